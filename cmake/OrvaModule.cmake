@@ -1,0 +1,40 @@
+# Helpers that let each folder add its sources and tests without listing them.
+#
+# orva_core_module(<name>)  adds every *.cpp of the calling folder except
+#   *_test.cpp and *_fuzz.cpp to the core library, and builds the folder's
+#   *_test.cpp files into one test program <name>_tests run by CTest.
+# orva_tests(<name> <libs...>) builds the folder's tests against other libraries.
+
+function(orva_collect_sources out)
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(result)
+  foreach(f ${all})
+    if(NOT f MATCHES "_(test|fuzz)\\.cpp$")
+      list(APPEND result ${f})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(orva_tests name)
+  if(NOT ORVA_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT tests)
+    return()
+  endif()
+  add_executable(${name}_tests ${tests})
+  target_link_libraries(${name}_tests PRIVATE ${ARGN} orva_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "ORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+function(orva_core_module name)
+  orva_collect_sources(srcs)
+  if(srcs)
+    target_sources(orva_core PRIVATE ${srcs})
+  endif()
+  orva_tests(${name} orva_core)
+endfunction()

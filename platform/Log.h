@@ -1,0 +1,91 @@
+#pragma once
+// The program's log stream ("error.log" in the data folder). Code anywhere
+// writes support-oriented lines with Log(); the application installs a
+// FileLogSink at start-up and tests install a MemoryLogSink to read them back.
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace orva::platform {
+
+/// Receives every text written to the log, as UTF-8.
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(std::string_view utf8) = 0;
+};
+
+/// Writes the text to the installed sink (standard error when none is installed).
+void Log(std::string_view utf8);
+
+/// Installs a sink and returns the previous one; nullptr restores standard error.
+/// The caller keeps ownership and must keep the sink alive while it is installed.
+LogSink* SetLogSink(LogSink* sink);
+
+/// Collects log text in memory (tests).
+class MemoryLogSink : public LogSink {
+public:
+    void Write(std::string_view utf8) override;
+    std::string Text() const;
+    void Clear();
+    bool Contains(std::string_view needle) const { return Text().find(needle) != std::string::npos; }
+
+private:
+    mutable std::mutex mutex_;
+    std::string text_;
+};
+
+/// The "error.log" file: truncated when opened and headed with the line
+/// "Quorvane Error Log", the local date and time and two line ends.
+class FileLogSink : public LogSink {
+public:
+    /// Opens (creating or truncating) the file; nullptr when it cannot be opened.
+    static std::unique_ptr<FileLogSink> Open(const std::filesystem::path& path);
+    ~FileLogSink() override;
+    void Write(std::string_view utf8) override;
+
+private:
+    explicit FileLogSink(std::FILE* file) : file_(file) {}
+    std::mutex mutex_;
+    std::FILE* file_;
+};
+
+/// Installs a MemoryLogSink for the lifetime of the object (tests).
+class ScopedLogCapture {
+public:
+    ScopedLogCapture() : previous_(SetLogSink(&sink_)) {}
+    ~ScopedLogCapture() { SetLogSink(previous_); }
+    ScopedLogCapture(const ScopedLogCapture&) = delete;
+    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
+    std::string Text() const { return sink_.Text(); }
+    bool Contains(std::string_view needle) const { return sink_.Contains(needle); }
+    void Clear() { sink_.Clear(); }
+
+private:
+    MemoryLogSink sink_;
+    LogSink* previous_;
+};
+
+/// Stream-style log line: LogLine() << "Bad file " << path; writes the text and
+/// a line end when the statement ends. Numbers are formatted in the "C" locale.
+class LogLine {
+public:
+    LogLine() { stream_.imbue(std::locale::classic()); }
+    ~LogLine() {
+        stream_ << '\n';
+        Log(stream_.str());
+    }
+    template <typename T>
+    LogLine& operator<<(const T& value) {
+        stream_ << value;
+        return *this;
+    }
+
+private:
+    std::ostringstream stream_;
+};
+
+}  // namespace orva::platform
