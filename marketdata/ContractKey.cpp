@@ -1,0 +1,80 @@
+#include "marketdata/ContractKey.h"
+
+#include <stdexcept>
+#include <tuple>
+
+#include "marketdata/SymbolDirectory.h"
+#include "marketdata/VSymbol.h"
+#include "settings/Utf8.h"
+
+namespace orvadb {
+namespace {
+
+VSymbol* LookUp(std::int32_t id) {
+    SymbolDirectory* directory = GetSymbolDirectory();
+    if (directory == nullptr) throw std::runtime_error("Symbol for id not found");
+    VSymbol* symbol = directory->GetSymbol(id);
+    if (symbol == nullptr) throw std::runtime_error("Symbol for id not found");
+    return symbol;
+}
+
+}  // namespace
+
+ContractKey::ContractKey(std::int32_t firstQuantity, std::int32_t firstSymbolId, std::string firstCode,
+                         std::int32_t secondQuantity, std::int32_t secondSymbolId, std::string secondCode)
+    : symbolId_(firstSymbolId),
+      contractCode_(std::move(firstCode)),
+      firstQuantity_(firstQuantity),
+      secondQuantity_(secondQuantity),
+      secondSymbolId_(secondSymbolId),
+      secondContractCode_(std::move(secondCode)),
+      spread_(true) {}
+
+bool ContractKey::operator==(const ContractKey& o) const {
+    return symbolId_ == o.symbolId_ && contractCode_ == o.contractCode_ && firstQuantity_ == o.firstQuantity_ &&
+           secondQuantity_ == o.secondQuantity_ && secondSymbolId_ == o.secondSymbolId_ &&
+           secondContractCode_ == o.secondContractCode_ && spread_ == o.spread_;
+}
+
+bool ContractKey::operator<(const ContractKey& o) const {
+    return std::tie(symbolId_, contractCode_, spread_, secondSymbolId_, secondContractCode_, firstQuantity_,
+                    secondQuantity_) < std::tie(o.symbolId_, o.contractCode_, o.spread_, o.secondSymbolId_,
+                                                o.secondContractCode_, o.firstQuantity_, o.secondQuantity_);
+}
+
+std::string ContractKey::BuildTextA() const {
+    try {
+        // Every lookup happens before anything is written, so a missing id gives "".
+        const VSymbol* first = LookUp(symbolId_);
+        if (!spread_) return first->GetCode() + contractCode_;
+        const VSymbol* second = LookUp(secondSymbolId_);
+        return "=" + std::to_string(firstQuantity_) + first->GetCode() + contractCode_ + ":" +
+               std::to_string(secondQuantity_) + second->GetCode() + secondContractCode_;
+    } catch (...) {
+        return {};
+    }
+}
+
+std::wstring ContractKey::BuildTextW() const {
+    using orva::settings::Utf8ToWide;
+    try {
+        const VSymbol* first = LookUp(symbolId_);
+        if (!spread_) return Utf8ToWide(first->GetCode() + contractCode_);
+        const VSymbol* second = LookUp(secondSymbolId_);
+        return L"=" + std::to_wstring(firstQuantity_) + Utf8ToWide(first->GetCode() + contractCode_) + L":" +
+               std::to_wstring(secondQuantity_) + Utf8ToWide(second->GetCode() + secondContractCode_);
+    } catch (...) {
+        return {};
+    }
+}
+
+std::string ContractKey::GetSymbolText() const {
+    try {
+        const VSymbol* first = LookUp(symbolId_);
+        return first->GetNameText() + contractCode_;
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace orvadb
