@@ -1,0 +1,31 @@
+#include "marketdata/VContractMonth.h"
+
+#include "marketdata/VMonthCodeTable.h"
+#include "marketdata/VSymbol.h"
+
+namespace orvadb {
+
+VContractMonth::VContractMonth(VSymbol* symbol, int year, int month)
+    : symbol_(symbol),
+      year_(static_cast<std::int16_t>(year)),
+      month_(static_cast<std::int16_t>(month)),
+      name_(MakeName(year, month)) {}
+
+char VContractMonth::GetMonthCode() const {
+    return VMonthCodeTable::Instance().GetMonthLetterFromNumber(month_);
+}
+
+std::string VContractMonth::GetSymbolCode() const {
+    std::string text = symbol_ != nullptr ? symbol_->GetCode() : std::string();
+    text += name_;
+    if (!text.empty() && (text.front() == '@' || text.front() == '+')) text.erase(0, 1);
+    return text;
+}
+
+std::string VContractMonth::MakeName(int year, int month) {
+    std::string name = std::to_string(static_cast<unsigned>(static_cast<std::uint16_t>(year)));
+    name += VMonthCodeTable::Instance().GetMonthLetterFromNumber(month);
+    return name;
+}
+
+}  // namespace orvadb
