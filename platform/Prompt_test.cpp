@@ -1,0 +1,72 @@
+#include "platform/Prompt.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "platform/UiHost.h"
+#include "testsupport/FakePrompter.h"
+
+namespace orva::platform {
+namespace {
+
+TEST(Prompt, SafeAnswerNeverGoesAhead) {
+    struct Case {
+        const char* name;
+        std::uint32_t type;
+        int answer;
+    } cases[] = {
+        {"ok", kMbOk | kMbIconWarning, kIdOk},
+        {"ok cancel", kMbOkCancel, kIdCancel},
+        {"yes no", kMbYesNo | kMbIconQuestion, kIdNo},
+        {"yes no cancel", kMbYesNoCancel | kMbDefButton2, kIdCancel},
+        {"retry cancel", kMbRetryCancel, kIdCancel},
+        {"abort retry ignore", kMbAbortRetryIgnore, kIdAbort},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SafeAnswer(c.type), c.answer) << c.name;
+}
+
+TEST(Prompt, WithoutAPrompterTheBoxIsLoggedAndAnsweredSafely) {
+    Prompter* previous = SetPrompter(nullptr);
+    ScopedLogCapture log;
+    EXPECT_EQ(ShowMessageBox(L"Delete the chart?", L"Charts", kMbYesNo), kIdNo);
+    EXPECT_TRUE(log.Contains("[Charts] Delete the chart?")) << log.Text();
+    SetPrompter(previous);
+}
+
+TEST(Prompt, TheInstalledPrompterGetsTheRequestAndGivesTheAnswer) {
+    test::FakePrompter fake;
+    fake.Then(kIdYes).Then(kIdCancel);
+    EXPECT_EQ(ShowMessageBox(L"Save changes?", L"Book", kMbYesNoCancel, PromptOwner::MainWindow), kIdYes);
+    EXPECT_EQ(ShowMessageBox(L"Again?", L"Book", kMbOkCancel), kIdCancel);
+    EXPECT_EQ(ShowMessageBox(L"Done", L"Book"), kIdOk);  // the script is used up
+    auto asked = fake.Asked();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].text, L"Save changes?");
+    EXPECT_EQ(asked[0].caption, L"Book");
+    EXPECT_EQ(asked[0].type, kMbYesNoCancel);
+    EXPECT_EQ(asked[0].owner, PromptOwner::MainWindow);
+    EXPECT_EQ(asked[1].owner, PromptOwner::None);
+}
+
+class CountingHost : public UiHost {
+public:
+    void PumpMessages() override { ++pumps; }
+    bool HasMainWindow() const override { return true; }
+    int pumps = 0;
+};
+
+TEST(UiHost, PumpAndMainWindowGoThroughTheInstalledHost) {
+    UiHost* previous = SetUiHost(nullptr);
+    PumpMessages();  // nothing installed: nothing happens
+    EXPECT_FALSE(HasMainWindow());
+    CountingHost host;
+    SetUiHost(&host);
+    PumpMessages();
+    PumpMessages();
+    EXPECT_EQ(host.pumps, 2);
+    EXPECT_TRUE(HasMainWindow());
+    SetUiHost(previous);
+}
+
+}  // namespace
+}  // namespace orva::platform

@@ -1,0 +1,298 @@
+// The SQLite-backed registry (declared in platform/Registry.h).
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/Folders.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+
+namespace orva::platform {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool Ok() const { return rc_ == SQLITE_OK && stmt_; }
+    void Text(int i, std::string_view s) {
+        sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    void Blob(int i, const void* data, std::uint32_t size) {
+        sqlite3_bind_blob(stmt_, i, size ? data : "", static_cast<int>(size), SQLITE_TRANSIENT);
+    }
+    void Int(int i, std::int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
+    int Step() { return sqlite3_step(stmt_); }
+    sqlite3_stmt* get() { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_ERROR;
+};
+
+void LogSqlite(sqlite3* db, const char* what) {
+    LogLine() << "Settings store: " << what << " failed: " << (db ? sqlite3_errmsg(db) : "no database");
+}
+
+}  // namespace
+
+SqliteRegistry::SqliteRegistry(sqlite3* db, InstallationValues machine)
+    : db_(db), machine_(std::move(machine)) {}
+
+SqliteRegistry::~SqliteRegistry() { sqlite3_close(db_); }
+
+std::filesystem::path SqliteRegistry::UserRegistryFile() {
+    auto config = XdgConfigHome();
+    if (config.empty()) return {};
+    return config / "Velmor Software" / "QVN5" / "registry.db";
+}
+
+std::unique_ptr<SqliteRegistry> SqliteRegistry::OpenUserRegistry() {
+    auto file = UserRegistryFile();
+    if (file.empty()) {
+        Log("Settings store: no home folder for the settings file\n");
+        return nullptr;
+    }
+    return Open(file, InstallationValues::Load(InstallationValues::DefaultFile()));
+}
+
+std::unique_ptr<SqliteRegistry> SqliteRegistry::Open(const std::filesystem::path& file,
+                                                     InstallationValues machine) {
+    std::string error;
+    if (!EnsurePrivateFolder(file.parent_path(), &error)) {
+        LogLine() << "Settings store: " << error;
+        return nullptr;
+    }
+    // Create the file private before SQLite sees it; its journal files take
+    // the database file's mode.
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        LogLine() << "Settings store: cannot open " << file.string() << ": " << std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 0077) != 0) ::fchmod(fd, 0600);
+    ::close(fd);
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        LogSqlite(db, "opening the database");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    std::unique_ptr<SqliteRegistry> reg(new SqliteRegistry(db, std::move(machine)));
+    // WAL keeps readers and one writer apart across processes; NORMAL sync in
+    // WAL mode never corrupts and loses nothing when only the process dies.
+    const char* setup[] = {
+        "PRAGMA journal_mode=WAL",
+        "PRAGMA synchronous=NORMAL",
+        "PRAGMA foreign_keys=OFF",
+        "CREATE TABLE IF NOT EXISTS reg_keys("
+        " path TEXT NOT NULL COLLATE NOCASE PRIMARY KEY)",
+        "CREATE TABLE IF NOT EXISTS reg_values("
+        " path TEXT NOT NULL COLLATE NOCASE,"
+        " name TEXT NOT NULL COLLATE NOCASE,"
+        " type INTEGER NOT NULL,"
+        " data BLOB NOT NULL,"
+        " PRIMARY KEY(path, name))",
+    };
+    for (const char* sql : setup) {
+        if (reg->Exec(sql) != regerr::kSuccess) return nullptr;
+    }
+    return reg;
+}
+
+long SqliteRegistry::Exec(const char* sql) {
+    // The journal-mode switch may meet another process's lock; retry briefly.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        char* message = nullptr;
+        int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+        if (rc == SQLITE_OK) return regerr::kSuccess;
+        sqlite3_free(message);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+        ::usleep(20000);
+    }
+    LogSqlite(db_, sql);
+    return regerr::kIoFailed;
+}
+
+void SqliteRegistry::SetBeforeCommitHookForTesting(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    beforeCommit_ = std::move(hook);
+}
+
+long SqliteRegistry::WriteTransaction(const std::function<long()>& body) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        LogSqlite(db_, "starting a write");
+        return regerr::kIoFailed;
+    }
+    long rc = body();
+    if (rc == regerr::kSuccess && beforeCommit_) beforeCommit_();
+    if (rc == regerr::kSuccess && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return rc;
+    if (rc == regerr::kSuccess) {
+        LogSqlite(db_, "committing a write");
+        rc = regerr::kIoFailed;
+    }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+bool SqliteRegistry::KeyExistsLocked(const std::string& path, long& status) {
+    status = regerr::kSuccess;
+    if (path.empty()) return true;
+    Statement q(db_, "SELECT 1 FROM reg_keys WHERE path = ?1");
+    if (!q.Ok()) {
+        status = regerr::kIoFailed;
+        return false;
+    }
+    q.Text(1, path);
+    int rc = q.Step();
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) {
+        LogSqlite(db_, "looking up a key");
+        status = regerr::kIoFailed;
+    }
+    return false;
+}
+
+long SqliteRegistry::EnsureKeyLocked(const std::string& path) {
+    Statement ins(db_, "INSERT OR IGNORE INTO reg_keys(path) VALUES (?1)");
+    if (!ins.Ok()) return regerr::kIoFailed;
+    for (std::size_t end = 0; end != std::string::npos && !path.empty();) {
+        end = path.find('\\', end + 1);
+        std::string_view part = std::string_view(path).substr(0, end == std::string::npos ? path.size() : end);
+        sqlite3_reset(ins.get());
+        ins.Text(1, part);
+        if (ins.Step() != SQLITE_DONE) {
+            LogSqlite(db_, "creating a key");
+            return regerr::kIoFailed;
+        }
+    }
+    return regerr::kSuccess;
+}
+
+long SqliteRegistry::OpenKey(RegRoot root, std::string_view path) {
+    std::string p = NormalizeKeyPath(path);
+    if (root == RegRoot::LocalMachine) return machine_.HasKey(p) ? regerr::kSuccess : regerr::kNotFound;
+    if (root != RegRoot::CurrentUser) return regerr::kNotFound;
+    std::lock_guard lock(mutex_);
+    long status;
+    if (KeyExistsLocked(p, status)) return regerr::kSuccess;
+    return status != regerr::kSuccess ? status : regerr::kNotFound;
+}
+
+long SqliteRegistry::CreateKey(RegRoot root, std::string_view path) {
+    std::string p = NormalizeKeyPath(path);
+    if (root == RegRoot::LocalMachine) return machine_.HasKey(p) ? regerr::kSuccess : regerr::kAccessDenied;
+    if (root != RegRoot::CurrentUser) return regerr::kAccessDenied;
+    std::lock_guard lock(mutex_);
+    long status;
+    if (KeyExistsLocked(p, status)) return regerr::kSuccess;
+    if (status != regerr::kSuccess) return status;
+    return WriteTransaction([&] { return EnsureKeyLocked(p); });
+}
+
+long SqliteRegistry::GetValue(RegRoot root, std::string_view path, std::string_view name,
+                              RegValue& value) {
+    std::string p = NormalizeKeyPath(path);
+    if (root == RegRoot::LocalMachine) return machine_.Get(p, name, value);
+    if (root != RegRoot::CurrentUser) return regerr::kNotFound;
+    std::lock_guard lock(mutex_);
+    Statement q(db_, "SELECT type, data FROM reg_values WHERE path = ?1 AND name = ?2");
+    if (!q.Ok()) return regerr::kIoFailed;
+    q.Text(1, p);
+    q.Text(2, name);
+    int rc = q.Step();
+    if (rc == SQLITE_DONE) return regerr::kNotFound;
+    if (rc != SQLITE_ROW) {
+        LogSqlite(db_, "reading a value");
+        return regerr::kIoFailed;
+    }
+    const int bytes = sqlite3_column_bytes(q.get(), 1);
+    const std::int64_t type = sqlite3_column_int64(q.get(), 0);
+    if (bytes < 0 || static_cast<std::uint32_t>(bytes) > kMaxRegistryValueSize || type < 0 ||
+        type > 0xFFFFFFFFLL) {
+        LogLine() << "Settings store: value " << p << "\\" << name << " is out of bounds";
+        return regerr::kIoFailed;
+    }
+    const void* data = sqlite3_column_blob(q.get(), 1);
+    value.type = static_cast<RegType>(type);
+    value.data.assign(data ? static_cast<const char*>(data) : "", static_cast<std::size_t>(bytes));
+    return regerr::kSuccess;
+}
+
+long SqliteRegistry::SetValue(RegRoot root, std::string_view path, std::string_view name,
+                              RegType type, const void* data, std::uint32_t size) {
+    if (root != RegRoot::CurrentUser) return regerr::kAccessDenied;
+    if (size > kMaxRegistryValueSize || (size && !data)) return regerr::kInvalidParameter;
+    std::string p = NormalizeKeyPath(path);
+    std::lock_guard lock(mutex_);
+    return WriteTransaction([&] {
+        long rc = EnsureKeyLocked(p);
+        if (rc != regerr::kSuccess) return rc;
+        Statement s(db_, "INSERT OR REPLACE INTO reg_values(path, name, type, data) VALUES (?1, ?2, ?3, ?4)");
+        if (!s.Ok()) return regerr::kIoFailed;
+        s.Text(1, p);
+        s.Text(2, name);
+        s.Int(3, static_cast<std::int64_t>(type));
+        s.Blob(4, data, size);
+        if (s.Step() != SQLITE_DONE) {
+            LogSqlite(db_, "writing a value");
+            return regerr::kIoFailed;
+        }
+        return regerr::kSuccess;
+    });
+}
+
+long SqliteRegistry::DeleteValue(RegRoot root, std::string_view path, std::string_view name) {
+    if (root != RegRoot::CurrentUser) return regerr::kAccessDenied;
+    std::string p = NormalizeKeyPath(path);
+    std::lock_guard lock(mutex_);
+    return WriteTransaction([&] {
+        Statement s(db_, "DELETE FROM reg_values WHERE path = ?1 AND name = ?2");
+        if (!s.Ok()) return regerr::kIoFailed;
+        s.Text(1, p);
+        s.Text(2, name);
+        if (s.Step() != SQLITE_DONE) return regerr::kIoFailed;
+        return sqlite3_changes(db_) > 0 ? regerr::kSuccess : regerr::kNotFound;
+    });
+}
+
+long SqliteRegistry::DeleteKeyTree(RegRoot root, std::string_view path) {
+    if (root != RegRoot::CurrentUser) return regerr::kAccessDenied;
+    std::string p = NormalizeKeyPath(path);
+    std::lock_guard lock(mutex_);
+    return WriteTransaction([&] {
+        // The key itself and every path below it ("key\...").
+        const char* where =
+            " WHERE ?1 = '' OR path = ?1 OR substr(path, 1, length(?1) + 1) = (?1 || '\\') COLLATE NOCASE";
+        std::string delValues = std::string("DELETE FROM reg_values") + where;
+        std::string delKeys = std::string("DELETE FROM reg_keys") + where;
+        Statement v(db_, delValues.c_str());
+        if (!v.Ok()) return regerr::kIoFailed;
+        v.Text(1, p);
+        if (v.Step() != SQLITE_DONE) return regerr::kIoFailed;
+        int values = sqlite3_changes(db_);
+        Statement k(db_, delKeys.c_str());
+        if (!k.Ok()) return regerr::kIoFailed;
+        k.Text(1, p);
+        if (k.Step() != SQLITE_DONE) return regerr::kIoFailed;
+        int keys = sqlite3_changes(db_);
+        return (keys > 0 || values > 0) ? regerr::kSuccess : regerr::kNotFound;
+    });
+}
+
+}  // namespace orva::platform
