@@ -1,0 +1,80 @@
+#include "marketdata/VDataSetOptions.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace orvadb {
+namespace {
+VDataSetOptions::PricingFunction& DefaultPricing() {
+    static VDataSetOptions::PricingFunction pricing;
+    return pricing;
+}
+}  // namespace
+
+bool OptionStrikeKey::operator<(const OptionStrikeKey& o) const {
+    if (StrikesEqual(strike, o.strike)) return type < o.type;
+    return strike < o.strike;
+}
+
+bool OptionStrikeKey::operator==(const OptionStrikeKey& o) const {
+    return type == o.type && StrikesEqual(strike, o.strike);
+}
+
+VDataSetOptions::PricingFunction VDataSetOptions::SetDefaultPricingFunction(PricingFunction pricing) {
+    PricingFunction previous = std::move(DefaultPricing());
+    DefaultPricing() = std::move(pricing);
+    return previous;
+}
+
+void VDataSetOptions::ComputeRecord(int position) {
+    const PricingFunction& pricing = pricing_ ? pricing_ : DefaultPricing();
+    if (!pricing) return;
+    const VDataRecOption::Computed values = pricing(*this, position);
+    records_.at(static_cast<std::size_t>(position)).SetComputed(values);
+}
+
+void VDataSetOptions::ComputeRecordAt(std::vector<VDataRecOption>::const_iterator place) {
+    ComputeRecord(static_cast<int>(place - records_.cbegin()));
+}
+
+VDataRecOption* VDataSetOptions::Computed(std::size_t index) {
+    VDataRecOption& rec = records_.at(index);
+    if (!rec.IsComputed()) ComputeRecordAt(records_.cbegin() + static_cast<std::ptrdiff_t>(index));
+    return &rec;
+}
+
+VDataRecOption* VDataSetOptions::FindDate(const VDate& date, int* position) {
+    const auto it = std::lower_bound(records_.begin(), records_.end(), date,
+                                     [](const VDataRecOption& r, const VDate& d) { return r.IsBefore(d); });
+    // Past the last record there is nothing to compute; the sister sets throw here too.
+    if (it == records_.end()) throw std::runtime_error("Date not found");
+    const auto index = static_cast<std::size_t>(it - records_.begin());
+    VDataRecOption* rec = Computed(index);
+    if (position != nullptr) *position = static_cast<int>(index);
+    return rec;
+}
+
+VDataRecOption* VDataSetOptions::GetAt(int position) {
+    if (position < 0 || static_cast<std::size_t>(position) >= records_.size())
+        throw std::out_of_range("Options record position out of range");
+    return Computed(static_cast<std::size_t>(position));
+}
+
+int VDataSetOptions::IndexOfDate(const VDate& date) {
+    try {
+        int position = -1;
+        FindDate(date, &position);
+        return position;
+    } catch (...) {
+        return -1;
+    }
+}
+
+VDataRecOption* VDataSetOptions::SeekHighest(int*) {
+    if (records_.empty()) throw std::out_of_range("Options set is empty");
+    return &records_.front();
+}
+
+VDataRecOption* VDataSetOptions::SeekLowest(int* position) { return SeekHighest(position); }
+
+}  // namespace orvadb
