@@ -1,8 +1,11 @@
 #pragma once
-// What the symbols and contract keys need of the process-wide symbol database:
-// the symbol of an id and the hedging switch. The symbol database implements
+// What the symbols, contract keys and spread notation need of the process-wide
+// symbol database: the symbol of an id, the id of a symbol text and the hedging
+// switch. The symbol database implements
 // this interface and installs itself with SetSymbolDirectory at start-up; tests
 // install their own.
+#include <string>
+
 namespace orvadb {
 
 class VSymbol;
@@ -15,6 +18,12 @@ public:
     virtual VSymbol* GetSymbol(int id) const = 0;
     /// The hedging switch: on, grain and meat symbols show prices in cents mode.
     virtual bool IsHedgingEnabled() const = 0;
+    /// The id of the registered symbol whose symbol text (code) is exactly
+    /// `text` (case-sensitive, a leading "@" or "+" is part of it); throws
+    /// std::runtime_error "empty symbol" for an empty text and "No such symbol"
+    /// when none has it. The symbol database answers with its lookup by symbol
+    /// text; this default knows no symbol.
+    virtual int GetIdBySymbol(const std::string& text) const;
 };
 
 /// The installed directory, or nullptr before one is installed.
