@@ -1,0 +1,237 @@
+#include "marketdata/OptionRecordPricing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "marketdata/OptionPricing.h"
+#include "marketdata/VContractMonthOptions.h"
+#include "marketdata/VDataSetInterestRate.h"
+
+namespace orvadb {
+namespace {
+
+const VDate kDay = VDate::FromYmd(2012, 1, 10);
+
+VDate DaysAfter(const VDate& d, int days) { return VDate(d.GetDayNumber() + days); }
+
+double NoRateExpected(const VDate&) { throw std::logic_error("rate asked for an expired option"); }
+
+// Nine-month (270 of 360 days) at-the-money futures option: 1.7011 at 28 %.
+OptionRecordInputs NineMonthCall() {
+    OptionRecordInputs in;
+    in.futuresPrice = 19;
+    in.strike = 19;
+    in.valuationDate = kDay;
+    in.expirationDate = DaysAfter(kDay, 270);
+    in.barVolatility = 0.28;
+    in.call = true;
+    return in;
+}
+
+auto TenPercent = [](const VDate&) { return 0.10; };
+
+TEST(OptionRecordPricing, EstimatedRecordUsesTheBarVolatility) {
+    const VDataRecOption::Computed v = ValueOptionRecord(NineMonthCall(), TenPercent);
+    EXPECT_NEAR(v.theoreticalPrice, 1.7011, 0.0001);
+    EXPECT_NEAR(v.impliedVolatility, 0.28, 0.0001);
+    // Delta of the cost-of-carry form at 28 %: N(0.4305) = 0.6666.
+    EXPECT_NEAR(v.delta, 0.6666, 0.0002);
+    EXPECT_GT(v.gamma, 0);
+    EXPECT_LT(v.theta, 0);
+    EXPECT_GT(v.vega, 0);
+    EXPECT_GT(v.rho, 0);
+}
+
+TEST(OptionRecordPricing, QuotedRecordAveragesImpliedAndBarVolatility) {
+    OptionRecordInputs in = NineMonthCall();
+    in.quoted = true;
+    in.marketPrice = 1.7011;  // implies 28 %
+    in.barVolatility = 0.20;  // the value is taken at (28 % + 20 %) / 2
+    const VDataRecOption::Computed v = ValueOptionRecord(in, TenPercent);
+    EXPECT_NEAR(v.impliedVolatility, 0.28, 0.0001);
+    EXPECT_NEAR(v.theoreticalPrice, 1.4590, 0.0002);
+    double delta, gamma, theta, vega, rho;
+    CallGreeks(19, 19, 0.10, v.impliedVolatility, 0.75, delta, gamma, theta, vega, rho);
+    EXPECT_NEAR(v.delta, delta, 1e-4);  // Greeks at the implied volatility, not the average
+    EXPECT_NEAR(v.vega, vega, 1e-3);
+}
+
+TEST(OptionRecordPricing, TimeCountsYearsOf360Days) {
+    // Four-month put (120 days): futures 20, strike 20, 9 %, 25 %: 1.12.
+    OptionRecordInputs in;
+    in.futuresPrice = 20;
+    in.strike = 20;
+    in.call = false;
+    in.barVolatility = 0.25;
+    in.valuationDate = kDay;
+    in.expirationDate = DaysAfter(kDay, 120);
+    const VDataRecOption::Computed v = ValueOptionRecord(in, [](const VDate&) { return 0.09; });
+    EXPECT_NEAR(v.theoreticalPrice, 1.12, 0.005);
+    EXPECT_LT(v.delta, 0);
+
+    // 90 days are a quarter of a year: the same option with T = 0.25.
+    in.expirationDate = DaysAfter(kDay, 90);
+    EXPECT_NEAR(ValueOptionRecord(in, [](const VDate&) { return 0.09; }).theoreticalPrice,
+                Black76Put(20, 20, 0.09, 0.25, 0.25), 1e-6);
+}
+
+TEST(OptionRecordPricing, ExpiredOptionsAreAllZero) {
+    for (int days : {0, -1, -30}) {
+        OptionRecordInputs in = NineMonthCall();
+        in.expirationDate = DaysAfter(kDay, days);
+        in.quoted = true;
+        in.marketPrice = 2.5;
+        const VDataRecOption::Computed v = ValueOptionRecord(in, NoRateExpected);
+        EXPECT_EQ(v.theoreticalPrice, 0) << days;
+        EXPECT_EQ(v.impliedVolatility, 0) << days;
+        EXPECT_EQ(v.delta, 0) << days;
+        EXPECT_EQ(v.rho, 0) << days;
+    }
+}
+
+TEST(OptionRecordPricing, QuoteNoVolatilityExplains) {
+    OptionRecordInputs in = NineMonthCall();
+    in.quoted = true;
+    in.marketPrice = 19.5;  // above the discounted futures price
+    const VDataRecOption::Computed v = ValueOptionRecord(in, TenPercent);
+    EXPECT_EQ(v.impliedVolatility, 0);
+    EXPECT_EQ(v.delta, 0);
+    EXPECT_EQ(v.gamma, 0);
+    EXPECT_EQ(v.theta, 0);
+    EXPECT_EQ(v.vega, 0);
+    EXPECT_EQ(v.rho, 0);
+    EXPECT_NEAR(v.theoreticalPrice, 1.7011, 0.0001);  // valued at the bar's volatility
+}
+
+TEST(OptionRecordPricing, BarWithoutVolatilityIsWorthItsIntrinsicValue) {
+    OptionRecordInputs in = NineMonthCall();
+    in.barVolatility = 0;
+    EXPECT_EQ(ValueOptionRecord(in, TenPercent).theoreticalPrice, 0.0f);
+    in.futuresPrice = 21;
+    EXPECT_NEAR(ValueOptionRecord(in, TenPercent).theoreticalPrice, 2 * std::exp(-0.075), 1e-5);
+}
+
+TEST(OptionRecordPricing, RoundingToTheOptionsStep) {
+    struct Case {
+        double price;
+        float step;
+        double expected;
+    };
+    const Case cases[] = {
+        {1.125, 0.05f, 1.10},  // remainder 0.025 is not above half a step
+        {1.126, 0.05f, 1.15},
+        {1.7011, 0.0005f, 1.7010},
+        {1.7013, 0.0005f, 1.7015},
+        {1.126, 0.0f, 1.126},
+        {0.0, 0.05f, 0.0},
+        {3.0, 0.125f, 3.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(RoundToOptionsStep(c.price, c.step), c.expected, 1e-6)
+            << c.price << " step " << c.step;
+    OptionRecordInputs in = NineMonthCall();
+    in.optionsMinMove = 0.05f;
+    EXPECT_FLOAT_EQ(ValueOptionRecord(in, TenPercent).theoreticalPrice, 1.70f);
+}
+
+// The options data set values its records lazily through the pricing function.
+class OptionSetPricing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const float closes[] = {18.5f, 19.0f, 19.5f};
+        for (int i = 0; i < 3; ++i) {
+            VDataRecInterval bar(DaysAfter(kDay, i));
+            bar.SetClose(closes[i]);
+            underlying.GetRecords().push_back(bar);
+        }
+        // The volatility belongs to the bar in its list (copies don't carry it).
+        for (VDataRecInterval& bar : underlying.GetRecords())
+            bar.SetExtraValue(0.28f);
+        // Options expire 270 days after bar 1.
+        const VDate expiry = DaysAfter(kDay, 271);
+        FuturesFileRecord dates;
+        dates.openInterest = -40;
+        dates.open = float(expiry.GetYyyymmdd() / 10000);
+        dates.high = float(expiry.GetYyyymmdd() % 10000);
+        underlying.ApplyDateRecord(dates);
+
+        set = &chain.AddStrike(19.0f, 'C');
+        set->Records().emplace_back(DaysAfter(kDay, 0));
+        OptionFileRecord quote;
+        quote.date = DaysAfter(kDay, 1).GetYyyymmdd();
+        quote.strike = 19.0f;
+        quote.type = 'C';
+        quote.price = 1.7011f;
+        set->Records().emplace_back(DaysAfter(kDay, 1), quote);
+        set->Records().emplace_back(DaysAfter(kDay, 2));
+
+        rates.SetRecord(VDataRecLast(VDate::FromYmd(2011, 12, 1), 0.10f));
+        auto pricing = MakeOptionRecordPricing(rates, [](const VContractMonthOptions&) { return 0.0005f; });
+        set->SetPricingFunction([this, pricing](const VDataSetOptions& s, int position) {
+            ++computations;
+            return pricing(s, position);
+        });
+    }
+
+    VContractMonthFutures underlying{nullptr, 2012, 9};
+    VContractMonthOptions chain{nullptr, &underlying, 2012, 9};
+    VDataSetOptions* set = nullptr;
+    VDataSetInterestRate rates;
+    int computations = 0;
+};
+
+TEST_F(OptionSetPricing, RecordsAreValuedOnFirstReadOnly) {
+    EXPECT_FALSE(set->Records()[1].IsComputed());
+    const VDataRecOption* quoted = set->GetAt(1);
+    EXPECT_TRUE(quoted->IsComputed());
+    EXPECT_EQ(computations, 1);
+    EXPECT_NEAR(quoted->GetImpliedVolatility(), 0.28, 0.0001);
+    EXPECT_FLOAT_EQ(quoted->GetTheoreticalPrice(), 1.7010f);
+    EXPECT_FLOAT_EQ(quoted->GetPrice(), 1.7011f);
+    EXPECT_NEAR(quoted->GetDelta(), 0.6666, 0.0002);
+
+    set->GetAt(1);
+    set->FindDate(DaysAfter(kDay, 1));
+    EXPECT_EQ(computations, 1);
+    EXPECT_FALSE(set->Records()[0].IsComputed());
+
+    // The by-date search values the record it finds.
+    int position = -1;
+    const VDataRecOption* last = set->FindDate(DaysAfter(kDay, 2), &position);
+    EXPECT_EQ(position, 2);
+    EXPECT_TRUE(last->IsComputed());
+    EXPECT_TRUE(last->IsEstimated());
+    EXPECT_GT(last->GetTheoreticalPrice(), 1.7f);  // the futures rose by 0.5
+    EXPECT_FLOAT_EQ(last->GetPrice(), last->GetTheoreticalPrice());
+    EXPECT_EQ(computations, 2);
+}
+
+TEST_F(OptionSetPricing, MissingRateLeavesTheRecordUncomputed) {
+    rates.Clear();
+    try {
+        set->GetAt(0);
+        ADD_FAILURE() << "no error without interest rates";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "closest date seeking before not found");
+    }
+    EXPECT_FALSE(set->Records()[0].IsComputed());
+    rates.SetRecord(VDataRecLast(VDate::FromYmd(2011, 12, 1), 0.10f));
+    EXPECT_TRUE(set->GetAt(0)->IsComputed());  // tried again on the next read
+    EXPECT_EQ(computations, 2);
+}
+
+TEST_F(OptionSetPricing, DefaultPricingFunctionServesEverySet) {
+    VDataSetOptions& put = chain.AddStrike(19.0f, 'P');
+    put.Records().emplace_back(DaysAfter(kDay, 0));
+    const auto previous = VDataSetOptions::SetDefaultPricingFunction(MakeOptionRecordPricing(rates));
+    const VDataRecOption* record = put.GetAt(0);
+    VDataSetOptions::SetDefaultPricingFunction(previous);
+    EXPECT_TRUE(record->IsComputed());
+    EXPECT_LT(record->GetDelta(), 0);
+    EXPECT_GT(record->GetTheoreticalPrice(), 0);
+}
+
+}  // namespace
+}  // namespace orvadb
