@@ -1,6 +1,8 @@
 #include "marketdata/DiscontinuedSymbols.h"
 
 #include <algorithm>
+#include <iostream>
+#include <system_error>
 #include <iterator>
 
 namespace orvadb {
@@ -152,6 +154,17 @@ std::string DiscontinuedSymbolName(int id) {
         if (entry.id == id)
             return entry.name;
     return std::to_string(id);
+}
+
+bool RemoveSymbolFile(const std::filesystem::path& folder, int id) {
+    const std::filesystem::path path = folder / (std::to_string(id) + ".sym");
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (!error)
+        return true;
+    std::cerr << "Trouble removing " << path.string() << ", error: " << error.category().name() << ":"
+              << error.value() << "; " << error.message() << "\n";
+    return false;
 }
 
 }  // namespace orvadb

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
+
+#include "testsupport/TempDir.h"
+
 namespace orvadb {
 namespace {
 
@@ -54,6 +59,32 @@ TEST(DiscontinuedSymbols, Names) {
     for (int id = 0; id < 600000; ++id)
         named += DiscontinuedSymbolName(id) != std::to_string(id);
     EXPECT_EQ(named, 108);
+}
+
+TEST(DiscontinuedSymbols, RemoveSymbolFileKeepsDataFiles) {
+    orva::test::TempDir dir;
+    for (const char* name : {"2.sym", "2.fut", "2.opt", "2.cot", "10.sym"})
+        dir.Write(name, "x");
+    std::ostringstream errors;
+    std::streambuf* previous = std::cerr.rdbuf(errors.rdbuf());
+    const bool removed = RemoveSymbolFile(dir.Path(), 2);
+    const bool missing = RemoveSymbolFile(dir.Path(), 1124);  // no file: no error
+    // A folder in the file's place can't be removed as a file.
+    std::filesystem::create_directory(dir / "5.sym");
+    dir.Write("5.sym/inside", "x");
+    const bool blocked = RemoveSymbolFile(dir.Path(), 5);
+    std::cerr.rdbuf(previous);
+
+    EXPECT_TRUE(removed);
+    EXPECT_TRUE(missing);
+    EXPECT_FALSE(blocked);
+    EXPECT_FALSE(std::filesystem::exists(dir / "2.sym"));
+    for (const char* name : {"2.fut", "2.opt", "2.cot", "10.sym"})
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    const std::string text = errors.str();
+    EXPECT_EQ(text.rfind("Trouble removing " + (dir / "5.sym").string() + ", error: generic:", 0), 0u)
+        << text;
+    EXPECT_EQ(text.back(), '\n');
 }
 
 }  // namespace
