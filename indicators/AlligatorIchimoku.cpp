@@ -1,0 +1,146 @@
+// Alligator, Gator, Ichimoku Kinko Hyo and Crest Lines. Every line is stored at
+// the bar it is computed from; forward offsets are applied when drawing.
+#include <cmath>
+
+#include "indicators/EngineSupport.h"
+#include "indicators/IndicatorEngine.h"
+
+namespace orva::indicators {
+
+using namespace detail;
+
+void IndicatorEngine::ComputeAlligator(const BarSource& bars, GroupSeries<3>& out, int type, int priceField,
+                                       int jawPeriod, int teethPeriod, int lipsPeriod, Series& jaw,
+                                       Series& teeth, Series& lips) const {
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    ComputeMovingAverage(bars, jaw, jawPeriod, type, priceField);
+    ComputeMovingAverage(bars, teeth, teethPeriod, type, priceField);
+    ComputeMovingAverage(bars, lips, lipsPeriod, type, priceField);
+    for (std::size_t i = start; i < count; ++i) out[i] = {jaw[i], teeth[i], lips[i]};
+}
+
+void IndicatorEngine::ComputeGator(const BarSource& bars, GroupSeries<2>& out, int type, int priceField,
+                                   int jawPeriod, int teethPeriod, int lipsPeriod, int jawOffset, int teethOffset,
+                                   int lipsOffset, GroupSeries<3>& alligator, Series& jaw, Series& teeth,
+                                   Series& lips) const {
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    ComputeAlligator(bars, alligator, type, priceField, jawPeriod, teethPeriod, lipsPeriod, jaw, teeth, lips);
+    // Offsets look back only: a negative offset counts as 0, and a shifted bar
+    // before the first falls back to the current bar.
+    auto shifted = [](std::size_t i, int offset) {
+        const std::int64_t j = I(i) - std::max(offset, 0);
+        return j < 0 ? i : U(j);
+    };
+    for (std::size_t i = start; i < count; ++i) {
+        const double J = alligator[shifted(i, jawOffset)][0];
+        const double T = alligator[shifted(i, teethOffset)][1];
+        const double L = alligator[shifted(i, lipsOffset)][2];
+        out[i] = {std::fabs(J - T), -std::fabs(T - L)};
+    }
+}
+
+void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out, int conversionPeriod,
+                                      int basePeriod, int spanBPeriod, SignalSlots& signals, int signalsSwitch,
+                                      bool cloudFilter, bool laggingFilter, int laggingOffset,
+                                      int spanOffset) const {
+    const std::int64_t a = BoundPeriod(conversionPeriod);
+    const std::int64_t b = BoundPeriod(basePeriod);
+    const std::int64_t c = BoundPeriod(spanBPeriod);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    auto midpoint = [&](std::int64_t i, std::int64_t period) {
+        if (i < period) return 0.0;
+        double highest = HighOf(bars, U(i)), lowest = LowOf(bars, U(i));
+        for (std::int64_t j = i - period + 1; j < i; ++j) {
+            const BarValues v = bars.At(U(j));
+            highest = std::max(highest, High(v));
+            lowest = std::min(lowest, Low(v));
+        }
+        return (highest + lowest) / 2.0;
+    };
+    for (std::size_t i = start; i < count; ++i) {
+        const double K = midpoint(I(i), a);
+        const double B = midpoint(I(i), b);
+        out[i] = {K, B, CloseOf(bars, i), (K + B) / 2.0, midpoint(I(i), c)};
+
+        if (signalsSwitch > 0 && i > 0) {
+            const double pK = out[i - 1][ichimoku::kConversion], pB = out[i - 1][ichimoku::kBase];
+            int verdict = kNone;
+            if (B > K && pK >= pB) verdict = kSell;
+            else if (B < K && pK <= pB) verdict = kBuy;
+            // The filters read only bars up to this one, so a later bar never
+            // changes a stored signal.
+            const std::int64_t cloudBar = I(i) - spanOffset;
+            if (verdict != kNone && cloudFilter && cloudBar >= 0 && cloudBar <= I(i)) {
+                const double SA = out[U(cloudBar)][ichimoku::kSpanA], SB = out[U(cloudBar)][ichimoku::kSpanB];
+                if (verdict == kSell && !(K > SA && K > SB)) verdict = kNone;
+                if (verdict == kBuy && !(K < SA && K < SB)) verdict = kNone;
+            }
+            const std::int64_t lagBar = I(i) + laggingOffset;
+            if (verdict != kNone && laggingFilter && lagBar >= 0 && lagBar <= I(i)) {
+                const double P = CloseOf(bars, U(lagBar)), Z = CloseOf(bars, i);
+                if (verdict == kSell && P >= Z) verdict = kNone;
+                if (verdict == kBuy && Z >= P) verdict = kNone;
+            }
+            UpdateSignal(signals, i, signal_bit::kIchimoku, kOverlaySignalLine, kOverlaySignalKind, verdict);
+        }
+    }
+}
+
+void IndicatorEngine::ComputeCrestLines(const BarSource& bars, GroupSeries<2>& out, int period1, int period2,
+                                        SignalSlots& signals, int signalsSwitch, Series& closeAverage,
+                                        Series& highAverage, Series& lowAverage) const {
+    const std::int64_t p1 = BoundPeriod(period1);
+    const std::int64_t p2 = BoundPeriod(period2);
+    std::size_t start = StartIndex(out.size());
+    // A stored series shorter than both periods was left zero by a call that
+    // had too few bars: compute it afresh.
+    if (I(out.size()) < std::max(p1, p2)) start = 0;
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    if (I(count) < p1 || I(count) < p2) return;
+    ComputeMovingAverage(bars, closeAverage, static_cast<int>(p1), ma_type::kSimple, price_field::kClose);
+    ComputeMovingAverage(bars, highAverage, static_cast<int>(p2), ma_type::kSimple, price_field::kHigh);
+    ComputeMovingAverage(bars, lowAverage, static_cast<int>(p2), ma_type::kSimple, price_field::kLow);
+
+    constexpr std::uint32_t kBit = signal_bit::kCrestLines;
+    bool up = false;
+    if (start == 0) {
+        out[0] = {closeAverage[0], highAverage[0]};
+        if (signals.empty()) signals.resize(1);
+        start = 1;
+    } else {
+        // Resume the trend from the last stored Crest Lines signal.
+        for (std::size_t j = std::min(start, signals.size()); j-- > 0;) {
+            const int t = signals[j].Test(kBit, kOverlaySignalLine, kOverlaySignalKind);
+            if (t != 0) {
+                up = t > 0;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = start; i < count; ++i) {
+        const double line0 = closeAverage[i];
+        const double pL0 = out[i - 1][0], pL1 = out[i - 1][1];
+        const double line1 = line0 > pL1 ? lowAverage[i] : highAverage[i];
+        out[i] = {line0, line1};
+        int verdict = kNone;
+        if (signalsSwitch > 0) {
+            if (!up && pL1 >= pL0 && line0 > line1) {
+                verdict = kBuy;
+                up = true;
+            } else if (up && pL1 <= pL0 && line0 < line1) {
+                verdict = kSell;
+                up = false;
+            }
+        }
+        UpdateSignal(signals, i, kBit, kOverlaySignalLine, kOverlaySignalKind, verdict);
+    }
+}
+
+}  // namespace orva::indicators

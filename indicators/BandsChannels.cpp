@@ -1,0 +1,186 @@
+// Bands and channels: Bollinger Bands with bandwidth and %B, Keltner bands and
+// the Donchian channel.
+#include <cmath>
+
+#include "indicators/EngineSupport.h"
+#include "indicators/IndicatorEngine.h"
+
+namespace orva::indicators {
+
+using namespace detail;
+
+void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3>& out, int periodIn, int type,
+                                            int price, int deviationsTimes100) const {
+    const std::int64_t n = BoundPeriod(periodIn);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    auto p = [&](std::int64_t j) { return SelectPrice(*this, bars.At(U(j)), price); };
+    const float a = FloatFactor(n);
+    const double width = static_cast<double>(deviationsTimes100) / 100.0;
+    for (std::size_t iu = start; iu < count; ++iu) {
+        const std::int64_t i = I(iu);
+        // The window holds min(n, i) bars ending at i: below bar n it leaves
+        // out bar 0.
+        const std::int64_t w = std::min(n, i);
+        double middle;
+        if (type == ma_type::kLinearWeight) {
+            double sum = 0.0, weights = 0.0;
+            for (std::int64_t k = 0; k < w; ++k) {
+                sum += p(i - k) * static_cast<double>(n - k);
+                weights += static_cast<double>(n - k);
+            }
+            middle = sum / (weights == 0.0 ? 1.0 : weights);
+        } else if (type == ma_type::kExponential) {
+            if (i == 0) {
+                const Ohlc b = OhlcOf(bars, 0);
+                middle = (b.open + b.high + b.low + b.close) / 4.0;
+            } else {
+                middle = ToFloat(static_cast<double>(a) * p(i) + static_cast<double>(1.0f - a) * out[iu - 1][1]);
+            }
+        } else {
+            const std::int64_t ws = std::max<std::int64_t>(w, 1);
+            if (n < i) {
+                middle = (static_cast<double>(ws) * out[iu - 1][1] - p(i - ws) + p(i)) / static_cast<double>(ws);
+            } else {
+                double sum = 0.0;
+                for (std::int64_t k = 0; k < ws; ++k) sum += p(i - k);
+                middle = sum / static_cast<double>(ws);
+            }
+        }
+        double squares = 0.0;
+        for (std::int64_t k = 0; k < w; ++k) squares += (p(i - k) - middle) * (p(i - k) - middle);
+        const double deviation = std::sqrt(squares / static_cast<double>(w == 0 ? 1 : w));
+        const double d = width * deviation;
+        out[iu] = {middle + d, middle, middle - d};
+    }
+}
+
+void IndicatorEngine::ComputeBollingerBandwidth(const BarSource& bars, Series& out, int period, int type,
+                                                int price, int deviationsTimes100, GroupSeries<3>& bands) const {
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    ComputeBollingerBands(bars, bands, period, type, price, deviationsTimes100);
+    for (std::size_t i = start; i < count; ++i) {
+        const auto& b = bands[i];
+        out[i] = b[bollinger::kMiddle] == 0.0
+                     ? 0.0
+                     : (b[bollinger::kTop] - b[bollinger::kBottom]) / b[bollinger::kMiddle];
+    }
+}
+
+void IndicatorEngine::ComputePercentB(const BarSource& bars, Series& out, int period, int type, int price,
+                                      int deviationsTimes100, int line, int kind, SignalSlots& signals,
+                                      int signalsSwitch, GroupSeries<3>& bands) const {
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    ComputeBollingerBands(bars, bands, period, type, price, deviationsTimes100);
+    for (std::size_t i = start; i < count; ++i) {
+        const double top = bands[i][bollinger::kTop], bottom = bands[i][bollinger::kBottom];
+        const double v = SelectPrice(*this, bars.At(i), price);
+        out[i] = top == bottom ? 0.0 : (v - bottom) / (top - bottom);
+        int verdict = kNone;
+        if (signalsSwitch > 0 && i > 0) {
+            if (out[i - 1] <= 0.0 && out[i] > 0.0) verdict = kBuy;
+            else if (out[i - 1] >= 0.0 && out[i] < 0.0) verdict = kSell;
+        }
+        UpdateSignal(signals, i, signal_bit::kPercentB, line, kind, verdict);
+    }
+}
+
+void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out, double multiplier, int periodIn,
+                                     int type, int bandCalculation, int atrPeriod, Series& atr) const {
+    const std::int64_t n = BoundPeriod(periodIn);
+    const std::size_t startIndex = StartIndex(out.size());
+    const std::int64_t count = I(bars.Count());
+    out.resize(U(count));
+    if (count == 0) return;
+    ComputeATR(bars, atr, atrPeriod, 0);
+    auto range = [&](std::int64_t j) {
+        const BarValues b = bars.At(U(j));
+        return High(b) - Low(b);
+    };
+    for (std::int64_t i = 0; i < count; ++i) {
+        const BarValues b = bars.At(U(i));
+        out[U(i)][keltner::kTypicalPrice] = (High(b) + Low(b) + Close(b)) / 3.0;
+    }
+    auto T = [&](std::int64_t j) { return out[U(j)][keltner::kTypicalPrice]; };
+    auto store = [&](std::int64_t i, double middle, double averaged) {
+        const double offset = bandCalculation == 1 ? multiplier * atr[U(i)] : averaged;
+        out[U(i)][keltner::kMiddle] = middle;
+        out[U(i)][keltner::kUpper] = middle + offset;
+        out[U(i)][keltner::kLower] = middle - offset;
+        out[U(i)][keltner::kAveragedRange] = averaged;
+    };
+    const double nd = static_cast<double>(n);
+
+    if (type == ma_type::kLinearWeight) {
+        for (std::int64_t i = I(startIndex); i < count; ++i) {
+            double sumT = 0.0, sumR = 0.0, weights = 0.0;
+            std::int64_t k = 0;
+            for (std::int64_t j = i - n + 1; j <= i; ++j) {
+                if (j < 0) continue;
+                const double w = static_cast<double>(n - k);
+                sumT += T(j) * w;
+                sumR += range(j) * w;
+                weights += w;
+                ++k;
+            }
+            store(i, sumT / weights, sumR / weights);
+        }
+    } else if (type == ma_type::kExponential) {
+        // Always recomputed from bar 0.
+        const float a = FloatFactor(n);
+        const double keep = static_cast<double>(1.0f - a);
+        double smoothed = range(0);
+        double middle = T(0);
+        out[0][keltner::kMiddle] = middle;
+        out[0][keltner::kUpper] = middle + smoothed;
+        out[0][keltner::kLower] = middle - smoothed;
+        out[0][keltner::kAveragedRange] = smoothed;
+        for (std::int64_t i = 1; i < count; ++i) {
+            smoothed = ToFloat(static_cast<double>(a) * range(i) + keep * smoothed);
+            middle = ToFloat(static_cast<double>(a) * T(i) + keep * middle);
+            store(i, middle, smoothed);
+        }
+    } else {
+        for (std::int64_t i = I(startIndex); i < count; ++i) {
+            if (n + 1 < i) {
+                const auto& p = out[U(i - 1)];
+                const double middle = (nd * p[keltner::kMiddle] - T(i - n) + T(i)) / nd;
+                const double averaged =
+                    (nd * (p[keltner::kUpper] - p[keltner::kMiddle]) - range(i - n) + range(i)) / nd;
+                store(i, middle, averaged);
+            } else if (i <= n) {
+                store(i, T(0), range(0));
+            } else {
+                double sumT = 0.0, sumR = 0.0;
+                for (std::int64_t j = i - n + 1; j <= i; ++j) {
+                    sumT += T(j);
+                    sumR += range(j);
+                }
+                store(i, sumT / nd, sumR / nd);
+            }
+        }
+    }
+}
+
+void IndicatorEngine::ComputeDonchian(const BarSource& bars, GroupSeries<3>& out, int upperPeriod,
+                                      int lowerPeriod) const {
+    const std::int64_t up = BoundPeriod(upperPeriod);
+    const std::int64_t low = lowerPeriod == -1 ? up : BoundPeriod(lowerPeriod);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    for (std::size_t i = start; i < count; ++i) {
+        double top = HighOf(bars, i), bottom = LowOf(bars, i);
+        for (std::int64_t j = std::max<std::int64_t>(I(i) - up + 1, 0); j < I(i); ++j) top = std::max(top, HighOf(bars, U(j)));
+        for (std::int64_t j = std::max<std::int64_t>(I(i) - low + 1, 0); j < I(i); ++j)
+            bottom = std::min(bottom, LowOf(bars, U(j)));
+        out[i] = {top, bottom, (top + bottom) / 2.0};
+    }
+}
+
+}  // namespace orva::indicators

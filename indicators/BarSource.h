@@ -1,0 +1,90 @@
+#pragma once
+// The bars the indicator engine reads: a narrow, read-only interface that the
+// chart implements over its contract's daily records, so that the engine needs
+// nothing of the market-data classes.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace orva::indicators {
+
+/// One daily bar exactly as its record holds it: the record's own volume and
+/// open interest (not yet moved by the one-record-late rule), single-precision
+/// prices as stored.
+struct BarValues {
+    std::int32_t date = 0;  ///< yyyymmdd
+    float open = 0.0f;
+    float high = 0.0f;
+    float low = 0.0f;
+    float close = 0.0f;
+    float volume = 0.0f;
+    float openInterest = 0.0f;
+};
+
+/// Read-only access to a chart's bars, oldest first. At(i) is called only with
+/// i < Count().
+class BarSource {
+public:
+    virtual ~BarSource() = default;
+    virtual std::size_t Count() const = 0;
+    virtual BarValues At(std::size_t i) const = 0;
+};
+
+/// A bar source over a vector it owns; used by tests, benchmarks and any caller
+/// that has its bars as plain values.
+class VectorBarSource final : public BarSource {
+public:
+    VectorBarSource() = default;
+    explicit VectorBarSource(std::vector<BarValues> bars) : bars_(std::move(bars)) {}
+    std::size_t Count() const override { return bars_.size(); }
+    BarValues At(std::size_t i) const override { return bars_[i]; }
+    std::vector<BarValues>& Bars() { return bars_; }
+    const std::vector<BarValues>& Bars() const { return bars_; }
+
+private:
+    std::vector<BarValues> bars_;
+};
+
+/// The record's volume as a whole number, truncated toward zero; NaN gives 0
+/// and values beyond the 32-bit range are held at its ends.
+std::int64_t VolumeAsWhole(float volume);
+
+/// Volume of bar i under the one-record-late rule: the volume field of record
+/// i + 1, truncated to a whole number; 0 when that record lies at or past
+/// `count` or past the source's bars.
+std::int64_t NextRecordVolume(const BarSource& bars, std::size_t i, std::size_t count);
+
+/// Open interest of bar i under the same rule (the record that follows the bar).
+double NextRecordOpenInterest(const BarSource& bars, std::size_t i, std::size_t count);
+
+/// A read-only view of the first `count` bars of a source with a cursor, used by
+/// the volume routines. Reading a price at an index past the source's bars
+/// raises std::out_of_range; the volume read through the cursor follows the
+/// one-record-late rule bounded by the view's count.
+class BarRange {
+public:
+    BarRange(const BarSource& bars, std::size_t count);
+    explicit BarRange(const BarSource& bars) : BarRange(bars, bars.Count()) {}
+
+    std::size_t Count() const { return count_; }
+    const BarSource& Source() const { return *bars_; }
+
+    /// Moves the cursor to index i and returns the view.
+    BarRange& At(std::size_t i) {
+        cursor_ = i;
+        return *this;
+    }
+    std::size_t Cursor() const { return cursor_; }
+
+    /// The bar under the cursor (bounds-tested against the source).
+    BarValues Bar() const;
+    /// The volume of the bar under the cursor, one record late.
+    std::int64_t Volume() const { return NextRecordVolume(*bars_, cursor_, count_); }
+
+private:
+    const BarSource* bars_;
+    std::size_t count_;
+    std::size_t cursor_ = 0;
+};
+
+}  // namespace orva::indicators

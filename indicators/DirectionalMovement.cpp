@@ -1,0 +1,214 @@
+// Directional movement (DX, ADX, +DI, -DI) and the Parabolic SAR.
+#include <cmath>
+
+#include "indicators/EngineSupport.h"
+#include "indicators/IndicatorEngine.h"
+
+namespace orva::indicators {
+
+using namespace detail;
+
+namespace {
+
+enum class Pending { kNone, kBuy, kSell };
+
+/// What the crossing rules make of bar i (i >= 1) from the stored lines.
+struct Crossing {
+    Pending direction = Pending::kNone;  ///< kNone: no crossing at this bar
+    bool passes = false;                 ///< the filters let it stand
+};
+
+Crossing CrossingAt(const GroupSeries<10>& out, std::size_t i, bool adxFilter, bool levelFilter,
+                    double threshold) {
+    const double P = out[i][dmi::kPlusDI], M = out[i][dmi::kMinusDI], A = out[i][dmi::kADX];
+    const double pP = out[i - 1][dmi::kPlusDI], pM = out[i - 1][dmi::kMinusDI], pA = out[i - 1][dmi::kADX];
+    Crossing c;
+    if (pM >= pP && P > M)
+        c.direction = Pending::kBuy;
+    else if (pM <= pP && P < M)
+        c.direction = Pending::kSell;
+    else
+        return c;
+    c.passes = true;
+    if (adxFilter && !(A > threshold / 100.0)) c.passes = false;
+    if (c.passes && levelFilter) {
+        // The two lines meet at fraction t between the bars; the signal stands
+        // only when the ADX there lies above the DI level there. The
+        // denominator is never 0 on a crossing bar.
+        const double t = (pP - pM) / ((M - pM) - (P - pP));
+        if (!(pA + t * (A - pA) > pP + t * (P - pP))) c.passes = false;
+    }
+    return c;
+}
+
+}  // namespace
+
+void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, int diPeriod, int adxPeriod,
+                                 bool adxFilter, bool levelFilter, bool confirmation, double threshold, int line,
+                                 int kind, SignalSlots& signals, int signalsSwitch) const {
+    const double N = static_cast<double>(BoundPeriod(diPeriod));
+    const double Q = static_cast<double>(BoundPeriod(adxPeriod));
+    const std::size_t start = std::max<std::size_t>(StartIndex(out.size()), 1);
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    if (count == 0) return;
+
+    {
+        const Ohlc b0 = OhlcOf(bars, 0);
+        out[0] = {};
+        out[0][dmi::kTrueRange] = b0.high - b0.low;
+        out[0][dmi::kSmoothedTrueRange] = b0.high - b0.low;
+        if (signals.empty()) signals.resize(1);
+    }
+
+    // The pending direction of the confirmation rule. A call that starts in the
+    // middle of the bars rebuilds it from the last crossing before `start`, so
+    // that appending bars gives the same signals as a full computation.
+    Pending pending = Pending::kNone;
+    double reference = 0.0;
+    if (confirmation && start > 1 && start <= count) {
+        std::size_t j = start - 1;
+        for (; j >= 1; --j) {
+            const Crossing c = CrossingAt(out, j, adxFilter, levelFilter, threshold);
+            if (c.direction == Pending::kNone) continue;
+            if (c.passes) {
+                pending = c.direction;
+                reference = pending == Pending::kBuy ? HighOf(bars, j) : LowOf(bars, j);
+            }
+            break;
+        }
+        for (std::size_t k = j + 1; pending != Pending::kNone && j >= 1 && k < start; ++k) {
+            if (pending == Pending::kBuy && HighOf(bars, k) > reference) pending = Pending::kNone;
+            else if (pending == Pending::kSell && LowOf(bars, k) < reference) pending = Pending::kNone;
+        }
+    }
+
+    Ohlc prev = start < count ? OhlcOf(bars, start - 1) : Ohlc{};
+    for (std::size_t i = start; i < count; ++i) {
+        const Ohlc b = OhlcOf(bars, i);
+        auto& o = out[i];
+        const auto& p = out[i - 1];
+        const double tr = std::max({std::fabs(b.high - b.low), std::fabs(b.high - prev.close),
+                                    std::fabs(b.low - prev.close)});
+        double up = b.high - prev.high;
+        double down = prev.low - b.low;
+        if (!(up > 0.0)) up = 0.0;
+        if (!(down > 0.0)) down = 0.0;
+        const double plusDM = up > down ? up : 0.0;
+        const double minusDM = down > up ? down : 0.0;
+        o[dmi::kTrueRange] = tr;
+        o[dmi::kPlusDM] = plusDM;
+        o[dmi::kMinusDM] = minusDM;
+        o[dmi::kSmoothedTrueRange] = p[dmi::kSmoothedTrueRange] - p[dmi::kSmoothedTrueRange] / N + tr;
+        o[dmi::kSmoothedPlusDM] = p[dmi::kSmoothedPlusDM] - p[dmi::kSmoothedPlusDM] / N + plusDM;
+        o[dmi::kSmoothedMinusDM] = p[dmi::kSmoothedMinusDM] - p[dmi::kSmoothedMinusDM] / N + minusDM;
+        if (o[dmi::kSmoothedTrueRange] > 0.0) {
+            o[dmi::kPlusDI] = o[dmi::kSmoothedPlusDM] / o[dmi::kSmoothedTrueRange];
+            o[dmi::kMinusDI] = o[dmi::kSmoothedMinusDM] / o[dmi::kSmoothedTrueRange];
+        } else {
+            o[dmi::kPlusDI] = 0.0;
+            o[dmi::kMinusDI] = 0.0;
+        }
+        const double sum = o[dmi::kPlusDI] + o[dmi::kMinusDI];
+        o[dmi::kDX] = sum > 0.0 ? std::fabs(o[dmi::kPlusDI] - o[dmi::kMinusDI]) / sum : 0.0;
+        if (i < 2)
+            o[dmi::kADX] = 0.0;
+        else if (Q < 2.0)
+            o[dmi::kADX] = o[dmi::kDX];
+        else
+            o[dmi::kADX] = ((Q - 1.0) * p[dmi::kADX] + o[dmi::kDX]) / Q;
+
+        int verdict = kNone;
+        const Crossing c = CrossingAt(out, i, adxFilter, levelFilter, threshold);
+        if (c.direction != Pending::kNone) {
+            pending = c.direction;
+            reference = pending == Pending::kBuy ? b.high : b.low;
+            if (!c.passes)
+                pending = Pending::kNone;
+            else if (!confirmation)
+                verdict = pending == Pending::kBuy ? kBuy : kSell;
+        } else if (confirmation) {
+            if (pending == Pending::kBuy && b.high > reference) {
+                verdict = kBuy;
+                pending = Pending::kNone;
+            } else if (pending == Pending::kSell && b.low < reference) {
+                verdict = kSell;
+                pending = Pending::kNone;
+            }
+        }
+        UpdateSignal(signals, i, signal_bit::kDMI, line, kind, signalsSwitch > 0 ? verdict : kNone);
+        prev = b;
+    }
+}
+
+void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, int initial, int step, int limit,
+                                          ParabolicSarState& state, SignalSlots& signals, int signalsSwitch,
+                                          bool noSignals) const {
+    std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    if (count == 0) return;
+    if (count < 2) {
+        out[0] = kNoSar;
+        return;
+    }
+    ParabolicSarState w = state;
+    // The state block holds the trend before the last stored bar only from
+    // bar 2 on; an earlier start begins the trend afresh.
+    if (start < 2) start = 0;
+    if (start == 0) {
+        w.acceleration = initial;
+        if (CloseOf(bars, 1) >= CloseOf(bars, 0)) {
+            w.isLong = true;
+            w.sar = w.extreme = std::min(LowOf(bars, 0), LowOf(bars, 1));
+        } else {
+            w.isLong = false;
+            w.sar = w.extreme = std::max(HighOf(bars, 0), HighOf(bars, 1));
+        }
+        out[0] = kNoSar;
+        out[1] = kNoSar;
+        if (!noSignals) EnsureSlot(signals, 1);
+        start = 2;
+    }
+    for (std::size_t i = start; i < count; ++i) {
+        // Keep the state before the last bar: the next call starts again there.
+        if (i == count - 1) state = w;
+        const double h = HighOf(bars, i);
+        const double l = LowOf(bars, i);
+        const bool wasLong = w.isLong;
+        w.sar = w.sar + w.acceleration / 1000.0 * (w.extreme - w.sar);
+        if (w.isLong) {
+            if (w.sar < l) {
+                if (h > w.extreme) {
+                    w.extreme = h;
+                    w.acceleration = std::min(w.acceleration + step, static_cast<double>(limit));
+                }
+            } else {
+                w.isLong = false;
+                w.acceleration = initial;
+                w.sar = std::max(w.extreme, h);
+                w.extreme = l;
+            }
+        } else {
+            if (w.sar > h) {
+                if (l < w.extreme) {
+                    w.extreme = l;
+                    w.acceleration = std::min(w.acceleration + step, static_cast<double>(limit));
+                }
+            } else {
+                w.isLong = true;
+                w.acceleration = initial;
+                w.sar = std::min(w.extreme, l);
+                w.extreme = h;
+            }
+        }
+        out[i] = w.sar;
+        if (!noSignals) {
+            int verdict = kNone;
+            if (signalsSwitch > 0 && w.isLong != wasLong) verdict = w.isLong ? kBuy : kSell;
+            UpdateSignal(signals, i, signal_bit::kParabolicSAR, kOverlaySignalLine, kOverlaySignalKind, verdict);
+        }
+    }
+}
+
+}  // namespace orva::indicators

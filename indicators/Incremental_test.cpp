@@ -1,0 +1,223 @@
+// One property for every routine that follows the incremental contract:
+// feeding the bars in chunks, each chunk's last bar first arriving with other
+// prices and then corrected, gives the same values and signals as one
+// computation over all bars.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "indicators/RoutineTable.h"
+#include "indicators/TestBars.h"
+
+namespace orva::indicators {
+namespace {
+
+using test::RandomBars;
+using E = const IndicatorEngine&;
+using B = const BarSource&;
+using S = SignalSlots&;
+using G10 = GroupSeries<10>;
+
+struct IncrementalCase {
+    std::string name;
+    std::function<std::unique_ptr<RoutineRun>()> make;
+    std::uint32_t bit = 0;
+    int line = 0;
+    int kind = 0;
+    bool closeOnly = false;
+    bool expectSignals = true;  // the data must produce buys and sells
+};
+
+std::vector<IncrementalCase> Cases() {
+    std::vector<IncrementalCase> cases;
+    // Every routine of the table with its factory parameters.
+    for (const RoutineEntry& r : Routines())
+        cases.push_back({std::string(r.name), r.make, r.signalBit, r.signalLine, r.signalKind, false,
+                         r.signalBit != 0 && r.name != "HistoricVolatility"});
+    auto add = [&](std::string name, std::function<std::unique_ptr<RoutineRun>()> make, std::uint32_t bit = 0,
+                   int line = 0, int kind = 0, bool expectSignals = true) {
+        cases.push_back({std::move(name), std::move(make), bit, line, kind, false, bit != 0 && expectSignals});
+    };
+    // Moving averages: every type, several fields and periods.
+    for (int type : {0, 1, 2, 3, 4, 5, 9})
+        for (int period : {1, 4, 13})
+            for (int field : {3, 4, 8})
+                add("MovingAverage/type" + std::to_string(type) + "/p" + std::to_string(period) + "/f" +
+                        std::to_string(field),
+                    [=] { return MakeRun<Series>([=](E e, B b, Series& o, int&, S) {
+                              e.ComputeMovingAverage(b, o, period, type, field); }); });
+    for (int type : {0, 1, 2})
+        add("AverageSeries/type" + std::to_string(type), [=] {
+            return MakeRun<Series, Series>([=](E e, B b, Series& o, Series& src, S s) {
+                e.ComputeROC(b, src, 3, s, 0, 0, 0, false, 0, 0);
+                e.AverageSeries(b, 6, type, src, o); });
+        });
+    const auto dmi = [&](std::string name, int n, int q, bool f1, bool f2, bool f3, double thr) {
+        add("DMI/" + name, [=] { return MakeRun<G10>([=](E e, B b, G10& o, int&, S s) {
+                e.ComputeDMI(b, o, n, q, f1, f2, f3, thr, 0, 0, s, 1); }); }, signal_bit::kDMI);
+    };
+    dmi("confirmation", 14, 8, false, false, true, 40);
+    dmi("adxFilter", 5, 3, true, false, false, 20);
+    dmi("levelFilter", 5, 3, false, true, false, 40);
+    dmi("allFilters", 5, 1, true, true, true, 0);
+    add("CCI/zeroLine", [] { return MakeRun<GroupSeries<4>>([](E e, B b, GroupSeries<4>& o, int&, S s) {
+            e.ComputeCCI(b, o, 7, 0, 100, -100, true, 0, 0, s, 1); }); }, signal_bit::kCCI);
+    add("FastStochastic/simple", [] { return MakeRun<GroupSeries<2>>([](E e, B b, GroupSeries<2>& o, int&, S s) {
+            e.ComputeFastStochastic(b, o, 5, 3, 1, 70, 30, false, 0, 0, s, 1); }); }, signal_bit::kFastStochastic);
+    add("WilliamsR/form", [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
+            e.ComputeWilliamsR(b, o, 5, true, 80, 20, 0, 0, s, 1); }); }, signal_bit::kWilliamsR);
+    for (int a : {1, 2, 5})
+        add("Momentum/noAverage/a" + std::to_string(a), [=] {
+            return MakeRun<GroupSeries<2>>([=](E e, B b, GroupSeries<2>& o, int&, S s) {
+                e.ComputeMomentum(b, o, 4, a, false, true, 0, 0, s, 1); }); }, signal_bit::kMomentum);
+    add("MoneyFlowIndex/complement", [] { return MakeRun<GroupSeries<3>>([](E e, B b, GroupSeries<3>& o, int&, S s) {
+            BarRange r(b);
+            e.ComputeMoneyFlowIndex(r, o, 5, 60, 40, true, 0, 0, true, s, 1); }); }, signal_bit::kMoneyFlowIndex);
+    add("ChaikinMoneyFlow/short", [] { return MakeRun<GroupSeries<2>>([](E e, B b, GroupSeries<2>& o, int&, S s) {
+            BarRange r(b);
+            e.ComputeChaikinMoneyFlow(r, o, 3, true, 0, 0, true, s, 1); }); }, signal_bit::kChaikinMoneyFlow);
+    for (int calc : {0, 1})
+        for (int n : {1, 3, 9})
+            add("ATR/calc" + std::to_string(calc) + "/p" + std::to_string(n), [=] {
+                return MakeRun<Series>([=](E e, B b, Series& o, int&, S) { e.ComputeATR(b, o, n, calc); }); });
+    add("HistoricVolatility/signals", [] { return MakeRun<GroupSeries<2>>([](E e, B b, GroupSeries<2>& o, int&, S s) {
+            e.ComputeHistoricVolatility(b, o, 5, 0.25, 0.15, true, true, 0, 0, s, 1); }); },
+        signal_bit::kHistoricVolatility);
+    add("Gator/simple", [] { return MakeRun<GroupSeries<2>, std::tuple<GroupSeries<3>, Series, Series, Series>>(
+            [](E e, B b, GroupSeries<2>& o, auto& w, S) {
+                e.ComputeGator(b, o, 0, 4, 7, 5, 3, 4, -2, 1, std::get<0>(w), std::get<1>(w), std::get<2>(w),
+                               std::get<3>(w)); }); });
+    add("Ichimoku/filters", [] { return MakeRun<GroupSeries<5>>([](E e, B b, GroupSeries<5>& o, int&, S s) {
+            e.ComputeIchimoku(b, o, 3, 6, 12, s, 1, true, true, -4, 3); }); },
+        signal_bit::kIchimoku, kOverlaySignalLine, kOverlaySignalKind, false);
+    add("Ichimoku/short", [] { return MakeRun<GroupSeries<5>>([](E e, B b, GroupSeries<5>& o, int&, S s) {
+            e.ComputeIchimoku(b, o, 3, 6, 12, s, 1, false, false, -4, 3); }); },
+        signal_bit::kIchimoku, kOverlaySignalLine, kOverlaySignalKind);
+    for (int signalLines : {1, 2})
+        for (bool bands : {false, true})
+            add("MACD/lines" + std::to_string(signalLines) + (bands ? "/bands" : "/trigger"), [=] {
+                return MakeRun<GroupSeries<12>>([=](E e, B b, GroupSeries<12>& o, int&, S s) {
+                    e.ComputeMACD(b, o, 5, 11, 4, signalLines, true, false, false, bands, 6, 1.0, 0, 0, s, 1); });
+            }, signal_bit::kMACD);
+    add("MACD/zeroLine", [] { return MakeRun<GroupSeries<12>>([](E e, B b, GroupSeries<12>& o, int&, S s) {
+            e.ComputeMACD(b, o, 5, 11, 4, 2, false, true, true, false, 20, 2.0, 0, 0, s, 1); }); },
+        signal_bit::kMACD);
+    for (int type : {0, 1})
+        add("KST/type" + std::to_string(type), [=] {
+            return MakeRun<GroupSeries<2>, std::array<Series, 8>>([=](E e, B b, GroupSeries<2>& o, auto& w, S s) {
+                e.ComputeKST(b, o, type, {3, 3, 3, 4}, {2, 4, 6, 8}, 3, 0, 0, s, 1, false, true, w); });
+        }, signal_bit::kKST);
+    for (int type : {1, 2})
+        for (int price : {0, 3}) {
+            const std::string suffix = "/type" + std::to_string(type) + "/price" + std::to_string(price);
+            add("BollingerBands" + suffix, [=] { return MakeRun<GroupSeries<3>>([=](E e, B b, GroupSeries<3>& o, int&, S) {
+                    e.ComputeBollingerBands(b, o, 6, type, price, 150); }); });
+            add("PercentB" + suffix, [=] { return MakeRun<Series, GroupSeries<3>>([=](E e, B b, Series& o, auto& w, S s) {
+                    e.ComputePercentB(b, o, 6, type, price, 150, 0, 0, s, 1, w); }); }, signal_bit::kPercentB);
+        }
+    for (int type : {0, 1, 2})
+        for (int calc : {0, 1})
+            add("Keltner/type" + std::to_string(type) + "/calc" + std::to_string(calc), [=] {
+                return MakeRun<GroupSeries<5>, Series>([=](E e, B b, GroupSeries<5>& o, Series& w, S) {
+                    e.ComputeKeltner(b, o, 1.5, 4, type, calc, 3, w); }); });
+    add("Donchian/lowerSame", [] { return MakeRun<GroupSeries<3>>([](E e, B b, GroupSeries<3>& o, int&, S) {
+            e.ComputeDonchian(b, o, 5, -1); }); });
+    for (int smoothing : {1, 2, 3})
+        add("RSI/smoothing" + std::to_string(smoothing), [=] {
+            return MakeRun<GroupSeries<5>>([=](E e, B b, GroupSeries<5>& o, int&, S s) {
+                e.ComputeRSI(b, o, 5, smoothing, 65, 35, smoothing == 2, 0, 0, &s, 1); }); },
+            signal_bit::kRSI, 0, 0, smoothing != 3);
+    for (int n : {1, 4})
+        add("StochasticRSI/p" + std::to_string(n), [=] {
+            return MakeRun<Series, GroupSeries<5>>([=](E e, B b, Series& o, auto& w, S s) {
+                e.ComputeStochasticRSI(b, o, n, 5, 2, 70, 30, n == 4, 0, 0, s, 1, w); }); },
+            signal_bit::kStochasticRSI, 0, 0, n != 1);
+    add("ROC/negate", [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
+            e.ComputeROC(b, o, 3, s, 1, 1.0, -1.0, true, 0, 0); }); }, signal_bit::kROC);
+    // Spread bars: high and low read the close.
+    for (const char* name : {"DMI", "ATR", "ParabolicSAR", "Ichimoku"}) {
+        const RoutineEntry* r = FindRoutine(name);
+        cases.push_back({std::string(name) + "/closeOnly", r->make, r->signalBit, r->signalLine, r->signalKind,
+                         true, false});
+    }
+    return cases;
+}
+
+/// The bar as it first arrives: other prices and another volume.
+BarValues Provisional(BarValues b) {
+    b.close = b.close * 1.04f;
+    b.high = std::max(b.high, b.close) + 0.5f;
+    b.low = std::min(b.low, b.close * 0.97f);
+    b.volume = b.volume * 2.0f + 7.0f;
+    return b;
+}
+
+void ExpectSame(const IncrementalCase& c, const std::vector<double>& want, const std::vector<double>& got,
+                const SignalSlots& wantSlots, const SignalSlots& gotSlots, const std::string& how) {
+    ASSERT_EQ(want.size(), got.size()) << c.name << " " << how;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const double tolerance = 1e-7 * std::max({1.0, std::fabs(want[i]), std::fabs(got[i])});
+        if (!(std::fabs(want[i] - got[i]) <= tolerance) && !(std::isnan(want[i]) && std::isnan(got[i]))) {
+            ADD_FAILURE() << c.name << " " << how << ": element " << i << " want " << want[i] << " got " << got[i];
+            return;
+        }
+    }
+    if (c.bit == 0) return;
+    for (std::size_t i = 0; i < wantSlots.size(); ++i) {
+        const std::uint32_t wb = wantSlots[i].BuyBits(c.line, c.kind) & c.bit;
+        const std::uint32_t ws = wantSlots[i].SellBits(c.line, c.kind) & c.bit;
+        const std::uint32_t gb = i < gotSlots.size() ? gotSlots[i].BuyBits(c.line, c.kind) & c.bit : 0;
+        const std::uint32_t gs = i < gotSlots.size() ? gotSlots[i].SellBits(c.line, c.kind) & c.bit : 0;
+        if (wb != gb || ws != gs) {
+            ADD_FAILURE() << c.name << " " << how << ": signal at bar " << i << " want buy/sell " << wb << "/" << ws
+                          << " got " << gb << "/" << gs;
+            return;
+        }
+    }
+}
+
+TEST(IncrementalContract, ChunkedComputationEqualsOneComputation) {
+    const std::vector<BarValues> all = RandomBars(150);
+    const std::size_t n = all.size();
+    for (const IncrementalCase& c : Cases()) {
+        IndicatorEngine engine;
+        engine.Bind(c.closeOnly);
+        VectorBarSource full(all);
+        auto once = c.make();
+        SignalSlots wantSlots(n);
+        once->Compute(engine, full, wantSlots);
+        const std::vector<double> want = once->Values();
+        ASSERT_EQ(want.size(), n * once->Elements()) << c.name;
+
+        if (c.expectSignals) {
+            int buys = 0, sells = 0;
+            for (const SignalFlags& f : wantSlots) {
+                buys += (f.BuyBits(c.line, c.kind) & c.bit) != 0;
+                sells += (f.SellBits(c.line, c.kind) & c.bit) != 0;
+            }
+            EXPECT_GT(buys + sells, 0) << c.name << " gives no signal on the test bars";
+        }
+
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, n}) {
+            auto run = c.make();
+            SignalSlots slots;
+            std::vector<std::size_t> steps;
+            for (std::size_t k = chunk; k < n; k += chunk) steps.push_back(k);
+            if (chunk == n) steps.push_back(n);  // all bars with the last one provisional first
+            for (std::size_t k : steps) {
+                std::vector<BarValues> prefix(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(k));
+                prefix.back() = Provisional(prefix.back());
+                slots.resize(k);  // the chart keeps one slot per bar
+                run->Compute(engine, VectorBarSource(std::move(prefix)), slots);
+            }
+            slots.resize(n);
+            run->Compute(engine, full, slots);
+            ExpectSame(c, want, run->Values(), wantSlots, slots, "chunk " + std::to_string(chunk));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orva::indicators

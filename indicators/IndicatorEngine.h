@@ -1,0 +1,253 @@
+#pragma once
+// IndicatorEngine computes the series of every indicator and overlay of a chart
+// from its bars. The engine holds no series: the caller owns every output and
+// working series, the per-bar signal slots and every parameter, and passes them
+// in. Every routine recomputes from the last element already stored (see
+// StartIndex), so appending bars costs only the new tail.
+//
+// Parameters arrive from stored settings and book files: every routine bounds
+// them on entry (periods at least 1, offsets within the bars) so that a bad
+// value gives a plain series, never a crash or a read past the end.
+//
+// The routines are defined family by family in the source files named after
+// their families (MovingAverages.cpp, DirectionalMovement.cpp, ...).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "indicators/BarSource.h"
+#include "indicators/SignalFlags.h"
+
+namespace orva::indicators {
+
+using Series = std::vector<double>;
+template <std::size_t N>
+using GroupSeries = std::vector<std::array<double, N>>;
+using SignalSlots = std::vector<SignalFlags>;
+
+/// `MovingAverageType`: the average type numbers stored in settings.
+namespace ma_type {
+inline constexpr int kSimple = 0;
+inline constexpr int kLinearWeight = 1;
+inline constexpr int kExponential = 2;
+inline constexpr int kAdaptive = 3;
+inline constexpr int kCloseBiased = 4;
+inline constexpr int kHull = 5;
+}  // namespace ma_type
+
+/// `PriceField`: the price numbers of the moving-average settings.
+namespace price_field {
+inline constexpr int kOpen = 0;
+inline constexpr int kHigh = 1;
+inline constexpr int kLow = 2;
+inline constexpr int kClose = 3;
+inline constexpr int kMean = 4;
+inline constexpr int kMedian = 5;
+inline constexpr int kMode = 6;
+inline constexpr int kPivot = 7;
+inline constexpr int kVolume = 8;
+inline constexpr int kVolumeToo = 9;
+}  // namespace price_field
+
+/// The Parabolic SAR's state between calls, kept by the chart.
+struct ParabolicSarState {
+    double sar = 0.0;
+    double acceleration = 0.0;  ///< thousandths
+    double extreme = 0.0;
+    bool isLong = false;
+};
+
+/// The value that marks a bar without a Parabolic SAR (lowest float).
+inline constexpr double kNoSar = -3.4028234663852886e38;
+
+/// Open, high, low and close of one bar, widened to double.
+struct Ohlc {
+    double open = 0.0;
+    double high = 0.0;
+    double low = 0.0;
+    double close = 0.0;
+};
+
+/// Element positions of the output groups.
+namespace dmi {
+enum : std::size_t { kDX, kADX, kPlusDI, kMinusDI, kSmoothedPlusDM, kSmoothedMinusDM, kTrueRange,
+                     kSmoothedTrueRange, kPlusDM, kMinusDM };
+}
+namespace macd {
+enum : std::size_t { kMACD, kTrigger, kHistogram, kHistogramTrigger, kUpperBand, kLowerBand,
+                     kHistogramUpperBand, kHistogramLowerBand, kFastAverage, kSlowAverage,
+                     kBandAverage, kHistogramBandAverage };
+}
+namespace rsi {
+enum : std::size_t { kRSI, kGain, kLoss, kAverageGain, kAverageLoss };
+}
+namespace bollinger {
+enum : std::size_t { kTop, kMiddle, kBottom };
+}
+namespace keltner {
+enum : std::size_t { kMiddle, kUpper, kLower, kAveragedRange, kTypicalPrice };
+}
+namespace donchian {
+enum : std::size_t { kTop, kBottom, kMiddle };
+}
+namespace ichimoku {
+enum : std::size_t { kConversion, kBase, kClose, kSpanA, kSpanB };
+}
+
+/// The largest period any routine accepts; larger values are held here.
+inline constexpr int kMaxPeriod = 1 << 24;
+
+/// First index a routine recomputes: the last stored element (so a changed last
+/// bar is brought up to date), 0 for an empty series.
+inline std::size_t StartIndex(std::size_t stored) { return stored == 0 ? 0 : stored - 1; }
+
+class IndicatorEngine {
+public:
+    /// What the chart sets when it binds its bars.
+    struct State {
+        int priceVariant = 0;        ///< every variant reads the same fields
+        bool closeOnly = false;      ///< spread bars: high and low read the close
+        bool lastBar = false;        ///< read by the weekly/monthly pivots and Herd Tide
+        bool alternateMasks = false; ///< every price reads 0
+    };
+
+    IndicatorEngine() = default;
+    explicit IndicatorEngine(const State& state) : state_(state) {}
+
+    /// Re-initialises for newly bound bars: variant 0, close-only as given
+    /// (spread charts), the other flags off.
+    void Bind(bool closeOnly) { state_ = State{0, closeOnly, false, false}; }
+    const State& GetState() const { return state_; }
+    void SetState(const State& state) { state_ = state; }
+
+    // ---- Price selectors (the PriceOf family) --------------------------------
+    double OpenOf(const BarSource& bars, std::size_t i) const { return Open(bars.At(i)); }
+    double HighOf(const BarSource& bars, std::size_t i) const { return High(bars.At(i)); }
+    double LowOf(const BarSource& bars, std::size_t i) const { return Low(bars.At(i)); }
+    double CloseOf(const BarSource& bars, std::size_t i) const { return Close(bars.At(i)); }
+    Ohlc OhlcOf(const BarSource& bars, std::size_t i) const { return OhlcOf(bars.At(i)); }
+    double OpenOf(BarRange& range, std::size_t i) const { return Open(range.At(i).Bar()); }
+    double HighOf(BarRange& range, std::size_t i) const { return High(range.At(i).Bar()); }
+    double LowOf(BarRange& range, std::size_t i) const { return Low(range.At(i).Bar()); }
+    double CloseOf(BarRange& range, std::size_t i) const { return Close(range.At(i).Bar()); }
+    Ohlc OhlcOf(BarRange& range, std::size_t i) const { return OhlcOf(range.At(i).Bar()); }
+
+    /// The value of a `PriceField` for one bar (fields 8 and 9 read the bar's own
+    /// volume, as a whole number).
+    double PriceFieldOf(const BarSource& bars, std::size_t i, int field) const;
+
+    /// Applies the engine's state to one bar.
+    Ohlc OhlcOf(const BarValues& bar) const;
+    double Open(const BarValues& b) const { return state_.alternateMasks ? 0.0 : double(b.open); }
+    double Close(const BarValues& b) const { return state_.alternateMasks ? 0.0 : double(b.close); }
+    double High(const BarValues& b) const {
+        return state_.alternateMasks ? 0.0 : double(state_.closeOnly ? b.close : b.high);
+    }
+    double Low(const BarValues& b) const {
+        return state_.alternateMasks ? 0.0 : double(state_.closeOnly ? b.close : b.low);
+    }
+
+    // ---- Moving averages (MovingAverages.cpp) --------------------------------
+    void ComputeMovingAverage(const BarSource& bars, Series& out, int period, int type, int priceField) const;
+    void AverageSeries(const BarSource& bars, int period, int type, const Series& source, Series& dest) const;
+
+    // ---- Directional movement and Parabolic SAR (DirectionalMovement.cpp) ----
+    void ComputeDMI(const BarSource& bars, GroupSeries<10>& out, int diPeriod, int adxPeriod, bool adxFilter,
+                    bool crossingLevelFilter, bool confirmation, double threshold, int line, int kind,
+                    SignalSlots& signals, int signalsSwitch) const;
+    void ComputeParabolicSAR(const BarSource& bars, Series& out, int initialAcceleration, int accelerationStep,
+                             int accelerationLimit, ParabolicSarState& state, SignalSlots& signals,
+                             int signalsSwitch, bool noSignals) const;
+
+    // ---- Range and momentum oscillators (Oscillators.cpp) --------------------
+    void ComputeCCI(const BarSource& bars, GroupSeries<4>& out, int period, int lineType, double upper,
+                    double lower, bool negate, int line, int kind, SignalSlots& signals, int signalsSwitch) const;
+    void ComputeFastStochastic(const BarSource& bars, GroupSeries<2>& out, int kPeriod, int dPeriod, int dFormula,
+                               double upper, double lower, bool complement, int line, int kind,
+                               SignalSlots& signals, int signalsSwitch) const;
+    void ComputeWilliamsR(const BarSource& bars, Series& out, int period, bool form, double upper, double lower,
+                          int line, int kind, SignalSlots& signals, int signalsSwitch) const;
+    void ComputeMomentum(const BarSource& bars, GroupSeries<2>& out, int period, int averagePeriod,
+                         bool averageShown, bool negate, int line, int kind, SignalSlots& signals,
+                         int signalsSwitch) const;
+
+    // ---- Accumulation and volume (VolumeIndicators.cpp) ----------------------
+    void ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& out, int period, int line, int kind,
+                           SignalSlots& signals, int signalsSwitch) const;
+    void ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& out, int period, bool negate, int line,
+                                 int kind, bool volumeChoice, SignalSlots& signals, int signalsSwitch) const;
+    void ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out, int period, double upper, double lower,
+                               bool complement, int line, int kind, bool volumeChoice, SignalSlots& signals,
+                               int signalsSwitch) const;
+    void ComputeOBV(BarRange& range, Series& out, bool volumeChoice) const;
+    void ComputePVO(const BarSource& bars, GroupSeries<2>& out, int fastPeriod, int slowPeriod, int signalPeriod,
+                    bool negate, int line, int kind, bool volumeChoice, SignalSlots& signals, int signalsSwitch,
+                    Series& fastAverage, Series& slowAverage) const;
+
+    // ---- True range and volatility (Volatility.cpp) --------------------------
+    /// True range of bar i: the largest of high - low and the distances of high
+    /// and low from the previous close (bar 0's own close at bar 0).
+    double TrueRange(const BarSource& bars, std::size_t i) const;
+    void ComputeATR(const BarSource& bars, Series& out, int period, int calculation) const;
+    void ComputeATRStop(const BarSource& bars, Series& out, int atrPeriod, double factor, SignalSlots& signals,
+                        int signalsSwitch) const;
+    void ComputeHistoricVolatility(const BarSource& bars, GroupSeries<2>& out, int period, double upper,
+                                   double lower, bool alternation, bool direction, int line, int kind,
+                                   SignalSlots& signals, int signalsSwitch) const;
+
+    // ---- Alligator, Gator, Ichimoku, Crest Lines (AlligatorIchimoku.cpp) -----
+    void ComputeAlligator(const BarSource& bars, GroupSeries<3>& out, int type, int priceField, int jawPeriod,
+                          int teethPeriod, int lipsPeriod, Series& jaw, Series& teeth, Series& lips) const;
+    void ComputeGator(const BarSource& bars, GroupSeries<2>& out, int type, int priceField, int jawPeriod,
+                      int teethPeriod, int lipsPeriod, int jawOffset, int teethOffset, int lipsOffset,
+                      GroupSeries<3>& alligator, Series& jaw, Series& teeth, Series& lips) const;
+    void ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out, int conversionPeriod, int basePeriod,
+                         int spanBPeriod, SignalSlots& signals, int signalsSwitch, bool cloudFilter,
+                         bool laggingFilter, int laggingOffset, int spanOffset) const;
+    void ComputeCrestLines(const BarSource& bars, GroupSeries<2>& out, int period1, int period2,
+                           SignalSlots& signals, int signalsSwitch, Series& closeAverage, Series& highAverage,
+                           Series& lowAverage) const;
+
+    // ---- Moving-average oscillators (MovingAverageOscillators.cpp) -----------
+    void ComputeMACD(const BarSource& bars, GroupSeries<12>& out, int fastPeriod, int slowPeriod,
+                     int triggerPeriod, int signalLines, bool triggerShown, bool negate, bool zeroFilter,
+                     bool bandsShown, int bandPeriod, double bandWidth, int line, int kind, SignalSlots& signals,
+                     int signalsSwitch) const;
+    void ComputePPO(const BarSource& bars, GroupSeries<2>& out, int fastPeriod, int slowPeriod, int signalPeriod,
+                    int price, bool negate, int line, int kind, SignalSlots& signals, int signalsSwitch,
+                    Series& fastAverage, Series& slowAverage) const;
+    /// work: four rates of change, then their four averages.
+    void ComputeKST(const BarSource& bars, GroupSeries<2>& out, int averageType,
+                    const std::array<int, 4>& averagePeriods, const std::array<int, 4>& rocPeriods,
+                    int signalPeriod, int line, int kind, SignalSlots& signals, int signalsSwitch, bool zeroFilter,
+                    bool negate, std::array<Series, 8>& work) const;
+
+    // ---- Bands and channels (BandsChannels.cpp) ------------------------------
+    void ComputeBollingerBands(const BarSource& bars, GroupSeries<3>& out, int period, int type, int price,
+                               int deviationsTimes100) const;
+    void ComputeBollingerBandwidth(const BarSource& bars, Series& out, int period, int type, int price,
+                                   int deviationsTimes100, GroupSeries<3>& bands) const;
+    void ComputePercentB(const BarSource& bars, Series& out, int period, int type, int price,
+                         int deviationsTimes100, int line, int kind, SignalSlots& signals, int signalsSwitch,
+                         GroupSeries<3>& bands) const;
+    void ComputeKeltner(const BarSource& bars, GroupSeries<5>& out, double multiplier, int period, int type,
+                        int bandCalculation, int atrPeriod, Series& atr) const;
+    void ComputeDonchian(const BarSource& bars, GroupSeries<3>& out, int upperPeriod, int lowerPeriod) const;
+
+    // ---- RSI, stochastic RSI, rate of change (RsiRoc.cpp) --------------------
+    /// signals may be null (no signals written).
+    void ComputeRSI(const BarSource& bars, GroupSeries<5>& out, int period, int smoothing, double upper,
+                    double lower, bool complement, int line, int kind, SignalSlots* signals,
+                    int signalsSwitch) const;
+    void ComputeStochasticRSI(const BarSource& bars, Series& out, int stochasticPeriod, int rsiPeriod,
+                              int rsiSmoothing, double upper, double lower, bool complement, int line, int kind,
+                              SignalSlots& signals, int signalsSwitch, GroupSeries<5>& rsiWork) const;
+    void ComputeROC(const BarSource& bars, Series& out, int period, SignalSlots& signals, int signalsSwitch,
+                    double first, double second, bool negate, int line, int kind) const;
+
+private:
+    State state_;
+};
+
+}  // namespace orva::indicators

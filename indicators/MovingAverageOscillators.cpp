@@ -1,0 +1,169 @@
+// Oscillators built from moving averages: MACD with its bands, the percentage
+// price oscillator and the Know Sure Thing.
+#include <cmath>
+
+#include "indicators/EngineSupport.h"
+#include "indicators/IndicatorEngine.h"
+
+namespace orva::indicators {
+
+using namespace detail;
+
+void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, int fastPeriod, int slowPeriod,
+                                  int triggerPeriod, int signalLines, bool triggerShown, bool negate,
+                                  bool zeroFilter, bool bandsShown, int bandPeriodIn, double bandWidth, int line,
+                                  int kind, SignalSlots& signals, int signalsSwitch) const {
+    const double ff = 2.0 / static_cast<double>(BoundPeriod(fastPeriod) + 1);
+    const double fs = 2.0 / static_cast<double>(BoundPeriod(slowPeriod) + 1);
+    const double ft = 2.0 / static_cast<double>(BoundPeriod(triggerPeriod) + 1);
+    const std::int64_t bandPeriod = BoundPeriod(bandPeriodIn);  // 0 would divide by zero
+    const double bp = static_cast<double>(bandPeriod);
+    const double fb = 2.0 / (bp + 1.0);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+
+    // Band average and bands of one line (element `src`) over the window.
+    auto bands = [&](std::size_t i, std::size_t src, std::size_t avg, std::size_t up, std::size_t low) {
+        auto& o = out[i];
+        o[avg] = i == 0 ? o[src] : (o[src] - out[i - 1][avg]) * fb + out[i - 1][avg];
+        const std::int64_t first = std::max<std::int64_t>(I(i) - bandPeriod + 1, 0);
+        double sum = 0.0;
+        for (std::int64_t j = first; j <= I(i); ++j) sum += out[U(j)][src];
+        const double mean = sum / bp;
+        double squares = 0.0;
+        for (std::int64_t j = first; j <= I(i); ++j) squares += (out[U(j)][src] - mean) * (out[U(j)][src] - mean);
+        const double deviation = std::sqrt(std::fabs(squares / bp));
+        o[up] = o[avg] + bandWidth * deviation;
+        o[low] = o[avg] - bandWidth * deviation;
+    };
+
+    for (std::size_t i = start; i < count; ++i) {
+        auto& o = out[i];
+        const double c = CloseOf(bars, i);
+        if (i == 0) {
+            o[macd::kFastAverage] = c;
+            o[macd::kSlowAverage] = c;
+        } else {
+            const auto& p = out[i - 1];
+            o[macd::kFastAverage] = (c - p[macd::kFastAverage]) * ff + p[macd::kFastAverage];
+            o[macd::kSlowAverage] = (c - p[macd::kSlowAverage]) * fs + p[macd::kSlowAverage];
+        }
+        double m = o[macd::kFastAverage] - o[macd::kSlowAverage];
+        if (negate) m = -m;
+        o[macd::kMACD] = m;
+        o[macd::kTrigger] = i == 0 ? m : (m - out[i - 1][macd::kTrigger]) * ft + out[i - 1][macd::kTrigger];
+        o[macd::kHistogram] = m - o[macd::kTrigger];
+        o[macd::kHistogramTrigger] =
+            i == 0 ? o[macd::kHistogram]
+                   : (o[macd::kHistogram] - out[i - 1][macd::kHistogramTrigger]) * ft +
+                         out[i - 1][macd::kHistogramTrigger];
+        if (bandsShown) {
+            bands(i, macd::kMACD, macd::kBandAverage, macd::kUpperBand, macd::kLowerBand);
+            bands(i, macd::kHistogram, macd::kHistogramBandAverage, macd::kHistogramUpperBand,
+                  macd::kHistogramLowerBand);
+        }
+
+        int verdict = kNone;
+        if (signalsSwitch > 0 && i > 0) {
+            const auto& p = out[i - 1];
+            const bool histogram = signalLines == 1;
+            const std::size_t x = histogram ? macd::kHistogram : macd::kMACD;
+            const std::size_t t = histogram ? macd::kHistogramTrigger : macd::kTrigger;
+            const double X = o[x], pX = p[x], T = o[t], pT = p[t];
+            if (bandsShown) {
+                const std::size_t u = histogram ? macd::kHistogramUpperBand : macd::kUpperBand;
+                const std::size_t l = histogram ? macd::kHistogramLowerBand : macd::kLowerBand;
+                if (pX < p[u] && X > o[u]) verdict = kBuy;
+                else if (pX > p[l] && X < o[l]) verdict = kSell;
+            } else if (triggerShown) {
+                if (pT >= pX && X > T && (!zeroFilter || T < 0.0)) verdict = kBuy;
+                else if (pT <= pX && X < T && (!zeroFilter || T > 0.0)) verdict = kSell;
+            } else {
+                if (X > 0.0 && pX < 0.0) verdict = kBuy;
+                else if (X < 0.0 && pX > 0.0) verdict = kSell;
+            }
+        }
+        UpdateSignal(signals, i, signal_bit::kMACD, line, kind, verdict);
+    }
+}
+
+void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, int fastPeriod, int slowPeriod,
+                                 int signalPeriod, int price, bool negate, int line, int kind,
+                                 SignalSlots& signals, int signalsSwitch, Series& F, Series& S) const {
+    const float fa = FloatFactor(BoundPeriod(fastPeriod));
+    const float fb = FloatFactor(BoundPeriod(slowPeriod));
+    const float fs = FloatFactor(BoundPeriod(signalPeriod));
+    std::size_t start = StartIndex(out.size());
+    if (F.size() < out.size() || S.size() < out.size()) start = 0;  // working series were cleared
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    F.resize(count);
+    S.resize(count);
+    if (count == 0) return;
+    auto p = [&](std::size_t i) { return SelectPrice(*this, bars.At(i), price); };
+    if (start == 0) {
+        F[0] = S[0] = p(0);
+        out[0] = {0.0, 0.0};
+        EnsureSlot(signals, 0);
+        start = 1;
+    }
+    for (std::size_t i = start; i < count; ++i) {
+        const double v = p(i);
+        F[i] = ToFloat(static_cast<double>(fa) * v + static_cast<double>(1.0f - fa) * F[i - 1]);
+        S[i] = ToFloat(static_cast<double>(fb) * v + static_cast<double>(1.0f - fb) * S[i - 1]);
+        double ppo = F[i] == 0.0 ? 0.0 : (F[i] - S[i]) / F[i] * 100.0;
+        if (negate) ppo = -ppo;
+        const double signal = ToFloat(static_cast<double>(fs) * ppo + static_cast<double>(1.0f - fs) * out[i - 1][1]);
+        out[i] = {ppo, signal};
+        int verdict = kNone;
+        if (signalsSwitch > 0) {
+            const double pP = out[i - 1][0], pS = out[i - 1][1];
+            if (pS >= pP && ppo > signal) verdict = kBuy;
+            else if (pS <= pP && ppo < signal) verdict = kSell;
+        }
+        UpdateSignal(signals, i, signal_bit::kPPO, line, kind, verdict);
+    }
+}
+
+void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, int averageType,
+                                 const std::array<int, 4>& averagePeriods, const std::array<int, 4>& rocPeriods,
+                                 int signalPeriod, int line, int kind, SignalSlots& signals, int signalsSwitch,
+                                 bool zeroFilter, bool negate, std::array<Series, 8>& work) const {
+    std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    if (count == 0) {
+        for (auto& w : work) w.clear();
+        return;
+    }
+    SignalSlots unused;
+    for (std::size_t k = 0; k < 4; ++k) {
+        ComputeROC(bars, work[k], rocPeriods[k], unused, 0, 0.0, 0.0, false, 0, 0);
+        AverageSeries(bars, averagePeriods[k], averageType, work[k], work[4 + k]);
+    }
+    for (std::size_t i = start; i < count; ++i) {
+        double kst = (work[4][i] + 2.0 * work[5][i] + 3.0 * work[6][i] + 4.0 * work[7][i]) / 10.0;
+        out[i][0] = negate ? -kst : kst;
+    }
+    const float f = FloatFactor(BoundPeriod(signalPeriod));
+    if (start == 0) {
+        out[0][1] = out[0][0];
+        if (signals.empty()) signals.resize(1);
+        start = 1;
+    }
+    for (std::size_t i = start; i < count; ++i) {
+        const double kst = out[i][0];
+        const double signal = ToFloat(static_cast<double>(f) * kst + static_cast<double>(1.0f - f) * out[i - 1][1]);
+        out[i][1] = signal;
+        int verdict = kNone;
+        if (signalsSwitch > 0) {
+            const double pK = out[i - 1][0], pS = out[i - 1][1];
+            if (kst > signal && pS > pK && (!zeroFilter || kst < 0.0)) verdict = kBuy;
+            else if (kst < signal && pS < pK && (!zeroFilter || kst > 0.0)) verdict = kSell;
+        }
+        UpdateSignal(signals, i, signal_bit::kKST, line, kind, verdict);
+    }
+}
+
+}  // namespace orva::indicators

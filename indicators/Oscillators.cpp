@@ -1,0 +1,200 @@
+// Range and momentum oscillators: CCI, fast stochastic, Williams' %R, momentum.
+#include <cmath>
+
+#include "indicators/EngineSupport.h"
+#include "indicators/IndicatorEngine.h"
+
+namespace orva::indicators {
+
+using namespace detail;
+
+namespace {
+
+/// Highest high and lowest low over the bars first..last.
+template <class Engine>
+void HighLow(const Engine& e, const BarSource& bars, std::int64_t first, std::int64_t last, double& highest,
+             double& lowest) {
+    const BarValues b = bars.At(U(last));
+    highest = e.High(b);
+    lowest = e.Low(b);
+    for (std::int64_t j = first; j < last; ++j) {
+        const BarValues o = bars.At(U(j));
+        highest = std::max(highest, e.High(o));
+        lowest = std::min(lowest, e.Low(o));
+    }
+}
+
+}  // namespace
+
+void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, int periodIn, int lineType,
+                                 double upper, double lower, bool negate, int line, int kind,
+                                 SignalSlots& signals, int signalsSwitch) const {
+    const std::int64_t n = BoundPeriod(periodIn);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    for (std::size_t i = start; i < count; ++i) {
+        const Ohlc b = OhlcOf(bars, i);
+        const double typical = (b.high + b.low + b.close) / 3.0;
+        out[i][1] = typical;
+        const std::int64_t first = std::max<std::int64_t>(I(i) - n + 1, 0);
+        double sum = 0.0;
+        for (std::int64_t j = first; j <= I(i); ++j) sum += out[U(j)][1];
+        const double average = sum / static_cast<double>(n);
+        double deviation = 0.0;
+        for (std::int64_t j = first; j <= I(i); ++j) deviation += std::fabs(average - out[U(j)][1]);
+        deviation /= static_cast<double>(n);
+        double cci = 0.0;
+        if (deviation != 0.0) cci = std::clamp((typical - average) / (0.015 * deviation), -300.0, 300.0);
+        if (negate) cci = -cci;
+        out[i][0] = cci;
+        out[i][2] = average;
+        out[i][3] = deviation;
+
+        int verdict = kNone;
+        if (signalsSwitch > 0 && i > 0) {
+            const double prev = out[i - 1][0];
+            if (lineType == 1) {
+                if (lower >= prev && lower < cci) verdict = kBuy;
+                else if (upper <= prev && upper > cci) verdict = kSell;
+            } else {
+                if (prev <= 0.0 && cci > 0.0) verdict = kBuy;
+                else if (prev >= 0.0 && cci < 0.0) verdict = kSell;
+            }
+        }
+        UpdateSignal(signals, i, signal_bit::kCCI, line, kind, verdict);
+    }
+}
+
+void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2>& out, int kPeriod,
+                                            int dPeriod, int dFormula, double upper, double lower,
+                                            bool complement, int line, int kind, SignalSlots& signals,
+                                            int signalsSwitch) const {
+    const std::int64_t a = BoundPeriod(kPeriod);
+    const std::int64_t m = BoundPeriod(dPeriod);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    for (std::size_t i = start; i < count; ++i) {
+        double highest, lowest;
+        HighLow(*this, bars, std::max<std::int64_t>(I(i) - a + 1, 0), I(i), highest, lowest);
+        double k;
+        if (highest == lowest) {
+            // A zero range keeps the previous value (0 at the first bar).
+            k = i > 0 ? out[i - 1][0] : 0.0;
+        } else {
+            k = (CloseOf(bars, i) - lowest) / (highest - lowest) * 100.0;
+            if (complement) k = 100.0 - k;
+        }
+        out[i][0] = k;
+
+        double d;
+        if (dFormula == 0) {
+            const double mm = static_cast<double>(std::max<std::int64_t>(m, 2));
+            const double prevD = i == 0 ? k : out[i - 1][1];
+            d = ((mm - 1.0) * prevD + k) / mm;
+        } else if (m < I(i)) {
+            d = (static_cast<double>(m) * out[i - 1][1] - out[U(I(i) - m)][0] + k) / static_cast<double>(m);
+        } else {
+            double sum = 0.0;
+            for (std::int64_t j = I(i) - m + 1; j <= I(i); ++j) sum += j < 0 ? k : out[U(j)][0];
+            d = sum / static_cast<double>(m);
+        }
+        out[i][1] = d;
+
+        int verdict = kNone;
+        if (signalsSwitch > 0 && i > 0) {
+            const double pK = out[i - 1][0], pD = out[i - 1][1];
+            const bool up = pD >= pK && k > d;
+            const bool downward = !up && pD <= pK && k < d;
+            if (up || downward) {
+                // Where the two lines meet between the bars; the denominator is
+                // never 0 on a crossing.
+                const double t = (pD - d) / ((k - d) - (pK - pD));
+                const double level = (k - d) * t + d;
+                if (up && lower > level) verdict = kBuy;
+                if (downward && upper < level) verdict = kSell;
+            }
+        }
+        UpdateSignal(signals, i, signal_bit::kFastStochastic, line, kind, verdict);
+    }
+}
+
+void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, int periodIn, bool form,
+                                       double upper, double lower, int line, int kind, SignalSlots& signals,
+                                       int signalsSwitch) const {
+    const std::int64_t n = BoundPeriod(periodIn);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    for (std::size_t i = start; i < count; ++i) {
+        double highest, lowest;
+        HighLow(*this, bars, std::max<std::int64_t>(I(i) - n + 1, 0), I(i), highest, lowest);
+        const double close = CloseOf(bars, i);
+        const double numerator = form ? close - lowest : highest - close;
+        double r;
+        if (highest == lowest)
+            r = i > 0 ? out[i - 1] : 0.0;  // a zero range keeps the previous value
+        else if (numerator == 0.0)
+            r = 0.0;
+        else
+            r = -100.0 * numerator / (highest - lowest);
+        out[i] = r;
+
+        int verdict = kNone;
+        if (signalsSwitch > 0 && i > 0) {
+            const double cur = -r, prev = -out[i - 1];
+            if (lower >= prev && lower < cur) verdict = kSell;
+            else if (upper <= prev && upper > cur) verdict = kBuy;
+        }
+        UpdateSignal(signals, i, signal_bit::kWilliamsR, line, kind, verdict);
+    }
+}
+
+void IndicatorEngine::ComputeMomentum(const BarSource& bars, GroupSeries<2>& out, int periodIn,
+                                      int averagePeriodIn, bool averageShown, bool negate, int line, int kind,
+                                      SignalSlots& signals, int signalsSwitch) const {
+    const std::int64_t n = BoundPeriod(periodIn);
+    const std::int64_t a = BoundPeriod(averagePeriodIn);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    for (std::size_t i = start; i < count; ++i) {
+        const double back = CloseOf(bars, U(std::max<std::int64_t>(I(i) - n + 1, 0)));
+        const double close = CloseOf(bars, i);
+        const double mom = negate ? back - close : close - back;
+        out[i][0] = mom;
+
+        // The average is the mean of the a - 1 momentum values before bar i; an
+        // empty window (bar 0, or an average period of 1) gives 0.
+        double average = 0.0;
+        if (a > 1 && a < I(i)) {
+            average = (static_cast<double>(a - 1) * out[i - 1][1] - out[U(I(i) - a)][0] + out[i - 1][0]) /
+                      static_cast<double>(a - 1);
+        } else {
+            const std::int64_t first = std::max<std::int64_t>(I(i) - a + 1, 0);
+            const std::int64_t values = I(i) - first;
+            if (values > 0) {
+                double sum = 0.0;
+                for (std::int64_t j = first; j < I(i); ++j) sum += out[U(j)][0];
+                average = sum / static_cast<double>(values);
+            }
+        }
+        out[i][1] = average;
+
+        if (signalsSwitch > 0 && i > 0) {
+            const double M = mom, pM = out[i - 1][0], A = average, pA = out[i - 1][1];
+            int verdict = kNone;
+            if (averageShown) {
+                if (pA >= pM && A < 0.0 && A < M) verdict = kBuy;
+                else if (pA <= pM && A > 0.0 && A > M) verdict = kSell;
+            } else {
+                if (M > 0.0 && pM <= 0.0) verdict = kBuy;
+                else if (M < 0.0 && pM >= 0.0) verdict = kSell;
+            }
+            UpdateSignal(signals, i, signal_bit::kMomentum, line, kind, verdict);
+        }
+    }
+}
+
+}  // namespace orva::indicators

@@ -1,0 +1,146 @@
+#include "indicators/RoutineTable.h"
+
+#include <algorithm>
+#include <array>
+
+namespace orva::indicators {
+
+namespace {
+
+using E = const IndicatorEngine&;
+using B = const BarSource&;
+using S = SignalSlots&;
+constexpr int kOn = 1;
+
+template <std::size_t N>
+using G = GroupSeries<N>;
+
+struct ThreeSeries {
+    Series a, b, c;
+};
+struct AlligatorWork {
+    G<3> alligator;
+    Series jaw, teeth, lips;
+};
+struct TwoSeries {
+    Series a, b;
+};
+struct PsarWork {
+    ParabolicSarState state;
+};
+
+// Each row runs the routine with the chart's factory parameters (signal line 0,
+// kind 0 and signals on for the panel indicators).
+const std::array kRoutines = {
+    RoutineEntry{"MovingAverage", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S) {
+                          e.ComputeMovingAverage(b, o, 20, ma_type::kSimple, price_field::kClose); }); }},
+    RoutineEntry{"DMI", signal_bit::kDMI, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<10>>([](E e, B b, G<10>& o, int&, S s) {
+                          e.ComputeDMI(b, o, 14, 8, false, false, false, 40.0, 0, 0, s, kOn); }); }},
+    RoutineEntry{"ParabolicSAR", signal_bit::kParabolicSAR, kOverlaySignalLine, kOverlaySignalKind,
+                 Recompute::kFromLastStored,
+                 [] { return MakeRun<Series, PsarWork>([](E e, B b, Series& o, PsarWork& w, S s) {
+                          e.ComputeParabolicSAR(b, o, 20, 20, 200, w.state, s, kOn, false); }); }},
+    RoutineEntry{"CCI", signal_bit::kCCI, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<4>>([](E e, B b, G<4>& o, int&, S s) {
+                          e.ComputeCCI(b, o, 20, 1, 100.0, -100.0, false, 0, 0, s, kOn); }); }},
+    RoutineEntry{"FastStochastic", signal_bit::kFastStochastic, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<2>>([](E e, B b, G<2>& o, int&, S s) {
+                          e.ComputeFastStochastic(b, o, 14, 3, 0, 80.0, 20.0, false, 0, 0, s, kOn); }); }},
+    RoutineEntry{"WilliamsR", signal_bit::kWilliamsR, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
+                          e.ComputeWilliamsR(b, o, 14, false, 80.0, 20.0, 0, 0, s, kOn); }); }},
+    RoutineEntry{"Momentum", signal_bit::kMomentum, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<2>>([](E e, B b, G<2>& o, int&, S s) {
+                          e.ComputeMomentum(b, o, 14, 28, true, false, 0, 0, s, kOn); }); }},
+    RoutineEntry{"WilliamsAD", signal_bit::kWilliamsAD, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<2>>([](E e, B b, G<2>& o, int&, S s) {
+                          e.ComputeWilliamsAD(b, o, 28, 0, 0, s, kOn); }); }},
+    RoutineEntry{"ChaikinMoneyFlow", signal_bit::kChaikinMoneyFlow, 0, 0, Recompute::kLastFive,
+                 [] { return MakeRun<G<2>>([](E e, B b, G<2>& o, int&, S s) {
+                          BarRange r(b);
+                          e.ComputeChaikinMoneyFlow(r, o, 12, false, 0, 0, true, s, kOn); }); }},
+    RoutineEntry{"MoneyFlowIndex", signal_bit::kMoneyFlowIndex, 0, 0, Recompute::kLastTwo,
+                 [] { return MakeRun<G<3>>([](E e, B b, G<3>& o, int&, S s) {
+                          BarRange r(b);
+                          e.ComputeMoneyFlowIndex(r, o, 14, 75.0, 25.0, false, 0, 0, true, s, kOn); }); }},
+    RoutineEntry{"OBV", 0, 0, 0, Recompute::kLastFive,
+                 [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S) {
+                          BarRange r(b);
+                          e.ComputeOBV(r, o, true); }); }},
+    RoutineEntry{"PVO", signal_bit::kPVO, 0, 0, Recompute::kLastFive,
+                 [] { return MakeRun<G<2>, TwoSeries>([](E e, B b, G<2>& o, TwoSeries& w, S s) {
+                          e.ComputePVO(b, o, 12, 26, 9, false, 0, 0, true, s, kOn, w.a, w.b); }); }},
+    RoutineEntry{"ATR", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S) {
+                          e.ComputeATR(b, o, 5, 1); }); }},
+    RoutineEntry{"ATRStop", signal_bit::kATRStop, kOverlaySignalLine, kOverlaySignalKind, Recompute::kEverything,
+                 [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
+                          e.ComputeATRStop(b, o, 20, 2.0, s, kOn); }); }},
+    RoutineEntry{"HistoricVolatility", signal_bit::kHistoricVolatility, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<2>>([](E e, B b, G<2>& o, int&, S s) {
+                          SignalSlots scratch;
+                          e.ComputeHistoricVolatility(b, o, 14, 0.0, 0.0, false, false, -1, -1, scratch, 0); }); }},
+    RoutineEntry{"Alligator", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<3>, ThreeSeries>([](E e, B b, G<3>& o, ThreeSeries& w, S) {
+                          e.ComputeAlligator(b, o, ma_type::kExponential, price_field::kClose, 13, 8, 5, w.a, w.b,
+                                             w.c); }); }},
+    RoutineEntry{"Gator", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<2>, AlligatorWork>([](E e, B b, G<2>& o, AlligatorWork& w, S) {
+                          e.ComputeGator(b, o, ma_type::kExponential, price_field::kClose, 13, 8, 5, 8, 5, 3,
+                                         w.alligator, w.jaw, w.teeth, w.lips); }); }},
+    RoutineEntry{"Ichimoku", signal_bit::kIchimoku, kOverlaySignalLine, kOverlaySignalKind,
+                 Recompute::kFromLastStored,
+                 [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S s) {
+                          e.ComputeIchimoku(b, o, 9, 26, 52, s, kOn, false, false, -26, 26); }); }},
+    RoutineEntry{"CrestLines", signal_bit::kCrestLines, kOverlaySignalLine, kOverlaySignalKind,
+                 Recompute::kFromLastStored,
+                 [] { return MakeRun<G<2>, ThreeSeries>([](E e, B b, G<2>& o, ThreeSeries& w, S s) {
+                          e.ComputeCrestLines(b, o, 3, 10, s, kOn, w.a, w.b, w.c); }); }},
+    RoutineEntry{"MACD", signal_bit::kMACD, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<12>>([](E e, B b, G<12>& o, int&, S s) {
+                          e.ComputeMACD(b, o, 12, 26, 9, 2, true, false, false, false, 20, 2.0, 0, 0, s, kOn); }); }},
+    RoutineEntry{"PPO", signal_bit::kPPO, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<2>, TwoSeries>([](E e, B b, G<2>& o, TwoSeries& w, S s) {
+                          e.ComputePPO(b, o, 12, 26, 9, 3, false, 0, 0, s, kOn, w.a, w.b); }); }},
+    RoutineEntry{"KST", signal_bit::kKST, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<2>, std::array<Series, 8>>(
+                          [](E e, B b, G<2>& o, std::array<Series, 8>& w, S s) {
+                              e.ComputeKST(b, o, ma_type::kExponential, {10, 10, 10, 15}, {5, 20, 25, 30}, 9, 0, 0,
+                                           s, kOn, false, false, w); }); }},
+    RoutineEntry{"BollingerBands", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<3>>([](E e, B b, G<3>& o, int&, S) {
+                          e.ComputeBollingerBands(b, o, 20, ma_type::kSimple, 3, 200); }); }},
+    RoutineEntry{"BollingerBandwidth", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<Series, G<3>>([](E e, B b, Series& o, G<3>& w, S) {
+                          e.ComputeBollingerBandwidth(b, o, 20, ma_type::kSimple, 3, 200, w); }); }},
+    RoutineEntry{"PercentB", signal_bit::kPercentB, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<Series, G<3>>([](E e, B b, Series& o, G<3>& w, S s) {
+                          e.ComputePercentB(b, o, 20, ma_type::kSimple, 3, 200, 0, 0, s, kOn, w); }); }},
+    RoutineEntry{"Keltner", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<5>, Series>([](E e, B b, G<5>& o, Series& w, S) {
+                          e.ComputeKeltner(b, o, 2.5, 20, ma_type::kSimple, 0, 14, w); }); }},
+    RoutineEntry{"Donchian", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<3>>([](E e, B b, G<3>& o, int&, S) { e.ComputeDonchian(b, o, 14, 14); }); }},
+    RoutineEntry{"RSI", signal_bit::kRSI, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S s) {
+                          e.ComputeRSI(b, o, 14, 0, 70.0, 30.0, false, 0, 0, &s, kOn); }); }},
+    RoutineEntry{"StochasticRSI", signal_bit::kStochasticRSI, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<Series, G<5>>([](E e, B b, Series& o, G<5>& w, S s) {
+                          e.ComputeStochasticRSI(b, o, 14, 14, 0, 70.0, 30.0, false, 0, 0, s, kOn, w); }); }},
+    RoutineEntry{"ROC", signal_bit::kROC, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
+                          e.ComputeROC(b, o, 10, s, kOn, 0.0, 0.0, false, 0, 0); }); }},
+};
+
+}  // namespace
+
+std::span<const RoutineEntry> Routines() { return kRoutines; }
+
+const RoutineEntry* FindRoutine(std::string_view name) {
+    auto it = std::find_if(kRoutines.begin(), kRoutines.end(), [name](const RoutineEntry& r) { return r.name == name; });
+    return it == kRoutines.end() ? nullptr : &*it;
+}
+
+}  // namespace orva::indicators

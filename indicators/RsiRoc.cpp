@@ -1,0 +1,150 @@
+// RSI, stochastic RSI and rate of change.
+#include <cmath>
+
+#include "indicators/EngineSupport.h"
+#include "indicators/IndicatorEngine.h"
+
+namespace orva::indicators {
+
+using namespace detail;
+
+void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, int periodIn, int smoothing,
+                                 double upper, double lower, bool complement, int line, int kind,
+                                 SignalSlots* signals, int signalsSwitch) const {
+    const std::int64_t n = BoundPeriod(periodIn);
+    const std::size_t count = bars.Count();
+    const std::size_t start = count < out.size() ? 0 : StartIndex(out.size());
+    out.resize(count);
+    if (count == 0) return;
+    // The running averages are single-precision values.
+    float G = 0.0f, L = 0.0f;
+    if (start >= 1) {
+        G = static_cast<float>(out[start - 1][rsi::kAverageGain]);
+        L = static_cast<float>(out[start - 1][rsi::kAverageLoss]);
+    }
+    const double a = 2.0 / static_cast<double>(n + 1);
+    const double nd = static_cast<double>(n);
+    for (std::size_t i = start; i < count; ++i) {
+        const double d = i == 0 ? 0.0 : CloseOf(bars, i) - CloseOf(bars, i - 1);
+        const double gain = d > 0.0 ? d : 0.0;
+        const double loss = d > 0.0 ? 0.0 : -d;
+        auto& o = out[i];
+        o[rsi::kGain] = gain;
+        o[rsi::kLoss] = loss;
+        if (i == 0) {
+            G = static_cast<float>(gain);
+            L = static_cast<float>(loss);
+        }
+        switch (smoothing) {
+            case 0:
+                G = static_cast<float>((1.0 - a) * G + a * gain);
+                L = static_cast<float>((1.0 - a) * L + a * loss);
+                break;
+            case 1: {
+                const std::int64_t m = std::min(n, I(i));
+                double sg = 0.0, sl = 0.0;
+                for (std::int64_t j = I(i) - m + 1; j <= I(i) && m > 0; ++j) {
+                    sg += out[U(j)][rsi::kGain];
+                    sl += out[U(j)][rsi::kLoss];
+                }
+                G = static_cast<float>(sg / nd);
+                L = static_cast<float>(sl / nd);
+                break;
+            }
+            case 2:
+                G = static_cast<float>(G + (gain - G) / nd);
+                L = static_cast<float>(L + (loss - L) / nd);
+                break;
+            default:
+                G = 0.0f;
+                L = 0.0f;
+                break;
+        }
+        // The stored averages are the running ones; two zero averages give an
+        // RSI of 1 (100 %).
+        o[rsi::kAverageGain] = G;
+        o[rsi::kAverageLoss] = L;
+        const double sum = static_cast<double>(G) + static_cast<double>(L);
+        double value = sum == 0.0 ? 1.0 : static_cast<double>(G) / sum;
+        if (complement) value = 1.0 - value;
+        o[rsi::kRSI] = value;
+
+        if (signals) {
+            int verdict = kNone;
+            if (signalsSwitch > 0 && i > 0) {
+                const double cur = 100.0 * value, prev = 100.0 * out[i - 1][rsi::kRSI];
+                if (prev <= lower && lower < cur) verdict = kBuy;
+                else if (cur < upper && upper <= prev) verdict = kSell;
+            }
+            UpdateSignal(*signals, i, signal_bit::kRSI, line, kind, verdict);
+        }
+    }
+}
+
+void IndicatorEngine::ComputeStochasticRSI(const BarSource& bars, Series& out, int stochasticPeriod,
+                                           int rsiPeriod, int rsiSmoothing, double upper, double lower,
+                                           bool complement, int line, int kind, SignalSlots& signals,
+                                           int signalsSwitch, GroupSeries<5>& rsiWork) const {
+    ComputeRSI(bars, rsiWork, rsiPeriod, rsiSmoothing, 0.0, 0.0, false, 0, 0, nullptr, 0);
+    const std::int64_t n = BoundPeriod(stochasticPeriod);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    for (std::size_t i = start; i < count; ++i) {
+        const double r = rsiWork[i][rsi::kRSI];
+        double value;
+        if (I(i) < n) {
+            value = complement ? 1.0 - r : r;
+        } else {
+            // The range of the n - 1 RSI values before bar i.
+            double lowest = 1000.0, highest = 0.0;
+            for (std::int64_t j = I(i) - n + 1; j < I(i); ++j) {
+                lowest = std::min(lowest, rsiWork[U(j)][rsi::kRSI]);
+                highest = std::max(highest, rsiWork[U(j)][rsi::kRSI]);
+            }
+            const double width = highest - lowest;
+            if (width == 0.0 && r == lowest) {
+                value = out[i - 1];  // no place within an empty range: keep the previous value
+            } else {
+                double v = width == 0.0 ? (r > lowest ? 1.0 : 0.0) : (r - lowest) / width;
+                v = std::clamp(v, 0.0, 1.0);
+                value = complement ? 1.0 - v : v;
+            }
+        }
+        out[i] = value;
+        int verdict = kNone;
+        if (signalsSwitch > 0 && i > 0) {
+            const double cur = 100.0 * value, prev = 100.0 * out[i - 1];
+            if (prev <= lower && lower < cur) verdict = kBuy;
+            else if (cur < upper && upper <= prev) verdict = kSell;
+        }
+        UpdateSignal(signals, i, signal_bit::kStochasticRSI, line, kind, verdict);
+    }
+}
+
+void IndicatorEngine::ComputeROC(const BarSource& bars, Series& out, int periodIn, SignalSlots& signals,
+                                 int signalsSwitch, double first, double second, bool negate, int line,
+                                 int kind) const {
+    const std::int64_t n = BoundPeriod(periodIn);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    for (std::size_t i = start; i < count; ++i) {
+        double roc = 0.0;
+        if (I(i) >= n) {
+            double p = CloseOf(bars, U(I(i) - n));
+            if (p == 0.0) p = 1.0;
+            roc = (CloseOf(bars, i) - p) / p * 100.0;
+            if (negate) roc = -roc;
+        }
+        out[i] = roc;
+        if (signalsSwitch > 0 && i >= 1) {
+            int verdict = kNone;
+            if (out[i - 1] < first && first <= roc) verdict = kBuy;
+            else if (out[i - 1] > second && second >= roc) verdict = kSell;
+            UpdateSignal(signals, i, signal_bit::kROC, line, kind, verdict);
+        }
+    }
+}
+
+}  // namespace orva::indicators

@@ -1,0 +1,71 @@
+#pragma once
+// Bar builders shared by the indicator tests.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "indicators/BarSource.h"
+
+namespace orva::indicators::test {
+
+/// Bars with the given closes; open = high = low = close, volume 0.
+inline VectorBarSource Closes(std::initializer_list<double> closes) {
+    std::vector<BarValues> bars;
+    std::int32_t date = 20240102;
+    for (double c : closes) {
+        const float f = static_cast<float>(c);
+        bars.push_back(BarValues{date++, f, f, f, f, 0.0f, 0.0f});
+    }
+    return VectorBarSource(std::move(bars));
+}
+
+struct Hlc {
+    double high, low, close;
+};
+
+/// Bars from high, low, close (open = close), with optional record volumes.
+inline VectorBarSource HighLowClose(std::initializer_list<Hlc> rows, std::initializer_list<double> volumes = {}) {
+    std::vector<BarValues> bars;
+    std::int32_t date = 20240102;
+    auto v = volumes.begin();
+    for (const Hlc& r : rows) {
+        BarValues b{date++, float(r.close), float(r.high), float(r.low), float(r.close), 0.0f, 0.0f};
+        if (v != volumes.end()) b.volume = float(*v++);
+        bars.push_back(b);
+    }
+    return VectorBarSource(std::move(bars));
+}
+
+/// A deterministic random walk of n bars: prices near 100 with flat stretches
+/// (equal highs and lows, unchanged closes) and some zero volumes, so that the
+/// zero-divisor branches are reached too.
+inline std::vector<BarValues> RandomBars(std::size_t n, std::uint32_t seed = 12345) {
+    std::uint64_t state = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    auto next = [&]() {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>((state >> 33) & 0xFFFFFF) / double(0x1000000);  // [0, 1)
+    };
+    std::vector<BarValues> bars;
+    double close = 100.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        BarValues b;
+        b.date = 20200101 + static_cast<std::int32_t>(i);
+        const bool flat = (i / 17) % 5 == 3;  // a flat stretch now and then
+        if (!flat) close += (next() - 0.5) * 4.0;
+        const double open = flat ? close : close + (next() - 0.5) * 2.0;
+        const double high = flat ? close : std::max(open, close) + next() * 2.0;
+        const double low = flat ? close : std::min(open, close) - next() * 2.0;
+        b.open = float(open);
+        b.high = float(high);
+        b.low = float(low);
+        b.close = float(close);
+        b.volume = (i % 11 == 5) ? 0.0f : float(std::floor(1000.0 + next() * 5000.0));
+        b.openInterest = float(std::floor(20000.0 + next() * 1000.0));
+        bars.push_back(b);
+    }
+    return bars;
+}
+
+}  // namespace orva::indicators::test

@@ -1,0 +1,141 @@
+// True range, Average True Range, ATR Stop and historical volatility.
+#include <cmath>
+
+#include "indicators/EngineSupport.h"
+#include "indicators/IndicatorEngine.h"
+
+namespace orva::indicators {
+
+using namespace detail;
+
+double IndicatorEngine::TrueRange(const BarSource& bars, std::size_t i) const {
+    const Ohlc b = OhlcOf(bars, i);
+    const double pc = i == 0 ? b.close : CloseOf(bars, i - 1);
+    return std::max({b.high - b.low, std::fabs(b.high - pc), std::fabs(b.low - pc)});
+}
+
+void IndicatorEngine::ComputeATR(const BarSource& bars, Series& out, int periodIn, int calculation) const {
+    const std::int64_t n = BoundPeriod(periodIn);
+    const std::int64_t start = I(StartIndex(out.size()));
+    const std::int64_t count = I(bars.Count());
+    out.resize(U(count));
+    // The first averaged value (bar n) is the mean of n + 1 true ranges; it is
+    // formed whenever the call starts at or before bar n.
+    bool fresh = start <= n;
+    const double n1 = static_cast<double>(n + 1);
+    for (std::int64_t i = start; i < count; ++i) {
+        const double tr = TrueRange(bars, U(i));
+        if (i < n) {
+            out[U(i)] = tr;
+        } else if (fresh || calculation == 0) {
+            if (i - n <= 1) {
+                double sum = 0.0;
+                for (std::int64_t j = i - n; j <= i; ++j) sum += TrueRange(bars, U(j));
+                out[U(i)] = sum / n1;
+                fresh = false;
+            } else {
+                out[U(i)] = (n1 * out[U(i - 1)] - TrueRange(bars, U(i - n - 1)) + tr) / n1;
+            }
+        } else {
+            out[U(i)] = (static_cast<double>(n - 1) * out[U(i - 1)] + tr) / static_cast<double>(n);
+        }
+    }
+}
+
+void IndicatorEngine::ComputeATRStop(const BarSource& bars, Series& out, int atrPeriod, double factor,
+                                     SignalSlots& signals, int signalsSwitch) const {
+    Series atr;
+    ComputeATR(bars, atr, atrPeriod, 0);
+    const std::size_t count = bars.Count();
+    out.assign(count, 0.0);
+    double running = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double c = CloseOf(bars, i);
+        const double pc = i == 0 ? c : CloseOf(bars, i - 1);
+        const double lo = c - atr[i] * factor;
+        const double hi = c + atr[i] * factor;
+        if (i == 0) {
+            out[0] = lo;  // the running stop stays 0 for bar 1's comparison
+        } else {
+            const double s = running;
+            double stop;
+            if (c > s && pc > s) stop = std::max(s, lo);
+            else if (c < s && pc < s) stop = std::min(s, hi);
+            else stop = c > s ? lo : hi;
+            running = stop;
+            out[i] = stop;
+        }
+        int verdict = kNone;
+        if (signalsSwitch > 0 && i > 0) {
+            if (c > out[i] && out[i - 1] >= pc) verdict = kBuy;
+            else if (out[i] > c && pc >= out[i - 1]) verdict = kSell;
+        }
+        UpdateSignal(signals, i, signal_bit::kATRStop, kOverlaySignalLine, kOverlaySignalKind, verdict);
+    }
+}
+
+void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeries<2>& out, int periodIn,
+                                                double upper, double lower, bool alternation, bool direction,
+                                                int line, int kind, SignalSlots& signals,
+                                                int signalsSwitch) const {
+    const std::int64_t n = BoundPeriod(periodIn, 2);
+    const std::int64_t count = I(bars.Count());
+    if (count == 0) {
+        out.clear();
+        return;
+    }
+    std::int64_t start = I(StartIndex(out.size()));
+    out.resize(U(count));
+    // The log return of bar i; closes that are not above 0 (spread bars) give 0.
+    auto logReturn = [&](std::int64_t i) {
+        const double c = CloseOf(bars, U(i)), pc = CloseOf(bars, U(i - 1));
+        return c > 0.0 && pc > 0.0 ? std::log(c / pc) : 0.0;
+    };
+    if (start < n) {
+        start = n;
+        out[0] = {0.0, 1.0};  // placeholder return, removed by the rolling sum
+        EnsureSlot(signals, 0);
+        for (std::int64_t i = 1; i < n && i < count; ++i) {
+            out[U(i)] = {0.0, logReturn(i)};
+            EnsureSlot(signals, U(i));
+        }
+    }
+    double R = 0.0;
+    for (std::int64_t j = start - n; j < start && j < count; ++j) R += out[U(j)][1];
+
+    // The side of the last signal given before `start` (alternation).
+    int last = kNone;
+    if (alternation)
+        for (std::int64_t j = std::min(start, count) - 1; j >= 0 && U(j) < signals.size(); --j)
+            if (int t = signals[U(j)].Test(signal_bit::kHistoricVolatility, line, kind); t != 0) {
+                last = t;
+                break;
+            }
+
+    const double nd = static_cast<double>(n);
+    for (std::int64_t i = start; i < count; ++i) {
+        const double r = logReturn(i);
+        out[U(i)][1] = r;
+        R += r - out[U(i - n)][1];
+        const double mean = R / nd;
+        double variance = 0.0;
+        for (std::int64_t j = i - n + 1; j <= i; ++j) variance += (out[U(j)][1] - mean) * (out[U(j)][1] - mean);
+        variance /= nd - 1.0;
+        const double vol = std::sqrt(variance) * 16.0;
+        out[U(i)][0] = vol;
+
+        int verdict = kNone;
+        if (signalsSwitch > 0) {
+            const double prev = out[U(i - 1)][0];
+            if (upper > prev && upper <= vol) verdict = direction ? kBuy : kSell;
+            else if (lower < prev && lower >= vol) verdict = direction ? kSell : kBuy;
+            if (alternation && verdict != kNone) {
+                if (verdict == last) verdict = kNone;
+                else last = verdict;
+            }
+        }
+        UpdateSignal(signals, U(i), signal_bit::kHistoricVolatility, line, kind, verdict);
+    }
+}
+
+}  // namespace orva::indicators

@@ -1,0 +1,208 @@
+// Accumulation and volume indicators: Williams' A/D, Chaikin Money Flow, Money
+// Flow Index, On Balance Volume and the price volume oscillator. The volume of
+// bar i is read from the record of bar i + 1 (0 for the last bar).
+#include <cmath>
+
+#include "indicators/EngineSupport.h"
+#include "indicators/IndicatorEngine.h"
+
+namespace orva::indicators {
+
+using namespace detail;
+
+void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& out, int periodIn, int line,
+                                        int kind, SignalSlots& signals, int signalsSwitch) const {
+    const std::int64_t period = BoundPeriod(periodIn);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    for (std::size_t i = start; i < count; ++i) {
+        if (i == 0) {
+            out[0][0] = 0.0;
+        } else {
+            const Ohlc b = OhlcOf(bars, i);
+            const double pc = CloseOf(bars, i - 1);
+            const double prev = out[i - 1][0];
+            out[i][0] = b.close > pc ? prev + (b.close - b.low) : b.close < pc ? prev - (b.high - b.close) : prev;
+        }
+        // The mean of the period values before bar i; none before bar 0 gives 0.
+        const std::int64_t first = std::max<std::int64_t>(I(i) - period, 0);
+        double average = 0.0;
+        if (I(i) > first) {
+            double sum = 0.0;
+            for (std::int64_t j = first; j < I(i); ++j) sum += out[U(j)][0];
+            average = sum / static_cast<double>(I(i) - first);
+        }
+        out[i][1] = average;
+
+        int verdict = kNone;
+        if (signalsSwitch > 0 && i > 0) {
+            const double pAD = out[i - 1][0], pMA = out[i - 1][1], AD = out[i][0];
+            if (pMA >= pAD && average < AD) verdict = kBuy;
+            else if (pMA <= pAD && average > AD) verdict = kSell;
+        }
+        UpdateSignal(signals, i, signal_bit::kWilliamsAD, line, kind, verdict);
+    }
+}
+
+namespace {
+
+/// Money-flow multiplier of a bar: where the close lies in its range, -1 to 1.
+double MoneyFlowMultiplier(const Ohlc& b) {
+    const double range = b.high - b.low;
+    if (range == 0.0) return 0.0;
+    return ((b.close - b.low) - (b.high - b.close)) / range;
+}
+
+}  // namespace
+
+void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& out, int periodIn, bool negate,
+                                              int line, int kind, bool /*volumeChoice*/, SignalSlots& signals,
+                                              int signalsSwitch) const {
+    const std::int64_t n = BoundPeriod(periodIn);
+    // The last five stored bars are recomputed: the volume of a bar arrives
+    // with the record after it.
+    std::int64_t start = out.size() < 6 ? 0 : I(out.size()) - 5;
+    if (start < n) start = n;
+    const std::int64_t count = I(range.Count());
+    out.resize(U(count));
+    if (count < n) return;
+
+    auto moneyFlowVolume = [&](std::int64_t j) {
+        const double mfv = static_cast<double>(range.At(U(j)).Volume()) * MoneyFlowMultiplier(OhlcOf(range, U(j)));
+        out[U(j)][1] = mfv;
+        return mfv;
+    };
+    // The sums are taken afresh over the window at every bar (O(period)), so a
+    // value never depends on how the bars arrived: a running sum would leave a
+    // rounding residue where the true sum is 0 and turn it into a signal.
+    for (std::int64_t j = start - n; j < start && j < count; ++j) {
+        moneyFlowVolume(j);
+        EnsureSlot(signals, U(j));
+    }
+    auto cmfAt = [&](std::int64_t t) {
+        double S = 0.0;
+        std::int64_t V = 0;
+        for (std::int64_t j = t - n + 1; j <= t; ++j) {
+            S += out[U(j)][1];
+            V += range.At(U(j)).Volume();
+        }
+        const double v = V == 0 ? 0.0 : S / static_cast<double>(V);
+        return negate ? -v : v;
+    };
+    if (start == n) out[U(n - 1)][0] = cmfAt(n - 1);
+
+    for (std::int64_t t = start; t < count; ++t) {
+        moneyFlowVolume(t);
+        const double prev = out[U(t - 1)][0];
+        const double value = cmfAt(t);
+        out[U(t)][0] = value;
+        int verdict = kNone;
+        if (signalsSwitch > 0) {
+            if (value > 0.0 && prev <= 0.0) verdict = kBuy;
+            else if (value < 0.0 && prev >= 0.0) verdict = kSell;
+        }
+        UpdateSignal(signals, U(t), signal_bit::kChaikinMoneyFlow, line, kind, verdict);
+    }
+}
+
+void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out, int periodIn, double upper,
+                                            double lower, bool complement, int line, int kind,
+                                            bool /*volumeChoice*/, SignalSlots& signals,
+                                            int signalsSwitch) const {
+    const std::int64_t n = BoundPeriod(periodIn);
+    // The volume of the bar before the last arrives with the last record, so
+    // a changed last record changes the bar before it as well: recompute both.
+    const std::size_t start = out.size() < 2 ? 0 : out.size() - 2;
+    const std::size_t count = range.Count();
+    out.resize(count);
+    auto typical = [&](std::size_t j) {
+        const Ohlc b = OhlcOf(range, j);
+        return (b.high + b.low + b.close) / 3.0;
+    };
+    for (std::size_t i = start; i < count; ++i) {
+        const double tp = typical(i);
+        out[i][1] = i == 0 ? tp : out[i - 1][2];
+        out[i][2] = tp;
+        double positive = 0.0, negative = 0.0;
+        for (std::int64_t j = std::max<std::int64_t>(I(i) - n + 1, 0); j <= I(i); ++j) {
+            const double cur = out[U(j)][2], prev = out[U(j)][1];
+            const double flow = static_cast<double>(range.At(U(j)).Volume()) * cur;
+            if (cur > prev) positive += flow;
+            else if (cur < prev) negative += flow;
+        }
+        const double raw = negative == 0.0 ? 0.0 : 100.0 / (1.0 + positive / negative);
+        const double mfi = complement ? raw : 100.0 - raw;
+        out[i][0] = mfi;
+
+        int verdict = kNone;
+        if (signalsSwitch > 0 && i > 0) {
+            const double prev = out[i - 1][0];
+            if (lower >= prev && lower < mfi) verdict = kBuy;
+            else if (upper <= prev && upper > mfi) verdict = kSell;
+        }
+        UpdateSignal(signals, i, signal_bit::kMoneyFlowIndex, line, kind, verdict);
+    }
+}
+
+void IndicatorEngine::ComputeOBV(BarRange& range, Series& out, bool /*volumeChoice*/) const {
+    const std::size_t count = range.Count();
+    if (count == 0) {
+        out.clear();
+        return;
+    }
+    std::size_t start = out.size() <= 5 ? 0 : out.size() - 5;
+    out.resize(count);
+    if (start == 0) {
+        out[0] = static_cast<double>(range.At(0).Volume());
+        start = 1;
+    }
+    for (std::size_t i = start; i < count; ++i) {
+        const double close = CloseOf(range, i), pc = CloseOf(range, i - 1);
+        const double volume = static_cast<double>(range.At(i).Volume());
+        out[i] = close > pc ? out[i - 1] + volume : close < pc ? out[i - 1] - volume : out[i - 1];
+    }
+}
+
+void IndicatorEngine::ComputePVO(const BarSource& bars, GroupSeries<2>& out, int fastPeriod, int slowPeriod,
+                                 int signalPeriod, bool negate, int line, int kind, bool /*volumeChoice*/,
+                                 SignalSlots& signals, int signalsSwitch, Series& F, Series& S) const {
+    const float fa = FloatFactor(BoundPeriod(fastPeriod));
+    const float fb = FloatFactor(BoundPeriod(slowPeriod));
+    const float fs = FloatFactor(BoundPeriod(signalPeriod));
+    std::size_t start = out.size() <= 5 ? 0 : out.size() - 5;
+    // Working series shorter than the output (cleared by the caller) force a
+    // full computation rather than reading averages that are not there.
+    if (F.size() < out.size() || S.size() < out.size()) start = 0;
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    F.resize(count);
+    S.resize(count);
+    if (count == 0) return;
+    auto volume = [&](std::size_t i) { return static_cast<double>(NextRecordVolume(bars, i, count)); };
+    if (start == 0) {
+        F[0] = S[0] = volume(0);
+        out[0] = {0.0, 0.0};
+        EnsureSlot(signals, 0);
+        start = 1;
+    }
+    for (std::size_t i = start; i < count; ++i) {
+        const double v = volume(i);
+        F[i] = ToFloat(static_cast<double>(fa) * v + static_cast<double>(1.0f - fa) * F[i - 1]);
+        S[i] = ToFloat(static_cast<double>(fb) * v + static_cast<double>(1.0f - fb) * S[i - 1]);
+        double pvo = F[i] == 0.0 ? 0.0 : (F[i] - S[i]) / F[i] * 100.0;
+        if (negate) pvo = -pvo;
+        const double signal = ToFloat(static_cast<double>(fs) * pvo + static_cast<double>(1.0f - fs) * out[i - 1][1]);
+        out[i] = {pvo, signal};
+
+        int verdict = kNone;
+        if (signalsSwitch > 0) {
+            const double pP = out[i - 1][0], pS = out[i - 1][1];
+            if (pS >= pP && pvo > signal) verdict = kBuy;
+            else if (pS <= pP && pvo < signal) verdict = kSell;
+        }
+        UpdateSignal(signals, i, signal_bit::kPVO, line, kind, verdict);
+    }
+}
+
+}  // namespace orva::indicators
