@@ -1,0 +1,481 @@
+#include "marketdata/VSymbolFutures.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+#include "marketdata/SymbolDirectory.h"
+
+namespace orvadb {
+namespace {
+
+constexpr double kThirtySecond = 1.0 / 32.0;
+
+std::string DoubleAmpersands(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The leading decimal number of a text, read in the "C" locale whatever the
+// process locale: leading blanks skipped, an optional sign, 0 when there is none.
+double LeadingNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= text.size() || text[i] == '+' || text[i] == '-') return 0;
+    double value = 0;
+    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    if (result.ec != std::errc()) return 0;
+    return negative ? -value : value;
+}
+
+std::ostringstream CStream() {
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    return s;
+}
+
+// A whole number held in a double, written without decimals.
+std::string Whole(double v) {
+    auto s = CStream();
+    s << std::fixed << std::setprecision(0) << v;
+    return s.str();
+}
+
+std::string Fixed(double v, int decimals, int width = 0, char fill = ' ') {
+    auto s = CStream();
+    s << std::fixed << std::setprecision(decimals < 0 ? 0 : decimals);
+    if (width > 0) s << std::setfill(fill) << std::setw(width);
+    s << v;
+    return s.str();
+}
+
+// n rounded to a quarter step, with the thresholds the program has always used.
+double ToQuarter(double n) {
+    const double k = std::trunc(n);
+    const double r = n - k;
+    if (r < 0.125) return k;
+    if (r < 0.375) return k + 0.25;
+    if (r < 0.675) return k + 0.5;
+    if (r < 0.875) return k + 0.75;
+    return k + 1;
+}
+
+struct UnitAbbreviation {
+    const char* units;
+    const char* abbreviation;
+};
+constexpr std::array<UnitAbbreviation, 10> kExactUnits = {{{"Bushels", "bu"},
+                                                           {"mmBtu", "mmBtu"},
+                                                           {"Gallons", "Gal"},
+                                                           {"Barrels", "bbl"},
+                                                           {"cwt", "cwt"},
+                                                           {"lbs", "lbs"},
+                                                           {"tonnes", "MT"},
+                                                           {"Tons", "T"},
+                                                           {"Troy Oz", "oz t"},
+                                                           {"100 Board Feet", "100 BF"}}};
+
+}  // namespace
+
+VSymbolFutures::VSymbolFutures(SymbolDirectory* database, const std::string& folder, int id) : VSymbol(database) {
+    ResetSpecs();
+    folder_ = folder;
+    id_ = id;
+}
+
+VSymbolFutures::VSymbolFutures(SymbolDirectory* database, const SymbolSpecification& spec) : VSymbol(database) {
+    ResetSpecs();
+    code_ = spec.code;
+    name_ = spec.name;
+    exchange_ = spec.exchange;
+    group_ = spec.group;
+    comment_ = spec.comment;
+    units_ = spec.units;
+    ticUnits_ = spec.ticUnits;
+    spareText1_ = spec.spareText1;
+    spareText2_ = spec.spareText2;
+    contractSize_ = spec.contractSize;
+    pointValue_ = spec.pointValue;
+    initialMargin_ = spec.initialMargin;
+    maintenanceMargin_ = spec.maintenanceMargin;
+    // A tick that is not a positive finite number must never reach a division.
+    tickSize_ = std::isfinite(spec.tickSize) && spec.tickSize > 0 ? spec.tickSize : 0.0;
+    optionsStrikeInterval_ = std::isfinite(spec.optionsStrikeInterval) ? spec.optionsStrikeInterval : 0.0f;
+    optionsMinMove_ = std::isfinite(spec.optionsMinMove) ? spec.optionsMinMove : 0.0f;
+    if (optionsMinMove_ <= 0) optionsMinMove_ = static_cast<float>(2 * tickSize_);
+    if (optionsStrikeInterval_ <= 0) optionsStrikeInterval_ = 25 * optionsMinMove_;
+    strikesAboveBelow_ = spec.strikesAboveBelow > 0 ? spec.strikesAboveBelow : 6;
+    specRevision_ = spec.specRevision;
+    id_ = spec.id;
+    altCode_ = spec.altCode;
+    auxText_ = spec.auxText;
+    marketOpen_ = spec.marketOpen;
+    marketClose_ = spec.marketClose;
+    familyNumber_ = spec.familyNumber;
+    extraText_ = spec.extraText;
+    newestFuturesTime_ = 0;
+    codeText_ = DoubleAmpersands(code_);
+    nameText_ = DoubleAmpersands(name_);
+    // The fraction units and decimals follow the tick at once, not only after
+    // the ".sym" file has been read back at the next start.
+    DeriveDisplayValues();
+    changed_ = true;
+}
+
+VSymbolFutures::~VSymbolFutures() = default;
+
+void VSymbolFutures::ResetSpecs() {
+    id_ = 0;
+    folder_.clear();
+    code_.clear();
+    codeText_.clear();
+    name_.clear();
+    nameText_.clear();
+    group_.clear();
+    exchange_.clear();
+    comment_.clear();
+    altCode_.clear();
+    units_.clear();
+    unitAbbrev_.clear();
+    ticUnits_.clear();
+    auxText_.clear();
+    spareText1_.clear();
+    spareText2_.clear();
+    extraText_.clear();
+    contractSize_ = pointValue_ = tickSize_ = 0;
+    fractionUnit_ = 1.0;
+    initialMargin_ = maintenanceMargin_ = 0;
+    optionsFractionUnit_ = 1.0;
+    optionsMinMove_ = optionsStrikeInterval_ = 0;
+    strikesAboveBelow_ = 6;
+    priceDecimals_ = optionDecimals_ = 2;
+    priceStyle_ = optionsPriceStyle_ = 0;
+    auxPair_ = {0, 0};
+    specRevision_ = familyNumber_ = 0;
+    marketOpen_ = marketClose_ = -1;
+    newestFuturesTime_ = newestOptionsTime_ = newestCotTime_ = 0;
+    loaded_ = changed_ = false;
+    writable_ = true;
+}
+
+bool VSymbolFutures::SetMarketTime(std::int64_t seconds, int& target) {
+    if (seconds < 0 || seconds > 86399) return false;
+    target = static_cast<int>(seconds);
+    changed_ = true;
+    return true;
+}
+
+bool VSymbolFutures::SetMarketOpen(int h, int m, int s) {
+    return SetMarketTime(std::int64_t(h) * 3600 + std::int64_t(m) * 60 + s, marketOpen_);
+}
+bool VSymbolFutures::SetMarketOpenSeconds(int seconds) { return SetMarketTime(seconds, marketOpen_); }
+bool VSymbolFutures::SetMarketClose(int h, int m, int s) {
+    return SetMarketTime(std::int64_t(h) * 3600 + std::int64_t(m) * 60 + s, marketClose_);
+}
+bool VSymbolFutures::SetMarketCloseSeconds(int seconds) { return SetMarketTime(seconds, marketClose_); }
+
+namespace {
+// The numeric setters take only positive finite values.
+bool Acceptable(float v) { return std::isfinite(v) && v > 0; }
+}  // namespace
+
+void VSymbolFutures::SetMaintenanceMargin(float v) {
+    if (!Acceptable(v)) return;
+    maintenanceMargin_ = v;
+    changed_ = true;
+}
+void VSymbolFutures::SetInitialMargin(float v) {
+    if (!Acceptable(v)) return;
+    initialMargin_ = v;
+    changed_ = true;
+}
+void VSymbolFutures::SetTickSize(float v) {
+    if (!Acceptable(v)) return;
+    tickSize_ = v;
+    DeriveDisplayValues();
+    changed_ = true;
+}
+void VSymbolFutures::SetFractionUnit(float v) {
+    if (!Acceptable(v)) return;
+    fractionUnit_ = v;
+    changed_ = true;
+}
+void VSymbolFutures::SetPointValue(float v) {
+    if (!Acceptable(v)) return;
+    pointValue_ = v;
+    changed_ = true;
+}
+void VSymbolFutures::SetContractSize(float v) {
+    if (!Acceptable(v)) return;
+    contractSize_ = v;
+    changed_ = true;
+}
+void VSymbolFutures::SetTicUnits(const std::string& t) {
+    ticUnits_ = t;
+    changed_ = true;
+}
+void VSymbolFutures::SetUnits(const std::string& t) {
+    units_ = t;
+    changed_ = true;
+}
+void VSymbolFutures::SetExchange(const std::string& t) {
+    exchange_ = t;
+    changed_ = true;
+}
+void VSymbolFutures::SetGroup(const std::string& t) {
+    group_ = t;
+    changed_ = true;
+}
+void VSymbolFutures::SetName(const std::string& t) {
+    name_ = t;
+    nameText_ = DoubleAmpersands(t);
+    changed_ = true;
+}
+void VSymbolFutures::SetAltCode(const std::string& t) {
+    altCode_ = t;
+    changed_ = true;
+}
+void VSymbolFutures::SetFamilyNumber(int n) {
+    if (n <= 0) return;
+    familyNumber_ = n;
+    changed_ = true;
+}
+void VSymbolFutures::SetCode(const std::string& code) {
+    code_ = code;
+    codeText_ = DoubleAmpersands(code);
+    changed_ = true;
+}
+void VSymbolFutures::SetOptionsMinMove(float v) {
+    optionsMinMove_ = v;
+    DeriveDisplayValues();
+    changed_ = true;
+}
+void VSymbolFutures::SetOptionsStrikeInterval(float v) {
+    optionsStrikeInterval_ = v;
+    changed_ = true;
+}
+void VSymbolFutures::SetStrikesAboveBelow(int v) {
+    strikesAboveBelow_ = v;
+    changed_ = true;
+}
+
+bool VSymbolFutures::SetFolder(const std::string& folder) {
+    folder_ = folder;
+    return true;
+}
+
+void VSymbolFutures::RaiseNewestFuturesTime(int time) {
+    if (time <= newestFuturesTime_) return;
+    newestFuturesTime_ = time;
+    changed_ = true;
+}
+void VSymbolFutures::RaiseNewestOptionsTime(int time) {
+    if (time <= newestOptionsTime_) return;
+    newestOptionsTime_ = time;
+    changed_ = true;
+}
+void VSymbolFutures::RaiseNewestCotTime(int time) {
+    if (time > newestCotTime_) newestCotTime_ = time;
+}
+
+namespace {
+int SplitTime(int s, int& hour, int& minute, int& second) {
+    hour = s / 3600;
+    minute = (s % 3600) / 60;
+    second = s % 60;
+    return s;
+}
+}  // namespace
+
+int VSymbolFutures::GetMarketOpen(int& h, int& m, int& s) const { return SplitTime(marketOpen_, h, m, s); }
+int VSymbolFutures::GetMarketClose(int& h, int& m, int& s) const { return SplitTime(marketClose_, h, m, s); }
+
+std::string VSymbolFutures::GetDisplayName(int style) const {
+    if (style == 1) return nameText_;
+    if (style == 2) return codeText_;
+    return codeText_ + " - " + nameText_;
+}
+
+bool VSymbolFutures::Hedging() const {
+    const SymbolDirectory* db = GetDatabase();
+    return db != nullptr && db->IsHedgingEnabled();
+}
+
+bool VSymbolFutures::IsGrain() const {
+    return Hedging() && ((group_ == "GRAINS" && id_ != 271877) || id_ == 121925);
+}
+
+namespace {
+// Whole plus fraction steps: "110-16", "110'16" and "110~16" are 110 and 16 steps.
+double ParseWithUnit(std::string text, double unit) {
+    double sign = 1;
+    if (!text.empty() && text[0] == '-') {
+        text.erase(0, 1);
+        sign = -1;
+    }
+    const double whole = LeadingNumber(text);
+    const std::size_t mark = text.find_first_of("'-~");
+    if (mark == std::string::npos) return whole * sign;
+    const double frac = LeadingNumber(std::string_view(text).substr(mark + 1));
+    return (whole + frac / (1 / unit)) * sign;
+}
+}  // namespace
+
+double VSymbolFutures::ParsePrice(const std::string& text) const {
+    const double value = ParseWithUnit(text, fractionUnit_);
+    return IsCentsMode() ? value * 100 : value;
+}
+
+double VSymbolFutures::ParseOptionPrice(const std::string& text) const {
+    if (!IsCentsMode()) return ParseWithUnit(text, optionsFractionUnit_);
+    return ParseWithUnit(text, optionsFractionUnit_ / 100) * 100;
+}
+
+std::string VSymbolFutures::FormatPrice(double value) const {
+    int decimals = priceDecimals_;
+    if (IsCentsMode()) {
+        value /= 100;
+        decimals += 2;
+    }
+    if (priceStyle_ != 1 && priceStyle_ != 2) return Fixed(value, decimals);
+
+    const bool negative = value < 0;
+    double whole = std::trunc(value);
+    double frac = value - whole;
+    const auto u = static_cast<float>(fractionUnit_);
+    double n = frac / u;
+    const double den = std::trunc(1 / static_cast<double>(u));
+    if (negative) {
+        whole = -whole;
+        n = -n;
+    }
+    const double tick = tickSize_;
+    std::string text = Whole(whole) + "-";
+    if (priceStyle_ == 2) n = ToQuarter(n);
+    if (tick >= 0.125) {
+        text += Fixed(n, 0);
+    } else if (tick >= kThirtySecond) {
+        text += Fixed(n, 0, 2, '0');
+    } else {
+        text += Fixed(n, 2, 5, '0');
+    }
+    if (priceStyle_ == 1) text += "/" + Whole(den);
+    return negative ? "-" + text : text;
+}
+
+std::string VSymbolFutures::FormatOptionPrice(double value) const {
+    int decimals = optionDecimals_;
+    if (IsCentsMode()) {
+        value /= 100;
+        decimals += 2;
+    }
+    if (priceStyle_ != 1 && priceStyle_ != 2) return Fixed(value, decimals);
+
+    const bool negative = value < 0;
+    double whole = std::trunc(value);
+    double frac = value - whole;
+    if (negative) {
+        whole = -whole;
+        frac = -frac;
+    }
+    const double ou = optionsFractionUnit_;
+    const double n = frac / ou;
+    const double k = std::trunc(n);
+    const double r = n - k;
+    std::string text;
+    if (priceStyle_ == 1) {
+        double steps = k;
+        if (r > 0.5) {
+            steps = k + 1;
+        } else if (r == 0.5) {
+            steps = std::fmod(k, 2) < 1 ? k : k + 1;  // halves go to the even step
+        }
+        const double rebuilt = steps * ou + whole;
+        const double w = std::trunc(rebuilt);
+        const double rest = (rebuilt - w) / ou;
+        const double den = std::trunc(1 / ou);
+        text = Whole(w) + "-" + (ou >= 0.125 ? Fixed(rest, 0) : Fixed(rest, 0, 2, '0')) + "/" + Whole(den);
+    } else {
+        text = Whole(whole) + "-" + Fixed(ToQuarter(n), 2, 5, '0');
+    }
+    return negative ? "-" + text : text;
+}
+
+double VSymbolFutures::RoundToTick(double value) const {
+    const double tick = GetTickSize();
+    // Coarse ticks are left alone; a tick that is not a positive number cannot round.
+    if (tick > 0.124 || !(tick > 0) || !std::isfinite(tick)) return value;
+    const double whole = std::trunc(value);
+    const double frac = value - whole;
+    double k = std::trunc(frac / tick);
+    const double r = frac / tick - k;
+    if (r > 0.49) k += 1;
+    return k * tick + whole;
+}
+
+const std::string& VSymbolFutures::GetUnitAbbrev() {
+    if (units_.empty()) return unitAbbrev_;
+    if (units_ == "lbs" && group_ == "MEATS" && Hedging()) {
+        unitAbbrev_ = "cwt";
+        return unitAbbrev_;
+    }
+    for (const auto& row : kExactUnits) {
+        if (units_ == row.units) {
+            unitAbbrev_ = row.abbreviation;
+            return unitAbbrev_;
+        }
+    }
+    if (units_.find("Dollar") != std::string::npos)
+        unitAbbrev_ = "Dollars";
+    else if (units_.find("Pound") != std::string::npos)
+        unitAbbrev_ = "Pounds";
+    else
+        unitAbbrev_ = units_;
+    return unitAbbrev_;
+}
+
+float VSymbolFutures::GetContractSize() const {
+    const auto size = static_cast<float>(contractSize_);
+    return group_ == "MEATS" && Hedging() ? size / 100 : size;
+}
+
+bool VSymbolFutures::SetPriceStyle(int style) {
+    priceStyle_ = style;
+    optionsPriceStyle_ = style != 0 ? 2 : 0;
+    changed_ = true;
+    return WriteSymbolFile();
+}
+
+int VSymbolFutures::GetRelatedSymbolId() const {
+    static constexpr std::array<std::pair<int, int>, 22> kRelated = {{{100326, 100325}, {111426, 111425},
+                                                                      {111526, 111525}, {113526, 113525},
+                                                                      {120326, 120325}, {140226, 1140},
+                                                                      {140326, 140325}, {141226, 141225},
+                                                                      {152126, 152125}, {192426, 192425},
+                                                                      {220326, 220325}, {221526, 221525},
+                                                                      {233526, 233525}, {271726, 271725},
+                                                                      {273526, 273525}, {280526, 280525},
+                                                                      {281226, 281225}, {281526, 281525},
+                                                                      {292026, 292025}, {292426, 292425},
+                                                                      {313526, 313525}, {500036, 202225}}};
+    for (const auto& [id, related] : kRelated)
+        if (id == id_) return related;
+    return id_;
+}
+
+}  // namespace orvadb

@@ -1,0 +1,267 @@
+#pragma once
+// One futures market: its contract specification (from the data service or
+// its ".sym" file), the display and parsing of its prices, and its four data
+// files in the symbol folder, named by the symbol id: ".sym" (specification),
+// ".fut" (daily bars), ".opt" (daily option quotes) and ".cot" (Commitment of
+// Traders rows). The contract months and their data handles are managed by
+// the symbol's data layer on top of the members below.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "marketdata/FileRecords.h"
+#include "marketdata/SymbolSpecification.h"
+#include "marketdata/VContractMonthFutures.h"
+#include "marketdata/VDataSetCOT.h"
+#include "marketdata/VSymbol.h"
+
+namespace orvadb {
+
+/// Signatures that open the symbol data files.
+struct SymbolFileSignature {
+    static std::string Sym();      ///< 23 bytes, kind "QVN5SymbolData"
+    static std::string Futures();  ///< 24 bytes, kind "QVN5FuturesData"
+    static std::string Options();  ///< 24 bytes, kind "QVN5OptionsData"
+    static std::string Cot();      ///< 20 bytes, kind "QVN5COTData"
+    /// 0x92 "VSI" CR LF, the kind name, 0x1A LF and a zero byte.
+    static std::string Make(std::string_view kind);
+};
+
+/// One options contract month as its file index names it: year, month and the
+/// futures contract month it is mapped to.
+struct OptionsContractEntry {
+    std::int16_t year = 0;
+    std::int16_t month = 0;
+    VContractMonthFutures* underlying = nullptr;
+};
+
+class VSymbolFutures : public VSymbol {
+public:
+    /// Format version written into ".sym" files.
+    static constexpr int kSymbolFileVersion = 7;
+    /// Texts of ".sym" files are shorter than this many bytes.
+    static constexpr std::uint32_t kMaxSymbolText = 1024;
+
+    /// A symbol to be read from its ".sym" file in `folder`.
+    VSymbolFutures(SymbolDirectory* database, const std::string& folder, int id);
+    /// A symbol from a downloaded specification (marked changed; the folder is set later).
+    VSymbolFutures(SymbolDirectory* database, const SymbolSpecification& spec);
+    ~VSymbolFutures() override;
+
+    // ---- The symbol interface ------------------------------------------------
+    void SetSpecRevision(int revision) override { specRevision_ = revision; }
+    bool SetMarketOpen(int hour, int minute, int second) override;
+    bool SetMarketOpenSeconds(int seconds) override;
+    bool SetMarketClose(int hour, int minute, int second) override;
+    bool SetMarketCloseSeconds(int seconds) override;
+    void SetMaintenanceMargin(float value) override;
+    void SetInitialMargin(float value) override;
+    void SetTickSize(float value) override;
+    void SetFractionUnit(float value) override;
+    void SetPointValue(float value) override;
+    void SetContractSize(float value) override;
+    void SetTicUnits(const std::string& text) override;
+    void SetUnits(const std::string& text) override;
+    void SetExchange(const std::string& text) override;
+    void SetGroup(const std::string& text) override;
+    void SetName(const std::string& text) override;
+    void SetAltCode(const std::string& text) override;
+    void SetFamilyNumber(int number) override;
+    void SetExtraText(const std::string& text) override { extraText_ = text; }
+    int GetMarketOpen(int& hour, int& minute, int& second) const override;
+    int GetMarketClose(int& hour, int& minute, int& second) const override;
+    std::string GetCodeCopy() const override { return code_; }
+    std::string GetDisplayName(int style) const override;
+    double ParsePrice(const std::string& text) const override;
+    std::string FormatPrice(double value) const override;
+    double RoundToTick(double value) const override;
+    int GetContractCount() const override { return static_cast<int>(futuresContracts_.size()); }
+    int GetSpecRevision() const override { return specRevision_; }
+    int GetNewestFuturesTime() const override { return newestFuturesTime_; }
+    bool SetFolder(const std::string& folder) override;
+    int GetId() const override { return id_; }
+    const std::string& GetCode() const override { return code_; }
+    const std::string& GetCodeText() const override { return codeText_; }
+    const std::string& GetName() const override { return name_; }
+    const std::string& GetNameText() const override { return nameText_; }
+    const std::string& GetGroup() const override { return group_; }
+    const std::string& GetExchange() const override { return exchange_; }
+    const std::string& GetComment() const override { return comment_; }
+    const std::string& GetAltCode() const override { return altCode_; }
+    const std::string& GetUnits() const override { return units_; }
+    const std::string& GetUnitAbbrev() override;
+    const std::string& GetTicUnits() const override { return ticUnits_; }
+    const std::string& GetFolder() const override { return folder_; }
+    const std::string& GetAuxText() const override { return auxText_; }
+    float GetContractSize() const override;
+    float GetPointValue() const override { return static_cast<float>(pointValue_); }
+    float GetTickSize() const override { return static_cast<float>(tickSize_); }
+    float GetFractionUnit() const override { return static_cast<float>(fractionUnit_); }
+    float GetInitialMargin() const override { return static_cast<float>(initialMargin_); }
+    float GetMaintenanceMargin() const override { return static_cast<float>(maintenanceMargin_); }
+    std::pair<int, int> GetAuxPair() const override { return auxPair_; }
+    int GetAuxPairFirst() const override { return auxPair_.first; }
+    int GetAuxPairSecond() const override { return auxPair_.second; }
+    int GetPriceStyle() const override { return priceStyle_; }
+    bool SetPriceStyle(int style) override;
+    int GetFamilyNumber() const override { return familyNumber_; }
+    const std::string& GetExtraText() const override { return extraText_; }
+    void SetCode(const std::string& code) override;
+
+    // ---- Futures specification ---------------------------------------------
+    /// Every specification member back to its default.
+    void ResetSpecs();
+    /// Cents mode: hedging on and a grain symbol (prices shown divided by 100).
+    bool IsGrain() const;
+    double ParseOptionPrice(const std::string& text) const;
+    std::string FormatOptionPrice(double value) const;
+    float GetOptionsMinMove() const { return optionsMinMove_; }
+    void SetOptionsMinMove(float value);
+    float GetOptionsStrikeInterval() const { return optionsStrikeInterval_; }
+    void SetOptionsStrikeInterval(float value);
+    int GetStrikesAboveBelow() const { return strikesAboveBelow_; }
+    void SetStrikesAboveBelow(int value);
+    int GetPriceDecimals() const { return priceDecimals_; }
+    int GetOptionDecimals() const { return optionDecimals_; }
+    double GetOptionsFractionUnit() const { return optionsFractionUnit_; }
+    int GetOptionsPriceStyle() const { return optionsPriceStyle_; }
+    int GetNewestOptionsTime() const { return newestOptionsTime_; }
+    int GetNewestCotTime() const { return newestCotTime_; }
+    /// Raise a newest time stamp when `time` is larger (futures and options mark the symbol changed).
+    void RaiseNewestFuturesTime(int time);
+    void RaiseNewestOptionsTime(int time);
+    void RaiseNewestCotTime(int time);
+    /// The id whose options file this symbol may take over (its own id for most).
+    int GetRelatedSymbolId() const;
+    bool IsLoaded() const { return loaded_; }
+    bool IsChanged() const { return changed_; }
+    bool IsWritable() const { return writable_; }
+    void SetWritable(bool writable) { writable_ = writable; }
+    const std::string& GetSpareText1() const { return spareText1_; }
+    const std::string& GetSpareText2() const { return spareText2_; }
+
+    // ---- Symbol data files -----------------------------------------------------
+    /// Path of one of the symbol's files: the folder and the id with the extension.
+    std::filesystem::path FilePath(std::string_view extension) const;
+    /// Reads the ".sym" file once; false when the folder is empty, it was read
+    /// before, it cannot be opened or it does not parse.
+    bool LoadSymbolFile();
+    /// Reads one ".sym" record; false for a foreign, truncated or corrupt record
+    /// (the reason goes to `error` when given).
+    bool ParseSymbolFile(std::istream& in, std::string* error = nullptr);
+    /// One text of a ".sym" file: int32 length below 1024, then the bytes.
+    bool ReadSymbolString(std::istream& in, std::string& text);
+    /// The ".sym" record (version 7) as bytes.
+    std::string WriteSymbolRecord() const;
+    /// Writes ".sym" and its copy ".sym.bak" when the specification changed and
+    /// the symbol is writable; the result of the ".sym" write.
+    bool WriteSymbolFile();
+
+    /// Builds the futures contract months from the ".fut" index (only while none are held).
+    bool LoadFuturesIndex();
+    /// Opens ".fut" for record reads (only while its record count is 0), then loads ".cot".
+    void OpenFuturesFile();
+    /// Reads ".cot" into the COT set (only while it is empty).
+    bool LoadCotFile();
+    /// Builds the options contract months from the ".opt" index (only while none are held).
+    /// Throws "No futures contract for ..." when an options month has no futures month.
+    bool LoadOptionsIndex();
+    /// Opens ".opt" for quote reads (only while its record count is 0).
+    void OpenOptionsFile();
+    /// Merges the pending futures records into a new ".fut" and replaces the old file.
+    bool WriteFuturesFile();
+    /// The same for ".opt" and the pending option quotes.
+    bool WriteOptionsFile();
+    /// Writes ".cot" from the COT set.
+    bool WriteCotFile();
+
+    /// Reads every record of the open ".fut" file in file order, in blocks.
+    /// False when the file is not open or a read fails.
+    bool ReadFuturesRecords(const std::function<void(const FuturesFileRecord&)>& visit);
+    bool ReadFuturesRecords(std::vector<FuturesFileRecord>& out);
+    /// Reads every quote of the open ".opt" file in file order, in blocks.
+    bool ReadOptionRecords(const std::function<void(const OptionFileRecord&)>& visit);
+    std::int64_t GetFuturesRecordCount() const { return futRecordCount_; }
+    std::int64_t GetOptionRecordCount() const { return optRecordCount_; }
+    void CloseFuturesStream();
+    void CloseOptionsStream();
+
+    // ---- Members used by the data layer --------------------------------------
+    using FuturesContractMap = std::map<std::string, std::unique_ptr<VContractMonthFutures>>;
+    using OptionsContractMap = std::map<std::string, OptionsContractEntry>;
+    /// Futures contract months by contract code ("2012H"); code order is calendar order.
+    FuturesContractMap& FuturesContracts() { return futuresContracts_; }
+    const FuturesContractMap& FuturesContracts() const { return futuresContracts_; }
+    /// Options contract months by contract code.
+    OptionsContractMap& OptionsContracts() { return optionsContracts_; }
+    const OptionsContractMap& OptionsContracts() const { return optionsContracts_; }
+    /// Downloaded records waiting for the next WriteFuturesFile / WriteOptionsFile.
+    std::vector<FuturesFileRecord>& PendingFuturesRecords() { return pendingFuturesRecords_; }
+    std::vector<OptionFileRecord>& PendingOptionRecords() { return pendingOptionRecords_; }
+    VDataSetCOT& GetCotSet() { return cot_; }
+    const VDataSetCOT& GetCotSet() const { return cot_; }
+
+private:
+    void DeriveDisplayValues();
+    bool SetMarketTime(std::int64_t seconds, int& target);
+    bool IsCentsMode() const { return IsGrain(); }
+    bool Hedging() const;
+    bool OpenDataFile(std::ifstream& stream, std::string_view extension, const std::string& signature,
+                      std::size_t recordSize, int& newestTime, std::int32_t& indexCount,
+                      std::int64_t& recordsStart, std::int64_t& recordCount, std::string& error);
+    template <typename Record, typename Visit>
+    bool ReadRecords(std::ifstream& stream, std::int64_t start, std::int64_t count, Visit&& visit);
+
+    // Specification
+    int id_ = 0;
+    std::string folder_;
+    std::string code_, codeText_, name_, nameText_, group_, exchange_, comment_, altCode_;
+    std::string units_, unitAbbrev_, ticUnits_, auxText_, spareText1_, spareText2_, extraText_;
+    double contractSize_ = 0;
+    double pointValue_ = 0;
+    double tickSize_ = 0;
+    double fractionUnit_ = 1.0;
+    double initialMargin_ = 0;
+    double maintenanceMargin_ = 0;
+    double optionsFractionUnit_ = 1.0;
+    float optionsMinMove_ = 0;
+    float optionsStrikeInterval_ = 0;
+    int strikesAboveBelow_ = 6;
+    int priceDecimals_ = 2;
+    int optionDecimals_ = 2;
+    int priceStyle_ = 0;
+    int optionsPriceStyle_ = 0;
+    std::pair<int, int> auxPair_{0, 0};
+    int specRevision_ = 0;
+    int familyNumber_ = 0;
+    int marketOpen_ = -1;
+    int marketClose_ = -1;
+    int newestFuturesTime_ = 0;
+    int newestOptionsTime_ = 0;
+    int newestCotTime_ = 0;
+    bool loaded_ = false;
+    bool changed_ = false;
+    bool writable_ = true;
+
+    // Contract months and data
+    FuturesContractMap futuresContracts_;
+    OptionsContractMap optionsContracts_;
+    std::vector<FuturesFileRecord> pendingFuturesRecords_;
+    std::vector<OptionFileRecord> pendingOptionRecords_;
+    VDataSetCOT cot_;
+    std::ifstream futStream_;
+    std::int64_t futRecordsStart_ = 0;
+    std::int64_t futRecordCount_ = 0;
+    std::ifstream optStream_;
+    std::int64_t optRecordsStart_ = 0;
+    std::int64_t optRecordCount_ = 0;
+};
+
+}  // namespace orvadb

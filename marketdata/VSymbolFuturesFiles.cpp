@@ -1,0 +1,845 @@
+// The four data files of a futures symbol: reading and writing ".sym", ".fut",
+// ".opt" and ".cot". All numbers are little-endian. Everything read is bounded
+// by the bytes actually present; a bad file gives one log line and no data.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iomanip>
+#include <locale>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "marketdata/DiscontinuedSymbols.h"
+#include "marketdata/VMonthCodeTable.h"
+#include "marketdata/VSymbolFutures.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+
+namespace orvadb {
+
+using orva::platform::Log;
+
+namespace {
+
+constexpr double kThirtySecond = 1.0 / 32.0;
+constexpr int kEmptyMonthMark = -666;
+constexpr std::size_t kSymHeadSize = 123;   // signature and numeric fields of ".sym"
+constexpr std::size_t kDataHeadSize = 32;   // signature, time stamp and index count of ".fut"/".opt"
+constexpr std::size_t kBlockRecords = 4096; // records per bulk read or write
+// Day number of 1 May 2012: COT histories starting later are fetched again in full.
+constexpr int kCotHistoryStart = 40663;
+
+// Option minimum moves below 1/32 that are kept as the options fraction unit.
+constexpr std::array<int, 9> kFineOptionUnitIds = {152125, 152126, 292425, 292426, 292475,
+                                                    301825, 301826, 350386, 350388};
+
+std::string DoubleAmpersands(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
+// Decimals of a tick: its default stream text without the first two
+// characters and trailing zeros ("0.0025" gives 4, "0.5" gives 1, "5" gives 0).
+int DecimalCount(double value) {
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s << value;
+    std::string text = s.str();
+    text = text.size() > 2 ? text.substr(2) : std::string();
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    return std::clamp(static_cast<int>(text.size()), 0, 15);
+}
+
+// Price style of an older ".sym" file, derived from its tick.
+int StyleFromTick(double tick) {
+    if (!std::isfinite(tick) || tick <= 0) return 0;
+    const double inverse = 1 / tick + 0.1;
+    if (!(inverse < 1e15)) return 2;
+    std::string digits = std::to_string(static_cast<long long>(inverse));
+    digits.erase(std::remove(digits.begin(), digits.end(), '0'), digits.end());
+    if (digits == "1" || digits == "2") return 0;
+    if (digits == "4" && tick < 0.24) return 0;
+    if (digits == "8" && tick < 0.124) return 0;
+    return tick < kThirtySecond ? 2 : 1;
+}
+
+void AppendI32(std::string& out, std::int32_t v) {
+    unsigned char b[4];
+    le::PutI32(b, v);
+    out.append(reinterpret_cast<const char*>(b), 4);
+}
+void AppendI16(std::string& out, std::int16_t v) {
+    unsigned char b[2];
+    le::PutI16(b, v);
+    out.append(reinterpret_cast<const char*>(b), 2);
+}
+void AppendF32(std::string& out, float v) {
+    unsigned char b[4];
+    le::PutF32(b, v);
+    out.append(reinterpret_cast<const char*>(b), 4);
+}
+void AppendF64(std::string& out, double v) {
+    unsigned char b[8];
+    le::PutF64(b, v);
+    out.append(reinterpret_cast<const char*>(b), 8);
+}
+
+// A text cut to fit a ".sym" text field, never inside a UTF-8 sequence.
+std::string FitSymbolText(const std::string& text) {
+    if (text.size() < VSymbolFutures::kMaxSymbolText) return text;
+    std::size_t n = VSymbolFutures::kMaxSymbolText - 1;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return text.substr(0, n);
+}
+
+void AppendText(std::string& out, const std::string& text) {
+    const std::string fitted = FitSymbolText(text);
+    AppendI32(out, static_cast<std::int32_t>(fitted.size()));
+    out += fitted;
+}
+
+std::uintmax_t FileSize(std::ifstream& in) {
+    const auto here = in.tellg();
+    in.seekg(0, std::ios::end);
+    const auto end = in.tellg();
+    in.seekg(here);
+    return end < 0 ? 0 : static_cast<std::uintmax_t>(end);
+}
+
+bool ReadBytes(std::istream& in, void* out, std::size_t n) {
+    in.read(static_cast<char*>(out), static_cast<std::streamsize>(n));
+    return static_cast<std::size_t>(in.gcount()) == n;
+}
+
+// Buffered output of a ".new" file that is rewound to rewrite its head.
+class NewFile {
+public:
+    explicit NewFile(const std::filesystem::path& path) : path_(path) {
+        file_ = std::fopen(path.c_str(), "wb");
+        if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+    }
+    ~NewFile() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    bool IsOpen() const { return file_ != nullptr; }
+    bool Ok() const { return file_ != nullptr && ok_; }
+    void Write(const void* data, std::size_t n) {
+        if (!Ok()) return;
+        if (n != 0 && std::fwrite(data, 1, n, file_) != n) ok_ = false;
+    }
+    void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
+    void Rewind() {
+        if (Ok() && std::fseek(file_, 0, SEEK_SET) != 0) ok_ = false;
+    }
+    // Flushes, syncs and closes; false when anything failed.
+    bool Close() {
+        if (file_ == nullptr) return false;
+        if (ok_ && (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0)) ok_ = false;
+        if (std::fclose(file_) != 0) ok_ = false;
+        file_ = nullptr;
+        return ok_;
+    }
+    void Discard() {
+        if (file_ != nullptr) std::fclose(file_);
+        file_ = nullptr;
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+
+private:
+    std::filesystem::path path_;
+    std::FILE* file_ = nullptr;
+    bool ok_ = true;
+};
+
+// Reads fixed-size records from an open stream in blocks.
+template <typename Record>
+class BlockReader {
+public:
+    BlockReader(std::ifstream& in, std::int64_t start, std::int64_t count)
+        : in_(in), remaining_(count > 0 ? count : 0) {
+        if (remaining_ > 0) {
+            in_.clear();
+            in_.seekg(start);
+            if (!in_) remaining_ = 0;
+        }
+    }
+    bool Next(Record& out) {
+        if (pos_ == filled_) {
+            if (remaining_ == 0 || !Fill()) return false;
+        }
+        out = Record::Decode(buffer_.data() + pos_ * Record::kSize);
+        ++pos_;
+        return true;
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    bool Fill() {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(remaining_, kBlockRecords));
+        buffer_.resize(n * Record::kSize);
+        if (!ReadBytes(in_, buffer_.data(), buffer_.size())) {
+            failed_ = true;
+            remaining_ = 0;
+            return false;
+        }
+        remaining_ -= static_cast<std::int64_t>(n);
+        filled_ = n;
+        pos_ = 0;
+        return true;
+    }
+    std::ifstream& in_;
+    std::int64_t remaining_;
+    std::vector<unsigned char> buffer_;
+    std::size_t filled_ = 0;
+    std::size_t pos_ = 0;
+    bool failed_ = false;
+};
+
+// Collects encoded records and writes them to a NewFile in blocks.
+template <typename Record>
+class BlockWriter {
+public:
+    explicit BlockWriter(NewFile& out) : out_(out) { buffer_.reserve(kBlockRecords * Record::kSize); }
+    ~BlockWriter() { Flush(); }
+    void Put(const Record& r) {
+        unsigned char b[Record::kSize];
+        r.Encode(b);
+        buffer_.insert(buffer_.end(), b, b + Record::kSize);
+        if (buffer_.size() >= kBlockRecords * Record::kSize) Flush();
+    }
+    void Flush() {
+        out_.Write(buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
+
+private:
+    NewFile& out_;
+    std::vector<unsigned char> buffer_;
+};
+
+bool IsMarked(std::int16_t year, std::int16_t month) {
+    return year == kEmptyMonthMark || month == kEmptyMonthMark;
+}
+
+bool ValidContractMonth(std::int16_t year, std::int16_t month) {
+    return year >= 0 && year <= 9999 && month >= 1 && month <= 12;
+}
+
+}  // namespace
+
+// ---- Signatures --------------------------------------------------------------
+
+std::string SymbolFileSignature::Make(std::string_view kind) {
+    std::string s("\x92VSI\r\n");
+    s += kind;
+    s += std::string("\x1A\n\0", 3);
+    return s;
+}
+std::string SymbolFileSignature::Sym() { return Make("QVN5SymbolData"); }
+std::string SymbolFileSignature::Futures() { return Make("QVN5FuturesData"); }
+std::string SymbolFileSignature::Options() { return Make("QVN5OptionsData"); }
+std::string SymbolFileSignature::Cot() { return Make("QVN5COTData"); }
+
+std::filesystem::path VSymbolFutures::FilePath(std::string_view extension) const {
+    return std::filesystem::path(folder_) / (std::to_string(id_) + std::string(extension));
+}
+
+// ---- ".sym" ------------------------------------------------------------------
+
+void VSymbolFutures::DeriveDisplayValues() {
+    fractionUnit_ = tickSize_ >= kThirtySecond ? tickSize_ : kThirtySecond;
+    const double minMove = optionsMinMove_;
+    if (minMove >= kThirtySecond) {
+        optionsFractionUnit_ = minMove;
+    } else if (minMove > 0 &&
+               std::find(kFineOptionUnitIds.begin(), kFineOptionUnitIds.end(), id_) != kFineOptionUnitIds.end()) {
+        optionsFractionUnit_ = minMove;
+    } else {
+        optionsFractionUnit_ = kThirtySecond;
+    }
+    priceDecimals_ = DecimalCount(tickSize_);
+    optionDecimals_ = DecimalCount(optionsMinMove_);
+}
+
+bool VSymbolFutures::ReadSymbolString(std::istream& in, std::string& text) {
+    unsigned char b[4];
+    if (!ReadBytes(in, b, 4)) return false;
+    const auto length = static_cast<std::uint32_t>(le::GetI32(b));
+    if (length >= kMaxSymbolText) return false;  // also a negative length
+    std::string bytes(length, '\0');
+    if (!ReadBytes(in, bytes.data(), length)) return false;
+    text = std::move(bytes);
+    return true;
+}
+
+bool VSymbolFutures::ParseSymbolFile(std::istream& in, std::string* error) {
+    auto fail = [error](const char* why) {
+        if (error != nullptr) *error = why;
+        return false;
+    };
+    std::array<unsigned char, kSymHeadSize> head{};
+    if (!ReadBytes(in, head.data(), head.size())) return fail("truncated head");
+    const std::string signature = SymbolFileSignature::Sym();
+    if (std::memcmp(head.data(), signature.data(), signature.size()) != 0) return fail("not a symbol file");
+    const unsigned char* p = head.data() + signature.size();
+    const std::int32_t version = le::GetI32(p);
+    const std::int32_t specRevision = le::GetI32(p + 4);
+    const double contractSize = le::GetF64(p + 8);
+    const double maintenanceMargin = le::GetF64(p + 16);
+    const double initialMargin = le::GetF64(p + 24);
+    const double tickSize = le::GetF64(p + 32);
+    const double pointValue = le::GetF64(p + 40);
+    const float strikeInterval = le::GetF32(p + 48);
+    const float optionsMinMove = le::GetF32(p + 52);
+    const std::int32_t marketOpen = le::GetI32(p + 56);
+    const std::int32_t marketClose = le::GetI32(p + 60);
+    const std::int32_t strikesAboveBelow = le::GetI32(p + 64);
+    // fraction units at +68 and +80 are recomputed below
+    const std::int32_t priceStyle = le::GetI32(p + 76);
+    const std::int32_t familyNumber = le::GetI32(p + 88);
+    const std::int32_t id = le::GetI32(p + 92);
+    const std::int32_t optionsPriceStyle = le::GetI32(p + 96);
+
+    // A tick or option move that is not a finite, non-negative number would
+    // reach divisions and conversions: such a file is corrupt.
+    if (!std::isfinite(tickSize) || tickSize < 0 || !std::isfinite(optionsMinMove) ||
+        !std::isfinite(strikeInterval))
+        return fail("bad tick size");
+
+    std::array<std::string, 10> texts;
+    for (auto& text : texts)
+        if (!ReadSymbolString(in, text)) return fail("bad or truncated text");
+    if (texts[0] == "KEY GOOD!") return fail("code is a status word");
+
+    specRevision_ = specRevision;
+    contractSize_ = contractSize;
+    maintenanceMargin_ = maintenanceMargin;
+    initialMargin_ = initialMargin;
+    tickSize_ = tickSize;
+    pointValue_ = pointValue;
+    optionsStrikeInterval_ = strikeInterval;
+    optionsMinMove_ = optionsMinMove;
+    marketOpen_ = marketOpen;
+    marketClose_ = marketClose;
+    strikesAboveBelow_ = strikesAboveBelow;
+    priceStyle_ = priceStyle;
+    familyNumber_ = familyNumber;
+    id_ = id;
+    optionsPriceStyle_ = optionsPriceStyle;
+    code_ = texts[0];
+    ticUnits_ = texts[1];
+    name_ = texts[2];
+    group_ = texts[3];
+    altCode_ = texts[4];
+    spareText1_ = texts[5];
+    exchange_ = texts[6];
+    units_ = texts[7];
+    auxText_ = texts[8];
+    spareText2_ = texts[9];
+
+    if (optionsStrikeInterval_ <= 0) optionsStrikeInterval_ = static_cast<float>(20 * tickSize_);
+    if (version < kSymbolFileVersion) {
+        priceStyle_ = StyleFromTick(tickSize_);
+        optionsPriceStyle_ = StyleFromTick(optionsMinMove_);
+    }
+    DeriveDisplayValues();
+    codeText_ = DoubleAmpersands(code_);
+    nameText_ = DoubleAmpersands(name_);
+    if (code_ == "ES") priceStyle_ = optionsPriceStyle_ = 0;
+    if (version < 5) specRevision_ = 1;
+    return true;
+}
+
+bool VSymbolFutures::LoadSymbolFile() {
+    if (folder_.empty() || loaded_) return false;
+    const auto path = FilePath(".sym");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string error;
+    if (!ParseSymbolFile(in, &error)) {
+        Log("Unable to read symbol file " + path.string() + ": " + error + "\n");
+        return false;
+    }
+    loaded_ = true;
+    return true;
+}
+
+std::string VSymbolFutures::WriteSymbolRecord() const {
+    std::string out = SymbolFileSignature::Sym();
+    AppendI32(out, kSymbolFileVersion);
+    AppendI32(out, specRevision_);
+    AppendF64(out, contractSize_);
+    AppendF64(out, maintenanceMargin_);
+    AppendF64(out, initialMargin_);
+    AppendF64(out, tickSize_);
+    AppendF64(out, pointValue_);
+    AppendF32(out, optionsStrikeInterval_);
+    AppendF32(out, optionsMinMove_);
+    AppendI32(out, marketOpen_);
+    AppendI32(out, marketClose_);
+    AppendI32(out, strikesAboveBelow_);
+    AppendF64(out, fractionUnit_);
+    AppendI32(out, priceStyle_);
+    AppendF64(out, optionsFractionUnit_);
+    AppendI32(out, familyNumber_);
+    AppendI32(out, id_);
+    AppendI32(out, optionsPriceStyle_);
+    for (const std::string* text : {&code_, &ticUnits_, &name_, &group_, &altCode_, &spareText1_, &exchange_,
+                                    &units_, &auxText_, &spareText2_})
+        AppendText(out, *text);
+    for (const auto& [code, month] : futuresContracts_) {
+        AppendI16(out, static_cast<std::int16_t>(month->GetYear()));
+        AppendI16(out, static_cast<std::int16_t>(month->GetMonth()));
+    }
+    return out;
+}
+
+bool VSymbolFutures::WriteSymbolFile() {
+    if (!writable_ || !changed_) return false;
+    const std::string record = WriteSymbolRecord();
+    std::string error;
+    const auto path = FilePath(".sym");
+    const bool written = orva::platform::WriteFileAtomically(path, record, &error);
+    if (!written) Log("Unable to write symbol file " + path.string() + ": " + error + "\n");
+    const auto backup = FilePath(".sym.bak");
+    const bool backedUp = orva::platform::WriteFileAtomically(backup, record, &error);
+    if (!backedUp) Log("Unable to write symbol file " + backup.string() + ": " + error + "\n");
+    // Only when both copies hold the new content is the symbol no longer changed.
+    if (written && backedUp) changed_ = false;
+    return written;
+}
+
+// ---- Opening ".fut" / ".opt" -----------------------------------------------
+
+bool VSymbolFutures::OpenDataFile(std::ifstream& in, std::string_view extension, const std::string& signature,
+                                  std::size_t recordSize, int& newestTime, std::int32_t& indexCount,
+                                  std::int64_t& recordsStart, std::int64_t& recordCount, std::string& error) {
+    error.clear();
+    in.clear();
+    if (in.is_open()) in.close();
+    in.open(FilePath(extension), std::ios::binary);
+    if (!in) return false;  // absent: no data, no message
+    const std::uintmax_t size = FileSize(in);
+    std::array<unsigned char, kDataHeadSize> head{};
+    if (!ReadBytes(in, head.data(), head.size())) {
+        error = "truncated head";
+        return false;
+    }
+    if (std::memcmp(head.data(), signature.data(), signature.size()) != 0) {
+        error = "foreign signature";
+        return false;
+    }
+    newestTime = le::GetI32(head.data() + 24);
+    indexCount = le::GetI32(head.data() + 28);
+    if (indexCount < 0 || static_cast<std::uintmax_t>(indexCount) > (size - kDataHeadSize) / 4) {
+        error = "index count beyond the file";
+        return false;
+    }
+    recordsStart = static_cast<std::int64_t>(kDataHeadSize + 4 * static_cast<std::uintmax_t>(indexCount));
+    recordCount = static_cast<std::int64_t>((size - static_cast<std::uintmax_t>(recordsStart)) / recordSize);
+    return true;
+}
+
+namespace {
+// Reads the index entries that follow a data file head.
+bool ReadIndex(std::ifstream& in, std::int32_t count, std::vector<std::pair<std::int16_t, std::int16_t>>& out) {
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(count) * 4);
+    if (!ReadBytes(in, bytes.data(), bytes.size())) return false;
+    out.clear();
+    out.reserve(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < bytes.size(); i += 4)
+        out.emplace_back(le::GetI16(bytes.data() + i), le::GetI16(bytes.data() + i + 2));
+    return true;
+}
+}  // namespace
+
+bool VSymbolFutures::LoadFuturesIndex() {
+    if (!futuresContracts_.empty()) return true;
+    std::ifstream in;
+    std::int32_t count = 0;
+    std::int64_t start = 0, records = 0;
+    std::string error;
+    int newest = 0;
+    const auto path = FilePath(".fut");
+    if (!OpenDataFile(in, ".fut", SymbolFileSignature::Futures(), FuturesFileRecord::kSize, newest, count, start,
+                      records, error)) {
+        if (!error.empty()) Log("Corrupt futures file " + path.string() + ": " + error + "\n");
+        return false;
+    }
+    newestFuturesTime_ = newest;
+    std::vector<std::pair<std::int16_t, std::int16_t>> index;
+    if (!ReadIndex(in, count, index)) {
+        Log("Corrupt futures file " + path.string() + ": truncated index\n");
+        return false;
+    }
+    for (const auto& [year, month] : index) {
+        if (IsMarked(year, month)) continue;
+        if (!ValidContractMonth(year, month)) {
+            Log("Corrupt futures file " + path.string() + ": bad contract month in the index\n");
+            futuresContracts_.clear();
+            return false;
+        }
+        const std::string code = MakeContractCode(year, month);
+        if (futuresContracts_.count(code) == 0)
+            futuresContracts_.emplace(code, std::make_unique<VContractMonthFutures>(this, year, month));
+    }
+    return true;
+}
+
+void VSymbolFutures::OpenFuturesFile() {
+    if (futRecordCount_ == 0) {
+        std::int32_t count = 0;
+        int newest = 0;
+        std::string error;
+        if (OpenDataFile(futStream_, ".fut", SymbolFileSignature::Futures(), FuturesFileRecord::kSize, newest,
+                         count, futRecordsStart_, futRecordCount_, error)) {
+            newestFuturesTime_ = newest;
+            futStream_.clear();
+            futStream_.seekg(futRecordsStart_);
+        } else {
+            if (!error.empty()) Log("Corrupt futures file " + FilePath(".fut").string() + ": " + error + "\n");
+            CloseFuturesStream();
+        }
+    }
+    LoadCotFile();
+}
+
+void VSymbolFutures::CloseFuturesStream() {
+    if (futStream_.is_open()) futStream_.close();
+    futStream_.clear();
+    futRecordCount_ = 0;
+    futRecordsStart_ = 0;
+}
+
+void VSymbolFutures::CloseOptionsStream() {
+    if (optStream_.is_open()) optStream_.close();
+    optStream_.clear();
+    optRecordCount_ = 0;
+    optRecordsStart_ = 0;
+}
+
+bool VSymbolFutures::LoadCotFile() {
+    if (cot_.Count() != 0) return true;
+    const auto path = FilePath(".cot");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::uintmax_t size = FileSize(in);
+    const std::string signature = SymbolFileSignature::Cot();
+    std::array<unsigned char, 24> head{};
+    if (!ReadBytes(in, head.data(), head.size()) ||
+        std::memcmp(head.data(), signature.data(), signature.size()) != 0) {
+        Log("Corrupt COT file " + path.string() + "\n");
+        return false;
+    }
+    newestCotTime_ = le::GetI32(head.data() + 20);
+    const auto rows = static_cast<std::int64_t>((size - head.size()) / CotFileRecord::kSize);
+    BlockReader<CotFileRecord> reader(in, static_cast<std::int64_t>(head.size()), rows);
+    CotFileRecord row;
+    while (reader.Next(row)) {
+        const VDate date = VDate::FromYyyymmdd(row.words[0]);
+        if (cot_.Rows().count(date) == 0) cot_.SetRecord(VDataRecCOT(date, row));
+    }
+    if (cot_.Count() == 0 || cot_.Rows().begin()->first.GetDayNumber() > kCotHistoryStart) newestCotTime_ = 0;
+    return true;
+}
+
+bool VSymbolFutures::LoadOptionsIndex() {
+    if (!optionsContracts_.empty()) return true;
+    if (IsClosedPitSymbol(id_)) return true;
+    LoadFuturesIndex();
+
+    const auto own = FilePath(".opt");
+    std::error_code ec;
+    if (!std::filesystem::exists(own, ec)) {
+        const int related = GetRelatedSymbolId();
+        if (related != id_) {
+            const auto theirs = std::filesystem::path(folder_) / (std::to_string(related) + ".opt");
+            if (std::filesystem::exists(theirs, ec)) {
+                std::string error;
+                if (!orva::platform::ReplaceFileAtomically(theirs, own, &error))
+                    throw std::runtime_error("Unable to take over options file " + theirs.string() + ": " + error);
+            }
+        }
+    }
+
+    std::ifstream in;
+    std::int32_t count = 0;
+    std::int64_t start = 0, records = 0;
+    std::string error;
+    int newest = 0;
+    if (!OpenDataFile(in, ".opt", SymbolFileSignature::Options(), OptionFileRecord::kSize, newest, count, start,
+                      records, error)) {
+        if (!error.empty()) Log("Corrupt options file " + own.string() + ": " + error + "\n");
+        return false;
+    }
+    newestOptionsTime_ = newest;
+    std::vector<std::pair<std::int16_t, std::int16_t>> index;
+    if (!ReadIndex(in, count, index)) {
+        Log("Corrupt options file " + own.string() + ": truncated index\n");
+        return false;
+    }
+    for (const auto& [year, month] : index) {
+        const std::string code = MakeContractCode(year, month);
+        const auto futures = futuresContracts_.find(code);
+        if (futures == futuresContracts_.end()) {
+            optionsContracts_.clear();
+            throw std::runtime_error("No futures contract for " + code_ + code + " to map options to");
+        }
+        optionsContracts_.emplace(code, OptionsContractEntry{year, month, futures->second.get()});
+    }
+    return true;
+}
+
+void VSymbolFutures::OpenOptionsFile() {
+    if (optRecordCount_ != 0 || IsClosedPitSymbol(id_)) return;
+    std::int32_t count = 0;
+    int newest = 0;
+    std::string error;
+    if (OpenDataFile(optStream_, ".opt", SymbolFileSignature::Options(), OptionFileRecord::kSize, newest, count,
+                     optRecordsStart_, optRecordCount_, error) &&
+        optRecordCount_ > 0) {
+        newestOptionsTime_ = newest;
+        optStream_.clear();
+        optStream_.seekg(optRecordsStart_);
+        return;
+    }
+    if (!error.empty()) Log("Corrupt options file " + FilePath(".opt").string() + ": " + error + "\n");
+    CloseOptionsStream();
+}
+
+// ---- Reading records -----------------------------------------------------------
+
+template <typename Record, typename Visit>
+bool VSymbolFutures::ReadRecords(std::ifstream& stream, std::int64_t start, std::int64_t count, Visit&& visit) {
+    if (count <= 0 || !stream.is_open()) return false;
+    BlockReader<Record> reader(stream, start, count);
+    Record r;
+    std::int64_t n = 0;
+    while (reader.Next(r)) {
+        visit(r);
+        ++n;
+    }
+    return !reader.Failed() && n == count;
+}
+
+bool VSymbolFutures::ReadFuturesRecords(const std::function<void(const FuturesFileRecord&)>& visit) {
+    return ReadRecords<FuturesFileRecord>(futStream_, futRecordsStart_, futRecordCount_, visit);
+}
+
+bool VSymbolFutures::ReadFuturesRecords(std::vector<FuturesFileRecord>& out) {
+    out.clear();
+    if (futRecordCount_ <= 0 || !futStream_.is_open()) return false;
+    // One bulk read of the whole record block, decoded in place.
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(futRecordCount_) * FuturesFileRecord::kSize);
+    futStream_.clear();
+    futStream_.seekg(futRecordsStart_);
+    if (!ReadBytes(futStream_, bytes.data(), bytes.size())) return false;
+    out.resize(static_cast<std::size_t>(futRecordCount_));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = FuturesFileRecord::Decode(bytes.data() + i * FuturesFileRecord::kSize);
+    return true;
+}
+
+bool VSymbolFutures::ReadOptionRecords(const std::function<void(const OptionFileRecord&)>& visit) {
+    return ReadRecords<OptionFileRecord>(optStream_, optRecordsStart_, optRecordCount_, visit);
+}
+
+// ---- Writing ".fut" / ".opt" / ".cot" ----------------------------------------
+
+bool VSymbolFutures::WriteFuturesFile() {
+    const auto target = FilePath(".fut");
+    const auto temp = FilePath(".fut.new");
+    const std::string headStart = SymbolFileSignature::Futures();
+    NewFile out(temp);
+    std::string head = headStart;
+    AppendI32(head, newestFuturesTime_);
+    out.Write(head);
+    if (!out.Ok()) {
+        Log("Unable to open or write to " + temp.string() + "\n");
+        out.Discard();
+        return false;
+    }
+    // Old records must be merged, never dropped: open the old file if no one did.
+    if (futRecordCount_ == 0) {
+        std::int32_t count = 0;
+        int newest = 0;
+        std::string error;
+        if (!OpenDataFile(futStream_, ".fut", headStart, FuturesFileRecord::kSize, newest, count, futRecordsStart_,
+                          futRecordCount_, error))
+            CloseFuturesStream();
+    }
+
+    std::vector<std::pair<std::int16_t, std::int16_t>> index;
+    for (const auto& [code, month] : futuresContracts_)
+        index.emplace_back(static_cast<std::int16_t>(month->GetYear()), static_cast<std::int16_t>(month->GetMonth()));
+    auto writeIndex = [&](std::string& bytes) {
+        AppendI32(bytes, static_cast<std::int32_t>(index.size()));
+        for (const auto& [y, m] : index) {
+            AppendI16(bytes, y);
+            AppendI16(bytes, m);
+        }
+    };
+    std::string indexBytes;
+    writeIndex(indexBytes);
+    out.Write(indexBytes);
+
+    std::stable_sort(pendingFuturesRecords_.begin(), pendingFuturesRecords_.end(),
+                     [](const FuturesFileRecord& a, const FuturesFileRecord& b) { return a.Key() < b.Key(); });
+
+    std::set<std::pair<std::int16_t, std::int16_t>> written;
+    bool oldFailed = false;
+    {
+        BlockReader<FuturesFileRecord> old(futStream_, futRecordsStart_, futRecordCount_);
+        BlockWriter<FuturesFileRecord> writer(out);
+        auto put = [&](const FuturesFileRecord& r) {
+            if (r.openInterest == static_cast<float>(kEmptyMonthMark)) return;
+            writer.Put(r);
+            written.emplace(r.year, r.month);
+        };
+        std::size_t p = 0;
+        const std::size_t pending = pendingFuturesRecords_.size();
+        FuturesFileRecord m;
+        for (;;) {
+            const bool haveOld = old.Next(m);
+            if (!haveOld && p == pending) break;
+            bool replaced = false;
+            while (p < pending && (!haveOld || pendingFuturesRecords_[p].Key() <= m.Key())) {
+                put(pendingFuturesRecords_[p]);
+                if (haveOld && pendingFuturesRecords_[p].Key() == m.Key()) replaced = true;
+                ++p;
+            }
+            if (haveOld && !replaced) put(m);
+        }
+        oldFailed = old.Failed();
+    }
+    if (oldFailed) {
+        Log("Unable to read old futures file " + target.string() + "\n");
+        out.Discard();
+        return false;
+    }
+
+    // Contract months that received no record are marked empty in the index.
+    for (auto& [y, m] : index)
+        if (written.count({y, m}) == 0) y = m = static_cast<std::int16_t>(kEmptyMonthMark);
+    head.clear();
+    head = headStart;
+    AppendI32(head, newestFuturesTime_);
+    writeIndex(head);
+    out.Rewind();
+    out.Write(head);
+    if (!out.Close()) {
+        Log("Unable to open or write to " + temp.string() + "\n");
+        out.Discard();
+        return false;
+    }
+
+    CloseFuturesStream();
+    pendingFuturesRecords_.clear();
+    std::string error;
+    if (!orva::platform::ReplaceFileAtomically(temp, target, &error)) {
+        Log("Unable to replace old futures file: " + error + "\n");
+        return false;
+    }
+    return true;
+}
+
+bool VSymbolFutures::WriteOptionsFile() {
+    if (IsClosedPitSymbol(id_)) return false;
+    const auto target = FilePath(".opt");
+    const auto temp = FilePath(".opt.new");
+    const std::string signature = SymbolFileSignature::Options();
+    NewFile out(temp);
+    std::string head = signature;
+    AppendI32(head, newestOptionsTime_);
+    AppendI32(head, static_cast<std::int32_t>(optionsContracts_.size()));
+    for (const auto& [code, entry] : optionsContracts_) {
+        AppendI16(head, entry.year);
+        AppendI16(head, entry.month);
+    }
+    out.Write(head);
+    if (!out.Ok()) {
+        Log("Trouble writing to " + temp.string() + "\n");
+        out.Discard();
+        return false;
+    }
+    if (optRecordCount_ == 0) {
+        std::int32_t count = 0;
+        int newest = 0;
+        std::string error;
+        if (!OpenDataFile(optStream_, ".opt", signature, OptionFileRecord::kSize, newest, count, optRecordsStart_,
+                          optRecordCount_, error))
+            CloseOptionsStream();
+    }
+
+    std::stable_sort(pendingOptionRecords_.begin(), pendingOptionRecords_.end(),
+                     [](const OptionFileRecord& a, const OptionFileRecord& b) { return a.Key() < b.Key(); });
+    bool oldFailed = false;
+    {
+        BlockReader<OptionFileRecord> old(optStream_, optRecordsStart_, optRecordCount_);
+        BlockWriter<OptionFileRecord> writer(out);
+        std::size_t p = 0;
+        const std::size_t pending = pendingOptionRecords_.size();
+        OptionFileRecord m;
+        for (;;) {
+            const bool haveOld = old.Next(m);
+            if (!haveOld && p == pending) break;
+            bool replaced = false;
+            while (p < pending && (!haveOld || pendingOptionRecords_[p].Key() <= m.Key())) {
+                writer.Put(pendingOptionRecords_[p]);
+                if (haveOld && pendingOptionRecords_[p].Key() == m.Key()) replaced = true;
+                ++p;
+            }
+            if (haveOld && !replaced) writer.Put(m);
+        }
+        oldFailed = old.Failed();
+    }
+    if (oldFailed) {
+        Log("Unable to read old options file " + target.string() + "\n");
+        out.Discard();
+        return false;
+    }
+    if (!out.Close()) {
+        Log("Trouble writing to " + temp.string() + "\n");
+        out.Discard();
+        return false;
+    }
+    pendingOptionRecords_.clear();
+    CloseOptionsStream();
+    std::string error;
+    if (!orva::platform::ReplaceFileAtomically(temp, target, &error)) {
+        Log("Unable to replace old options file: " + error + "\n");
+        return false;
+    }
+    return true;
+}
+
+bool VSymbolFutures::WriteCotFile() {
+    std::string bytes = SymbolFileSignature::Cot();
+    AppendI32(bytes, newestCotTime_);
+    bytes.reserve(bytes.size() + cot_.Rows().size() * CotFileRecord::kSize);
+    for (const auto& [date, row] : cot_.Rows()) {
+        unsigned char b[CotFileRecord::kSize];
+        row.GetRow().Encode(b);
+        bytes.append(reinterpret_cast<const char*>(b), sizeof b);
+    }
+    if (!orva::platform::WriteFileAtomically(FilePath(".cot"), bytes)) {
+        Log("Unable to open or write to COT file\n");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orvadb
