@@ -7,6 +7,7 @@
 #include "marketdata/OptionPricing.h"
 #include "marketdata/VContractMonthOptions.h"
 #include "marketdata/VDataSetInterestRate.h"
+#include "marketdata/VSymbolFutures.h"
 
 namespace orvadb {
 
@@ -20,6 +21,11 @@ double Black76(bool call, double F, double X, double r, double sigma, double T) 
     // the money; its limit is the discounted intrinsic value.
     const double intrinsic = call ? F - X : X - F;
     return std::exp(-r * T) * std::max(intrinsic, 0.0);
+}
+
+float SymbolOptionsMinMove(const VContractMonthOptions& month) {
+    const auto* futures = dynamic_cast<const VSymbolFutures*>(month.GetSymbol());
+    return futures ? futures->GetOptionsMinMove() : 0.0f;
 }
 
 double ImpliedVolatility(bool call, double F, double X, double r, double T, double price) {
@@ -103,7 +109,7 @@ VDataSetOptions::PricingFunction MakeOptionRecordPricing(VDataSetInterestRate& r
         in.call = set.GetOptionKey().type == 'C';
         in.quoted = record.HasQuote();
         in.marketPrice = record.GetPrice();
-        in.optionsMinMove = minMove ? minMove(*month) : 0.0f;
+        in.optionsMinMove = minMove ? minMove(*month) : SymbolOptionsMinMove(*month);
         return ValueOptionRecord(in, [&rates](const VDate& date) {
             return double(rates.GetRecord(date, false).GetValue());
         });

@@ -48,7 +48,8 @@ using OptionsMinMoveFunction = std::function<float(const VContractMonthOptions& 
 /// The pricing function of options data sets: reads bar `position` of the
 /// set's underlying futures month, the month's options expiration, the rate of
 /// the bar's date from `rates` (the latest rate on or before it) and the step
-/// from `minMove` (none: unrounded). `rates` must outlive the function.
+/// from `minMove` (none: the options minimum move of the month's futures
+/// symbol; 0, unrounded, for other symbols). `rates` must outlive the function.
 VDataSetOptions::PricingFunction MakeOptionRecordPricing(VDataSetInterestRate& rates,
                                                          OptionsMinMoveFunction minMove = {});
 

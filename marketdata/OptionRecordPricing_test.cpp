@@ -8,6 +8,7 @@
 #include "marketdata/OptionPricing.h"
 #include "marketdata/VContractMonthOptions.h"
 #include "marketdata/VDataSetInterestRate.h"
+#include "marketdata/VSymbolFutures.h"
 
 namespace orvadb {
 namespace {
@@ -231,6 +232,31 @@ TEST_F(OptionSetPricing, DefaultPricingFunctionServesEverySet) {
     EXPECT_TRUE(record->IsComputed());
     EXPECT_LT(record->GetDelta(), 0);
     EXPECT_GT(record->GetTheoreticalPrice(), 0);
+}
+
+TEST_F(OptionSetPricing, StepComesFromTheFuturesSymbol) {
+    SymbolSpecification spec;
+    spec.code = "ZZ";
+    spec.id = 77;
+    spec.tickSize = 0.01f;
+    spec.optionsMinMove = 0.05f;
+    VSymbolFutures symbol(nullptr, spec);
+    VContractMonthOptions month(&symbol, &underlying, 2012, 9);
+    // Record i stands for bar i; bar 1 is the nine-month at-the-money case.
+    VDataSetOptions& call = month.AddStrike(19.0f, 'C');
+    for (int i = 0; i < 3; ++i)
+        call.Records().emplace_back(DaysAfter(kDay, i));
+    call.SetPricingFunction(MakeOptionRecordPricing(rates));
+    EXPECT_FLOAT_EQ(call.GetAt(1)->GetTheoreticalPrice(), 1.70f);  // 1.7011 to a 0.05 step
+
+    // Without a futures symbol the price stays unrounded.
+    VDataSetOptions& bare = chain.AddStrike(19.0f, 'P');
+    for (int i = 0; i < 3; ++i)
+        bare.Records().emplace_back(DaysAfter(kDay, i));
+    bare.SetPricingFunction(MakeOptionRecordPricing(rates));
+    const float put = bare.GetAt(1)->GetTheoreticalPrice();
+    EXPECT_NEAR(put, 1.7011, 0.0001);  // at the money: the put is worth the call
+    EXPECT_NE(put, 1.70f);
 }
 
 }  // namespace
