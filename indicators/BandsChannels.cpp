@@ -120,8 +120,7 @@ void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out,
         for (std::int64_t i = I(startIndex); i < count; ++i) {
             double sumT = 0.0, sumR = 0.0, weights = 0.0;
             std::int64_t k = 0;
-            for (std::int64_t j = i - n + 1; j <= i; ++j) {
-                if (j < 0) continue;
+            for (std::int64_t j = std::max<std::int64_t>(i - n + 1, 0); j <= i; ++j) {
                 const double w = static_cast<double>(n - k);
                 sumT += T(j) * w;
                 sumR += range(j) * w;

@@ -18,8 +18,7 @@ double LinearWeight(std::int64_t n, std::int64_t period, Value value) {
     double sum = 0.0;
     double weights = 0.0;
     std::int64_t k = 0;
-    for (std::int64_t j = n - period + 1; j <= n; ++j) {
-        if (j < 0) continue;
+    for (std::int64_t j = std::max<std::int64_t>(n - period + 1, 0); j <= n; ++j) {
         const double w = static_cast<double>(period - k);
         sum += value(j) * w;
         weights += w;

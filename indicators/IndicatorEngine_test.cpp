@@ -1,0 +1,257 @@
+// The engine frame: price selectors, the bar-source rules, the recompute start,
+// the id table and the bounding of parameters from outside.
+#include "indicators/IndicatorEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <stdexcept>
+
+#include "indicators/IndicatorIds.h"
+#include "indicators/RoutineTable.h"
+#include "indicators/TestBars.h"
+
+namespace orva::indicators {
+namespace {
+
+VectorBarSource OneBar() {
+    return VectorBarSource({BarValues{20240102, 10.0f, 12.0f, 9.0f, 11.0f, 12345.9f, 500.0f}});
+}
+
+TEST(PriceSelectors, PriceFieldTable) {
+    IndicatorEngine e;
+    const VectorBarSource bars = OneBar();
+    struct Case {
+        int field;
+        double want;
+    } cases[] = {
+        {0, 10.0}, {1, 12.0}, {2, 9.0}, {3, 11.0}, {4, (10.0 + 12 + 9 + 11) / 4}, {5, (12.0 + 9) / 2},
+        {6, 10.0}, {7, (12.0 + 9 + 11) / 3}, {8, 12345.0}, {9, 12345.0}, {10, 10.0}, {-1, 10.0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(e.PriceFieldOf(bars, 0, c.field), c.want) << "field " << c.field;
+}
+
+TEST(PriceSelectors, ModeTakesTheCloseWhenOpenAndCloseAreEqualOrCloseIsLower) {
+    IndicatorEngine e;
+    VectorBarSource bars({BarValues{1, 10.0f, 12.0f, 8.0f, 9.0f, 0, 0}, BarValues{2, 10.0f, 12.0f, 8.0f, 10.0f, 0, 0}});
+    EXPECT_EQ(e.PriceFieldOf(bars, 0, price_field::kMode), 9.0);
+    EXPECT_EQ(e.PriceFieldOf(bars, 1, price_field::kMode), 10.0);
+}
+
+TEST(PriceSelectors, CloseOnlyReadsTheCloseForHighAndLow) {
+    IndicatorEngine e;
+    e.Bind(true);
+    const VectorBarSource bars = OneBar();
+    const Ohlc o = e.OhlcOf(bars, 0);
+    EXPECT_EQ(o.open, 10.0);
+    EXPECT_EQ(o.high, 11.0);
+    EXPECT_EQ(o.low, 11.0);
+    EXPECT_EQ(o.close, 11.0);
+    EXPECT_EQ(e.PriceFieldOf(bars, 0, price_field::kMedian), 11.0);
+
+    // A true range on spread bars is the distance between consecutive closes.
+    VectorBarSource spread = test::HighLowClose({{5, -3, 1.5}, {9, -9, -2.0}, {4, 0, 0.5}});
+    EXPECT_EQ(e.TrueRange(spread, 1), 3.5);
+    EXPECT_EQ(e.TrueRange(spread, 2), 2.5);
+    e.Bind(false);
+    EXPECT_EQ(e.TrueRange(spread, 1), 18.0);
+}
+
+TEST(PriceSelectors, AlternateMasksReadZero) {
+    IndicatorEngine e(IndicatorEngine::State{0, false, false, true});
+    const VectorBarSource bars = OneBar();
+    const Ohlc o = e.OhlcOf(bars, 0);
+    EXPECT_EQ(o.open + o.high + o.low + o.close, 0.0);
+    e.Bind(false);  // binding bars resets the flags
+    EXPECT_EQ(e.CloseOf(bars, 0), 11.0);
+    EXPECT_FALSE(e.GetState().alternateMasks);
+}
+
+TEST(BarSourceRules, VolumeComesFromTheNextRecordAsAWholeNumber) {
+    VectorBarSource bars({BarValues{1, 1, 1, 1, 1, 7.0f, 70.0f}, BarValues{2, 1, 1, 1, 1, 12345.9f, 80.0f},
+                          BarValues{3, 1, 1, 1, 1, -0.5f, 90.0f}});
+    EXPECT_EQ(NextRecordVolume(bars, 0, 3), 12345);
+    EXPECT_EQ(NextRecordVolume(bars, 1, 3), 0);  // -0.5 truncates to 0
+    EXPECT_EQ(NextRecordVolume(bars, 2, 3), 0);  // the last bar
+    EXPECT_EQ(NextRecordVolume(bars, 0, 1), 0);  // bounded by the count
+    EXPECT_EQ(NextRecordVolume(bars, 0, 99), 12345);
+    EXPECT_EQ(NextRecordOpenInterest(bars, 0, 3), 80.0);
+    EXPECT_EQ(NextRecordOpenInterest(bars, 2, 3), 0.0);
+
+    EXPECT_EQ(VolumeAsWhole(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(VolumeAsWhole(1e30f), 2147483647);
+    EXPECT_EQ(VolumeAsWhole(-1e30f), -2147483648LL);
+}
+
+TEST(BarSourceRules, BarRangeCursorBoundsItsReads) {
+    VectorBarSource bars({BarValues{1, 1, 2, 0.5f, 1.5f, 10, 0}, BarValues{2, 1, 2, 0.5f, 1.75f, 20, 0},
+                          BarValues{3, 1, 2, 0.5f, 1.25f, 30, 0}});
+    BarRange range(bars, 2);
+    IndicatorEngine e;
+    EXPECT_EQ(e.CloseOf(range, 1), 1.75);
+    EXPECT_EQ(range.Cursor(), 1u);
+    EXPECT_EQ(range.At(0).Volume(), 20);
+    EXPECT_EQ(range.At(1).Volume(), 0);  // record 2 lies outside the range's count
+    EXPECT_THROW(e.CloseOf(range, 3), std::out_of_range);
+    EXPECT_EQ(BarRange(bars, 99).Count(), 3u);
+}
+
+TEST(RecomputeStart, AShortSeriesIsCompletedFromItsLastElement) {
+    IndicatorEngine e;
+    const VectorBarSource bars = test::Closes({1, 2, 4, 8, 16});
+    SignalSlots slots;
+    Series out = {-1.0, -1.0, -1.0, 999.0};  // one shorter than the bars
+    e.ComputeROC(bars, out, 1, slots, 0, 0, 0, false, 0, 0);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[2], -1.0);  // elements before the last stored one are kept
+    EXPECT_EQ(out[3], 100.0);
+    EXPECT_EQ(out[4], 100.0);
+    EXPECT_TRUE(slots.empty());  // signals off: the rate of change does not touch the slots
+}
+
+TEST(RecomputeStart, ASeriesLongerThanTheBarsIsCutWithoutRecomputing) {
+    IndicatorEngine e;
+    const VectorBarSource bars = test::Closes({1, 2, 4});
+    SignalSlots slots;
+    Series out = {-1.0, -2.0, -3.0, -4.0, -5.0};
+    e.ComputeROC(bars, out, 1, slots, 0, 0, 0, false, 0, 0);
+    EXPECT_EQ(out, (Series{-1.0, -2.0, -3.0}));
+}
+
+TEST(IndicatorIds, LinesAndIdsWithoutALine) {
+    for (int id : {5, 11, 15, 26, 29, 30, 31, 42, 67, 73, 74, 75, 76, 77, 78, 88, 98, 132, 133, -1})
+        EXPECT_FALSE(FindIndicatorLine(id).has_value()) << id;
+    struct Case {
+        int id;
+        std::string_view study;
+        int element;
+    } cases[] = {{44, "MACD", 0}, {43, "MACD", 1}, {116, "MACD", 7}, {6, "DMI", 0}, {49, "DMI", 1},
+                 {47, "DMI", 2},  {48, "DMI", 3},  {71, "WilliamsAD", 1}, {72, "ParabolicSAR", 0},
+                 {36, "Ichimoku", 0}, {127, "Ichimoku", 4}, {65, "DailyPivots", 5}, {113, "RibbonPanel", 7}};
+    for (const Case& c : cases) {
+        auto line = FindIndicatorLine(c.id);
+        ASSERT_TRUE(line.has_value()) << c.id;
+        EXPECT_EQ(line->study, c.study) << c.id;
+        EXPECT_EQ(line->element, c.element) << c.id;
+    }
+    std::set<int> seen;
+    for (const IndicatorLine& l : IndicatorLines()) {
+        EXPECT_TRUE(seen.insert(l.id).second) << "id listed twice: " << l.id;
+        EXPECT_GE(l.id, 0);
+        EXPECT_LE(l.id, kLastIndicatorId);
+    }
+}
+
+TEST(IndicatorIds, EveryLineOfAnEngineRoutineFitsItsOutputGroup) {
+    const VectorBarSource bars(test::RandomBars(3));
+    IndicatorEngine e;
+    for (const IndicatorLine& l : IndicatorLines()) {
+        const RoutineEntry* r = FindRoutine(l.study);
+        if (!r) continue;  // computed outside this engine's present routines
+        auto run = r->make();
+        SignalSlots slots(3);
+        run->Compute(e, bars, slots);
+        EXPECT_LT(static_cast<std::size_t>(l.element), run->Elements()) << "id " << l.id;
+    }
+}
+
+// Periods and offsets arrive from settings and files: whatever their value,
+// every routine gives a series of one group per bar and never reads outside
+// the bars (the sanitizers watch the reads).
+TEST(ParameterBounds, BadPeriodsAndOffsetsGiveBoundedSeries) {
+    const VectorBarSource bars(test::RandomBars(40));
+    const VectorBarSource none;
+    IndicatorEngine e;
+    for (int p : {0, -1, -7, INT_MIN, INT_MAX, 1000}) {
+        SCOPED_TRACE(p);
+        SignalSlots s(40);
+        for (int type = -1; type <= 6; ++type) {
+            Series ma;
+            e.ComputeMovingAverage(bars, ma, p, type, p);
+            EXPECT_EQ(ma.size(), 40u);
+            for (double v : ma) EXPECT_TRUE(std::isfinite(v)) << type;
+            Series avg;
+            e.AverageSeries(bars, p, type, ma, avg);
+            EXPECT_EQ(avg.size(), 40u);
+        }
+        GroupSeries<10> dmi;
+        e.ComputeDMI(bars, dmi, p, p, true, true, true, p, 0, 0, s, 1);
+        Series sar;
+        ParabolicSarState st;
+        e.ComputeParabolicSAR(bars, sar, p, p, p, st, s, 1, false);
+        GroupSeries<4> cci;
+        e.ComputeCCI(bars, cci, p, 1, 100, -100, false, 0, 0, s, 1);
+        GroupSeries<2> two;
+        e.ComputeFastStochastic(bars, two, p, p, p, 80, 20, false, 0, 0, s, 1);
+        two.clear();
+        e.ComputeMomentum(bars, two, p, p, true, false, 0, 0, s, 1);
+        for (const auto& g : two) EXPECT_TRUE(std::isfinite(g[1]));
+        Series one;
+        e.ComputeWilliamsR(bars, one, p, false, 80, 20, 0, 0, s, 1);
+        two.clear();
+        e.ComputeWilliamsAD(bars, two, p, 0, 0, s, 1);
+        BarRange range(bars);
+        two.clear();
+        e.ComputeChaikinMoneyFlow(range, two, p, false, 0, 0, true, s, 1);
+        EXPECT_EQ(two.size(), 40u);
+        GroupSeries<3> three;
+        e.ComputeMoneyFlowIndex(range, three, p, 75, 25, false, 0, 0, true, s, 1);
+        Series f, sl;
+        two.clear();
+        e.ComputePVO(bars, two, p, p, p, false, 0, 0, true, s, 1, f, sl);
+        one.clear();
+        e.ComputeATR(bars, one, p, 1);
+        for (double v : one) EXPECT_TRUE(std::isfinite(v));
+        one.clear();
+        e.ComputeATRStop(bars, one, p, 2.0, s, 1);
+        two.clear();
+        e.ComputeHistoricVolatility(bars, two, p, 0, 0, true, true, 0, 0, s, 1);
+        for (const auto& g : two) EXPECT_TRUE(std::isfinite(g[0]));
+        GroupSeries<3> all;
+        Series a, b, c;
+        two.clear();
+        e.ComputeGator(bars, two, 2, 3, p, p, p, p, p, p, all, a, b, c);
+        EXPECT_EQ(two.size(), 40u);
+        GroupSeries<5> five;
+        e.ComputeIchimoku(bars, five, p, p, p, s, 1, true, true, p, p);
+        two.clear();
+        e.ComputeCrestLines(bars, two, p, p, s, 1, a, b, c);
+        GroupSeries<12> macd;
+        e.ComputeMACD(bars, macd, p, p, p, 1, true, false, false, true, p, 2.0, 0, 0, s, 1);
+        for (const auto& g : macd)
+            for (double v : g) EXPECT_TRUE(std::isfinite(v));
+        two.clear();
+        e.ComputePPO(bars, two, p, p, p, p, false, 0, 0, s, 1, f, sl);
+        std::array<Series, 8> work;
+        two.clear();
+        e.ComputeKST(bars, two, p, {p, p, p, p}, {p, p, p, p}, p, 0, 0, s, 1, false, false, work);
+        three.clear();
+        e.ComputeBollingerBands(bars, three, p, p, p, p);
+        one.clear();
+        e.ComputePercentB(bars, one, p, 1, 3, 200, 0, 0, s, 1, three);
+        five.clear();
+        e.ComputeKeltner(bars, five, 2.5, p, 1, 1, p, one);
+        three.clear();
+        e.ComputeDonchian(bars, three, p, p);
+        five.clear();
+        e.ComputeRSI(bars, five, p, 1, 70, 30, false, 0, 0, &s, 1);
+        one.clear();
+        e.ComputeStochasticRSI(bars, one, p, p, 2, 70, 30, false, 0, 0, s, 1, five);
+        one.clear();
+        e.ComputeROC(bars, one, p, s, 1, 0, 0, false, 0, 0);
+        EXPECT_EQ(one.size(), 40u);
+    }
+    // With no bars every routine leaves an empty series.
+    for (const RoutineEntry& r : Routines()) {
+        auto run = r.make();
+        SignalSlots s;
+        run->Compute(e, none, s);
+        EXPECT_TRUE(run->Values().empty()) << r.name;
+    }
+}
+
+}  // namespace
+}  // namespace orva::indicators

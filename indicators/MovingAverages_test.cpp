@@ -1,0 +1,182 @@
+// Moving averages: reference vectors worked by hand, and the textbook types
+// checked against independent computations on interior bars.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "indicators/IndicatorEngine.h"
+#include "indicators/TestBars.h"
+
+namespace orva::indicators {
+namespace {
+
+using test::Closes;
+
+struct VectorCase {
+    std::string name;
+    std::vector<double> closes;
+    int period;
+    int type;
+    std::vector<double> want;  // worked by hand
+};
+
+TEST(MovingAverage, HandWorkedVectors) {
+    const std::vector<VectorCase> cases = {
+        {"simple p3", {1, 2, 3, 4}, 3, ma_type::kSimple, {0, 0, 2, 3}},
+        {"simple p1", {5, 7, 9}, 1, ma_type::kSimple, {5, 7, 9}},
+        {"unlisted type is simple", {1, 2, 3, 4}, 3, 17, {0, 0, 2, 3}},
+        // the oldest bar weighs most: (3x1 + 2x2 + 1x3) / 6
+        {"linear weight p3", {1, 2, 3}, 3, ma_type::kLinearWeight, {1, 7.0 / 5, 10.0 / 6}},
+        {"linear weight p3 full window", {1, 2, 3, 4}, 3, ma_type::kLinearWeight, {1, 7.0 / 5, 10.0 / 6, 16.0 / 6}},
+        {"exponential p3", {2, 4}, 3, ma_type::kExponential, {2, 3}},
+        {"exponential p1 follows the price", {2, 4, 1}, 1, ma_type::kExponential, {2, 4, 1}},
+        // adaptive: 0 at bar 0, then c = 0.0645^2 while the efficiency ratio is 0
+        {"adaptive starts at zero", {10, 10}, 3, ma_type::kAdaptive, {0, 0.0645 * 0.0645 * 10}},
+    };
+    IndicatorEngine e;
+    for (const VectorCase& c : cases) {
+        VectorBarSource bars(Closes({}));
+        for (double v : c.closes) {
+            const float f = float(v);
+            bars.Bars().push_back(BarValues{0, f, f, f, f, 0, 0});
+        }
+        Series out;
+        e.ComputeMovingAverage(bars, out, c.period, c.type, price_field::kClose);
+        ASSERT_EQ(out.size(), c.want.size()) << c.name;
+        for (std::size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], c.want[i], 1e-12) << c.name << " bar " << i;
+    }
+}
+
+TEST(MovingAverage, CloseBiasedPullsTowardsTheBarsHighOrLow) {
+    // a = 2 / (3 + 1) = 0.5. Bar 1 rises (close > open): v = (high + close) / 2 = 13;
+    // bar 2 falls: v = (low + close) / 2 = 8; bar 3 unchanged: v = close.
+    VectorBarSource bars({BarValues{0, 10, 10, 10, 10, 0, 0}, BarValues{0, 10, 14, 9, 12, 0, 0},
+                          BarValues{0, 12, 12, 6, 10, 0, 0}, BarValues{0, 11, 15, 5, 11, 0, 0}});
+    IndicatorEngine e;
+    Series out;
+    e.ComputeMovingAverage(bars, out, 3, ma_type::kCloseBiased, price_field::kOpen);
+    EXPECT_EQ(out, (Series{10, 11.5, 9.75, 10.375}));
+}
+
+TEST(MovingAverage, ExponentialIsRoundedToSinglePrecision) {
+    const std::vector<BarValues> bars = test::RandomBars(80);
+    IndicatorEngine e;
+    Series out;
+    e.ComputeMovingAverage(VectorBarSource(bars), out, 10, ma_type::kExponential, price_field::kClose);
+    // Independent recursion with the factor and every stored value in single precision.
+    const float a = 2.0f / 11.0f;
+    double prev = bars[0].close;
+    for (std::size_t i = 1; i < bars.size(); ++i) {
+        prev = double(float(double(a) * bars[i].close + double(1.0f - a) * prev));
+        EXPECT_EQ(out[i], prev) << i;
+        EXPECT_EQ(out[i], double(float(out[i])));
+    }
+}
+
+TEST(MovingAverage, SimpleAndWeightedMatchIndependentWindowsOnInteriorBars) {
+    const std::vector<BarValues> bars = test::RandomBars(120);
+    const VectorBarSource src(bars);
+    IndicatorEngine e;
+    for (int period : {1, 5, 20}) {
+        Series simple, weighted, mean;
+        e.ComputeMovingAverage(src, simple, period, ma_type::kSimple, price_field::kClose);
+        e.ComputeMovingAverage(src, weighted, period, ma_type::kLinearWeight, price_field::kClose);
+        e.ComputeMovingAverage(src, mean, period, ma_type::kSimple, price_field::kMean);
+        for (std::size_t i = period - 1; i < bars.size(); ++i) {
+            double sum = 0, wsum = 0, wts = 0, msum = 0;
+            for (int k = 0; k < period; ++k) {
+                const BarValues& b = bars[i - k];
+                sum += b.close;
+                msum += (double(b.open) + b.high + b.low + b.close) / 4;
+                const double w = k + 1;  // the newest bar weighs 1, the oldest `period`
+                wsum += w * b.close;
+                wts += w;
+            }
+            EXPECT_NEAR(simple[i], sum / period, 1e-9) << period << " " << i;
+            EXPECT_NEAR(mean[i], msum / period, 1e-9) << period << " " << i;
+            EXPECT_NEAR(weighted[i], wsum / wts, 1e-9) << period << " " << i;
+        }
+    }
+}
+
+TEST(MovingAverage, AStoredSeriesShorterThanThePeriodIsRecomputedFromTheStart) {
+    const VectorBarSource bars = Closes({1, 2, 3, 4, 5, 6});
+    IndicatorEngine e;
+    Series out = {99, 99, 99};  // fewer than period + 1 values stored
+    e.ComputeMovingAverage(bars, out, 3, ma_type::kSimple, price_field::kClose);
+    EXPECT_EQ(out, (Series{0, 0, 2, 3, 4, 5}));
+    // period + 2 values: the running sum resumes from the average before the
+    // last stored element, and only the tail is computed.
+    Series more = {99, 99, 99, 3.0, 99};
+    e.ComputeMovingAverage(bars, more, 3, ma_type::kSimple, price_field::kClose);
+    EXPECT_EQ(more[0], 99);
+    EXPECT_NEAR(more[4], 4.0, 1e-12);
+    EXPECT_NEAR(more[5], 5.0, 1e-12);
+}
+
+// The Hull type: at every bar, d(j) = 2 x LW(period / 2) - LW(period) of the
+// program's own linear weighting, then LW(whole-number root of period) of d.
+TEST(MovingAverage, HullIsComputedPerBarFromTheOwnLinearWeighting) {
+    const std::vector<BarValues> bars = test::RandomBars(60);
+    IndicatorEngine e;
+    Series hull;
+    e.ComputeMovingAverage(VectorBarSource(bars), hull, 9, ma_type::kHull, price_field::kClose);
+    auto lw = [](const std::vector<double>& v, std::size_t i, int period) {
+        double s = 0, w = 0;
+        int k = 0;
+        for (long j = long(i) - period + 1; j <= long(i); ++j) {
+            if (j < 0) continue;
+            s += v[j] * (period - k);
+            w += period - k;
+            ++k;
+        }
+        return s / w;
+    };
+    std::vector<double> closes, diff;
+    for (const BarValues& b : bars) closes.push_back(b.close);
+    for (std::size_t j = 0; j < bars.size(); ++j) diff.push_back(2 * lw(closes, j, 4) - lw(closes, j, 9));
+    std::set<double> distinct;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_NEAR(hull[i], lw(diff, i, 3), 1e-9) << i;
+        distinct.insert(hull[i]);
+    }
+    EXPECT_GT(distinct.size(), 50u);  // a value per bar, not one value for every bar
+}
+
+TEST(AverageSeries, HandWorkedVectors) {
+    struct Case {
+        std::string name;
+        int type, period;
+        Series source, want;
+    } cases[] = {
+        {"simple holds the first value until the window is full", 0, 2, {5, 7, 9, 11}, {5, 5, 5, 10}},
+        {"exponential", 2, 3, {2, 4, 4, 8}, {2, 3, 3.5, 5.75}},
+        // linear weight before the window is complete weighs only the values present
+        {"linear weight", 1, 3, {1, 2, 3, 4}, {1, 7.0 / 5, 10.0 / 6, 16.0 / 6}},
+    };
+    IndicatorEngine e;
+    for (const Case& c : cases) {
+        const VectorBarSource bars = Closes({1, 1, 1, 1});
+        Series d;
+        e.AverageSeries(bars, c.period, c.type, c.source, d);
+        ASSERT_EQ(d.size(), c.want.size()) << c.name;
+        for (std::size_t i = 0; i < d.size(); ++i) EXPECT_NEAR(d[i], c.want[i], 1e-12) << c.name << " " << i;
+    }
+}
+
+TEST(AverageSeries, NeverReadsPastTheSource) {
+    IndicatorEngine e;
+    const VectorBarSource bars = Closes({1, 1, 1, 1, 1});
+    for (int type : {0, 1, 2}) {
+        Series d;
+        e.AverageSeries(bars, 3, type, Series{4, 8}, d);  // source shorter than the bars
+        ASSERT_EQ(d.size(), 5u);
+        EXPECT_EQ(d[0], 4);
+        EXPECT_EQ(d[4], 0) << type;  // nothing to average there
+    }
+}
+
+}  // namespace
+}  // namespace orva::indicators
