@@ -1,0 +1,162 @@
+// CCI, fast stochastic, Williams' %R and momentum.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "indicators/IndicatorEngine.h"
+#include "indicators/TestBars.h"
+
+namespace orva::indicators {
+namespace {
+
+using test::Closes;
+using test::HighLowClose;
+
+TEST(CCI, ConstantPricesGiveZeroAndLargeMovesAreClamped) {
+    IndicatorEngine e;
+    SignalSlots s;
+    GroupSeries<4> flat;
+    e.ComputeCCI(Closes({7, 7, 7, 7, 7}), flat, 3, 1, 100, -100, false, 0, 0, s, 1);
+    for (std::size_t i = 2; i < flat.size(); ++i) EXPECT_EQ(flat[i][0], 0.0) << i;
+    // Shorter windows are divided by the full period too: at bar 0 the average
+    // is 7/3 and the mean deviation 14/9, giving (7 - 7/3) / (0.015 x 14/9) = 200.
+    EXPECT_NEAR(flat[0][0], 200.0, 1e-9);
+
+    // 19 bars at 10, then 100: average 14.5, mean deviation 8.55, raw CCI ~667.
+    VectorBarSource up(Closes({}));
+    for (int i = 0; i < 19; ++i) up.Bars().push_back(BarValues{0, 10, 10, 10, 10, 0, 0});
+    up.Bars().push_back(BarValues{0, 100, 100, 100, 100, 0, 0});
+    GroupSeries<4> out;
+    e.ComputeCCI(up, out, 20, 1, 100, -100, false, 0, 0, s, 1);
+    EXPECT_DOUBLE_EQ(out[19][2], 14.5);
+    EXPECT_DOUBLE_EQ(out[19][3], 8.55);
+    EXPECT_EQ(out[19][0], 300.0);
+    GroupSeries<4> negated;
+    e.ComputeCCI(up, negated, 20, 1, 100, -100, true, 0, 0, s, 1);
+    EXPECT_EQ(negated[19][0], -300.0);
+}
+
+TEST(CCI, InteriorBarsMatchTheTextbookFormula) {
+    const std::vector<BarValues> bars = test::RandomBars(100);
+    IndicatorEngine e;
+    GroupSeries<4> out;
+    SignalSlots s;
+    const int n = 14;
+    e.ComputeCCI(VectorBarSource(bars), out, n, 1, 100, -100, false, 0, 0, s, 1);
+    int checked = 0;
+    for (std::size_t i = n - 1; i < bars.size(); ++i) {
+        std::vector<double> tp;
+        for (std::size_t j = i + 1 - n; j <= i; ++j) tp.push_back((double(bars[j].high) + bars[j].low + bars[j].close) / 3);
+        double mean = 0;
+        for (double t : tp) mean += t;
+        mean /= n;
+        double md = 0;
+        for (double t : tp) md += std::fabs(t - mean);
+        md /= n;
+        if (md == 0) continue;
+        const double cci = (tp.back() - mean) / (0.015 * md);
+        if (std::fabs(cci) >= 300) continue;
+        EXPECT_NEAR(out[i][0], cci, 1e-9) << i;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+}
+
+TEST(FastStochastic, ZeroRangeKeepsThePreviousValue) {
+    IndicatorEngine e;
+    SignalSlots s;
+    GroupSeries<2> out;
+    // Period 1: bar 0 is flat (0 at the start), bar 1 has K 50, bar 2 is flat again.
+    e.ComputeFastStochastic(HighLowClose({{9, 9, 9}, {10, 8, 9}, {9, 9, 9}}), out, 1, 3, 0, 80, 20, false, 0, 0, s,
+                            1);
+    EXPECT_EQ(out[0][0], 0.0);
+    EXPECT_EQ(out[1][0], 50.0);
+    EXPECT_EQ(out[2][0], 50.0);
+    // %D, exponential formula with m = 3: ((m - 1) x previous + K) / m, %K itself at bar 0.
+    EXPECT_EQ(out[0][1], 0.0);
+    EXPECT_DOUBLE_EQ(out[1][1], 50.0 / 3);
+    EXPECT_DOUBLE_EQ(out[2][1], (2 * 50.0 / 3 + 50) / 3);
+}
+
+TEST(FastStochastic, SimpleDCountsTheCurrentKForMissingBars) {
+    IndicatorEngine e;
+    SignalSlots s;
+    GroupSeries<2> out;
+    // Period 1 closes at 25 %, 75 %, 100 % of the range; %D over 2 bars.
+    e.ComputeFastStochastic(HighLowClose({{4, 0, 1}, {4, 0, 3}, {4, 0, 4}, {4, 0, 2}}), out, 1, 2, 1, 80, 20, false, 0,
+                            0, s, 1);
+    EXPECT_EQ(out[0][1], 25.0);          // the current K counted twice
+    EXPECT_EQ(out[1][1], 50.0);          // (25 + 75) / 2
+    EXPECT_EQ(out[2][1], 87.5);          // (75 + 100) / 2
+    EXPECT_EQ(out[3][1], (100.0 + 50) / 2);  // rolling from here
+}
+
+TEST(WilliamsR, CloseAtTheHighIsZeroAtTheLowMinusHundred) {
+    IndicatorEngine e;
+    SignalSlots s;
+    Series out;
+    e.ComputeWilliamsR(HighLowClose({{10, 8, 10}, {10, 8, 8}, {10, 8, 9}, {9, 9, 9}}), out, 1, false, 80, 20, 0, 0, s,
+                       1);
+    EXPECT_EQ(out[0], 0.0);
+    EXPECT_EQ(out[1], -100.0);
+    EXPECT_EQ(out[2], -50.0);
+    EXPECT_EQ(out[3], -50.0);  // a zero range keeps the previous value
+    Series flat;
+    e.ComputeWilliamsR(HighLowClose({{9, 9, 9}}), flat, 3, false, 80, 20, 0, 0, s, 1);
+    EXPECT_EQ(flat[0], 0.0);  // and 0 at the start
+}
+
+TEST(WilliamsR, InteriorBarsMatchTheTextbookFormula) {
+    const std::vector<BarValues> bars = test::RandomBars(80);
+    IndicatorEngine e;
+    Series out;
+    SignalSlots s;
+    e.ComputeWilliamsR(VectorBarSource(bars), out, 10, false, 80, 20, 0, 0, s, 1);
+    for (std::size_t i = 9; i < bars.size(); ++i) {
+        double h = bars[i].high, l = bars[i].low;
+        for (std::size_t j = i - 9; j < i; ++j) h = std::max(h, double(bars[j].high)), l = std::min(l, double(bars[j].low));
+        if (h == l) continue;
+        EXPECT_NEAR(out[i], -100.0 * (h - bars[i].close) / (h - l), 1e-9) << i;
+    }
+}
+
+TEST(Momentum, ComparesWithTheCloseNMinusOneBarsBack) {
+    IndicatorEngine e;
+    SignalSlots s;
+    GroupSeries<2> out;
+    e.ComputeMomentum(Closes({1, 2, 4, 8, 16}), out, 3, 2, true, false, 0, 0, s, 1);
+    const double want[] = {0, 1, 3, 6, 12};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(out[i][0], want[i]) << i;
+    // Average period 2: the momentum of the bar before; 0 at bar 0.
+    EXPECT_EQ(out[0][1], 0.0);
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(out[i][1], want[i - 1]) << i;
+
+    GroupSeries<2> one;
+    e.ComputeMomentum(Closes({1, 5, 2}), one, 1, 4, true, true, 0, 0, s, 1);
+    for (const auto& g : one) EXPECT_EQ(g[0], 0.0);
+    // Average period 3 at bar 1: the mean of bar 0 alone; at bar 2 of bars 0 and 1.
+    EXPECT_EQ(out[0][1], 0.0);
+}
+
+TEST(Momentum, AnAveragePeriodOfOneGivesZeroRatherThanDividingByZero) {
+    IndicatorEngine e;
+    SignalSlots s;
+    GroupSeries<2> out;
+    e.ComputeMomentum(Closes({1, 2, 4, 8, 16}), out, 2, 1, true, false, 0, 0, s, 1);
+    for (const auto& g : out) EXPECT_EQ(g[1], 0.0);
+}
+
+TEST(Momentum, SignalsWithoutTheAverageAreZeroCrossings) {
+    IndicatorEngine e;
+    SignalSlots s(5);
+    GroupSeries<2> out;
+    e.ComputeMomentum(Closes({5, 4, 6, 7, 3}), out, 2, 5, false, false, 0, 0, s, 1);
+    // momentum: 0, -1, 2, 1, -4
+    EXPECT_EQ(s[1].Test(signal_bit::kMomentum, 0, 0), -1);
+    EXPECT_EQ(s[2].Test(signal_bit::kMomentum, 0, 0), 1);
+    EXPECT_EQ(s[3].Test(signal_bit::kMomentum, 0, 0), 0);
+    EXPECT_EQ(s[4].Test(signal_bit::kMomentum, 0, 0), -1);
+}
+
+}  // namespace
+}  // namespace orva::indicators
