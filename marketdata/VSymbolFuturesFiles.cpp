@@ -642,15 +642,11 @@ bool VSymbolFutures::ReadFuturesRecords(const std::function<void(const FuturesFi
 bool VSymbolFutures::ReadFuturesRecords(std::vector<FuturesFileRecord>& out) {
     out.clear();
     if (futRecordCount_ <= 0 || !futStream_.is_open()) return false;
-    // One bulk read of the whole record block, decoded in place.
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(futRecordCount_) * FuturesFileRecord::kSize);
-    futStream_.clear();
-    futStream_.seekg(futRecordsStart_);
-    if (!ReadBytes(futStream_, bytes.data(), bytes.size())) return false;
-    out.resize(static_cast<std::size_t>(futRecordCount_));
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = FuturesFileRecord::Decode(bytes.data() + i * FuturesFileRecord::kSize);
-    return true;
+    out.reserve(static_cast<std::size_t>(futRecordCount_));  // bounded by the file size
+    const bool ok = ReadRecords<FuturesFileRecord>(futStream_, futRecordsStart_, futRecordCount_,
+                                                   [&out](const FuturesFileRecord& r) { out.push_back(r); });
+    if (!ok) out.clear();
+    return ok;
 }
 
 bool VSymbolFutures::ReadOptionRecords(const std::function<void(const OptionFileRecord&)>& visit) {
