@@ -1,0 +1,115 @@
+// Williams' A/D, Chaikin Money Flow, Money Flow Index, OBV and PVO. Volumes in
+// these bars are record volumes: bar i trades the volume of record i + 1.
+#include <gtest/gtest.h>
+
+#include "indicators/IndicatorEngine.h"
+#include "indicators/TestBars.h"
+
+namespace orva::indicators {
+namespace {
+
+using test::HighLowClose;
+
+TEST(WilliamsAD, HandWorkedLineAndAverage) {
+    IndicatorEngine e;
+    SignalSlots s;
+    GroupSeries<2> out;
+    e.ComputeWilliamsAD(HighLowClose({{11, 9, 10}, {12, 10, 11}, {12, 10, 11}, {10, 8, 9}}), out, 28, 0, 0, s, 1);
+    const double ad[] = {0, 1, 1, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i][0], ad[i]) << i;
+    EXPECT_EQ(out[0][1], 0.0);  // no bar before bar 0: 0
+    EXPECT_EQ(out[1][1], 0.0);
+    EXPECT_EQ(out[2][1], 0.5);   // mean of bars 0 and 1
+    EXPECT_EQ(out[3][1], 2.0 / 3);
+    EXPECT_EQ(s[1].Test(signal_bit::kWilliamsAD, 0, 0), 1);  // the line rises above its average
+}
+
+// Period 2; money-flow multipliers 1, -1, 0, 1; bar volumes 100, 200, 50, 0:
+// money-flow volumes 100, -200, 0, 0.
+TEST(ChaikinMoneyFlow, HandWorkedValues) {
+    IndicatorEngine e;
+    SignalSlots s;
+    GroupSeries<2> out;
+    const VectorBarSource bars = HighLowClose({{10, 8, 10}, {10, 8, 8}, {10, 8, 9}, {10, 8, 10}}, {0, 100, 200, 50});
+    BarRange range(bars);
+    e.ComputeChaikinMoneyFlow(range, out, 2, false, 0, 0, true, s, 1);
+    EXPECT_EQ(out[0][0], 0.0);
+    EXPECT_DOUBLE_EQ(out[1][0], -100.0 / 300);
+    EXPECT_DOUBLE_EQ(out[2][0], -200.0 / 250);
+    EXPECT_EQ(out[3][0], 0.0);
+    EXPECT_EQ(out[1][1], -200.0);
+    EXPECT_EQ(s[3].Test(signal_bit::kChaikinMoneyFlow, 0, 0), 0);
+}
+
+TEST(ChaikinMoneyFlow, ZeroVolumeAndTooFewBarsGiveZero) {
+    IndicatorEngine e;
+    SignalSlots s;
+    const VectorBarSource quiet = HighLowClose({{10, 8, 10}, {10, 8, 8}, {10, 8, 9}}, {0, 0, 0});
+    BarRange range(quiet);
+    GroupSeries<2> out;
+    e.ComputeChaikinMoneyFlow(range, out, 2, false, 0, 0, true, s, 1);
+    for (const auto& g : out) EXPECT_EQ(g[0], 0.0);
+    GroupSeries<2> few;
+    e.ComputeChaikinMoneyFlow(range, few, 5, false, 0, 0, true, s, 1);
+    ASSERT_EQ(few.size(), 3u);
+    for (const auto& g : few) EXPECT_EQ(g[0], 0.0);
+}
+
+// Typical prices 9, 10, 9.5, 9.5; bar volumes 100, 200, 40, 0. Period 2 at bar 2:
+// positive flow 200 x 10, negative flow 40 x 9.5.
+TEST(MoneyFlowIndex, HandWorkedValues) {
+    IndicatorEngine e;
+    SignalSlots s;
+    GroupSeries<3> out;
+    const VectorBarSource bars =
+        HighLowClose({{10, 8, 9}, {11, 9, 10}, {10.5, 8.5, 9.5}, {10.5, 8.5, 9.5}}, {0, 100, 200, 40});
+    BarRange range(bars);
+    e.ComputeMoneyFlowIndex(range, out, 2, 75, 25, false, 0, 0, true, s, 1);
+    EXPECT_EQ(out[0][0], 100.0);  // no negative flow
+    EXPECT_EQ(out[0][1], 9.0);
+    EXPECT_EQ(out[1][0], 100.0);
+    EXPECT_DOUBLE_EQ(out[2][0], 100.0 - 100.0 / (1.0 + 2000.0 / 380.0));
+    EXPECT_EQ(out[2][1], 10.0);
+    EXPECT_EQ(out[2][2], 9.5);
+    GroupSeries<3> raw;
+    e.ComputeMoneyFlowIndex(range, raw, 2, 75, 25, true, 0, 0, true, s, 1);
+    EXPECT_DOUBLE_EQ(raw[2][0], 100.0 / (1.0 + 2000.0 / 380.0));
+}
+
+TEST(OBV, VolumesOneRecordLate) {
+    IndicatorEngine e;
+    Series one;
+    const VectorBarSource single = HighLowClose({{10, 10, 10}}, {500});
+    BarRange r1(single);
+    e.ComputeOBV(r1, one, true);
+    EXPECT_EQ(one, (Series{0.0}));  // the only bar is the last, whose volume is 0
+
+    const VectorBarSource bars =
+        HighLowClose({{10, 10, 10}, {11, 11, 11}, {10, 10, 10}, {10, 10, 10}}, {7, 100, 200, 300});
+    BarRange r(bars);
+    Series out;
+    e.ComputeOBV(r, out, true);
+    EXPECT_EQ(out, (Series{100, 300, 0, 0}));
+}
+
+TEST(PVO, StartsAtZeroAndEqualVolumesStayZero) {
+    IndicatorEngine e;
+    SignalSlots s;
+    GroupSeries<2> out;
+    Series fast, slow;
+    e.ComputePVO(HighLowClose({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, {0, 50, 50, 80}), out, 12, 26, 9, false, 0,
+                 0, true, s, 1, fast, slow);
+    EXPECT_EQ(out[0][0], 0.0);
+    EXPECT_EQ(out[1][0], 0.0);
+    EXPECT_EQ(fast[0], 50.0);
+    EXPECT_EQ(slow[0], 50.0);
+    // Bar 2 trades 80: F = fa x 80 + (1 - fa) x 50 in single precision, likewise S.
+    const float fa = 2.0f / 13, fb = 2.0f / 27;
+    const double F = float(double(fa) * 80 + double(1.0f - fa) * 50);
+    const double S = float(double(fb) * 80 + double(1.0f - fb) * 50);
+    EXPECT_EQ(fast[2], F);
+    EXPECT_DOUBLE_EQ(out[2][0], (F - S) / F * 100);
+}
+
+}  // namespace
+}  // namespace orva::indicators
