@@ -1,0 +1,120 @@
+// Bollinger Bands, bandwidth, %B, Keltner bands and the Donchian channel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "indicators/IndicatorEngine.h"
+#include "indicators/TestBars.h"
+
+namespace orva::indicators {
+namespace {
+
+using test::Closes;
+
+TEST(BollingerBands, FirstBars) {
+    IndicatorEngine e;
+    const VectorBarSource bars = Closes({10, 12, 15, 11});
+    GroupSeries<3> simple;
+    e.ComputeBollingerBands(bars, simple, 20, 0, 3, 200);
+    // Bar 0: the bar's price, no deviation.
+    EXPECT_EQ(simple[0], (std::array<double, 3>{10, 10, 10}));
+    // Bar 2 with period 20 uses bars 1 and 2 only: mean 13.5, deviation 1.5.
+    EXPECT_DOUBLE_EQ(simple[2][1], 13.5);
+    EXPECT_DOUBLE_EQ(simple[2][0], 13.5 + 2 * 1.5);
+    EXPECT_DOUBLE_EQ(simple[2][2], 13.5 - 2 * 1.5);
+
+    GroupSeries<3> weighted;
+    e.ComputeBollingerBands(bars, weighted, 20, 1, 3, 200);
+    EXPECT_EQ(weighted[0], (std::array<double, 3>{0, 0, 0}));
+    // Bar 2: newest weighs n = 20, the one before 19.
+    EXPECT_DOUBLE_EQ(weighted[2][1], (15.0 * 20 + 12.0 * 19) / 39);
+
+    GroupSeries<3> expo;
+    VectorBarSource ohlc({BarValues{0, 8, 14, 6, 12, 0, 0}});
+    e.ComputeBollingerBands(ohlc, expo, 20, 2, 3, 200);
+    EXPECT_EQ(expo[0][1], 10.0);  // (open + high + low + close) / 4 at bar 0
+}
+
+TEST(BollingerBands, InteriorBarsMatchMeanAndPopulationDeviation) {
+    const std::vector<BarValues> bars = test::RandomBars(90);
+    IndicatorEngine e;
+    GroupSeries<3> out;
+    const int n = 20;
+    e.ComputeBollingerBands(VectorBarSource(bars), out, n, 0, 3, 250);
+    for (std::size_t i = n + 1; i < bars.size(); ++i) {
+        double mean = 0;
+        for (std::size_t j = i + 1 - n; j <= i; ++j) mean += bars[j].close;
+        mean /= n;
+        double var = 0;
+        for (std::size_t j = i + 1 - n; j <= i; ++j) var += (bars[j].close - mean) * (bars[j].close - mean);
+        EXPECT_NEAR(out[i][1], mean, 1e-9) << i;
+        EXPECT_NEAR(out[i][0] - out[i][1], 2.5 * std::sqrt(var / n), 1e-9) << i;
+    }
+}
+
+TEST(BollingerBandwidthAndPercentB, ZeroDivisorsGiveZero) {
+    IndicatorEngine e;
+    Series width, percent;
+    GroupSeries<3> b1, b2;
+    SignalSlots s;
+    e.ComputeBollingerBandwidth(Closes({0, 0, 0}), width, 20, 0, 3, 200, b1);
+    EXPECT_EQ(width, (Series{0, 0, 0}));
+    e.ComputePercentB(Closes({7, 9, 8}), percent, 20, 0, 3, 200, 0, 0, s, 1, b2);
+    EXPECT_EQ(percent[0], 0.0);  // top equals bottom at bar 0
+    // Bar 2: bands of bars 1 and 2 (8.5 +/- 1.0): (8 - 7.5) / 2.
+    EXPECT_DOUBLE_EQ(percent[2], 0.25);
+    Series w2;
+    GroupSeries<3> b3;
+    e.ComputeBollingerBandwidth(Closes({7, 9, 8}), w2, 20, 0, 3, 200, b3);
+    EXPECT_DOUBLE_EQ(w2[2], 2.0 / 8.5);
+}
+
+TEST(Keltner, ExponentialOneBarBandsAreTheBarsRange) {
+    IndicatorEngine e;
+    GroupSeries<5> out;
+    Series atr;
+    e.ComputeKeltner(VectorBarSource({BarValues{0, 10, 13, 9, 11, 0, 0}}), out, 2.5, 20, 2, 1, 14, atr);
+    EXPECT_EQ(out[0][keltner::kMiddle], 11.0);
+    EXPECT_EQ(out[0][keltner::kUpper] - out[0][keltner::kMiddle], 4.0);
+    EXPECT_EQ(out[0][keltner::kMiddle] - out[0][keltner::kLower], 4.0);
+}
+
+TEST(Keltner, SimpleMiddleIsTheMeanOfTypicalPricesAfterItsStart) {
+    const std::vector<BarValues> bars = test::RandomBars(40);
+    IndicatorEngine e;
+    GroupSeries<5> out;
+    Series atr;
+    const int n = 5;
+    e.ComputeKeltner(VectorBarSource(bars), out, 2.0, n, 0, 1, 3, atr);
+    auto tp = [&](std::size_t j) { return (double(bars[j].high) + bars[j].low + bars[j].close) / 3; };
+    for (std::size_t i = 0; i <= std::size_t(n); ++i) EXPECT_EQ(out[i][keltner::kMiddle], tp(0)) << i;
+    for (std::size_t i = n + 1; i < bars.size(); ++i) {
+        double mean = 0;
+        for (std::size_t j = i + 1 - n; j <= i; ++j) mean += tp(j);
+        EXPECT_NEAR(out[i][keltner::kMiddle], mean / n, 1e-9) << i;
+        EXPECT_NEAR(out[i][keltner::kUpper] - out[i][keltner::kMiddle], 2.0 * atr[i], 1e-9) << i;
+    }
+}
+
+TEST(Donchian, HighestHighAndLowestLow) {
+    const std::vector<BarValues> bars = test::RandomBars(50);
+    IndicatorEngine e;
+    GroupSeries<3> out, same;
+    e.ComputeDonchian(VectorBarSource(bars), out, 10, 4);
+    e.ComputeDonchian(VectorBarSource(bars), same, 10, -1);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        double h = -1e9, l4 = 1e9, l10 = 1e9;
+        for (std::size_t j = i >= 9 ? i - 9 : 0; j <= i; ++j) {
+            h = std::max(h, double(bars[j].high));
+            l10 = std::min(l10, double(bars[j].low));
+            if (j + 4 > i) l4 = std::min(l4, double(bars[j].low));
+        }
+        EXPECT_EQ(out[i][donchian::kTop], h) << i;
+        EXPECT_EQ(out[i][donchian::kBottom], l4) << i;
+        EXPECT_EQ(out[i][donchian::kMiddle], (h + l4) / 2) << i;
+        EXPECT_EQ(same[i][donchian::kBottom], l10) << i;  // -1: the upper period for both
+    }
+}
+
+}  // namespace
+}  // namespace orva::indicators

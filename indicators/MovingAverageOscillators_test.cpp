@@ -1,0 +1,133 @@
+// MACD, percentage price oscillator and Know Sure Thing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "indicators/IndicatorEngine.h"
+#include "indicators/TestBars.h"
+
+namespace orva::indicators {
+namespace {
+
+using test::Closes;
+
+TEST(MACD, MatchesIndependentExponentialAverages) {
+    const std::vector<BarValues> bars = test::RandomBars(80);
+    IndicatorEngine e;
+    GroupSeries<12> out;
+    SignalSlots s;
+    e.ComputeMACD(VectorBarSource(bars), out, 12, 26, 9, 2, true, false, false, false, 20, 2.0, 0, 0, s, 1);
+    EXPECT_EQ(out[0][macd::kMACD], 0.0);
+    EXPECT_EQ(out[0][macd::kTrigger], 0.0);
+    EXPECT_EQ(out[0][macd::kHistogram], 0.0);
+    double fast = bars[0].close, slow = bars[0].close, trigger = 0.0;
+    for (std::size_t i = 1; i < bars.size(); ++i) {
+        fast += 2.0 / 13 * (bars[i].close - fast);
+        slow += 2.0 / 27 * (bars[i].close - slow);
+        const double m = fast - slow;
+        trigger += 2.0 / 10 * (m - trigger);
+        EXPECT_NEAR(out[i][macd::kMACD], m, 1e-9) << i;
+        EXPECT_NEAR(out[i][macd::kTrigger], trigger, 1e-9) << i;
+        EXPECT_NEAR(out[i][macd::kHistogram], m - trigger, 1e-9) << i;
+    }
+}
+
+TEST(MACD, ZeroFilterDropsABuyWhileTheTriggerIsPositive) {
+    // Rising, a dip, rising again: MACD crosses back above a positive trigger.
+    const VectorBarSource bars = Closes({10, 11, 12, 13, 14, 15, 14, 13, 12.5, 14, 16, 18});
+    IndicatorEngine e;
+    GroupSeries<12> out;
+    SignalSlots plain, filtered;
+    e.ComputeMACD(bars, out, 3, 6, 3, 2, true, false, false, false, 20, 2.0, 0, 0, plain, 1);
+    e.ComputeMACD(bars, out, 3, 6, 3, 2, true, false, true, false, 20, 2.0, 0, 0, filtered, 1);
+    int buys = 0;
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        if (plain[i].Test(signal_bit::kMACD, 0, 0) != 1) continue;
+        ++buys;
+        ASSERT_GT(out[i][macd::kTrigger], 0.0);
+        EXPECT_EQ(filtered[i].Test(signal_bit::kMACD, 0, 0), 0) << i;
+    }
+    EXPECT_GT(buys, 0);
+}
+
+TEST(MACD, BandBreakoutSignalsOnlyOnTheCrossingBar) {
+    VectorBarSource bars(Closes({}));
+    for (int i = 0; i < 30; ++i) {
+        const float c = i < 20 ? 100.0f + float(i % 2) : 100.0f + float((i - 19) * (i - 19));
+        bars.Bars().push_back(BarValues{0, c, c, c, c, 0, 0});
+    }
+    IndicatorEngine e;
+    GroupSeries<12> out;
+    SignalSlots s;
+    e.ComputeMACD(bars, out, 3, 6, 3, 2, true, false, false, true, 5, 1.0, 0, 0, s, 1);
+    int buys = 0, above = 0;
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        const bool isAbove = out[i][macd::kMACD] > out[i][macd::kUpperBand];
+        const bool wasAbove = out[i - 1][macd::kMACD] > out[i - 1][macd::kUpperBand];
+        above += isAbove;
+        const int t = s[i].Test(signal_bit::kMACD, 0, 0);
+        if (t == 1) ++buys;
+        EXPECT_EQ(t == 1, isAbove && out[i - 1][macd::kMACD] < out[i - 1][macd::kUpperBand]) << i;
+        if (isAbove && wasAbove) EXPECT_NE(t, 1) << i;
+    }
+    EXPECT_GT(above, buys);  // stays above for several bars, one buy
+    EXPECT_GE(buys, 1);
+}
+
+TEST(MACD, BandPeriodZeroIsHeldAtOne) {
+    const VectorBarSource bars(test::RandomBars(30));
+    IndicatorEngine e;
+    GroupSeries<12> zero, one;
+    SignalSlots s;
+    e.ComputeMACD(bars, zero, 12, 26, 9, 2, true, false, false, true, 0, 2.0, 0, 0, s, 1);
+    e.ComputeMACD(bars, one, 12, 26, 9, 2, true, false, false, true, 1, 2.0, 0, 0, s, 1);
+    EXPECT_EQ(zero, one);
+    for (const auto& g : zero)
+        for (double v : g) EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST(PPO, ConstantPricesGiveZero) {
+    IndicatorEngine e;
+    GroupSeries<2> out;
+    SignalSlots s;
+    Series f, sl;
+    e.ComputePPO(Closes({5, 5, 5, 5, 5}), out, 12, 26, 9, 3, false, 0, 0, s, 1, f, sl);
+    for (const auto& g : out) EXPECT_EQ(g[0], 0.0);
+    // A zero fast average gives 0 rather than dividing by it.
+    GroupSeries<2> zero;
+    Series zf, zs;
+    e.ComputePPO(Closes({0, 0, 0}), zero, 12, 26, 9, 3, false, 0, 0, s, 1, zf, zs);
+    for (const auto& g : zero) EXPECT_EQ(g[0], 0.0);
+}
+
+TEST(PPO, HandWorkedSecondBar) {
+    IndicatorEngine e;
+    GroupSeries<2> out;
+    SignalSlots s;
+    Series F, S;
+    e.ComputePPO(Closes({10, 20}), out, 1, 3, 1, 3, false, 0, 0, s, 1, F, S);
+    // fa = 1: F = 20; fb = 0.5: S = 15; PPO = (20 - 15) / 20 x 100 = 25; signal factor 1.
+    EXPECT_EQ(F[1], 20.0);
+    EXPECT_EQ(S[1], 15.0);
+    EXPECT_EQ(out[1][0], 25.0);
+    EXPECT_EQ(out[1][1], 25.0);
+}
+
+TEST(KST, ConstantClosesGiveZeroAndWeightsAreOneToFour) {
+    IndicatorEngine e;
+    GroupSeries<2> out;
+    SignalSlots s;
+    std::array<Series, 8> work;
+    e.ComputeKST(Closes({4, 4, 4, 4, 4, 4}), out, 2, {2, 2, 2, 2}, {1, 2, 3, 4}, 3, 0, 0, s, 1, false, false, work);
+    for (const auto& g : out) EXPECT_EQ(g[0], 0.0);
+
+    const VectorBarSource bars(test::RandomBars(60));
+    GroupSeries<2> kst;
+    std::array<Series, 8> w;
+    e.ComputeKST(bars, kst, 0, {10, 10, 10, 15}, {5, 20, 25, 30}, 9, 0, 0, s, 1, false, false, w);
+    for (std::size_t i = 0; i < kst.size(); ++i)
+        EXPECT_DOUBLE_EQ(kst[i][0], (w[4][i] + 2 * w[5][i] + 3 * w[6][i] + 4 * w[7][i]) / 10) << i;
+}
+
+}  // namespace
+}  // namespace orva::indicators
