@@ -115,8 +115,16 @@ bool EnsurePrivateFolder(const fs::path& folder, std::string* error) {
     return true;
 }
 
+bool IsAdminAccount(unsigned effectiveUserId, const std::vector<std::string>& groupNames) {
+    if (effectiveUserId == 0) return true;
+    for (const std::string& name : groupNames)
+        if (name == "sudo" || name == "wheel" || name == "admin") return true;
+    return false;
+}
+
 bool IsUserAdmin() {
-    if (::geteuid() == 0) return true;
+    const uid_t euid = ::geteuid();
+    if (euid == 0) return true;
     int count = ::getgroups(0, nullptr);
     if (count < 0) return false;
     std::vector<gid_t> groups(static_cast<std::size_t>(count) + 1);
@@ -124,15 +132,15 @@ bool IsUserAdmin() {
     if (count < 0) return false;
     groups.resize(static_cast<std::size_t>(count));
     groups.push_back(::getegid());
-    for (const char* name : {"sudo", "wheel", "admin"}) {
-        std::vector<char> buf(16384);
+    std::vector<std::string> names;
+    std::vector<char> buf(16384);
+    for (gid_t g : groups) {
         group gr{};
         group* result = nullptr;
-        if (getgrnam_r(name, &gr, buf.data(), buf.size(), &result) != 0 || !result) continue;
-        for (gid_t g : groups)
-            if (g == gr.gr_gid) return true;
+        if (getgrgid_r(g, &gr, buf.data(), buf.size(), &result) == 0 && result && gr.gr_name)
+            names.emplace_back(gr.gr_name);
     }
-    return false;
+    return IsAdminAccount(euid, names);
 }
 
 }  // namespace orva::platform

@@ -3,6 +3,7 @@
 // per-user folders and the administrator check.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace orva::platform {
 
@@ -34,5 +35,9 @@ bool EnsurePrivateFolder(const std::filesystem::path& folder, std::string* error
 /// True when the process runs as root or the user belongs to the "sudo",
 /// "wheel" or "admin" group; false when the check itself fails.
 bool IsUserAdmin();
+
+/// The rule behind IsUserAdmin: user id 0, or one of the groups named "sudo",
+/// "wheel" or "admin".
+bool IsAdminAccount(unsigned effectiveUserId, const std::vector<std::string>& groupNames);
 
 }  // namespace orva::platform

@@ -86,3 +86,26 @@ TEST(Folders, EnsurePrivateFolderCreatesNarrowsAndRefusesLinks) {
 
 }  // namespace
 }  // namespace orva::platform
+
+namespace orva::platform {
+namespace {
+
+TEST(IsUserAdmin, RootOrAnAdministratorsGroup) {
+    struct Case {
+        const char* name;
+        unsigned uid;
+        std::vector<std::string> groups;
+        bool admin;
+    } cases[] = {
+        {"root", 0, {}, true},
+        {"sudo member", 1000, {"users", "sudo"}, true},
+        {"wheel member", 1000, {"wheel"}, true},
+        {"admin member", 1000, {"admin"}, true},
+        {"plain user", 1000, {"users", "audio"}, false},
+        {"similar names", 1000, {"sudoers", "Wheel", "admins"}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsAdminAccount(c.uid, c.groups), c.admin) << c.name;
+}
+
+}  // namespace
+}  // namespace orva::platform

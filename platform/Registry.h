@@ -211,6 +211,11 @@ Registry& GetRegistry();
 /// process's memory registry). The caller keeps it alive while installed.
 Registry* SetRegistry(Registry* registry);
 
+/// Opens the user's store (SqliteRegistry::OpenUserRegistry), keeps it for the
+/// life of the process and installs it; false (and a log line) when it cannot
+/// be opened, the memory registry then stays in use. Called once at start-up.
+bool InstallUserRegistry();
+
 /// Installs a fresh MemoryRegistry for its lifetime (tests).
 class ScopedMemoryRegistry {
 public:

@@ -315,6 +315,29 @@ TEST(ProcessRegistry, ScopedMemoryRegistryIsInstalledAndRestored) {
     EXPECT_EQ(&GetRegistry(), before);
 }
 
+TEST(ProcessRegistry, InstallUserRegistryOpensTheStoreInTheConfigFolder) {
+    test::TempDir dir;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    ::setenv("ORVA_INSTALL_FILE", (dir / "install.ini").c_str(), 1);
+    dir.Write("install.ini", "[Software\\Velmor Software\\Quorvane 5.0]\nTARGETDIR=/opt/q\n");
+    EXPECT_EQ(SqliteRegistry::UserRegistryFile(), dir / "Velmor Software" / "QVN5" / "registry.db");
+    ASSERT_TRUE(InstallUserRegistry());
+    EXPECT_EQ(Write(GetRegistry(), kProfile, "A", "1"), regerr::kSuccess);
+    EXPECT_TRUE(std::filesystem::exists(SqliteRegistry::UserRegistryFile()));
+    RegValue v;
+    EXPECT_EQ(GetRegistry().GetValue(RegRoot::LocalMachine, "Software\\Velmor Software\\Quorvane 5.0", "TARGETDIR", v),
+              regerr::kSuccess);
+    EXPECT_EQ(v.data, std::string("/opt/q\0", 7));
+    SetRegistry(nullptr);
+    ::unsetenv("ORVA_INSTALL_FILE");
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(MemoryRegistry, InjectedFailuresAndReadOnlyRoots) {
     MemoryRegistry reg;
     reg.FailValueWritesWith(regerr::kIoFailed);

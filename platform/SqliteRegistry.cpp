@@ -295,4 +295,17 @@ long SqliteRegistry::DeleteKeyTree(RegRoot root, std::string_view path) {
     });
 }
 
+bool InstallUserRegistry() {
+    static std::unique_ptr<SqliteRegistry> store;
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    if (!store) store = SqliteRegistry::OpenUserRegistry();
+    if (!store) {
+        Log("Settings store: the user's settings file cannot be used; settings are kept in memory only\n");
+        return false;
+    }
+    SetRegistry(store.get());
+    return true;
+}
+
 }  // namespace orva::platform

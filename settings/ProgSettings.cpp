@@ -61,6 +61,11 @@ int SetProgVal(int id, const void* data, int size) {
     return -1;
 }
 
+bool DeleteProgSettings() {
+    long rc = platform::GetRegistry().DeleteKeyTree(RegRoot::CurrentUser, kUserProfileKey);
+    return rc == regerr::kSuccess || rc == regerr::kNotFound;
+}
+
 int GetProgValString(int id, std::wstring& text) {
     // One byte more than the room, so that a value filling the room stays terminated.
     std::vector<char> buffer(kTextRoom + 1, '\0');

@@ -27,6 +27,11 @@ int GetProgVal(int id, void* buffer, int size);
 /// box captioned "SetProgVal() Error" is shown).
 int SetProgVal(int id, const void* data, int size);
 
+/// Deletes the profile key with its subkeys ("Revert to Factory Settings"):
+/// every setting reads as its factory default afterwards. True when the key is
+/// gone (also when it was not there).
+bool DeleteProgSettings();
+
 /// A text setting (UTF-8 in the store, at most 8192 bytes) as wide text;
 /// returns what GetProgVal returned.
 int GetProgValString(int id, std::wstring& text);

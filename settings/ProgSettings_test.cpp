@@ -246,10 +246,15 @@ TEST_F(ProgSettingsTest, AKeyThatCannotBeCreatedFailsQuietly) {
 TEST_F(ProgSettingsTest, DeletingTheProfileKeyBringsBackTheDefaults) {
     const std::int32_t period = 30;
     ASSERT_EQ(SetProgVal(setting::PER_RSI, &period, 4), 1);
-    ASSERT_EQ(registry_->DeleteKeyTree(RegRoot::CurrentUser, kUserProfileKey), regerr::kSuccess);
+    ASSERT_EQ(registry_->SetValue(RegRoot::CurrentUser, std::string(kUserProfileKey) + "\\AP", "AP_STRATEGY_1_X",
+                                  platform::RegType::Binary, "1", 1),
+              regerr::kSuccess);
+    EXPECT_TRUE(DeleteProgSettings());
     std::int32_t read = 0;
     EXPECT_EQ(GetProgVal(setting::PER_RSI, &read, 4), 0);
     EXPECT_EQ(read, 14);
+    EXPECT_EQ(registry_->ValueCount(), 0u);  // the subkeys went with it
+    EXPECT_TRUE(DeleteProgSettings());
 }
 
 TEST(ProgSettingsOnDisk, SettingsPersistInTheSqliteStore) {
