@@ -162,7 +162,8 @@ LogFont ParseLogFont(std::string_view text) {
         font.strikeOut = static_cast<std::uint8_t>(v[4]);
         font.charSet = static_cast<std::uint8_t>(v[5]);
     }
-    font.SetFaceName(Utf8ToWide(std::string(face)));
+    // No face needs more than four bytes per character; convert no more than that.
+    font.SetFaceName(Utf8ToWide(CutUtf8(face, 4 * kMaxFaceLength)));
     return font;
 }
 
