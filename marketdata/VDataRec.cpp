@@ -10,6 +10,12 @@ VDataRecInterval& VDataRecInterval::operator=(const VDataRecInterval& o) {
     return *this;
 }
 
+DateTime VDataRecInterval::GetOleDate() const {
+    int y = 0, m = 0, d = 0;
+    date_.GetYmd(y, m, d);
+    return DateTime(y, m, d);
+}
+
 int VDataRecInterval::GetVolumeAsInt() const {
     const float v = bar_.volume;
     // A stored volume outside the int range (or NaN) must not reach a float-to-int conversion.

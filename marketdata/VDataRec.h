@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "marketdata/FileRecords.h"
-#include "marketdata/OleDateTime.h"
+#include "marketdata/DateTime.h"
 #include "marketdata/VDate.h"
 
 namespace orvadb {
@@ -76,8 +76,9 @@ public:
     /// One price by price-type mask: 1/2/4 open, 8/16/32 close, 64/128/256 high,
     /// 512/1024/2048 low, anything else 0.
     float GetValue(int priceTypeMask) const;
-    /// The record date at 00:00:00.
-    OleDateTime GetOleDate() const { return OleDateTime(date_); }
+    /// The record date at 00:00:00 for the user-interface edges (invalid
+    /// outside the years 100 to 9999, such as for the unset date).
+    DateTime GetOleDate() const;
 
     const FuturesFileRecord& GetBar() const { return bar_; }
     FuturesFileRecord& GetBar() { return bar_; }

@@ -218,7 +218,8 @@ TEST(VDataRecLast, ValueAndIsAllGreater) {
     EXPECT_TRUE(a.IsAllGreater(VDataRecLast(VDate(2), 0.6f)));
     EXPECT_FALSE(a.IsAllGreater(VDataRecLast(VDate(2), 0.5f)));
     EXPECT_TRUE(a == VDataRecLast(VDate(1), 0.5f));
-    EXPECT_EQ(VDataRecInterval(VDate::FromYyyymmdd(20120105)).GetOleDate(), OleDateTime(2012, 1, 5));
+    EXPECT_EQ(VDataRecInterval(VDate::FromYyyymmdd(20120105)).GetOleDate(), DateTime(2012, 1, 5));
+    EXPECT_FALSE(VDataRecInterval(VDate()).GetOleDate().IsValid());
 }
 
 }  // namespace
