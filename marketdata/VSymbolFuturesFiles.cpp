@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iomanip>
+#include <limits>
 #include <locale>
 #include <set>
 #include <sstream>
@@ -314,10 +315,13 @@ bool VSymbolFutures::ParseSymbolFile(std::istream& in, std::string* error) {
     const std::int32_t optionsPriceStyle = le::GetI32(p + 96);
 
     // A tick or option move that is not a finite, non-negative number would
-    // reach divisions and conversions: such a file is corrupt.
+    // reach divisions and conversions, and every double is handed out as a
+    // float: such a file is corrupt.
     if (!std::isfinite(tickSize) || tickSize < 0 || !std::isfinite(optionsMinMove) ||
         !std::isfinite(strikeInterval))
         return fail("bad tick size");
+    for (const double v : {contractSize, maintenanceMargin, initialMargin, tickSize, pointValue})
+        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return fail("value out of range");
 
     std::array<std::string, 10> texts;
     for (auto& text : texts)

@@ -260,9 +260,23 @@ TEST(SymbolFiles, TruncatedOrForeignSymIsRejected) {
     status.texts[0] = "KEY GOOD!";
     EXPECT_FALSE(ParseSym(status.Bytes(), s));
 
-    SymFile nanTick;
-    nanTick.SetF64(kTickAt, NAN);
-    EXPECT_FALSE(ParseSym(nanTick.Bytes(), s));
+    const struct {
+        const char* name;
+        std::size_t offset;
+        double value;
+    } badNumbers[] = {{"NaN tick", kTickAt, NAN},
+                      {"infinite tick", kTickAt, INFINITY},
+                      {"negative tick", kTickAt, -0.25},
+                      {"contract size beyond float", 31, 1e300},
+                      {"NaN point value", 63, NAN}};
+    for (const auto& c : badNumbers) {
+        SymFile f;
+        f.SetF64(c.offset, c.value);
+        EXPECT_FALSE(ParseSym(f.Bytes(), s)) << c.name;
+    }
+    SymFile nanMove;
+    nanMove.SetF32(kMinMoveAt, NAN);
+    EXPECT_FALSE(ParseSym(nanMove.Bytes(), s));
 
     // Through the loader the rejection is one log line and no symbol.
     TempDir dir;

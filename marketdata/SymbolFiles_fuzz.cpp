@@ -1,0 +1,79 @@
+// Fuzz target for the readers of the symbol data files (run by hand, not built by CMake):
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. marketdata/SymbolFiles_fuzz.cpp \
+//     $(ls marketdata/*.cpp settings/*.cpp platform/*.cpp | grep -v -e _test -e _fuzz) \
+//     -o /tmp/symfiles_fuzz (plus the libraries the core links) && /tmp/symfiles_fuzz
+// The first byte chooses the file
+// kind; the rest becomes that file in a private folder, which every reader of
+// that kind then reads.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "marketdata/VSymbolFutures.h"
+#include "platform/Log.h"
+
+namespace {
+
+class Quiet : public orva::platform::LogSink {
+public:
+    void Write(std::string_view) override {}
+};
+
+const std::filesystem::path& Folder() {
+    static const std::filesystem::path folder = [] {
+        auto p = std::filesystem::temp_directory_path() / ("orva-symfiles-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Quiet quiet;
+    orva::platform::SetLogSink(&quiet);
+    if (size == 0) return 0;
+    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    using orvadb::VSymbolFutures;
+    const char* const extensions[] = {".sym", ".fut", ".opt", ".cot"};
+    const int kind = data[0] % 4;
+    for (const char* ext : extensions) std::filesystem::remove(Folder() / (std::string("7") + ext));
+    std::ofstream(Folder() / (std::string("7") + extensions[kind]), std::ios::binary) << bytes;
+
+    VSymbolFutures symbol(nullptr, Folder().string(), 7);
+    switch (kind) {
+        case 0: {
+            std::istringstream in(bytes);
+            symbol.ParseSymbolFile(in);
+            symbol.FormatPrice(123.456);
+            symbol.ParsePrice("110-16");
+            symbol.RoundToTick(1.2345);
+            break;
+        }
+        case 1: {
+            symbol.LoadFuturesIndex();
+            symbol.OpenFuturesFile();
+            std::vector<orvadb::FuturesFileRecord> records;
+            symbol.ReadFuturesRecords(records);
+            break;
+        }
+        case 2: {
+            try {
+                symbol.LoadOptionsIndex();
+            } catch (const std::exception&) {
+            }
+            symbol.OpenOptionsFile();
+            symbol.ReadOptionRecords([](const orvadb::OptionFileRecord&) {});
+            break;
+        }
+        default: symbol.LoadCotFile(); break;
+    }
+    return 0;
+}
