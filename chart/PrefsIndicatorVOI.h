@@ -1,0 +1,44 @@
+#pragma once
+// Settings record of the volume and open interest panel: scaling, the volume
+// bar colours and the open interest line, the status bar switch, four
+// threshold lines with their units and the marker text. Its visibility flag
+// is byte 29 of the visibility block.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "chart/IPreference.h"
+#include "settings/SettingTypes.h"
+
+namespace orvatools {
+
+class PrefsIndicatorVOI final : public IPreference {
+public:
+    bool SHOW_VOI = false;
+    bool SAMES_VOI = false;      ///< "Same Scale"
+    bool TWO_COLOR_VOI = false;  ///< volume bars in two colours ("Use Both")
+    orva::settings::LogPen PEN_OI;    ///< open interest line
+    orva::settings::LogPen PEN_VOL;   ///< volume bars ("Closed Lower")
+    orva::settings::LogPen PEN_VOL2;  ///< second volume colour ("Closed Higher")
+    std::wstring MARKER_VOI;
+    bool STATUS_VOI = false;  ///< set when volume is not shown in the status bar
+    std::array<bool, 4> VOL_DISP_THRESH{};
+    std::array<orva::settings::LogPen, 4> VOL_PEN_THRESH{};
+    std::array<double, 4> VOL_THRESH{};
+    std::array<std::int32_t, 4> VOL_PV_THRESH{};  ///< 0 the level is a percentage, else a value
+
+    /// Loads the factory defaults without repairing pens.
+    void LoadFactoryDefaults(bool keepShown) override;
+    void LoadUserDefaults(bool keepShown) override;
+    void SaveUserDefaults(bool keepShown) override;
+    void CopyFrom(const IPreference& other) override;
+    void ReadTags(const std::string& text, int& cursor, std::int32_t version) override;
+    std::string WriteTags() override;
+    void Validate() override;
+
+private:
+    template <class V>
+    void Fields(V& v);
+};
+
+}  // namespace orvatools
