@@ -10,6 +10,7 @@
 
 #include "indicators/RoutineTable.h"
 #include "indicators/TestBars.h"
+#include "indicators/TestCalendarBars.h"
 
 namespace orva::indicators {
 namespace {
@@ -136,8 +137,45 @@ std::vector<IncrementalCase> Cases() {
             signal_bit::kStochasticRSI, 0, 0, n != 1);
     add("ROC/negate", [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
             e.ComputeROC(b, o, 3, s, 1, 1.0, -1.0, true, 0, 0); }); }, signal_bit::kROC);
+    for (int calc : {0, 1})
+        for (int smooth : {1, 3})
+            add("SlowStochastic/calc" + std::to_string(calc) + "/smooth" + std::to_string(smooth), [=] {
+                return MakeRun<GroupSeries<4>>([=](E e, B b, GroupSeries<4>& o, int&, S s) {
+                    e.ComputeSlowStochastic(b, o, 5, smooth, smooth == 1 ? 2 : 4, calc, 70, 30, calc == 1, 0, 0, s,
+                                            1); }); }, signal_bit::kSlowStochastic);
+    add("TRIX/anySign", [] { return MakeRun<GroupSeries<5>>([](E e, B b, GroupSeries<5>& o, int&, S s) {
+            e.ComputeTRIX(b, o, 4, 3, 1, true, 0, 0, s, 1); }); }, signal_bit::kTRIX);
+    add("UltimateOscillator/short", [] { return MakeRun<Series, Series>([](E e, B b, Series& o, Series& w, S s) {
+            e.ComputeUltimateOscillator(b, o, 5, 2, 5, 60, 40, true, 0, 0, s, 1, w); }); },
+        signal_bit::kUltimateOscillator);
+    for (int type : {0, 1, 2})
+        for (int period : {1, 4}) {
+            add("DailyPivots/type" + std::to_string(type) + "/p" + std::to_string(period), [=] {
+                return MakeRun<GroupSeries<6>>([=](E e, B b, GroupSeries<6>& o, int&, S) {
+                    e.ComputeDailyPivots(b, o, period, type); }); });
+        }
+    // The calendar pivots read the bars at consecutive trading days.
+    for (int type : {0, 1, 2}) {
+        add("WeeklyPivots/type" + std::to_string(type), [=] {
+            return MakeRun<GroupSeries<5>>([=](E e, B b, GroupSeries<5>& o, int&, S) {
+                e.ComputeWeeklyPivots(test::TradingDayBars(b), o, type); }); });
+        add("MonthlyPivots/type" + std::to_string(type), [=] {
+            return MakeRun<GroupSeries<5>>([=](E e, B b, GroupSeries<5>& o, int&, S) {
+                e.ComputeMonthlyPivots(test::TradingDayBars(b), o, type); }); });
+    }
+    add("Ribbon/multiplicative", [] { return MakeRun<GroupSeries<8>>([](E e, B b, GroupSeries<8>& o, int&, S) {
+            e.ComputeRibbon(b, o, 2, 2, false); }); });
+    add("Ribbon/baseZero", [] { return MakeRun<GroupSeries<8>>([](E e, B b, GroupSeries<8>& o, int&, S) {
+            e.ComputeRibbon(b, o, 0, 1, true); }); });
+    add("ZigZag/onePercent", [] { return MakeRun<GroupSeries<4>, std::tuple<std::vector<ZigZagBar>, std::vector<ZigZagPoint>, int>>(
+            [](E e, B b, GroupSeries<4>& o, auto& w, S s) {
+                std::get<2>(w) = 0;
+                e.ComputeZigZag(b, std::get<0>(w), std::get<1>(w), 1.0, std::get<2>(w), s, 1);
+                o.clear();
+                for (const ZigZagBar& z : std::get<0>(w)) o.push_back({z.swingMark, z.extreme, z.target, double(z.upward)});
+            }); }, signal_bit::kZigZag, kOverlaySignalLine, kOverlaySignalKind);
     // Spread bars: high and low read the close.
-    for (const char* name : {"DMI", "ATR", "ParabolicSAR", "Ichimoku"}) {
+    for (const char* name : {"DMI", "ATR", "ParabolicSAR", "Ichimoku", "UltimateOscillator"}) {
         const RoutineEntry* r = FindRoutine(name);
         cases.push_back({std::string(name) + "/closeOnly", r->make, r->signalBit, r->signalLine, r->signalKind,
                          true, false});

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "indicators/BarSource.h"
@@ -94,6 +95,41 @@ enum : std::size_t { kTop, kBottom, kMiddle };
 namespace ichimoku {
 enum : std::size_t { kConversion, kBase, kClose, kSpanA, kSpanB };
 }
+namespace slow_stochastic {
+enum : std::size_t { kK, kD, kNumerator, kDenominator };
+}
+namespace trix {
+enum : std::size_t { kTRIX, kSignal, kE1, kE2, kE3 };
+}
+namespace pivot {
+enum : std::size_t { kPP, kS1, kR1, kS2, kR2, kAverage };
+}
+
+/// Volume by price: the up and down volume of one price row.
+struct VolumeRow {
+    std::int64_t up = 0;
+    std::int64_t down = 0;
+    bool operator==(const VolumeRow&) const = default;
+};
+/// Rows by number, 0 the lowest.
+using VolumeRows = std::map<std::int32_t, VolumeRow>;
+/// The most rows a volume-by-price profile holds; larger counts are held here.
+inline constexpr int kMaxVolumeRows = 4096;
+
+/// Zig-zag: what each bar holds.
+struct ZigZagBar {
+    double swingMark = 0.0;  ///< the bar's own index when it set a new extreme or began a leg, else 0
+    double extreme = 0.0;    ///< the running extreme of the leg
+    double target = 0.0;     ///< the price at which the leg would reverse
+    std::uint8_t upward = 0; ///< 1 upward leg, 0 downward
+    bool operator==(const ZigZagBar&) const = default;
+};
+/// Zig-zag: one swing point.
+struct ZigZagPoint {
+    std::int32_t bar = 0;
+    std::uint8_t high = 0;  ///< 1 swing high, 0 swing low
+    bool operator==(const ZigZagPoint&) const = default;
+};
 
 /// The largest period any routine accepts; larger values are held here.
 inline constexpr int kMaxPeriod = 1 << 24;
@@ -245,6 +281,45 @@ public:
                               SignalSlots& signals, int signalsSwitch, GroupSeries<5>& rsiWork) const;
     void ComputeROC(const BarSource& bars, Series& out, int period, SignalSlots& signals, int signalsSwitch,
                     double first, double second, bool negate, int line, int kind) const;
+
+    // ---- Slow stochastic, TRIX, Ultimate Oscillator (SlowOscillators.cpp) ---
+    /// calculation 0 exponential smoothing, any other value simple sums.
+    void ComputeSlowStochastic(const BarSource& bars, GroupSeries<4>& out, int period, int kSmoothing, int dPeriod,
+                               int calculation, double upper, double lower, bool complement, int line, int kind,
+                               SignalSlots& signals, int signalsSwitch) const;
+    /// style 0: crossings below (buy) or above (sell) zero only; other styles any crossing.
+    void ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, int period, int signalPeriod, int style,
+                     bool negate, int line, int kind, SignalSlots& signals, int signalsSwitch) const;
+    /// trueRange: the true-range series, brought up to date here.
+    void ComputeUltimateOscillator(const BarSource& bars, Series& out, int period1, int period2, int period3,
+                                   double upper, double lower, bool complement, int line, int kind,
+                                   SignalSlots& signals, int signalsSwitch, Series& trueRange) const;
+    void ComputeTrueRange(const BarSource& bars, Series& out) const;
+
+    // ---- Pivot points (PivotPoints.cpp) --------------------------------------
+    /// pivotType 1 "Variation 1", 2 "Variation 2", any other value "Traditional".
+    void ComputeDailyPivots(const BarSource& bars, GroupSeries<6>& out, int averagePeriod, int pivotType) const;
+    /// Levels of each complete week, stored on its last bar.
+    void ComputeWeeklyPivots(const BarSource& bars, GroupSeries<5>& out, int pivotType) const;
+    /// Levels of each complete month, stored on its last bar.
+    void ComputeMonthlyPivots(const BarSource& bars, GroupSeries<5>& out, int pivotType) const;
+
+    // ---- Moving-average ribbon (Ribbon.cpp) ----------------------------------
+    /// Eight exponential averages of the close; periods from the base length
+    /// by adding (additive) or multiplying by the step.
+    void ComputeRibbon(const BarSource& bars, GroupSeries<8>& out, int baseLength, int step, bool additive) const;
+
+    // ---- Volume by price (VolumeByPrice.cpp) ---------------------------------
+    /// Rebuilds the rows from the last `barsBack` bars of the range. A row count
+    /// below 1 or a row height that is not above 0 gives an empty profile.
+    void ComputeVolumeByPrice(BarRange& range, VolumeRows& rows, int barsBack, double rowHeight, double base,
+                              int rowCount) const;
+
+    // ---- Zig-zag (ZigZag.cpp) ------------------------------------------------
+    /// Computes the whole history on every call: the per-bar series and the
+    /// swing points are rebuilt. percent: the reversal size (negative held at 0).
+    void ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar>& perBar, std::vector<ZigZagPoint>& points,
+                       double percent, int& lastSwingBar, SignalSlots& signals, int signalsSwitch) const;
 
 private:
     State state_;

@@ -25,6 +25,11 @@ struct AlligatorWork {
 struct TwoSeries {
     Series a, b;
 };
+struct ZigZagWork {
+    std::vector<ZigZagBar> bars;
+    std::vector<ZigZagPoint> points;
+    int lastSwingBar = 0;
+};
 struct PsarWork {
     ParabolicSarState state;
 };
@@ -132,6 +137,32 @@ const std::array kRoutines = {
     RoutineEntry{"ROC", signal_bit::kROC, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
                           e.ComputeROC(b, o, 10, s, kOn, 0.0, 0.0, false, 0, 0); }); }},
+    RoutineEntry{"SlowStochastic", signal_bit::kSlowStochastic, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<4>>([](E e, B b, G<4>& o, int&, S s) {
+                          e.ComputeSlowStochastic(b, o, 14, 3, 3, 0, 80.0, 20.0, false, 0, 0, s, kOn); }); }},
+    RoutineEntry{"TRIX", signal_bit::kTRIX, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S s) {
+                          e.ComputeTRIX(b, o, 15, 9, 0, false, 0, 0, s, kOn); }); }},
+    RoutineEntry{"UltimateOscillator", signal_bit::kUltimateOscillator, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<Series, Series>([](E e, B b, Series& o, Series& w, S s) {
+                          e.ComputeUltimateOscillator(b, o, 7, 14, 28, 70.0, 30.0, false, 0, 0, s, kOn, w); }); }},
+    RoutineEntry{"TrueRange", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S) { e.ComputeTrueRange(b, o); }); }},
+    RoutineEntry{"DailyPivots", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<6>>([](E e, B b, G<6>& o, int&, S) { e.ComputeDailyPivots(b, o, 14, 0); }); }},
+    RoutineEntry{"WeeklyPivots", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S) { e.ComputeWeeklyPivots(b, o, 0); }); }},
+    RoutineEntry{"MonthlyPivots", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S) { e.ComputeMonthlyPivots(b, o, 0); }); }},
+    RoutineEntry{"Ribbon", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<8>>([](E e, B b, G<8>& o, int&, S) { e.ComputeRibbon(b, o, 5, 10, true); }); }},
+    RoutineEntry{"ZigZag", signal_bit::kZigZag, kOverlaySignalLine, kOverlaySignalKind, Recompute::kEverything,
+                 [] { return MakeRun<G<4>, ZigZagWork>([](E e, B b, G<4>& o, ZigZagWork& w, S s) {
+                          w.lastSwingBar = 0;
+                          e.ComputeZigZag(b, w.bars, w.points, 5.0, w.lastSwingBar, s, kOn);
+                          o.clear();
+                          for (const ZigZagBar& z : w.bars) o.push_back({z.swingMark, z.extreme, z.target, double(z.upward)});
+                      }); }},
 };
 
 }  // namespace

@@ -1,0 +1,145 @@
+// Floor-trader pivot levels: daily from every bar with a moving average of the
+// pivot point, weekly and monthly from the calendar periods found in the bar
+// dates, each stored on the last bar of its period.
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
+
+#include "indicators/EngineSupport.h"
+#include "indicators/IndicatorEngine.h"
+
+namespace orva::indicators {
+
+using namespace detail;
+
+namespace {
+
+/// Days since 1970-01-01 of a civil date (proleptic Gregorian); any numbers
+/// give some day, so a malformed date never fails.
+std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+/// Weekday of a yyyymmdd date numbered 1 (Sunday) to 7 (Saturday): the
+/// numbering of the date-time value, not that of the calendar date class.
+int Weekday(std::int32_t yyyymmdd) {
+    const std::int64_t days = DaysFromCivil(yyyymmdd / 10000, (yyyymmdd / 100) % 100, yyyymmdd % 100);
+    return static_cast<int>(((days + 4) % 7 + 7) % 7) + 1;  // 1970-01-01 was a Thursday
+}
+
+int DayOfMonth(std::int32_t yyyymmdd) { return yyyymmdd % 100; }
+
+/// PP, S1, R1, S2, R2 from the pivot point and the high and low of the period
+/// the levels are stored on.
+std::array<double, 5> Levels(double pp, double high, double low) {
+    return {pp, 2.0 * pp - high, 2.0 * pp - low, pp - (high - low), pp + (high - low)};
+}
+
+/// The pivot point by type: "Variation 1" and "Variation 2" use the source
+/// period (h, l, c) and the next open o; "Traditional" the period itself.
+double PivotPoint(int type, double ownHigh, double ownLow, double ownClose, double h, double l, double c, double o) {
+    switch (type) {
+        case 1: return (h + l + c + o) / 4.0;
+        case 2: return (h + l + o) / 3.0;
+        default: return (ownHigh + ownLow + ownClose) / 3.0;
+    }
+}
+
+enum class Period { kWeek, kMonth };
+
+/// A period starts at bar e when the weekday (or the day of the month) falls
+/// below that of bar e - 1.
+bool StartsPeriod(const BarSource& bars, std::size_t e, Period period) {
+    const std::int32_t now = bars.At(e).date, before = bars.At(e - 1).date;
+    return period == Period::kWeek ? Weekday(now) < Weekday(before) : DayOfMonth(now) < DayOfMonth(before);
+}
+
+struct Span {
+    std::size_t first, last;
+};
+
+void PeriodPivots(const IndicatorEngine& engine, const BarSource& bars, GroupSeries<5>& out, int type,
+                  Period period) {
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    if (count < 2) return;
+    // Only a new period start among the recomputed bars changes any level.
+    bool found = false;
+    for (std::size_t e = count - 1; e >= std::max<std::size_t>(start, 1) && !found; --e)
+        found = StartsPeriod(bars, e, period);
+    if (!found) return;
+
+    std::vector<std::size_t> starts;
+    for (std::size_t e = 1; e < count; ++e)
+        if (StartsPeriod(bars, e, period)) starts.push_back(e);
+    // Complete period k runs from starts[k - 1] to starts[k] - 1; the bars from
+    // the last start on form the current, incomplete period. A complete period
+    // needs the period before it: one with a start of its own, or, for weeks,
+    // the bars before the first start.
+    const std::size_t m = starts.size();
+    const std::size_t firstK = period == Period::kWeek ? 1 : 2;
+    std::size_t fromK = firstK;
+    if (engine.GetState().lastBar && m >= 1) fromK = std::max(firstK, m - 1);
+    for (std::size_t k = fromK; k < m; ++k) {
+        const Span own{starts[k - 1], starts[k] - 1};
+        const Span before{k >= 2 ? starts[k - 2] : 0, starts[k - 1] - 1};
+        auto extremes = [&](const Span& s, double& high, double& low) {
+            high = -std::numeric_limits<double>::infinity();
+            low = std::numeric_limits<double>::infinity();
+            for (std::size_t j = s.first; j <= s.last; ++j) {
+                const BarValues b = bars.At(j);
+                high = std::max(high, engine.High(b));
+                low = std::min(low, engine.Low(b));
+            }
+        };
+        double hb, lb, h, l;
+        extremes(own, hb, lb);
+        extremes(before, h, l);
+        const double pp = PivotPoint(type, hb, lb, engine.CloseOf(bars, own.last), h, l,
+                                     engine.CloseOf(bars, before.last), engine.OpenOf(bars, own.first));
+        out[own.last] = Levels(pp, hb, lb);
+    }
+}
+
+}  // namespace
+
+void IndicatorEngine::ComputeDailyPivots(const BarSource& bars, GroupSeries<6>& out, int averagePeriod,
+                                         int pivotType) const {
+    const std::int64_t period = BoundPeriod(averagePeriod);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    for (std::size_t i = start; i < count; ++i) {
+        const Ohlc cur = OhlcOf(bars, i);
+        const Ohlc prev = i == 0 ? cur : OhlcOf(bars, i - 1);
+        const double pp = PivotPoint(pivotType, cur.high, cur.low, cur.close, prev.high, prev.low, prev.close, cur.open);
+        const std::array<double, 5> levels = Levels(pp, cur.high, cur.low);
+        std::copy(levels.begin(), levels.end(), out[i].begin());
+        // The average: the bar's own pivot up to bar `period`, then the plain
+        // mean of the last `period` pivot points.
+        double average = pp;
+        if (I(i) > period) {
+            double sum = 0.0;
+            for (std::int64_t j = I(i) - period + 1; j <= I(i); ++j) sum += out[U(j)][pivot::kPP];
+            average = sum / static_cast<double>(period);
+        }
+        out[i][pivot::kAverage] = average;
+    }
+}
+
+void IndicatorEngine::ComputeWeeklyPivots(const BarSource& bars, GroupSeries<5>& out, int pivotType) const {
+    PeriodPivots(*this, bars, out, pivotType, Period::kWeek);
+}
+
+void IndicatorEngine::ComputeMonthlyPivots(const BarSource& bars, GroupSeries<5>& out, int pivotType) const {
+    PeriodPivots(*this, bars, out, pivotType, Period::kMonth);
+}
+
+}  // namespace orva::indicators

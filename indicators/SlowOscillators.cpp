@@ -1,0 +1,190 @@
+// Slow stochastic, TRIX with its signal line, the Ultimate Oscillator and the
+// true-range series it reads.
+#include <algorithm>
+#include <cmath>
+
+#include "indicators/EngineSupport.h"
+#include "indicators/IndicatorEngine.h"
+
+namespace orva::indicators {
+
+using namespace detail;
+
+void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4>& out, int periodIn,
+                                            int kSmoothingIn, int dPeriodIn, int calculation, double upper,
+                                            double lower, bool complement, int line, int kind,
+                                            SignalSlots& signals, int signalsSwitch) const {
+    const std::int64_t n = BoundPeriod(periodIn);
+    const std::int64_t k = BoundPeriod(kSmoothingIn);
+    const std::int64_t d = BoundPeriod(dPeriodIn);
+    const bool exponential = calculation == 0;
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    using namespace slow_stochastic;
+    for (std::size_t i = start; i < count; ++i) {
+        const std::int64_t ii = I(i);
+        double highest = HighOf(bars, i), lowest = LowOf(bars, i);
+        for (std::int64_t j = std::max<std::int64_t>(ii - n + 1, 0); j < ii; ++j) {
+            const BarValues b = bars.At(U(j));
+            highest = std::max(highest, High(b));
+            lowest = std::min(lowest, Low(b));
+        }
+        double numerator = 0.0, denominator = 0.0;
+        if (highest != lowest) {
+            numerator = CloseOf(bars, i) - lowest;
+            denominator = highest - lowest;
+        }
+        out[i][kNumerator] = numerator;
+        out[i][kDenominator] = denominator;
+
+        double pK;
+        if (exponential) {
+            double raw = numerator / (denominator == 0.0 ? 1.0 : denominator) * 100.0;
+            if (complement) raw = 100.0 - raw;
+            const double previous = i == 0 ? 0.0 : out[i - 1][kK];
+            pK = k < 2 ? raw : (static_cast<double>(k - 1) * previous + raw) / static_cast<double>(k);
+        } else {
+            // Bars before bar 0 count this bar's own numerator and denominator.
+            double num = 0.0, den = 0.0;
+            for (std::int64_t j = ii - k + 1; j <= ii; ++j) {
+                num += j < 0 ? numerator : out[U(j)][kNumerator];
+                den += j < 0 ? denominator : out[U(j)][kDenominator];
+            }
+            pK = num / (den == 0.0 ? 1.0 : den) * 100.0;
+            if (complement) pK = 100.0 - pK;
+        }
+        out[i][kK] = pK;
+
+        double pD;
+        if (exponential) {
+            const double previous = i == 0 ? pK : out[i - 1][kD];
+            pD = d < 2 ? pK : (static_cast<double>(d - 1) * previous + pK) / static_cast<double>(d);
+        } else if (ii <= d) {
+            double sum = 0.0;
+            for (std::int64_t j = ii - d + 1; j <= ii; ++j) sum += j < 0 ? pK : out[U(j)][kK];
+            pD = sum / static_cast<double>(d);
+        } else {
+            pD = (static_cast<double>(d) * out[i - 1][kD] - out[U(ii - d)][kK] + pK) / static_cast<double>(d);
+        }
+        out[i][kD] = pD;
+
+        int verdict = kNone;
+        if (signalsSwitch > 0 && i > 0) {
+            const double prevK = out[i - 1][kK], prevD = out[i - 1][kD];
+            const bool up = prevD >= prevK && pK > pD;
+            const bool downward = prevK >= prevD && pD > pK;
+            if (up || downward) {
+                // The height at which the two segments from bar i - 1 to bar i
+                // meet; the denominator is never 0 on a crossing.
+                const double level = pD + (pK - pD) * (prevD - pD) / ((pK - pD) - (prevK - prevD));
+                if (up && level < lower) verdict = kBuy;
+                else if (downward && level > upper) verdict = kSell;
+            }
+        }
+        UpdateSignal(signals, i, signal_bit::kSlowStochastic, line, kind, verdict);
+    }
+}
+
+void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, int periodIn, int signalPeriodIn,
+                                  int style, bool negate, int line, int kind, SignalSlots& signals,
+                                  int signalsSwitch) const {
+    const float a = FloatFactor(BoundPeriod(periodIn));
+    const float s = FloatFactor(BoundPeriod(signalPeriodIn));
+    const double keepA = static_cast<double>(1.0f - a);
+    const double keepS = static_cast<double>(1.0f - s);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    if (count == 0) return;
+    using namespace trix;
+    const double close0 = CloseOf(bars, 0);
+    out[0][kE1] = out[0][kE2] = out[0][kE3] = close0;
+    if (start == 0) {
+        out[0][kTRIX] = 0.0;
+        out[0][kSignal] = 0.0;
+    }
+    if (signals.empty()) signals.emplace_back();
+    for (std::size_t i = std::max<std::size_t>(start, 1); i < count; ++i) {
+        const double e1 = ToFloat(a * CloseOf(bars, i) + keepA * out[i - 1][kE1]);
+        const double e2 = ToFloat(a * e1 + keepA * out[i - 1][kE2]);
+        const double e3 = ToFloat(a * e2 + keepA * out[i - 1][kE3]);
+        out[i][kE1] = e1;
+        out[i][kE2] = e2;
+        out[i][kE3] = e3;
+        // Divided by this bar's third average, not the previous one.
+        double t = e3 == 0.0 ? 0.0 : (e3 - out[i - 1][kE3]) / e3 * 100.0;
+        if (negate) t = -t;
+        out[i][kTRIX] = t;
+        const double sig = ToFloat(s * t + keepS * out[i - 1][kSignal]);
+        out[i][kSignal] = sig;
+
+        int verdict = kNone;
+        if (signalsSwitch > 0) {
+            const double prevT = out[i - 1][kTRIX], prevS = out[i - 1][kSignal];
+            const bool anySign = style != 0;
+            if (prevS >= prevT && t > sig && (anySign || (prevT < 0.0 && t < 0.0))) verdict = kBuy;
+            else if (prevT >= prevS && sig > t && (anySign || (prevT > 0.0 && t > 0.0))) verdict = kSell;
+        }
+        UpdateSignal(signals, i, signal_bit::kTRIX, line, kind, verdict);
+    }
+}
+
+void IndicatorEngine::ComputeTrueRange(const BarSource& bars, Series& out) const {
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    for (std::size_t i = start; i < count; ++i) out[i] = TrueRange(bars, i);
+}
+
+void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& out, int period1, int period2,
+                                                int period3, double upper, double lower, bool complement,
+                                                int line, int kind, SignalSlots& signals, int signalsSwitch,
+                                                Series& trueRange) const {
+    std::array<std::int64_t, 3> p = {BoundPeriod(period1), BoundPeriod(period2), BoundPeriod(period3)};
+    std::sort(p.begin(), p.end());
+    const std::int64_t shortP = p[0], middleP = p[1], longP = p[2];
+    ComputeTrueRange(bars, trueRange);
+    const std::size_t start = StartIndex(out.size());
+    const std::size_t count = bars.Count();
+    out.resize(count);
+    for (std::size_t i = start; i < count; ++i) {
+        const std::int64_t ii = I(i);
+        double bpS = 0, trS = 0, bpM = 0, trM = 0, bpL = 0, trL = 0;
+        for (std::int64_t j = std::max<std::int64_t>(ii - longP + 1, 0); j <= ii; ++j) {
+            const BarValues b = bars.At(U(j));
+            const double close = Close(b);
+            const double previousClose = j == 0 ? close : CloseOf(bars, U(j - 1));
+            const double bp = close - std::min(Low(b), previousClose);
+            const double tr = trueRange[U(j)];
+            const std::int64_t age = ii - j + 1;
+            bpL += bp;
+            trL += tr;
+            if (age <= middleP) {
+                bpM += bp;
+                trM += tr;
+            }
+            if (age <= shortP) {
+                bpS += bp;
+                trS += tr;
+            }
+        }
+        // A term whose true-range sum is 0 counts 0 (the short term too).
+        const double shortTerm = trS == 0.0 ? 0.0 : bpS / trS * 4.0 / 7.0;
+        const double middleTerm = trM == 0.0 ? 0.0 : bpM / trM * 2.0 / 7.0;
+        const double longTerm = trL == 0.0 ? 0.0 : bpL / trL * 1.0 / 7.0;
+        double ult = (shortTerm + middleTerm + longTerm) * 100.0;
+        if (complement) ult = 100.0 - ult;
+        out[i] = ult;
+
+        int verdict = kNone;
+        if (signalsSwitch > 0 && i > 0) {
+            const double prev = out[i - 1];
+            if (prev <= lower && lower < ult) verdict = kBuy;
+            else if (ult < upper && upper <= prev) verdict = kSell;
+        }
+        UpdateSignal(signals, i, signal_bit::kUltimateOscillator, line, kind, verdict);
+    }
+}
+
+}  // namespace orva::indicators

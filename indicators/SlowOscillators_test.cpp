@@ -1,0 +1,262 @@
+// Slow stochastic, TRIX and the Ultimate Oscillator: vectors worked by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "indicators/IndicatorEngine.h"
+#include "indicators/TestBars.h"
+
+namespace orva::indicators {
+namespace {
+
+using test::Closes;
+using test::HighLowClose;
+
+/// The signal of one bar: +1 buy, -1 sell, 0 none.
+int SignalAt(const SignalSlots& s, std::size_t i, std::uint32_t bit, int line = 0, int kind = 0) {
+    if (i >= s.size()) return 0;
+    return s[i].Test(bit, line, kind);
+}
+
+// Four bars (high, low, close) with period 2, %K smoothing 2 and %D period 2:
+//   window highs/lows: bar0 10/8, bar1 12/8, bar2 12/8, bar3 13/9
+//   numerator/denominator: 1/2, 3/4, 2/4, 4/4; raw %K 50, 75, 50, 100
+//   exponential: %K = (prev %K + raw) / 2 from 0: 25, 50, 50, 75;
+//                %D = (prev %D + %K) / 2 from %K: 25, 37.5, 43.75, 59.375
+//   simple: %K = sum of the last two numerators / denominators (bar 0 counted
+//           twice at bar 0): 2/4, 4/6, 5/8, 6/8 -> 50, 66.67, 62.5, 75;
+//           %D = mean of the last two %K (bar 0 twice): 50, 58.33, 64.58, 68.75
+TEST(SlowStochastic, HandWorkedBars) {
+    const VectorBarSource bars = HighLowClose({{10, 8, 9}, {12, 8, 11}, {12, 9, 10}, {13, 10, 13}});
+    struct Case {
+        std::string name;
+        int calculation;
+        bool complement;
+        std::vector<double> k, d;
+    } cases[] = {
+        {"exponential", 0, false, {25, 50, 50, 75}, {25, 37.5, 43.75, 59.375}},
+        {"exponential complement", 0, true, {25, 25, 37.5, 18.75}, {25, 25, 31.25, 25}},
+        {"simple", 1, false, {50, 200.0 / 3, 62.5, 75}, {50, 175.0 / 3, 775.0 / 12, 68.75}},
+        {"simple complement", 1, true, {50, 100.0 / 3, 37.5, 25}, {50, 125.0 / 3, 425.0 / 12, 31.25}},
+    };
+    IndicatorEngine e;
+    for (const Case& c : cases) {
+        GroupSeries<4> out;
+        SignalSlots s;
+        e.ComputeSlowStochastic(bars, out, 2, 2, 2, c.calculation, 80, 20, c.complement, 0, 0, s, 1);
+        ASSERT_EQ(out.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(out[i][slow_stochastic::kK], c.k[i], 1e-9) << c.name << " %K bar " << i;
+            EXPECT_NEAR(out[i][slow_stochastic::kD], c.d[i], 1e-9) << c.name << " %D bar " << i;
+        }
+        EXPECT_EQ(out[1][slow_stochastic::kNumerator], 3.0);
+        EXPECT_EQ(out[1][slow_stochastic::kDenominator], 4.0);
+    }
+}
+
+TEST(SlowStochastic, FlatRangeAndUnitSmoothing) {
+    IndicatorEngine e;
+    SignalSlots s;
+    // A flat window gives numerator and denominator 0 and a raw value of 0.
+    GroupSeries<4> flat;
+    e.ComputeSlowStochastic(Closes({5, 5, 5}), flat, 3, 1, 1, 0, 80, 20, false, 0, 0, s, 1);
+    for (const auto& v : flat) {
+        EXPECT_EQ(v[slow_stochastic::kNumerator], 0.0);
+        EXPECT_EQ(v[slow_stochastic::kDenominator], 0.0);
+        EXPECT_EQ(v[slow_stochastic::kK], 0.0);
+    }
+    // Smoothing 1 (and 0, held at 1) gives the raw value in both calculations;
+    // %D period 1 gives %D = %K.
+    const VectorBarSource bars = HighLowClose({{10, 8, 9}, {12, 8, 11}, {12, 9, 10}, {13, 10, 13}});
+    const double raw[] = {50, 75, 50, 100};
+    for (int calc : {0, 1})
+        for (int smoothing : {1, 0}) {
+            GroupSeries<4> out;
+            e.ComputeSlowStochastic(bars, out, 2, smoothing, 1, calc, 80, 20, false, 0, 0, s, 1);
+            for (std::size_t i = 0; i < 4; ++i) {
+                EXPECT_DOUBLE_EQ(out[i][slow_stochastic::kK], raw[i]) << calc << "/" << smoothing << " " << i;
+                EXPECT_DOUBLE_EQ(out[i][slow_stochastic::kD], raw[i]) << calc << "/" << smoothing << " " << i;
+            }
+        }
+}
+
+// With %K smoothing 1 and exponential %D period 2, two bars with raw values r0
+// then r1 start with %K = %D = r0, so the two lines cross exactly at height r0.
+TEST(SlowStochastic, CrossingLevelAgainstTheThresholds) {
+    struct Case {
+        std::string name;
+        double r0, r1, upper, lower;
+        int want;
+    } cases[] = {
+        {"up cross below lower", 20, 60, 80, 20.5, +1},
+        {"up cross exactly at lower", 20, 60, 80, 20, 0},
+        {"up cross above lower", 20, 60, 80, 19.5, 0},
+        {"down cross above upper", 80, 40, 79.5, 20, -1},
+        {"down cross exactly at upper", 80, 40, 80, 20, 0},
+    };
+    IndicatorEngine e;
+    for (const Case& c : cases) {
+        // Period 1 with low 0 and high 10: raw = close x 10.
+        const VectorBarSource bars = HighLowClose({{10, 0, c.r0 / 10}, {10, 0, c.r1 / 10}});
+        GroupSeries<4> out;
+        SignalSlots s;
+        e.ComputeSlowStochastic(bars, out, 1, 1, 2, 0, c.upper, c.lower, false, 0, 0, s, 1);
+        EXPECT_EQ(SignalAt(s, 1, signal_bit::kSlowStochastic), c.want) << c.name;
+        EXPECT_EQ(SignalAt(s, 0, signal_bit::kSlowStochastic), 0) << c.name;
+        // Signals off: the bit is only cleared.
+        SignalSlots off;
+        GroupSeries<4> out2;
+        e.ComputeSlowStochastic(bars, out2, 1, 1, 2, 0, c.upper, c.lower, false, 0, 0, off, 0);
+        EXPECT_EQ(SignalAt(off, 1, signal_bit::kSlowStochastic), 0) << c.name;
+    }
+}
+
+TEST(TRIX, ConstantCloseGivesZeroAndAveragesEqualTheClose) {
+    IndicatorEngine e;
+    GroupSeries<5> out;
+    SignalSlots s;
+    e.ComputeTRIX(Closes({42.5, 42.5, 42.5, 42.5, 42.5}), out, 15, 9, 0, false, 0, 0, s, 1);
+    ASSERT_EQ(out.size(), 5u);
+    for (const auto& v : out) {
+        EXPECT_EQ(v[trix::kTRIX], 0.0);
+        EXPECT_EQ(v[trix::kSignal], 0.0);
+        EXPECT_EQ(v[trix::kE1], 42.5);
+        EXPECT_EQ(v[trix::kE2], 42.5);
+        EXPECT_EQ(v[trix::kE3], 42.5);
+    }
+    GroupSeries<5> none;
+    e.ComputeTRIX(Closes({}), none, 15, 9, 0, false, 0, 0, s, 1);
+    EXPECT_TRUE(none.empty());
+}
+
+// Period 1 makes every average the close itself, so TRIX(i) = (c(i) - c(i-1)) / c(i)
+// x 100: divided by this bar's value. Signal period 3 gives factor 1/2.
+//   closes 100, 90, 80, 79: TRIX 0, -11.111, -12.5, -1.2658
+//                           signal 0, -5.5556, -9.0278, -5.1468
+//   bar 1: the signal stays above TRIX (a sell crossing at zero height, so
+//   style 0 ignores it); bar 3: TRIX rises above the signal below zero (a buy
+//   in both styles).
+//   closes 100, 110, 130: TRIX 0, 9.0909, 15.385; signal 0, 4.5455, 9.9650:
+//   an upward crossing above zero at bar 1, a buy for style 1 only.
+TEST(TRIX, HandWorkedValuesAndSignalStyles) {
+    struct Case {
+        std::string name;
+        std::vector<double> closes;
+        int style;
+        std::vector<double> trix, signal;
+        std::vector<int> signals;
+    } cases[] = {
+        {"falling, style 0", {100, 90, 80, 79}, 0, {0, -100.0 / 9, -12.5, -100.0 / 79},
+         {0, -50.0 / 9, -9.027778, -5.146800}, {0, 0, 0, +1}},
+        {"falling, style 1", {100, 90, 80, 79}, 1, {0, -100.0 / 9, -12.5, -100.0 / 79},
+         {0, -50.0 / 9, -9.027778, -5.146800}, {0, -1, 0, +1}},
+        {"rising, style 0", {100, 110, 130}, 0, {0, 100.0 / 11, 2000.0 / 130}, {0, 50.0 / 11, 9.965035}, {0, 0, 0}},
+        {"rising, style 1", {100, 110, 130}, 1, {0, 100.0 / 11, 2000.0 / 130}, {0, 50.0 / 11, 9.965035}, {0, +1, 0}},
+    };
+    IndicatorEngine e;
+    for (const Case& c : cases) {
+        VectorBarSource bars(Closes({}));
+        for (double v : c.closes) bars.Bars().push_back(BarValues{0, float(v), float(v), float(v), float(v), 0, 0});
+        GroupSeries<5> out;
+        SignalSlots s;
+        e.ComputeTRIX(bars, out, 1, 3, c.style, false, 0, 0, s, 1);
+        ASSERT_EQ(out.size(), c.closes.size()) << c.name;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_NEAR(out[i][trix::kTRIX], c.trix[i], 1e-9) << c.name << " bar " << i;
+            EXPECT_NEAR(out[i][trix::kSignal], c.signal[i], 1e-5) << c.name << " bar " << i;
+            EXPECT_EQ(SignalAt(s, i, signal_bit::kTRIX), c.signals[i]) << c.name << " bar " << i;
+        }
+        // Negated: TRIX changes sign.
+        GroupSeries<5> negated;
+        SignalSlots s2;
+        e.ComputeTRIX(bars, negated, 1, 3, c.style, true, 0, 0, s2, 1);
+        EXPECT_NEAR(negated[1][trix::kTRIX], -c.trix[1], 1e-9) << c.name;
+    }
+}
+
+// Periods given as 3, 1, 2 are used as short 1, middle 2, long 3.
+//   bars (high, low, close): (10, 8, 9), (11, 9, 10), (10, 7, 8)
+//   true ranges 2, 2, 3; buying pressures 1, 1, 1
+//   bar 0: every term 1/2 -> (4 + 2 + 1) / 7 / 2 = 50
+//   bar 1: every term 2/4 -> 50
+//   bar 2: 1/3 x 4/7 + 2/5 x 2/7 + 3/7 x 1/7 = 269/735 -> 36.5986
+TEST(UltimateOscillator, HandWorkedBarsAndSignals) {
+    const VectorBarSource bars = HighLowClose({{10, 8, 9}, {11, 9, 10}, {10, 7, 8}});
+    IndicatorEngine e;
+    struct Case {
+        std::string name;
+        bool complement;
+        double upper, lower;
+        std::vector<double> want;
+        std::vector<int> signals;
+    } cases[] = {
+        {"plain, sell through 50", false, 50, 10, {50, 50, 26900.0 / 735}, {0, 0, -1}},
+        {"plain, no threshold crossed", false, 60, 10, {50, 50, 26900.0 / 735}, {0, 0, 0}},
+        {"complement, buy through 60", true, 90, 60, {50, 50, 100 - 26900.0 / 735}, {0, 0, +1}},
+    };
+    for (const Case& c : cases) {
+        Series out, tr;
+        SignalSlots s;
+        e.ComputeUltimateOscillator(bars, out, 3, 1, 2, c.upper, c.lower, c.complement, 0, 0, s, 1, tr);
+        ASSERT_EQ(out.size(), 3u) << c.name;
+        EXPECT_EQ(tr, (Series{2, 2, 3})) << c.name;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(out[i], c.want[i], 1e-9) << c.name << " bar " << i;
+            EXPECT_EQ(SignalAt(s, i, signal_bit::kUltimateOscillator), c.signals[i]) << c.name << " bar " << i;
+        }
+    }
+}
+
+// The short term with a zero true-range sum counts 0, like the other terms:
+// bar 1 sits at the previous close with high = low, so over one bar the true
+// range is 0; over two bars BP 2 + 0 and TR 4 + 0.
+//   (0 + 2/4 x 2/7 + 2/4 x 1/7) x 100 = 21.4286
+TEST(UltimateOscillator, ZeroShortTrueRangeGivesAZeroShortTerm) {
+    const VectorBarSource bars = HighLowClose({{12, 8, 10}, {10, 10, 10}});
+    IndicatorEngine e;
+    Series out, tr;
+    SignalSlots s;
+    e.ComputeUltimateOscillator(bars, out, 1, 2, 3, 70, 30, false, 0, 0, s, 1, tr);
+    EXPECT_NEAR(out[1], 300.0 / 14, 1e-9);
+    EXPECT_TRUE(std::isfinite(out[1]));
+    // Every true range 0: the oscillator is 0 (100 with the complement).
+    Series flat, flatTr, flatC, flatCTr;
+    e.ComputeUltimateOscillator(Closes({3, 3, 3}), flat, 7, 14, 28, 70, 30, false, 0, 0, s, 1, flatTr);
+    e.ComputeUltimateOscillator(Closes({3, 3, 3}), flatC, 7, 14, 28, 70, 30, true, 0, 0, s, 1, flatCTr);
+    EXPECT_EQ(flat, (Series{0, 0, 0}));
+    EXPECT_EQ(flatC, (Series{100, 100, 100}));
+}
+
+TEST(UltimateOscillator, PeriodsAreSortedAndBounded) {
+    const VectorBarSource bars(test::RandomBars(80));
+    IndicatorEngine e;
+    SignalSlots s;
+    auto run = [&](int a, int b, int c) {
+        Series out, tr;
+        e.ComputeUltimateOscillator(bars, out, a, b, c, 70, 30, false, 0, 0, s, 1, tr);
+        return out;
+    };
+    EXPECT_EQ(run(14, 14, 7), run(7, 14, 14));
+    EXPECT_NE(run(14, 14, 7), run(14, 7, 7));
+    EXPECT_EQ(run(0, -5, 3), run(1, 1, 3));
+    for (double v : run(7, 14, 28)) {
+        EXPECT_GE(v, 0.0);
+        EXPECT_LE(v, 100.0);
+    }
+}
+
+TEST(TrueRangeSeries, SpreadBarsGiveTheDistanceBetweenCloses) {
+    IndicatorEngine e;
+    e.Bind(true);
+    Series tr;
+    e.ComputeTrueRange(HighLowClose({{5, -3, 1.5}, {9, -9, -2.0}, {4, 0, 0.5}}), tr);
+    EXPECT_EQ(tr, (Series{0.0, 3.5, 2.5}));
+    e.Bind(false);
+    Series full;
+    e.ComputeTrueRange(HighLowClose({{5, -3, 1.5}, {9, -9, -2.0}, {4, 0, 0.5}}), full);
+    EXPECT_EQ(full, (Series{8.0, 18.0, 6.0}));  // bar 2: |4 - (-2)|
+}
+
+}  // namespace
+}  // namespace orva::indicators

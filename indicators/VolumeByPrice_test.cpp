@@ -1,0 +1,129 @@
+// Volume by price: rows of up and down volume, the window and the one-record-late volume.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "indicators/IndicatorEngine.h"
+
+namespace orva::indicators {
+namespace {
+
+// Rows of height 2 from base 10 (row 0: 10..12, row 1: 12..14, row 2: 14..16).
+// Bar (open, close, its record's volume); bar j's volume is record j + 1's:
+//   0: 11 -> 10 (down, at the base: row 0), volume 100
+//   1: 12 -> 12 (close = open: up, row 1),  volume 200
+//   2: 15 -> 16 (up, at the top: last row), volume 300
+//   3: 17 -> 13 (down, row 1),              volume 400
+//   4: 13 -> 13 (the current bar: record 5 lies outside the range), 0
+//   5: a record past the current bar, volume 500
+VectorBarSource Bars() {
+    const double rows[][3] = {{11, 10, 999}, {12, 12, 100}, {15, 16, 200}, {17, 13, 300}, {13, 13, 400}, {13, 13, 500}};
+    std::vector<BarValues> bars;
+    for (const auto& r : rows)
+        bars.push_back(BarValues{0, float(r[0]), float(std::max(r[0], r[1])), float(std::min(r[0], r[1])), float(r[1]),
+                                 float(r[2]), 0});
+    return VectorBarSource(std::move(bars));
+}
+
+TEST(VolumeByPrice, RowsOfTheWindow) {
+    struct Case {
+        std::string name;
+        std::size_t count;  // bars up to and including the current bar
+        int barsBack;
+        std::vector<VolumeRow> want;
+    } cases[] = {
+        {"every bar", 5, 275, {{0, 100}, {200, 400}, {300, 0}}},
+        {"three bars back", 5, 3, {{0, 0}, {0, 400}, {0, 0}}},
+        {"only the current bar", 5, 2, {{0, 0}, {0, 0}, {0, 0}}},
+        {"bars back 0", 5, 0, {{0, 0}, {0, 0}, {0, 0}}},
+        // The current bar moved back to bar 3: its volume would come from record 4.
+        {"current bar moved back", 4, 275, {{0, 100}, {200, 0}, {300, 0}}},
+    };
+    IndicatorEngine e;
+    const VectorBarSource bars = Bars();
+    for (const Case& c : cases) {
+        BarRange range(bars, c.count);
+        VolumeRows rows;
+        e.ComputeVolumeByPrice(range, rows, c.barsBack, 2.0, 10.0, 3);
+        ASSERT_EQ(rows.size(), c.want.size()) << c.name;
+        for (std::size_t k = 0; k < c.want.size(); ++k) {
+            EXPECT_EQ(rows[int(k)].up, c.want[k].up) << c.name << " row " << k;
+            EXPECT_EQ(rows[int(k)].down, c.want[k].down) << c.name << " row " << k;
+        }
+    }
+}
+
+TEST(VolumeByPrice, ClosesOutsideTheRangeAndBadRowSettings) {
+    IndicatorEngine e;
+    const VectorBarSource bars = Bars();
+    // Base 100: every close lies below it and falls into row 0.
+    {
+        BarRange range(bars, 5);
+        VolumeRows rows;
+        e.ComputeVolumeByPrice(range, rows, 275, 2.0, 100.0, 3);
+        EXPECT_EQ(rows[0], (VolumeRow{500, 500}));
+        EXPECT_EQ(rows.size(), 3u);
+    }
+    // No rows or no height (every close the same): an empty profile, no row -1.
+    struct Bad {
+        std::string name;
+        double height;
+        int rows;
+    } bad[] = {{"zero rows", 2.0, 0}, {"negative rows", 2.0, -3}, {"zero height", 0.0, 12},
+               {"negative height", -1.0, 12}, {"height not a number", std::nan(""), 12}};
+    for (const Bad& b : bad) {
+        BarRange range(bars, 5);
+        VolumeRows rows{{7, VolumeRow{1, 1}}};
+        e.ComputeVolumeByPrice(range, rows, 275, b.height, 10.0, b.rows);
+        EXPECT_TRUE(rows.empty()) << b.name;
+    }
+    // A huge row count is held at the largest profile.
+    {
+        BarRange range(bars, 5);
+        VolumeRows rows;
+        e.ComputeVolumeByPrice(range, rows, 275, 1e-9, 10.0, 2'000'000'000);
+        EXPECT_EQ(rows.size(), std::size_t(kMaxVolumeRows));
+    }
+    // No bars: the rows are left as they were.
+    {
+        const VectorBarSource empty;
+        BarRange range(empty, 0);
+        VolumeRows rows{{3, VolumeRow{4, 5}}};
+        e.ComputeVolumeByPrice(range, rows, 275, 2.0, 10.0, 3);
+        EXPECT_EQ(rows.size(), 1u);
+    }
+}
+
+TEST(VolumeByPrice, RowOfEveryCloseMatchesALinearSearch) {
+    // Closes across the range, on and between the row edges: the row must be
+    // the first whose top lies above the close, else the last one.
+    std::vector<BarValues> bars;
+    for (int j = 0; j <= 80; ++j) {
+        const float c = 9.0f + 0.1f * float(j);
+        bars.push_back(BarValues{0, c, c, c, c, float(j + 1), 0});
+    }
+    const VectorBarSource source(bars);
+    const double base = 9.5, height = 0.7;
+    const int count = 7;
+    VolumeRows want;
+    for (int k = 0; k < count; ++k) want[k] = VolumeRow{};
+    for (std::size_t j = 0; j + 1 < bars.size(); ++j) {
+        const double c = bars[j].close;
+        int row = count - 1;
+        for (int k = 0; k < count; ++k)
+            if (base + (k + 1) * height > c) {
+                row = k;
+                break;
+            }
+        want[row].up += static_cast<std::int64_t>(bars[j + 1].volume);
+    }
+    IndicatorEngine e;
+    BarRange range(source);
+    VolumeRows rows;
+    e.ComputeVolumeByPrice(range, rows, 1000, height, base, count);
+    EXPECT_EQ(rows, want);
+}
+
+}  // namespace
+}  // namespace orva::indicators
