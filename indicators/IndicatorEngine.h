@@ -131,6 +131,18 @@ struct ZigZagPoint {
     bool operator==(const ZigZagPoint&) const = default;
 };
 
+/// Herd Tide: the colour of a bar.
+namespace herd_tide {
+inline constexpr std::int32_t kBearish = 0;
+inline constexpr std::int32_t kBullish = 1;
+inline constexpr std::int32_t kNeutral = 2;
+}  // namespace herd_tide
+
+/// Herd Tide: the stop's largest acceleration in thousandths for a formula and
+/// period (formulas outside 0 to 5 act as 0; periods below 1 are held at 1,
+/// except for formula 5, where the number is an average type held at 0 and above).
+int HerdTideAccelerationLimit(int formula, int period);
+
 /// The largest period any routine accepts; larger values are held here.
 inline constexpr int kMaxPeriod = 1 << 24;
 
@@ -320,6 +332,18 @@ public:
     /// swing points are rebuilt. percent: the reversal size (negative held at 0).
     void ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar>& perBar, std::vector<ZigZagPoint>& points,
                        double percent, int& lastSwingBar, SignalSlots& signals, int signalsSwitch) const;
+
+    // ---- Herd Tide overlay (HerdTide.cpp) -------------------------------------
+    /// States, stop and bands of every bar with the colour-switch signals.
+    /// formula 0 to 5 chooses the bands (any other value acts as 0); c, d, e are
+    /// the formula's band parameters; lastSignalSide: 0 sell, 1 buy (in and
+    /// out). The states start at their stored length: the chart empties the
+    /// series before each computation.
+    void ComputeHerdTide(const BarSource& bars, std::vector<std::int32_t>& states, Series& stop, int formula,
+                         int period, int blueLightMode, bool insideDays, bool higherLower, bool higherHighLowerLow,
+                         bool allColorChanges, ParabolicSarState& sarState, std::uint8_t& lastSignalSide,
+                         SignalSlots& signals, int signalsSwitch, Series& band1, Series& band2, int c, int d, int e,
+                         bool reverse, bool confirmation, int confirmationBars, double atrMultiplier) const;
 
 private:
     State state_;

@@ -30,6 +30,12 @@ struct ZigZagWork {
     std::vector<ZigZagPoint> points;
     int lastSwingBar = 0;
 };
+struct HerdTideWork {
+    std::vector<std::int32_t> states;
+    Series stop, band1, band2;
+    ParabolicSarState sar;
+    std::uint8_t side = 0;
+};
 struct PsarWork {
     ParabolicSarState state;
 };
@@ -156,6 +162,17 @@ const std::array kRoutines = {
                  [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S) { e.ComputeMonthlyPivots(b, o, 0); }); }},
     RoutineEntry{"Ribbon", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<8>>([](E e, B b, G<8>& o, int&, S) { e.ComputeRibbon(b, o, 5, 10, true); }); }},
+    // The chart empties the overlay's series before each computation.
+    RoutineEntry{"HerdTide", signal_bit::kHerdTide, kOverlaySignalLine, kOverlaySignalKind, Recompute::kEverything,
+                 [] { return MakeRun<G<4>, HerdTideWork>([](E e, B b, G<4>& o, HerdTideWork& w, S s) {
+                          w = HerdTideWork{};
+                          e.ComputeHerdTide(b, w.states, w.stop, 0, 28, 2, false, false, false, false, w.sar, w.side,
+                                            s, kOn, w.band1, w.band2, 0, 0, 0, false, false, 0, 2.5);
+                          o.assign(w.states.size(), {});
+                          for (std::size_t i = 0; i < o.size(); ++i)
+                              o[i] = {double(w.states[i]), i < w.stop.size() ? w.stop[i] : 0.0,
+                                      i < w.band1.size() ? w.band1[i] : 0.0, i < w.band2.size() ? w.band2[i] : 0.0};
+                      }); }},
     RoutineEntry{"ZigZag", signal_bit::kZigZag, kOverlaySignalLine, kOverlaySignalKind, Recompute::kEverything,
                  [] { return MakeRun<G<4>, ZigZagWork>([](E e, B b, G<4>& o, ZigZagWork& w, S s) {
                           w.lastSwingBar = 0;

@@ -1,0 +1,179 @@
+// Herd Tide: colours every bar bullish, bearish or neutral against two bands,
+// keeps a trailing stop and signals where the colour switches.
+#include <algorithm>
+
+#include "indicators/EngineSupport.h"
+#include "indicators/IndicatorEngine.h"
+
+namespace orva::indicators {
+
+using namespace detail;
+
+namespace {
+
+int EffectiveFormula(int formula) { return formula >= 0 && formula <= 5 ? formula : 0; }
+
+std::int64_t EffectivePeriod(int formula, int period) {
+    return formula == 5 ? std::clamp(period, 0, kMaxPeriod) : BoundPeriod(period);
+}
+
+}  // namespace
+
+int HerdTideAccelerationLimit(int formulaIn, int period) {
+    const int formula = EffectiveFormula(formulaIn);
+    const std::int64_t p = EffectivePeriod(formula, period);
+    // Whole-number divisions, each term apart.
+    if (formula == 2) return static_cast<int>(2900 / (p + 15) + 500 / (p + 15) - 10);
+    return static_cast<int>(15000 / (p + 64) + 5000 / (p + 64) - 105);
+}
+
+void IndicatorEngine::ComputeHerdTide(const BarSource& bars, std::vector<std::int32_t>& states, Series& stop,
+                                      int formulaIn, int periodIn, int blueLightMode, bool insideDays,
+                                      bool higherLower, bool higherHighLowerLow, bool allColorChanges,
+                                      ParabolicSarState& sarState, std::uint8_t& lastSignalSide,
+                                      SignalSlots& signals, int signalsSwitch, Series& band1, Series& band2, int c,
+                                      int d, int e, bool reverse, bool confirmation, int confirmationBars,
+                                      double atrMultiplier) const {
+    using namespace herd_tide;
+    std::size_t n = bars.Count();
+    if (state_.lastBar && n > 0) --n;
+    if (n < 1) return;
+    const int formula = EffectiveFormula(formulaIn);
+    const std::int64_t p = EffectivePeriod(formula, periodIn);
+    const int limit = HerdTideAccelerationLimit(formula, periodIn);
+
+    const std::size_t start = states.size();
+    states.resize(n);
+
+    // The stop: a Parabolic SAR without signals of its own.
+    SignalSlots scratch;
+    ComputeParabolicSAR(bars, stop, 20, 20, limit, sarState, scratch, 0, true);
+
+    // The bands.
+    const std::size_t cut = U(std::max<std::int64_t>(0, I(start) - p));
+    switch (formula) {
+        case 0:
+        case 1:
+            band1.resize(std::min(band1.size(), cut));
+            band2.resize(std::min(band2.size(), cut));
+            ComputeMovingAverage(bars, band1, static_cast<int>(p), ma_type::kSimple, price_field::kHigh);
+            ComputeMovingAverage(bars, band2, static_cast<int>(p), ma_type::kSimple, price_field::kLow);
+            break;
+        case 2:
+            band1.resize(std::min(band1.size(), cut));
+            band2.resize(std::min(band2.size(), cut));
+            ComputeMovingAverage(bars, band1, static_cast<int>(p), ma_type::kSimple, price_field::kClose);
+            break;
+        case 3: {
+            GroupSeries<3> bands;
+            ComputeBollingerBands(bars, bands, static_cast<int>(p), c, d, e);
+            band1.resize(bands.size());
+            band2.resize(bands.size());
+            for (std::size_t i = start; i < bands.size(); ++i) {
+                band1[i] = bands[i][bollinger::kTop];
+                band2[i] = bands[i][bollinger::kBottom];
+            }
+            break;
+        }
+        case 4: {
+            GroupSeries<5> bands;
+            Series atr;
+            ComputeKeltner(bars, bands, atrMultiplier, static_cast<int>(p), c, d, e, atr);
+            band1.resize(bands.size());
+            band2.resize(bands.size());
+            for (std::size_t i = 0; i < bands.size(); ++i) {
+                band1[i] = bands[i][keltner::kUpper];
+                band2[i] = bands[i][keltner::kLower];
+            }
+            break;
+        }
+        default:  // 5: two moving averages, periods 10 and 8
+            ComputeMovingAverage(bars, band1, 10, c, d);
+            ComputeMovingAverage(bars, band2, 8, static_cast<int>(p), e);
+            break;
+    }
+    auto band = [](const Series& s, std::size_t i) { return i < s.size() ? s[i] : 0.0; };
+    // The price tested against the bands: formulas 0 and 5 the low (bullish)
+    // or the high (bearish), the others the close.
+    const bool extremes = formula == 0 || formula == 5;
+    auto bullishPrice = [&](std::size_t j) { return extremes ? LowOf(bars, j) : CloseOf(bars, j); };
+    auto bearishPrice = [&](std::size_t j) { return extremes ? HighOf(bars, j) : CloseOf(bars, j); };
+
+    bool firstSignal = false;
+    if (start == 0) {
+        lastSignalSide = 0;
+        firstSignal = true;
+    }
+    // The latest coloured (not neutral) bar before the recomputed ones.
+    std::int32_t lastColour = -1;
+    for (std::size_t j = std::min(start, n); j > 0; --j)
+        if (states[j - 1] != kNeutral) {
+            lastColour = states[j - 1];
+            break;
+        }
+    const std::int64_t g = std::clamp(confirmationBars, 0, kMaxPeriod);
+    const bool confirms = confirmation && formula != 0 && formula != 2;
+
+    for (std::size_t i = start; i < n; ++i) {
+        const Ohlc b = OhlcOf(bars, i);
+        const double b1 = band(band1, i), b2 = band(band2, i);
+        std::int32_t state;
+        if (formula == 2) {
+            state = b.close > b1 ? kBullish : kBearish;
+        } else {
+            const double up = extremes ? b.low : b.close, down = extremes ? b.high : b.close;
+            state = up > b1 && up > b2 ? kBullish : b1 > down && b2 > down ? kBearish : kNeutral;
+        }
+
+        // A colour against the last signal shows only once the price has
+        // stayed beyond its band for exactly the last g bars.
+        if (confirms && I(i) > g) {
+            const std::size_t from = U(I(i) - g);
+            if (state == kBullish && lastSignalSide == 0) {
+                bool held = band(band1, from) > bullishPrice(from);
+                for (std::size_t j = from + 1; j <= i && held; ++j) held = bullishPrice(j) > band(band1, j);
+                if (!held) state = kNeutral;
+            } else if (state == kBearish && lastSignalSide == 1) {
+                bool held = bearishPrice(from) > band(band2, from);
+                for (std::size_t j = from + 1; j <= i && held; ++j) held = bearishPrice(j) < band(band2, j);
+                if (!held) state = kNeutral;
+            }
+        }
+
+        int verdict = kNone;
+        if (signalsSwitch > 0 && i >= 1) {
+            const std::int32_t previous = states[i - 1];
+            const Ohlc prev = OhlcOf(bars, i - 1);
+            const bool inside = insideDays && prev.high >= b.high && b.low >= prev.low;
+            if (state == kBearish && previous != kBearish) {
+                if (inside || (higherLower && b.close >= b.open) || (higherHighLowerLow && b.close >= prev.low)) {
+                    state = formula == 2 ? kBullish : kNeutral;
+                } else if (allColorChanges || lastSignalSide == 1 || firstSignal) {
+                    lastSignalSide = 0;
+                    firstSignal = false;
+                    verdict = reverse ? kBuy : kSell;
+                }
+            } else if (state == kBullish && previous != kBullish) {
+                if (inside || (higherLower && b.open >= b.close) || (higherHighLowerLow && prev.high >= b.close)) {
+                    state = formula == 2 ? kBearish : kNeutral;
+                } else if (allColorChanges || lastSignalSide == 0 || firstSignal) {
+                    lastSignalSide = 1;
+                    firstSignal = false;
+                    verdict = reverse ? kSell : kBuy;
+                }
+            }
+        }
+        states[i] = state;
+        UpdateSignal(signals, i, signal_bit::kHerdTide, kOverlaySignalLine, kOverlaySignalKind, verdict);
+
+        // Blue-light mode 0 hides a stop that disagrees with the latest colour.
+        if (state != kNeutral) lastColour = state;
+        if (blueLightMode == 0 && i < stop.size() && stop[i] != kNoSar) {
+            if (lastColour < 0 || (lastColour == kBearish && b.close > stop[i]) ||
+                (lastColour == kBullish && stop[i] > b.close))
+                stop[i] = kNoSar;
+        }
+    }
+}
+
+}  // namespace orva::indicators
