@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "indicators/CandlePatterns.h"
+
 namespace orva::indicators {
 
 namespace {
@@ -172,6 +174,15 @@ const std::array kRoutines = {
                           for (std::size_t i = 0; i < o.size(); ++i)
                               o[i] = {double(w.states[i]), i < w.stop.size() ? w.stop[i] : 0.0,
                                       i < w.band1.size() ? w.band1[i] : 0.0, i < w.band2.size() ? w.band2[i] : 0.0};
+                      }); }},
+    // The chart's candlestick scan (whole history on every call), tick 0.01.
+    RoutineEntry{"CandlePatterns", signal_bit::kCandlePattern, kOverlaySignalLine, kOverlaySignalKind,
+                 Recompute::kEverything,
+                 [] { return MakeRun<G<3>, ThreeSeries>([](E e, B b, G<3>& o, ThreeSeries& w, S s) {
+                          bool lastBullish = false;
+                          ScanCandlePatterns(e, b, 0.01, CandlePatternSettings{}, w.a, w.b, w.c, s, lastBullish);
+                          o.assign(w.a.size(), {});
+                          for (std::size_t i = 0; i < o.size(); ++i) o[i] = {w.a[i], w.b[i], w.c[i]};
                       }); }},
     RoutineEntry{"ZigZag", signal_bit::kZigZag, kOverlaySignalLine, kOverlaySignalKind, Recompute::kEverything,
                  [] { return MakeRun<G<4>, ZigZagWork>([](E e, B b, G<4>& o, ZigZagWork& w, S s) {
