@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/Log.h"
+#include "platform/UiHost.h"
 
 namespace orva::platform {
 
@@ -48,6 +49,24 @@ int ShowMessageBox(std::wstring_view text, std::wstring_view caption, std::uint3
     r.type = type;
     r.owner = owner;
     return ShowMessageBox(r);
+}
+
+void PostMessageBox(PromptRequest request) {
+    if (!HasMainWindow()) return;  // nobody to own the box: it is dropped
+    if (Prompter* p = g_prompter.load()) {
+        p->Post(request);
+        return;
+    }
+    ShowMessageBox(request);
+}
+
+PromptRequest ThreadMessage(std::wstring_view caption, std::wstring_view text, std::uint32_t type) {
+    PromptRequest r;
+    r.caption = caption.substr(0, kThreadMessageFieldChars);
+    r.text = text.substr(0, kThreadMessageFieldChars);
+    r.type = type;
+    r.owner = PromptOwner::MainWindow;
+    return r;
 }
 
 }  // namespace orva::platform

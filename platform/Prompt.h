@@ -65,6 +65,10 @@ public:
     virtual ~Prompter() = default;
     /// Shows the box and returns the answer (kIdOk, kIdCancel, kIdYes, ...).
     virtual int Ask(const PromptRequest& request) = 0;
+    /// Shows the box later, once the current event is handled, without
+    /// waiting for it (a posted box, e.g. from drawing code). The UI queues it
+    /// on its main loop; this default shows it at once.
+    virtual void Post(const PromptRequest& request) { Ask(request); }
 };
 
 /// Installs a prompter and returns the previous one (nullptr: none). The
@@ -77,6 +81,18 @@ int ShowMessageBox(std::wstring_view text, std::wstring_view caption, std::uint3
                    PromptOwner owner = PromptOwner::None);
 /// The same with the request already built.
 int ShowMessageBox(const PromptRequest& request);
+
+/// Posts a box owned by the main window (see Prompter::Post). Without a main
+/// window the request is dropped; without a prompter it is logged.
+void PostMessageBox(PromptRequest request);
+
+/// The most characters of the caption and of the text of a thread message
+/// (a 260-byte field of two-byte characters with its terminator).
+inline constexpr std::size_t kThreadMessageFieldChars = 129;
+
+/// A posted thread message: caption and text cut to their fields, owned by
+/// the main window.
+PromptRequest ThreadMessage(std::wstring_view caption, std::wstring_view text, std::uint32_t type = kMbOk);
 
 /// The answer given when nobody can be asked: Cancel where there is one, else
 /// No, else Abort, else OK; never an answer that goes ahead with a change.

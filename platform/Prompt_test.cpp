@@ -68,5 +68,31 @@ TEST(UiHost, PumpAndMainWindowGoThroughTheInstalledHost) {
     SetUiHost(previous);
 }
 
+TEST(Prompt, PostedBoxesNeedAMainWindow) {
+    struct Host : UiHost {
+        void PumpMessages() override {}
+        bool HasMainWindow() const override { return mainWindow; }
+        bool mainWindow = false;
+    } host;
+    UiHost* previous = SetUiHost(&host);
+    test::FakePrompter fake;
+    PostMessageBox(ThreadMessage(L"Seasonal Error", L"too short"));
+    EXPECT_EQ(fake.Count(), 0u);  // no main window: dropped
+    host.mainWindow = true;
+    PostMessageBox(ThreadMessage(L"Seasonal Error", L"too short"));
+    ASSERT_EQ(fake.Count(), 1u);
+    EXPECT_EQ(fake.Asked()[0].caption, L"Seasonal Error");
+    EXPECT_EQ(fake.Asked()[0].owner, PromptOwner::MainWindow);
+    SetUiHost(previous);
+}
+
+TEST(Prompt, ThreadMessageTextsAreCutToTheirFields) {
+    const std::wstring longText(300, L'x');
+    const PromptRequest r = ThreadMessage(longText, longText + L"y", kMbOk);
+    EXPECT_EQ(r.caption.size(), kThreadMessageFieldChars);
+    EXPECT_EQ(r.text, std::wstring(kThreadMessageFieldChars, L'x'));
+    EXPECT_EQ(ThreadMessage(L"short", L"").caption, L"short");
+}
+
 }  // namespace
 }  // namespace orva::platform
