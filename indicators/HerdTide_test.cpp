@@ -266,6 +266,33 @@ TEST(HerdTide, StopAndBlueLightMode) {
     EXPECT_GT(hiddenCount, 0);
 }
 
+TEST(HerdTide, NoStopBeforeTheFirstColourInBlueLightModeZero) {
+    // Closes at 0 (the bands too) keep bars 0 to 3 neutral; bar 4 rises and is bullish.
+    const VectorBarSource bars = test::Closes({0, 0, 0, 0, 1, 2, 3});
+    Settings s;
+    const Result shown = Compute(bars, s);
+    s.blueLight = 0;
+    const Result hidden = Compute(bars, s);
+    EXPECT_EQ(shown.states, (std::vector<std::int32_t>{2, 2, 2, 2, 1, 1, 1}));
+    for (std::size_t i : {2u, 3u}) {
+        EXPECT_NE(shown.stop[i], kNoSar) << i;
+        EXPECT_EQ(hidden.stop[i], kNoSar) << i;
+    }
+}
+
+TEST(HerdTide, LastBarFlagLeavesTheLastBarOut) {
+    IndicatorEngine engine(IndicatorEngine::State{0, true, true, false});
+    std::vector<std::int32_t> states;
+    Series stop, band1, band2;
+    ParabolicSarState sar;
+    std::uint8_t side = 0;
+    SignalSlots slots;
+    engine.ComputeHerdTide(test::Closes({10, 9, 8, 9}), states, stop, 1, 2, 2, false, false, false, false, sar, side,
+                           slots, 1, band1, band2, 0, 0, 0, false, false, 0, 2.5);
+    EXPECT_EQ(states, (std::vector<std::int32_t>{1, 0, 0}));
+    EXPECT_EQ(side, 0);  // the buy of bar 3 is not reached
+}
+
 TEST(HerdTide, LastSignalSideAndEmptyBars) {
     const Result r = Compute(test::Closes({10, 9, 8, 9}), Settings{});
     EXPECT_EQ(r.side, 1);  // sell at bar 1, buy at bar 3
