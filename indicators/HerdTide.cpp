@@ -22,9 +22,12 @@ std::int64_t EffectivePeriod(int formula, int period) {
 int HerdTideAccelerationLimit(int formulaIn, int period) {
     const int formula = EffectiveFormula(formulaIn);
     const std::int64_t p = EffectivePeriod(formula, period);
-    // Whole-number divisions, each term apart.
-    if (formula == 2) return static_cast<int>(2900 / (p + 15) + 500 / (p + 15) - 10);
-    return static_cast<int>(15000 / (p + 64) + 5000 / (p + 64) - 105);
+    // Whole-number divisions, each term apart. Long periods (past about 125,
+    // 300 for formula 2) would make the limit negative and the stop run away
+    // from the price without bound: the limit is held at 0 and above.
+    const std::int64_t limit = formula == 2 ? 2900 / (p + 15) + 500 / (p + 15) - 10
+                                            : 15000 / (p + 64) + 5000 / (p + 64) - 105;
+    return static_cast<int>(std::max<std::int64_t>(limit, 0));
 }
 
 void IndicatorEngine::ComputeHerdTide(const BarSource& bars, std::vector<std::int32_t>& states, Series& stop,

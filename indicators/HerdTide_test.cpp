@@ -230,7 +230,9 @@ TEST(HerdTide, StopAndBlueLightMode) {
     struct Limit {
         int formula, period, want;
     } limits[] = {{2, 28, 68}, {0, 28, 112}, {2, 1, 202}, {1, 1, 201}, {2, 100, 19}, {4, 100, 16},
-                  {0, 0, 201}, {0, -70, 201}, {5, 0, 207}, {9, 28, 112}};
+                  {0, 0, 201}, {0, -70, 201}, {5, 0, 207}, {9, 28, 112},
+                  // Long periods would give a negative limit: held at 0.
+                  {0, 127, 0}, {0, 128, 0}, {3, 200, 0}, {2, 600, 0}, {0, 100000, 0}};
     for (const Limit& l : limits)
         EXPECT_EQ(HerdTideAccelerationLimit(l.formula, l.period), l.want) << l.formula << "/" << l.period;
 

@@ -140,7 +140,8 @@ inline constexpr std::int32_t kNeutral = 2;
 
 /// Herd Tide: the stop's largest acceleration in thousandths for a formula and
 /// period (formulas outside 0 to 5 act as 0; periods below 1 are held at 1,
-/// except for formula 5, where the number is an average type held at 0 and above).
+/// except for formula 5, where the number is an average type held at 0 and
+/// above). Never below 0.
 int HerdTideAccelerationLimit(int formula, int period);
 
 /// The largest period any routine accepts; larger values are held here.

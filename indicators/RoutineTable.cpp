@@ -162,7 +162,9 @@ const std::array kRoutines = {
                  [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S) { e.ComputeWeeklyPivots(b, o, 0); }); }},
     RoutineEntry{"MonthlyPivots", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S) { e.ComputeMonthlyPivots(b, o, 0); }); }},
-    RoutineEntry{"Ribbon", 0, 0, 0, Recompute::kFromLastStored,
+    RoutineEntry{"RibbonOverlay", 0, 0, 0, Recompute::kFromLastStored,
+                 [] { return MakeRun<G<8>>([](E e, B b, G<8>& o, int&, S) { e.ComputeRibbon(b, o, 5, 10, true); }); }},
+    RoutineEntry{"RibbonPanel", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<8>>([](E e, B b, G<8>& o, int&, S) { e.ComputeRibbon(b, o, 5, 10, true); }); }},
     // The chart empties the overlay's series before each computation.
     RoutineEntry{"HerdTide", signal_bit::kHerdTide, kOverlaySignalLine, kOverlaySignalKind, Recompute::kEverything,
