@@ -12,9 +12,12 @@
 #include <map>
 #include <stdexcept>
 
+#include "marketdata/VMonthCodeTable.h"
+#include "marketdata/VSymbolFutures.h"
 #include "platform/Prompt.h"
 #include "platform/UiHost.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/TempDir.h"
 
 namespace orva::indicators {
 namespace {
@@ -355,6 +358,77 @@ TEST(SeasonalStudy, ScaleWindowIsTheLastTwelveMonths) {
     // Without the flag the whole axis.
     s.Compute(Key2013Z(), 1, 1, 1, 1, false, false, 1, false);
     EXPECT_NEAR(s.GetNormalised(0)[0], 0.0, 1e-6);
+}
+
+/// Past contracts read from a symbol's ".fut" file in a folder: each contract
+/// month receives the file's records of its year and month.
+class FolderContracts : public SeasonalContractSource {
+public:
+    FolderContracts(const std::string& folder, int id) : symbol_(nullptr, folder, id) {
+        if (!symbol_.LoadFuturesIndex()) return;
+        symbol_.OpenFuturesFile();
+        std::vector<orvadb::FuturesFileRecord> records;
+        if (!symbol_.ReadFuturesRecords(records)) return;
+        for (auto& [code, month] : symbol_.FuturesContracts())
+            for (const orvadb::FuturesFileRecord& r : records)
+                if (r.year == month->GetYear() && r.month == month->GetMonth())
+                    month->GetRecords().emplace_back(orvadb::VDate::FromYyyymmdd(r.date), r);
+    }
+    void CheckSymbol(std::int32_t id) const override {
+        if (id != symbol_.GetId()) throw std::runtime_error("Symbol for id not found");
+    }
+    FuturesDataHandle FindContract(std::int32_t, const std::string& code) const override {
+        auto& contracts = const_cast<orvadb::VSymbolFutures&>(symbol_).FuturesContracts();
+        auto it = contracts.find(code);
+        if (it == contracts.end()) throw std::runtime_error("Not found");
+        return FuturesDataHandle(std::shared_ptr<void>(), it->second.get());  // the symbol keeps the month
+    }
+
+private:
+    orvadb::VSymbolFutures symbol_;
+};
+
+TEST(SeasonalStudy, PastContractsFromAFixtureFolder) {
+    // The December contracts of 2009 to 2012 written to a ".fut" file, then
+    // read back by a fresh symbol: the study gives what it gives on the same
+    // contracts held in memory.
+    auto close = [](int y, std::size_t j) { return 80.0 + (y - 2000) + 5.0 * std::sin(0.2 * double(j) * (y - 2007)); };
+    const FakeContracts memory = Years(2009, 2012, close);
+    test::TempDir dir;
+    {
+        orvadb::VSymbolFutures writer(nullptr, dir.Path().string(), 4242);
+        for (const auto& [code, contract] : memory.contracts) {
+            writer.FuturesContracts().emplace(orvadb::MakeContractCode(contract->GetYear(), 12),
+                                              std::make_unique<orvadb::VContractMonthFutures>(&writer, contract->GetYear(), 12));
+            for (const orvadb::VDataRecInterval& r : contract->GetRecords()) {
+                orvadb::FuturesFileRecord f;
+                f.date = r.GetDate().GetYyyymmdd();
+                f.year = static_cast<std::int16_t>(contract->GetYear());
+                f.month = 12;
+                f.open = f.high = f.low = f.close = r.GetClose();
+                f.volume = 100;
+                writer.PendingFuturesRecords().push_back(f);
+            }
+        }
+        writer.RaiseNewestFuturesTime(20121214);
+        ASSERT_TRUE(writer.WriteFuturesFile());
+    }
+    const FolderContracts folder(dir.Path().string(), 4242);
+    SeasonalStudy fromFiles(&folder), fromMemory(&memory);
+    const orvadb::ContractKey key(4242, "2013Z");
+    const orvadb::ContractKey memoryKey(7, "2013Z");
+    EXPECT_EQ(fromFiles.Compute(key, 10, 2, 3, 4, true, false, 20, true), -4);
+    EXPECT_EQ(fromMemory.Compute(memoryKey, 10, 2, 3, 4, true, false, 20, true), -4);
+    ASSERT_EQ(fromFiles.GetYearsLoaded(), 4);
+    ASSERT_EQ(fromFiles.GetDayCount(), 30u);
+    EXPECT_EQ(fromFiles.GetSeasonalAverage1(), fromMemory.GetSeasonalAverage1());
+    EXPECT_EQ(fromFiles.GetSeasonalAverage2(), fromMemory.GetSeasonalAverage2());
+    EXPECT_EQ(fromFiles.GetHistoricalAverage1(), fromMemory.GetHistoricalAverage1());
+    EXPECT_EQ(fromFiles.GetHistoricalAverage2(), fromMemory.GetHistoricalAverage2());
+    EXPECT_EQ(fromFiles.GetUpCounts(), fromMemory.GetUpCounts());
+    EXPECT_EQ(fromFiles.GetDownCounts(), fromMemory.GetDownCounts());
+    // The reference's closes came through the file unchanged.
+    for (std::size_t j = 0; j < 30; ++j) EXPECT_EQ(fromFiles.GetYear(0)[j].close, float(close(2012, j))) << j;
 }
 
 }  // namespace
