@@ -76,15 +76,28 @@ void PeriodPivots(const IndicatorEngine& engine, const BarSource& bars, GroupSer
         found = StartsPeriod(bars, e, period);
     if (!found) return;
 
+    // Period starts from the last bar backward, down to the two starts at or
+    // below `start` that the first period to recompute and the one before it
+    // begin with (periods ending before `start` keep their levels), or down
+    // to bar 0, where every start is known.
     std::vector<std::size_t> starts;
-    for (std::size_t e = 1; e < count; ++e)
-        if (StartsPeriod(bars, e, period)) starts.push_back(e);
+    std::size_t below = 0;
+    bool complete = true;
+    for (std::size_t e = count - 1; e >= 1; --e)
+        if (StartsPeriod(bars, e, period)) {
+            starts.push_back(e);
+            if (e <= start && ++below == 2) {
+                complete = false;
+                break;
+            }
+        }
+    std::reverse(starts.begin(), starts.end());
     // Complete period k runs from starts[k - 1] to starts[k] - 1; the bars from
     // the last start on form the current, incomplete period. A complete period
     // needs the period before it: one with a start of its own, or, for weeks,
     // the bars before the first start.
     const std::size_t m = starts.size();
-    const std::size_t firstK = period == Period::kWeek ? 1 : 2;
+    const std::size_t firstK = period == Period::kWeek && complete ? 1 : 2;
     std::size_t fromK = firstK;
     if (engine.GetState().lastBar && m >= 1) fromK = std::max(firstK, m - 1);
     for (std::size_t k = fromK; k < m; ++k) {
