@@ -53,20 +53,20 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
     const std::size_t start = StartIndex(out.size());
     const std::size_t count = bars.Count();
     out.resize(count);
+    const PriceCache prices(*this, bars, WindowStart(start, std::max({a, b, c, std::int64_t{1}})), count);
     auto midpoint = [&](std::int64_t i, std::int64_t period) {
         if (i < period) return 0.0;
-        double highest = HighOf(bars, U(i)), lowest = LowOf(bars, U(i));
+        double highest = prices[U(i)].high, lowest = prices[U(i)].low;
         for (std::int64_t j = i - period + 1; j < i; ++j) {
-            const BarValues v = bars.At(U(j));
-            highest = std::max(highest, High(v));
-            lowest = std::min(lowest, Low(v));
+            highest = std::max(highest, prices[U(j)].high);
+            lowest = std::min(lowest, prices[U(j)].low);
         }
         return (highest + lowest) / 2.0;
     };
     for (std::size_t i = start; i < count; ++i) {
         const double K = midpoint(I(i), a);
         const double B = midpoint(I(i), b);
-        out[i] = {K, B, CloseOf(bars, i), (K + B) / 2.0, midpoint(I(i), c)};
+        out[i] = {K, B, prices[i].close, (K + B) / 2.0, midpoint(I(i), c)};
 
         if (signalsSwitch > 0 && i > 0) {
             const double pK = out[i - 1][ichimoku::kConversion], pB = out[i - 1][ichimoku::kBase];
@@ -83,7 +83,7 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
             }
             const std::int64_t lagBar = I(i) + laggingOffset;
             if (verdict != kNone && laggingFilter && lagBar >= 0 && lagBar <= I(i)) {
-                const double P = CloseOf(bars, U(lagBar)), Z = CloseOf(bars, i);
+                const double P = CloseOf(bars, U(lagBar)), Z = prices[i].close;
                 if (verdict == kSell && P >= Z) verdict = kNone;
                 if (verdict == kBuy && Z >= P) verdict = kNone;
             }

@@ -1,6 +1,7 @@
 // Bands and channels: Bollinger Bands with bandwidth and %B, Keltner bands and
 // the Donchian channel.
 #include <cmath>
+#include <vector>
 
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
@@ -15,7 +16,15 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
     const std::size_t start = StartIndex(out.size());
     const std::size_t count = bars.Count();
     out.resize(count);
-    auto p = [&](std::int64_t j) { return SelectPrice(*this, bars.At(U(j)), price); };
+    const PriceCache prices(*this, bars, WindowStart(start, n), count);
+    // The selected price of the bars this call reads.
+    const std::size_t first = WindowStart(start, n);
+    std::vector<double> selected(count > first ? count - first : 0);
+    for (std::size_t j = first; j < count; ++j) {
+        const Ohlc& b = prices[j];
+        selected[j - first] = price == 1 ? b.high : price == 2 ? b.low : price == 3 ? b.close : b.open;
+    }
+    auto p = [&](std::int64_t j) { return selected[U(j) - first]; };
     const float a = FloatFactor(n);
     const double width = static_cast<double>(deviationsTimes100) / 100.0;
     for (std::size_t iu = start; iu < count; ++iu) {
@@ -33,7 +42,7 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
             middle = sum / (weights == 0.0 ? 1.0 : weights);
         } else if (type == ma_type::kExponential) {
             if (i == 0) {
-                const Ohlc b = OhlcOf(bars, 0);
+                const Ohlc& b = prices[0];
                 middle = (b.open + b.high + b.low + b.close) / 4.0;
             } else {
                 middle = ToFloat(static_cast<double>(a) * p(i) + static_cast<double>(1.0f - a) * out[iu - 1][1]);
@@ -98,13 +107,15 @@ void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out,
     out.resize(U(count));
     if (count == 0) return;
     ComputeATR(bars, atr, atrPeriod, 0);
-    auto range = [&](std::int64_t j) {
-        const BarValues b = bars.At(U(j));
-        return High(b) - Low(b);
-    };
-    for (std::int64_t i = 0; i < count; ++i) {
-        const BarValues b = bars.At(U(i));
-        out[U(i)][keltner::kTypicalPrice] = (High(b) + Low(b) + Close(b)) / 3.0;
+    // The exponential type is recomputed from bar 0; the others need the bars
+    // of one period before the first recomputed one.
+    const std::size_t first = type == ma_type::kExponential ? 0 : WindowStart(startIndex, n);
+    const PriceCache prices(*this, bars, first, U(count));
+    auto range = [&](std::int64_t j) { return prices[U(j)].high - prices[U(j)].low; };
+    // Typical prices of the bars before `first` are already stored.
+    for (std::int64_t i = I(first); i < count; ++i) {
+        const Ohlc& b = prices[U(i)];
+        out[U(i)][keltner::kTypicalPrice] = (b.high + b.low + b.close) / 3.0;
     }
     auto T = [&](std::int64_t j) { return out[U(j)][keltner::kTypicalPrice]; };
     auto store = [&](std::int64_t i, double middle, double averaged) {
@@ -173,11 +184,13 @@ void IndicatorEngine::ComputeDonchian(const BarSource& bars, GroupSeries<3>& out
     const std::size_t start = StartIndex(out.size());
     const std::size_t count = bars.Count();
     out.resize(count);
+    const PriceCache prices(*this, bars, WindowStart(start, std::max(up, low)), count);
     for (std::size_t i = start; i < count; ++i) {
-        double top = HighOf(bars, i), bottom = LowOf(bars, i);
-        for (std::int64_t j = std::max<std::int64_t>(I(i) - up + 1, 0); j < I(i); ++j) top = std::max(top, HighOf(bars, U(j)));
+        double top = prices[i].high, bottom = prices[i].low;
+        for (std::int64_t j = std::max<std::int64_t>(I(i) - up + 1, 0); j < I(i); ++j)
+            top = std::max(top, prices[U(j)].high);
         for (std::int64_t j = std::max<std::int64_t>(I(i) - low + 1, 0); j < I(i); ++j)
-            bottom = std::min(bottom, LowOf(bars, U(j)));
+            bottom = std::min(bottom, prices[U(j)].low);
         out[i] = {top, bottom, (top + bottom) / 2.0};
     }
 }

@@ -2,6 +2,7 @@
 // The bars the indicator engine reads: a narrow, read-only interface that the
 // chart implements over its contract's daily records, so that the engine needs
 // nothing of the market-data classes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,13 +22,18 @@ struct BarValues {
     float openInterest = 0.0f;
 };
 
-/// Read-only access to a chart's bars, oldest first. At(i) is called only with
-/// i < Count().
+/// Read-only access to a chart's bars, oldest first. At(i) and Read are called
+/// only with indices below Count().
 class BarSource {
 public:
     virtual ~BarSource() = default;
     virtual std::size_t Count() const = 0;
     virtual BarValues At(std::size_t i) const = 0;
+    /// Copies bars first to first + n - 1 into out (the routines read the bars
+    /// of a call's windows in one go).
+    virtual void Read(std::size_t first, std::size_t n, BarValues* out) const {
+        for (std::size_t k = 0; k < n; ++k) out[k] = At(first + k);
+    }
 };
 
 /// A bar source over a vector it owns; used by tests, benchmarks and any caller
@@ -38,6 +44,10 @@ public:
     explicit VectorBarSource(std::vector<BarValues> bars) : bars_(std::move(bars)) {}
     std::size_t Count() const override { return bars_.size(); }
     BarValues At(std::size_t i) const override { return bars_[i]; }
+    void Read(std::size_t first, std::size_t n, BarValues* out) const override {
+        std::copy(bars_.begin() + static_cast<std::ptrdiff_t>(first),
+                  bars_.begin() + static_cast<std::ptrdiff_t>(first + n), out);
+    }
     std::vector<BarValues>& Bars() { return bars_; }
     const std::vector<BarValues>& Bars() const { return bars_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "indicators/IndicatorEngine.h"
 
@@ -11,6 +12,30 @@ namespace orva::indicators::detail {
 /// A period from settings or a file, held within [minimum, kMaxPeriod].
 inline std::int64_t BoundPeriod(int period, int minimum = 1) {
     return std::clamp(period, minimum, kMaxPeriod);
+}
+
+/// The prices of bars first to count - 1 as the engine reads them, fetched
+/// once per call so that window scans do not go back to the source per bar.
+class PriceCache {
+public:
+    PriceCache(const IndicatorEngine& e, const BarSource& bars, std::size_t first, std::size_t count)
+        : first_(std::min(first, count)) {
+        std::vector<BarValues> raw(count - first_);
+        if (!raw.empty()) bars.Read(first_, raw.size(), raw.data());
+        data_.reserve(raw.size());
+        for (const BarValues& b : raw) data_.push_back(e.OhlcOf(b));
+    }
+    const Ohlc& operator[](std::size_t i) const { return data_[i - first_]; }
+
+private:
+    std::size_t first_;
+    std::vector<Ohlc> data_;
+};
+
+/// Index of the first bar a window of `period` bars ending at `start` reaches.
+inline std::size_t WindowStart(std::size_t start, std::int64_t period) {
+    const std::int64_t first = static_cast<std::int64_t>(start) - period;
+    return first < 0 ? 0 : static_cast<std::size_t>(first);
 }
 
 /// Makes sure the slot of bar i exists (new slots empty).
@@ -26,6 +51,7 @@ enum Verdict : int { kNone = 0, kBuy = 1, kSell = -1 };
 /// when signals are switched on and the bar is past the first).
 inline void UpdateSignal(SignalSlots& slots, std::size_t i, std::uint32_t mask, int line, int kind,
                          int verdict) {
+    if (verdict == kNone && i >= slots.size()) return;  // nothing to clear or set
     EnsureSlot(slots, i);
     SignalFlags& flags = slots[i];
     flags.ClearBits(mask, line, kind);

@@ -37,7 +37,7 @@ TEST(MACD, ZeroFilterDropsABuyWhileTheTriggerIsPositive) {
     const VectorBarSource bars = Closes({10, 11, 12, 13, 14, 15, 14, 13, 12.5, 14, 16, 18});
     IndicatorEngine e;
     GroupSeries<12> out;
-    SignalSlots plain, filtered;
+    SignalSlots plain(12), filtered(12);  // the chart keeps one slot per bar
     e.ComputeMACD(bars, out, 3, 6, 3, 2, true, false, false, false, 20, 2.0, 0, 0, plain, 1);
     e.ComputeMACD(bars, out, 3, 6, 3, 2, true, false, true, false, 20, 2.0, 0, 0, filtered, 1);
     int buys = 0;
@@ -58,7 +58,7 @@ TEST(MACD, BandBreakoutSignalsOnlyOnTheCrossingBar) {
     }
     IndicatorEngine e;
     GroupSeries<12> out;
-    SignalSlots s;
+    SignalSlots s(30);
     e.ComputeMACD(bars, out, 3, 6, 3, 2, true, false, false, true, 5, 1.0, 0, 0, s, 1);
     int buys = 0, above = 0;
     for (std::size_t i = 1; i < out.size(); ++i) {

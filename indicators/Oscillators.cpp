@@ -11,16 +11,12 @@ using namespace detail;
 namespace {
 
 /// Highest high and lowest low over the bars first..last.
-template <class Engine>
-void HighLow(const Engine& e, const BarSource& bars, std::int64_t first, std::int64_t last, double& highest,
-             double& lowest) {
-    const BarValues b = bars.At(U(last));
-    highest = e.High(b);
-    lowest = e.Low(b);
+void HighLow(const PriceCache& prices, std::int64_t first, std::int64_t last, double& highest, double& lowest) {
+    highest = prices[U(last)].high;
+    lowest = prices[U(last)].low;
     for (std::int64_t j = first; j < last; ++j) {
-        const BarValues o = bars.At(U(j));
-        highest = std::max(highest, e.High(o));
-        lowest = std::min(lowest, e.Low(o));
+        highest = std::max(highest, prices[U(j)].high);
+        lowest = std::min(lowest, prices[U(j)].low);
     }
 }
 
@@ -75,15 +71,16 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
     const std::size_t start = StartIndex(out.size());
     const std::size_t count = bars.Count();
     out.resize(count);
+    const PriceCache prices(*this, bars, WindowStart(start, a), count);
     for (std::size_t i = start; i < count; ++i) {
         double highest, lowest;
-        HighLow(*this, bars, std::max<std::int64_t>(I(i) - a + 1, 0), I(i), highest, lowest);
+        HighLow(prices, std::max<std::int64_t>(I(i) - a + 1, 0), I(i), highest, lowest);
         double k;
         if (highest == lowest) {
             // A zero range keeps the previous value (0 at the first bar).
             k = i > 0 ? out[i - 1][0] : 0.0;
         } else {
-            k = (CloseOf(bars, i) - lowest) / (highest - lowest) * 100.0;
+            k = (prices[i].close - lowest) / (highest - lowest) * 100.0;
             if (complement) k = 100.0 - k;
         }
         out[i][0] = k;
@@ -127,10 +124,11 @@ void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, int p
     const std::size_t start = StartIndex(out.size());
     const std::size_t count = bars.Count();
     out.resize(count);
+    const PriceCache prices(*this, bars, WindowStart(start, n), count);
     for (std::size_t i = start; i < count; ++i) {
         double highest, lowest;
-        HighLow(*this, bars, std::max<std::int64_t>(I(i) - n + 1, 0), I(i), highest, lowest);
-        const double close = CloseOf(bars, i);
+        HighLow(prices, std::max<std::int64_t>(I(i) - n + 1, 0), I(i), highest, lowest);
+        const double close = prices[i].close;
         const double numerator = form ? close - lowest : highest - close;
         double r;
         if (highest == lowest)

@@ -88,7 +88,7 @@ const std::array kRoutines = {
     RoutineEntry{"ATR", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S) {
                           e.ComputeATR(b, o, 5, 1); }); }},
-    RoutineEntry{"ATRStop", signal_bit::kATRStop, kOverlaySignalLine, kOverlaySignalKind, Recompute::kEverything,
+    RoutineEntry{"ATRStop", signal_bit::kATRStop, kOverlaySignalLine, kOverlaySignalKind, Recompute::kFromLastStored,
                  [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
                           e.ComputeATRStop(b, o, 20, 2.0, s, kOn); }); }},
     RoutineEntry{"HistoricVolatility", signal_bit::kHistoricVolatility, 0, 0, Recompute::kFromLastStored,

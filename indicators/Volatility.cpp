@@ -44,16 +44,39 @@ void IndicatorEngine::ComputeATR(const BarSource& bars, Series& out, int periodI
 
 void IndicatorEngine::ComputeATRStop(const BarSource& bars, Series& out, int atrPeriod, double factor,
                                      SignalSlots& signals, int signalsSwitch) const {
-    Series atr;
-    ComputeATR(bars, atr, atrPeriod, 0);
-    const std::size_t count = bars.Count();
-    out.assign(count, 0.0);
-    double running = 0.0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double c = CloseOf(bars, i);
-        const double pc = i == 0 ? c : CloseOf(bars, i - 1);
-        const double lo = c - atr[i] * factor;
-        const double hi = c + atr[i] * factor;
+    const std::int64_t n = BoundPeriod(atrPeriod);
+    std::int64_t start = I(StartIndex(out.size()));
+    // The running stop after bar i >= 1 is the stored stop; bar 1 compares with
+    // a running stop of 0, so a call that starts before bar 2 starts afresh.
+    if (start < 2) start = 0;
+    const std::int64_t count = I(bars.Count());
+    out.resize(U(count));
+    if (count == 0) return;
+    // The ATR of the simple calculation: the raw true range for the first n
+    // bars, then the mean of n + 1 true ranges (rolling within the call).
+    const PriceCache prices(*this, bars, WindowStart(U(start), n + 2), U(count));
+    auto trueRange = [&](std::int64_t i) {
+        const Ohlc& b = prices[U(i)];
+        const double pc = i == 0 ? b.close : prices[U(i - 1)].close;
+        return std::max({b.high - b.low, std::fabs(b.high - pc), std::fabs(b.low - pc)});
+    };
+    const double n1 = static_cast<double>(n + 1);
+    double atr = 0.0;
+    double running = start >= 2 ? out[U(start - 1)] : 0.0;
+    for (std::int64_t i = start; i < count; ++i) {
+        if (i < n) {
+            atr = trueRange(i);
+        } else if (i - n <= 1 || i == start) {
+            double sum = 0.0;
+            for (std::int64_t j = i - n; j <= i; ++j) sum += trueRange(j);
+            atr = sum / n1;
+        } else {
+            atr = (n1 * atr - trueRange(i - n - 1) + trueRange(i)) / n1;
+        }
+        const double c = prices[U(i)].close;
+        const double pc = i == 0 ? c : prices[U(i - 1)].close;
+        const double lo = c - atr * factor;
+        const double hi = c + atr * factor;
         if (i == 0) {
             out[0] = lo;  // the running stop stays 0 for bar 1's comparison
         } else {
@@ -63,14 +86,14 @@ void IndicatorEngine::ComputeATRStop(const BarSource& bars, Series& out, int atr
             else if (c < s && pc < s) stop = std::min(s, hi);
             else stop = c > s ? lo : hi;
             running = stop;
-            out[i] = stop;
+            out[U(i)] = stop;
         }
         int verdict = kNone;
         if (signalsSwitch > 0 && i > 0) {
-            if (c > out[i] && out[i - 1] >= pc) verdict = kBuy;
-            else if (out[i] > c && pc >= out[i - 1]) verdict = kSell;
+            if (c > out[U(i)] && out[U(i - 1)] >= pc) verdict = kBuy;
+            else if (out[U(i)] > c && pc >= out[U(i - 1)]) verdict = kSell;
         }
-        UpdateSignal(signals, i, signal_bit::kATRStop, kOverlaySignalLine, kOverlaySignalKind, verdict);
+        UpdateSignal(signals, U(i), signal_bit::kATRStop, kOverlaySignalLine, kOverlaySignalKind, verdict);
     }
 }
 
@@ -94,11 +117,8 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
     if (start < n) {
         start = n;
         out[0] = {0.0, 1.0};  // placeholder return, removed by the rolling sum
-        EnsureSlot(signals, 0);
-        for (std::int64_t i = 1; i < n && i < count; ++i) {
-            out[U(i)] = {0.0, logReturn(i)};
-            EnsureSlot(signals, U(i));
-        }
+        for (std::int64_t i = 1; i < n && i < count; ++i) out[U(i)] = {0.0, logReturn(i)};
+        if (signalsSwitch > 0) EnsureSlot(signals, U(std::min(n, count) - 1));
     }
     double R = 0.0;
     for (std::int64_t j = start - n; j < start && j < count; ++j) R += out[U(j)][1];

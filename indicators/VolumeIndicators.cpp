@@ -2,6 +2,7 @@
 // Flow Index, On Balance Volume and the price volume oscillator. The volume of
 // bar i is read from the record of bar i + 1 (0 for the last bar).
 #include <cmath>
+#include <vector>
 
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
@@ -68,8 +69,13 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
     out.resize(U(count));
     if (count < n) return;
 
+    // Volumes of the bars this call reads, one record late.
+    const std::int64_t first = std::max<std::int64_t>(start - n, 0);
+    std::vector<std::int64_t> volumes(U(std::max<std::int64_t>(count - first, 0)));
+    for (std::int64_t j = first; j < count; ++j) volumes[U(j - first)] = range.At(U(j)).Volume();
+    auto volume = [&](std::int64_t j) { return volumes[U(j - first)]; };
     auto moneyFlowVolume = [&](std::int64_t j) {
-        const double mfv = static_cast<double>(range.At(U(j)).Volume()) * MoneyFlowMultiplier(OhlcOf(range, U(j)));
+        const double mfv = static_cast<double>(volume(j)) * MoneyFlowMultiplier(OhlcOf(range, U(j)));
         out[U(j)][1] = mfv;
         return mfv;
     };
@@ -85,7 +91,7 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
         std::int64_t V = 0;
         for (std::int64_t j = t - n + 1; j <= t; ++j) {
             S += out[U(j)][1];
-            V += range.At(U(j)).Volume();
+            V += volume(j);
         }
         const double v = V == 0 ? 0.0 : S / static_cast<double>(V);
         return negate ? -v : v;
@@ -120,16 +126,27 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
         const Ohlc b = OhlcOf(range, j);
         return (b.high + b.low + b.close) / 3.0;
     };
+    const std::size_t first = WindowStart(start, n);
+    std::vector<std::int64_t> volumes(count > first ? count - first : 0);
+    for (std::size_t j = first; j < count; ++j) volumes[j - first] = range.At(j).Volume();
+    // Each bar's flow goes to the positive or the negative side once.
+    std::vector<double> positiveFlow(volumes.size()), negativeFlow(volumes.size());
+    auto flows = [&](std::size_t j) {
+        const double cur = out[j][2], prev = out[j][1];
+        const double flow = static_cast<double>(volumes[j - first]) * cur;
+        positiveFlow[j - first] = cur > prev ? flow : 0.0;
+        negativeFlow[j - first] = cur < prev ? flow : 0.0;
+    };
+    for (std::size_t j = first; j < start && j < count; ++j) flows(j);
     for (std::size_t i = start; i < count; ++i) {
         const double tp = typical(i);
         out[i][1] = i == 0 ? tp : out[i - 1][2];
         out[i][2] = tp;
+        flows(i);
         double positive = 0.0, negative = 0.0;
-        for (std::int64_t j = std::max<std::int64_t>(I(i) - n + 1, 0); j <= I(i); ++j) {
-            const double cur = out[U(j)][2], prev = out[U(j)][1];
-            const double flow = static_cast<double>(range.At(U(j)).Volume()) * cur;
-            if (cur > prev) positive += flow;
-            else if (cur < prev) negative += flow;
+        for (std::size_t j = std::max<std::int64_t>(I(i) - n + 1, 0); j <= i; ++j) {
+            positive += positiveFlow[j - first];
+            negative += negativeFlow[j - first];
         }
         const double raw = negative == 0.0 ? 0.0 : 100.0 / (1.0 + positive / negative);
         const double mfi = complement ? raw : 100.0 - raw;

@@ -12,7 +12,7 @@ using test::HighLowClose;
 
 TEST(WilliamsAD, HandWorkedLineAndAverage) {
     IndicatorEngine e;
-    SignalSlots s;
+    SignalSlots s(4);
     GroupSeries<2> out;
     e.ComputeWilliamsAD(HighLowClose({{11, 9, 10}, {12, 10, 11}, {12, 10, 11}, {10, 8, 9}}), out, 28, 0, 0, s, 1);
     const double ad[] = {0, 1, 1, 0};
@@ -28,7 +28,7 @@ TEST(WilliamsAD, HandWorkedLineAndAverage) {
 // money-flow volumes 100, -200, 0, 0.
 TEST(ChaikinMoneyFlow, HandWorkedValues) {
     IndicatorEngine e;
-    SignalSlots s;
+    SignalSlots s(4);
     GroupSeries<2> out;
     const VectorBarSource bars = HighLowClose({{10, 8, 10}, {10, 8, 8}, {10, 8, 9}, {10, 8, 10}}, {0, 100, 200, 50});
     BarRange range(bars);

@@ -1,0 +1,121 @@
+// Indicator routines over 20,000 bars: a full computation and the cost of
+// bringing a computed series up to date after one bar was appended.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "indicators/IndicatorEngine.h"
+#include "indicators/RoutineTable.h"
+
+namespace {
+
+using namespace orva::indicators;
+
+constexpr std::size_t kBars = 20000;
+
+std::vector<BarValues> MakeBars(std::size_t n) {
+    std::vector<BarValues> bars;
+    std::uint64_t state = 88172645463325252ULL;
+    auto next = [&]() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return double(state % 1000000) / 1000000.0;
+    };
+    double close = 100.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        close = std::max(1.0, close + (next() - 0.5) * 2.0);
+        const double open = close + (next() - 0.5);
+        BarValues b;
+        b.date = 20000101 + std::int32_t(i);
+        b.open = float(open);
+        b.close = float(close);
+        b.high = float(std::max(open, close) + next());
+        b.low = float(std::min(open, close) - next());
+        b.volume = float(1000 + int(next() * 5000));
+        b.openInterest = 10000.0f;
+        bars.push_back(b);
+    }
+    return bars;
+}
+
+const VectorBarSource& AllBars() {
+    static const VectorBarSource bars(MakeBars(kBars));
+    return bars;
+}
+const VectorBarSource& AllButLast() {
+    static const VectorBarSource bars(MakeBars(kBars - 1));
+    return bars;
+}
+
+void Full(benchmark::State& state, const RoutineEntry* r) {
+    IndicatorEngine engine;
+    for (auto _ : state) {
+        auto run = r->make();
+        SignalSlots slots(kBars);
+        run->Compute(engine, AllBars(), slots);
+        benchmark::DoNotOptimize(run);
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kBars));
+}
+
+// Each iteration computes the series over all bars and cuts the last one off
+// again (not timed: the vectors keep their capacity, as a chart's series do
+// once grown), then brings it up to date with the last bar appended (timed).
+void AppendOne(benchmark::State& state, const RoutineEntry* r) {
+    IndicatorEngine engine;
+    std::unique_ptr<RoutineRun> run;
+    SignalSlots slots;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run = r->make();
+        slots.assign(kBars, SignalFlags{});
+        run->Compute(engine, AllBars(), slots);
+        run->Compute(engine, AllButLast(), slots);
+        state.ResumeTiming();
+        run->Compute(engine, AllBars(), slots);
+        benchmark::DoNotOptimize(run);
+    }
+}
+
+// Every routine of the table from scratch, sharing one slot vector as a chart does.
+void EveryRoutine(benchmark::State& state) {
+    IndicatorEngine engine;
+    SignalSlots slots(kBars);
+    for (auto _ : state) {
+        for (const RoutineEntry& r : Routines()) {
+            auto run = r.make();
+            run->Compute(engine, AllBars(), slots);
+            benchmark::DoNotOptimize(run);
+        }
+    }
+}
+BENCHMARK(EveryRoutine)->Unit(benchmark::kMillisecond);
+
+void SimpleMovingAverage(benchmark::State& state) {
+    IndicatorEngine engine;
+    for (auto _ : state) {
+        Series out;
+        engine.ComputeMovingAverage(AllBars(), out, 50, ma_type::kSimple, price_field::kClose);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kBars));
+}
+BENCHMARK(SimpleMovingAverage);
+
+const bool registered = [] {
+    for (const RoutineEntry& r : Routines()) {
+        benchmark::RegisterBenchmark(("Full/" + std::string(r.name)).c_str(), Full, &r)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("AppendOne/" + std::string(r.name)).c_str(), AppendOne, &r)
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(200);  // each iteration sets up two full computations untimed
+    }
+    return true;
+}();
+
+}  // namespace
