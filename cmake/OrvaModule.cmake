@@ -4,6 +4,9 @@
 #   *_test.cpp and *_fuzz.cpp to the core library, and builds the folder's
 #   *_test.cpp files into one test program <name>_tests run by CTest.
 # orva_tests(<name> <libs...>) builds the folder's tests against other libraries.
+# orva_ui_module(<name>)  adds the calling folder's sources (as above) to the
+#   user-interface library orva_ui (wxWidgets), and builds its *_test.cpp files
+#   into <name>_tests, which CTest runs on a virtual display (xvfb-run).
 
 function(orva_collect_sources out)
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -37,4 +40,36 @@ function(orva_core_module name)
     target_sources(orva_core PRIVATE ${srcs})
   endif()
   orva_tests(${name} orva_core)
+endfunction()
+
+# Tests of the user interface: a wx application is started before the tests
+# (testsupport/WxTestMain.cpp); CTest runs them on a private virtual display
+# through xvfb-run when it is installed. Without any display the program
+# reports the tests as skipped (exit code 77).
+function(orva_ui_tests name)
+  if(NOT ORVA_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT tests)
+    return()
+  endif()
+  add_executable(${name}_tests ${tests})
+  target_link_libraries(${name}_tests PRIVATE orva_ui orva_ui_testmain orva_testsupport GTest::gtest GTest::gmock)
+  if(ORVA_XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${ORVA_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+             $<TARGET_FILE:${name}_tests> --gtest_brief=1)
+  else()
+    add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
+  endif()
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77
+    ENVIRONMENT "ORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/testsupport/lsan-ui.supp")
+endfunction()
+
+function(orva_ui_module name)
+  orva_collect_sources(srcs)
+  if(srcs)
+    target_sources(orva_ui PRIVATE ${srcs})
+  endif()
+  orva_ui_tests(${name})
 endfunction()

@@ -21,6 +21,12 @@ Pen Pen::Solid(Color color, int width, PenCap cap) {
     return Pen{kPenStyleSolid, width, color, cap};
 }
 
+Pen Pen::Cosmetic(int style, Color color) {
+    Pen pen = FromStyleWord(static_cast<std::uint32_t>(style), 1, color);
+    pen.cosmetic = true;
+    return pen;
+}
+
 Pen Pen::FromStyleWord(std::uint32_t styleWord, int width, Color color) {
     Pen pen;
     const std::uint32_t number = styleWord & kPenStyleMask;

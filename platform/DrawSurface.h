@@ -87,17 +87,22 @@ constexpr std::uint32_t kPenEndCapMask = 0xF00;
 
 enum class PenCap { Round, Square, Flat };
 
-/// A pen: style number, width in pixels, colour and end cap.
+/// A pen: style number, width in pixels, colour and end cap. Dashes scale
+/// with the width (geometric pens); a cosmetic pen is one pixel wide with
+/// fixed, longer dashes.
 struct Pen {
     int style = kPenStyleSolid;
     int width = 1;  ///< a width below 1 draws one pixel wide
     Color color = 0;
     PenCap cap = PenCap::Round;
+    bool cosmetic = false;
 
     bool Visible() const { return style != kPenStyleNull; }
     bool operator==(const Pen&) const = default;
 
     static Pen Solid(Color color, int width = 1, PenCap cap = PenCap::Round);
+    /// A one-pixel pen of a style number with the fixed dashes of cosmetic pens.
+    static Pen Cosmetic(int style, Color color);
     /// A pen from a combined style word (style number and end-cap bits); a
     /// style number outside 0 to 6 counts as solid.
     static Pen FromStyleWord(std::uint32_t styleWord, int width, Color color);

@@ -277,6 +277,10 @@ TEST(DrawSurfaceTypes, PenFromStyleWord) {
     record.color = MakeColor(1, 2, 3);
     EXPECT_EQ(Pen::FromRecord(record, PenCap::Flat), (Pen{kPenStyleDot, 4, MakeColor(1, 2, 3), PenCap::Flat}));
     EXPECT_FALSE((Pen{kPenStyleNull, 1, 0}).Visible());
+    const Pen cosmetic = Pen::Cosmetic(kPenStyleDot, 0xFF);
+    EXPECT_TRUE(cosmetic.cosmetic);
+    EXPECT_EQ(cosmetic.style, kPenStyleDot);
+    EXPECT_EQ(cosmetic.width, 1);
 }
 
 TEST(DrawSurfaceTypes, ClipRegionContainsPixelCentres) {

@@ -1,0 +1,498 @@
+#include "platform/wx/WxSurface.h"
+
+#include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/region.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+
+namespace orva::platform {
+
+namespace {
+
+wxColour ToWx(Color c) {
+    return wxColour(static_cast<unsigned char>(ColorRed(c)), static_cast<unsigned char>(ColorGreen(c)),
+                    static_cast<unsigned char>(ColorBlue(c)));
+}
+
+wxString ToWx(std::string_view utf8) { return wxString::FromUTF8(utf8.data(), utf8.size()); }
+
+int StrokeWidth(const Pen& pen) { return pen.cosmetic ? 1 : std::max(pen.width, 1); }
+
+// Half a pixel for odd widths puts a line on pixel centres.
+double HalfOffset(const Pen& pen) { return (StrokeWidth(pen) % 2) == 1 ? 0.5 : 0.0; }
+
+// Dash patterns in units of the pen width, as geometric pens have them:
+// dash, dot, dash-dot, dash-dot-dot; cosmetic pens use longer ones.
+const wxDash kDash[] = {3, 1};
+const wxDash kDot[] = {1, 1};
+const wxDash kDashDot[] = {3, 1, 1, 1};
+const wxDash kDashDotDot[] = {3, 1, 1, 1, 1, 1};
+const wxDash kCosmeticDash[] = {18, 6};
+const wxDash kCosmeticDot[] = {3, 3};
+const wxDash kCosmeticDashDot[] = {9, 6, 3, 6};
+const wxDash kCosmeticDashDotDot[] = {9, 3, 3, 3, 3, 3};
+
+// The dash pattern of a pen (empty for solid lines).
+std::span<const wxDash> DashPattern(const Pen& pen) {
+    switch (pen.style) {
+        case kPenStyleDash: return pen.cosmetic ? std::span<const wxDash>(kCosmeticDash) : kDash;
+        case kPenStyleDot: return pen.cosmetic ? std::span<const wxDash>(kCosmeticDot) : kDot;
+        case kPenStyleDashDot: return pen.cosmetic ? std::span<const wxDash>(kCosmeticDashDot) : kDashDot;
+        case kPenStyleDashDotDot: return pen.cosmetic ? std::span<const wxDash>(kCosmeticDashDotDot) : kDashDotDot;
+        default: return {};
+    }
+}
+
+}  // namespace
+
+struct WxSurface::Impl {
+    wxDC* dc = nullptr;  ///< null when drawing straight on a graphics context
+    Options options;
+    wxGraphicsContext* gc = nullptr;
+    std::unique_ptr<wxGraphicsContext> ownedGc;
+    bool previousOffset = false;
+    wxAntialiasMode previousAntialias = wxANTIALIAS_DEFAULT;
+
+    // Lines collected in one pen: solid horizontal and vertical lines as
+    // pixel-aligned rectangles to fill (exact whatever the anti-aliasing),
+    // the rest as a path to stroke.
+    wxGraphicsPath pending;
+    wxGraphicsPath pendingBoxes;
+    bool hasPending = false;
+    bool hasBoxes = false;
+    Pen pendingPen;
+
+    // The wx font of the last font record asked for.
+    bool hasFont = false;
+    orva::settings::LogFont fontKey;
+    int fontPpi = 0;
+    wxFont font;
+
+    Impl(wxDC* d, const Options& o) : dc(d), options(o) {}
+
+    void Begin() {
+        if (!gc) return;
+        previousOffset = gc->OffsetEnabled();
+        previousAntialias = gc->GetAntialiasMode();
+        // Outer level: what the context had. Inner level: our clip region.
+        gc->PushState();
+        gc->DisableOffset();
+        gc->SetAntialiasMode(options.antialias ? wxANTIALIAS_DEFAULT : wxANTIALIAS_NONE);
+        gc->PushState();
+        pending = gc->CreatePath();
+        pendingBoxes = gc->CreatePath();
+    }
+
+    // Adds a solid horizontal or vertical line from a to b (along the axis)
+    // at `across` as a rectangle.
+    void AddAxisLine(const Pen& pen, bool horizontal, int a, int b, int across) {
+        const int width = StrokeWidth(pen);
+        const int near = across - (width - (width % 2)) / 2;  // edge of the covered band
+        const int lo = std::min(a, b);
+        const int len = std::abs(b - a);
+        if (horizontal) {
+            pendingBoxes.AddRectangle(lo, near, len, width);
+        } else {
+            pendingBoxes.AddRectangle(near, lo, width, len);
+        }
+        hasBoxes = true;
+    }
+
+    // crispEnds: a 1-pixel line ends on the pixel edge even with round caps.
+    // Joins are round only for wide round-capped pens of open lines; outlines
+    // of shapes keep square corners.
+    wxGraphicsPen MakePen(const Pen& pen, bool crispEnds, bool shape = false) const {
+        const int width = StrokeWidth(pen);
+        wxGraphicsPenInfo info(ToWx(pen.color), width, wxPENSTYLE_SOLID);
+        switch (pen.cap) {
+            case PenCap::Round: info.Cap(crispEnds && width <= 1 ? wxCAP_BUTT : wxCAP_ROUND); break;
+            case PenCap::Square: info.Cap(wxCAP_PROJECTING); break;
+            case PenCap::Flat: info.Cap(wxCAP_BUTT); break;
+        }
+        info.Join(!shape && pen.cap == PenCap::Round && width > 1 ? wxJOIN_ROUND : wxJOIN_MITER);
+        const std::span<const wxDash> pattern = DashPattern(pen);
+        if (!pattern.empty()) {
+            info.Style(wxPENSTYLE_USER_DASH).Dashes(static_cast<int>(pattern.size()), pattern.data());
+        }
+        return gc->CreatePen(info);
+    }
+
+    const wxFont& FontFor(const orva::settings::LogFont& record, int ppiY) {
+        if (hasFont && fontPpi == ppiY && record == fontKey) return font;
+        wxFontInfo info(wxSize(0, FontPixelHeight(record, ppiY)));
+        const std::wstring face = record.FaceName();
+        if (!face.empty()) info.FaceName(wxString(face.c_str()));
+        info.Weight(record.weight <= 0 ? wxFONTWEIGHT_NORMAL : std::clamp<int>(record.weight, 1, 1000));
+        info.Italic(record.italic != 0).Underlined(record.underline != 0).Strikethrough(record.strikeOut != 0);
+        font = wxFont(info);
+        fontKey = record;
+        fontPpi = ppiY;
+        hasFont = true;
+        return font;
+    }
+};
+
+WxSurface::WxSurface(wxDC& dc) : WxSurface(dc, Options{}) {}
+
+WxSurface::WxSurface(wxDC& dc, const Options& options) : impl_(std::make_unique<Impl>(&dc, options)) {
+    Impl& d = *impl_;
+    d.gc = dc.GetGraphicsContext();
+    if (!d.gc) {
+        d.ownedGc.reset(wxGraphicsContext::CreateFromUnknownDC(dc));
+        d.gc = d.ownedGc.get();
+    }
+    d.Begin();
+}
+
+WxSurface::WxSurface(wxGraphicsContext& gc, const Options& options)
+    : impl_(std::make_unique<Impl>(nullptr, options)) {
+    impl_->gc = &gc;
+    impl_->Begin();
+}
+
+WxSurface::~WxSurface() {
+    Impl& d = *impl_;
+    if (!d.gc) return;
+    Flush();
+    d.gc->PopState();
+    d.gc->PopState();
+    d.gc->SetAntialiasMode(d.previousAntialias);
+    d.gc->EnableOffset(d.previousOffset);
+    if (d.dc && !d.ownedGc) {
+        // The DC draws with its own context again: give it back its pen,
+        // brush and font.
+        d.gc->SetPen(d.dc->GetPen());
+        d.gc->SetBrush(d.dc->GetBrush());
+        if (d.dc->GetFont().IsOk()) d.gc->SetFont(d.dc->GetFont(), d.dc->GetTextForeground());
+    }
+}
+
+void WxSurface::Flush() {
+    Impl& d = *impl_;
+    if (!d.gc) return;
+    if (d.hasBoxes) {
+        d.gc->SetPen(wxNullGraphicsPen);
+        d.gc->SetBrush(d.gc->CreateBrush(wxBrush(ToWx(d.pendingPen.color))));
+        d.gc->FillPath(d.pendingBoxes, wxWINDING_RULE);
+        d.pendingBoxes = d.gc->CreatePath();
+        d.hasBoxes = false;
+    }
+    if (d.hasPending) {
+        d.gc->SetPen(d.MakePen(d.pendingPen, true));
+        d.gc->StrokePath(d.pending);
+        d.pending = d.gc->CreatePath();
+        d.hasPending = false;
+    }
+}
+
+void WxSurface::DoDrawSegments(std::span<const Segment> segments) {
+    Impl& d = *impl_;
+    const Pen& pen = CurrentState().pen;
+    if (!d.gc || !pen.Visible()) return;
+    if ((d.hasPending || d.hasBoxes) && !(d.pendingPen == pen)) Flush();
+    d.pendingPen = pen;
+    const double half = HalfOffset(pen);
+    // Horizontal and vertical lines with flat ends (1-pixel round ends count
+    // as flat) cover whole pixels from the start up to the end point, which
+    // they leave out; slanted lines run between pixel centres.
+    const bool flatEnds = pen.cap == PenCap::Flat || (pen.cap == PenCap::Round && StrokeWidth(pen) <= 1);
+    const bool solid = DashPattern(pen).empty();
+    for (const Segment& s : segments) {
+        if (s.from == s.to) continue;
+        const bool horizontal = s.from.y == s.to.y;
+        const bool vertical = s.from.x == s.to.x;
+        if (flatEnds && solid && horizontal) {
+            d.AddAxisLine(pen, true, s.from.x, s.to.x, s.from.y);
+        } else if (flatEnds && solid && vertical) {
+            d.AddAxisLine(pen, false, s.from.y, s.to.y, s.from.x);
+        } else {
+            const double dx = flatEnds && horizontal ? 0.0 : half;
+            const double dy = flatEnds && vertical ? 0.0 : half;
+            d.pending.MoveToPoint(s.from.x + dx, s.from.y + dy);
+            d.pending.AddLineToPoint(s.to.x + dx, s.to.y + dy);
+            d.hasPending = true;
+        }
+    }
+}
+
+void WxSurface::Polyline(std::span<const Point> points) {
+    Impl& d = *impl_;
+    const Pen& pen = CurrentState().pen;
+    if (!d.gc || points.size() < 2 || !pen.Visible()) return;
+    Flush();
+    const double half = HalfOffset(pen);
+    wxGraphicsPath path = d.gc->CreatePath();
+    path.MoveToPoint(points[0].x + half, points[0].y + half);
+    for (std::size_t i = 1; i < points.size(); ++i) path.AddLineToPoint(points[i].x + half, points[i].y + half);
+    d.gc->SetPen(d.MakePen(pen, true));
+    d.gc->StrokePath(path);
+}
+
+void WxSurface::Arc(const Rect& bounds, Point start, Point end) {
+    Impl& d = *impl_;
+    const Pen& pen = CurrentState().pen;
+    const Rect r = bounds.Normalized();
+    if (!d.gc || !pen.Visible() || r.IsEmpty()) return;
+    Flush();
+    const double half = HalfOffset(pen);
+    const double a = (r.Width() - 1) / 2.0;
+    const double b = (r.Height() - 1) / 2.0;
+    const double cx = r.left + half + a;
+    const double cy = r.top + half + b;
+    // The ellipse angle where the ray from the centre towards p meets it;
+    // angles grow counter-clockwise on the screen (y down).
+    auto angleOf = [&](Point p) {
+        const double ux = p.x - (r.left + r.right) / 2.0;
+        const double uy = (r.top + r.bottom) / 2.0 - p.y;
+        return std::atan2(a * uy, b * ux);
+    };
+    const double from = angleOf(start);
+    double sweep = angleOf(end) - from;
+    if (sweep <= 0) sweep += 2 * std::numbers::pi;
+    const int steps = std::clamp(static_cast<int>(sweep * std::max(a, b) / 2.0), 8, 720);
+    wxGraphicsPath path = d.gc->CreatePath();
+    for (int i = 0; i <= steps; ++i) {
+        const double t = from + sweep * i / steps;
+        const double x = cx + a * std::cos(t);
+        const double y = cy - b * std::sin(t);
+        if (i == 0) {
+            path.MoveToPoint(x, y);
+        } else {
+            path.AddLineToPoint(x, y);
+        }
+    }
+    d.gc->SetPen(d.MakePen(pen, true));
+    d.gc->StrokePath(path);
+}
+
+void WxSurface::PolyBezier(std::span<const Point> points) {
+    Impl& d = *impl_;
+    const Pen& pen = CurrentState().pen;
+    if (!d.gc || points.size() < 4 || !pen.Visible()) return;
+    Flush();
+    const double h = HalfOffset(pen);
+    wxGraphicsPath path = d.gc->CreatePath();
+    path.MoveToPoint(points[0].x + h, points[0].y + h);
+    for (std::size_t i = 1; i + 2 < points.size(); i += 3) {
+        path.AddCurveToPoint(points[i].x + h, points[i].y + h, points[i + 1].x + h, points[i + 1].y + h,
+                             points[i + 2].x + h, points[i + 2].y + h);
+    }
+    d.gc->SetPen(d.MakePen(pen, true));
+    d.gc->StrokePath(path);
+}
+
+void WxSurface::Polygon(std::span<const Point> points, FillMode mode) {
+    Impl& d = *impl_;
+    if (!d.gc || points.size() < 2) return;
+    Flush();
+    const State& state = CurrentState();
+    const wxPolygonFillMode fill = mode == FillMode::Winding ? wxWINDING_RULE : wxODDEVEN_RULE;
+    if (!state.brush.hollow && points.size() >= 3) {
+        wxGraphicsPath area = d.gc->CreatePath();
+        area.MoveToPoint(points[0].x, points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i) area.AddLineToPoint(points[i].x, points[i].y);
+        area.CloseSubpath();
+        d.gc->SetBrush(d.gc->CreateBrush(wxBrush(ToWx(state.brush.color))));
+        d.gc->FillPath(area, fill);
+    }
+    if (state.pen.Visible()) {
+        const double h = HalfOffset(state.pen);
+        wxGraphicsPath outline = d.gc->CreatePath();
+        outline.MoveToPoint(points[0].x + h, points[0].y + h);
+        for (std::size_t i = 1; i < points.size(); ++i) outline.AddLineToPoint(points[i].x + h, points[i].y + h);
+        outline.CloseSubpath();
+        d.gc->SetPen(d.MakePen(state.pen, false, true));
+        d.gc->StrokePath(outline);
+    }
+}
+
+void WxSurface::Rectangle(const Rect& rect) {
+    Impl& d = *impl_;
+    const Rect r = rect.Normalized();
+    if (!d.gc || r.IsEmpty()) return;
+    Flush();
+    const State& state = CurrentState();
+    if (!state.brush.hollow) {
+        d.gc->SetPen(wxNullGraphicsPen);
+        d.gc->SetBrush(d.gc->CreateBrush(wxBrush(ToWx(state.brush.color))));
+        d.gc->DrawRectangle(r.left, r.top, r.Width(), r.Height());
+    }
+    if (state.pen.Visible()) {
+        // The outline runs through the centres of the rectangle's edge pixels;
+        // an inside-frame pen keeps its whole width inside.
+        const int width = StrokeWidth(state.pen);
+        const double inset = state.pen.style == kPenStyleInsideFrame ? (width - 1) / 2.0 : 0.0;
+        const double h = HalfOffset(state.pen);
+        d.gc->SetBrush(wxNullGraphicsBrush);
+        d.gc->SetPen(d.MakePen(state.pen, false, true));
+        d.gc->DrawRectangle(r.left + h + inset, r.top + h + inset, std::max(0.0, r.Width() - 1 - 2 * inset),
+                            std::max(0.0, r.Height() - 1 - 2 * inset));
+    }
+}
+
+void WxSurface::Ellipse(const Rect& bounds) {
+    Impl& d = *impl_;
+    const Rect r = bounds.Normalized();
+    if (!d.gc || r.IsEmpty()) return;
+    Flush();
+    const State& state = CurrentState();
+    if (!state.brush.hollow) {
+        d.gc->SetPen(wxNullGraphicsPen);
+        d.gc->SetBrush(d.gc->CreateBrush(wxBrush(ToWx(state.brush.color))));
+        d.gc->DrawEllipse(r.left, r.top, r.Width(), r.Height());
+    }
+    if (state.pen.Visible()) {
+        const int width = StrokeWidth(state.pen);
+        const double inset = state.pen.style == kPenStyleInsideFrame ? (width - 1) / 2.0 : 0.0;
+        const double h = HalfOffset(state.pen);
+        d.gc->SetBrush(wxNullGraphicsBrush);
+        d.gc->SetPen(d.MakePen(state.pen, false, true));
+        d.gc->DrawEllipse(r.left + h + inset, r.top + h + inset, std::max(0.0, r.Width() - 1 - 2 * inset),
+                          std::max(0.0, r.Height() - 1 - 2 * inset));
+    }
+}
+
+void WxSurface::FillRect(const Rect& rect, Color color) {
+    Impl& d = *impl_;
+    const Rect r = rect.Normalized();
+    if (!d.gc || r.IsEmpty()) return;
+    Flush();
+    d.gc->SetPen(wxNullGraphicsPen);
+    d.gc->SetBrush(d.gc->CreateBrush(wxBrush(ToWx(color))));
+    d.gc->DrawRectangle(r.left, r.top, r.Width(), r.Height());
+}
+
+void WxSurface::GradientFillVertical(const Rect& rect, Color top, Color bottom) {
+    Impl& d = *impl_;
+    const Rect r = rect.Normalized();
+    if (!d.gc || r.IsEmpty()) return;
+    Flush();
+    // The colours sit on the centres of the first and the last row.
+    d.gc->SetPen(wxNullGraphicsPen);
+    d.gc->SetBrush(d.gc->CreateLinearGradientBrush(r.left, r.top + 0.5, r.left, r.bottom - 0.5, ToWx(top),
+                                                   ToWx(bottom)));
+    d.gc->DrawRectangle(r.left, r.top, r.Width(), r.Height());
+}
+
+void WxSurface::StretchImage(const RgbaImage& image, const Rect& dest) {
+    Impl& d = *impl_;
+    const Rect r = dest.Normalized();
+    if (!d.gc || !image.IsValid() || r.IsEmpty()) return;
+    Flush();
+    // Scaled here to the destination size: nearest pixels when enlarging,
+    // as the bitmap copy of a device context does, averaged when shrinking.
+    wxImage wxImg(image.width, image.height, false);
+    wxImg.InitAlpha();
+    unsigned char* rgb = wxImg.GetData();
+    unsigned char* alpha = wxImg.GetAlpha();
+    const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
+    for (std::size_t i = 0; i < count; ++i) {
+        rgb[3 * i] = image.pixels[4 * i];
+        rgb[3 * i + 1] = image.pixels[4 * i + 1];
+        rgb[3 * i + 2] = image.pixels[4 * i + 2];
+        alpha[i] = image.pixels[4 * i + 3];
+    }
+    if (r.Width() != image.width || r.Height() != image.height) {
+        const bool shrinking = r.Width() < image.width || r.Height() < image.height;
+        wxImg.Rescale(r.Width(), r.Height(), shrinking ? wxIMAGE_QUALITY_BOX_AVERAGE : wxIMAGE_QUALITY_NEAREST);
+    }
+    const wxGraphicsBitmap bitmap = d.gc->CreateBitmapFromImage(wxImg);
+    d.gc->DrawBitmap(bitmap, r.left, r.top, r.Width(), r.Height());
+}
+
+void WxSurface::TextOut(int x, int y, std::string_view utf8) {
+    DoDrawTextLine(x, y, utf8, nullptr, Rect{}, 0);
+}
+
+void WxSurface::DoDrawTextLine(int x, int y, std::string_view utf8, const Rect* clip, const Rect& /*rect*/,
+                               unsigned /*format*/) {
+    Impl& d = *impl_;
+    if (!d.gc || utf8.empty()) return;
+    Flush();
+    const State& state = CurrentState();
+    const wxString text = ToWx(utf8);
+    d.gc->SetFont(d.FontFor(state.font, PixelsPerInch().cy), ToWx(state.textColor));
+    if (clip) {
+        d.gc->PushState();
+        d.gc->Clip(clip->left, clip->top, clip->Width(), clip->Height());
+    }
+    if (state.backgroundMode == BackgroundMode::Opaque) {
+        wxDouble w = 0;
+        wxDouble h = 0;
+        d.gc->GetTextExtent(text, &w, &h);
+        d.gc->SetPen(wxNullGraphicsPen);
+        d.gc->SetBrush(d.gc->CreateBrush(wxBrush(ToWx(state.backgroundColor))));
+        d.gc->DrawRectangle(x, y, std::ceil(w), std::ceil(h));
+    }
+    if (state.font.escapement != 0) {
+        d.gc->DrawText(text, x, y, state.font.escapement / 10.0 * std::numbers::pi / 180.0);
+    } else {
+        d.gc->DrawText(text, x, y);
+    }
+    if (clip) d.gc->PopState();
+}
+
+Size WxSurface::TextExtent(std::string_view utf8) const {
+    Impl& d = *impl_;
+    if (!d.gc) return Size{};
+    d.gc->SetFont(d.FontFor(CurrentState().font, PixelsPerInch().cy), *wxBLACK);
+    if (utf8.empty()) return Size{0, TextHeight()};
+    wxDouble w = 0;
+    wxDouble h = 0;
+    d.gc->GetTextExtent(ToWx(utf8), &w, &h);
+    return Size{static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
+}
+
+int WxSurface::TextHeight() const {
+    Impl& d = *impl_;
+    if (!d.gc) return 0;
+    d.gc->SetFont(d.FontFor(CurrentState().font, PixelsPerInch().cy), *wxBLACK);
+    wxDouble w = 0;
+    wxDouble h = 0;
+    d.gc->GetTextExtent(wxS("Mg"), &w, &h);
+    return static_cast<int>(std::ceil(h));
+}
+
+Size WxSurface::PixelsPerInch() const {
+    const Impl& d = *impl_;
+    if (d.options.pixelsPerInch.cx > 0 && d.options.pixelsPerInch.cy > 0) return d.options.pixelsPerInch;
+    if (d.options.printing && d.dc) {
+        const wxSize ppi = d.dc->GetPPI();
+        if (ppi.x > 0 && ppi.y > 0) return Size{ppi.x, ppi.y};
+    }
+    return Size{96, 96};
+}
+
+bool WxSurface::IsPrinting() const { return impl_->options.printing; }
+
+void WxSurface::ClipChanged() {
+    Impl& d = *impl_;
+    if (!d.gc) return;
+    Flush();
+    d.gc->PopState();
+    d.gc->PushState();
+    const auto& clip = CurrentState().clip;
+    if (!clip) return;
+    if (!clip->isPolygon) {
+        d.gc->Clip(clip->rect.left, clip->rect.top, clip->rect.Width(), clip->rect.Height());
+        return;
+    }
+    if (clip->polygon.size() < 3) {
+        d.gc->Clip(0, 0, 0, 0);
+        return;
+    }
+    std::vector<wxPoint> points;
+    points.reserve(clip->polygon.size());
+    for (const Point& p : clip->polygon) points.emplace_back(p.x, p.y);
+    const wxRegion region(points.size(), points.data(),
+                          clip->fillMode == FillMode::Winding ? wxWINDING_RULE : wxODDEVEN_RULE);
+    d.gc->Clip(region);
+}
+
+}  // namespace orva::platform

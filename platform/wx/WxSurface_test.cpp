@@ -1,0 +1,380 @@
+// Real pixels: the wx drawing surface draws onto a bitmap through a memory DC
+// and the test reads the bitmap back.
+#include "platform/wx/WxSurface.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace orva::platform {
+namespace {
+
+constexpr Color kWhite = 0xFFFFFF;
+constexpr Color kBlack = 0x000000;
+const Color kRed = MakeColor(255, 0, 0);
+const Color kGreen = MakeColor(0, 255, 0);
+const Color kBlue = MakeColor(0, 0, 255);
+
+// A white bitmap drawn on through a WxSurface, then read back.
+class Canvas {
+public:
+    Canvas(int width, int height, const std::function<void(WxSurface&)>& draw, bool antialias = true) {
+        wxBitmap bitmap(width, height, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            WxSurface::Options options;
+            options.antialias = antialias;
+            WxSurface surface(dc, options);
+            draw(surface);
+        }
+        image_ = bitmap.ConvertToImage();
+    }
+
+    Color At(int x, int y) const {
+        return MakeColor(image_.GetRed(x, y), image_.GetGreen(x, y), image_.GetBlue(x, y));
+    }
+    int Width() const { return image_.GetWidth(); }
+    int Height() const { return image_.GetHeight(); }
+    /// The rows (or columns) in which some pixel differs from white.
+    std::vector<int> InkedRows() const {
+        std::vector<int> rows;
+        for (int y = 0; y < Height(); ++y) {
+            for (int x = 0; x < Width(); ++x) {
+                if (At(x, y) != kWhite) {
+                    rows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    }
+    std::vector<int> InkedColumns() const {
+        std::vector<int> columns;
+        for (int x = 0; x < Width(); ++x) {
+            for (int y = 0; y < Height(); ++y) {
+                if (At(x, y) != kWhite) {
+                    columns.push_back(x);
+                    break;
+                }
+            }
+        }
+        return columns;
+    }
+    /// The bounding box of every non-white pixel (empty when none).
+    Rect InkBox() const {
+        Rect box{Width(), Height(), 0, 0};
+        for (int y = 0; y < Height(); ++y) {
+            for (int x = 0; x < Width(); ++x) {
+                if (At(x, y) == kWhite) continue;
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+        }
+        return box.IsEmpty() ? Rect{} : box;
+    }
+
+private:
+    wxImage image_;
+};
+
+std::string Hex(Color c) {
+    std::ostringstream out;
+    out << std::hex << c;
+    return out.str();
+}
+
+bool Near(Color a, Color b, int tolerance) {
+    return std::abs(ColorRed(a) - ColorRed(b)) <= tolerance && std::abs(ColorGreen(a) - ColorGreen(b)) <= tolerance &&
+           std::abs(ColorBlue(a) - ColorBlue(b)) <= tolerance;
+}
+
+std::vector<int> Range(int from, int to) {
+    std::vector<int> v;
+    for (int i = from; i < to; ++i) v.push_back(i);
+    return v;
+}
+
+TEST(WxSurface, OnePixelLinesCoverExactlyOneRowOrColumn) {
+    for (const bool antialias : {true, false}) {
+        SCOPED_TRACE(antialias ? "anti-aliased" : "aliased");
+        Canvas horizontal(80, 40, [](WxSurface& s) {
+            s.SelectPen(Pen::Solid(kBlack));
+            s.Line({10, 20}, {50, 20});
+        }, antialias);
+        EXPECT_EQ(horizontal.InkedRows(), std::vector<int>{20});
+        EXPECT_EQ(horizontal.InkedColumns(), Range(10, 50)) << "the end point is not drawn";
+        for (int x = 10; x < 50; ++x) ASSERT_EQ(horizontal.At(x, 20), kBlack) << x;
+
+        Canvas vertical(40, 80, [](WxSurface& s) {
+            s.SelectPen(Pen::Solid(kBlack, 1, PenCap::Flat));
+            s.MoveTo(7, 5);
+            s.LineTo(7, 60);
+        }, antialias);
+        EXPECT_EQ(vertical.InkedColumns(), std::vector<int>{7});
+        EXPECT_EQ(vertical.InkedRows(), Range(5, 60));
+        for (int y = 5; y < 60; ++y) ASSERT_EQ(vertical.At(7, y), kBlack) << y;
+    }
+}
+
+TEST(WxSurface, BatchedLinesKeepTheirPens) {
+    // Lines in alternating pens, some through DrawSegments: each keeps its colour.
+    Canvas c(60, 40, [](WxSurface& s) {
+        s.SelectPen(Pen::Solid(kRed));
+        s.Line({0, 5}, {60, 5});
+        s.Line({0, 7}, {60, 7});
+        s.SelectPen(Pen::Solid(kBlue));
+        const Segment segments[] = {{{0, 10}, {60, 10}}, {{30, 15}, {30, 40}}};
+        s.DrawSegments(segments);
+        s.SelectPen(Pen::Solid(kRed));
+        s.Line({0, 12}, {60, 12});
+        s.SelectPen(Pen{kPenStyleNull, 1, kGreen});
+        s.Line({0, 20}, {20, 20});
+    });
+    EXPECT_EQ(c.At(40, 5), kRed);
+    EXPECT_EQ(c.At(40, 7), kRed);
+    EXPECT_EQ(c.At(40, 10), kBlue);
+    EXPECT_EQ(c.At(30, 30), kBlue);
+    EXPECT_EQ(c.At(40, 12), kRed);
+    EXPECT_EQ(c.At(10, 20), kWhite) << "a hidden pen draws nothing";
+    EXPECT_EQ(c.InkedRows().front(), 5);
+}
+
+TEST(WxSurface, WidePensAndDashes) {
+    Canvas c(100, 40, [](WxSurface& s) {
+        s.SelectPen(Pen::Solid(kBlack, 3, PenCap::Flat));
+        s.Line({10, 10}, {90, 10});
+        s.SelectPen(Pen{kPenStyleDot, 1, kBlack, PenCap::Flat});
+        s.Line({0, 30}, {100, 30});
+        s.SelectPen(Pen::Cosmetic(kPenStyleDash, kBlack));
+        s.Line({0, 35}, {48, 35});
+        s.SelectPen(Pen{kPenStyleDash, 2, kBlack});
+        s.Line({5, 20}, {95, 38});
+    });
+    for (int y : {9, 10, 11}) EXPECT_EQ(c.At(50, y), kBlack) << y;
+    EXPECT_EQ(c.At(50, 8), kWhite);
+    EXPECT_EQ(c.At(50, 12), kWhite);
+    int inked = 0;
+    for (int x = 0; x < 100; ++x) inked += c.At(x, 30) != kWhite;
+    EXPECT_GT(inked, 20);
+    EXPECT_LT(inked, 80) << "a dotted line leaves gaps";
+    EXPECT_EQ(c.At(0, 30), kBlack);
+    EXPECT_EQ(c.At(1, 30), kWhite) << "geometric dots are as long as the pen is wide";
+    // Cosmetic dashes: 18 on, 6 off, 18 on.
+    for (int x = 0; x < 18; ++x) EXPECT_EQ(c.At(x, 35), kBlack) << x;
+    for (int x = 18; x < 24; ++x) EXPECT_EQ(c.At(x, 35), kWhite) << x;
+    for (int x = 24; x < 42; ++x) EXPECT_EQ(c.At(x, 35), kBlack) << x;
+    EXPECT_EQ(c.At(47, 35), kWhite);
+}
+
+TEST(WxSurface, FilledAndOutlinedRectangles) {
+    Canvas c(60, 40, [](WxSurface& s) {
+        s.FillRect(Rect{5, 5, 25, 15}, kRed);
+        s.SelectPen(Pen::Solid(kBlue));
+        s.SelectBrush(Brush::Solid(kGreen));
+        s.Rectangle(Rect{30, 10, 50, 30});
+        s.SelectBrush(Brush::Hollow());
+        s.Rectangle(Rect{2, 20, 12, 30});
+    });
+    for (int y = 5; y < 15; ++y) {
+        for (int x = 5; x < 25; ++x) ASSERT_EQ(c.At(x, y), kRed) << x << "," << y;
+    }
+    EXPECT_EQ(c.At(25, 10), kWhite);
+    EXPECT_EQ(c.At(4, 10), kWhite);
+    EXPECT_EQ(c.At(10, 15), kWhite);
+    // Outline on the edge pixels, fill inside.
+    for (int x = 30; x < 50; ++x) {
+        EXPECT_EQ(c.At(x, 10), kBlue) << x;
+        EXPECT_EQ(c.At(x, 29), kBlue) << x;
+    }
+    for (int y = 10; y < 30; ++y) {
+        EXPECT_EQ(c.At(30, y), kBlue) << y;
+        EXPECT_EQ(c.At(49, y), kBlue) << y;
+    }
+    EXPECT_EQ(c.At(40, 20), kGreen);
+    EXPECT_EQ(c.At(31, 11), kGreen);
+    EXPECT_EQ(c.At(50, 20), kWhite);
+    EXPECT_EQ(c.At(40, 30), kWhite);
+    // A hollow brush leaves the inside alone.
+    EXPECT_EQ(c.At(2, 25), kBlue);
+    EXPECT_EQ(c.At(7, 25), kWhite);
+}
+
+TEST(WxSurface, VerticalGradientRunsFromTopToBottomColour) {
+    Canvas c(20, 100, [](WxSurface& s) { s.GradientFillVertical(Rect{0, 0, 20, 100}, kRed, kBlue); });
+    EXPECT_TRUE(Near(c.At(10, 0), kRed, 4)) << Hex(c.At(10, 0));
+    EXPECT_TRUE(Near(c.At(10, 99), kBlue, 4)) << Hex(c.At(10, 99));
+    const Color middle = c.At(10, 50);
+    EXPECT_TRUE(Near(middle, MakeColor(127, 0, 127), 6)) << Hex(middle);
+    EXPECT_EQ(c.At(0, 0), c.At(19, 0)) << "rows are even";
+}
+
+TEST(WxSurface, ClipRectanglesNestWithSaveAndRestore) {
+    Canvas c(100, 100, [](WxSurface& s) {
+        s.SetClipRect(Rect{10, 10, 60, 60});
+        s.Save();
+        s.SetClipRect(Rect{20, 20, 30, 30});
+        s.FillRect(Rect{0, 0, 100, 100}, kRed);
+        s.Restore();
+        s.SelectPen(Pen::Solid(kBlue));
+        s.Line({0, 50}, {100, 50});
+    });
+    EXPECT_EQ(c.At(25, 25), kRed);
+    EXPECT_EQ(c.At(15, 15), kWhite) << "the inner clip held while filling";
+    EXPECT_EQ(c.At(30, 30), kWhite);
+    EXPECT_EQ(c.At(10, 50), kBlue) << "the restored clip lets the line through";
+    EXPECT_EQ(c.At(59, 50), kBlue);
+    EXPECT_EQ(c.At(60, 50), kWhite);
+    EXPECT_EQ(c.At(9, 50), kWhite);
+    EXPECT_EQ(c.InkBox(), (Rect{10, 20, 60, 51}));
+}
+
+TEST(WxSurface, PolygonClipRegion) {
+    Canvas c(100, 100, [](WxSurface& s) {
+        const Point triangle[] = {{0, 0}, {100, 0}, {0, 100}};
+        s.SetClipPolygon(triangle, FillMode::Alternate);
+        s.FillRect(Rect{0, 0, 100, 100}, kGreen);
+        s.ResetClip();
+        s.FillRect(Rect{95, 95, 100, 100}, kRed);
+    });
+    EXPECT_EQ(c.At(10, 10), kGreen);
+    EXPECT_EQ(c.At(80, 5), kGreen);
+    EXPECT_EQ(c.At(80, 80), kWhite);
+    EXPECT_EQ(c.At(60, 60), kWhite);
+    EXPECT_EQ(c.At(97, 97), kRed) << "reset clip draws everywhere";
+}
+
+TEST(WxSurface, PolygonFillModes) {
+    // A square wound twice: the winding rule fills it, the alternate rule leaves it empty.
+    const Point square[] = {{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}, {30, 10}, {30, 30}, {10, 30}};
+    Canvas winding(40, 40, [&](WxSurface& s) {
+        s.SelectPen(Pen{kPenStyleNull, 1, 0});
+        s.SelectBrush(Brush::Solid(kBlue));
+        s.Polygon(square, FillMode::Winding);
+    });
+    Canvas alternate(40, 40, [&](WxSurface& s) {
+        s.SelectPen(Pen{kPenStyleNull, 1, 0});
+        s.SelectBrush(Brush::Solid(kBlue));
+        s.Polygon(square, FillMode::Alternate);
+    });
+    EXPECT_EQ(winding.At(20, 20), kBlue);
+    EXPECT_EQ(winding.InkBox(), (Rect{10, 10, 30, 30}));
+    EXPECT_EQ(alternate.At(20, 20), kWhite);
+}
+
+TEST(WxSurface, EllipseArcAndBezierStayInTheirBounds) {
+    Canvas c(100, 100, [](WxSurface& s) {
+        s.SelectPen(Pen::Solid(kBlack));
+        s.SelectBrush(Brush::Solid(kGreen));
+        s.Ellipse(Rect{10, 10, 50, 40});
+        s.SelectPen(Pen::Solid(kBlue));
+        // The upper half of the circle in (60, 10)-(90, 40).
+        s.Arc(Rect{60, 10, 90, 40}, Point{90, 25}, Point{60, 25});
+        const Point curve[] = {{10, 90}, {20, 60}, {40, 60}, {50, 90}};
+        s.PolyBezier(curve);
+    });
+    EXPECT_EQ(c.At(30, 25), kGreen);
+    EXPECT_EQ(c.At(11, 11), kWhite) << "corners stay outside";
+    EXPECT_NE(c.At(30, 10), kWhite) << "top of the outline";
+    EXPECT_NE(c.At(75, 10), kWhite) << "top of the arc";
+    EXPECT_EQ(c.At(75, 39), kWhite) << "the lower half is not drawn";
+    EXPECT_NE(c.At(30, 68), kWhite) << "the curve's top";
+    EXPECT_EQ(c.At(30, 85), kWhite);
+}
+
+TEST(WxSurface, TextMetricsAndPlacement) {
+    orva::settings::LogFont font;
+    font.height = 100;
+    font.weight = 400;
+    font.SetFaceName(L"DejaVu Sans");
+    Size extent;
+    int height = 0;
+    Canvas c(200, 60, [&](WxSurface& s) {
+        s.SelectFont(font);
+        s.SetTextColor(kBlack);
+        s.SetBackgroundMode(BackgroundMode::Transparent);
+        extent = s.TextExtent("Watermark");
+        height = s.TextHeight();
+        s.TextOut(10, 5, "Watermark");
+    });
+    EXPECT_GE(height, 12);
+    EXPECT_LE(height, 20);
+    EXPECT_EQ(extent.cy, height);
+    EXPECT_GT(extent.cx, 40);
+    const Rect ink = c.InkBox();
+    ASSERT_FALSE(ink.IsEmpty()) << "text was drawn";
+    EXPECT_GE(ink.left, 10);
+    EXPECT_GE(ink.top, 5);
+    EXPECT_LE(ink.right, 10 + extent.cx + 1);
+    EXPECT_LE(ink.bottom, 5 + extent.cy);
+
+    // Right-aligned, vertically centred text in a rectangle, clipped to it.
+    Canvas right(200, 60, [&](WxSurface& s) {
+        s.SelectFont(font);
+        s.SetBackgroundMode(BackgroundMode::Opaque);
+        s.SetBackgroundColor(kGreen);
+        Rect r{0, 0, 150, 60};
+        s.DrawText(r, "12.50", TextFormat::kSingleLine | TextFormat::kRight | TextFormat::kVCenter);
+    });
+    const Rect box = right.InkBox();
+    EXPECT_EQ(box.right, 150);
+    EXPECT_NEAR((box.top + box.bottom) / 2.0, 30.0, 1.0);
+    EXPECT_EQ(right.At(149, 30), kGreen) << "an opaque background fills the text's cell";
+}
+
+TEST(WxSurface, StretchedImage) {
+    RgbaImage image{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 255}};
+    Canvas c(40, 40, [&](WxSurface& s) { s.StretchImage(image, Rect{0, 0, 20, 20}); });
+    EXPECT_TRUE(Near(c.At(2, 2), kRed, 8)) << Hex(c.At(2, 2));
+    EXPECT_TRUE(Near(c.At(17, 2), kGreen, 8)) << Hex(c.At(17, 2));
+    EXPECT_TRUE(Near(c.At(2, 17), kBlue, 8)) << Hex(c.At(2, 17));
+    EXPECT_TRUE(Near(c.At(17, 17), kBlack, 8)) << Hex(c.At(17, 17));
+    EXPECT_EQ(c.At(25, 25), kWhite);
+}
+
+TEST(WxSurface, HandsTheDcBackUnclipped) {
+    wxBitmap bitmap(50, 50, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        {
+            WxSurface s(dc);
+            s.SetClipRect(Rect{0, 0, 10, 10});
+            s.SelectPen(Pen::Solid(kRed, 5));
+            s.Line({0, 0}, {5, 5});
+        }
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.DrawRectangle(30, 30, 10, 10);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_EQ(image.GetRed(35, 35), 0) << "the DC draws outside the surface's clip again";
+    EXPECT_EQ(image.GetGreen(35, 35), 0);
+}
+
+TEST(WxSurface, ReportsDeviceFacts) {
+    wxBitmap bitmap(10, 10, 24);
+    wxMemoryDC dc(bitmap);
+    WxSurface screen(dc);
+    EXPECT_EQ(screen.PixelsPerInch(), (Size{96, 96}));
+    EXPECT_FALSE(screen.IsPrinting());
+    WxSurface::Options options;
+    options.printing = true;
+    options.pixelsPerInch = Size{600, 600};
+    WxSurface printer(dc, options);
+    EXPECT_TRUE(printer.IsPrinting());
+    EXPECT_EQ(printer.PixelsPerInch(), (Size{600, 600}));
+}
+
+}  // namespace
+}  // namespace orva::platform
