@@ -123,7 +123,8 @@ struct Brush {
 /// How a polygon or polygon region decides its inside.
 enum class FillMode { Alternate = 1, Winding = 2 };
 
-/// Whether text and dashed lines fill their background with the background colour.
+/// Whether text and dashed lines fill their background with the background
+/// colour (opaque, the starting mode) or leave it (transparent).
 enum class BackgroundMode { Transparent = 1, Opaque = 2 };
 
 /// Format flags of DrawText, with the values of the stored format words.

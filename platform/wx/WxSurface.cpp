@@ -67,6 +67,8 @@ struct WxSurface::Impl {
     bool hasPending = false;
     bool hasBoxes = false;
     Pen pendingPen;
+    bool pendingOpaque = false;  ///< dash gaps filled with pendingBackground
+    Color pendingBackground = 0;
 
     // The wx font of the last font record asked for.
     bool hasFont = false;
@@ -121,6 +123,21 @@ struct WxSurface::Impl {
             info.Style(wxPENSTYLE_USER_DASH).Dashes(static_cast<int>(pattern.size()), pattern.data());
         }
         return gc->CreatePen(info);
+    }
+
+    // Strokes a path; a dashed pen in opaque background mode first fills
+    // the gaps with the background colour, as a device context does.
+    void Stroke(const wxGraphicsPath& path, const Pen& pen, bool crispEnds, bool shape, bool opaque,
+                Color background) {
+        if (opaque && !DashPattern(pen).empty()) {
+            Pen under = pen;
+            under.style = kPenStyleSolid;
+            under.color = background;
+            gc->SetPen(MakePen(under, crispEnds, shape));
+            gc->StrokePath(path);
+        }
+        gc->SetPen(MakePen(pen, crispEnds, shape));
+        gc->StrokePath(path);
     }
 
     const wxFont& FontFor(const orva::settings::LogFont& record, int ppiY) {
@@ -184,8 +201,7 @@ void WxSurface::Flush() {
         d.hasBoxes = false;
     }
     if (d.hasPending) {
-        d.gc->SetPen(d.MakePen(d.pendingPen, true));
-        d.gc->StrokePath(d.pending);
+        d.Stroke(d.pending, d.pendingPen, true, false, d.pendingOpaque, d.pendingBackground);
         d.pending = d.gc->CreatePath();
         d.hasPending = false;
     }
@@ -195,8 +211,15 @@ void WxSurface::DoDrawSegments(std::span<const Segment> segments) {
     Impl& d = *impl_;
     const Pen& pen = CurrentState().pen;
     if (!d.gc || !pen.Visible()) return;
-    if ((d.hasPending || d.hasBoxes) && !(d.pendingPen == pen)) Flush();
+    const State& state = CurrentState();
+    const bool opaque = state.backgroundMode == BackgroundMode::Opaque && !DashPattern(pen).empty();
+    if ((d.hasPending || d.hasBoxes) &&
+        (!(d.pendingPen == pen) || d.pendingOpaque != opaque || (opaque && d.pendingBackground != state.backgroundColor))) {
+        Flush();
+    }
     d.pendingPen = pen;
+    d.pendingOpaque = opaque;
+    d.pendingBackground = state.backgroundColor;
     const double half = HalfOffset(pen);
     // Horizontal and vertical lines with flat ends (1-pixel round ends count
     // as flat) cover whole pixels from the start up to the end point, which
@@ -230,8 +253,8 @@ void WxSurface::Polyline(std::span<const Point> points) {
     wxGraphicsPath path = d.gc->CreatePath();
     path.MoveToPoint(points[0].x + half, points[0].y + half);
     for (std::size_t i = 1; i < points.size(); ++i) path.AddLineToPoint(points[i].x + half, points[i].y + half);
-    d.gc->SetPen(d.MakePen(pen, true));
-    d.gc->StrokePath(path);
+    d.Stroke(path, pen, true, false, CurrentState().backgroundMode == BackgroundMode::Opaque,
+             CurrentState().backgroundColor);
 }
 
 void WxSurface::Arc(const Rect& bounds, Point start, Point end) {
@@ -267,8 +290,8 @@ void WxSurface::Arc(const Rect& bounds, Point start, Point end) {
             path.AddLineToPoint(x, y);
         }
     }
-    d.gc->SetPen(d.MakePen(pen, true));
-    d.gc->StrokePath(path);
+    d.Stroke(path, pen, true, false, CurrentState().backgroundMode == BackgroundMode::Opaque,
+             CurrentState().backgroundColor);
 }
 
 void WxSurface::PolyBezier(std::span<const Point> points) {
@@ -283,8 +306,8 @@ void WxSurface::PolyBezier(std::span<const Point> points) {
         path.AddCurveToPoint(points[i].x + h, points[i].y + h, points[i + 1].x + h, points[i + 1].y + h,
                              points[i + 2].x + h, points[i + 2].y + h);
     }
-    d.gc->SetPen(d.MakePen(pen, true));
-    d.gc->StrokePath(path);
+    d.Stroke(path, pen, true, false, CurrentState().backgroundMode == BackgroundMode::Opaque,
+             CurrentState().backgroundColor);
 }
 
 void WxSurface::Polygon(std::span<const Point> points, FillMode mode) {
@@ -307,8 +330,8 @@ void WxSurface::Polygon(std::span<const Point> points, FillMode mode) {
         outline.MoveToPoint(points[0].x + h, points[0].y + h);
         for (std::size_t i = 1; i < points.size(); ++i) outline.AddLineToPoint(points[i].x + h, points[i].y + h);
         outline.CloseSubpath();
-        d.gc->SetPen(d.MakePen(state.pen, false, true));
-        d.gc->StrokePath(outline);
+        d.Stroke(outline, state.pen, false, true, state.backgroundMode == BackgroundMode::Opaque,
+                 state.backgroundColor);
     }
 }
 
@@ -329,10 +352,11 @@ void WxSurface::Rectangle(const Rect& rect) {
         const int width = StrokeWidth(state.pen);
         const double inset = state.pen.style == kPenStyleInsideFrame ? (width - 1) / 2.0 : 0.0;
         const double h = HalfOffset(state.pen);
-        d.gc->SetBrush(wxNullGraphicsBrush);
-        d.gc->SetPen(d.MakePen(state.pen, false, true));
-        d.gc->DrawRectangle(r.left + h + inset, r.top + h + inset, std::max(0.0, r.Width() - 1 - 2 * inset),
-                            std::max(0.0, r.Height() - 1 - 2 * inset));
+        wxGraphicsPath outline = d.gc->CreatePath();
+        outline.AddRectangle(r.left + h + inset, r.top + h + inset, std::max(0.0, r.Width() - 1 - 2 * inset),
+                             std::max(0.0, r.Height() - 1 - 2 * inset));
+        d.Stroke(outline, state.pen, false, true, state.backgroundMode == BackgroundMode::Opaque,
+                 state.backgroundColor);
     }
 }
 
@@ -351,10 +375,11 @@ void WxSurface::Ellipse(const Rect& bounds) {
         const int width = StrokeWidth(state.pen);
         const double inset = state.pen.style == kPenStyleInsideFrame ? (width - 1) / 2.0 : 0.0;
         const double h = HalfOffset(state.pen);
-        d.gc->SetBrush(wxNullGraphicsBrush);
-        d.gc->SetPen(d.MakePen(state.pen, false, true));
-        d.gc->DrawEllipse(r.left + h + inset, r.top + h + inset, std::max(0.0, r.Width() - 1 - 2 * inset),
-                          std::max(0.0, r.Height() - 1 - 2 * inset));
+        wxGraphicsPath outline = d.gc->CreatePath();
+        outline.AddEllipse(r.left + h + inset, r.top + h + inset, std::max(0.0, r.Width() - 1 - 2 * inset),
+                           std::max(0.0, r.Height() - 1 - 2 * inset));
+        d.Stroke(outline, state.pen, false, true, state.backgroundMode == BackgroundMode::Opaque,
+                 state.backgroundColor);
     }
 }
 

@@ -176,6 +176,24 @@ TEST(WxSurface, WidePensAndDashes) {
     EXPECT_EQ(c.At(47, 35), kWhite);
 }
 
+TEST(WxSurface, OpaqueBackgroundFillsDashGaps) {
+    Canvas c(60, 30, [](WxSurface& s) {
+        s.SetBackgroundColor(kGreen);
+        s.SelectPen(Pen::Cosmetic(kPenStyleDash, kBlack));
+        s.Line({0, 5}, {48, 5});
+        s.SelectBrush(Brush::Hollow());
+        s.Rectangle(Rect{2, 15, 40, 28});
+        s.SetBackgroundMode(BackgroundMode::Transparent);
+        s.Line({0, 10}, {48, 10});
+    });
+    EXPECT_EQ(c.At(5, 5), kBlack);
+    EXPECT_EQ(c.At(20, 5), kGreen) << "the gap takes the background colour";
+    EXPECT_EQ(c.At(5, 10), kBlack);
+    EXPECT_EQ(c.At(20, 10), kWhite) << "transparent mode leaves the gap";
+    EXPECT_EQ(c.At(23, 15), kGreen) << "dashed outlines too";
+    EXPECT_EQ(c.At(5, 15), kBlack);
+}
+
 TEST(WxSurface, FilledAndOutlinedRectangles) {
     Canvas c(60, 40, [](WxSurface& s) {
         s.FillRect(Rect{5, 5, 25, 15}, kRed);
