@@ -11,15 +11,6 @@ namespace orvadb {
 
 namespace {
 
-bool ReadRecordAt(std::istream& in, std::streamoff start, std::int64_t index, FuturesFileRecord& record) {
-    unsigned char bytes[FuturesFileRecord::kSize];
-    in.clear();
-    in.seekg(start + static_cast<std::streamoff>(index) * static_cast<std::streamoff>(FuturesFileRecord::kSize));
-    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return false;
-    record = FuturesFileRecord::Decode(bytes);
-    return true;
-}
-
 bool IsDateRecord(const FuturesFileRecord& record) {
     return VDataRecInterval(VDate(), record).GetVolumeAsInt() == -666;
 }
@@ -31,21 +22,18 @@ int LongTermMonthFilter(const std::string& code) {
     return VMonthCodeTable::Instance().GetMonthNumber(code[code.size() - 3]);
 }
 
-void BuildDailyContinuation(std::istream& in, std::streamoff start, std::int64_t count, int monthFilter,
-                            int ignoredDays, std::vector<VDataRecInterval>& target) {
-    if (!in.good() || count <= 0) return;
+void BuildDailyContinuation(const std::vector<FuturesFileRecord>& records, int monthFilter, int ignoredDays,
+                            std::vector<VDataRecInterval>& target) {
+    if (records.empty()) return;
 
     // First pass: index the records by contract month and total each date.
     std::map<std::pair<int, int>, std::vector<std::int64_t>> lists;
     std::map<std::int32_t, std::pair<float, float>> totals;
     std::int32_t newestDate = 0;
     std::int64_t newestIndex = -1;
-    in.clear();
-    in.seekg(start);
-    unsigned char bytes[FuturesFileRecord::kSize];
+    const auto count = static_cast<std::int64_t>(records.size());
     for (std::int64_t index = 0; index < count; ++index) {
-        if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) break;
-        const FuturesFileRecord record = FuturesFileRecord::Decode(bytes);
+        const FuturesFileRecord& record = records[static_cast<std::size_t>(index)];
         if (IsDateRecord(record)) continue;
         if (monthFilter != 0 && record.month != monthFilter) continue;
         if (newestIndex < 0 || record.date > newestDate) {
@@ -70,8 +58,7 @@ void BuildDailyContinuation(std::istream& in, std::streamoff start, std::int64_t
         if (appended) {
             first = static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), lastIndex) - list.begin());
             if (first < length) {
-                FuturesFileRecord record;
-                if (ReadRecordAt(in, start, list[first], record) && record.date == lastDate) ++first;
+                if (records[static_cast<std::size_t>(list[first])].date == lastDate) ++first;
                 if (list.back() >= newestIndex) ignored = 0;
             }
         }
@@ -81,8 +68,7 @@ void BuildDailyContinuation(std::istream& in, std::streamoff start, std::int64_t
             first = std::min(first, stop);
         }
         for (std::size_t position = first; position < stop; ++position) {
-            FuturesFileRecord record;
-            if (!ReadRecordAt(in, start, list[position], record)) break;
+            FuturesFileRecord record = records[static_cast<std::size_t>(list[position])];
             const auto& total = totals[record.date];
             record.volume = total.first;
             record.openInterest = total.second;
@@ -92,7 +78,6 @@ void BuildDailyContinuation(std::istream& in, std::streamoff start, std::int64_t
             lastDate = record.date;
         }
     }
-    in.clear();
 }
 
 std::vector<VDataRecInterval> AggregateContinuation(const std::vector<VDataRecInterval>& daily, bool weekly) {

@@ -3,7 +3,6 @@
 // across contract months straight from the ".fut" records, and its weekly and
 // monthly bars.
 #include <cstdint>
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -11,15 +10,15 @@
 
 namespace orvadb {
 
-/// Builds the daily continuation from `count` futures records that begin at
-/// byte `start` of `in`. `monthFilter` 1 to 12 keeps only contract months of
+/// Builds the daily continuation from the futures records of a ".fut" file, in
+/// file order. `monthFilter` 1 to 12 keeps only contract months of
 /// that month (0 keeps all). Each contract month runs from the day after the
 /// previous month's last day used to `ignoredDays` records before its last
 /// record; the month that holds the newest record runs to its end (and so do
 /// the months after it). Volume and open interest of each day are the sums
 /// over every contract month used on that day. Appends to `target`.
-void BuildDailyContinuation(std::istream& in, std::streamoff start, std::int64_t count, int monthFilter,
-                            int ignoredDays, std::vector<VDataRecInterval>& target);
+void BuildDailyContinuation(const std::vector<FuturesFileRecord>& records, int monthFilter, int ignoredDays,
+                            std::vector<VDataRecInterval>& target);
 
 /// The month filter of a long-term code: the month of the letter before the
 /// closing "LD"/"LW"/"LM" ("$HLD" gives 3), 0 for the all-months code "$LD".

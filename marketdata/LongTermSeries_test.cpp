@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace orvadb {
 namespace {
@@ -18,21 +17,9 @@ FuturesFileRecord Rec(int yyyymmdd, int year, int month, float close, float volu
     return r;
 }
 
-// The records part of a ".fut" file behind a 7-byte head, in file order.
-std::string Records(const std::vector<FuturesFileRecord>& records) {
-    std::string bytes = "headxyz";
-    for (const auto& r : records) {
-        unsigned char b[FuturesFileRecord::kSize];
-        r.Encode(b);
-        bytes.append(reinterpret_cast<const char*>(b), sizeof b);
-    }
-    return bytes;
-}
-
 std::vector<VDataRecInterval> Continue(const std::vector<FuturesFileRecord>& records, int filter, int ignored) {
-    std::istringstream in(Records(records));
     std::vector<VDataRecInterval> out;
-    BuildDailyContinuation(in, 7, static_cast<std::int64_t>(records.size()), filter, ignored, out);
+    BuildDailyContinuation(records, filter, ignored, out);
     return out;
 }
 

@@ -5,6 +5,7 @@
 // ".fut" (daily bars), ".opt" (daily option quotes) and ".cot" (Commitment of
 // Traders rows). The contract months and their data handles are managed by
 // the symbol's data layer on top of the members below.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "marketdata/FileRecords.h"
 #include "marketdata/SymbolSpecification.h"
 #include "marketdata/VContractMonthFutures.h"
+#include "marketdata/VContractMonthOptions.h"
 #include "marketdata/VDataSetCOT.h"
 #include "marketdata/VSymbol.h"
 
@@ -32,14 +34,6 @@ struct SymbolFileSignature {
     static std::string Cot();      ///< 20 bytes, kind "QVN5COTData"
     /// 0x92 "VSI" CR LF, the kind name, 0x1A LF and a zero byte.
     static std::string Make(std::string_view kind);
-};
-
-/// One options contract month as its file index names it: year, month and the
-/// futures contract month it is mapped to.
-struct OptionsContractEntry {
-    std::int16_t year = 0;
-    std::int16_t month = 0;
-    VContractMonthFutures* underlying = nullptr;
 };
 
 class VSymbolFutures : public VSymbol {
@@ -195,7 +189,7 @@ public:
 
     // ---- Members used by the data layer --------------------------------------
     using FuturesContractMap = std::map<std::string, std::unique_ptr<VContractMonthFutures>>;
-    using OptionsContractMap = std::map<std::string, OptionsContractEntry>;
+    using OptionsContractMap = std::map<std::string, std::unique_ptr<VContractMonthOptions>>;
     /// Futures contract months by contract code ("2012H"); code order is calendar order.
     FuturesContractMap& FuturesContracts() { return futuresContracts_; }
     const FuturesContractMap& FuturesContracts() const { return futuresContracts_; }
@@ -207,6 +201,45 @@ public:
     std::vector<OptionFileRecord>& PendingOptionRecords() { return pendingOptionRecords_; }
     VDataSetCOT& GetCotSet() { return cot_; }
     const VDataSetCOT& GetCotSet() const { return cot_; }
+
+    // ---- Data layer (VSymbolFuturesData.cpp) -----------------------------------
+    /// Iterators over the futures contract months (the index is loaded first).
+    FuturesContractMap::iterator ContractsBegin();
+    FuturesContractMap::iterator ContractsEnd();
+    /// A data handle on a contract month with its bars loaded; errors "No contracts", "Not found".
+    FuturesDataHandle FindContract(const std::string& code);
+    /// Reads one contract month's bars from ".fut" (once while it holds none).
+    bool LoadContractData(const std::string& code);
+    /// Loads the options index; true when the symbol has options contract months.
+    bool LoadOptionsContracts();
+    /// A data handle on an option chain with its quotes loaded; errors "No options contracts", "Not found".
+    OptionsDataHandle GetOptionsContracts(const std::string& code);
+    /// Reads one chain's quotes, aligned to the bars its futures month holds now.
+    bool LoadOptionsContractData(const std::string& code);
+    /// Long-term series of a code "$LD", "$HLW", "$LM" ...; errors "No contracts", "No data".
+    FuturesDataHandle GetDailyData(const std::string& code, int ignoredDays);
+    FuturesDataHandle GetWeeklyData(const std::string& code, int ignoredDays);
+    FuturesDataHandle GetMonthlyData(const std::string& code, int ignoredDays);
+    /// The daily continuation of a long-term daily code, appended to `target`.
+    void BuildContinuation(const std::string& code, int ignoredDays, std::vector<VDataRecInterval>& target);
+    /// Queues downloaded records for the writers (see the download order of the data service client).
+    bool AddFuturesContract(const std::string& code, int timeStamp, int date, float open, float high, float low,
+                            float close, float volume, float openInterest);
+    bool AddOptionsContract(const std::string& code, int timeStamp, float strike, char type, int date,
+                            float premium, bool mapToFutures);
+    bool AddCotRecord(int timeStamp, const std::array<std::int32_t, 16>& values);
+    /// One bar entered by hand, appended (or placed before the first later bar below `limit`), and written.
+    bool AppendDailyRecord(const std::string& code, int date, float open, float high, float low, float close,
+                           float volume, float openInterest);
+    bool InsertDailyRecord(const std::string& code, int date, float open, float high, float low, float close,
+                           float volume, float openInterest, int limit);
+    /// Prepare for a download / drop data.
+    void LoadFuturesData();
+    void LoadOptionsData();
+    void UnloadFuturesData();
+    void UnloadOptionsData();
+    void CloseFuturesData();
+    void CloseOptionsData();
 
 private:
     void DeriveDisplayValues();
@@ -262,6 +295,14 @@ private:
     std::ifstream optStream_;
     std::int64_t optRecordsStart_ = 0;
     std::int64_t optRecordCount_ = 0;
+
+    // Data layer: long-term series and the weak handles of the data last given out.
+    enum class LongTermKind { Daily, Weekly, Monthly };
+    FuturesDataHandle GetLongTermData(const std::string& code, int ignoredDays, LongTermKind kind);
+    std::map<std::string, std::unique_ptr<VContractMonthFuturesLT>> longTermContracts_;
+    std::map<std::string, FuturesDataWeakHandle> contractDataCache_;
+    std::map<std::string, OptionsDataWeakHandle> optionsDataCache_;
+    std::map<std::string, FuturesDataWeakHandle> longTermCache_;
 };
 
 }  // namespace orvadb

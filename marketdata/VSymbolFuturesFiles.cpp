@@ -602,7 +602,7 @@ bool VSymbolFutures::LoadOptionsIndex() {
             optionsContracts_.clear();
             throw std::runtime_error("No futures contract for " + code_ + code + " to map options to");
         }
-        optionsContracts_.emplace(code, OptionsContractEntry{year, month, futures->second.get()});
+        optionsContracts_.emplace(code, std::make_unique<VContractMonthOptions>(this, futures->second.get(), year, month));
     }
     return true;
 }
@@ -766,8 +766,8 @@ bool VSymbolFutures::WriteOptionsFile() {
     AppendI32(head, newestOptionsTime_);
     AppendI32(head, static_cast<std::int32_t>(optionsContracts_.size()));
     for (const auto& [code, entry] : optionsContracts_) {
-        AppendI16(head, entry.year);
-        AppendI16(head, entry.month);
+        AppendI16(head, static_cast<std::int16_t>(entry->GetYear()));
+        AppendI16(head, static_cast<std::int16_t>(entry->GetMonth()));
     }
     out.Write(head);
     if (!out.Ok()) {

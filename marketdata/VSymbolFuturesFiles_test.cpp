@@ -462,7 +462,7 @@ TEST(SymbolFiles, FutWriteFailuresKeepTheOldFile) {
 TEST(SymbolFiles, OptWrittenByteExactAndReadBack) {
     TempDir dir;
     VSymbolFutures s(nullptr, dir.Path().string(), 4242);
-    s.OptionsContracts().emplace("2012H", OptionsContractEntry{2012, 3, nullptr});
+    s.OptionsContracts().emplace("2012H", std::make_unique<VContractMonthOptions>(&s, nullptr, 2012, 3));
     s.RaiseNewestOptionsTime(2000);
     const auto quotes = GoldenQuotes();
     for (const int i : {3, 2, 1, 0}) s.PendingOptionRecords().push_back(quotes[std::size_t(i)]);
@@ -477,7 +477,7 @@ TEST(SymbolFiles, OptWrittenByteExactAndReadBack) {
     ASSERT_TRUE(r.LoadOptionsIndex());
     ASSERT_EQ(r.OptionsContracts().size(), 1u);
     const auto& entry = r.OptionsContracts().at("2012H");
-    EXPECT_EQ(entry.underlying, r.FuturesContracts().at("2012H").get());
+    EXPECT_EQ(entry->GetUnderlying(), r.FuturesContracts().at("2012H").get());
     EXPECT_EQ(r.GetNewestOptionsTime(), 2000);
     const auto got = ReadQuotes(r);
     ASSERT_EQ(got.size(), quotes.size());

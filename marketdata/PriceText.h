@@ -1,0 +1,29 @@
+#pragma once
+// Price texts of a symbol: decimal, fractional ("350-3/4", "110-02/32") and
+// abbreviated fractional ("350-3", "110-02") forms, the parser that reads them
+// back and the rounding to the tick. Numbers are read and written in the "C"
+// locale whatever the process locale.
+#include <string>
+
+namespace orvadb {
+
+struct PriceFormat {
+    int style = 0;              ///< 0 decimal, 1 fractional, 2 abbreviated fractional
+    double tickSize = 0;        ///< minimum price move
+    double fractionUnit = 1.0;  ///< price step of one fraction step
+    int decimals = 2;           ///< decimals of the fixed-notation texts
+};
+
+/// The text of a price; a negative value gets one leading "-" before the
+/// fractional text of its magnitude.
+std::string FormatPriceText(double value, const PriceFormat& format);
+
+/// Reads "-110-16", "110'16", "110~16" or "5.25": whole part plus fraction
+/// steps of `fractionUnit`; a text without a number reads as 0.
+double ParsePriceText(const std::string& text, double fractionUnit);
+
+/// Rounds the fraction of a value to whole ticks (up from 0.49 of a tick);
+/// ticks above 0.124, and ticks of 0 or less, leave the value unchanged.
+double RoundPriceToTick(double value, double tickSize);
+
+}  // namespace orvadb

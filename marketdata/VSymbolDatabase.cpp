@@ -1,0 +1,227 @@
+#include "marketdata/VSymbolDatabase.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "marketdata/DiscontinuedSymbols.h"
+#include "marketdata/VSymbol.h"
+#include "marketdata/VSymbolFutures.h"
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace orvadb {
+
+namespace {
+
+// Id of a ".sym" file name: the name without ".sym", read as a leading decimal
+// number (blanks and a sign allowed); false when it has none or is out of range.
+bool IdFromSymbolFileName(std::string name, std::int32_t& id) {
+    for (std::size_t pos; (pos = name.find(".sym")) != std::string::npos;) name.erase(pos, 4);
+    std::size_t i = 0;
+    while (i < name.size() && std::isspace(static_cast<unsigned char>(name[i]))) ++i;
+    bool negative = false;
+    if (i < name.size() && (name[i] == '+' || name[i] == '-')) negative = name[i++] == '-';
+    long long value = 0;
+    std::size_t digits = 0;
+    for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i, ++digits) {
+        value = value * 10 + (name[i] - '0');
+        if (value > INT32_MAX) return false;
+    }
+    id = static_cast<std::int32_t>(negative ? -value : value);
+    return true;  // no digits gives id 0, whose own file name is then tried
+}
+
+// The folder tests shared by Init and EnsureRootFolder.
+int TestOrCreateFolder(const std::string& folder, bool& usable) {
+    usable = false;
+    std::error_code ec;
+    const fs::path path(folder);
+    if (fs::exists(path, ec)) {
+        if (!fs::is_directory(path, ec)) return -1;
+        usable = true;
+        return 1;
+    }
+    if (ec && ec != std::errc::no_such_file_or_directory) return -2;
+    if (!fs::create_directory(path, ec) || ec) return -2;
+    usable = true;
+    return 2;
+}
+
+}  // namespace
+
+VSymbolDatabase::VSymbolDatabase() = default;
+VSymbolDatabase::~VSymbolDatabase() {
+    if (GetSymbolDirectory() == this) SetSymbolDirectory(nullptr);
+}
+
+VSymbolDatabase& TheSymbolDatabase() {
+    static VSymbolDatabase database;
+    static const bool installed = [] {
+        if (GetSymbolDirectory() == nullptr) SetSymbolDirectory(&database);
+        return true;
+    }();
+    (void)installed;
+    return database;
+}
+
+int VSymbolDatabase::Init(const fs::path& dataFolder) {
+    if (!root_.empty()) return 0;
+    root_ = (dataFolder / "VSIDB").string();
+    bool usable = false;
+    return TestOrCreateFolder(root_, usable);
+}
+
+int VSymbolDatabase::EnsureRootFolder() {
+    confirmed_.clear();
+    bool usable = false;
+    const int result = TestOrCreateFolder(root_, usable);
+    if (usable) confirmed_ = root_;
+    return result;
+}
+
+fs::path VSymbolDatabase::FilePath(const char* name) const { return fs::path(root_) / name; }
+
+bool VSymbolDatabase::Load() {
+    if (root_.empty()) return false;
+    return ScanFolder();
+}
+
+bool VSymbolDatabase::ScanFolder() {
+    LoadInterestRates(false);
+    EnsureRootFolder();
+    std::error_code ec;
+    if (confirmed_.empty() || !fs::is_directory(confirmed_, ec) || ec) return false;
+
+    // Directory listings come in no particular order; sorting by name keeps
+    // every start-up registering the same symbol when two files name one id.
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(confirmed_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError)) continue;
+        if (it->path().extension() != ".sym") continue;
+        files.push_back(it->path());
+    }
+    if (ec) return false;
+    std::sort(files.begin(), files.end());
+
+    bool result = false;
+    for (const fs::path& file : files) {
+        std::int32_t id = 0;
+        if (!IdFromSymbolFileName(file.filename().string(), id)) continue;
+        if (HasSymbol(id)) continue;
+        auto symbol = std::make_shared<VSymbolFutures>(this, confirmed_, id);
+        if (!symbol->LoadSymbolFile()) continue;
+        result = AddSymbol(symbol, false);
+    }
+    LoadSymbolLists();
+    LoadSpreadMargins();
+    WriteIndexHtml();
+    return result;
+}
+
+bool VSymbolDatabase::AddSymbol(std::shared_ptr<VSymbol> symbol, bool isNew) {
+    if (!symbol) return false;
+    if (isNew) {
+        if (EnsureRootFolder() < 0) {
+            orva::platform::Log("directory create failed\n");
+            return false;
+        }
+        symbol->SetFolder(confirmed_);
+        if (auto* futures = dynamic_cast<VSymbolFutures*>(symbol.get())) futures->WriteSymbolFile();
+    }
+    const std::int32_t id = symbol->GetId();
+    if (!symbols_.emplace(id, symbol).second) return false;
+    families_.emplace(symbol->GetFamilyNumber(), id);
+    codes_.emplace(symbol->GetCode(), id);
+    return true;
+}
+
+void VSymbolDatabase::RenameSymbol(int id, const std::string& oldCode, const std::string& newCode) {
+    codes_.erase(oldCode);
+    codes_.emplace(newCode, id);
+}
+
+VSymbol* VSymbolDatabase::GetSymbol(int id) const {
+    auto it = symbols_.find(id);
+    if (it == symbols_.end()) throw std::runtime_error("Symbol for id not found");
+    return it->second.get();
+}
+
+VSymbol* VSymbolDatabase::FindBySymbol(const std::string& code) const {
+    if (code.empty()) throw std::runtime_error("empty symbol");
+    auto it = codes_.find(code);
+    if (it == codes_.end()) throw std::runtime_error("No such symbol");
+    auto symbol = symbols_.find(it->second);
+    if (symbol == symbols_.end()) throw std::runtime_error("No such symbol");
+    return symbol->second.get();
+}
+
+VSymbol* VSymbolDatabase::FindByName(const std::string& name) const {
+    if (name.empty()) throw std::runtime_error("empty name");
+    for (const auto& [id, symbol] : symbols_)
+        if (symbol->GetName() == name) return symbol.get();
+    throw std::runtime_error("No such name");
+}
+
+int VSymbolDatabase::GetIdBySymbol(const std::string& text) const { return FindBySymbol(text)->GetId(); }
+
+std::set<std::int32_t> VSymbolDatabase::GetAllIds() const {
+    std::set<std::int32_t> ids;
+    for (const auto& entry : symbols_) ids.insert(entry.first);
+    return ids;
+}
+
+bool VSymbolDatabase::IsSelected(int id) const {
+    if (IsClosedPitSymbol(id)) return false;
+    return optionsSet_.count(id) != 0;
+}
+
+void VSymbolDatabase::SetActiveSet(const std::set<std::int32_t>& ids) {
+    activeSet_.clear();
+    for (std::int32_t id : ids)
+        if (HasSymbol(id)) activeSet_.insert(id);
+}
+
+void VSymbolDatabase::SetSelectedSet(const std::set<std::int32_t>& ids) {
+    optionsSet_.clear();
+    for (std::int32_t id : ids) {
+        try {
+            const VSymbol* symbol = GetSymbol(id);
+            auto [first, last] = GetFamilyRange(symbol->GetFamilyNumber());
+            for (auto it = first; it != last; ++it) {
+                if (IsDiscontinuedSymbol(it->second)) continue;
+                activeSet_.insert(it->second);
+                optionsSet_.insert(it->second);
+            }
+        } catch (const std::exception&) {
+            // an id that is not registered is left out
+        }
+    }
+}
+
+void VSymbolDatabase::ReleaseAllData() {
+    for (auto& entry : symbols_) {
+        if (auto* futures = dynamic_cast<VSymbolFutures*>(entry.second.get())) {
+            futures->CloseFuturesData();
+            futures->CloseOptionsData();
+        }
+    }
+}
+
+std::string SymbolRoot(const std::string& text) {
+    if (text.size() == 5) return text;
+    if (text.size() > 5) return text.substr(0, text.size() - 5);
+    return {};
+}
+
+std::string ContractSuffix(const std::string& text) {
+    if (text.size() > 5) return text.substr(text.size() - 5);
+    return {};
+}
+
+}  // namespace orvadb

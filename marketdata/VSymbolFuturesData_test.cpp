@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "marketdata/FuturesSymbolForTests.h"
+#include "marketdata/VSymbolFutures.h"
+#include "testsupport/TempDir.h"
+
+namespace orvadb {
+namespace {
+
+using test::Bar;
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+std::vector<int> Dates(const std::vector<VDataRecInterval>& bars) {
+    std::vector<int> out;
+    for (const auto& b : bars) out.push_back(b.GetDate().GetYyyymmdd());
+    return out;
+}
+
+class FuturesDataTest : public ::testing::Test {
+protected:
+    std::string Folder() const { return dir.Path().string(); }
+    // A symbol read back from its files, as the symbol database builds it.
+    std::shared_ptr<VSymbolFutures> Reload(int id) {
+        auto symbol = std::make_shared<VSymbolFutures>(nullptr, Folder(), id);
+        EXPECT_TRUE(symbol->LoadSymbolFile());
+        return symbol;
+    }
+    orva::test::TempDir dir;
+};
+
+// The data service client's calls for one symbol, in its order.
+TEST_F(FuturesDataTest, DownloadDriverOrderFillsEveryFile) {
+    auto symbol = std::make_shared<VSymbolFutures>(nullptr, test::Spec(1134, "@C", "Corn", "GRAINS", 50));
+    symbol->SetFolder(Folder());
+    symbol->LoadFuturesData();
+    EXPECT_FALSE(symbol->AddFuturesContract("9999Z", 500, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(symbol->GetNewestFuturesTime(), 500);
+    EXPECT_TRUE(symbol->AddFuturesContract("2012H", 10, 20120104, 640, 652, 638, 650.25f, 1000, 5000));
+    EXPECT_TRUE(symbol->AddFuturesContract("2012H", 11, 20120103, 630, 641, 629, 640.5f, 900, 4900));
+    EXPECT_TRUE(symbol->AddFuturesContract("2012K", 12, 20120104, 645, 655, 640, 655.0f, 300, 800));
+    EXPECT_TRUE(symbol->AddFuturesContract("2012H", 13, 20120315, 2012, 310, 2012, 314, -666, -60));
+    EXPECT_EQ(symbol->GetContractCount(), 2);  // the date record makes no month
+    EXPECT_TRUE(symbol->WriteFuturesFile());
+    symbol->LoadOptionsData();
+    EXPECT_TRUE(symbol->AddOptionsContract("2012H", 20, 650.0f, 'C', 20120104, 12.5f, true));
+    EXPECT_FALSE(symbol->AddOptionsContract("2012N", 21, 650.0f, 'C', 20120104, 9.0f, true));
+    EXPECT_EQ(symbol->GetNewestOptionsTime(), 20);  // a refused quote does not raise the time
+    EXPECT_TRUE(symbol->WriteOptionsFile());
+    symbol->WriteSymbolFile();
+    std::array<std::int32_t, 16> row{};
+    row[0] = 20120103;
+    row[1] = 12345;
+    EXPECT_TRUE(symbol->AddCotRecord(30, row));
+    EXPECT_EQ(symbol->GetNewestCotTime(), 30);
+    EXPECT_TRUE(symbol->WriteCotFile());
+    symbol->UnloadOptionsData();
+    symbol->UnloadFuturesData();
+    EXPECT_EQ(symbol->GetContractCount(), 0);
+
+    auto loaded = Reload(1134);
+    FuturesDataHandle march = loaded->FindContract("2012H");
+    EXPECT_EQ(loaded->GetNewestFuturesTime(), 500);
+    EXPECT_EQ(Dates(march->GetRecords()), (std::vector<int>{20120103, 20120104}));
+    EXPECT_EQ(march->GetRecords()[1].GetClose(), 650.25f);
+    EXPECT_EQ(march->GetLastTradingDay(), VDate::FromYmd(2012, 3, 14));  // from the date record
+    EXPECT_FALSE(march->IsLastTradingDayEstimated());
+    EXPECT_EQ(loaded->GetCotSet().Count(), 1);
+    OptionsDataHandle chain = loaded->GetOptionsContracts("2012H");
+    ASSERT_EQ(chain->GetStrikeCount(), 1);
+    const auto& quotes = chain->FindStrike(650.0f, 'C').Records();
+    ASSERT_EQ(quotes.size(), 2u);
+    EXPECT_FALSE(quotes[0].HasQuote());
+    EXPECT_EQ(quotes[1].GetQuote().price, 12.5f);
+}
+
+TEST_F(FuturesDataTest, ContractLookupErrors) {
+    auto empty = std::make_shared<VSymbolFutures>(nullptr, Folder(), 77);
+    EXPECT_EQ(ErrorOf([&] { empty->FindContract("2012H"); }), "No contracts");
+    EXPECT_EQ(ErrorOf([&] { empty->GetDailyData("$LD", 0); }), "No contracts");
+    EXPECT_EQ(ErrorOf([&] { empty->GetOptionsContracts("2012H"); }), "No options contracts");
+    test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(5, "X", "X", "GRAINS", 50), {{"2012H", 20120103, 5}});
+    auto symbol = Reload(5);
+    EXPECT_EQ(ErrorOf([&] { symbol->FindContract("2012K"); }), "Not found");
+    EXPECT_EQ(ErrorOf([&] { symbol->GetOptionsContracts("2012H"); }), "No options contracts");
+}
+
+TEST_F(FuturesDataTest, HandlesShareLoadedBarsAndReleaseThem) {
+    test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(6, "X", "X", "GRAINS", 50),
+                             {{"2012H", 20120103, 5}, {"2012H", 20120104, 6}});
+    auto symbol = Reload(6);
+    FuturesDataHandle first = symbol->FindContract("2012H");
+    first->GetRecords()[0].SetClose(99.0f);  // visible only if the second handle shares the bars
+    FuturesDataHandle second = symbol->FindContract("2012H");
+    EXPECT_EQ(second.get(), first.get());
+    EXPECT_EQ(second->GetRecords()[0].GetClose(), 99.0f);
+    VContractMonthFutures* month = first.get();
+    first.reset();
+    second.reset();
+    EXPECT_TRUE(month->GetRecords().empty());
+    FuturesDataHandle third = symbol->FindContract("2012H");
+    EXPECT_EQ(third.get(), month);
+    EXPECT_EQ(third->GetRecords()[0].GetClose(), 5.0f);  // read again from the file
+}
+
+TEST_F(FuturesDataTest, OptionQuotesAlignToTheFuturesBars) {
+    auto symbol = test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(7, "X", "X", "GRAINS", 50),
+                                           {{"2012H", 20120103, 5}, {"2012H", 20120105, 6}, {"2012H", 20120106, 7}});
+    symbol->LoadFuturesIndex();
+    symbol->LoadOptionsData();
+    symbol->AddOptionsContract("2012H", 1, 5.0f, 'C', 20120104, 0.5f, true);  // no bar that day: next bar
+    symbol->AddOptionsContract("2012H", 2, 5.0f, 'C', 20120106, 0.75f, true);
+    symbol->AddOptionsContract("2012H", 3, 5.0f, 'P', 20120109, 0.25f, true);  // after the last bar: dropped
+    symbol->AddOptionsContract("2012H", 4, 6.0f, 'P', 20120103, 1.25f, true);
+    ASSERT_TRUE(symbol->WriteOptionsFile());
+    symbol->UnloadOptionsData();
+    symbol->UnloadFuturesData();
+
+    auto loaded = Reload(7);
+    FuturesDataHandle futures = loaded->FindContract("2012H");  // the options need the bars held
+    OptionsDataHandle chain = loaded->GetOptionsContracts("2012H");
+    EXPECT_EQ(chain->GetStrikeCount(), 2);
+    EXPECT_FALSE(chain->HasStrike(5.0f, 'P'));
+    const auto& call = chain->FindStrike(5.0f, 'C').Records();
+    ASSERT_EQ(call.size(), 3u);
+    EXPECT_FALSE(call[0].HasQuote());
+    EXPECT_EQ(call[0].GetDate(), VDate::FromYmd(2012, 1, 3));
+    EXPECT_EQ(call[1].GetQuote().price, 0.5f);
+    EXPECT_EQ(call[1].GetDate(), VDate::FromYmd(2012, 1, 4));  // keeps the quote's own date
+    EXPECT_EQ(call[2].GetQuote().price, 0.75f);
+    EXPECT_EQ(chain->FindStrike(6.0f, 'P').Records()[0].GetQuote().price, 1.25f);
+    EXPECT_EQ(loaded->GetOptionsContracts("2012H").get(), chain.get());
+    VContractMonthOptions* month = chain.get();
+    chain.reset();
+    EXPECT_FALSE(month->IsLoaded());
+    EXPECT_EQ(month->GetStrikeCount(), 0);
+}
+
+TEST_F(FuturesDataTest, LongTermSeriesAreSharedByKey) {
+    std::vector<Bar> bars;
+    for (int day = 2; day <= 13; ++day) bars.push_back({"2012H", 20120100 + day, 100.0f + day});
+    for (int day = 4; day <= 17; ++day) bars.push_back({"2012K", 20120100 + day, 200.0f + day});
+    test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(8, "X", "X", "GRAINS", 50), bars);
+    auto symbol = Reload(8);
+    FuturesDataHandle daily = symbol->GetDailyData("$LD", 5);
+    EXPECT_EQ(daily->GetName(), "$LD");
+    ASSERT_EQ(daily->GetRecords().size(), 16u);
+    EXPECT_EQ(daily->GetRecords()[6].GetClose(), 108.0f);
+    EXPECT_EQ(daily->GetRecords()[7].GetClose(), 209.0f);
+    EXPECT_EQ(symbol->GetDailyData("$LD", 5).get(), daily.get());
+    EXPECT_NE(symbol->GetDailyData("$LD", 0).get(), daily.get());
+    FuturesDataHandle mayOnly = symbol->GetDailyData("$KLD", 0);
+    EXPECT_EQ(mayOnly->GetRecords().size(), 14u);
+    EXPECT_EQ(mayOnly->GetMonth(), 5);
+    FuturesDataHandle weekly = symbol->GetWeeklyData("$LW", 5);
+    // 2-17 January 2012: weeks ending 6, 13 and 20 January (weekends included as stored).
+    EXPECT_EQ(Dates(weekly->GetRecords()), (std::vector<int>{20120106, 20120113, 20120120}));
+    FuturesDataHandle monthly = symbol->GetMonthlyData("$LM", 0);
+    EXPECT_EQ(Dates(monthly->GetRecords()), (std::vector<int>{20120101}));
+    EXPECT_EQ(monthly->GetRecords()[0].GetClose(), 217.0f);
+}
+
+TEST_F(FuturesDataTest, LongTermSeriesOfAnIndexWithoutRecords) {
+    // A ".fut" file whose index lists a month but which holds no record.
+    std::string bytes = SymbolFileSignature::Futures();
+    const unsigned char tail[] = {0, 0, 0, 0, 1, 0, 0, 0, 0xDC, 0x07, 3, 0};
+    bytes.append(reinterpret_cast<const char*>(tail), sizeof tail);
+    test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(9, "X", "X", "GRAINS", 50), {});
+    dir.Write("9.fut", bytes);
+    auto symbol = Reload(9);
+    EXPECT_EQ(ErrorOf([&] { symbol->GetDailyData("$LD", 0); }), "No data");
+}
+
+TEST_F(FuturesDataTest, QueuesAndDailyEdits) {
+    auto symbol = test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(10, "X", "X", "GRAINS", 50),
+                                           {{"2012H", 20120103, 5}, {"2012H", 20120105, 6}});
+    auto loaded = Reload(10);
+    EXPECT_TRUE(loaded->AddFuturesContract("2012N", 1, 20120103, 0, 0, 0, 0, -666, -1));
+    EXPECT_EQ(loaded->GetContractCount(), 0);  // queued, but no month for a date record
+    EXPECT_FALSE(loaded->AddFuturesContract("2012", 1, 20120103, 1, 1, 1, 1, 1, 1));
+    loaded->UnloadFuturesData();
+
+    FuturesDataHandle march = loaded->FindContract("2012H");
+    EXPECT_FALSE(loaded->AppendDailyRecord("2012Z", 20120106, 1, 1, 1, 1, 1, 1));
+    EXPECT_TRUE(loaded->InsertDailyRecord("2012H", 20120105, 7, 8, 6, 7.5f, 1, 1, 10));  // same date: replaced
+    EXPECT_EQ(march->GetRecords()[1].GetClose(), 7.5f);
+    EXPECT_TRUE(loaded->InsertDailyRecord("2012H", 20120104, 7, 8, 6, 6.5f, 1, 1, 10));
+    EXPECT_EQ(Dates(march->GetRecords()), (std::vector<int>{20120103, 20120104, 20120105}));
+    // Refused (the later bar's index reaches the limit): nothing changes in memory,
+    // but the record stays queued and reaches the file with the next write.
+    EXPECT_FALSE(loaded->InsertDailyRecord("2012H", 20120102, 7, 8, 6, 1, 1, 1, 0));
+    EXPECT_EQ(march->GetRecords().front().GetDate(), VDate::FromYmd(2012, 1, 3));
+    EXPECT_FALSE(loaded->InsertDailyRecord("2012H", 20120109, 7, 8, 6, 1, 1, 1, 10));  // after every bar
+    EXPECT_TRUE(loaded->AppendDailyRecord("2012H", 20120110, 8, 9, 7, 8.5f, 1, 1));
+    march.reset();
+    EXPECT_EQ(Dates(loaded->FindContract("2012H")->GetRecords()),
+              (std::vector<int>{20120102, 20120103, 20120104, 20120105, 20120109, 20120110}));
+}
+
+TEST_F(FuturesDataTest, EnergyEstimateDoesNotMoveOnReload) {
+    test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(11, "CL", "Crude", "ENERGIES", 1000, 0.01f),
+                             {{"2099H", 20990302, 80}, {"2099H", 20990303, 81}});
+    auto symbol = Reload(11);
+    const VDate expected = VDate::FromYmd(2099, 2, 15);
+    for (int load = 0; load < 3; ++load) {
+        FuturesDataHandle march = symbol->FindContract("2099H");
+        EXPECT_EQ(march->GetLastTradingDay(), expected) << "load " << load;
+        EXPECT_EQ(march->GetFirstNoticeDay(), expected - 10) << "load " << load;
+    }
+}
+
+}  // namespace
+}  // namespace orvadb

@@ -1,0 +1,205 @@
+#include "marketdata/VSymbolSpreads.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "marketdata/PriceText.h"
+#include "marketdata/VSymbolFutures.h"
+
+namespace orvadb {
+
+namespace {
+
+std::string DoubleAmpersands(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
+int SplitSeconds(int seconds, int& hour, int& minute, int& second) {
+    hour = seconds / 3600;
+    minute = (seconds % 3600) / 60;
+    second = seconds % 60;
+    return seconds;
+}
+
+bool InDay(int seconds) { return seconds >= 0 && seconds <= 86399; }
+
+// Position of the first bar dated on or after the date.
+std::size_t FirstOnOrAfter(const std::vector<VDataRecInterval>& bars, const VDate& date) {
+    return static_cast<std::size_t>(
+        std::lower_bound(bars.begin(), bars.end(), date,
+                         [](const VDataRecInterval& bar, const VDate& d) { return bar.GetDate() < d; }) -
+        bars.begin());
+}
+
+}  // namespace
+
+VSymbolSpreads::VSymbolSpreads(SymbolDirectory* database, const SpreadLegs& legs, VSymbolFutures* firstLeg,
+                               VSymbolFutures* secondLeg)
+    : VSymbol(database), legs_(legs), firstLeg_(firstLeg), secondLeg_(secondLeg) {
+    samePointValue_ = legs.count1 == legs.count2 && firstLeg != nullptr && secondLeg != nullptr &&
+                              firstLeg->GetPointValue() == secondLeg->GetPointValue()
+                          ? 1
+                          : 0;
+    if (firstLeg != nullptr && secondLeg != nullptr)
+        priceDecimals_ = std::max(firstLeg->GetPriceDecimals(), secondLeg->GetPriceDecimals());
+}
+
+bool VSymbolSpreads::SetMarketOpen(int hour, int minute, int second) {
+    return SetMarketOpenSeconds(hour * 3600 + minute * 60 + second);
+}
+bool VSymbolSpreads::SetMarketOpenSeconds(int seconds) {
+    if (!InDay(seconds)) return false;
+    marketOpen_ = seconds;
+    return true;
+}
+bool VSymbolSpreads::SetMarketClose(int hour, int minute, int second) {
+    return SetMarketCloseSeconds(hour * 3600 + minute * 60 + second);
+}
+bool VSymbolSpreads::SetMarketCloseSeconds(int seconds) {
+    if (!InDay(seconds)) return false;
+    marketClose_ = seconds;
+    return true;
+}
+int VSymbolSpreads::GetMarketOpen(int& hour, int& minute, int& second) const {
+    return SplitSeconds(marketOpen_, hour, minute, second);
+}
+int VSymbolSpreads::GetMarketClose(int& hour, int& minute, int& second) const {
+    return SplitSeconds(marketClose_, hour, minute, second);
+}
+
+void VSymbolSpreads::SetMaintenanceMargin(float value) {
+    if (value > 0) maintenanceMargin_ = value;
+}
+void VSymbolSpreads::SetInitialMargin(float value) {
+    if (value > 0) initialMargin_ = value;
+}
+void VSymbolSpreads::SetTickSize(float value) {
+    if (value > 0) tickSize_ = value;
+}
+void VSymbolSpreads::SetFractionUnit(float value) {
+    if (value > 0) fractionUnit_ = value;
+}
+void VSymbolSpreads::SetPointValue(float value) {
+    if (value > 0) pointValue_ = value;
+}
+void VSymbolSpreads::SetContractSize(float value) {
+    if (value > 0) contractSize_ = value;
+}
+void VSymbolSpreads::SetFamilyNumber(int number) {
+    if (number > 0) familyNumber_ = number;
+}
+void VSymbolSpreads::SetName(const std::string& text) {
+    name_ = text;
+    nameText_ = DoubleAmpersands(text);
+}
+void VSymbolSpreads::SetCode(const std::string& code) {
+    code_ = code;
+    codeText_ = DoubleAmpersands(code);
+}
+bool VSymbolSpreads::SetFolder(const std::string& folder) {
+    folder_ = folder;
+    return true;
+}
+bool VSymbolSpreads::SetPriceStyle(int style) {
+    priceStyle_ = style;
+    return true;
+}
+
+std::string VSymbolSpreads::GetDisplayName(int style) const {
+    if (style == 1) return nameText_;
+    if (style == 2) return codeText_;
+    return codeText_ + " - " + nameText_;
+}
+
+const std::string& VSymbolSpreads::GetUnitAbbrev() {
+    unitAbbrev_ = units_;
+    return unitAbbrev_;
+}
+
+double VSymbolSpreads::ParsePrice(const std::string& text) const { return ParsePriceText(text, fractionUnit_); }
+
+std::string VSymbolSpreads::FormatPrice(double value) const {
+    return FormatPriceText(value, PriceFormat{priceStyle_, tickSize_, fractionUnit_, priceDecimals_});
+}
+
+double VSymbolSpreads::RoundToTick(double value) const { return RoundPriceToTick(value, GetTickSize()); }
+
+SpreadDataHandle VSymbolSpreads::BuildSpreadContracts(const SpreadMonths& months) {
+    auto cached = cache_.find(months);
+    if (cached != cache_.end())
+        if (SpreadDataHandle live = cached->second.lock()) return live;
+
+    SpreadDataHandle result;
+    FuturesDataHandle first;
+    FuturesDataHandle second;
+    auto entry = contracts_.find(months);
+    if (entry == contracts_.end()) {
+        const std::string firstCode = VContractMonth::MakeName(months.leg1.year, months.leg1.month);
+        const std::string secondCode = VContractMonth::MakeName(months.leg2.year, months.leg2.month);
+        first = firstLeg_->FindContract(firstCode);
+        second = secondLeg_->FindContract(secondCode);
+        if (first->GetRecords().empty() || second->GetRecords().empty())
+            throw std::runtime_error("Underlying contracts empty");
+        auto inserted = contracts_.try_emplace(months, this, secondCode, first, months.leg1.year, months.leg1.month,
+                                               second, months.leg2.year, months.leg2.month);
+        if (!inserted.second) throw std::runtime_error("Unable to insert new spread contract");
+        result = SpreadDataHandle(&inserted.first->second, VContractMonthFuturesSpreadDataDeleter{});
+    } else {
+        result = SpreadDataHandle(&entry->second, VContractMonthFuturesSpreadDataDeleter{});
+        first = result->GetFirstLegContract();
+        second = result->GetSecondLegContract();
+        if (first->GetRecords().empty()) firstLeg_->LoadContractData(first->GetName());
+        if (second->GetRecords().empty()) secondLeg_->LoadContractData(second->GetName());
+    }
+    const std::vector<VDataRecInterval>& bars1 = first->GetRecords();
+    const std::vector<VDataRecInterval>& bars2 = second->GetRecords();
+    if (bars1.empty() || bars2.empty()) throw std::runtime_error("Underlying contracts empty");
+
+    // Walk both legs in date order from the later first date and pair every
+    // date that both have, until either leg ends.
+    const VDate start = std::max(bars1.front().GetDate(), bars2.front().GetDate());
+    std::size_t i1 = FirstOnOrAfter(bars1, start);
+    std::size_t i2 = FirstOnOrAfter(bars2, start);
+    const float q1 = static_cast<float>(legs_.count1);
+    const float q2 = static_cast<float>(legs_.count2);
+    const float w1 = firstLeg_->GetPointValue();
+    const float w2 = secondLeg_->GetPointValue();
+    std::vector<VDataRecInterval>& out = result->GetRecords();
+    out.clear();
+    while (i1 < bars1.size() && i2 < bars2.size()) {
+        const VDate& d1 = bars1[i1].GetDate();
+        const VDate& d2 = bars2[i2].GetDate();
+        if (d2 < d1) {
+            ++i2;
+            continue;
+        }
+        if (d1 < d2) {
+            ++i1;
+            continue;
+        }
+        const float c1 = bars1[i1].GetClose();
+        const float c2 = bars2[i2].GetClose();
+        const float priceDifference = q1 * c1 - q2 * c2;
+        const float moneyDifference = q1 * c1 * w1 - q2 * c2 * w2;
+        FuturesFileRecord bar;
+        bar.date = d1.GetYyyymmdd();
+        bar.year = static_cast<std::int16_t>(months.leg1.year);
+        bar.month = static_cast<std::int16_t>(months.leg1.month);
+        bar.high = c1;
+        bar.low = c2;
+        bar.close = HasSamePointValue() ? priceDifference : moneyDifference;
+        bar.open = HasSamePointValue() ? moneyDifference : priceDifference;
+        out.emplace_back(d1, bar);
+        ++i1;
+        ++i2;
+    }
+    cache_[months] = result;
+    return result;
+}
+
+}  // namespace orvadb
