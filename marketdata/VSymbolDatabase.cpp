@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "marketdata/DiscontinuedSymbols.h"
+#include "marketdata/OptionRecordPricing.h"
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Log.h"
@@ -57,12 +58,23 @@ int TestOrCreateFolder(const std::string& folder, bool& usable) {
 VSymbolDatabase::VSymbolDatabase() = default;
 VSymbolDatabase::~VSymbolDatabase() {
     if (GetSymbolDirectory() == this) SetSymbolDirectory(nullptr);
+    if (pricingInstalled_) VDataSetOptions::SetDefaultPricingFunction({});
+}
+
+void VSymbolDatabase::InstallOptionPricing() {
+    VDataSetOptions::SetDefaultPricingFunction(
+        MakeOptionRecordPricing(interestRates_, [](const VContractMonthOptions& month) {
+            const auto* symbol = dynamic_cast<const VSymbolFutures*>(month.GetDataSymbol());
+            return symbol != nullptr ? symbol->GetOptionsMinMove() : 0.0f;
+        }));
+    pricingInstalled_ = true;
 }
 
 VSymbolDatabase& TheSymbolDatabase() {
     static VSymbolDatabase database;
     static const bool installed = [] {
         if (GetSymbolDirectory() == nullptr) SetSymbolDirectory(&database);
+        database.InstallOptionPricing();
         return true;
     }();
     (void)installed;

@@ -115,6 +115,9 @@ public:
     SpreadMarginList& GetSpreadMargins() { return spreadMargins_; }
     void WriteIndexHtml() const;
     VDataSetInterestRate& GetInterestRates() { return interestRates_; }
+    /// Makes the options data sets price their records with this database's
+    /// interest rates and each symbol's options minimum move (until destroyed).
+    void InstallOptionPricing();
     std::uint32_t GetNewestRateTime() const { return newestRateTime_; }
 
 private:
@@ -125,6 +128,7 @@ private:
     VDataSetInterestRate interestRates_;
     std::uint32_t newestRateTime_ = 0;
     bool hedgingEnabled_ = false;
+    bool pricingInstalled_ = false;
     std::string root_;
     std::string confirmed_;
     std::set<std::int32_t> activeSet_;
