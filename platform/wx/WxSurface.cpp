@@ -67,6 +67,7 @@ struct WxSurface::Impl {
     bool hasPending = false;
     bool hasBoxes = false;
     Pen pendingPen;
+    bool pendingAllAxis = true;  ///< every collected stroke is horizontal or vertical
     bool pendingOpaque = false;  ///< dash gaps filled with pendingBackground
     Color pendingBackground = 0;
 
@@ -201,7 +202,13 @@ void WxSurface::Flush() {
         d.hasBoxes = false;
     }
     if (d.hasPending) {
+        // Horizontal and vertical dashes lie on whole pixels: drawn without
+        // anti-aliasing they look the same and cost less.
+        const bool aliased = d.pendingAllAxis && d.options.antialias;
+        if (aliased) d.gc->SetAntialiasMode(wxANTIALIAS_NONE);
         d.Stroke(d.pending, d.pendingPen, true, false, d.pendingOpaque, d.pendingBackground);
+        if (aliased) d.gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+        d.pendingAllAxis = true;
         d.pending = d.gc->CreatePath();
         d.hasPending = false;
     }
@@ -240,6 +247,7 @@ void WxSurface::DoDrawSegments(std::span<const Segment> segments) {
             d.pending.MoveToPoint(s.from.x + dx, s.from.y + dy);
             d.pending.AddLineToPoint(s.to.x + dx, s.to.y + dy);
             d.hasPending = true;
+            if (!(flatEnds && (horizontal || vertical))) d.pendingAllAxis = false;
         }
     }
 }
