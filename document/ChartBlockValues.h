@@ -1,0 +1,37 @@
+#pragma once
+// Value conversions of chart block elements: each form written as the block
+// holds it ("C" locale, no fixed-size buffers) and read back with the block's
+// rules (malformed numbers give 0, colours that do not convert keep their
+// value, numbers that do not fit are treated as malformed). Free text is
+// escaped ("&", "<", ">") so that no note or marker text can end or forge an
+// element.
+#include <string>
+#include <string_view>
+
+#include "document/ChartBlockTable.h"
+
+namespace orvadoc {
+
+/// "<TAG>" and "</TAG>".
+std::string OpenTag(std::string_view tag);
+std::string CloseTag(std::string_view tag);
+
+/// Appends "<TAG>value</TAG>\r\n" for the member of the form.
+void AppendElement(std::string& out, std::string_view tag, BlockForm form, const void* member);
+/// Converts a found value into the member of the form; `exact1` is the
+/// AUTOSCALE rule (true only for exactly 1).
+void ConvertValue(const std::string& value, BlockForm form, void* member, bool exact1 = false);
+
+/// "%f" in the "C" locale, six decimals, any magnitude.
+std::string FormatReal(double value);
+/// Integer conversion: blanks, sign, digits; 0 when nothing converts or it does not fit.
+std::int32_t ReadInt(std::string_view value);
+/// Decimal conversion: 0 when nothing converts or the number is not finite.
+double ReadReal(std::string_view value);
+
+/// Free text: "&" "<" ">" as "&amp;" "&lt;" "&gt;".
+std::string EscapeText(std::string_view text);
+/// The reverse; any other "&" stays as it is.
+std::string UnescapeText(std::string_view text);
+
+}  // namespace orvadoc

@@ -1,0 +1,76 @@
+// Fuzz target for the chart block reader (run by hand, not built by CMake):
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. document/ChartBlock_fuzz.cpp \
+//     document/ChartBlock.cpp document/ChartBlockValues.cpp document/ChartBlockRecords.cpp \
+//     $(ls chart/Prefs*.cpp settings/*.cpp platform/*.cpp marketdata/TagDate.cpp marketdata/VDate.cpp \
+//       | grep -v '_test\|_fuzz') -lsqlite3 -o /tmp/chartblock_fuzz && /tmp/chartblock_fuzz
+// The first byte chooses the book version (0 to 22); the rest is the block
+// text. Besides not crashing, a block written from what was read must read
+// back to itself: write(read(write(read(x)))) == write(read(x)).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "document/ChartBlock.h"
+#include "document/ChartBlockTesting.h"
+
+namespace {
+
+class Peer final : public orvadoc::ChartBlockPeer {
+public:
+    bool DescribeContract(int, orvadoc::ChartBlockContract& c) const override {
+        c = contract;
+        return true;
+    }
+    std::string CommentText() const override { return "X"; }
+    std::vector<std::string> ToolTexts() const override { return {}; }
+    std::string AutopilotText(int, const std::string&) override { return {}; }
+    void ContinueInstanceIds(int) override {}
+    bool LoadContract(int, const orvadoc::ChartBlockContract& c) override {
+        contract = c;
+        return true;
+    }
+    int BarCount() const override { return 100; }
+    float FirstBarHigh() const override { return 1.0f; }
+    void ApplyChartTypeLimits() override {}
+    std::string ReadTool(int, const std::string&, int) override { return {}; }
+    std::string ReadAutopilot(const std::string&, int) override { return {}; }
+    orvadoc::ChartBlockContract contract;
+};
+
+using Rec = orvadoc::test::FakeRecord;
+
+struct Chart {
+    orvadoc::test::BlockTestSettings settings;
+    orvadoc::ChartBlockHead head;
+    orvadoc::test::FakeRecord records[9] = {Rec("R1"), Rec("R2"), Rec("PIVOT_TYPE"), Rec("R4"), Rec("R5"),
+                                             Rec("R6"), Rec("R7"), Rec("R8"), Rec("R9")};
+    orvadoc::ChartBlockRecords view;
+    Peer peer;
+    Chart() {
+        for (int i = 0; i < 9; ++i) view.slots[i + 1] = &records[i];
+    }
+    std::string Read(const std::string& text, int version) {
+        return orvadoc::ReadChartBlock(head, settings, view, peer, text, version);
+    }
+    std::string Write() { return orvadoc::WriteChartBlock(head, settings, view, peer); }
+};
+
+std::string Inner(const std::string& block) { return block.substr(0, block.rfind("</CHART>")); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const int version = data[0] % 23;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    Chart first;
+    if (first.Read(text, version) == orva::settings::kTagError) return 0;
+    const std::string once = first.Write();
+    if (once == orva::settings::kTagError) return 0;
+    Chart second;
+    second.Read(Inner(once), orvadoc::kChartBlockVersion);
+    second.head.instanceId = first.head.instanceId;
+    if (second.Write() != once) std::abort();
+    return 0;
+}
