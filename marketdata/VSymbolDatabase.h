@@ -99,6 +99,13 @@ public:
 
     /// Closes every futures symbol's data files and drops its pending records.
     void ReleaseAllData();
+
+    // Discontinued symbols.
+    /// True when any registered id is a discontinued symbol.
+    bool HasDiscontinuedSymbols() const;
+    /// Unregisters every discontinued symbol: its code, its family entry, its
+    /// place in both choices and its ".sym" file go; its data files stay.
+    void RemoveDiscontinuedSymbols();
     bool IsHedgingEnabled() const override { return hedgingEnabled_; }
     void SetHedgingEnabled(bool enabled) { hedgingEnabled_ = enabled; }
 
