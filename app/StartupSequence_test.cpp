@@ -1,0 +1,408 @@
+#include "app/StartupSequence.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <ostream>
+
+#include "app/ProcessLauncher.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "settings/ProgSettings.h"
+#include "settings/RegistryServices.h"
+#include "testsupport/FakePrompter.h"
+#include "testsupport/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace orva::app {
+namespace {
+
+namespace setting = settings::setting;
+const std::string kBook = "<QVN_PRO5_FILE>\r\n<FILE_CHECKSUM>22</FILE_CHECKSUM>\r\n";
+constexpr std::int64_t kNow = 1'800'000'000;
+
+class FakeChecker : public UpdateChecker {
+public:
+    explicit FakeChecker(int bits) : bits_(bits) {}
+    int CheckForUpdate(const std::string&) override { return bits_; }
+    int OfferUpdate() override { return updatebits::kRestarts; }
+    std::wstring LastError() const override { return L"error"; }
+    int bits_;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(data() / "VSIDB");
+        temp_.Write("data/VSIDB/1.sym", "symbol");
+        temp_.Write("data/error.log", "the previous run's log");
+        fs::create_directories(temp_ / "install");
+        temp_.Write("install/QVN5.old", "previous");
+        fs::create_directories(autosave());
+        fs::create_directories(temp_ / "books");
+        SetByte(setting::Last_Book, 0);
+        std::int64_t recent = kNow - 86400;  // no update check unless a test asks
+        settings::SetProgVal(setting::LASTUPDATEDTIME, &recent, sizeof recent);
+    }
+    void TearDown() override { settings::SetIgnoreCommonAppData(false); }
+
+    fs::path data() const { return temp_ / "data"; }
+    fs::path autosave() const { return temp_ / "autosave"; }
+    static void SetByte(int id, std::uint8_t v) { settings::SetProgVal(id, &v, 1); }
+
+    StartupServices Services() {
+        StartupServices s;
+        s.installUserRegistry = [this] {
+            ++registryInstalls_;
+            return true;
+        };
+        s.dataFolder = [this] {
+            ignoreFlagWhenAsked_ = settings::IgnoreCommonAppData();
+            return dataFolder_;
+        };
+        s.installFolder = [this] { return temp_ / "install"; };
+        s.trashFolder = [this] { return temp_ / "Trash" / "files"; };
+        s.executablePath = [] { return fs::path("/opt/q/QVN5"); };
+        s.autosaveFolder = [this] { return autosave(); };
+        s.initSymbolDatabase = [this](const fs::path& folder) {
+            initFolders_.push_back(folder);
+            return initResult_;
+        };
+        s.loadSymbolDatabase = [this] {
+            ++loads_;
+            return true;
+        };
+        s.setSymbolDatabaseHedging = [this](bool on) { hedging_.push_back(on); };
+        s.makeUpdateChecker = [this]() -> std::unique_ptr<UpdateChecker> {
+            ++checks_;
+            return std::make_unique<FakeChecker>(checkBits_);
+        };
+        s.accountKey = [] { return std::string("KEY"); };
+        s.now = [] { return kNow; };
+        s.startSplash = [this] { ++splashes_; };
+        s.chooseRecoveryPath = [this](const fs::path&) { return recoveryTarget_; };
+        return s;
+    }
+
+    platform::ScopedMemoryRegistry registry_;
+    platform::ScopedLogCapture log_;
+    test::FakePrompter prompter_;
+    test::TempDir temp_;
+    fs::path dataFolder_ = temp_ / "data";
+    int initResult_ = 1;
+    int checkBits_ = updatebits::kChecked;
+    std::optional<fs::path> recoveryTarget_;
+    int registryInstalls_ = 0, loads_ = 0, checks_ = 0, splashes_ = 0;
+    bool ignoreFlagWhenAsked_ = false;
+    std::vector<fs::path> initFolders_;
+    std::vector<bool> hedging_;
+};
+
+struct BookArgCase {
+    const char* name;
+    const char* relative;  // below the test folder
+};
+void PrintTo(const BookArgCase& c, std::ostream* os) { *os << c.name; }
+
+class SwitchLikePaths : public StartupTest, public ::testing::WithParamInterface<BookArgCase> {};
+
+TEST_P(SwitchLikePaths, OpenTheBookAndDeleteNothing) {
+    const fs::path book = temp_ / GetParam().relative;
+    StartupSequence startup(Services());
+    const StartupResult r = startup.Run({book.string()});
+    EXPECT_EQ(r.action, StartupAction::OpenBook);
+    EXPECT_EQ(r.source, BookSource::CommandLine);
+    EXPECT_EQ(r.bookPath, book);
+    EXPECT_TRUE(fs::exists(data() / "VSIDB" / "1.sym"));
+    EXPECT_TRUE(fs::exists(temp_ / "install" / "QVN5.old"));
+    EXPECT_EQ(initFolders_, std::vector<fs::path>{data()});
+    EXPECT_EQ(startup.AutosaveSlot(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SwitchLikePaths,
+                         ::testing::Values(BookArgCase{"UninstallFolder", "x/Uninstall/book.qvn"},
+                                           BookArgCase{"ClearcacheFolder", "x/clearcache/book.qvn"},
+                                           BookArgCase{"ClearcachesafeName", "x/clearcachesafe"},
+                                           BookArgCase{"IgnoreFolder", "/IGNORE_CSIDL_COMMON_APPDATA/b.qvn"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, StartUpPreparesTheProcessInOrder) {
+    SetByte(setting::IS_HEDGING_ENABLED, 1);
+    std::int32_t hide = 2;
+    settings::SetProgVal(setting::HIDE_FILLED_ORDERS, &hide, sizeof hide);
+    StartupSequence startup(Services());
+    const StartupResult r = startup.Run({});
+    EXPECT_EQ(r.action, StartupAction::NewBook);
+    EXPECT_TRUE(r.showSplash);
+    EXPECT_EQ(splashes_, 1);
+    EXPECT_EQ(registryInstalls_, 1);
+    EXPECT_EQ(loads_, 1);
+    EXPECT_EQ(hedging_, std::vector<bool>{true});
+    EXPECT_TRUE(r.hedgingEnabled);
+    EXPECT_EQ(r.hideFilledOrders, 2);
+    EXPECT_EQ(startup.HideFilledOrders(), 2);
+    EXPECT_EQ(checks_, 0);
+    EXPECT_EQ(startup.AutosaveFile(), autosave() / "Autosave1.sav");
+    // The log now goes to a fresh "error.log" of the data folder.
+    platform::Log("after start\n");
+    EXPECT_FALSE(log_.Contains("after start"));
+    const std::string logText = test::ReadFileBytes(data() / "error.log");
+    EXPECT_EQ(logText.rfind("Quorvane Error Log\n", 0), 0u) << logText;
+    EXPECT_NE(logText.find("after start\n"), std::string::npos);
+    EXPECT_EQ(logText.find("previous run"), std::string::npos);
+
+    startup.Shutdown();
+    platform::Log("after shutdown\n");
+    EXPECT_TRUE(log_.Contains("after shutdown"));
+    EXPECT_FALSE(fs::exists(autosave() / "Autosave1.lock"));
+    EXPECT_EQ(startup.AutosaveSlot(), 0);
+}
+
+TEST_F(StartupTest, MaintenanceRunsInsteadOfStartUp) {
+    StartupSequence startup(Services());
+    const StartupResult r = startup.Run({"--clearcache", "-nologo"});
+    EXPECT_EQ(r.action, StartupAction::Exit);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(fs::exists(data() / "VSIDB"));
+    EXPECT_TRUE(fs::exists(temp_ / "install" / "QVN5.old"));
+    EXPECT_TRUE(initFolders_.empty());
+    EXPECT_EQ(splashes_, 0);
+    EXPECT_EQ(startup.AutosaveSlot(), 0);
+    EXPECT_TRUE(fs::is_empty(autosave()));
+    const std::string logText = test::ReadFileBytes(data() / "error.log");
+    EXPECT_EQ(logText.rfind("Quorvane Error Log\n", 0), 0u);
+    EXPECT_NE(logText.find("Uninstall or clear: /opt/q/QVN5 --clearcache -nologo\n"), std::string::npos) << logText;
+}
+
+TEST_F(StartupTest, UninstallUsesTheExecutablesNameForThePreviousOne) {
+    StartupSequence startup(Services());
+    const StartupResult r = startup.Run({"/Uninstall"});
+    EXPECT_EQ(r.action, StartupAction::Exit);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(fs::exists(temp_ / "install" / "QVN5.old"));
+    EXPECT_FALSE(fs::exists(data() / "error.log"));
+    EXPECT_FALSE(fs::exists(data() / "VSIDB"));
+}
+
+struct FolderCase {
+    const char* name;
+    const char* folder;
+};
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
+class UnusableDataFolder : public StartupTest, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(UnusableDataFolder, MaintenanceRefusesAndStartUpStops) {
+    dataFolder_ = GetParam().folder;
+    {
+        StartupSequence startup(Services());
+        const StartupResult r = startup.Run({"/clearcache", "/Uninstall"});
+        EXPECT_EQ(r.action, StartupAction::Exit);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(fs::exists(data() / "VSIDB" / "1.sym"));
+        EXPECT_TRUE(fs::exists(temp_ / "install" / "QVN5.old"));
+        EXPECT_TRUE(log_.Contains("Refusing maintenance")) << log_.Text();
+    }
+    StartupSequence startup(Services());
+    const StartupResult r = startup.Run({});
+    EXPECT_EQ(r.action, StartupAction::Exit);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(initFolders_.empty());
+    ASSERT_EQ(prompter_.Count(), 1u);
+    EXPECT_EQ(prompter_.Asked()[0].text, L"Sorry, I tried, but couldn't init the database, exiting");
+    EXPECT_EQ(test::ReadFileBytes(data() / "error.log"), "the previous run's log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnusableDataFolder,
+                         ::testing::Values(FolderCase{"Empty", ""}, FolderCase{"Relative", "data"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, ADatabaseThatCannotStartEndsTheProgram) {
+    for (int rc : {0, -1, -2}) {
+        initResult_ = rc;
+        StartupSequence startup(Services());
+        const StartupResult r = startup.Run({});
+        EXPECT_EQ(r.action, StartupAction::Exit) << rc;
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(startup.AutosaveSlot(), 0);
+    }
+    EXPECT_EQ(loads_, 0);
+    ASSERT_EQ(prompter_.Count(), 3u);
+    const auto box = prompter_.Asked()[0];
+    EXPECT_EQ(box.caption, L"Database not found");
+    EXPECT_EQ(box.type, platform::kMbOk | platform::kMbIconWarning);
+}
+
+TEST_F(StartupTest, TheDataFolderSwitchIsSetBeforeTheFolderIsAsked) {
+    StartupSequence startup(Services());
+    startup.Run({"/IGNORE_CSIDL_COMMON_APPDATA", "-nologo"});
+    EXPECT_TRUE(ignoreFlagWhenAsked_);
+    EXPECT_EQ(splashes_, 0);
+}
+
+TEST_F(StartupTest, TheWeeklyUpdateCheck) {
+    std::int64_t sevenDays = kNow - 7 * 86400;
+    settings::SetProgVal(setting::LASTUPDATEDTIME, &sevenDays, sizeof sevenDays);
+    {
+        StartupSequence startup(Services());
+        startup.Run({});
+        EXPECT_EQ(checks_, 0);
+    }
+    settings::DeleteProgSettings();  // never checked: the 1975 factory value
+    {
+        StartupSequence startup(Services());
+        EXPECT_EQ(startup.Run({}).action, StartupAction::NewBook);
+        EXPECT_EQ(checks_, 1);
+        std::int64_t stored = 0;
+        settings::GetProgVal(setting::LASTUPDATEDTIME, &stored, sizeof stored);
+        EXPECT_EQ(stored, kNow);
+    }
+    // An update installed during the check restarts the program instead.
+    settings::DeleteProgSettings();
+    checkBits_ = updatebits::kChecked | updatebits::kOffered;
+    StartupSequence startup(Services());
+    const StartupResult r = startup.Run({});
+    EXPECT_EQ(r.action, StartupAction::Exit);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(startup.RestartOnExit());
+    startup.SetRestartOnExit(false);
+}
+
+TEST_F(StartupTest, TheOrderDefaultsResetRunsOncePerProfile) {
+    int resets = 0;
+    for (int run = 0; run < 2; ++run) {
+        StartupServices s = Services();
+        s.resetOrderEntryDefaults = [&] { ++resets; };
+        StartupSequence(std::move(s)).Run({});
+    }
+    EXPECT_EQ(resets, 1);
+    // Without the service the flag is left for the run that has it.
+    settings::DeleteProgSettings();
+    StartupSequence(Services()).Run({});
+    std::uint8_t done = 9;
+    settings::GetProgVal(setting::RESET_ORDER_PREFS, &done, 1);
+    EXPECT_EQ(done, 0);
+}
+
+struct LastBookCase {
+    const char* name;
+    bool remember;
+    bool exists;
+    bool onCommandLine;
+    StartupAction action;
+    BookSource source;
+    bool reopenedFlag;
+};
+void PrintTo(const LastBookCase& c, std::ostream* os) { *os << c.name; }
+
+class LastBook : public StartupTest, public ::testing::WithParamInterface<LastBookCase> {};
+
+TEST_P(LastBook, IsReopenedWhenRememberedAndNothingElseAsks) {
+    const LastBookCase& c = GetParam();
+    SetByte(setting::Last_Book, c.remember);
+    const fs::path last = temp_ / "books" / "last.qvn";
+    if (c.exists) temp_.Write("books/last.qvn", kBook);
+    settings::SetProgValString(setting::Path_Last_Book, last.wstring());
+    const fs::path given = temp_ / "books" / "given.qvn";
+    StartupSequence startup(Services());
+    const StartupResult r = startup.Run(c.onCommandLine ? std::vector<std::string>{given.string()}
+                                                        : std::vector<std::string>{});
+    EXPECT_EQ(r.action, c.action);
+    EXPECT_EQ(r.source, c.source);
+    if (c.source == BookSource::LastBook) {
+        EXPECT_EQ(r.bookPath, last);
+    }
+    if (c.source == BookSource::CommandLine) {
+        EXPECT_EQ(r.bookPath, given);
+    }
+    EXPECT_EQ(startup.ReopenedLastBook(), c.reopenedFlag);
+}
+
+// name, remember, file exists, book on command line, action, source, reopened flag
+INSTANTIATE_TEST_SUITE_P(
+    Table, LastBook,
+    ::testing::Values(
+        LastBookCase{"Remembered", true, true, false, StartupAction::OpenBook, BookSource::LastBook, true},
+        LastBookCase{"RememberedButGone", true, false, false, StartupAction::NewBook, BookSource::None, true},
+        LastBookCase{"NotRemembered", false, true, false, StartupAction::NewBook, BookSource::None, false},
+        LastBookCase{"CommandLineWins", true, true, true, StartupAction::OpenBook, BookSource::CommandLine, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Recovery : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        SetByte(setting::Last_Book, 1);
+        temp_.Write("books/last.qvn", kBook);
+        settings::SetProgValString(setting::Path_Last_Book, (temp_ / "books" / "last.qvn").wstring());
+        temp_.Write("autosave/Autosave1.sav", "<QVN_PRO5_FILE>crashed book");
+    }
+};
+
+TEST_F(Recovery, ARecoveredBookIsOpenedInsteadOfTheLastBook) {
+    prompter_.Then(platform::kIdYes);
+    recoveryTarget_ = temp_ / "books" / "rescued.qvn";
+    StartupSequence startup(Services());
+    const StartupResult r = startup.Run({});
+    EXPECT_EQ(r.action, StartupAction::OpenBook);
+    EXPECT_EQ(r.source, BookSource::RecoveredAutosave);
+    EXPECT_EQ(r.recoveredSlot, 1);
+    EXPECT_EQ(r.bookPath, *recoveryTarget_);
+    EXPECT_EQ(test::ReadFileBytes(*recoveryTarget_), "<QVN_PRO5_FILE>crashed book");
+    EXPECT_EQ(startup.AutosaveSlot(), 2);
+    EXPECT_FALSE(fs::exists(autosave() / "Autosave1.sav"));
+    EXPECT_FALSE(startup.ReopenedLastBook());
+}
+
+TEST_F(Recovery, ADeclinedRecoveryStillSkipsTheLastBookButKeepsTheCommandLine) {
+    prompter_.Then(platform::kIdNo);
+    StartupSequence startup(Services());
+    EXPECT_EQ(startup.Run({}).action, StartupAction::NewBook);
+    EXPECT_FALSE(startup.ReopenedLastBook());
+    EXPECT_FALSE(fs::exists(autosave() / "Autosave1.sav"));
+
+    temp_.Write("autosave/Autosave1.sav", "<QVN_PRO5_FILE>another crash");
+    prompter_.Then(platform::kIdNo);
+    StartupSequence second(Services());
+    const StartupResult r = second.Run({"given.qvn"});
+    EXPECT_EQ(r.action, StartupAction::OpenBook);
+    EXPECT_EQ(r.source, BookSource::CommandLine);
+    EXPECT_EQ(prompter_.Count(), 2u);
+}
+
+TEST_F(Recovery, AFailedCopyOpensNothingRecoveredAndKeepsTheFile) {
+    prompter_.Then(platform::kIdYes);
+    recoveryTarget_ = temp_ / "no such folder" / "rescued.qvn";
+    StartupSequence startup(Services());
+    const StartupResult r = startup.Run({});
+    EXPECT_EQ(r.action, StartupAction::NewBook);
+    EXPECT_EQ(test::ReadFileBytes(autosave() / "Autosave1.sav"), "<QVN_PRO5_FILE>crashed book");
+    EXPECT_EQ(prompter_.Count(), 2u);
+}
+
+TEST(ProcessLauncher, ArgumentsReachTheProgramUnchanged) {
+    test::TempDir temp;
+    const std::string tricky = "a b; touch pwned $(id) `id` \"q\"";
+    std::string error;
+    const pid_t pid = SpawnProgram("/usr/bin/touch", {tricky}, temp.Path(), &error);
+    ASSERT_GT(pid, 0) << error;
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(temp.Path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{tricky});
+}
+
+TEST(ProcessLauncher, RelativeOrMissingProgramsAreNotStarted) {
+    platform::ScopedLogCapture log;
+    std::string error;
+    EXPECT_EQ(SpawnProgram("touch", {"x"}, {}, &error), -1);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(RestartProgram("/nonexistent/QVN5"));
+    EXPECT_TRUE(log.Contains("Restart failed"));
+}
+
+}  // namespace
+}  // namespace orva::app

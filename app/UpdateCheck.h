@@ -1,0 +1,48 @@
+#pragma once
+// The weekly program update check: when it is due and how the answer of the
+// update service is judged. The service client itself lives in the data
+// service layer; start-up reaches it through UpdateChecker.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace orva::app {
+
+/// Result bits of an update check.
+namespace updatebits {
+constexpr int kFailed = 1;         ///< the service could not be asked or answered badly
+constexpr int kChecked = 2;        ///< the service answered: the check counts as done
+constexpr int kOffered = 4;        ///< a newer version is offered
+constexpr int kRefused = 16;       ///< the service refused the request
+constexpr int kRestarts = 32;      ///< the update was installed and the program restarts
+constexpr int kReportError = 64;   ///< the check failed and the user was told
+}  // namespace updatebits
+
+/// Whole days from `lastSeconds` to `nowSeconds` (seconds since 1970 UTC),
+/// truncated toward zero; negative when the last check lies in the future.
+std::int64_t WholeDaysSince(std::int64_t lastSeconds, std::int64_t nowSeconds);
+
+/// True when more than 7 whole days have passed since the last completed check.
+bool IsUpdateCheckDue(std::int64_t lastSeconds, std::int64_t nowSeconds);
+
+/// The update service client as start-up uses it.
+class UpdateChecker {
+public:
+    virtual ~UpdateChecker() = default;
+    /// Asks the service; answers result bits.
+    virtual int CheckForUpdate(const std::string& accountKey) = 0;
+    /// Offers and installs the offered update; answers more result bits.
+    virtual int OfferUpdate() = 0;
+    /// The text of the last failure.
+    virtual std::wstring LastError() const = 0;
+};
+
+/// Caption of the box that reports a failed check.
+inline constexpr const wchar_t* kUpdateErrorCaption = L"Error Checking For Update!";
+
+/// Runs one check: offers an offered update, stores the time of a completed
+/// check (setting LASTUPDATEDTIME, `nowSeconds`) when an account key was given,
+/// reports a failed check in a message box, and returns the result bits.
+int CheckForUpdates(UpdateChecker& checker, const std::string& accountKey, std::int64_t nowSeconds);
+
+}  // namespace orva::app

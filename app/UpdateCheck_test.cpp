@@ -1,0 +1,108 @@
+#include "app/UpdateCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "platform/Registry.h"
+#include "settings/ProgSettings.h"
+#include "testsupport/FakePrompter.h"
+
+namespace orva::app {
+namespace {
+
+using namespace updatebits;
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kNow = 1'800'000'000;
+
+struct DueCase {
+    const char* name;
+    std::int64_t last;
+    std::int64_t days;
+    bool due;
+};
+void PrintTo(const DueCase& c, std::ostream* os) { *os << c.name; }
+
+class UpdateDue : public ::testing::TestWithParam<DueCase> {};
+
+TEST_P(UpdateDue, MoreThanSevenWholeDays) {
+    EXPECT_EQ(WholeDaysSince(GetParam().last, kNow), GetParam().days);
+    EXPECT_EQ(IsUpdateCheckDue(GetParam().last, kNow), GetParam().due);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdateDue,
+    ::testing::Values(DueCase{"NeverChecked1975", 157770061, (kNow - 157770061) / kDay, true},
+                      DueCase{"ExactlySevenDays", kNow - 7 * kDay, 7, false},
+                      DueCase{"OneSecondShortOfEightDays", kNow - 8 * kDay + 1, 7, false},
+                      DueCase{"EightDays", kNow - 8 * kDay, 8, true},
+                      DueCase{"InTheFutureTruncatesTowardZero", kNow + kDay + 5, -1, false},
+                      DueCase{"FarFutureValueDoesNotOverflow", INT64_MAX, -(((std::int64_t{1} << 62) - kNow) / kDay), false},
+                      DueCase{"FarPastValueDoesNotOverflow", INT64_MIN, ((std::int64_t{1} << 62) + kNow) / kDay, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class FakeChecker : public UpdateChecker {
+public:
+    FakeChecker(int check, int offer) : check_(check), offer_(offer) {}
+    int CheckForUpdate(const std::string& key) override {
+        key_ = key;
+        return check_;
+    }
+    int OfferUpdate() override {
+        ++offers_;
+        return offer_;
+    }
+    std::wstring LastError() const override { return L"service said no"; }
+    int check_, offer_, offers_ = 0;
+    std::string key_;
+};
+
+struct BitsCase {
+    const char* name;
+    const char* key;
+    int check, offer;
+    int bits;
+    bool offered, stored, reported;
+};
+void PrintTo(const BitsCase& c, std::ostream* os) { *os << c.name; }
+
+class UpdateBits : public ::testing::TestWithParam<BitsCase> {
+protected:
+    platform::ScopedMemoryRegistry registry_;
+    test::FakePrompter prompter_;
+};
+
+TEST_P(UpdateBits, JudgesTheAnswer) {
+    const BitsCase& c = GetParam();
+    FakeChecker checker(c.check, c.offer);
+    EXPECT_EQ(CheckForUpdates(checker, c.key, kNow), c.bits);
+    EXPECT_EQ(checker.key_, c.key);
+    EXPECT_EQ(checker.offers_, c.offered ? 1 : 0);
+    std::int64_t stored = 0;
+    settings::GetProgVal(settings::setting::LASTUPDATEDTIME, &stored, sizeof stored);
+    EXPECT_EQ(stored == kNow, c.stored);
+    ASSERT_EQ(prompter_.Count(), c.reported ? 1u : 0u);
+    if (c.reported) {
+        EXPECT_EQ(prompter_.Asked()[0].caption, L"Error Checking For Update!");
+        EXPECT_EQ(prompter_.Asked()[0].text, L"service said no");
+    }
+}
+
+// name, key, check bits, offer bits, result, offered, time stored, error shown
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdateBits,
+    ::testing::Values(BitsCase{"UpToDate", "K1", kChecked, 0, kChecked, false, true, false},
+                      BitsCase{"OfferedAndInstalled", "K1", kChecked | kOffered, kRestarts,
+                               kChecked | kOffered | kRestarts, true, true, false},
+                      BitsCase{"OfferFailed", "K1", kChecked | kOffered, kFailed,
+                               kChecked | kOffered | kFailed | kReportError, true, true, true},
+                      BitsCase{"RefusedStillCountsAsDone", "K1", kChecked | kRefused, 0,
+                               kChecked | kRefused | kReportError, false, true, true},
+                      BitsCase{"NoAnswer", "K1", kFailed, 0, kFailed | kReportError, false, false, true},
+                      BitsCase{"NoKeyButAnswered", "", kChecked, 0, kChecked, false, false, false},
+                      BitsCase{"NoKeyAndFailed", "", kChecked | kFailed, 0, kChecked | kFailed | kReportError, false,
+                               false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orva::app
