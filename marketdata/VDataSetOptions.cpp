@@ -5,9 +5,11 @@
 
 namespace orvadb {
 namespace {
+// Never destroyed: the process-wide symbol database clears the hook from its
+// own destructor, which may run after the statics made later than it are gone.
 VDataSetOptions::PricingFunction& DefaultPricing() {
-    static VDataSetOptions::PricingFunction pricing;
-    return pricing;
+    static auto* pricing = new VDataSetOptions::PricingFunction;
+    return *pricing;
 }
 }  // namespace
 
