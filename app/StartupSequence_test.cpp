@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/ProcessLauncher.h"
+#include "marketdata/VSymbolDatabase.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
@@ -379,6 +380,20 @@ TEST_F(Recovery, AFailedCopyOpensNothingRecoveredAndKeepsTheFile) {
     EXPECT_EQ(r.action, StartupAction::NewBook);
     EXPECT_EQ(test::ReadFileBytes(autosave() / "Autosave1.sav"), "<QVN_PRO5_FILE>crashed book");
     EXPECT_EQ(prompter_.Count(), 2u);
+}
+
+TEST(StartupDefaults, TheSymbolDatabaseIsTheProcessWideOne) {
+    platform::ScopedLogCapture log;
+    test::TempDir temp;
+    const StartupServices s = StartupServices::Defaults();
+    ASSERT_TRUE(s.initSymbolDatabase && s.loadSymbolDatabase && s.setSymbolDatabaseHedging);
+    EXPECT_EQ(s.initSymbolDatabase(temp.Path()), 2);
+    EXPECT_TRUE(fs::is_directory(temp / "VSIDB"));
+    EXPECT_EQ(orvadb::TheSymbolDatabase().GetRootPath().rfind((temp / "VSIDB").string(), 0), 0u);
+    s.setSymbolDatabaseHedging(true);
+    EXPECT_TRUE(orvadb::TheSymbolDatabase().IsHedgingEnabled());
+    s.setSymbolDatabaseHedging(false);
+    EXPECT_FALSE(orvadb::TheSymbolDatabase().IsHedgingEnabled());
 }
 
 TEST(ProcessLauncher, ArgumentsReachTheProgramUnchanged) {

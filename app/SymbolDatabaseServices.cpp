@@ -1,13 +1,16 @@
 #include "app/SymbolDatabaseServices.h"
 
 #include "app/StartupSequence.h"
+#include "marketdata/VSymbolDatabase.h"
 
 namespace orva::app {
 
 void AddSymbolDatabaseServices(StartupServices& services) {
-    // The process-wide symbol database is not part of the program yet: the
-    // entries stay empty and start-up runs without market data until it is.
-    (void)services;
+    services.initSymbolDatabase = [](const std::filesystem::path& dataFolder) {
+        return orvadb::TheSymbolDatabase().Init(dataFolder);
+    };
+    services.loadSymbolDatabase = [] { return orvadb::TheSymbolDatabase().Load(); };
+    services.setSymbolDatabaseHedging = [](bool on) { orvadb::TheSymbolDatabase().SetHedgingEnabled(on); };
 }
 
 }  // namespace orva::app
