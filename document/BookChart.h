@@ -1,0 +1,69 @@
+#pragma once
+// What the book document needs of a chart. The document keeps its charts
+// through this interface, so the list, the book file and autosave work the
+// same with the full chart object and with the small charts of the tests.
+#include <memory>
+#include <set>
+#include <string>
+
+#include "marketdata/ContractKey.h"
+
+namespace orvadoc {
+
+/// One chart of a book as the document sees it.
+class BookChart {
+public:
+    virtual ~BookChart() = default;
+
+    /// False when the chart could not be built (its contract or data is missing).
+    virtual bool IsValid() const = 0;
+    virtual const orvadb::ContractKey& GetContractKey() const = 0;
+    /// The contract's display text ("CL2012Z"), used in progress texts.
+    virtual std::wstring GetContractText() const = 0;
+    /// 1 contract daily, 2 to 4 long-term daily, weekly, monthly, 5 spread.
+    virtual int GetChartType() const = 0;
+    bool IsSpread() const { return GetChartType() == 5; }
+
+    /// The chart's block of the book file, from "<CHART>" CR LF to "</CHART>" CR LF,
+    /// written for `version`; exactly "<ERROR>" when it cannot be written.
+    virtual std::string WriteBlock(int version) const = 0;
+
+    /// Marks the chart as read from a book file.
+    virtual void SetLoadedFromBook() {}
+    /// Asks the chart window to restore the chart's saved view at its next paint.
+    virtual void RequestViewRestore() {}
+
+    /// Lets go of the chart's data sets and cached series (around a download).
+    virtual void ReleaseData() = 0;
+    /// Binds the chart to its contract's data again, keeping its current bar.
+    virtual void ReloadData() = 0;
+    virtual int GetBarCount() const = 0;
+    virtual int GetCurrentBar() const = 0;
+    virtual void SetCurrentBar(int bar) = 0;
+
+    /// Texts and order of the chart list's sort.
+    virtual std::wstring GetSymbolRawNameText() const = 0;
+    virtual std::wstring GetGroupText() const = 0;
+    virtual std::wstring GetExchangeText() const = 0;
+    /// By symbol, contract year, month, then chart type: negative, 0 or positive.
+    virtual int CompareTo(const BookChart& other) const = 0;
+};
+
+/// Builds charts for the document.
+class BookChartFactory {
+public:
+    virtual ~BookChartFactory() = default;
+    /// A chart read from the text of one block (from "<CHART>" up to, not
+    /// including, "</CHART>") of a book of `version`. Never null: a chart that
+    /// cannot be built reports IsValid() false.
+    virtual std::unique_ptr<BookChart> FromBlock(const std::string& blockText, int version) = 0;
+    /// A new chart of the contract with its data loaded; null when the data cannot be loaded.
+    virtual std::unique_ptr<BookChart> ForContract(const orvadb::ContractKey& key) = 0;
+    /// Names for the failed-chart message: the commodity of a chart that could
+    /// not be built, or the discontinued symbols its block names.
+    virtual void DescribeFailedChart(const BookChart& /*chart*/, const std::string& /*blockText*/,
+                                     std::set<std::string>& /*unavailable*/,
+                                     std::set<std::string>& /*discontinued*/) {}
+};
+
+}  // namespace orvadoc

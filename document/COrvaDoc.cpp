@@ -1,0 +1,683 @@
+#include "document/COrvaDoc.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/AtomicFile.h"
+#include "platform/Folders.h"
+#include "platform/Log.h"
+#include "platform/Prompt.h"
+#include "platform/UiHost.h"
+#include "settings/ProgSettings.h"
+#include "settings/RegistryServices.h"
+#include "settings/TaggedText.h"
+#include "settings/Utf8.h"
+
+namespace orvadoc {
+
+namespace fs = std::filesystem;
+namespace plat = orva::platform;
+namespace setting = orva::settings::setting;
+
+namespace {
+
+constexpr std::string_view kPro5Header = "<QVN_PRO5_FILE>";
+constexpr std::string_view kPro4Header = "<QVN_PRO4_FILE>";
+constexpr std::string_view kLegacyHeader = "VELMORCHARTFILE";
+constexpr std::string_view kFileEnd = "</QVN_PRO5_FILE>";
+constexpr std::string_view kCurrentMarker = "<CURRENT_CHART />";
+constexpr std::string_view kChartStart = "<CHART>";
+constexpr std::string_view kChartEnd = "</CHART>";
+constexpr std::string_view kAccountStart = "<ACCOUNT>";
+constexpr std::string_view kAccountEnd = "</ACCOUNT>";
+constexpr std::string_view kCrLf = "\r\n";
+constexpr int kFirstUtf8Version = 18;
+constexpr int kLastSlot = 255;
+/// The largest book file read (a book of thousands of charts is far smaller).
+constexpr std::uintmax_t kMaxBookBytes = std::uintmax_t{1} << 30;
+
+std::atomic<int> gLegacyFileVersion{0};
+bool gLastModifiedSeen = false;
+
+std::int32_t ReadInt32Setting(int id) {
+    std::int32_t value = 0;
+    orva::settings::GetProgVal(id, &value, sizeof value);
+    return value;
+}
+
+std::uint8_t ReadByteSetting(int id) {
+    std::uint8_t value = 0;
+    orva::settings::GetProgVal(id, &value, sizeof value);
+    return value;
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+int CompareText(const std::wstring& a, const std::wstring& b) { return Sign(a.compare(b)); }
+
+/// A decimal at the start of the value (after blanks), 0 when there is none;
+/// out-of-range values are clamped.
+int ParseDecimal(const std::string& value) {
+    std::size_t i = value.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos) return 0;
+    const char* first = value.data() + i;
+    const char* last = value.data() + value.size();
+    if (*first == '+') ++first;
+    long long n = 0;
+    auto [ptr, ec] = std::from_chars(first, last, n);
+    if (ec == std::errc::result_out_of_range) return (first < last && *first == '-') ? INT32_MIN : INT32_MAX;
+    if (ec != std::errc()) return 0;
+    return static_cast<int>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
+}
+
+std::wstring Widen(const std::string& narrow) { return orva::settings::Utf8ToWide(narrow); }
+
+}  // namespace
+
+int LegacyFileVersion() { return gLegacyFileVersion.load(); }
+void SetLegacyFileVersion(int version) { gLegacyFileVersion.store(version); }
+
+std::string Windows1252ToUtf8(const std::string& text) {
+    // 0x80 to 0x9F of the code page; the five unassigned bytes keep their C1 code points.
+    static constexpr char16_t kHigh[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (unsigned char c : text) {
+        char32_t cp = c < 0x80 ? c : (c < 0xA0 ? kHigh[c - 0x80] : c);
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+COrvaDoc::COrvaDoc(BookChartFactory& factory)
+    : factory_(factory), cursor_(charts_.end()), title_(L"Untitled Book File") {}
+
+COrvaDoc::~COrvaDoc() = default;
+
+// --- Views and frame --------------------------------------------------------
+
+void COrvaDoc::AddObserver(DocObserver* observer) {
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void COrvaDoc::RemoveObserver(DocObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void COrvaDoc::UpdateAllViews(int hintNumber, void* argument) {
+    // A copy, so that an observer may remove itself while it handles the hint.
+    const std::vector<DocObserver*> observers = observers_;
+    for (DocObserver* o : observers) o->OnDocUpdate(hintNumber, argument);
+}
+
+void COrvaDoc::StopPlayback() {
+    if (frame_) frame_->StopPlayback();
+}
+
+void COrvaDoc::RefreshAutopilot() {
+    if (frame_) frame_->RefreshAutopilot();
+}
+
+// --- Title and modified flag --------------------------------------------------
+
+void COrvaDoc::SetModifiedFlag(bool modified) {
+    modified_ = modified;
+    if (modified != gLastModifiedSeen) {
+        gLastModifiedSeen = modified;
+        SetTitle(title_);
+    }
+}
+
+void COrvaDoc::SetTitle(std::wstring title) {
+    title_ = std::move(title);
+    if (frame_) frame_->TitleChanged();
+}
+
+std::wstring COrvaDoc::GetCaptionTitle() const { return modified_ ? title_ + L" (modified)" : title_; }
+
+// --- Chart list -----------------------------------------------------------------
+
+COrvaDoc::ChartList::iterator COrvaDoc::Find(const BookChart* chart) {
+    return std::find_if(charts_.begin(), charts_.end(), [chart](const auto& c) { return c.get() == chart; });
+}
+
+BookChart* COrvaDoc::GetFirstChart() {
+    cursor_ = charts_.begin();
+    return cursor_ == charts_.end() ? nullptr : cursor_->get();
+}
+
+BookChart* COrvaDoc::GetNextChart() {
+    if (cursor_ != charts_.end()) ++cursor_;
+    return cursor_ == charts_.end() ? nullptr : cursor_->get();
+}
+
+std::vector<BookChart*> COrvaDoc::Charts() const {
+    std::vector<BookChart*> out;
+    out.reserve(charts_.size());
+    for (const auto& c : charts_) out.push_back(c.get());
+    return out;
+}
+
+BookChart* COrvaDoc::FindChartByName(const orvadb::ContractKey& key) {
+    for (BookChart* c = GetFirstChart(); c; c = GetNextChart())
+        if (c->GetContractKey() == key) return c;
+    return nullptr;
+}
+
+int COrvaDoc::CompareCharts(const BookChart* first, const BookChart* second) {
+    const bool ascending = ReadByteSetting(setting::CHARTS_SORT_ASCEND) != 0;
+    const int key = ReadInt32Setting(setting::CHARTS_SORT);
+    const BookChart* a = ascending ? first : second;
+    const BookChart* b = ascending ? second : first;
+    if (!a || !b) return 0;
+    int r = 0;
+    switch (key) {
+        case 1:
+            r = CompareText(a->GetGroupText(), b->GetGroupText());
+            if (r == 0) r = CompareText(a->GetSymbolRawNameText(), b->GetSymbolRawNameText());
+            if (r == 0) r = Sign(a->CompareTo(*b));
+            return r;
+        case 2:
+            r = CompareText(a->GetExchangeText(), b->GetExchangeText());
+            if (r == 0) r = CompareText(a->GetSymbolRawNameText(), b->GetSymbolRawNameText());
+            if (r == 0) r = Sign(a->CompareTo(*b));
+            return r;
+        case 3: return Sign(a->CompareTo(*b));
+        default:
+            r = CompareText(a->GetSymbolRawNameText(), b->GetSymbolRawNameText());
+            if (r == 0) r = Sign(a->CompareTo(*b));
+            return r;
+    }
+}
+
+void COrvaDoc::SortCharts() {
+    if (charts_.empty()) return;
+    // The settings are read once per call of CompareCharts; list::sort is stable,
+    // which keeps equal charts in their order (a quicksort may swap them).
+    charts_.sort([](const auto& a, const auto& b) { return CompareCharts(a.get(), b.get()) < 0; });
+}
+
+BookChart* COrvaDoc::InsertChart(std::unique_ptr<BookChart> chart) {
+    if (!chart) return nullptr;
+    BookChart* kept = nullptr;
+    for (const auto& c : charts_) {
+        if (c->GetContractKey() == chart->GetContractKey()) {
+            kept = c.get();
+            break;
+        }
+    }
+    bool inserted = false;
+    if (!kept) {
+        auto at = std::find_if(charts_.begin(), charts_.end(),
+                               [&](const auto& c) { return CompareCharts(chart.get(), c.get()) <= 0; });
+        kept = charts_.insert(at, std::move(chart))->get();
+        current_ = kept;
+        inserted = true;
+    }
+    PositionCurrentBar();
+    if (current_) RefreshAutopilot();
+    if (inserted) UpdateAllViews(hint::kChartInserted);
+    return kept;
+}
+
+bool COrvaDoc::AddChart(const orvadb::ContractKey& key) {
+    StopPlayback();
+    std::unique_ptr<BookChart> chart = factory_.ForContract(key);
+    if (!chart) return false;
+    InsertChart(std::move(chart));
+    return true;
+}
+
+bool COrvaDoc::OpenChart(const orvadb::ContractKey& key) {
+    std::lock_guard guard(lock_);
+    StopPlayback();
+    for (const auto& c : charts_)
+        if (c->GetContractKey() == key) return SetCurrentChart(c.get());
+    if (key == orvadb::ContractKey()) return false;
+    const int mode = PositionCurrentBar();
+    const bool added = AddChart(key);
+    if (!current_) return added;
+    if (mode == 2) {
+        UpdateAllViews(hint::kOpenedAtLastBar);
+        playbackMotion_ = 10;
+        UpdateAllViews(hint::kChartDisplay);
+        playbackMotion_ = 5;
+    } else {
+        UpdateAllViews(hint::kChartDisplay);
+        UpdateAllViews(hint::kStepped);
+        if (mode == 3) UpdateAllViews(hint::kOpenedAtAccountDate);
+    }
+    return added;
+}
+
+bool COrvaDoc::OpenChartAndModify(const orvadb::ContractKey& key) {
+    SetModifiedFlag(true);
+    return OpenChart(key);
+}
+
+bool COrvaDoc::SetCurrentChart(BookChart* chart) {
+    current_ = chart;
+    const int mode = PositionCurrentBar();
+    if (current_) RefreshAutopilot();
+    UpdateAllViews(hint::kCurrentChanged);
+    UpdateAllViews(hint::kProgress);
+    if (current_ && mode == 2) UpdateAllViews(hint::kPositionLastBar);
+    return true;
+}
+
+bool COrvaDoc::RemoveChart(BookChart* chart) {
+    if (!chart) return false;
+    auto it = Find(chart);
+    if (it == charts_.end()) return false;
+    std::unique_ptr<BookChart> owned = std::move(*it);
+    if (cursor_ == it) cursor_ = charts_.end();
+    charts_.erase(it);
+    if (current_ == chart) {
+        current_ = charts_.empty() ? nullptr : charts_.front().get();
+        UpdateAllViews(hint::kCurrentChanged);
+        UpdateAllViews(hint::kProgress);
+        if (current_) RefreshAutopilot();
+        cursor_ = charts_.begin();
+    }
+    if (charts_.empty()) {
+        current_ = nullptr;
+        UpdateAllViews(hint::kChartInserted);
+    }
+    owned.reset();
+    SetModifiedFlag(true);
+    return true;
+}
+
+bool COrvaDoc::MoveChart(BookChart* chart, int index) {
+    auto it = Find(chart);
+    if (it == charts_.end()) return false;
+    const int last = static_cast<int>(charts_.size()) - 1;
+    index = std::clamp(index, 0, last);
+    auto to = charts_.begin();
+    std::advance(to, index);
+    if (std::distance(charts_.begin(), it) < index) ++to;  // splice inserts before `to`
+    charts_.splice(to, charts_, it);
+    return true;
+}
+
+bool COrvaDoc::HasOtherChartOfSameKind() const {
+    if (!current_) return false;
+    for (const auto& c : charts_)
+        if (c.get() != current_ && c->IsSpread() == current_->IsSpread()) return true;
+    return false;
+}
+
+namespace {
+bool SameFamily(const BookChart& current, const BookChart& other) {
+    if (current.GetChartType() == 5) return other.GetChartType() == 5;
+    return other.GetChartType() >= 1 && other.GetChartType() <= 4;
+}
+}  // namespace
+
+bool COrvaDoc::ShowNextChart() {
+    if (!current_) return false;
+    auto here = Find(current_);
+    const BookChart* found = nullptr;
+    for (auto it = std::next(here); it != charts_.end() && !found; ++it)
+        if (SameFamily(*current_, **it)) found = it->get();
+    for (auto it = charts_.begin(); it != charts_.end() && !found; ++it)
+        if (SameFamily(*current_, **it)) found = it->get();
+    if (!found) return false;
+    const orvadb::ContractKey key = found->GetContractKey();
+    OpenChartAndModify(key);
+    return true;
+}
+
+bool COrvaDoc::ShowPreviousChart() {
+    if (!current_) return false;
+    auto here = std::make_reverse_iterator(std::next(Find(current_)));  // points at the current chart
+    const BookChart* found = nullptr;
+    for (auto it = std::next(here); it != charts_.rend() && !found; ++it)
+        if (SameFamily(*current_, **it)) found = it->get();
+    for (auto it = charts_.rbegin(); it != charts_.rend() && !found; ++it)
+        if (SameFamily(*current_, **it)) found = it->get();
+    if (!found) return false;
+    const orvadb::ContractKey key = found->GetContractKey();
+    OpenChartAndModify(key);
+    return true;
+}
+
+void COrvaDoc::StepCurrentBar(int step) {
+    if (!current_) return;
+    const long long moved = static_cast<long long>(current_->GetCurrentBar()) + step;
+    const int count = current_->GetBarCount();
+    int bar = static_cast<int>(std::clamp<long long>(moved, 0, INT32_MAX));
+    if (bar >= count) bar = std::max(0, count - 1);
+    current_->SetCurrentBar(bar);
+    SetModifiedFlag(true);
+    UpdateAllViews(hint::kStepped);
+    UpdateAllViews(hint::kChartDisplay);
+}
+
+int COrvaDoc::PositionCurrentBar() {
+    if (!current_) return 0;
+    const int two = ReadInt32Setting(setting::PLAY_END_TWO);
+    const int mode = two == -1 ? (ReadByteSetting(setting::PLAY_TO_END) ? 1 : 0) : two;
+    if (mode == 2) current_->SetCurrentBar(std::max(0, current_->GetBarCount() - 1));
+    // Mode 3 (the account's date) needs the account; until it is there the chart keeps its bar.
+    return mode;
+}
+
+// --- Book file ----------------------------------------------------------------------
+
+std::string COrvaDoc::WriteBookText() const {
+    std::string out;
+    out += kPro5Header;
+    out += kCrLf;
+    out += "<FILE_CHECKSUM>" + std::to_string(kBookVersion) + "</FILE_CHECKSUM>";
+    out += kCrLf;
+    for (const auto& c : charts_) {
+        std::string block = c->WriteBlock(kBookVersion);
+        if (block == orva::settings::kTagError) continue;
+        if (c.get() == current_) {
+            out += kCurrentMarker;
+            out += kCrLf;
+        }
+        out += block;
+    }
+    out += accountBlock_;
+    out += kFileEnd;
+    return out;
+}
+
+void COrvaDoc::ShowFailedChartsMessage(int failed, int blocks, const std::set<std::string>& unavailable,
+                                       const std::set<std::string>& discontinued) const {
+    std::string text = std::to_string(failed) + " of the " + std::to_string(blocks) +
+                       " charts contained in the book file reference contracts that are" +
+                       " unavailable. Because of this error, accounting may have changed.";
+    if (!unavailable.empty()) {
+        text += "\n\nIf you save the book file, the unloaded charts and accounting will be lost.";
+        text += "\n\nPlease check the following commodities in the Commodity Chooser and try loading the book "
+                "file again:\n\n";
+        for (const auto& name : unavailable) text += "\t" + name + "\n";
+    }
+    if (!discontinued.empty()) {
+        text += "\n\nThe following symbols have been discontinued by their exchange and no longer have "
+                "contracts available:\n\n";
+        for (const auto& name : discontinued) text += "\t" + name + "\n";
+    }
+    plat::ShowMessageBox(Widen(text), L"Incomplete Book File Load", plat::kMbOk | plat::kMbIconError,
+                         plat::PromptOwner::MainWindow);
+}
+
+bool COrvaDoc::ReadBookText(const std::string& bytes) {
+    SetProgressText(L"Reading File");
+    UnloadAll(false);
+
+    if (bytes.size() < 17) {
+        plat::ShowMessageBox(L"The file you are attempting to load\ndoes not appear to be valid.",
+                             L"Invalid File Type!", plat::kMbOk | plat::kMbIconWarning, plat::PromptOwner::MainWindow);
+        plat::LogLine() << "Book file too short for its header (" << bytes.size() << " bytes)";
+        progressText_.clear();
+        return false;
+    }
+    const std::string_view head(bytes.data(), 15);
+    if (head != kPro5Header && head != kPro4Header) return ReadLegacyBook(bytes);
+
+    int version = head == kPro4Header ? 0 : kBookVersion;
+    plat::PumpMessages();
+    std::string text = bytes.substr(17);
+    if (head == kPro5Header) {
+        int cursor = 0;
+        const std::string value = orva::settings::ExtractTagValue(text, "<FILE_CHECKSUM>", cursor);
+        version = value == orva::settings::kTagError ? 1 : ParseDecimal(value);
+    }
+    if (version < kFirstUtf8Version) text = Windows1252ToUtf8(text);
+
+    const std::size_t marker = text.find(kCurrentMarker);
+    SetProgressText(L"Loading Charts");
+    ChartList loaded;
+    BookChart* candidate = nullptr;
+    std::set<std::string> unavailable, discontinued;
+    int blocks = 0, failed = 0;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t start = text.find(kChartStart, pos);
+        if (start == std::string::npos) break;
+        ++blocks;
+        const std::size_t end = text.find(kChartEnd, start + kChartStart.size());
+        if (end == std::string::npos) {
+            ++failed;
+            pos = start + kChartStart.size();
+            break;
+        }
+        pos = end + kChartEnd.size();
+        const std::string blockText = text.substr(start, end - start);
+        std::unique_ptr<BookChart> chart = factory_.FromBlock(blockText, version);
+        const std::wstring contract = chart ? chart->GetContractText() : std::wstring();
+        if (chart && chart->IsValid()) {
+            chart->SetLoadedFromBook();
+            if (!candidate && (marker == std::string::npos || marker < start)) candidate = chart.get();
+            loaded.push_back(std::move(chart));
+        } else {
+            ++failed;
+            if (chart) factory_.DescribeFailedChart(*chart, blockText, unavailable, discontinued);
+        }
+        SetProgressText(L"Loading Chart: " + contract);
+    }
+    SetProgressText(L"Done Loading Charts");
+    if (!candidate && !loaded.empty()) candidate = loaded.front().get();
+    if (failed > 0) ShowFailedChartsMessage(failed, blocks, unavailable, discontinued);
+
+    // The account's block is kept as read, with the line end that follows it,
+    // and written back unchanged.
+    SetProgressText(L"Loading Accounting");
+    const std::size_t accStart = text.find(kAccountStart, pos);
+    if (accStart != std::string::npos) {
+        const std::size_t accEnd = text.find(kAccountEnd, accStart);
+        if (accEnd != std::string::npos) {
+            std::size_t stop = accEnd + kAccountEnd.size();
+            if (text.compare(stop, kCrLf.size(), kCrLf) == 0) stop += kCrLf.size();
+            accountBlock_ = text.substr(accStart, stop - accStart);
+        } else {
+            plat::LogLine() << "Book file: account block without its end tag ignored";
+        }
+    }
+    charts_ = std::move(loaded);
+    cursor_ = charts_.end();
+    current_ = candidate;
+    SetProgressText(L"Done Loading Accounting.");
+    if (current_) {
+        current_->RequestViewRestore();
+        PositionCurrentBar();
+    }
+    CommonEndOfRead();
+    return true;
+}
+
+bool COrvaDoc::ReadLegacyBook(const std::string& bytes) {
+    auto invalid = [this] {
+        plat::ShowMessageBox(L"The file you are attempting to load\ndoes not appear to be valid.",
+                             L"Invalid File Type!", plat::kMbOk | plat::kMbIconWarning, plat::PromptOwner::MainWindow);
+        progressText_.clear();
+        return false;
+    };
+    if (bytes.size() < 18 || std::string_view(bytes.data(), 15) != kLegacyHeader) return invalid();
+    const int legacyVersion = static_cast<unsigned char>(bytes[17]);
+    if (legacyVersion > 17 || legacyVersion == 14) return invalid();
+    SetLegacyFileVersion(legacyVersion);
+    std::size_t pos = 18;
+    if (legacyVersion < 7) pos += 34;
+    if (bytes.size() < pos + 8) return invalid();
+    std::int32_t count = 0;
+    for (int i = 0; i < 4; ++i) count |= static_cast<std::int32_t>(static_cast<unsigned char>(bytes[pos + i])) << (8 * i);
+    pos += 8;
+    // The charts of the old binary form cannot be rebuilt: each counts as failed,
+    // and the account that follows them is not read from an unknown offset. The
+    // count is bounded by the bytes present.
+    const std::int64_t present = static_cast<std::int64_t>(bytes.size() - pos);
+    const std::int64_t charts = std::clamp<std::int64_t>(count, 0, present);
+    if (charts > 0) {
+        const std::string text = std::to_string(charts) + " of the " + std::to_string(charts) +
+                                 " charts contained in the file reference contracts which are unavailable.\n"
+                                 "Because of this error, accounting data will be discarded for this file.";
+        plat::ShowMessageBox(Widen(text), L"Incomplete File Load", plat::kMbOk | plat::kMbIconError,
+                             plat::PromptOwner::MainWindow);
+        SetModifiedFlag(true);
+    }
+    CommonEndOfRead();
+    return true;
+}
+
+void COrvaDoc::CommonEndOfRead() {
+    SortCharts();
+    if (ReadInt32Setting(setting::PLAY_END_TWO) == 2) UpdateAllViews(hint::kPositionLastBar);
+    SetProgressText(L"");
+}
+
+bool COrvaDoc::OpenBookFile(const fs::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    std::string bytes;
+    bool readOk = !ec && size <= kMaxBookBytes;
+    if (readOk) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.resize(static_cast<std::size_t>(size));
+        readOk = in && in.read(bytes.data(), static_cast<std::streamsize>(size)) && in.gcount() == static_cast<std::streamsize>(size);
+    }
+    if (!readOk) {
+        plat::LogLine() << "Cannot open book file " << path.string() << (ec ? ": " + ec.message() : std::string());
+        plat::ShowMessageBox(L"Failed to open document.", L"", plat::kMbOk | plat::kMbIconError,
+                             plat::PromptOwner::MainWindow);
+        return false;
+    }
+    const bool ok = ReadBookText(bytes);
+    SetModifiedFlag(false);
+    if (ok) {
+        path_ = path;
+        SetTitle(path.filename().wstring());
+    }
+    return ok;
+}
+
+bool COrvaDoc::SaveBookFile(const fs::path& path) {
+    StopPlayback();
+    std::string error;
+    if (!plat::WriteFileAtomically(path, WriteBookText(), &error, 0644)) {
+        plat::LogLine() << "Failed to save book file " << path.string() << ": " << error;
+        plat::ShowMessageBox(Widen("Failed to save document.\n\n" + error), L"", plat::kMbOk | plat::kMbIconError,
+                             plat::PromptOwner::MainWindow);
+        return false;
+    }
+    SetModifiedFlag(false);
+    path_ = path;
+    SetTitle(path.filename().wstring());
+    DeleteAutosave(autosaveSlot_, autosaveFolder_);
+    orva::settings::SetProgValString(setting::Path_Last_Book, path.wstring());
+    return true;
+}
+
+bool COrvaDoc::UnloadAll(bool /*withDeposit*/) {
+    StopPlayback();
+    current_ = nullptr;
+    ChartList detached = std::move(charts_);
+    charts_.clear();
+    cursor_ = charts_.end();
+    for (auto& c : detached) {
+        SetProgressText(L"Unloading Chart: " + c->GetContractText());
+        c.reset();
+    }
+    SetProgressText(L"Unloading Accounting");
+    // The account (with its opening deposit) comes with the account object;
+    // until then a cleared account is an empty block.
+    accountBlock_.clear();
+    SetProgressText(L"");
+    playbackMotion_ = 5;
+    if (frame_) frame_->SendRefreshAutopilot();
+    UpdateAllViews(hint::kBookUnloaded);
+    return true;
+}
+
+// --- Autosave ---------------------------------------------------------------------------
+
+fs::path COrvaDoc::AutosavePath(int slot, const fs::path& folder) {
+    return folder / ("Autosave" + std::to_string(slot) + ".sav");
+}
+
+fs::path COrvaDoc::DefaultAutosaveFolder() {
+    fs::path folder = orva::settings::GetAppDataDir(orva::settings::kTempFolder);
+    if (folder.empty()) folder = orva::settings::GetAppDataDir(orva::settings::kLocalDataFolder);
+    return folder;
+}
+
+bool COrvaDoc::WriteAutosave(int slot, const fs::path& folder) {
+    // Slot 0 means no slot was claimed: its file would be shared by every
+    // instance without one, so nothing is written.
+    if (!modified_ || slot < 1 || slot > kLastSlot) return false;
+    const fs::path dir = folder.empty() ? DefaultAutosaveFolder() : folder;
+    std::string error;
+    if (dir.empty() || !plat::EnsurePrivateFolder(dir, &error)) {
+        plat::LogLine() << "Autosave skipped: no private folder " << error;
+        return false;
+    }
+    if (!plat::WriteFileAtomically(AutosavePath(slot, dir), WriteBookText(), &error, 0600)) {
+        plat::LogLine() << "Autosave failed: " << error;
+        return false;
+    }
+    return true;
+}
+
+void COrvaDoc::DeleteAutosave(int slot, const fs::path& folder) {
+    if (slot < 1 || slot > kLastSlot) return;
+    const fs::path dir = folder.empty() ? DefaultAutosaveFolder() : folder;
+    if (dir.empty()) return;
+    std::error_code ec;
+    fs::remove(AutosavePath(slot, dir), ec);
+}
+
+// --- Release and reload, progress -----------------------------------------------------
+
+void COrvaDoc::SetProgressText(std::wstring text) {
+    progressText_ = std::move(text);
+    UpdateAllViews(hint::kProgress);
+    plat::PumpMessages();
+}
+
+void COrvaDoc::UnloadData() {
+    SetProgressText(L"Unloading Accounting");
+    for (const auto& c : charts_) {
+        SetProgressText(L"Unloading Chart: " + c->GetContractText());
+        c->ReleaseData();
+    }
+    SetProgressText(L"");
+}
+
+void COrvaDoc::ReloadAll() {
+    int two = ReadInt32Setting(setting::PLAY_END_TWO);
+    if (two == -1) two = 2;
+    const bool toLast = two == 2;
+    for (const auto& c : charts_) {
+        SetProgressText(L"Reloading Chart: " + c->GetContractText());
+        c->ReloadData();
+        if (toLast) c->SetCurrentBar(std::max(0, c->GetBarCount() - 1));
+    }
+    SetProgressText(L"Reloading Accounting");
+    if (toLast) UpdateAllViews(hint::kReloadedToLastBar);
+    SetProgressText(L"");
+}
+
+}  // namespace orvadoc

@@ -1,0 +1,465 @@
+#include "document/COrvaDoc.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/FakeBookChart.h"
+#include "platform/Registry.h"
+#include "settings/ProgSettings.h"
+#include "testsupport/FakePrompter.h"
+#include "testsupport/TempDir.h"
+
+namespace orvadoc {
+namespace {
+
+namespace fs = std::filesystem;
+namespace setting = orva::settings::setting;
+using test::FakeBookChart;
+using test::FakeChartFactory;
+
+/// Records every hint and the progress text at each progress hint.
+class RecordingObserver : public DocObserver {
+public:
+    explicit RecordingObserver(COrvaDoc& doc) : doc_(doc) { doc_.AddObserver(this); }
+    ~RecordingObserver() override { doc_.RemoveObserver(this); }
+    void OnDocUpdate(int hintNumber, void* argument) override {
+        hints.push_back(hintNumber);
+        arguments.push_back(argument);
+        if (hintNumber == hint::kProgress) progress.push_back(doc_.GetProgressText());
+    }
+    void Clear() {
+        hints.clear();
+        arguments.clear();
+        progress.clear();
+    }
+    std::vector<int> hints;
+    std::vector<void*> arguments;
+    std::vector<std::wstring> progress;
+
+private:
+    COrvaDoc& doc_;
+};
+
+std::string Header(int version = 22) {
+    return "<QVN_PRO5_FILE>\r\n<FILE_CHECKSUM>" + std::to_string(version) + "</FILE_CHECKSUM>\r\n";
+}
+const std::string kAccount =
+    "<ACCOUNT>\r\n<BALANCE>100000.000000</BALANCE>\r\n<ORDER>1 2 3</ORDER>\r\n</ACCOUNT>\r\n";
+const std::string kMarker = "<CURRENT_CHART />\r\n";
+const std::string kEnd = "</QVN_PRO5_FILE>";
+
+std::string Names(COrvaDoc& doc) {
+    std::string out;
+    for (BookChart* c = doc.GetFirstChart(); c; c = doc.GetNextChart())
+        out += (out.empty() ? "" : ",") + c->GetContractKey().GetContractCode();
+    return out;
+}
+
+std::string CurrentName(const COrvaDoc& doc) {
+    return doc.GetCurrentChart() ? doc.GetCurrentChart()->GetContractKey().GetContractCode() : "<none>";
+}
+
+class DocTest : public ::testing::Test {
+protected:
+    void SetInt(int id, std::int32_t v) { orva::settings::SetProgVal(id, &v, sizeof v); }
+    void SetByte(int id, std::uint8_t v) { orva::settings::SetProgVal(id, &v, sizeof v); }
+
+    orva::platform::ScopedMemoryRegistry registry_;
+    orva::test::FakePrompter prompter_;
+    FakeChartFactory factory_;
+    COrvaDoc doc_{factory_};
+};
+
+// --- Chart list ---------------------------------------------------------------
+
+TEST_F(DocTest, ChartsAreInsertedInSortOrderAndTheNewOneBecomesCurrent) {
+    struct Case {
+        const char* name;
+        bool ascending;
+        std::string order;
+    };
+    for (const Case& c : {Case{"ascending", true, "CORN,GOLD,WHEAT"}, Case{"descending", false, "WHEAT,GOLD,CORN"}}) {
+        SCOPED_TRACE(c.name);
+        SetByte(setting::CHARTS_SORT_ASCEND, c.ascending);
+        COrvaDoc doc(factory_);
+        for (const char* code : {"GOLD", "WHEAT", "CORN"}) {
+            ASSERT_TRUE(doc.AddChart({1, code}));
+            EXPECT_EQ(CurrentName(doc), code);
+        }
+        EXPECT_EQ(Names(doc), c.order);
+        EXPECT_EQ(doc.GetChartCount(), 3);
+    }
+}
+
+TEST_F(DocTest, AddingAContractAlreadyInTheBookKeepsTheExistingChart) {
+    ASSERT_TRUE(doc_.AddChart({1, "GOLD"}));
+    BookChart* gold = doc_.GetCurrentChart();
+    ASSERT_TRUE(doc_.AddChart({1, "WHEAT"}));
+    RecordingObserver views(doc_);
+    ASSERT_TRUE(doc_.AddChart({1, "GOLD"}));
+    EXPECT_EQ(doc_.GetChartCount(), 2);
+    EXPECT_EQ(CurrentName(doc_), "WHEAT");
+    EXPECT_EQ(doc_.FindChartByName({1, "GOLD"}), gold);
+    EXPECT_EQ(std::count(views.hints.begin(), views.hints.end(), hint::kChartInserted), 0);
+    EXPECT_FALSE(doc_.AddChart({0, "NODATA"}));
+    EXPECT_EQ(doc_.GetChartCount(), 2);
+}
+
+TEST_F(DocTest, IterationCursorWalksTheListAndStopsAtTheEnd) {
+    EXPECT_EQ(doc_.GetFirstChart(), nullptr);
+    EXPECT_EQ(doc_.GetNextChart(), nullptr);
+    for (const char* code : {"A", "B", "C"}) doc_.AddChart({1, code});
+    EXPECT_EQ(doc_.GetFirstChart()->GetContractKey().GetContractCode(), "A");
+    EXPECT_EQ(doc_.GetNextChart()->GetContractKey().GetContractCode(), "B");
+    EXPECT_EQ(doc_.GetNextChart()->GetContractKey().GetContractCode(), "C");
+    EXPECT_EQ(doc_.GetNextChart(), nullptr);
+    EXPECT_EQ(doc_.GetNextChart(), nullptr);
+}
+
+TEST_F(DocTest, RemovingChartsMovesCurrentToTheFirstAndEmptiesTheBook) {
+    for (const char* code : {"A", "B", "C"}) doc_.AddChart({1, code});
+    RecordingObserver views(doc_);
+    EXPECT_TRUE(doc_.RemoveChart(doc_.FindChartByName({1, "C"})));  // the current chart
+    EXPECT_EQ(CurrentName(doc_), "A");
+    EXPECT_EQ(views.hints, (std::vector<int>{hint::kCurrentChanged, hint::kProgress}));
+    EXPECT_TRUE(doc_.IsModified());
+
+    views.Clear();
+    EXPECT_TRUE(doc_.RemoveChart(doc_.FindChartByName({1, "B"})));  // not current: no hint
+    EXPECT_TRUE(views.hints.empty());
+    EXPECT_EQ(Names(doc_), "A");
+
+    FakeBookChart stranger(FakeBookChart::Block(1, "X"), 22);
+    EXPECT_FALSE(doc_.RemoveChart(&stranger));
+    EXPECT_FALSE(doc_.RemoveChart(nullptr));
+
+    views.Clear();
+    EXPECT_TRUE(doc_.RemoveChart(doc_.GetCurrentChart()));
+    EXPECT_EQ(doc_.GetCurrentChart(), nullptr);
+    EXPECT_EQ(doc_.GetChartCount(), 0);
+    EXPECT_EQ(views.hints.back(), hint::kChartInserted);
+}
+
+TEST_F(DocTest, MoveChartPlacesTheChartAtTheIndexClamped) {
+    for (const char* code : {"A", "B", "C", "D"}) doc_.AddChart({1, code});
+    struct Case {
+        const char* chart;
+        int index;
+        const char* order;
+    };
+    for (const Case& c : {Case{"A", 2, "B,C,A,D"}, Case{"D", 0, "D,B,C,A"}, Case{"D", 99, "B,C,A,D"},
+                          Case{"C", -5, "C,B,A,D"}, Case{"B", 1, "C,B,A,D"}}) {
+        EXPECT_TRUE(doc_.MoveChart(doc_.FindChartByName({1, c.chart}), c.index));
+        EXPECT_EQ(Names(doc_), c.order) << c.chart << " to " << c.index;
+    }
+    EXPECT_FALSE(doc_.MoveChart(nullptr, 0));
+}
+
+TEST_F(DocTest, SetCurrentChartSendsHintsAndPlacesTheBarByTheSetting) {
+    doc_.AddChart({1, "A"});
+    doc_.AddChart({1, "B"});
+    auto* a = static_cast<FakeBookChart*>(doc_.FindChartByName({1, "A"}));
+    a->bar_ = 2;
+    RecordingObserver views(doc_);
+    doc_.SetCurrentChart(a);  // "PLAY_END_TWO" 2 by default: last bar
+    EXPECT_EQ(a->bar_, 9);
+    EXPECT_EQ(views.hints, (std::vector<int>{hint::kCurrentChanged, hint::kProgress, hint::kPositionLastBar}));
+
+    SetInt(setting::PLAY_END_TWO, 0);
+    a->bar_ = 2;
+    views.Clear();
+    doc_.SetCurrentChart(a);
+    EXPECT_EQ(a->bar_, 2);
+    EXPECT_EQ(views.hints, (std::vector<int>{hint::kCurrentChanged, hint::kProgress}));
+    doc_.SetCurrentChart(nullptr);
+    EXPECT_EQ(doc_.GetCurrentChart(), nullptr);
+}
+
+TEST_F(DocTest, OpenChartActivatesOrAddsWithTheHintsOfThePositionMode) {
+    doc_.AddChart({1, "A"});
+    RecordingObserver views(doc_);
+    EXPECT_TRUE(doc_.OpenChart({1, "B"}));
+    EXPECT_EQ(CurrentName(doc_), "B");
+    EXPECT_EQ(views.hints, (std::vector<int>{hint::kChartInserted, hint::kOpenedAtLastBar, hint::kChartDisplay}));
+    views.Clear();
+    EXPECT_TRUE(doc_.OpenChart({1, "A"}));
+    EXPECT_EQ(CurrentName(doc_), "A");
+    EXPECT_EQ(doc_.GetChartCount(), 2);
+    EXPECT_FALSE(doc_.OpenChart({}));
+    EXPECT_EQ(doc_.GetChartCount(), 2);
+}
+
+TEST_F(DocTest, ShowNextAndPreviousStayInTheFamilyAndWrap) {
+    doc_.AddChart({1, "A"});
+    doc_.AddChart({1, "C"});
+    doc_.InsertChart(std::make_unique<FakeBookChart>("<TYPE>5</TYPE><CONTRACT>2 B</CONTRACT>", 22));
+    doc_.SetCurrentChart(doc_.FindChartByName({1, "A"}));
+    ASSERT_EQ(Names(doc_), "A,B,C");
+    EXPECT_TRUE(doc_.ShowNextChart());
+    EXPECT_EQ(CurrentName(doc_), "C");  // the spread B is skipped
+    EXPECT_TRUE(doc_.ShowNextChart());
+    EXPECT_EQ(CurrentName(doc_), "A");  // wrapped
+    EXPECT_TRUE(doc_.ShowPreviousChart());
+    EXPECT_EQ(CurrentName(doc_), "C");
+    doc_.SetCurrentChart(doc_.FindChartByName({2, "B"}));
+    EXPECT_FALSE(doc_.HasOtherChartOfSameKind());
+    EXPECT_TRUE(doc_.ShowNextChart());  // the only spread reopens itself
+    EXPECT_EQ(CurrentName(doc_), "B");
+}
+
+TEST_F(DocTest, StepCurrentBarStaysWithinTheBars) {
+    doc_.AddChart({1, "A"});
+    auto* a = static_cast<FakeBookChart*>(doc_.GetCurrentChart());
+    struct Case {
+        int from, step, to;
+    };
+    for (const Case& c : {Case{2, -5, 0}, Case{2, 3, 5}, Case{8, 20, 9}, Case{0, INT32_MIN, 0}, Case{9, INT32_MAX, 9}}) {
+        a->bar_ = c.from;
+        doc_.StepCurrentBar(c.step);
+        EXPECT_EQ(a->bar_, c.to) << c.from << " + " << c.step;
+    }
+}
+
+// --- Book file ------------------------------------------------------------------------
+
+TEST_F(DocTest, BookRoundTripIsByteIdenticalWithMarkerAndAccount) {
+    const std::string book = Header() + FakeBookChart::Block(1, "CORN", 1, "<NOTE>é note</NOTE>\r\n") + kMarker +
+                             FakeBookChart::Block(1, "GOLD", 3) + FakeBookChart::Block(2, "WHEAT", 5) + kAccount + kEnd;
+    ASSERT_TRUE(doc_.ReadBookText(book));
+    EXPECT_EQ(Names(doc_), "CORN,GOLD,WHEAT");
+    EXPECT_EQ(CurrentName(doc_), "GOLD");
+    EXPECT_EQ(doc_.GetAccountBlock(), kAccount);
+    EXPECT_EQ(factory_.versions, (std::vector<int>{22, 22, 22}));
+    EXPECT_TRUE(static_cast<FakeBookChart*>(doc_.GetCurrentChart())->loadedFromBook_);
+    EXPECT_EQ(doc_.WriteBookText(), book);
+    EXPECT_EQ(prompter_.Count(), 0u);
+}
+
+TEST_F(DocTest, CurrentChartFollowsTheMarker) {
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* current;
+    };
+    const std::string a = FakeBookChart::Block(1, "A"), b = FakeBookChart::Block(1, "B"),
+                      broken = FakeBookChart::Block(1, "BAD", 1, "<BROKEN />\r\n"), c = FakeBookChart::Block(1, "C");
+    for (const Case& k : {Case{"no marker: first", a + b + c, "A"}, Case{"marker on last", a + b + kMarker + c, "C"},
+                          Case{"marker before a broken chart: next valid", a + kMarker + broken + c, "C"}}) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(doc_.ReadBookText(Header() + k.body + kEnd));
+        EXPECT_EQ(CurrentName(doc_), k.current);
+    }
+}
+
+TEST_F(DocTest, FailedChartIsDroppedWithItsMessage) {
+    const std::string book = Header() + FakeBookChart::Block(1, "A") +
+                             FakeBookChart::Block(1, "BAD", 1, "<BROKEN />\r\n") + kAccount + kEnd;
+    orva::test::TempDir dir;
+    ASSERT_TRUE(doc_.OpenBookFile(dir.Write("book.qvn", book)));
+    EXPECT_EQ(Names(doc_), "A");
+    EXPECT_FALSE(doc_.IsModified());
+    const auto asked = prompter_.Asked();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().caption, L"Incomplete Book File Load");
+    EXPECT_EQ(asked.back().text,
+              L"1 of the 2 charts contained in the book file reference contracts that are unavailable. Because of "
+              L"this error, accounting may have changed.\n\nIf you save the book file, the unloaded charts and "
+              L"accounting will be lost.\n\nPlease check the following commodities in the Commodity Chooser and "
+              L"try loading the book file again:\n\n\tBAD\n");
+    EXPECT_EQ(doc_.GetAccountBlock(), kAccount);
+}
+
+TEST_F(DocTest, OlderTextVersionsAreReadFromTheirCodePage) {
+    struct Case {
+        const char* name;
+        std::string head;
+        int version;
+        std::string note;  // as stored
+    };
+    for (const Case& c : {Case{"old header", "<QVN_PRO4_FILE>\r\n", 0, "caf\xE9 \x80"},
+                          Case{"version 17", Header(17), 17, "caf\xE9 \x80"},
+                          Case{"no version element", "<QVN_PRO5_FILE>\r\n", 1, "caf\xE9 \x80"},
+                          Case{"version 18", Header(18), 18, "caf\xC3\xA9 \xE2\x82\xAC"}}) {
+        SCOPED_TRACE(c.name);
+        factory_.versions.clear();
+        const std::string note = "<NOTE>" + c.note + "</NOTE>\r\n";
+        ASSERT_TRUE(doc_.ReadBookText(c.head + FakeBookChart::Block(1, "A", 1, note) + kEnd));
+        ASSERT_EQ(factory_.versions, std::vector<int>{c.version});
+        const auto* chart = static_cast<FakeBookChart*>(doc_.GetCurrentChart());
+        EXPECT_NE(chart->Text().find("caf\xC3\xA9 \xE2\x82\xAC"), std::string::npos) << chart->Text();
+        EXPECT_EQ(doc_.WriteBookText().substr(0, Header().size()), Header());
+    }
+}
+
+TEST_F(DocTest, BadHeadersGiveInvalidFileTypeAndAnEmptyBook) {
+    const std::string legacy = std::string("VELMORCHARTFILE") + "xx";
+    for (const std::string& bytes : {std::string(""), std::string("<QVN_PRO5_FILE"), std::string("hello world, no book"),
+                                     legacy + '\x0E' + std::string(8, '\0'), legacy + '\x12' + std::string(8, '\0'),
+                                     legacy + '\x10' + "abc"}) {
+        doc_.AddChart({1, "A"});
+        orva::test::FakePrompter prompter;
+        EXPECT_FALSE(doc_.ReadBookText(bytes)) << bytes;
+        EXPECT_EQ(doc_.GetChartCount(), 0);
+        ASSERT_EQ(prompter.Count(), 1u);
+        EXPECT_EQ(prompter.Asked()[0].caption, L"Invalid File Type!");
+    }
+}
+
+TEST_F(DocTest, OldBinaryBookCountsItsChartsAsFailedBoundedByItsBytes) {
+    // version 16, 2,000,000,000 charts claimed, 5 bytes of chart data present
+    std::string bytes = std::string("VELMORCHARTFILE") + "xx" + '\x10';
+    bytes += std::string("\x00\x94\x35\x77", 4) + std::string("\x00\x00\x00\x00", 4) + "12345";
+    EXPECT_TRUE(doc_.ReadBookText(bytes));
+    EXPECT_EQ(LegacyFileVersion(), 16);
+    EXPECT_EQ(doc_.GetChartCount(), 0);
+    ASSERT_EQ(prompter_.Count(), 1u);
+    EXPECT_EQ(prompter_.Asked()[0].caption, L"Incomplete File Load");
+    EXPECT_EQ(prompter_.Asked()[0].text.substr(0, 12), L"5 of the 5 c");
+}
+
+TEST_F(DocTest, ChartThatCannotBeWrittenIsLeftOutWithItsMarker) {
+    doc_.AddChart({1, "A"});
+    doc_.AddChart({1, "B"});
+    static_cast<FakeBookChart*>(doc_.GetCurrentChart())->failWrite_ = true;
+    EXPECT_EQ(doc_.WriteBookText(), Header() + FakeBookChart::Block(1, "A") + kEnd);
+}
+
+TEST_F(DocTest, SaveAndReopenGiveTheSameBytesAndAnUnmodifiedBook) {
+    orva::test::TempDir dir;
+    const std::string book = Header() + kMarker + FakeBookChart::Block(1, "A") + FakeBookChart::Block(1, "B") + kAccount + kEnd;
+    ASSERT_TRUE(doc_.ReadBookText(book));
+    doc_.SetModifiedFlag(true);
+    EXPECT_EQ(doc_.GetCaptionTitle(), L"Untitled Book File (modified)");
+    ASSERT_TRUE(doc_.SaveBookFile(dir / "book.qvn"));
+    EXPECT_FALSE(doc_.IsModified());
+    EXPECT_EQ(doc_.GetCaptionTitle(), L"book.qvn");
+    EXPECT_EQ(orva::test::ReadFileBytes(dir / "book.qvn"), book);
+    COrvaDoc again(factory_);
+    ASSERT_TRUE(again.OpenBookFile(dir / "book.qvn"));
+    EXPECT_EQ(again.WriteBookText(), book);
+    std::wstring lastBook;
+    orva::settings::GetProgValString(setting::Path_Last_Book, lastBook);
+    EXPECT_EQ(lastBook, (dir / "book.qvn").wstring());
+}
+
+TEST_F(DocTest, SaveThatFailsPartWayKeepsTheOldBookAndSaysSo) {
+    orva::test::TempDir dir;
+    const std::string old = Header() + FakeBookChart::Block(1, "OLD") + kEnd;
+    const fs::path target = dir.Write("book.qvn", old);
+    // A book larger than the file size limit: the write fails part-way as on a full disk.
+    doc_.InsertChart(std::make_unique<FakeBookChart>(
+        "<CHART>\r\n<CONTRACT>1 BIG</CONTRACT>\r\n<NOTE>" + std::string(64 * 1024, 'x') + "</NOTE>\r\n", 22));
+    doc_.SetModifiedFlag(true);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved_ok = doc_.SaveBookFile(target);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(orva::test::ReadFileBytes(target), old);
+    EXPECT_TRUE(doc_.IsModified());
+    ASSERT_EQ(prompter_.Count(), 1u);
+    EXPECT_NE(prompter_.Asked()[0].text.find(L"Failed to save document."), std::wstring::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1) << "temporary file left";
+    // Into a missing folder: reported, nothing created.
+    EXPECT_FALSE(doc_.SaveBookFile(dir / "missing" / "book.qvn"));
+}
+
+// --- Autosave -----------------------------------------------------------------------
+
+TEST_F(DocTest, AutosaveWritesAPrivateCopyOfAModifiedBookOnlyForAClaimedSlot) {
+    orva::test::TempDir dir;
+    const fs::path folder = dir / "autosave";
+    doc_.AddChart({1, "A"});
+    doc_.SetModifiedFlag(false);
+    EXPECT_FALSE(doc_.WriteAutosave(3, folder));  // unmodified
+    EXPECT_FALSE(fs::exists(COrvaDoc::AutosavePath(3, folder)));
+
+    doc_.SetModifiedFlag(true);
+    EXPECT_FALSE(doc_.WriteAutosave(0, folder));  // no slot claimed
+    EXPECT_FALSE(doc_.WriteAutosave(256, folder));
+    EXPECT_FALSE(fs::exists(folder / "Autosave0.sav"));
+
+    ASSERT_TRUE(doc_.WriteAutosave(3, folder));
+    const fs::path file = folder / "Autosave3.sav";
+    EXPECT_EQ(COrvaDoc::AutosavePath(3, folder), file);
+    EXPECT_EQ(orva::test::ReadFileBytes(file), doc_.WriteBookText());
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(doc_.IsModified());
+
+    // The autosave reads like the book; a save deletes it.
+    COrvaDoc copy(factory_);
+    ASSERT_TRUE(copy.OpenBookFile(file));
+    EXPECT_EQ(copy.WriteBookText(), doc_.WriteBookText());
+    doc_.SetAutosaveSlot(3, folder);
+    ASSERT_TRUE(doc_.SaveBookFile(dir / "book.qvn"));
+    EXPECT_FALSE(fs::exists(file));
+    doc_.DeleteAutosave(3, folder);  // a missing file: nothing happens
+}
+
+// --- Release, reload and progress --------------------------------------------------------
+
+TEST_F(DocTest, UnloadAndReloadShowTheirProgressTexts) {
+    doc_.AddChart({1, "A"});
+    doc_.AddChart({1, "B"});
+    RecordingObserver views(doc_);
+    doc_.UnloadData();
+    EXPECT_EQ(views.progress, (std::vector<std::wstring>{L"Unloading Accounting", L"Unloading Chart: A",
+                                                          L"Unloading Chart: B", L""}));
+    for (BookChart* c : doc_.Charts()) EXPECT_TRUE(static_cast<FakeBookChart*>(c)->released_);
+
+    struct Case {
+        std::int32_t playEndTwo;
+        int bar;
+        bool hint4095;
+    };
+    for (const Case& c : {Case{2, 9, true}, Case{-1, 9, true}, Case{3, 4, false}}) {
+        SetInt(setting::PLAY_END_TWO, c.playEndTwo);
+        for (BookChart* chart : doc_.Charts()) chart->SetCurrentBar(4);
+        views.Clear();
+        doc_.ReloadAll();
+        EXPECT_EQ(views.progress, (std::vector<std::wstring>{L"Reloading Chart: A", L"Reloading Chart: B",
+                                                              L"Reloading Accounting", L""}));
+        for (BookChart* chart : doc_.Charts()) EXPECT_EQ(chart->GetCurrentBar(), c.bar) << c.playEndTwo;
+        EXPECT_EQ(std::count(views.hints.begin(), views.hints.end(), hint::kReloadedToLastBar), c.hint4095 ? 1 : 0);
+    }
+}
+
+TEST_F(DocTest, UnloadAllEmptiesTheBookAndTellsTheViews) {
+    doc_.ReadBookText(Header() + FakeBookChart::Block(1, "A") + kAccount + kEnd);
+    RecordingObserver views(doc_);
+    EXPECT_TRUE(doc_.UnloadAll(true));
+    EXPECT_EQ(doc_.GetChartCount(), 0);
+    EXPECT_EQ(doc_.GetCurrentChart(), nullptr);
+    EXPECT_EQ(doc_.GetAccountBlock(), "");
+    EXPECT_EQ(views.progress, (std::vector<std::wstring>{L"Unloading Chart: A", L"Unloading Accounting", L""}));
+    EXPECT_EQ(views.hints.back(), hint::kBookUnloaded);
+}
+
+TEST(Windows1252, ConvertsEveryByteToItsCharacter) {
+    struct Case {
+        std::string in, out;
+    };
+    for (const Case& c : {Case{"plain", "plain"}, Case{"\xE9", "\xC3\xA9"}, Case{"\x80", "\xE2\x82\xAC"},
+                          Case{"\x81", "\xC2\x81"}, Case{"\x9F", "\xC5\xB8"}, Case{"\xFF", "\xC3\xBF"}}) {
+        EXPECT_EQ(Windows1252ToUtf8(c.in), c.out);
+    }
+}
+
+}  // namespace
+}  // namespace orvadoc

@@ -1,0 +1,89 @@
+#pragma once
+// Small charts for the document's tests: a chart is its block text. Its
+// contract is the "<CONTRACT>" value ("symbolId code"), its type the "<TYPE>"
+// value, and a block with "<BROKEN />" cannot be built.
+#include <string>
+#include <vector>
+
+#include "document/BookChart.h"
+#include "settings/TaggedText.h"
+#include "settings/Utf8.h"
+
+namespace orvadoc::test {
+
+class FakeBookChart : public BookChart {
+public:
+    FakeBookChart(std::string blockText, int version) : text_(std::move(blockText)), version_(version) {
+        int cursor = 0;
+        std::string contract = orva::settings::ExtractTagValue(text_, "<CONTRACT>", cursor);
+        const auto space = contract.find(' ');
+        if (space != std::string::npos) {
+            name_ = contract.substr(space + 1);
+            key_ = orvadb::ContractKey(std::stoi(contract.substr(0, space)), name_);
+        }
+        cursor = 0;
+        const std::string type = orva::settings::ExtractTagValue(text_, "<TYPE>", cursor);
+        type_ = type == orva::settings::kTagError ? 1 : std::stoi(type);
+        valid_ = text_.find("<BROKEN />") == std::string::npos && space != std::string::npos;
+    }
+    /// The block text of a chart of that contract; `extra` goes inside the block.
+    static std::string Block(int symbolId, const std::string& code, int type = 1, const std::string& extra = "") {
+        return "<CHART>\r\n<TYPE>" + std::to_string(type) + "</TYPE>\r\n<CONTRACT>" + std::to_string(symbolId) +
+               " " + code + "</CONTRACT>\r\n" + extra + "</AP>\r\n</CHART>\r\n";
+    }
+
+    bool IsValid() const override { return valid_; }
+    const orvadb::ContractKey& GetContractKey() const override { return key_; }
+    std::wstring GetContractText() const override { return orva::settings::Utf8ToWide(name_); }
+    int GetChartType() const override { return type_; }
+    std::string WriteBlock(int) const override { return failWrite_ ? "<ERROR>" : text_ + "</CHART>\r\n"; }
+    void SetLoadedFromBook() override { loadedFromBook_ = true; }
+    void ReleaseData() override { released_ = true; }
+    void ReloadData() override { released_ = false; }
+    int GetBarCount() const override { return barCount_; }
+    int GetCurrentBar() const override { return bar_; }
+    void SetCurrentBar(int bar) override { bar_ = bar; }
+    std::wstring GetSymbolRawNameText() const override { return GetContractText(); }
+    std::wstring GetGroupText() const override { return L""; }
+    std::wstring GetExchangeText() const override { return L""; }
+    int CompareTo(const BookChart& other) const override {
+        return type_ - other.GetChartType();
+    }
+
+    const std::string& Text() const { return text_; }
+    int Version() const { return version_; }
+    bool loadedFromBook_ = false;
+    bool released_ = false;
+    bool failWrite_ = false;
+    int barCount_ = 10;
+    int bar_ = 3;
+
+private:
+    std::string text_;
+    int version_;
+    orvadb::ContractKey key_;
+    std::string name_;
+    int type_ = 1;
+    bool valid_ = false;
+};
+
+class FakeChartFactory : public BookChartFactory {
+public:
+    std::unique_ptr<BookChart> FromBlock(const std::string& blockText, int version) override {
+        versions.push_back(version);
+        return std::make_unique<FakeBookChart>(blockText, version);
+    }
+    std::unique_ptr<BookChart> ForContract(const orvadb::ContractKey& key) override {
+        if (key.GetSymbolId() <= 0) return nullptr;  // no data for that contract
+        std::string block = FakeBookChart::Block(key.GetSymbolId(), key.GetContractCode());
+        block.resize(block.size() - std::string("</CHART>\r\n").size());
+        return std::make_unique<FakeBookChart>(block, 22);
+    }
+    void DescribeFailedChart(const BookChart& chart, const std::string&, std::set<std::string>& unavailable,
+                             std::set<std::string>&) override {
+        unavailable.insert(orva::settings::WideToUtf8(chart.GetContractText()));
+    }
+    std::vector<int> versions;
+};
+
+}  // namespace orvadoc::test
