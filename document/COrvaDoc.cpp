@@ -1,6 +1,7 @@
 #include "document/COrvaDoc.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "document/BookQuestions.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
@@ -647,6 +649,43 @@ void COrvaDoc::DeleteAutosave(int slot, const fs::path& folder) {
     if (dir.empty()) return;
     std::error_code ec;
     fs::remove(AutosavePath(slot, dir), ec);
+}
+
+// --- Questions and hedging ------------------------------------------------------------
+
+int COrvaDoc::AskUser(int index) {
+    const bool stored = index >= 0 && index < kAnswerCount;
+    std::array<std::uint8_t, kAnswerCount> answers{};
+    if (stored) {
+        orva::settings::GetProgVal(setting::USERS_ANSWERS, answers.data(), kAnswerCount);
+        if (answers[static_cast<std::size_t>(index)] == 0) return 1;
+    }
+    bool dontAskAgain = false;
+    const int answer = frame_ ? frame_->RunQuestion(QuestionCaption(index), QuestionText(index), index == 5, dontAskAgain)
+                              : 0;
+    if (answer != 1 && answer != 2) return 0;
+    if (stored) {
+        answers[static_cast<std::size_t>(index)] = dontAskAgain ? 0 : 1;
+        orva::settings::SetProgVal(setting::USERS_ANSWERS, answers.data(), kAnswerCount);
+    }
+    return answer;
+}
+
+void COrvaDoc::SetHedgingEnabled(bool on) {
+    hedging_ = on;
+    const std::uint8_t value = on ? 1 : 0;
+    orva::settings::SetProgVal(setting::IS_HEDGING_ENABLED, &value, 1);
+    if (frame_) frame_->ShowPhysicalCommodityButtons(on);
+    UpdateAllViews(hint::kProgress);
+    UpdateAllViews(hint::kChartDisplay);
+}
+
+std::uint32_t COrvaDoc::GetTextColour(int settingId) {
+    if (settingId != setting::COLOR_NEGNUM && settingId != setting::COLOR_POSNUM && settingId != setting::COLOR_TEXTNORM)
+        return 0;
+    std::uint32_t colour = 0;
+    orva::settings::GetProgVal(settingId, &colour, sizeof colour);
+    return colour;
 }
 
 // --- Release and reload, progress -----------------------------------------------------

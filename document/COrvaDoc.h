@@ -164,6 +164,16 @@ public:
     bool IsDownloading() const { return downloading_; }
     void SetDownloading(bool downloading) { downloading_ = downloading; }
 
+    // --- Questions and hedging -------------------------------------------
+    /// Asks question `index` unless the user silenced it ("USERS_ANSWERS"):
+    /// 1 yes (also when silenced), 2 "Web Page", 0 Cancel.
+    int AskUser(int index);
+    bool IsHedgingEnabled() const { return hedging_; }
+    /// Sets and stores the hedging switch, shows or hides the physical-commodity buttons, hints 4096 and 4090.
+    void SetHedgingEnabled(bool on);
+    /// The stored colour of 1154, 1155 or 1156 ("COLOR_NEGNUM", "COLOR_POSNUM", "COLOR_TEXTNORM"); 0 for any other id.
+    static std::uint32_t GetTextColour(int settingId);
+
     int GetPlaybackMotion() const { return playbackMotion_; }
     void SetPlaybackMotion(int motion) { playbackMotion_ = motion; }
 
@@ -194,6 +204,7 @@ private:
     std::filesystem::path autosaveFolder_;
     int playbackMotion_ = 5;
     bool downloading_ = false;
+    bool hedging_ = false;
     std::wstring progressText_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/BookQuestions.h"
 #include "document/FakeBookChart.h"
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
@@ -459,6 +460,98 @@ TEST(Windows1252, ConvertsEveryByteToItsCharacter) {
                           Case{"\x81", "\xC2\x81"}, Case{"\x9F", "\xC5\xB8"}, Case{"\xFF", "\xC3\xBF"}}) {
         EXPECT_EQ(Windows1252ToUtf8(c.in), c.out);
     }
+}
+
+}  // namespace
+}  // namespace orvadoc
+
+namespace orvadoc {
+namespace {
+
+/// A frame whose question dialog answers from a script and counts the questions.
+class ScriptedFrame : public FrameServices {
+public:
+    int RunQuestion(const std::wstring& caption, const std::wstring&, bool webPage, bool& dontAskAgain) override {
+        captions.push_back(caption);
+        webPageButtons.push_back(webPage);
+        dontAskAgain = tick;
+        return answer;
+    }
+    void ShowPhysicalCommodityButtons(bool show) override { buttonsShown = show; }
+    int answer = 1;
+    bool tick = false;
+    int buttonsShown = -1;
+    std::vector<std::wstring> captions;
+    std::vector<bool> webPageButtons;
+};
+
+TEST_F(DocTest, SilencedQuestionsAreAnsweredYesWithoutAsking) {
+    ScriptedFrame frame;
+    doc_.SetFrameServices(&frame);
+    frame.tick = true;
+    frame.answer = 0;  // Cancel with the box ticked stores nothing
+    EXPECT_EQ(doc_.AskUser(0), 0);
+    EXPECT_EQ(frame.captions.size(), 1u);
+    frame.answer = 1;
+    EXPECT_EQ(doc_.AskUser(0), 1);
+    EXPECT_EQ(frame.captions.back(), L"Confirm Chart Deletion");
+    EXPECT_EQ(doc_.AskUser(0), 1);
+    EXPECT_EQ(frame.captions.size(), 2u) << "a silenced question was asked again";
+    EXPECT_EQ(doc_.AskUser(1), 1);  // other questions still ask
+    EXPECT_EQ(frame.captions.size(), 3u);
+
+    frame.tick = false;
+    frame.answer = 2;
+    EXPECT_EQ(doc_.AskUser(5), 2);
+    EXPECT_EQ(frame.captions.back(), L"Question Title");
+    EXPECT_TRUE(frame.webPageButtons.back());
+    // Indexes outside the stored answers always ask and store nothing.
+    frame.tick = true;
+    frame.answer = 1;
+    for (int index : {-1, 255, 100000}) EXPECT_EQ(doc_.AskUser(index), 1);
+    EXPECT_EQ(doc_.AskUser(255), 1);
+    EXPECT_EQ(frame.captions.size(), 8u);
+    doc_.SetFrameServices(nullptr);
+    EXPECT_EQ(doc_.AskUser(2), 0) << "without a dialog nobody says yes";
+}
+
+TEST_F(DocTest, HedgingSwitchIsStoredAndShownOnTheToolbar) {
+    ScriptedFrame frame;
+    doc_.SetFrameServices(&frame);
+    RecordingObserver views(doc_);
+    for (bool on : {true, false}) {
+        views.Clear();
+        doc_.SetHedgingEnabled(on);
+        EXPECT_EQ(doc_.IsHedgingEnabled(), on);
+        std::uint8_t stored = 9;
+        orva::settings::GetProgVal(setting::IS_HEDGING_ENABLED, &stored, 1);
+        EXPECT_EQ(stored, on ? 1 : 0);
+        EXPECT_EQ(frame.buttonsShown, on ? 1 : 0);
+        EXPECT_EQ(views.hints, (std::vector<int>{hint::kProgress, hint::kChartDisplay}));
+    }
+    doc_.SetFrameServices(nullptr);
+}
+
+TEST_F(DocTest, TextColoursComeFromTheirSettingsOnly) {
+    const std::uint32_t stored[] = {0x102030, 0x405060, 0x708090};
+    const int ids[] = {setting::COLOR_NEGNUM, setting::COLOR_POSNUM, setting::COLOR_TEXTNORM};
+    for (int i = 0; i < 3; ++i) {
+        orva::settings::SetProgVal(ids[i], &stored[i], 4);
+        EXPECT_EQ(COrvaDoc::GetTextColour(ids[i]), stored[i]) << ids[i];
+    }
+    SetInt(setting::PER_RSI, 14);
+    EXPECT_EQ(COrvaDoc::GetTextColour(setting::PER_RSI), 0u);
+}
+
+TEST(DocTemplate, StringHasTheSevenLines) {
+    EXPECT_EQ(DocTemplateLine(0), L"Quorvane Commodities & Futures");
+    EXPECT_EQ(DocTemplateLine(1), kUntitledBook);
+    EXPECT_EQ(DocTemplateLine(3), L"Quorvane Commodities & Futures Files (*.qvn)");
+    EXPECT_EQ(DocTemplateLine(4), kBookExtension);
+    EXPECT_EQ(DocTemplateLine(5), L"QvN5.Document");
+    EXPECT_EQ(DocTemplateLine(6), L"Quorvane Commodities & Futures Document");
+    EXPECT_EQ(DocTemplateLine(7), L"");
+    EXPECT_EQ(DocTemplateLine(-1), L"");
 }
 
 }  // namespace

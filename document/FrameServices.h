@@ -23,6 +23,14 @@ public:
     virtual int FillStrikeCombo(const std::vector<std::wstring>& /*entries*/) { return -1; }
     /// The combo box's selected index, -1 when none or without a box.
     virtual int GetStrikeComboSelection() const { return -1; }
+    /// Runs the question dialog with its "Don't ask me again." box and the
+    /// "Web Page" button when asked for: 1 OK, 2 "Web Page", 0 Cancel; sets
+    /// `dontAskAgain` to the box's state. Without a dialog nobody answers: Cancel.
+    virtual int RunQuestion(const std::wstring& /*caption*/, const std::wstring& /*text*/, bool /*webPageButton*/,
+                            bool& dontAskAgain) {
+        dontAskAgain = false;
+        return 0;
+    }
     /// Shows or hides the two physical-commodity toolbar buttons and lays out the bars.
     virtual void ShowPhysicalCommodityButtons(bool /*show*/) {}
 };
