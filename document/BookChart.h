@@ -41,6 +41,20 @@ public:
     virtual int GetCurrentBar() const = 0;
     virtual void SetCurrentBar(int bar) = 0;
 
+    /// Indicator studies (numbers 0 to 39): shown flags, the selected study
+    /// ("CURRENT_INDICATOR", -1 none) and the all-panels flag ("SHOW_ALL").
+    virtual bool IsStudyShown(int /*study*/) const { return false; }
+    virtual void SetStudyShown(int /*study*/, bool /*shown*/) {}
+    virtual int GetSelectedStudy() const { return -1; }
+    virtual void SetSelectedStudy(int /*study*/) {}
+    /// The next shown study after `study`, wrapping to 0; -1 when none is shown.
+    virtual int NextShownStudy(int /*study*/) const { return -1; }
+    virtual bool GetShowAll() const { return false; }
+    virtual void SetShowAll(bool /*all*/) {}
+    /// Prepares the option strike value study (15) and the strike study (26) before they are shown.
+    virtual void PrepareOSV() {}
+    virtual void PrepareSTRK() {}
+
     /// Texts and order of the chart list's sort.
     virtual std::wstring GetSymbolRawNameText() const = 0;
     virtual std::wstring GetGroupText() const = 0;

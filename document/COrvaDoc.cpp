@@ -651,6 +651,41 @@ void COrvaDoc::DeleteAutosave(int slot, const fs::path& folder) {
     fs::remove(AutosavePath(slot, dir), ec);
 }
 
+// --- Indicator commands -------------------------------------------------------------
+
+namespace {
+/// Studies whose toggle also sends hint 123132.
+bool SendsStudyToggled(int study) {
+    switch (study) {
+        case 0: case 1: case 3: case 4: case 6: case 7: case 10: case 11: case 12: case 13:
+        case 16: case 17: case 18: case 20: case 21: case 22: case 24: case 25: case 27: case 28:
+            return true;
+        default: return false;
+    }
+}
+}  // namespace
+
+void COrvaDoc::ToggleIndicator(int study) {
+    if (!current_ || study < 0 || study >= 40) return;
+    const bool shown = !current_->IsStudyShown(study);
+    if (shown && study == 15) current_->PrepareOSV();
+    if (shown && study == 26) current_->PrepareSTRK();
+    current_->SetStudyShown(study, shown);
+    current_->SetSelectedStudy(shown ? study : current_->NextShownStudy(study));
+    selectedStudy_ = current_->GetSelectedStudy();
+    SetModifiedFlag(true);
+    UpdateAllViews(hint::kStudySelected, &selectedStudy_);
+    UpdateAllViews(hint::kChartDisplay);
+    if (SendsStudyToggled(study)) UpdateAllViews(hint::kStudyToggled);
+}
+
+void COrvaDoc::SetShowAllIndicators(bool all) {
+    if (!current_) return;
+    current_->SetShowAll(all);
+    SetModifiedFlag(true);
+    UpdateAllViews(hint::kChartDisplay);
+}
+
 // --- Questions and hedging ------------------------------------------------------------
 
 int COrvaDoc::AskUser(int index) {

@@ -164,6 +164,14 @@ public:
     bool IsDownloading() const { return downloading_; }
     void SetDownloading(bool downloading) { downloading_ = downloading; }
 
+    // --- Indicator commands ----------------------------------------------
+    /// Switches study `study` of the current chart on or off and selects it,
+    /// or the next shown study; hints 123127 (with the selected study), 4090
+    /// and, for most studies, 123132.
+    void ToggleIndicator(int study);
+    /// Shows all indicator panels together or one at a time (commands 32773, 32774).
+    void SetShowAllIndicators(bool all);
+
     // --- Questions and hedging -------------------------------------------
     /// Asks question `index` unless the user silenced it ("USERS_ANSWERS"):
     /// 1 yes (also when silenced), 2 "Web Page", 0 Cancel.
@@ -205,6 +213,7 @@ private:
     int playbackMotion_ = 5;
     bool downloading_ = false;
     bool hedging_ = false;
+    int selectedStudy_ = -1;  ///< the argument of hint 123127
     std::wstring progressText_;
 };
 

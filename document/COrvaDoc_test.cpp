@@ -556,3 +556,37 @@ TEST(DocTemplate, StringHasTheSevenLines) {
 
 }  // namespace
 }  // namespace orvadoc
+
+namespace orvadoc {
+namespace {
+
+TEST_F(DocTest, IndicatorToggleSelectsTheStudyOrTheNextShownOne) {
+    doc_.ToggleIndicator(3);  // no chart: nothing
+    doc_.AddChart({1, "A"});
+    auto* chart = static_cast<FakeBookChart*>(doc_.GetCurrentChart());
+    RecordingObserver views(doc_);
+    chart->SetShowAll(true);
+    doc_.ToggleIndicator(22);  // RSI on: selected even while all panels show
+    EXPECT_TRUE(chart->IsStudyShown(22));
+    EXPECT_EQ(chart->GetSelectedStudy(), 22);
+    EXPECT_EQ(views.hints, (std::vector<int>{hint::kStudySelected, hint::kChartDisplay, hint::kStudyToggled}));
+    EXPECT_EQ(*static_cast<int*>(views.arguments[0]), 22);
+    doc_.ToggleIndicator(5);  // COT on: no hint 123132
+    views.Clear();
+    doc_.ToggleIndicator(22);  // off: the next shown after 22, wrapping, is 5
+    EXPECT_EQ(chart->GetSelectedStudy(), 5);
+    EXPECT_EQ(*static_cast<int*>(views.arguments[0]), 5);
+    doc_.ToggleIndicator(5);  // the last shown study off
+    EXPECT_EQ(chart->GetSelectedStudy(), -1);
+    doc_.ToggleIndicator(15);
+    doc_.ToggleIndicator(26);
+    EXPECT_EQ(chart->prepared_, 2);
+    doc_.ToggleIndicator(40);  // outside the studies: nothing
+    EXPECT_EQ(chart->GetSelectedStudy(), 26);
+    doc_.SetShowAllIndicators(false);
+    EXPECT_FALSE(chart->GetShowAll());
+    EXPECT_TRUE(doc_.IsModified());
+}
+
+}  // namespace
+}  // namespace orvadoc

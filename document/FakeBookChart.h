@@ -2,6 +2,7 @@
 // Small charts for the document's tests: a chart is its block text. Its
 // contract is the "<CONTRACT>" value ("symbolId code"), its type the "<TYPE>"
 // value, and a block with "<BROKEN />" cannot be built.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,20 @@ public:
         return type_ - other.GetChartType();
     }
 
+    bool IsStudyShown(int study) const override { return shown_[static_cast<std::size_t>(study)]; }
+    void SetStudyShown(int study, bool shown) override { shown_[static_cast<std::size_t>(study)] = shown; }
+    int GetSelectedStudy() const override { return selected_; }
+    void SetSelectedStudy(int study) override { selected_ = study; }
+    int NextShownStudy(int study) const override {
+        for (int i = 1; i <= 40; ++i)
+            if (shown_[static_cast<std::size_t>((study + i) % 40)]) return (study + i) % 40;
+        return -1;
+    }
+    bool GetShowAll() const override { return showAll_; }
+    void SetShowAll(bool all) override { showAll_ = all; }
+    void PrepareOSV() override { ++prepared_; }
+    void PrepareSTRK() override { ++prepared_; }
+
     const std::string& Text() const { return text_; }
     int Version() const { return version_; }
     bool loadedFromBook_ = false;
@@ -57,6 +72,10 @@ public:
     bool failWrite_ = false;
     int barCount_ = 10;
     int bar_ = 3;
+    std::array<bool, 40> shown_{};
+    int selected_ = -1;
+    bool showAll_ = false;
+    int prepared_ = 0;
 
 private:
     std::string text_;
