@@ -1,0 +1,91 @@
+#pragma once
+// The computed series of a chart: one growable series per study or study
+// group, with the working series its routine needs and the computed flags of
+// the families that have accessors of their own. Index i of a series is bar i.
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "indicators/IndicatorEngine.h"
+
+namespace orvatools {
+
+struct ChartCaches {
+    template <std::size_t N>
+    using Group = orva::indicators::GroupSeries<N>;
+    using Series = orva::indicators::Series;
+
+    Group<2> williamsAD;
+    Series parabolicSar;
+    orva::indicators::ParabolicSarState parabolicSarState;
+    Series atr;
+    Series bandwidth;
+    Group<3> bandwidthWork;
+    Group<4> cci;
+    Group<2> chaikinMoneyFlow;
+    Group<10> dmi;
+    Group<2> fastStochastic;
+    Group<2> gator;
+    Group<3> gatorAlligator;
+    std::array<Series, 3> gatorWork;
+    Group<2> historicVolatility;
+    Group<2> kst;
+    std::array<Series, 8> kstWork;
+    Group<12> macd;
+    Group<3> moneyFlowIndex;
+    Group<2> momentum;
+    Series obv;
+    Group<2> ppo;
+    std::array<Series, 2> ppoWork;
+    Series williamsR;
+    Series percentB;
+    Group<3> percentBWork;
+    Group<5> seasonal;
+    Group<2> pvo;
+    std::array<Series, 2> pvoWork;
+    Series roc;
+    Group<5> rsi;
+    Series stochasticRsi;
+    Group<5> stochasticRsiWork;
+    Group<4> slowStochastic;
+    Group<5> trix;
+    Series ultimateOscillator;
+    Series ultimateWork;
+    Group<3> alligator;
+    std::array<Series, 3> alligatorWork;
+    Group<5> keltner;
+    Series keltnerWork;
+    Group<8> ribbonPanel;
+    Group<8> quartzNine;
+    Group<5> ichimoku;
+    std::array<Series, 3> candlePatterns;
+    Series atrStop;
+    Group<6> dailyPivots;
+    Group<5> weeklyPivots;
+    Group<5> monthlyPivots;
+    Group<8> ribbonOverlay;
+
+    // Families with accessors of their own.
+    std::array<Series, 11> movingAverages;
+    std::array<bool, 11> movingAverageComputed{};
+    Group<3> bollinger;
+    bool bollingerComputed = false;
+    Group<3> donchian;
+    bool donchianComputed = false;
+    std::vector<orva::indicators::ZigZagBar> zigZagBars;
+    std::vector<orva::indicators::ZigZagPoint> zigZagSwings;
+    std::int32_t zigZagResume = 0;
+    bool zigZagSwingsComputed = false;
+    bool zigZagBarsComputed = false;
+    std::vector<std::int32_t> herdTideState;
+    std::array<Series, 3> herdTide;
+    bool herdTideComputed = false;
+    Group<2> crestLines;
+    std::array<Series, 3> crestLinesWork;
+    bool crestLinesComputed = false;
+    std::array<Series, 2> cot;
+    bool cotComputed = false;
+};
+
+}  // namespace orvatools

@@ -1,0 +1,81 @@
+#pragma once
+// Test helpers: a futures symbol held in memory and a contract month of
+// generated daily bars bound straight to a chart, and a settings store that
+// lives for one test.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "chart/OrvaChart.h"
+#include "marketdata/VContractMonthFutures.h"
+#include "marketdata/VSymbolFutures.h"
+#include "platform/Registry.h"
+
+namespace orvatools::test {
+
+inline orvadb::SymbolSpecification TestSpec(int id = 4242, float tick = 0.25f) {
+    orvadb::SymbolSpecification spec;
+    spec.id = id;
+    spec.code = "ZC";
+    spec.name = "Corn & Oats";
+    spec.group = "GRAINS";
+    spec.exchange = "CBOT";
+    spec.units = "5000 bu";
+    spec.ticUnits = "1/4 cent";
+    spec.pointValue = 50;
+    spec.tickSize = tick;
+    spec.contractSize = 5000;
+    spec.initialMargin = 1000;
+    spec.maintenanceMargin = 900;
+    return spec;
+}
+
+/// A symbol and one contract month whose bars the test writes directly.
+struct MonthFixture {
+    std::unique_ptr<orvadb::VSymbolFutures> symbol;
+    orvadb::FuturesDataHandle month;
+
+    explicit MonthFixture(const orvadb::SymbolSpecification& spec = TestSpec(), int year = 2014, int monthOfYear = 12)
+        : symbol(std::make_unique<orvadb::VSymbolFutures>(nullptr, spec)),
+          month(std::make_shared<orvadb::VContractMonthFutures>(symbol.get(), year, monthOfYear)) {}
+
+    std::vector<orvadb::VDataRecInterval>& Records() { return month->GetRecords(); }
+
+    /// Appends a bar.
+    void Add(const orvadb::VDate& date, float open, float high, float low, float close, float volume = 0,
+             float openInterest = 0) {
+        orvadb::VDataRecInterval r(date);
+        r.SetOpen(open);
+        r.SetHigh(high);
+        r.SetLow(low);
+        r.SetClose(close);
+        r.SetVolume(volume);
+        r.SetOpenInterest(openInterest);
+        Records().push_back(r);
+    }
+
+    /// `count` weekday bars from `first` with a wave on a slow trend; volumes and
+    /// open interest vary with the bar.
+    void AddWeekdayBars(int count, orvadb::VDate first = orvadb::VDate::FromYmd(2014, 1, 6)) {
+        orvadb::VDate d = first;
+        for (int i = 0; i < count; ++i) {
+            while (d.GetDayOfWeek() < 2) d += 1;  // skip Saturday and Sunday
+            const float c = 400.0f + 0.2f * i + 15.0f * std::sin(i * 0.3f);
+            const float o = c - 2.0f * std::cos(i * 0.7f);
+            Add(d, o, std::max(o, c) + 1.5f + (i % 3), std::min(o, c) - 1.0f - (i % 2), c, 1000.0f + 37 * (i % 11),
+                20000.0f + 13 * i);
+            d += 1;
+        }
+    }
+
+    /// Binds the month to a chart as its data, with the chart type given.
+    void BindTo(OrvaChart& chart, int type = chart_type::kContractDaily) {
+        chart.contractKey = orvadb::ContractKey(symbol->GetId(), month->GetName());
+        chart.TYPE = type;
+        chart.futuresMonth = month;
+        chart.engine.Bind(type == chart_type::kSpread);
+        chart.signalFlags.resize(month->GetRecords().size());
+    }
+};
+
+}  // namespace orvatools::test

@@ -1,0 +1,512 @@
+#include "chart/OrvaChart.h"
+#include "indicators/IndicatorIds.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <cwchar>
+#include <stdexcept>
+
+#include "marketdata/VSymbol.h"
+#include "marketdata/VSymbolFutures.h"
+#include "settings/Utf8.h"
+#include "tools/Tool.h"
+
+namespace orvatools {
+
+namespace {
+
+std::int32_t gInstanceCounter = 0;
+
+std::wstring Wide(const std::string& utf8) { return orva::settings::Utf8ToWide(utf8); }
+
+bool ValidCalendarDate(int year, int month, int day) {
+    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int last = kDays[month - 1];
+    if (month == 2 && orvadb::VDate::IsLeapYear(year)) last = 29;
+    return day <= last;
+}
+
+}  // namespace
+
+int NextChartInstanceId(int requested) {
+    int result = gInstanceCounter;
+    if (requested != -1) {
+        gInstanceCounter = requested;
+        result = requested;
+    }
+    ++gInstanceCounter;
+    return result;
+}
+
+// ---- Bar source and candle view ---------------------------------------------
+
+std::size_t ChartBarSource::Count() const {
+    const auto* records = chart_.Records();
+    return records ? records->size() : 0;
+}
+
+orva::indicators::BarValues ChartBarSource::At(std::size_t i) const {
+    const auto& r = chart_.Records()->at(i);
+    orva::indicators::BarValues v;
+    v.date = r.GetDate().GetYyyymmdd();
+    v.open = r.GetOpen();
+    v.high = r.GetHigh();
+    v.low = r.GetLow();
+    v.close = r.GetClose();
+    v.volume = r.GetVolume();
+    v.openInterest = r.GetOpenInterest();
+    return v;
+}
+
+CandleBar::CandleBar(const int* barIndex, const OrvaChart& owner) : index(barIndex), chart(&owner) {
+    const float open = owner.GetOpen(*barIndex);
+    const float close = owner.GetClose(*barIndex);
+    bodyTop = open > close ? open : close;
+    bodyBottom = open < close ? open : close;
+}
+
+// ---- Construction ------------------------------------------------------------
+
+OrvaChart::OrvaChart() { InitFromUserDefaults(-1); }
+
+OrvaChart::~OrvaChart() {
+    while (toolList != nullptr) {
+        Tool* tool = toolList;
+        toolList = tool->next;
+        delete tool;
+    }
+}
+
+void OrvaChart::DeselectAllTools() {
+    for (Tool* t = toolList; t != nullptr; t = t->next) t->SetSelected(false);
+}
+
+void OrvaChart::SetTradeMarker(int bar, int study) {
+    tradeMarkBar = bar;
+    tradeMarkStudy = study;
+}
+
+void OrvaChart::ReleaseData() {
+    InvalidateIndicator(orva::indicators::kAllIndicatorIds);
+    optionsMonth.reset();
+    futuresMonth.reset();
+}
+
+void OrvaChart::ReloadData() {
+    InvalidateIndicator(orva::indicators::kAllIndicatorIds);
+    optionsMonth.reset();
+    futuresMonth.reset();
+    const int remembered = CURRENT_DATE;
+    const orvadb::ContractKey key = contractKey;
+    LoadContractData(key);
+    // The reload may bring fewer bars than before: the current bar stays within them.
+    const int count = GetBarCount();
+    CURRENT_DATE = count == 0 ? 0 : std::clamp(remembered, 0, count - 1);
+    ApplyChartTypeLimits();
+}
+
+// ---- Records and symbol -------------------------------------------------------
+
+const std::vector<orvadb::VDataRecInterval>* OrvaChart::Records() const {
+    if (!futuresMonth) return nullptr;
+    const orvadb::VContractMonthFutures& month = *futuresMonth;
+    return &month.GetRecords();
+}
+
+std::vector<orvadb::VDataRecInterval>* OrvaChart::Records() {
+    if (!futuresMonth) return nullptr;
+    return &futuresMonth->GetRecords();
+}
+
+orvadb::VSymbol* OrvaChart::GetSymbol() const { return futuresMonth ? futuresMonth->GetSymbol() : nullptr; }
+
+orvadb::VSymbolFutures* OrvaChart::GetFuturesSymbol() const {
+    return dynamic_cast<orvadb::VSymbolFutures*>(GetSymbol());
+}
+
+int OrvaChart::GetBarCount() const {
+    const auto* records = Records();
+    return records ? static_cast<int>(records->size()) : 0;
+}
+
+bool OrvaChart::BarOutside(int bar) const { return bar < 0 || bar >= GetBarCount(); }
+
+// ---- High and low -------------------------------------------------------------
+
+bool OrvaChart::ScanHighLow(float& high, float& low, int& first, int& last) const {
+    if (first < 0) first = 0;
+    const int count = GetBarCount();
+    if (count == 0 || first < 0 || last + 1 > count || first >= count || last < 0 || first > last) {
+        high = low = 0;
+        first = last = 0;
+        return false;
+    }
+    const auto& records = *Records();
+    const bool spread = TYPE == chart_type::kSpread;
+    auto highOf = [&](int i) { return spread ? records[i].GetClose() : records[i].GetHigh(); };
+    auto lowOf = [&](int i) { return spread ? records[i].GetClose() : records[i].GetLow(); };
+    int highBar = first;
+    int lowBar = first;
+    for (int i = first; i <= last; ++i) {
+        if (highOf(i) > highOf(highBar)) highBar = i;
+        if (lowOf(lowBar) > lowOf(i)) lowBar = i;
+    }
+    high = highOf(highBar);
+    low = lowOf(lowBar);
+    first = highBar;
+    last = lowBar;
+    return true;
+}
+
+void OrvaChart::GetOverallHighLow(float& high, int& highBar, float& low, int& lowBar) const {
+    const int count = GetBarCount();
+    if (count == 0) {
+        high = low = 0;
+        highBar = lowBar = 0;
+        return;
+    }
+    highBar = 0;
+    lowBar = count - 1;
+    ScanHighLow(high, low, highBar, lowBar);
+}
+
+// ---- Bars -----------------------------------------------------------------------
+
+orvadb::VDate OrvaChart::GetBarDate(int i) const {
+    const auto* records = Records();
+    if (records == nullptr || i < 0) return orvadb::VDate();
+    const int count = static_cast<int>(records->size());
+    if (i < count) return (*records)[i].GetDate();
+    const int n = i - count + 1;
+    orvadb::VDate base;
+    if (count > 0) {
+        base = records->back().GetDate();
+    } else {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        if (localtime_r(&now, &local) != nullptr)
+            base = orvadb::VDate::FromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        else
+            base = orvadb::VDate::FromYmd(2007, 11, 28);
+    }
+    if (TYPE == chart_type::kLongTermWeekly) return base + 7 * n;
+    if (TYPE == chart_type::kLongTermMonthly) {
+        // Walk forward month by month from the last bar (no recursion over n).
+        orvadb::VDate date = base;
+        for (int k = 0; k < n; ++k) {
+            int y, m, d;
+            date.GetYmd(y, m, d);
+            date = m == 12 ? orvadb::VDate::FromYmd(y + 1, 1, 1) : orvadb::VDate::FromYmd(y, m + 1, 1);
+        }
+        return date;
+    }
+    const int d = base.GetDayOfWeek() - 2;  // Monday 0 ... Friday 4, Saturday -2, Sunday -1
+    int k = n + d;
+    k = k + (k / 5) * 2;
+    return base + (k - d);
+}
+
+std::wstring OrvaChart::DateText(const orvadb::VDate& date) const {
+    int y, m, d;
+    date.GetYmd(y, m, d);
+    if (!ValidCalendarDate(y, m, d)) return std::wstring();
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = m - 1;
+    t.tm_mday = d;
+    wchar_t buffer[64];
+    const std::size_t n = std::wcsftime(buffer, 64, L"%x", &t);
+    return std::wstring(buffer, n);
+}
+
+std::wstring OrvaChart::GetBarDateText(int i) const { return DateText(GetBarDate(i)); }
+
+float OrvaChart::GetOpen(int i) const {
+    const auto* r = Records();
+    return r ? r->at(static_cast<std::size_t>(i)).GetOpen() : 0.0f;
+}
+
+float OrvaChart::GetHigh(int i) const {
+    const auto* r = Records();
+    if (!r) return 0.0f;
+    const auto& rec = r->at(static_cast<std::size_t>(i));
+    return TYPE == chart_type::kSpread ? rec.GetClose() : rec.GetHigh();
+}
+
+float OrvaChart::GetLow(int i) const {
+    const auto* r = Records();
+    if (!r) return 0.0f;
+    const auto& rec = r->at(static_cast<std::size_t>(i));
+    return TYPE == chart_type::kSpread ? rec.GetClose() : rec.GetLow();
+}
+
+float OrvaChart::GetClose(int i) const {
+    const auto* r = Records();
+    return r ? r->at(static_cast<std::size_t>(i)).GetClose() : 0.0f;
+}
+
+namespace {
+// The record that holds the volume and open interest of bar i: the next one,
+// except on monthly charts.
+int VolumeRecord(int type, int i) { return type == chart_type::kLongTermMonthly ? i : i + 1; }
+}  // namespace
+
+float OrvaChart::GetVolume(int i) const {
+    const auto* r = Records();
+    if (!r) return 0.0f;
+    const int k = VolumeRecord(TYPE, i);
+    if (k < 0 || k >= static_cast<int>(r->size())) return 0.0f;
+    return (*r)[k].GetVolume();
+}
+
+float OrvaChart::GetOpenInterest(int i) const {
+    const auto* r = Records();
+    if (!r) return 0.0f;
+    const int k = VolumeRecord(TYPE, i);
+    if (k < 0 || k >= static_cast<int>(r->size())) return 0.0f;
+    return (*r)[k].GetOpenInterest();
+}
+
+void OrvaChart::SetBarVolume(int i, float value) {
+    auto* r = Records();
+    if (!r) return;
+    const int k = VolumeRecord(TYPE, i);
+    if (k < 0 || k >= static_cast<int>(r->size())) return;
+    (*r)[k].SetVolume(value);
+}
+
+void OrvaChart::SetBarOpenInterest(int i, float value) {
+    auto* r = Records();
+    if (!r) return;
+    const int k = VolumeRecord(TYPE, i);
+    if (k < 0 || k >= static_cast<int>(r->size())) return;
+    (*r)[k].SetOpenInterest(value);
+}
+
+int OrvaChart::FindBarByDate(const orvadb::VDate& date) const {
+    const auto* r = Records();
+    if (!r || r->empty()) return 0;  // a bound but empty month answers as a chart without data
+    if (date < r->front().GetDate()) return -2;
+    if (date > r->back().GetDate()) return -1;
+    auto it = std::lower_bound(r->begin(), r->end(), date,
+                               [](const orvadb::VDataRecInterval& rec, const orvadb::VDate& d) { return rec.GetDate() < d; });
+    return static_cast<int>(it - r->begin());
+}
+
+int OrvaChart::GetCurrentBarPosition() const {
+    if (CURRENT_DATE == 0) return 1;
+    if (CURRENT_DATE == GetBarCount() - 1) return 2;
+    return 0;
+}
+
+void OrvaChart::SetCurrentBar(int bar) {
+    const int count = GetBarCount();
+    CURRENT_DATE = count == 0 ? 0 : std::clamp(bar, 0, count - 1);
+    InvalidateIndicator(38);
+}
+
+// ---- Prices as text ---------------------------------------------------------------
+
+std::wstring OrvaChart::FormatPrice(double price) const {
+    const orvadb::VSymbol* symbol = GetSymbol();
+    if (!symbol) return std::wstring();
+    try {
+        return Wide(symbol->FormatPrice(price));
+    } catch (const std::exception&) {
+        return std::wstring();
+    }
+}
+
+std::wstring OrvaChart::FormatRecordPrice(int i, float (orvadb::VDataRecInterval::*field)() const) const {
+    const auto* r = Records();
+    const orvadb::VSymbol* symbol = GetSymbol();
+    if (!r || !symbol) return std::wstring();
+    try {
+        return Wide(symbol->FormatPrice((r->at(static_cast<std::size_t>(i)).*field)()));
+    } catch (const std::exception&) {
+        return std::wstring();
+    }
+}
+
+std::wstring OrvaChart::FormatOpen(int i) const { return FormatRecordPrice(i, &orvadb::VDataRecInterval::GetOpen); }
+std::wstring OrvaChart::FormatHigh(int i) const { return FormatRecordPrice(i, &orvadb::VDataRecInterval::GetHigh); }
+std::wstring OrvaChart::FormatLow(int i) const { return FormatRecordPrice(i, &orvadb::VDataRecInterval::GetLow); }
+std::wstring OrvaChart::FormatClose(int i) const { return FormatRecordPrice(i, &orvadb::VDataRecInterval::GetClose); }
+
+std::wstring OrvaChart::FormatOptionPrice(double premium) const {
+    const orvadb::VSymbolFutures* symbol = GetFuturesSymbol();
+    if (!symbol) return std::wstring();
+    try {
+        return Wide(symbol->FormatOptionPrice(premium));
+    } catch (const std::exception&) {
+        return std::wstring();
+    }
+}
+
+double OrvaChart::ParsePrice(const std::wstring& text) const {
+    const orvadb::VSymbol* symbol = GetSymbol();
+    if (!symbol) return 0.0;
+    try {
+        return symbol->ParsePrice(orva::settings::WideToUtf8(text));
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+double OrvaChart::ParseOptionPrice(const std::wstring& text) const {
+    const orvadb::VSymbolFutures* symbol = GetFuturesSymbol();
+    if (!symbol) return 0.0;
+    try {
+        return symbol->ParseOptionPrice(orva::settings::WideToUtf8(text));
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+void OrvaChart::SetPriceFormat(int form) {
+    if (orvadb::VSymbol* symbol = GetSymbol()) symbol->SetPriceStyle(form);
+}
+
+// ---- Contract dates and specification -------------------------------------------------
+
+std::wstring OrvaChart::GetLastTradingDayText() const {
+    return futuresMonth ? DateText(futuresMonth->GetContractDate()) : std::wstring();
+}
+
+std::wstring OrvaChart::GetFirstNoticeDayText() const {
+    return futuresMonth ? DateText(futuresMonth->GetFirstDate()) : std::wstring();
+}
+
+std::wstring OrvaChart::GetOptionsExpirationText() const {
+    return optionsMonth ? DateText(optionsMonth->GetContractDate()) : std::wstring();
+}
+
+orvadb::VDate OrvaChart::GetOptionsExpirationDate() const {
+    return optionsMonth ? optionsMonth->GetContractDate() : orvadb::VDate();
+}
+
+std::wstring OrvaChart::GetContractDisplayName(int form) const {
+    if (!futuresMonth) return std::wstring();
+    try {
+        return Wide(futuresMonth->GetDescription(form));
+    } catch (const std::exception&) {
+        return std::wstring();
+    }
+}
+
+float OrvaChart::GetMaintenanceMargin() const {
+    const orvadb::VSymbol* s = GetSymbol();
+    return s ? s->GetMaintenanceMargin() : 0.0f;
+}
+float OrvaChart::GetInitialMargin() const {
+    const orvadb::VSymbol* s = GetSymbol();
+    return s ? s->GetInitialMargin() : 0.0f;
+}
+float OrvaChart::GetTickSize() const {
+    const orvadb::VSymbol* s = GetSymbol();
+    return s ? s->GetTickSize() : 0.0f;
+}
+float OrvaChart::GetPointValue() const {
+    const orvadb::VSymbol* s = GetSymbol();
+    return s ? s->GetPointValue() : 0.0f;
+}
+float OrvaChart::GetContractSize() const {
+    const orvadb::VSymbol* s = GetSymbol();
+    return s ? s->GetContractSize() : 0.0f;
+}
+
+namespace {
+template <class Getter>
+std::wstring SymbolText(const orvadb::VSymbol* symbol, Getter getter) {
+    return symbol ? orva::settings::Utf8ToWide(getter(*symbol)) : std::wstring();
+}
+}  // namespace
+
+std::wstring OrvaChart::GetSymbolCodeText() const {
+    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetCodeText(); });
+}
+std::wstring OrvaChart::GetSymbolText() const {
+    // The ticker is the symbol's code as the data service names it.
+    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetCode(); });
+}
+std::wstring OrvaChart::GetSymbolRawNameText() const {
+    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetNameText(); });
+}
+std::wstring OrvaChart::GetSymbolNameText() const {
+    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetDisplayName(1); });
+}
+std::wstring OrvaChart::GetGroupText() const {
+    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetGroup(); });
+}
+std::wstring OrvaChart::GetExchangeText() const {
+    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetExchange(); });
+}
+std::wstring OrvaChart::GetUnitsText() const {
+    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetUnits(); });
+}
+std::wstring OrvaChart::GetUnitAbbrevText() const {
+    orvadb::VSymbol* s = GetSymbol();
+    return s ? Wide(s->GetUnitAbbrev()) : std::wstring();
+}
+std::wstring OrvaChart::GetTicUnitsText() const {
+    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetTicUnits(); });
+}
+
+// ---- Tools ----------------------------------------------------------------------------
+
+Tool* OrvaChart::AddTool(Tool* tool) {
+    if (tool == nullptr) return nullptr;
+    tool->next = toolList;
+    toolList = tool;
+    return tool;
+}
+
+void OrvaChart::SendToolToBack(Tool* tool) {
+    if (tool == nullptr || toolList == nullptr || toolList->next == nullptr) return;
+    Tool** link = &toolList;
+    while (*link != nullptr && *link != tool) link = &(*link)->next;
+    if (*link == nullptr) return;  // not on this chart's list
+    *link = tool->next;
+    tool->next = nullptr;
+    Tool** tail = &toolList;
+    while (*tail != nullptr) tail = &(*tail)->next;
+    *tail = tool;
+}
+
+int OrvaChart::RemoveMarkedTools() {
+    int removed = 0;
+    Tool** link = &toolList;
+    while (*link != nullptr) {
+        Tool* tool = *link;
+        if (tool->IsMarkedForDeletion()) {
+            *link = tool->next;
+            tool->next = nullptr;
+            delete tool;
+            ++removed;
+        } else {
+            link = &tool->next;
+        }
+    }
+    return removed;
+}
+
+bool OrvaChart::MoveToolsToMatchingCharts(OrvaChart* first, OrvaChart* chart) {
+    if (chart == nullptr) return false;
+    bool moved = false;
+    for (OrvaChart* c = first; c != nullptr; c = c->nextChart) {
+        if (c == chart || !c->IsLongTermChart() || !c->futuresMonth || c->futuresMonth != chart->futuresMonth)
+            continue;
+        Tool** tail = &c->toolList;
+        while (*tail != nullptr) tail = &(*tail)->next;
+        *tail = chart->toolList;
+        for (Tool* t = chart->toolList; t != nullptr; t = t->next) t->SetOwner(c);
+        chart->toolList = nullptr;
+        chart->isValid = false;
+        moved = true;
+    }
+    return moved;
+}
+
+}  // namespace orvatools

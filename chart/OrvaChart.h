@@ -1,0 +1,369 @@
+#pragma once
+// One chart of a book: the contract it shows (a futures contract month, a
+// long-term continuation or a two-legged spread), that contract's bars, where
+// the user stands in them, every display and study setting, the settings
+// records, the caches of computed indicator series with their signal flags,
+// the drawing tools placed on it and its Autopilot engine.
+//
+// The chart is used on the main thread only. Without data (no contract month
+// bound) every bar and symbol query answers 0, an empty text or the unset
+// date. Indicator series are computed on the first read after an
+// invalidation and kept until the next one.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "autopilot/AutopilotEngine.h"
+#include "chart/ChartCaches.h"
+#include "chart/ChartSettings.h"
+#include "chart/PrefsIndicatorBollingerBands.h"
+#include "chart/PrefsIndicatorDMI.h"
+#include "chart/PrefsIndicatorFSTO.h"
+#include "chart/PrefsIndicatorMAC.h"
+#include "chart/PrefsIndicatorMOM.h"
+#include "chart/PrefsIndicatorPivot.h"
+#include "chart/PrefsIndicatorSSTO.h"
+#include "chart/PrefsIndicatorVOI.h"
+#include "chart/PrefsOverlayVBP.h"
+#include "indicators/BarSource.h"
+#include "indicators/IndicatorEngine.h"
+#include "indicators/SignalFlags.h"
+#include "marketdata/ContractKey.h"
+#include "marketdata/VContractMonthFutures.h"
+#include "marketdata/VContractMonthOptions.h"
+#include "marketdata/VDate.h"
+
+namespace orvadb {
+class VSymbol;
+class VSymbolFutures;
+}  // namespace orvadb
+
+namespace orvatools {
+
+class Tool;
+class OrvaChart;
+class IPreference;
+
+/// The id a new chart takes: -1 asks for the next number of the process-wide
+/// counter; any other value sets the counter to it. The counter then moves on by one.
+int NextChartInstanceId(int requested);
+
+/// Chart types (`TYPE`).
+namespace chart_type {
+inline constexpr int kContractDaily = 1;
+inline constexpr int kLongTermDaily = 2;
+inline constexpr int kLongTermWeekly = 3;
+inline constexpr int kLongTermMonthly = 4;
+inline constexpr int kSpread = 5;
+inline constexpr int kRealTime = 6;  ///< a contract text ending in "RT": nothing loads
+}  // namespace chart_type
+
+/// The chart's bars as the indicator engine reads them: the records of the
+/// bound contract month, oldest first (none without data).
+class ChartBarSource final : public orva::indicators::BarSource {
+public:
+    explicit ChartBarSource(const OrvaChart& chart) : chart_(chart) {}
+    std::size_t Count() const override;
+    orva::indicators::BarValues At(std::size_t i) const override;
+
+private:
+    const OrvaChart& chart_;
+};
+
+/// A view of one bar for the candlestick pattern scan: the bar the index
+/// points to when built, with the top and bottom of its body.
+struct CandleBar {
+    CandleBar(const int* barIndex, const OrvaChart& chart);
+    const int* index;
+    const OrvaChart* chart;
+    double bodyTop;
+    double bodyBottom;
+};
+
+/// The volume-by-price profile: row key to up and down volume.
+using VolumeByPriceRows = orva::indicators::VolumeRows;
+
+class OrvaChart {
+public:
+    /// A chart with the user's defaults and no contract (load one with LoadContractData).
+    OrvaChart();
+    /// Charts are not copied: a copy would share the tools it owns.
+    OrvaChart(const OrvaChart&) = delete;
+    OrvaChart& operator=(const OrvaChart&) = delete;
+    /// Deletes every tool (head first), then the members.
+    virtual ~OrvaChart();
+
+    // ---- Identity and whole-object operations ---------------------------------
+    const orvadb::ContractKey& GetContractKey() const { return contractKey; }
+    int GetChartType() const { return TYPE; }
+    int GetInstanceId() const { return CHART_INSTANCE_ID; }
+    /// True when the contract key is a two-leg spread key (whatever TYPE holds).
+    bool IsSpread() const { return contractKey.IsSpread(); }
+    bool HasData() const { return futuresMonth != nullptr; }
+    /// Clears the selected state of every tool.
+    void DeselectAllTools();
+    /// The bar and study number of the Autopilot trade to mark (-1: none).
+    void SetTradeMarker(int bar, int study);
+    /// Drops the bars (before a data download); key, settings and tools stay.
+    void ReleaseData();
+    /// Loads the contract again, keeping the current bar (held within the bars).
+    void ReloadData();
+
+    // ---- Contract data ------------------------------------------------------
+    /// Binds the chart to the key's bars; true when it has at least one bar.
+    bool LoadContractData(const orvadb::ContractKey& key);
+    int GetBarCount() const;
+    /// Highest and lowest price between bars first and last (in/out: the bars
+    /// of the high and of the low); false (all zero) for a bad range.
+    bool ScanHighLow(float& high, float& low, int& first, int& last) const;
+    void GetOverallHighLow(float& high, int& highBar, float& low, int& lowBar) const;
+
+    // ---- Bars ---------------------------------------------------------------
+    /// Date of bar i; past the last bar an extrapolated date; unset date without data or for i < 0.
+    orvadb::VDate GetBarDate(int i) const;
+    /// The bar's date in the locale's short form (empty for an invalid date).
+    std::wstring GetBarDateText(int i) const;
+    /// Prices of bar i (0 without data; std::out_of_range outside the bars).
+    float GetOpen(int i) const;
+    float GetHigh(int i) const;  ///< the close on spread charts
+    float GetLow(int i) const;   ///< the close on spread charts
+    float GetClose(int i) const;
+    /// Volume and open interest of bar i: record i + 1 (record i on monthly charts); 0 outside.
+    float GetVolume(int i) const;
+    float GetOpenInterest(int i) const;
+    void SetBarVolume(int i, float value);
+    void SetBarOpenInterest(int i, float value);
+    /// Bar of a date: the first bar not before it; -2 before the first bar, -1
+    /// after the last; 0 without data.
+    int FindBarByDate(const orvadb::VDate& date) const;
+    /// 1 at the first bar, 2 at the last bar, else 0.
+    int GetCurrentBarPosition() const;
+    int GetCurrentBar() const { return CURRENT_DATE; }
+    /// Sets the current bar, held within the bars, and drops the volume-by-price profile.
+    void SetCurrentBar(int bar);
+
+    // ---- Prices as text -----------------------------------------------------
+    std::wstring FormatPrice(double price) const;
+    std::wstring FormatOpen(int i) const;
+    std::wstring FormatHigh(int i) const;
+    std::wstring FormatLow(int i) const;
+    std::wstring FormatClose(int i) const;
+    std::wstring FormatOptionPrice(double premium) const;
+    double ParsePrice(const std::wstring& text) const;
+    double ParseOptionPrice(const std::wstring& text) const;
+    void SetPriceFormat(int form);
+
+    // ---- Contract dates and symbol specification ----------------------------
+    std::wstring GetLastTradingDayText() const;
+    std::wstring GetFirstNoticeDayText() const;
+    std::wstring GetOptionsExpirationText() const;
+    orvadb::VDate GetOptionsExpirationDate() const;
+    std::wstring GetContractDisplayName(int form) const;
+    float GetMaintenanceMargin() const;
+    float GetInitialMargin() const;
+    float GetTickSize() const;
+    float GetPointValue() const;
+    float GetContractSize() const;
+    std::wstring GetSymbolCodeText() const;
+    std::wstring GetSymbolText() const;
+    std::wstring GetSymbolRawNameText() const;
+    std::wstring GetSymbolNameText() const;
+    std::wstring GetGroupText() const;
+    std::wstring GetExchangeText() const;
+    std::wstring GetUnitsText() const;
+    std::wstring GetUnitAbbrevText() const;
+    std::wstring GetTicUnitsText() const;
+    /// The symbol of the bound contract month (null without data).
+    orvadb::VSymbol* GetSymbol() const;
+
+    // ---- Tools --------------------------------------------------------------
+    /// Puts the tool at the head of the list (drawn over all others); the chart owns it.
+    Tool* AddTool(Tool* tool);
+    /// Moves a tool of the list to its tail.
+    void SendToolToBack(Tool* tool);
+    /// Deletes every tool marked for deletion; returns how many.
+    int RemoveMarkedTools();
+    Tool* GetToolList() const { return toolList; }
+    /// Moves the tools of a newly read long-term chart to the first chart of the
+    /// list that shows the same long-term data and marks the new chart invalid.
+    static bool MoveToolsToMatchingCharts(OrvaChart* first, OrvaChart* chart);
+
+    // ---- Indicator values and caches ----------------------------------------
+    /// Value of an indicator id at a bar: 0 without data or outside the bars,
+    /// -1.0 for an id without a value there.
+    float GetIndicatorValue(int id, int bar);
+    /// Drops the cached series of an id (133: all).
+    void InvalidateIndicator(int id);
+    bool IsIndicatorComputed(int id) const;
+    float GetMovingAverageValue(int line, int bar);
+    int GetMovingAveragePeriod(int line) const;
+    float GetBollingerValue(int band, int bar);
+    float GetDonchianValue(int which, int bar);
+    std::pair<std::int32_t, std::int32_t> GetZigZagPoint(int k);
+    int GetZigZagBarState(int bar);
+    int GetZigZagPointCount();
+    float GetHerdTideValue(int series, int bar);
+    int GetHerdTideState(int bar);
+    float GetCrestLinesValue(int which, int bar);
+    float GetCOTValue(int line, int bar);
+    void ComputeRSI();
+    void ComputeFastStochastic();
+    void ComputeSlowStochastic();
+    void ComputeWilliamsR();
+    /// Fills the three candlestick series (pattern codes, two trend averages) and marks 37, 128 and 129.
+    void ScanCandlePatterns();
+    /// The chart's COT, QZ9 and seasonal studies.
+    void ComputeCOT();
+    bool ComputeQuartzNine();
+    bool ComputeSeasonal();
+    /// The volume-by-price profile of the last bars up to the current bar.
+    const VolumeByPriceRows& GetVolumeByPriceRows() { return volumeByPriceRows; }
+
+    // ---- Study switches, chart-type limits, options --------------------------
+    bool IsStudyShown(int study) const;
+    void SetStudyShown(int study, bool shown);
+    int NextShownStudy(int study) const;
+    int ApplyChartTypeLimits();
+    bool IsLongTermChart() const;
+    int CompareTo(const OrvaChart* other) const;
+    float GetOptionPremium(int index, float strike, char letter, bool& estimated) const;
+    float GetOptionPremiumValue(int index, float strike, char letter, bool& estimated) const;
+    float GetOptionDelta(float strike, bool call, bool& estimated) const;
+    void PrepareOSV();
+    void PrepareSTRK();
+    void InitOptionStrike();
+    void SetPriceDisplayMode(int mode);
+    std::wstring GetContractText() const;
+    void MarkBullishPattern(orva::indicators::SignalFlags& flags);
+    void MarkBearishPattern(orva::indicators::SignalFlags& flags);
+
+    // ---- Settings sections --------------------------------------------------
+    void InitFromUserDefaults(int requestedId);
+    void LoadAllUserDefaults();
+    int LoadFactoryDefaults(int section, bool keepShown);
+    int LoadUserDefaults(int section, bool keepShown);
+    void SaveUserDefaults(int section, bool keepShown);
+    void CopySettingsFrom(const OrvaChart* source, int section);
+    /// The settings record at a position (1 Bollinger ... 9 volume by price); null when not held.
+    IPreference* Record(int position);
+    const IPreference* Record(int position) const;
+    /// A visibility flag held by a settings record, by its tag; null when not held.
+    bool* RecordShowFlag(std::string_view tag);
+
+    // ---- Members ------------------------------------------------------------
+    orvadb::ContractKey contractKey;
+    orvadb::ContractKey firstLegKey;
+    orvadb::ContractKey secondLegKey;
+    std::int32_t firstLegCount = 0;
+    std::int32_t secondLegCount = 0;
+    float firstLegPointValue = 0;
+    float secondLegPointValue = 0;
+    bool legsSamePointValue = false;
+    bool isValid = true;
+    std::int32_t CHART_INSTANCE_ID = 0;
+    std::int32_t TYPE = chart_type::kContractDaily;
+    std::int32_t CURRENT_DATE = 0;
+    orvadb::VDate LT_START;
+    std::int32_t longTermFrom = -1;
+    std::int32_t longTermLength = -1;
+    std::int32_t longTermSkip = -1;
+
+    orva::indicators::IndicatorEngine engine;
+    std::array<bool, 132> computedIds{};
+    std::vector<orva::indicators::SignalFlags> signalFlags;
+
+    std::int32_t tradeMarkBar = -1;
+    std::int32_t tradeMarkStudy = 0;
+    std::wstring NOTES;
+    orvadb::FuturesDataHandle futuresMonth;
+    orvadb::OptionsDataHandle optionsMonth;
+    OrvaChart* nextChart = nullptr;
+    OrvaChart* prevChart = nullptr;
+    Tool* toolList = nullptr;
+    float DRAW_HIGH = -3.4028235e38f;
+    float drawLow = 3.4028235e38f;
+    std::int32_t DRAW_START = 0;
+    std::int32_t drawEnd = 0;
+    bool keepDrawStart = false;
+
+    ChartSettings settings;
+    /// The study shown in the indicator panel (a study number, or -1); held
+    /// with the display settings, whose visibility list stores it.
+    std::int32_t& CURRENT_INDICATOR = settings.CURRENT_INDICATOR;
+    /// The settings records, by value.
+    PrefsIndicatorBollingerBands prefsBollinger;
+    PrefsIndicatorMAC prefsMAC;
+    PrefsIndicatorPivot prefsPivot;
+    PrefsIndicatorDMI prefsDMI;
+    PrefsIndicatorMOM prefsMOM;
+    PrefsIndicatorFSTO prefsFSTO;
+    PrefsIndicatorSSTO prefsSSTO;
+    PrefsIndicatorVOI prefsVOI;
+    /// Also holds the volume-by-price state: row height (0 until derived), range and largest row.
+    PrefsOverlayVBP prefsVBP;
+    /// Run-time: moving-average lines 0 to 10 picked in the chart view.
+    std::array<bool, 11> selectedMovingAverageLines{};
+
+    float optionStrike = -1.0f;
+    char optionKind = 'E';
+    /// Direction of the last candlestick pattern marked (read by the pattern scan).
+    bool lastPatternBullish = false;
+
+    /// COT panel scale values: largest net, smallest and largest open interest, largest figure.
+    double cotLargestNet = 0;
+    double cotSmallestOpenInterest = 0;
+    double cotLargestOpenInterest = 0;
+    double cotLargestFigure = 0;
+
+    /// The volume-by-price profile: row key to (up volume, down volume).
+    VolumeByPriceRows volumeByPriceRows;
+
+    /// Herd Tide stop state and last signal side (filled by the routine, only handed on).
+    orva::indicators::ParabolicSarState herdTideOutput;
+    std::uint8_t herdTideSignalSide = 0;
+
+    AutopilotEngine autopilot;
+
+    /// The computed series (read through the accessors above).
+    ChartCaches caches;
+
+private:
+    friend class ChartBarSource;
+    const std::vector<orvadb::VDataRecInterval>* Records() const;
+    std::vector<orvadb::VDataRecInterval>* Records();
+    orvadb::VSymbolFutures* GetFuturesSymbol() const;
+    bool BarOutside(int bar) const;
+    void ComputeGroup(int id);
+    /// Groups whose settings live in the settings records or whose routines
+    /// come with the second part of the engine.
+    void ComputeRecordGroup(int id);
+    void ComputeVolumeByPriceRows(int barsBack, int rows);
+    /// Groups of the second part of the engine (TRIX, ultimate, ribbons, pivots).
+    void ComputeEngineTwoGroup(int id);
+    /// Period, average type and price of moving-average-channel lines 7 to 10.
+    bool ChannelLine(int line, int& period, int& type, int& data) const;
+    void ComputeVolumeByPrice();
+    void ComputeZigZag();
+    void ComputeHerdTide();
+    void ComputeMovingAverage(int line);
+    void ClearCaches(int id);
+    std::wstring FormatRecordPrice(int i, float (orvadb::VDataRecInterval::*field)() const) const;
+    std::wstring DateText(const orvadb::VDate& date) const;
+    /// The show flag of a study number: a chart member or a record's flag (both null: none).
+    struct ShowFlagRef {
+        std::uint8_t* own = nullptr;
+        bool* record = nullptr;
+    };
+    ShowFlagRef ShowFlag(int study);
+    bool SectionOperation(int section, bool keepShown, bool factory);
+
+    ChartBarSource bars{*this};
+    bool busy = false;
+};
+
+}  // namespace orvatools

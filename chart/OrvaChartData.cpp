@@ -1,0 +1,241 @@
+// Binding a chart to its contract's bars, and the Quartz Nine study, which
+// reads the following contract months of the chart's symbol.
+#include <algorithm>
+#include <stdexcept>
+
+#include "chart/OrvaChart.h"
+#include "chart/SeasonalLayout.h"
+#include "indicators/SeasonalStudy.h"
+#include "marketdata/SpreadNotation.h"
+#include "marketdata/VContractMonthFuturesSpread.h"
+#include "marketdata/VSymbolDatabase.h"
+#include "marketdata/VSymbolFutures.h"
+#include "marketdata/VSymbolSpreads.h"
+#include "settings/ProgSettings.h"
+
+namespace orvatools {
+
+namespace {
+
+namespace st = orva::settings;
+
+std::int32_t ReadInt(int id) {
+    std::int32_t value = 0;
+    st::GetProgVal(id, &value, sizeof value);
+    return value;
+}
+
+std::string Suffix(const std::string& text) { return text.size() < 2 ? std::string() : text.substr(text.size() - 2); }
+
+/// The symbol database's futures symbol of an id (throws when the id is unknown or not a futures symbol).
+orvadb::VSymbolFutures& FuturesSymbol(int id) {
+    auto* symbol = dynamic_cast<orvadb::VSymbolFutures*>(orvadb::TheSymbolDatabase().GetSymbol(id));
+    if (symbol == nullptr) throw std::runtime_error("Symbol for id not found");
+    return *symbol;
+}
+
+/// The past contract months of the seasonal study, from the symbol database.
+class DatabaseContracts final : public orva::indicators::SeasonalContractSource {
+public:
+    void CheckSymbol(std::int32_t symbolId) const override { FuturesSymbol(symbolId); }
+    orvadb::FuturesDataHandle FindContract(std::int32_t symbolId, const std::string& code) const override {
+        return FuturesSymbol(symbolId).FindContract(code);
+    }
+};
+
+}  // namespace
+
+bool OrvaChart::LoadContractData(const orvadb::ContractKey& key) {
+    contractKey = key;
+    const std::string& text = contractKey.GetContractCode();
+    const std::string suffix = Suffix(text);
+    auto longTermDefaults = [this](int fromId, int lengthId, int skipId) {
+        if (longTermFrom < 0) longTermFrom = ReadInt(fromId);
+        if (longTermLength < 0) longTermLength = ReadInt(lengthId);
+        if (longTermSkip < 0) longTermSkip = ReadInt(skipId);
+    };
+    if (suffix == "LW") {
+        TYPE = chart_type::kLongTermWeekly;
+        longTermDefaults(59, 60, 61);
+    } else if (suffix == "LM") {
+        TYPE = chart_type::kLongTermMonthly;
+        longTermDefaults(56, 57, 58);
+    } else if (suffix == "LD") {
+        TYPE = chart_type::kLongTermDaily;
+        longTermDefaults(186, 187, 188);
+    } else if (contractKey.IsSpread()) {
+        TYPE = chart_type::kSpread;
+        if (settings.TICK_STYLE != 7) settings.TICK_STYLE = 2;
+    } else if (suffix == "RT") {
+        TYPE = chart_type::kRealTime;
+    } else {
+        TYPE = chart_type::kContractDaily;
+    }
+    if (longTermSkip < 0) longTermSkip = 0;
+    if (longTermLength < 1) longTermLength = 1;
+    if (longTermFrom != 0 && longTermFrom != 1) longTermFrom = 0;
+
+    std::int32_t playEnd = ReadInt(170);
+    if (playEnd == -1) playEnd = 2;
+
+    try {
+        switch (TYPE) {
+            case chart_type::kContractDaily: {
+                optionsMonth.reset();
+                futuresMonth.reset();
+                orvadb::VSymbolFutures& symbol = FuturesSymbol(contractKey.GetSymbolId());
+                futuresMonth = symbol.FindContract(text);
+                if (futuresMonth && orvadb::TheSymbolDatabase().IsSelected(symbol.GetId())) {
+                    try {
+                        if (symbol.LoadOptionsContracts()) optionsMonth = symbol.GetOptionsContracts(text);
+                    } catch (const std::exception&) {
+                        // Options that fail to load leave the chart without options.
+                    }
+                }
+                break;
+            }
+            case chart_type::kLongTermDaily:
+            case chart_type::kLongTermWeekly:
+            case chart_type::kLongTermMonthly: {
+                orvadb::VSymbolFutures& symbol = FuturesSymbol(contractKey.GetSymbolId());
+                const std::size_t dollar = text.find('$');
+                if (dollar == std::string::npos) throw std::runtime_error("Long-term text without '$'");
+                const std::string code = text.substr(dollar);
+                if (TYPE == chart_type::kLongTermDaily)
+                    futuresMonth = symbol.GetDailyData(code, longTermSkip);
+                else if (TYPE == chart_type::kLongTermWeekly)
+                    futuresMonth = symbol.GetWeeklyData(code, longTermSkip);
+                else
+                    futuresMonth = symbol.GetMonthlyData(code, longTermSkip);
+                optionsMonth.reset();
+                break;
+            }
+            case chart_type::kSpread: {
+                const orvadb::ParsedSpread parsed = orvadb::SpreadParsedFromSymbol(contractKey);
+                firstLegCount = contractKey.GetFirstQuantity();
+                secondLegCount = contractKey.GetSecondQuantity();
+                if (firstLegCount < 1 || secondLegCount < 1) return false;
+                auto* spreadSymbol =
+                    dynamic_cast<orvadb::VSymbolSpreads*>(orvadb::TheSymbolDatabase().CreateSpreadSymbol(contractKey));
+                if (spreadSymbol == nullptr) throw std::runtime_error("Failed to create spread symbol");
+                orvadb::SpreadDataHandle spread = spreadSymbol->BuildSpreadContracts(parsed.months);
+                futuresMonth = spread;
+                optionsMonth.reset();
+                legsSamePointValue = spreadSymbol->HasSamePointValue();
+                if (!spread) return false;
+                orvadb::FuturesDataHandle first = spread->GetFirstLegContract();
+                orvadb::FuturesDataHandle second = spread->GetSecondLegContract();
+                if (!first || !second) return false;
+                firstLegPointValue = first->GetSymbol()->GetPointValue();
+                secondLegPointValue = second->GetSymbol()->GetPointValue();
+                firstLegKey = orvadb::ContractKey(first->GetSymbol()->GetId(), first->GetName());
+                secondLegKey = orvadb::ContractKey(second->GetSymbol()->GetId(), second->GetName());
+                break;
+            }
+            default: return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!futuresMonth || futuresMonth->GetRecords().empty()) return false;
+
+    engine.Bind(TYPE == chart_type::kSpread);
+    CURRENT_DATE = playEnd > 0 ? GetBarCount() - 1 : 0;
+    ApplyChartTypeLimits();
+    return true;
+}
+
+// ---- Quartz Nine -------------------------------------------------------------------
+
+bool OrvaChart::ComputeQuartzNine() {
+    auto& series = caches.quartzNine;
+    series.clear();  // the series is rebuilt from the first bar
+    struct Following {
+        orvadb::FuturesDataHandle month;
+        std::size_t index = 0;
+        bool started = false;
+        double value = 0;
+    };
+    std::vector<Following> following;
+    try {
+        orvadb::VSymbolFutures& symbol = FuturesSymbol(contractKey.GetSymbolId());
+        const std::string& own = contractKey.GetContractCode();
+        int number = -1;
+        for (auto it = symbol.ContractsBegin(); it != symbol.ContractsEnd() && number < 6; ++it) {
+            if (number < 0) {
+                if (it->first == own) number = 0;
+                continue;
+            }
+            ++number;
+            following.push_back({symbol.FindContract(it->first)});
+        }
+        const int count = GetBarCount();
+        series.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            std::array<double, 8> record{};
+            record[0] = GetClose(i);
+            const orvadb::VDate d = GetBarDate(i);
+            for (std::size_t k = 0; k < following.size(); ++k) {
+                Following& f = following[k];
+                static const std::vector<orvadb::VDataRecInterval> kNoRecords;
+                const orvadb::VContractMonthFutures* month = f.month.get();
+                const auto& records = month ? month->GetRecords() : kNoRecords;
+                if (!f.started) {
+                    if (records.empty() || d < records.front().GetDate()) {
+                        record[k + 1] = f.value;
+                        continue;
+                    }
+                    f.started = true;
+                }
+                while (f.index < records.size() && records[f.index].GetDate() < d) ++f.index;
+                if (f.index < records.size() && records[f.index].GetDate() == d) {
+                    f.value = records[f.index].GetClose();
+                    ++f.index;
+                }
+                record[k + 1] = f.value;
+            }
+            for (double& v : record) v = static_cast<float>(v);
+            series.push_back(record);
+        }
+    } catch (const std::exception&) {
+        // A failed lookup keeps the series as far as it was built.
+    }
+    following.clear();
+    computedIds[35] = true;
+    for (int id = 118; id <= 123; ++id) computedIds[static_cast<std::size_t>(id)] = true;
+    return true;
+}
+
+}  // namespace orvatools
+
+namespace orvatools {
+
+// ---- Seasonal ------------------------------------------------------------------------
+
+bool OrvaChart::ComputeSeasonal() {
+    static const DatabaseContracts kContracts;
+    orva::indicators::SeasonalStudy study(&kContracts);
+    const ChartSettings& s = settings;
+    const int result = study.Compute(contractKey, s.SEAS_YEARS1, s.SEAS_YEARS2, s.HISTAVG_YEARS1, s.HISTAVG_YEARS2,
+                                     s.HISTAVG_WEIGHT1 != 0, s.HISTAVG_WEIGHT2 != 0, s.PERIOD_PROB1,
+                                     s.SEAS_SCALE_ENTIRE != 0);
+    SeasonalOutputs outputs;
+    outputs.yearsLoaded = study.GetYearsLoaded();
+    if (outputs.yearsLoaded > 0) {
+        for (const auto& day : study.GetYear(0)) outputs.dates.push_back(day.date);
+    }
+    for (std::size_t start : study.GetMonthStarts()) outputs.monthStarts.push_back(static_cast<std::int32_t>(start));
+    outputs.seasonal1 = study.GetSeasonalAverage1();
+    outputs.seasonal2 = study.GetSeasonalAverage2();
+    outputs.history1 = study.GetHistoricalAverage1();
+    outputs.history2 = study.GetHistoricalAverage2();
+    outputs.count1 = study.GetUpCounts();
+    outputs.count2 = study.GetDownCounts();
+    // The series is rebuilt from its first record.
+    LaySeasonalSeries(*this, outputs, result, caches.seasonal);
+    for (int id : {19, 23, 66, 68, 69}) computedIds[static_cast<std::size_t>(id)] = true;
+    study.Reset();
+    return false;
+}
+
+}  // namespace orvatools

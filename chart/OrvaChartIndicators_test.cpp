@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "chart/ChartTestFixtures.h"
+#include "chart/OrvaChart.h"
+#include "indicators/IndicatorIds.h"
+#include "platform/Registry.h"
+
+namespace orvatools {
+namespace {
+
+using orva::indicators::GroupSeries;
+using orva::indicators::Series;
+using test::MonthFixture;
+
+class ChartIndicatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        month_.AddWeekdayBars(kBars);
+        month_.BindTo(chart_);
+        chart_.CURRENT_DATE = kBars - 1;
+    }
+    static constexpr int kBars = 200;
+    orva::platform::ScopedMemoryRegistry registry_;
+    MonthFixture month_;
+    OrvaChart chart_;
+};
+
+// Each id read through the chart equals the engine's routine run with the
+// chart's settings (a few ids per family of routines).
+TEST_F(ChartIndicatorTest, ValuesEqualTheEngineRoutineWithTheChartSettings) {
+    const auto& s = chart_.settings;
+    const orva::indicators::IndicatorEngine& e = chart_.engine;
+    const ChartBarSource bars(chart_);
+    orva::indicators::SignalSlots signals(kBars);
+    struct Case {
+        int id;
+        std::function<double(int)> expected;
+    };
+    GroupSeries<5> rsi;
+    e.ComputeRSI(bars, rsi, s.PERIOD_RSI, s.SMOOTH_RSI, s.RSI_THRESH[0], s.RSI_THRESH[1], false, 0, 0, &signals, 1);
+    GroupSeries<12> macd;
+    e.ComputeMACD(bars, macd, s.PERIOD_MACD1, s.PERIOD_MACD2, s.PERIOD_MACDT, s.MOD_MACD, s.PEN_MACDT.style != 5,
+                  false, s.MACD_FILTER_AB_ZERO, s.MACD_BB_SHOW, s.MACD_BB_PERIOD, s.MACD_BB_STDDEV, 0, 0, signals, 1);
+    Series atr;
+    e.ComputeATR(bars, atr, s.ATR_PERIOD, s.ATR_CALC);
+    GroupSeries<3> alligator;
+    Series w1, w2, w3;
+    e.ComputeAlligator(bars, alligator, s.ALL_TYPE, s.ALL_DATA, s.ALL_JAWS_PERIOD, s.ALL_TEETH_PERIOD,
+                       s.ALL_LIPS_PERIOD, w1, w2, w3);
+    GroupSeries<10> dmi;
+    e.ComputeDMI(bars, dmi, chart_.prefsDMI.PERIOD_DMI, chart_.prefsDMI.PERIOD_ADX, chart_.prefsDMI.SHOW_DMI_UPP,
+                 chart_.prefsDMI.SHOW_DMI_TURN, chart_.prefsDMI.SHOW_DMI_EX, chart_.prefsDMI.DMI_THRESH[0], 0, 0,
+                 signals, 1);
+    Series roc;
+    e.ComputeROC(bars, roc, s.ROC_PERIOD, signals, 1, s.ROC_THRESH[0], s.ROC_THRESH[1], false, 0, 0);
+    const Case cases[] = {
+        {22, [&](int b) { return rsi[b][0]; }},      {44, [&](int b) { return macd[b][0]; }},
+        {43, [&](int b) { return macd[b][1]; }},     {116, [&](int b) { return macd[b][7]; }},
+        {1, [&](int b) { return atr[b]; }},          {86, [&](int b) { return alligator[b][1]; }},
+        {49, [&](int b) { return dmi[b][1]; }},      {48, [&](int b) { return dmi[b][3]; }},
+        {21, [&](int b) { return roc[b]; }},
+    };
+    for (const Case& c : cases) {
+        for (int bar : {0, 1, 30, kBars - 1})
+            EXPECT_FLOAT_EQ(chart_.GetIndicatorValue(c.id, bar), static_cast<float>(c.expected(bar)))
+                << "id " << c.id << " bar " << bar;
+    }
+}
+
+TEST_F(ChartIndicatorTest, EveryIdReadsAndMarksItsGroup) {
+    // Ids served by the engine routines available to the chart: each read
+    // computes its group once and yields a number at the last bar. (Quartz
+    // Nine needs the symbol database; its test reads the symbol's files.)
+    const std::set<int> wired = {0,  71, 1,  2,  3,  4,  6,  47, 48, 49, 8,  82, 9,  10, 83, 44, 43, 45, 46, 115,
+                                 114, 117, 116, 12, 13, 70, 14, 16, 81, 17, 18, 20, 80, 21, 22, 24, 32, 86, 87,
+                                 33, 84, 85, 36, 124, 125, 126, 127, 39, 72, 7, 40, 25, 41, 27, 79, 28, 34,
+                                 107, 113, 99, 106, 50, 51, 52, 53, 54, 65, 128, 129};
+    for (int id = 0; id <= 131; ++id) {
+        SCOPED_TRACE(id);
+        const float v = chart_.GetIndicatorValue(id, kBars - 1);
+        EXPECT_FALSE(std::isnan(v));
+        if (wired.count(id)) {
+            const bool macdLine = id == 43 || id == 44 || id == 45 || id == 46 || (id >= 114 && id <= 117);
+            EXPECT_TRUE(chart_.IsIndicatorComputed(macdLine ? 11 : id));
+            EXPECT_NE(v, -1.0f);
+        }
+    }
+}
+
+TEST_F(ChartIndicatorTest, ValuesWithoutABarOrAnId) {
+    struct Case {
+        const char* name;
+        int id;
+        int bar;
+        float value;
+    };
+    const Case cases[] = {
+        {"before the first bar", 22, -1, 0.0f},   {"at the bar count", 22, kBars, 0.0f},
+        {"option value panel", 15, 0, -1.0f},     {"MACD study number", 11, 0, -1.0f},
+        {"no such id", 132, 0, -1.0f},            {"COT has no id value", 5, 0, -1.0f},
+        {"overlay without value id", 97, 0, -1.0f}, {"above every id", 140, 0, -1.0f},
+    };
+    for (const Case& c : cases) EXPECT_EQ(chart_.GetIndicatorValue(c.id, c.bar), c.value) << c.name;
+    EXPECT_TRUE(chart_.IsIndicatorComputed(11));  // the MACD id computes its group
+    EXPECT_FALSE(chart_.IsIndicatorComputed(44));
+    EXPECT_TRUE(chart_.IsIndicatorComputed(200));
+}
+
+TEST_F(ChartIndicatorTest, VolumeByPriceWithoutAPriceRange) {
+    chart_.SetCurrentBar(0);  // a profile ending at the first bar has no range
+    for (int id : {38, 130, 131}) EXPECT_EQ(chart_.GetIndicatorValue(id, 3), 0.0f) << id;
+    EXPECT_EQ(chart_.prefsVBP.rowHeight, 0.0);
+    chart_.prefsVBP.VAL_VOLBP_NUM_BARS = 0;  // no rows: an empty profile
+    chart_.SetCurrentBar(kBars - 1);
+    EXPECT_EQ(chart_.GetIndicatorValue(130, 3), 0.0f);
+    chart_.prefsVBP.VAL_VOLBP_NUM_BARS = 20;
+    chart_.SetCurrentBar(kBars - 1);
+    chart_.GetIndicatorValue(38, 0);
+    EXPECT_GT(chart_.prefsVBP.rowHeight, 0.0);
+    EXPECT_LE(chart_.prefsVBP.rangeLow, chart_.prefsVBP.rangeHigh);
+    // The row key is not a bar: keys past the bar count are still looked up.
+    EXPECT_EQ(chart_.GetIndicatorValue(130, kBars + 5), -1.0f);
+}
+
+TEST_F(ChartIndicatorTest, SeriesAreComputedOnceUntilInvalidated) {
+    const float before = chart_.GetIndicatorValue(44, 100);
+    chart_.settings.PERIOD_MACD1 += 5;
+    EXPECT_EQ(chart_.GetIndicatorValue(44, 100), before);  // cached
+    chart_.InvalidateIndicator(45);                          // any id of the group drops it
+    const float after = chart_.GetIndicatorValue(44, 100);
+    EXPECT_NE(after, before);
+    chart_.settings.PERIOD_MACD1 -= 5;
+    chart_.InvalidateIndicator(133);
+    EXPECT_FALSE(chart_.IsIndicatorComputed(11));
+    EXPECT_EQ(chart_.GetIndicatorValue(44, 100), before);
+}
+
+TEST_F(ChartIndicatorTest, InvalidationReachesTheGroupsNamed) {
+    chart_.GetIndicatorValue(0, 10);
+    chart_.GetIndicatorValue(72, 10);
+    chart_.GetCrestLinesValue(0, 10);
+    chart_.GetBollingerValue(0, 10);
+    chart_.GetIndicatorValue(50, 10);
+    chart_.InvalidateIndicator(0);
+    EXPECT_FALSE(chart_.IsIndicatorComputed(72));  // the SAR goes with 0
+    EXPECT_TRUE(chart_.caches.crestLinesComputed);
+    chart_.InvalidateIndicator(30);  // Herd Tide also drops Crest Lines and the bands
+    EXPECT_FALSE(chart_.caches.crestLinesComputed);
+    EXPECT_FALSE(chart_.caches.bollingerComputed);
+    EXPECT_TRUE(chart_.caches.bollinger.empty());
+    chart_.GetIndicatorValue(107, 10);
+    chart_.InvalidateIndicator(107);  // a member alone: only its flag
+    EXPECT_FALSE(chart_.IsIndicatorComputed(107));
+    chart_.InvalidateIndicator(132);  // nothing
+    chart_.InvalidateIndicator(-4);
+}
+
+TEST_F(ChartIndicatorTest, LongTermChartsHaveNoSeasonalValues) {
+    chart_.TYPE = chart_type::kLongTermWeekly;
+    EXPECT_EQ(chart_.GetIndicatorValue(23, 0), -1.0f);
+    EXPECT_EQ(chart_.GetIndicatorValue(19, 0), 0.0f);
+    chart_.TYPE = chart_type::kContractDaily;
+    EXPECT_EQ(chart_.GetIndicatorValue(23, 0), -1.0f);  // no past years: default records
+    EXPECT_EQ(chart_.GetIndicatorValue(19, 0), 0.0f);
+    EXPECT_EQ(chart_.caches.seasonal.size(), static_cast<std::size_t>(kBars));
+}
+
+TEST_F(ChartIndicatorTest, MovingAverageLinesAndCrossings) {
+    using namespace orva::indicators;
+    auto& s = chart_.settings;
+    s.MAVG_PER1 = 3;
+    s.MAVG_PER2 = 12;
+    s.MAVG_SHOW1 = s.MAVG_SHOW2 = 1;
+    EXPECT_EQ(chart_.GetMovingAverageValue(6, 10), 0.0f);
+    EXPECT_EQ(chart_.GetMovingAveragePeriod(7), 10);
+    EXPECT_EQ(chart_.GetMovingAveragePeriod(10), 3);
+    EXPECT_EQ(chart_.GetMovingAveragePeriod(0), 3);
+    chart_.GetMovingAverageValue(0, 10);
+    chart_.GetMovingAverageValue(1, 10);
+    int crossings = 0;
+    for (const auto& f : chart_.signalFlags)
+        crossings += f.Test(signal_bit::kMovingAverageCross, kOverlaySignalLine, kOverlaySignalKind) != 0;
+    EXPECT_GT(crossings, 2);
+    s.MAVG_SHOW2 = 0;
+    chart_.InvalidateIndicator(97);
+    chart_.GetMovingAverageValue(1, 10);
+    chart_.GetMovingAverageValue(0, 10);
+    for (const auto& f : chart_.signalFlags)
+        EXPECT_EQ(f.Test(signal_bit::kMovingAverageCross, kOverlaySignalLine, kOverlaySignalKind), 0);
+}
+
+TEST_F(ChartIndicatorTest, FamilyAccessorsAnswerZeroOutsideAndWhileEmpty) {
+    EXPECT_EQ(chart_.GetDonchianValue(0, -1), 0.0f);
+    EXPECT_EQ(chart_.GetDonchianValue(1, kBars), 0.0f);
+    EXPECT_GE(chart_.GetDonchianValue(0, 50), chart_.GetDonchianValue(1, 50));
+    chart_.settings.ZZ_CHANGE = 50;  // no swing of half the price
+    EXPECT_EQ(chart_.GetZigZagPoint(-111), (std::pair<std::int32_t, std::int32_t>{-1, 0}));
+    chart_.settings.ZZ_CHANGE = 2;
+    chart_.InvalidateIndicator(98);
+    EXPECT_GT(chart_.GetZigZagPointCount(), 2);
+    EXPECT_EQ(chart_.GetZigZagPoint(-111), chart_.GetZigZagPoint(chart_.GetZigZagPointCount() - 1));
+    EXPECT_EQ(chart_.GetZigZagBarState(-1), -1);
+    EXPECT_EQ(chart_.GetHerdTideState(-1), 2);
+    EXPECT_EQ(chart_.GetHerdTideState(kBars + 3), 2);
+    EXPECT_NE(chart_.GetHerdTideValue(0, kBars - 1), 0.0f);
+    EXPECT_EQ(chart_.GetHerdTideValue(0, kBars), 0.0f);
+    const int state = chart_.GetHerdTideState(kBars - 1);
+    EXPECT_TRUE(state >= 0 && state <= 2);
+    EXPECT_EQ(chart_.GetCOTValue(2, 5), 0.0f);
+}
+
+// ---- COT -----------------------------------------------------------------------
+
+void AddCot(MonthFixture& m, orvadb::VDate date, int commercialLong, int commercialShort, int second = 0) {
+    orvadb::CotFileRecord row;
+    row.words[0] = date.GetYyyymmdd();
+    row.words[2] = 1000;
+    row.words[5] = commercialLong;
+    row.words[6] = commercialShort;
+    row.words[12] = commercialLong + second;
+    row.words[13] = commercialShort;
+    m.symbol->GetCotSet().SetRecord(orvadb::VDataRecCOT(date, row));
+}
+
+TEST_F(ChartIndicatorTest, CotLinesAverageTheCommercialNet) {
+    auto& s = chart_.settings;
+    s.COT_PERIOD1 = 4;
+    s.COT_PERIOD2 = 3;
+    s.COT_DATA = 0;
+    const auto& r = month_.Records();
+    AddCot(month_, r[0].GetDate(), 500, 200);  // net 300
+    AddCot(month_, r[8].GetDate(), 900, 100);  // net 800, inside the windows of bars 8 to 11
+    AddCot(month_, r[9].GetDate(), 100, 500);  // net -400
+    EXPECT_FLOAT_EQ(chart_.GetCOTValue(0, 0), 300);
+    EXPECT_FLOAT_EQ(chart_.GetCOTValue(0, 4), 300);   // bars 0 to P1 carry the first net
+    EXPECT_FLOAT_EQ(chart_.GetCOTValue(0, 10), 200);  // (800 - 400) / 2
+    EXPECT_FLOAT_EQ(chart_.GetCOTValue(0, 20), 0);    // no report in the window
+    EXPECT_FLOAT_EQ(chart_.GetCOTValue(1, 2), 300);   // bars 0 to P2 carry line 0 at bar 0
+    EXPECT_FLOAT_EQ(chart_.GetCOTValue(1, 10), (800.0f + 200 + 200) / 3);  // line 0 of bars 8 to 10
+    EXPECT_FLOAT_EQ(chart_.cotLargestNet, 800);
+    // The second figure set.
+    s.COT_DATA = 1;
+    chart_.InvalidateIndicator(5);
+    AddCot(month_, r[10].GetDate(), 100, 100, 50);
+    EXPECT_FLOAT_EQ(chart_.GetCOTValue(0, 10), (800.0f - 400 + 50) / 3);
+    // A spread chart has no COT lines.
+    chart_.TYPE = chart_type::kSpread;
+    EXPECT_EQ(chart_.GetCOTValue(0, 10), 0.0f);
+}
+
+TEST_F(ChartIndicatorTest, CotPeriodsOnWeeklyChartsAreInWeeks) {
+    chart_.settings.COT_PERIOD1 = 26;
+    chart_.settings.COT_PERIOD2 = 26;
+    const auto& r = month_.Records();
+    AddCot(month_, r[0].GetDate(), 500, 200);
+    AddCot(month_, r[7].GetDate(), 900, 100);
+    chart_.TYPE = chart_type::kLongTermWeekly;
+    // 26 becomes 6: bar 7 averages its own window, bar 6 still carries the first net.
+    EXPECT_FLOAT_EQ(chart_.GetCOTValue(0, 6), 300);
+    EXPECT_FLOAT_EQ(chart_.GetCOTValue(0, 7), 800);
+    chart_.TYPE = chart_type::kLongTermMonthly;
+    chart_.InvalidateIndicator(5);
+    EXPECT_FLOAT_EQ(chart_.GetCOTValue(0, 7), 300);
+}
+
+}  // namespace
+}  // namespace orvatools

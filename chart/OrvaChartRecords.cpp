@@ -1,0 +1,113 @@
+// The chart's side of its settings records and of the studies whose settings
+// they hold.
+#include <algorithm>
+
+#include "chart/OrvaChart.h"
+
+namespace orvatools {
+
+namespace {
+/// A stored float truncated toward zero, held within the int range (NaN gives 0).
+int WholeNumber(float value) {
+    if (!(value == value)) return 0;
+    return static_cast<int>(std::clamp(static_cast<double>(value), -2147483648.0, 2147483647.0));
+}
+}  // namespace
+
+IPreference* OrvaChart::Record(int position) {
+    switch (position) {
+        case 1: return &prefsBollinger;
+        case 2: return &prefsMAC;
+        case 3: return &prefsPivot;
+        case 4: return &prefsDMI;
+        case 5: return &prefsMOM;
+        case 6: return &prefsFSTO;
+        case 7: return &prefsSSTO;
+        case 8: return &prefsVOI;
+        case 9: return &prefsVBP;
+        default: return nullptr;
+    }
+}
+
+const IPreference* OrvaChart::Record(int position) const { return const_cast<OrvaChart*>(this)->Record(position); }
+
+bool* OrvaChart::RecordShowFlag(std::string_view tag) {
+    struct Entry {
+        std::string_view tag;
+        bool* flag;
+    };
+    const Entry entries[] = {
+        {"SHOW_BOLL", &prefsBollinger.SHOW_BOLL}, {"SHOW_10X8", &prefsMAC.SHOW_10X8},
+        {"SHOW_3X3", &prefsMAC.SHOW_3X3},         {"SHOW_DAILY", &prefsPivot.SHOW_DAILY},
+        {"SHOW_WEKLY", &prefsPivot.SHOW_WEKLY},   {"SHOW_MTHLY", &prefsPivot.SHOW_MTHLY},
+        {"SHOW_DMI", &prefsDMI.SHOW_DMI},         {"SHOW_MOM", &prefsMOM.SHOW_MOM},
+        {"SHOW_FSTO", &prefsFSTO.SHOW_FSTO},      {"SHOW_SSTO", &prefsSSTO.SHOW_SSTO},
+        {"SHOW_VOI", &prefsVOI.SHOW_VOI},         {"SHOW_VOLBP", &prefsVBP.SHOW_VOLBP},
+    };
+    for (const Entry& e : entries)
+        if (e.tag == tag) return e.flag;
+    return nullptr;
+}
+
+bool OrvaChart::ChannelLine(int line, int& period, int& type, int& data) const {
+    // Lines 7 and 8 are the 10 x 8 channel, 9 and 10 the 3 x 3 channel.
+    static constexpr int kPeriods[] = {10, 8, 3, 3};
+    if (line < 7 || line > 10) return false;
+    period = kPeriods[line - 7];
+    type = prefsMAC.AverageType(line - 7);
+    data = prefsMAC.PriceField(line - 7);
+    return true;
+}
+
+void OrvaChart::ComputeRecordGroup(int id) {
+    auto mark = [this](std::initializer_list<int> ids) {
+        for (int i : ids) computedIds[static_cast<std::size_t>(i)] = true;
+    };
+    switch (id) {
+        case 6:
+        case 47:
+        case 48:
+        case 49: {
+            const PrefsIndicatorDMI& r = prefsDMI;
+            engine.ComputeDMI(bars, caches.dmi, r.PERIOD_DMI, r.PERIOD_ADX, r.SHOW_DMI_UPP, r.SHOW_DMI_TURN,
+                              r.SHOW_DMI_EX, r.DMI_THRESH[0], 0, 0, signalFlags, 1);
+            mark({6, 47, 48, 49});
+            return;
+        }
+        case 7:
+        case 40: ComputeFastStochastic(); return;
+        case 13:
+        case 70: {
+            const PrefsIndicatorMOM& r = prefsMOM;
+            engine.ComputeMomentum(bars, caches.momentum, r.PERIOD_MOM, r.PERIOD_MOMMA,
+                                   r.PEN_MOMMA.style != PrefsIndicatorMOM::kHiddenStyle, false, 0, 0, signalFlags, 1);
+            mark({13, 70});
+            return;
+        }
+        case 25:
+        case 41: ComputeSlowStochastic(); return;
+        default: ComputeEngineTwoGroup(id); return;
+    }
+}
+
+void OrvaChart::ComputeFastStochastic() {
+    if (!futuresMonth) return;
+    const PrefsIndicatorFSTO& r = prefsFSTO;
+    engine.ComputeFastStochastic(bars, caches.fastStochastic, r.PERIOD_FSTO, r.SMOOTH_FSTO, r.FORMULA_STO,
+                                 r.FSTO_THRESH[0], r.FSTO_THRESH[1], false, 0, 0, signalFlags, 1);
+    computedIds[7] = computedIds[40] = true;
+}
+
+float OrvaChart::GetBollingerValue(int band, int bar) {
+    if (busy || BarOutside(bar)) return 0.0f;
+    if (!caches.bollingerComputed) {
+        const PrefsIndicatorBollingerBands& r = prefsBollinger;
+        engine.ComputeBollingerBands(bars, caches.bollinger, r.BOLL_PRD, r.AverageType(), r.PriceField(),
+                                     WholeNumber(r.BOLL_PERC));
+        caches.bollingerComputed = true;
+    }
+    if (band < 0 || band > 2 || static_cast<std::size_t>(bar) >= caches.bollinger.size()) return 0.0f;
+    return static_cast<float>(caches.bollinger[static_cast<std::size_t>(bar)][static_cast<std::size_t>(band)]);
+}
+
+}  // namespace orvatools

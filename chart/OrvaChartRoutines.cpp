@@ -1,0 +1,135 @@
+// The studies of the second part of the indicator engine: slow stochastic,
+// TRIX, ultimate oscillator, ribbons, pivots, volume by price, zig-zag and Herd Tide.
+// The candlestick pattern scan. The seasonal study is read as default records
+// until its routine exists.
+#include <algorithm>
+
+#include "chart/OrvaChart.h"
+#include "indicators/CandlePatterns.h"
+
+namespace orvatools {
+
+void OrvaChart::ComputeSlowStochastic() {
+    if (!futuresMonth) return;
+    const PrefsIndicatorSSTO& r = prefsSSTO;
+    engine.ComputeSlowStochastic(bars, caches.slowStochastic, r.PERIOD_SSTO, r.SMOOTH_SSTO1, r.SMOOTH_SSTO2,
+                                 r.FORMULA_SSTO, r.SSTO_THRESH[0], r.SSTO_THRESH[1], false, 0, 0, signalFlags, 1);
+    computedIds[25] = computedIds[41] = true;
+}
+
+void OrvaChart::ComputeVolumeByPriceRows(int barsBack, int rows) {
+    const int count = GetBarCount();
+    orva::indicators::BarRange range(bars, static_cast<std::size_t>(std::clamp(CURRENT_DATE + 1, 0, count)));
+    engine.ComputeVolumeByPrice(range, volumeByPriceRows, barsBack, prefsVBP.rowHeight, prefsVBP.rangeLow, rows);
+}
+
+void OrvaChart::ComputeZigZag() {
+    caches.zigZagResume = 0;
+    engine.ComputeZigZag(bars, caches.zigZagBars, caches.zigZagSwings, static_cast<double>(settings.ZZ_CHANGE),
+                         caches.zigZagResume, signalFlags, 1);
+    caches.zigZagSwingsComputed = caches.zigZagBarsComputed = true;
+}
+
+void OrvaChart::ComputeHerdTide() {
+    const ChartSettings& s = settings;
+    int p1 = 5, p2 = 0, p3 = 0, p4 = 0;
+    switch (s.SWTC_FORMULA) {
+        case 0:
+        case 1:
+        case 2: p1 = s.SWTC_PERIOD; break;
+        case 3: p1 = s.SWTC_BB_PERIOD, p2 = s.SWTC_BB_TYPE, p3 = s.SWTC_BB_DATA, p4 = s.SWTC_BB_DEV; break;
+        case 4: p1 = s.SWTC_KLT_PERIOD, p2 = s.SWTC_KLT_TYPE, p3 = s.SWTC_KLT_WHICH, p4 = s.SWTC_KLT_ATR_PERIOD; break;
+        case 5: p1 = s.SWTC_MAC_TYPE2, p2 = s.SWTC_MAC_TYPE1, p3 = s.SWTC_MAC_DATA1, p4 = s.SWTC_MAC_DATA2; break;
+        default: break;
+    }
+    auto& c = caches;
+    // The routine continues from what is stored: every series starts empty.
+    c.herdTideState.clear();
+    for (auto& series : c.herdTide) series.clear();
+    herdTideOutput = {};
+    herdTideSignalSide = 0;
+    engine.ComputeHerdTide(bars, c.herdTideState, c.herdTide[0], s.SWTC_FORMULA, p1, s.SHOW_SWTC_BLUE,
+                           s.SWTC_FILTER1 != 0, s.SWTC_FILTER2 != 0, s.SWTC_FILTER3 != 0, s.SWTC_FILTER4 != 0,
+                           herdTideOutput, herdTideSignalSide, signalFlags, 1, c.herdTide[1], c.herdTide[2], p2, p3,
+                           p4, s.SWTC_FLOP != 0, s.SWTC_BARSBEFORE != 0, s.SWTC_NUMBARS, s.SWTC_KLT_ATR_MULT);
+    c.herdTideComputed = true;
+}
+
+void OrvaChart::ScanCandlePatterns() {
+    if (!futuresMonth) return;
+    const ChartSettings& s = settings;
+    orva::indicators::CandlePatternSettings p;
+    p.hammerHangingMan = s.PAT_HHM_ENABLED != 0;
+    p.shootingStar = s.PAT_SHOW_SSH != 0;
+    p.star = s.PAT_SHOW_EMS != 0;
+    p.dojiStar = s.PAT_SHOW_DS != 0;
+    p.darkCloudPiercing = s.PAT_SHOW_DP != 0;
+    p.engulfing = s.PAT_SHOW_E != 0;
+    p.threeOutside = s.PAT_SHOW_3O != 0;
+    p.harami = s.PAT_SHOW_H != 0;
+    p.threeInside = s.PAT_SHOW_3I != 0;
+    p.threeCrowsSoldiers = s.PAT_SHOW_3BW != 0;
+    p.hammerLargestBody = s.PAT_HHM_SMALL_BODY;
+    p.hammerShadowRatio = s.PAT_HHM_SHADOW;
+    p.shootingLargestBody = s.PAT_CL;
+    p.shootingShadowRatio = s.PAT_CWP;
+    p.starFirstBody = s.PAT_BL;
+    p.starLargestBody = s.PAT_SML;
+    p.dojiFirstBody = s.PAT_DML;
+    p.piercingBody = s.PAT_PCL;
+    p.engulfedBody = s.PAT_EL;
+    p.haramiFirstBody = s.PAT_HBL;
+    p.threeOutsideBody = s.PAT_3OU3OD_SHORT;
+    p.threeInsideBody = s.PAT_3IU3ID_LONG;
+    p.threeCrowsBody = s.PAT_3BWR;
+    p.reverse = s.PAT_FILTER_REVERSE != 0;
+    p.alternation = s.PAT_FILTER_ONEFOR != 0;
+    p.average1Type = s.PAT_TYPE_MA;
+    p.average1Field = s.PAT_DATA_MA;
+    p.average1Period = s.PAT_PERIOD_MA;
+    p.average2Type = s.PAT_TYPE_MA2;
+    p.average2Field = s.PAT_DATA_MA2;
+    p.average2Period = s.PAT_PERIOD_MA2;
+    auto& series = caches.candlePatterns;
+    orva::indicators::ScanCandlePatterns(engine, bars, GetTickSize(), p, series[0], series[1], series[2], signalFlags,
+                                         lastPatternBullish);
+    computedIds[37] = computedIds[128] = computedIds[129] = true;
+}
+
+void OrvaChart::ComputeEngineTwoGroup(int id) {
+    const ChartSettings& s = settings;
+    ChartCaches& c = caches;
+    auto mark = [this](int from, int to) {
+        for (int i = from; i <= to; ++i) computedIds[static_cast<std::size_t>(i)] = true;
+    };
+    if (id == 27 || id == 79) {
+        engine.ComputeTRIX(bars, c.trix, s.TRIX_PERIOD, s.TRIX_TRIG_PERIOD, s.TRIX_STYLE, false, 0, 0, signalFlags, 1);
+        computedIds[27] = computedIds[79] = true;
+    } else if (id == 28) {
+        engine.ComputeUltimateOscillator(bars, c.ultimateOscillator, s.ULT_PERIOD1, s.ULT_PERIOD2, s.ULT_PERIOD3,
+                                         s.ULT_THRESH[0], s.ULT_THRESH[1], false, 0, 0, signalFlags, 1,
+                                         c.ultimateWork);
+        mark(28, 28);
+    } else if (id == 34 || (id >= 107 && id <= 113)) {
+        engine.ComputeRibbon(bars, c.ribbonPanel, s.RBNI_LEGNTH, s.RBNI_INCRAMENT, true);
+        mark(34, 34);
+        mark(107, 113);
+    } else if (id >= 99 && id <= 106) {
+        engine.ComputeRibbon(bars, c.ribbonOverlay, s.RBNO_LEGNTH, s.RBNO_INCRAMENT, true);
+        mark(99, 106);
+    } else if (id == 37 || id == 128 || id == 129) {
+        ScanCandlePatterns();
+    } else if ((id >= 50 && id <= 54) || id == 65) {
+        engine.ComputeDailyPivots(bars, c.dailyPivots, prefsPivot.PVT_MA_PERIOD, prefsPivot.Calculation());
+        mark(50, 54);
+        mark(65, 65);
+    } else if (id >= 55 && id <= 59) {
+        engine.ComputeWeeklyPivots(bars, c.weeklyPivots, prefsPivot.Calculation());
+        mark(55, 59);
+    } else if (id >= 60 && id <= 64) {
+        engine.ComputeMonthlyPivots(bars, c.monthlyPivots, prefsPivot.Calculation());
+        mark(60, 64);
+    }
+}
+
+}  // namespace orvatools

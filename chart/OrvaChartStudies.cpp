@@ -1,0 +1,228 @@
+// Study switches, chart-type limits, chart order and the option strike.
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "chart/ChartHooks.h"
+#include "chart/OrvaChart.h"
+#include "marketdata/VSymbol.h"
+#include "marketdata/VSymbolFutures.h"
+#include "settings/Utf8.h"
+
+namespace orvatools {
+
+namespace {
+constexpr int kLastStudy = 39;
+}
+
+OrvaChart::ShowFlagRef OrvaChart::ShowFlag(int study) {
+    ChartSettings& s = settings;
+    switch (study) {
+        case 0: return {&s.SHOW_WAD};
+        case 1: return {&s.SHOW_ATR};
+        case 2: return {&s.SHOW_BW};
+        case 3: return {&s.SHOW_CCI};
+        case 4: return {&s.SHOW_CMF};
+        case 5: return {&s.SHOW_COT};
+        case 6: return {nullptr, RecordShowFlag("SHOW_DMI")};
+        case 7: return {nullptr, RecordShowFlag("SHOW_FSTO")};
+        case 8: return {&s.SHOW_GTR};
+        case 9: return {&s.SHOW_HVOL};
+        case 10: return {&s.SHOW_KST};
+        case 11: return {&s.SHOW_MACD};
+        case 12: return {&s.SHOW_MFI};
+        case 13: return {nullptr, RecordShowFlag("SHOW_MOM")};
+        case 14: return {&s.SHOW_OBV};
+        case 15: return {&s.SHOW_OSV};
+        case 16: return {&s.SHOW_PPO};
+        case 17: return {&s.SHOW_WPR};
+        case 18: return {&s.SHOW_B};
+        case 19: return {&s.SHOW_MPROB};
+        case 20: return {&s.SHOW_PVO};
+        case 21: return {&s.SHOW_ROC};
+        case 22: return {&s.SHOW_RSI};
+        case 23: return {&s.SHOW_SEAS};
+        case 24: return {&s.SHOW_SRSI};
+        case 25: return {nullptr, RecordShowFlag("SHOW_SSTO")};
+        case 26: return {&s.SHOW_STRK};
+        case 27: return {&s.SHOW_TRIX};
+        case 28: return {&s.SHOW_ULT};
+        case 29: return {nullptr, RecordShowFlag("SHOW_VOI")};
+        case 34: return {&s.SHOW_RBNI};
+        case 35: return {&s.SHOW_QZ9};
+        default: return {};
+    }
+}
+
+bool OrvaChart::IsStudyShown(int study) const {
+    const ShowFlagRef ref = const_cast<OrvaChart*>(this)->ShowFlag(study);
+    if (ref.own) return *ref.own != 0;
+    if (ref.record) return *ref.record;
+    return false;
+}
+
+void OrvaChart::SetStudyShown(int study, bool shown) {
+    const ShowFlagRef ref = ShowFlag(study);
+    if (ref.own) *ref.own = shown ? 1 : 0;
+    if (ref.record) *ref.record = shown;
+}
+
+int OrvaChart::NextShownStudy(int study) const {
+    for (int n = std::max(study + 1, 0); n <= kLastStudy; ++n)
+        if (IsStudyShown(n)) return n;
+    for (int n = 0; n < study && n <= kLastStudy; ++n)
+        if (IsStudyShown(n)) return n;
+    return -1;
+}
+
+int OrvaChart::ApplyChartTypeLimits() {
+    ChartSettings& s = settings;
+    auto clearRecord = [this](std::string_view tag) {
+        if (bool* flag = RecordShowFlag(tag)) *flag = false;
+    };
+    if (TYPE == chart_type::kSpread) {
+        clearRecord("SHOW_VOI");
+        clearRecord("SHOW_VOLBP");
+        s.SHOW_WAD = s.SHOW_MPROB = s.SHOW_STRK = s.SHOW_OSV = s.SHOW_SEAS = s.SHOW_COT = 0;
+        s.SHOW_CMF = s.SHOW_OBV = s.SHOW_PVO = 0;
+    }
+    if (TYPE >= chart_type::kLongTermDaily && TYPE <= chart_type::kLongTermMonthly) {
+        s.SHOW_MPROB = s.SHOW_STRK = s.SHOW_OSV = s.SHOW_SEAS = 0;
+    }
+    if (TYPE >= chart_type::kLongTermDaily && TYPE <= chart_type::kSpread) {
+        s.SHOW_QZ9 = 0;
+        clearRecord("SHOW_DAILY");
+        clearRecord("SHOW_WEKLY");
+        clearRecord("SHOW_MTHLY");
+    }
+    signalFlags.resize(static_cast<std::size_t>(GetBarCount()));
+    CURRENT_INDICATOR = NextShownStudy(CURRENT_INDICATOR - 1);
+    return CURRENT_INDICATOR;
+}
+
+bool OrvaChart::IsLongTermChart() const {
+    return TYPE == chart_type::kLongTermDaily || TYPE == chart_type::kLongTermWeekly ||
+           TYPE == chart_type::kLongTermMonthly;
+}
+
+int OrvaChart::CompareTo(const OrvaChart* other) const {
+    if (other == nullptr || !futuresMonth || !other->futuresMonth) return 0;
+    const orvadb::VSymbol* a = futuresMonth->GetSymbol();
+    const orvadb::VSymbol* b = other->futuresMonth->GetSymbol();
+    if (a && b) {
+        // The chart list sorts symbols by their code text.
+        const int c = a->GetCodeText().compare(b->GetCodeText());
+        if (c != 0) return c < 0 ? -1 : 1;
+    }
+    const int ya = static_cast<std::int16_t>(futuresMonth->GetYear());
+    const int yb = static_cast<std::int16_t>(other->futuresMonth->GetYear());
+    if (ya != yb) return ya < yb ? -1 : 1;
+    const auto ma = static_cast<unsigned char>(futuresMonth->GetMonthCode());
+    const auto mb = static_cast<unsigned char>(other->futuresMonth->GetMonthCode());
+    if (ma != mb) return ma < mb ? -1 : 1;
+    if (TYPE == chart_type::kSpread || other->TYPE == chart_type::kSpread) return 0;
+    if (TYPE == other->TYPE) return 0;
+    return TYPE < other->TYPE ? -1 : 1;
+}
+
+// ---- Options ------------------------------------------------------------------
+
+float OrvaChart::GetOptionPremium(int index, float strike, char letter, bool& estimated) const {
+    if (index < 0 || (letter != 'C' && letter != 'P') || !optionsMonth) return -1.0f;
+    try {
+        orvadb::VDataSetOptions& option = optionsMonth->FindNextStrike(strike, letter);
+        const orvadb::VDataRecOption* record = option.GetAt(index);
+        estimated = record->IsEstimated();
+        return record->GetPrice();
+    } catch (const std::exception&) {
+        return -1.0f;
+    }
+}
+
+float OrvaChart::GetOptionPremiumValue(int index, float strike, char letter, bool& estimated) const {
+    return GetOptionPremium(index, strike, letter, estimated) * GetPointValue();
+}
+
+float OrvaChart::GetOptionDelta(float strike, bool call, bool& estimated) const {
+    estimated = true;
+    if (CURRENT_DATE < 0 || !optionsMonth) return 0.0f;
+    try {
+        orvadb::VDataSetOptions& option = optionsMonth->FindStrike(strike, call ? 'C' : 'P');
+        const orvadb::VDataRecOption* record = option.GetAt(CURRENT_DATE);
+        estimated = record->IsEstimated();
+        return record->GetDelta();
+    } catch (const std::exception&) {
+        return 0.0f;
+    }
+}
+
+void OrvaChart::PrepareOSV() {
+    if (optionsMonth && optionsMonth->GetStrikeCount() > 0)
+        InitOptionStrike();
+    else
+        settings.SHOW_OSV = 0;
+}
+
+void OrvaChart::PrepareSTRK() {
+    if (optionsMonth && optionsMonth->GetStrikeCount() > 0)
+        InitOptionStrike();
+    else
+        settings.SHOW_STRK = 0;
+}
+
+void OrvaChart::InitOptionStrike() {
+    if (optionStrike > 0 || !optionsMonth || GetBarCount() == 0) return;
+    try {
+        const int bar = std::clamp(CURRENT_DATE, 0, GetBarCount() - 1);
+        orvadb::VDataSetOptions& option = optionsMonth->FindNextStrike(GetClose(bar), 'E');
+        optionStrike = option.GetOptionKey().strike;
+        optionKind = option.GetOptionKey().type;
+    } catch (const std::exception&) {
+        return;
+    }
+    ChartHooks* hooks = GetChartHooks();
+    if (hooks != nullptr && optionStrike > 0) {
+        std::wstring text = FormatPrice(optionStrike);
+        text += L' ';
+        text += static_cast<wchar_t>(static_cast<unsigned char>(optionKind));
+        hooks->SelectStrikeItem(text);
+    }
+}
+
+void OrvaChart::SetPriceDisplayMode(int mode) {
+    orvadb::VSymbol* symbol = GetSymbol();
+    if (!futuresMonth || symbol == nullptr) return;
+    if (mode == 0)
+        symbol->SetPriceStyle(0);
+    else if (mode == 1)
+        symbol->SetPriceStyle(symbol->GetTickSize() < 0.03125f ? 2 : 1);
+}
+
+std::wstring OrvaChart::GetContractText() const {
+    if (!futuresMonth) return L"No Chart Open";
+    try {
+        return orva::settings::Utf8ToWide(futuresMonth->GetDescription(1));
+    } catch (const std::exception&) {
+        return std::wstring();
+    }
+}
+
+void OrvaChart::MarkBullishPattern(orva::indicators::SignalFlags& flags) {
+    using namespace orva::indicators;
+    if (settings.PAT_FILTER_REVERSE)
+        flags.SetSell(signal_bit::kCandlePattern, kOverlaySignalLine, kOverlaySignalKind);
+    else
+        flags.SetBuy(signal_bit::kCandlePattern, kOverlaySignalLine, kOverlaySignalKind);
+    lastPatternBullish = true;
+}
+
+void OrvaChart::MarkBearishPattern(orva::indicators::SignalFlags& flags) {
+    using namespace orva::indicators;
+    if (settings.PAT_FILTER_REVERSE)
+        flags.SetBuy(signal_bit::kCandlePattern, kOverlaySignalLine, kOverlaySignalKind);
+    else
+        flags.SetSell(signal_bit::kCandlePattern, kOverlaySignalLine, kOverlaySignalKind);
+    lastPatternBullish = false;
+}
+
+}  // namespace orvatools

@@ -1,0 +1,421 @@
+#include "chart/OrvaChart.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chart/ChartTestFixtures.h"
+#include "platform/Registry.h"
+#include "tools/Tool.h"
+
+namespace orvatools {
+namespace {
+
+using orvadb::VDate;
+using test::MonthFixture;
+
+class ChartTest : public ::testing::Test {
+protected:
+    orva::platform::ScopedMemoryRegistry registry_;
+};
+
+// ---- Identity ------------------------------------------------------------------
+
+TEST_F(ChartTest, InstanceIdsCountUpAndFollowAStoredId) {
+    OrvaChart a;
+    OrvaChart b;
+    EXPECT_EQ(b.GetInstanceId(), a.GetInstanceId() + 1);
+    EXPECT_EQ(NextChartInstanceId(7), 7);  // a chart read with a stored id 7
+    OrvaChart c;
+    EXPECT_EQ(c.GetInstanceId(), 8);
+}
+
+TEST_F(ChartTest, NewChartStartsWithoutDataAndWithItsInitialView) {
+    OrvaChart chart;
+    EXPECT_FALSE(chart.HasData());
+    EXPECT_EQ(chart.GetChartType(), chart_type::kContractDaily);
+    EXPECT_EQ(chart.tradeMarkBar, -1);
+    EXPECT_EQ(chart.optionKind, 'E');
+    EXPECT_FLOAT_EQ(chart.optionStrike, -1.0f);
+    EXPECT_EQ(chart.longTermFrom, -1);
+    EXPECT_TRUE(chart.isValid);
+    EXPECT_EQ(chart.settings.SHOW_FORCE, 0);
+    // Only the volume panel is shown by the factory defaults.
+    EXPECT_EQ(chart.CURRENT_INDICATOR, 29);
+}
+
+TEST_F(ChartTest, IsSpreadFollowsTheKeyAlone) {
+    OrvaChart chart;
+    chart.contractKey = orvadb::ContractKey(1, 4242, "2014Z", 1, 4243, "2015H");
+    chart.TYPE = chart_type::kContractDaily;
+    EXPECT_TRUE(chart.IsSpread());
+    chart.contractKey = orvadb::ContractKey(4242, "2014Z");
+    chart.TYPE = chart_type::kSpread;
+    EXPECT_FALSE(chart.IsSpread());
+}
+
+// ---- Tools --------------------------------------------------------------------
+
+class CountingTool : public Tool {
+public:
+    CountingTool(std::string name, std::vector<std::string>& deleted) : name_(std::move(name)), deleted_(deleted) {}
+    ~CountingTool() override { deleted_.push_back(name_); }
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_;
+    std::vector<std::string>& deleted_;
+};
+
+std::string Order(const OrvaChart& chart) {
+    std::string order;
+    for (Tool* t = chart.GetToolList(); t != nullptr; t = t->next) order += static_cast<CountingTool*>(t)->Name();
+    return order;
+}
+
+TEST_F(ChartTest, ToolListOperations) {
+    struct Case {
+        const char* name;
+        std::vector<int> marked;  // tools (1-based, in order added) marked for deletion
+        int sendToBack;           // tool sent to the back (0 none)
+        const char* order;        // list order afterwards, head first
+        int removed;
+    };
+    const Case cases[] = {
+        {"new tools go to the head", {}, 0, "321", 0},
+        {"send the head to the back", {}, 3, "213", 0},
+        {"send the tail to the back", {}, 1, "321", 0},
+        {"remove the first two", {3, 2}, 0, "1", 2},
+        {"remove every tool", {1, 2, 3}, 0, "", 3},
+        {"remove the middle one", {2}, 0, "31", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> deleted;
+        {
+            OrvaChart chart;
+            std::vector<CountingTool*> tools;
+            for (int i = 1; i <= 3; ++i) tools.push_back(static_cast<CountingTool*>(
+                                             chart.AddTool(new CountingTool(std::to_string(i), deleted))));
+            for (int m : c.marked) tools[m - 1]->MarkForDeletion();
+            if (c.sendToBack) chart.SendToolToBack(tools[c.sendToBack - 1]);
+            EXPECT_EQ(chart.RemoveMarkedTools(), c.removed);
+            EXPECT_EQ(Order(chart), c.order);
+            EXPECT_EQ(deleted.size(), static_cast<std::size_t>(c.removed));
+            deleted.clear();
+        }
+        // The chart deletes what is left, head first.
+        std::string left;
+        for (const auto& d : deleted) left += d;
+        EXPECT_EQ(left, c.order);
+    }
+}
+
+TEST_F(ChartTest, DeselectAllToolsAndOneToolToBack) {
+    std::vector<std::string> deleted;
+    OrvaChart chart;
+    chart.DeselectAllTools();  // no tools: nothing happens
+    Tool* t = chart.AddTool(new CountingTool("1", deleted));
+    t->SetSelected(true);
+    chart.SendToolToBack(t);
+    EXPECT_EQ(Order(chart), "1");
+    chart.DeselectAllTools();
+    EXPECT_FALSE(t->IsSelected());
+}
+
+// ---- Bars ---------------------------------------------------------------------
+
+TEST_F(ChartTest, ProjectedDatesPastTheLastBar) {
+    struct Case {
+        const char* name;
+        int type;
+        VDate last;  // date of the last of three bars
+        int past;    // index minus bar count
+        VDate expected;
+    };
+    const VDate friday = VDate::FromYmd(2014, 3, 14);
+    const Case cases[] = {
+        {"daily, next bar after a Friday", chart_type::kContractDaily, friday, 0, VDate::FromYmd(2014, 3, 17)},
+        {"daily, Thursday", chart_type::kContractDaily, friday, 3, VDate::FromYmd(2014, 3, 20)},
+        {"daily, Friday", chart_type::kContractDaily, friday, 4, VDate::FromYmd(2014, 3, 21)},
+        {"daily, Monday after", chart_type::kContractDaily, friday, 5, VDate::FromYmd(2014, 3, 24)},
+        {"daily from a Monday, five on", chart_type::kContractDaily, VDate::FromYmd(2014, 3, 10), 4,
+         VDate::FromYmd(2014, 3, 17)},
+        {"weekly, two past", chart_type::kLongTermWeekly, friday, 1, friday + 14},
+        {"monthly, first past", chart_type::kLongTermMonthly, VDate::FromYmd(2014, 12, 15), 0,
+         VDate::FromYmd(2015, 1, 1)},
+        {"monthly, second past", chart_type::kLongTermMonthly, VDate::FromYmd(2014, 12, 15), 1,
+         VDate::FromYmd(2015, 2, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MonthFixture m;
+        m.Add(c.last - 14, 1, 2, 0.5f, 1);
+        m.Add(c.last - 7, 1, 2, 0.5f, 1);
+        m.Add(c.last, 1, 2, 0.5f, 1);
+        OrvaChart chart;
+        m.BindTo(chart, c.type);
+        EXPECT_EQ(chart.GetBarDate(3 + c.past), c.expected);
+        EXPECT_EQ(chart.GetBarDate(2), c.last);
+        EXPECT_TRUE(chart.GetBarDate(-1).IsUnset());
+    }
+}
+
+TEST_F(ChartTest, VolumeAndOpenInterestComeOneRecordLateExceptMonthly) {
+    for (int type : {chart_type::kContractDaily, chart_type::kLongTermMonthly}) {
+        SCOPED_TRACE(type);
+        MonthFixture m;
+        m.AddWeekdayBars(100);
+        OrvaChart chart;
+        m.BindTo(chart, type);
+        const auto& r = m.Records();
+        const int shift = type == chart_type::kLongTermMonthly ? 0 : 1;
+        EXPECT_FLOAT_EQ(chart.GetVolume(98), r[98 + shift].GetVolume());
+        EXPECT_FLOAT_EQ(chart.GetOpenInterest(98), r[98 + shift].GetOpenInterest());
+        EXPECT_FLOAT_EQ(chart.GetVolume(99), shift ? 0.0f : r[99].GetVolume());
+        EXPECT_FLOAT_EQ(chart.GetVolume(-2), 0.0f);
+        chart.SetBarVolume(5, 77.0f);
+        chart.SetBarOpenInterest(5, 88.0f);
+        EXPECT_FLOAT_EQ(r[5 + shift].GetVolume(), 77.0f);
+        EXPECT_FLOAT_EQ(chart.GetVolume(5), 77.0f);
+        EXPECT_FLOAT_EQ(chart.GetOpenInterest(5), 88.0f);
+        chart.SetBarVolume(500, 1.0f);  // outside: nothing
+    }
+}
+
+TEST_F(ChartTest, FindBarByDate) {
+    MonthFixture m;
+    m.AddWeekdayBars(20, VDate::FromYmd(2014, 3, 3));  // bar 4 Friday 7 March, bar 5 Monday 10 March
+    OrvaChart chart;
+    m.BindTo(chart);
+    struct Case {
+        const char* name;
+        VDate date;
+        int bar;
+    };
+    const Case cases[] = {
+        {"first bar", VDate::FromYmd(2014, 3, 3), 0},
+        {"a Saturday gives the Monday", VDate::FromYmd(2014, 3, 8), 5},
+        {"a day before the first", VDate::FromYmd(2014, 3, 2), -2},
+        {"a day after the last", m.Records().back().GetDate() + 1, -1},
+        {"the last bar", m.Records().back().GetDate(), 19},
+    };
+    for (const Case& c : cases) EXPECT_EQ(chart.FindBarByDate(c.date), c.bar) << c.name;
+}
+
+TEST_F(ChartTest, ChartsWithoutDataAnswerZeroAndEmpty) {
+    OrvaChart none;
+    OrvaChart empty;  // a contract month bound but without records
+    MonthFixture m;
+    m.BindTo(empty);
+    for (OrvaChart* chart : {&none, &empty}) {
+        EXPECT_EQ(chart->GetBarCount(), 0);
+        EXPECT_EQ(chart->FindBarByDate(VDate::FromYmd(2014, 1, 1)), 0);
+        float high = 1, low = 1;
+        int highBar = 1, lowBar = 1;
+        chart->GetOverallHighLow(high, highBar, low, lowBar);
+        EXPECT_EQ(high, 0);
+        EXPECT_EQ(lowBar, 0);
+        EXPECT_EQ(chart->GetVolume(0), 0);
+        EXPECT_EQ(chart->GetIndicatorValue(22, 0), 0);
+        EXPECT_EQ(chart->FormatOpen(0), L"");
+        EXPECT_EQ(chart->GetCOTValue(0, 0), 0);
+    }
+    EXPECT_TRUE(none.GetBarDate(0).IsUnset());
+    EXPECT_EQ(none.GetOpen(0), 0);
+    EXPECT_EQ(none.FormatPrice(1.0), L"");
+    EXPECT_EQ(none.ParsePrice(L"1"), 0.0);
+    EXPECT_EQ(none.GetPointValue(), 0);
+    EXPECT_EQ(none.GetSymbolCodeText(), L"");
+    EXPECT_EQ(none.GetContractText(), L"No Chart Open");
+    EXPECT_EQ(none.GetLastTradingDayText(), L"");
+    EXPECT_THROW(empty.GetOpen(0), std::out_of_range);
+}
+
+TEST_F(ChartTest, ScanHighLow) {
+    MonthFixture m;
+    for (int i = 0; i < 10; ++i) m.Add(VDate::FromYmd(2014, 1, 6) + i, 10, 10.0f + (i == 3 || i == 6 ? 5 : i % 2),
+                                      5.0f - (i == 8 ? 2 : 0), 7.0f + i);
+    OrvaChart chart;
+    m.BindTo(chart);
+    struct Case {
+        const char* name;
+        int first, last;
+        bool ok;
+        float high, low;
+        int highBar, lowBar;
+    };
+    const Case cases[] = {
+        {"negative first scans from 0", -3, 5, true, 15, 5, 3, 0},
+        {"the earlier of two equal highs", 0, 9, true, 15, 3, 3, 8},
+        {"last past the bars fails", 0, 10, false, 0, 0, 0, 0},
+        {"first above last fails", 5, 4, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float high = -1, low = -1;
+        int first = c.first, last = c.last;
+        EXPECT_EQ(chart.ScanHighLow(high, low, first, last), c.ok);
+        EXPECT_EQ(high, c.high);
+        EXPECT_EQ(low, c.low);
+        EXPECT_EQ(first, c.highBar);
+        EXPECT_EQ(last, c.lowBar);
+    }
+    // On a spread chart the close is the price: highest and lowest close.
+    chart.TYPE = chart_type::kSpread;
+    float high, low;
+    int highBar, lowBar;
+    chart.GetOverallHighLow(high, highBar, low, lowBar);
+    EXPECT_EQ(high, 16);
+    EXPECT_EQ(low, 7);
+    EXPECT_EQ(chart.GetHigh(2), chart.GetClose(2));
+    EXPECT_EQ(chart.FormatHigh(2), chart.FormatPrice(m.Records()[2].GetHigh()));  // the record's own high
+    EXPECT_NE(chart.FormatHigh(2), chart.FormatClose(2));
+}
+
+TEST_F(ChartTest, SymbolTextsAndSpecification) {
+    MonthFixture m;
+    m.AddWeekdayBars(3);
+    OrvaChart chart;
+    m.BindTo(chart);
+    EXPECT_EQ(chart.GetSymbolNameText(), L"Corn && Oats");
+    EXPECT_EQ(chart.GetGroupText(), L"GRAINS");
+    EXPECT_EQ(chart.GetExchangeText(), L"CBOT");
+    EXPECT_FLOAT_EQ(chart.GetPointValue(), 50);
+    EXPECT_FLOAT_EQ(chart.GetTickSize(), 0.25f);
+    EXPECT_FLOAT_EQ(chart.GetMaintenanceMargin(), 900);
+    EXPECT_EQ(chart.GetCurrentBarPosition(), 1);
+    chart.CURRENT_DATE = 2;
+    EXPECT_EQ(chart.GetCurrentBarPosition(), 2);
+    chart.CURRENT_DATE = 1;
+    EXPECT_EQ(chart.GetCurrentBarPosition(), 0);
+}
+
+TEST_F(ChartTest, DateTextsOfDatesOutsideTheCalendarAreEmpty) {
+    MonthFixture m;
+    m.Add(VDate::FromYmd(50, 3, 1), 1, 1, 1, 1);
+    m.Add(VDate::FromYmd(2014, 3, 3), 1, 1, 1, 1);
+    OrvaChart chart;
+    m.BindTo(chart);
+    EXPECT_EQ(chart.GetBarDateText(0), L"");
+    EXPECT_FALSE(chart.GetBarDateText(1).empty());
+    EXPECT_FALSE(chart.GetLastTradingDayText().empty());  // estimated from the contract month
+}
+
+TEST_F(ChartTest, ReleaseDataDropsTheBarsAndKeepsTheRest) {
+    std::vector<std::string> deleted;
+    MonthFixture m;
+    m.AddWeekdayBars(30);
+    OrvaChart chart;
+    m.BindTo(chart);
+    chart.GetIndicatorValue(22, 10);
+    ASSERT_TRUE(chart.IsIndicatorComputed(22));
+    chart.AddTool(new CountingTool("1", deleted));
+    chart.ReleaseData();
+    EXPECT_EQ(chart.GetBarCount(), 0);
+    EXPECT_FALSE(chart.IsIndicatorComputed(22));
+    EXPECT_NE(chart.GetToolList(), nullptr);
+    EXPECT_EQ(chart.GetContractKey().GetSymbolId(), 4242);
+}
+
+// ---- Study switches and chart-type limits -------------------------------------------
+
+TEST_F(ChartTest, NextShownStudyWalksAndWraps) {
+    OrvaChart chart;
+    for (int n = 0; n < 40; ++n) chart.SetStudyShown(n, false);
+    EXPECT_EQ(chart.NextShownStudy(-1), -1);
+    chart.SetStudyShown(22, true);
+    EXPECT_EQ(chart.NextShownStudy(22), -1);
+    EXPECT_EQ(chart.NextShownStudy(-1), 22);
+    chart.SetStudyShown(3, true);
+    chart.SetStudyShown(35, true);
+    EXPECT_EQ(chart.NextShownStudy(22), 35);
+    EXPECT_EQ(chart.NextShownStudy(35), 3);
+    EXPECT_FALSE(chart.IsStudyShown(31));  // not a panel study
+}
+
+TEST_F(ChartTest, ChartTypeLimits) {
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<const char*> cleared;
+        std::vector<const char*> kept;
+    };
+    const Case cases[] = {
+        {"contract daily keeps everything", chart_type::kContractDaily, {}, {"COT", "SEAS", "QZ9", "OSV"}},
+        {"weekly", chart_type::kLongTermWeekly, {"SEAS", "MPROB", "OSV", "STRK", "QZ9"}, {"COT", "WAD"}},
+        {"spread", chart_type::kSpread, {"COT", "WAD", "CMF", "OBV", "PVO", "SEAS", "QZ9"}, {"RSI"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaChart chart;
+        auto& s = chart.settings;
+        std::map<std::string, std::uint8_t*> flags = {
+            {"COT", &s.SHOW_COT}, {"SEAS", &s.SHOW_SEAS}, {"QZ9", &s.SHOW_QZ9}, {"OSV", &s.SHOW_OSV},
+            {"MPROB", &s.SHOW_MPROB}, {"STRK", &s.SHOW_STRK}, {"WAD", &s.SHOW_WAD}, {"CMF", &s.SHOW_CMF},
+            {"OBV", &s.SHOW_OBV}, {"PVO", &s.SHOW_PVO}, {"RSI", &s.SHOW_RSI}};
+        for (auto& [name, flag] : flags) *flag = 1;
+        chart.CURRENT_INDICATOR = 5;
+        chart.TYPE = c.type;
+        const int current = chart.ApplyChartTypeLimits();
+        for (const char* name : c.cleared) EXPECT_EQ(*flags[name], 0) << name;
+        for (const char* name : c.kept) EXPECT_EQ(*flags[name], 1) << name;
+        EXPECT_EQ(current, chart.IsStudyShown(5) ? 5 : chart.NextShownStudy(5));
+    }
+}
+
+TEST_F(ChartTest, CompareToOrdersBySymbolMonthAndType) {
+    MonthFixture m;
+    m.AddWeekdayBars(3);
+    OrvaChart daily, longTerm, weekly, spread;
+    m.BindTo(daily, chart_type::kContractDaily);
+    m.BindTo(longTerm, chart_type::kLongTermDaily);
+    m.BindTo(weekly, chart_type::kLongTermWeekly);
+    m.BindTo(spread, chart_type::kSpread);
+    EXPECT_EQ(daily.CompareTo(&longTerm), -1);
+    EXPECT_EQ(weekly.CompareTo(&longTerm), 1);
+    EXPECT_EQ(spread.CompareTo(&daily), 0);
+    EXPECT_EQ(daily.CompareTo(nullptr), 0);
+    MonthFixture later(test::TestSpec(), 2015, 3);
+    later.AddWeekdayBars(3);
+    OrvaChart next;
+    later.BindTo(next);
+    EXPECT_EQ(daily.CompareTo(&next), -1);
+}
+
+TEST_F(ChartTest, PriceDisplayModeFollowsTheTick) {
+    struct Case {
+        float tick;
+        int mode;
+        int style;
+    };
+    for (const Case& c : {Case{1.0f / 64, 1, 2}, Case{1.0f / 32, 1, 1}, Case{0.25f, 0, 0}}) {
+        MonthFixture m(test::TestSpec(4242, c.tick));
+        m.symbol->SetWritable(false);
+        m.AddWeekdayBars(2);
+        OrvaChart chart;
+        m.BindTo(chart);
+        chart.SetPriceDisplayMode(c.mode);
+        EXPECT_EQ(m.symbol->GetPriceStyle(), c.style) << c.tick;
+    }
+}
+
+TEST_F(ChartTest, PatternMarksFollowTheReverseFilter) {
+    using namespace orva::indicators;
+    OrvaChart chart;
+    SignalFlags flags;
+    chart.MarkBullishPattern(flags);
+    EXPECT_EQ(flags.Test(signal_bit::kCandlePattern, 10, 4), 1);
+    EXPECT_TRUE(chart.lastPatternBullish);
+    chart.settings.PAT_FILTER_REVERSE = 1;
+    SignalFlags reversed;
+    chart.MarkBullishPattern(reversed);
+    EXPECT_EQ(reversed.Test(signal_bit::kCandlePattern, 10, 4), -1);
+    chart.MarkBearishPattern(reversed);
+    EXPECT_FALSE(chart.lastPatternBullish);
+}
+
+}  // namespace
+}  // namespace orvatools

@@ -1,0 +1,53 @@
+#pragma once
+// The base of every drawing tool and order marker placed on a chart. A chart
+// owns its tools in a singly linked list chained through each tool's `next`
+// pointer and destroys them through the virtual destructor; the tool knows the
+// chart it belongs to.
+#include <cstdint>
+#include <string>
+
+namespace orvatools {
+
+class OrvaChart;
+
+class Tool {
+public:
+    /// A tool of the given kind number (1 line, 2 multi-line ... 38 regression
+    /// channel, 28/32/36 order markers) for a chart (may be null until placed).
+    explicit Tool(OrvaChart* owner = nullptr, int kind = 0) : owner_(owner), kind_(kind) {}
+    Tool(const Tool&) = delete;
+    Tool& operator=(const Tool&) = delete;
+    virtual ~Tool() = default;
+
+    int GetKind() const { return kind_; }
+    OrvaChart* GetOwner() const { return owner_; }
+    void SetOwner(OrvaChart* owner) { owner_ = owner; }
+
+    /// Sets the selected state and returns the previous one.
+    bool SetSelected(bool selected) {
+        const bool previous = selected_;
+        selected_ = selected;
+        return previous;
+    }
+    bool IsSelected() const { return selected_; }
+
+    /// Marked tools are removed by the chart at the start of its next drawing.
+    bool IsMarkedForDeletion() const { return markedForDeletion_ != 0; }
+    void MarkForDeletion(bool marked = true) { markedForDeletion_ = marked ? 1 : 0; }
+
+    /// With "<GET>" returns the tool's element text; otherwise reads the given
+    /// inner text into the tool. "<ERROR>" when the tool cannot be written or
+    /// read; the base tool has no text form.
+    virtual std::string GetSetText(const std::string& text, int version);
+
+    /// The next tool of the owning chart's list (null at the tail).
+    Tool* next = nullptr;
+
+private:
+    OrvaChart* owner_;
+    int kind_;
+    bool selected_ = false;
+    std::uint8_t markedForDeletion_ = 0;
+};
+
+}  // namespace orvatools
