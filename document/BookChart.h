@@ -5,10 +5,17 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "marketdata/ContractKey.h"
 
 namespace orvadoc {
+
+/// One option of the strike selection: strike price and 'C' call or 'P' put.
+struct OptionStrikeChoice {
+    float strike = 0;
+    char letter = 'C';
+};
 
 /// One chart of a book as the document sees it.
 class BookChart {
@@ -54,6 +61,13 @@ public:
     /// Prepares the option strike value study (15) and the strike study (26) before they are shown.
     virtual void PrepareOSV() {}
     virtual void PrepareSTRK() {}
+
+    /// The options of the chart's options contract month, in its order (empty without one).
+    virtual std::vector<OptionStrikeChoice> GetOptionStrikes() const { return {}; }
+    /// A price in the chart's price format.
+    virtual std::wstring FormatPrice(double price) const { return std::to_wstring(price); }
+    /// The option that the option strike value study follows.
+    virtual void SetOsvStrike(const OptionStrikeChoice& /*choice*/) {}
 
     /// Texts and order of the chart list's sort.
     virtual std::wstring GetSymbolRawNameText() const = 0;

@@ -686,6 +686,35 @@ void COrvaDoc::SetShowAllIndicators(bool all) {
     UpdateAllViews(hint::kChartDisplay);
 }
 
+// --- Option strike selection --------------------------------------------------------
+
+int COrvaDoc::FillStrikeCombo() {
+    if (!frame_) return 0;
+    strikeChoices_.clear();
+    std::vector<OptionStrikeChoice> strikes;
+    if (current_) strikes = current_->GetOptionStrikes();
+    std::vector<std::wstring> entries;
+    entries.reserve(strikes.size());
+    for (const auto& s : strikes) entries.push_back(current_->FormatPrice(s.strike) + L" " + wchar_t(s.letter));
+    const int taken = frame_->FillStrikeCombo(entries);
+    if (taken < 0) return 0;
+    for (int i = 0; i < taken && i < static_cast<int>(strikes.size()); ++i) strikeChoices_[i] = strikes[static_cast<std::size_t>(i)];
+    if (taken < static_cast<int>(entries.size())) {
+        frame_->FillStrikeCombo({});  // a refused entry empties the box
+        return 0;
+    }
+    return taken;
+}
+
+void COrvaDoc::OnOptionStrikeChanged() {
+    if (!frame_ || !current_) return;
+    const auto it = strikeChoices_.find(frame_->GetStrikeComboSelection());
+    if (it == strikeChoices_.end()) return;
+    current_->SetOsvStrike(it->second);
+    SetModifiedFlag(true);
+    UpdateAllViews(hint::kChartDisplay);
+}
+
 // --- Questions and hedging ------------------------------------------------------------
 
 int COrvaDoc::AskUser(int index) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -172,6 +173,15 @@ public:
     /// Shows all indicator panels together or one at a time (commands 32773, 32774).
     void SetShowAllIndicators(bool all);
 
+    // --- Option strike selection ------------------------------------------
+    /// Refills the frame's strike combo box and the map from the current
+    /// chart's options; returns the number of entries (0 without a box, or
+    /// when the box refused an entry: it is then emptied).
+    int FillStrikeCombo();
+    /// Applies the combo box's selected option to the current chart.
+    void OnOptionStrikeChanged();
+    const std::map<int, OptionStrikeChoice>& GetStrikeChoices() const { return strikeChoices_; }
+
     // --- Questions and hedging -------------------------------------------
     /// Asks question `index` unless the user silenced it ("USERS_ANSWERS"):
     /// 1 yes (also when silenced), 2 "Web Page", 0 Cancel.
@@ -213,6 +223,7 @@ private:
     int playbackMotion_ = 5;
     bool downloading_ = false;
     bool hedging_ = false;
+    std::map<int, OptionStrikeChoice> strikeChoices_;
     int selectedStudy_ = -1;  ///< the argument of hint 123127
     std::wstring progressText_;
 };

@@ -590,3 +590,53 @@ TEST_F(DocTest, IndicatorToggleSelectsTheStudyOrTheNextShownOne) {
 
 }  // namespace
 }  // namespace orvadoc
+
+namespace orvadoc {
+namespace {
+
+class ComboFrame : public FrameServices {
+public:
+    int FillStrikeCombo(const std::vector<std::wstring>& entries) override {
+        const int n = std::min(static_cast<int>(entries.size()), room);
+        box.assign(entries.begin(), entries.begin() + n);
+        return n;
+    }
+    int GetStrikeComboSelection() const override { return selection; }
+    int room = 100;
+    int selection = -1;
+    std::vector<std::wstring> box;
+};
+
+TEST_F(DocTest, StrikeComboIsFilledFromTheChartAndAppliesTheChoice) {
+    ComboFrame frame;
+    EXPECT_EQ(doc_.FillStrikeCombo(), 0);  // no frame
+    doc_.SetFrameServices(&frame);
+    doc_.AddChart({1, "A"});
+    auto* chart = static_cast<FakeBookChart*>(doc_.GetCurrentChart());
+    chart->strikes_ = {{95, 'C'}, {95, 'P'}, {100, 'C'}};
+    EXPECT_EQ(doc_.FillStrikeCombo(), 3);
+    EXPECT_EQ(frame.box, (std::vector<std::wstring>{L"95 C", L"95 P", L"100 C"}));
+
+    RecordingObserver views(doc_);
+    for (int outside : {-1, 3}) {
+        frame.selection = outside;
+        doc_.OnOptionStrikeChanged();
+    }
+    EXPECT_TRUE(views.hints.empty());
+    frame.selection = 1;
+    doc_.OnOptionStrikeChanged();
+    EXPECT_EQ(chart->osv_.strike, 95.0f);
+    EXPECT_EQ(chart->osv_.letter, 'P');
+    EXPECT_EQ(views.hints, std::vector<int>{hint::kChartDisplay});
+
+    frame.room = 2;  // the box refuses the third entry: emptied
+    EXPECT_EQ(doc_.FillStrikeCombo(), 0);
+    EXPECT_TRUE(frame.box.empty());
+    EXPECT_EQ(doc_.GetStrikeChoices().size(), 2u);
+    chart->strikes_.clear();
+    EXPECT_EQ(doc_.FillStrikeCombo(), 0);
+    doc_.SetFrameServices(nullptr);
+}
+
+}  // namespace
+}  // namespace orvadoc

@@ -65,6 +65,12 @@ public:
     void PrepareOSV() override { ++prepared_; }
     void PrepareSTRK() override { ++prepared_; }
 
+    std::vector<OptionStrikeChoice> GetOptionStrikes() const override { return strikes_; }
+    std::wstring FormatPrice(double price) const override { return std::to_wstring(static_cast<int>(price)); }
+    void SetOsvStrike(const OptionStrikeChoice& choice) override { osv_ = choice; }
+    std::vector<OptionStrikeChoice> strikes_;
+    OptionStrikeChoice osv_{};
+
     const std::string& Text() const { return text_; }
     int Version() const { return version_; }
     bool loadedFromBook_ = false;
