@@ -1,0 +1,202 @@
+#include "app/MainFrame.h"
+
+#include <wx/display.h>
+#include <wx/gdicmn.h>
+#include <wx/menu.h>
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+#include <wx/settings.h>
+
+#include <cstdint>
+
+#include "app/MainFrameLayout.h"
+#include "app/PlaceholderPane.h"
+#include "platform/Log.h"
+#include "platform/Prompt.h"
+#include "settings/ProgSettings.h"
+#include "settings/RegistryServices.h"
+
+namespace orva::app {
+
+namespace {
+
+// Pane colours: the chart window shows an empty white chart area; the other
+// placeholders take the system's face colour.
+const wxColour kEmptyChartColour(255, 255, 255);
+
+std::int32_t ReadIntSetting(int id) {
+    std::int32_t value = 0;
+    settings::GetProgVal(id, &value, sizeof value);
+    return value;
+}
+
+std::wstring AppTitleWide() { return wxString(CMainFrame::kAppTitle).ToStdWstring(); }
+
+void NotYet(const wchar_t* what) {
+    platform::ShowMessageBox(std::wstring(what) + L" is not available yet in this version.", AppTitleWide(),
+                             platform::kMbOk | platform::kMbIconInformation, platform::PromptOwner::MainWindow);
+}
+
+// A static splitter: its panes are never unsplit by the user, even with a
+// minimum pane size of 0 (a double click on the sash would otherwise unsplit).
+wxSplitterWindow* MakeStaticSplitter(wxWindow* parent, wxWindowID id) {
+    auto* splitter = new wxSplitterWindow(parent, id, wxDefaultPosition, wxDefaultSize,
+                                          wxSP_3DSASH | wxSP_LIVE_UPDATE | wxSP_NO_XP_THEME);
+    splitter->SetMinimumPaneSize(0);
+    splitter->SetSashGravity(0.0);
+    splitter->Bind(wxEVT_SPLITTER_DOUBLECLICKED, [](wxSplitterEvent& e) { e.Veto(); });
+    splitter->Bind(wxEVT_SPLITTER_UNSPLIT, [](wxSplitterEvent& e) { e.Veto(); });
+    return splitter;
+}
+
+bool OnSomeScreen(const wxRect& rect) {
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+        if (wxDisplay(i).GetGeometry().Intersects(rect)) return true;
+    return false;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() : wxFrame() {
+    // First size and place from the primary screen.
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    const FirstWindowPlacement first = FirstWindowFor(screen.width, screen.height);
+    Create(nullptr, wxID_ANY, TitleFor("Untitled", false), wxPoint(first.left + screen.x, first.top + screen.y),
+           wxSize(first.width, first.height), wxDEFAULT_FRAME_STYLE, "CMainFrame");
+    normalRect_ = GetRect();
+    if (first.maximized) Maximize(true);
+    RestoreWindowPlacement();
+
+    CreateMenus();
+    CreateStatusBar(1);
+    SetStatusText("Ready");
+    CreateClient();
+
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { TrackNormalRect(); e.Skip(); });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { TrackNormalRect(); e.Skip(); });
+}
+
+void CMainFrame::TrackNormalRect() {
+    if (IsIconized()) return;
+    maximizedWhenShown_ = IsMaximized();
+    if (!maximizedWhenShown_) normalRect_ = GetRect();
+}
+
+// The placement the window was closed with, when one is stored. A rectangle
+// that lies on no present screen (a screen since removed) is not used: the
+// window then keeps its first place.
+void CMainFrame::RestoreWindowPlacement() {
+    const auto stored = ParseWindowPlacement(settings::GetProfileText(kPlacementSection, kPlacementEntry));
+    if (!stored) return;
+    const wxRect rect(stored->left, stored->top, stored->right - stored->left, stored->bottom - stored->top);
+    const int maxSize = 1 << 15;
+    if (rect.width > 0 && rect.height > 0 && rect.width <= maxSize && rect.height <= maxSize &&
+        OnSomeScreen(rect)) {
+        if (IsMaximized()) Maximize(false);
+        SetSize(rect);
+        normalRect_ = rect;
+    }
+    if (stored->showCommand == kShowMaximized) Maximize(true);
+}
+
+void CMainFrame::SaveWindowPlacement() {
+    const bool minimized = IsIconized();
+    const bool maximized = !minimized && IsMaximized();
+    const WindowPlacement p = PlacementOnClose(minimized, maximized, minimized && maximizedWhenShown_, normalRect_.x,
+                                               normalRect_.y, normalRect_.GetRight() + 1, normalRect_.GetBottom() + 1);
+    if (!settings::WriteProfileText(kPlacementSection, kPlacementEntry, FormatWindowPlacement(p)))
+        platform::LogLine() << "The window placement could not be stored";
+}
+
+bool CMainFrame::CreateClient() {
+    // Height of the upper row (control panel and chart window); the Autopilot
+    // pane takes the rest. Stored sizes are bounded to the screen.
+    const int maxSize = 1 << 15;
+    upperRowHeight_ = ReadIntSetting(settings::setting::TAB_DEF_HIT2);
+    if (upperRowHeight_ < 0 || upperRowHeight_ > maxSize) upperRowHeight_ = 250;
+
+    mainSplitter_ = MakeStaticSplitter(this, wxID_ANY);
+    wxWindow* autopilot = new PlaceholderPane(mainSplitter_, wxID_ANY,
+                                              wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE), kAutopilotPaneName);
+    panelSplitter_ = MakeStaticSplitter(mainSplitter_, wxID_ANY);
+
+    int ppi = wxGetDisplayPPI().x;
+    if (ppi <= 0) ppi = 96;
+    panelWidth_ = ControlPanelWidth(ReadIntSetting(settings::setting::TAB_DEF_WID), ppi);
+    if (panelWidth_ < 0 || panelWidth_ > maxSize) panelWidth_ = kFactoryControlPanelWidth;
+
+    wxWindow* panel = new PlaceholderPane(panelSplitter_, wxID_ANY,
+                                          wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE), kControlPanelPaneName);
+    wxWindow* chart = new PlaceholderPane(panelSplitter_, wxID_ANY, kEmptyChartColour, kChartPaneName);
+
+    panelSplitter_->SplitVertically(panel, chart, panelWidth_);
+    mainSplitter_->SplitHorizontally(panelSplitter_, autopilot, upperRowHeight_);
+    return true;
+}
+
+void CMainFrame::CreateMenus() {
+    auto* file = new wxMenu;
+    file->Append(wxID_OPEN, "&Open...\tCtrl+O");
+    file->Append(wxID_SAVE, "&Save\tCtrl+S");
+    file->Append(wxID_SAVEAS, "Save &As...");
+    file->AppendSeparator();
+    file->Append(wxID_EXIT, "E&xit");
+    auto* help = new wxMenu;
+    help->Append(wxID_ABOUT, "&About QVN5...");
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(help, "&Help");
+    SetMenuBar(bar);
+
+    Bind(wxEVT_MENU, &CMainFrame::OnOpen, this, wxID_OPEN);
+    Bind(wxEVT_MENU, &CMainFrame::OnSave, this, wxID_SAVE);
+    Bind(wxEVT_MENU, &CMainFrame::OnSaveAs, this, wxID_SAVEAS);
+    Bind(wxEVT_MENU, &CMainFrame::OnExit, this, wxID_EXIT);
+    Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
+}
+
+wxWindow* CMainFrame::GetChartPane() const {
+    if (!panelSplitter_ || !panelSplitter_->IsSplit()) return nullptr;
+    wxWindow* w = panelSplitter_->GetWindow2();
+    return w && w->GetName() == kChartPaneName ? w : nullptr;
+}
+
+wxWindow* CMainFrame::GetControlPanel() const {
+    if (!panelSplitter_) return nullptr;
+    wxWindow* w = panelSplitter_->GetWindow1();
+    return w && w->GetName() == kControlPanelPaneName ? w : nullptr;
+}
+
+wxWindow* CMainFrame::GetAutopilotPane() const {
+    if (!mainSplitter_ || !mainSplitter_->IsSplit()) return nullptr;
+    wxWindow* w = mainSplitter_->GetWindow2();
+    return w && w->GetName() == kAutopilotPaneName ? w : nullptr;
+}
+
+wxString CMainFrame::TitleFor(const wxString& bookTitle, bool modified) {
+    wxString title = bookTitle;
+    if (modified) title += " (modified)";
+    return title + " - " + kAppTitle;
+}
+
+void CMainFrame::OnOpen(wxCommandEvent&) { NotYet(L"Opening a book"); }
+void CMainFrame::OnSave(wxCommandEvent&) { NotYet(L"Saving a book"); }
+void CMainFrame::OnSaveAs(wxCommandEvent&) { NotYet(L"Saving a book under another name"); }
+void CMainFrame::OnExit(wxCommandEvent&) { Close(false); }
+
+void CMainFrame::OnAbout(wxCommandEvent&) {
+    platform::ShowMessageBox(L"Quorvane 5.0\nCharting of commodity futures and simulated trading.\n"
+                             L"Copyright Velmor Software.",
+                             L"About QVN5", platform::kMbOk | platform::kMbIconInformation,
+                             platform::PromptOwner::MainWindow);
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    SaveWindowPlacement();
+    // The book's own close handling (asking to save a modified book) joins
+    // here once the book document is in the frame.
+    event.Skip();  // the default handler destroys the frame, which ends the program
+}
+
+}  // namespace orva::app

@@ -1,0 +1,123 @@
+#pragma once
+// The main window's geometry before any window exists: its first size and
+// place on the screen, and the width of the control panel column. Pure
+// functions, so the rules are tested without a display.
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace orva::app {
+
+/// The main window's first rectangle and whether it starts maximized.
+struct FirstWindowPlacement {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool maximized = false;
+};
+
+/// The first window on a screen of `screenWidth` × `screenHeight` pixels: nine
+/// tenths of the width and 85 % of the height, truncated, centred; maximized on
+/// screens of 800 pixels wide or less, or 600 high or less.
+inline FirstWindowPlacement FirstWindowFor(int screenWidth, int screenHeight) {
+    FirstWindowPlacement p;
+    p.width = static_cast<int>(screenWidth * 9.0 / 10.0);
+    p.height = static_cast<int>(screenHeight * 8.5 / 10.0);
+    p.left = (screenWidth - p.width) / 2;
+    p.top = (screenHeight - p.height) / 2;
+    p.maximized = screenHeight <= 600 || screenWidth <= 800;
+    return p;
+}
+
+/// The factory width of the control panel column at 96 pixels per inch.
+inline constexpr int kFactoryControlPanelWidth = 385;
+
+/// The control panel column for the stored width: the factory width is scaled
+/// to the screen's pixels per logical inch (in single precision, truncated);
+/// any other stored width is the user's own and is kept as it is.
+inline int ControlPanelWidth(int storedWidth, int pixelsPerInch) {
+    if (storedWidth != kFactoryControlPanelWidth) return storedWidth;
+    return static_cast<int>(static_cast<float>(kFactoryControlPanelWidth) *
+                            (static_cast<float>(pixelsPerInch) / 96.0f));
+}
+
+/// Show commands and flags of a stored window placement.
+inline constexpr unsigned kShowNormal = 1;
+inline constexpr unsigned kShowMaximized = 3;
+inline constexpr unsigned kShowMinimized = 2;
+inline constexpr unsigned kShow = 5;
+inline constexpr unsigned kRestoreToMaximized = 2;  ///< flag: a minimized window was maximized before
+
+/// The main window's stored placement: the "WindowPos" entry of the profile
+/// section "Settings", ten numbers "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d".
+struct WindowPlacement {
+    unsigned flags = 0;
+    unsigned showCommand = kShowNormal;
+    int minX = -1, minY = -1;  ///< minimized position
+    int maxX = -1, maxY = -1;  ///< maximized position
+    int left = 0, top = 0, right = 0, bottom = 0;  ///< the normal (restored) rectangle
+
+    bool operator==(const WindowPlacement&) const = default;
+};
+
+inline std::string FormatWindowPlacement(const WindowPlacement& p) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", p.flags, p.showCommand, p.minX, p.minY,
+                  p.maxX, p.maxY, p.left, p.top, p.right, p.bottom);
+    return text;
+}
+
+/// The placement of a stored text; nullopt unless all ten numbers are there,
+/// each a whole number in range, separated by single commas.
+inline std::optional<WindowPlacement> ParseWindowPlacement(std::string_view text) {
+    long long v[10];
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 10; ++i) {
+        if (i > 0) {
+            if (p == end || *p != ',') return std::nullopt;
+            ++p;
+        }
+        auto [next, ec] = std::from_chars(p, end, v[i]);
+        if (ec != std::errc() || next == p) return std::nullopt;
+        const bool unsignedField = i < 2;
+        if (unsignedField ? (v[i] < 0 || v[i] > 0xFFFFFFFFLL) : (v[i] < -2147483648LL || v[i] > 2147483647LL))
+            return std::nullopt;
+        p = next;
+    }
+    if (p != end) return std::nullopt;
+    WindowPlacement w;
+    w.flags = static_cast<unsigned>(v[0]);
+    w.showCommand = static_cast<unsigned>(v[1]);
+    w.minX = static_cast<int>(v[2]);
+    w.minY = static_cast<int>(v[3]);
+    w.maxX = static_cast<int>(v[4]);
+    w.maxY = static_cast<int>(v[5]);
+    w.left = static_cast<int>(v[6]);
+    w.top = static_cast<int>(v[7]);
+    w.right = static_cast<int>(v[8]);
+    w.bottom = static_cast<int>(v[9]);
+    return w;
+}
+
+/// The placement stored when the window closes: a minimized window reopens
+/// shown, maximized when it was maximized before it was minimized.
+inline WindowPlacement PlacementOnClose(bool minimized, bool maximized, bool wasMaximizedBeforeMinimized,
+                                        int left, int top, int right, int bottom) {
+    WindowPlacement p;
+    p.flags = minimized && wasMaximizedBeforeMinimized ? kRestoreToMaximized : 0;
+    p.showCommand = maximized ? kShowMaximized : kShowNormal;
+    if (minimized) p.showCommand = kShow;
+    if (p.flags & kRestoreToMaximized) p.showCommand = kShowMaximized;
+    p.left = left;
+    p.top = top;
+    p.right = right;
+    p.bottom = bottom;
+    return p;
+}
+
+}  // namespace orva::app

@@ -1,0 +1,95 @@
+// The main window's first placement and the control panel column width.
+#include "app/MainFrameLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace orva::app {
+namespace {
+
+TEST(MainFrameLayout, FirstWindowIsCentredAndMaximizedOnSmallScreens) {
+    struct Case {
+        const char* name;
+        int screenW, screenH;
+        int left, top, width, height;
+        bool maximized;
+    };
+    const Case cases[] = {
+        {"1024x768", 1024, 768, 51, 58, 921, 652, false},
+        {"800x600 maximized", 800, 600, 40, 45, 720, 510, true},
+        {"801x600 maximized by height", 801, 600, 40, 45, 720, 510, true},
+        {"800x601 maximized by width", 800, 601, 40, 45, 720, 510, true},
+        {"801x601", 801, 601, 40, 45, 720, 510, false},
+        {"1920x1080", 1920, 1080, 96, 81, 1728, 918, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FirstWindowPlacement p = FirstWindowFor(c.screenW, c.screenH);
+        EXPECT_EQ(p.left, c.left);
+        EXPECT_EQ(p.top, c.top);
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, c.height);
+        EXPECT_EQ(p.maximized, c.maximized);
+    }
+}
+
+TEST(MainFrameLayout, OnlyTheFactoryPanelWidthFollowsTheScreenResolution) {
+    struct Case {
+        const char* name;
+        int stored, dpi, width;
+    };
+    const Case cases[] = {
+        {"factory at 96", 385, 96, 385},
+        {"factory at 144", 385, 144, 577},
+        {"factory at 120", 385, 120, 481},
+        {"own width at 144", 400, 144, 400},
+        {"own width at 96", 400, 96, 400},
+        {"collapsed column kept", 0, 144, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ControlPanelWidth(c.stored, c.dpi), c.width);
+    }
+}
+
+TEST(MainFrameLayout, StoredWindowPlacementNeedsAllTenNumbers) {
+    const auto maximized = ParseWindowPlacement("2,3,-1,-1,-8,-8,100,100,900,700");
+    ASSERT_TRUE(maximized.has_value());
+    EXPECT_EQ(maximized->showCommand, kShowMaximized);
+    EXPECT_EQ(maximized->left, 100);
+    EXPECT_EQ(maximized->top, 100);
+    EXPECT_EQ(maximized->right, 900);
+    EXPECT_EQ(maximized->bottom, 700);
+    EXPECT_EQ(FormatWindowPlacement(*maximized), "2,3,-1,-1,-8,-8,100,100,900,700");
+
+    const char* ignored[] = {
+        "", "2,3,-1,-1,-8,-8,100,100,900", "2,3,-1,-1,-8,-8,100,x,900,700", "2,3,-1,-1,-8,-8,100,100,900,700,",
+        "2,3,-1,-1,-8,-8,100,100,900,700x", "-2,3,-1,-1,-8,-8,100,100,900,700", "2,3,-1,-1,-8,-8,100,100,900,99999999999",
+        "2;3;-1;-1;-8;-8;100;100;900;700", " 2,3,-1,-1,-8,-8,100,100,900,700",
+    };
+    for (const char* text : ignored) EXPECT_FALSE(ParseWindowPlacement(text).has_value()) << '"' << text << '"';
+}
+
+TEST(MainFrameLayout, ClosingStoresHowTheWindowReopens) {
+    struct Case {
+        const char* name;
+        bool minimized, maximized, maximizedBeforeMinimized;
+        unsigned showCommand;
+    };
+    const Case cases[] = {
+        {"normal", false, false, false, kShowNormal},
+        {"maximized", false, true, false, kShowMaximized},
+        {"minimized from normal", true, false, false, kShow},
+        {"minimized from maximized", true, false, true, kShowMaximized},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WindowPlacement p = PlacementOnClose(c.minimized, c.maximized, c.maximizedBeforeMinimized, 10, 20, 810, 620);
+        EXPECT_EQ(p.showCommand, c.showCommand);
+        const auto back = ParseWindowPlacement(FormatWindowPlacement(p));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(*back, p);
+    }
+}
+
+}  // namespace
+}  // namespace orva::app

@@ -1,0 +1,142 @@
+#include "platform/wx/WxPrompter.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/thread.h>
+#include <wx/window.h>
+
+#include <future>
+#include <memory>
+
+#include "platform/Log.h"
+#include "platform/UiHost.h"
+
+namespace orva::platform {
+
+namespace {
+
+// Three-button Abort/Retry/Ignore maps onto Yes/No/Cancel with other labels.
+constexpr const char* kAbortLabel = "&Abort";
+constexpr const char* kRetryLabel = "&Retry";
+constexpr const char* kIgnoreLabel = "&Ignore";
+
+long IconFlag(std::uint32_t type) {
+    switch (type & kMbIconMask) {
+        case kMbIconError: return wxICON_ERROR;
+        case kMbIconQuestion: return wxICON_QUESTION;
+        case kMbIconWarning: return wxICON_WARNING;
+        case kMbIconInformation: return wxICON_INFORMATION;
+        default: return wxICON_NONE;
+    }
+}
+
+wxString Wide(const std::wstring& text) { return wxString(text.c_str()); }
+
+}  // namespace
+
+WxPromptStyle WxPromptStyleFor(std::uint32_t type) {
+    WxPromptStyle s;
+    const std::uint32_t def = type & kMbDefButtonMask;
+    switch (type & kMbButtonMask) {
+        case kMbOkCancel:
+            s.style = wxOK | wxCANCEL;
+            if (def == kMbDefButton2) s.style |= wxCANCEL_DEFAULT;
+            break;
+        case kMbAbortRetryIgnore:
+            s.style = wxYES_NO | wxCANCEL;
+            s.yesLabel = kAbortLabel;
+            s.noLabel = kRetryLabel;
+            s.cancelLabel = kIgnoreLabel;
+            if (def == kMbDefButton2) s.style |= wxNO_DEFAULT;
+            else if (def == kMbDefButton3) s.style |= wxCANCEL_DEFAULT;
+            break;
+        case kMbYesNoCancel:
+            s.style = wxYES_NO | wxCANCEL;
+            if (def == kMbDefButton2) s.style |= wxNO_DEFAULT;
+            else if (def == kMbDefButton3) s.style |= wxCANCEL_DEFAULT;
+            break;
+        case kMbYesNo:
+            s.style = wxYES_NO;
+            if (def == kMbDefButton2) s.style |= wxNO_DEFAULT;
+            break;
+        case kMbRetryCancel:
+            s.style = wxOK | wxCANCEL;
+            s.okLabel = kRetryLabel;
+            if (def == kMbDefButton2) s.style |= wxCANCEL_DEFAULT;
+            break;
+        default:
+            s.style = wxOK;
+            break;
+    }
+    s.style |= IconFlag(type);
+    if (type & kMbTopMost) s.style |= wxSTAY_ON_TOP;
+    return s;
+}
+
+int WxPromptAnswer(std::uint32_t type, int wxButtonId) {
+    switch (type & kMbButtonMask) {
+        case kMbOk:
+            // Closing the box any way acknowledges it.
+            return kIdOk;
+        case kMbOkCancel:
+            if (wxButtonId == wxID_OK) return kIdOk;
+            if (wxButtonId == wxID_CANCEL) return kIdCancel;
+            break;
+        case kMbAbortRetryIgnore:
+            if (wxButtonId == wxID_YES) return kIdAbort;
+            if (wxButtonId == wxID_NO) return kIdRetry;
+            // Escape or the window's close button closes with wxID_CANCEL,
+            // which here is the Ignore button; both count as Ignore.
+            if (wxButtonId == wxID_CANCEL) return kIdIgnore;
+            break;
+        case kMbYesNoCancel:
+            if (wxButtonId == wxID_YES) return kIdYes;
+            if (wxButtonId == wxID_NO) return kIdNo;
+            if (wxButtonId == wxID_CANCEL) return kIdCancel;
+            break;
+        case kMbYesNo:
+            if (wxButtonId == wxID_YES) return kIdYes;
+            if (wxButtonId == wxID_NO) return kIdNo;
+            break;
+        case kMbRetryCancel:
+            if (wxButtonId == wxID_OK) return kIdRetry;
+            if (wxButtonId == wxID_CANCEL) return kIdCancel;
+            break;
+        default: break;
+    }
+    return SafeAnswer(type);
+}
+
+int WxPrompter::AskOnMainThread(const PromptRequest& request) {
+    wxWindow* parent = nullptr;
+    if (request.owner == PromptOwner::MainWindow && wxTheApp) parent = wxTheApp->GetTopWindow();
+    const WxPromptStyle s = WxPromptStyleFor(request.type);
+    wxMessageDialog dialog(parent, Wide(request.text), Wide(request.caption), s.style);
+    // Only the three-button Abort/Retry/Ignore box and the Retry/Cancel box
+    // relabel their buttons.
+    if (!s.yesLabel.empty())
+        dialog.SetYesNoCancelLabels(wxString(s.yesLabel), wxString(s.noLabel), wxString(s.cancelLabel));
+    else if (!s.okLabel.empty())
+        dialog.SetOKCancelLabels(wxString(s.okLabel), wxString("Cancel"));
+    return WxPromptAnswer(request.type, dialog.ShowModal());
+}
+
+int WxPrompter::Ask(const PromptRequest& request) {
+    if (wxIsMainThread()) return AskOnMainThread(request);
+    if (!wxTheApp) return SafeAnswer(request.type);
+    // Another thread: the box is shown by the main loop while this thread waits.
+    auto answer = std::make_shared<std::promise<int>>();
+    std::future<int> result = answer->get_future();
+    wxTheApp->CallAfter([answer, request] { answer->set_value(AskOnMainThread(request)); });
+    return result.get();
+}
+
+void WxPrompter::Post(const PromptRequest& request) {
+    if (!wxTheApp) {
+        LogLine() << "Posted message box without a user interface dropped";
+        return;
+    }
+    wxTheApp->CallAfter([request] { AskOnMainThread(request); });
+}
+
+}  // namespace orva::platform
