@@ -1,11 +1,14 @@
 #include "app/OrvaApp.h"
 
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <locale>
 #include <string>
 #include <vector>
@@ -13,18 +16,13 @@
 #include "app/MainFrame.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
-#include "platform/Registry.h"
 #include "platform/UiHost.h"
-#include "settings/RegistryServices.h"
 
 wxIMPLEMENT_APP(orva::app::COrvaApp);
 
 namespace orva::app {
 
 namespace {
-
-// The switch that takes the data folder from the installation values.
-constexpr const char* kIgnoreCommonAppDataSwitch = "/IGNORE_CSIDL_COMMON_APPDATA";
 
 bool IsEnvSet(const char* name) {
     const char* v = std::getenv(name);
@@ -47,15 +45,28 @@ bool COrvaApp::OnInit() {
     platform::SetUiHost(&uiHost_);
 
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].ToStdString());
+    for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
 
-    // Start-up without windows (command line, data folder and log, symbol
-    // database, autosave slot, the book to open) runs here once the start-up
-    // sequence is part of the program; until then the settings store and the
-    // data folder switch are prepared directly.
-    platform::InstallUserRegistry();
-    for (const std::string& a : arguments)
-        if (a == kIgnoreCommonAppDataSwitch) settings::SetIgnoreCommonAppData(true);
+    // Start-up without windows: command line, settings store, data folder and
+    // log, maintenance switches, symbol database, autosave slot, the book to open.
+    StartupServices services = StartupServices::Defaults();
+    services.chooseRecoveryPath = [](const std::filesystem::path& folder) -> std::optional<std::filesystem::path> {
+        wxFileDialog dialog(nullptr, "Save Recovered Book As", folder.empty() ? wxString() : wxString::FromUTF8(folder.string()),
+                            wxString(), "All files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+        return std::filesystem::path(dialog.GetPath().utf8_string());
+    };
+    startup_ = std::make_unique<StartupSequence>(std::move(services));
+    const StartupResult started = startup_->Run(arguments);
+    // Run() sets the classic locale for the standard library; the C library's
+    // number formatting stays "C" too.
+    std::setlocale(LC_NUMERIC, "C");
+    if (started.action == StartupAction::Exit) {
+        exitWithoutWindow_ = true;
+        exitCode_ = started.exitCode;
+        return true;  // OnRun ends at once with the exit code
+    }
+    // Opening the chosen book (started.bookPath) joins here with the book document.
 
     closeWhenShown_ = IsEnvSet(kCloseWhenShownVariable);
     if (closeWhenShown_) {
@@ -118,12 +129,14 @@ void COrvaApp::CloseWhenShown() {
 }
 
 int COrvaApp::OnRun() {
+    if (exitWithoutWindow_) return exitCode_;
     const int code = wxApp::OnRun();
     return code != 0 ? code : exitCode_;
 }
 
 int COrvaApp::OnExit() {
-    // The start-up sequence's shut-down (log, autosave slot) joins here.
+    // Restores the log, frees the autosave slot, restarts after an update.
+    if (startup_) startup_->Shutdown();
     platform::SetUiHost(nullptr);
     platform::SetPrompter(nullptr);
     return wxApp::OnExit();

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/StartupSequence.h"
 #include "platform/wx/WxPrompter.h"
 #include "platform/wx/WxUiHost.h"
 
@@ -27,10 +28,12 @@ private:
     void CloseWhenShown();
 
     platform::WxPrompter prompter_;
+    std::unique_ptr<StartupSequence> startup_;  ///< kept for the process's life (log, autosave slot)
     platform::WxUiHost uiHost_;
     CMainFrame* frame_ = nullptr;
     bool closeWhenShown_ = false;
     bool closeScheduled_ = false;
+    bool exitWithoutWindow_ = false;  ///< start-up ended the program (maintenance, failure)
     int exitCode_ = 0;
 };
 
