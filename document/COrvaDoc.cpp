@@ -18,6 +18,7 @@
 #include "platform/UiHost.h"
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
+#include "settings/SettingTypes.h"
 #include "settings/TaggedText.h"
 #include "settings/Utf8.h"
 
@@ -747,9 +748,10 @@ void COrvaDoc::SetHedgingEnabled(bool on) {
 std::uint32_t COrvaDoc::GetTextColour(int settingId) {
     if (settingId != setting::COLOR_NEGNUM && settingId != setting::COLOR_POSNUM && settingId != setting::COLOR_TEXTNORM)
         return 0;
-    std::uint32_t colour = 0;
-    orva::settings::GetProgVal(settingId, &colour, sizeof colour);
-    return colour;
+    // These settings are stored as 16-byte pens; the number colour is the pen's colour.
+    orva::settings::StoredPen pen{};
+    orva::settings::GetProgVal(settingId, pen.data(), static_cast<int>(pen.size()));
+    return orva::settings::LoadPen(pen.data()).color;
 }
 
 // --- Release and reload, progress -----------------------------------------------------

@@ -13,6 +13,7 @@
 #include "document/FakeBookChart.h"
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
+#include "settings/SettingTypes.h"
 #include "testsupport/FakePrompter.h"
 #include "testsupport/TempDir.h"
 
@@ -533,10 +534,19 @@ TEST_F(DocTest, HedgingSwitchIsStoredAndShownOnTheToolbar) {
 }
 
 TEST_F(DocTest, TextColoursComeFromTheirSettingsOnly) {
-    const std::uint32_t stored[] = {0x102030, 0x405060, 0x708090};
     const int ids[] = {setting::COLOR_NEGNUM, setting::COLOR_POSNUM, setting::COLOR_TEXTNORM};
+    // Factory defaults when nothing is stored: dark red, dark green, white.
+    const std::uint32_t factory[] = {0x000080, 0x008000, 0xFFFFFF};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(COrvaDoc::GetTextColour(ids[i]), factory[i]) << ids[i];
+    // A stored pen gives its colour, whatever its style and width.
+    const std::uint32_t stored[] = {0x102030, 0x405060, 0x708090};
     for (int i = 0; i < 3; ++i) {
-        orva::settings::SetProgVal(ids[i], &stored[i], 4);
+        orva::settings::LogPen pen;
+        pen.style = 2;
+        pen.width.x = 3;
+        pen.color = stored[i];
+        const auto bytes = orva::settings::StorePen(pen);
+        orva::settings::SetProgVal(ids[i], bytes.data(), static_cast<int>(bytes.size()));
         EXPECT_EQ(COrvaDoc::GetTextColour(ids[i]), stored[i]) << ids[i];
     }
     SetInt(setting::PER_RSI, 14);
