@@ -201,7 +201,7 @@ TEST(ScanCandlePatterns, EachPatternInItsMarket) {
             EXPECT_EQ(r.patterns[3], want) << how;
             EXPECT_EQ(Side(r, 3), want > 0 ? -1 : want < 0 ? +1 : 0) << how;
             for (std::size_t i : {0, 1, 2, 4}) EXPECT_EQ(r.patterns[i], 0) << how << " bar " << i;
-            if (want != 0) EXPECT_EQ(r.lastBullish, want < 0) << how;
+            if (want != 0) { EXPECT_EQ(r.lastBullish, want < 0) << how; }
         }
     }
 }

@@ -68,7 +68,7 @@ TEST(MACD, BandBreakoutSignalsOnlyOnTheCrossingBar) {
         const int t = s[i].Test(signal_bit::kMACD, 0, 0);
         if (t == 1) ++buys;
         EXPECT_EQ(t == 1, isAbove && out[i - 1][macd::kMACD] < out[i - 1][macd::kUpperBand]) << i;
-        if (isAbove && wasAbove) EXPECT_NE(t, 1) << i;
+        if (isAbove && wasAbove) { EXPECT_NE(t, 1) << i; }
     }
     EXPECT_GT(above, buys);  // stays above for several bars, one buy
     EXPECT_GE(buys, 1);

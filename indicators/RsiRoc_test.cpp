@@ -76,8 +76,8 @@ TEST(StochasticRSI, RangeOfTheBarsBefore) {
     e.ComputeStochasticRSI(Closes({10, 9, 10, 11, 12, 13, 9, 8}), out, 3, 2, 2, 70, 30, false, 0, 0, s, 1, w);
     for (std::size_t i = 3; i < out.size(); ++i) {
         const double r = w[i][0], a = w[i - 1][0], b = w[i - 2][0];
-        if (r > std::max(a, b)) EXPECT_EQ(out[i], 1.0) << i;
-        if (r < std::min(a, b)) EXPECT_EQ(out[i], 0.0) << i;
+        if (r > std::max(a, b)) { EXPECT_EQ(out[i], 1.0) << i; }
+        if (r < std::min(a, b)) { EXPECT_EQ(out[i], 0.0) << i; }
     }
 }
 

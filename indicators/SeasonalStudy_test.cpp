@@ -147,7 +147,7 @@ TEST(SeasonalStudy, LoadingFailuresAndTheirMessages) {
     };
     auto reference = Contract(2012, ReferenceDates(), [](std::size_t j) { return 500 + j; });
     for (const Case& c : cases) {
-        if (c.k > 0) ASSERT_EQ(s.LoadYear(*reference, 0), 0);
+        if (c.k > 0) { ASSERT_EQ(s.LoadYear(*reference, 0), 0); }
         EXPECT_EQ(s.LoadYear(*c.contract, c.k), c.code) << c.name;
         EXPECT_EQ(s.GetMessage(), c.message) << c.name;
     }

@@ -58,7 +58,7 @@ TEST(ATRStop, RisingClosesKeepTheStopBelowAndNeverFalling) {
     e.ComputeATRStop(bars, out, 5, 2.0, s, 1);
     for (std::size_t i = 1; i < out.size(); ++i) {
         EXPECT_LT(out[i], bars.Bars()[i].close) << i;
-        if (i > 1) EXPECT_GE(out[i], out[i - 1]) << i;
+        if (i > 1) { EXPECT_GE(out[i], out[i - 1]) << i; }
     }
     // Bar 1 compares with a running stop of 0, not with stop[0]: both closes
     // lie above 0, so the stop is the larger of 0 and close - 2 x ATR.

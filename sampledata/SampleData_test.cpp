@@ -47,7 +47,7 @@ TEST(SampleData, LoadsThroughTheDatabaseWithEveryContract) {
             for (std::size_t i = 0; i < bars.size(); ++i) {
                 ASSERT_GT(bars[i].GetLow(), 0.0f);
                 ASSERT_LE(bars[i].GetLow(), bars[i].GetHigh());
-                if (i > 0) ASSERT_LT(bars[i - 1].GetDate(), bars[i].GetDate());
+                if (i > 0) { ASSERT_LT(bars[i - 1].GetDate(), bars[i].GetDate()); }
             }
             ++contracts;
         }
