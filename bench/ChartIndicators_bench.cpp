@@ -84,4 +84,36 @@ void BM_EveryIndicatorAtEveryBar(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryIndicatorAtEveryBar)->Unit(benchmark::kMillisecond);
 
+#ifdef ORVA_SAMPLE_DATA_DIR
+// The same on the corn long-term daily continuation of the shipped sample data
+// (read in place: loading a symbol and its contracts writes nothing).
+constexpr int kCorn = 1134;
+
+void BM_EveryIndicatorAtEveryBarOfSampleCorn(benchmark::State& state) {
+    orva::platform::ScopedMemoryRegistry registry;
+    static const bool added = [] {
+        orvadb::VDataSetOptions::SetDefaultPricingFunction(orvadb::VDataSetOptions::SetDefaultPricingFunction({}));
+        const std::string folder = (fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
+        auto symbol = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), folder, kCorn);
+        return symbol->LoadSymbolFile() && orvadb::TheSymbolDatabase().AddSymbol(symbol, false);
+    }();
+    orvatools::OrvaChart chart;
+    if (!added || !chart.LoadContractData(orvadb::ContractKey(kCorn, "$LD"))) {
+        state.SkipWithError("the sample corn continuation did not load");
+        return;
+    }
+    const int count = chart.GetBarCount();
+    for (auto _ : state) {
+        chart.InvalidateIndicator(133);
+        double sum = 0;
+        for (int id = 0; id <= 131; ++id)
+            for (int bar = 0; bar < count; ++bar) sum += chart.GetIndicatorValue(id, bar);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["bars"] = count;
+    state.SetItemsProcessed(state.iterations() * 132 * count);
+}
+BENCHMARK(BM_EveryIndicatorAtEveryBarOfSampleCorn)->Unit(benchmark::kMillisecond);
+#endif
+
 }  // namespace
