@@ -63,14 +63,8 @@ struct SymbolFolder {
     fs::path path;
 };
 
-void BM_EveryIndicatorAtEveryBar(benchmark::State& state) {
-    orva::platform::ScopedMemoryRegistry registry;
-    static const SymbolFolder folder;
-    orvatools::OrvaChart chart;
-    if (!chart.LoadContractData(orvadb::ContractKey(kSymbolId, "$LD"))) {
-        state.SkipWithError("the continuation did not load");
-        return;
-    }
+// Reads every indicator id at every bar from cold caches, once per iteration.
+void ReadEveryIndicator(benchmark::State& state, orvatools::OrvaChart& chart) {
     const int count = chart.GetBarCount();
     for (auto _ : state) {
         chart.InvalidateIndicator(133);
@@ -81,6 +75,17 @@ void BM_EveryIndicatorAtEveryBar(benchmark::State& state) {
     }
     state.counters["bars"] = count;
     state.SetItemsProcessed(state.iterations() * 132 * count);
+}
+
+void BM_EveryIndicatorAtEveryBar(benchmark::State& state) {
+    orva::platform::ScopedMemoryRegistry registry;
+    static const SymbolFolder folder;
+    orvatools::OrvaChart chart;
+    if (!chart.LoadContractData(orvadb::ContractKey(kSymbolId, "$LD"))) {
+        state.SkipWithError("the continuation did not load");
+        return;
+    }
+    ReadEveryIndicator(state, chart);
 }
 BENCHMARK(BM_EveryIndicatorAtEveryBar)->Unit(benchmark::kMillisecond);
 
@@ -102,16 +107,7 @@ void BM_EveryIndicatorAtEveryBarOfSampleCorn(benchmark::State& state) {
         state.SkipWithError("the sample corn continuation did not load");
         return;
     }
-    const int count = chart.GetBarCount();
-    for (auto _ : state) {
-        chart.InvalidateIndicator(133);
-        double sum = 0;
-        for (int id = 0; id <= 131; ++id)
-            for (int bar = 0; bar < count; ++bar) sum += chart.GetIndicatorValue(id, bar);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.counters["bars"] = count;
-    state.SetItemsProcessed(state.iterations() * 132 * count);
+    ReadEveryIndicator(state, chart);
 }
 BENCHMARK(BM_EveryIndicatorAtEveryBarOfSampleCorn)->Unit(benchmark::kMillisecond);
 #endif
