@@ -19,6 +19,9 @@ struct ChartSettings {
 #undef MEMBER
     /// Force index shown (the chart block stores it; no program value).
     std::uint8_t SHOW_FORCE = 0;
+    /// Vertical scale of the price area, set by the chart view when it scales
+    /// the chart to the visible bars (the chart block stores it; no program value).
+    float CHART_HEIGHT = 0.0f;
 };
 
 }  // namespace orvatools
