@@ -343,32 +343,11 @@ void WxSurface::Polygon(std::span<const Point> points, FillMode mode) {
     }
 }
 
-void WxSurface::Rectangle(const Rect& rect) {
-    Impl& d = *impl_;
-    const Rect r = rect.Normalized();
-    if (!d.gc || r.IsEmpty()) return;
-    Flush();
-    const State& state = CurrentState();
-    if (!state.brush.hollow) {
-        d.gc->SetPen(wxNullGraphicsPen);
-        d.gc->SetBrush(d.gc->CreateBrush(wxBrush(ToWx(state.brush.color))));
-        d.gc->DrawRectangle(r.left, r.top, r.Width(), r.Height());
-    }
-    if (state.pen.Visible()) {
-        // The outline runs through the centres of the rectangle's edge pixels;
-        // an inside-frame pen keeps its whole width inside.
-        const int width = StrokeWidth(state.pen);
-        const double inset = state.pen.style == kPenStyleInsideFrame ? (width - 1) / 2.0 : 0.0;
-        const double h = HalfOffset(state.pen);
-        wxGraphicsPath outline = d.gc->CreatePath();
-        outline.AddRectangle(r.left + h + inset, r.top + h + inset, std::max(0.0, r.Width() - 1 - 2 * inset),
-                             std::max(0.0, r.Height() - 1 - 2 * inset));
-        d.Stroke(outline, state.pen, false, true, state.backgroundMode == BackgroundMode::Opaque,
-                 state.backgroundColor);
-    }
-}
+void WxSurface::Rectangle(const Rect& rect) { FillAndOutline(rect, false); }
 
-void WxSurface::Ellipse(const Rect& bounds) {
+void WxSurface::Ellipse(const Rect& bounds) { FillAndOutline(bounds, true); }
+
+void WxSurface::FillAndOutline(const Rect& bounds, bool ellipse) {
     Impl& d = *impl_;
     const Rect r = bounds.Normalized();
     if (!d.gc || r.IsEmpty()) return;
@@ -377,15 +356,24 @@ void WxSurface::Ellipse(const Rect& bounds) {
     if (!state.brush.hollow) {
         d.gc->SetPen(wxNullGraphicsPen);
         d.gc->SetBrush(d.gc->CreateBrush(wxBrush(ToWx(state.brush.color))));
-        d.gc->DrawEllipse(r.left, r.top, r.Width(), r.Height());
+        if (ellipse)
+            d.gc->DrawEllipse(r.left, r.top, r.Width(), r.Height());
+        else
+            d.gc->DrawRectangle(r.left, r.top, r.Width(), r.Height());
     }
     if (state.pen.Visible()) {
+        // The outline runs through the centres of the shape's edge pixels;
+        // an inside-frame pen keeps its whole width inside.
         const int width = StrokeWidth(state.pen);
         const double inset = state.pen.style == kPenStyleInsideFrame ? (width - 1) / 2.0 : 0.0;
         const double h = HalfOffset(state.pen);
+        const double x = r.left + h + inset, y = r.top + h + inset;
+        const double w = std::max(0.0, r.Width() - 1 - 2 * inset), ht = std::max(0.0, r.Height() - 1 - 2 * inset);
         wxGraphicsPath outline = d.gc->CreatePath();
-        outline.AddEllipse(r.left + h + inset, r.top + h + inset, std::max(0.0, r.Width() - 1 - 2 * inset),
-                           std::max(0.0, r.Height() - 1 - 2 * inset));
+        if (ellipse)
+            outline.AddEllipse(x, y, w, ht);
+        else
+            outline.AddRectangle(x, y, w, ht);
         d.Stroke(outline, state.pen, false, true, state.backgroundMode == BackgroundMode::Opaque,
                  state.backgroundColor);
     }

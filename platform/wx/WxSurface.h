@@ -60,6 +60,8 @@ public:
     bool IsPrinting() const override;
 
 private:
+    /// Fills (unless the brush is hollow) and outlines a rectangle or an ellipse.
+    void FillAndOutline(const Rect& bounds, bool ellipse);
     void DoDrawSegments(std::span<const Segment> segments) override;
     void DoDrawTextLine(int x, int y, std::string_view utf8, const Rect* clip, const Rect& rect,
                         unsigned format) override;
