@@ -77,7 +77,7 @@ TEST(ChartSettingsTableTest, SectionsAndTheirRecords) {
         SCOPED_TRACE(c.section);
         EXPECT_EQ(IsSettingsSection(c.section), c.isSection);
         EXPECT_EQ(SectionRecord(c.section), c.record);
-        if (c.isSection) EXPECT_EQ(CopySetsCurrent(c.section), c.copySetsCurrent);
+        if (c.isSection) { EXPECT_EQ(CopySetsCurrent(c.section), c.copySetsCurrent); }
         EXPECT_EQ(!SectionRows(c.section).empty(), c.hasRows);
     }
     // Every section of the walks is a section; each walk visits each section once.
