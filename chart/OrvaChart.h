@@ -290,6 +290,17 @@ public:
     std::int32_t DRAW_START = 0;
     std::int32_t drawEnd = 0;
     bool keepDrawStart = false;
+    /// One-shot requests that the chart window's next paint honours and
+    /// clears (not stored): the chart was just created; restore the stored
+    /// first bar and vertical scale (CHART_HEIGHT); keep the bar at the
+    /// current bar's pixel column after the bar spacing changed from
+    /// `previousGrid` bars per inch; centre the price area on `centrePrice`.
+    bool newChart = true;
+    bool restoreScale = false;
+    bool zoomAnchor = false;
+    std::int32_t previousGrid = 0;
+    bool centreOnPrice = false;
+    float centrePrice = 0.0f;
 
     ChartSettings settings;
     /// The study shown in the indicator panel (a study number, or -1); held

@@ -1,0 +1,50 @@
+#include "chartview/ChartViewGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace chartview {
+
+int ChartViewGeometry::Pitch() const {
+    const double s = std::isfinite(barSpacing) ? barSpacing : 1.0;
+    return std::max(static_cast<int>(std::clamp(s, 1.0, 1.0e6)), 1);
+}
+
+int ChartViewGeometry::GridPitch() const {
+    const int value = gridValue != 0 ? gridValue : 8;
+    return std::max(dpiX / value, 1);
+}
+
+int ChartViewGeometry::BarX(int bar) const {
+    return zones.priceAreaRect.left + firstBarX + (bar - drawStart) * Pitch();
+}
+
+int ChartViewGeometry::PriceY(double price) const {
+    const double y = (double(drawHigh) - price) * pixelsPerPrice;
+    return zones.priceAreaRect.top + static_cast<int>(std::clamp(y, -1.0e8, 1.0e8));
+}
+
+std::vector<int> ChartViewGeometry::DarkGridColumns() const {
+    // The grid counts its steps from the bar before the first drawn bar whose
+    // index is a multiple of the dark interval; it is placed from the first
+    // bar's x alone (the pane's left edge is not added).
+    const Rect& area = zones.priceAreaRect;
+    const long long n = std::max(darkInterval, 1);
+    const long long step = n * GridPitch();
+    const long long x0 = firstBarX - (drawStart % n) * GridPitch();
+    std::vector<int> columns;
+    long long x = x0;
+    if (x < area.left) x += ((area.left - x + step - 1) / step) * step;
+    for (; x < area.right; x += step) columns.push_back(static_cast<int>(x));
+    return columns;
+}
+
+std::vector<int> ChartViewGeometry::DarkGridRows() const {
+    const Rect& area = zones.priceAreaRect;
+    const long long step = static_cast<long long>(std::max(darkInterval, 1)) * GridPitch();
+    std::vector<int> rows;
+    for (long long y = area.top; y < area.bottom; y += step) rows.push_back(static_cast<int>(y));
+    return rows;
+}
+
+}  // namespace chartview

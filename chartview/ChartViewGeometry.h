@@ -1,0 +1,42 @@
+#pragma once
+// Where things stand in the chart window after a paint: the zones, the drawn
+// bar range, the pixel steps and the price scale. From these the x of a bar,
+// the y of a price and the lines of the dark grid follow, as the painter
+// draws them; the program reports them and tests check pixels against them.
+#include <vector>
+
+#include "chartview/ViewZones.h"
+
+namespace chartview {
+
+struct ChartViewGeometry {
+    ViewZones zones;
+    bool hasChart = false;  ///< a current chart with bars was painted
+    int barCount = 0;
+    int currentBar = 0;
+    int drawStart = 0;
+    int drawEnd = 0;
+    int firstBarX = 0;        ///< x of the first drawn bar's centre, from the price area's left edge
+    float barSpacing = 1.0f;  ///< pixels from one bar to the next
+    int gridValue = 8;        ///< bars per inch
+    int darkInterval = 1;     ///< a dark grid line every this many grid steps
+    int dpiX = 96;
+    float drawHigh = 0.0f;    ///< price at the top edge of the price area
+    float drawLow = 0.0f;     ///< price at its bottom edge
+    double pixelsPerPrice = 1.0;
+
+    /// Whole pixels from one bar to the next, at least 1 (the price bars' step).
+    int Pitch() const;
+    /// The grid's step: the horizontal resolution over the grid value, at least 1.
+    int GridPitch() const;
+    /// x of the centre of a bar's price bar.
+    int BarX(int bar) const;
+    /// y of a price in the price area.
+    int PriceY(double price) const;
+    /// x of the dark grid's vertical lines and y of its horizontal lines in
+    /// the price area, from the left and from the top.
+    std::vector<int> DarkGridColumns() const;
+    std::vector<int> DarkGridRows() const;
+};
+
+}  // namespace chartview
