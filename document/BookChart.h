@@ -75,6 +75,21 @@ public:
     virtual std::wstring GetExchangeText() const = 0;
     /// By symbol, contract year, month, then chart type: negative, 0 or positive.
     virtual int CompareTo(const BookChart& other) const = 0;
+
+    /// The chart's "CHART_INSTANCE_ID", by which the Autopilot and the account name it.
+    virtual int GetInstanceId() const { return 0; }
+    /// Price overlays, named by the id of the setting that holds the overlay's
+    /// default shown flag (for example 136 Historical Averages, 690 Volume By Price).
+    virtual bool IsOverlayShown(int /*overlayCode*/) const { return false; }
+    virtual void SetOverlayShown(int /*overlayCode*/, bool /*shown*/) {}
+    /// The force-indicator flag ("SHOW_FORCE").
+    virtual bool GetShowForce() const { return false; }
+    /// Clears the selection of every drawing tool of the chart.
+    virtual void DeselectAllTools() {}
+    /// Stores the flag that marks the chart's data as edited by the user.
+    virtual void SetDataEdited(unsigned char /*edited*/) {}
+    /// True from the chart's construction until its first paint.
+    virtual bool IsNotYetPainted() const { return false; }
 };
 
 /// Builds charts for the document.

@@ -8,9 +8,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "document/BookQuestions.h"
+#include "marketdata/VSymbol.h"
+#include "marketdata/VSymbolDatabase.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
@@ -41,6 +44,11 @@ constexpr std::string_view kAccountStart = "<ACCOUNT>";
 constexpr std::string_view kAccountEnd = "</ACCOUNT>";
 constexpr std::string_view kCrLf = "\r\n";
 constexpr int kFirstUtf8Version = 18;
+/// The code of the Historical Averages overlay, which spread charts never show.
+constexpr int kHistoricalAveragesOverlay = 136;
+/// The selected study numbers that a spread chart cannot keep: volume and open
+/// interest, accumulation/distribution, seasonal, Historical Averages.
+constexpr std::array<int, 4> kNotOnSpreadSelections{29, 0, 23, 68};
 constexpr int kLastSlot = 255;
 /// The largest book file read (a book of thousands of charts is far smaller).
 constexpr std::uintmax_t kMaxBookBytes = std::uintmax_t{1} << 30;
@@ -111,7 +119,8 @@ std::string Windows1252ToUtf8(const std::string& text) {
 }
 
 COrvaDoc::COrvaDoc(BookChartFactory& factory)
-    : factory_(factory), cursor_(charts_.end()), title_(L"Untitled Book File") {}
+    : factory_(factory), cursor_(charts_.end()), title_(kUntitledBook),
+      toolButtonLock_(ReadByteSetting(setting::TOOLBTN_LOCK) != 0) {}
 
 COrvaDoc::~COrvaDoc() = default;
 
@@ -253,23 +262,41 @@ bool COrvaDoc::AddChart(const orvadb::ContractKey& key) {
 bool COrvaDoc::OpenChart(const orvadb::ContractKey& key) {
     std::lock_guard guard(lock_);
     StopPlayback();
-    for (const auto& c : charts_)
-        if (c->GetContractKey() == key) return SetCurrentChart(c.get());
-    if (key == orvadb::ContractKey()) return false;
-    const int mode = PositionCurrentBar();
-    const bool added = AddChart(key);
-    if (!current_) return added;
-    if (mode == 2) {
-        UpdateAllViews(hint::kOpenedAtLastBar);
-        playbackMotion_ = 10;
-        UpdateAllViews(hint::kChartDisplay);
-        playbackMotion_ = 5;
-    } else {
-        UpdateAllViews(hint::kChartDisplay);
-        UpdateAllViews(hint::kStepped);
-        if (mode == 3) UpdateAllViews(hint::kOpenedAtAccountDate);
+    BookChart* found = nullptr;
+    for (const auto& c : charts_) {
+        if (c->GetContractKey() == key) {
+            found = c.get();
+            break;
+        }
     }
-    return added;
+    bool result = false;
+    if (found) {
+        result = SetCurrentChart(found);
+    } else if (key != orvadb::ContractKey()) {
+        const int mode = PositionCurrentBar();
+        result = AddChart(key);
+        if (!current_) return result;
+        FillStrikeCombo();
+        if (mode == 2) {
+            UpdateAllViews(hint::kOpenedAtLastBar);
+            playbackMotion_ = 10;
+            UpdateAllViews(hint::kChartDisplay);
+            playbackMotion_ = 5;
+        } else {
+            UpdateAllViews(hint::kChartDisplay);
+            UpdateAllViews(hint::kStepped);
+            if (mode == 3) UpdateAllViews(hint::kOpenedAtAccountDate);
+        }
+    }
+    // The options tab starts again from its first strike and follows the strike box.
+    if (frame_) {
+        if (const auto list = frame_->GetOptionsStrikeList()) {
+            if (!list->empty()) frame_->SelectOptionsStrike(0);
+            OnStrikeComboChange();
+            SetModifiedFlag(true);
+        }
+    }
+    return result;
 }
 
 bool COrvaDoc::OpenChartAndModify(const orvadb::ContractKey& key) {
@@ -278,9 +305,29 @@ bool COrvaDoc::OpenChartAndModify(const orvadb::ContractKey& key) {
 }
 
 bool COrvaDoc::SetCurrentChart(BookChart* chart) {
+    if (chart != current_) {
+        pendingTool_.reset();
+        if (current_) current_->DeselectAllTools();
+        if (chart) chart->DeselectAllTools();
+    }
+    if (chart) {
+        if (chart->IsSpread()) {
+            for (int study : {29, 0, 23}) chart->SetStudyShown(study, false);
+            chart->SetOverlayShown(kHistoricalAveragesOverlay, false);
+            const int selected = chart->GetSelectedStudy();
+            if (std::find(kNotOnSpreadSelections.begin(), kNotOnSpreadSelections.end(), selected) !=
+                kNotOnSpreadSelections.end())
+                chart->SetSelectedStudy(chart->NextShownStudy(selected));
+        }
+        if (!chart->IsStudyShown(chart->GetSelectedStudy()))
+            chart->SetSelectedStudy(chart->NextShownStudy(chart->GetSelectedStudy()));
+    }
     current_ = chart;
     const int mode = PositionCurrentBar();
-    if (current_) RefreshAutopilot();
+    if (current_) {
+        FillStrikeCombo();
+        RefreshAutopilot();
+    }
     UpdateAllViews(hint::kCurrentChanged);
     UpdateAllViews(hint::kProgress);
     if (current_ && mode == 2) UpdateAllViews(hint::kPositionLastBar);
@@ -385,6 +432,73 @@ int COrvaDoc::PositionCurrentBar() {
     return mode;
 }
 
+BookChart* COrvaDoc::FindChartByLinkedObject(int instanceId) {
+    cursor_ = charts_.begin();
+    for (const auto& c : charts_)
+        if (c->GetInstanceId() == instanceId) return c.get();
+    return nullptr;
+}
+
+void COrvaDoc::ShowChartType(int chartType) {
+    // Long-term chart codes: "$", the remembered daily contract's month letter
+    // when the setting asks for it, then the kind.
+    struct LongTerm {
+        int type;
+        int fromSetting;
+        const char* suffix;
+    };
+    static constexpr std::array<LongTerm, 3> kLongTerm{{
+        {2, setting::DAILY_FROM, "LD"},
+        {3, setting::WEEKLY_FROM, "LW"},
+        {4, setting::MONTHLY_FROM, "LM"},
+    }};
+    if (!current_ || current_->GetChartType() == chartType) return;
+    const auto longTerm = std::find_if(kLongTerm.begin(), kLongTerm.end(),
+                                       [chartType](const LongTerm& l) { return l.type == chartType; });
+    if (chartType != kContractDailyChart && longTerm == kLongTerm.end()) return;
+    const orvadb::ContractKey key = current_->GetContractKey();
+    if (current_->GetChartType() == kContractDailyChart && chartType != kContractDailyChart) lastDailyContract_ = key;
+    const std::string& dailyCode = lastDailyContract_.GetContractCode();
+    std::string code;
+    if (chartType == kContractDailyChart) {
+        code = lastDailyContract_ != orvadb::ContractKey() ? dailyCode : key.GetContractCode();
+    } else {
+        const auto it = longTerm;
+        code = "$";
+        if (ReadInt32Setting(it->fromSetting) != 0 && !dailyCode.empty()) code += dailyCode.back();
+        code += it->suffix;
+    }
+    OpenChart(orvadb::ContractKey(key.GetSymbolId(), code));
+    if (current_ && current_->GetChartType() != kContractDailyChart && current_->IsNotYetPainted())
+        UpdateAllViews(hint::kChartInserted);
+}
+
+void COrvaDoc::SetCurrentChartEdited(unsigned char edited) {
+    if (current_) current_->SetDataEdited(edited);
+}
+
+orva::settings::LogFont COrvaDoc::GetChartFont(int settingId) {
+    orva::settings::LogFont font;
+    if (settingId == setting::FONT_CHTTITLE) {
+        if (orva::settings::GetProgValLogFont(settingId, font) > 0) return font;
+        font = orva::settings::LogFont{};
+        font.height = 100;
+        font.weight = 700;
+        font.charSet = 1;
+        font.SetFaceName(L"Arial");
+        orva::settings::SetProgValLogFont(settingId, font);
+        return font;
+    }
+    orva::settings::GetProgDefaultLogFont(setting::FONT_CHTSCROLL, font);
+    return font;
+}
+
+void COrvaDoc::ToggleToolButtonLock() {
+    toolButtonLock_ = !toolButtonLock_;
+    const std::uint8_t value = toolButtonLock_ ? 1 : 0;
+    orva::settings::SetProgVal(setting::TOOLBTN_LOCK, &value, 1);
+}
+
 // --- Book file ----------------------------------------------------------------------
 
 std::string COrvaDoc::WriteBookText() const {
@@ -450,6 +564,7 @@ bool COrvaDoc::ReadBookText(const std::string& bytes) {
         version = value == orva::settings::kTagError ? 1 : ParseDecimal(value);
     }
     if (version < kFirstUtf8Version) text = Windows1252ToUtf8(text);
+    CheckBookCommodities(text);
 
     const std::size_t marker = text.find(kCurrentMarker);
     SetProgressText(L"Loading Charts");
@@ -547,6 +662,10 @@ bool COrvaDoc::ReadLegacyBook(const std::string& bytes) {
 }
 
 void COrvaDoc::CommonEndOfRead() {
+    if (frame_ && frame_->TakeLastBookResetRequest()) {
+        const std::uint8_t on = 1;
+        orva::settings::SetProgVal(setting::Last_Book, &on, 1);
+    }
     SortCharts();
     if (ReadInt32Setting(setting::PLAY_END_TWO) == 2) UpdateAllViews(hint::kPositionLastBar);
     SetProgressText(L"");
@@ -577,7 +696,9 @@ bool COrvaDoc::OpenBookFile(const fs::path& path) {
     return ok;
 }
 
-bool COrvaDoc::SaveBookFile(const fs::path& path) {
+bool COrvaDoc::SaveBookFile(const fs::path& path) { return SaveTo(path, true); }
+
+bool COrvaDoc::SaveTo(const fs::path& path, bool adoptPath) {
     StopPlayback();
     std::string error;
     if (!plat::WriteFileAtomically(path, WriteBookText(), &error, 0644)) {
@@ -587,8 +708,10 @@ bool COrvaDoc::SaveBookFile(const fs::path& path) {
         return false;
     }
     SetModifiedFlag(false);
-    path_ = path;
-    SetTitle(path.filename().wstring());
+    if (adoptPath) {
+        path_ = path;
+        SetTitle(path.filename().wstring());
+    }
     DeleteAutosave(autosaveSlot_, autosaveFolder_);
     orva::settings::SetProgValString(setting::Path_Last_Book, path.wstring());
     return true;
@@ -596,6 +719,8 @@ bool COrvaDoc::SaveBookFile(const fs::path& path) {
 
 bool COrvaDoc::UnloadAll(bool /*withDeposit*/) {
     StopPlayback();
+    pendingTool_.reset();
+    activeToolKind_ = 0;
     current_ = nullptr;
     ChartList detached = std::move(charts_);
     charts_.clear();
@@ -613,6 +738,102 @@ bool COrvaDoc::UnloadAll(bool /*withDeposit*/) {
     if (frame_) frame_->SendRefreshAutopilot();
     UpdateAllViews(hint::kBookUnloaded);
     return true;
+}
+
+bool COrvaDoc::OnNewDocument() {
+    const bool result = UnloadAll(true);
+    path_.clear();
+    SetTitle(kUntitledBook);
+    SetModifiedFlag(false);
+    return result;
+}
+
+void COrvaDoc::OnCloseDocument() { DeleteAutosave(autosaveSlot_, autosaveFolder_); }
+
+bool COrvaDoc::SaveModified() {
+    if (modified_) {
+        const int answer = plat::ShowMessageBox(L"Save changes to " + title_ + L"?", DocTemplateLine(0),
+                                                plat::kMbYesNoCancel | plat::kMbIconWarning,
+                                                plat::PromptOwner::MainWindow);
+        if (answer == plat::kIdYes) {
+            if (!DoSave(path_, true)) return false;
+        } else if (answer != plat::kIdNo) {
+            return false;
+        }
+    }
+    DeleteAutosave(autosaveSlot_, autosaveFolder_);
+    return true;
+}
+
+bool COrvaDoc::DoSave(const fs::path& path, bool replace) {
+    fs::path target = path;
+    if (target.empty()) {
+        if (!frame_) return false;
+        // A book still under its new-book title offers no name of its own.
+        const std::wstring proposed = title_ == DocTemplateLine(1) ? std::wstring() : title_;
+        std::wstring name = path_.wstring();
+        if (replace && name.empty()) name = proposed.substr(0, proposed.find_first_of(L":/\\"));
+        const std::optional<fs::path> chosen = frame_->PromptSavePath(name, replace);
+        if (!chosen || chosen->empty()) return false;
+        target = *chosen;
+    }
+    // A failed save has already left the file that was there untouched, so
+    // nothing is deleted here.
+    if (!SaveTo(target, replace)) return false;
+    if (replace && frame_) frame_->AddRecentFile(target);
+    return true;
+}
+
+void COrvaDoc::CheckBookCommodities(std::string bookText) {
+    if (!symbols_) return;
+    std::set<std::int32_t> named;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t start = bookText.find(kChartStart, pos);
+        if (start == std::string::npos) break;
+        const std::size_t end = bookText.find(kChartEnd, start + kChartStart.size());
+        if (end == std::string::npos) break;
+        pos = end + kChartEnd.size();
+        const std::string block = bookText.substr(start, end - start);
+        int cursor = 0;
+        const std::string type = orva::settings::ExtractTagValue(block, "<TYPE>", cursor);
+        if (type == orva::settings::kTagError) continue;
+        const std::string contract = orva::settings::ExtractTagValue(block, "<CONTRACT>", cursor);
+        if (contract == orva::settings::kTagError) continue;
+        std::vector<std::string> tokens;
+        for (std::size_t from = 0;;) {
+            const std::size_t space = contract.find(' ', from);
+            tokens.push_back(contract.substr(from, space == std::string::npos ? std::string::npos : space - from));
+            if (space == std::string::npos) break;
+            from = space + 1;
+        }
+        const int chartType = ParseDecimal(type);
+        if (chartType >= 1 && chartType <= 4) named.insert(ParseDecimal(tokens[0]));
+        if (chartType == kSpreadChart) {
+            named.insert(ParseDecimal(tokens[0]));
+            if (tokens.size() > 4) named.insert(ParseDecimal(tokens[4]));
+        }
+    }
+    const std::set<std::int32_t> selected = symbols_->GetActiveSet();
+    std::set<std::int32_t> missing;
+    for (std::int32_t id : named) {
+        if (selected.count(id)) continue;
+        try {
+            if (const orvadb::VSymbol* symbol = symbols_->GetSymbol(id)) missing.insert(symbol->GetId());
+        } catch (const std::exception&) {
+            // not a symbol of the database: nothing to select
+        }
+    }
+    if (missing.empty()) return;
+    plat::ShowMessageBox(L"This book file has commodities that aren't selected in the Commodity Chooser.\n\n"
+                         L"Selecting these commodities and downloading the needed data now...",
+                         L"Book Has Unselected Commodities", plat::kMbOk | plat::kMbIconError,
+                         plat::PromptOwner::MainWindow);
+    if (frame_) frame_->DownloadHistory(missing);
+    std::set<std::int32_t> active = missing;
+    active.insert(selected.begin(), selected.end());
+    symbols_->SetActiveSet(active);
+    if (!symbols_->SaveSymbolLists()) plat::LogLine() << "Book file: the symbol lists could not be saved";
 }
 
 // --- Autosave ---------------------------------------------------------------------------
@@ -657,14 +878,62 @@ void COrvaDoc::DeleteAutosave(int slot, const fs::path& folder) {
 namespace {
 /// Studies whose toggle also sends hint 123132.
 bool SendsStudyToggled(int study) {
-    switch (study) {
-        case 0: case 1: case 3: case 4: case 6: case 7: case 10: case 11: case 12: case 13:
-        case 16: case 17: case 18: case 20: case 21: case 22: case 24: case 25: case 27: case 28:
-            return true;
-        default: return false;
+    const DocCommand* toggle = FindStudyToggle(study);
+    return toggle && toggle->studyToggledHint;
+}
+
+/// A command's state on the chart; an indicator or overlay that does not
+/// apply to the chart is switched off on it.
+CommandState UpdateCommand(BookChart& chart, const DocCommand& command) {
+    const bool applies = ChartMeetsLimit(chart, command.limit);
+    switch (command.kind) {
+        case CommandKind::StudyToggle:
+        case CommandKind::SecondVolume:
+            if (!applies) chart.SetStudyShown(command.target, false);
+            return {applies, applies && chart.IsStudyShown(command.target)};
+        case CommandKind::OverlayToggle:
+            if (!applies) chart.SetOverlayShown(command.target, false);
+            return {applies, applies && chart.IsOverlayShown(command.target)};
+        case CommandKind::ViewAll: return {true, chart.GetShowAll()};
+        case CommandKind::ViewOne: return {true, !chart.GetShowAll()};
+        case CommandKind::ShowForce: return {true, chart.GetShowForce()};
+        case CommandKind::StrikeCombo:
+        case CommandKind::Settings: return {applies, false};
     }
+    return {};
 }
 }  // namespace
+
+bool COrvaDoc::OnIndicatorCommand(int commandId) {
+    const DocCommand* command = FindIndicatorCommand(commandId);
+    if (!command) return false;
+    switch (command->kind) {
+        case CommandKind::StudyToggle: ToggleIndicator(command->target); return true;
+        case CommandKind::ViewAll: SetShowAllIndicators(true); return true;
+        case CommandKind::ViewOne: SetShowAllIndicators(false); return true;
+        case CommandKind::ShowForce: return true;  // only its check mark follows the chart
+        default: return false;                     // the frame's commands
+    }
+}
+
+bool COrvaDoc::OnOverlayCommand(int commandId) {
+    const DocCommand* command = FindOverlayCommand(commandId);
+    if (!command || command->kind != CommandKind::OverlayToggle) return false;
+    if (frame_) frame_->SelectOverlay(command->target);
+    return true;
+}
+
+CommandState COrvaDoc::OnUpdateIndicatorCommand(int commandId) {
+    const DocCommand* command = FindIndicatorCommand(commandId);
+    if (!command || !current_) return {};
+    return UpdateCommand(*current_, *command);
+}
+
+CommandState COrvaDoc::OnUpdateOverlayCommand(int commandId) {
+    const DocCommand* command = FindOverlayCommand(commandId);
+    if (!command || !current_) return {};
+    return UpdateCommand(*current_, *command);
+}
 
 void COrvaDoc::ToggleIndicator(int study) {
     if (!current_ || study < 0 || study >= 40) return;
@@ -707,6 +976,28 @@ int COrvaDoc::FillStrikeCombo() {
     return taken;
 }
 
+void COrvaDoc::OnStrikeComboChange() {
+    OnOptionStrikeChanged();
+    SyncOptionsTabStrike();
+}
+
+void COrvaDoc::SyncOptionsTabStrike() {
+    if (!frame_ || !current_) return;
+    const auto choice = strikeChoices_.find(frame_->GetStrikeComboSelection());
+    if (choice == strikeChoices_.end()) return;
+    const auto list = frame_->GetOptionsStrikeList();
+    if (!list) return;
+    // The list holds the call and the put of one strike next to each other.
+    const std::wstring strike = current_->FormatPrice(choice->second.strike);
+    const auto entry = std::find_if(list->begin(), list->end(),
+                                    [&strike](const std::wstring& e) { return e.compare(0, strike.size(), strike) == 0; });
+    if (entry == list->end()) return;
+    std::size_t index = static_cast<std::size_t>(entry - list->begin());
+    if (entry->find(static_cast<wchar_t>(choice->second.letter)) == std::wstring::npos) ++index;
+    if (index >= list->size()) return;
+    frame_->SelectOptionsStrike(static_cast<int>(index));
+}
+
 void COrvaDoc::OnOptionStrikeChanged() {
     if (!frame_ || !current_) return;
     const auto it = strikeChoices_.find(frame_->GetStrikeComboSelection());
@@ -740,7 +1031,10 @@ void COrvaDoc::SetHedgingEnabled(bool on) {
     hedging_ = on;
     const std::uint8_t value = on ? 1 : 0;
     orva::settings::SetProgVal(setting::IS_HEDGING_ENABLED, &value, 1);
+    if (on && frame_) frame_->SetHideFilledOrders(ReadInt32Setting(setting::HIDE_FILLED_ORDERS));
+    if (symbols_) symbols_->SetHedgingEnabled(on);
     if (frame_) frame_->ShowPhysicalCommodityButtons(on);
+    if (current_) FillStrikeCombo();
     UpdateAllViews(hint::kProgress);
     UpdateAllViews(hint::kChartDisplay);
 }
@@ -752,6 +1046,30 @@ std::uint32_t COrvaDoc::GetTextColour(int settingId) {
     orva::settings::StoredPen pen{};
     orva::settings::GetProgVal(settingId, pen.data(), static_cast<int>(pen.size()));
     return orva::settings::LoadPen(pen.data()).color;
+}
+
+// --- How-to window -------------------------------------------------------------------
+
+void COrvaDoc::ShowHowToVideo() {
+    if (!howTo_) {
+        if (!frame_) return;  // no main window to own it
+        howTo_ = frame_->CreateHowToWindow();
+        if (!howTo_) {
+            plat::ShowMessageBox(L"Unable to create howto video dialog", DocTemplateLine(0), plat::kMbOk,
+                                 plat::PromptOwner::MainWindow);
+            return;
+        }
+    }
+    if (howTo_->IsHidden())
+        howTo_->Show();
+    else if (howTo_->IsMinimised())
+        howTo_->Restore();
+}
+
+void COrvaDoc::OnFrameActivated() {
+    if (!showHowToOnActivation_) return;
+    if (ReadByteSetting(setting::VIDEO_SHOW) != 0) ShowHowToVideo();
+    showHowToOnActivation_ = false;
 }
 
 // --- Release and reload, progress -----------------------------------------------------

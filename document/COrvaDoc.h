@@ -5,6 +5,7 @@
 // no window: update hints go to its observers, questions and messages through
 // the platform prompter, and what it needs of the main frame through the
 // FrameServices the UI installs.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <list>
@@ -16,8 +17,15 @@
 #include <vector>
 
 #include "document/BookChart.h"
+#include "document/DocCommands.h"
 #include "document/DocObserver.h"
 #include "document/FrameServices.h"
+#include "settings/SettingTypes.h"
+#include "tools/Tool.h"
+
+namespace orvadb {
+class VSymbolDatabase;
+}
 
 namespace orvadoc {
 
@@ -32,6 +40,7 @@ inline constexpr int kReloadedToLastBar = 4095;
 inline constexpr int kProgress = 4096;           ///< also after the current chart changed
 inline constexpr int kOpenedAtLastBar = 4098;
 inline constexpr int kStudySelected = 123127;    ///< argument: pointer to the selected study number
+inline constexpr int kDataReloaded = 123129;     ///< sent by the frame after a download's reload
 inline constexpr int kPositionLastBar = 123130;
 inline constexpr int kStudyToggled = 123132;
 inline constexpr int kBookOpened = 0xFFF1;
@@ -117,6 +126,38 @@ public:
     void StepCurrentBar(int step);
     /// Places the current chart's current bar by the opening position setting; returns the mode.
     int PositionCurrentBar();
+    /// First chart whose "CHART_INSTANCE_ID" is `instanceId`; moves the cursor to the first chart.
+    BookChart* FindChartByLinkedObject(int instanceId);
+    /// Switches the current contract between its daily chart (type 1) and its
+    /// long-term daily, weekly or monthly chart (2, 3, 4); nothing without a
+    /// current chart or when it already has that type.
+    void ShowChartType(int chartType);
+    /// The contract-daily chart from which the user last switched to a long-term chart.
+    const orvadb::ContractKey& GetLastDailyContract() const { return lastDailyContract_; }
+    /// Stores the current chart's flag that marks its data as edited by the user.
+    void SetCurrentChartEdited(unsigned char edited);
+    /// The chart title font (2251, stored as bold Arial when none is stored) or,
+    /// for any other id, the factory default of the scroll font (2252).
+    static orva::settings::LogFont GetChartFont(int settingId);
+
+    // --- Drawing tool placement and chart window state --------------------
+    int GetActiveToolKind() const { return activeToolKind_; }
+    void SetActiveToolKind(int kind) { activeToolKind_ = kind; }
+    /// The tool being placed with the mouse (the document owns it).
+    orvatools::Tool* GetPendingTool() const { return pendingTool_.get(); }
+    void SetPendingTool(std::unique_ptr<orvatools::Tool> tool) { pendingTool_ = std::move(tool); }
+    /// While off, the chart window returns to no active tool after one tool was placed ("TOOLBTN_LOCK").
+    bool GetToolButtonLock() const { return toolButtonLock_; }
+    /// Inverts the lock and stores it.
+    void ToggleToolButtonLock();
+    /// -1, or the chart window's override of the current chart's hover setting.
+    int GetHoverOverride() const { return hoverOverride_; }
+    void SetHoverOverride(int value) { hoverOverride_ = value; }
+    /// The chart window's hidden key sequence flags (0 to 2).
+    bool GetHiddenSequenceFlag(int i) const { return i >= 0 && i < 3 && hiddenSequence_[static_cast<std::size_t>(i)]; }
+    void SetHiddenSequenceFlag(int i, bool on) {
+        if (i >= 0 && i < 3) hiddenSequence_[static_cast<std::size_t>(i)] = on;
+    }
 
     // --- Book file -------------------------------------------------------
     /// The book container of every chart and the account block, as saved.
@@ -135,6 +176,24 @@ public:
     void SetAccountBlock(std::string block) { accountBlock_ = std::move(block); }
     /// Empties the book (charts and account).
     bool UnloadAll(bool withDeposit);
+    /// A new, empty book titled "Untitled Book File".
+    bool OnNewDocument();
+    /// The book is closed: its autosave file goes.
+    void OnCloseDocument();
+    /// Asks "Save changes to <title>?" for a modified book: Yes saves (DoSave),
+    /// No goes on, Cancel stops. True when the program may go on; the autosave
+    /// file is then deleted.
+    bool SaveModified();
+    /// Saves the book to `path`, or to a path the user chooses when `path` is
+    /// empty. With `replace` the book takes the path (Save As) and it goes into
+    /// the recent files; without it a copy is written. False when cancelled or failed.
+    bool DoSave(const std::filesystem::path& path, bool replace);
+    /// The book's symbols that the symbol database has but the user has not
+    /// selected are selected, after their history is downloaded (offered
+    /// through the frame). Nothing without a symbol database.
+    void CheckBookCommodities(std::string bookText);
+    /// The symbol database the book checks its commodities against and tells about hedging (null: none).
+    void SetSymbolDatabase(orvadb::VSymbolDatabase* database) { symbols_ = database; }
 
     // --- Autosave --------------------------------------------------------
     /// The file of a slot: `folder` / "Autosave<slot>.sav".
@@ -172,6 +231,17 @@ public:
     void ToggleIndicator(int study);
     /// Shows all indicator panels together or one at a time (commands 32773, 32774).
     void SetShowAllIndicators(bool all);
+    /// Runs an indicator command (toggles, view mode, 32961); false for an id the document does not handle.
+    bool OnIndicatorCommand(int commandId);
+    /// Runs an overlay toggle through the frame's chart window; false for an
+    /// id that is not an overlay toggle. Nothing without a chart window.
+    bool OnOverlayCommand(int commandId);
+    /// Enabled and checked state of an indicator, view mode, strike box or
+    /// indicator settings command; on charts where an indicator does not apply
+    /// its shown flag is switched off. Disabled for ids not in the table.
+    CommandState OnUpdateIndicatorCommand(int commandId);
+    /// The same for the overlay toggles and the overlay settings commands.
+    CommandState OnUpdateOverlayCommand(int commandId);
 
     // --- Option strike selection ------------------------------------------
     /// Refills the frame's strike combo box and the map from the current
@@ -180,6 +250,9 @@ public:
     int FillStrikeCombo();
     /// Applies the combo box's selected option to the current chart.
     void OnOptionStrikeChanged();
+    /// The combo box's selection changed: applies it, then selects the same
+    /// option in the options tab's strike list.
+    void OnStrikeComboChange();
     const std::map<int, OptionStrikeChoice>& GetStrikeChoices() const { return strikeChoices_; }
 
     // --- Questions and hedging -------------------------------------------
@@ -191,6 +264,19 @@ public:
     void SetHedgingEnabled(bool on);
     /// The stored colour of 1154, 1155 or 1156 ("COLOR_NEGNUM", "COLOR_POSNUM", "COLOR_TEXTNORM"); 0 for any other id.
     static std::uint32_t GetTextColour(int settingId);
+
+    // --- How-to window -----------------------------------------------------
+    /// Creates the how-to window through the frame, or shows it again when it
+    /// is hidden or restores it when minimised. A window that cannot be
+    /// created is reported ("Unable to create howto video dialog").
+    void ShowHowToVideo();
+    bool HasHowToWindow() const { return howTo_ != nullptr; }
+    /// The window reported that it closed.
+    void OnHowToWindowClosed() { howTo_.reset(); }
+    /// The frame's first activation with this book: shows the how-to window
+    /// when "VIDEO_SHOW" is on, once per book.
+    void OnFrameActivated();
+    bool GetShowHowToOnActivation() const { return showHowToOnActivation_; }
 
     int GetPlaybackMotion() const { return playbackMotion_; }
     void SetPlaybackMotion(int motion) { playbackMotion_ = motion; }
@@ -204,6 +290,8 @@ private:
                                  const std::set<std::string>& discontinued) const;
     bool ReadLegacyBook(const std::string& bytes);
     void CommonEndOfRead();
+    bool SaveTo(const std::filesystem::path& path, bool adoptPath);
+    void SyncOptionsTabStrike();
 
     BookChartFactory& factory_;
     std::recursive_mutex lock_;
@@ -226,6 +314,15 @@ private:
     std::map<int, OptionStrikeChoice> strikeChoices_;
     int selectedStudy_ = -1;  ///< the argument of hint 123127
     std::wstring progressText_;
+    orvadb::ContractKey lastDailyContract_;
+    orvadb::VSymbolDatabase* symbols_ = nullptr;
+    int activeToolKind_ = 0;
+    std::unique_ptr<orvatools::Tool> pendingTool_;
+    bool toolButtonLock_ = false;
+    int hoverOverride_ = -1;
+    std::array<bool, 3> hiddenSequence_{};
+    bool showHowToOnActivation_ = true;
+    std::unique_ptr<HowToWindow> howTo_;
 };
 
 }  // namespace orvadoc

@@ -2,7 +2,9 @@
 // Small charts for the document's tests: a chart is its block text. Its
 // contract is the "<CONTRACT>" value ("symbolId code"), its type the "<TYPE>"
 // value, and a block with "<BROKEN />" cannot be built.
+#include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,13 +53,19 @@ public:
         return type_ - other.GetChartType();
     }
 
-    bool IsStudyShown(int study) const override { return shown_[static_cast<std::size_t>(study)]; }
-    void SetStudyShown(int study, bool shown) override { shown_[static_cast<std::size_t>(study)] = shown; }
+    bool IsStudyShown(int study) const override {
+        return study >= 0 && study < 40 && shown_[static_cast<std::size_t>(study)];
+    }
+    void SetStudyShown(int study, bool shown) override {
+        if (study >= 0 && study < 40) shown_[static_cast<std::size_t>(study)] = shown;
+    }
     int GetSelectedStudy() const override { return selected_; }
     void SetSelectedStudy(int study) override { selected_ = study; }
     int NextShownStudy(int study) const override {
-        for (int i = 1; i <= 40; ++i)
-            if (shown_[static_cast<std::size_t>((study + i) % 40)]) return (study + i) % 40;
+        for (int i = study + 1; i < 40; ++i)
+            if (IsStudyShown(i)) return i;
+        for (int i = 0; i < std::min(study, 40); ++i)
+            if (IsStudyShown(i)) return i;
         return -1;
     }
     bool GetShowAll() const override { return showAll_; }
@@ -70,6 +78,25 @@ public:
     void SetOsvStrike(const OptionStrikeChoice& choice) override { osv_ = choice; }
     std::vector<OptionStrikeChoice> strikes_;
     OptionStrikeChoice osv_{};
+
+    int GetInstanceId() const override { return instanceId_; }
+    bool IsOverlayShown(int code) const override { return overlays_.count(code) != 0; }
+    void SetOverlayShown(int code, bool shown) override {
+        if (shown)
+            overlays_.insert(code);
+        else
+            overlays_.erase(code);
+    }
+    bool GetShowForce() const override { return showForce_; }
+    void DeselectAllTools() override { ++deselected_; }
+    void SetDataEdited(unsigned char edited) override { edited_ = edited; }
+    bool IsNotYetPainted() const override { return notPainted_; }
+    int instanceId_ = 0;
+    std::set<int> overlays_;
+    bool showForce_ = false;
+    int deselected_ = 0;
+    int edited_ = -1;
+    bool notPainted_ = false;
 
     const std::string& Text() const { return text_; }
     int Version() const { return version_; }
@@ -98,17 +125,30 @@ public:
         versions.push_back(version);
         return std::make_unique<FakeBookChart>(blockText, version);
     }
+    /// A chart of the contract; a code "$...LD", "$...LW" or "$...LM" gives a
+    /// long-term daily, weekly or monthly chart, any other a contract-daily one.
     std::unique_ptr<BookChart> ForContract(const orvadb::ContractKey& key) override {
+        opened.push_back(key);
         if (key.GetSymbolId() <= 0) return nullptr;  // no data for that contract
-        std::string block = FakeBookChart::Block(key.GetSymbolId(), key.GetContractCode());
+        const std::string& code = key.GetContractCode();
+        int type = 1;
+        if (code.size() >= 3 && code[0] == '$') {
+            const std::string tail = code.substr(code.size() - 2);
+            type = tail == "LD" ? 2 : tail == "LW" ? 3 : tail == "LM" ? 4 : 1;
+        }
+        std::string block = FakeBookChart::Block(key.GetSymbolId(), code, type);
         block.resize(block.size() - std::string("</CHART>\r\n").size());
-        return std::make_unique<FakeBookChart>(block, 22);
+        auto chart = std::make_unique<FakeBookChart>(block, 22);
+        chart->notPainted_ = newChartsNotPainted;
+        return chart;
     }
     void DescribeFailedChart(const BookChart& chart, const std::string&, std::set<std::string>& unavailable,
                              std::set<std::string>&) override {
         unavailable.insert(orva::settings::WideToUtf8(chart.GetContractText()));
     }
     std::vector<int> versions;
+    std::vector<orvadb::ContractKey> opened;  ///< every key ForContract was asked for
+    bool newChartsNotPainted = false;
 };
 
 }  // namespace orvadoc::test

@@ -2,10 +2,26 @@
 // What the book document asks of the main frame. The UI installs its
 // implementation on the document; without one (tests, start-up) the document
 // does without: nothing is stopped, refreshed or laid out.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace orvadoc {
+
+/// The modeless how-to window. Destroying the object destroys the window
+/// when it still exists.
+class HowToWindow {
+public:
+    virtual ~HowToWindow() = default;
+    virtual bool IsHidden() const = 0;
+    virtual bool IsMinimised() const = 0;
+    virtual void Show() = 0;
+    virtual void Restore() = 0;
+};
 
 class FrameServices {
 public:
@@ -33,6 +49,35 @@ public:
     }
     /// Shows or hides the two physical-commodity toolbar buttons and lays out the bars.
     virtual void ShowPhysicalCommodityButtons(bool /*show*/) {}
+    /// Hands the "HIDE_FILLED_ORDERS" setting to the application.
+    virtual void SetHideFilledOrders(int /*value*/) {}
+
+    /// The chart window switches the price overlay of that code on the current
+    /// chart (it sends the overlay's hints and repaints); false without a chart window.
+    virtual bool SelectOverlay(int /*overlayCode*/) { return false; }
+
+    /// The entries of the options tab's strike list; nullopt when there is no such list.
+    virtual std::optional<std::vector<std::wstring>> GetOptionsStrikeList() const { return std::nullopt; }
+    /// Selects an entry of the options tab's strike list and lets the tab
+    /// refresh its history of that strike.
+    virtual void SelectOptionsStrike(int /*index*/) {}
+
+    /// Asks the user where to save the book (a file dialog titled "Save As"
+    /// when `replace`, else for a copy; the book file filter). `proposedName`
+    /// is the file name offered. nullopt when cancelled.
+    virtual std::optional<std::filesystem::path> PromptSavePath(const std::wstring& /*proposedName*/,
+                                                                bool /*replace*/) {
+        return std::nullopt;
+    }
+    /// Adds a saved book to the recent files.
+    virtual void AddRecentFile(const std::filesystem::path& /*path*/) {}
+    /// Runs the small download dialog for the whole history of these symbols; returns when done or cancelled.
+    virtual void DownloadHistory(const std::set<std::int32_t>& /*symbolIds*/) {}
+    /// Returns and clears the application's request to reset the "Last_Book" setting.
+    virtual bool TakeLastBookResetRequest() { return false; }
+
+    /// Creates the modeless how-to window; null when it cannot be created.
+    virtual std::unique_ptr<HowToWindow> CreateHowToWindow() { return nullptr; }
 };
 
 }  // namespace orvadoc
