@@ -1,0 +1,45 @@
+#include "document/wx/WxFileDialogRunner.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+
+namespace orvadoc {
+
+namespace {
+// "*.*" means every file; GTK matches it only against names with a point.
+wxString Pattern(const std::wstring& pattern) {
+    if (pattern == kAllFilesPattern) return "*";
+    return wxString(pattern.c_str());
+}
+}  // namespace
+
+WxFileDialogSpec WxFileDialogSpecFor(const FileDialogRequest& request) {
+    WxFileDialogSpec s;
+    s.title = wxString(request.title.c_str());
+    for (const FileFilterEntry& e : request.filter) {
+        if (!s.wildcard.empty()) s.wildcard += "|";
+        s.wildcard += wxString(e.description.c_str()) + "|" + Pattern(e.pattern);
+    }
+    if (request.open) {
+        s.style = wxFD_OPEN;
+        if (request.flags & kOfnFileMustExist) s.style |= wxFD_FILE_MUST_EXIST;
+    } else {
+        s.style = wxFD_SAVE;
+        if (request.flags & kOfnOverwritePrompt) s.style |= wxFD_OVERWRITE_PROMPT;
+    }
+    const int entries = static_cast<int>(request.filter.size());
+    s.filterIndex = request.filterIndex >= 1 && request.filterIndex <= entries ? request.filterIndex - 1 : 0;
+    s.directory = wxString::FromUTF8(request.initialFolder.string());
+    return s;
+}
+
+std::optional<std::filesystem::path> WxFileDialogRunner::Run(const FileDialogRequest& request) {
+    const WxFileDialogSpec s = WxFileDialogSpecFor(request);
+    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    wxFileDialog dialog(parent, s.title, s.directory, wxString(), s.wildcard, s.style);
+    dialog.SetFilterIndex(s.filterIndex);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return std::filesystem::path(dialog.GetPath().utf8_string());
+}
+
+}  // namespace orvadoc
