@@ -9,6 +9,10 @@
 
 #include "marketdata/ContractKey.h"
 
+namespace orvatools {
+class OrvaChart;
+}
+
 namespace orvadoc {
 
 /// One option of the strike selection: strike price and 'C' call or 'P' put.
@@ -24,6 +28,9 @@ public:
 
     /// False when the chart could not be built (its contract or data is missing).
     virtual bool IsValid() const = 0;
+    /// The full chart object that the chart window paints; null for charts
+    /// that are not backed by one (the small charts of the tests).
+    virtual orvatools::OrvaChart* GetOrvaChart() { return nullptr; }
     virtual const orvadb::ContractKey& GetContractKey() const = 0;
     /// The contract's display text ("CL2012Z"), used in progress texts.
     virtual std::wstring GetContractText() const = 0;
