@@ -97,6 +97,10 @@ public:
     virtual void SetDataEdited(unsigned char /*edited*/) {}
     /// True from the chart's construction until its first paint.
     virtual bool IsNotYetPainted() const { return false; }
+    /// Marks the chart's Autopilot results as needing recalculation.
+    virtual void MarkAutopilotDirty() {}
+    /// Drops a cached indicator series (38: the volume-by-price profile).
+    virtual void InvalidateIndicator(int /*indicatorId*/) {}
 };
 
 /// Builds charts for the document.

@@ -50,6 +50,8 @@ constexpr int kHistoricalAveragesOverlay = 136;
 /// interest, accumulation/distribution, seasonal, Historical Averages.
 constexpr std::array<int, 4> kNotOnSpreadSelections{29, 0, 23, 68};
 constexpr int kLastSlot = 255;
+/// The indicator id of the volume-by-price profile, which depends on the current bar.
+constexpr int kVolumeByPriceIndicator = 38;
 /// The largest book file read (a book of thousands of charts is far smaller).
 constexpr std::uintmax_t kMaxBookBytes = std::uintmax_t{1} << 30;
 
@@ -421,6 +423,8 @@ void COrvaDoc::StepCurrentBar(int step) {
     SetModifiedFlag(true);
     UpdateAllViews(hint::kStepped);
     UpdateAllViews(hint::kChartDisplay);
+    current_->MarkAutopilotDirty();
+    current_->InvalidateIndicator(kVolumeByPriceIndicator);
 }
 
 int COrvaDoc::PositionCurrentBar() {

@@ -156,6 +156,15 @@ TEST_F(FrameTest, EditedFlagGoesToTheCurrentChart) {
     EXPECT_EQ(a->edited_, 0);
 }
 
+TEST_F(FrameTest, SteppingTheBarResetsTheAutopilotAndTheVolumeProfile) {
+    doc_.StepCurrentBar(1);  // no chart: nothing
+    FakeBookChart* a = Insert(1, "A");
+    doc_.StepCurrentBar(-2);
+    doc_.StepCurrentBar(50);
+    EXPECT_EQ(a->autopilotDirty_, 2);
+    EXPECT_EQ(a->invalidated_, (std::vector<int>{38, 38}));
+}
+
 // --- Daily and long-term charts ---------------------------------------------------------------
 
 TEST_F(FrameTest, ShowChartTypeOpensTheLongTermCodeAndRemembersTheDailyContract) {

@@ -91,6 +91,10 @@ public:
     void DeselectAllTools() override { ++deselected_; }
     void SetDataEdited(unsigned char edited) override { edited_ = edited; }
     bool IsNotYetPainted() const override { return notPainted_; }
+    void MarkAutopilotDirty() override { ++autopilotDirty_; }
+    void InvalidateIndicator(int id) override { invalidated_.push_back(id); }
+    int autopilotDirty_ = 0;
+    std::vector<int> invalidated_;
     int instanceId_ = 0;
     std::set<int> overlays_;
     bool showForce_ = false;
