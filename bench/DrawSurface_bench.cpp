@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/BenchWx.h"
 #include "platform/wx/WxSurface.h"
 
 namespace {
@@ -30,20 +31,7 @@ using namespace orva::platform;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 
-bool WxReady() {
-    static const bool ready = [] {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) return false;
-        wxApp::SetInstance(new wxApp());
-        static int argc = 1;
-        static char name[] = "orva_bench";
-        static char* argv[] = {name, nullptr};
-        if (!wxEntryStart(argc, argv)) return false;
-        wxTheApp->CallOnInit();
-        return true;
-    }();
-    return ready;
-}
+using orva::bench::WxReady;
 
 struct Bar {
     int x, open, high, low, close;

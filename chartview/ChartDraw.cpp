@@ -275,7 +275,7 @@ void ChartDraw::PrepareVisibleBars() {
     const int current = c.GetCurrentBar();
     if (!fullContract && current < 0) return;
     const orvadb::VDate currentDate = fullContract ? orvadb::VDate() : c.GetBarDate(current);
-    const int periodDays = 30 * c.settings.MONTH_LAST;
+    const long long periodDays = 30LL * c.settings.MONTH_LAST;
 
     const float step = std::trunc(2.0f * std::sqrt(2.0f) * std::min(barSpacing, 12.0f));
     const float margin = 20.0f * static_cast<float>(PrintScale());

@@ -129,8 +129,9 @@ void ChartDraw::DrawVolumeByPrice(DrawSurface& dc) {
         };
         const int downRight = left + scaled(row.down);
         const int upRight = left + scaled(row.up + row.down);
-        dc.FillRect(Rect{left, std::min(y1, y2), downRight, std::max(y1, y2)}, down);
-        dc.FillRect(Rect{downRight, std::min(y1, y2), upRight, std::max(y1, y2)}, up);
+        // A side without volume has no bar.
+        if (downRight > left) dc.FillRect(Rect{left, std::min(y1, y2), downRight, std::max(y1, y2)}, down);
+        if (upRight > downRight) dc.FillRect(Rect{downRight, std::min(y1, y2), upRight, std::max(y1, y2)}, up);
         const Color saved = dc.GetBackgroundColor();
         dc.SetBackgroundColor(c.settings.COLOR_CHART_BKG & 0xFFFFFF);
         dc.Line(Point{0, y2}, Point{upRight, y2});
@@ -154,9 +155,7 @@ void ChartDraw::DrawLevelLine(DrawSurface& dc, int left, int right, int y, const
                               const orva::settings::LogPen& pen) {
     SurfaceStateGuard guard(dc);
     dc.SelectPen(support::PenFromRecord(pen));
-    orva::settings::LogFont font;
-    orva::settings::GetProgValLogFont(orva::settings::setting::FONT_CHTSCROLL, font);
-    dc.SelectFont(font);
+    dc.SelectFont(orvadoc::COrvaDoc::GetChartFont(orva::settings::setting::FONT_CHTSCROLL));
     dc.SetTextColor(pen.color & 0xFFFFFF);
     dc.SetBackgroundMode(BackgroundMode::Transparent);
     const std::string text = " " + label;

@@ -176,6 +176,36 @@ TEST(WxSurface, WidePensAndDashes) {
     EXPECT_EQ(c.At(47, 35), kWhite);
 }
 
+TEST(WxSurface, ThickFlatTicksCoverWholeRowsAndColumns) {
+    // Price bar ticks: flat-capped pens 1 to 6 pixels wide, horizontal and
+    // vertical, batched in one call; every covered pixel is fully inked and
+    // the band is exactly the pen's width.
+    struct Case {
+        int width;
+        int firstRow;  // first row of the band around y = 20 (and column around x = 70)
+    };
+    for (const Case c : {Case{1, 20}, Case{2, 19}, Case{3, 19}, Case{4, 18}, Case{5, 18}, Case{6, 17}}) {
+        SCOPED_TRACE(c.width);
+        Canvas canvas(100, 60, [&](WxSurface& s) {
+            s.SelectPen(Pen::Solid(kBlack, c.width, PenCap::Flat));
+            const Segment ticks[] = {{{10, 20}, {40, 20}}, {{70, 30}, {70, 50}}};
+            s.DrawSegments(ticks);
+        });
+        std::vector<int> rows = Range(c.firstRow, c.firstRow + c.width);
+        for (int y : Range(30, 50)) rows.push_back(y);
+        EXPECT_EQ(canvas.InkedRows(), rows) << "the tick's band, then the vertical line";
+        for (int y = c.firstRow; y < c.firstRow + c.width; ++y) {
+            for (int x = 10; x < 40; ++x) ASSERT_EQ(canvas.At(x, y), kBlack) << x << "," << y;
+            EXPECT_EQ(canvas.At(40, y), kWhite) << "a flat end leaves the end point out";
+        }
+        EXPECT_EQ(canvas.At(25, c.firstRow - 1), kWhite);
+        EXPECT_EQ(canvas.At(25, c.firstRow + c.width), kWhite);
+        for (int x = 70 - (20 - c.firstRow); x < 70 - (20 - c.firstRow) + c.width; ++x) {
+            EXPECT_EQ(canvas.At(x, 40), kBlack) << x;
+        }
+    }
+}
+
 TEST(WxSurface, OpaqueBackgroundFillsDashGaps) {
     Canvas c(60, 30, [](WxSurface& s) {
         s.SetBackgroundColor(kGreen);
