@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "document/BookQuestions.h"
+#include "document/OrvaBookChart.h"
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "platform/AtomicFile.h"
@@ -119,6 +120,8 @@ std::string Windows1252ToUtf8(const std::string& text) {
     }
     return out;
 }
+
+COrvaDoc::COrvaDoc() : COrvaDoc(DefaultBookChartFactory()) {}
 
 COrvaDoc::COrvaDoc(BookChartFactory& factory)
     : factory_(factory), cursor_(charts_.end()), title_(kUntitledBook),

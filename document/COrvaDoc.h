@@ -60,6 +60,9 @@ std::string Windows1252ToUtf8(const std::string& text);
 
 class COrvaDoc {
 public:
+    /// The program's book: its charts are chart objects over the process-wide
+    /// symbol database (DefaultBookChartFactory).
+    COrvaDoc();
     /// `factory` builds the charts of books and of AddChart; the caller keeps it alive.
     explicit COrvaDoc(BookChartFactory& factory);
     ~COrvaDoc();

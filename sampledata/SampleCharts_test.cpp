@@ -11,7 +11,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Registry.h"
-#include "testsupport/TempDir.h"
+#include "sampledata/SampleDatabaseTesting.h"
 
 namespace orvatools {
 namespace {
@@ -23,22 +23,11 @@ constexpr int kCorn = 1134;
 constexpr int kWheat = 1135;
 constexpr int kCrude = 500016;
 
-// The n-th contract month of a sample symbol, oldest first.
-std::string NthContract(int symbolId, int n) {
-    auto* symbol = dynamic_cast<orvadb::VSymbolFutures*>(orvadb::TheSymbolDatabase().GetSymbol(symbolId));
-    if (!symbol) return {};
-    auto it = symbol->ContractsBegin();
-    std::advance(it, n);
-    return it->first;
-}
+using orvadb::sample::test::NthContract;
 
 TEST(SampleCharts, EveryChartTypeOpensOnTheShippedData) {
     orva::platform::ScopedMemoryRegistry registry;
-    orva::test::TempDir dir;
-    fs::copy(fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB", dir / "VSIDB", fs::copy_options::recursive);
-    orvadb::VSymbolDatabase& db = orvadb::TheSymbolDatabase();
-    ASSERT_EQ(db.Init(dir.Path()), 1);
-    ASSERT_TRUE(db.Load());
+    ASSERT_NE(orvadb::sample::test::SharedSampleDatabase(), nullptr);
 
     const std::string cornFirst = NthContract(kCorn, 20);
     const std::string cornNext = NthContract(kCorn, 21);

@@ -1,0 +1,96 @@
+#pragma once
+// The book's charts as the program holds them: each BookChart is a full
+// OrvaChart, built from its block of the book file or for a contract, and
+// written back through the chart block writer.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chart/OrvaChart.h"
+#include "document/BookChart.h"
+#include "document/OrvaChartBlock.h"
+
+namespace orvadoc {
+
+/// One chart of a book over the chart object.
+class OrvaBookChart final : public BookChart {
+public:
+    explicit OrvaBookChart(std::unique_ptr<orvatools::OrvaChart> chart);
+
+    /// The chart object the views draw.
+    orvatools::OrvaChart& Chart() { return *chart_; }
+    const orvatools::OrvaChart& Chart() const { return *chart_; }
+
+    bool IsValid() const override { return chart_->isValid; }
+    const orvadb::ContractKey& GetContractKey() const override { return chart_->GetContractKey(); }
+    std::wstring GetContractText() const override { return chart_->GetContractText(); }
+    int GetChartType() const override { return chart_->GetChartType(); }
+    std::string WriteBlock(int version) const override;
+
+    void SetLoadedFromBook() override { loadedFromBook_ = true; }
+    bool IsLoadedFromBook() const { return loadedFromBook_; }
+    void RequestViewRestore() override { viewRestoreRequested_ = true; }
+    /// True once after RequestViewRestore: the chart window asks at its next paint.
+    bool TakeViewRestoreRequest();
+
+    void ReleaseData() override { chart_->ReleaseData(); }
+    void ReloadData() override { chart_->ReloadData(); }
+    int GetBarCount() const override { return chart_->GetBarCount(); }
+    int GetCurrentBar() const override { return chart_->GetCurrentBar(); }
+    void SetCurrentBar(int bar) override { chart_->SetCurrentBar(bar); }
+
+    bool IsStudyShown(int study) const override { return chart_->IsStudyShown(study); }
+    void SetStudyShown(int study, bool shown) override { chart_->SetStudyShown(study, shown); }
+    int GetSelectedStudy() const override { return chart_->CURRENT_INDICATOR; }
+    void SetSelectedStudy(int study) override { chart_->CURRENT_INDICATOR = study; }
+    int NextShownStudy(int study) const override { return chart_->NextShownStudy(study); }
+    bool GetShowAll() const override { return chart_->settings.SHOW_ALL != 0; }
+    void SetShowAll(bool all) override { chart_->settings.SHOW_ALL = all ? 1 : 0; }
+    void PrepareOSV() override { chart_->PrepareOSV(); }
+    void PrepareSTRK() override { chart_->PrepareSTRK(); }
+
+    std::vector<OptionStrikeChoice> GetOptionStrikes() const override;
+    std::wstring FormatPrice(double price) const override { return chart_->FormatPrice(price); }
+    void SetOsvStrike(const OptionStrikeChoice& choice) override;
+
+    std::wstring GetSymbolRawNameText() const override { return chart_->GetSymbolRawNameText(); }
+    std::wstring GetGroupText() const override { return chart_->GetGroupText(); }
+    std::wstring GetExchangeText() const override { return chart_->GetExchangeText(); }
+    /// By symbol, contract year, month, then chart type; 0 against a chart of another kind.
+    int CompareTo(const BookChart& other) const override;
+
+private:
+    std::unique_ptr<orvatools::OrvaChart> chart_;
+    bool loadedFromBook_ = false;
+    bool viewRestoreRequested_ = false;
+};
+
+/// The chart object behind a chart of the book; null for a chart of another kind.
+orvatools::OrvaChart* ChartObjectOf(BookChart* chart);
+const orvatools::OrvaChart* ChartObjectOf(const BookChart* chart);
+
+/// Builds the book's charts from their blocks and for contracts, over the
+/// process-wide symbol database.
+class OrvaBookChartFactory final : public BookChartFactory {
+public:
+    /// `toolFactory` creates the drawing tools that blocks name; without one,
+    /// the tools of current books are kept as their text (see KeptTextToolFactory).
+    explicit OrvaBookChartFactory(ChartToolFactory toolFactory = {});
+
+    std::unique_ptr<BookChart> FromBlock(const std::string& blockText, int version) override;
+    std::unique_ptr<BookChart> ForContract(const orvadb::ContractKey& key) override;
+    /// The stored name of the chart's symbol when the database holds it (its
+    /// contract could not be loaded); otherwise the display names of the
+    /// symbol ids of the block's contract line that the database does not hold.
+    void DescribeFailedChart(const BookChart& chart, const std::string& blockText,
+                             std::set<std::string>& unavailable, std::set<std::string>& discontinued) override;
+
+private:
+    ChartToolFactory toolFactory_;
+};
+
+/// The factory the program's book uses.
+OrvaBookChartFactory& DefaultBookChartFactory();
+
+}  // namespace orvadoc

@@ -1,0 +1,210 @@
+// The book's charts over real chart objects on the shipped sample data: built
+// for a contract and from their blocks, the names a failed chart gives, and the
+// drawing tools of a block kept as their text.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "document/COrvaDoc.h"
+#include "document/KeptTextTool.h"
+#include "document/OrvaBookChart.h"
+#include "marketdata/ContractKey.h"
+#include "platform/Registry.h"
+#include "sampledata/SampleDatabaseTesting.h"
+#include "settings/Utf8.h"
+#include "testsupport/FakePrompter.h"
+#include "tools/Tool.h"
+
+namespace orvadoc {
+namespace {
+
+using orvadb::ContractKey;
+using orvadb::sample::test::NthContract;
+using orvadb::sample::test::SharedSampleDatabase;
+
+constexpr int kCorn = 1134;
+constexpr int kWheat = 1135;
+constexpr int kCrude = 500016;
+
+const std::string kBlockEnd = "</CHART>\r\n";
+
+/// A written block as the book reader hands it over: without its "</CHART>" line.
+std::string ReaderText(const std::string& block) {
+    EXPECT_GE(block.size(), kBlockEnd.size());
+    EXPECT_EQ(block.substr(block.size() - kBlockEnd.size()), kBlockEnd);
+    return block.substr(0, block.size() - kBlockEnd.size());
+}
+
+class BookChartsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(SharedSampleDatabase(), nullptr); }
+    orva::platform::ScopedMemoryRegistry registry_;
+    OrvaBookChartFactory factory_;
+};
+
+TEST_F(BookChartsTest, ChartsOfEveryTypeAreBuiltForTheirContractAndAgainFromTheirBlock) {
+    const std::string corn = NthContract(kCorn, 20);
+    const std::string cornNext = NthContract(kCorn, 21);
+    ASSERT_FALSE(corn.empty());
+    ASSERT_FALSE(cornNext.empty());
+    struct Case {
+        const char* name;
+        ContractKey key;
+        int type;
+    };
+    const Case cases[] = {
+        {"contract daily", ContractKey(kCrude, NthContract(kCrude, 60)), 1},
+        {"long-term daily", ContractKey(kCorn, "$LD"), 2},
+        {"long-term weekly", ContractKey(kWheat, "$LW"), 3},
+        {"long-term monthly", ContractKey(kCorn, "$LM"), 4},
+        {"spread", ContractKey(1, kCorn, corn, 1, kCorn, cornNext), 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<BookChart> chart = factory_.ForContract(c.key);
+        ASSERT_NE(chart, nullptr);
+        EXPECT_TRUE(chart->IsValid());
+        EXPECT_EQ(chart->GetChartType(), c.type);
+        EXPECT_EQ(chart->GetContractKey(), c.key);
+        EXPECT_GT(chart->GetBarCount(), 20);
+        ASSERT_NE(ChartObjectOf(chart.get()), nullptr);
+
+        const std::string block = chart->WriteBlock(kBookVersion);
+        ASSERT_EQ(block.rfind("<CHART>\r\n", 0), 0u) << block.substr(0, 40);
+        std::unique_ptr<BookChart> read = factory_.FromBlock(ReaderText(block), kBookVersion);
+        ASSERT_TRUE(read->IsValid());
+        EXPECT_EQ(read->GetContractKey(), c.key);
+        EXPECT_EQ(read->GetChartType(), c.type);
+        EXPECT_EQ(read->GetBarCount(), chart->GetBarCount());
+        EXPECT_EQ(read->CompareTo(*chart), 0);
+        // A chart without a selected study (-1) reads back with the volume study
+        // selected, as the block's rule for values outside 0 to 40 gives.
+        std::string expected = block;
+        if (chart->GetSelectedStudy() < 0) {
+            const std::string none = "<CURRENT_INDICATOR>-1<";
+            ASSERT_NE(expected.find(none), std::string::npos);
+            expected.replace(expected.find(none), none.size(), "<CURRENT_INDICATOR>29<");
+        }
+        EXPECT_EQ(read->WriteBlock(kBookVersion), expected);
+    }
+}
+
+TEST_F(BookChartsTest, ContractsWithoutDataGiveNoChart) {
+    EXPECT_EQ(factory_.ForContract(ContractKey(kCorn, "1999H")), nullptr);
+    EXPECT_EQ(factory_.ForContract(ContractKey(987654, "2015H")), nullptr);
+    EXPECT_EQ(factory_.ForContract(ContractKey()), nullptr);
+}
+
+TEST_F(BookChartsTest, FailedChartsNameTheirCommodityOrTheirDiscontinuedSymbols) {
+    struct Case {
+        const char* name;
+        std::string block;
+        std::set<std::string> unavailable;
+        std::set<std::string> discontinued;
+    };
+    const std::string head = "<CHART>\r\n<CHART_INSTANCE_ID>7</CHART_INSTANCE_ID>";
+    const Case cases[] = {
+        {"known symbol, contract month without data",
+         head + "<TYPE>1</TYPE>\r\n<CONTRACT>1134 1999 H</CONTRACT>\r\n", {"Corn (Electronic)"}, {}},
+        {"spread leg month without data",
+         head + "<TYPE>5</TYPE>\r\n<CONTRACT>1135 1999 H 1 1134 1999 K 1</CONTRACT>\r\n",
+         {"Wheat, CBOT (Electronic)"}, {}},
+        {"symbol id the database does not hold",
+         head + "<TYPE>1</TYPE>\r\n<CONTRACT>2 2014 Z</CONTRACT>\r\n", {}, {"Barley, Western - @AB"}},
+        {"unknown id without a display name", head + "<TYPE>2</TYPE>\r\n<CONTRACT>987654 2014 Z 0 1 0</CONTRACT>\r\n",
+         {}, {"987654"}},
+        {"spread: only the leg the database lacks",
+         head + "<TYPE>5</TYPE>\r\n<CONTRACT>1134 2015 H 1 1121 2015 K 1</CONTRACT>\r\n", {},
+         {"Hogs, Frozen Bellies (Open Outcry)"}},
+        {"spread: both legs unknown",
+         head + "<TYPE>5</TYPE>\r\n<CONTRACT>1121 2015 H 1 2 2015 K 1</CONTRACT>\r\n", {},
+         {"Hogs, Frozen Bellies (Open Outcry)", "Barley, Western - @AB"}},
+        {"not a spread: the fifth field is no symbol",
+         head + "<TYPE>1</TYPE>\r\n<CONTRACT>2 2014 Z 1 1121</CONTRACT>\r\n", {}, {"Barley, Western - @AB"}},
+        {"bad type: the header fails before any symbol", head + "<TYPE>9</TYPE>\r\n<CONTRACT>2 2014 Z</CONTRACT>\r\n",
+         {}, {"Barley, Western - @AB"}},
+        {"no contract line", head + "<TYPE>1</TYPE>\r\n", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<BookChart> chart = factory_.FromBlock(c.block, kBookVersion);
+        ASSERT_NE(chart, nullptr);
+        EXPECT_FALSE(chart->IsValid());
+        std::set<std::string> unavailable, discontinued;
+        factory_.DescribeFailedChart(*chart, c.block, unavailable, discontinued);
+        EXPECT_EQ(unavailable, c.unavailable);
+        EXPECT_EQ(discontinued, c.discontinued);
+    }
+}
+
+TEST_F(BookChartsTest, TheProgramsBookOpensRealChartsAndExplainsTheFailedOnes) {
+    orva::test::FakePrompter prompter;
+    const std::string contract = NthContract(kCorn, 20);
+    std::unique_ptr<BookChart> good = factory_.ForContract(ContractKey(kCorn, contract));
+    ASSERT_NE(good, nullptr);
+    const std::string book = "<QVN_PRO5_FILE>\r\n<FILE_CHECKSUM>22</FILE_CHECKSUM>\r\n" +
+                             good->WriteBlock(kBookVersion) +
+                             "<CHART>\r\n<TYPE>1</TYPE>\r\n<CONTRACT>1135 1999 H</CONTRACT>\r\n</CHART>\r\n"
+                             "<CHART>\r\n<TYPE>1</TYPE>\r\n<CONTRACT>2 2014 Z</CONTRACT>\r\n</CHART>\r\n"
+                             "<ACCOUNT>\r\n</ACCOUNT>\r\n</QVN_PRO5_FILE>";
+    COrvaDoc doc;  // the program's factory
+    ASSERT_TRUE(doc.ReadBookText(book));
+    ASSERT_EQ(doc.GetChartCount(), 1);
+    ASSERT_NE(ChartObjectOf(doc.GetCurrentChart()), nullptr);
+    EXPECT_EQ(doc.GetCurrentChart()->GetContractKey(), ContractKey(kCorn, contract));
+    ASSERT_EQ(prompter.Count(), 1u);
+    EXPECT_EQ(prompter.Asked()[0].caption, L"Incomplete Book File Load");
+    EXPECT_EQ(prompter.Asked()[0].text,
+              L"2 of the 3 charts contained in the book file reference contracts that are unavailable. Because of "
+              L"this error, accounting may have changed.\n\nIf you save the book file, the unloaded charts and "
+              L"accounting will be lost.\n\nPlease check the following commodities in the Commodity Chooser and "
+              L"try loading the book file again:\n\n\tWheat, CBOT (Electronic)\n\n\nThe following symbols have been "
+              L"discontinued by their exchange and no longer have contracts available:\n\n\tBarley, Western - @AB\n");
+
+    // A chart added by contract is a real chart too.
+    ASSERT_TRUE(doc.AddChart(ContractKey(kWheat, "$LW")));
+    EXPECT_EQ(doc.GetChartCount(), 2);
+    EXPECT_FALSE(doc.AddChart(ContractKey(kWheat, "1999H")));
+    EXPECT_EQ(doc.GetChartCount(), 2);
+}
+
+TEST_F(BookChartsTest, ToolsOfCurrentBooksAreKeptAsTheirText) {
+    std::unique_ptr<BookChart> chart = factory_.ForContract(ContractKey(kCorn, NthContract(kCorn, 20)));
+    ASSERT_NE(chart, nullptr);
+    const std::string block = chart->WriteBlock(kBookVersion);
+    const std::string emptyTools = "<TOOLS>\r\n</TOOLS>\r\n";
+    const std::size_t at = block.find(emptyTools);
+    ASSERT_NE(at, std::string::npos);
+    const std::string tools = "<TOOLS>\r\n<TOOL_TEXT>\r\n<TEXT>Buy &amp; hold</TEXT>\r\n</TOOL_TEXT>\r\n"
+                              "<TOOL_UNKNOWN>\r\n<X>1</X>\r\n</TOOL_UNKNOWN>\r\n"
+                              "<TOOL_LINE2>\r\n<P1>3,400.000000,50</P1>\r\n</TOOL_LINE2>\r\n</TOOLS>\r\n";
+    std::string withTools = block;
+    withTools.replace(at, emptyTools.size(), tools);
+    std::string expected = withTools;
+    expected.replace(expected.find("<TOOL_UNKNOWN>"),
+                     std::string("<TOOL_UNKNOWN>\r\n<X>1</X>\r\n</TOOL_UNKNOWN>\r\n").size(), "");
+
+    struct Case {
+        const char* name;
+        int version;
+        int tools;
+    };
+    const Case cases[] = {{"current book: kept in their order", kBookVersion, 2},
+                          {"older book: an old tool text is not taken for the current form", 17, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<BookChart> read = factory_.FromBlock(ReaderText(withTools), c.version);
+        ASSERT_TRUE(read->IsValid());
+        int count = 0;
+        for (orvatools::Tool* t = ChartObjectOf(read.get())->GetToolList(); t != nullptr; t = t->next) ++count;
+        EXPECT_EQ(count, c.tools);
+        if (c.version == kBookVersion) {
+            EXPECT_EQ(ChartObjectOf(read.get())->GetToolList()->GetKind(), 19);
+            EXPECT_EQ(read->WriteBlock(kBookVersion), expected);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvadoc
