@@ -46,12 +46,6 @@ std::string OrvaBookChart::WriteBlock(int version) const {
     return WriteOrvaChartBlock(*chart_, version);
 }
 
-bool OrvaBookChart::TakeViewRestoreRequest() {
-    const bool requested = viewRestoreRequested_;
-    viewRestoreRequested_ = false;
-    return requested;
-}
-
 std::vector<OptionStrikeChoice> OrvaBookChart::GetOptionStrikes() const {
     std::vector<OptionStrikeChoice> choices;
     if (!chart_->optionsMonth) return choices;

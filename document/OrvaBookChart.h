@@ -30,9 +30,8 @@ public:
 
     void SetLoadedFromBook() override { loadedFromBook_ = true; }
     bool IsLoadedFromBook() const { return loadedFromBook_; }
-    void RequestViewRestore() override { viewRestoreRequested_ = true; }
-    /// True once after RequestViewRestore: the chart window asks at its next paint.
-    bool TakeViewRestoreRequest();
+    /// The chart window's next paint restores the stored first bar and scale.
+    void RequestViewRestore() override { chart_->restoreScale = true; }
 
     void ReleaseData() override { chart_->ReleaseData(); }
     void ReloadData() override { chart_->ReloadData(); }
@@ -63,7 +62,6 @@ public:
 private:
     std::unique_ptr<orvatools::OrvaChart> chart_;
     bool loadedFromBook_ = false;
-    bool viewRestoreRequested_ = false;
 };
 
 /// The chart object behind a chart of the book; null for a chart of another kind.
