@@ -59,9 +59,20 @@ public:
     /// By symbol, contract year, month, then chart type; 0 against a chart of another kind.
     int CompareTo(const BookChart& other) const override;
 
+    int GetInstanceId() const override { return chart_->CHART_INSTANCE_ID; }
+    /// Overlays by the id of their default shown setting (an unknown code: not shown, not set).
+    bool IsOverlayShown(int overlayCode) const override;
+    void SetOverlayShown(int overlayCode, bool shown) override;
+    bool GetShowForce() const override { return chart_->settings.SHOW_FORCE != 0; }
+    void DeselectAllTools() override { chart_->DeselectAllTools(); }
+    void SetDataEdited(unsigned char edited) override { dataEdited_ = edited; }
+    unsigned char GetDataEdited() const { return dataEdited_; }
+    bool IsNotYetPainted() const override { return chart_->newChart; }
+
 private:
     std::unique_ptr<orvatools::OrvaChart> chart_;
     bool loadedFromBook_ = false;
+    unsigned char dataEdited_ = 0;
 };
 
 /// The chart object behind a chart of the book; null for a chart of another kind.

@@ -169,6 +169,40 @@ TEST_F(BookChartsTest, TheProgramsBookOpensRealChartsAndExplainsTheFailedOnes) {
     EXPECT_EQ(doc.GetChartCount(), 2);
 }
 
+TEST_F(BookChartsTest, OverlaysAreSwitchedByTheirShownSettingsId) {
+    struct Case {
+        int code;
+        const char* tag;  ///< the chart block element that stores the flag
+    };
+    const Case cases[] = {
+        {183, "SHOW_CRS"},  {182, "SHOW_SWTC"},  {643, "SHOW_PAT"},   {191, "SHOW_RBNO"},  {359, "SHOW_ALLIGATOR"},
+        {119, "SHOW_BOLL"}, {165, "SHOW_DON"},   {608, "SHOW_IKH"},   {368, "SHOW_KLT"},   {104, "SHOW_DAILY"},
+        {105, "SHOW_WEKLY"}, {106, "SHOW_MTHLY"}, {77, "MAVG_SHOW"},  {141, "SHOW_PSAR"},  {700, "SHOW_ATRO"},
+        {120, "SHOW_10X8"}, {690, "SHOW_VOLBP"}, {243, "SHOW_ZZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        std::unique_ptr<BookChart> chart = factory_.ForContract(ContractKey(kCorn, NthContract(kCorn, 20)));
+        ASSERT_NE(chart, nullptr);
+        const std::string off = std::string("<") + c.tag + ">0</" + c.tag + ">\r\n";
+        const std::string on = std::string("<") + c.tag + ">1</" + c.tag + ">\r\n";
+        ASSERT_NE(chart->WriteBlock(kBookVersion).find(off), std::string::npos);
+        EXPECT_FALSE(chart->IsOverlayShown(c.code));
+        chart->SetOverlayShown(c.code, true);
+        EXPECT_TRUE(chart->IsOverlayShown(c.code));
+        std::string expected = chart->WriteBlock(kBookVersion);
+        EXPECT_NE(expected.find(on), std::string::npos);
+        chart->SetOverlayShown(c.code, false);
+        EXPECT_FALSE(chart->IsOverlayShown(c.code));
+        EXPECT_NE(chart->WriteBlock(kBookVersion).find(off), std::string::npos);
+    }
+    std::unique_ptr<BookChart> chart = factory_.ForContract(ContractKey(kCorn, NthContract(kCorn, 20)));
+    const std::string before = chart->WriteBlock(kBookVersion);
+    chart->SetOverlayShown(9999, true);
+    EXPECT_FALSE(chart->IsOverlayShown(9999));
+    EXPECT_EQ(chart->WriteBlock(kBookVersion), before);
+}
+
 TEST_F(BookChartsTest, ToolsOfCurrentBooksAreKeptAsTheirText) {
     std::unique_ptr<BookChart> chart = factory_.ForContract(ContractKey(kCorn, NthContract(kCorn, 20)));
     ASSERT_NE(chart, nullptr);
