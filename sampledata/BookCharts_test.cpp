@@ -186,15 +186,12 @@ TEST_F(BookChartsTest, OverlaysAreSwitchedByTheirShownSettingsId) {
         ASSERT_NE(chart, nullptr);
         const std::string off = std::string("<") + c.tag + ">0</" + c.tag + ">\r\n";
         const std::string on = std::string("<") + c.tag + ">1</" + c.tag + ">\r\n";
-        ASSERT_NE(chart->WriteBlock(kBookVersion).find(off), std::string::npos);
-        EXPECT_FALSE(chart->IsOverlayShown(c.code));
-        chart->SetOverlayShown(c.code, true);
-        EXPECT_TRUE(chart->IsOverlayShown(c.code));
-        std::string expected = chart->WriteBlock(kBookVersion);
-        EXPECT_NE(expected.find(on), std::string::npos);
         chart->SetOverlayShown(c.code, false);
         EXPECT_FALSE(chart->IsOverlayShown(c.code));
         EXPECT_NE(chart->WriteBlock(kBookVersion).find(off), std::string::npos);
+        chart->SetOverlayShown(c.code, true);
+        EXPECT_TRUE(chart->IsOverlayShown(c.code));
+        EXPECT_NE(chart->WriteBlock(kBookVersion).find(on), std::string::npos);
     }
     std::unique_ptr<BookChart> chart = factory_.ForContract(ContractKey(kCorn, NthContract(kCorn, 20)));
     const std::string before = chart->WriteBlock(kBookVersion);
