@@ -38,7 +38,7 @@ constexpr int kCorn = 1134;
 
 bool SampleCornLoaded() {
     static const bool loaded = [] {
-        if (orvadb::TheSymbolDatabase().GetSymbol(kCorn) != nullptr) return true;
+        if (orvadb::TheSymbolDatabase().HasSymbol(kCorn)) return true;
         orvadb::VDataSetOptions::SetDefaultPricingFunction(orvadb::VDataSetOptions::SetDefaultPricingFunction({}));
         const std::string folder = (fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
         auto symbol = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), folder, kCorn);
@@ -54,6 +54,7 @@ void LayOut(orvatools::OrvaChart& chart, chartview::ChartDraw& painter, int firs
     chart.DRAW_START = first;
     chart.drawEnd = last;
     chart.SetCurrentBar(last);
+    chart.settings.SHOW_BUYSELL = 0;  // no room for markers: the bars fill the height
     painter.chart = &chart;
     painter.barSpacing = static_cast<float>(pitch);
     painter.gridPitch = pitch;
@@ -78,15 +79,16 @@ void Paint(benchmark::State& state, orvatools::OrvaChart& chart, chartview::Char
     state.counters["bars"] = chart.drawEnd - std::max(chart.DRAW_START, 0) + 1;
 }
 
-void BM_ChartDraw_SampleContractFullPane(benchmark::State& state) {
+void BM_ChartDraw_SampleFullPane(benchmark::State& state) {
     if (!orva::bench::WxReady()) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
     orva::platform::ScopedMemoryRegistry registry;
+    // The last bars of the corn continuation, as many as fill the pane.
     orvatools::OrvaChart chart;
-    if (!SampleCornLoaded() || !chart.LoadContractData(orvadb::ContractKey(kCorn, "2025Z"))) {
-        state.SkipWithError("the sample corn contract did not load");
+    if (!SampleCornLoaded() || !chart.LoadContractData(orvadb::ContractKey(kCorn, "$LD"))) {
+        state.SkipWithError("the sample corn continuation did not load");
         return;
     }
     chart.settings.TICK_STYLE = static_cast<int>(state.range(0));
@@ -100,7 +102,7 @@ void BM_ChartDraw_SampleContractFullPane(benchmark::State& state) {
     LayOut(chart, painter, std::max(count - kWidth / pitch + 1, 0), count - 1, pitch);
     Paint(state, chart, painter);
 }
-BENCHMARK(BM_ChartDraw_SampleContractFullPane)->Arg(0)->Arg(3)->ArgName("style")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartDraw_SampleFullPane)->Arg(0)->Arg(3)->ArgName("style")->Unit(benchmark::kMillisecond);
 
 void BM_ChartDraw_LongTermFiveThousandBars(benchmark::State& state) {
     if (!orva::bench::WxReady()) {
