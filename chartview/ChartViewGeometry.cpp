@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <locale>
+#include <sstream>
+
+#include "chart/OrvaChart.h"
 
 namespace chartview {
 
@@ -45,6 +49,44 @@ std::vector<int> ChartViewGeometry::DarkGridRows() const {
     std::vector<int> rows;
     for (long long y = area.top; y < area.bottom; y += step) rows.push_back(static_cast<int>(y));
     return rows;
+}
+
+std::string GeometryReport(const ChartViewGeometry& g, const orvatools::OrvaChart* chart) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    auto rect = [&](const char* name, const Rect& r) {
+        out << name << ' ' << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << '\n';
+    };
+    const ViewZones& z = g.zones;
+    rect("client", z.clientRect);
+    rect("navBar", z.navBarRect);
+    rect("priceArea", z.priceAreaRect);
+    rect("priceAxis", z.priceAxisRect);
+    rect("dateAxis", z.dateAxisRect);
+    rect("corner", z.cornerRect);
+    rect("splitter", z.splitterRect);
+    rect("panel", z.panelRect);
+    rect("panelAxis", z.panelAxisRect);
+    out << "hasChart " << (g.hasChart ? 1 : 0) << '\n';
+    out << "bars " << g.barCount << " current " << g.currentBar << '\n';
+    out << "drawn " << g.drawStart << ' ' << g.drawEnd << '\n';
+    out << "firstBarX " << g.firstBarX << " pitch " << g.Pitch() << " gridPitch " << g.GridPitch()
+        << " darkInterval " << g.darkInterval << '\n';
+    out.precision(9);
+    out << "prices " << g.drawHigh << ' ' << g.drawLow << " pixelsPerPrice " << g.pixelsPerPrice << '\n';
+    if (chart != nullptr && g.hasChart) {
+        const int last = std::min(g.drawEnd, chart->GetBarCount() - 1);
+        for (int bar = std::max(g.drawStart, 0); bar <= last; ++bar) {
+            out << "bar " << bar << ' ' << g.BarX(bar) << ' ' << g.PriceY(chart->GetHigh(bar)) << ' '
+                << g.PriceY(chart->GetLow(bar)) << '\n';
+        }
+    }
+    out << "gridColumns";
+    for (const int x : g.DarkGridColumns()) out << ' ' << x;
+    out << "\ngridRows";
+    for (const int y : g.DarkGridRows()) out << ' ' << y;
+    out << '\n';
+    return out.str();
 }
 
 }  // namespace chartview

@@ -3,9 +3,14 @@
 // bar range, the pixel steps and the price scale. From these the x of a bar,
 // the y of a price and the lines of the dark grid follow, as the painter
 // draws them; the program reports them and tests check pixels against them.
+#include <string>
 #include <vector>
 
 #include "chartview/ViewZones.h"
+
+namespace orvatools {
+class OrvaChart;
+}
 
 namespace chartview {
 
@@ -38,5 +43,11 @@ struct ChartViewGeometry {
     std::vector<int> DarkGridColumns() const;
     std::vector<int> DarkGridRows() const;
 };
+
+/// The geometry as lines of a name and numbers: the zones ("priceArea left
+/// top right bottom" ...), the drawn range, the scale, one "bar index x
+/// highY lowY" line per drawn bar of `chart` (none without a chart) and the
+/// dark grid's "gridColumns" and "gridRows"; for the program to report.
+std::string GeometryReport(const ChartViewGeometry& geometry, const orvatools::OrvaChart* chart);
 
 }  // namespace chartview

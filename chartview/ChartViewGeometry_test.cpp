@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
+#include "chartview/ChartViewTesting.h"
+#include "platform/Registry.h"
+#include "testsupport/TestData.h"
+
 namespace chartview {
 namespace {
 
@@ -64,6 +71,33 @@ TEST(ChartViewGeometry, GuardsAgainstUnusableSteps) {
     EXPECT_EQ(g.Pitch(), 1);
     EXPECT_EQ(g.GridPitch(), 12);
     EXPECT_EQ(g.DarkGridRows().size(), 29u);  // every 12 pixels from 24 up to 371
+}
+
+TEST(GeometryReport, LinesForTheProgramToReport) {
+    orva::platform::ScopedMemoryRegistry registry;
+    test::TestBookChart book(140);
+    ChartViewGeometry g = Sample();
+    g.drawHigh = 150.5f;
+    g.drawEnd = 139;
+    std::string report;
+    {
+        orva::test::CommaLocaleGuard comma;
+        report = GeometryReport(g, book.GetOrvaChart());
+    }
+    auto hasLine = [&](const std::string& line) { return report.find(line + "\n") != std::string::npos; };
+    EXPECT_TRUE(hasLine("priceArea 0 24 741 371")) << report;
+    EXPECT_TRUE(hasLine("drawn 13 139")) << report;
+    EXPECT_TRUE(hasLine("prices 150.5 0 pixelsPerPrice 2")) << report;
+    const orvatools::OrvaChart& chart = *book.GetOrvaChart();
+    EXPECT_TRUE(hasLine("bar 16 21 " + std::to_string(g.PriceY(chart.GetHigh(16))) + " " +
+                        std::to_string(g.PriceY(chart.GetLow(16)))))
+        << report;
+    int barLines = 0;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) barLines += line.rfind("bar ", 0) == 0;
+    EXPECT_EQ(barLines, 139 - 13 + 1);
+    EXPECT_TRUE(report.find("gridColumns 21 69 117 ") != std::string::npos) << report;
+    EXPECT_TRUE(hasLine("gridRows 24 72 120 168 216 264 312 360")) << report;
 }
 
 }  // namespace

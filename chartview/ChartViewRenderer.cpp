@@ -1,0 +1,394 @@
+#include "chartview/ChartViewRenderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+
+#include "chart/OrvaChart.h"
+#include "chartview/ChartDraw.h"
+#include "document/COrvaDoc.h"
+#include "settings/ProgSettings.h"
+#include "settings/Utf8.h"
+
+namespace chartview {
+
+using orva::platform::MakeColor;
+using orva::platform::Pen;
+using orva::platform::RgbaImage;
+using orva::platform::Segment;
+using orva::platform::SurfaceStateGuard;
+namespace setting = orva::settings::setting;
+
+namespace {
+
+std::atomic<int> g_screenDpiX{1};
+std::atomic<int> g_screenDpiY{1};
+
+/// The label whose width decides how many bars fit left of the order labels.
+constexpr const char* kOrderLabelSample = "  Short (1) @ 71.53 PL: $-5730.00  ";
+constexpr const char* kTitleSample = "MPROBX";
+constexpr const char* kNoChartsText = "No Open Charts";
+
+/// The grid value of the painter's bar style: bars per inch, 0 counting as 8
+/// as the painter counts it, so that the fit and the bars use one spacing.
+int GridValueOf(const ChartDraw& draw, int& darkInterval) {
+    int gridValue = 0;
+    int style = 0;
+    draw.GetBarWidth(gridValue, darkInterval, style);
+    return gridValue != 0 ? gridValue : 8;
+}
+
+float SpacingFor(int dpiX, int gridValue) {
+    const float s = static_cast<float>(dpiX) / static_cast<float>(gridValue);
+    return s >= 1.0f ? s : 1.0f;
+}
+
+/// The fit's questions answered by the chart and the price painter.
+class ChartFitPrices final : public FitPrices {
+public:
+    ChartFitPrices(orvatools::OrvaChart& chart, ChartDraw& priceDraw) : chart_(chart), draw_(priceDraw) {}
+
+    bool ScanHighLow(int first, int last, float& high, float& low) const override {
+        int f = first;
+        int l = last;
+        return chart_.ScanHighLow(high, low, f, l);
+    }
+    void FullRange(float& high, float& low) const override {
+        int highBar = 0;
+        int lowBar = 0;
+        chart_.GetOverallHighLow(high, highBar, low, lowBar);
+    }
+    void VisibleBars(const ChartViewState& state, double barFitScale, double& high, double& low) override {
+        chart_.DRAW_START = state.drawStart;
+        chart_.drawEnd = state.drawEnd;
+        draw_.chart = &chart_;
+        draw_.rangePixelsPerPrice = barFitScale;
+        draw_.PrepareVisibleBars();
+        high = draw_.visibleHigh;
+        low = draw_.visibleLow;
+    }
+
+private:
+    orvatools::OrvaChart& chart_;
+    ChartDraw& draw_;
+};
+
+orva::settings::LogFont TitleFont() {
+    orva::settings::LogFont font;
+    if (orva::settings::GetProgValLogFont(setting::FONT_CHTTITLE, font) > 0) return font;
+    font = orva::settings::LogFont{};
+    font.height = 100;
+    font.weight = 700;
+    font.SetFaceName(L"Arial");
+    return font;
+}
+
+/// A small picture for the corner box: three price bars over a rising line.
+RgbaImage MakeCornerLogo() {
+    RgbaImage image;
+    image.width = 59;
+    image.height = 23;
+    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
+    auto put = [&](int x, int y, Color c) {
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+        std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+        p[0] = static_cast<std::uint8_t>(orva::platform::ColorRed(c));
+        p[1] = static_cast<std::uint8_t>(orva::platform::ColorGreen(c));
+        p[2] = static_cast<std::uint8_t>(orva::platform::ColorBlue(c));
+        p[3] = 255;
+    };
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) put(x, y, 0);
+    const Color green = MakeColor(0, 200, 80);
+    const Color red = MakeColor(220, 40, 40);
+    struct Bar {
+        int x, high, low, open, close;
+        Color colour;
+    } bars[] = {{14, 8, 18, 16, 10, green}, {26, 11, 19, 12, 17, red}, {38, 4, 15, 13, 6, green}};
+    for (const Bar& b : bars) {
+        for (int y = b.high; y <= b.low; ++y) put(b.x, y, b.colour);
+        for (int x = b.x - 3; x < b.x; ++x) put(x, b.open, b.colour);
+        for (int x = b.x + 1; x <= b.x + 3; ++x) put(x, b.close, b.colour);
+    }
+    for (int x = 6; x < 53; ++x) put(x, 20 - (x - 6) * 16 / 47, MakeColor(200, 200, 200));
+    return image;
+}
+
+}  // namespace
+
+int ScreenDpiX() { return g_screenDpiX.load(); }
+int ScreenDpiY() { return g_screenDpiY.load(); }
+
+int ReadPlayMode() {
+    std::int32_t mode = 0;
+    orva::settings::GetProgVal(setting::PLAY_END_TWO, &mode, sizeof mode);
+    if (mode == -1) {
+        std::uint8_t old = 0;
+        orva::settings::GetProgVal(setting::PLAY_TO_END, &old, sizeof old);
+        mode = old;
+    }
+    return mode;
+}
+
+const RgbaImage& ChartViewRenderer::CornerLogo() {
+    static const RgbaImage logo = MakeCornerLogo();
+    return logo;
+}
+
+ChartViewRenderer::ChartViewRenderer()
+    : priceDraw_(std::make_unique<ChartDraw>(true)), panelDraw_(std::make_unique<ChartDraw>(false)) {
+    SetScreenResolution(96, 96);
+}
+
+ChartViewRenderer::~ChartViewRenderer() = default;
+
+void ChartViewRenderer::SetScreenResolution(int dpiX, int dpiY) {
+    dpiX = std::max(dpiX, 1);
+    dpiY = std::max(dpiY, 1);
+    g_screenDpiX = dpiX;
+    g_screenDpiY = dpiY;
+    sizes_ = FixedSizesForResolution(dpiX, dpiY);
+}
+
+void ChartViewRenderer::MeasureAxisSizes(DrawSurface& screen, orvadoc::COrvaDoc* document) {
+    orvatools::OrvaChart* chart = PaintableChart(document);
+    if (chart == nullptr) return;
+    SurfaceStateGuard guard(screen);
+    screen.SelectFont(chart->settings.RULER_FONT);
+    const int bar = std::clamp(chart->GetCurrentBar(), 0, chart->GetBarCount() - 1);
+    const std::string close = orva::settings::WideToUtf8(chart->FormatClose(bar)) + "XXX";
+    const orva::platform::Size ruler = screen.TextExtent(close);
+    screen.SelectFont(TitleFont());
+    const orva::platform::Size title = screen.TextExtent(kTitleSample);
+    sizes_.priceAxisWidth = std::max(ruler.cx, title.cx);
+    sizes_.dateAxisHeight = 2.0 * ruler.cy;
+}
+
+void ChartViewRenderer::SetAllDirty() {
+    dirty_ = DirtyFlags{};
+}
+
+void ChartViewRenderer::RequestRelayout() { scale_.relayoutPending = true; }
+
+orvatools::OrvaChart* ChartViewRenderer::PaintableChart(orvadoc::COrvaDoc* document) {
+    if (document == nullptr) return nullptr;
+    orvadoc::BookChart* current = document->GetCurrentChart();
+    orvatools::OrvaChart* chart = current != nullptr ? current->GetOrvaChart() : nullptr;
+    // Every bar index painted comes from the data: a chart without bars
+    // paints the empty state.
+    if (chart == nullptr || chart->GetBarCount() <= 0) return nullptr;
+    return chart;
+}
+
+void ChartViewRenderer::Layout(DrawSurface& target, orvatools::OrvaChart* chart, const Rect& client) {
+    LayoutInput in;
+    in.base = client;
+    std::int32_t divider = 0;
+    orva::settings::GetProgVal(setting::CHART_DIV_POS, &divider, sizeof divider);
+    in.panelHeight = divider;
+    in.savedClientHeight = savedClientHeight_;
+    in.priceDrawHasChart = chart != nullptr;
+    in.hasDocument = true;
+    in.hasCurrentChart = chart != nullptr;
+    std::uint8_t side = 1;
+    orva::settings::GetProgVal(setting::SIDE_POS, &side, sizeof side);
+    in.priceAxisOnRight = side != 0;
+    in.sizes = sizes_;
+    in.barSpacing = scale_.barSpacing;
+    if (chart != nullptr) {
+        orva::settings::LogFont orderFont;
+        orva::settings::GetProgValLogFont(setting::ORDER_FONT, orderFont);
+        SurfaceStateGuard guard(target);
+        target.SelectFont(orderFont);
+        in.orderLabelWidth = target.TextExtent(kOrderLabelSample).cx;
+    }
+    geometry_.zones = ComputeViewZones(in);
+}
+
+FitResult ChartViewRenderer::Fit(DrawSurface& target, orvatools::OrvaChart& chart, int playMode) {
+    const orva::platform::Size ppi = target.PixelsPerInch();
+    FitInput in;
+    in.drawnWidth = geometry_.zones.panelRect.Width();
+    in.priceHeight = geometry_.zones.priceAreaRect.Height();
+    in.dpiX = ppi.cx;
+    in.dpiY = ppi.cy;
+    in.playMode = playMode;
+    in.barsBeforeLabel = geometry_.zones.barsBeforeLabel;
+
+    ChartViewState state = ReadViewState(chart);
+    ChartFitPrices prices(chart, *priceDraw_);
+    priceDraw_->panelRect = geometry_.zones.priceAreaRect;
+    const FitResult result = FitVisibleRange(in, state, scale_, prices);
+    WriteViewState(state, chart);
+    if (result.relaidOut) dirty_.toolContext = true;
+    return result;
+}
+
+PaintOutcome ChartViewRenderer::Paint(DrawSurface& target, orvadoc::COrvaDoc* document, const Rect& client) {
+    PaintOutcome outcome;
+    if (document == nullptr) return outcome;
+    std::lock_guard<std::recursive_mutex> lock(document->GetLock());
+    outcome.painted = true;
+    const int dpiX = std::max(target.PixelsPerInch().cx, 1);
+
+    orvatools::OrvaChart* chart = PaintableChart(document);
+    const bool firstChart = priceDraw_->chart == nullptr && chart != nullptr;
+    priceDraw_->document = panelDraw_->document = document;
+    priceDraw_->chart = panelDraw_->chart = chart;
+
+    SurfaceStateGuard guard(target);
+    int darkInterval = 1;
+    gridValue_ = GridValueOf(*priceDraw_, darkInterval);
+    scale_.barSpacing = SpacingFor(dpiX, gridValue_);
+    priceDraw_->barSpacing = panelDraw_->barSpacing = scale_.barSpacing;
+
+    Layout(target, chart, client);
+    if (chart != nullptr) {
+        savedDrawStart_ = chart->DRAW_START;
+        savedPriceWidth_ = geometry_.zones.priceAreaRect.Width();
+        savedClientHeight_ = client.Height();
+    }
+
+    PaintSplitter(target);
+    const int playMode = ReadPlayMode();
+    FitResult fit;
+    if (chart != nullptr) fit = Fit(target, *chart, playMode);
+
+    // The painters' geometry: whole pixels a bar, the shift of the bars, the scale.
+    priceDraw_->gridPitch = std::max(dpiX / gridValue_, 1);
+    priceDraw_->firstBarX = panelDraw_->firstBarX = scale_.scrollRemainder;
+    priceDraw_->pixelsPerPrice = scale_.pixelsPerPrice;
+    priceDraw_->rangePixelsPerPrice = scale_.barFitScale;
+    priceDraw_->relayout = scale_.relayoutPending;
+    panelDraw_->pixelsPerPrice = scale_.pixelsPerPrice;
+    // The drawing tools take this geometry when they exist; nothing to hand on yet.
+    dirty_.toolContext = false;
+
+    // A chart is painted with the document (the painter finds the chart in
+    // it); the empty state without one.
+    orvadoc::COrvaDoc* paintDocument = chart != nullptr ? document : nullptr;
+    const ViewZones& z = geometry_.zones;
+    if (dirty_.panelArea || dirty_.fullRedraw) {
+        panelDraw_->Draw(target, z.panelRect, paintDocument);
+        dirty_.panelArea = false;
+    }
+    if (dirty_.priceArea || dirty_.fullRedraw) {
+        priceDraw_->Draw(target, z.priceAreaRect, paintDocument);
+        dirty_.priceArea = false;
+    }
+    if (chart != nullptr) {
+        if (dirty_.captions || dirty_.dateAxis || dirty_.priceAxis || dirty_.fullRedraw) PaintAxes(target, *chart);
+        dirty_.captions = false;
+        if (dirty_.corner || dirty_.fullRedraw) {
+            PaintCorner(target);
+            dirty_.corner = false;
+        }
+        dirty_.dateAxis = dirty_.priceAxis = false;
+    }
+    PaintNavigationBar(target, chart);
+    dirty_.fullRedraw = false;
+    RecordGeometry(chart, dpiX);
+
+    outcome.keepCurrentBarInSight = fit.keepCurrentBarInSight;
+    if (firstChart && playMode == 2) outcome.hintsToSelf.push_back(orvadoc::hint::kPositionLastBar);
+    if (fit.newChart && playMode == 3) {
+        outcome.hintsToSelf.push_back(orvadoc::hint::kOpenedAtLastBar);
+        outcome.hintsToSelf.push_back(orvadoc::hint::kPositionLastBar);
+    }
+    return outcome;
+}
+
+void ChartViewRenderer::PaintSplitter(DrawSurface& target) {
+    const Rect& r = geometry_.zones.splitterRect;
+    if (r.IsEmpty()) return;
+    SurfaceStateGuard guard(target);
+    target.FillRect(r, colours_.face);
+    // A raised edge: light above and left, shadow below and right, two pixels deep.
+    const int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
+    auto edge = [&](Color colour, std::initializer_list<Segment> segments) {
+        target.SelectPen(Pen::Solid(colour));
+        target.DrawSegments(std::vector<Segment>(segments));
+    };
+    edge(colours_.light, {{{l, t}, {rr, t}}, {{l, t}, {l, b}}});
+    edge(colours_.darkShadow, {{{l, b}, {rr + 1, b}}, {{rr, t}, {rr, b + 1}}});
+    if (r.Height() > 2 && r.Width() > 2) {
+        edge(colours_.highlight, {{{l + 1, t + 1}, {rr - 1, t + 1}}, {{l + 1, t + 1}, {l + 1, b - 1}}});
+        edge(colours_.shadow, {{{l + 1, b - 1}, {rr, b - 1}}, {{rr - 1, t + 1}, {rr - 1, b}}});
+    }
+}
+
+void ChartViewRenderer::PaintNavigationBar(DrawSurface& target, orvatools::OrvaChart* chart) {
+    const Rect& r = geometry_.zones.navBarRect;
+    if (r.IsEmpty()) return;
+    SurfaceStateGuard guard(target);
+    target.FillRect(r, colours_.face);
+    target.SelectPen(Pen::Solid(colours_.shadow));
+    target.Line({r.left, r.bottom - 1}, {r.right, r.bottom - 1});
+    std::string text = kNoChartsText;
+    if (chart != nullptr) text = orva::settings::WideToUtf8(chart->GetContractDisplayName(3));
+    if (text.empty()) return;
+    target.SelectFont(TitleFont());
+    target.SetTextColor(colours_.text);
+    target.SetBackgroundMode(orva::platform::BackgroundMode::Transparent);
+    Rect box = r;
+    target.DrawText(box, text,
+                    orva::platform::TextFormat::kCenter | orva::platform::TextFormat::kVCenter |
+                        orva::platform::TextFormat::kSingleLine);
+    dirty_.navBar = false;
+}
+
+void ChartViewRenderer::PaintAxes(DrawSurface& target, orvatools::OrvaChart& chart) {
+    // The axes' scales and labels come with their own painter; until then the
+    // strips show the ruler background.
+    const Color background = chart.settings.COLOR_RULER_BKG & 0xFFFFFF;
+    const ViewZones& z = geometry_.zones;
+    if (dirty_.dateAxis || dirty_.fullRedraw) target.FillRect(z.dateAxisRect, background);
+    if (dirty_.priceAxis || dirty_.fullRedraw) target.FillRect(z.priceAxisRect, background);
+    if (dirty_.captions || dirty_.fullRedraw) target.FillRect(z.panelAxisRect, background);
+}
+
+void ChartViewRenderer::PaintCorner(DrawSurface& target) {
+    const Rect& box = geometry_.zones.cornerRect;
+    if (box.IsEmpty()) return;
+    target.FillRect(box, 0);
+    const RgbaImage& logo = CornerLogo();
+    Rect dest;
+    if (box.Width() > logo.width) {
+        const int x = box.left + (box.Width() - logo.width) / 2;
+        const int y = box.top + (box.Height() - logo.height) / 2;
+        dest = Rect{x, y, x + logo.width, y + logo.height};
+    } else {
+        dest = Rect{box.left, box.top, box.right, box.top + logo.height};
+    }
+    SurfaceStateGuard guard(target);
+    target.SetClipRect(box);
+    target.StretchImage(logo, dest);
+}
+
+void ChartViewRenderer::RecordGeometry(orvatools::OrvaChart* chart, int dpiX) {
+    ChartViewGeometry& g = geometry_;
+    g.hasChart = chart != nullptr;
+    g.dpiX = dpiX;
+    g.gridValue = gridValue_;
+    int darkInterval = 1;
+    GridValueOf(*priceDraw_, darkInterval);
+    g.darkInterval = std::max(darkInterval, 1);
+    g.barSpacing = scale_.barSpacing;
+    g.firstBarX = scale_.scrollRemainder;
+    g.pixelsPerPrice = scale_.pixelsPerPrice;
+    if (chart != nullptr) {
+        g.barCount = chart->GetBarCount();
+        g.currentBar = chart->GetCurrentBar();
+        g.drawStart = chart->DRAW_START;
+        g.drawEnd = chart->drawEnd;
+        g.drawHigh = chart->DRAW_HIGH;
+        g.drawLow = chart->drawLow;
+    } else {
+        g.barCount = g.currentBar = g.drawStart = g.drawEnd = 0;
+        g.drawHigh = g.drawLow = 0;
+    }
+}
+
+}  // namespace chartview

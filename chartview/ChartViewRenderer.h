@@ -1,0 +1,136 @@
+#pragma once
+// The painting of the chart window, apart from the window itself: it owns
+// the two chart painters (the price area's and the indicator panel's), lays
+// the zones out, fits the drawn bar range and the price scale, and paints
+// every zone that needs it onto the window's off-screen surface. The window
+// (chartview/wx/ChartView) keeps the off-screen bitmap, copies it to the
+// screen and turns the document's update hints into repaints.
+//
+// A chart without bars is painted like a book without charts: the empty
+// state, no axes and no indicator panel.
+#include <memory>
+#include <vector>
+
+#include "chartview/ChartViewGeometry.h"
+#include "chartview/ViewZones.h"
+#include "chartview/VisibleRange.h"
+#include "platform/DrawSurface.h"
+
+namespace orvadoc {
+class COrvaDoc;
+}
+namespace orvatools {
+class OrvaChart;
+}
+
+namespace chartview {
+
+class ChartDraw;
+using orva::platform::Color;
+using orva::platform::DrawSurface;
+
+/// The desktop's colours for the window's own parts (splitter, navigation strip).
+struct FrameColours {
+    Color face = orva::platform::MakeColor(240, 240, 240);
+    Color light = orva::platform::MakeColor(227, 227, 227);
+    Color highlight = orva::platform::MakeColor(255, 255, 255);
+    Color shadow = orva::platform::MakeColor(160, 160, 160);
+    Color darkShadow = orva::platform::MakeColor(105, 105, 105);
+    Color text = orva::platform::MakeColor(0, 0, 0);
+};
+
+/// The zones that must be painted again.
+struct DirtyFlags {
+    bool toolContext = true;
+    bool priceArea = true;
+    bool navBar = true;
+    bool captions = true;
+    bool panelArea = true;
+    bool dateAxis = true;
+    bool priceAxis = true;
+    bool corner = true;
+    bool fullRedraw = true;  ///< every zone at the next paint
+};
+
+/// What a paint leaves for the window to do afterwards.
+struct PaintOutcome {
+    bool painted = false;  ///< false without a document
+    /// Hints the window gives itself after the paint (the play-to-end follow-ups).
+    std::vector<int> hintsToSelf;
+    /// A relayout while charts are locked to their date: every view of the
+    /// document is asked to keep the current bar in sight (hint 1).
+    bool keepCurrentBarInSight = false;
+};
+
+class ChartViewRenderer {
+public:
+    ChartViewRenderer();
+    ~ChartViewRenderer();
+    ChartViewRenderer(const ChartViewRenderer&) = delete;
+    ChartViewRenderer& operator=(const ChartViewRenderer&) = delete;
+
+    /// The fixed sizes from the screen's resolution; also the process-wide screen resolution.
+    void SetScreenResolution(int dpiX, int dpiY);
+    /// The price axis width and the date axis height measured in the current
+    /// chart's fonts on `screen`; nothing without a document or a chart.
+    void MeasureAxisSizes(DrawSurface& screen, orvadoc::COrvaDoc* document);
+    const FixedSizes& GetFixedSizes() const { return sizes_; }
+
+    /// Paints the document's current chart onto `target`, which holds the
+    /// image of the last paint: only the zones marked dirty are painted again
+    /// (the splitter and the navigation strip every time). `client` is the
+    /// window's client area. Holds the document's lock while it paints.
+    PaintOutcome Paint(DrawSurface& target, orvadoc::COrvaDoc* document, const Rect& client);
+
+    /// Marks every zone for painting.
+    void SetAllDirty();
+    /// Places the drawn range and the scale afresh at the next paint.
+    void RequestRelayout();
+    DirtyFlags& Dirty() { return dirty_; }
+
+    /// The zones and scales of the last paint.
+    const ChartViewGeometry& Geometry() const { return geometry_; }
+    const ViewZones& Zones() const { return geometry_.zones; }
+
+    ChartDraw& PriceDraw() { return *priceDraw_; }
+    ChartDraw& PanelDraw() { return *panelDraw_; }
+
+    /// The colours of the splitter and the navigation strip.
+    void SetFrameColours(const FrameColours& colours) { colours_ = colours; }
+
+    /// The corner box's logo (59 x 23 pixels).
+    static const orva::platform::RgbaImage& CornerLogo();
+
+private:
+    /// The current chart when it has bars to paint, else null.
+    static orvatools::OrvaChart* PaintableChart(orvadoc::COrvaDoc* document);
+    void Layout(DrawSurface& target, orvatools::OrvaChart* chart, const Rect& client);
+    FitResult Fit(DrawSurface& target, orvatools::OrvaChart& chart, int playMode);
+    void PaintSplitter(DrawSurface& target);
+    void PaintNavigationBar(DrawSurface& target, orvatools::OrvaChart* chart);
+    void PaintAxes(DrawSurface& target, orvatools::OrvaChart& chart);
+    void PaintCorner(DrawSurface& target);
+    void RecordGeometry(orvatools::OrvaChart* chart, int dpiX);
+
+    std::unique_ptr<ChartDraw> priceDraw_;
+    std::unique_ptr<ChartDraw> panelDraw_;
+    PainterScale scale_;
+    FixedSizes sizes_;
+    DirtyFlags dirty_;
+    FrameColours colours_;
+    ChartViewGeometry geometry_;
+    int gridValue_ = 1;
+    int savedDrawStart_ = 0;
+    int savedPriceWidth_ = 0;
+    int savedClientHeight_ = 0;
+};
+
+/// The play-to-end mode: setting 170, or setting 125 when that reads -1.
+int ReadPlayMode();
+
+/// The screen's resolution as the chart window last measured it (1 until then);
+/// the stop overlays' cross marks read it.
+int ScreenDpiX();
+int ScreenDpiY();
+
+}  // namespace chartview

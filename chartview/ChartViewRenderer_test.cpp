@@ -1,0 +1,176 @@
+#include "chartview/ChartViewRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "chartview/ChartDraw.h"
+#include "chartview/ChartViewTesting.h"
+#include "document/COrvaDoc.h"
+#include "document/FakeBookChart.h"
+#include "platform/RecordingSurface.h"
+#include "platform/Registry.h"
+#include "settings/ProgSettings.h"
+
+namespace chartview {
+namespace {
+
+using orva::platform::DrawCall;
+using orva::platform::RecordingSurface;
+using test::TestBookChart;
+
+const Rect kClient{0, 0, 800, 600};
+
+class RendererTest : public testing::Test {
+protected:
+    TestBookChart& AddChart(int bars) {
+        auto chart = std::make_unique<TestBookChart>(bars);
+        TestBookChart& ref = *chart;
+        doc_.InsertChart(std::move(chart));
+        return ref;
+    }
+    static void SetPlayMode(std::int32_t mode) {
+        orva::settings::SetProgVal(orva::settings::setting::PLAY_END_TWO, &mode, sizeof mode);
+    }
+    /// Whether some fill of the chart background lies inside the rectangle.
+    static bool BackgroundFilledIn(const RecordingSurface& surface, const Rect& zone) {
+        for (const Rect& r : surface.FilledRects(test::kBackground)) {
+            if (!r.IsEmpty() && r.left >= zone.left && r.right <= zone.right && r.top >= zone.top &&
+                r.bottom <= zone.bottom)
+                return true;
+        }
+        return false;
+    }
+
+    orva::platform::ScopedMemoryRegistry registry_;
+    orvadoc::test::FakeChartFactory factory_;
+    orvadoc::COrvaDoc doc_{factory_};
+    ChartViewRenderer renderer_;
+};
+
+TEST_F(RendererTest, WithoutADocumentNothingIsPainted) {
+    RecordingSurface surface;
+    const PaintOutcome outcome = renderer_.Paint(surface, nullptr, kClient);
+    EXPECT_FALSE(outcome.painted);
+    EXPECT_TRUE(surface.Calls().empty()) << surface.Dump();
+}
+
+TEST_F(RendererTest, OnlyDirtyZonesArePaintedAgain) {
+    AddChart(200);
+    RecordingSurface surface;
+    renderer_.Paint(surface, &doc_, kClient);
+    const ViewZones zones = renderer_.Zones();
+    ASSERT_TRUE(BackgroundFilledIn(surface, zones.priceAreaRect)) << surface.Dump();
+    ASSERT_TRUE(BackgroundFilledIn(surface, zones.panelRect)) << surface.Dump();
+
+    struct Case {
+        const char* name;
+        void (*mark)(DirtyFlags&);
+        bool price, panel;
+    } cases[] = {
+        {"nothing dirty: only the splitter and the strip", [](DirtyFlags&) {}, false, false},
+        {"price area", [](DirtyFlags& d) { d.priceArea = true; }, true, false},
+        {"indicator panel", [](DirtyFlags& d) { d.panelArea = true; }, false, true},
+        {"full redraw", [](DirtyFlags& d) { d.fullRedraw = true; }, true, true},
+    };
+    for (const Case& c : cases) {
+        c.mark(renderer_.Dirty());
+        surface.Clear();
+        renderer_.Paint(surface, &doc_, kClient);
+        EXPECT_EQ(BackgroundFilledIn(surface, zones.priceAreaRect), c.price) << c.name;
+        EXPECT_EQ(BackgroundFilledIn(surface, zones.panelRect), c.panel) << c.name;
+        // The splitter and the navigation strip are painted on every paint.
+        EXPECT_FALSE(surface.FilledRects(FrameColours{}.face).empty()) << c.name;
+        EXPECT_FALSE(renderer_.Dirty().priceArea || renderer_.Dirty().panelArea || renderer_.Dirty().fullRedraw)
+            << c.name;
+    }
+}
+
+TEST_F(RendererTest, NavigationStripNamesTheChartOrSaysThereIsNone) {
+    RecordingSurface empty;
+    renderer_.Paint(empty, &doc_, kClient);
+    EXPECT_NE(empty.FindText("No Open Charts"), nullptr) << empty.Dump();
+
+    AddChart(50);
+    RecordingSurface withChart;
+    renderer_.Paint(withChart, &doc_, kClient);
+    EXPECT_EQ(withChart.FindText("No Open Charts"), nullptr);
+    EXPECT_TRUE(renderer_.Geometry().hasChart);
+}
+
+TEST_F(RendererTest, PaintedGeometryFollowsTheFit) {
+    TestBookChart& book = AddChart(300);
+    RecordingSurface surface;
+    renderer_.Paint(surface, &doc_, kClient);
+    const ChartViewGeometry& g = renderer_.Geometry();
+    const orvatools::OrvaChart& chart = book.Chart();
+    EXPECT_EQ(g.drawStart, chart.DRAW_START);
+    EXPECT_EQ(g.drawEnd, 299);
+    EXPECT_FLOAT_EQ(g.barSpacing, 6.0f);
+    EXPECT_EQ(g.darkInterval, 8);
+    // The painter got the window's scale and shift.
+    EXPECT_DOUBLE_EQ(renderer_.PriceDraw().pixelsPerPrice, g.pixelsPerPrice);
+    EXPECT_EQ(renderer_.PriceDraw().firstBarX, g.firstBarX);
+    // The highest drawn bar lies inside the price area, a tenth of the range below its top.
+    float high = 0, low = 0;
+    int first = g.drawStart, last = g.drawEnd;
+    ASSERT_TRUE(chart.ScanHighLow(high, low, first, last));
+    const int area = g.zones.priceAreaRect.Height();
+    EXPECT_NEAR(g.PriceY(high) - g.zones.priceAreaRect.top, area / 12.0, 1.5);
+    EXPECT_NEAR(g.zones.priceAreaRect.bottom - g.PriceY(low), area / 12.0, 1.5);
+}
+
+TEST_F(RendererTest, PlayToEndFollowUps) {
+    struct Case {
+        const char* name;
+        std::int32_t mode;
+        std::vector<int> hints;
+        bool keepInSight;
+    } cases[] = {
+        {"never", 0, {}, false},
+        {"all charts: the first chart goes to its last bar", 2, {orvadoc::hint::kPositionLastBar}, false},
+        {"lock charts to date: a new chart is opened at its last bar", 3,
+         {orvadoc::hint::kOpenedAtLastBar, orvadoc::hint::kPositionLastBar}, true},
+    };
+    for (const Case& c : cases) {
+        SetPlayMode(c.mode);
+        orvadoc::COrvaDoc doc(factory_);
+        auto chart = std::make_unique<TestBookChart>(60);
+        chart->Chart().newChart = true;
+        doc.InsertChart(std::move(chart));
+        ChartViewRenderer renderer;
+        RecordingSurface surface;
+        const PaintOutcome first = renderer.Paint(surface, &doc, kClient);
+        EXPECT_EQ(first.hintsToSelf, c.hints) << c.name;
+        EXPECT_EQ(first.keepCurrentBarInSight, c.keepInSight) << c.name;
+        const PaintOutcome second = renderer.Paint(surface, &doc, kClient);
+        EXPECT_TRUE(second.hintsToSelf.empty()) << c.name;
+        EXPECT_FALSE(second.keepCurrentBarInSight) << c.name;
+    }
+}
+
+TEST_F(RendererTest, AxisSizesFromTheChartFonts) {
+    RecordingSurface surface;
+    renderer_.MeasureAxisSizes(surface, &doc_);
+    const FixedSizes fromResolution = FixedSizesForResolution(96, 96);
+    EXPECT_DOUBLE_EQ(renderer_.GetFixedSizes().priceAxisWidth, fromResolution.priceAxisWidth) << "no chart";
+
+    TestBookChart& book = AddChart(30);
+    // A large title font: "MPROBX" in it is wider than the ruler's price text.
+    orva::settings::LogFont title;
+    title.height = 400;
+    title.weight = 700;
+    ASSERT_EQ(orva::settings::SetProgValLogFont(orva::settings::setting::FONT_CHTTITLE, title), 1);
+    renderer_.MeasureAxisSizes(surface, &doc_);
+    // The recording surface's metric: a line is the font's pixel height, a
+    // character half of it, rounded up.
+    const int titleHeight = orva::platform::FontPixelHeight(title, 96);
+    const int rulerHeight = orva::platform::FontPixelHeight(book.Chart().settings.RULER_FONT, 96);
+    EXPECT_DOUBLE_EQ(renderer_.GetFixedSizes().priceAxisWidth, 6 * ((titleHeight + 1) / 2));
+    EXPECT_DOUBLE_EQ(renderer_.GetFixedSizes().dateAxisHeight, 2.0 * rulerHeight);
+}
+
+}  // namespace
+}  // namespace chartview

@@ -1,0 +1,76 @@
+#pragma once
+// Test helpers of the chart window: a book chart over a real chart of
+// generated daily bars, drawn in distinct colours on white.
+#include <memory>
+#include <string>
+
+#include "chart/ChartTestFixtures.h"
+#include "chart/OrvaChart.h"
+#include "document/BookChart.h"
+#include "platform/DrawSurface.h"
+
+namespace chartview::test {
+
+using orva::platform::Color;
+using orva::platform::MakeColor;
+
+inline const Color kBackground = MakeColor(255, 255, 255);
+inline const Color kDarkGrid = MakeColor(0, 0, 255);
+inline const Color kLightGrid = MakeColor(200, 255, 200);
+inline const Color kUp = MakeColor(0, 160, 0);
+inline const Color kDown = MakeColor(220, 0, 0);
+inline const Color kNoChange = MakeColor(0, 0, 0);
+
+/// A book chart over a real chart of `bars` weekday bars, the last bar current:
+/// open-high-low-close bars 6 pixels apart at 96 pixels per inch, a dark grid
+/// line every 8 bars, no day lines or date columns.
+class TestBookChart : public orvadoc::BookChart {
+public:
+    explicit TestBookChart(int bars) {
+        month_.AddWeekdayBars(bars);
+        month_.BindTo(chart_);
+        chart_.CURRENT_DATE = bars - 1;
+        orvatools::ChartSettings& s = chart_.settings;
+        s.TICK_STYLE = 0;  // open-high-low-close bars
+        s.GRID_VALUES[0] = 16;  // 6 pixels a bar at 96 pixels per inch
+        s.GRID_BOLD_VALUES[0] = 8;
+        s.THICK_TICKS = 0;
+        s.COLOR_CHART_BKG = kBackground;
+        s.SHOW_GRID_LIGHT = 1;
+        s.GRID_PEN_LIGHT = orva::settings::LogPen{0, {1, 0}, kLightGrid};
+        s.SHOW_GRID_DARK = 1;
+        s.GRID_PEN_DARK = orva::settings::LogPen{0, {1, 0}, kDarkGrid};
+        s.SHOW_DAY_WEEK = 0;
+        s.SHOW_FND = s.SHOW_LTD = s.SHOW_OPEXP = 0;
+        s.SHOW_SWTC = 0;
+        s.TICK_CMP_FROM = 3;  // previous close
+        s.TICK_PEN_UP = orva::settings::LogPen{0, {1, 0}, kUp};
+        s.TICK_PEN_DN = orva::settings::LogPen{0, {1, 0}, kDown};
+        s.TICK_PEN_NC = orva::settings::LogPen{0, {1, 0}, kNoChange};
+        s.AUTOSCALE = 1;
+        s.SHOW_BUYSELL = 0;  // no room for signal markers around the bars
+    }
+
+    orvatools::OrvaChart* GetOrvaChart() override { return &chart_; }
+    orvatools::OrvaChart& Chart() { return chart_; }
+    bool IsValid() const override { return true; }
+    const orvadb::ContractKey& GetContractKey() const override { return chart_.contractKey; }
+    std::wstring GetContractText() const override { return L"ZC2014Z"; }
+    int GetChartType() const override { return chart_.TYPE; }
+    std::string WriteBlock(int) const override { return "<ERROR>"; }
+    void ReleaseData() override {}
+    void ReloadData() override {}
+    int GetBarCount() const override { return chart_.GetBarCount(); }
+    int GetCurrentBar() const override { return chart_.GetCurrentBar(); }
+    void SetCurrentBar(int bar) override { chart_.SetCurrentBar(bar); }
+    std::wstring GetSymbolRawNameText() const override { return L"ZC"; }
+    std::wstring GetGroupText() const override { return L"GRAINS"; }
+    std::wstring GetExchangeText() const override { return L"CBOT"; }
+    int CompareTo(const BookChart&) const override { return 0; }
+
+private:
+    orvatools::test::MonthFixture month_;
+    orvatools::OrvaChart chart_;
+};
+
+}  // namespace chartview::test

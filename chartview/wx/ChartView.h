@@ -1,0 +1,63 @@
+#pragma once
+// The chart window: shows the current chart of the book document in the
+// main frame's chart pane. Painting is double-buffered: every zone is
+// painted into one off-screen bitmap (only the zones that need it), which is
+// then copied to the window; the background is never erased, so the chart
+// does not flicker. The window observes the document: its update hints mark
+// the zones for painting, ask for a new layout or only repaint.
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include "chartview/ChartViewRenderer.h"
+#include "document/DocObserver.h"
+
+namespace orvadoc {
+class COrvaDoc;
+}
+
+namespace chartview {
+
+class ChartView : public wxWindow, public orvadoc::DocObserver {
+public:
+    /// The window's name, by which the main frame finds it in its chart pane.
+    static constexpr const char* kWindowName = "ChartView";
+
+    /// A chart window on `document` (null: an empty window until SetDocument).
+    ChartView(wxWindow* parent, orvadoc::COrvaDoc* document, wxWindowID id = wxID_ANY);
+    ~ChartView() override;
+
+    /// Observes another document (or none).
+    void SetDocument(orvadoc::COrvaDoc* document);
+    orvadoc::COrvaDoc* GetDocument() const { return document_; }
+
+    /// One update hint of the document.
+    void OnDocUpdate(int hint, void* argument) override;
+
+    /// Paints the whole window afresh into an image of its client size, as it
+    /// appears on the screen; the geometry is then the image's.
+    wxImage CaptureImage();
+    /// Where the zones, the bars and the prices lay at the last paint.
+    const ChartViewGeometry& GetGeometry() const { return renderer_.Geometry(); }
+    /// The number of paints so far (a test waits for the first).
+    int GetPaintCount() const { return paintCount_; }
+
+    ChartViewRenderer& Renderer() { return renderer_; }
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    /// Sizes of the zones from the screen and the current chart's fonts.
+    void RecalcFixedSizes();
+    /// Paints into the off-screen bitmap and sends the follow-up hints.
+    void PaintOffscreen();
+    void EnsureBitmap();
+
+    orvadoc::COrvaDoc* document_ = nullptr;
+    ChartViewRenderer renderer_;
+    wxBitmap offscreen_;
+    int paintCount_ = 0;
+};
+
+}  // namespace chartview
