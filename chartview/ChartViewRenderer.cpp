@@ -160,7 +160,7 @@ void ChartViewRenderer::MeasureAxisSizes(DrawSurface& screen, orvadoc::COrvaDoc*
     const int bar = std::clamp(chart->GetCurrentBar(), 0, chart->GetBarCount() - 1);
     const std::string close = orva::settings::WideToUtf8(chart->FormatClose(bar)) + "XXX";
     const orva::platform::Size ruler = screen.TextExtent(close);
-    screen.SelectFont(TitleFont());
+    screen.SelectFont(orvadoc::COrvaDoc::GetChartFont(setting::FONT_CHTTITLE));
     const orva::platform::Size title = screen.TextExtent(kTitleSample);
     sizes_.priceAxisWidth = std::max(ruler.cx, title.cx);
     sizes_.dateAxisHeight = 2.0 * ruler.cy;
