@@ -7,6 +7,7 @@
 
 #include "chartview/ChartDrawTesting.h"
 #include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
 #include "platform/RecordingSurface.h"
 #include "settings/ProgSettings.h"
 
@@ -442,6 +443,27 @@ TEST_F(ChartDrawTest, DocumentChartIsPaintedAndDroppedWhenTheBookEmpties) {
     painter.Draw(surface, Rect{0, 0, 400, 300}, &doc);
     EXPECT_EQ(painter.chart, nullptr);
     EXPECT_EQ(surface.Count(DrawCall::Kind::Image), 1);
+}
+
+TEST_F(ChartDrawTest, BookChartsOfTheProgramHandTheirChartToThePainter) {
+    ChartFixture fixture;
+    auto object = std::make_unique<orvatools::OrvaChart>();
+    fixture.month.BindTo(*object);
+    orvatools::OrvaChart* expected = object.get();
+    orvadoc::OrvaBookChart book(std::move(object));
+    EXPECT_EQ(book.GetOrvaChart(), expected);
+
+    orvadoc::test::FakeChartFactory factory;
+    orvadoc::COrvaDoc doc(factory);
+    auto owned = std::make_unique<orvatools::OrvaChart>();
+    fixture.month.BindTo(*owned);
+    orvatools::OrvaChart* painted = owned.get();
+    doc.SetCurrentChart(doc.InsertChart(std::make_unique<orvadoc::OrvaBookChart>(std::move(owned))));
+    ChartDraw painter(true);
+    RecordingSurface surface;
+    painter.Draw(surface, Rect{0, 0, 400, 300}, &doc);
+    EXPECT_EQ(painter.chart, painted);
+    EXPECT_EQ(surface.Count(DrawCall::Kind::Image), 0) << "a chart, not the no-chart picture";
 }
 
 TEST_F(ChartDrawTest, ChartWithoutBarsPaintsItsEmptyState) {

@@ -22,6 +22,7 @@ public:
     orvatools::OrvaChart& Chart() { return *chart_; }
     const orvatools::OrvaChart& Chart() const { return *chart_; }
 
+    orvatools::OrvaChart* GetOrvaChart() override { return chart_.get(); }
     bool IsValid() const override { return chart_->isValid; }
     const orvadb::ContractKey& GetContractKey() const override { return chart_->GetContractKey(); }
     std::wstring GetContractText() const override { return chart_->GetContractText(); }
