@@ -269,6 +269,62 @@ TEST_F(ChartDrawTest, ChartToScreenPlacesBarsAndPrices) {
     EXPECT_EQ(m.ChartToScreen(5, 420.0f, 50).y, 0) << "a flat price range maps to y 0";
 }
 
+TEST_F(ChartDrawTest, ScreenToChartModes) {
+    ChartMapping m;
+    m.barSpacing = 6;
+    m.priceRect = Rect{0, 0, 800, 400};
+    m.plotRect = Rect{0, 500, 800, 700};
+    m.topPrice = 420.0f;
+    m.bottomPrice = 380.0f;
+    m.firstBar = 5;
+    m.originX = 10;
+    struct Case {
+        const char* name;
+        bool inPriceChart;
+        bool snap;
+        float tick;
+        Point point;
+        ChartPoint expected;
+    };
+    const Case cases[] = {
+        {"no tick size snaps to whole prices", true, false, 0.0f, {8, 101}, {5, 410.0f, 16}},
+        {"snapped to the bar centre", true, true, 0.25f, {8, 101}, {5, 410.0f, 50}},
+        {"percent of the plot rectangle", false, false, 0.25f, {16, 550}, {6, 25.0f, 50}},
+        {"above the plot rectangle: 0", false, false, 0.25f, {16, 100}, {6, 0.0f, 50}},
+        {"below the plot rectangle: 100", false, false, 0.25f, {16, 900}, {6, 100.0f, 50}},
+    };
+    for (const Case& c : cases) {
+        m.inPriceChart = c.inPriceChart;
+        m.snapToCentre = c.snap;
+        m.tickSize = c.tick;
+        const ChartPoint p = m.ScreenToChart(c.point.x, c.point.y);
+        EXPECT_EQ(p.bar, c.expected.bar) << c.name;
+        EXPECT_FLOAT_EQ(p.price, c.expected.price) << c.name;
+        EXPECT_EQ(p.position, c.expected.position) << c.name;
+    }
+}
+
+TEST_F(ChartDrawTest, EveryPaintStaysInsideItsPane) {
+    ChartFixture fixture;
+    fixture.chart.settings.SHOW_DAY_WEEK = 1;
+    fixture.chart.settings.CHART_DAY_WEEK = 1;
+    const Rect pane{40, 300, 440, 420};
+    for (const bool price : {true, false}) {
+        ChartDraw painter(price);
+        painter.chart = &fixture.chart;
+        painter.gridPitch = 6;
+        painter.pixelsPerPrice = 1.5;
+        RecordingSurface surface;
+        painter.Draw(surface, pane, nullptr);
+        ASSERT_FALSE(surface.Calls().empty());
+        for (const DrawCall& call : surface.Calls()) {
+            ASSERT_NE(call.clip, nullptr) << DrawCallKindName(call.kind);
+            EXPECT_EQ(call.clip->rect, pane) << DrawCallKindName(call.kind);
+        }
+        EXPECT_EQ(painter.panelRect, pane);
+    }
+}
+
 // ---- Vertical range ------------------------------------------------------------------------
 
 TEST_F(ChartDrawTest, VisibleRangeIsTheHighAndLowOfTheDrawnBars) {
