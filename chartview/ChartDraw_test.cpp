@@ -393,6 +393,13 @@ TEST_F(ChartDrawTest, SignalMarkersWidenTheVisibleRange) {
     const float markedLow = chart.GetLow(highBar) - (2 * 33.0f + 20.0f) / 4.0f;
     EXPECT_FLOAT_EQ(static_cast<float>(painter.visibleLow), std::min(markedLow, low - 20.0f / 4.0f));
 
+    // Signal entries missing for some drawn bars: no room at all.
+    chart.signalFlags.resize(static_cast<std::size_t>(chart.drawEnd));
+    painter.PrepareVisibleBars();
+    EXPECT_DOUBLE_EQ(painter.visibleHigh, high);
+    EXPECT_DOUBLE_EQ(painter.visibleLow, low);
+    chart.signalFlags.resize(static_cast<std::size_t>(chart.drawEnd) + 1);
+
     // The switch off: no room at all.
     chart.settings.SHOW_BUYSELL = 0;
     painter.PrepareVisibleBars();
