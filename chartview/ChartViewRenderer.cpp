@@ -182,9 +182,10 @@ orvatools::OrvaChart* ChartViewRenderer::PaintableChart(orvadoc::COrvaDoc* docum
     return chart;
 }
 
-void ChartViewRenderer::Layout(DrawSurface& target, orvatools::OrvaChart* chart, const Rect& client) {
+void ChartViewRenderer::Layout(DrawSurface& target, orvatools::OrvaChart* chart, const Rect& base, bool printing) {
     LayoutInput in;
-    in.base = client;
+    in.base = base;
+    in.printing = printing;
     std::int32_t divider = 0;
     orva::settings::GetProgVal(setting::CHART_DIV_POS, &divider, sizeof divider);
     in.panelHeight = divider;
@@ -227,10 +228,31 @@ FitResult ChartViewRenderer::Fit(DrawSurface& target, orvatools::OrvaChart& char
 }
 
 PaintOutcome ChartViewRenderer::Paint(DrawSurface& target, orvadoc::COrvaDoc* document, const Rect& client) {
+    return PaintFrame(target, document, client, nullptr);
+}
+
+PaintOutcome ChartViewRenderer::PaintPage(DrawSurface& printer, orvadoc::COrvaDoc* document, const PageMetrics& page) {
+    return PaintFrame(printer, document, PrintedChartArea(page), &page);
+}
+
+void ChartViewRenderer::BeginPrinting(int printerDpiX) {
+    // Pen widths and fixed distances grow by the printer's resolution over the screen's.
+    SetPrintScale(std::max(printerDpiX / std::max(ScreenDpiX(), 1), 1));
+    dirty_.toolContext = true;
+}
+
+void ChartViewRenderer::EndPrinting() {
+    SetPrintScale(1);
+    SetAllDirty();
+}
+
+PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orvadoc::COrvaDoc* document, const Rect& base,
+                                           const PageMetrics* page) {
     PaintOutcome outcome;
     if (document == nullptr) return outcome;
     std::lock_guard<std::recursive_mutex> lock(document->GetLock());
     outcome.painted = true;
+    const bool printing = page != nullptr;
     const int dpiX = std::max(target.PixelsPerInch().cx, 1);
 
     orvatools::OrvaChart* chart = PaintableChart(document);
@@ -244,11 +266,24 @@ PaintOutcome ChartViewRenderer::Paint(DrawSurface& target, orvadoc::COrvaDoc* do
     scale_.barSpacing = SpacingFor(dpiX, gridValue_);
     priceDraw_->barSpacing = panelDraw_->barSpacing = scale_.barSpacing;
 
-    Layout(target, chart, client);
-    if (chart != nullptr) {
-        savedDrawStart_ = chart->DRAW_START;
+    // A page paints every zone in its own layout; the screen's geometry and
+    // first drawn bar are put back afterwards.
+    DirtyFlags& d = dirty_;
+    const ChartViewGeometry screenGeometry = geometry_;
+    const int screenStart = chart != nullptr ? chart->DRAW_START : 0;
+    if (printing) d.captions = d.toolContext = d.panelArea = d.priceArea = d.navBar = true;
+    Layout(target, chart, base, printing);
+    if (printing && chart != nullptr) {
+        // The page ends at the bar the screen ends at and shows as many
+        // earlier bars as the paper's width holds (counted in whole bars of
+        // each spacing, so that the last bar matches at any resolution).
+        const auto barsIn = [](int width, float spacing) { return static_cast<int>(width / double(spacing)); };
+        chart->DRAW_START -= barsIn(geometry_.zones.priceAreaRect.Width(), scale_.barSpacing) -
+                             barsIn(savedPriceWidth_, screenBarSpacing_);
+    } else if (!printing) {
         savedPriceWidth_ = geometry_.zones.priceAreaRect.Width();
-        savedClientHeight_ = client.Height();
+        savedClientHeight_ = base.Height();
+        screenBarSpacing_ = scale_.barSpacing;
     }
 
     PaintSplitter(target);
@@ -264,32 +299,40 @@ PaintOutcome ChartViewRenderer::Paint(DrawSurface& target, orvadoc::COrvaDoc* do
     priceDraw_->relayout = scale_.relayoutPending;
     panelDraw_->pixelsPerPrice = scale_.pixelsPerPrice;
     // The drawing tools take this geometry when they exist; nothing to hand on yet.
-    dirty_.toolContext = false;
+    d.toolContext = false;
 
     // A chart is painted with the document (the painter finds the chart in
     // it); the empty state without one.
     orvadoc::COrvaDoc* paintDocument = chart != nullptr ? document : nullptr;
     const ViewZones& z = geometry_.zones;
-    if (dirty_.panelArea || dirty_.fullRedraw) {
+    if (d.panelArea || d.fullRedraw) {
         panelDraw_->Draw(target, z.panelRect, paintDocument);
-        dirty_.panelArea = false;
+        d.panelArea = false;
     }
-    if (dirty_.priceArea || dirty_.fullRedraw) {
+    if (d.priceArea || d.fullRedraw) {
         priceDraw_->Draw(target, z.priceAreaRect, paintDocument);
-        dirty_.priceArea = false;
+        d.priceArea = false;
+        if (printing) PaintSplitter(target);
     }
     if (chart != nullptr) {
-        if (dirty_.captions || dirty_.dateAxis || dirty_.priceAxis || dirty_.fullRedraw) PaintAxes(target, *chart);
-        dirty_.captions = false;
-        if (dirty_.corner || dirty_.fullRedraw) {
+        if (printing || d.captions || d.dateAxis || d.priceAxis || d.fullRedraw) PaintAxes(target, *chart, printing);
+        d.captions = false;
+        if (printing) {
+            target.FillRect(z.cornerRect, chart->settings.COLOR_RULER_BKG & 0xFFFFFF);
+        } else if (d.corner || d.fullRedraw) {
             PaintCorner(target);
-            dirty_.corner = false;
+            d.corner = false;
         }
-        dirty_.dateAxis = dirty_.priceAxis = false;
+        d.dateAxis = d.priceAxis = false;
     }
     PaintNavigationBar(target, chart);
-    dirty_.fullRedraw = false;
-    RecordGeometry(chart, dpiX);
+    if (printing) {
+        if (chart != nullptr) chart->DRAW_START = screenStart;
+        geometry_ = screenGeometry;
+    } else {
+        d.fullRedraw = false;
+        RecordGeometry(chart, dpiX);
+    }
 
     outcome.keepCurrentBarInSight = fit.keepCurrentBarInSight;
     if (firstChart && playMode == 2) outcome.hintsToSelf.push_back(orvadoc::hint::kPositionLastBar);
@@ -339,14 +382,15 @@ void ChartViewRenderer::PaintNavigationBar(DrawSurface& target, orvatools::OrvaC
     dirty_.navBar = false;
 }
 
-void ChartViewRenderer::PaintAxes(DrawSurface& target, orvatools::OrvaChart& chart) {
+void ChartViewRenderer::PaintAxes(DrawSurface& target, orvatools::OrvaChart& chart, bool all) {
     // The axes' scales and labels come with their own painter; until then the
     // strips show the ruler background.
     const Color background = chart.settings.COLOR_RULER_BKG & 0xFFFFFF;
     const ViewZones& z = geometry_.zones;
-    if (dirty_.dateAxis || dirty_.fullRedraw) target.FillRect(z.dateAxisRect, background);
-    if (dirty_.priceAxis || dirty_.fullRedraw) target.FillRect(z.priceAxisRect, background);
-    if (dirty_.captions || dirty_.fullRedraw) target.FillRect(z.panelAxisRect, background);
+    all = all || dirty_.fullRedraw;
+    if (all || dirty_.dateAxis) target.FillRect(z.dateAxisRect, background);
+    if (all || dirty_.priceAxis) target.FillRect(z.priceAxisRect, background);
+    if (all || dirty_.captions) target.FillRect(z.panelAxisRect, background);
 }
 
 void ChartViewRenderer::PaintCorner(DrawSurface& target) {

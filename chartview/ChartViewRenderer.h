@@ -82,6 +82,17 @@ public:
     /// window's client area. Holds the document's lock while it paints.
     PaintOutcome Paint(DrawSurface& target, orvadoc::COrvaDoc* document, const Rect& client);
 
+    /// Printing: BeginPrinting before the first page (the print scale from the
+    /// printer's horizontal resolution), one PaintPage per page straight onto
+    /// the printer's surface, EndPrinting afterwards (the print scale back to
+    /// 1 and every zone painted again on the screen). A page is laid out on
+    /// the paper with the indicator panel's share of the screen's height and
+    /// ends at the bar the screen ends at; the chart's first drawn bar is put
+    /// back afterwards. The geometry stays the screen's.
+    void BeginPrinting(int printerDpiX);
+    PaintOutcome PaintPage(DrawSurface& printer, orvadoc::COrvaDoc* document, const PageMetrics& page);
+    void EndPrinting();
+
     /// Marks every zone for painting.
     void SetAllDirty();
     /// Places the drawn range and the scale afresh at the next paint.
@@ -104,11 +115,13 @@ public:
 private:
     /// The current chart when it has bars to paint, else null.
     static orvatools::OrvaChart* PaintableChart(orvadoc::COrvaDoc* document);
-    void Layout(DrawSurface& target, orvatools::OrvaChart* chart, const Rect& client);
+    PaintOutcome PaintFrame(DrawSurface& target, orvadoc::COrvaDoc* document, const Rect& base,
+                            const PageMetrics* page);
+    void Layout(DrawSurface& target, orvatools::OrvaChart* chart, const Rect& base, bool printing);
     FitResult Fit(DrawSurface& target, orvatools::OrvaChart& chart, int playMode);
     void PaintSplitter(DrawSurface& target);
     void PaintNavigationBar(DrawSurface& target, orvatools::OrvaChart* chart);
-    void PaintAxes(DrawSurface& target, orvatools::OrvaChart& chart);
+    void PaintAxes(DrawSurface& target, orvatools::OrvaChart& chart, bool all);
     void PaintCorner(DrawSurface& target);
     void RecordGeometry(orvatools::OrvaChart* chart, int dpiX);
 
@@ -120,9 +133,9 @@ private:
     FrameColours colours_;
     ChartViewGeometry geometry_;
     int gridValue_ = 1;
-    int savedDrawStart_ = 0;
-    int savedPriceWidth_ = 0;
-    int savedClientHeight_ = 0;
+    int savedPriceWidth_ = 0;     ///< price area width at the last screen paint
+    int savedClientHeight_ = 0;   ///< client height at the last screen paint
+    float screenBarSpacing_ = 1.0f;  ///< pixels a bar at the last screen paint
 };
 
 /// The play-to-end mode: setting 170, or setting 125 when that reads -1.

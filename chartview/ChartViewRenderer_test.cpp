@@ -172,5 +172,45 @@ TEST_F(RendererTest, AxisSizesFromTheChartFonts) {
     EXPECT_DOUBLE_EQ(renderer_.GetFixedSizes().dateAxisHeight, 2.0 * rulerHeight);
 }
 
+TEST_F(RendererTest, PrintedPagesKeepTheScreenLayout) {
+    struct Case {
+        const char* name;
+        PageMetrics page;
+        int splitterBottom;  ///< the panel keeps 200 of the screen's 600 pixels: a third of the chart's height
+        int pageRight;
+    } cases[] = {
+        {"landscape: the whole page below half an inch", {3300, 2550, 300, 279, 216}, 2550 - 850, 3300},
+        {"portrait: the top half of the page", {2550, 3300, 300, 216, 279}, 1650 - 550, 2550},
+    };
+    TestBookChart& book = AddChart(300);
+    orvatools::OrvaChart& chart = book.Chart();
+    for (const Case& c : cases) {
+        RecordingSurface screen;
+        renderer_.Paint(screen, &doc_, kClient);
+        const int screenStart = chart.DRAW_START;
+        const ChartViewGeometry screenGeometry = renderer_.Geometry();
+
+        RecordingSurface printer(orva::platform::Size{300, 300}, /*printing=*/true);
+        renderer_.BeginPrinting(300);
+        EXPECT_EQ(PrintScale(), 3) << c.name;
+        renderer_.PaintPage(printer, &doc_, c.page);
+        renderer_.EndPrinting();
+        EXPECT_EQ(PrintScale(), 1) << c.name;
+
+        EXPECT_EQ(chart.DRAW_START, screenStart) << c.name << ": the screen's first bar is put back";
+        EXPECT_EQ(chart.drawEnd, screenGeometry.drawEnd) << c.name << ": the page ends at the screen's last bar";
+        const std::vector<Rect> splitter = printer.FilledRects(FrameColours{}.face);
+        EXPECT_TRUE(std::any_of(splitter.begin(), splitter.end(),
+                                [&](const Rect& r) { return r.bottom == c.splitterBottom && r.right == c.pageRight; }))
+            << c.name << "\n" << printer.Dump();
+        // The corner box shows the ruler background, not the logo.
+        EXPECT_EQ(printer.Count(DrawCall::Kind::Image), 0) << c.name;
+        EXPECT_FALSE(printer.FilledRects(chart.settings.COLOR_RULER_BKG & 0xFFFFFF).empty()) << c.name;
+        // The screen's geometry is untouched; the next screen paint repaints everything.
+        EXPECT_EQ(renderer_.Geometry().zones.clientRect, kClient) << c.name;
+        EXPECT_TRUE(renderer_.Dirty().fullRedraw) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace chartview

@@ -4,7 +4,9 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
+#include "chartview/ChartDraw.h"
 #include "document/COrvaDoc.h"
 #include "platform/wx/WxSurface.h"
 
@@ -35,6 +37,10 @@ ChartView::ChartView(wxWindow* parent, orvadoc::COrvaDoc* document, wxWindowID i
     // Everything is painted from the off-screen bitmap: no background erase.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     renderer_.SetFrameColours(DesktopColours());
+    // The painters ask for Shift, Caps Lock and Ctrl (the bar highlight and the cursor lines).
+    SetKeyboardQuery([] {
+        return KeyboardState{wxGetKeyState(WXK_SHIFT), wxGetKeyState(WXK_CAPITAL), wxGetKeyState(WXK_CONTROL)};
+    });
     Bind(wxEVT_PAINT, &ChartView::OnPaint, this);
     Bind(wxEVT_SIZE, &ChartView::OnSize, this);
     Bind(wxEVT_ERASE_BACKGROUND, &ChartView::OnEraseBackground, this);
