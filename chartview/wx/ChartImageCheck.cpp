@@ -1,6 +1,7 @@
 #include "chartview/wx/ChartImageCheck.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 
@@ -19,6 +20,13 @@ Color PixelAt(const wxImage& image, int x, int y) {
 bool Inside(const wxImage& image, const Rect& area, int x, int y) {
     return x >= area.left && x < area.right && y >= area.top && y < area.bottom && x >= 0 && y >= 0 &&
            x < image.GetWidth() && y < image.GetHeight();
+}
+
+/// How far apart two colours are: the sum of the channels' differences.
+int Distance(Color a, Color b) {
+    return std::abs(orva::platform::ColorRed(a) - orva::platform::ColorRed(b)) +
+           std::abs(orva::platform::ColorGreen(a) - orva::platform::ColorGreen(b)) +
+           std::abs(orva::platform::ColorBlue(a) - orva::platform::ColorBlue(b));
 }
 
 /// The y span a bar covers, widened by a margin.
@@ -70,10 +78,14 @@ ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g
     const orvatools::ChartSettings& s = chart.settings;
     const int pitch = g.Pitch();
 
-    // Price bars: the top of each drawn bar's high-low line (the candles' wick).
-    const int style = s.TICK_STYLE;
-    const bool barsDrawn = chart.TYPE != orvatools::chart_type::kSpread && (style == 0 || style == 1 || style == 3);
-    if (!barsDrawn) result.problems.push_back("bar style " + std::to_string(style) + " is not checked");
+    // Price bars: the top of each drawn bar's high-low line (the candles'
+    // wick), or on a close line each bar's close point (where the slanted
+    // line is anti-aliased: a pixel nearer a bar colour than the background).
+    int style = s.TICK_STYLE;
+    if (chart.TYPE == orvatools::chart_type::kSpread && style != 7) style = 2;
+    const bool closeLine = style == 2 || style == 7;
+    const bool barsDrawn = closeLine || style == 0 || style == 1 || style == 3;
+    if (!barsDrawn) result.problems.push_back("bar style " + std::to_string(style) + " draws no bars to check");
     std::set<Color> barColours{s.TICK_PEN_UP.color & 0xFFFFFF, s.TICK_PEN_DN.color & 0xFFFFFF,
                                s.TICK_PEN_NC.color & 0xFFFFFF, s.TICK_PEN_HL.color & 0xFFFFFF};
     if (s.SHOW_SWTC != 0) {
@@ -84,13 +96,26 @@ ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g
     const int first = std::max(g.drawStart, 0);
     const int last = std::min(g.drawEnd, chart.GetBarCount() - 1);
     const int step = std::max((last - first + 1) / 40, 1);
-    for (int bar = first; barsDrawn && bar <= last; bar += step) {
+    const Color background = s.COLOR_CHART_BKG & 0xFFFFFF;
+    auto nearBarColour = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (!Inside(image, area, x + dx, y + dy)) continue;
+                const Color c = PixelAt(image, x + dx, y + dy);
+                for (const Color bar : barColours) {
+                    if (Distance(c, bar) < Distance(c, background)) return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (int bar = std::max(first, closeLine ? 1 : 0); barsDrawn && bar <= last; bar += step) {
         const int x = g.BarX(bar);
-        const int y = g.PriceY(chart.GetHigh(bar));
+        const int y = g.PriceY(closeLine ? chart.GetClose(bar) : chart.GetHigh(bar));
         if (!Inside(image, area, x, y)) continue;
         ++result.barsChecked;
         const Color c = PixelAt(image, x, y);
-        if (barColours.count(c)) {
+        if (closeLine ? nearBarColour(x, y) : barColours.count(c) != 0) {
             ++result.barsFound;
         } else if (result.problems.size() < 10) {
             std::ostringstream p;
@@ -101,7 +126,6 @@ ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g
 
     // The dark grid, where it can be told apart from the background.
     const Color dark = s.GRID_PEN_DARK.color & 0xFFFFFF;
-    const Color background = s.COLOR_CHART_BKG & 0xFFFFFF;
     if (s.SHOW_GRID_DARK == 0 || dark == background || s.GRID_PEN_DARK.style == 5) return result;
     const int gridPitch = g.GridPitch();
     const std::vector<int> rows = g.DarkGridRows();
@@ -137,8 +161,8 @@ ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g
         if (y <= area.top || y + 1 >= area.bottom) continue;
         LineVote vote;
         for (int bar = first; bar < last; ++bar) {
-            // Halfway between two bars, beside a bar that stays clear of the row.
-            if (BarSpan(g, chart, bar, 2).Covers(y)) continue;
+            // Halfway between two bars that both stay clear of the row.
+            if (BarSpan(g, chart, bar, 2).Covers(y) || BarSpan(g, chart, bar + 1, 2).Covers(y)) continue;
             const int x = g.BarX(bar) + pitch / 2;
             if (!Inside(image, area, x, y) || (x - g.firstBarX) % gridPitch == 0) continue;
             ++vote.samples;

@@ -154,15 +154,42 @@ TEST_F(ChartViewTest, DarkGridLinesAreCrispAndWhereTheGeometrySaysTheyAre) {
     }
 }
 
+TEST_F(ChartViewTest, ImageCheckFindsEveryBarStyle) {
+    struct Case {
+        const char* name;
+        int style;
+    } cases[] = {{"open-high-low-close", 0}, {"high-low-close", 1}, {"close line", 2}, {"candles", 3},
+                 {"close line with ticks", 7}};
+    TestBookChart& book = AddChart(300);
+    for (const Case& c : cases) {
+        book.Chart().settings.TICK_STYLE = c.style;
+        book.Chart().settings.GRID_VALUES[c.style] = 16;
+        book.Chart().settings.GRID_BOLD_VALUES[c.style] = 8;
+        const wxImage image = view_->CaptureImage();
+        const ChartImageCheck painted = CheckChartImage(image, view_->GetGeometry(), book.Chart());
+        EXPECT_TRUE(painted.Passed()) << c.name << ": " << painted.Summary();
+        EXPECT_GT(painted.barsChecked, 20) << c.name;
+        EXPECT_GT(painted.columnsChecked, 5) << c.name;
+        EXPECT_GT(painted.rowsChecked, 3) << c.name;
+
+        wxImage wiped = image.Copy();
+        const Rect& a = view_->GetGeometry().zones.priceAreaRect;
+        wiped.SetRGB(wxRect(a.left, a.top, a.Width(), a.Height()), 255, 255, 255);
+        const ChartImageCheck check = CheckChartImage(wiped, view_->GetGeometry(), book.Chart());
+        EXPECT_FALSE(check.Passed()) << c.name;
+        EXPECT_EQ(check.barsFound, 0) << c.name;
+    }
+    book.Chart().settings.TICK_STYLE = 4;  // no bars: nothing to find
+    const ChartImageCheck none = CheckChartImage(view_->CaptureImage(), view_->GetGeometry(), book.Chart());
+    EXPECT_FALSE(none.Passed()) << none.Summary();
+}
+
 TEST_F(ChartViewTest, ImageCheckFindsThePaintedChartAndNothingElse) {
     TestBookChart& book = AddChart(300);
     const wxImage image = view_->CaptureImage();
     const ChartViewGeometry g = view_->GetGeometry();
     const ChartImageCheck painted = CheckChartImage(image, g, book.Chart());
     EXPECT_TRUE(painted.Passed()) << painted.Summary();
-    EXPECT_GT(painted.barsChecked, 20);
-    EXPECT_GT(painted.columnsChecked, 5);
-    EXPECT_GT(painted.rowsChecked, 3);
 
     struct Case {
         const char* name;
