@@ -1,8 +1,11 @@
-// Writes the sample data folder the program ships: orva_sampledata <data folder>.
+// Writes the sample data folder the program ships, with its sample book:
+// orva_sampledata <data folder>.
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "marketdata/VSymbolDatabase.h"
+#include "sampledata/SampleBook.h"
 #include "sampledata/SampleData.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +19,16 @@ int main(int argc, char** argv) {
     std::string error;
     if (!orvadb::sample::WriteSampleData(folder, orvadb::sample::SampleDataOptions{}, error)) {
         std::cerr << "sample data: " << error << "\n";
+        return 1;
+    }
+    // The book is built from the folder just written, as the program reads it.
+    orvadb::VSymbolDatabase& database = orvadb::TheSymbolDatabase();
+    if (database.Init(folder) != 1 || !database.Load()) {
+        std::cerr << "sample data: the folder just written cannot be loaded\n";
+        return 1;
+    }
+    if (!orvadb::sample::WriteSampleBook(folder / orvadb::sample::kSampleBookName, error)) {
+        std::cerr << "sample book: " << error << "\n";
         return 1;
     }
     return 0;

@@ -1,0 +1,20 @@
+#pragma once
+// The book shipped with the sample data, so that a new user starts on charts
+// rather than an empty window: several markets and every kind of chart (a
+// contract, long-term daily, weekly and monthly continuations, a calendar
+// spread) with a few studies switched on and a note on each.
+#include <filesystem>
+#include <string>
+
+namespace orvadb::sample {
+
+/// The book's file name inside the sample data folder.
+inline constexpr const char* kSampleBookName = "SampleBook.qvn";
+
+/// Writes the sample book to `bookPath`. The process-wide symbol database
+/// must hold the sample markets (loaded from the sample data folder). False,
+/// with the reason in `error`, when a chart cannot be built or the file
+/// cannot be written.
+bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error);
+
+}  // namespace orvadb::sample

@@ -1,0 +1,82 @@
+// The sample book the build writes beside the sample data opens on that data
+// with every chart.
+#include "sampledata/SampleBook.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "sampledata/SampleDatabaseTesting.h"
+#include "testsupport/FakePrompter.h"
+#include "testsupport/TempDir.h"
+
+namespace orvadb::sample {
+namespace {
+
+namespace fs = std::filesystem;
+
+int CountOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST(SampleBook, OpensOnTheSampleDataWithEveryChartValid) {
+    orva::platform::ScopedMemoryRegistry registry;
+    ASSERT_NE(test::SharedSampleDatabase(), nullptr);
+    orva::test::FakePrompter prompter;
+    const fs::path path = fs::path(ORVA_SAMPLE_DATA_DIR) / kSampleBookName;
+    const std::string bytes = orva::test::ReadFileBytes(path);
+    ASSERT_FALSE(bytes.empty()) << path;
+
+    orvadoc::COrvaDoc doc;
+    ASSERT_TRUE(doc.OpenBookFile(path));
+    EXPECT_EQ(prompter.Count(), 0u) << "no chart failed";
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetChartCount(), CountOf(bytes, "<CHART>\r\n"));
+    EXPECT_GE(doc.GetChartCount(), 4);
+
+    std::set<int> types;
+    std::set<int> symbols;
+    for (orvadoc::BookChart* chart : doc.Charts()) {
+        SCOPED_TRACE(chart->GetContractKey().GetContractCode());
+        ASSERT_TRUE(chart->IsValid());
+        ASSERT_NE(orvadoc::ChartObjectOf(chart), nullptr);
+        EXPECT_GT(chart->GetBarCount(), 50);
+        EXPECT_FALSE(orvadoc::ChartObjectOf(chart)->NOTES.empty());
+        types.insert(chart->GetChartType());
+        symbols.insert(chart->GetContractKey().GetSymbolId());
+    }
+    EXPECT_TRUE(types.count(1) && types.count(2) && types.count(5)) << "contract, long-term daily, spread";
+    EXPECT_TRUE(types.count(3) || types.count(4)) << "a weekly or monthly continuation";
+    EXPECT_GE(symbols.size(), 4u);
+    ASSERT_NE(doc.GetCurrentChart(), nullptr);
+    EXPECT_EQ(doc.GetCurrentChart()->GetChartType(), 1);
+    EXPECT_EQ(doc.WriteBookText(), bytes) << "opening and saving changes nothing";
+}
+
+TEST(SampleBook, IsTheSameOnEveryRunAndAFailedWriteIsReported) {
+    orva::platform::ScopedMemoryRegistry registry;
+    ASSERT_NE(test::SharedSampleDatabase(), nullptr);
+    orva::test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(WriteSampleBook(dir / "book.qvn", error)) << error;
+    EXPECT_EQ(orva::test::ReadFileBytes(dir / "book.qvn"),
+              orva::test::ReadFileBytes(fs::path(ORVA_SAMPLE_DATA_DIR) / kSampleBookName))
+        << "the same book on every run";
+    orva::test::FakePrompter prompter;
+    orva::platform::ScopedLogCapture log;
+    error.clear();
+    EXPECT_FALSE(WriteSampleBook(dir / "missing" / "book.qvn", error));
+    EXPECT_NE(error.find("book.qvn"), std::string::npos) << error;
+    EXPECT_TRUE(log.Contains("book.qvn"));
+}
+
+}  // namespace
+}  // namespace orvadb::sample
