@@ -1,0 +1,78 @@
+// The chart window on the shipped sample data: charts of several kinds,
+// built for their contracts with the user's default settings (the dark
+// scheme), are painted and their bars and dark grid found in the image where
+// the window's geometry puts them.
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "chart/OrvaChart.h"
+#include "chartview/wx/ChartImageCheck.h"
+#include "chartview/wx/ChartView.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "marketdata/ContractKey.h"
+#include "platform/Registry.h"
+#include "sampledata/SampleDatabaseTesting.h"
+
+namespace chartview {
+namespace {
+
+using orvadb::sample::test::NthContract;
+using orvadb::sample::test::SharedSampleDatabase;
+
+constexpr int kCorn = 1134;
+constexpr int kWheat = 1135;
+
+class SampleChartViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(SharedSampleDatabase(), nullptr);
+        frame_ = new wxFrame(nullptr, wxID_ANY, "chart", wxDefaultPosition, wxSize(1100, 800));
+        view_ = new ChartView(frame_, &doc_);
+        view_->SetSize(0, 0, 1000, 700);
+    }
+    void TearDown() override {
+        if (view_ != nullptr) view_->SetDocument(nullptr);
+        if (frame_ != nullptr) frame_->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    orva::platform::ScopedMemoryRegistry registry_;
+    orvadoc::OrvaBookChartFactory factory_;
+    orvadoc::COrvaDoc doc_{factory_};
+    wxFrame* frame_ = nullptr;
+    ChartView* view_ = nullptr;
+};
+
+TEST_F(SampleChartViewTest, DefaultChartsShowTheirBarsAndGridWhereTheLayoutSays) {
+    struct Case {
+        const char* name;
+        orvadb::ContractKey key;
+    } cases[] = {
+        {"corn contract month", orvadb::ContractKey(kCorn, NthContract(kCorn, 20))},
+        {"wheat contract month", orvadb::ContractKey(kWheat, NthContract(kWheat, 12))},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.key.GetContractCode().empty()) << c.name;
+        ASSERT_TRUE(doc_.AddChart(c.key)) << c.name;
+        orvatools::OrvaChart* chart = orvadoc::ChartObjectOf(doc_.GetCurrentChart());
+        ASSERT_NE(chart, nullptr) << c.name;
+        ASSERT_GT(chart->GetBarCount(), 50) << c.name;
+
+        const wxImage image = view_->CaptureImage();
+        const ChartViewGeometry& g = view_->GetGeometry();
+        ASSERT_TRUE(g.hasChart) << c.name;
+        EXPECT_EQ(g.drawEnd, chart->GetCurrentBar()) << c.name;
+        const ChartImageCheck check = CheckChartImage(image, g, *chart);
+        EXPECT_TRUE(check.Passed()) << c.name << ": " << check.Summary() << "\n" << GeometryReport(g, chart);
+        EXPECT_GT(check.barsChecked, 20) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace chartview
