@@ -1,0 +1,99 @@
+// Painting speed of the whole chart window: a 1600 x 900 window showing a
+// contract month of the shipped sample data, painted into its off-screen
+// bitmap as the window paints it (layout, fit of the drawn range and the
+// price scale, both panes, splitter, strip, axes and corner), every zone
+// afresh; and the repaint after which nothing changed (splitter and strip
+// only), which each mouse move costs at least.
+// Needs a display: run by hand as  xvfb-run -a build/bench/orva_bench
+//   --benchmark_filter=ChartView
+#include <benchmark/benchmark.h>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/BenchWx.h"
+#include "chartview/ChartViewRenderer.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "marketdata/ContractKey.h"
+#include "marketdata/VDataSetOptions.h"
+#include "marketdata/VSymbolDatabase.h"
+#include "marketdata/VSymbolFutures.h"
+#include "platform/Registry.h"
+#include "platform/wx/WxSurface.h"
+
+#ifdef ORVA_SAMPLE_DATA_DIR
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1600;
+constexpr int kHeight = 900;
+constexpr int kCorn = 1134;
+
+/// The sample corn symbol in the process-wide database; its 20th contract month.
+std::string SampleCornContract() {
+    static const std::string code = []() -> std::string {
+        orvadb::VSymbolDatabase& db = orvadb::TheSymbolDatabase();
+        if (!db.HasSymbol(kCorn)) {
+            orvadb::VDataSetOptions::SetDefaultPricingFunction(orvadb::VDataSetOptions::SetDefaultPricingFunction({}));
+            const std::string folder = (fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
+            auto symbol = std::make_shared<orvadb::VSymbolFutures>(&db, folder, kCorn);
+            if (!symbol->LoadSymbolFile() || !db.AddSymbol(symbol, false)) return {};
+        }
+        auto* symbol = dynamic_cast<orvadb::VSymbolFutures*>(db.GetSymbol(kCorn));
+        if (symbol == nullptr) return {};
+        auto it = symbol->ContractsBegin();
+        for (int i = 0; i < 20 && it != symbol->ContractsEnd(); ++i) ++it;
+        return it != symbol->ContractsEnd() ? it->first : std::string();
+    }();
+    return code;
+}
+
+void PaintWindow(benchmark::State& state, bool everyZone) {
+    if (!orva::bench::WxReady()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    orva::platform::ScopedMemoryRegistry registry;
+    const std::string contract = SampleCornContract();
+    if (contract.empty()) {
+        state.SkipWithError("sample data not found");
+        return;
+    }
+    orvadoc::OrvaBookChartFactory factory;
+    orvadoc::COrvaDoc doc(factory);
+    if (!doc.AddChart(orvadb::ContractKey(kCorn, contract))) {
+        state.SkipWithError("the sample chart cannot be built");
+        return;
+    }
+    chartview::ChartViewRenderer renderer;
+    wxBitmap bitmap(kWidth, kHeight, 24);
+    wxMemoryDC dc(bitmap);
+    const chartview::Rect client{0, 0, kWidth, kHeight};
+    {
+        orva::platform::WxSurface surface(dc);
+        renderer.Paint(surface, &doc, client);  // the first layout
+    }
+    for (auto _ : state) {
+        if (everyZone) renderer.SetAllDirty();
+        orva::platform::WxSurface surface(dc);
+        renderer.Paint(surface, &doc, client);
+        surface.Flush();
+    }
+    const chartview::ChartViewGeometry& g = renderer.Geometry();
+    state.counters["bars"] = g.drawEnd - g.drawStart + 1;
+}
+
+void BM_ChartViewFullPaint(benchmark::State& state) { PaintWindow(state, true); }
+void BM_ChartViewRepaintUnchanged(benchmark::State& state) { PaintWindow(state, false); }
+
+BENCHMARK(BM_ChartViewFullPaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChartViewRepaintUnchanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+#endif
