@@ -1,0 +1,117 @@
+// Opening and saving a book of 50 real charts: the charts of the sample book
+// (every chart type, studies switched on, notes) repeated to 50, each built
+// from its block over the sample data (contract months loaded, settings read)
+// and written back through the chart block writer.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/COrvaDoc.h"
+#include "marketdata/VDataSetOptions.h"
+#include "marketdata/VSymbolDatabase.h"
+#include "marketdata/VSymbolFutures.h"
+#include "platform/AtomicFile.h"
+#include "platform/Registry.h"
+#include "sampledata/SampleBook.h"
+#include "sampledata/SampleData.h"
+
+#ifdef ORVA_SAMPLE_DATA_DIR
+namespace {
+
+namespace fs = std::filesystem;
+
+// Adds every sample market to the process-wide database (those another
+// benchmark added already are kept).
+bool SampleMarketsLoaded() {
+    static const bool loaded = [] {
+        orvadb::VDataSetOptions::SetDefaultPricingFunction(orvadb::VDataSetOptions::SetDefaultPricingFunction({}));
+        const std::string folder = (fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
+        for (const auto& market : orvadb::sample::SampleMarkets()) {
+            if (orvadb::TheSymbolDatabase().HasSymbol(market.id)) continue;
+            auto symbol = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), folder, market.id);
+            if (!symbol->LoadSymbolFile() || !orvadb::TheSymbolDatabase().AddSymbol(symbol, false)) return false;
+        }
+        return true;
+    }();
+    return loaded;
+}
+
+// The sample book with its charts repeated to 50 (the current chart mark and
+// the account block kept once).
+std::string BookOf50RealCharts() {
+    std::ifstream in(fs::path(ORVA_SAMPLE_DATA_DIR) / orvadb::sample::kSampleBookName, std::ios::binary);
+    const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string open = "<CHART>\r\n";
+    const std::string close = "</CHART>\r\n";
+    std::vector<std::string> blocks;
+    std::size_t first = sample.find(open);
+    std::size_t at = first;
+    std::size_t end = std::string::npos;
+    while (at != std::string::npos) {
+        end = sample.find(close, at);
+        if (end == std::string::npos) break;
+        end += close.size();
+        blocks.push_back(sample.substr(at, end - at));
+        at = sample.find(open, end);
+    }
+    if (blocks.empty()) return {};
+    std::string book = sample.substr(0, first);
+    for (int i = 0; i < 50; ++i) book += blocks[static_cast<std::size_t>(i) % blocks.size()];
+    std::string tail = sample.substr(end);
+    if (const auto mark = tail.find("<CURRENT_CHART />\r\n"); mark != std::string::npos) tail.erase(mark, 19);
+    return book + tail;
+}
+
+void BM_OpenBookOf50RealCharts(benchmark::State& state) {
+    orva::platform::ScopedMemoryRegistry registry;
+    if (!SampleMarketsLoaded()) {
+        state.SkipWithError("the sample markets could not be loaded");
+        return;
+    }
+    const std::string book = BookOf50RealCharts();
+    for (auto _ : state) {
+        orvadoc::COrvaDoc doc;
+        benchmark::DoNotOptimize(doc.ReadBookText(book));
+        if (doc.GetChartCount() != 50) {
+            state.SkipWithError("not every chart of the book was built");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(book.size()));
+}
+BENCHMARK(BM_OpenBookOf50RealCharts)->Unit(benchmark::kMillisecond);
+
+void BM_SaveBookOf50RealCharts(benchmark::State& state) {
+    orva::platform::ScopedMemoryRegistry registry;
+    if (!SampleMarketsLoaded()) {
+        state.SkipWithError("the sample markets could not be loaded");
+        return;
+    }
+    orvadoc::COrvaDoc doc;
+    doc.ReadBookText(BookOf50RealCharts());
+    if (doc.GetChartCount() != 50) {
+        state.SkipWithError("not every chart of the book was built");
+        return;
+    }
+    std::string pattern = (fs::temp_directory_path() / "orva-bench-XXXXXX").string();
+    const fs::path folder = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = doc.WriteBookText();
+        bytes = text.size();
+        benchmark::DoNotOptimize(orva::platform::WriteFileAtomically(folder / "book.qvn", text));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_SaveBookOf50RealCharts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+#endif
