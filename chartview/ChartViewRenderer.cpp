@@ -166,6 +166,20 @@ void ChartViewRenderer::MeasureAxisSizes(DrawSurface& screen, orvadoc::COrvaDoc*
     sizes_.dateAxisHeight = 2.0 * ruler.cy;
 }
 
+bool ChartViewRenderer::SetCurrentBar(orvadoc::COrvaDoc* document, int bar) {
+    // A chart without bars has no bar to move to (and no date for the
+    // account's margin check): nothing happens.
+    orvatools::OrvaChart* chart = PaintableChart(document);
+    if (chart == nullptr) return false;
+    chart->SetCurrentBar(ClampCurrentBar(bar, chart->GetBarCount()));
+    dirty_.toolContext = true;
+    document->SetModifiedFlag(true);
+    document->UpdateAllViews(orvadoc::hint::kChartDisplay);
+    chart->autopilot.MarkDirty(false);
+    chart->InvalidateIndicator(38);  // the volume-by-price profile ends at the current bar
+    return true;
+}
+
 void ChartViewRenderer::SetAllDirty() {
     dirty_ = DirtyFlags{};
 }

@@ -93,6 +93,14 @@ public:
     PaintOutcome PaintPage(DrawSurface& printer, orvadoc::COrvaDoc* document, const PageMetrics& page);
     void EndPrinting();
 
+    /// Moves the current chart's replay position (an Alt+click, "Play To"):
+    /// the bar is held within the data; the drawing tools get the geometry
+    /// again, the book is marked modified and its views get hint 4090; the
+    /// chart's Autopilot results and volume-by-price profile are recomputed
+    /// on their next use. False, and nothing done, without a document, a
+    /// chart or bars.
+    bool SetCurrentBar(orvadoc::COrvaDoc* document, int bar);
+
     /// Marks every zone for painting.
     void SetAllDirty();
     /// Places the drawn range and the scale afresh at the next paint.

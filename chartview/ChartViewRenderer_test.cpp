@@ -212,5 +212,53 @@ TEST_F(RendererTest, PrintedPagesKeepTheScreenLayout) {
     }
 }
 
+/// Records the hints the document sends.
+class HintLog : public orvadoc::DocObserver {
+public:
+    void OnDocUpdate(int hint, void*) override { hints.push_back(hint); }
+    std::vector<int> hints;
+};
+
+TEST_F(RendererTest, SetCurrentBarMovesTheReplayPosition) {
+    struct Case {
+        const char* name;
+        int requested, expected;
+    } cases[] = {
+        {"a bar inside the data", 42, 42},
+        {"a negative bar is bar 0", -5, 0},
+        {"past the data is the last bar", 1000, 199},
+    };
+    TestBookChart& book = AddChart(200);
+    HintLog log;
+    doc_.AddObserver(&log);
+    for (const Case& c : cases) {
+        doc_.SetModifiedFlag(false);
+        log.hints.clear();
+        book.Chart().autopilot.MarkDirty(true);
+        EXPECT_TRUE(renderer_.SetCurrentBar(&doc_, c.requested)) << c.name;
+        EXPECT_EQ(book.Chart().GetCurrentBar(), c.expected) << c.name;
+        EXPECT_TRUE(doc_.IsModified()) << c.name;
+        EXPECT_EQ(log.hints, std::vector<int>{orvadoc::hint::kChartDisplay}) << c.name;
+        EXPECT_TRUE(book.Chart().autopilot.IsDirty()) << c.name;
+        EXPECT_TRUE(renderer_.Dirty().toolContext) << c.name;
+    }
+    doc_.RemoveObserver(&log);
+}
+
+TEST_F(RendererTest, SetCurrentBarWithoutABarToMoveToDoesNothing) {
+    HintLog log;
+    doc_.AddObserver(&log);
+    EXPECT_FALSE(renderer_.SetCurrentBar(nullptr, 3)) << "no document";
+    EXPECT_FALSE(renderer_.SetCurrentBar(&doc_, 3)) << "no chart";
+    log.hints.clear();
+    AddChart(0);
+    log.hints.clear();
+    doc_.SetModifiedFlag(false);
+    EXPECT_FALSE(renderer_.SetCurrentBar(&doc_, 3)) << "no bars";
+    EXPECT_TRUE(log.hints.empty());
+    EXPECT_FALSE(doc_.IsModified());
+    doc_.RemoveObserver(&log);
+}
+
 }  // namespace
 }  // namespace chartview

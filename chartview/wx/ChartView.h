@@ -34,6 +34,10 @@ public:
     /// One update hint of the document.
     void OnDocUpdate(int hint, void* argument) override;
 
+    /// Moves the current chart's replay position (Alt+click, "Play To"); the
+    /// document's hint 4090 then repaints the window. False without a chart with bars.
+    bool SetCurrentBar(int bar) { return renderer_.SetCurrentBar(document_, bar); }
+
     /// Paints the whole window afresh into an image of its client size, as it
     /// appears on the screen; the geometry is then the image's.
     wxImage CaptureImage();

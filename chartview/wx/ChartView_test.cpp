@@ -267,6 +267,20 @@ TEST_F(ChartViewTest, HintsReachTheViewAndAskForARelayout) {
     EXPECT_EQ(g.drawStart, std::max(150 - g.zones.barsBeforeLabel, 0));
 }
 
+TEST_F(ChartViewTest, SetCurrentBarShowsTheNewReplayPosition) {
+    AddChart(300);
+    view_->CaptureImage();
+    // A bar on the screen, as an Alt+click picks it.
+    const int start = view_->GetGeometry().drawStart;
+    const int bar = start + 10;
+    ASSERT_TRUE(view_->SetCurrentBar(bar));
+    view_->CaptureImage();
+    // The range keeps its first bar and ends at the new current bar: nothing after it is drawn.
+    EXPECT_EQ(view_->GetGeometry().currentBar, bar);
+    EXPECT_EQ(view_->GetGeometry().drawStart, start);
+    EXPECT_EQ(view_->GetGeometry().drawEnd, bar);
+}
+
 TEST_F(ChartViewTest, PaintsOnTheScreenThroughThePaintEvent) {
     AddChart(120);
     frame_->Show();
