@@ -26,6 +26,14 @@ double RangeOf(double high, double low) {
 /// A scale that cannot divide: 0, negative or not finite.
 bool Unusable(double scale) { return !(scale > 0) || !std::isfinite(scale); }
 
+/// Whether the chart holds a vertical scale to keep: a height in inches and
+/// a top price. A chart that was never fitted (a book written without a
+/// paint) holds neither, and is fitted to its bars instead.
+bool HasStoredScale(const ChartViewState& chart) {
+    return chart.chartHeight > 0 && std::isfinite(chart.chartHeight) && std::isfinite(chart.drawHigh) &&
+           std::fabs(chart.drawHigh) < 1.0e30f;
+}
+
 struct FullRange {
     float high = 0;
     float low = 0;
@@ -89,12 +97,13 @@ void Relayout(const FitInput& in, float s, ChartViewState& chart, PainterScale& 
     painter.relayoutPending = false;
 
     const FullRange all = AllBars(prices);
-    if (chart.restoreScale) {
+    if (chart.restoreScale && HasStoredScale(chart)) {
         // The stored height in inches gives the same physical scale on any device.
         painter.pixelsPerPrice = painter.barFitScale =
             in.dpiY * double(chart.chartHeight) / RangeOf(all.high, all.low);
         chart.restoreScale = false;
     } else {
+        chart.restoreScale = false;
         Autoscale(in, /*widenShortRange=*/true, /*rangeScaleFromBars=*/false, chart, painter, prices);
     }
     painter.dataLow = all.low;
@@ -146,7 +155,7 @@ FitResult FitVisibleRange(const FitInput& in, ChartViewState& chart, PainterScal
         } else {
             chart.drawEnd = std::min(Trunc(chart.drawStart + 1 + in.drawnWidth / double(s)), chart.currentBar);
         }
-        if (chart.autoscale) {
+        if (chart.autoscale || !HasStoredScale(chart)) {
             Autoscale(in, /*widenShortRange=*/false, /*rangeScaleFromBars=*/true, chart, painter, prices);
         } else {
             // The vertical zoom stays: the stored height in inches over the whole range.

@@ -205,10 +205,30 @@ TEST(FitVisibleRange, VerticalScale) {
              s.chart.centrePrice = 120.0f;
          },
          120 + 114 / fixedScale, 120 - 114 / fixedScale, fixedScale, 7.0},
-        {"autoscale off without a stored height: one pixel per price",
+        // Bars 0 to 51 span 90 to 151.
+        {"autoscale off without a stored height: fitted to the bars",
          [](FitSetup& s) {
              RepaintFixedScale(s);
              s.chart.chartHeight = 0;
+         },
+         157.1, 83.9, 228.0 / 73.2, 228.0 / 73.2},
+        {"autoscale off, never fitted (no top price): fitted to the bars",
+         [](FitSetup& s) {
+             RepaintFixedScale(s);
+             s.chart.drawHigh = -3.4028235e38f;
+         },
+         157.1, 83.9, 228.0 / 73.2, 228.0 / 73.2},
+        {"stored layout without a scale: fitted to the bars",
+         [](FitSetup& s) {
+             s.chart.restoreScale = true;
+             s.chart.chartHeight = 0;
+             s.chart.drawHigh = -3.4028235e38f;
+         },
+         156, 84, 228.0 / 72, 228.0 / 72},
+        {"a target without a resolution: one pixel per price",
+         [](FitSetup& s) {
+             RepaintFixedScale(s);
+             s.input.dpiY = 0;
          },
          150, 150 - 228, 1.0, 7.0},
         {"stored scale restored", [](FitSetup& s) {
@@ -232,6 +252,7 @@ TEST(FitVisibleRange, VerticalScale) {
         EXPECT_NEAR(s.painter.pixelsPerPrice, c.pixelsPerPrice, 1e-6) << c.name;
         EXPECT_NEAR(s.painter.barFitScale, c.barFitScale, 1e-6) << c.name;
         EXPECT_FALSE(s.chart.centreOnPrice) << c.name;
+        EXPECT_FALSE(s.chart.restoreScale) << c.name;
     }
 }
 

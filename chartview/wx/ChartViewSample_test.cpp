@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,9 @@
 #include "document/OrvaBookChart.h"
 #include "marketdata/ContractKey.h"
 #include "platform/Registry.h"
+#include "sampledata/SampleBook.h"
 #include "sampledata/SampleDatabaseTesting.h"
+#include "testsupport/FakePrompter.h"
 
 namespace chartview {
 namespace {
@@ -71,6 +74,27 @@ TEST_F(SampleChartViewTest, DefaultChartsShowTheirBarsAndGridWhereTheLayoutSays)
         const ChartImageCheck check = CheckChartImage(image, g, *chart);
         EXPECT_TRUE(check.Passed()) << c.name << ": " << check.Summary() << "\n" << GeometryReport(g, chart);
         EXPECT_GT(check.barsChecked, 20) << c.name;
+    }
+}
+
+TEST_F(SampleChartViewTest, EveryChartOfTheSampleBookShowsItsBarsAndGrid) {
+    orva::test::FakePrompter prompter;
+    const std::filesystem::path path = std::filesystem::path(ORVA_SAMPLE_DATA_DIR) / orvadb::sample::kSampleBookName;
+    ASSERT_TRUE(doc_.OpenBookFile(path)) << path;
+    ASSERT_GE(doc_.GetChartCount(), 4);
+    for (orvadoc::BookChart* book : doc_.Charts()) {
+        const std::string name = book->GetContractKey().GetContractCode() + " type " +
+                                 std::to_string(book->GetChartType());
+        doc_.SetCurrentChart(book);
+        orvatools::OrvaChart* chart = orvadoc::ChartObjectOf(book);
+        ASSERT_NE(chart, nullptr) << name;
+        const wxImage image = view_->CaptureImage();
+        const ChartViewGeometry& g = view_->GetGeometry();
+        ASSERT_TRUE(g.hasChart) << name;
+        EXPECT_LE(g.drawEnd, chart->GetCurrentBar()) << name;
+        EXPECT_LE(g.drawStart, g.drawEnd) << name;
+        const ChartImageCheck check = CheckChartImage(image, g, *chart);
+        EXPECT_TRUE(check.Passed()) << name << ": " << check.Summary() << "\n" << GeometryReport(g, chart);
     }
 }
 
