@@ -2,6 +2,9 @@
 // The strategy back-test engine that every chart owns by value (its last
 // member). This is the part the chart needs: construction, destruction and
 // the results flag; the strategy, its text form and its runs are added on top.
+#include <string>
+#include <utility>
+
 namespace orvatools {
 
 class AutopilotEngine {
@@ -16,8 +19,15 @@ public:
     void MarkDirty(bool current) { dirty_ = !current; }
     bool IsDirty() const { return dirty_; }
 
+    /// The strategy's elements as read from a book of the current format, kept
+    /// and written back unchanged while the engine has no text form of its own
+    /// (so opening and saving a book never drops a strategy).
+    void KeepStrategyText(std::string text) { keptText_ = std::move(text); }
+    const std::string& KeptStrategyText() const { return keptText_; }
+
 private:
     bool dirty_ = true;
+    std::string keptText_;
 };
 
 }  // namespace orvatools

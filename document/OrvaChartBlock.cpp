@@ -92,7 +92,9 @@ std::vector<std::string> OrvaChartBlock::ToolTexts() const {
 }
 
 std::string OrvaChartBlock::AutopilotText(int /*version*/, const std::string& /*request*/) {
-    return {};  // the engine has no strategy text yet: the block holds an empty "<AP>"
+    // The engine has no strategy text of its own yet: the elements read from
+    // the chart's book go back as they were (empty for a new chart).
+    return chart_.autopilot.KeptStrategyText();
 }
 
 void OrvaChartBlock::ContinueInstanceIds(int loadedId) {
@@ -159,8 +161,14 @@ std::string OrvaChartBlock::ReadTool(int kind, const std::string& text, int vers
     return answer;
 }
 
-std::string OrvaChartBlock::ReadAutopilot(const std::string& /*text*/, int /*version*/) {
-    return {};  // the engine has no strategy text yet: it keeps its constructed state
+std::string OrvaChartBlock::ReadAutopilot(const std::string& text, int version) {
+    // Kept only from books of the current format: an older strategy text would
+    // be taken for the current form when written again.
+    if (version != kChartBlockVersion) return {};
+    std::string_view kept = text;
+    if (kept.starts_with("\r\n")) kept.remove_prefix(2);  // the writer puts it after "<AP>"
+    chart_.autopilot.KeepStrategyText(std::string(kept));
+    return {};
 }
 
 ChartBlockRecords OrvaChartBlock::Records(OrvaChart& chart) {

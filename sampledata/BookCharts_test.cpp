@@ -237,5 +237,29 @@ TEST_F(BookChartsTest, ToolsOfCurrentBooksAreKeptAsTheirText) {
     }
 }
 
+TEST_F(BookChartsTest, AutopilotElementsOfCurrentBooksAreKeptAsTheirText) {
+    std::unique_ptr<BookChart> chart = factory_.ForContract(ContractKey(kCorn, NthContract(kCorn, 20)));
+    ASSERT_NE(chart, nullptr);
+    const std::string block = chart->WriteBlock(kBookVersion);
+    const std::string emptyAp = "<AP>\r\n</AP>\r\n";
+    ASSERT_NE(block.find(emptyAp), std::string::npos);
+    std::string withStrategy = block;
+    withStrategy.replace(block.find(emptyAp), emptyAp.size(),
+                         "<AP>\r\n<AP_SYSTEM>3</AP_SYSTEM>\r\n<AP_NOTE>Caf\xc3\xa9 &amp; co</AP_NOTE>\r\n</AP>\r\n");
+    struct Case {
+        const char* name;
+        int version;
+        std::string written;
+    };
+    const Case cases[] = {{"current book: written back unchanged", kBookVersion, withStrategy},
+                          {"older book: not taken for the current form", 17, block}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<BookChart> read = factory_.FromBlock(ReaderText(withStrategy), c.version);
+        ASSERT_TRUE(read->IsValid());
+        EXPECT_EQ(read->WriteBlock(kBookVersion), c.written);
+    }
+}
+
 }  // namespace
 }  // namespace orvadoc
