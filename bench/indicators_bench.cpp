@@ -2,10 +2,12 @@
 // bringing a computed series up to date after one bar was appended.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "indicators/IndicatorEngine.h"
@@ -95,6 +97,44 @@ void EveryRoutine(benchmark::State& state) {
     }
 }
 BENCHMARK(EveryRoutine)->Unit(benchmark::kMillisecond);
+
+// The core routines (moving averages, directional movement and SAR, the range,
+// momentum and volume oscillators, true range and volatility, Alligator to
+// Crest Lines, the moving-average oscillators, bands and channels, RSI and rate
+// of change): the rows of the table whose 20,000-bar total is held under 20 ms.
+constexpr std::array<std::string_view, 30> kCoreRoutines = {
+    "MovingAverage", "DMI", "ParabolicSAR", "CCI", "FastStochastic", "WilliamsR",
+    "Momentum", "WilliamsAD", "ChaikinMoneyFlow", "MoneyFlowIndex", "OBV", "PVO",
+    "ATR", "ATRStop", "HistoricVolatility", "Alligator", "Gator", "Ichimoku",
+    "CrestLines", "MACD", "PPO", "KST", "BollingerBands", "BollingerBandwidth",
+    "PercentB", "Keltner", "Donchian", "RSI", "StochasticRSI", "ROC"};
+
+// The core routines from scratch: new runs and empty signal slots each
+// iteration (the slots of the previous iteration are released untimed).
+void CoreRoutines(benchmark::State& state) {
+    std::vector<const RoutineEntry*> rows;
+    for (std::string_view name : kCoreRoutines) {
+        const RoutineEntry* r = FindRoutine(name);
+        if (r == nullptr) {
+            state.SkipWithError(("no routine " + std::string(name)).c_str());
+            return;
+        }
+        rows.push_back(r);
+    }
+    IndicatorEngine engine;
+    SignalSlots slots;
+    for (auto _ : state) {
+        state.PauseTiming();
+        slots = SignalSlots(kBars);
+        state.ResumeTiming();
+        for (const RoutineEntry* r : rows) {
+            auto run = r->make();
+            run->Compute(engine, AllBars(), slots);
+            benchmark::DoNotOptimize(run);
+        }
+    }
+}
+BENCHMARK(CoreRoutines)->Unit(benchmark::kMillisecond);
 
 void SimpleMovingAverage(benchmark::State& state) {
     IndicatorEngine engine;
