@@ -27,6 +27,7 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
     auto p = [&](std::int64_t j) { return selected[U(j) - first]; };
     const float a = FloatFactor(n);
     const double width = static_cast<double>(deviationsTimes100) / 100.0;
+    // The middles first (each may build on the one before), kept in the output.
     for (std::size_t iu = start; iu < count; ++iu) {
         const std::int64_t i = I(iu);
         // The window holds min(n, i) bars ending at i: below bar n it leaves
@@ -57,12 +58,45 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
                 middle = sum / static_cast<double>(ws);
             }
         }
-        double squares = 0.0;
-        for (std::int64_t k = 0; k < w; ++k) squares += (p(i - k) - middle) * (p(i - k) - middle);
+        out[iu][1] = middle;
+    }
+    // Then the deviations: the sum of squares of a bar adds its window from
+    // the newest bar back. Bars with a whole window are taken four at a time,
+    // each with its own sum in the same order, so that the four sums run side
+    // by side.
+    auto store = [&](std::size_t iu, std::int64_t w, double squares) {
+        const double middle = out[iu][1];
         const double deviation = std::sqrt(squares / static_cast<double>(w == 0 ? 1 : w));
         const double d = width * deviation;
         out[iu] = {middle + d, middle, middle - d};
+    };
+    auto single = [&](std::size_t iu) {
+        const std::int64_t i = I(iu);
+        const std::int64_t w = std::min(n, i);
+        const double middle = out[iu][1];
+        double squares = 0.0;
+        for (std::int64_t k = 0; k < w; ++k) squares += (p(i - k) - middle) * (p(i - k) - middle);
+        store(iu, w, squares);
+    };
+    constexpr std::size_t kLanes = 4;
+    std::size_t iu = start;
+    for (; iu < count && I(iu) < n; ++iu) single(iu);
+    for (; iu + kLanes <= count; iu += kLanes) {
+        double middle[kLanes], squares[kLanes];
+        const double* newest[kLanes];
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            middle[l] = out[iu + l][1];
+            squares[l] = 0.0;
+            newest[l] = &selected[iu + l - first];
+        }
+        for (std::int64_t k = 0; k < n; ++k)
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                const double e = newest[l][-k] - middle[l];
+                squares[l] += e * e;
+            }
+        for (std::size_t l = 0; l < kLanes; ++l) store(iu + l, n, squares[l]);
     }
+    for (; iu < count; ++iu) single(iu);
 }
 
 void IndicatorEngine::ComputeBollingerBandwidth(const BarSource& bars, Series& out, int period, int type,
