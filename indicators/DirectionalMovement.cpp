@@ -83,9 +83,10 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, in
         }
     }
 
-    Ohlc prev = start < count ? OhlcOf(bars, start - 1) : Ohlc{};
+    const PriceCache prices(*this, bars, start - 1, count);
+    Ohlc prev = start < count ? prices[start - 1] : Ohlc{};
     for (std::size_t i = start; i < count; ++i) {
-        const Ohlc b = OhlcOf(bars, i);
+        const Ohlc b = prices[i];
         auto& o = out[i];
         const auto& p = out[i - 1];
         const double tr = std::max({std::fabs(b.high - b.low), std::fabs(b.high - prev.close),
@@ -170,11 +171,12 @@ void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, in
         if (!noSignals) EnsureSlot(signals, 1);
         start = 2;
     }
+    const PriceCache prices(*this, bars, start, count);
     for (std::size_t i = start; i < count; ++i) {
         // Keep the state before the last bar: the next call starts again there.
         if (i == count - 1) state = w;
-        const double h = HighOf(bars, i);
-        const double l = LowOf(bars, i);
+        const double h = prices[i].high;
+        const double l = prices[i].low;
         const bool wasLong = w.isLong;
         w.sar = w.sar + w.acceleration / 1000.0 * (w.extreme - w.sar);
         if (w.isLong) {

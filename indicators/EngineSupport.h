@@ -14,23 +14,99 @@ inline std::int64_t BoundPeriod(int period, int minimum = 1) {
     return std::clamp(period, minimum, kMaxPeriod);
 }
 
-/// The prices of bars first to count - 1 as the engine reads them, fetched
-/// once per call so that window scans do not go back to the source per bar.
-class PriceCache {
-public:
-    PriceCache(const IndicatorEngine& e, const BarSource& bars, std::size_t first, std::size_t count)
-        : first_(std::min(first, count)) {
-        std::vector<BarValues> raw(count - first_);
-        if (!raw.empty()) bars.Read(first_, raw.size(), raw.data());
-        data_.reserve(raw.size());
-        for (const BarValues& b : raw) data_.push_back(e.OhlcOf(b));
+/// Hands bars first to count - 1 of the source to fn(index, bar), read a block
+/// at a time so that a routine goes back to the source once per block rather
+/// than once per bar.
+template <class Fn>
+void ForEachBar(const BarSource& bars, std::size_t first, std::size_t count, Fn fn) {
+    constexpr std::size_t kBlock = 256;
+    BarValues block[kBlock];
+    for (std::size_t j = first; j < count; j += kBlock) {
+        const std::size_t n = std::min(kBlock, count - j);
+        bars.Read(j, n, block);
+        for (std::size_t k = 0; k < n; ++k) fn(j + k, block[k]);
     }
-    const Ohlc& operator[](std::size_t i) const { return data_[i - first_]; }
+}
+
+/// One value of each of bars first to count - 1 (valueOf(bar)), indexed by
+/// bar number; fetched once per call so that window scans do not go back to
+/// the source per bar.
+template <class T>
+class BarCache {
+public:
+    BarCache() = default;
+    template <class ValueOf>
+    BarCache(const BarSource& bars, std::size_t first, std::size_t count, ValueOf valueOf)
+        : first_(std::min(first, count)) {
+        data_.reserve(count - first_);
+        ForEachBar(bars, first_, count, [&](std::size_t, const BarValues& b) { data_.push_back(valueOf(b)); });
+    }
+    const T& operator[](std::size_t i) const { return data_[i - first_]; }
+    /// Where bar i is held (bars first to count - 1 are contiguous).
+    const T* At(std::size_t i) const { return data_.data() + (i - first_); }
 
 private:
-    std::size_t first_;
-    std::vector<Ohlc> data_;
+    std::size_t first_ = 0;
+    std::vector<T> data_;
 };
+
+/// The prices of bars first to count - 1 as the engine reads them.
+class PriceCache : public BarCache<Ohlc> {
+public:
+    PriceCache(const IndicatorEngine& e, const BarSource& bars, std::size_t first, std::size_t count)
+        : BarCache<Ohlc>(bars, first, count, [&e](const BarValues& b) { return e.OhlcOf(b); }) {}
+};
+
+/// The volumes of bars first to count - 1 under the one-record-late rule: each
+/// the whole-number volume field of the record after it, 0 for the bar at
+/// count - 1 (count at most the source's bars).
+class NextRecordVolumes {
+public:
+    NextRecordVolumes(const BarSource& bars, std::size_t first, std::size_t count)
+        : count_(count),
+          raw_(bars, first + 1, count, [](const BarValues& b) { return VolumeAsWhole(b.volume); }) {}
+    std::int64_t operator[](std::size_t i) const { return i + 1 < count_ ? raw_[i + 1] : 0; }
+
+private:
+    std::size_t count_;
+    BarCache<std::int64_t> raw_;
+};
+
+/// The highest high and lowest low of each bar i from `from` to `to` - 1 over
+/// bars max(i - period + 1, 0) to i, taken as a plain scan takes them: bar i's
+/// own values first, then std::max and std::min with the older bars from the
+/// oldest on (so NaNs and signed zeros come out as that scan leaves them).
+/// Bars whose windows are whole are taken four at a time, each bar's scan in
+/// its own order, so that the four run side by side. high(j) and low(j) read
+/// bar j; store(i, highest, lowest) receives each bar's pair.
+template <class High, class Low, class Store>
+void ScanHighLow(std::int64_t from, std::int64_t to, std::int64_t period, High high, Low low, Store store) {
+    auto single = [&](std::int64_t i) {
+        double highest = high(i), lowest = low(i);
+        for (std::int64_t j = std::max<std::int64_t>(i - period + 1, 0); j < i; ++j) {
+            highest = std::max(highest, high(j));
+            lowest = std::min(lowest, low(j));
+        }
+        store(i, highest, lowest);
+    };
+    constexpr std::int64_t kLanes = 4;
+    std::int64_t i = from;
+    for (; i < to && i < period - 1; ++i) single(i);
+    for (; i + kLanes <= to; i += kLanes) {
+        double highest[kLanes], lowest[kLanes];
+        for (std::int64_t l = 0; l < kLanes; ++l) {
+            highest[l] = high(i + l);
+            lowest[l] = low(i + l);
+        }
+        for (std::int64_t k = period - 1; k >= 1; --k)
+            for (std::int64_t l = 0; l < kLanes; ++l) {
+                highest[l] = std::max(highest[l], high(i + l - k));
+                lowest[l] = std::min(lowest[l], low(i + l - k));
+            }
+        for (std::int64_t l = 0; l < kLanes; ++l) store(i + l, highest[l], lowest[l]);
+    }
+    for (; i < to; ++i) single(i);
+}
 
 /// Index of the first bar a window of `period` bars ending at `start` reaches.
 inline std::size_t WindowStart(std::size_t start, std::int64_t period) {

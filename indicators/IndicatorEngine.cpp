@@ -2,12 +2,11 @@
 
 namespace orva::indicators {
 
-Ohlc IndicatorEngine::OhlcOf(const BarValues& b) const {
-    return Ohlc{Open(b), High(b), Low(b), Close(b)};
+double IndicatorEngine::PriceFieldOf(const BarSource& bars, std::size_t i, int field) const {
+    return PriceFieldOf(bars.At(i), field);
 }
 
-double IndicatorEngine::PriceFieldOf(const BarSource& bars, std::size_t i, int field) const {
-    const BarValues b = bars.At(i);
+double IndicatorEngine::PriceFieldOf(const BarValues& b, int field) const {
     switch (field) {
         case price_field::kHigh: return High(b);
         case price_field::kLow: return Low(b);

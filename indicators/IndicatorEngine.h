@@ -186,8 +186,11 @@ public:
     /// volume, as a whole number).
     double PriceFieldOf(const BarSource& bars, std::size_t i, int field) const;
 
+    /// The value of a `PriceField` of one bar.
+    double PriceFieldOf(const BarValues& bar, int field) const;
+
     /// Applies the engine's state to one bar.
-    Ohlc OhlcOf(const BarValues& bar) const;
+    Ohlc OhlcOf(const BarValues& b) const { return Ohlc{Open(b), High(b), Low(b), Close(b)}; }
     double Open(const BarValues& b) const { return state_.alternateMasks ? 0.0 : double(b.open); }
     double Close(const BarValues& b) const { return state_.alternateMasks ? 0.0 : double(b.close); }
     double High(const BarValues& b) const {

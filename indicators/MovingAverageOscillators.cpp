@@ -38,9 +38,10 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, i
         o[low] = o[avg] - bandWidth * deviation;
     };
 
+    const BarCache<double> closes(bars, start, count, [this](const BarValues& b) { return Close(b); });
     for (std::size_t i = start; i < count; ++i) {
         auto& o = out[i];
-        const double c = CloseOf(bars, i);
+        const double c = closes[i];
         if (i == 0) {
             o[macd::kFastAverage] = c;
             o[macd::kSlowAverage] = c;
@@ -101,7 +102,9 @@ void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, int
     F.resize(count);
     S.resize(count);
     if (count == 0) return;
-    auto p = [&](std::size_t i) { return SelectPrice(*this, bars.At(i), price); };
+    const BarCache<double> prices(bars, start, count,
+                                  [&](const BarValues& b) { return SelectPrice(*this, b, price); });
+    auto p = [&](std::size_t i) { return prices[i]; };
     if (start == 0) {
         F[0] = S[0] = p(0);
         out[0] = {0.0, 0.0};

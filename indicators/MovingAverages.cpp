@@ -38,7 +38,19 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
     const std::int64_t count = I(bars.Count());
     out.resize(U(count));
     if (count == 0) return;
-    auto price = [&](std::int64_t j) { return PriceFieldOf(bars, U(j), priceField); };
+    // Every type reads at most the bars of its windows before `start`: the
+    // Hull type a window of windows, the others one window.
+    const std::int64_t root =
+        std::max<std::int64_t>(static_cast<std::int64_t>(std::sqrt(static_cast<double>(period))), 1);
+    const std::size_t first = WindowStart(U(start), type == ma_type::kHull ? period + root : period);
+    const bool ohlcTypes = type == ma_type::kCloseBiased || type == ma_type::kAdaptive;
+    const BarCache<double> fields =
+        ohlcTypes ? BarCache<double>()
+                  : BarCache<double>(bars, first, U(count),
+                                     [&](const BarValues& b) { return PriceFieldOf(b, priceField); });
+    const PriceCache prices(*this, bars, ohlcTypes ? first : U(count), U(count));
+    auto price = [&](std::int64_t j) { return fields[U(j)]; };
+    auto close = [&](std::int64_t j) { return prices[U(j)].close; };
 
     switch (type) {
         case ma_type::kLinearWeight:
@@ -50,13 +62,13 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
             const double keep = static_cast<double>(1.0f - a);
             const bool biased = type == ma_type::kCloseBiased;
             if (start == 0) {
-                out[0] = biased ? CloseOf(bars, 0) : price(0);
+                out[0] = biased ? close(0) : price(0);
                 start = 1;
             }
             for (std::int64_t n = start; n < count; ++n) {
                 double v;
                 if (biased) {
-                    const Ohlc b = OhlcOf(bars, U(n));
+                    const Ohlc& b = prices[U(n)];
                     v = b.close > b.open ? (b.high + b.close) / 2.0
                         : b.close < b.open ? (b.low + b.close) / 2.0
                                            : b.close;
@@ -75,14 +87,14 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
             for (std::int64_t n = start; n < count; ++n) {
                 double volatility = 0.0;
                 for (std::int64_t j = std::max<std::int64_t>(n - period + 1, 2); j <= n; ++j)
-                    volatility += std::fabs(CloseOf(bars, U(j)) - CloseOf(bars, U(j - 1)));
+                    volatility += std::fabs(close(j) - close(j - 1));
                 double efficiency = 0.0;
                 if (n > period) {
                     if (!(volatility > 0.0)) volatility = 1.0;
-                    efficiency = std::fabs(CloseOf(bars, U(n)) - CloseOf(bars, U(n - period))) / volatility;
+                    efficiency = std::fabs(close(n) - close(n - period)) / volatility;
                 }
                 const double c = (0.6022 * efficiency + 0.0645) * (0.6022 * efficiency + 0.0645);
-                out[U(n)] = c * CloseOf(bars, U(n)) + (1.0 - c) * out[U(n - 1)];
+                out[U(n)] = c * close(n) + (1.0 - c) * out[U(n - 1)];
             }
             return;
         }
@@ -92,8 +104,6 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
             // then a linear-weight average of d over the whole-number square
             // root of the period.
             const std::int64_t half = std::max<std::int64_t>(period / 2, 1);
-            const std::int64_t root =
-                std::max<std::int64_t>(static_cast<std::int64_t>(std::sqrt(static_cast<double>(period))), 1);
             auto difference = [&](std::int64_t j) {
                 return 2.0 * LinearWeight(j, half, price) - LinearWeight(j, period, price);
             };

@@ -1,5 +1,7 @@
 // RSI, stochastic RSI and rate of change.
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
@@ -24,8 +26,10 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, int
     }
     const double a = 2.0 / static_cast<double>(n + 1);
     const double nd = static_cast<double>(n);
+    const BarCache<double> closes(bars, start == 0 ? 0 : start - 1, count,
+                                  [this](const BarValues& b) { return Close(b); });
     for (std::size_t i = start; i < count; ++i) {
-        const double d = i == 0 ? 0.0 : CloseOf(bars, i) - CloseOf(bars, i - 1);
+        const double d = i == 0 ? 0.0 : closes[i] - closes[i - 1];
         const double gain = d > 0.0 ? d : 0.0;
         const double loss = d > 0.0 ? 0.0 : -d;
         auto& o = out[i];
@@ -90,18 +94,43 @@ void IndicatorEngine::ComputeStochasticRSI(const BarSource& bars, Series& out, i
     const std::size_t start = StartIndex(out.size());
     const std::size_t count = bars.Count();
     out.resize(count);
+    // The range of the n - 1 RSI values before each bar from bar n on, four
+    // bars side by side (each bar's scan in its own order).
+    std::vector<std::array<double, 2>> ranges(count > start ? count - start : 0);
+    {
+        auto scan = [&](std::size_t i) {
+            double lowest = 1000.0, highest = 0.0;
+            for (std::int64_t j = I(i) - n + 1; j < I(i); ++j) {
+                lowest = std::min(lowest, rsiWork[U(j)][rsi::kRSI]);
+                highest = std::max(highest, rsiWork[U(j)][rsi::kRSI]);
+            }
+            ranges[i - start] = {lowest, highest};
+        };
+        constexpr std::size_t kLanes = 4;
+        std::size_t i = std::max(start, U(std::min<std::int64_t>(n, I(count))));
+        for (; i + kLanes <= count; i += kLanes) {
+            double lowest[kLanes], highest[kLanes];
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                lowest[l] = 1000.0;
+                highest[l] = 0.0;
+            }
+            for (std::size_t k = U(n) - 1; k >= 1; --k)
+                for (std::size_t l = 0; l < kLanes; ++l) {
+                    const double r = rsiWork[i + l - k][rsi::kRSI];
+                    lowest[l] = std::min(lowest[l], r);
+                    highest[l] = std::max(highest[l], r);
+                }
+            for (std::size_t l = 0; l < kLanes; ++l) ranges[i + l - start] = {lowest[l], highest[l]};
+        }
+        for (; i < count; ++i) scan(i);
+    }
     for (std::size_t i = start; i < count; ++i) {
         const double r = rsiWork[i][rsi::kRSI];
         double value;
         if (I(i) < n) {
             value = complement ? 1.0 - r : r;
         } else {
-            // The range of the n - 1 RSI values before bar i.
-            double lowest = 1000.0, highest = 0.0;
-            for (std::int64_t j = I(i) - n + 1; j < I(i); ++j) {
-                lowest = std::min(lowest, rsiWork[U(j)][rsi::kRSI]);
-                highest = std::max(highest, rsiWork[U(j)][rsi::kRSI]);
-            }
+            const double lowest = ranges[i - start][0], highest = ranges[i - start][1];
             const double width = highest - lowest;
             if (width == 0.0 && r == lowest) {
                 value = out[i - 1];  // no place within an empty range: keep the previous value
@@ -129,12 +158,13 @@ void IndicatorEngine::ComputeROC(const BarSource& bars, Series& out, int periodI
     const std::size_t start = StartIndex(out.size());
     const std::size_t count = bars.Count();
     out.resize(count);
+    const BarCache<double> closes(bars, WindowStart(start, n), count, [this](const BarValues& b) { return Close(b); });
     for (std::size_t i = start; i < count; ++i) {
         double roc = 0.0;
         if (I(i) >= n) {
-            double p = CloseOf(bars, U(I(i) - n));
+            double p = closes[U(I(i) - n)];
             if (p == 0.0) p = 1.0;
-            roc = (CloseOf(bars, i) - p) / p * 100.0;
+            roc = (closes[i] - p) / p * 100.0;
             if (negate) roc = -roc;
         }
         out[i] = roc;
