@@ -23,18 +23,24 @@ void IndicatorEngine::ComputeATR(const BarSource& bars, Series& out, int periodI
     // formed whenever the call starts at or before bar n.
     bool fresh = start <= n;
     const double n1 = static_cast<double>(n + 1);
+    const PriceCache prices(*this, bars, WindowStart(U(start), n + 2), U(count));
+    auto trueRange = [&](std::int64_t i) {
+        const Ohlc& b = prices[U(i)];
+        const double pc = i == 0 ? b.close : prices[U(i - 1)].close;
+        return std::max({b.high - b.low, std::fabs(b.high - pc), std::fabs(b.low - pc)});
+    };
     for (std::int64_t i = start; i < count; ++i) {
-        const double tr = TrueRange(bars, U(i));
+        const double tr = trueRange(i);
         if (i < n) {
             out[U(i)] = tr;
         } else if (fresh || calculation == 0) {
             if (i - n <= 1) {
                 double sum = 0.0;
-                for (std::int64_t j = i - n; j <= i; ++j) sum += TrueRange(bars, U(j));
+                for (std::int64_t j = i - n; j <= i; ++j) sum += trueRange(j);
                 out[U(i)] = sum / n1;
                 fresh = false;
             } else {
-                out[U(i)] = (n1 * out[U(i - 1)] - TrueRange(bars, U(i - n - 1)) + tr) / n1;
+                out[U(i)] = (n1 * out[U(i - 1)] - trueRange(i - n - 1) + tr) / n1;
             }
         } else {
             out[U(i)] = (static_cast<double>(n - 1) * out[U(i - 1)] + tr) / static_cast<double>(n);
@@ -109,9 +115,11 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
     }
     std::int64_t start = I(StartIndex(out.size()));
     out.resize(U(count));
+    const BarCache<double> closes(bars, start < n ? 0 : U(start - 1), U(count),
+                                  [this](const BarValues& b) { return Close(b); });
     // The log return of bar i; closes that are not above 0 (spread bars) give 0.
     auto logReturn = [&](std::int64_t i) {
-        const double c = CloseOf(bars, U(i)), pc = CloseOf(bars, U(i - 1));
+        const double c = closes[U(i)], pc = closes[U(i - 1)];
         return c > 0.0 && pc > 0.0 ? std::log(c / pc) : 0.0;
     };
     if (start < n) {
@@ -123,6 +131,40 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
     double R = 0.0;
     for (std::int64_t j = start - n; j < start && j < count; ++j) R += out[U(j)][1];
 
+    // The returns and their running sum first; each bar's mean waits in its
+    // volatility element until the sums of squares are taken.
+    const double nd = static_cast<double>(n);
+    for (std::int64_t i = start; i < count; ++i) {
+        const double r = logReturn(i);
+        out[U(i)][1] = r;
+        R += r - out[U(i - n)][1];
+        out[U(i)][0] = R / nd;
+    }
+    // The sums of squares over each window, four bars side by side (each
+    // bar's sum in its own order).
+    auto volatility = [](double squares, double nd) { return std::sqrt(squares / (nd - 1.0)) * 16.0; };
+    constexpr std::int64_t kLanes = 4;
+    std::int64_t i = start;
+    for (; i + kLanes <= count; i += kLanes) {
+        double mean[kLanes], squares[kLanes];
+        for (std::int64_t l = 0; l < kLanes; ++l) {
+            mean[l] = out[U(i + l)][0];
+            squares[l] = 0.0;
+        }
+        for (std::int64_t j = i - n + 1; j <= i; ++j)
+            for (std::int64_t l = 0; l < kLanes; ++l) {
+                const double e = out[U(j + l)][1] - mean[l];
+                squares[l] += e * e;
+            }
+        for (std::int64_t l = 0; l < kLanes; ++l) out[U(i + l)][0] = volatility(squares[l], nd);
+    }
+    for (; i < count; ++i) {
+        const double mean = out[U(i)][0];
+        double variance = 0.0;
+        for (std::int64_t j = i - n + 1; j <= i; ++j) variance += (out[U(j)][1] - mean) * (out[U(j)][1] - mean);
+        out[U(i)][0] = volatility(variance, nd);
+    }
+
     // The side of the last signal given before `start` (alternation).
     int last = kNone;
     if (alternation)
@@ -132,18 +174,8 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
                 break;
             }
 
-    const double nd = static_cast<double>(n);
     for (std::int64_t i = start; i < count; ++i) {
-        const double r = logReturn(i);
-        out[U(i)][1] = r;
-        R += r - out[U(i - n)][1];
-        const double mean = R / nd;
-        double variance = 0.0;
-        for (std::int64_t j = i - n + 1; j <= i; ++j) variance += (out[U(j)][1] - mean) * (out[U(j)][1] - mean);
-        variance /= nd - 1.0;
-        const double vol = std::sqrt(variance) * 16.0;
-        out[U(i)][0] = vol;
-
+        const double vol = out[U(i)][0];
         int verdict = kNone;
         if (signalsSwitch > 0) {
             const double prev = out[U(i - 1)][0];

@@ -17,16 +17,22 @@ void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& o
     const std::size_t start = StartIndex(out.size());
     const std::size_t count = bars.Count();
     out.resize(count);
-    for (std::size_t i = start; i < count; ++i) {
-        if (i == 0) {
-            out[0][0] = 0.0;
-        } else {
-            const Ohlc b = OhlcOf(bars, i);
-            const double pc = CloseOf(bars, i - 1);
-            const double prev = out[i - 1][0];
-            out[i][0] = b.close > pc ? prev + (b.close - b.low) : b.close < pc ? prev - (b.high - b.close) : prev;
+    // The line first, then the averages over their windows, then the signals.
+    {
+        const PriceCache prices(*this, bars, start == 0 ? 0 : start - 1, count);
+        for (std::size_t i = start; i < count; ++i) {
+            if (i == 0) {
+                out[0][0] = 0.0;
+            } else {
+                const Ohlc& b = prices[i];
+                const double pc = prices[i - 1].close;
+                const double prev = out[i - 1][0];
+                out[i][0] = b.close > pc ? prev + (b.close - b.low) : b.close < pc ? prev - (b.high - b.close) : prev;
+            }
         }
-        // The mean of the period values before bar i; none before bar 0 gives 0.
+    }
+    // The mean of the period values before bar i; none before bar 0 gives 0.
+    auto single = [&](std::size_t i) {
         const std::int64_t first = std::max<std::int64_t>(I(i) - period, 0);
         double average = 0.0;
         if (I(i) > first) {
@@ -35,7 +41,21 @@ void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& o
             average = sum / static_cast<double>(I(i) - first);
         }
         out[i][1] = average;
+    };
+    // Bars with a whole window four at a time, each sum in its own order.
+    constexpr std::size_t kLanes = 4;
+    std::size_t i = start;
+    for (; i < count && I(i) < period; ++i) single(i);
+    for (; i + kLanes <= count; i += kLanes) {
+        double sum[kLanes] = {0.0, 0.0, 0.0, 0.0};
+        for (std::size_t j = i - U(period); j < i; ++j)
+            for (std::size_t l = 0; l < kLanes; ++l) sum[l] += out[j + l][0];
+        for (std::size_t l = 0; l < kLanes; ++l) out[i + l][1] = sum[l] / static_cast<double>(period);
+    }
+    for (; i < count; ++i) single(i);
 
+    for (std::size_t i = start; i < count; ++i) {
+        const double average = out[i][1];
         int verdict = kNone;
         if (signalsSwitch > 0 && i > 0) {
             const double pAD = out[i - 1][0], pMA = out[i - 1][1], AD = out[i][0];
@@ -71,11 +91,11 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
 
     // Volumes of the bars this call reads, one record late.
     const std::int64_t first = std::max<std::int64_t>(start - n, 0);
-    std::vector<std::int64_t> volumes(U(std::max<std::int64_t>(count - first, 0)));
-    for (std::int64_t j = first; j < count; ++j) volumes[U(j - first)] = range.At(U(j)).Volume();
-    auto volume = [&](std::int64_t j) { return volumes[U(j - first)]; };
+    const NextRecordVolumes volumes(range.Source(), U(first), U(count));
+    const PriceCache prices(*this, range.Source(), U(first), U(count));
+    auto volume = [&](std::int64_t j) { return volumes[U(j)]; };
     auto moneyFlowVolume = [&](std::int64_t j) {
-        const double mfv = static_cast<double>(volume(j)) * MoneyFlowMultiplier(OhlcOf(range, U(j)));
+        const double mfv = static_cast<double>(volume(j)) * MoneyFlowMultiplier(prices[U(j)]);
         out[U(j)][1] = mfv;
         return mfv;
     };
@@ -122,18 +142,18 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
     const std::size_t start = out.size() < 2 ? 0 : out.size() - 2;
     const std::size_t count = range.Count();
     out.resize(count);
+    const std::size_t first = WindowStart(start, n);
+    const PriceCache prices(*this, range.Source(), start, count);
     auto typical = [&](std::size_t j) {
-        const Ohlc b = OhlcOf(range, j);
+        const Ohlc& b = prices[j];
         return (b.high + b.low + b.close) / 3.0;
     };
-    const std::size_t first = WindowStart(start, n);
-    std::vector<std::int64_t> volumes(count > first ? count - first : 0);
-    for (std::size_t j = first; j < count; ++j) volumes[j - first] = range.At(j).Volume();
+    const NextRecordVolumes volumes(range.Source(), first, count);
     // Each bar's flow goes to the positive or the negative side once.
-    std::vector<double> positiveFlow(volumes.size()), negativeFlow(volumes.size());
+    std::vector<double> positiveFlow(count > first ? count - first : 0), negativeFlow(positiveFlow.size());
     auto flows = [&](std::size_t j) {
         const double cur = out[j][2], prev = out[j][1];
-        const double flow = static_cast<double>(volumes[j - first]) * cur;
+        const double flow = static_cast<double>(volumes[j]) * cur;
         positiveFlow[j - first] = cur > prev ? flow : 0.0;
         negativeFlow[j - first] = cur < prev ? flow : 0.0;
     };
@@ -170,13 +190,16 @@ void IndicatorEngine::ComputeOBV(BarRange& range, Series& out, bool /*volumeChoi
     }
     std::size_t start = out.size() <= 5 ? 0 : out.size() - 5;
     out.resize(count);
+    const BarCache<double> closes(range.Source(), start == 0 ? 0 : start - 1, count,
+                                  [this](const BarValues& b) { return Close(b); });
+    const NextRecordVolumes volumes(range.Source(), start, count);
     if (start == 0) {
-        out[0] = static_cast<double>(range.At(0).Volume());
+        out[0] = static_cast<double>(volumes[0]);
         start = 1;
     }
     for (std::size_t i = start; i < count; ++i) {
-        const double close = CloseOf(range, i), pc = CloseOf(range, i - 1);
-        const double volume = static_cast<double>(range.At(i).Volume());
+        const double close = closes[i], pc = closes[i - 1];
+        const double volume = static_cast<double>(volumes[i]);
         out[i] = close > pc ? out[i - 1] + volume : close < pc ? out[i - 1] - volume : out[i - 1];
     }
 }
@@ -196,7 +219,8 @@ void IndicatorEngine::ComputePVO(const BarSource& bars, GroupSeries<2>& out, int
     F.resize(count);
     S.resize(count);
     if (count == 0) return;
-    auto volume = [&](std::size_t i) { return static_cast<double>(NextRecordVolume(bars, i, count)); };
+    const NextRecordVolumes volumes(bars, start, count);
+    auto volume = [&](std::size_t i) { return static_cast<double>(volumes[i]); };
     if (start == 0) {
         F[0] = S[0] = volume(0);
         out[0] = {0.0, 0.0};
