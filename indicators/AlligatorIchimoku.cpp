@@ -54,19 +54,25 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
     const std::size_t count = bars.Count();
     out.resize(count);
     const PriceCache prices(*this, bars, WindowStart(start, std::max({a, b, c, std::int64_t{1}})), count);
-    auto midpoint = [&](std::int64_t i, std::int64_t period) {
-        if (i < period) return 0.0;
-        double highest = prices[U(i)].high, lowest = prices[U(i)].low;
-        for (std::int64_t j = i - period + 1; j < i; ++j) {
-            highest = std::max(highest, prices[U(j)].high);
-            lowest = std::min(lowest, prices[U(j)].low);
-        }
-        return (highest + lowest) / 2.0;
+    // The midpoints of the three windows first (each 0 before its period),
+    // then the other lines and the signals.
+    auto high = [&](std::int64_t j) { return prices[U(j)].high; };
+    auto low = [&](std::int64_t j) { return prices[U(j)].low; };
+    auto midpoints = [&](std::int64_t period, std::size_t element) {
+        const std::int64_t from = std::max(I(start), period);
+        for (std::size_t i = start; i < count && I(i) < from; ++i) out[i][element] = 0.0;
+        ScanHighLow(from, I(count), period, high, low, [&](std::int64_t i, double highest, double lowest) {
+            out[U(i)][element] = (highest + lowest) / 2.0;
+        });
     };
+    midpoints(a, ichimoku::kConversion);
+    midpoints(b, ichimoku::kBase);
+    midpoints(c, ichimoku::kSpanB);
     for (std::size_t i = start; i < count; ++i) {
-        const double K = midpoint(I(i), a);
-        const double B = midpoint(I(i), b);
-        out[i] = {K, B, prices[i].close, (K + B) / 2.0, midpoint(I(i), c)};
+        const double K = out[i][ichimoku::kConversion];
+        const double B = out[i][ichimoku::kBase];
+        out[i][ichimoku::kClose] = prices[i].close;
+        out[i][ichimoku::kSpanA] = (K + B) / 2.0;
 
         if (signalsSwitch > 0 && i > 0) {
             const double pK = out[i - 1][ichimoku::kConversion], pB = out[i - 1][ichimoku::kBase];

@@ -16,15 +16,12 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
     const std::size_t start = StartIndex(out.size());
     const std::size_t count = bars.Count();
     out.resize(count);
-    const PriceCache prices(*this, bars, WindowStart(start, n), count);
     // The selected price of the bars this call reads.
-    const std::size_t first = WindowStart(start, n);
-    std::vector<double> selected(count > first ? count - first : 0);
-    for (std::size_t j = first; j < count; ++j) {
-        const Ohlc& b = prices[j];
-        selected[j - first] = price == 1 ? b.high : price == 2 ? b.low : price == 3 ? b.close : b.open;
-    }
-    auto p = [&](std::int64_t j) { return selected[U(j) - first]; };
+    const BarCache<double> selected(bars, WindowStart(start, n), count, [&](const BarValues& bar) {
+        const Ohlc b = OhlcOf(bar);
+        return price == 1 ? b.high : price == 2 ? b.low : price == 3 ? b.close : b.open;
+    });
+    auto p = [&](std::int64_t j) { return selected[U(j)]; };
     const float a = FloatFactor(n);
     const double width = static_cast<double>(deviationsTimes100) / 100.0;
     // The middles first (each may build on the one before), kept in the output.
@@ -43,7 +40,7 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
             middle = sum / (weights == 0.0 ? 1.0 : weights);
         } else if (type == ma_type::kExponential) {
             if (i == 0) {
-                const Ohlc& b = prices[0];
+                const Ohlc b = OhlcOf(bars, 0);
                 middle = (b.open + b.high + b.low + b.close) / 4.0;
             } else {
                 middle = ToFloat(static_cast<double>(a) * p(i) + static_cast<double>(1.0f - a) * out[iu - 1][1]);
@@ -87,7 +84,7 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
         for (std::size_t l = 0; l < kLanes; ++l) {
             middle[l] = out[iu + l][1];
             squares[l] = 0.0;
-            newest[l] = &selected[iu + l - first];
+            newest[l] = selected.At(iu + l);
         }
         for (std::int64_t k = 0; k < n; ++k)
             for (std::size_t l = 0; l < kLanes; ++l) {
@@ -120,9 +117,11 @@ void IndicatorEngine::ComputePercentB(const BarSource& bars, Series& out, int pe
     const std::size_t count = bars.Count();
     out.resize(count);
     ComputeBollingerBands(bars, bands, period, type, price, deviationsTimes100);
+    const BarCache<double> prices(bars, start, count,
+                                  [&](const BarValues& b) { return SelectPrice(*this, b, price); });
     for (std::size_t i = start; i < count; ++i) {
         const double top = bands[i][bollinger::kTop], bottom = bands[i][bollinger::kBottom];
-        const double v = SelectPrice(*this, bars.At(i), price);
+        const double v = prices[i];
         out[i] = top == bottom ? 0.0 : (v - bottom) / (top - bottom);
         int verdict = kNone;
         if (signalsSwitch > 0 && i > 0) {
@@ -219,14 +218,21 @@ void IndicatorEngine::ComputeDonchian(const BarSource& bars, GroupSeries<3>& out
     const std::size_t count = bars.Count();
     out.resize(count);
     const PriceCache prices(*this, bars, WindowStart(start, std::max(up, low)), count);
-    for (std::size_t i = start; i < count; ++i) {
-        double top = prices[i].high, bottom = prices[i].low;
-        for (std::int64_t j = std::max<std::int64_t>(I(i) - up + 1, 0); j < I(i); ++j)
-            top = std::max(top, prices[U(j)].high);
-        for (std::int64_t j = std::max<std::int64_t>(I(i) - low + 1, 0); j < I(i); ++j)
-            bottom = std::min(bottom, prices[U(j)].low);
-        out[i] = {top, bottom, (top + bottom) / 2.0};
+    auto high = [&](std::int64_t j) { return prices[U(j)].high; };
+    auto lowOf = [&](std::int64_t j) { return prices[U(j)].low; };
+    if (up == low) {
+        ScanHighLow(I(start), I(count), up, high, lowOf, [&](std::int64_t i, double top, double bottom) {
+            out[U(i)][donchian::kTop] = top;
+            out[U(i)][donchian::kBottom] = bottom;
+        });
+    } else {
+        ScanHighLow(I(start), I(count), up, high, lowOf,
+                    [&](std::int64_t i, double top, double) { out[U(i)][donchian::kTop] = top; });
+        ScanHighLow(I(start), I(count), low, high, lowOf,
+                    [&](std::int64_t i, double, double bottom) { out[U(i)][donchian::kBottom] = bottom; });
     }
+    for (std::size_t i = start; i < count; ++i)
+        out[i][donchian::kMiddle] = (out[i][donchian::kTop] + out[i][donchian::kBottom]) / 2.0;
 }
 
 }  // namespace orva::indicators

@@ -1,5 +1,7 @@
 // Range and momentum oscillators: CCI, fast stochastic, Williams' %R, momentum.
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
@@ -10,14 +12,16 @@ using namespace detail;
 
 namespace {
 
-/// Highest high and lowest low over the bars first..last.
-void HighLow(const PriceCache& prices, std::int64_t first, std::int64_t last, double& highest, double& lowest) {
-    highest = prices[U(last)].high;
-    lowest = prices[U(last)].low;
-    for (std::int64_t j = first; j < last; ++j) {
-        highest = std::max(highest, prices[U(j)].high);
-        lowest = std::min(lowest, prices[U(j)].low);
-    }
+/// Highest high and lowest low of each bar from start to count - 1 over its
+/// window of `period` bars, indexed from `start`.
+std::vector<std::array<double, 2>> HighsLows(const PriceCache& prices, std::size_t start, std::size_t count,
+                                            std::int64_t period) {
+    std::vector<std::array<double, 2>> extremes(count > start ? count - start : 0);
+    ScanHighLow(
+        I(start), I(count), period, [&](std::int64_t j) { return prices[U(j)].high; },
+        [&](std::int64_t j) { return prices[U(j)].low; },
+        [&](std::int64_t i, double highest, double lowest) { extremes[U(i) - start] = {highest, lowest}; });
+    return extremes;
 }
 
 }  // namespace
@@ -29,24 +33,54 @@ void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, int
     const std::size_t start = StartIndex(out.size());
     const std::size_t count = bars.Count();
     out.resize(count);
-    for (std::size_t i = start; i < count; ++i) {
-        const Ohlc b = OhlcOf(bars, i);
-        const double typical = (b.high + b.low + b.close) / 3.0;
-        out[i][1] = typical;
-        const std::int64_t first = std::max<std::int64_t>(I(i) - n + 1, 0);
-        double sum = 0.0;
-        for (std::int64_t j = first; j <= I(i); ++j) sum += out[U(j)][1];
-        const double average = sum / static_cast<double>(n);
-        double deviation = 0.0;
-        for (std::int64_t j = first; j <= I(i); ++j) deviation += std::fabs(average - out[U(j)][1]);
-        deviation /= static_cast<double>(n);
+    // The typical prices first, then the averages and mean deviations over
+    // their windows, then the signals.
+    {
+        const PriceCache prices(*this, bars, start, count);
+        for (std::size_t i = start; i < count; ++i) {
+            const Ohlc& b = prices[i];
+            out[i][1] = (b.high + b.low + b.close) / 3.0;
+        }
+    }
+    const double nd = static_cast<double>(n);
+    auto store = [&](std::size_t i, double average, double deviation) {
+        const double typical = out[i][1];
         double cci = 0.0;
         if (deviation != 0.0) cci = std::clamp((typical - average) / (0.015 * deviation), -300.0, 300.0);
         if (negate) cci = -cci;
         out[i][0] = cci;
         out[i][2] = average;
         out[i][3] = deviation;
+    };
+    auto single = [&](std::size_t i) {
+        const std::int64_t first = std::max<std::int64_t>(I(i) - n + 1, 0);
+        double sum = 0.0;
+        for (std::int64_t j = first; j <= I(i); ++j) sum += out[U(j)][1];
+        const double average = sum / nd;
+        double deviation = 0.0;
+        for (std::int64_t j = first; j <= I(i); ++j) deviation += std::fabs(average - out[U(j)][1]);
+        store(i, average, deviation / nd);
+    };
+    // Bars with a whole window four at a time: each bar's sums keep their
+    // order, the four run side by side.
+    constexpr std::size_t kLanes = 4;
+    std::size_t i = start;
+    for (; i < count && I(i) < n - 1; ++i) single(i);
+    for (; i + kLanes <= count; i += kLanes) {
+        double sum[kLanes], average[kLanes], deviation[kLanes];
+        for (std::size_t l = 0; l < kLanes; ++l) sum[l] = deviation[l] = 0.0;
+        const std::size_t first = i + 1 - U(n);
+        for (std::size_t j = first; j <= i; ++j)
+            for (std::size_t l = 0; l < kLanes; ++l) sum[l] += out[j + l][1];
+        for (std::size_t l = 0; l < kLanes; ++l) average[l] = sum[l] / nd;
+        for (std::size_t j = first; j <= i; ++j)
+            for (std::size_t l = 0; l < kLanes; ++l) deviation[l] += std::fabs(average[l] - out[j + l][1]);
+        for (std::size_t l = 0; l < kLanes; ++l) store(i + l, average[l], deviation[l] / nd);
+    }
+    for (; i < count; ++i) single(i);
 
+    for (std::size_t i = start; i < count; ++i) {
+        const double cci = out[i][0];
         int verdict = kNone;
         if (signalsSwitch > 0 && i > 0) {
             const double prev = out[i - 1][0];
@@ -72,9 +106,9 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
     const std::size_t count = bars.Count();
     out.resize(count);
     const PriceCache prices(*this, bars, WindowStart(start, a), count);
+    const auto extremes = HighsLows(prices, start, count, a);
     for (std::size_t i = start; i < count; ++i) {
-        double highest, lowest;
-        HighLow(prices, std::max<std::int64_t>(I(i) - a + 1, 0), I(i), highest, lowest);
+        const double highest = extremes[i - start][0], lowest = extremes[i - start][1];
         double k;
         if (highest == lowest) {
             // A zero range keeps the previous value (0 at the first bar).
@@ -125,9 +159,9 @@ void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, int p
     const std::size_t count = bars.Count();
     out.resize(count);
     const PriceCache prices(*this, bars, WindowStart(start, n), count);
+    const auto extremes = HighsLows(prices, start, count, n);
     for (std::size_t i = start; i < count; ++i) {
-        double highest, lowest;
-        HighLow(prices, std::max<std::int64_t>(I(i) - n + 1, 0), I(i), highest, lowest);
+        const double highest = extremes[i - start][0], lowest = extremes[i - start][1];
         const double close = prices[i].close;
         const double numerator = form ? close - lowest : highest - close;
         double r;
@@ -157,9 +191,11 @@ void IndicatorEngine::ComputeMomentum(const BarSource& bars, GroupSeries<2>& out
     const std::size_t start = StartIndex(out.size());
     const std::size_t count = bars.Count();
     out.resize(count);
+    const BarCache<double> closes(bars, WindowStart(start, n - 1), count,
+                                  [this](const BarValues& b) { return Close(b); });
     for (std::size_t i = start; i < count; ++i) {
-        const double back = CloseOf(bars, U(std::max<std::int64_t>(I(i) - n + 1, 0)));
-        const double close = CloseOf(bars, i);
+        const double back = closes[U(std::max<std::int64_t>(I(i) - n + 1, 0))];
+        const double close = closes[i];
         const double mom = negate ? back - close : close - back;
         out[i][0] = mom;
 
