@@ -14,6 +14,48 @@ inline std::int64_t BoundPeriod(int period, int minimum = 1) {
     return std::clamp(period, minimum, kMaxPeriod);
 }
 
+/// A working vector lent from a per-thread pool and given back when it goes.
+/// The routines' working buffers keep their memory between calls, so that a
+/// computation neither allocates nor faults in fresh pages on every call.
+/// Buffers above kKeptBytes are released instead of kept.
+template <class T>
+class Scratch {
+public:
+    Scratch() {
+        auto& pool = Pool();
+        if (!pool.empty()) {
+            v_ = std::move(pool.back());
+            pool.pop_back();
+        }
+        v_.clear();
+    }
+    explicit Scratch(std::size_t n) : Scratch() { v_.resize(n); }
+    Scratch(Scratch&& other) noexcept : v_(std::move(other.v_)) {}
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    Scratch& operator=(Scratch&&) = delete;
+    ~Scratch() {
+        if (v_.capacity() == 0 || v_.capacity() * sizeof(T) > kKeptBytes) return;
+        auto& pool = Pool();
+        if (pool.size() < kKeptBuffers) pool.push_back(std::move(v_));
+    }
+    std::vector<T>& operator*() { return v_; }
+    const std::vector<T>& operator*() const { return v_; }
+    std::vector<T>* operator->() { return &v_; }
+    const std::vector<T>* operator->() const { return &v_; }
+    T& operator[](std::size_t i) { return v_[i]; }
+    const T& operator[](std::size_t i) const { return v_[i]; }
+
+private:
+    static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kKeptBuffers = 4;
+    static std::vector<std::vector<T>>& Pool() {
+        thread_local std::vector<std::vector<T>> pool;
+        return pool;
+    }
+    std::vector<T> v_;
+};
+
 /// Hands bars first to count - 1 of the source to fn(index, bar), read a block
 /// at a time so that a routine goes back to the source once per block rather
 /// than once per bar.
@@ -38,16 +80,16 @@ public:
     template <class ValueOf>
     BarCache(const BarSource& bars, std::size_t first, std::size_t count, ValueOf valueOf)
         : first_(std::min(first, count)) {
-        data_.reserve(count - first_);
-        ForEachBar(bars, first_, count, [&](std::size_t, const BarValues& b) { data_.push_back(valueOf(b)); });
+        data_->reserve(count - first_);
+        ForEachBar(bars, first_, count, [&](std::size_t, const BarValues& b) { data_->push_back(valueOf(b)); });
     }
     const T& operator[](std::size_t i) const { return data_[i - first_]; }
     /// Where bar i is held (bars first to count - 1 are contiguous).
-    const T* At(std::size_t i) const { return data_.data() + (i - first_); }
+    const T* At(std::size_t i) const { return data_->data() + (i - first_); }
 
 private:
     std::size_t first_ = 0;
-    std::vector<T> data_;
+    Scratch<T> data_;
 };
 
 /// The prices of bars first to count - 1 as the engine reads them.

@@ -14,9 +14,9 @@ namespace {
 
 /// Highest high and lowest low of each bar from start to count - 1 over its
 /// window of `period` bars, indexed from `start`.
-std::vector<std::array<double, 2>> HighsLows(const PriceCache& prices, std::size_t start, std::size_t count,
-                                            std::int64_t period) {
-    std::vector<std::array<double, 2>> extremes(count > start ? count - start : 0);
+Scratch<std::array<double, 2>> HighsLows(const PriceCache& prices, std::size_t start, std::size_t count,
+                                        std::int64_t period) {
+    Scratch<std::array<double, 2>> extremes(count > start ? count - start : 0);
     ScanHighLow(
         I(start), I(count), period, [&](std::int64_t j) { return prices[U(j)].high; },
         [&](std::int64_t j) { return prices[U(j)].low; },

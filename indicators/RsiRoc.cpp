@@ -96,7 +96,7 @@ void IndicatorEngine::ComputeStochasticRSI(const BarSource& bars, Series& out, i
     out.resize(count);
     // The range of the n - 1 RSI values before each bar from bar n on, four
     // bars side by side (each bar's scan in its own order).
-    std::vector<std::array<double, 2>> ranges(count > start ? count - start : 0);
+    Scratch<std::array<double, 2>> ranges(count > start ? count - start : 0);
     {
         auto scan = [&](std::size_t i) {
             double lowest = 1000.0, highest = 0.0;

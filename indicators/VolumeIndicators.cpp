@@ -150,7 +150,7 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
     };
     const NextRecordVolumes volumes(range.Source(), first, count);
     // Each bar's flow goes to the positive or the negative side once.
-    std::vector<double> positiveFlow(count > first ? count - first : 0), negativeFlow(positiveFlow.size());
+    Scratch<double> positiveFlow(count > first ? count - first : 0), negativeFlow(positiveFlow->size());
     auto flows = [&](std::size_t j) {
         const double cur = out[j][2], prev = out[j][1];
         const double flow = static_cast<double>(volumes[j]) * cur;
