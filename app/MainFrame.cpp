@@ -7,10 +7,18 @@
 #include <wx/statusbr.h>
 #include <wx/settings.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 
 #include "app/MainFrameLayout.h"
 #include "app/PlaceholderPane.h"
+#include "chartview/wx/ChartView.h"
+#include "document/ActiveDocument.h"
+#include "document/COrvaDoc.h"
+#include "document/DocManagerEx.h"
+#include "document/OrvaDocTemplate.h"
+#include "document/wx/AskUserDlg.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "settings/ProgSettings.h"
@@ -20,21 +28,10 @@ namespace orva::app {
 
 namespace {
 
-// Pane colours: the chart window shows an empty white chart area; the other
-// placeholders take the system's face colour.
-const wxColour kEmptyChartColour(255, 255, 255);
-
 std::int32_t ReadIntSetting(int id) {
     std::int32_t value = 0;
     settings::GetProgVal(id, &value, sizeof value);
     return value;
-}
-
-std::wstring AppTitleWide() { return wxString(CMainFrame::kAppTitle).ToStdWstring(); }
-
-void NotYet(const wchar_t* what) {
-    platform::ShowMessageBox(std::wstring(what) + L" is not available yet in this version.", AppTitleWide(),
-                             platform::kMbOk | platform::kMbIconInformation, platform::PromptOwner::MainWindow);
 }
 
 // A static splitter: its panes are never unsplit by the user, even with a
@@ -57,11 +54,12 @@ bool OnSomeScreen(const wxRect& rect) {
 
 }  // namespace
 
-CMainFrame::CMainFrame() : wxFrame() {
+CMainFrame::CMainFrame(orvadoc::COrvaDoc& doc, orvadoc::OrvaDocTemplate& docTemplate, orvadoc::CDocManagerEx& manager)
+    : wxFrame(), doc_(doc), docTemplate_(docTemplate), manager_(manager) {
     // First size and place from the primary screen.
     const wxRect screen = wxDisplay(0u).GetGeometry();
     const FirstWindowPlacement first = FirstWindowFor(screen.width, screen.height);
-    Create(nullptr, wxID_ANY, TitleFor("Untitled", false), wxPoint(first.left + screen.x, first.top + screen.y),
+    Create(nullptr, wxID_ANY, TitleFor(wxString(doc_.GetTitle().c_str()), doc_.IsModified()), wxPoint(first.left + screen.x, first.top + screen.y),
            wxSize(first.width, first.height), wxDEFAULT_FRAME_STYLE, "CMainFrame");
     normalRect_ = GetRect();
     if (first.maximized) Maximize(true);
@@ -75,6 +73,15 @@ CMainFrame::CMainFrame() : wxFrame() {
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { TrackNormalRect(); e.Skip(); });
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { TrackNormalRect(); e.Skip(); });
+
+    // The book is the active document while this frame serves it.
+    doc_.SetFrameServices(this);
+    orvadoc::SetActiveChartDoc(&doc_);
+}
+
+CMainFrame::~CMainFrame() {
+    orvadoc::SetActiveChartDoc(nullptr);
+    doc_.SetFrameServices(nullptr);
 }
 
 void CMainFrame::TrackNormalRect() {
@@ -128,15 +135,35 @@ bool CMainFrame::CreateClient() {
 
     wxWindow* panel = new PlaceholderPane(panelSplitter_, wxID_ANY,
                                           wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE), kControlPanelPaneName);
-    wxWindow* chart = new PlaceholderPane(panelSplitter_, wxID_ANY, kEmptyChartColour, kChartPaneName);
+    // The chart window shows the book's current chart and hears its hints.
+    wxWindow* chart = new chartview::ChartView(panelSplitter_, &doc_);
 
     panelSplitter_->SplitVertically(panel, chart, panelWidth_);
     mainSplitter_->SplitHorizontally(panelSplitter_, autopilot, upperRowHeight_);
+    // The control panel asks for its first page's lower pane when it shows
+    // that page; until the control panel exists the frame starts as its
+    // chart page asks: the lower pane out of sight, the chart at full height.
+    ShowHideAutopilot(0);
     return true;
+}
+
+void CMainFrame::ShowHideAutopilot(int which) {
+    if (which == 0) {
+        // The upper row asks for more height than any screen has: the lower
+        // pane is pushed out of sight and stays so when the frame grows.
+        mainSplitter_->SetSashGravity(1.0);
+        mainSplitter_->SetSashPosition(kUpperRowOutOfSight);
+        return;
+    }
+    // The Autopilot pane (1) or the account pane (any other): the upper row
+    // takes its stored height again. The account pane comes with the account.
+    mainSplitter_->SetSashGravity(0.0);
+    mainSplitter_->SetSashPosition(upperRowHeight_);
 }
 
 void CMainFrame::CreateMenus() {
     auto* file = new wxMenu;
+    file->Append(wxID_NEW, "&New\tCtrl+N");
     file->Append(wxID_OPEN, "&Open...\tCtrl+O");
     file->Append(wxID_SAVE, "&Save\tCtrl+S");
     file->Append(wxID_SAVEAS, "Save &As...");
@@ -149,6 +176,7 @@ void CMainFrame::CreateMenus() {
     bar->Append(help, "&Help");
     SetMenuBar(bar);
 
+    Bind(wxEVT_MENU, &CMainFrame::OnNew, this, wxID_NEW);
     Bind(wxEVT_MENU, &CMainFrame::OnOpen, this, wxID_OPEN);
     Bind(wxEVT_MENU, &CMainFrame::OnSave, this, wxID_SAVE);
     Bind(wxEVT_MENU, &CMainFrame::OnSaveAs, this, wxID_SAVEAS);
@@ -160,6 +188,10 @@ wxWindow* CMainFrame::GetChartPane() const {
     if (!panelSplitter_ || !panelSplitter_->IsSplit()) return nullptr;
     wxWindow* w = panelSplitter_->GetWindow2();
     return w && w->GetName() == kChartPaneName ? w : nullptr;
+}
+
+chartview::ChartView* CMainFrame::GetChartView() const {
+    return dynamic_cast<chartview::ChartView*>(GetChartPane());
 }
 
 wxWindow* CMainFrame::GetControlPanel() const {
@@ -180,9 +212,49 @@ wxString CMainFrame::TitleFor(const wxString& bookTitle, bool modified) {
     return title + " - " + kAppTitle;
 }
 
-void CMainFrame::OnOpen(wxCommandEvent&) { NotYet(L"Opening a book"); }
-void CMainFrame::OnSave(wxCommandEvent&) { NotYet(L"Saving a book"); }
-void CMainFrame::OnSaveAs(wxCommandEvent&) { NotYet(L"Saving a book under another name"); }
+// --- The book and its File commands ------------------------------------------
+
+void CMainFrame::TitleChanged() { SetTitle(TitleFor(wxString(doc_.GetTitle().c_str()), doc_.IsModified())); }
+
+int CMainFrame::RunQuestion(const std::wstring& caption, const std::wstring& text, bool webPageButton,
+                            bool& dontAskAgain) {
+    return orvadoc::RunAskUserDlg(this, caption, text, webPageButton, dontAskAgain);
+}
+
+std::optional<std::filesystem::path> CMainFrame::PromptSavePath(const std::wstring& proposedName, bool replace) {
+    std::filesystem::path name(proposedName);
+    const orvadoc::DocFileType* book = manager_.Templates().empty() ? nullptr : &manager_.Templates().front();
+    if (!manager_.DoPromptFileName(name, replace ? orvadoc::kTitleSaveAs : orvadoc::kTitleSaveCopy,
+                                   orvadoc::kOfnHideReadOnly | orvadoc::kOfnPathMustExist, false, book))
+        return std::nullopt;
+    return name;
+}
+
+bool CMainFrame::TakeLastBookResetRequest() { return takeLastBookReset_ ? takeLastBookReset_() : false; }
+
+void CMainFrame::SetHideFilledOrders(int value) {
+    if (hideFilledOrders_) hideFilledOrders_(value);
+}
+
+void CMainFrame::OnNew(wxCommandEvent&) { docTemplate_.OpenDocumentFile({}); }
+
+void CMainFrame::OnOpen(wxCommandEvent&) {
+    std::filesystem::path name;
+    if (!manager_.DoPromptFileName(name, orvadoc::kTitleOpen, orvadoc::kOfnHideReadOnly | orvadoc::kOfnFileMustExist,
+                                   true, nullptr))
+        return;
+    docTemplate_.OpenDocumentFile(name);
+}
+
+// A book without a file, or whose file is gone or read-only, is saved
+// through the Save As dialog.
+void CMainFrame::OnSave(wxCommandEvent&) {
+    const std::filesystem::path& own = doc_.GetPathName();
+    const bool writable = !own.empty() && ::access(own.c_str(), W_OK) == 0;
+    doc_.DoSave(writable ? own : std::filesystem::path(), true);
+}
+
+void CMainFrame::OnSaveAs(wxCommandEvent&) { doc_.DoSave({}, true); }
 void CMainFrame::OnExit(wxCommandEvent&) { Close(false); }
 
 void CMainFrame::OnAbout(wxCommandEvent&) {
@@ -194,8 +266,12 @@ void CMainFrame::OnAbout(wxCommandEvent&) {
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
     SaveWindowPlacement();
-    // The book's own close handling (asking to save a modified book) joins
-    // here once the book document is in the frame.
+    // A modified book is offered for saving; Cancel keeps the program open.
+    if (event.CanVeto() && !doc_.SaveModified()) {
+        event.Veto();
+        return;
+    }
+    doc_.OnCloseDocument();
     event.Skip();  // the default handler destroys the frame, which ends the program
 }
 

@@ -1,10 +1,27 @@
 #pragma once
 // The program's one top-level window: the control panel on the left beside the
 // chart window, both above the Autopilot pane, with the menu bar and the status
-// bar. Panes whose windows are not built yet hold placeholder windows.
+// bar. Panes whose windows are not built yet hold placeholder windows. The
+// frame shows the book document: its title follows the book's, its File
+// commands open, create and save books, and it serves what the document asks
+// of the main window (questions, the save dialog, the title).
 #include <wx/frame.h>
 
+#include <functional>
+
+#include "document/FrameServices.h"
+
 class wxSplitterWindow;
+
+namespace chartview {
+class ChartView;
+}
+
+namespace orvadoc {
+class COrvaDoc;
+class CDocManagerEx;
+class OrvaDocTemplate;
+}  // namespace orvadoc
 
 namespace orva::app {
 
@@ -13,18 +30,24 @@ inline constexpr const char* kControlPanelPaneName = "ControlPanel";  ///< left 
 inline constexpr const char* kChartPaneName = "ChartView";            ///< right of the upper row
 inline constexpr const char* kAutopilotPaneName = "AutopilotPane";    ///< across the bottom
 
-class CMainFrame : public wxFrame {
+class CMainFrame : public wxFrame, public orvadoc::FrameServices {
 public:
     /// The application's title, shown in the window title and message boxes.
     static constexpr const char* kAppTitle = "QVN Commodities & Futures";
 
-    CMainFrame();
+    /// The frame of the book `doc`, opened and saved through `docTemplate` and
+    /// `manager`; all three outlive the frame. The frame makes the book the
+    /// active document and serves it until it is destroyed.
+    CMainFrame(orvadoc::COrvaDoc& doc, orvadoc::OrvaDocTemplate& docTemplate, orvadoc::CDocManagerEx& manager);
+    ~CMainFrame() override;
 
     /// The window in the chart pane, and in the control panel pane; looked up
     /// on every call, since panes can change their occupant.
     wxWindow* GetChartPane() const;
     wxWindow* GetControlPanel() const;
     wxWindow* GetAutopilotPane() const;
+    /// The chart window in the chart pane; null while the pane holds another window.
+    chartview::ChartView* GetChartView() const;
 
     /// The window title for a book of this title, modified or not.
     static wxString TitleFor(const wxString& bookTitle, bool modified);
@@ -33,12 +56,31 @@ public:
     static constexpr const char* kPlacementSection = "Settings";
     static constexpr const char* kPlacementEntry = "WindowPos";
 
+    /// The lower pane: 0 pushes it out of sight, 1 shows the Autopilot pane
+    /// and any other value the account pane, below an upper row of the stored height.
+    void ShowHideAutopilot(int which);
+    /// The upper row's height that pushes the lower pane out of sight.
+    static constexpr int kUpperRowOutOfSight = 12000;
+
+    /// The application's request to store "Last_Book" after the next book was read.
+    void SetLastBookResetRequest(std::function<bool()> take) { takeLastBookReset_ = std::move(take); }
+    void SetHideFilledOrdersHandler(std::function<void(int)> handler) { hideFilledOrders_ = std::move(handler); }
+
+    // What the book document asks of the frame.
+    void TitleChanged() override;
+    int RunQuestion(const std::wstring& caption, const std::wstring& text, bool webPageButton,
+                    bool& dontAskAgain) override;
+    std::optional<std::filesystem::path> PromptSavePath(const std::wstring& proposedName, bool replace) override;
+    bool TakeLastBookResetRequest() override;
+    void SetHideFilledOrders(int value) override;
+
 private:
     bool CreateClient();
     void RestoreWindowPlacement();
     void SaveWindowPlacement();
     void TrackNormalRect();
     void CreateMenus();
+    void OnNew(wxCommandEvent&);
     void OnOpen(wxCommandEvent&);
     void OnSave(wxCommandEvent&);
     void OnSaveAs(wxCommandEvent&);
@@ -46,6 +88,11 @@ private:
     void OnAbout(wxCommandEvent&);
     void OnClose(wxCloseEvent& event);
 
+    orvadoc::COrvaDoc& doc_;
+    orvadoc::OrvaDocTemplate& docTemplate_;
+    orvadoc::CDocManagerEx& manager_;
+    std::function<bool()> takeLastBookReset_;
+    std::function<void(int)> hideFilledOrders_;
     wxSplitterWindow* mainSplitter_ = nullptr;   ///< upper row over the Autopilot pane
     wxSplitterWindow* panelSplitter_ = nullptr;  ///< control panel beside the chart window
     int upperRowHeight_ = 250;

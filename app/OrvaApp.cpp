@@ -1,6 +1,7 @@
 #include "app/OrvaApp.h"
 
 #include <wx/filedlg.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 
 #include <clocale>
@@ -14,6 +15,14 @@
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "chartview/ChartViewGeometry.h"
+#include "chartview/wx/ChartImageCheck.h"
+#include "chartview/wx/ChartView.h"
+#include "document/ActiveDocument.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "document/OrvaDocTemplate.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "platform/UiHost.h"
@@ -66,9 +75,11 @@ bool COrvaApp::OnInit() {
         exitCode_ = started.exitCode;
         return true;  // OnRun ends at once with the exit code
     }
-    // Opening the chosen book (started.bookPath) joins here with the book document.
-
-    closeWhenShown_ = IsEnvSet(kCloseWhenShownVariable);
+    if (const char* capture = std::getenv(kCaptureFileVariable); capture && *capture) {
+        captureFile_ = capture;
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    }
+    closeWhenShown_ = IsEnvSet(kCloseWhenShownVariable) || !captureFile_.empty();
     if (closeWhenShown_) {
         // Nobody is there to answer an assertion dialog: report and fail at once.
         wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
@@ -79,7 +90,21 @@ bool COrvaApp::OnInit() {
         });
     }
 
-    frame_ = new CMainFrame();
+    // The book document with its template, registered with the document
+    // manager whose file prompt starts in the last folder chosen.
+    doc_ = std::make_unique<orvadoc::COrvaDoc>();
+    doc_->SetAutosaveSlot(startup_->AutosaveSlot(), startup_->AutosaveFile().parent_path());
+    docTemplate_ = std::make_unique<orvadoc::OrvaDocTemplate>(*doc_);
+    docManager_.SetFileDialogRunner(&fileDialogs_);
+    docManager_.AddDocTemplate(orvadoc::BookFileType());
+
+    frame_ = new CMainFrame(*doc_, *docTemplate_, docManager_);
+    frame_->SetLastBookResetRequest([this] {
+        const bool reset = startup_->ReopenedLastBook();
+        startup_->ClearReopenedLastBook();
+        return reset;
+    });
+    frame_->SetHideFilledOrdersHandler([this](int value) { startup_->SetHideFilledOrders(value); });
     uiHost_.SetMainWindow(frame_);
     SetTopWindow(frame_);
     frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
@@ -89,28 +114,48 @@ bool COrvaApp::OnInit() {
         }
         e.Skip();
     });
+    OpenStartBook(started);
+    doc_->SetHedgingEnabled(started.hedgingEnabled);
     frame_->Show(true);
     if (closeWhenShown_) Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         CloseWhenShown();
+        // While a capture waits for the chart window's first paint, idle
+        // events keep coming.
+        if (!closeScheduled_ && !captureFile_.empty()) e.RequestMore();
         e.Skip();
     });
     return true;
+}
+
+void COrvaApp::OpenStartBook(const StartupResult& started) {
+    if (started.action == StartupAction::OpenBook && !started.bookPath.empty()) {
+        std::error_code ec;
+        std::filesystem::path path = std::filesystem::absolute(started.bookPath, ec);
+        if (ec) path = started.bookPath;
+        if (docTemplate_->OpenDocumentFile(path)) return;
+        // The reader has told the user why; the program goes on with a new book.
+        platform::LogLine() << "The book " << path.string() << " could not be opened: a new book is created";
+    }
+    docTemplate_->OpenDocumentFile({});
 }
 
 // Checks that the main frame is on screen with its layout, reports it on the
 // standard output, and closes the frame through the normal close path.
 void COrvaApp::CloseWhenShown() {
     if (closeScheduled_ || !frame_ || !frame_->IsShownOnScreen()) return;
+    chartview::ChartView* view = frame_->GetChartView();
+    if (!captureFile_.empty() && view && view->GetPaintCount() == 0) return;  // not painted yet
     closeScheduled_ = true;
     std::vector<std::string> faults;
     if (!frame_->GetControlPanel()) faults.push_back("no control panel pane");
     if (!frame_->GetChartPane()) faults.push_back("no chart pane");
+    if (!frame_->GetChartView()) faults.push_back("no chart window in the chart pane");
     if (!frame_->GetAutopilotPane()) faults.push_back("no Autopilot pane");
     if (!frame_->GetStatusBar()) faults.push_back("no status bar");
     wxMenuBar* menus = frame_->GetMenuBar();
     if (!menus || menus->FindMenu("File") == wxNOT_FOUND || menus->FindMenu("Help") == wxNOT_FOUND)
         faults.push_back("no File and Help menus");
-    for (int id : {wxID_OPEN, wxID_SAVE, wxID_SAVEAS, wxID_EXIT, wxID_ABOUT})
+    for (int id : {wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SAVEAS, wxID_EXIT, wxID_ABOUT})
         if (!menus || !menus->FindItem(id)) faults.push_back("menu command " + std::to_string(id) + " missing");
     wxWindow* panel = frame_->GetControlPanel();
     wxWindow* chart = frame_->GetChartPane();
@@ -121,11 +166,49 @@ void COrvaApp::CloseWhenShown() {
         faults.push_back("the Autopilot pane is not below the chart pane");
     if (chart && (chart->GetClientSize().x <= 0 || chart->GetClientSize().y <= 0))
         faults.push_back("the chart pane has no area");
+    // The window title follows the book's.
+    if (doc_ && frame_->GetTitle() != CMainFrame::TitleFor(wxString(doc_->GetTitle().c_str()), doc_->IsModified()))
+        faults.push_back("the window title \"" + frame_->GetTitle().utf8_string() + "\" is not the book's");
+    if (orvadoc::GetActiveChartDoc() != doc_.get()) faults.push_back("the book is not the active document");
+    if (!captureFile_.empty()) CaptureChart(faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) exitCode_ = 1;
-    std::printf("main frame shown: %dx%d\n", frame_->GetSize().x, frame_->GetSize().y);
+    std::printf("main frame shown: %dx%d, title \"%s\"\n", frame_->GetSize().x, frame_->GetSize().y,
+                frame_->GetTitle().utf8_str().data());
     std::fflush(stdout);
     frame_->Close(false);
+}
+
+void COrvaApp::CaptureChart(std::vector<std::string>& faults) {
+    chartview::ChartView* view = frame_->GetChartView();
+    if (!view) {
+        faults.push_back("no chart window in the chart pane");
+        return;
+    }
+    const orvatools::OrvaChart* chart = orvadoc::ChartObjectOf(doc_->GetCurrentChart());
+    if (!chart) {
+        faults.push_back("the book has no current chart to capture");
+        return;
+    }
+    const wxImage image = view->CaptureImage();
+    const chartview::ChartViewGeometry geometry = view->GetGeometry();
+    const wxString file = wxString::FromUTF8(captureFile_);
+    if (!image.IsOk() || !image.SaveFile(file, wxBITMAP_TYPE_PNG)) {
+        faults.push_back("the chart could not be captured to " + captureFile_);
+        return;
+    }
+    std::string error;
+    if (!platform::WriteFileAtomically(captureFile_ + ".layout.txt", chartview::GeometryReport(geometry, chart), &error))
+        faults.push_back("the layout could not be written: " + error);
+    // The check looks at the image as it was written.
+    wxImage written;
+    if (!written.LoadFile(file, wxBITMAP_TYPE_PNG)) {
+        faults.push_back("the captured image " + captureFile_ + " cannot be read back");
+        return;
+    }
+    const chartview::ChartImageCheck check = chartview::CheckChartImage(written, geometry, *chart);
+    std::printf("chart captured to %s: %s\n", captureFile_.c_str(), check.Summary().c_str());
+    if (!check.Passed()) faults.push_back("the captured chart does not show its bars and grid where its layout says");
 }
 
 int COrvaApp::OnRun() {
@@ -135,7 +218,11 @@ int COrvaApp::OnRun() {
 }
 
 int COrvaApp::OnExit() {
-    // Restores the log, frees the autosave slot, restarts after an update.
+    // The book goes before the symbol database it draws its data from; then
+    // the log is restored, the autosave slot freed and, after an update, the
+    // program restarted.
+    docTemplate_.reset();
+    doc_.reset();
     if (startup_) startup_->Shutdown();
     platform::SetUiHost(nullptr);
     platform::SetPrompter(nullptr);

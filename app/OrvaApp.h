@@ -5,10 +5,19 @@
 #include <wx/app.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/StartupSequence.h"
+#include "document/DocManagerEx.h"
+#include "document/wx/WxFileDialogRunner.h"
 #include "platform/wx/WxPrompter.h"
 #include "platform/wx/WxUiHost.h"
+
+namespace orvadoc {
+class COrvaDoc;
+class OrvaDocTemplate;
+}  // namespace orvadoc
 
 namespace orva::app {
 
@@ -23,15 +32,31 @@ public:
     /// The environment variable that makes the program close its main frame
     /// as soon as it has been shown and checked (the window test sets it).
     static constexpr const char* kCloseWhenShownVariable = "ORVA_CLOSE_WHEN_SHOWN";
+    /// The environment variable naming a PNG file: once the chart window has
+    /// painted, the program captures it into that file (with the layout
+    /// numbers of the paint in the file's name plus ".layout.txt"), checks
+    /// the written image against the layout, reports and closes (the chart
+    /// window test sets it).
+    static constexpr const char* kCaptureFileVariable = "ORVA_CAPTURE_FILE";
 
 private:
     void CloseWhenShown();
+    /// Captures the painted chart window into the capture file and checks it.
+    void CaptureChart(std::vector<std::string>& faults);
+    /// Opens the book start-up chose, or a new book when there is none or it cannot be read.
+    void OpenStartBook(const StartupResult& started);
 
     platform::WxPrompter prompter_;
     std::unique_ptr<StartupSequence> startup_;  ///< kept for the process's life (log, autosave slot)
+    // The book: the one document, its template and the manager's file prompt.
+    std::unique_ptr<orvadoc::COrvaDoc> doc_;
+    std::unique_ptr<orvadoc::OrvaDocTemplate> docTemplate_;
+    orvadoc::CDocManagerEx docManager_;
+    orvadoc::WxFileDialogRunner fileDialogs_;
     platform::WxUiHost uiHost_;
     CMainFrame* frame_ = nullptr;
     bool closeWhenShown_ = false;
+    std::string captureFile_;  ///< empty: no capture
     bool closeScheduled_ = false;
     bool exitWithoutWindow_ = false;  ///< start-up ended the program (maintenance, failure)
     int exitCode_ = 0;
