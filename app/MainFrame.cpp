@@ -77,11 +77,24 @@ CMainFrame::CMainFrame(orvadoc::COrvaDoc& doc, orvadoc::OrvaDocTemplate& docTemp
     // The book is the active document while this frame serves it.
     doc_.SetFrameServices(this);
     orvadoc::SetActiveChartDoc(&doc_);
+    orvatools::SetChartHooks(this);
 }
 
 CMainFrame::~CMainFrame() {
+    if (orvatools::GetChartHooks() == this) orvatools::SetChartHooks(nullptr);
     orvadoc::SetActiveChartDoc(nullptr);
     doc_.SetFrameServices(nullptr);
+}
+
+bool CMainFrame::SelectStrikeItem(const std::wstring&) { return false; }
+
+void CMainFrame::RecalcAxisWidth() {
+    if (chartview::ChartView* view = GetChartView()) view->RecalcAxisWidth();
+}
+
+void CMainFrame::ShowError(const std::wstring& text, const std::wstring& caption) {
+    orva::platform::ShowMessageBox(text, caption, orva::platform::kMbOk | orva::platform::kMbIconError,
+                                   orva::platform::PromptOwner::MainWindow);
 }
 
 void CMainFrame::TrackNormalRect() {

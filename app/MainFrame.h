@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "chart/ChartHooks.h"
 #include "document/FrameServices.h"
 
 class wxSplitterWindow;
@@ -30,7 +31,7 @@ inline constexpr const char* kControlPanelPaneName = "ControlPanel";  ///< left 
 inline constexpr const char* kChartPaneName = "ChartView";            ///< right of the upper row
 inline constexpr const char* kAutopilotPaneName = "AutopilotPane";    ///< across the bottom
 
-class CMainFrame : public wxFrame, public orvadoc::FrameServices {
+class CMainFrame : public wxFrame, public orvadoc::FrameServices, public orvatools::ChartHooks {
 public:
     /// The application's title, shown in the window title and message boxes.
     static constexpr const char* kAppTitle = "QVN Commodities & Futures";
@@ -48,6 +49,14 @@ public:
     wxWindow* GetAutopilotPane() const;
     /// The chart window in the chart pane; null while the pane holds another window.
     chartview::ChartView* GetChartView() const;
+
+    // What the charts ask of the main window (installed for the frame's life).
+    /// No strike list is shown yet (it belongs to the control panel): false.
+    bool SelectStrikeItem(const std::wstring& prefix) override;
+    /// The chart window measures its axes again in the current chart's fonts.
+    void RecalcAxisWidth() override;
+    /// An error box owned by the main window.
+    void ShowError(const std::wstring& text, const std::wstring& caption) override;
 
     /// The window title for a book of this title, modified or not.
     static wxString TitleFor(const wxString& bookTitle, bool modified);

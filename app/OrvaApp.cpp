@@ -170,6 +170,7 @@ void COrvaApp::CloseWhenShown() {
     if (doc_ && frame_->GetTitle() != CMainFrame::TitleFor(wxString(doc_->GetTitle().c_str()), doc_->IsModified()))
         faults.push_back("the window title \"" + frame_->GetTitle().utf8_string() + "\" is not the book's");
     if (orvadoc::GetActiveChartDoc() != doc_.get()) faults.push_back("the book is not the active document");
+    if (orvatools::GetChartHooks() != frame_) faults.push_back("the main frame does not serve the charts' requests");
     if (!captureFile_.empty()) CaptureChart(faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) exitCode_ = 1;

@@ -9,22 +9,12 @@
 # Usage: chart_capture_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
-[ -d "$data" ] || { echo "no sample data folder: $data"; exit 1; }
+source "$(dirname "$0")/test_home.sh"
 [ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/config" "$home/data" "$home/state" "$home/cache"
-chmod 700 "$home"/*
-cp -r "$data" "$home/sample" || exit 1
-printf '[Software\\Velmor Software\\Quorvane 5.0]\nAppDataDir=%s\n' "$home/sample" >"$home/install.ini"
+make_test_home "$data"
 capture=$home/chart.png
-
-out=$(HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-      XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" \
-      ORVA_INSTALL_FILE="$home/install.ini" ORVA_CAPTURE_FILE="$capture" \
-      timeout 90 "$xvfb_run" -a -s "-screen 0 1280x1024x24" \
-      "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn" 2>&1)
-code=$?
+run_in_test_home 90 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
 echo "$out"
 if [ "$code" -ne 0 ]; then
   echo "the program exited with $code"

@@ -6,20 +6,9 @@
 # Usage: window_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
-[ -d "$data" ] || { echo "no sample data folder: $data"; exit 1; }
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/config" "$home/data" "$home/state" "$home/cache"
-chmod 700 "$home"/*
-cp -r "$data" "$home/sample" || exit 1
-printf '[Software\\Velmor Software\\Quorvane 5.0]\nAppDataDir=%s\n' "$home/sample" >"$home/install.ini"
-
-out=$(HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-      XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" \
-      ORVA_INSTALL_FILE="$home/install.ini" ORVA_CLOSE_WHEN_SHOWN=1 \
-      timeout 60 "$xvfb_run" -a -s "-screen 0 1280x1024x24" \
-      "$program" /IGNORE_CSIDL_COMMON_APPDATA 2>&1)
-code=$?
+source "$(dirname "$0")/test_home.sh"
+make_test_home "$data"
+run_in_test_home 60 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 -- "$program" /IGNORE_CSIDL_COMMON_APPDATA
 echo "$out"
 if [ "$code" -ne 0 ]; then
   echo "the program exited with $code"

@@ -42,6 +42,28 @@ bool ChartDraw::GridInThisPane() const {
     return pricePainter_ || (chart != nullptr && chart->settings.SHOW_GRID_INDICATOR != 0);
 }
 
+std::vector<Segment> ChartDraw::GridLines(long long x0, long long step) const {
+    std::vector<Segment> lines;
+    if (chart == nullptr || step <= 0) return lines;
+    const Rect& r = panelRect;
+    if (GridInThisPane()) {
+        for (long long x = FirstNear(x0, step, r.left); x < r.right; x += step) {
+            const int xi = static_cast<int>(x);
+            lines.push_back(Segment{{xi, r.top}, {xi, r.bottom}});
+        }
+    }
+    if (pricePainter_) {
+        for (long long y = r.top; y < r.bottom; y += step) {
+            lines.push_back(Segment{{r.left, static_cast<int>(y)}, {r.right, static_cast<int>(y)}});
+        }
+    } else if (chart->settings.SHOW_GRID_INDICATOR != 0) {
+        for (long long y = r.bottom; y > r.top; y -= step) {
+            lines.push_back(Segment{{r.left, static_cast<int>(y)}, {r.right, static_cast<int>(y)}});
+        }
+    }
+    return lines;
+}
+
 Rect ChartDraw::BarColumn(int i) const {
     const float offset = static_cast<float>(i - FirstDrawnBar()) * barSpacing + static_cast<float>(firstBarX) -
                          barSpacing / 2.0f;
@@ -97,26 +119,8 @@ void ChartDraw::DrawLightGrid(DrawSurface& dc) {
     int style = 0;
     GetBarWidth(gridValue, darkInterval, style);
     const long long n = std::max(darkInterval, 1);
-    const Rect& r = panelRect;
     std::vector<Segment> lines;
-    if (s.SHOW_GRID_LIGHT != 0) {
-        if (GridInThisPane()) {
-            const long long x0 = firstBarX - (FirstDrawnBar() % n) * g;
-            for (long long x = FirstNear(x0, g, r.left); x < r.right; x += g) {
-                const int xi = static_cast<int>(x);
-                lines.push_back(Segment{{xi, r.top}, {xi, r.bottom}});
-            }
-        }
-        if (pricePainter_) {
-            for (long long y = r.top; y < r.bottom; y += g) {
-                lines.push_back(Segment{{r.left, static_cast<int>(y)}, {r.right, static_cast<int>(y)}});
-            }
-        } else if (s.SHOW_GRID_INDICATOR != 0) {
-            for (long long y = r.bottom; y > r.top; y -= g) {
-                lines.push_back(Segment{{r.left, static_cast<int>(y)}, {r.right, static_cast<int>(y)}});
-            }
-        }
-    }
+    if (s.SHOW_GRID_LIGHT != 0) lines = GridLines(firstBarX - (FirstDrawnBar() % n) * g, g);
     dc.SelectPen(support::PenFromRecord(s.GRID_PEN_LIGHT));
     dc.DrawSegments(lines);
 
@@ -141,28 +145,8 @@ void ChartDraw::DrawDarkGrid(DrawSurface& dc) {
     int style = 0;
     GetBarWidth(gridValue, darkInterval, style);
     const long long n = std::max(darkInterval, 1);
-    const long long step = n * g;
-    const Rect& r = panelRect;
     std::vector<Segment> lines;
-    if (s.SHOW_GRID_DARK != 0) {
-        if (GridInThisPane()) {
-            // Every n-th step of the light grid, starting with the first.
-            const long long x0 = firstBarX - (FirstDrawnBar() % n) * g;
-            for (long long x = FirstNear(x0, step, r.left); x < r.right; x += step) {
-                const int xi = static_cast<int>(x);
-                lines.push_back(Segment{{xi, r.top}, {xi, r.bottom}});
-            }
-        }
-        if (pricePainter_) {
-            for (long long y = r.top; y < r.bottom; y += step) {
-                lines.push_back(Segment{{r.left, static_cast<int>(y)}, {r.right, static_cast<int>(y)}});
-            }
-        } else if (s.SHOW_GRID_INDICATOR != 0) {
-            for (long long y = r.bottom; y > r.top; y -= step) {
-                lines.push_back(Segment{{r.left, static_cast<int>(y)}, {r.right, static_cast<int>(y)}});
-            }
-        }
-    }
+    if (s.SHOW_GRID_DARK != 0) lines = GridLines(firstBarX - (FirstDrawnBar() % n) * g, n * g);
     dc.SelectPen(support::PenFromRecord(s.GRID_PEN_DARK));
     dc.DrawSegments(lines);
 }

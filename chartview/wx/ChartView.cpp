@@ -100,6 +100,12 @@ void ChartView::RecalcFixedSizes() {
     renderer_.MeasureAxisSizes(surface, document_);
 }
 
+void ChartView::RecalcAxisWidth() {
+    RecalcFixedSizes();
+    renderer_.SetAllDirty();
+    Refresh(false);
+}
+
 void ChartView::OnSize(wxSizeEvent& event) {
     RecalcFixedSizes();
     renderer_.SetAllDirty();

@@ -38,6 +38,10 @@ public:
     /// document's hint 4090 then repaints the window. False without a chart with bars.
     bool SetCurrentBar(int bar) { return renderer_.SetCurrentBar(document_, bar); }
 
+    /// Measures the axes again in the current chart's fonts (its settings
+    /// were loaded) and paints every zone again.
+    void RecalcAxisWidth();
+
     /// Paints the whole window afresh into an image of its client size, as it
     /// appears on the screen; the geometry is then the image's.
     wxImage CaptureImage();

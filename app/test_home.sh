@@ -1,0 +1,33 @@
+# Sourced by the tests that start the real program: a private home with its
+# own settings, state and cache folders and a private copy of the sample data
+# folder named as the data folder by the installation values, so that the
+# program never touches the user's own files.
+#
+# make_test_home <sample data folder>: sets $home (removed on exit) and writes
+#   $home/install.ini naming $home/sample as the data folder.
+# run_in_test_home <seconds> <xvfb-run> <NAME=value...> -- <program> <args...>:
+#   runs the program on a private virtual display inside that home; its output
+#   is in $out and its exit code in $code.
+make_test_home() {
+  local data=$1
+  [ -d "$data" ] || { echo "no sample data folder: $data"; exit 1; }
+  home=$(mktemp -d)
+  trap 'rm -rf "$home"' EXIT
+  mkdir -p "$home/config" "$home/data" "$home/state" "$home/cache"
+  chmod 700 "$home"/*
+  cp -r "$data" "$home/sample" || exit 1
+  printf '[Software\\Velmor Software\\Quorvane 5.0]\nAppDataDir=%s\n' "$home/sample" >"$home/install.ini"
+}
+
+run_in_test_home() {
+  local seconds=$1 xvfb_run=$2
+  shift 2
+  local vars=()
+  while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do vars+=("$1"); shift; done
+  shift
+  out=$(env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+        XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" \
+        ORVA_INSTALL_FILE="$home/install.ini" "${vars[@]}" \
+        timeout "$seconds" "$xvfb_run" -a -s "-screen 0 1280x1024x24" "$@" 2>&1)
+  code=$?
+}
