@@ -18,7 +18,7 @@
 #include "document/COrvaDoc.h"
 #include "document/DocManagerEx.h"
 #include "document/OrvaDocTemplate.h"
-#include "document/wx/AskUserDlg.h"
+#include "app/wx/AskUserDlg.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "settings/ProgSettings.h"

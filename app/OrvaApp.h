@@ -10,7 +10,7 @@
 
 #include "app/StartupSequence.h"
 #include "document/DocManagerEx.h"
-#include "document/wx/WxFileDialogRunner.h"
+#include "app/wx/WxFileDialogRunner.h"
 #include "platform/wx/WxPrompter.h"
 #include "platform/wx/WxUiHost.h"
 

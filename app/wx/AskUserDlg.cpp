@@ -1,4 +1,4 @@
-#include "document/wx/AskUserDlg.h"
+#include "app/wx/AskUserDlg.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -1,4 +1,4 @@
-#include "document/wx/WxFileDialogRunner.h"
+#include "app/wx/WxFileDialogRunner.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>

@@ -1,5 +1,5 @@
 // The document manager's requests as wx file dialogs.
-#include "document/wx/WxFileDialogRunner.h"
+#include "app/wx/WxFileDialogRunner.h"
 
 #include <wx/filedlg.h>
 

@@ -1,7 +1,7 @@
 // The question dialog built on a virtual display: what it shows after its
 // initialisation, and what each button gives back. No dialog is run modally:
 // the buttons are pressed by sending their events.
-#include "document/wx/AskUserDlg.h"
+#include "app/wx/AskUserDlg.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
