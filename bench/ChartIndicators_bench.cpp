@@ -41,8 +41,8 @@ void WriteSymbol(const fs::path& folder) {
             d += 1;
         }
     }
-    auto spec = orvadb::test::Spec(kSymbolId, "BCH", "Bench", "GRAINS", 50);
-    orvadb::test::MakeSymbolWithBars(nullptr, folder.string(), spec, bars);
+    auto terms = orvadb::test::Terms(kSymbolId, "BCH", "Bench", "GRAINS", 50);
+    orvadb::test::MakeSymbolWithBars(nullptr, folder.string(), terms, bars);
     auto symbol = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), folder.string(), kSymbolId);
     symbol->LoadSymbolFile();
     orvadb::TheSymbolDatabase().AddSymbol(symbol, false);

@@ -13,21 +13,21 @@
 
 namespace orvatools::test {
 
-inline orvadb::SymbolSpecification TestSpec(int id = 4242, float tick = 0.25f) {
-    orvadb::SymbolSpecification spec;
-    spec.id = id;
-    spec.code = "ZC";
-    spec.name = "Corn & Oats";
-    spec.group = "GRAINS";
-    spec.exchange = "CBOT";
-    spec.units = "5000 bu";
-    spec.ticUnits = "1/4 cent";
-    spec.pointValue = 50;
-    spec.tickSize = tick;
-    spec.contractSize = 5000;
-    spec.initialMargin = 1000;
-    spec.maintenanceMargin = 900;
-    return spec;
+inline orvadb::SymbolTerms TestTerms(int id = 4242, float tick = 0.25f) {
+    orvadb::SymbolTerms terms;
+    terms.id = id;
+    terms.code = "ZC";
+    terms.name = "Corn & Oats";
+    terms.group = "GRAINS";
+    terms.exchange = "CBOT";
+    terms.units = "5000 bu";
+    terms.ticUnits = "1/4 cent";
+    terms.pointValue = 50;
+    terms.tickSize = tick;
+    terms.contractSize = 5000;
+    terms.initialMargin = 1000;
+    terms.maintenanceMargin = 900;
+    return terms;
 }
 
 /// A symbol and one contract month whose bars the test writes directly.
@@ -35,8 +35,8 @@ struct MonthFixture {
     std::unique_ptr<orvadb::VSymbolFutures> symbol;
     orvadb::FuturesDataHandle month;
 
-    explicit MonthFixture(const orvadb::SymbolSpecification& spec = TestSpec(), int year = 2014, int monthOfYear = 12)
-        : symbol(std::make_unique<orvadb::VSymbolFutures>(nullptr, spec)),
+    explicit MonthFixture(const orvadb::SymbolTerms& terms = TestTerms(), int year = 2014, int monthOfYear = 12)
+        : symbol(std::make_unique<orvadb::VSymbolFutures>(nullptr, terms)),
           month(std::make_shared<orvadb::VContractMonthFutures>(symbol.get(), year, monthOfYear)) {}
 
     std::vector<orvadb::VDataRecInterval>& Records() { return month->GetRecords(); }

@@ -40,8 +40,8 @@ protected:
         orvadb::VDataSetOptions::SetDefaultPricingFunction(orvadb::VDataSetOptions::SetDefaultPricingFunction({}));
     }
     void WriteSymbol(int id, const std::string& code, const std::vector<orvadb::test::Bar>& bars) {
-        auto spec = orvadb::test::Spec(id, code, code + " test", "GRAINS", 50);
-        orvadb::test::MakeSymbolWithBars(nullptr, dir_.Path().string(), spec, bars);
+        auto terms = orvadb::test::Terms(id, code, code + " test", "GRAINS", 50);
+        orvadb::test::MakeSymbolWithBars(nullptr, dir_.Path().string(), terms, bars);
         auto symbol = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), dir_.Path().string(), id);
         ASSERT_TRUE(symbol->LoadSymbolFile());
         ASSERT_TRUE(orvadb::TheSymbolDatabase().AddSymbol(symbol, false));

@@ -378,7 +378,7 @@ TEST_F(ChartTest, CompareToOrdersBySymbolMonthAndType) {
     EXPECT_EQ(weekly.CompareTo(&longTerm), 1);
     EXPECT_EQ(spread.CompareTo(&daily), 0);
     EXPECT_EQ(daily.CompareTo(nullptr), 0);
-    MonthFixture later(test::TestSpec(), 2015, 3);
+    MonthFixture later(test::TestTerms(), 2015, 3);
     later.AddWeekdayBars(3);
     OrvaChart next;
     later.BindTo(next);
@@ -392,7 +392,7 @@ TEST_F(ChartTest, PriceDisplayModeFollowsTheTick) {
         int style;
     };
     for (const Case& c : {Case{1.0f / 64, 1, 2}, Case{1.0f / 32, 1, 1}, Case{0.25f, 0, 0}}) {
-        MonthFixture m(test::TestSpec(4242, c.tick));
+        MonthFixture m(test::TestTerms(4242, c.tick));
         m.symbol->SetWritable(false);
         m.AddWeekdayBars(2);
         OrvaChart chart;

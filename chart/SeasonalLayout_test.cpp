@@ -78,7 +78,7 @@ TEST_F(SeasonalLayoutTest, BarsOutsideTheYearAndFailuresTakeTheDefaultRecord) {
 
 TEST_F(SeasonalLayoutTest, JanuaryContractsOfSomeSymbolsBelongToTheYearBefore) {
     for (int id : {1201, 4242}) {
-        test::MonthFixture m(test::TestSpec(id), 2015, 1);  // contract 2015F
+        test::MonthFixture m(test::TestTerms(id), 2015, 1);  // contract 2015F
         m.AddWeekdayBars(2, VDate::FromYmd(2014, 12, 1));
         OrvaChart chart;
         m.BindTo(chart);

@@ -238,11 +238,11 @@ private:
     int ComputeGridPitch(DrawSurface& dc);
     /// Whether the grid passes draw in this pane.
     bool GridInThisPane() const;
-    /// The lines of a grid whose cells are `step` pixels (the light grid: one
-    /// pitch; the dark grid: every n-th light line, starting with the first):
-    /// columns from the first drawn bar's lattice point `x0`, rows from the
-    /// top of the price pane or from the bottom of the indicator pane.
-    std::vector<orva::platform::Segment> GridLines(long long x0, long long step) const;
+    /// The lines of the light grid (cells of `pitch` pixels) or of the dark
+    /// grid (every n-th light line, starting with the first): columns from the
+    /// first drawn bar's lattice point, rows from the top of the price pane or
+    /// from the bottom of the indicator pane.
+    std::vector<orva::platform::Segment> GridLines(int pitch, bool dark) const;
 
     bool pricePainter_;
     bool recordPasses_ = false;

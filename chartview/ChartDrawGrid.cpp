@@ -42,9 +42,17 @@ bool ChartDraw::GridInThisPane() const {
     return pricePainter_ || (chart != nullptr && chart->settings.SHOW_GRID_INDICATOR != 0);
 }
 
-std::vector<Segment> ChartDraw::GridLines(long long x0, long long step) const {
+std::vector<Segment> ChartDraw::GridLines(int pitch, bool dark) const {
     std::vector<Segment> lines;
-    if (chart == nullptr || step <= 0) return lines;
+    if (chart == nullptr || pitch <= 0) return lines;
+    int gridValue = 0;
+    int darkInterval = 0;
+    int style = 0;
+    GetBarWidth(gridValue, darkInterval, style);
+    const long long n = std::max(darkInterval, 1);
+    // Both grids start at the lattice point of the first drawn bar's group of n.
+    const long long x0 = firstBarX - (FirstDrawnBar() % n) * pitch;
+    const long long step = dark ? n * pitch : pitch;
     const Rect& r = panelRect;
     if (GridInThisPane()) {
         for (long long x = FirstNear(x0, step, r.left); x < r.right; x += step) {
@@ -114,13 +122,8 @@ void ChartDraw::DrawLightGrid(DrawSurface& dc) {
     SurfaceStateGuard guard(dc);
     const orvatools::ChartSettings& s = chart->settings;
     const int g = ComputeGridPitch(dc);
-    int gridValue = 0;
-    int darkInterval = 0;
-    int style = 0;
-    GetBarWidth(gridValue, darkInterval, style);
-    const long long n = std::max(darkInterval, 1);
     std::vector<Segment> lines;
-    if (s.SHOW_GRID_LIGHT != 0) lines = GridLines(firstBarX - (FirstDrawnBar() % n) * g, g);
+    if (s.SHOW_GRID_LIGHT != 0) lines = GridLines(g, false);
     dc.SelectPen(support::PenFromRecord(s.GRID_PEN_LIGHT));
     dc.DrawSegments(lines);
 
@@ -140,13 +143,8 @@ void ChartDraw::DrawDarkGrid(DrawSurface& dc) {
     SurfaceStateGuard guard(dc);
     const orvatools::ChartSettings& s = chart->settings;
     const int g = ComputeGridPitch(dc);
-    int gridValue = 0;
-    int darkInterval = 0;
-    int style = 0;
-    GetBarWidth(gridValue, darkInterval, style);
-    const long long n = std::max(darkInterval, 1);
     std::vector<Segment> lines;
-    if (s.SHOW_GRID_DARK != 0) lines = GridLines(firstBarX - (FirstDrawnBar() % n) * g, n * g);
+    if (s.SHOW_GRID_DARK != 0) lines = GridLines(g, true);
     dc.SelectPen(support::PenFromRecord(s.GRID_PEN_DARK));
     dc.DrawSegments(lines);
 }

@@ -16,27 +16,27 @@ struct Bar {
     float volume = 100;
 };
 
-inline SymbolSpecification Spec(int id, std::string code, std::string name, std::string group, float pointValue,
+inline SymbolTerms Terms(int id, std::string code, std::string name, std::string group, float pointValue,
                                 float tick = 0.25f) {
-    SymbolSpecification spec;
-    spec.id = id;
-    spec.code = std::move(code);
-    spec.name = std::move(name);
-    spec.group = std::move(group);
-    spec.exchange = "CBOT";
-    spec.pointValue = pointValue;
-    spec.tickSize = tick;
-    spec.contractSize = 5000;
-    spec.initialMargin = 1000;
-    spec.maintenanceMargin = 900;
-    return spec;
+    SymbolTerms terms;
+    terms.id = id;
+    terms.code = std::move(code);
+    terms.name = std::move(name);
+    terms.group = std::move(group);
+    terms.exchange = "CBOT";
+    terms.pointValue = pointValue;
+    terms.tickSize = tick;
+    terms.contractSize = 5000;
+    terms.initialMargin = 1000;
+    terms.maintenanceMargin = 900;
+    return terms;
 }
 
 /// A new symbol in `folder` whose ".sym" and ".fut" files hold the bars.
 inline std::shared_ptr<VSymbolFutures> MakeSymbolWithBars(SymbolDirectory* directory, const std::string& folder,
-                                                          const SymbolSpecification& spec,
+                                                          const SymbolTerms& terms,
                                                           const std::vector<Bar>& bars) {
-    auto symbol = std::make_shared<VSymbolFutures>(directory, spec);
+    auto symbol = std::make_shared<VSymbolFutures>(directory, terms);
     symbol->SetFolder(folder);
     symbol->LoadFuturesData();
     for (const Bar& b : bars)

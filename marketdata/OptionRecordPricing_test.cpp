@@ -235,12 +235,12 @@ TEST_F(OptionSetPricing, DefaultPricingFunctionServesEverySet) {
 }
 
 TEST_F(OptionSetPricing, StepComesFromTheFuturesSymbol) {
-    SymbolSpecification spec;
-    spec.code = "ZZ";
-    spec.id = 77;
-    spec.tickSize = 0.01f;
-    spec.optionsMinMove = 0.05f;
-    VSymbolFutures symbol(nullptr, spec);
+    SymbolTerms terms;
+    terms.code = "ZZ";
+    terms.id = 77;
+    terms.tickSize = 0.01f;
+    terms.optionsMinMove = 0.05f;
+    VSymbolFutures symbol(nullptr, terms);
     VContractMonthOptions month(&symbol, &underlying, 2012, 9);
     // Record i stands for bar i; bar 1 is the nine-month at-the-money case.
     VDataSetOptions& call = month.AddStrike(19.0f, 'C');

@@ -24,9 +24,9 @@ TEST(SymbolDatabaseDiscontinued, RemovesDiscontinuedSymbolsAndTheirSymbolFilesOn
         const char* code;
     };
     for (const Entry& e : {Entry{2, "@AB"}, Entry{10, "ZC"}, Entry{1124, "NK"}}) {
-        SymbolSpecification spec = test::Spec(e.id, e.code, e.code, "GRAINS", 50);
-        spec.familyNumber = 7;
-        ASSERT_TRUE(db.AddSymbol(std::make_shared<VSymbolFutures>(&db, spec), true));
+        SymbolTerms terms = test::Terms(e.id, e.code, e.code, "GRAINS", 50);
+        terms.familyNumber = 7;
+        ASSERT_TRUE(db.AddSymbol(std::make_shared<VSymbolFutures>(&db, terms), true));
         for (const char* ext : {".fut", ".opt", ".cot"})
             std::ofstream(root / (std::to_string(e.id) + ext)) << "data";
     }
@@ -69,7 +69,7 @@ TEST(SymbolDatabaseDiscontinued, RemovesDiscontinuedSymbolsAndTheirSymbolFilesOn
 TEST(SymbolDatabaseDiscontinued, NothingToRemove) {
     VSymbolDatabase db;
     EXPECT_FALSE(db.HasDiscontinuedSymbols());
-    ASSERT_TRUE(db.AddSymbol(std::make_shared<VSymbolFutures>(&db, test::Spec(10, "ZC", "Corn", "GRAINS", 50)),
+    ASSERT_TRUE(db.AddSymbol(std::make_shared<VSymbolFutures>(&db, test::Terms(10, "ZC", "Corn", "GRAINS", 50)),
                              false));
     EXPECT_FALSE(db.HasDiscontinuedSymbols());
     db.RemoveDiscontinuedSymbols();

@@ -246,8 +246,8 @@ TEST(SymbolDatabaseScan, RegistersEverySymbolFileOnceAndWritesNewOnes) {
     {
         VSymbolDatabase writer;
         ASSERT_EQ(writer.Init(dir.Path()), 2);
-        auto corn = std::make_shared<VSymbolFutures>(&writer, test::Spec(10, "@C", "Corn", "GRAINS", 50));
-        auto wheat = std::make_shared<VSymbolFutures>(&writer, test::Spec(12, "@W", "Wheat & Co", "GRAINS", 50));
+        auto corn = std::make_shared<VSymbolFutures>(&writer, test::Terms(10, "@C", "Corn", "GRAINS", 50));
+        auto wheat = std::make_shared<VSymbolFutures>(&writer, test::Terms(12, "@W", "Wheat & Co", "GRAINS", 50));
         ASSERT_TRUE(writer.AddSymbol(corn, true));  // a new symbol gets the folder and its file
         ASSERT_TRUE(writer.AddSymbol(wheat, true));
         EXPECT_EQ(corn->GetFolder(), (dir / "VSIDB").string());
@@ -275,7 +275,7 @@ TEST(SymbolDatabaseScan, RegistersEverySymbolFileOnceAndWritesNewOnes) {
     fs::create_directory(dir / "plain");
     dir.Write("plain/VSIDB", "a file");
     unusable.Init(dir / "plain");
-    EXPECT_FALSE(unusable.AddSymbol(std::make_shared<VSymbolFutures>(&unusable, test::Spec(14, "X", "X", "G", 1)), true));
+    EXPECT_FALSE(unusable.AddSymbol(std::make_shared<VSymbolFutures>(&unusable, test::Terms(14, "X", "X", "G", 1)), true));
     EXPECT_TRUE(log.Contains("directory create failed\n"));
     EXPECT_FALSE(unusable.HasSymbol(14));
 }

@@ -98,36 +98,36 @@ VSymbolFutures::VSymbolFutures(SymbolDirectory* database, const std::string& fol
     id_ = id;
 }
 
-VSymbolFutures::VSymbolFutures(SymbolDirectory* database, const SymbolSpecification& spec) : VSymbol(database) {
+VSymbolFutures::VSymbolFutures(SymbolDirectory* database, const SymbolTerms& terms) : VSymbol(database) {
     ResetSpecs();
-    code_ = spec.code;
-    name_ = spec.name;
-    exchange_ = spec.exchange;
-    group_ = spec.group;
-    comment_ = spec.comment;
-    units_ = spec.units;
-    ticUnits_ = spec.ticUnits;
-    spareText1_ = spec.spareText1;
-    spareText2_ = spec.spareText2;
-    contractSize_ = spec.contractSize;
-    pointValue_ = spec.pointValue;
-    initialMargin_ = spec.initialMargin;
-    maintenanceMargin_ = spec.maintenanceMargin;
+    code_ = terms.code;
+    name_ = terms.name;
+    exchange_ = terms.exchange;
+    group_ = terms.group;
+    comment_ = terms.comment;
+    units_ = terms.units;
+    ticUnits_ = terms.ticUnits;
+    spareText1_ = terms.spareText1;
+    spareText2_ = terms.spareText2;
+    contractSize_ = terms.contractSize;
+    pointValue_ = terms.pointValue;
+    initialMargin_ = terms.initialMargin;
+    maintenanceMargin_ = terms.maintenanceMargin;
     // A tick that is not a positive finite number must never reach a division.
-    tickSize_ = std::isfinite(spec.tickSize) && spec.tickSize > 0 ? spec.tickSize : 0.0;
-    optionsStrikeInterval_ = std::isfinite(spec.optionsStrikeInterval) ? spec.optionsStrikeInterval : 0.0f;
-    optionsMinMove_ = std::isfinite(spec.optionsMinMove) ? spec.optionsMinMove : 0.0f;
+    tickSize_ = std::isfinite(terms.tickSize) && terms.tickSize > 0 ? terms.tickSize : 0.0;
+    optionsStrikeInterval_ = std::isfinite(terms.optionsStrikeInterval) ? terms.optionsStrikeInterval : 0.0f;
+    optionsMinMove_ = std::isfinite(terms.optionsMinMove) ? terms.optionsMinMove : 0.0f;
     if (optionsMinMove_ <= 0) optionsMinMove_ = static_cast<float>(2 * tickSize_);
     if (optionsStrikeInterval_ <= 0) optionsStrikeInterval_ = 25 * optionsMinMove_;
-    strikesAboveBelow_ = spec.strikesAboveBelow > 0 ? spec.strikesAboveBelow : 6;
-    specRevision_ = spec.specRevision;
-    id_ = spec.id;
-    altCode_ = spec.altCode;
-    auxText_ = spec.auxText;
-    marketOpen_ = spec.marketOpen;
-    marketClose_ = spec.marketClose;
-    familyNumber_ = spec.familyNumber;
-    extraText_ = spec.extraText;
+    strikesAboveBelow_ = terms.strikesAboveBelow > 0 ? terms.strikesAboveBelow : 6;
+    specRevision_ = terms.specRevision;
+    id_ = terms.id;
+    altCode_ = terms.altCode;
+    auxText_ = terms.auxText;
+    marketOpen_ = terms.marketOpen;
+    marketClose_ = terms.marketClose;
+    familyNumber_ = terms.familyNumber;
+    extraText_ = terms.extraText;
     newestFuturesTime_ = 0;
     codeText_ = DoubleAmpersands(code_);
     nameText_ = DoubleAmpersands(name_);

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "marketdata/FileRecords.h"
-#include "marketdata/SymbolSpecification.h"
+#include "marketdata/SymbolTerms.h"
 #include "marketdata/VContractMonthFutures.h"
 #include "marketdata/VContractMonthOptions.h"
 #include "marketdata/VDataSetCOT.h"
@@ -46,7 +46,7 @@ public:
     /// A symbol to be read from its ".sym" file in `folder`.
     VSymbolFutures(SymbolDirectory* database, const std::string& folder, int id);
     /// A symbol from a downloaded specification (marked changed; the folder is set later).
-    VSymbolFutures(SymbolDirectory* database, const SymbolSpecification& spec);
+    VSymbolFutures(SymbolDirectory* database, const SymbolTerms& terms);
     ~VSymbolFutures() override;
 
     // ---- The symbol interface ------------------------------------------------

@@ -41,7 +41,7 @@ protected:
 
 // The data service client's calls for one symbol, in its order.
 TEST_F(FuturesDataTest, DownloadDriverOrderFillsEveryFile) {
-    auto symbol = std::make_shared<VSymbolFutures>(nullptr, test::Spec(1134, "@C", "Corn", "GRAINS", 50));
+    auto symbol = std::make_shared<VSymbolFutures>(nullptr, test::Terms(1134, "@C", "Corn", "GRAINS", 50));
     symbol->SetFolder(Folder());
     symbol->LoadFuturesData();
     EXPECT_FALSE(symbol->AddFuturesContract("9999Z", 500, 0, 0, 0, 0, 0, 0, 0));
@@ -89,14 +89,14 @@ TEST_F(FuturesDataTest, ContractLookupErrors) {
     EXPECT_EQ(ErrorOf([&] { empty->FindContract("2012H"); }), "No contracts");
     EXPECT_EQ(ErrorOf([&] { empty->GetDailyData("$LD", 0); }), "No contracts");
     EXPECT_EQ(ErrorOf([&] { empty->GetOptionsContracts("2012H"); }), "No options contracts");
-    test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(5, "X", "X", "GRAINS", 50), {{"2012H", 20120103, 5}});
+    test::MakeSymbolWithBars(nullptr, Folder(), test::Terms(5, "X", "X", "GRAINS", 50), {{"2012H", 20120103, 5}});
     auto symbol = Reload(5);
     EXPECT_EQ(ErrorOf([&] { symbol->FindContract("2012K"); }), "Not found");
     EXPECT_EQ(ErrorOf([&] { symbol->GetOptionsContracts("2012H"); }), "No options contracts");
 }
 
 TEST_F(FuturesDataTest, HandlesShareLoadedBarsAndReleaseThem) {
-    test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(6, "X", "X", "GRAINS", 50),
+    test::MakeSymbolWithBars(nullptr, Folder(), test::Terms(6, "X", "X", "GRAINS", 50),
                              {{"2012H", 20120103, 5}, {"2012H", 20120104, 6}});
     auto symbol = Reload(6);
     FuturesDataHandle first = symbol->FindContract("2012H");
@@ -114,7 +114,7 @@ TEST_F(FuturesDataTest, HandlesShareLoadedBarsAndReleaseThem) {
 }
 
 TEST_F(FuturesDataTest, OptionQuotesAlignToTheFuturesBars) {
-    auto symbol = test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(7, "X", "X", "GRAINS", 50),
+    auto symbol = test::MakeSymbolWithBars(nullptr, Folder(), test::Terms(7, "X", "X", "GRAINS", 50),
                                            {{"2012H", 20120103, 5}, {"2012H", 20120105, 6}, {"2012H", 20120106, 7}});
     symbol->LoadFuturesIndex();
     symbol->LoadOptionsData();
@@ -150,7 +150,7 @@ TEST_F(FuturesDataTest, LongTermSeriesAreSharedByKey) {
     std::vector<Bar> bars;
     for (int day = 2; day <= 13; ++day) bars.push_back({"2012H", 20120100 + day, 100.0f + day});
     for (int day = 4; day <= 17; ++day) bars.push_back({"2012K", 20120100 + day, 200.0f + day});
-    test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(8, "X", "X", "GRAINS", 50), bars);
+    test::MakeSymbolWithBars(nullptr, Folder(), test::Terms(8, "X", "X", "GRAINS", 50), bars);
     auto symbol = Reload(8);
     FuturesDataHandle daily = symbol->GetDailyData("$LD", 5);
     EXPECT_EQ(daily->GetName(), "$LD");
@@ -175,14 +175,14 @@ TEST_F(FuturesDataTest, LongTermSeriesOfAnIndexWithoutRecords) {
     std::string bytes = SymbolFileSignature::Futures();
     const unsigned char tail[] = {0, 0, 0, 0, 1, 0, 0, 0, 0xDC, 0x07, 3, 0};
     bytes.append(reinterpret_cast<const char*>(tail), sizeof tail);
-    test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(9, "X", "X", "GRAINS", 50), {});
+    test::MakeSymbolWithBars(nullptr, Folder(), test::Terms(9, "X", "X", "GRAINS", 50), {});
     dir.Write("9.fut", bytes);
     auto symbol = Reload(9);
     EXPECT_EQ(ErrorOf([&] { symbol->GetDailyData("$LD", 0); }), "No data");
 }
 
 TEST_F(FuturesDataTest, QueuesAndDailyEdits) {
-    auto symbol = test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(10, "X", "X", "GRAINS", 50),
+    auto symbol = test::MakeSymbolWithBars(nullptr, Folder(), test::Terms(10, "X", "X", "GRAINS", 50),
                                            {{"2012H", 20120103, 5}, {"2012H", 20120105, 6}});
     auto loaded = Reload(10);
     EXPECT_TRUE(loaded->AddFuturesContract("2012N", 1, 20120103, 0, 0, 0, 0, -666, -1));
@@ -208,7 +208,7 @@ TEST_F(FuturesDataTest, QueuesAndDailyEdits) {
 }
 
 TEST_F(FuturesDataTest, EnergyEstimateDoesNotMoveOnReload) {
-    test::MakeSymbolWithBars(nullptr, Folder(), test::Spec(11, "CL", "Crude", "ENERGIES", 1000, 0.01f),
+    test::MakeSymbolWithBars(nullptr, Folder(), test::Terms(11, "CL", "Crude", "ENERGIES", 1000, 0.01f),
                              {{"2099H", 20990302, 80}, {"2099H", 20990303, 81}});
     auto symbol = Reload(11);
     const VDate expected = VDate::FromYmd(2099, 2, 15);

@@ -22,8 +22,8 @@ using orva::test::TempDir;
 
 std::string Golden(const std::string& name) { return ReadFileBytes(SourcePath("marketdata/testdata/" + name)); }
 
-SymbolSpecification GoldenSpec() {
-    SymbolSpecification s;
+SymbolTerms GoldenTerms() {
+    SymbolTerms s;
     s.code = "ZC";
     s.name = "Ma\xc3\xafs & Co";
     s.exchange = "CBOT";
@@ -129,7 +129,7 @@ void ExpectBarsEqual(const std::vector<FuturesFileRecord>& got, const std::vecto
 
 TEST(SymbolFiles, SymWrittenByteExactAndReadBack) {
     TempDir dir;
-    VSymbolFutures s(nullptr, GoldenSpec());
+    VSymbolFutures s(nullptr, GoldenTerms());
     s.SetFolder(dir.Path().string());
     AddMonth(s, 2012, 5);
     AddMonth(s, 2012, 3);
@@ -338,7 +338,7 @@ TEST(SymbolFiles, SymDerivedValues) {
 
 TEST(SymbolFiles, SymWriteRules) {
     TempDir dir;
-    VSymbolFutures s(nullptr, GoldenSpec());
+    VSymbolFutures s(nullptr, GoldenTerms());
     s.SetFolder(dir.Path().string());
     s.SetWritable(false);
     EXPECT_FALSE(s.WriteSymbolFile());

@@ -13,8 +13,8 @@ namespace {
 
 using testing::FakeDirectory;
 
-SymbolSpecification Spec(const std::string& code, const std::string& name, float tick) {
-    SymbolSpecification s;
+SymbolTerms Terms(const std::string& code, const std::string& name, float tick) {
+    SymbolTerms s;
     s.code = code;
     s.name = name;
     s.tickSize = tick;
@@ -24,7 +24,7 @@ SymbolSpecification Spec(const std::string& code, const std::string& name, float
 
 // A symbol with the given tick, fraction unit and price style.
 struct PriceSymbol {
-    PriceSymbol(double tick, double unit, int style, int decimals = 2) : symbol(&directory, Spec("X", "X", float(tick))) {
+    PriceSymbol(double tick, double unit, int style, int decimals = 2) : symbol(&directory, Terms("X", "X", float(tick))) {
         symbol.SetFractionUnit(float(unit));
         priceStyle = style;
         decimalsWanted = decimals;
@@ -61,7 +61,7 @@ TEST(VSymbolFutures, MarketTimes) {
 }
 
 TEST(VSymbolFutures, NumericSettersIgnoreBadValues) {
-    VSymbolFutures s(nullptr, Spec("ZW", "Wheat", 0.25f));
+    VSymbolFutures s(nullptr, Terms("ZW", "Wheat", 0.25f));
     s.SetTickSize(0);
     s.SetTickSize(NAN);
     s.SetTickSize(INFINITY);
@@ -77,18 +77,18 @@ TEST(VSymbolFutures, NumericSettersIgnoreBadValues) {
 }
 
 TEST(VSymbolFutures, DownloadedSpecificationDefaults) {
-    SymbolSpecification spec = Spec("ZC", "Corn", 0.25f);
-    VSymbolFutures s(nullptr, spec);
+    SymbolTerms terms = Terms("ZC", "Corn", 0.25f);
+    VSymbolFutures s(nullptr, terms);
     EXPECT_EQ(s.GetOptionsMinMove(), 0.5f);
     EXPECT_EQ(s.GetOptionsStrikeInterval(), 12.5f);
     EXPECT_EQ(s.GetStrikesAboveBelow(), 6);
     EXPECT_TRUE(s.IsChanged());
     EXPECT_EQ(s.GetFractionUnit(), 0.25f);
-    spec.optionsMinMove = 0.125f;
-    spec.optionsStrikeInterval = 10;
-    spec.strikesAboveBelow = 8;
-    spec.marketOpen = 999999;  // stored unchanged
-    VSymbolFutures t(nullptr, spec);
+    terms.optionsMinMove = 0.125f;
+    terms.optionsStrikeInterval = 10;
+    terms.strikesAboveBelow = 8;
+    terms.marketOpen = 999999;  // stored unchanged
+    VSymbolFutures t(nullptr, terms);
     EXPECT_EQ(t.GetOptionsMinMove(), 0.125f);
     EXPECT_EQ(t.GetOptionsStrikeInterval(), 10.0f);
     EXPECT_EQ(t.GetStrikesAboveBelow(), 8);
@@ -97,7 +97,7 @@ TEST(VSymbolFutures, DownloadedSpecificationDefaults) {
 }
 
 TEST(VSymbolFutures, TextsAndDisplayNames) {
-    VSymbolFutures s(nullptr, Spec("ZW", "Wheat", 0.25f));
+    VSymbolFutures s(nullptr, Terms("ZW", "Wheat", 0.25f));
     EXPECT_EQ(s.GetDisplayName(0), "ZW - Wheat");
     EXPECT_EQ(s.GetDisplayName(1), "Wheat");
     EXPECT_EQ(s.GetDisplayName(2), "ZW");
@@ -127,7 +127,7 @@ TEST(VSymbolFutures, UnitAbbreviations) {
     };
     for (const auto& c : cases) {
         directory.hedging = c.hedging;
-        VSymbolFutures s(&directory, Spec("X", "X", 0.25f));
+        VSymbolFutures s(&directory, Terms("X", "X", 0.25f));
         s.SetUnits(c.units);
         s.SetGroup(c.group);
         EXPECT_EQ(s.GetUnitAbbrev(), c.abbreviation) << c.units << " " << c.group << " " << c.hedging;
@@ -138,7 +138,7 @@ TEST(VSymbolFutures, UnitAbbreviations) {
 
 TEST(VSymbolFutures, CentsModeAndContractSize) {
     FakeDirectory directory;
-    VSymbolFutures meat(&directory, Spec("LE", "Cattle", 0.025f));
+    VSymbolFutures meat(&directory, Terms("LE", "Cattle", 0.025f));
     meat.SetGroup("MEATS");
     meat.SetContractSize(40000);
     EXPECT_EQ(meat.GetContractSize(), 40000.0f);
@@ -155,10 +155,10 @@ TEST(VSymbolFutures, CentsModeAndContractSize) {
                  {"MEATS", 121925, true, true}, {"MEATS", 121925, false, false}};
     for (const auto& c : cases) {
         directory.hedging = c.hedging;
-        SymbolSpecification spec = Spec("X", "X", 0.25f);
-        spec.group = c.group;
-        spec.id = c.id;
-        EXPECT_EQ(VSymbolFutures(&directory, spec).IsGrain(), c.grain) << c.group << " " << c.id;
+        SymbolTerms terms = Terms("X", "X", 0.25f);
+        terms.group = c.group;
+        terms.id = c.id;
+        EXPECT_EQ(VSymbolFutures(&directory, terms).IsGrain(), c.grain) << c.group << " " << c.id;
     }
 }
 
@@ -216,10 +216,10 @@ TEST(VSymbolFutures, CentsModePrices) {
 
 TEST(VSymbolFutures, FormatOptionPrice) {
     orva::test::CommaLocaleGuard comma;
-    SymbolSpecification spec = Spec("X", "X", 0.25f);
-    spec.optionsMinMove = 0.125f;
+    SymbolTerms terms = Terms("X", "X", 0.25f);
+    terms.optionsMinMove = 0.125f;
     FakeDirectory directory;
-    VSymbolFutures s(&directory, spec);
+    VSymbolFutures s(&directory, terms);
     s.SetWritable(false);
     const struct {
         int style;
@@ -239,9 +239,9 @@ TEST(VSymbolFutures, FormatOptionPrice) {
     }
     EXPECT_DOUBLE_EQ(s.ParseOptionPrice("1-3"), 1.375);
     // Fine option steps: 1/64 keeps two digits of steps.
-    spec.optionsMinMove = 1.0f / 64;
-    spec.id = 152125;
-    VSymbolFutures fine(&directory, spec);
+    terms.optionsMinMove = 1.0f / 64;
+    terms.id = 152125;
+    VSymbolFutures fine(&directory, terms);
     fine.SetWritable(false);
     fine.SetPriceStyle(1);
     EXPECT_EQ(fine.FormatOptionPrice(0.25), "0-16/64");
@@ -257,7 +257,7 @@ TEST(VSymbolFutures, RoundToTick) {
         {1.0 / 32, -100.0156, -100.0}, {0.01, 5.004, 5.0}, {0.01, 5.005, 5.01},
     };
     for (const auto& c : cases) {
-        VSymbolFutures s(nullptr, Spec("X", "X", float(c.tick)));
+        VSymbolFutures s(nullptr, Terms("X", "X", float(c.tick)));
         EXPECT_NEAR(s.RoundToTick(c.value), c.rounded, 1e-9) << c.tick << " " << c.value;
     }
     VSymbolFutures noTick(nullptr, "", 1);  // tick 0 must not divide
@@ -272,8 +272,8 @@ TEST(VSymbolFutures, RelatedSymbolId) {
 
 TEST(ContractKey, TextsThroughTheSymbolDirectory) {
     FakeDirectory directory;
-    VSymbolFutures cl(&directory, Spec("CL", "Crude & Oil", 0.01f));
-    VSymbolFutures ng(&directory, Spec("N\xc3\xa9", "Gas", 0.001f));
+    VSymbolFutures cl(&directory, Terms("CL", "Crude & Oil", 0.01f));
+    VSymbolFutures ng(&directory, Terms("N\xc3\xa9", "Gas", 0.001f));
     directory.symbols = {{1, &cl}, {2, &ng}};
     testing::ScopedDirectory scoped(&directory);
     EXPECT_EQ(ContractKey(1, "2012Z").BuildTextA(), "CL2012Z");

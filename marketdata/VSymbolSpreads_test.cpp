@@ -37,8 +37,8 @@ std::vector<int> Dates(const std::vector<VDataRecInterval>& bars) {
 class SpreadTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(db.Init(dir.Path()), 2); }
-    VSymbolFutures* Add(SymbolSpecification spec, const std::vector<Bar>& bars) {
-        auto symbol = test::MakeSymbolWithBars(&db, db.GetRootPath(), spec, bars);
+    VSymbolFutures* Add(SymbolTerms terms, const std::vector<Bar>& bars) {
+        auto symbol = test::MakeSymbolWithBars(&db, db.GetRootPath(), terms, bars);
         EXPECT_TRUE(db.AddSymbol(symbol, false));
         return symbol.get();
     }
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(SpreadTest, PointSpreadChartsThePriceDifference) {
-    Add(test::Spec(1134, "@C", "Corn", "GRAINS", 50),
+    Add(test::Terms(1134, "@C", "Corn", "GRAINS", 50),
         {{"2012H", 20120103, 650.25f}, {"2012N", 20120103, 640.5f}, {"2012H", 20120104, 651.0f}});
     VSymbolSpreads* spread = Spread(1, 1134, "2012H", 1, 1134, "2012N");
     ASSERT_NE(spread, nullptr);
@@ -73,8 +73,8 @@ TEST_F(SpreadTest, PointSpreadChartsThePriceDifference) {
 }
 
 TEST_F(SpreadTest, EquitySpreadChartsTheMoneyDifference) {
-    Add(test::Spec(1134, "@C", "Corn", "GRAINS", 50), {{"2012H", 20120103, 600.0f}});
-    Add(test::Spec(1135, "@W", "Wheat", "GRAINS", 50), {{"2012H", 20120103, 700.0f}});
+    Add(test::Terms(1134, "@C", "Corn", "GRAINS", 50), {{"2012H", 20120103, 600.0f}});
+    Add(test::Terms(1135, "@W", "Wheat", "GRAINS", 50), {{"2012H", 20120103, 700.0f}});
     VSymbolSpreads* spread = Spread(1, 1135, "2012H", 2, 1134, "2012H");
     EXPECT_FALSE(spread->HasSamePointValue());
     const VDataRecInterval bar = spread->BuildSpreadContracts(Months(2012, 3, 2012, 3))->GetRecords().at(0);
@@ -83,7 +83,7 @@ TEST_F(SpreadTest, EquitySpreadChartsTheMoneyDifference) {
 }
 
 TEST_F(SpreadTest, WalkPairsEveryCommonDateFromTheLaterStart) {
-    Add(test::Spec(1134, "@C", "Corn", "GRAINS", 50),
+    Add(test::Terms(1134, "@C", "Corn", "GRAINS", 50),
         {{"2012H", 20120102, 1}, {"2012H", 20120103, 2}, {"2012H", 20120110, 3}, {"2012H", 20120111, 4},
          {"2012H", 20120113, 5}, {"2012H", 20120117, 6}, {"2012H", 20120118, 7},
          {"2012N", 20120110, 1}, {"2012N", 20120112, 2}, {"2012N", 20120116, 3}, {"2012N", 20120117, 4},
@@ -96,7 +96,7 @@ TEST_F(SpreadTest, WalkPairsEveryCommonDateFromTheLaterStart) {
 }
 
 TEST_F(SpreadTest, BarsAreSharedWhileHeldAndRebuiltAfterRelease) {
-    Add(test::Spec(1134, "@C", "Corn", "GRAINS", 50),
+    Add(test::Terms(1134, "@C", "Corn", "GRAINS", 50),
         {{"2012H", 20120103, 10}, {"2012N", 20120103, 8}, {"2012H", 20120104, 11}, {"2012N", 20120104, 8.5f}});
     VSymbolSpreads* spread = Spread(1, 1134, "2012H", 1, 1134, "2012N");
     SpreadDataHandle first = spread->BuildSpreadContracts(Months(2012, 3, 2012, 7));
@@ -115,11 +115,11 @@ TEST_F(SpreadTest, BarsAreSharedWhileHeldAndRebuiltAfterRelease) {
 }
 
 TEST_F(SpreadTest, MissingOrEmptyLegs) {
-    Add(test::Spec(1134, "@C", "Corn", "GRAINS", 50), {{"2012H", 20120103, 10}});
+    Add(test::Terms(1134, "@C", "Corn", "GRAINS", 50), {{"2012H", 20120103, 10}});
     VSymbolSpreads* spread = Spread(1, 1134, "2012H", 1, 1134, "2012N");
     EXPECT_EQ(ErrorOf([&] { spread->BuildSpreadContracts(Months(2012, 3, 2012, 7)); }), "Not found");
     // Wheat lists March 2012, but its only record there is a contract date record.
-    auto wheat = std::make_shared<VSymbolFutures>(&db, test::Spec(1135, "@W", "Wheat", "GRAINS", 50));
+    auto wheat = std::make_shared<VSymbolFutures>(&db, test::Terms(1135, "@W", "Wheat", "GRAINS", 50));
     wheat->SetFolder(db.GetRootPath());
     wheat->AddFuturesContract("2012H", 1, 20120103, 1, 1, 1, 1, 1, -666);  // makes the month, never written
     wheat->AddFuturesContract("2012H", 2, 20120315, 0, 0, 0, 0, -666, -1);
@@ -131,7 +131,7 @@ TEST_F(SpreadTest, MissingOrEmptyLegs) {
 }
 
 TEST_F(SpreadTest, SpreadSymbolAnswersTheInterface) {
-    Add(test::Spec(1134, "@C", "Corn", "GRAINS", 50), {{"2012H", 20120103, 10}});
+    Add(test::Terms(1134, "@C", "Corn", "GRAINS", 50), {{"2012H", 20120103, 10}});
     VSymbolSpreads* spread = Spread(1, 1134, "2012H", 1, 1134, "2012N");
     EXPECT_EQ(spread->GetId(), 0);
     EXPECT_EQ(spread->GetContractCount(), 0);
@@ -151,12 +151,12 @@ TEST_F(SpreadTest, SpreadSymbolAnswersTheInterface) {
 }
 
 TEST_F(SpreadTest, DatabaseCreatesOneSpreadSymbolPerLegs) {
-    auto corn = test::Spec(1134, "ZC", "Corn & Co", "GRAINS", 50);
+    auto corn = test::Terms(1134, "ZC", "Corn & Co", "GRAINS", 50);
     corn.maintenanceMargin = 100;
     corn.initialMargin = 110;
     corn.marketOpen = 8 * 3600 + 30 * 60;
     corn.marketClose = 13 * 3600 + 15 * 60;
-    auto soy = test::Spec(1139, "ZS", "Soybeans", "GRAINS", 50, 0.125f);
+    auto soy = test::Terms(1139, "ZS", "Soybeans", "GRAINS", 50, 0.125f);
     soy.maintenanceMargin = 40;
     soy.initialMargin = 50;
     soy.marketOpen = 9 * 3600;

@@ -13,8 +13,8 @@ wxString Pattern(const std::wstring& pattern) {
 }
 }  // namespace
 
-WxFileDialogSpec WxFileDialogSpecFor(const FileDialogRequest& request) {
-    WxFileDialogSpec s;
+WxFileDialogStyle WxFileDialogStyleFor(const FileDialogRequest& request) {
+    WxFileDialogStyle s;
     s.title = wxString(request.title.c_str());
     for (const FileFilterEntry& e : request.filter) {
         if (!s.wildcard.empty()) s.wildcard += "|";
@@ -34,7 +34,7 @@ WxFileDialogSpec WxFileDialogSpecFor(const FileDialogRequest& request) {
 }
 
 std::optional<std::filesystem::path> WxFileDialogRunner::Run(const FileDialogRequest& request) {
-    const WxFileDialogSpec s = WxFileDialogSpecFor(request);
+    const WxFileDialogStyle s = WxFileDialogStyleFor(request);
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     wxFileDialog dialog(parent, s.title, s.directory, wxString(), s.wildcard, s.style);
     dialog.SetFilterIndex(s.filterIndex);

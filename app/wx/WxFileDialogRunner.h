@@ -11,7 +11,7 @@ class wxWindow;
 namespace orvadoc {
 
 /// How one request looks as a wxFileDialog.
-struct WxFileDialogSpec {
+struct WxFileDialogStyle {
     wxString title;
     wxString wildcard;  ///< "description|pattern|description|pattern"
     long style = 0;     ///< wxFD_OPEN or wxFD_SAVE with their checks
@@ -19,7 +19,7 @@ struct WxFileDialogSpec {
     wxString directory;
 };
 
-WxFileDialogSpec WxFileDialogSpecFor(const FileDialogRequest& request);
+WxFileDialogStyle WxFileDialogStyleFor(const FileDialogRequest& request);
 
 class WxFileDialogRunner : public FileDialogRunner {
 public:

@@ -8,7 +8,7 @@
 namespace orvadoc {
 namespace {
 
-TEST(WxFileDialogSpec, RequestsBecomeDialogStylesAndWildcards) {
+TEST(WxFileDialogStyle, RequestsBecomeDialogStylesAndWildcards) {
     const std::vector<FileFilterEntry> bookAndAll = {
         {L"Quorvane Commodities & Futures Files (*.qvn)", L"*.qvn"}, {kAllFilesDescription, kAllFilesPattern}};
     struct Case {
@@ -32,7 +32,7 @@ TEST(WxFileDialogSpec, RequestsBecomeDialogStylesAndWildcards) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const WxFileDialogSpec s = WxFileDialogSpecFor(c.request);
+        const WxFileDialogStyle s = WxFileDialogStyleFor(c.request);
         EXPECT_EQ(s.style, c.style);
         EXPECT_EQ(s.wildcard, wxString(c.wildcard));
         EXPECT_EQ(s.filterIndex, c.index);

@@ -1,11 +1,11 @@
 #pragma once
-// The contract specification of one futures symbol as the data service sends
+// The contract terms of one futures symbol (size, tick, margins, hours) as the data service sends
 // it, from which a new VSymbolFutures is built.
 #include <string>
 
 namespace orvadb {
 
-struct SymbolSpecification {
+struct SymbolTerms {
     std::string code;
     std::string name;
     std::string exchange;
