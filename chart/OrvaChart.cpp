@@ -369,7 +369,7 @@ void OrvaChart::SetPriceFormat(int form) {
     if (orvadb::VSymbol* symbol = GetSymbol()) symbol->SetPriceStyle(form);
 }
 
-// ---- Contract dates and specification -------------------------------------------------
+// ---- Contract dates and terms -------------------------------------------------
 
 std::wstring OrvaChart::GetLastTradingDayText() const {
     return futuresMonth ? DateText(futuresMonth->GetContractDate()) : std::wstring();

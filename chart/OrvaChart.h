@@ -158,7 +158,7 @@ public:
     double ParseOptionPrice(const std::wstring& text) const;
     void SetPriceFormat(int form);
 
-    // ---- Contract dates and symbol specification ----------------------------
+    // ---- Contract dates and symbol terms ----------------------------
     std::wstring GetLastTradingDayText() const;
     std::wstring GetFirstNoticeDayText() const;
     std::wstring GetOptionsExpirationText() const;

@@ -275,7 +275,7 @@ TEST_F(ChartTest, ScanHighLow) {
     EXPECT_NE(chart.FormatHigh(2), chart.FormatClose(2));
 }
 
-TEST_F(ChartTest, SymbolTextsAndSpecification) {
+TEST_F(ChartTest, SymbolTextsAndTerms) {
     MonthFixture m;
     m.AddWeekdayBars(3);
     OrvaChart chart;

@@ -1,6 +1,6 @@
 #pragma once
 // The interface through which the program sees one tradable market: its
-// contract specification, its texts, the display and parsing of its prices and
+// contract terms, its texts, the display and parsing of its prices and
 // the number of its contract months. VSymbolFutures implements it for a
 // futures market; the spread symbols implement it for two-legged spreads.
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
-// One futures market: its contract specification (from the data service or
+// One futures market: its contract terms (from the data service or
 // its ".sym" file), the display and parsing of its prices, and its four data
-// files in the symbol folder, named by the symbol id: ".sym" (specification),
+// files in the symbol folder, named by the symbol id: ".sym" (contract terms),
 // ".fut" (daily bars), ".opt" (daily option quotes) and ".cot" (Commitment of
 // Traders rows). The contract months and their data handles are managed by
 // the symbol's data layer on top of the members below.
@@ -45,7 +45,7 @@ public:
 
     /// A symbol to be read from its ".sym" file in `folder`.
     VSymbolFutures(SymbolDirectory* database, const std::string& folder, int id);
-    /// A symbol from a downloaded specification (marked changed; the folder is set later).
+    /// A symbol from a downloaded set of terms (marked changed; the folder is set later).
     VSymbolFutures(SymbolDirectory* database, const SymbolTerms& terms);
     ~VSymbolFutures() override;
 
@@ -109,8 +109,8 @@ public:
     const std::string& GetExtraText() const override { return extraText_; }
     void SetCode(const std::string& code) override;
 
-    // ---- Futures specification ---------------------------------------------
-    /// Every specification member back to its default.
+    // ---- Futures contract terms ---------------------------------------------
+    /// Every contract-terms member back to its default.
     void ResetSpecs();
     /// Cents mode: hedging on and a grain symbol (prices shown divided by 100).
     bool IsGrain() const;
@@ -154,7 +154,7 @@ public:
     bool ReadSymbolString(std::istream& in, std::string& text);
     /// The ".sym" record (version 7) as bytes.
     std::string WriteSymbolRecord() const;
-    /// Writes ".sym" and its copy ".sym.bak" when the specification changed and
+    /// Writes ".sym" and its copy ".sym.bak" when the contract terms changed and
     /// the symbol is writable; the result of the ".sym" write.
     bool WriteSymbolFile();
 
@@ -252,7 +252,7 @@ private:
     template <typename Record, typename Visit>
     bool ReadRecords(std::ifstream& stream, std::int64_t start, std::int64_t count, Visit&& visit);
 
-    // Specification
+    // Contract terms
     int id_ = 0;
     std::string folder_;
     std::string code_, codeText_, name_, nameText_, group_, exchange_, comment_, altCode_;

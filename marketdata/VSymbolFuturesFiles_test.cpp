@@ -182,7 +182,7 @@ TEST(SymbolFiles, OlderSymVersionIsUpgraded) {
     fs::copy_file(SourcePath("marketdata/testdata/4242_v4.sym"), dir / "4242.sym");
     VSymbolFutures r(nullptr, dir.Path().string(), 4242);
     ASSERT_TRUE(r.LoadSymbolFile());
-    EXPECT_EQ(r.GetSpecRevision(), 1);  // the next download refreshes the specification
+    EXPECT_EQ(r.GetSpecRevision(), 1);  // the next download refreshes the contract terms
     EXPECT_EQ(r.GetPriceStyle(), 1);    // derived from the quarter tick
     r.SetSpecRevision(3);
     EXPECT_TRUE(r.SetPriceStyle(1));

@@ -76,7 +76,7 @@ TEST(VSymbolFutures, NumericSettersIgnoreBadValues) {
     EXPECT_EQ(s.GetFamilyNumber(), 3);
 }
 
-TEST(VSymbolFutures, DownloadedSpecificationDefaults) {
+TEST(VSymbolFutures, DownloadedTermsDefaults) {
     SymbolTerms terms = Terms("ZC", "Corn", 0.25f);
     VSymbolFutures s(nullptr, terms);
     EXPECT_EQ(s.GetOptionsMinMove(), 0.5f);

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kHours = 3600;
 
-// Public contract specifications (sizes, ticks, point values and months as the
+// Public contract terms (sizes, ticks, point values and months as the
 // exchanges list them; margins and hours rounded).
 const std::vector<SampleMarket> kMarkets = {
     {1134, "@C", "Corn (Electronic)", "CBOT", "GRAINS", "Bushels", "cents/bu", 5000, 50, 0.25f, 1650, 1500,
@@ -334,7 +334,7 @@ bool WriteSampleData(const std::filesystem::path& dataFolder, const SampleDataOp
             return false;
         }
 
-        // The order of a download: futures, options, specification, COT rows.
+        // The order of a download: futures, options, contract terms, COT rows.
         Random random(0x5EED0000ull + static_cast<std::uint64_t>(market.id));
         const std::vector<Contract> contracts = ContractsOf(market, options);
         std::map<std::string, std::map<int, float>> closes;

@@ -1,6 +1,6 @@
 #pragma once
 // The sample data folder the program ships for a new user: about a dozen
-// widely traded futures with their public contract specifications, fifteen
+// widely traded futures with their public contract terms, fifteen
 // and more years of daily contract months with seeded random prices, volume
 // and open interest, option quotes for a few of them, weekly Commitment of
 // Traders rows, the interest-rate series, the symbol lists and the spread
