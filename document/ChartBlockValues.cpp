@@ -32,16 +32,6 @@ std::string CloseTag(std::string_view tag) {
     return s;
 }
 
-std::string FormatReal(double value) {
-    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    std::array<char, 400> buffer{};  // the largest double in fixed notation needs 316
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::fixed, 6);
-    if (ec != std::errc()) return "0.000000";
-    return std::string(buffer.data(), end);
-}
-
 namespace {
 
 void AppendInt(std::string& out, long long value) {
@@ -114,18 +104,6 @@ void AppendElement(std::string& out, std::string_view tag, BlockForm form, const
     out += ">\r\n";
 }
 
-std::int32_t ReadInt(std::string_view value) {
-    orva::settings::TagScanner scan(value);
-    std::int32_t n = 0;
-    return scan.Int(n) ? n : 0;
-}
-
-double ReadReal(std::string_view value) {
-    orva::settings::TagScanner scan(value);
-    double d = 0;
-    return scan.Real(d) && std::isfinite(d) ? d : 0.0;
-}
-
 void ConvertValue(const std::string& value, BlockForm form, void* member, bool exact1) {
     switch (form) {
         case BlockForm::Flag:
@@ -180,35 +158,6 @@ void ConvertValue(const std::string& value, BlockForm form, void* member, bool e
         case BlockForm::None:
             break;
     }
-}
-
-std::string EscapeText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string UnescapeText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            const std::string_view rest = text.substr(i);
-            if (rest.starts_with("&amp;")) { out += '&'; i += 4; continue; }
-            if (rest.starts_with("&lt;")) { out += '<'; i += 3; continue; }
-            if (rest.starts_with("&gt;")) { out += '>'; i += 3; continue; }
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 }  // namespace orvadoc

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "document/ChartBlockTable.h"
+#include "settings/TaggedText.h"
 
 namespace orvadoc {
 
@@ -22,16 +23,12 @@ void AppendElement(std::string& out, std::string_view tag, BlockForm form, const
 /// AUTOSCALE rule (true only for exactly 1).
 void ConvertValue(const std::string& value, BlockForm form, void* member, bool exact1 = false);
 
-/// "%f" in the "C" locale, six decimals, any magnitude.
-std::string FormatReal(double value);
-/// Integer conversion: blanks, sign, digits; 0 when nothing converts or it does not fit.
-std::int32_t ReadInt(std::string_view value);
-/// Decimal conversion: 0 when nothing converts or the number is not finite.
-double ReadReal(std::string_view value);
-
-/// Free text: "&" "<" ">" as "&amp;" "&lt;" "&gt;".
-std::string EscapeText(std::string_view text);
-/// The reverse; any other "&" stays as it is.
-std::string UnescapeText(std::string_view text);
+// The number forms and the free-text escaping are the tagged-text helpers
+// that every block shares (orders and hedge records use the same ones).
+using orva::settings::EscapeText;
+using orva::settings::FormatReal;
+using orva::settings::ReadInt;
+using orva::settings::ReadReal;
+using orva::settings::UnescapeText;
 
 }  // namespace orvadoc

@@ -1,6 +1,8 @@
 #include "settings/TaggedText.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 
@@ -184,6 +186,57 @@ ChartPoint ParseChartPoint(std::string_view text) {
     TagScanner scan(text);
     scan.Int(p.bar) && scan.Literal(',') && scan.Real(p.price) && scan.Literal(',') && scan.Int(p.position);
     return p;
+}
+
+std::string FormatReal(double value) {
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    std::array<char, 400> buffer{};  // the largest double in fixed notation needs 316
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::fixed, 6);
+    if (ec != std::errc()) return "0.000000";
+    return std::string(buffer.data(), end);
+}
+
+std::int32_t ReadInt(std::string_view value) {
+    TagScanner scan(value);
+    std::int32_t n = 0;
+    return scan.Int(n) ? n : 0;
+}
+
+double ReadReal(std::string_view value) {
+    TagScanner scan(value);
+    double d = 0;
+    return scan.Real(d) && std::isfinite(d) ? d : 0.0;
+}
+
+std::string EscapeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string UnescapeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            const std::string_view rest = text.substr(i);
+            if (rest.starts_with("&amp;")) { out += '&'; i += 4; continue; }
+            if (rest.starts_with("&lt;")) { out += '<'; i += 3; continue; }
+            if (rest.starts_with("&gt;")) { out += '>'; i += 3; continue; }
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 }  // namespace orva::settings

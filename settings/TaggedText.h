@@ -52,6 +52,21 @@ std::string FormatLogFont(const LogFont& font);
 /// the first comma (the whole text when there is none), cut to 31 characters.
 LogFont ParseLogFont(std::string_view text);
 
+/// "%f" in the "C" locale: six decimals, any magnitude.
+std::string FormatReal(double value);
+/// "%d" conversion of a value: blanks, sign, digits; 0 when nothing converts
+/// or the number does not fit 32 bits.
+std::int32_t ReadInt(std::string_view value);
+/// "%f" conversion of a value: 0 when nothing converts or the number is not finite.
+double ReadReal(std::string_view value);
+
+/// Free text inside an element: "&" "<" ">" as "&amp;" "&lt;" "&gt;", so that
+/// no text can end or forge an element. Every block that holds user text
+/// (chart notes and markers, order descriptions, hedge names) uses this pair.
+std::string EscapeText(std::string_view text);
+/// The reverse; any other "&" stays as it is.
+std::string UnescapeText(std::string_view text);
+
 /// The anchor of a drawing tool or order marker in chart coordinates.
 struct ChartPoint {
     std::int32_t bar = 0;        ///< index of the bar in the chart's data

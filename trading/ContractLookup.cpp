@@ -1,0 +1,77 @@
+#include "trading/ContractLookup.h"
+
+#include <stdexcept>
+
+#include "marketdata/SpreadNotation.h"
+#include "marketdata/VSymbolDatabase.h"
+#include "marketdata/VSymbolSpreads.h"
+#include "settings/TagScanner.h"
+#include "trading/TagText.h"
+
+namespace orva::trading {
+
+orvadb::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId) {
+    auto* symbol = dynamic_cast<orvadb::VSymbolFutures*>(orvadb::TheSymbolDatabase().GetSymbol(symbolId));
+    if (symbol == nullptr) throw std::runtime_error("Symbol for id not found");
+    return *symbol;
+}
+
+orvadb::VSymbolFutures& FuturesSymbolByText(const std::string& text) {
+    auto* symbol = dynamic_cast<orvadb::VSymbolFutures*>(orvadb::TheSymbolDatabase().FindBySymbol(text));
+    if (symbol == nullptr) throw std::runtime_error("No such symbol");
+    return *symbol;
+}
+
+orvadb::FuturesDataHandle FindFuturesMonth(std::int32_t symbolId, const std::string& code) {
+    return FuturesSymbolOf(symbolId).FindContract(code);
+}
+
+orvadb::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const std::string& code) {
+    return FuturesSymbolOf(symbolId).GetOptionsContracts(code);
+}
+
+orvadb::FuturesDataHandle BuildSpreadMonth(const orvadb::ContractKey& spreadKey) {
+    const orvadb::ParsedSpread parsed = orvadb::SpreadParsedFromSymbol(spreadKey);
+    auto* spread = dynamic_cast<orvadb::VSymbolSpreads*>(orvadb::TheSymbolDatabase().CreateSpreadSymbol(spreadKey));
+    if (spread == nullptr) throw std::runtime_error("Failed to create spread symbol");
+    orvadb::FuturesDataHandle month = spread->BuildSpreadContracts(parsed.months);
+    if (!month) throw std::runtime_error("Unable to insert new spread contract");
+    return month;
+}
+
+ContractText ResolveContractText(const std::string& text) {
+    ContractText result;
+    result.code = orvadb::ContractSuffix(text);
+    result.symbolId = FuturesSymbolByText(orvadb::SymbolRoot(text)).GetId();
+    return result;
+}
+
+bool ParseIdAndName(const std::string& value, std::int32_t& id, std::string& name) {
+    settings::TagScanner scan(value);
+    if (!scan.Int(id)) return false;
+    std::size_t p = scan.Position();
+    while (p < value.size() && (value[p] == ' ' || value[p] == '\t' || value[p] == '\r' || value[p] == '\n')) ++p;
+    std::size_t end = p;
+    while (end < value.size() && value[end] != ' ' && value[end] != '\t' && value[end] != '\r' && value[end] != '\n')
+        ++end;
+    name = value.substr(p, end - p);
+    return true;
+}
+
+bool ReadContractElement(int version, TagReader& r, orvadb::ContractKey& key) {
+    std::string value;
+    if (version < 22) {
+        if (!r.Find("<CHART_ID>", value)) return false;
+        const ContractText ct = ResolveContractText(value);
+        key = orvadb::ContractKey(ct.symbolId, ct.code);
+        return true;
+    }
+    if (!r.Find("<CHART_ID_YEARMON>", value)) return false;
+    std::int32_t id = 0;
+    std::string name;
+    if (!ParseIdAndName(value, id, name)) throw std::runtime_error("Symbol for id not found");
+    key = orvadb::ContractKey(id, name);
+    return true;
+}
+
+}  // namespace orva::trading

@@ -1,0 +1,50 @@
+#pragma once
+// The lookups through which orders and hedge records bind their contracts:
+// the process-wide symbol database's futures symbol of an id or a symbol
+// text, a contract month's data, an option chain and a spread's contract
+// month. Every failure is the database's std::runtime_error ("Symbol for id
+// not found", "No such symbol", "No contracts", "Not found" ...).
+#include <cstdint>
+#include <string>
+
+#include "marketdata/ContractKey.h"
+#include "marketdata/VContractMonthFutures.h"
+#include "marketdata/VContractMonthOptions.h"
+#include "marketdata/VSymbolFutures.h"
+
+namespace orva::trading {
+
+/// The futures symbol of an id.
+orvadb::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId);
+/// The futures symbol whose symbol text is `text` ("ZC").
+orvadb::VSymbolFutures& FuturesSymbolByText(const std::string& text);
+/// The data of one contract month of a symbol.
+orvadb::FuturesDataHandle FindFuturesMonth(std::int32_t symbolId, const std::string& code);
+/// The option chain of a futures contract month.
+orvadb::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const std::string& code);
+/// The spread's own contract month, built from its legs (the spread symbol is
+/// created on first use).
+orvadb::FuturesDataHandle BuildSpreadMonth(const orvadb::ContractKey& spreadKey);
+
+/// A contract text of an older book split into symbol text and contract code
+/// ("ZC2014H"): the symbol found by text, its id and the code.
+struct ContractText {
+    std::int32_t symbolId = 0;
+    std::string code;
+};
+ContractText ResolveContractText(const std::string& text);
+
+/// "id name" of a current book's "<CHART_ID_YEARMON>": the integer id and the
+/// name after the blanks; false when the value does not start with a number.
+bool ParseIdAndName(const std::string& value, std::int32_t& id, std::string& name);
+
+class TagReader;
+
+/// The contract element of an order or hedge block: "<CHART_ID>" (a contract
+/// text, found by symbol text) before version 22, "<CHART_ID_YEARMON>"
+/// ("id name") from 22 on. False when the element is missing; the key of
+/// the symbol's id and the code otherwise. Throws the database's error when
+/// the symbol cannot be found.
+bool ReadContractElement(int version, TagReader& r, orvadb::ContractKey& key);
+
+}  // namespace orva::trading

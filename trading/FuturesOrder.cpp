@@ -1,0 +1,264 @@
+#include "trading/FuturesOrder.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "marketdata/SpreadNotation.h"
+#include "marketdata/TagDate.h"
+#include "marketdata/VSymbol.h"
+#include "settings/TagScanner.h"
+#include "settings/TaggedText.h"
+#include "trading/ContractLookup.h"
+#include "trading/OrderLookText.h"
+#include "trading/TagText.h"
+
+namespace orva::trading {
+namespace {
+
+using orvadb::ContractKey;
+
+constexpr const char* kOrderTypeNames[] = {"Market", "Stop", "Limit", "Market If Touched", "Market On Close",
+                                           "Market On Open"};
+
+/// Every occurrence of `from` replaced by `to`.
+std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
+    return s;
+}
+
+/// A spread key from the spread notation ("=1ZC2014H:1ZC2014N").
+ContractKey SpreadKeyOfText(const std::string& text) {
+    const orvadb::ParsedSpread parsed = orvadb::SpreadParsedFromSymbol(text);
+    return ContractKey(parsed.legs.count1, parsed.legs.symbolId1, orvadb::FormatYearMonthCode(parsed.months.leg1),
+                       parsed.legs.count2, parsed.legs.symbolId2, orvadb::FormatYearMonthCode(parsed.months.leg2));
+}
+
+/// One leg of "<SPREAD_ID_YEARMON>": (id, code) when its contract month is
+/// found; an empty leg otherwise.
+void ReadLeg(const std::string& value, std::int32_t& id, std::string& code) {
+    std::int32_t readId = 0;
+    std::string name;
+    try {
+        if (!ParseIdAndName(value, readId, name)) return;
+        FindFuturesMonth(readId, name);
+        id = readId;
+        code = name;
+    } catch (const std::exception&) {
+        // the leg stays empty
+    }
+}
+
+}  // namespace
+
+double FuturesOrder::commission_ = 0.0;
+
+const char* FuturesOrderTypeName(std::int32_t code) {
+    return code >= 0 && code <= 5 ? kOrderTypeNames[code] : "";
+}
+
+FuturesOrder::FuturesOrder() : OrderBase(OrderKind::Futures) {}
+
+FuturesOrder::~FuturesOrder() {
+    // The owned leg's pointer back to this order dies with it; nothing else links here.
+    if (linked_) linked_->partner_ = nullptr;
+}
+
+void FuturesOrder::SetContract(const ContractKey& key) {
+    if (key != ContractKey()) contractData_ = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
+    contract = key;
+}
+
+void FuturesOrder::SetLinkedOrder(std::unique_ptr<FuturesOrder> other) {
+    if (linked_) linked_->partner_ = nullptr;
+    linked_ = std::move(other);
+    if (linked_) linked_->partner_ = nullptr;
+}
+
+void FuturesOrder::AttachSellLeg(std::unique_ptr<FuturesOrder> sellLeg) {
+    SetLinkedOrder(std::move(sellLeg));
+    if (linked_) linked_->partner_ = this;
+}
+
+std::unique_ptr<FuturesOrder> FuturesOrder::ReleaseLinkedOrder() {
+    if (linked_) linked_->partner_ = nullptr;
+    return std::move(linked_);
+}
+
+std::string FuturesOrder::Serialize(int version, const std::string& text) {
+    return text == kGet ? Write(version) : Read(version, text);
+}
+
+std::string FuturesOrder::Write(int version) {
+    using settings::FormatReal;
+    using settings::FormatTagDate;
+    std::string out = "<ORDER>\r\n";
+    out += Line("<ASSOCIATION_FLAGS>", std::to_string(associationFlags));
+    out += WriteChartId(contractData_.get(), contract);
+    if (TestAssociation(AssocSpreadLeg) || (TestAssociation(AssocPosition) && contract.IsSpread())) {
+        out += "<SPREAD_ID>" + spreadKey.BuildTextA() + "</SPREAD_ID>\r\n<SPREAD2_ID></SPREAD2_ID>\r\n";
+        out += Line("<SPREAD_ID_YEARMON>",
+                    std::to_string(spreadKey.GetSymbolId()) + " " + spreadKey.GetContractCode());
+        out += Line("<SPREAD2_ID_YEARMON>",
+                    std::to_string(spreadKey.GetSecondSymbolId()) + " " + spreadKey.GetSecondContractCode());
+        out += Line("<SPREAD_QTY>",
+                    std::to_string(spreadKey.GetFirstQuantity()) + " " + std::to_string(spreadKey.GetSecondQuantity()));
+        out += "<SPREAD_VALUE>" + FormatReal(spreadPrice) + "</SPREAD_VALUE>\r\n<SPREAD_FILL>" +
+               FormatReal(spreadFill) + "</SPREAD_FILL>\r\n";
+    }
+    out += Line("<ORDER_DATE>", FormatTagDate(orderDate));
+    out += Line("<FILLED_DATE>", FormatTagDate(filledDate));
+    out += Line("<ORDER_PRICE>", FormatReal(orderPrice));
+    out += Line("<USER_PRICE>", FormatReal(userPrice));
+    out += Line("<USER_DATE>", FormatTagDate(userDate));
+    out += Line("<FILLED_PRICE>", FormatReal(filledPrice));
+    out += Line("<BUY_ORDER>", buy ? "1" : "0");
+    out += Line("<ORDER_QUANTITY>", std::to_string(quantity));
+    out += Line("<ORDER_TYPE>", std::to_string(orderType));
+    out += Line("<COMMISSION>", FormatReal(commission_));
+    out += Line("<DESCRIPTION>", TextValue(description));
+    out += Line("<GTC>", gtc ? "1" : "0");
+    out += Line("<ISTRAILING>", trailing ? "1" : "0");
+    out += Line("<TRAILAMOUNT>", FormatReal(trailAmount));
+    out += Line("<TRAILWHAT>", std::to_string(trailWhat));
+    out += Line("<CANCELLED>", cancelled ? "1" : "0");
+    if (cancelled) out += Line("<CANCELLED_DATE>", FormatTagDate(cancelledDate));
+    out += history.SerializeText(kGet);
+    // Only the owned linked order is written; a sell leg never writes its owner.
+    if (linked_ && !TestAssociation(AssocSellLeg)) {
+        const std::string linked = linked_->Serialize(version, kGet);
+        if (linked != settings::kTagError)
+            out += ReplaceAll(ReplaceAll(linked, "<ORDER>", "<OCO_ORDER>"), "</ORDER>", "</OCO_ORDER>");
+    }
+    out += WriteOrderLook(look);
+    out += "</ORDER>\r\n";
+    return out;
+}
+
+bool FuturesOrder::ReadContract(int version, TagReader& r) {
+    std::string value;
+    try {
+        if (version < 22) {
+            if (r.Find("<CHART_ID>", value)) {
+                if (!value.empty() && value[0] == '=') {
+                    const ContractKey key = SpreadKeyOfText(value);
+                    contractData_ = BuildSpreadMonth(key);
+                    contract = key;
+                    spreadKey = key;
+                } else {
+                    const ContractText ct = ResolveContractText(value);
+                    contractData_ = FindFuturesMonth(ct.symbolId, ct.code);
+                    contract = ContractKey(ct.symbolId, ct.code);
+                }
+            }
+            if (TestAssociation(AssocSpreadLeg)) {
+                if (r.Find("<SPREAD_ID>", value)) {
+                    const ContractKey key = SpreadKeyOfText(value);
+                    FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
+                    FindFuturesMonth(key.GetSecondSymbolId(), key.GetSecondContractCode());
+                    spreadKey = key;
+                }
+                if (r.Find("<SPREAD_VALUE>", value)) spreadPrice = ReadSingle(value);
+                if (r.Find("<SPREAD_FILL>", value)) spreadFill = ReadSingle(value);
+            }
+            return true;
+        }
+        ContractKey key;
+        if (ReadContractElement(version, r, key)) {
+            contractData_ = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
+            contract = key;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    const bool positionSpread = TestAssociation(AssocPosition) && contract == ContractKey();
+    if (TestAssociation(AssocSpreadLeg) || positionSpread) {
+        std::int32_t id1 = 0, id2 = 0, count1 = 1, count2 = 1;
+        std::string code1, code2;
+        if (r.Find("<SPREAD_ID_YEARMON>", value)) ReadLeg(value, id1, code1);
+        if (r.Find("<SPREAD2_ID_YEARMON>", value)) ReadLeg(value, id2, code2);
+        if (r.Find("<SPREAD_QTY>", value)) {
+            settings::TagScanner scan(value);
+            if (scan.Int(count1)) scan.Int(count2);
+        }
+        spreadKey = ContractKey(count1, id1, code1, count2, id2, code2);
+        if (positionSpread) contract = spreadKey;
+        if (r.Find("<SPREAD_VALUE>", value)) spreadPrice = ReadSingle(value);
+        if (r.Find("<SPREAD_FILL>", value)) spreadFill = ReadSingle(value);
+    }
+    return true;
+}
+
+std::string FuturesOrder::Read(int version, const std::string& text) {
+    std::string body = Trim(text);
+    if (body.empty()) return settings::kTagError;
+
+    // The linked order's block is set aside first; the other elements are
+    // searched in what remains.
+    std::string linkedText;
+    bool hasLinked = false;
+    {
+        const std::size_t open = body.find("<OCO_ORDER>");
+        int cursor = 0;
+        if (open != std::string::npos && FindElement(body, "<OCO_ORDER>", cursor, linkedText)) {
+            body.erase(open, static_cast<std::size_t>(cursor) - open);
+            hasLinked = true;
+        }
+    }
+
+    TagReader r(body);
+    std::string value;
+    if (r.Find("<ASSOCIATION_FLAGS>", value))
+        associationFlags = static_cast<std::uint16_t>(settings::ReadInt(value));
+    if (!ReadContract(version, r)) return settings::kTagError;
+
+    if (r.Find("<ORDER_DATE>", value)) orderDate = settings::ParseTagDate(value);
+    if (r.Find("<FILLED_DATE>", value)) filledDate = settings::ParseTagDate(value);
+    if (r.Find("<ORDER_PRICE>", value)) orderPrice = settings::ReadReal(value);
+    if (r.Find("<USER_PRICE>", value)) userPrice = settings::ReadReal(value);
+    if (r.Find("<USER_DATE>", value)) userDate = settings::ParseTagDate(value);
+    if (r.Find("<FILLED_PRICE>", value)) filledPrice = ReadSingle(value);
+    if (r.Find("<BUY_ORDER>", value)) buy = settings::ReadInt(value) != 0;
+    if (r.Find("<ORDER_QUANTITY>", value)) quantity = settings::ReadInt(value);
+    if (r.Find("<ORDER_TYPE>", value)) orderType = settings::ReadInt(value);
+    if (r.Find("<COMMISSION>", value)) commission_ = settings::ReadReal(value);
+    if (r.Find("<DESCRIPTION>", value)) description = ReadTextValue(value);
+    if (r.Find("<GTC>", value)) gtc = settings::ReadInt(value) != 0;
+    if (r.Find("<ISTRAILING>", value)) trailing = settings::ReadInt(value) != 0;
+    if (r.Find("<TRAILAMOUNT>", value)) trailAmount = settings::ReadReal(value);
+    if (r.Find("<TRAILWHAT>", value)) {
+        const std::int32_t mode = settings::ReadInt(value);
+        if (mode >= kTrailEquityPercent && mode <= kTrailHerdTide) trailWhat = mode;
+    }
+    if (r.Find("<CANCELLED>", value)) cancelled = settings::ReadInt(value) != 0;
+    if (r.Find("<CANCELLED_DATE>", value)) cancelledDate = settings::ParseTagDate(value);
+
+    bool historyLoaded = false;
+    if (r.Find("<ORDER_HISTORY>", value)) historyLoaded = history.SerializeText(value) != settings::kTagError;
+    if (!historyLoaded)
+        history.Add(orderDate, quantity,
+                    NarrowToFloat(TestAssociation(AssocSpreadLeg) ? spreadPrice : orderPrice));
+
+    if (hasLinked) {
+        auto other = std::make_unique<FuturesOrder>();
+        const bool spreadPair = TestAssociation(AssocSpreadLeg);
+        if (spreadPair) other->partner_ = this;
+        if (other->Serialize(version, linkedText) == settings::kTagError) {
+            other->partner_ = nullptr;
+        } else {
+            linked_ = std::move(other);
+            if (!spreadPair) linked_->partner_ = nullptr;
+        }
+    }
+
+    if (version >= 4) ReadOrderLook(r, look);
+
+    // Partner flags from a book mean nothing without the partner: an order
+    // that owns its linked order is never a sell leg, and an order with no
+    // partner read is no spread leg.
+    if (linked_) SetAssociation(AssocSellLeg, false);
+    if (LinkedOrder() == nullptr) associationFlags = static_cast<std::uint16_t>(associationFlags & ~kPartnerBits);
+    return kSuccess;
+}
+
+}  // namespace orva::trading

@@ -1,0 +1,105 @@
+#pragma once
+// A simulated order on a futures contract, and each leg of a spread order.
+//
+// Linked orders: a single order may own one one-cancels-other order; a spread
+// order is two legs, the buy leg owning the sell leg, each reaching the other
+// through LinkedOrder(). The owner holds its linked order in a unique_ptr and
+// the sell leg holds a plain pointer back to its owner, so destroying the
+// owner frees both legs exactly once and the sell leg never frees its owner.
+// Whoever must drop a leg drops the pair's owner (PairOwner()).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "marketdata/VContractMonthFutures.h"
+#include "trading/OrderBase.h"
+#include "trading/OrderHistory.h"
+
+namespace orva::trading {
+
+/// Order type codes of single futures orders.
+enum FuturesOrderType : std::int32_t {
+    kMarket = 0,
+    kStop = 1,
+    kLimit = 2,
+    kMarketIfTouched = 3,
+    kMarketOnClose = 4,
+    kMarketOnOpen = 5,
+};
+/// Order type codes of spread legs (the spread dialog's list).
+enum SpreadOrderType : std::int32_t { kSpreadStop = 0, kSpreadMarketOnClose = 1, kSpreadLimit = 2 };
+
+/// What a trailing stop follows.
+enum TrailMode : std::int32_t {
+    kTrailEquityPercent = 0,
+    kTrailDollars = 1,
+    kTrailBarsBack = 2,
+    kTrailPsar = 3,
+    kTrailZigZag = 4,
+    kTrailHerdTide = 5,
+};
+
+/// The list name of an order type code ("Market", "Stop" ...); "" outside 0 to 5.
+const char* FuturesOrderTypeName(std::int32_t code);
+
+class FuturesOrder : public OrderBase {
+public:
+    FuturesOrder();
+    ~FuturesOrder() override;
+
+    /// Binds the order: the key's first symbol and contract month become the
+    /// contract data (the empty key binds nothing); lookup errors pass to the
+    /// caller and leave `contract` unchanged.
+    void SetContract(const orvadb::ContractKey& key) override;
+    std::string Serialize(int version, const std::string& text) override;
+
+    /// The linked order: the owned one-cancels-other order or sell leg, or
+    /// for a sell leg its owner. Null when there is none.
+    FuturesOrder* LinkedOrder() const { return linked_ ? linked_.get() : partner_; }
+    /// True when this order owns its linked order.
+    bool OwnsLinkedOrder() const { return linked_ != nullptr; }
+    /// The order that owns this one's pair: the owner for a sell leg, else this order.
+    FuturesOrder* PairOwner() { return partner_ ? partner_ : this; }
+    /// Makes `other` the owned one-cancels-other order (no link back).
+    void SetLinkedOrder(std::unique_ptr<FuturesOrder> other);
+    /// Makes `sellLeg` the owned partner leg, linked back to this order.
+    void AttachSellLeg(std::unique_ptr<FuturesOrder> sellLeg);
+    /// Gives up the owned linked order (its link back is cleared).
+    std::unique_ptr<FuturesOrder> ReleaseLinkedOrder();
+
+    const orvadb::FuturesDataHandle& ContractData() const { return contractData_; }
+    void SetContractData(orvadb::FuturesDataHandle data) { contractData_ = std::move(data); }
+
+    void SetOrderPrice(double p) { orderPrice = p; }
+    void SetGTC(bool on) { gtc = on; }
+    static void SetCommission(double perSide) { commission_ = perSide; }
+    static double GetCommission() { return commission_; }
+    void SetOpenProfit(double dollars) { openProfit = dollars; }
+    double GetOpenProfit() const { return openProfit; }
+
+    double spreadPrice = 0.0;
+    double spreadFill = 0.0;
+    orvadb::ContractKey spreadKey;
+    bool positionHasLegs = false;
+    orvadb::ContractKey positionSpreadKey;
+    OrderHistory history;
+    bool gtc = false;
+    bool autopilotOrder = false;
+    bool trailing = false;
+    std::int32_t trailWhat = kTrailEquityPercent;
+    double trailAmount = 5.0;
+    std::int32_t trailParam = 0;
+    double openProfit = 0.0;
+
+private:
+    std::string Write(int version);
+    std::string Read(int version, const std::string& text);
+    bool ReadContract(int version, class TagReader& r);
+
+    std::unique_ptr<FuturesOrder> linked_;
+    FuturesOrder* partner_ = nullptr;
+    orvadb::FuturesDataHandle contractData_;
+    static double commission_;
+};
+
+}  // namespace orva::trading

@@ -1,0 +1,103 @@
+#include "trading/FuturesPhysicalOrder.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "marketdata/TagDate.h"
+#include "settings/TaggedText.h"
+#include "trading/ContractLookup.h"
+#include "trading/OrderLookText.h"
+#include "trading/TagText.h"
+
+namespace orva::trading {
+
+FuturesPhysicalOrder::FuturesPhysicalOrder() : OrderBase(OrderKind::Physical) {}
+
+void FuturesPhysicalOrder::SetContract(const orvadb::ContractKey& key) {
+    if (key != orvadb::ContractKey()) {
+        try {
+            contractData_ = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
+        } catch (const std::exception&) {
+            // the previous month stays bound
+        }
+    }
+    contract = key;
+}
+
+std::string FuturesPhysicalOrder::Serialize(int version, const std::string& text) {
+    return text == kGet ? Write(version) : Read(version, text);
+}
+
+std::string FuturesPhysicalOrder::Write(int) {
+    using settings::FormatReal;
+    using settings::FormatTagDate;
+    std::string out = "<ORDER>\r\n";
+    out += Line("<ASSOCIATION_FLAGS>", std::to_string(associationFlags));
+    out += WriteChartId(contractData_.get(), contract);
+    out += Line("<ORDER_DATE>", FormatTagDate(orderDate));
+    out += Line("<FILLED_DATE>", FormatTagDate(filledDate));
+    out += Line("<ORDER_PRICE>", FormatReal(orderPrice));
+    out += Line("<USER_PRICE>", FormatReal(userPrice));
+    out += Line("<USER_DATE>", FormatTagDate(userDate));
+    out += Line("<FILLED_PRICE>", FormatReal(filledPrice));
+    out += Line("<BUY_ORDER>", buy ? "1" : "0");
+    out += Line("<ORDER_QUANTITY>", std::to_string(quantity));
+    out += Line("<ORDER_ORIGINAL_QUANTITY>", std::to_string(originalQuantity));
+    out += Line("<ORDER_TYPE>", std::to_string(orderType));
+    out += Line("<DESCRIPTION>", TextValue(description));
+    out += Line("<CANCELLED>", cancelled ? "1" : "0");
+    if (cancelled) out += Line("<CANCELLED_DATE>", FormatTagDate(cancelledDate));
+    out += history.SerializeText(kGet);
+    out += WriteOrderLook(look);
+    out += Line("<USER_DESCRIPTION>", TextValue(userDescription));
+    out += Line("<DELIVERY_DATE>", FormatTagDate(deliveryDate));
+    out += Line("<DELIVER_TOFROM>", TextValue(deliverToFrom));
+    out += "</ORDER>\r\n";
+    return out;
+}
+
+std::string FuturesPhysicalOrder::Read(int version, const std::string& text) {
+    const std::string body = Trim(text);
+    if (body.empty()) return settings::kTagError;
+    TagReader r(body);
+    std::string value;
+    if (r.Find("<ASSOCIATION_FLAGS>", value)) associationFlags = static_cast<std::uint16_t>(settings::ReadInt(value));
+    // A physical order has no partner order: partner flags from a book are dropped.
+    associationFlags = static_cast<std::uint16_t>(associationFlags & ~kPartnerBits);
+    try {
+        orvadb::ContractKey key;
+        if (ReadContractElement(version, r, key)) {
+            contractData_ = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
+            contract = key;
+        }
+    } catch (const std::exception&) {
+        return settings::kTagError;
+    }
+    if (r.Find("<ORDER_DATE>", value)) orderDate = settings::ParseTagDate(value);
+    if (r.Find("<FILLED_DATE>", value)) filledDate = settings::ParseTagDate(value);
+    if (r.Find("<ORDER_PRICE>", value)) orderPrice = settings::ReadReal(value);
+    if (r.Find("<USER_PRICE>", value)) userPrice = settings::ReadReal(value);
+    if (r.Find("<USER_DATE>", value)) userDate = settings::ParseTagDate(value);
+    if (r.Find("<FILLED_PRICE>", value)) filledPrice = ReadSingle(value);
+    if (r.Find("<BUY_ORDER>", value)) buy = settings::ReadInt(value) != 0;
+    if (r.Find("<ORDER_QUANTITY>", value)) quantity = settings::ReadInt(value);
+    if (r.Find("<ORDER_ORIGINAL_QUANTITY>", value)) originalQuantity = settings::ReadInt(value);
+    if (r.Find("<ORDER_TYPE>", value)) orderType = settings::ReadInt(value);
+    if (r.Find("<DESCRIPTION>", value)) description = ReadTextValue(value);
+    if (r.Find("<CANCELLED>", value)) cancelled = settings::ReadInt(value) != 0;
+    if (r.Find("<CANCELLED_DATE>", value)) cancelledDate = settings::ParseTagDate(value);
+    bool historyLoaded = false;
+    if (r.Find("<ORDER_HISTORY>", value)) historyLoaded = history.SerializeText(value) != settings::kTagError;
+    if (!historyLoaded)
+        history.Add(orderDate, TestAssociation(AssocPosition) ? originalQuantity : quantity,
+                    NarrowToFloat(orderPrice));
+    // The marker look is read at every version.
+    (void)version;
+    ReadOrderLook(r, look);
+    if (r.Find("<USER_DESCRIPTION>", value)) userDescription = ReadTextValue(value);
+    if (r.Find("<DELIVERY_DATE>", value)) deliveryDate = settings::ParseTagDate(value);
+    if (r.Find("<DELIVER_TOFROM>", value)) deliverToFrom = ReadTextValue(value);
+    return kSuccess;
+}
+
+}  // namespace orva::trading

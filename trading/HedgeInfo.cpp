@@ -1,0 +1,70 @@
+#include "trading/HedgeInfo.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "settings/TaggedText.h"
+#include "settings/Utf8.h"
+#include "trading/ContractLookup.h"
+#include "trading/TagText.h"
+
+namespace orva::trading {
+
+HedgeInfo::HedgeInfo(const orvadb::ContractKey& key, Money breakevenPerUnit, Money basisPerUnit, std::int32_t n)
+    : contract(key), openQuantity(n), quantity(n), breakeven(breakevenPerUnit), basis(basisPerUnit),
+      yieldPerAcre(n) {}
+
+std::string HedgeInfo::SerializeText(int version, const std::string& text) {
+    return text == kGet ? Write() : Read(version, text);
+}
+
+std::string HedgeInfo::Write() const {
+    using settings::FormatReal;
+    std::string out = "<H_INFO>\r\n";
+    out += Line("<DESCRIPTION>", TextValue(description));
+    out += Line("<CHART_ID>", settings::WideToUtf8(contract.GetText()));
+    try {
+        orvadb::FuturesDataHandle month = FindFuturesMonth(contract.GetSymbolId(), contract.GetContractCode());
+        out += Line("<CHART_ID_YEARMON>", std::to_string(FuturesSymbolOf(contract.GetSymbolId()).GetId()) + " " +
+                                              month->GetName());
+    } catch (const std::exception&) {
+        // a contract no longer in the database is written without it
+    }
+    out += Line("<IS_LONG>", isLong ? "1" : "0");
+    out += Line("<QUANTITY>", std::to_string(quantity));
+    out += Line("<YIELD_PER_ACRE>", std::to_string(yieldPerAcre));
+    out += Line("<BREAKEVEN>", FormatReal(breakeven.ToFraction()));
+    out += Line("<BASIS>", FormatReal(basis.ToFraction()));
+    out += Line("<ACRES>", std::to_string(acres));
+    out += Line("<MULTIPLIER>", FormatReal(multiplier));
+    out += "</H_INFO>\r\n";
+    return out;
+}
+
+std::string HedgeInfo::Read(int version, const std::string& text) {
+    const std::string body = Trim(text);
+    if (body.empty()) return settings::kTagError;
+    TagReader r(body);
+    std::string value;
+    if (r.Find("<DESCRIPTION>", value)) description = ReadTextValue(value);
+    try {
+        // The contract month is looked up only as a test.
+        orvadb::ContractKey key;
+        if (ReadContractElement(version, r, key)) {
+            FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
+            contract = key;
+        }
+    } catch (const std::exception&) {
+        return settings::kTagError;
+    }
+    if (r.Find("<IS_LONG>", value)) isLong = settings::ReadInt(value) != 0;
+    if (r.Find("<QUANTITY>", value)) quantity = settings::ReadInt(value);
+    if (r.Find("<YIELD_PER_ACRE>", value)) yieldPerAcre = settings::ReadInt(value);
+    if (r.Find("<BREAKEVEN>", value)) breakeven = Money::FromDollars(settings::ReadReal(value));
+    if (r.Find("<BASIS>", value)) basis = Money::FromDollars(settings::ReadReal(value));
+    acres = r.Find("<ACRES>", value) ? settings::ReadInt(value) : 0;
+    multiplier = r.Find("<MULTIPLIER>", value) ? settings::ReadReal(value) : 1.0;
+    return kSuccess;
+}
+
+}  // namespace orva::trading

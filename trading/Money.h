@@ -1,0 +1,61 @@
+#pragma once
+// An amount of money as the account keeps it: a double holding whole cents.
+// Conversions from dollars and multiplications cut the result toward zero
+// (12.7 cents become 12, -12.7 cents become -12); sums and differences of two
+// amounts are exact. Two ways of adding dollars differ on purpose: the
+// operators convert the dollars first and then add, AddDollars and
+// SubtractDollars add first and then cut the result.
+namespace orva::trading {
+
+class Money {
+public:
+    /// 10 to the power 2.
+    static const double CentsPerDollar;
+
+    Money() = default;
+
+    /// cents = 100 x dollars, cut toward zero.
+    static Money FromDollars(double dollars);
+    /// An amount of cents as given (no cut): for values already whole.
+    static Money FromCents(double cents);
+
+    double Cents() const { return cents_; }
+    /// cents / 100.
+    double ToFraction() const { return cents_ / CentsPerDollar; }
+
+    /// In place: floor above zero, ceil at or below zero.
+    void RoundTowardZero();
+    /// In place: cents + 100 x dollars, then cut.
+    void AddDollars(double dollars);
+    /// In place: cents - 100 x dollars, then cut.
+    void SubtractDollars(double dollars);
+
+    Money operator*(double factor) const;
+    Money& operator*=(double factor);
+    Money& operator+=(const Money& o) {
+        cents_ += o.cents_;
+        return *this;
+    }
+    Money& operator-=(const Money& o) {
+        cents_ -= o.cents_;
+        return *this;
+    }
+    friend Money operator+(const Money& a, const Money& b) { return FromCents(a.cents_ + b.cents_); }
+    friend Money operator-(const Money& a, const Money& b) { return FromCents(a.cents_ - b.cents_); }
+    /// The dollars converted (and cut) first, then added.
+    friend Money operator+(double dollars, const Money& m) { return FromDollars(dollars) + m; }
+    friend Money operator-(const Money& m, double dollars) { return m - FromDollars(dollars); }
+    friend Money operator-(double dollars, const Money& m) { return FromDollars(dollars) - m; }
+    /// The cents as they stand against a number (the account compares with 0).
+    friend bool operator<(const Money& m, double number) { return m.cents_ < number; }
+    friend bool operator<(const Money& a, const Money& b) { return a.cents_ < b.cents_; }
+    friend bool operator==(const Money& a, const Money& b) { return a.cents_ == b.cents_; }
+
+private:
+    double cents_ = 0.0;
+};
+
+/// The dollars of an amount (cents / 100).
+inline double ToFraction(const Money& m) { return m.ToFraction(); }
+
+}  // namespace orva::trading

@@ -1,0 +1,97 @@
+#pragma once
+// The common part of the three simulated order kinds (futures and spread
+// legs, options, physical transactions): contract, side, quantity, type, the
+// dates and prices of placement, fill and cancellation, the chart text, the
+// association flags and the look of the order's chart marker.
+//
+// Orders are owned by value or by std::unique_ptr; the account keeps them in
+// its own containers, so an order holds no link to the next one.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "marketdata/ContractKey.h"
+#include "marketdata/VDate.h"
+#include "trading/OrderEntryDefaults.h"
+
+namespace orva::trading {
+
+/// The concrete kinds; each is one row of the order kind table (OrderKinds.h).
+enum class OrderKind : std::int32_t { Futures = 1, Option = 2, Physical = 3 };
+
+/// Association flags.
+enum AssocBit : std::uint16_t {
+    AssocShown = 0x0002,         ///< the order is shown on the chart
+    AssocSelected = 0x0004,      ///< its marker is selected
+    AssocManualFill = 0x0010,    ///< fills at userPrice on userDate without testing bars
+    AssocFromExercise = 0x0020,  ///< exercise order of an option (and the exercised option)
+    AssocSpreadLeg = 0x0100,     ///< one leg of a spread pair
+    AssocSpreadBought = 0x0200,  ///< both legs of a bought spread
+    AssocSellLeg = 0x0400,       ///< the sell leg, written inside the buy leg's block
+    AssocPosition = 0x0800,      ///< synthetic order showing a net position
+};
+/// The bits that name a partner order: meaningless without it.
+inline constexpr std::uint16_t kPartnerBits = AssocSpreadLeg | AssocSpreadBought | AssocSellLeg;
+
+class OrderBase {
+public:
+    OrderBase(const OrderBase&) = delete;
+    OrderBase& operator=(const OrderBase&) = delete;
+    virtual ~OrderBase() = default;
+
+    OrderKind Kind() const { return kind_; }
+
+    /// Binds the order to its contract (and its data, per kind).
+    virtual void SetContract(const orvadb::ContractKey& key) = 0;
+    /// Filled when the fill date is later than the order date.
+    virtual bool IsFilled() const { return filledDate > orderDate; }
+    /// "<GET>" answers the order's block; any other text (a block's content)
+    /// is read into the order, answering "<SUCCESS>" or "<ERROR>".
+    virtual std::string Serialize(int version, const std::string& text) = 0;
+
+    orvadb::VDate GetOrderDate() const { return orderDate; }
+    orvadb::VDate GetFilledDate() const { return filledDate; }
+    double GetFilledPrice() const { return filledPrice; }
+    /// A fill given by the user: price and date, and AssocManualFill.
+    void SetFilled(double price, const orvadb::VDate& date);
+    /// Order, fill and user date: the order starts unfilled on that date.
+    void SetAllDates(const orvadb::VDate& date);
+    void SetFilledDate(const orvadb::VDate& date) { filledDate = date; }
+    void SetFilledPrice(double price) { filledPrice = price; }
+    void SetBuy(bool b) { buy = b; }
+    void SetQuantity(std::int32_t q) { quantity = q; }
+    void SetPrice(double p) { orderPrice = p; }
+    void SetOrderType(std::int32_t t) { orderType = t; }
+
+    bool TestAssociation(AssocBit bit) const { return (associationFlags & bit) != 0; }
+    void SetAssociation(AssocBit bit, bool on);
+
+    orvadb::ContractKey contract;
+    bool cancelled = false;
+    orvadb::VDate cancelledDate;
+    orvadb::VDate orderDate{0};
+    orvadb::VDate filledDate{0};
+    orvadb::VDate userDate{0};
+    double orderPrice = 0.0;
+    double filledPrice = 0.0;
+    double userPrice = 0.0;
+    bool buy = false;
+    std::int32_t quantity = 0;
+    std::int32_t orderType = 0;
+    std::wstring description;
+    /// Close of the contract at the account date, rounded to the tick (set by the account).
+    float markPrice = 0.0f;
+    std::uint16_t associationFlags = AssocShown;
+    OrderEntryDefaults look;
+    /// Set by a position pass on a filled order that stands at its position's price.
+    bool markerFlag = false;
+
+protected:
+    /// The kind's look comes from the order kind table.
+    explicit OrderBase(OrderKind kind);
+
+private:
+    OrderKind kind_;
+};
+
+}  // namespace orva::trading

@@ -1,0 +1,82 @@
+#include "trading/OrderKinds.h"
+
+#include "settings/TaggedText.h"
+#include "trading/FuturesOptionOrder.h"
+#include "trading/FuturesOrder.h"
+#include "trading/FuturesPhysicalOrder.h"
+#include "trading/TagText.h"
+
+namespace orva::trading {
+namespace {
+
+template <typename T>
+std::unique_ptr<OrderBase> Make() {
+    return std::make_unique<T>();
+}
+
+const OrderKindInfo kKinds[] = {
+    {OrderKind::Futures, "FuturesOrder", kLookFutures, "<ORDER>", "<ORDERS-OPTIONS>", &Make<FuturesOrder>},
+    {OrderKind::Option, "FuturesOptionOrder", kLookOptionCall, "<OPTION>", "<ORDERS-OPTIONS>",
+     &Make<FuturesOptionOrder>},
+    {OrderKind::Physical, "FuturesPhysicalOrder", kLookPhysical, "<ORDER>", "<ORDERS-PHYSICAL>",
+     &Make<FuturesPhysicalOrder>},
+};
+
+std::string ClosingTag(const std::string& tag) { return "</" + tag.substr(1); }
+
+}  // namespace
+
+std::span<const OrderKindInfo> OrderKinds() { return kKinds; }
+
+const OrderKindInfo& KindInfo(OrderKind kind) {
+    for (const OrderKindInfo& k : kKinds)
+        if (k.kind == kind) return k;
+    return kKinds[0];
+}
+
+const OrderKindInfo* FindKindInList(const std::string& listTag, const std::string& blockTag) {
+    for (const OrderKindInfo& k : kKinds)
+        if (listTag == k.listTag && blockTag == k.blockTag) return &k;
+    return nullptr;
+}
+
+std::unique_ptr<OrderBase> MakeOrder(OrderKind kind) { return KindInfo(kind).make(); }
+
+std::vector<std::unique_ptr<OrderBase>> ReadOrderList(const std::string& listTag, const std::string& content,
+                                                      int version) {
+    std::vector<std::unique_ptr<OrderBase>> orders;
+    std::size_t pos = 0;
+    while (pos < content.size()) {
+        const std::size_t open = content.find('<', pos);
+        if (open == std::string::npos) break;
+        const std::size_t close = content.find('>', open);
+        if (close == std::string::npos) break;
+        const std::string tag = content.substr(open, close - open + 1);
+        const OrderKindInfo* kind = FindKindInList(listTag, tag);
+        int cursor = static_cast<int>(open);
+        std::string block;
+        if (kind == nullptr || !FindElement(content, tag, cursor, block)) {
+            // Another element: step over it whole when it is closed, else over its tag.
+            const std::size_t end = content.find(ClosingTag(tag), close + 1);
+            pos = end == std::string::npos ? close + 1 : end + tag.size() + 1;
+            continue;
+        }
+        pos = static_cast<std::size_t>(cursor);
+        std::unique_ptr<OrderBase> order = kind->make();
+        if (order->Serialize(version, block) == kSuccess) orders.push_back(std::move(order));
+    }
+    return orders;
+}
+
+std::string WriteOrderList(const std::string& listTag, std::span<OrderBase* const> orders, int version) {
+    if (orders.empty()) return {};
+    std::string out = listTag + "\r\n";
+    for (OrderBase* order : orders) {
+        const std::string block = order->Serialize(version, kGet);
+        if (block != settings::kTagError) out += block;
+    }
+    out += ClosingTag(listTag) + "\r\n";
+    return out;
+}
+
+}  // namespace orva::trading

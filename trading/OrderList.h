@@ -1,0 +1,36 @@
+#pragma once
+// The account's list of orders: it owns every top-level order (futures
+// orders with the sell legs and one-cancels-other orders they own, option
+// orders with their exercise orders). Removing any order removes what it
+// belongs to: a spread leg takes its whole pair, freed once.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "trading/OrderBase.h"
+
+namespace orva::trading {
+
+class FuturesOrder;
+class FuturesOptionOrder;
+
+class OrderList {
+public:
+    /// Appends the order and returns it.
+    OrderBase& Add(std::unique_ptr<OrderBase> order);
+    /// Frees the order: a spread leg (either one) frees its pair, a linked
+    /// order is dropped from its owner, an exercise order from its option.
+    /// False when the order is not in the list.
+    bool Remove(const OrderBase* order);
+    void Clear() { orders_.clear(); }
+
+    std::size_t Size() const { return orders_.size(); }
+    bool Empty() const { return orders_.empty(); }
+    OrderBase& At(std::size_t i) const { return *orders_[i]; }
+    const std::vector<std::unique_ptr<OrderBase>>& Orders() const { return orders_; }
+
+private:
+    std::vector<std::unique_ptr<OrderBase>> orders_;
+};
+
+}  // namespace orva::trading

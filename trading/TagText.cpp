@@ -1,0 +1,71 @@
+#include "trading/TagText.h"
+
+#include <cmath>
+
+#include "settings/TagScanner.h"
+#include "settings/TaggedText.h"
+#include "settings/Utf8.h"
+
+namespace orva::trading {
+
+std::string Trim(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(blanks);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool FindElement(const std::string& text, const std::string& tag, int& cursor, std::string& value) {
+    const int before = cursor;
+    std::string found = settings::ExtractTagValue(text, tag, cursor);
+    // The cursor moves past the closing tag only when the element is there.
+    if (cursor == before) return false;
+    value = std::move(found);
+    return true;
+}
+
+double ReadSingle(std::string_view value) { return static_cast<double>(ReadFloat(value)); }
+
+float NarrowToFloat(double value) {
+    // A value beyond single precision becomes 0 like any other unreadable one.
+    if (!(std::fabs(value) <= 3.4028234663852886e38)) return 0.0f;
+    return static_cast<float>(value);
+}
+
+float ReadFloat(std::string_view value) { return NarrowToFloat(settings::ReadReal(value)); }
+
+bool ReadHex(std::string_view value, std::uint32_t& out) {
+    settings::TagScanner scan(value);
+    std::uint32_t v = 0;
+    if (!scan.Hex(v)) return false;
+    out = v;
+    return true;
+}
+
+std::string FormatHex(std::uint32_t value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string s;
+    do {
+        s.insert(s.begin(), kDigits[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    return s;
+}
+
+std::string TextValue(const std::wstring& text) { return settings::EscapeText(settings::WideToUtf8(text)); }
+
+std::wstring ReadTextValue(const std::string& value) { return settings::Utf8ToWide(settings::UnescapeText(value)); }
+
+std::string Line(std::string_view tag, std::string_view value) {
+    std::string s;
+    s.reserve(tag.size() * 2 + value.size() + 3);
+    s += tag;
+    s += value;
+    s += "</";
+    s += tag.substr(1);
+    s += "\r\n";
+    return s;
+}
+
+}  // namespace orva::trading

@@ -1,0 +1,55 @@
+#pragma once
+// The small pieces every order and hedge block shares: the "<GET>",
+// "<SUCCESS>" and "<ERROR>" answers, a reader that takes elements in their
+// written order from one running position, and the value forms of the
+// blocks (six-decimal reals, upper-case hexadecimal colours, free text as
+// escaped UTF-8).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orva::trading {
+
+inline constexpr const char* kGet = "<GET>";
+inline constexpr const char* kSuccess = "<SUCCESS>";
+
+/// The text without blanks, tabs and line breaks at either end.
+std::string Trim(std::string_view text);
+
+/// The value of the element `tag` found from `cursor`, which then moves past
+/// its closing tag; false (cursor kept) when the element or its closing tag
+/// is missing.
+bool FindElement(const std::string& text, const std::string& tag, int& cursor, std::string& value);
+
+/// Reads the elements of one block in their written order: each is searched
+/// from the position after the last one found; a missing one leaves the
+/// position where it was.
+class TagReader {
+public:
+    explicit TagReader(const std::string& text) : text_(text) {}
+    bool Find(const std::string& tag, std::string& value) { return FindElement(text_, tag, cursor_, value); }
+    int Cursor() const { return cursor_; }
+
+private:
+    const std::string& text_;
+    int cursor_ = 0;
+};
+
+/// A double as single precision; 0 for a value beyond its range.
+float NarrowToFloat(double value);
+/// "%f" then narrowed to single precision and widened again.
+double ReadSingle(std::string_view value);
+float ReadFloat(std::string_view value);
+/// "%X": true and the number when the value holds one.
+bool ReadHex(std::string_view value, std::uint32_t& out);
+/// Upper-case hexadecimal without leading zeros ("%X").
+std::string FormatHex(std::uint32_t value);
+
+/// Free text of a block: UTF-8 with "&", "<", ">" escaped, and back.
+std::string TextValue(const std::wstring& text);
+std::wstring ReadTextValue(const std::string& value);
+
+/// "<TAG>value</TAG>\r\n" for a tag given with its brackets ("<GTC>").
+std::string Line(std::string_view tag, std::string_view value);
+
+}  // namespace orva::trading

@@ -1,0 +1,74 @@
+#pragma once
+// Test helper: two grain symbols written with the project's own writers into
+// a private folder and registered once per test program in the process-wide
+// symbol database, so that orders and hedge records bind real contract
+// months and option chains.
+//   ZCQ (id 930101): months 2014H and 2014N, calls and puts at 450 and 460 on 2014H.
+//   ZWQ (id 930102): months 2014H and 2014N.
+#include <memory>
+#include <string>
+
+#include "marketdata/FuturesSymbolForTests.h"
+#include "marketdata/VDataSetOptions.h"
+#include "marketdata/VSymbolDatabase.h"
+#include "testsupport/TempDir.h"
+
+namespace orva::trading::test {
+
+inline constexpr int kCornId = 930101;
+/// The marker-look elements of a futures order block with the factory look.
+inline const std::string kFactoryFuturesLook =
+    "<PREF_ORDER_FILL_COLOR>FF00</PREF_ORDER_FILL_COLOR>\r\n"
+    "<PREF_ORDER_FILL_COLOR1>FF</PREF_ORDER_FILL_COLOR1>\r\n"
+    "<PREF_ORDER_FONT_COLOR>FFFFFF</PREF_ORDER_FONT_COLOR>\r\n"
+    "<PREF_ORDER_NOFILL_COLOR>0</PREF_ORDER_NOFILL_COLOR>\r\n"
+    "<PREF_ORDER_FONT>Arial,100,700,0,0,0,0</PREF_ORDER_FONT>\r\n"
+    "<PREF_ORDER_OUTLINT_COLOR>FF00,0,1</PREF_ORDER_OUTLINT_COLOR>\r\n"
+    "<PREF_ORDER_OUTLINT_COLOR1>FF,0,1</PREF_ORDER_OUTLINT_COLOR1>\r\n"
+    "<PREF_ORDER_SHOW_TEXT>37439</PREF_ORDER_SHOW_TEXT>\r\n";
+inline constexpr int kWheatId = 930102;
+
+class TradingSymbols {
+public:
+    static void Ensure() { static TradingSymbols instance; }
+
+private:
+    TradingSymbols() {
+        // The holder of the default option pricing must be built before the
+        // process-wide database, which resets it when it is destroyed at exit.
+        orvadb::VDataSetOptions::SetDefaultPricingFunction(orvadb::VDataSetOptions::SetDefaultPricingFunction({}));
+        Write(kCornId, "ZCQ", 400.0f, true);
+        Write(kWheatId, "ZWQ", 600.0f, false);
+    }
+
+    void Write(int id, const std::string& code, float base, bool options) {
+        auto terms = orvadb::test::Terms(id, code, code + " test", "GRAINS", 50);
+        auto symbol = std::make_shared<orvadb::VSymbolFutures>(nullptr, terms);
+        symbol->SetFolder(dir_.Path().string());
+        symbol->LoadFuturesData();
+        orvadb::VDate d = orvadb::VDate::FromYmd(2014, 1, 6);
+        for (int i = 0; i < 40; ++i, d += 1) {
+            while (d.GetDayOfWeek() < 2) d += 1;
+            const float c = base + static_cast<float>(i % 7);
+            for (const char* month : {"2014H", "2014N"})
+                symbol->AddFuturesContract(month, 1, d.GetYyyymmdd(), c, c + 2, c - 2, c, 100, 1000);
+        }
+        symbol->WriteFuturesFile();
+        if (options) {
+            symbol->LoadOptionsData();
+            for (float strike : {450.0f, 460.0f})
+                for (char type : {'C', 'P'}) symbol->AddOptionsContract("2014H", 2, strike, type, 20140106, 5.0f, true);
+            symbol->WriteOptionsFile();
+        }
+        symbol->WriteSymbolFile();
+        symbol->UnloadOptionsData();
+        symbol->UnloadFuturesData();
+        auto loaded = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), dir_.Path().string(), id);
+        loaded->LoadSymbolFile();
+        orvadb::TheSymbolDatabase().AddSymbol(loaded, false);
+    }
+
+    orva::test::TempDir dir_;
+};
+
+}  // namespace orva::trading::test
