@@ -69,6 +69,9 @@ public:
 
     const orvadb::FuturesDataHandle& ContractData() const { return contractData_; }
     void SetContractData(orvadb::FuturesDataHandle data) { contractData_ = std::move(data); }
+    /// The bars of the spread a leg belongs to, kept once built (not written).
+    const orvadb::FuturesDataHandle& SpreadData() const { return spreadData_; }
+    void SetSpreadData(orvadb::FuturesDataHandle data) { spreadData_ = std::move(data); }
 
     void SetOrderPrice(double p) { orderPrice = p; }
     void SetGTC(bool on) { gtc = on; }
@@ -99,6 +102,7 @@ private:
     std::unique_ptr<FuturesOrder> linked_;
     FuturesOrder* partner_ = nullptr;
     orvadb::FuturesDataHandle contractData_;
+    orvadb::FuturesDataHandle spreadData_;
     static double commission_;
 };
 

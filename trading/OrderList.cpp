@@ -12,6 +12,12 @@ OrderBase& OrderList::Add(std::unique_ptr<OrderBase> order) {
     return *orders_.back();
 }
 
+OrderBase& OrderList::Insert(std::unique_ptr<OrderBase> order) {
+    const orvadb::VDate date = order->orderDate;
+    auto at = std::find_if(orders_.begin(), orders_.end(), [&](const auto& o) { return o->orderDate > date; });
+    return **orders_.insert(at, std::move(order));
+}
+
 bool OrderList::Remove(const OrderBase* order) {
     if (order == nullptr) return false;
     for (auto it = orders_.begin(); it != orders_.end(); ++it) {

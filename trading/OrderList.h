@@ -18,6 +18,9 @@ class OrderList {
 public:
     /// Appends the order and returns it.
     OrderBase& Add(std::unique_ptr<OrderBase> order);
+    /// Inserts after the last order dated on or before the new one's order
+    /// date (orders of one date keep their insertion order).
+    OrderBase& Insert(std::unique_ptr<OrderBase> order);
     /// Frees the order: a spread leg (either one) frees its pair, a linked
     /// order is dropped from its owner, an exercise order from its option.
     /// False when the order is not in the list.

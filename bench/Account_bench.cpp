@@ -1,0 +1,156 @@
+// Benchmark: recompute of a simulated account of 1,000 orders (futures and
+// spreads) over contract months of 5,000 daily bars, from scratch and for one
+// bar later than the last computation.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "marketdata/VSymbolDatabase.h"
+#include "marketdata/VSymbolFutures.h"
+#include "trading/ContractLookup.h"
+#include "trading/OrvaAccount.h"
+
+namespace {
+
+using orva::trading::FuturesOrder;
+using orva::trading::OrvaAccount;
+using orvadb::ContractKey;
+using orvadb::VDate;
+
+constexpr int kBars = 5000;
+constexpr int kOrders = 1000;
+constexpr int kFirstId = 990501;
+
+struct AccountFixture {
+    AccountFixture() {
+        folder = std::filesystem::temp_directory_path() / ("orva_account_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        for (int s = 0; s < 2; ++s) WriteSymbol(kFirstId + s, s == 0 ? "BQA" : "BQB", 400.0f + 200.0f * s);
+        Build();
+    }
+    ~AccountFixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    void WriteSymbol(int id, const std::string& code, float base) {
+        orvadb::SymbolTerms terms;
+        terms.id = id;
+        terms.code = code;
+        terms.name = code;
+        terms.group = "GRAINS";
+        terms.pointValue = 50;
+        terms.tickSize = 0.25f;
+        terms.contractSize = 5000;
+        terms.initialMargin = 1000;
+        terms.maintenanceMargin = 900;
+        auto symbol = std::make_shared<orvadb::VSymbolFutures>(nullptr, terms);
+        symbol->SetFolder(folder.string());
+        symbol->LoadFuturesData();
+        std::mt19937 rng(static_cast<unsigned>(id));
+        std::uniform_real_distribution<float> step(-3.0f, 3.0f);
+        float close = base;
+        VDate d = VDate::FromYmd(1990, 1, 1);
+        for (int i = 0; i < kBars; ++i, d += 1) {
+            while (d.GetDayOfWeek() < 2) d += 1;
+            const float open = close + step(rng);
+            close = open + step(rng);
+            for (const char* month : {"2040H", "2040N"})
+                symbol->AddFuturesContract(month, 1, d.GetYyyymmdd(), open, std::max(open, close) + 1.0f,
+                                           std::min(open, close) - 1.0f, close, 100, 1000);
+            dates.push_back(d);
+        }
+        symbol->WriteFuturesFile();
+        symbol->WriteSymbolFile();
+        symbol->UnloadFuturesData();
+        auto loaded = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), folder.string(), id);
+        loaded->LoadSymbolFile();
+        orvadb::TheSymbolDatabase().AddSymbol(loaded, false);
+    }
+
+    // 700 single orders of every type, 300 spreads between the two symbols.
+    void Build() {
+        std::mt19937 rng(11);
+        std::uniform_int_distribution<int> at(0, kBars - 2), type(0, 5), coin(0, 1), qty(1, 3);
+        std::uniform_real_distribution<double> away(-20.0, 20.0);
+        const orvadb::FuturesDataHandle month = orva::trading::FindFuturesMonth(kFirstId, "2040H");
+        const ContractKey spread(1, kFirstId, "2040H", 1, kFirstId + 1, "2040N");
+        for (int k = 0; k < kOrders; ++k) {
+            const int bar = at(rng);
+            const VDate date = dates[static_cast<std::size_t>(bar)];
+            auto o = std::make_unique<FuturesOrder>();
+            o->gtc = coin(rng) == 1 || k % 5 != 0;
+            o->quantity = qty(rng);
+            o->SetAllDates(date);
+            if (k % 10 < 7) {
+                o->SetContract(ContractKey(kFirstId, "2040H"));
+                o->buy = coin(rng) == 1;
+                o->orderType = type(rng);
+                o->orderPrice = month->GetRecords()[static_cast<std::size_t>(bar)].GetClose() + away(rng);
+                account.AddOrder(std::move(o));
+                continue;
+            }
+            auto sell = std::make_unique<FuturesOrder>();
+            o->SetContract(ContractKey(kFirstId, "2040H"));
+            sell->SetContract(ContractKey(kFirstId + 1, "2040N"));
+            const bool bought = coin(rng) == 1;
+            const int spreadType = type(rng) % 3;
+            for (FuturesOrder* leg : {o.get(), sell.get()}) {
+                leg->spreadKey = spread;
+                leg->orderType = spreadType;
+                leg->gtc = o->gtc;
+                leg->quantity = o->quantity;
+                leg->SetAllDates(date);
+                leg->SetAssociation(orva::trading::AssocSpreadLeg, true);
+                leg->SetAssociation(orva::trading::AssocSpreadBought, bought);
+                leg->spreadPrice = -200.0 + away(rng);
+            }
+            o->buy = true;
+            sell->SetAssociation(orva::trading::AssocSellLeg, true);
+            o->AttachSellLeg(std::move(sell));
+            account.AddOrder(std::move(o));
+        }
+        account.initialBalance = orva::trading::Money::FromDollars(1e6);
+    }
+
+    std::filesystem::path folder;
+    std::vector<VDate> dates;
+    OrvaAccount account;
+};
+
+AccountFixture& Fixture() {
+    static AccountFixture fixture;
+    return fixture;
+}
+
+// The first computation of the last bar after one of the first bar (which
+// leaves every order unfilled).
+void BM_AccountRecomputeFromScratch(benchmark::State& state) {
+    AccountFixture& f = Fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.account.ComputeAsOf(f.dates.front());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(f.account.ComputeAsOf(f.dates.back()));
+    }
+}
+BENCHMARK(BM_AccountRecomputeFromScratch)->Unit(benchmark::kMillisecond);
+
+// The account stepped one bar on from the previous computation.
+void BM_AccountRecomputeOneBarLater(benchmark::State& state) {
+    AccountFixture& f = Fixture();
+    const VDate before = f.dates[f.dates.size() - 2];
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.account.ComputeAsOf(before);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(f.account.ComputeAsOf(f.dates.back()));
+    }
+}
+BENCHMARK(BM_AccountRecomputeOneBarLater)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// What the account needs of the book around it: the current chart (its
+// contract, its bars by date and the overlay values a trailing stop follows),
+// whether the book has a chart of a contract and that chart's close on a
+// date, the views' update hints and the main window's playback stop. The
+// book document implements it; tests install fakes. Without a host the
+// account has no current chart and sends nothing.
+#include <optional>
+
+#include "marketdata/ContractKey.h"
+#include "marketdata/VDate.h"
+
+namespace orva::trading {
+
+/// View update hints the account sends.
+inline constexpr int kHintOrderChanged = 4090;
+inline constexpr int kHintMarkersChanged = 4094;
+inline constexpr int kHintTransactionsChanged = 4099;
+
+/// The account's current chart.
+class AccountChart {
+public:
+    virtual ~AccountChart() = default;
+    virtual orvadb::ContractKey GetContractKey() const = 0;
+    /// Index of the chart's bar of the date (the first bar on or after it); -1 when none.
+    virtual int FindBarByDate(const orvadb::VDate& date) const = 0;
+    /// Date of the bar at an index inside the chart's bars.
+    virtual orvadb::VDate GetBarDate(int index) const = 0;
+    /// Value per point of the chart's symbol (dollars).
+    virtual double GetPointValue() const = 0;
+    /// Parabolic SAR of the chart at a bar; nothing when the chart has none there.
+    virtual std::optional<double> GetParabolicSar(int index) const = 0;
+    /// Stop line of the Herd Tide overlay at a bar; nothing when there is none.
+    virtual std::optional<double> GetHerdTideStop(int index) const = 0;
+};
+
+class AccountHost {
+public:
+    virtual ~AccountHost() = default;
+    /// The current chart, or null.
+    virtual const AccountChart* CurrentChart() const = 0;
+    /// The close of the book's chart of `key` at its bar of `date`; nothing
+    /// when the book has no such chart or the chart no such bar.
+    virtual std::optional<float> ChartCloseOnDate(const orvadb::ContractKey& key, const orvadb::VDate& date) const = 0;
+    /// Sends the active book's views an update hint.
+    virtual void UpdateViews(int hint) = 0;
+    /// Stops the playback of the chart (the main window's command 32791).
+    virtual void StopPlayback() = 0;
+};
+
+}  // namespace orva::trading

@@ -1,0 +1,257 @@
+// Fill records of the account's recompute: the filled futures orders and
+// spread legs as records, netted last-in first-out per contract, and from
+// them the margin, the contract counts and the futures profit and loss
+// (average cost per contract).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "marketdata/VSymbol.h"
+#include "marketdata/VSymbolDatabase.h"
+#include "marketdata/VSymbolFutures.h"
+#include "marketdata/VSymbolSpreads.h"
+#include "settings/TaggedText.h"
+#include "trading/ContractLookup.h"
+#include "trading/OrvaAccount.h"
+
+namespace orva::trading {
+namespace {
+
+/// The symbol of a key: the spread symbol for a spread key. Throws when there is none.
+orvadb::VSymbol& SymbolOfKey(const orvadb::ContractKey& key) {
+    if (key.IsSpread()) {
+        orvadb::VSymbol* spread = orvadb::TheSymbolDatabase().CreateSpreadSymbol(key);
+        if (spread == nullptr) throw std::runtime_error("Failed to create spread symbol");
+        return *spread;
+    }
+    return *orvadb::TheSymbolDatabase().GetSymbol(key.GetSymbolId());
+}
+
+/// A price difference written with the symbol's decimals and read back.
+double RoundToDecimals(double value, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, 12), value);
+    return std::strtod(buffer, nullptr);
+}
+
+int PriceDecimals(const orvadb::VSymbol& symbol) {
+    if (const auto* futures = dynamic_cast<const orvadb::VSymbolFutures*>(&symbol)) return futures->GetPriceDecimals();
+    if (const auto* spread = dynamic_cast<const orvadb::VSymbolSpreads*>(&symbol))
+        return spread->GetFirstLegSymbol()->GetPriceDecimals();
+    return 2;
+}
+
+/// Local fill order: after the front record and every following record dated
+/// earlier, never before the front record unless it is dated later.
+void InsertByDate(std::vector<FillRecord>& list, FillRecord r) {
+    if (list.empty() || r.fillDate < list.front().fillDate) {
+        list.insert(list.begin(), std::move(r));
+        return;
+    }
+    auto at = list.begin() + 1;
+    while (at != list.end() && at->fillDate < r.fillDate) ++at;
+    list.insert(at, std::move(r));
+}
+
+}  // namespace
+
+void OrvaAccount::BuildFillRecords() {
+    fillRecords_.clear();
+    std::vector<FillRecord> byDate;
+    const double commission = FuturesOrder::GetCommission();
+    auto take = [&](const FuturesOrder& order) {
+        if (order.TestAssociation(AssocPosition) || !order.IsFilled()) return;
+        const FuturesOrder* leg = order.TestAssociation(AssocSpreadLeg) ? order.LinkedOrder() : nullptr;
+        double price = order.filledPrice;
+        double legPrice = leg ? leg->filledPrice : 0.0;
+        try {
+            const orvadb::VSymbol& symbol = *orvadb::TheSymbolDatabase().GetSymbol(order.contract.GetSymbolId());
+            price = symbol.RoundToTick(price);
+            legPrice = symbol.RoundToTick(legPrice);
+        } catch (const std::exception&) {
+            // the prices stay unrounded
+        }
+        FillRecord r(order.contract, order.ContractData(), order.filledDate, order.buy, order.quantity, price,
+                     commission, order.markPrice);
+        r.isSpreadLeg = order.TestAssociation(AssocSpreadLeg);
+        r.spreadKey = order.spreadKey;
+        InsertByDate(byDate, std::move(r));
+        if (leg) {
+            FillRecord l(leg->contract, leg->ContractData(), leg->filledDate, leg->buy, leg->quantity, legPrice,
+                         commission, leg->markPrice);
+            l.isSpreadLeg = true;
+            l.spreadKey = order.spreadKey;
+            InsertByDate(byDate, std::move(l));
+        }
+    };
+    for (const auto& top : orders_.Orders()) {
+        if (top->Kind() == OrderKind::Futures) {
+            take(static_cast<const FuturesOrder&>(*top));
+        } else if (top->Kind() == OrderKind::Option) {
+            for (const auto& child : static_cast<const FuturesOptionOrder&>(*top).Children()) take(*child);
+        }
+    }
+
+    std::vector<FillRecord> buys, sells;
+    for (FillRecord& r : byDate) {
+        std::vector<FillRecord>& opposite = r.isBuy ? sells : buys;
+        std::optional<FillRecord> left = std::move(r);
+        for (FillRecord& open : opposite) {
+            if (!left) break;
+            left = open.ApplyClosing(std::move(*left));
+        }
+        if (!left) continue;
+        const float mark = left->markPrice;
+        if (left->isBuy) {
+            auto at = std::find_if(buys.begin(), buys.end(), [&](const FillRecord& b) { return !(b.markPrice > mark); });
+            buys.insert(at, std::move(*left));
+        } else {
+            auto at = std::find_if(sells.begin(), sells.end(), [&](const FillRecord& s) { return !(s.markPrice < mark); });
+            sells.insert(at, std::move(*left));
+        }
+    }
+    fillRecords_ = std::move(sells);
+    fillRecords_.insert(fillRecords_.end(), std::make_move_iterator(buys.begin()), std::make_move_iterator(buys.end()));
+}
+
+bool OrvaAccount::IsCurrent(const FillRecord& r) const {
+    const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
+    if (chart == nullptr) return false;
+    const orvadb::ContractKey key = chart->GetContractKey();
+    return r.key == key || (r.isSpreadLeg && r.spreadKey == key);
+}
+
+double OrvaAccount::GetMarginForFill(const FillRecord& r, const orvadb::VDate& date) {
+    const orvadb::ContractKey& key = r.isSpreadLeg ? r.spreadKey : r.key;
+    try {
+        const orvadb::VSymbol& symbol = SymbolOfKey(key);
+        const float perContract = r.fillDate == date ? symbol.GetInitialMargin() : symbol.GetMaintenanceMargin();
+        return static_cast<double>(static_cast<float>(r.OpenQuantity()) * perContract);
+    } catch (const std::exception&) {
+        // Reported once per recompute by the caller, not per record.
+        missingSymbols_.insert(key.BuildTextA().empty() ? std::to_string(key.GetSymbolId()) + " " +
+                                                               key.GetContractCode()
+                                                         : key.BuildTextA());
+        return 0.0;
+    }
+}
+
+void OrvaAccount::ComputeMargins() {
+    for (std::size_t index = 0; index < fillRecords_.size(); ++index) {
+        const FillRecord& r = fillRecords_[index];
+        const double m = GetMarginForFill(r, asOfDate);
+        marginTotal.AddDollars(m);
+        marginFutures.AddDollars(m);
+        (r.isBuy ? longFuturesCount : shortFuturesCount) += r.quantity;
+        const bool current = IsCurrent(r);
+        if (current) {
+            chartNetFutures += r.isBuy ? r.quantity : -r.quantity;
+            marginTotalChart.AddDollars(m);
+            marginFuturesChart.AddDollars(m);
+        }
+        for (const FillRecord& k : r.closings) {
+            (r.isBuy ? longFuturesCount : shortFuturesCount) -= k.quantity;
+            if (current) chartNetFutures += k.isBuy ? k.quantity : -k.quantity;
+        }
+        ValueFillRecord(index, asOfDate);
+    }
+}
+
+void OrvaAccount::ValueFillRecord(std::size_t index, const orvadb::VDate& date) {
+    const FillRecord& r = fillRecords_[index];
+    const std::string keyText = std::to_string(r.key.GetSymbolId()) + " " + r.key.GetContractCode() + " " +
+                                std::to_string(r.key.GetSecondSymbolId()) + " " + r.key.GetSecondContractCode();
+    if (!valuedContracts_.insert(keyText).second) return;
+
+    // Every fill of the contract from this record on, with its closings, by fill day.
+    std::vector<const FillRecord*> fills;
+    for (std::size_t k = index; k < fillRecords_.size(); ++k) {
+        const FillRecord& f = fillRecords_[k];
+        if (f.key != r.key) continue;
+        fills.push_back(&f);
+        for (const FillRecord& c : f.closings) fills.push_back(&c);
+    }
+    std::stable_sort(fills.begin(), fills.end(),
+                     [](const FillRecord* a, const FillRecord* b) { return a->fillDate < b->fillDate; });
+
+    double pointValue = 0.0;
+    int decimals = 2;
+    try {
+        const orvadb::VSymbol& symbol = SymbolOfKey(r.key);
+        pointValue = symbol.GetPointValue();
+        decimals = PriceDecimals(symbol);
+    } catch (const std::exception&) {
+        return;  // the contract's profit and loss is left out
+    }
+    const bool current = IsCurrent(r);
+    auto addClosed = [&](double dollars) {
+        closedPL.AddDollars(dollars);
+        closedFuturesPL.AddDollars(dollars);
+        if (current) {
+            closedPLChart.AddDollars(dollars);
+            closedFuturesPLChart.AddDollars(dollars);
+        }
+    };
+
+    const FillRecord& head = *fills.front();
+    std::int64_t net = head.isBuy ? head.quantity : -head.quantity;
+    std::int64_t turnover = head.quantity;
+    double average = head.price;
+    const double commission = head.commission;
+    for (std::size_t k = 1; k < fills.size(); ++k) {
+        const FillRecord& f = *fills[k];
+        const std::int64_t q = f.quantity;
+        const double p = f.price;
+        const std::int64_t previous = net;
+        net += f.isBuy ? q : -q;
+        turnover += q;
+        if ((previous > 0 && net <= 0) || (previous < 0 && net >= 0)) {
+            const double diff = previous > 0 ? p - average : average - p;
+            addClosed(RoundToDecimals(diff, decimals) * static_cast<double>(std::llabs(previous)) * pointValue);
+            average = p;
+        } else if (net < 0 && previous < net) {
+            addClosed(RoundToDecimals(average - p, decimals) * static_cast<double>(net - previous) * pointValue);
+        } else if (net > 0 && previous > net) {
+            addClosed(RoundToDecimals(p - average, decimals) * static_cast<double>(previous - net) * pointValue);
+        } else if ((net < 0 && previous > net) || (net > 0 && previous < net)) {
+            average = (static_cast<double>(std::llabs(previous)) * average + static_cast<double>(q) * p) /
+                      static_cast<double>(std::llabs(net));
+        }
+    }
+
+    double mark = 0.0;
+    if (r.contractData) {
+        const auto& bars = r.contractData->GetRecords();
+        if (!bars.empty()) {
+            mark = bars.back().GetClose();
+            if (!(bars.back().GetDate() < date)) {
+                auto at = std::lower_bound(bars.begin(), bars.end(), date,
+                                           [](const orvadb::VDataRecInterval& b, const orvadb::VDate& d) {
+                                               return b.GetDate() < d;
+                                           });
+                if (at != bars.end()) mark = at->GetClose();
+            }
+        }
+    }
+    const double absNet = static_cast<double>(std::llabs(net));
+    const double sign = net > 0 ? 1.0 : (net < 0 ? -1.0 : 0.0);
+    const double open = RoundToDecimals(mark - average, decimals) * sign * absNet * pointValue - absNet * commission;
+    openFuturesCommission.AddDollars(absNet * commission);
+    openPL.AddDollars(open);
+    openFuturesPL.AddDollars(open);
+    if (current) {
+        openPLChart.AddDollars(open);
+        openFuturesPLChart.AddDollars(open);
+    }
+    const double closedCommission = static_cast<double>(turnover - std::llabs(net)) * commission;
+    closedPL.SubtractDollars(closedCommission);
+    closedFuturesPL.SubtractDollars(closedCommission);
+    if (current) {
+        closedPLChart.SubtractDollars(closedCommission);
+        closedFuturesPLChart.SubtractDollars(closedCommission);
+    }
+}
+
+}  // namespace orva::trading

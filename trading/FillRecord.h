@@ -1,0 +1,41 @@
+#pragma once
+// One fill of the account: a filled futures order or one leg of a filled
+// spread, with the opposite fills that closed part or all of it (newest
+// first). The account rebuilds its fill records on every recompute.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "marketdata/ContractKey.h"
+#include "marketdata/VContractMonthFutures.h"
+#include "marketdata/VDate.h"
+
+namespace orva::trading {
+
+struct FillRecord {
+    FillRecord(orvadb::ContractKey k, orvadb::FuturesDataHandle data, orvadb::VDate date, bool buy, std::int32_t qty,
+               double fillPrice, double commissionPerSide, float mark)
+        : markPrice(mark), key(k), isBuy(buy), price(fillPrice), quantity(qty), commission(commissionPerSide),
+          fillDate(date), spreadKey(std::move(k)), contractData(std::move(data)) {}
+
+    /// Nets a new opposite fill against this open record: what is left of it
+    /// (the fill untouched when it does not apply here), or nothing when this
+    /// record took it whole.
+    std::optional<FillRecord> ApplyClosing(FillRecord n);
+    /// Quantity less the closings' quantities.
+    std::int32_t OpenQuantity() const;
+
+    float markPrice = 0.0f;
+    std::vector<FillRecord> closings;  ///< newest first
+    orvadb::ContractKey key;
+    bool isBuy = false;
+    double price = 0.0;
+    std::int32_t quantity = 0;
+    double commission = 0.0;
+    orvadb::VDate fillDate;
+    bool isSpreadLeg = false;
+    orvadb::ContractKey spreadKey;
+    orvadb::FuturesDataHandle contractData;
+};
+
+}  // namespace orva::trading

@@ -1,0 +1,141 @@
+#pragma once
+// The simulated brokerage account of a book: the user's orders, deposits and
+// withdrawals and hedge records, and everything the recompute derives from
+// them for the account date (fills, fill records, margin, profit and loss,
+// cash and equity). The recompute is a full replay: the fill state lives in
+// the orders and is derived again from their dates and the daily bars, so
+// the account follows its date backward as well as forward.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "marketdata/ContractKey.h"
+#include "marketdata/VContractMonthFutures.h"
+#include "marketdata/VDate.h"
+#include "trading/AccountHost.h"
+#include "trading/FillRecord.h"
+#include "trading/FuturesOptionOrder.h"
+#include "trading/FuturesOrder.h"
+#include "trading/FuturesPhysicalOrder.h"
+#include "trading/HedgeInfo.h"
+#include "trading/Money.h"
+#include "trading/OrderList.h"
+
+namespace orva::trading {
+
+/// One deposit (positive) or withdrawal (negative) in dollars.
+struct OrvaDeposit {
+    orvadb::VDate date{0};
+    double amount = 0.0;
+    bool isFutures = true;  ///< false: the physical cash account
+};
+
+class OrvaAccount {
+public:
+    OrvaAccount();
+    OrvaAccount(const OrvaAccount&) = delete;
+    OrvaAccount& operator=(const OrvaAccount&) = delete;
+
+    /// The book around the account (not owned; null: none).
+    void SetHost(AccountHost* host) { host_ = host; }
+    AccountHost* Host() const { return host_; }
+
+    // ---- Lists ---------------------------------------------------------------
+    /// Inserts after the last order dated on or before it; false when the
+    /// order (or any order of its pair or option) is already in the account.
+    bool AddOrder(std::unique_ptr<OrderBase> order);
+    /// Position records first (newest first), then the transactions, each new
+    /// one before the older ones; false when already present.
+    bool AddPhysicalOrder(std::unique_ptr<FuturesPhysicalOrder> order);
+    /// True when the order walk (attached and linked orders included) reaches it.
+    bool FindOrder(const OrderBase* order) const;
+    /// Oldest first; on one date larger amounts first. Always true.
+    bool InsertTransaction(const OrvaDeposit& transaction);
+    /// The hedge record of a contract and description, or null.
+    HedgeInfo* FindHedgeInfo(const orvadb::ContractKey& key, const std::wstring& description) const;
+    HedgeInfo& GetOrCreateHedgeInfo(const orvadb::ContractKey& key, const std::wstring& description);
+    /// Drops every order, transaction and hedge record and every derived value.
+    void Clear();
+
+    const OrderList& Orders() const { return orders_; }
+    OrderList& Orders() { return orders_; }
+    const std::vector<std::unique_ptr<FuturesPhysicalOrder>>& PhysicalOrders() const { return physicalOrders_; }
+    const std::vector<OrvaDeposit>& Transactions() const { return transactions_; }
+    const std::vector<FillRecord>& FillRecords() const { return fillRecords_; }
+
+    // ---- Recompute -----------------------------------------------------------
+    /// Computes the bar before `date` (for the snapshot), then `date`; returns equity in dollars.
+    double Recalculate(const orvadb::VDate& date);
+    /// One computation for one date; returns equity in dollars. asOfDate is kept.
+    double ComputeAsOf(const orvadb::VDate& date);
+    /// Contracts whose symbol the last computations could not find (for one
+    /// report by the caller); cleared by TakeMissingSymbols.
+    std::set<std::string> TakeMissingSymbols();
+
+    orvadb::VDate asOfDate{0};
+    bool muteFillSound = false;
+
+    Money initialBalance;
+    Money futuresCash;
+    Money cashBalance;
+    Money accountEquity;
+    Money usableMargin;
+    Money marginTotal, marginFutures, marginOptions;
+    Money openPL, closedPL;
+    Money openFuturesPL, closedFuturesPL;
+    Money openOptionsPL, closedOptionsPL;
+    Money openFuturesCommission;
+    Money optionCashAdjust, optionMarketValue, optionPremiumOutlay;
+    Money openPhysicalPL, closedPhysicalPL, physicalCash, physicalDayValueA, physicalDayValueB;
+    std::int32_t longFuturesCount = 0, shortFuturesCount = 0;
+    std::array<std::int32_t, 4> optionCounts{}, optionCountsChart{};
+    std::array<double, 4> optionDeltaTotals{}, optionDeltaTotalsChart{};
+    // The same totals for the current chart's contract.
+    Money marginTotalChart, marginFuturesChart, marginOptionsChart;
+    Money openPLChart, closedPLChart, openFuturesPLChart, closedFuturesPLChart;
+    Money openOptionsPLChart, closedOptionsPLChart;
+    std::int32_t chartNetFutures = 0;
+    /// physicalDayValueA, openPhysicalPL, physicalCash and accountEquity of the bar before the date.
+    std::array<Money, 4> prevDaySnapshot{};
+
+    /// Scratch orders of the order-marker tools.
+    FuturesOrder scratchFuturesOrder;
+    FuturesOptionOrder scratchOptionOrder;
+    FuturesPhysicalOrder scratchPhysicalOrder;
+
+private:
+    void RecomputePositions();
+    void UpdateFills();
+    // Order pass
+    void ProcessOrders();
+    void ProcessFuturesOrder(FuturesOrder& order);
+    void ProcessPhysicalOrder(FuturesPhysicalOrder& order);
+    bool TestFuturesFillOnBar(FuturesOrder& order, const orvadb::VContractMonthFutures& month, std::size_t i);
+    bool TestSpreadFillOnBar(FuturesOrder& order, const orvadb::VContractMonthFutures& spread, std::size_t i);
+    void TrailStop(FuturesOrder& order, const orvadb::VContractMonthFutures& month, std::size_t i);
+    bool MarkOrder(FuturesOrder& order);
+    bool MarkOne(FuturesOrder& order);
+    // Fill records and margin
+    void BuildFillRecords();
+    void ComputeMargins();
+    double GetMarginForFill(const FillRecord& r, const orvadb::VDate& date);
+    void ValueFillRecord(std::size_t index, const orvadb::VDate& date);
+    bool IsCurrent(const FillRecord& r) const;
+
+    AccountHost* host_ = nullptr;
+    OrderList orders_;
+    std::vector<std::unique_ptr<FuturesPhysicalOrder>> physicalOrders_;
+    std::vector<OrvaDeposit> transactions_;
+    std::multimap<orvadb::ContractKey, std::unique_ptr<HedgeInfo>> hedgeInfo_;
+    std::vector<FillRecord> fillRecords_;
+    std::set<std::string> valuedContracts_;
+    std::set<std::string> missingSymbols_;
+    /// Equity of the previous computation: what a trailing stop by percent of equity uses.
+    Money previousEquity_;
+};
+
+}  // namespace orva::trading
