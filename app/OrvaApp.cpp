@@ -17,6 +17,7 @@
 #include "app/MainFrame.h"
 #include "chartview/ChartViewGeometry.h"
 #include "chartview/wx/ChartImageCheck.h"
+#include "chartview/wx/ChartViewDrive.h"
 #include "chartview/wx/ChartView.h"
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
@@ -172,6 +173,7 @@ void COrvaApp::CloseWhenShown() {
     if (orvadoc::GetActiveChartDoc() != doc_.get()) faults.push_back("the book is not the active document");
     if (orvatools::GetChartHooks() != frame_) faults.push_back("the main frame does not serve the charts' requests");
     if (!captureFile_.empty()) CaptureChart(faults);
+    if (!captureFile_.empty() && IsEnvSet(kDriveChartVariable)) DriveChart(faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) exitCode_ = 1;
     std::printf("main frame shown: %dx%d, title \"%s\"\n", frame_->GetSize().x, frame_->GetSize().y,
@@ -210,6 +212,15 @@ void COrvaApp::CaptureChart(std::vector<std::string>& faults) {
     const chartview::ChartImageCheck check = chartview::CheckChartImage(written, geometry, *chart);
     std::printf("chart captured to %s: %s\n", captureFile_.c_str(), check.Summary().c_str());
     if (!check.Passed()) faults.push_back("the captured chart does not show its bars and grid where its layout says");
+}
+
+void COrvaApp::DriveChart(std::vector<std::string>& faults) {
+    chartview::ChartView* view = frame_->GetChartView();
+    if (!view) return;
+    const chartview::DriveReport report = chartview::DriveChartView(*view);
+    for (const std::string& step : report.steps) std::printf("chart drive ok: %s\n", step.c_str());
+    for (const std::string& failure : report.failures) faults.push_back("chart drive: " + failure);
+    if (report.Passed()) std::printf("chart drive passed\n");
 }
 
 int COrvaApp::OnRun() {

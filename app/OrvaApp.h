@@ -38,11 +38,15 @@ public:
     /// the written image against the layout, reports and closes (the chart
     /// window test sets it).
     static constexpr const char* kCaptureFileVariable = "ORVA_CAPTURE_FILE";
+    /// With a capture: afterwards the chart window is driven as a user would
+    /// (wheel, keys, zoom, context menu) and each answer checked.
+    static constexpr const char* kDriveChartVariable = "ORVA_DRIVE_CHART";
 
 private:
     void CloseWhenShown();
     /// Captures the painted chart window into the capture file and checks it.
     void CaptureChart(std::vector<std::string>& faults);
+    void DriveChart(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.
     void OpenStartBook(const StartupResult& started);
 

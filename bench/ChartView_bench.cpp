@@ -3,7 +3,9 @@
 // bitmap as the window paints it (layout, fit of the drawn range and the
 // price scale, both panes, splitter, strip, axes and corner), every zone
 // afresh; and the repaint after which nothing changed (splitter and strip
-// only), which each mouse move costs at least.
+// only), which each mouse move costs at least; a scroll step of one bar and a
+// zoom step (the bar spacing one step narrower, then back), each with the
+// repaint that follows, as the window's input handling runs them.
 // Needs a display: run by hand as  xvfb-run -a build/bench/orva_bench
 //   --benchmark_filter=ChartView
 #include <benchmark/benchmark.h>
@@ -16,7 +18,9 @@
 #include <string>
 
 #include "bench/BenchWx.h"
+#include "chartview/ChartViewController.h"
 #include "chartview/ChartViewRenderer.h"
+#include "document/DocObserver.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/ContractKey.h"
@@ -54,7 +58,15 @@ std::string SampleCornContract() {
     return code;
 }
 
-void PaintWindow(benchmark::State& state, bool everyZone) {
+enum class Step { FullPaint, Unchanged, Scroll, Zoom };
+
+/// Hands the book's hints to the controller, as the chart window does.
+struct Forwarder : orvadoc::DocObserver {
+    chartview::ChartViewController* controller = nullptr;
+    void OnDocUpdate(int hint, void* argument) override { controller->OnHint(hint, argument); }
+};
+
+void PaintWindow(benchmark::State& state, Step step) {
     if (!orva::bench::WxReady()) {
         state.SkipWithError("no display");
         return;
@@ -72,6 +84,11 @@ void PaintWindow(benchmark::State& state, bool everyZone) {
         return;
     }
     chartview::ChartViewRenderer renderer;
+    chartview::ChartViewController controller(renderer);
+    controller.SetDocument(&doc);
+    Forwarder forwarder;
+    forwarder.controller = &controller;
+    doc.AddObserver(&forwarder);
     wxBitmap bitmap(kWidth, kHeight, 24);
     wxMemoryDC dc(bitmap);
     const chartview::Rect client{0, 0, kWidth, kHeight};
@@ -79,21 +96,35 @@ void PaintWindow(benchmark::State& state, bool everyZone) {
         orva::platform::WxSurface surface(dc);
         renderer.Paint(surface, &doc, client);  // the first layout
     }
+    // Room on both sides of the current bar for the scroll steps.
+    controller.ScrollByPixels(10 * renderer.Geometry().Pitch());
+    bool forth = true;
     for (auto _ : state) {
-        if (everyZone) renderer.SetAllDirty();
+        switch (step) {
+            case Step::FullPaint: renderer.SetAllDirty(); break;
+            case Step::Unchanged: break;
+            case Step::Scroll: controller.ScrollByPixels(forth ? renderer.Geometry().Pitch() : -renderer.Geometry().Pitch()); break;
+            case Step::Zoom: controller.StepBarSpacing(forth); break;
+        }
+        forth = !forth;
         orva::platform::WxSurface surface(dc);
         renderer.Paint(surface, &doc, client);
         surface.Flush();
     }
+    doc.RemoveObserver(&forwarder);
     const chartview::ChartViewGeometry& g = renderer.Geometry();
     state.counters["bars"] = g.drawEnd - g.drawStart + 1;
 }
 
-void BM_ChartViewFullPaint(benchmark::State& state) { PaintWindow(state, true); }
-void BM_ChartViewRepaintUnchanged(benchmark::State& state) { PaintWindow(state, false); }
+void BM_ChartViewFullPaint(benchmark::State& state) { PaintWindow(state, Step::FullPaint); }
+void BM_ChartViewRepaintUnchanged(benchmark::State& state) { PaintWindow(state, Step::Unchanged); }
+void BM_ChartViewScrollOneBar(benchmark::State& state) { PaintWindow(state, Step::Scroll); }
+void BM_ChartViewZoomStep(benchmark::State& state) { PaintWindow(state, Step::Zoom); }
 
 BENCHMARK(BM_ChartViewFullPaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ChartViewRepaintUnchanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChartViewScrollOneBar)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChartViewZoomStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 #endif

@@ -110,6 +110,10 @@ int ChartDraw::Pitch() const {
     return support::ToInt(barSpacing);
 }
 
+BarScale ChartDraw::Bars() const {
+    return BarScale::ForPane(panelRect.left, firstBarX, gridPitch > 0 ? gridPitch : Pitch(), FirstDrawnBar());
+}
+
 int ChartDraw::FirstDrawnBar() const { return chart ? chart->DRAW_START : 0; }
 int ChartDraw::LastDrawnBar() const { return chart ? chart->drawEnd : 0; }
 double ChartDraw::TopPrice() const { return chart ? chart->DRAW_HIGH : 0.0; }
@@ -161,8 +165,11 @@ void ChartDraw::Draw(DrawSurface& dc, const Rect& rect, orvadoc::COrvaDoc* doc) 
     panelRect = rect;
     document = doc;
     if (doc != nullptr) {
+        // A chart without bars (its data still loading or already unloaded)
+        // is painted as no chart: the picture with the document's progress text.
         orvadoc::BookChart* current = doc->GetCurrentChart();
         chart = current != nullptr ? current->GetOrvaChart() : nullptr;
+        if (chart != nullptr && chart->GetBarCount() <= 0) chart = nullptr;
     }
 
     int gridValue = 0;
@@ -171,6 +178,8 @@ void ChartDraw::Draw(DrawSurface& dc, const Rect& rect, orvadoc::COrvaDoc* doc) 
     if (gridValue == 0) gridValue = 8;
     barSpacing = static_cast<float>(dc.PixelsPerInch().cx) / static_cast<float>(gridValue);
     if (!(barSpacing >= 1.0f)) barSpacing = 1.0f;
+    // Every pass, the first-notice shading included, places bars at this pitch.
+    ComputeGridPitch(dc);
 
     const bool printBackground = !dc.IsPrinting() || (chart != nullptr && chart->settings.PRNT_BACKCLR != 0);
     if (chart == nullptr || printBackground) {
@@ -320,22 +329,18 @@ ChartPoint ChartDraw::HitTest(int x, int y) {
         highlightRect = Rect{};
         return result;
     }
-    const int pitch = std::max(gridPitch, 1);
+    const BarScale bars = Bars();
     if (pricePainter_ && panelRect.Contains(Point{x, y})) {
-        result = ChartMapping::ForChart(chart, pitch, panelRect, firstBarX).ScreenToChart(x, y);
+        result = ChartMapping::ForChart(chart, bars.Pitch(), panelRect, bars.originX).ScreenToChart(x, y);
     } else {
-        ChartMapping mapping = ChartMapping::ForChart(chart, pitch, Rect{}, firstBarX);
+        ChartMapping mapping = ChartMapping::ForChart(chart, bars.Pitch(), Rect{}, bars.originX);
         mapping.plotRect = panelRect;
         result = mapping.ScreenToChart(x, y);
         result.price = 0.0f;
     }
     const KeyboardState keys = QueryKeyboard();
     if (keys.shift || keys.capsLock || chart->settings.TICK_HILIGHT <= 0) {
-        const long long left = static_cast<long long>(firstBarX) +
-                               (static_cast<long long>(result.bar) - chart->DRAW_START) * gridPitch - gridPitch / 2;
-        highlightRect = Rect{panelRect.left, panelRect.top, panelRect.right, panelRect.bottom};
-        highlightRect.left = support::ToInt(static_cast<double>(left));
-        highlightRect.right = support::ToInt(static_cast<double>(left + gridPitch));
+        highlightRect = bars.Column(result.bar, panelRect.top, panelRect.bottom);
     } else {
         highlightRect = Rect{};
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "chartview/BarScale.h"
 #include "marketdata/VDate.h"
 #include "platform/DrawSurface.h"
 #include "settings/SettingTypes.h"
@@ -140,6 +141,11 @@ public:
     bool IsPricePainter() const { return pricePainter_; }
     /// The bar spacing truncated to whole pixels, at least 1.
     int Pitch() const;
+    /// Where this pane's bars stand: the first drawn bar's centre at the
+    /// pane's left edge plus firstBarX, one grid pitch (or, before the grid
+    /// pitch is known, one bar spacing) from bar to bar. Every pass places
+    /// its bars, columns and vertical lines through it.
+    BarScale Bars() const;
     /// The chart's first and last drawn bar (0 without a chart).
     int FirstDrawnBar() const;
     int LastDrawnBar() const;
@@ -229,7 +235,7 @@ public:
 
 private:
     void Pass(const char* name);
-    /// The column of bar i: half a bar spacing each side of its centre, over the current panel's height.
+    /// The column of bar i: half a pitch each side of its centre, over the current panel's height.
     Rect BarColumn(int i) const;
     /// The bar of a date: the first bar not before it, counted on over the
     /// projected dates past the last bar; -1 when there is none.

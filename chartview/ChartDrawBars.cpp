@@ -93,17 +93,15 @@ void ChartDraw::DrawPriceBars(DrawSurface& dc) {
         return Pen::Solid(colors[index] & 0xFFFFFF, width, PenCap::Flat);
     };
 
-    const int pitch = std::max(gridPitch, 1);
+    const BarScale bars = Bars();
+    const int pitch = bars.Pitch();
     const int first = c.DRAW_START;
     const int count = c.GetBarCount();
     const int b0 = std::max(first, 0);
     // Only bars that exist are painted.
     const int last = std::min(c.drawEnd, count - 1);
     const double top = c.DRAW_HIGH;
-    const int paneLeft = panelRect.left;
-    auto xOf = [&](int i) {
-        return support::ToInt(static_cast<double>(paneLeft) + firstBarX + (static_cast<double>(i) - first) * pitch);
-    };
+    auto xOf = [&](int i) { return bars.X(i); };
     auto yOf = [&](double price) {
         return panelRect.top + support::ToInt((top - price) * pixelsPerPrice);
     };

@@ -15,19 +15,6 @@ using orva::platform::Segment;
 using orva::platform::SurfaceStateGuard;
 using orvadb::VDate;
 
-namespace {
-
-// The first value of start, start + step, ... that is not below limit - step
-// (the lattice point just left of the visible part), so that loops over a
-// far-away start do not walk through millions of invisible steps.
-long long FirstNear(long long start, long long step, long long limit) {
-    if (step <= 0 || start >= limit - step) return start;
-    const long long skip = (limit - step - start) / step;
-    return start + skip * step;
-}
-
-}  // namespace
-
 int ChartDraw::ComputeGridPitch(DrawSurface& dc) {
     int gridValue = 0;
     int darkInterval = 0;
@@ -50,14 +37,13 @@ std::vector<Segment> ChartDraw::GridLines(int pitch, bool dark) const {
     int style = 0;
     GetBarWidth(gridValue, darkInterval, style);
     const long long n = std::max(darkInterval, 1);
-    // Both grids start at the lattice point of the first drawn bar's group of n.
-    const long long x0 = firstBarX - (FirstDrawnBar() % n) * pitch;
+    // Both grids' columns stand on bar centres: the light grid's on every
+    // bar, the dark grid's on every bar whose index is a multiple of n.
     const long long step = dark ? n * pitch : pitch;
     const Rect& r = panelRect;
     if (GridInThisPane()) {
-        for (long long x = FirstNear(x0, step, r.left); x < r.right; x += step) {
-            const int xi = static_cast<int>(x);
-            lines.push_back(Segment{{xi, r.top}, {xi, r.bottom}});
+        for (const int x : Bars().CentresOfMultiples(dark ? static_cast<int>(n) : 1, r.left, r.right)) {
+            lines.push_back(Segment{{x, r.top}, {x, r.bottom}});
         }
     }
     if (pricePainter_) {
@@ -72,12 +58,7 @@ std::vector<Segment> ChartDraw::GridLines(int pitch, bool dark) const {
     return lines;
 }
 
-Rect ChartDraw::BarColumn(int i) const {
-    const float offset = static_cast<float>(i - FirstDrawnBar()) * barSpacing + static_cast<float>(firstBarX) -
-                         barSpacing / 2.0f;
-    const int left = support::ToInt(offset);
-    return Rect{left, panelRect.top, left + support::ToInt(barSpacing), panelRect.bottom};
-}
+Rect ChartDraw::BarColumn(int i) const { return Bars().Column(i, panelRect.top, panelRect.bottom); }
 
 int ChartDraw::BarOfDate(const VDate& date) const {
     if (chart == nullptr || date.IsUnset() || !chart->HasData()) return -1;
@@ -109,10 +90,10 @@ void ChartDraw::DrawBackground(DrawSurface& dc) {
     shade.bottom = panelRect.bottom;
     const int contractBar = BarOfDate(contractDate);
     if (contractDate.IsUnset() || contractBar < 0) {
-        shade.right = shade.left + support::ToInt(barSpacing);
+        shade.right = shade.left + Bars().Pitch();
     } else {
         shade.right = support::ToInt(static_cast<double>(shade.left) +
-                                     std::trunc(std::abs(contractBar - firstBar) * static_cast<double>(barSpacing)));
+                                     std::abs(static_cast<double>(contractBar) - firstBar) * Bars().Pitch());
     }
     dc.FillRect(shade, chart->settings.COLOR_FND & 0xFFFFFF);
 }
@@ -153,7 +134,7 @@ void ChartDraw::DrawDayLines(DrawSurface& dc) {
     if (chart == nullptr || chart->settings.SHOW_DAY_WEEK == 0) return;
     SurfaceStateGuard guard(dc);
     const orvatools::ChartSettings& s = chart->settings;
-    const int g = ComputeGridPitch(dc);
+    ComputeGridPitch(dc);
     const int kind = s.CHART_DAY_WEEK;
     const int first = FirstDrawnBar();
     const int last = LastDrawnBar();
@@ -161,17 +142,13 @@ void ChartDraw::DrawDayLines(DrawSurface& dc) {
     std::vector<Segment> lines;
     if (GridInThisPane() && kind >= 0 && kind <= 8) {
         // Start with the bar before the first drawn one, skipping bars far left of the pane.
-        long long i = static_cast<long long>(first) - 1;
-        long long x = static_cast<long long>(firstBarX) - g;
-        if (x < r.left - g) {
-            const long long skip = (r.left - g - x) / g;
-            i += skip;
-            x += skip * g;
-        }
+        const BarScale bars = Bars();
+        long long i = std::max(static_cast<long long>(first) - 1, bars.BarAt(r.left) - 1);
+        long long x = bars.X(i);
         auto weekday = [&](long long bar) { return chart->GetBarDate(static_cast<int>(bar)).GetDayOfWeek(); };
         auto monthDay = [&](long long bar) { return chart->GetBarDate(static_cast<int>(bar)).GetDay(); };
         auto dated = [&](long long bar) { return !chart->GetBarDate(static_cast<int>(bar)).IsUnset(); };
-        for (; x < r.right && i < last; ++i, x += g) {
+        for (; x < r.right && i < last; ++i, x = bars.X(i)) {
             if (i <= 0 || !dated(i)) continue;
             bool marked = false;
             switch (kind) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -334,6 +335,79 @@ TEST_F(ChartDrawGridTest, DayLinesInTheIndicatorPaneOnlyWithItsGrid) {
         RecordingSurface s;
         painter.DrawDayLines(s);
         EXPECT_EQ(s.LinesInColor(test::kDayLine).size(), inIndicator ? 7u : 0u);
+    }
+}
+
+// ---- One placement for bars and everything that marks them -----------------------------
+
+TEST_F(ChartDrawGridTest, WithThePaneAwayFromTheLeftEdgeEveryMarkStandsOnItsBar) {
+    // The price axis on the left moves the price pane right: the grids, the
+    // day lines, the contract-date columns, the first-notice shading and the
+    // highlight must move with the bars. Bar i's high-low line is found in
+    // the painted bars; each mark is checked against it.
+    struct Case {
+        const char* name;
+        int paneLeft;
+    };
+    const Case cases[] = {{"axis on the right", 0}, {"axis on the left", 61}, {"wide axis on the left", 150}};
+    const Color fnd = MakeColor(200, 230, 255);
+    const Color ltd = MakeColor(255, 200, 0);
+    for (const Case& c : cases) {
+        ChartFixture f;
+        GiveDates(f, VDate::FromYmd(2014, 2, 26), VDate::FromYmd(2014, 2, 10));  // bars 37 and 25
+        f.chart.settings.SHOW_FND = 1;
+        f.chart.settings.COLOR_FND = fnd;
+        f.chart.settings.SHOW_LTD = 1;
+        f.chart.settings.COLOR_LTD = ltd;
+        f.chart.settings.SHOW_DAY_WEEK = 1;
+        f.chart.settings.CHART_DAY_WEEK = 1;  // Mondays: bars 5, 10, ..., 35
+        f.chart.settings.GRID_BOLD_VALUES[0] = 8;
+        const Rect pane{c.paneLeft, 20, c.paneLeft + 400, 220};
+        ChartDraw painter(true);
+        Place(painter, f, pane);
+        painter.pixelsPerPrice = 2.0;
+        RecordingSurface s;
+        painter.Draw(s, pane, nullptr);
+
+        // x of each bar's high-low line, as the bars were painted.
+        std::map<int, int> barOfX;
+        std::map<int, int> xOfBar;
+        for (const Color colour : {test::kUp, test::kDown, test::kNoChange}) {
+            for (const Segment& l : s.LinesInColor(colour)) {
+                if (l.from.x == l.to.x && l.from.y != l.to.y) barOfX[l.from.x] = 0;
+            }
+        }
+        int index = 0;
+        for (auto& [x, bar] : barOfX) {
+            bar = index;
+            xOfBar[index++] = x;
+        }
+        ASSERT_EQ(xOfBar.size(), 40u) << c.name;
+
+        const GridLines dark = LinesOf(s, test::kDarkGrid, pane);
+        ASSERT_GE(dark.xs.size(), 4u) << c.name;
+        for (const int x : dark.xs) {
+            if (!barOfX.count(x)) continue;  // past the last bar the lattice goes on
+            EXPECT_EQ(barOfX[x] % 8, 0) << c.name << ": dark line at x " << x;
+        }
+        EXPECT_TRUE(dark.xs.count(xOfBar[8]) && dark.xs.count(xOfBar[32])) << c.name;
+        const GridLines light = LinesOf(s, test::kLightGrid, pane);
+        for (int bar = 0; bar < 40; ++bar) EXPECT_TRUE(light.xs.count(xOfBar[bar])) << c.name << ": bar " << bar;
+
+        std::set<int> mondays;
+        for (int bar = 5; bar < 40; bar += 5) mondays.insert(xOfBar[bar]);
+        EXPECT_EQ(LinesOf(s, test::kDayLine, pane).xs, mondays) << c.name;
+
+        const std::vector<Rect> ltdColumns = s.FilledRects(ltd);
+        ASSERT_EQ(ltdColumns.size(), 1u) << c.name;
+        EXPECT_EQ(ltdColumns[0], (Rect{xOfBar[25] - 3, 20, xOfBar[25] + 3, 220})) << c.name;
+        const std::vector<Rect> shading = s.FilledRects(fnd);
+        ASSERT_EQ(shading.size(), 1u) << c.name;
+        EXPECT_EQ(shading[0].left, xOfBar[37] - 3) << c.name;
+
+        test::ScopedKeyboard shift(KeyboardState{true, false, false});
+        painter.HitTest(xOfBar[12] + 1, 100);
+        EXPECT_EQ(painter.highlightRect, (Rect{xOfBar[12] - 3, 20, xOfBar[12] + 3, 220})) << c.name;
     }
 }
 

@@ -109,7 +109,7 @@ void ChartDraw::DrawVolumeByPrice(DrawSurface& dc) {
     const long long longest = static_cast<long long>(panelRect.Width()) * v.BarLengthPercent() / 100;
     SurfaceStateGuard guard(dc);
     dc.SetClipRect(panelRect);
-    const ChartMapping mapping = ChartMapping::ForChart(chart, std::max(gridPitch, 1), panelRect, firstBarX);
+    const ChartMapping mapping = ChartMapping::ForChart(chart, Bars().Pitch(), panelRect, Bars().originX);
     const Color up = v.PEN_VOLBP_UP.color & 0xFFFFFF;
     const Color down = v.PEN_VOLBP_DOWN.color & 0xFFFFFF;
     const std::int64_t largest = v.maxRowVolume;

@@ -19,9 +19,11 @@ int ChartViewGeometry::GridPitch() const {
     return std::max(dpiX / value, 1);
 }
 
-int ChartViewGeometry::BarX(int bar) const {
-    return zones.priceAreaRect.left + firstBarX + (bar - drawStart) * Pitch();
+BarScale ChartViewGeometry::Bars() const {
+    return BarScale::ForPane(zones.priceAreaRect.left, firstBarX, Pitch(), drawStart);
 }
+
+int ChartViewGeometry::BarX(int bar) const { return Bars().X(bar); }
 
 int ChartViewGeometry::PriceY(double price) const {
     const double y = (double(drawHigh) - price) * pixelsPerPrice;
@@ -29,18 +31,9 @@ int ChartViewGeometry::PriceY(double price) const {
 }
 
 std::vector<int> ChartViewGeometry::DarkGridColumns() const {
-    // The grid counts its steps from the bar before the first drawn bar whose
-    // index is a multiple of the dark interval; it is placed from the first
-    // bar's x alone (the pane's left edge is not added).
+    // On the centres of the bars whose index is a multiple of the dark interval.
     const Rect& area = zones.priceAreaRect;
-    const long long n = std::max(darkInterval, 1);
-    const long long step = n * GridPitch();
-    const long long x0 = firstBarX - (drawStart % n) * GridPitch();
-    std::vector<int> columns;
-    long long x = x0;
-    if (x < area.left) x += ((area.left - x + step - 1) / step) * step;
-    for (; x < area.right; x += step) columns.push_back(static_cast<int>(x));
-    return columns;
+    return Bars().CentresOfMultiples(std::max(darkInterval, 1), area.left, area.right);
 }
 
 std::vector<int> ChartViewGeometry::DarkGridRows() const {
@@ -81,6 +74,9 @@ std::string GeometryReport(const ChartViewGeometry& g, const orvatools::OrvaChar
                 << g.PriceY(chart->GetLow(bar)) << '\n';
         }
     }
+    for (const AxisLabel& l : g.priceLabels) out << "priceLabel " << l.at << ' ' << l.text << '\n';
+    for (const AxisLabel& l : g.dateLabels) out << "dateLabel " << l.at << ' ' << l.text << '\n';
+    for (const std::string& line : g.captionLines) out << "caption " << line << '\n';
     out << "gridColumns";
     for (const int x : g.DarkGridColumns()) out << ' ' << x;
     out << "\ngridRows";

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "chartview/BarScale.h"
+#include "chartview/ChartAxes.h"
 #include "chartview/ViewZones.h"
 
 namespace orvatools {
@@ -29,11 +31,17 @@ struct ChartViewGeometry {
     float drawHigh = 0.0f;    ///< price at the top edge of the price area
     float drawLow = 0.0f;     ///< price at its bottom edge
     double pixelsPerPrice = 1.0;
+    AxisButtons buttons;                 ///< the axis buttons as the axes placed them
+    std::vector<AxisLabel> dateLabels;   ///< x and text of each date axis label
+    std::vector<AxisLabel> priceLabels;  ///< y and text of each price axis label
+    std::vector<std::string> captionLines;  ///< the panel caption's title and name lines
 
     /// Whole pixels from one bar to the next, at least 1 (the price bars' step).
     int Pitch() const;
     /// The grid's step: the horizontal resolution over the grid value, at least 1.
     int GridPitch() const;
+    /// Where the price area's bars stand (the painters place theirs the same way).
+    BarScale Bars() const;
     /// x of the centre of a bar's price bar.
     int BarX(int bar) const;
     /// y of a price in the price area.

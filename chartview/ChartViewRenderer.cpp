@@ -8,6 +8,7 @@
 
 #include "chart/OrvaChart.h"
 #include "chartview/ChartDraw.h"
+#include "chartview/PanelCaptions.h"
 #include "document/COrvaDoc.h"
 #include "settings/ProgSettings.h"
 #include "settings/Utf8.h"
@@ -315,22 +316,23 @@ PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orvadoc::COrvaDo
     // The drawing tools take this geometry when they exist; nothing to hand on yet.
     d.toolContext = false;
 
-    // A chart is painted with the document (the painter finds the chart in
-    // it); the empty state without one.
-    orvadoc::COrvaDoc* paintDocument = chart != nullptr ? document : nullptr;
+    // The painters always get the document: they find the chart in it, and
+    // without a paintable chart they show the empty state with the
+    // document's progress text (charts loading or unloading).
     const ViewZones& z = geometry_.zones;
     if (d.panelArea || d.fullRedraw) {
-        panelDraw_->Draw(target, z.panelRect, paintDocument);
+        panelDraw_->Draw(target, z.panelRect, document);
         d.panelArea = false;
     }
     if (d.priceArea || d.fullRedraw) {
-        priceDraw_->Draw(target, z.priceAreaRect, paintDocument);
+        priceDraw_->Draw(target, z.priceAreaRect, document);
         d.priceArea = false;
         if (printing) PaintSplitter(target);
     }
     if (chart != nullptr) {
-        if (printing || d.captions || d.dateAxis || d.priceAxis || d.fullRedraw) PaintAxes(target, *chart, printing);
+        if (printing || d.captions || d.fullRedraw) PaintCaptions(target, *chart);
         d.captions = false;
+        if (printing || d.dateAxis || d.priceAxis || d.fullRedraw) PaintAxes(target, document, *chart, printing);
         if (printing) {
             target.FillRect(z.cornerRect, chart->settings.COLOR_RULER_BKG & 0xFFFFFF);
         } else if (d.corner || d.fullRedraw) {
@@ -339,7 +341,7 @@ PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orvadoc::COrvaDo
         }
         d.dateAxis = d.priceAxis = false;
     }
-    PaintNavigationBar(target, chart);
+    PaintNavigationBar(target, document, chart);
     if (printing) {
         if (chart != nullptr) chart->DRAW_START = screenStart;
         geometry_ = screenGeometry;
@@ -362,49 +364,76 @@ void ChartViewRenderer::PaintSplitter(DrawSurface& target) {
     if (r.IsEmpty()) return;
     SurfaceStateGuard guard(target);
     target.FillRect(r, colours_.face);
-    // A raised edge: light above and left, shadow below and right, two pixels deep.
-    const int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
-    auto edge = [&](Color colour, std::initializer_list<Segment> segments) {
-        target.SelectPen(Pen::Solid(colour));
-        target.DrawSegments(std::vector<Segment>(segments));
-    };
-    edge(colours_.light, {{{l, t}, {rr, t}}, {{l, t}, {l, b}}});
-    edge(colours_.darkShadow, {{{l, b}, {rr + 1, b}}, {{rr, t}, {rr, b + 1}}});
-    if (r.Height() > 2 && r.Width() > 2) {
-        edge(colours_.highlight, {{{l + 1, t + 1}, {rr - 1, t + 1}}, {{l + 1, t + 1}, {l + 1, b - 1}}});
-        edge(colours_.shadow, {{{l + 1, b - 1}, {rr, b - 1}}, {{rr - 1, t + 1}, {rr - 1, b}}});
-    }
+    DrawRaisedEdge(target, r, colours_);
 }
 
-void ChartViewRenderer::PaintNavigationBar(DrawSurface& target, orvatools::OrvaChart* chart) {
-    const Rect& r = geometry_.zones.navBarRect;
-    if (r.IsEmpty()) return;
-    SurfaceStateGuard guard(target);
-    target.FillRect(r, colours_.face);
-    target.SelectPen(Pen::Solid(colours_.shadow));
-    target.Line({r.left, r.bottom - 1}, {r.right, r.bottom - 1});
+void ChartViewRenderer::PaintNavigationBar(DrawSurface& target, orvadoc::COrvaDoc* document,
+                                           orvatools::OrvaChart* chart) {
     std::string text = kNoChartsText;
     if (chart != nullptr) text = orva::settings::WideToUtf8(chart->GetContractDisplayName(3));
-    if (text.empty()) return;
-    target.SelectFont(TitleFont());
-    target.SetTextColor(colours_.text);
-    target.SetBackgroundMode(orva::platform::BackgroundMode::Transparent);
-    Rect box = r;
-    target.DrawText(box, text,
-                    orva::platform::TextFormat::kCenter | orva::platform::TextFormat::kVCenter |
-                        orva::platform::TextFormat::kSingleLine);
+    const bool previousAndNext = chart != nullptr && document != nullptr && document->HasOtherChartOfSameKind();
+    DrawNavigationBar(target, geometry_.zones.navBarRect, text, previousAndNext, TitleFont(), colours_);
     dirty_.navBar = false;
 }
 
-void ChartViewRenderer::PaintAxes(DrawSurface& target, orvatools::OrvaChart& chart, bool all) {
-    // The axes' scales and labels come with their own painter; until then the
-    // strips show the ruler background.
+void ChartViewRenderer::PaintAxes(DrawSurface& target, orvadoc::COrvaDoc* document, orvatools::OrvaChart& chart,
+                                  bool all) {
     const Color background = chart.settings.COLOR_RULER_BKG & 0xFFFFFF;
     const ViewZones& z = geometry_.zones;
     all = all || dirty_.fullRedraw;
-    if (all || dirty_.dateAxis) target.FillRect(z.dateAxisRect, background);
-    if (all || dirty_.priceAxis) target.FillRect(z.priceAxisRect, background);
-    if (all || dirty_.captions) target.FillRect(z.panelAxisRect, background);
+    int gridValue = 0;
+    int boldValue = 0;
+    int style = 0;
+    priceDraw_->GetBarWidth(gridValue, boldValue, style);
+    const AxisContext context = MakeAxisContext(document, chart, target.IsPrinting());
+    if (all || dirty_.dateAxis) {
+        geometry_.dateLabels.clear();
+        DrawDateAxis(target, z.dateAxisRect, background, gridValue, boldValue, context, buttons_,
+                     &geometry_.dateLabels);
+    }
+    if (all || dirty_.priceAxis) {
+        geometry_.priceLabels.clear();
+        DrawPriceAxis(target, z.priceAxisRect, background, true, gridValue, boldValue, context, buttons_,
+                      &geometry_.priceLabels);
+    }
+    geometry_.buttons = buttons_;
+}
+
+AxisContext ChartViewRenderer::MakeAxisContext(orvadoc::COrvaDoc* document, orvatools::OrvaChart& chart,
+                                               bool printing) const {
+    AxisContext c;
+    c.chart = &chart;
+    c.bars = BarScale::ForPane(geometry_.zones.priceAreaRect.left, scale_.scrollRemainder,
+                               std::max(priceDraw_->gridPitch, 1), chart.DRAW_START);
+    c.priceAreaRect = geometry_.zones.priceAreaRect;
+    c.pixelsPerPrice = scale_.pixelsPerPrice;
+    c.priceAxisWidth = sizes_.priceAxisWidth;
+    c.dateAxisHeight = sizes_.dateAxisHeight;
+    c.printScale = PrintScale();
+    c.screenDpiY = ScreenDpiY();
+    c.printing = printing;
+    const int override = document != nullptr ? document->GetHoverOverride() : -1;
+    c.cursorMode = override != -1 ? override : chart.settings.SHOW_CUSOR_PRICE;
+    if (!printing) {
+        c.cursor = priceDraw_->mousePoint;
+        c.cursorBar = cursorBar_;
+        c.cursorPrice = cursorPrice_;
+    }
+    c.positiveColour = orvadoc::COrvaDoc::GetTextColour(setting::COLOR_POSNUM);
+    c.negativeColour = orvadoc::COrvaDoc::GetTextColour(setting::COLOR_NEGNUM);
+    return c;
+}
+
+void ChartViewRenderer::PaintCaptions(DrawSurface& target, orvatools::OrvaChart& chart) {
+    // The legend's numbers are the panel painter's scale of the study.
+    const std::optional<Caption> caption = BuildCaption(chart, -1, StudyScale{});
+    DrawCaption(target, geometry_.zones.panelAxisRect, caption ? &*caption : nullptr,
+                orvadoc::COrvaDoc::GetChartFont(setting::FONT_CHTTITLE),
+                orvadoc::COrvaDoc::GetChartFont(setting::FONT_CHTSCROLL), colours_, PrintScale());
+    geometry_.captionLines.clear();
+    if (!caption) return;
+    geometry_.captionLines.push_back(caption->title);
+    for (const CaptionName& name : caption->names) geometry_.captionLines.push_back(name.text);
 }
 
 void ChartViewRenderer::PaintCorner(DrawSurface& target) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "chartview/ChartAxes.h"
 #include "chartview/ChartViewGeometry.h"
 #include "chartview/ViewZones.h"
 #include "chartview/VisibleRange.h"
@@ -28,16 +29,6 @@ namespace chartview {
 class ChartDraw;
 using orva::platform::Color;
 using orva::platform::DrawSurface;
-
-/// The desktop's colours for the window's own parts (splitter, navigation strip).
-struct FrameColours {
-    Color face = orva::platform::MakeColor(240, 240, 240);
-    Color light = orva::platform::MakeColor(227, 227, 227);
-    Color highlight = orva::platform::MakeColor(255, 255, 255);
-    Color shadow = orva::platform::MakeColor(160, 160, 160);
-    Color darkShadow = orva::platform::MakeColor(105, 105, 105);
-    Color text = orva::platform::MakeColor(0, 0, 0);
-};
 
 /// The zones that must be painted again.
 struct DirtyFlags {
@@ -107,6 +98,14 @@ public:
     void RequestRelayout();
     DirtyFlags& Dirty() { return dirty_; }
 
+    /// The price painter's scale: pixels a bar, the bars' pixel shift, pixels a price.
+    PainterScale& Scale() { return scale_; }
+    /// The bar and price under the mouse, which the axes mark.
+    void SetCursorPoint(int bar, float price) {
+        cursorBar_ = bar;
+        cursorPrice_ = price;
+    }
+
     /// The zones and scales of the last paint.
     const ChartViewGeometry& Geometry() const { return geometry_; }
     const ViewZones& Zones() const { return geometry_.zones; }
@@ -128,8 +127,10 @@ private:
     void Layout(DrawSurface& target, orvatools::OrvaChart* chart, const Rect& base, bool printing);
     FitResult Fit(DrawSurface& target, orvatools::OrvaChart& chart, int playMode);
     void PaintSplitter(DrawSurface& target);
-    void PaintNavigationBar(DrawSurface& target, orvatools::OrvaChart* chart);
-    void PaintAxes(DrawSurface& target, orvatools::OrvaChart& chart, bool all);
+    void PaintNavigationBar(DrawSurface& target, orvadoc::COrvaDoc* document, orvatools::OrvaChart* chart);
+    void PaintAxes(DrawSurface& target, orvadoc::COrvaDoc* document, orvatools::OrvaChart& chart, bool all);
+    AxisContext MakeAxisContext(orvadoc::COrvaDoc* document, orvatools::OrvaChart& chart, bool printing) const;
+    void PaintCaptions(DrawSurface& target, orvatools::OrvaChart& chart);
     void PaintCorner(DrawSurface& target);
     void RecordGeometry(orvatools::OrvaChart* chart, int dpiX);
 
@@ -140,6 +141,9 @@ private:
     DirtyFlags dirty_;
     FrameColours colours_;
     ChartViewGeometry geometry_;
+    AxisButtons buttons_;
+    int cursorBar_ = -1;         ///< the bar and price under the mouse at the last hover
+    float cursorPrice_ = 0.0f;
     int gridValue_ = 1;
     int savedPriceWidth_ = 0;     ///< price area width at the last screen paint
     int savedClientHeight_ = 0;   ///< client height at the last screen paint

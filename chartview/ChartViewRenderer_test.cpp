@@ -100,6 +100,32 @@ TEST_F(RendererTest, NavigationStripNamesTheChartOrSaysThereIsNone) {
     EXPECT_TRUE(renderer_.Geometry().hasChart);
 }
 
+TEST_F(RendererTest, ProgressTextShowsWhileChartsLoadOrUnload) {
+    // While a book loads, the current chart may have no bars yet; while it
+    // unloads there may be no chart at all. Either way the empty state shows
+    // the document's progress text.
+    struct Case {
+        const char* name;
+        int bars;  ///< -1: no chart
+    } cases[] = {{"no chart", -1}, {"chart without bars", 0}};
+    for (const Case& c : cases) {
+        orvadoc::COrvaDoc doc(factory_);
+        if (c.bars >= 0) doc.InsertChart(std::make_unique<TestBookChart>(c.bars));
+        doc.SetProgressText(L"Loading Chart: ZC2014Z");
+        ChartViewRenderer renderer;
+        RecordingSurface surface;
+        renderer.Paint(surface, &doc, kClient);
+        EXPECT_FALSE(renderer.Geometry().hasChart) << c.name;
+        EXPECT_NE(surface.FindText("Loading Chart: ZC2014Z"), nullptr) << c.name << "\n" << surface.Dump();
+    }
+    // A chart with bars shows the chart, not the progress text.
+    AddChart(50);
+    doc_.SetProgressText(L"Loading Chart: ZC2014Z");
+    RecordingSurface surface;
+    renderer_.Paint(surface, &doc_, kClient);
+    EXPECT_EQ(surface.FindText("Loading Chart: ZC2014Z"), nullptr);
+}
+
 TEST_F(RendererTest, PaintedGeometryFollowsTheFit) {
     TestBookChart& book = AddChart(300);
     RecordingSurface surface;

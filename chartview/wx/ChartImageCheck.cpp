@@ -129,14 +129,18 @@ ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g
     if (s.SHOW_GRID_DARK == 0 || dark == background || s.GRID_PEN_DARK.style == 5) return result;
     const int gridPitch = g.GridPitch();
     const std::vector<int> rows = g.DarkGridRows();
-    const std::vector<int> columns = g.DarkGridColumns();
     auto onRow = [&](int y) { return std::find(rows.begin(), rows.end(), y) != rows.end(); };
     auto nearRow = [&](int y) { return onRow(y) || onRow(y - 1) || onRow(y + 1); };
 
-    for (const int x : columns) {
-        // The bar whose column holds x, and its neighbours, whose ticks reach towards it.
-        const int offset = x - area.left - g.firstBarX + pitch / 2;
-        const int bar = g.drawStart + (offset >= 0 ? offset / pitch : -((-offset + pitch - 1) / pitch));
+    // The dark grid's columns are looked for on the centres of the bars whose
+    // index is a multiple of the dark interval: where the bars checked above
+    // were found, not where the grid's own placement would put them.
+    const int n = std::max(g.darkInterval, 1);
+    int columnBar = g.drawStart - ((g.drawStart % n) + n) % n;
+    while (g.BarX(columnBar) < area.left) columnBar += n;
+    for (; g.BarX(columnBar) < area.right; columnBar += n) {
+        const int bar = columnBar;
+        const int x = g.BarX(bar);
         const Span spans[] = {BarSpan(g, chart, bar - 1, 2), BarSpan(g, chart, bar, 2), BarSpan(g, chart, bar + 1, 2)};
         auto covered = [&](int y) {
             return std::any_of(std::begin(spans), std::end(spans), [y](const Span& sp) { return sp.Covers(y); });
@@ -164,7 +168,7 @@ ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g
             // Halfway between two bars that both stay clear of the row.
             if (BarSpan(g, chart, bar, 2).Covers(y) || BarSpan(g, chart, bar + 1, 2).Covers(y)) continue;
             const int x = g.BarX(bar) + pitch / 2;
-            if (!Inside(image, area, x, y) || (x - g.firstBarX) % gridPitch == 0) continue;
+            if (!Inside(image, area, x, y) || (x - g.BarX(g.drawStart)) % gridPitch == 0) continue;
             ++vote.samples;
             if (PixelAt(image, x, y) == dark) ++vote.onLine;
             if (PixelAt(image, x, y - 1) == dark || PixelAt(image, x, y + 1) == dark) ++vote.beside;

@@ -3,11 +3,13 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
 #include "chartview/ChartDraw.h"
 #include "document/COrvaDoc.h"
+#include "chartview/wx/OpenUrl.h"
 #include "platform/wx/WxSurface.h"
 
 namespace chartview {
@@ -29,6 +31,69 @@ FrameColours DesktopColours() {
     return colours;
 }
 
+Modifiers ModifiersOf(const wxKeyboardState& state) {
+    Modifiers m;
+    m.shift = state.ShiftDown();
+    m.ctrl = state.ControlDown();
+    m.alt = state.AltDown();
+    m.capsLock = wxGetKeyState(WXK_CAPITAL);
+    return m;
+}
+
+Key KeyOf(int code) {
+    switch (code) {
+        case WXK_BACK: return Key::Backspace;
+        case WXK_DELETE: return Key::Delete;
+        case WXK_TAB: return Key::Tab;
+        case WXK_CONTROL: return Key::Control;
+        case WXK_SPACE: return Key::Space;
+        case WXK_PAGEUP: return Key::PageUp;
+        case WXK_PAGEDOWN: return Key::PageDown;
+        case WXK_HOME: return Key::Home;
+        case WXK_END: return Key::End;
+        case WXK_LEFT: return Key::Left;
+        case WXK_RIGHT: return Key::Right;
+        case WXK_UP: return Key::Up;
+        case WXK_DOWN: return Key::Down;
+        case WXK_NUMPAD_ADD: return Key::KeypadPlus;
+        case WXK_NUMPAD_SUBTRACT: return Key::KeypadMinus;
+        default: return Key::Other;
+    }
+}
+
+wxStockCursor StockCursor(CursorShape shape) {
+    switch (shape) {
+        case CursorShape::Cross: return wxCURSOR_CROSS;
+        case CursorShape::SizeAll: return wxCURSOR_SIZING;
+        case CursorShape::SizeNS: return wxCURSOR_SIZENS;
+        case CursorShape::SizeWE: return wxCURSOR_SIZEWE;
+        case CursorShape::Hand: return wxCURSOR_HAND;
+        case CursorShape::No: return wxCURSOR_NO_ENTRY;
+        default: return wxCURSOR_ARROW;
+    }
+}
+
+/// A toolkit menu of the items (submenus nested).
+wxMenu* MakeMenu(const std::vector<MenuItem>& items) {
+    auto* menu = new wxMenu;
+    for (const MenuItem& item : items) {
+        if (item.separator) {
+            menu->AppendSeparator();
+        } else if (!item.submenu.empty() || item.id == 0) {
+            menu->AppendSubMenu(MakeMenu(item.submenu), wxString::FromUTF8(item.text));
+        } else if (item.radio) {
+            menu->AppendRadioItem(item.id, wxString::FromUTF8(item.text));
+            if (item.checked) menu->Check(item.id, true);
+        } else if (item.checked) {
+            menu->AppendCheckItem(item.id, wxString::FromUTF8(item.text));
+            menu->Check(item.id, true);
+        } else {
+            menu->Append(item.id, wxString::FromUTF8(item.text));
+        }
+    }
+    return menu;
+}
+
 }  // namespace
 
 ChartView::ChartView(wxWindow* parent, orvadoc::COrvaDoc* document, wxWindowID id)
@@ -44,6 +109,16 @@ ChartView::ChartView(wxWindow* parent, orvadoc::COrvaDoc* document, wxWindowID i
     Bind(wxEVT_PAINT, &ChartView::OnPaint, this);
     Bind(wxEVT_SIZE, &ChartView::OnSize, this);
     Bind(wxEVT_ERASE_BACKGROUND, &ChartView::OnEraseBackground, this);
+    for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_LEAVE_WINDOW,
+                            wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOUSEWHEEL}) {
+        Bind(type, &ChartView::OnMouse, this);
+    }
+    Bind(wxEVT_KEY_DOWN, &ChartView::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &ChartView::OnKeyUp, this);
+    Bind(wxEVT_MENU, &ChartView::OnMenuCommand, this);
+    autoRepeat_.SetOwner(this);
+    Bind(wxEVT_TIMER, &ChartView::OnAutoRepeat, this);
+    controller_.SetUrlOpener([](const std::string& url) { OpenUrl(url); });
     SetDocument(document);
     RecalcFixedSizes();
 }
@@ -56,6 +131,7 @@ void ChartView::SetDocument(orvadoc::COrvaDoc* document) {
     if (document_ == document) return;
     if (document_ != nullptr) document_->RemoveObserver(this);
     document_ = document;
+    controller_.SetDocument(document);
     if (document_ != nullptr) document_->AddObserver(this);
     renderer_.RequestRelayout();
     renderer_.SetAllDirty();
@@ -63,31 +139,12 @@ void ChartView::SetDocument(orvadoc::COrvaDoc* document) {
 }
 
 void ChartView::OnDocUpdate(int hint, void* argument) {
-    (void)argument;
-    const bool hasChart = document_ != nullptr && document_->GetCurrentChart() != nullptr;
-    switch (hint) {
-        case orvadoc::hint::kChartDisplay:      // 4090
-        case orvadoc::hint::kReloadedToLastBar:  // 4095
-        case orvadoc::hint::kPositionLastBar:    // 123130
-        case 123131:
-            // Without a chart these change nothing on the screen.
-            if (!hasChart) return;
-            break;
-        case orvadoc::hint::kChartInserted:  // 4091: the layout must be rebuilt
-        case orvadoc::hint::kBookOpened:     // a new book: its stored layouts are restored
-            renderer_.RequestRelayout();
-            break;
-        default:
-            break;
-    }
     // The axes are measured in the current chart's fonts.
     if (hint == orvadoc::hint::kProgress || hint == orvadoc::hint::kCurrentChanged ||
         hint == orvadoc::hint::kChartInserted || hint == orvadoc::hint::kBookOpened)
         RecalcFixedSizes();
-    // Whatever changed (the bar, the settings, the current chart, the book)
-    // shows in the chart and its axes: every zone is painted again.
-    renderer_.SetAllDirty();
-    Refresh(false);
+    if (hint == orvadoc::hint::kBookOpened) renderer_.RequestRelayout();
+    if (controller_.OnHint(hint, argument)) Refresh(false);
 }
 
 void ChartView::RecalcFixedSizes() {
@@ -158,5 +215,76 @@ wxImage ChartView::CaptureImage() {
     PaintOffscreen();
     return offscreen_.ConvertToImage();
 }
+
+}  // namespace chartview
+
+namespace chartview {
+
+void ChartView::Apply(const InputResult& r, const wxPoint& at) {
+    if (r.capture && !HasCapture()) CaptureMouse();
+    if (r.release && HasCapture()) ReleaseMouse();
+    if (r.startAutoRepeat) autoRepeat_.Start(200);
+    if (r.stopAutoRepeat) autoRepeat_.Stop();
+    if (r.takeFocus) SetFocus();
+    if (r.repaint) Refresh(false);
+    if (r.popup) {
+        lastPopup_ = *r.popup;
+        ++popupCount_;
+        if (HasCapture()) ReleaseMouse();
+        if (showPopups_) {
+            std::unique_ptr<wxMenu> menu(MakeMenu(lastPopup_));
+            PopupMenu(menu.get(), at);
+        }
+        Refresh(false);
+    }
+}
+
+void ChartView::OnMouse(wxMouseEvent& event) {
+    const Point p{event.GetX(), event.GetY()};
+    const Modifiers keys = ModifiersOf(event);
+    InputResult r;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
+        SetFocus();
+        r = controller_.LeftDown(p, keys);
+    } else if (type == wxEVT_LEFT_UP) {
+        r = controller_.LeftUp(p);
+    } else if (type == wxEVT_MOTION) {
+        r = controller_.MouseMove(p, keys, event.LeftIsDown());
+        SetCursor(wxCursor(StockCursor(controller_.CursorAt(p, keys))));
+    } else if (type == wxEVT_LEAVE_WINDOW) {
+        r = controller_.MouseLeave();
+    } else if (type == wxEVT_RIGHT_DOWN) {
+        r = controller_.RightDown(p, keys);
+    } else if (type == wxEVT_RIGHT_UP) {
+        r = controller_.RightUp(p);
+    } else if (type == wxEVT_MOUSEWHEEL) {
+        r = controller_.Wheel(event.GetWheelRotation(), keys);
+    }
+    Apply(r, event.GetPosition());
+    event.Skip(r.passOn && type != wxEVT_MOUSEWHEEL);
+}
+
+void ChartView::OnKeyDown(wxKeyEvent& event) {
+    const InputResult r = controller_.KeyDown(KeyOf(event.GetKeyCode()), ModifiersOf(event));
+    Apply(r, wxDefaultPosition);
+    if (r.passOn) event.Skip();
+}
+
+void ChartView::OnKeyUp(wxKeyEvent& event) {
+    const InputResult r = controller_.KeyUp(KeyOf(event.GetKeyCode()));
+    Apply(r, wxDefaultPosition);
+    if (r.passOn) event.Skip();
+}
+
+void ChartView::OnMenuCommand(wxCommandEvent& event) {
+    if (controller_.RunCommand(event.GetId())) {
+        Refresh(false);
+    } else {
+        event.Skip();
+    }
+}
+
+void ChartView::OnAutoRepeat(wxTimerEvent&) { Apply(controller_.AutoRepeatTick(), wxDefaultPosition); }
 
 }  // namespace chartview

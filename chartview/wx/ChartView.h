@@ -7,8 +7,12 @@
 // the zones for painting, ask for a new layout or only repaint.
 #include <wx/bitmap.h>
 #include <wx/image.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
+#include <vector>
+
+#include "chartview/ChartViewController.h"
 #include "chartview/ChartViewRenderer.h"
 #include "document/DocObserver.h"
 
@@ -51,11 +55,27 @@ public:
     int GetPaintCount() const { return paintCount_; }
 
     ChartViewRenderer& Renderer() { return renderer_; }
+    ChartViewController& Controller() { return controller_; }
+
+    /// The popup menu that the last right press opened (its items as built),
+    /// and the number of popups opened so far; for tests and the program's report.
+    const std::vector<MenuItem>& GetLastPopup() const { return lastPopup_; }
+    int GetPopupCount() const { return popupCount_; }
+    /// Whether right presses show their menu (a test turns it off and runs
+    /// the chosen command itself, as a modal menu cannot be driven from inside).
+    void SetShowPopups(bool show) { showPopups_ = show; }
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnAutoRepeat(wxTimerEvent& event);
+    /// Carries out what an input step asks of the window.
+    void Apply(const InputResult& result, const wxPoint& at);
     /// Sizes of the zones from the screen and the current chart's fonts.
     void RecalcFixedSizes();
     /// Paints into the off-screen bitmap and sends the follow-up hints.
@@ -64,7 +84,12 @@ private:
 
     orvadoc::COrvaDoc* document_ = nullptr;
     ChartViewRenderer renderer_;
+    ChartViewController controller_{renderer_};
     wxBitmap offscreen_;
+    wxTimer autoRepeat_;
+    std::vector<MenuItem> lastPopup_;
+    int popupCount_ = 0;
+    bool showPopups_ = true;
     int paintCount_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "document/OrvaBookChart.h"
 #include "marketdata/ContractKey.h"
 #include "platform/Registry.h"
+#include "settings/ProgSettings.h"
 #include "sampledata/SampleBook.h"
 #include "sampledata/SampleDatabaseTesting.h"
 #include "testsupport/FakePrompter.h"
@@ -82,9 +84,13 @@ TEST_F(SampleChartViewTest, EveryChartOfTheSampleBookShowsItsBarsAndGrid) {
     const std::filesystem::path path = std::filesystem::path(ORVA_SAMPLE_DATA_DIR) / orvadb::sample::kSampleBookName;
     ASSERT_TRUE(doc_.OpenBookFile(path)) << path;
     ASSERT_GE(doc_.GetChartCount(), 4);
+    // With the price axis on the right and on the left (the price area then
+    // starts right of the axis, and the grid must move with the bars).
+    for (const std::uint8_t side : {std::uint8_t{1}, std::uint8_t{0}})
     for (orvadoc::BookChart* book : doc_.Charts()) {
+        orva::settings::SetProgVal(orva::settings::setting::SIDE_POS, &side, sizeof side);
         const std::string name = book->GetContractKey().GetContractCode() + " type " +
-                                 std::to_string(book->GetChartType());
+                                 std::to_string(book->GetChartType()) + (side != 0 ? " axis right" : " axis left");
         doc_.SetCurrentChart(book);
         orvatools::OrvaChart* chart = orvadoc::ChartObjectOf(book);
         ASSERT_NE(chart, nullptr) << name;

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -20,6 +21,7 @@
 #include "document/COrvaDoc.h"
 #include "document/FakeBookChart.h"
 #include "platform/Registry.h"
+#include "settings/ProgSettings.h"
 
 namespace chartview {
 namespace {
@@ -210,6 +212,28 @@ TEST_F(ChartViewTest, ImageCheckFindsThePaintedChartAndNothingElse) {
         const ChartImageCheck check = CheckChartImage(spoilt, geometry, book.Chart());
         EXPECT_FALSE(check.Passed()) << c.name << ": " << check.Summary();
         EXPECT_LT(check.barsFound, check.barsChecked) << c.name;
+    }
+}
+
+TEST_F(ChartViewTest, WithThePriceAxisOnEitherSideTheGridStandsOnTheBars) {
+    // The check finds the bars where the geometry puts them and expects the
+    // dark grid on the centres of every eighth bar; with the axis on the left
+    // the price area starts right of it, and grid and bars must both move.
+    TestBookChart& book = AddChart(300);
+    for (const std::uint8_t side : {std::uint8_t{1}, std::uint8_t{0}}) {
+        orva::settings::SetProgVal(orva::settings::setting::SIDE_POS, &side, sizeof side);
+        view_->RecalcAxisWidth();
+        const wxImage image = view_->CaptureImage();
+        const ChartViewGeometry& g = view_->GetGeometry();
+        const char* name = side != 0 ? "axis on the right" : "axis on the left";
+        if (side == 0) {
+            EXPECT_EQ(g.zones.priceAxisRect.left, 0) << name;
+            EXPECT_EQ(g.zones.priceAreaRect.left, g.zones.priceAxisRect.right) << name;
+        }
+        const ChartImageCheck check = CheckChartImage(image, g, book.Chart());
+        EXPECT_TRUE(check.Passed()) << name << ": " << check.Summary();
+        EXPECT_GT(check.barsChecked, 20) << name;
+        EXPECT_GT(check.columnsChecked, 5) << name;
     }
 }
 

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Starts the real program on a private virtual display and a private home on
+# the sample book, lets it paint and capture its chart window, then drives
+# the chart window through its own event handlers as a user would: the price
+# and date axes and the caption are read back from the paint, Shift+wheel and
+# Ctrl+arrow keys scroll, the arrow keys step the replay position, the date
+# axis's button zooms, a right click opens the chart menu and a study switched
+# on from it shows its caption. Fails unless every step passed and the
+# program exits with 0.
+# Usage: chart_drive_test.sh <xvfb-run> <program> <sample data folder>
+set -uo pipefail
+xvfb_run=$1 program=$2 data=$3
+source "$(dirname "$0")/test_home.sh"
+[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
+make_test_home "$data"
+capture=$home/chart.png
+run_in_test_home 120 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_CHART=1 -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
+echo "$out"
+if [ "$code" -ne 0 ]; then
+  echo "the program exited with $code"
+  exit 1
+fi
+for step in "price axis labels on the rows of their prices" "date axis labels" \
+            "Shift+wheel away scrolls five bars" "Ctrl+Left twice moves the bars 6 pixels left" \
+            "the bar spacing button zooms out" "a right click in the price area opens the chart menu" \
+            "switching a study on from the menu shows its caption"; do
+  if ! grep -q "^chart drive ok: $step" <<<"$out"; then
+    echo "missing step: $step"
+    exit 1
+  fi
+done
+if ! grep -q "^chart drive passed" <<<"$out"; then
+  echo "the chart window did not pass every step"
+  exit 1
+fi
+echo "chart window driven and checked; exit code 0"

@@ -1,0 +1,115 @@
+#pragma once
+// The chart window's commands and popup menus, as data. One table holds the
+// overlay and display switches (by the setting id of their switch: the menu
+// item, the toggle and the overlay whose settings page a switch-on shows);
+// the command ids of the window are declared once here; the builders lay the
+// chart menu, the Indicators and Indicator Preferences menus and the tool
+// menu out from these rows for a chart. The window turns a MenuItem tree into
+// a toolkit menu.
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orvatools {
+class OrvaChart;
+}
+
+namespace chartview {
+
+/// One menu entry: a command, a separator or a submenu.
+struct MenuItem {
+    int id = 0;  ///< 0 for a separator or a submenu
+    std::string text;
+    bool checked = false;
+    bool radio = false;
+    bool separator = false;
+    std::vector<MenuItem> submenu;
+
+    static MenuItem Separator() {
+        MenuItem m;
+        m.separator = true;
+        return m;
+    }
+    /// The item with this id in the tree (null when none).
+    const MenuItem* Find(int commandId) const;
+    /// The submenu with this text in the tree (null when none).
+    const MenuItem* FindSubmenu(const std::string& title) const;
+};
+
+/// The chart window's command ids. The dynamic ranges do not overlap: study
+/// toggles, price bar types and display switches, study settings pages,
+/// overlay settings pages.
+namespace cmd {
+inline constexpr int kStudyToggleBase = 3000;     ///< + study number
+inline constexpr int kSwitchBase = 3100;          ///< + price bar type (0 to 7) or a switch's setting id
+inline constexpr int kStudySettingsBase = 3900;   ///< + study number (3900 to 3935)
+inline constexpr int kPlayTo = 3270;
+inline constexpr int kOnScreenText = 4080;
+inline constexpr int kOverlaySettingsFirst = 4102;
+inline constexpr int kOverlaySettingsLast = 4118;
+inline constexpr int kShowAllStudies = 12345;
+inline constexpr int kIndicatorSettings = 12346;
+inline constexpr int kChartPreferences = 988;
+inline constexpr int kCenterChart = 33970;
+inline constexpr int kShowDrawingTools = 1058;
+inline constexpr int kDeleteAllTools = 33899;
+inline constexpr int kApplySettingsToAllCharts = 1055;
+inline constexpr int kSaveSettingsAsMyDefaults = 1056;
+inline constexpr int kHelp = 992;
+inline constexpr int kShowRetracements = 1035;
+inline constexpr int kAddSchiffMedian = 32993;  ///< apart from the frame's command ids
+inline constexpr int kLock = 33896;
+inline constexpr int kEditOrder = 974;
+inline constexpr int kDelete = 989;
+inline constexpr int kClosePosition = 33955;
+inline constexpr int kSendToBack = 1033;
+inline constexpr int kPreferences = 32894;
+inline constexpr int kExercise = 990;
+}  // namespace cmd
+
+/// A display or overlay switch, by the setting id of its switch.
+struct OverlaySwitch {
+    int settingId;
+    const char* menuText;  ///< the Chart Overlays item; null when the switch has no item there
+    int overlayId;         ///< the overlay whose settings page a switch-on shows; -1 none
+};
+
+/// Every switch the window toggles (the Chart Overlays items, the chart menu's
+/// ticked items and the on-screen text), by setting id.
+std::span<const OverlaySwitch> OverlaySwitches();
+const OverlaySwitch* FindOverlaySwitch(int settingId);
+
+/// The chart's switch of a setting id; null when the chart has none.
+std::uint8_t* SwitchByteOf(orvatools::OrvaChart& chart, int settingId);
+bool* SwitchFlagOf(orvatools::OrvaChart& chart, int settingId);
+/// Whether the switch is on (false when the chart has none).
+bool SwitchOn(const orvatools::OrvaChart& chart, int settingId);
+/// Inverts the switch; false when the chart has none.
+bool InvertSwitch(orvatools::OrvaChart& chart, int settingId);
+
+/// The overlay settings pages of the Overlay Preferences menu: command id,
+/// text, overlay id.
+struct OverlayPage {
+    int commandId;
+    const char* text;
+    int overlayId;
+};
+std::span<const OverlayPage> OverlayPages();
+const OverlayPage* FindOverlayPage(int commandId);
+
+/// The Indicators menu of a chart: one ticked item per offered study, then
+/// "Show All" and "Indicator Preferences".
+std::vector<MenuItem> BuildIndicatorMenu(const orvatools::OrvaChart& chart);
+/// The Indicator Preferences menu: one item per offered and shown study.
+std::vector<MenuItem> BuildIndicatorPrefsMenu(const orvatools::OrvaChart& chart);
+/// The Chart Overlays menu, each item ticked by its switch.
+std::vector<MenuItem> BuildOverlayMenu(const orvatools::OrvaChart& chart);
+/// The chart menu of the price area; `menuBar` the right-clicked bar (held
+/// within the bars for the "Play To" date); `showTools` setting 190.
+std::vector<MenuItem> BuildChartMenu(const orvatools::OrvaChart& chart, int menuBar, bool showTools);
+/// The tool menu of a drawing tool or order marker of `toolType`, locked or
+/// not; `schiffHit` what the pitchfork's body test returned.
+std::vector<MenuItem> BuildToolMenu(int toolType, bool locked, int schiffHit);
+
+}  // namespace chartview

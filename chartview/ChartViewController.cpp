@@ -1,0 +1,862 @@
+#include "chartview/ChartViewController.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "chart/OrvaChart.h"
+#include "chartview/ChartDraw.h"
+#include "chartview/ChartViewRenderer.h"
+#include "chartview/PanelStudies.h"
+#include "document/COrvaDoc.h"
+#include "settings/ProgSettings.h"
+#include "tools/Tool.h"
+
+namespace chartview {
+
+namespace setting = orva::settings::setting;
+
+namespace {
+
+constexpr std::array<int, 11> kBarSpacingLadder{2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 96};
+constexpr int kStopped = 5;
+constexpr int kSteppedBack = 2;
+constexpr int kSteppedForward = 8;
+
+// Hints of the chart window.
+constexpr int kHintKeepInSight = 1;
+constexpr int kHintToolChanged = 4;
+constexpr int kHintRebuildDrawCaches = 4093;
+constexpr int kHintShowCurrentBar = 4095;
+constexpr int kHintToolGone = 4097;
+constexpr int kHintRedrawAll = 0xFFF1;
+constexpr int kHintRedrawAll2 = 0xFFF5;
+constexpr int kHintShowStudy = 0xFFF6;
+constexpr int kHintPreferences = 123125;
+constexpr int kHintToolPage = 123126;
+constexpr int kHintOverlayPage = 123128;
+constexpr int kHintShowMarkedBar = 123131;
+
+int Trunc(double v) {
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(std::trunc(v), -1.0e9, 1.0e9));
+}
+
+bool ReadShowTools() {
+    std::uint8_t on = 1;
+    orva::settings::GetProgVal(setting::SHOW_TOOLS, &on, sizeof on);
+    return on != 0;
+}
+
+}  // namespace
+
+int NextBarSpacing(int gridValue, bool increase) {
+    const auto it = std::find(kBarSpacingLadder.begin(), kBarSpacingLadder.end(), gridValue);
+    if (it == kBarSpacingLadder.end()) return increase ? 96 : 2;
+    if (increase) return it + 1 == kBarSpacingLadder.end() ? 96 : *(it + 1);
+    return it == kBarSpacingLadder.begin() ? 2 : *(it - 1);
+}
+
+ChartViewController::ChartViewController(ChartViewRenderer& renderer) : renderer_(renderer) {}
+
+orvatools::OrvaChart* ChartViewController::Chart() const {
+    if (document_ == nullptr) return nullptr;
+    orvadoc::BookChart* current = document_->GetCurrentChart();
+    orvatools::OrvaChart* chart = current != nullptr ? current->GetOrvaChart() : nullptr;
+    // Every bar index the input makes is checked against the data: a chart
+    // without bars takes no input.
+    return chart != nullptr && chart->GetBarCount() > 0 ? chart : nullptr;
+}
+
+void ChartViewController::Hint(int hint, int value) {
+    if (document_ != nullptr) document_->UpdateAllViews(hint, &value);
+}
+
+void ChartViewController::Hint(int hint) {
+    if (document_ != nullptr) document_->UpdateAllViews(hint, nullptr);
+}
+
+void ChartViewController::Modified() {
+    if (document_ != nullptr) document_->SetModifiedFlag(true);
+}
+
+void ChartViewController::AutoscaleOff() {
+    if (orvatools::OrvaChart* chart = Chart(); chart != nullptr && chart->settings.AUTOSCALE != 0) {
+        chart->settings.AUTOSCALE = 0;
+        renderer_.Dirty().toolContext = renderer_.Dirty().dateAxis = renderer_.Dirty().priceAxis = true;
+    }
+}
+
+int ChartViewController::Pitch() const { return std::max(Trunc(renderer_.Scale().barSpacing), 1); }
+
+int ChartViewController::BarsFit() const { return renderer_.Zones().panelRect.Width() / Pitch(); }
+
+int ChartViewController::BarAt(Point p) const {
+    const orvatools::OrvaChart* chart = Chart();
+    if (chart == nullptr) return -1;
+    const BarScale bars = BarScale::ForPane(renderer_.Zones().priceAreaRect.left, renderer_.Scale().scrollRemainder,
+                                            Pitch(), chart->DRAW_START);
+    return static_cast<int>(std::clamp<long long>(bars.BarAt(p.x), 0, chart->GetBarCount() - 1));
+}
+
+// ---- Moving the visible range ---------------------------------------------------------
+
+bool ChartViewController::ScrollByPixels(int dx) {
+    orvatools::OrvaChart* chart = Chart();
+    if (chart == nullptr) return false;
+    PainterScale& scale = renderer_.Scale();
+    const int s = Pitch();
+    const long long t = static_cast<long long>(dx) + scale.scrollRemainder;
+    long long start = static_cast<long long>(chart->DRAW_START) - t / s;
+    int remainder = static_cast<int>(t % s);
+    // At least one bar stays on screen: the first drawn bar is not after the
+    // last bar that may be drawn, and bar 0 is not right of the area.
+    const long long lastBar = std::min(chart->GetCurrentBar(), chart->GetBarCount() - 1);
+    const long long earliest = -static_cast<long long>(std::max(BarsFit() - 1, 0));
+    if (start > lastBar || start < earliest) {
+        start = std::clamp(start, earliest, std::max(lastBar, earliest));
+        remainder = 0;
+    }
+    const int moved = static_cast<int>(start - chart->DRAW_START);
+    chart->DRAW_START = static_cast<int>(start);
+    chart->drawEnd += moved;
+    scale.scrollRemainder = remainder;
+    DirtyFlags& d = renderer_.Dirty();
+    d.captions = d.priceArea = d.panelArea = d.dateAxis = d.toolContext = true;
+    if (chart->settings.AUTOSCALE != 0) d.priceAxis = true;
+    Modified();
+    return true;
+}
+
+bool ChartViewController::ShiftPrices(int pixels) {
+    orvatools::OrvaChart* chart = Chart();
+    if (chart == nullptr) return false;
+    PainterScale& scale = renderer_.Scale();
+    if (!(scale.pixelsPerPrice != 0) || !std::isfinite(scale.pixelsPerPrice)) scale.pixelsPerPrice = 1;
+    const float p = static_cast<float>(pixels / scale.pixelsPerPrice);
+    chart->DRAW_HIGH += p;
+    chart->drawLow += p;
+    DirtyFlags& d = renderer_.Dirty();
+    d.priceArea = d.priceAxis = d.toolContext = true;
+    Modified();
+    return true;
+}
+
+bool ChartViewController::ShiftPriceRangeDown(int dy) { return ShiftPrices(-(dy == -1 ? Pitch() : dy)); }
+
+bool ChartViewController::ShiftPriceRangeUp(int dy) { return ShiftPrices(dy == -1 ? Pitch() : dy); }
+
+bool ChartViewController::StepBarSpacing(bool increase) {
+    orvatools::OrvaChart* chart = Chart();
+    if (chart == nullptr) return false;
+    const int style = chart->settings.TICK_STYLE >= 0 && chart->settings.TICK_STYLE < 8 ? chart->settings.TICK_STYLE : 0;
+    auto& value = chart->settings.GRID_VALUES[static_cast<std::size_t>(style)];
+    chart->previousGrid = value;
+    value = NextBarSpacing(value, increase);
+    chart->zoomAnchor = true;
+    Modified();
+    Hint(orvadoc::hint::kProgress);
+    return true;
+}
+
+bool ChartViewController::StepScale(bool up, int code, const Modifiers& keys) {
+    orvatools::OrvaChart* chart = Chart();
+    if (chart == nullptr) return false;
+    double step = (keys.shift || code == 2) ? 0.25 : 0.125;
+    if (keys.ctrl || code == 4) step *= 4;
+    if (keys.alt || code == 10) step *= 10;
+    if (code == 20) step *= 20;
+    float& height = chart->settings.CHART_HEIGHT;
+    if (up) {
+        height = static_cast<float>(std::max(height + step, 0.125));
+    } else {
+        if (height - step <= 0.125) return false;
+        height = static_cast<float>(height - step);
+    }
+    if (chart->settings.AUTOSCALE != 0) ToggleOverlay(153);
+    chart->centreOnPrice = true;
+    chart->centrePrice = (chart->DRAW_HIGH + chart->drawLow) / 2;
+    Modified();
+    Hint(orvadoc::hint::kProgress);
+    return true;
+}
+
+void ChartViewController::DragDivider(int y) {
+    const ViewZones& z = renderer_.Zones();
+    int h = std::max(z.panelRect.bottom - y, 0);
+    const double most = z.clientRect.Height() - z.navBarRect.Height() - renderer_.GetFixedSizes().dateAxisHeight -
+                        z.splitterRect.Height();
+    if (h > most) {
+        h = std::max(Trunc(most), 0);
+        renderer_.Dirty().captions = false;
+    } else {
+        renderer_.Dirty().captions = true;
+    }
+    const std::int32_t height = h;
+    orva::settings::SetProgVal(setting::CHART_DIV_POS, &height, sizeof height);
+    renderer_.SetAllDirty();
+}
+
+bool ChartViewController::TrackHover(Point p, const Modifiers& keys) {
+    orvatools::OrvaChart* chart = Chart();
+    if (chart == nullptr) return false;
+    const bool highlightKeys = keys.shift || keys.capsLock;
+    if (renderer_.Scale().barSpacing > std::abs(p.x - lastMousePoint_.x) && highlightKeys && keyStepHold_) return false;
+    keyStepHold_ = false;
+    const ChartPoint at = renderer_.PriceDraw().HitTest(p.x, p.y);
+    renderer_.SetCursorPoint(std::clamp(at.bar, 0, chart->GetBarCount() - 1), at.price);
+    const int override = document_ != nullptr ? document_->GetHoverOverride() : -1;
+    const int cursorLine = override != -1 ? override : chart->settings.SHOW_CUSOR_PRICE;
+    DirtyFlags& d = renderer_.Dirty();
+    if (!highlightKeys && chart->settings.TICK_HILIGHT > 0 && cursorLine <= 0) {
+        const bool repaint = highlightShown_;
+        if (repaint) d.panelArea = d.priceArea = true;
+        highlightShown_ = false;
+        return repaint;
+    }
+    if (highlightKeys) highlightShown_ = true;
+    d.priceArea = d.panelArea = d.captions = d.priceAxis = d.dateAxis = true;
+    repaintOnMove_ = true;
+    return true;
+}
+
+// ---- Mouse ----------------------------------------------------------------------------------
+
+InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
+    InputResult r;
+    buttonFlags_ |= 1;
+    mode_ = MouseMode::None;
+    pressPoint_ = p;
+    orvatools::OrvaChart* chart = Chart();
+    if (chart == nullptr) return r;
+    const ViewZones& z = renderer_.Zones();
+    const Zone zone = ZoneAt(z, renderer_.Geometry().buttons, p);
+    DirtyFlags& d = renderer_.Dirty();
+    if (zone == Zone::NavigationBar) {
+        chart->tradeMarkBar = -1;
+        if (InPreviousHalf(z.navBarRect, p.x)) {
+            document_->ShowPreviousChart();
+        } else {
+            document_->ShowNextChart();
+        }
+        document_->SetHoverOverride(-1);
+        Hint(kHintToolPage, -1);
+        d.priceAxis = d.captions = d.navBar = true;
+        r.repaint = true;
+        return r;
+    }
+    if (zone == Zone::Corner) {
+        if (keys.ctrl && keys.shift && keys.alt) {
+            // The price axis changes sides (a hidden key combination).
+            std::uint8_t side = 1;
+            orva::settings::GetProgVal(setting::SIDE_POS, &side, sizeof side);
+            side = side != 0 ? 0 : 1;
+            orva::settings::SetProgVal(setting::SIDE_POS, &side, sizeof side);
+            renderer_.SetAllDirty();
+            r.repaint = true;
+        }
+        return r;
+    }
+    if (keys.alt && (zone == Zone::DateAxis || zone == Zone::PriceArea || zone == Zone::Panel)) {
+        mode_ = MouseMode::None;
+        renderer_.SetCurrentBar(document_, BarAt(p));
+        Modified();
+        r.repaint = true;
+        return r;
+    }
+    if (zone == Zone::PanelAxis) {
+        chart->tradeMarkBar = -1;
+        mode_ = MouseMode::PanelSwitch;
+        chart->CURRENT_INDICATOR = chart->NextShownStudy(chart->CURRENT_INDICATOR);
+        d.captions = d.panelArea = true;
+        Hint(orvadoc::hint::kStudySelected, chart->CURRENT_INDICATOR);
+        Modified();
+        r.repaint = true;
+        return r;
+    }
+    r.capture = true;
+    const int tool = document_->GetActiveToolKind();
+    if ((tool == 31 || keys.ctrl) && zone == Zone::PriceArea) {
+        mode_ = MouseMode::Pan;
+        return r;
+    }
+    switch (zone) {
+        case Zone::BarSpacingDown: StepBarSpacing(false); return r;
+        case Zone::BarSpacingUp: StepBarSpacing(true); return r;
+        case Zone::ScaleUp:
+            StepScale(true, 1);
+            autoRepeatUp_ = true;
+            autoRepeatCount_ = 1;
+            r.startAutoRepeat = true;
+            return r;
+        case Zone::ScaleDown:
+            StepScale(false, 1);
+            autoRepeatDown_ = true;
+            autoRepeatCount_ = 1;
+            r.startAutoRepeat = true;
+            return r;
+        case Zone::PriceAxis:
+            AutoscaleOff();
+            mode_ = MouseMode::PriceAxisDrag;
+            dragPoint_ = p;
+            return r;
+        case Zone::DateAxis:
+            mode_ = MouseMode::DateAxisDrag;
+            dragPoint_ = p;
+            return r;
+        case Zone::Splitter: mode_ = MouseMode::SplitterDrag; return r;
+        default: break;
+    }
+    chart->tradeMarkBar = -1;
+    // Without a drawing tool under the point: the panel's study or the chart page.
+    if (zone == Zone::Panel) {
+        Hint(orvadoc::hint::kStudySelected, chart->CURRENT_INDICATOR);
+    } else {
+        Hint(kHintToolPage, -1);
+    }
+    r.passOn = true;
+    return r;
+}
+
+InputResult ChartViewController::LeftUp(Point p) {
+    InputResult r;
+    r.release = true;
+    r.stopAutoRepeat = autoRepeatUp_ || autoRepeatDown_;
+    buttonFlags_ &= ~1;
+    mode_ = MouseMode::None;
+    pressPoint_ = p;
+    autoRepeatUp_ = autoRepeatDown_ = false;
+    autoRepeatCount_ = 0;
+    r.passOn = true;
+    return r;
+}
+
+InputResult ChartViewController::AutoRepeatTick() {
+    InputResult r;
+    if (!autoRepeatUp_ && !autoRepeatDown_) return r;
+    ++autoRepeatCount_;
+    StepScale(autoRepeatUp_, AutoRepeatCode(autoRepeatCount_));
+    r.repaint = true;
+    return r;
+}
+
+InputResult ChartViewController::MouseMove(Point p, const Modifiers& keys, bool leftDown) {
+    InputResult r;
+    if (document_ == nullptr) return r;
+    if (!trackingMouse_) {
+        document_->SetHoverOverride(-1);
+        trackingMouse_ = true;
+    }
+    if (Chart() == nullptr) {
+        lastMousePoint_ = p;
+        return r;
+    }
+    const ViewZones& z = renderer_.Zones();
+    if (leftDown && (buttonFlags_ & 1) != 0) {
+        auto horizontal = [&](int dx) {
+            if (dx < 0) r.repaint |= ScrollByPixelsBack(-dx);
+            if (dx > 0) r.repaint |= ScrollByPixels(dx);
+        };
+        auto vertical = [&](int dy) {
+            if (dy < 0) r.repaint |= ShiftPriceRangeDown(-dy);
+            if (dy > 0) r.repaint |= ShiftPriceRangeUp(dy);
+        };
+        switch (mode_) {
+            case MouseMode::DateAxisDrag:
+                horizontal(p.x - dragPoint_.x);
+                dragPoint_ = p;
+                break;
+            case MouseMode::PriceAxisDrag:
+                vertical(p.y - dragPoint_.y);
+                dragPoint_ = p;
+                break;
+            case MouseMode::SplitterDrag:
+                DragDivider(p.y);
+                r.repaint = true;
+                break;
+            case MouseMode::Pan:
+                horizontal(p.x - pressPoint_.x);
+                vertical(p.y - pressPoint_.y);
+                pressPoint_ = p;
+                break;
+            case MouseMode::PanelSwitch:
+            case MouseMode::None: break;
+        }
+    }
+    if (z.priceAreaRect.Contains(p) || z.panelRect.Contains(p)) r.repaint |= TrackHover(p, keys);
+    if (!leftDown && repaintOnMove_) {
+        r.repaint = true;
+        repaintOnMove_ = false;
+    }
+    lastMousePoint_ = p;
+    r.passOn = true;
+    return r;
+}
+
+InputResult ChartViewController::MouseLeave() {
+    InputResult r;
+    if (document_ != nullptr) {
+        document_->SetHoverOverride(0);
+        DirtyFlags& d = renderer_.Dirty();
+        d.panelArea = d.priceArea = d.priceAxis = d.dateAxis = true;
+        r.repaint = true;
+    }
+    trackingMouse_ = false;
+    return r;
+}
+
+InputResult ChartViewController::RightDown(Point p, const Modifiers&) {
+    InputResult r;
+    r.capture = true;
+    orvatools::OrvaChart* chart = Chart();
+    if (chart == nullptr) return r;
+    buttonFlags_ |= 4;
+    rightPoint_ = p;
+    const ViewZones& z = renderer_.Zones();
+    const Zone zone = ZoneAt(z, renderer_.Geometry().buttons, p);
+    if (zone == Zone::PanelAxis) {
+        popup_ = PopupSource::PanelAxis;
+        r.popup = BuildIndicatorPrefsMenu(*chart);
+    } else if (zone == Zone::Panel) {
+        popup_ = PopupSource::Panel;
+        r.popup = BuildIndicatorMenu(*chart);
+    } else if (zone == Zone::PriceArea) {
+        const ChartPoint at = renderer_.PriceDraw().HitTest(p.x, p.y);
+        menuBar_ = std::clamp(at.bar, 0, chart->GetBarCount() - 1);
+        renderer_.SetCursorPoint(menuBar_, at.price);
+        popup_ = PopupSource::Chart;
+        r.popup = BuildChartMenu(*chart, menuBar_, ReadShowTools());
+    }
+    r.passOn = true;
+    return r;
+}
+
+InputResult ChartViewController::RightUp(Point p) {
+    InputResult r;
+    r.release = true;
+    buttonFlags_ &= ~4;
+    rightPoint_ = p;
+    r.passOn = true;
+    return r;
+}
+
+CursorShape ChartViewController::CursorAt(Point p, const Modifiers& keys) const {
+    const int tool = document_ != nullptr ? document_->GetActiveToolKind() : 0;
+    return CursorFor(ZoneAt(renderer_.Zones(), renderer_.Geometry().buttons, p), tool, keys.ctrl);
+}
+
+// ---- Keys and wheel ---------------------------------------------------------------------
+
+InputResult ChartViewController::KeyDown(Key key, const Modifiers& keys) {
+    InputResult r;
+    if (document_ == nullptr) {
+        r.passOn = true;
+        return r;
+    }
+    return ApplyKey(KeyRuleFor(key, ctrlHeld_), key, keys);
+}
+
+InputResult ChartViewController::ApplyKey(const KeyRule& rule, Key key, const Modifiers& keys) {
+    InputResult r;
+    const int h = renderer_.Zones().priceAreaRect.Height();
+    switch (rule.action) {
+        case KeyAction::PassOn: r.passOn = true; break;
+        case KeyAction::Nothing: break;
+        case KeyAction::DeleteTool:
+            if (document_->GetPendingTool() != nullptr) {
+                document_->SetPendingTool(nullptr);
+                if (!document_->GetToolButtonLock()) document_->SetActiveToolKind(0);
+                renderer_.Dirty().panelArea = renderer_.Dirty().priceArea = true;
+                Modified();
+                r.repaint = true;
+            }
+            break;
+        case KeyAction::SwitchChart:
+            if (keys.shift) {
+                document_->ShowPreviousChart();
+            } else {
+                document_->ShowNextChart();
+            }
+            r.takeFocus = true;
+            break;
+        case KeyAction::CtrlDown: ctrlHeld_ = true; break;
+        case KeyAction::ShiftPricesDown:
+            AutoscaleOff();
+            r.repaint = ShiftPriceRangeDown(h / rule.amount);
+            break;
+        case KeyAction::ShiftPricesUp:
+            AutoscaleOff();
+            r.repaint = ShiftPriceRangeUp(h / rule.amount);
+            break;
+        case KeyAction::ShiftPricesDownPx:
+            AutoscaleOff();
+            r.repaint = ShiftPriceRangeDown(rule.amount);
+            break;
+        case KeyAction::ShiftPricesUpPx:
+            AutoscaleOff();
+            r.repaint = ShiftPriceRangeUp(rule.amount);
+            break;
+        case KeyAction::StepBar: {
+            const int step = keys.shift && (key == Key::Left || key == Key::Right) ? rule.shiftAmount : rule.amount;
+            if (rule.stopsPlayback) document_->SetPlaybackMotion(step < 0 ? kSteppedBack : kSteppedForward);
+            document_->StepCurrentBar(step);
+            if (rule.stopsPlayback) {
+                document_->SetPlaybackMotion(kStopped);
+                if (keys.shift) keyStepHold_ = true;
+                Hint(orvadoc::hint::kStepped);
+            }
+            r.refreshAutopilot = true;
+            r.repaint = true;
+            break;
+        }
+        case KeyAction::ScrollPixels: r.repaint = ScrollByPixels(rule.amount); break;
+        case KeyAction::ToolQuantity: break;  // the risk/reward and dollar calculator tools come with the tools
+    }
+    return r;
+}
+
+InputResult ChartViewController::KeyUp(Key key) {
+    InputResult r;
+    if (key != Key::Control) {
+        r.passOn = true;
+        return r;
+    }
+    ctrlHeld_ = false;
+    return r;
+}
+
+InputResult ChartViewController::Wheel(int delta, const Modifiers& keys) {
+    InputResult r;
+    r.passOn = true;
+    if (Chart() == nullptr || delta == 0) return r;
+    const WheelRule rule = WheelRuleFor(delta < 0, keys.shift, keys.ctrl);
+    if (rule.autoscaleOff) AutoscaleOff();
+    switch (rule.action) {
+        case WheelAction::ScrollPixels: {
+            const double spacing = renderer_.Scale().barSpacing;
+            const int pixels = std::abs(rule.bars) == 1.0 ? Pitch() : Trunc(std::abs(rule.bars) * spacing);
+            r.repaint = rule.bars < 0 ? ScrollByPixelsBack(pixels) : ScrollByPixels(pixels);
+            break;
+        }
+        case WheelAction::ShiftPricesUp: r.repaint = ShiftPriceRangeUp(rule.pixels); break;
+        case WheelAction::ShiftPricesDown: r.repaint = ShiftPriceRangeDown(rule.pixels); break;
+    }
+    return r;
+}
+
+void ChartViewController::StopPlayback() {
+    if (document_ == nullptr) return;
+    document_->SetPlaybackMotion(kStopped);
+    OnHint(orvadoc::hint::kChartDisplay, nullptr);
+}
+
+// ---- Switches ----------------------------------------------------------------------------
+
+void ChartViewController::ToggleStudy(int study) {
+    orvatools::OrvaChart* chart = Chart();
+    if (chart == nullptr || FindPanelStudy(study) == nullptr) return;
+    const bool on = !chart->IsStudyShown(study);
+    if (on && study == 15) chart->PrepareOSV();
+    if (on && study == 26) chart->PrepareSTRK();
+    chart->SetStudyShown(study, on);
+    Hint(orvadoc::hint::kStudySelected, study);
+    DirtyFlags& d = renderer_.Dirty();
+    d.priceArea = false;
+    d.panelArea = d.captions = true;
+    Modified();
+    Hint(orvadoc::hint::kStudyToggled);
+}
+
+void ChartViewController::ShowStudyInPanel(int study) {
+    orvatools::OrvaChart* chart = Chart();
+    if (chart == nullptr) return;
+    chart->CURRENT_INDICATOR = study;
+    Hint(orvadoc::hint::kStudySelected, study);
+    DirtyFlags& d = renderer_.Dirty();
+    d.priceArea = false;
+    d.panelArea = d.captions = true;
+    Modified();
+}
+
+int ChartViewController::ToggleOverlay(int s) {
+    orvatools::OrvaChart* chart = Chart();
+    if (chart == nullptr) return -1;
+    int result = -1;
+    if (InvertSwitch(*chart, s) && SwitchOn(*chart, s)) {
+        if (const OverlaySwitch* row = FindOverlaySwitch(s)) result = row->overlayId;
+    }
+    if (s == 153) renderer_.Dirty().toolContext = renderer_.Dirty().dateAxis = renderer_.Dirty().priceAxis = true;
+    Hint(kHintOverlayPage, result);
+    Hint(orvadoc::hint::kStudyToggled);
+    DirtyFlags& d = renderer_.Dirty();
+    d.priceArea = d.panelArea = true;
+    d.captions = false;
+    Modified();
+    return result;
+}
+
+void ChartViewController::SetPriceBarType(int type) {
+    orvatools::OrvaChart* chart = Chart();
+    if (chart == nullptr) return;
+    chart->settings.TICK_STYLE = type;
+    Hint(kHintOverlayPage, -1);
+    renderer_.Scale().scrollRemainder = 0;
+    renderer_.SetAllDirty();
+    Modified();
+}
+
+void ChartViewController::OpenOverlayPrefs(int overlayId) {
+    if (document_ == nullptr) return;
+    Hint(kHintPreferences);
+    Hint(kHintOverlayPage, overlayId);
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+bool ChartViewController::RunCommand(int id) {
+    orvatools::OrvaChart* chart = Chart();
+    if (document_ == nullptr) return false;
+    const PopupSource source = popup_;
+    const bool studyMenus = source == PopupSource::Panel || source == PopupSource::Chart;
+    if (studyMenus && chart != nullptr) {
+        const int n = id - cmd::kStudyToggleBase;
+        if (FindPanelStudy(n) != nullptr) {
+            ToggleStudy(n);
+            renderer_.Dirty().priceArea = true;
+            chart->CURRENT_INDICATOR = chart->IsStudyShown(n) ? n : chart->NextShownStudy(n);
+            return true;
+        }
+        if (id == cmd::kShowAllStudies) {
+            chart->settings.SHOW_ALL = chart->settings.SHOW_ALL != 0 ? 0 : 1;
+            renderer_.SetAllDirty();
+            Modified();
+            return true;
+        }
+        if (id == cmd::kIndicatorSettings) {
+            Hint(kHintPreferences);
+            Hint(orvadoc::hint::kStudySelected, chart->CURRENT_INDICATOR);
+            return true;
+        }
+    }
+    if ((source == PopupSource::PanelAxis || source == PopupSource::Chart) && chart != nullptr) {
+        const int n = id - cmd::kStudySettingsBase;
+        if (FindPanelStudy(n) != nullptr) {
+            ShowStudyInPanel(n);
+            renderer_.Dirty().priceArea = true;
+            Hint(kHintPreferences);
+            return true;
+        }
+    }
+    if (source == PopupSource::Chart && chart != nullptr) {
+        const int t = id - cmd::kSwitchBase;
+        if (t == 0 || t == 1 || t == 2 || t == 3 || t == 4 || t == 7) {
+            SetPriceBarType(t);
+            return true;
+        }
+        if (id == cmd::kPlayTo) {
+            renderer_.SetCurrentBar(document_, menuBar_);
+            return true;
+        }
+        if (FindOverlaySwitch(t) != nullptr) {
+            ToggleOverlay(t);
+            return true;
+        }
+        if (id == cmd::kOnScreenText) {
+            ToggleOverlay(162);
+            return true;
+        }
+        if (const OverlayPage* page = FindOverlayPage(id)) {
+            OpenOverlayPrefs(page->overlayId);
+            return true;
+        }
+    }
+    // The fixed commands of the menus.
+    switch (id) {
+        case cmd::kCenterChart: Hint(kHintShowCurrentBar); return true;
+        case cmd::kChartPreferences:
+        case cmd::kPreferences:
+            Hint(kHintPreferences);
+            Hint(kHintToolPage, -1);
+            return true;
+        case cmd::kShowDrawingTools: {
+            std::uint8_t on = ReadShowTools() ? 0 : 1;
+            orva::settings::SetProgVal(setting::SHOW_TOOLS, &on, sizeof on);
+            Hint(orvadoc::hint::kProgress);
+            return true;
+        }
+        case cmd::kDeleteAllTools:
+            if (chart != nullptr) {
+                for (orvatools::Tool* t = chart->GetToolList(); t != nullptr; t = t->next) {
+                    const int kind = t->GetKind();
+                    if (kind != 28 && kind != 32 && kind != 36) t->MarkForDeletion();
+                }
+            }
+            Hint(kHintToolPage, -1);
+            renderer_.Dirty().panelArea = renderer_.Dirty().priceArea = true;
+            Modified();
+            return true;
+        case cmd::kApplySettingsToAllCharts:
+            if (chart != nullptr) {
+                chart->SaveUserDefaults(-2, false);
+                for (orvadoc::BookChart* other : document_->Charts()) {
+                    orvatools::OrvaChart* o = other->GetOrvaChart();
+                    if (o == nullptr || o == chart) continue;
+                    o->CopySettingsFrom(chart, -2);
+                    o->InvalidateIndicator(133);
+                }
+            }
+            return true;
+        case cmd::kSaveSettingsAsMyDefaults:
+            if (chart != nullptr) chart->SaveUserDefaults(-2, false);
+            return true;
+        case cmd::kHelp:
+            if (openUrl_) openUrl_("https://help.quorvane.example/node/1457");
+            return true;
+        default: break;
+    }
+    return false;
+}
+
+// ---- Update hints --------------------------------------------------------------------------
+
+void ChartViewController::VerticalAdjust(orvatools::OrvaChart& chart, bool either) {
+    PainterScale& scale = renderer_.Scale();
+    if (!(scale.pixelsPerPrice != 0)) scale.pixelsPerPrice = 1;
+    const double m = ScreenDpiX() * 0.5 / scale.pixelsPerPrice;
+    const int bar = std::clamp(chart.GetCurrentBar(), 0, chart.GetBarCount() - 1);
+    const double h = chart.GetHigh(bar);
+    const double l = chart.GetLow(bar);
+    bool raised = false;
+    if (h > chart.DRAW_HIGH - m) {
+        const float up = static_cast<float>(h - (chart.DRAW_HIGH - m));
+        chart.DRAW_HIGH += up;
+        chart.drawLow += up;
+        raised = true;
+    }
+    if ((either || !raised) && l < chart.drawLow + m) {
+        const float down = static_cast<float>(chart.drawLow + m - l);
+        chart.DRAW_HIGH -= down;
+        chart.drawLow -= down;
+    }
+}
+
+bool ChartViewController::ShowBar(int t) {
+    orvatools::OrvaChart* chart = Chart();
+    if (chart == nullptr) return false;
+    const int s = Pitch();
+    const int before = renderer_.Zones().barsBeforeLabel;
+    if (chart->DRAW_START + before < t) ScrollByPixelsBack((t - chart->DRAW_START - before) * s);
+    if (t < chart->DRAW_START + before && chart->DRAW_START > 0) ScrollByPixels((chart->DRAW_START + before - t) * s);
+    chart->settings.AUTOSCALE = 1;
+    renderer_.SetAllDirty();
+    return true;
+}
+
+bool ChartViewController::OnHint(int hint, void* argument) {
+    if (renderer_.Scale().barSpacing == 0) renderer_.Scale().barSpacing = 8;
+    orvatools::OrvaChart* chart = Chart();
+    const int s = Pitch();
+    const int before = renderer_.Zones().barsBeforeLabel;
+    const int fit = BarsFit();
+    switch (hint) {
+        case kHintKeepInSight:
+            // Never sent on: with a relayout pending the painting keeps the
+            // bar in sight itself, so the view only repaints.
+            if (chart == nullptr || renderer_.Scale().relayoutPending) break;
+            if (chart->GetCurrentBar() < chart->DRAW_START + 2 * fit / 5 && chart->DRAW_START > 0)
+                ScrollByPixels((chart->DRAW_START + fit / 2 - chart->GetCurrentBar()) * s);
+            if (chart->GetCurrentBar() > chart->DRAW_START + before)
+                ScrollByPixelsBack((chart->GetCurrentBar() - chart->DRAW_START - before) * s);
+            VerticalAdjust(*chart, false);
+            break;
+        case orvadoc::hint::kChartDisplay: {
+            if (chart == nullptr) return false;
+            const int state = document_->GetPlaybackMotion();
+            const int current = chart->GetCurrentBar();
+            const bool smooth = chart->settings.SMOOTH_SCROLL != 0;
+            if (state >= 0 && state <= 4) {
+                const int limit = smooth ? before : fit / 2;
+                if (current < chart->DRAW_START + limit && chart->DRAW_START > 0)
+                    ScrollByPixels((chart->DRAW_START + before - current) * s);
+                VerticalAdjust(*chart, true);
+            } else if (state >= 6 && state <= 10) {
+                if (chart->DRAW_START + before < current) {
+                    if (smooth || state == 10) {
+                        ScrollByPixelsBack((current - chart->DRAW_START - before) * s);
+                    } else {
+                        ScrollByPixelsBack((current - fit / 2 - chart->DRAW_START) * s);
+                    }
+                }
+                VerticalAdjust(*chart, true);
+            }
+            renderer_.SetAllDirty();
+            break;
+        }
+        case orvadoc::hint::kChartInserted:
+            renderer_.RequestRelayout();
+            renderer_.SetAllDirty();
+            break;
+        case kHintRebuildDrawCaches:
+            renderer_.RequestRelayout();
+            renderer_.Dirty().toolContext = true;
+            break;
+        case orvadoc::hint::kStepped:
+        case kHintToolChanged:
+            renderer_.Dirty().toolContext = true;
+            renderer_.SetAllDirty();
+            break;
+        case kHintShowCurrentBar:
+            if (chart == nullptr) return false;
+            ShowBar(chart->GetCurrentBar());
+            return true;
+        case kHintShowMarkedBar:
+            if (chart == nullptr) return false;
+            ShowBar(chart->tradeMarkBar);
+            return true;
+        case orvadoc::hint::kProgress:
+            renderer_.SetAllDirty();
+            break;
+        case kHintToolGone: break;
+        case orvadoc::hint::kOpenedAtLastBar:
+            if (chart == nullptr) return false;
+            if (chart->DRAW_START + before < chart->GetCurrentBar())
+                ScrollByPixelsBack((chart->GetCurrentBar() - chart->DRAW_START - before) * s);
+            renderer_.SetAllDirty();
+            break;
+        case orvadoc::hint::kPositionLastBar: {
+            // The current bar goes to the last-bar position, and the last
+            // record ends 100 pixels inside the price area.
+            if (chart == nullptr) return false;
+            ScrollByPixels((chart->DRAW_START + before - chart->GetCurrentBar()) * s);
+            const int last = chart->GetBarCount() - 1;
+            const double high = chart->GetHigh(last);
+            const double low = chart->GetLow(last);
+            const double p = renderer_.Scale().pixelsPerPrice;
+            if (high > chart->DRAW_HIGH && low > chart->DRAW_HIGH) {
+                ShiftPriceRangeUp(Trunc((high - chart->DRAW_HIGH) * p + 100));
+            } else if (chart->DRAW_HIGH > chart->drawLow && high < chart->drawLow && low < chart->drawLow) {
+                ShiftPriceRangeDown(Trunc((chart->drawLow - low) * p + 100));
+            }
+            renderer_.SetAllDirty();
+            break;
+        }
+        case kHintRedrawAll:
+        case kHintRedrawAll2:
+            renderer_.RequestRelayout();
+            renderer_.SetAllDirty();
+            break;
+        case kHintShowStudy:
+            if (chart != nullptr && argument != nullptr) {
+                chart->CURRENT_INDICATOR = *static_cast<int*>(argument);
+                renderer_.Dirty().captions = renderer_.Dirty().panelArea = true;
+            }
+            break;
+        default:
+            renderer_.SetAllDirty();
+            break;
+    }
+    return true;
+}
+
+}  // namespace chartview

@@ -1,0 +1,154 @@
+#pragma once
+// What the chart window does with its input, its commands and the book's
+// update hints, apart from the window itself: the mouse modes and the zone
+// rules of a press, the drags, the hover, the key and wheel rules, the popup
+// menus and the commands of their items, and the reaction to each update
+// hint. It moves the visible range through the renderer's scale and the
+// chart's view fields. The window (chartview/wx/ChartView) hands it toolkit
+// events as plain values and carries out what the answers ask (repaint,
+// capture, show a menu, start a timer).
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chartview/ChartMenus.h"
+#include "chartview/ChartViewInput.h"
+
+namespace orvadoc {
+class COrvaDoc;
+}
+namespace orvatools {
+class OrvaChart;
+}
+
+namespace chartview {
+
+class ChartViewRenderer;
+
+/// What the window must do after an input step.
+struct InputResult {
+    bool repaint = false;
+    bool capture = false;      ///< capture the mouse until the button goes up
+    bool release = false;      ///< release the capture
+    bool passOn = false;       ///< default processing of the event
+    bool takeFocus = false;
+    bool startAutoRepeat = false;  ///< start the scale buttons' 200 ms repeat
+    bool stopAutoRepeat = false;
+    bool refreshAutopilot = false;  ///< post the Autopilot refresh to the main window
+    std::optional<std::vector<MenuItem>> popup;  ///< a menu to show at the point
+};
+
+/// Which popup the window opened last; the dynamic command ids are read by it.
+enum class PopupSource { None, Chart, Panel, PanelAxis, Tool };
+
+class ChartViewController {
+public:
+    explicit ChartViewController(ChartViewRenderer& renderer);
+
+    void SetDocument(orvadoc::COrvaDoc* document) { document_ = document; }
+    orvadoc::COrvaDoc* GetDocument() const { return document_; }
+
+    // ---- Moving the visible range ------------------------------------------
+    /// Horizontal scroll: positive dx brings earlier bars into view (the
+    /// content moves right). The drawn range is held so that at least one bar
+    /// stays on screen. False without a chart with bars.
+    bool ScrollByPixels(int dx);
+    bool ScrollByPixelsBack(int dx) { return ScrollByPixels(-dx); }
+    /// The visible price range moves down (lower prices come into view, the
+    /// content moves up) or up by dy pixels' worth of price; -1 is one bar spacing.
+    bool ShiftPriceRangeDown(int dy);
+    bool ShiftPriceRangeUp(int dy);
+    /// Zoom: the current chart's bars per inch one step up (`increase`:
+    /// narrower bars, more of them) or down, through 2, 3, 4, 6, 8, 12, 16,
+    /// 24, 32, 48, 96; the current bar (or the bar at the right edge) keeps
+    /// its column. Hint 4096.
+    bool StepBarSpacing(bool increase);
+    /// The vertical scale one step up or down by a step code (1, 2, 4, 10, 20);
+    /// autoscale goes off first; the middle of the visible prices stays. Hint 4096.
+    bool StepScale(bool up, int code, const Modifiers& keys = {});
+    /// The panel height from the splitter's y, held within the window.
+    void DragDivider(int y);
+    /// The bar and price under the point and the bar highlight.
+    bool TrackHover(Point p, const Modifiers& keys);
+
+    // ---- Input -------------------------------------------------------------
+    InputResult LeftDown(Point p, const Modifiers& keys);
+    InputResult LeftUp(Point p);
+    InputResult MouseMove(Point p, const Modifiers& keys, bool leftDown);
+    InputResult MouseLeave();
+    InputResult RightDown(Point p, const Modifiers& keys);
+    InputResult RightUp(Point p);
+    InputResult KeyDown(Key key, const Modifiers& keys);
+    InputResult KeyUp(Key key);
+    InputResult Wheel(int delta, const Modifiers& keys);
+    /// One firing of the scale buttons' repeat timer.
+    InputResult AutoRepeatTick();
+    /// The cursor over the point.
+    CursorShape CursorAt(Point p, const Modifiers& keys) const;
+    /// Playback ran past the first or last bar: stopped, hint 4090.
+    void StopPlayback();
+
+    // ---- Commands and hints ------------------------------------------------
+    /// Runs a command of the window's menus; false for an id it does not
+    /// handle (the dynamic ids only while their popup was the last one opened).
+    bool RunCommand(int commandId);
+    /// The window's reaction to an update hint; true when the window repaints.
+    bool OnHint(int hint, void* argument);
+
+    // ---- Switches reached from the menus and the frame ---------------------
+    void ToggleStudy(int study);
+    void ShowStudyInPanel(int study);
+    /// Inverts the chart's switch of a setting id; returns the overlay id it selected (-1 none).
+    int ToggleOverlay(int settingId);
+    void SetPriceBarType(int type);
+    void OpenOverlayPrefs(int overlayId);
+
+    MouseMode Mode() const { return mode_; }
+    PopupSource LastPopup() const { return popup_; }
+    int MenuBar() const { return menuBar_; }
+    bool CtrlHeld() const { return ctrlHeld_; }
+    /// Opens web addresses (the Help command); the window installs the real one.
+    void SetUrlOpener(std::function<void(const std::string&)> opener) { openUrl_ = std::move(opener); }
+
+private:
+    orvatools::OrvaChart* Chart() const;
+    void Hint(int hint, int value);
+    void Hint(int hint);
+    void Modified();
+    void AutoscaleOff();
+    /// Moves both edges of the visible price range by `pixels` worth of price (up for positive).
+    bool ShiftPrices(int pixels);
+    int BarsFit() const;
+    int Pitch() const;
+    int BarAt(Point p) const;
+    void VerticalAdjust(orvatools::OrvaChart& chart, bool either);
+    bool ShowBar(int target);
+    InputResult ApplyKey(const KeyRule& rule, Key key, const Modifiers& keys);
+
+    ChartViewRenderer& renderer_;
+    orvadoc::COrvaDoc* document_ = nullptr;
+    MouseMode mode_ = MouseMode::None;
+    int buttonFlags_ = 0;
+    Point pressPoint_;
+    Point dragPoint_;
+    Point rightPoint_;
+    Point lastMousePoint_;
+    bool ctrlHeld_ = false;
+    bool keyStepHold_ = false;
+    bool highlightShown_ = true;
+    bool repaintOnMove_ = false;
+    bool trackingMouse_ = false;
+    int menuBar_ = 0;
+    PopupSource popup_ = PopupSource::None;
+    bool autoRepeatUp_ = false;
+    bool autoRepeatDown_ = false;
+    int autoRepeatCount_ = 0;
+    std::function<void(const std::string&)> openUrl_;
+};
+
+/// The bars-per-inch step of the zoom: the next value up or down the ladder;
+/// values off the ladder go to 96 (up) or 2 (down).
+int NextBarSpacing(int gridValue, bool increase);
+
+}  // namespace chartview

@@ -1,0 +1,343 @@
+#include "chartview/ChartViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "chartview/ChartDraw.h"
+#include "chartview/ChartViewRenderer.h"
+#include "chartview/ChartViewTesting.h"
+#include "chartview/PanelStudies.h"
+#include "document/COrvaDoc.h"
+#include "document/FakeBookChart.h"
+#include "platform/RecordingSurface.h"
+#include "platform/Registry.h"
+#include "settings/ProgSettings.h"
+
+namespace chartview {
+namespace {
+
+using orva::platform::RecordingSurface;
+using test::TestBookChart;
+
+const Rect kClient{0, 0, 800, 600};
+
+/// Hands the book's hints to the controller, as the chart window does.
+struct HintForwarder : orvadoc::DocObserver {
+    ChartViewController* controller = nullptr;
+    void OnDocUpdate(int hint, void* argument) override { controller->OnHint(hint, argument); }
+};
+
+class ControllerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        forwarder_.controller = &controller_;
+        doc_.AddObserver(&forwarder_);
+    }
+    void TearDown() override { doc_.RemoveObserver(&forwarder_); }
+    TestBookChart& AddChart(int bars) {
+        auto chart = std::make_unique<TestBookChart>(bars);
+        TestBookChart& ref = *chart;
+        doc_.InsertChart(std::move(chart));
+        controller_.SetDocument(&doc_);
+        return ref;
+    }
+    const ChartViewGeometry& Paint() {
+        RecordingSurface surface;
+        renderer_.Paint(surface, &doc_, kClient);
+        return renderer_.Geometry();
+    }
+    /// Bars whose centre lies in the price area at the last paint.
+    int BarsOnScreen() {
+        const ChartViewGeometry& g = renderer_.Geometry();
+        int n = 0;
+        for (int bar = std::max(g.drawStart, 0); bar <= std::min(g.drawEnd, g.barCount - 1); ++bar) {
+            const int x = g.BarX(bar);
+            if (x >= g.zones.priceAreaRect.left && x < g.zones.priceAreaRect.right) ++n;
+        }
+        return n;
+    }
+    Point PointIn(const Rect& r) const { return Point{r.left + r.Width() / 2, r.top + r.Height() / 2}; }
+
+    orva::platform::ScopedMemoryRegistry registry_;
+    orvadoc::test::FakeChartFactory factory_;
+    orvadoc::COrvaDoc doc_{factory_};
+    ChartViewRenderer renderer_;
+    ChartViewController controller_{renderer_};
+    HintForwarder forwarder_;
+};
+
+TEST_F(ControllerTest, ScrollsNeverLeaveTheChartBlank) {
+    TestBookChart& book = AddChart(300);
+    Paint();
+    const int start = renderer_.Geometry().drawStart;
+    struct Case {
+        const char* name;
+        int pixels;  ///< positive: earlier bars come into view
+        int expectedStart;  ///< -1000: only "some bar stays"
+    } cases[] = {
+        {"one bar to the earlier bars", 6, start - 1},
+        {"back again", -6, start},
+        {"far past the first bar", 1000000, -1000},
+        {"far past the last bar", -2000000, -1000},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(controller_.ScrollByPixels(c.pixels)) << c.name;
+        const ChartViewGeometry& g = Paint();
+        if (c.expectedStart != -1000) { EXPECT_EQ(g.drawStart, c.expectedStart) << c.name; }
+        EXPECT_GE(BarsOnScreen(), 1) << c.name << ": first " << g.drawStart << " last " << g.drawEnd;
+        EXPECT_LE(g.drawEnd, book.Chart().GetCurrentBar()) << c.name;
+    }
+}
+
+TEST_F(ControllerTest, KeysStepTheReplayPositionAndMoveTheView) {
+    TestBookChart& book = AddChart(300);
+    orvatools::OrvaChart& chart = book.Chart();
+    Paint();
+    struct Case {
+        const char* name;
+        Key key;
+        Modifiers keys;
+        int expectedBar;
+    } cases[] = {
+        {"Left: one bar back", Key::Left, {}, 298},
+        {"Shift+Left: 20 back", Key::Left, {true, false, false, false}, 278},
+        {"Right: one bar on", Key::Right, {}, 279},
+        {"Home: the first bar", Key::Home, {}, 0},
+        {"Left at the first bar stays there", Key::Left, {}, 0},
+        {"End: the last bar", Key::End, {}, 299},
+        {"Right at the last bar stays there", Key::Right, {}, 299},
+    };
+    for (const Case& c : cases) {
+        const InputResult r = controller_.KeyDown(c.key, c.keys);
+        EXPECT_EQ(chart.GetCurrentBar(), c.expectedBar) << c.name;
+        EXPECT_FALSE(r.passOn) << c.name;
+        EXPECT_EQ(doc_.GetPlaybackMotion(), 5) << c.name << ": playback stays stopped";
+        Paint();
+    }
+
+    // With the Ctrl flag the arrows scroll by 3 pixels and Page Up shifts prices.
+    controller_.KeyDown(Key::Control, {});
+    const ChartViewGeometry before = Paint();
+    controller_.KeyDown(Key::Right, {});
+    const ChartViewGeometry& after = Paint();
+    EXPECT_EQ(after.BarX(after.drawEnd), before.BarX(before.drawEnd) + 3) << "the content moved 3 pixels right";
+    const float high = chart.DRAW_HIGH;
+    controller_.KeyUp(Key::Control);
+    controller_.KeyDown(Key::PageUp, {});
+    EXPECT_EQ(chart.settings.AUTOSCALE, 0) << "Page Up switches autoscale off";
+    const double ppp = renderer_.Scale().pixelsPerPrice;
+    EXPECT_NEAR(chart.DRAW_HIGH, high - renderer_.Zones().priceAreaRect.Height() / 2 / ppp, 1e-3);
+    EXPECT_TRUE(controller_.KeyDown(Key::Other, {}).passOn);
+    EXPECT_FALSE(controller_.KeyDown(Key::Space, {}).passOn);
+}
+
+TEST_F(ControllerTest, WheelScrollsWithShiftAndShiftsPricesWithout) {
+    TestBookChart& book = AddChart(300);
+    orvatools::OrvaChart& chart = book.Chart();
+    Paint();
+    ASSERT_TRUE(controller_.ScrollByPixels(60));  // room on both sides
+    Paint();
+    struct Case {
+        const char* name;
+        int delta;
+        Modifiers keys;
+        int bars;  ///< change of the first drawn bar
+    } cases[] = {
+        {"Shift away: five bars earlier", 120, {true, false, false, false}, -5},
+        {"Shift toward: five bars later", -120, {true, false, false, false}, 5},
+        {"Shift+Ctrl away: one bar", 120, {true, true, false, false}, -1},
+        {"Shift+Ctrl toward: one bar", -120, {true, true, false, false}, 1},
+    };
+    for (const Case& c : cases) {
+        const int start = renderer_.Geometry().drawStart;
+        controller_.Wheel(c.delta, c.keys);
+        EXPECT_EQ(Paint().drawStart, start + c.bars) << c.name;
+    }
+    const float high = chart.DRAW_HIGH;
+    controller_.Wheel(-120, {});
+    EXPECT_EQ(chart.settings.AUTOSCALE, 0);
+    EXPECT_NEAR(chart.DRAW_HIGH, high + 6 / renderer_.Scale().pixelsPerPrice, 1e-3)
+        << "toward the user: prices up by one bar spacing";
+}
+
+TEST_F(ControllerTest, ZoomKeepsTheCurrentBarInItsColumn) {
+    TestBookChart& book = AddChart(300);
+    const ChartViewGeometry before = Paint();
+    const int x = before.BarX(book.Chart().GetCurrentBar());
+    ASSERT_TRUE(controller_.StepBarSpacing(true));
+    EXPECT_EQ(book.Chart().settings.GRID_VALUES[0], 24);
+    const ChartViewGeometry& after = Paint();
+    EXPECT_EQ(after.Pitch(), 4);
+    EXPECT_NEAR(after.BarX(book.Chart().GetCurrentBar()), x, 4);
+    EXPECT_GE(BarsOnScreen(), 1);
+    controller_.StepBarSpacing(false);
+    controller_.StepBarSpacing(false);
+    EXPECT_EQ(book.Chart().settings.GRID_VALUES[0], 12);
+    EXPECT_EQ(Paint().Pitch(), 8);
+    EXPECT_GE(BarsOnScreen(), 1);
+    EXPECT_EQ(NextBarSpacing(96, true), 96);
+    EXPECT_EQ(NextBarSpacing(2, false), 2);
+    EXPECT_EQ(NextBarSpacing(5, true), 96);
+    EXPECT_EQ(NextBarSpacing(5, false), 2);
+}
+
+TEST_F(ControllerTest, ALeftPressStartsTheModeOfItsZone) {
+    AddChart(300);
+    const ChartViewGeometry& g = Paint();
+    const ViewZones z = g.zones;
+    struct Case {
+        const char* name;
+        Point p;
+        Modifiers keys;
+        MouseMode mode;
+        bool capture;
+    } cases[] = {
+        {"price axis", {z.priceAxisRect.left + 5, z.priceAxisRect.top + z.priceAxisRect.Height() / 2}, {},
+         MouseMode::PriceAxisDrag, true},
+        {"date axis", PointIn(z.dateAxisRect), {}, MouseMode::DateAxisDrag, true},
+        {"splitter", PointIn(z.splitterRect), {}, MouseMode::SplitterDrag, true},
+        {"price area with Ctrl", PointIn(z.priceAreaRect), {false, true, false, false}, MouseMode::Pan, true},
+        {"price area alone", PointIn(z.priceAreaRect), {}, MouseMode::None, true},
+        {"caption column", PointIn(z.panelAxisRect), {}, MouseMode::PanelSwitch, false},
+    };
+    for (const Case& c : cases) {
+        const InputResult r = controller_.LeftDown(c.p, c.keys);
+        EXPECT_EQ(controller_.Mode(), c.mode) << c.name;
+        EXPECT_EQ(r.capture, c.capture) << c.name;
+        controller_.LeftUp(c.p);
+        EXPECT_EQ(controller_.Mode(), MouseMode::None) << c.name;
+    }
+}
+
+TEST_F(ControllerTest, DraggingTheDateAxisScrollsAndThePriceAxisShifts) {
+    TestBookChart& book = AddChart(300);
+    const ChartViewGeometry before = Paint();
+    const Point start = PointIn(before.zones.dateAxisRect);
+    controller_.LeftDown(start, {});
+    controller_.MouseMove(Point{start.x + 30, start.y}, {}, true);
+    controller_.LeftUp(Point{start.x + 30, start.y});
+    EXPECT_EQ(Paint().drawStart, before.drawStart - 5) << "30 pixels right: five bars of 6 pixels earlier";
+
+    const Point axis{before.zones.priceAxisRect.left + 5, PointIn(before.zones.priceAxisRect).y};
+    const float high = book.Chart().DRAW_HIGH;
+    controller_.LeftDown(axis, {});
+    EXPECT_EQ(book.Chart().settings.AUTOSCALE, 0) << "a press on the price axis ends autoscale";
+    controller_.MouseMove(Point{axis.x, axis.y + 20}, {}, true);
+    EXPECT_NEAR(book.Chart().DRAW_HIGH, high + 20 / renderer_.Scale().pixelsPerPrice, 1e-3);
+}
+
+TEST_F(ControllerTest, PopupMenusAndTheirStudySwitches) {
+    TestBookChart& book = AddChart(300);
+    orvatools::OrvaChart& chart = book.Chart();
+    for (const PanelStudy& s : PanelStudies()) chart.SetStudyShown(s.number, false);
+    chart.CURRENT_INDICATOR = -1;
+    const ChartViewGeometry& g = Paint();
+    EXPECT_TRUE(g.captionLines.empty());
+
+    EXPECT_FALSE(controller_.RunCommand(3022)) << "no popup opened yet: the study ids are not handled";
+
+    const InputResult chartMenu = controller_.RightDown(PointIn(g.zones.priceAreaRect), {});
+    ASSERT_TRUE(chartMenu.popup.has_value());
+    EXPECT_EQ(controller_.LastPopup(), PopupSource::Chart);
+    EXPECT_EQ(chartMenu.popup->front().id, cmd::kPlayTo);
+
+    ASSERT_TRUE(controller_.RunCommand(cmd::kStudyToggleBase + 22));  // RSI on
+    EXPECT_TRUE(chart.IsStudyShown(22));
+    EXPECT_EQ(chart.CURRENT_INDICATOR, 22);
+    const ChartViewGeometry& shown = Paint();
+    ASSERT_FALSE(shown.captionLines.empty());
+    EXPECT_EQ(shown.captionLines.front(), "RSI");
+
+    const InputResult panelMenu = controller_.RightDown(PointIn(shown.zones.panelRect), {});
+    ASSERT_TRUE(panelMenu.popup.has_value());
+    EXPECT_EQ(controller_.LastPopup(), PopupSource::Panel);
+    ASSERT_TRUE(controller_.RunCommand(cmd::kStudyToggleBase + 11));  // MACD on
+    EXPECT_EQ(chart.CURRENT_INDICATOR, 11);
+    ASSERT_TRUE(controller_.RunCommand(cmd::kStudyToggleBase + 11));  // and off again
+    EXPECT_EQ(chart.CURRENT_INDICATOR, 22) << "the next shown study";
+    EXPECT_FALSE(controller_.RunCommand(cmd::kSwitchBase + 3)) << "bar types only from the chart menu";
+
+    controller_.RightDown(PointIn(shown.zones.priceAreaRect), {});
+    ASSERT_TRUE(controller_.RunCommand(cmd::kSwitchBase + 3));
+    EXPECT_EQ(chart.settings.TICK_STYLE, 3);
+    ASSERT_TRUE(controller_.RunCommand(cmd::kSwitchBase + 183));
+    EXPECT_EQ(chart.settings.SHOW_CRS, 1);
+}
+
+TEST_F(ControllerTest, PlayToTakesTheRightClickedBar) {
+    TestBookChart& book = AddChart(300);
+    const ChartViewGeometry& g = Paint();
+    const int bar = g.drawStart + 10;
+    const Point p{g.BarX(bar), PointIn(g.zones.priceAreaRect).y};
+    controller_.RightDown(p, {});
+    EXPECT_EQ(controller_.MenuBar(), bar);
+    ASSERT_TRUE(controller_.RunCommand(cmd::kPlayTo));
+    EXPECT_EQ(book.Chart().GetCurrentBar(), bar);
+}
+
+TEST_F(ControllerTest, ChartsWithFewOrNoBars) {
+    struct Case {
+        const char* name;
+        int bars;
+    } cases[] = {{"no bars", 0}, {"one bar", 1}, {"two bars", 2}};
+    for (const Case& c : cases) {
+        orvadoc::COrvaDoc doc(factory_);
+        auto owned = std::make_unique<TestBookChart>(c.bars);
+        TestBookChart& book = *owned;
+        doc.InsertChart(std::move(owned));
+        ChartViewRenderer renderer;
+        ChartViewController controller(renderer);
+        controller.SetDocument(&doc);
+        RecordingSurface surface;
+        renderer.Paint(surface, &doc, kClient);
+        for (const Key key : {Key::Home, Key::End, Key::Left, Key::Right}) controller.KeyDown(key, {});
+        controller.KeyDown(Key::Control, {});
+        controller.KeyDown(Key::Left, {});
+        controller.Wheel(120, {true, false, false, false});
+        controller.StepBarSpacing(true);
+        controller.RightDown(Point{300, 200}, {});
+        controller.RunCommand(cmd::kPlayTo);
+        renderer.Paint(surface, &doc, kClient);
+        if (c.bars > 0) {
+            EXPECT_GE(book.Chart().GetCurrentBar(), 0) << c.name;
+            EXPECT_LT(book.Chart().GetCurrentBar(), c.bars) << c.name;
+            EXPECT_TRUE(renderer.Geometry().hasChart) << c.name;
+        } else {
+            EXPECT_FALSE(renderer.Geometry().hasChart) << c.name;
+            EXPECT_FALSE(controller.ScrollByPixels(6)) << c.name;
+        }
+    }
+}
+
+TEST_F(ControllerTest, HintRules) {
+    controller_.SetDocument(&doc_);
+    EXPECT_FALSE(controller_.OnHint(orvadoc::hint::kChartDisplay, nullptr)) << "4090 without a chart: no repaint";
+    EXPECT_FALSE(controller_.OnHint(4095, nullptr));
+    EXPECT_TRUE(controller_.OnHint(0, nullptr)) << "the initial update repaints";
+    TestBookChart& book = AddChart(300);
+    Paint();
+    // Hint 1 never sends hint 1 again: it keeps the bar in sight or repaints.
+    int ones = 0;
+    struct Counter : orvadoc::DocObserver {
+        int* count;
+        void OnDocUpdate(int hint, void*) override { *count += hint == 1 ? 1 : 0; }
+    } counter;
+    counter.count = &ones;
+    doc_.AddObserver(&counter);
+    renderer_.RequestRelayout();
+    EXPECT_TRUE(controller_.OnHint(1, nullptr));
+    doc_.RemoveObserver(&counter);
+    EXPECT_EQ(ones, 0);
+    // Center Chart: the current bar in view and autoscale on.
+    book.Chart().settings.AUTOSCALE = 0;
+    controller_.ScrollByPixels(600);
+    ASSERT_TRUE(controller_.RunCommand(cmd::kCenterChart));
+    EXPECT_EQ(book.Chart().settings.AUTOSCALE, 1);
+    const ChartViewGeometry& g = Paint();
+    EXPECT_EQ(g.drawEnd, book.Chart().GetCurrentBar());
+}
+
+}  // namespace
+}  // namespace chartview

@@ -1,0 +1,28 @@
+#pragma once
+// Drives a chart window as a user would, through its own event handlers, and
+// checks each answer on the painted image and its layout: the price axis
+// labels stand on the rows of their prices, the date axis shows dates, the
+// caption names the shown study; the wheel with Shift scrolls five bars, the
+// arrow keys with Ctrl move the bars by 3 pixels, the bar-spacing button
+// zooms; a right click in the price area opens the chart menu and a study
+// switched on from it shows its caption. The program runs it on its real
+// window in its test mode; the window's tests run it too.
+#include <string>
+#include <vector>
+
+namespace chartview {
+
+class ChartView;
+
+struct DriveReport {
+    std::vector<std::string> steps;     ///< one line per step passed
+    std::vector<std::string> failures;  ///< one line per step failed
+    bool Passed() const { return failures.empty() && !steps.empty(); }
+};
+
+/// Drives the window (which must show a chart with bars). The window's popup
+/// menus are built and recorded but not shown (a shown popup waits for the
+/// user); the chosen item is sent to the window as its menu command.
+DriveReport DriveChartView(ChartView& view);
+
+}  // namespace chartview
