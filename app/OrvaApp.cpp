@@ -221,6 +221,8 @@ void COrvaApp::DriveChart(std::vector<std::string>& faults) {
     for (const std::string& step : report.steps) std::printf("chart drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("chart drive: " + failure);
     if (report.Passed()) std::printf("chart drive passed\n");
+    // The drive's steps are a test's, not edits to keep: closing asks nothing.
+    doc_->SetModifiedFlag(false);
 }
 
 int COrvaApp::OnRun() {

@@ -8,6 +8,7 @@
 #include "chart/OrvaChart.h"
 #include "chartview/ChartDraw.h"
 #include "chartview/ChartViewRenderer.h"
+#include "chartview/OverlayHitTest.h"
 #include "chartview/PanelStudies.h"
 #include "document/COrvaDoc.h"
 #include "settings/ProgSettings.h"
@@ -50,6 +51,26 @@ bool ReadShowTools() {
 }
 
 }  // namespace
+
+std::string HelpTopicFor(int toolType, bool autopilotOrder) {
+    struct Topic {
+        int type;
+        const char* path;
+    };
+    static constexpr Topic kTopics[] = {
+        {1, "node/1738"},  {35, "node/1738"}, {2, "node/1487"},  {3, "node/1526"},  {4, "node/1527"},
+        {5, "node/1491"},  {6, "node/1504"},  {8, "node/1512"},  {9, "node/1493"},  {10, "node/1494"},
+        {11, "node/1489"}, {12, "node/1506"}, {13, "node/1508"}, {14, "node/1500"}, {15, "node/1498"},
+        {17, "node/1531"}, {18, "node/1530"}, {19, "node/1525"}, {20, "node/1524"}, {21, "node/1523"},
+        {22, "node/1517"}, {23, "node/1514"}, {24, "node/1510"}, {25, "node/1513"}, {26, "node/1496"},
+        {27, "node/1485"}, {29, "node/1519"}, {30, "node/1504"}, {32, "node/1586"}, {33, "node/1586"},
+        {34, "node/1586"}, {36, "node/2067"}, {38, "node/2070"},
+    };
+    if (toolType == 28) return autopilotOrder ? "node/1777" : "node/1580";
+    for (const Topic& t : kTopics)
+        if (t.type == toolType) return t.path;
+    return "node/1457";
+}
 
 int NextBarSpacing(int gridValue, bool increase) {
     const auto it = std::find(kBarSpacingLadder.begin(), kBarSpacingLadder.end(), gridValue);
@@ -102,7 +123,9 @@ int ChartViewController::BarAt(Point p) const {
 
 // ---- Moving the visible range ---------------------------------------------------------
 
-bool ChartViewController::ScrollByPixels(int dx) {
+bool ChartViewController::ScrollByPixels(int dx) { return Scroll(dx, true); }
+
+bool ChartViewController::Scroll(int dx, bool byUser) {
     orvatools::OrvaChart* chart = Chart();
     if (chart == nullptr) return false;
     PainterScale& scale = renderer_.Scale();
@@ -125,11 +148,11 @@ bool ChartViewController::ScrollByPixels(int dx) {
     DirtyFlags& d = renderer_.Dirty();
     d.captions = d.priceArea = d.panelArea = d.dateAxis = d.toolContext = true;
     if (chart->settings.AUTOSCALE != 0) d.priceAxis = true;
-    Modified();
+    if (byUser) Modified();
     return true;
 }
 
-bool ChartViewController::ShiftPrices(int pixels) {
+bool ChartViewController::ShiftPrices(int pixels, bool byUser) {
     orvatools::OrvaChart* chart = Chart();
     if (chart == nullptr) return false;
     PainterScale& scale = renderer_.Scale();
@@ -139,7 +162,7 @@ bool ChartViewController::ShiftPrices(int pixels) {
     chart->drawLow += p;
     DirtyFlags& d = renderer_.Dirty();
     d.priceArea = d.priceAxis = d.toolContext = true;
-    Modified();
+    if (byUser) Modified();
     return true;
 }
 
@@ -223,6 +246,18 @@ bool ChartViewController::TrackHover(Point p, const Modifiers& keys) {
 
 // ---- Mouse ----------------------------------------------------------------------------------
 
+bool ChartViewController::Apply(PlacementEffects& fx) {
+    for (const auto& [hint, value] : fx.hints) Hint(hint, value);
+    if (fx.modified) Modified();
+    DirtyFlags& d = renderer_.Dirty();
+    if (fx.repaintPriceArea) d.priceArea = true;
+    if (fx.repaintPanel) d.panelArea = true;
+    if (fx.finished && toolFinished_) toolFinished_(std::move(fx.finished));
+    if (fx.ended && document_ != nullptr && !document_->GetToolButtonLock()) document_->SetActiveToolKind(0);
+    if (fx.ended) d.priceAxis = d.captions = d.navBar = true;
+    return fx.repaintPriceArea || fx.repaintPanel || fx.ended;
+}
+
 InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
     InputResult r;
     buttonFlags_ |= 1;
@@ -247,7 +282,7 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
         return r;
     }
     if (zone == Zone::Corner) {
-        if (keys.ctrl && keys.shift && keys.alt) {
+        if (keys.ctrl && keys.shift && keys.tab) {
             // The price axis changes sides (a hidden key combination).
             std::uint8_t side = 1;
             orva::settings::GetProgVal(setting::SIDE_POS, &side, sizeof side);
@@ -309,8 +344,26 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
         default: break;
     }
     chart->tradeMarkBar = -1;
-    // Without a drawing tool under the point: the panel's study or the chart page.
-    if (zone == Zone::Panel) {
+    // A tool being placed takes the press, or a new tool starts at it.
+    {
+        PlacementEffects fx;
+        const bool inPrice = zone == Zone::PriceArea;
+        if (placement_.PlacePendingPoint(p, tool, inPrice, fx) || placement_.CreateToolAt(p, tool, inPrice, fx)) {
+            Apply(fx);
+            r.repaint = true;
+            return r;
+        }
+        r.repaint = Apply(fx);
+    }
+    // Without a drawing tool under the point: an overlay line's settings
+    // page, else the panel's study or the chart page.
+    const BarScale bars = BarScale::ForPane(z.priceAreaRect.left, renderer_.Scale().scrollRemainder, Pitch(),
+                                            chart->DRAW_START);
+    const ChartMapping mapping = ChartMapping::ForChart(chart, Pitch(), z.priceAreaRect, bars.originX);
+    const int overlay = HitTestOverlayLines(*chart, mapping, p, keys.ctrl);
+    if (overlay >= 0) {
+        Hint(kHintOverlayPage, overlay);
+    } else if (zone == Zone::Panel) {
         Hint(orvadoc::hint::kStudySelected, chart->CURRENT_INDICATOR);
     } else {
         Hint(kHintToolPage, -1);
@@ -324,6 +377,11 @@ InputResult ChartViewController::LeftUp(Point p) {
     r.release = true;
     r.stopAutoRepeat = autoRepeatUp_ || autoRepeatDown_;
     buttonFlags_ &= ~1;
+    if (document_ != nullptr) {
+        PlacementEffects fx;
+        placement_.Release(p, document_->GetActiveToolKind(), fx);
+        r.repaint = Apply(fx);
+    }
     mode_ = MouseMode::None;
     pressPoint_ = p;
     autoRepeatUp_ = autoRepeatDown_ = false;
@@ -380,9 +438,19 @@ InputResult ChartViewController::MouseMove(Point p, const Modifiers& keys, bool 
                 vertical(p.y - pressPoint_.y);
                 pressPoint_ = p;
                 break;
-            case MouseMode::PanelSwitch:
-            case MouseMode::None: break;
+            case MouseMode::PanelSwitch: break;
+            case MouseMode::None: {
+                PlacementEffects fx;
+                placement_.MoveWithButton(p, fx);
+                r.repaint |= Apply(fx);
+                if (placement_.Selected() != nullptr) dragPoint_ = p;
+                break;
+            }
         }
+    } else {
+        PlacementEffects fx;
+        placement_.MoveWithoutButton(p, fx);
+        r.repaint |= Apply(fx);
     }
     if (z.priceAreaRect.Contains(p) || z.panelRect.Contains(p)) r.repaint |= TrackHover(p, keys);
     if (!leftDown && repaintOnMove_) {
@@ -415,6 +483,15 @@ InputResult ChartViewController::RightDown(Point p, const Modifiers&) {
     rightPoint_ = p;
     const ViewZones& z = renderer_.Zones();
     const Zone zone = ZoneAt(z, renderer_.Geometry().buttons, p);
+    if (placement_.Placing() != nullptr && (zone == Zone::Panel || zone == Zone::PriceArea)) {
+        // A right press ends the placement: a polyline or trend fan is
+        // finished at the press, any other tool cancelled.
+        PlacementEffects fx;
+        placement_.RightPress(p, fx);
+        r.repaint = Apply(fx);
+        r.passOn = true;
+        return r;
+    }
     if (zone == Zone::PanelAxis) {
         popup_ = PopupSource::PanelAxis;
         r.popup = BuildIndicatorPrefsMenu(*chart);
@@ -464,7 +541,9 @@ InputResult ChartViewController::ApplyKey(const KeyRule& rule, Key key, const Mo
         case KeyAction::PassOn: r.passOn = true; break;
         case KeyAction::Nothing: break;
         case KeyAction::DeleteTool:
-            if (document_->GetPendingTool() != nullptr) {
+            if (PlacementEffects fx; placement_.DeletePlacing(fx)) {
+                r.repaint = Apply(fx);
+            } else if (document_->GetPendingTool() != nullptr) {
                 document_->SetPendingTool(nullptr);
                 if (!document_->GetToolButtonLock()) document_->SetActiveToolKind(0);
                 renderer_.Dirty().panelArea = renderer_.Dirty().priceArea = true;
@@ -480,7 +559,10 @@ InputResult ChartViewController::ApplyKey(const KeyRule& rule, Key key, const Mo
             }
             r.takeFocus = true;
             break;
-        case KeyAction::CtrlDown: ctrlHeld_ = true; break;
+        case KeyAction::CtrlDown:
+            ctrlHeld_ = true;
+            placement_.CtrlChanged(true, {});
+            break;
         case KeyAction::ShiftPricesDown:
             AutoscaleOff();
             r.repaint = ShiftPriceRangeDown(h / rule.amount);
@@ -523,6 +605,7 @@ InputResult ChartViewController::KeyUp(Key key) {
         return r;
     }
     ctrlHeld_ = false;
+    placement_.CtrlChanged(false, {});
     return r;
 }
 
@@ -711,7 +794,7 @@ bool ChartViewController::RunCommand(int id) {
             if (chart != nullptr) chart->SaveUserDefaults(-2, false);
             return true;
         case cmd::kHelp:
-            if (openUrl_) openUrl_("https://help.quorvane.example/node/1457");
+            if (openUrl_) openUrl_(std::string(kHelpSite) + HelpTopicFor(-1, false));
             return true;
         default: break;
     }
@@ -746,8 +829,8 @@ bool ChartViewController::ShowBar(int t) {
     if (chart == nullptr) return false;
     const int s = Pitch();
     const int before = renderer_.Zones().barsBeforeLabel;
-    if (chart->DRAW_START + before < t) ScrollByPixelsBack((t - chart->DRAW_START - before) * s);
-    if (t < chart->DRAW_START + before && chart->DRAW_START > 0) ScrollByPixels((chart->DRAW_START + before - t) * s);
+    if (chart->DRAW_START + before < t) Scroll(-(t - chart->DRAW_START - before) * s, false);
+    if (t < chart->DRAW_START + before && chart->DRAW_START > 0) Scroll((chart->DRAW_START + before - t) * s, false);
     chart->settings.AUTOSCALE = 1;
     renderer_.SetAllDirty();
     return true;
@@ -765,9 +848,9 @@ bool ChartViewController::OnHint(int hint, void* argument) {
             // bar in sight itself, so the view only repaints.
             if (chart == nullptr || renderer_.Scale().relayoutPending) break;
             if (chart->GetCurrentBar() < chart->DRAW_START + 2 * fit / 5 && chart->DRAW_START > 0)
-                ScrollByPixels((chart->DRAW_START + fit / 2 - chart->GetCurrentBar()) * s);
+                Scroll((chart->DRAW_START + fit / 2 - chart->GetCurrentBar()) * s, false);
             if (chart->GetCurrentBar() > chart->DRAW_START + before)
-                ScrollByPixelsBack((chart->GetCurrentBar() - chart->DRAW_START - before) * s);
+                Scroll(-(chart->GetCurrentBar() - chart->DRAW_START - before) * s, false);
             VerticalAdjust(*chart, false);
             break;
         case orvadoc::hint::kChartDisplay: {
@@ -778,14 +861,14 @@ bool ChartViewController::OnHint(int hint, void* argument) {
             if (state >= 0 && state <= 4) {
                 const int limit = smooth ? before : fit / 2;
                 if (current < chart->DRAW_START + limit && chart->DRAW_START > 0)
-                    ScrollByPixels((chart->DRAW_START + before - current) * s);
+                    Scroll((chart->DRAW_START + before - current) * s, false);
                 VerticalAdjust(*chart, true);
             } else if (state >= 6 && state <= 10) {
                 if (chart->DRAW_START + before < current) {
                     if (smooth || state == 10) {
-                        ScrollByPixelsBack((current - chart->DRAW_START - before) * s);
+                        Scroll(-(current - chart->DRAW_START - before) * s, false);
                     } else {
-                        ScrollByPixelsBack((current - fit / 2 - chart->DRAW_START) * s);
+                        Scroll(-(current - fit / 2 - chart->DRAW_START) * s, false);
                     }
                 }
                 VerticalAdjust(*chart, true);
@@ -821,22 +904,22 @@ bool ChartViewController::OnHint(int hint, void* argument) {
         case orvadoc::hint::kOpenedAtLastBar:
             if (chart == nullptr) return false;
             if (chart->DRAW_START + before < chart->GetCurrentBar())
-                ScrollByPixelsBack((chart->GetCurrentBar() - chart->DRAW_START - before) * s);
+                Scroll(-(chart->GetCurrentBar() - chart->DRAW_START - before) * s, false);
             renderer_.SetAllDirty();
             break;
         case orvadoc::hint::kPositionLastBar: {
             // The current bar goes to the last-bar position, and the last
             // record ends 100 pixels inside the price area.
             if (chart == nullptr) return false;
-            ScrollByPixels((chart->DRAW_START + before - chart->GetCurrentBar()) * s);
+            Scroll((chart->DRAW_START + before - chart->GetCurrentBar()) * s, false);
             const int last = chart->GetBarCount() - 1;
             const double high = chart->GetHigh(last);
             const double low = chart->GetLow(last);
             const double p = renderer_.Scale().pixelsPerPrice;
             if (high > chart->DRAW_HIGH && low > chart->DRAW_HIGH) {
-                ShiftPriceRangeUp(Trunc((high - chart->DRAW_HIGH) * p + 100));
+                ShiftPrices(Trunc((high - chart->DRAW_HIGH) * p + 100), false);
             } else if (chart->DRAW_HIGH > chart->drawLow && high < chart->drawLow && low < chart->drawLow) {
-                ShiftPriceRangeDown(Trunc((chart->drawLow - low) * p + 100));
+                ShiftPrices(-Trunc((chart->drawLow - low) * p + 100), false);
             }
             renderer_.SetAllDirty();
             break;

@@ -14,6 +14,7 @@
 
 #include "chartview/ChartMenus.h"
 #include "chartview/ChartViewInput.h"
+#include "chartview/ToolPlacement.h"
 
 namespace orvadoc {
 class COrvaDoc;
@@ -108,6 +109,14 @@ public:
     PopupSource LastPopup() const { return popup_; }
     int MenuBar() const { return menuBar_; }
     bool CtrlHeld() const { return ctrlHeld_; }
+    /// The drawing tools: how a tool of a type is made for placement (null
+    /// while the type has no tool class) and where a finished one goes (the
+    /// head of the chart's tool list).
+    void SetToolHandlers(ToolMaker maker, std::function<void(std::unique_ptr<PlacedTool>)> finished) {
+        placement_ = ToolPlacement(std::move(maker));
+        toolFinished_ = std::move(finished);
+    }
+    const ToolPlacement& Placement() const { return placement_; }
     /// Opens web addresses (the Help command); the window installs the real one.
     void SetUrlOpener(std::function<void(const std::string&)> opener) { openUrl_ = std::move(opener); }
 
@@ -117,14 +126,20 @@ private:
     void Hint(int hint);
     void Modified();
     void AutoscaleOff();
-    /// Moves both edges of the visible price range by `pixels` worth of price (up for positive).
-    bool ShiftPrices(int pixels);
+    /// Moves both edges of the visible price range by `pixels` worth of price
+    /// (up for positive). The view's own follow-ups of a hint (`byUser`
+    /// false) leave the book unmodified: a book only opened and looked at
+    /// asks no save question.
+    bool ShiftPrices(int pixels, bool byUser = true);
+    bool Scroll(int dx, bool byUser);
     int BarsFit() const;
     int Pitch() const;
     int BarAt(Point p) const;
     void VerticalAdjust(orvatools::OrvaChart& chart, bool either);
     bool ShowBar(int target);
     InputResult ApplyKey(const KeyRule& rule, Key key, const Modifiers& keys);
+    /// Carries out what a placement step reports; true when the window repaints.
+    bool Apply(PlacementEffects& fx);
 
     ChartViewRenderer& renderer_;
     orvadoc::COrvaDoc* document_ = nullptr;
@@ -145,10 +160,17 @@ private:
     bool autoRepeatDown_ = false;
     int autoRepeatCount_ = 0;
     std::function<void(const std::string&)> openUrl_;
+    ToolPlacement placement_{nullptr};
+    std::function<void(std::unique_ptr<PlacedTool>)> toolFinished_;
 };
 
 /// The bars-per-inch step of the zoom: the next value up or down the ladder;
 /// values off the ladder go to 96 (up) or 2 (down).
 int NextBarSpacing(int gridValue, bool increase);
+
+/// The help site's base address and the topic of a tool type (-1: no tool
+/// selected; a futures order marker's topic depends on who placed its order).
+inline constexpr const char* kHelpSite = "https://help.quorvane.example/";
+std::string HelpTopicFor(int toolType, bool autopilotOrder);
 
 }  // namespace chartview

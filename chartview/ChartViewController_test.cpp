@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "chartview/ChartDraw.h"
 #include "chartview/ChartViewRenderer.h"
@@ -337,6 +339,78 @@ TEST_F(ControllerTest, HintRules) {
     EXPECT_EQ(book.Chart().settings.AUTOSCALE, 1);
     const ChartViewGeometry& g = Paint();
     EXPECT_EQ(g.drawEnd, book.Chart().GetCurrentBar());
+}
+
+/// A tool that records the handles placement moves.
+class RecordingTool : public PlacedTool {
+public:
+    RecordingTool(int type, std::vector<std::string>* log) : type_(type), log_(log) {}
+    int Type() const override { return type_; }
+    void DragHandle(int, int, int handle, bool add) override {
+        log_->push_back(std::to_string(handle) + (add ? "+" : "~"));
+        placed_ += add ? 1 : 0;
+    }
+    void MoveBy(int, int) override { log_->push_back("move"); }
+    int HandlesPlaced() const override { return placed_; }
+    int PointCount() const override { return 2; }
+    void EditProperties() override {}
+
+private:
+    int type_;
+    int placed_ = 0;
+    std::vector<std::string>* log_;
+};
+
+TEST_F(ControllerTest, MouseEventsPlaceATool) {
+    AddChart(300);
+    const ChartViewGeometry& g = Paint();
+    std::vector<std::string> log;
+    std::vector<int> finished;
+    controller_.SetToolHandlers([&log](int type) { return std::make_unique<RecordingTool>(type, &log); },
+                                [&finished](std::unique_ptr<PlacedTool> tool) { finished.push_back(tool->Type()); });
+    doc_.SetActiveToolKind(3);  // a rectangle
+    const Point a = PointIn(g.zones.priceAreaRect);
+    const Point b{a.x + 30, a.y + 20};
+    controller_.LeftDown(a, {});
+    ASSERT_NE(controller_.Placement().Placing(), nullptr);
+    controller_.MouseMove(b, {}, true);
+    controller_.LeftUp(b);
+    EXPECT_EQ(log, (std::vector<std::string>{"0+", "7~", "7~", "7+"}));
+    EXPECT_EQ(finished, std::vector<int>{3});
+    EXPECT_EQ(doc_.GetActiveToolKind(), 0) << "without the tool lock the tool ends";
+    EXPECT_EQ(controller_.Placement().Placing(), nullptr);
+
+    // A futures order marker in the panel is refused: the press goes on to selection.
+    doc_.SetActiveToolKind(28);
+    log.clear();
+    controller_.LeftDown(PointIn(g.zones.panelRect), {});
+    EXPECT_EQ(controller_.Placement().Placing(), nullptr);
+    EXPECT_TRUE(log.empty());
+    controller_.LeftUp(PointIn(g.zones.panelRect));
+
+    // A right press cancels a rectangle being placed.
+    doc_.SetActiveToolKind(3);
+    controller_.LeftDown(a, {});
+    ASSERT_NE(controller_.Placement().Placing(), nullptr);
+    const InputResult right = controller_.RightDown(b, {});
+    EXPECT_FALSE(right.popup.has_value());
+    EXPECT_EQ(controller_.Placement().Placing(), nullptr);
+    EXPECT_EQ(finished.size(), 1u);
+}
+
+TEST_F(ControllerTest, TheViewsOwnFollowUpsLeaveTheBookUnmodified) {
+    TestBookChart& book = AddChart(300);
+    Paint();
+    book.Chart().SetCurrentBar(150);
+    doc_.SetModifiedFlag(false);
+    for (const int hint : {orvadoc::hint::kPositionLastBar, orvadoc::hint::kOpenedAtLastBar,
+                           orvadoc::hint::kChartDisplay, 1, 4095}) {
+        controller_.OnHint(hint, nullptr);
+        Paint();
+        EXPECT_FALSE(doc_.IsModified()) << "hint " << hint;
+    }
+    controller_.ScrollByPixels(6);
+    EXPECT_TRUE(doc_.IsModified()) << "a scroll by the user is an edit";
 }
 
 }  // namespace

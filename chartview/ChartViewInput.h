@@ -18,6 +18,7 @@ struct Modifiers {
     bool ctrl = false;
     bool alt = false;
     bool capsLock = false;
+    bool tab = false;  ///< Tab held (with Ctrl and Shift on the corner box: the axis changes sides)
 };
 
 /// The keys the chart window handles; every other key is Other.

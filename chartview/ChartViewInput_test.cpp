@@ -1,5 +1,7 @@
 #include "chartview/ChartViewInput.h"
 
+#include "chartview/ChartViewController.h"
+
 #include <gtest/gtest.h>
 
 namespace chartview {
@@ -160,6 +162,19 @@ TEST(ChartViewInput, ZonesCursorsAndTheNavigationHalves) {
 TEST(ChartViewInput, ScaleButtonRepeatSpeedsUp) {
     const int expected[] = {1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 4, 4, 4, 4, 10, 10, 10, 10, 10, 20, 20};
     for (int count = 1; count <= 21; ++count) EXPECT_EQ(AutoRepeatCode(count), expected[count - 1]) << count;
+}
+
+TEST(ChartViewInput, HelpTopicsByToolType) {
+    struct Case {
+        int type;
+        bool autopilot;
+        const char* topic;
+    } cases[] = {
+        {-1, false, "node/1457"}, {7, false, "node/1457"},  {16, false, "node/1457"}, {31, false, "node/1457"},
+        {1, false, "node/1738"},  {35, false, "node/1738"}, {24, false, "node/1510"}, {28, false, "node/1580"},
+        {28, true, "node/1777"},  {33, false, "node/1586"}, {36, false, "node/2067"}, {38, false, "node/2070"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HelpTopicFor(c.type, c.autopilot), c.topic) << c.type;
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ Modifiers ModifiersOf(const wxKeyboardState& state) {
     m.ctrl = state.ControlDown();
     m.alt = state.AltDown();
     m.capsLock = wxGetKeyState(WXK_CAPITAL);
+    m.tab = wxGetKeyState(WXK_TAB);
     return m;
 }
 

@@ -1,0 +1,229 @@
+#include "chartview/ToolPlacement.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace chartview {
+
+namespace {
+
+constexpr int kHintToolPage = 123126;
+constexpr int kHintToolChanged = 4;
+constexpr int kHintCurrentChanged = 4092;
+
+bool In(int type, std::initializer_list<int> types) { return std::find(types.begin(), types.end(), type) != types.end(); }
+
+bool TwoPoint(int type) { return In(type, {1, 17, 18, 21, 22, 25, 35, 38}); }
+bool Rectangular(int type) { return In(type, {3, 4, 7, 8, 9, 13, 19, 20, 23, 26, 29}); }
+bool OrderMarker(int type) { return In(type, {28, 33, 34, 36}); }
+
+void AreaOf(const PlacedTool& tool, PlacementEffects& fx) {
+    if (tool.Type() == 27) {
+        fx.repaintPriceArea = fx.repaintPanel = true;
+    } else if (tool.inPriceArea) {
+        fx.repaintPriceArea = true;
+    } else {
+        fx.repaintPanel = true;
+    }
+}
+
+}  // namespace
+
+bool PriceAreaOnlyTool(int type) { return In(type, {17, 18, 28, 33, 34, 36}); }
+bool MultiPointTool(int type) { return In(type, {2, 5, 6, 10, 11, 12, 14, 15, 16, 24, 30}); }
+
+bool ToolPlacement::CreateToolAt(Point p, int type, bool inPrice, PlacementEffects& fx) {
+    if (type < 1 || type > 38 || In(type, {31, 32, 37})) return false;
+    if (PriceAreaOnlyTool(type) && !inPrice) return false;
+    std::unique_ptr<PlacedTool> tool = maker_ ? maker_(type) : nullptr;
+    if (!tool) return false;
+    tool->inPriceArea = inPrice;
+    if (OrderMarker(type)) tool->dragging = true;
+    if (TwoPoint(type) || MultiPointTool(type)) {
+        tool->DragHandle(p.x, p.y, 0, true);
+        tool->DragHandle(p.x, p.y, 1, false);
+    } else if (Rectangular(type)) {
+        tool->DragHandle(p.x, p.y, 0, true);
+        tool->DragHandle(p.x, p.y, 7, false);
+    } else if (type == 27 || type == 28 || type == 36) {
+        tool->DragHandle(p.x, p.y, 0, false);
+    } else if (type == 33 || type == 34) {
+        tool->DragHandle(p.x, p.y, -1, false);
+    }
+    placing_ = std::move(tool);
+    selected_ = placing_.get();
+    fx.repaintPriceArea = inPrice;
+    fx.repaintPanel = !inPrice;
+    fx.modified = true;
+    fx.hints.emplace_back(kHintToolPage, type);
+    return true;
+}
+
+bool ToolPlacement::PlacePendingPoint(Point p, int type, bool inPrice, PlacementEffects& fx) {
+    if (!placing_ || type == 0) return false;
+    PlacedTool& t = *placing_;
+    bool used = true;
+    if (In(type, {1, 21, 22, 35})) {
+        t.DragHandle(p.x, p.y, 1, true);
+        used = false;
+    } else if (In(type, {2, 6, 10, 11, 12, 14, 15, 16, 24, 30, 38})) {
+        t.DragHandle(p.x, p.y, -1, true);
+    } else if (type == 5) {
+        t.DragHandle(p.x, p.y, -1, true);
+        t.DragHandle(p.x, p.y, -1, false);
+    } else if (In(type, {3, 4, 9, 19, 20, 26, 29, 7, 8, 13, 23})) {
+        t.DragHandle(p.x, p.y, 7, true);
+    } else if (In(type, {17, 18})) {
+        if (!inPrice) return false;
+        t.DragHandle(p.x, p.y, 1, true);
+    } else if (type == 25) {
+        t.DragHandle(p.x, p.y, 1, true);
+    } else if (type == 27) {
+        t.DragHandle(p.x, p.y, 0, true);
+    } else if (In(type, {28, 32, 33, 34, 36})) {
+        if (inPrice) t.DragHandle(p.x, p.y, 0, true);
+        used = false;
+    } else {
+        used = false;
+    }
+    return used;
+}
+
+void ToolPlacement::MoveWithButton(Point p, PlacementEffects& fx) {
+    if (placing_) {
+        PlacedTool& t = *placing_;
+        const int type = t.Type();
+        if (In(type, {1, 17, 21, 22, 25, 35})) {
+            t.DragHandle(p.x, p.y, 1, false);
+        } else if (Rectangular(type)) {
+            t.DragHandle(p.x, p.y, 7, false);
+        } else if (type == 18) {
+            t.DragHandle(p.x, p.y, 1, false);
+            fx.hints.emplace_back(kHintToolPage, 18);
+        } else if (!In(type, {31, 33, 34, 37})) {
+            t.DragHandle(p.x, p.y, -1, false);
+        }
+        AreaOf(t, fx);
+        return;
+    }
+    if (selected_ == nullptr) return;
+    PlacedTool& t = *selected_;
+    if (!t.locked) {
+        if (activeHandle_ < 0) {
+            t.MoveBy(p.x, p.y);
+            fx.modified = true;
+        } else {
+            t.DragHandle(p.x, p.y, activeHandle_, false);
+            if (t.Type() == 36) {
+                fx.recomputePhysicalValues = true;
+                fx.hints.emplace_back(kHintToolChanged, 0);
+            }
+            if (t.Type() == 18) fx.hints.emplace_back(kHintToolPage, 18);
+        }
+    }
+    AreaOf(t, fx);
+}
+
+void ToolPlacement::MoveWithoutButton(Point p, PlacementEffects& fx) {
+    if (!placing_) return;
+    if (MultiPointTool(placing_->Type()) || placing_->Type() == 38) placing_->DragHandle(p.x, p.y, -1, false);
+    if (placing_->inPriceArea) {
+        fx.repaintPriceArea = true;
+    } else {
+        fx.repaintPanel = true;
+    }
+}
+
+void ToolPlacement::End(PlacementEffects& fx) {
+    // A finished tool goes to the chart, which owns it from then on: no
+    // pointer to it is kept here (the chart may delete it at any time).
+    if (fx.finished && selected_ == fx.finished.get()) selected_ = nullptr;
+    if (placing_ && selected_ == placing_.get()) selected_ = nullptr;
+    placing_.reset();
+    fx.ended = true;
+    fx.repaintPriceArea = fx.repaintPanel = true;
+}
+
+void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
+    if (placing_ && !MultiPointTool(type)) {
+        PlacedTool& t = *placing_;
+        if (OrderMarker(type)) {
+            fx.orderEntry = type == 28   ? OrderEntry::Futures
+                            : type == 33 ? OrderEntry::PutOption
+                            : type == 34 ? OrderEntry::CallOption
+                                         : OrderEntry::Physical;
+            fx.orderPoint = p;
+            selected_ = nullptr;
+            End(fx);
+            return;
+        }
+        if (TwoPoint(type)) {
+            t.DragHandle(p.x, p.y, 1, true);
+        } else if (type == 19) {
+            t.DragHandle(p.x, p.y, 7, true);
+            t.EditProperties();
+        } else if (Rectangular(type)) {
+            t.DragHandle(p.x, p.y, 7, true);
+        }
+        t.ctrlHeld = false;
+        fx.finished = std::move(placing_);
+        End(fx);
+        return;
+    }
+    if (placing_) {
+        if (placing_->HandlesPlaced() >= placing_->PointCount()) {
+            fx.finished = std::move(placing_);
+            End(fx);
+        }
+        return;
+    }
+    if (selected_ != nullptr && !selected_->locked && activeHandle_ >= 0) {
+        selected_->DragHandle(p.x, p.y, activeHandle_, false);
+        activeHandle_ = -1;
+        const int t = selected_->Type();
+        if (t == 28 || t == 36) {
+            selected_->dragging = false;
+            if (t == 36 || !selected_->autopilotOrder) fx.hints.emplace_back(kHintCurrentChanged, 0);
+        }
+        fx.repaintPriceArea = fx.repaintPanel = true;
+    }
+}
+
+void ToolPlacement::RightPress(Point p, PlacementEffects& fx) {
+    if (!placing_) return;
+    const int type = placing_->Type();
+    if (type == 2 || type == 14) {
+        placing_->selected = true;
+        placing_->DragHandle(p.x, p.y, placing_->HandlesPlaced(), true);
+        selected_ = placing_.get();
+        fx.finished = std::move(placing_);
+    } else {
+        selected_ = nullptr;
+    }
+    End(fx);
+}
+
+bool ToolPlacement::DeletePlacing(PlacementEffects& fx) {
+    if (!placing_) return false;
+    selected_ = nullptr;
+    End(fx);
+    fx.modified = true;
+    return true;
+}
+
+void ToolPlacement::CtrlChanged(bool down, const std::vector<PlacedTool*>& chartTools) {
+    if (placing_) {
+        placing_->ctrlHeld = down;
+    } else if (down) {
+        if (selected_ != nullptr) selected_->ctrlHeld = true;
+    } else {
+        for (PlacedTool* t : chartTools) t->ctrlHeld = false;
+    }
+}
+
+void ToolPlacement::Select(PlacedTool* tool, int handle) {
+    selected_ = tool;
+    activeHandle_ = handle;
+}
+
+}  // namespace chartview

@@ -1,0 +1,104 @@
+#pragma once
+// Placing and dragging drawing tools with the mouse: which handles a press
+// commits or lets follow the pointer for each tool type, when a tool is
+// finished and handed to the chart, how a selected tool is moved or
+// reshaped, and when an order marker hands its point to the account. The
+// tools are reached through PlacedTool, the part of the tool interface this
+// needs; the chart window's controller feeds it the mouse and carries out
+// what it reports.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/DrawSurface.h"
+
+namespace chartview {
+
+using orva::platform::Point;
+
+/// What placement and dragging ask of a tool.
+class PlacedTool {
+public:
+    virtual ~PlacedTool() = default;
+    virtual int Type() const = 0;
+    /// Moves handle `handle` (-1: the next one not yet placed) to the point;
+    /// `add` commits it (the count of placed handles grows).
+    virtual void DragHandle(int x, int y, int handle, bool add) = 0;
+    /// Moves the whole tool by the pointer's offset from the anchor of the press.
+    virtual void MoveBy(int x, int y) = 0;
+    virtual int HandlesPlaced() const = 0;
+    virtual int PointCount() const = 0;
+    /// The tool's own dialog (the text tool's text).
+    virtual void EditProperties() = 0;
+
+    bool inPriceArea = true;
+    bool locked = false;     ///< option 0x10000000: selectable, not movable
+    bool ctrlHeld = false;   ///< option 0x80000
+    bool dragging = false;   ///< order markers while they follow the mouse
+    bool selected = false;
+    bool autopilotOrder = false;  ///< an order marker of an order the Autopilot created
+};
+
+/// Builds a tool of a type (null when the type has no tool class yet).
+using ToolMaker = std::function<std::unique_ptr<PlacedTool>(int type)>;
+
+/// Which kind of order entry a finished order marker opens.
+enum class OrderEntry { Futures, PutOption, CallOption, Physical };
+
+/// What one step asks of the window.
+struct PlacementEffects {
+    std::vector<std::pair<int, int>> hints;     ///< hint number and its int argument
+    bool modified = false;
+    bool repaintPriceArea = false;
+    bool repaintPanel = false;
+    bool ended = false;                          ///< the placement ended (finished or cancelled)
+    std::unique_ptr<PlacedTool> finished;        ///< a tool to add to the head of the chart's list
+    std::optional<OrderEntry> orderEntry;        ///< an order marker handed its point on
+    Point orderPoint;                            ///< ... at this screen point (handle 0)
+    bool recomputePhysicalValues = false;
+};
+
+class ToolPlacement {
+public:
+    explicit ToolPlacement(ToolMaker maker) : maker_(std::move(maker)) {}
+
+    /// A press that starts a tool of `type` at the point; true when a tool was made.
+    bool CreateToolAt(Point p, int type, bool inPriceArea, PlacementEffects& fx);
+    /// A press while a tool is being placed; true when the press was used.
+    bool PlacePendingPoint(Point p, int type, bool inPriceArea, PlacementEffects& fx);
+    /// A move with the left button down (mouse mode none) or up.
+    void MoveWithButton(Point p, PlacementEffects& fx);
+    void MoveWithoutButton(Point p, PlacementEffects& fx);
+    /// The left button's release; `type` the document's current tool type.
+    void Release(Point p, int type, PlacementEffects& fx);
+    /// A right press in the price area or the panel while a tool is placed:
+    /// a polyline or a trend fan is finished at the point, any other tool cancelled.
+    void RightPress(Point p, PlacementEffects& fx);
+    /// Delete or Backspace while placing: the tool goes.
+    bool DeletePlacing(PlacementEffects& fx);
+    /// Ctrl down and up: the Ctrl option of the placing or the selected tool.
+    void CtrlChanged(bool down, const std::vector<PlacedTool*>& chartTools);
+
+    /// A tool selected by a press (null: none), the handle being dragged (-1: the whole tool).
+    void Select(PlacedTool* tool, int handle);
+
+    PlacedTool* Placing() const { return placing_.get(); }
+    PlacedTool* Selected() const { return selected_; }
+    int ActiveHandle() const { return activeHandle_; }
+
+private:
+    void End(PlacementEffects& fx);
+
+    ToolMaker maker_;
+    std::unique_ptr<PlacedTool> placing_;
+    PlacedTool* selected_ = nullptr;
+    int activeHandle_ = -1;
+};
+
+/// The tool types a press may place only in the price area.
+bool PriceAreaOnlyTool(int type);
+/// The multi-point types, finished when all their handles are placed.
+bool MultiPointTool(int type);
+
+}  // namespace chartview

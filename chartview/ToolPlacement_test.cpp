@@ -1,0 +1,245 @@
+#include "chartview/ToolPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace chartview {
+namespace {
+
+/// A tool that records what placement asks of it.
+class FakeTool : public PlacedTool {
+public:
+    FakeTool(int type, int points, std::vector<std::string>* log) : type_(type), points_(points), log_(log) {}
+    int Type() const override { return type_; }
+    void DragHandle(int x, int y, int handle, bool add) override {
+        log_->push_back("drag " + std::to_string(handle) + (add ? " add" : " follow") + " at " + std::to_string(x) +
+                        "," + std::to_string(y));
+        if (add) ++placed_;
+    }
+    void MoveBy(int x, int y) override { log_->push_back("move to " + std::to_string(x) + "," + std::to_string(y)); }
+    int HandlesPlaced() const override { return placed_; }
+    int PointCount() const override { return points_; }
+    void EditProperties() override { log_->push_back("edit"); }
+
+private:
+    int type_;
+    int points_;
+    int placed_ = 0;
+    std::vector<std::string>* log_;
+};
+
+class ToolPlacementTest : public testing::Test {
+protected:
+    ToolPlacement placement_{[this](int type) { return std::make_unique<FakeTool>(type, 3, &log_); }};
+    std::vector<std::string> log_;
+};
+
+TEST_F(ToolPlacementTest, APressStartsATool) {
+    struct Case {
+        const char* name;
+        int type;
+        bool inPrice;
+        bool created;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"line", 1, true, true, {"drag 0 add at 10,20", "drag 1 follow at 10,20"}},
+        {"line in the panel", 1, false, true, {"drag 0 add at 10,20", "drag 1 follow at 10,20"}},
+        {"polyline", 2, true, true, {"drag 0 add at 10,20", "drag 1 follow at 10,20"}},
+        {"rectangle", 3, true, true, {"drag 0 add at 10,20", "drag 7 follow at 10,20"}},
+        {"text", 19, true, true, {"drag 0 add at 10,20", "drag 7 follow at 10,20"}},
+        {"crosshair", 27, true, true, {"drag 0 follow at 10,20"}},
+        {"futures order marker", 28, true, true, {"drag 0 follow at 10,20"}},
+        {"futures order marker in the panel is refused", 28, false, false, {}},
+        {"put option marker", 33, true, true, {"drag -1 follow at 10,20"}},
+        {"dollar calculator in the panel is refused", 18, false, false, {}},
+        {"pan tool", 31, true, false, {}},
+        {"type 32", 32, true, false, {}},
+        {"type 37", 37, true, false, {}},
+        {"no tool", 0, true, false, {}},
+        {"unknown type", 39, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        log_.clear();
+        ToolPlacement placement([this](int type) { return std::make_unique<FakeTool>(type, 3, &log_); });
+        PlacementEffects fx;
+        EXPECT_EQ(placement.CreateToolAt(Point{10, 20}, c.type, c.inPrice, fx), c.created) << c.name;
+        EXPECT_EQ(log_, c.calls) << c.name;
+        if (!c.created) continue;
+        ASSERT_NE(placement.Placing(), nullptr) << c.name;
+        EXPECT_EQ(placement.Selected(), placement.Placing()) << c.name;
+        EXPECT_EQ(placement.Placing()->inPriceArea, c.inPrice) << c.name;
+        EXPECT_EQ(placement.Placing()->dragging, c.type == 28 || c.type == 33) << c.name;
+        EXPECT_EQ(fx.hints, (std::vector<std::pair<int, int>>{{123126, c.type}})) << c.name;
+        EXPECT_TRUE(fx.modified) << c.name;
+    }
+}
+
+TEST_F(ToolPlacementTest, TheReleaseFinishesTwoPointAndRectangleTools) {
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<std::string> releaseCalls;
+        bool finished;
+        std::optional<OrderEntry> order;
+    } cases[] = {
+        {"line", 1, {"drag 1 add at 30,40"}, true, std::nullopt},
+        {"rectangle", 3, {"drag 7 add at 30,40"}, true, std::nullopt},
+        {"text: its dialog before it is finished", 19, {"drag 7 add at 30,40", "edit"}, true, std::nullopt},
+        {"crosshair: nothing committed", 27, {}, true, std::nullopt},
+        {"futures order marker", 28, {}, false, OrderEntry::Futures},
+        {"call option marker", 34, {}, false, OrderEntry::CallOption},
+        {"physical order marker", 36, {}, false, OrderEntry::Physical},
+    };
+    for (const Case& c : cases) {
+        ToolPlacement placement([this](int type) { return std::make_unique<FakeTool>(type, 2, &log_); });
+        PlacementEffects press;
+        ASSERT_TRUE(placement.CreateToolAt(Point{10, 20}, c.type, true, press)) << c.name;
+        placement.Placing()->ctrlHeld = true;
+        log_.clear();
+        PlacementEffects fx;
+        placement.Release(Point{30, 40}, c.type, fx);
+        EXPECT_EQ(log_, c.releaseCalls) << c.name;
+        EXPECT_TRUE(fx.ended) << c.name;
+        EXPECT_EQ(fx.finished != nullptr, c.finished) << c.name;
+        if (fx.finished) EXPECT_FALSE(fx.finished->ctrlHeld) << c.name;
+        EXPECT_EQ(fx.orderEntry, c.order) << c.name;
+        EXPECT_EQ(placement.Placing(), nullptr) << c.name;
+        EXPECT_EQ(placement.Selected(), nullptr) << c.name << ": the chart owns the finished tool";
+    }
+}
+
+TEST_F(ToolPlacementTest, APolylineTakesAPointAPressUntilItIsComplete) {
+    PlacementEffects fx;
+    ASSERT_TRUE(placement_.CreateToolAt(Point{0, 0}, 2, true, fx));
+    placement_.Release(Point{0, 0}, 2, fx);
+    EXPECT_FALSE(fx.ended) << "one of three points";
+    log_.clear();
+    placement_.MoveWithoutButton(Point{5, 5}, fx);
+    EXPECT_EQ(log_, (std::vector<std::string>{"drag -1 follow at 5,5"})) << "the next point follows the pointer";
+    EXPECT_TRUE(placement_.PlacePendingPoint(Point{6, 6}, 2, true, fx));
+    placement_.Release(Point{6, 6}, 2, fx);
+    EXPECT_FALSE(fx.ended);
+    EXPECT_TRUE(placement_.PlacePendingPoint(Point{9, 9}, 2, true, fx));
+    placement_.Release(Point{9, 9}, 2, fx);
+    EXPECT_TRUE(fx.ended);
+    ASSERT_NE(fx.finished, nullptr);
+    EXPECT_EQ(fx.finished->HandlesPlaced(), 3);
+}
+
+TEST_F(ToolPlacementTest, ARightPressEndsAPolylineAndCancelsOtherTools) {
+    PlacementEffects fx;
+    ASSERT_TRUE(placement_.CreateToolAt(Point{0, 0}, 2, true, fx));
+    log_.clear();
+    PlacementEffects right;
+    placement_.RightPress(Point{7, 8}, right);
+    EXPECT_EQ(log_, (std::vector<std::string>{"drag 1 add at 7,8"})) << "the last point at the press";
+    ASSERT_NE(right.finished, nullptr);
+    EXPECT_TRUE(right.finished->selected);
+
+    PlacementEffects rect;
+    ASSERT_TRUE(placement_.CreateToolAt(Point{0, 0}, 3, true, rect));
+    PlacementEffects cancel;
+    placement_.RightPress(Point{7, 8}, cancel);
+    EXPECT_TRUE(cancel.ended);
+    EXPECT_EQ(cancel.finished, nullptr);
+    EXPECT_EQ(placement_.Placing(), nullptr);
+    EXPECT_EQ(placement_.Selected(), nullptr);
+}
+
+TEST_F(ToolPlacementTest, PendingPressesByType) {
+    struct Case {
+        const char* name;
+        int type;
+        bool inPrice;
+        bool used;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"line: handle 1, the press goes on", 1, true, false, {"drag 1 add at 3,4"}},
+        {"head and shoulders: the next point follows at once", 5, true, true,
+         {"drag -1 add at 3,4", "drag -1 follow at 3,4"}},
+        {"rectangle", 3, true, true, {"drag 7 add at 3,4"}},
+        {"dollar calculator in the price area", 18, true, true, {"drag 1 add at 3,4"}},
+        {"dollar calculator in the panel", 18, false, false, {}},
+        {"Fibonacci arcs", 25, true, true, {"drag 1 add at 3,4"}},
+        {"crosshair", 27, true, true, {"drag 0 add at 3,4"}},
+        {"order marker in the price area", 28, true, false, {"drag 0 add at 3,4"}},
+        {"order marker in the panel", 28, false, false, {}},
+        {"pan", 31, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        ToolPlacement placement([this](int type) { return std::make_unique<FakeTool>(type, 3, &log_); });
+        PlacementEffects fx;
+        // The tool being placed, whatever started it.
+        ASSERT_TRUE(placement.CreateToolAt(Point{0, 0}, 1, true, fx));
+        log_.clear();
+        EXPECT_EQ(placement.PlacePendingPoint(Point{3, 4}, c.type, c.inPrice, fx), c.used) << c.name;
+        EXPECT_EQ(log_, c.calls) << c.name;
+    }
+    PlacementEffects none;
+    EXPECT_FALSE(placement_.PlacePendingPoint(Point{3, 4}, 1, true, none)) << "nothing being placed";
+}
+
+TEST_F(ToolPlacementTest, SelectedToolsMoveOrReshapeUnlessLocked) {
+    FakeTool tool(1, 2, &log_);
+    placement_.Select(&tool, -1);
+    PlacementEffects move;
+    placement_.MoveWithButton(Point{11, 12}, move);
+    EXPECT_EQ(log_, (std::vector<std::string>{"move to 11,12"}));
+    EXPECT_TRUE(move.modified);
+    EXPECT_TRUE(move.repaintPriceArea);
+
+    log_.clear();
+    placement_.Select(&tool, 1);
+    PlacementEffects reshape;
+    placement_.MoveWithButton(Point{13, 14}, reshape);
+    placement_.Release(Point{15, 16}, 0, reshape);
+    EXPECT_EQ(log_, (std::vector<std::string>{"drag 1 follow at 13,14", "drag 1 follow at 15,16"}));
+    EXPECT_EQ(placement_.ActiveHandle(), -1);
+
+    log_.clear();
+    tool.locked = true;
+    placement_.Select(&tool, -1);
+    PlacementEffects locked;
+    placement_.MoveWithButton(Point{20, 20}, locked);
+    EXPECT_TRUE(log_.empty()) << "a locked tool stays";
+    EXPECT_FALSE(locked.modified);
+
+    // A futures order marker dropped after a handle drag: hint 4092, unless the Autopilot placed its order.
+    for (const bool autopilot : {false, true}) {
+        FakeTool marker(28, 1, &log_);
+        marker.dragging = true;
+        marker.autopilotOrder = autopilot;
+        placement_.Select(&marker, 0);
+        PlacementEffects drop;
+        placement_.Release(Point{1, 1}, 0, drop);
+        EXPECT_FALSE(marker.dragging);
+        EXPECT_EQ(drop.hints.size(), autopilot ? 0u : 1u);
+    }
+}
+
+TEST_F(ToolPlacementTest, DeleteAndCtrlWhilePlacing) {
+    PlacementEffects fx;
+    ASSERT_TRUE(placement_.CreateToolAt(Point{0, 0}, 3, true, fx));
+    placement_.CtrlChanged(true, {});
+    EXPECT_TRUE(placement_.Placing()->ctrlHeld);
+    placement_.CtrlChanged(false, {});
+    EXPECT_FALSE(placement_.Placing()->ctrlHeld);
+    PlacementEffects del;
+    EXPECT_TRUE(placement_.DeletePlacing(del));
+    EXPECT_EQ(placement_.Placing(), nullptr);
+    EXPECT_EQ(placement_.Selected(), nullptr);
+    EXPECT_FALSE(placement_.DeletePlacing(del));
+
+    FakeTool a(1, 2, &log_), b(3, 2, &log_);
+    placement_.Select(&a, -1);
+    placement_.CtrlChanged(true, {&a, &b});
+    EXPECT_TRUE(a.ctrlHeld);
+    b.ctrlHeld = true;
+    placement_.CtrlChanged(false, {&a, &b});
+    EXPECT_FALSE(a.ctrlHeld || b.ctrlHeld) << "Ctrl up clears every tool of the chart";
+}
+
+}  // namespace
+}  // namespace chartview
