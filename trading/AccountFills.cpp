@@ -54,6 +54,7 @@ void OrvaAccount::ProcessOrders() {
         } else if (top->Kind() == OrderKind::Option) {
             auto& option = static_cast<FuturesOptionOrder&>(*top);
             for (const auto& child : option.Children()) ProcessFuturesOrder(*child);
+            ProcessOptionOrder(option);
         }
     }
     for (const auto& physical : physicalOrders_)

@@ -27,7 +27,12 @@ orvadb::FuturesDataHandle FindFuturesMonth(std::int32_t symbolId, const std::str
 }
 
 orvadb::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const std::string& code) {
-    return FuturesSymbolOf(symbolId).GetOptionsContracts(code);
+    orvadb::VSymbolFutures& symbol = FuturesSymbolOf(symbolId);
+    // The chain's quotes are placed on the bars its futures month holds when
+    // they load: the month is loaded first and kept as long as the chain.
+    orvadb::FuturesDataHandle underlying = symbol.FindContract(code);
+    orvadb::OptionsDataHandle chain = symbol.GetOptionsContracts(code);
+    return orvadb::OptionsDataHandle(chain.get(), [chain, underlying](orvadb::VContractMonthOptions*) {});
 }
 
 orvadb::FuturesDataHandle BuildSpreadMonth(const orvadb::ContractKey& spreadKey) {

@@ -20,7 +20,8 @@ orvadb::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId);
 orvadb::VSymbolFutures& FuturesSymbolByText(const std::string& text);
 /// The data of one contract month of a symbol.
 orvadb::FuturesDataHandle FindFuturesMonth(std::int32_t symbolId, const std::string& code);
-/// The option chain of a futures contract month.
+/// The option chain of a futures contract month, which keeps the month's bars
+/// loaded while it lives.
 orvadb::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const std::string& code);
 /// The spread's own contract month, built from its legs (the spread symbol is
 /// created on first use).

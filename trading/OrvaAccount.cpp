@@ -89,6 +89,7 @@ void OrvaAccount::Clear() {
     transactions_.clear();
     hedgeInfo_.clear();
     fillRecords_.clear();
+    optionPositions_.clear();
     valuedContracts_.clear();
 }
 
@@ -163,11 +164,13 @@ void OrvaAccount::RecomputePositions() {
 
     UpdateFills();
     ComputeMargins();
+    ValueOptionPositions();
 }
 
 void OrvaAccount::UpdateFills() {
     ProcessOrders();
     BuildFillRecords();
+    BuildOptionPositions();
 }
 
 }  // namespace orva::trading

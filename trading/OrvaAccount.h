@@ -23,6 +23,7 @@
 #include "trading/FuturesPhysicalOrder.h"
 #include "trading/HedgeInfo.h"
 #include "trading/Money.h"
+#include "trading/OptionPosition.h"
 #include "trading/OrderList.h"
 
 namespace orva::trading {
@@ -66,6 +67,7 @@ public:
     const std::vector<std::unique_ptr<FuturesPhysicalOrder>>& PhysicalOrders() const { return physicalOrders_; }
     const std::vector<OrvaDeposit>& Transactions() const { return transactions_; }
     const std::vector<FillRecord>& FillRecords() const { return fillRecords_; }
+    const std::vector<OptionPosition>& OptionPositions() const { return optionPositions_; }
 
     // ---- Recompute -----------------------------------------------------------
     /// Computes the bar before `date` (for the snapshot), then `date`; returns equity in dollars.
@@ -119,6 +121,12 @@ private:
     void TrailStop(FuturesOrder& order, const orvadb::VContractMonthFutures& month, std::size_t i);
     bool MarkOrder(FuturesOrder& order);
     bool MarkOne(FuturesOrder& order);
+    // Options
+    void ProcessOptionOrder(FuturesOptionOrder& order);
+    bool MarkOptionOrder(FuturesOptionOrder& order);
+    void BuildOptionPositions();
+    void ValueOptionPositions();
+    void ValueOptionSeries(std::size_t index, const orvadb::VDate& date);
     // Fill records and margin
     void BuildFillRecords();
     void ComputeMargins();
@@ -132,6 +140,7 @@ private:
     std::vector<OrvaDeposit> transactions_;
     std::multimap<orvadb::ContractKey, std::unique_ptr<HedgeInfo>> hedgeInfo_;
     std::vector<FillRecord> fillRecords_;
+    std::vector<OptionPosition> optionPositions_;
     std::set<std::string> valuedContracts_;
     std::set<std::string> missingSymbols_;
     /// Equity of the previous computation: what a trailing stop by percent of equity uses.

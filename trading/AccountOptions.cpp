@@ -1,0 +1,434 @@
+// The option part of the account's recompute: option orders filled against
+// their series' daily data, filled orders netted into option positions, and
+// the positions valued (delta, margin with spread relief, counts, premium
+// cash flow, realized and open profit and loss, market value).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+#include "marketdata/OptionPricing.h"
+#include "marketdata/VSymbol.h"
+#include "marketdata/VSymbolDatabase.h"
+#include "platform/Sound.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
+#include "trading/ContractLookup.h"
+#include "trading/OrvaAccount.h"
+#include "trading/TagText.h"
+
+namespace orva::trading {
+namespace {
+
+using Records = std::vector<orvadb::VDataRecInterval>;
+
+std::size_t BarOnOrAfter(const Records& bars, const orvadb::VDate& date) {
+    return static_cast<std::size_t>(
+        std::lower_bound(bars.begin(), bars.end(), date,
+                         [](const orvadb::VDataRecInterval& b, const orvadb::VDate& d) { return b.GetDate() < d; }) -
+        bars.begin());
+}
+
+/// The order's option chain, bound on first use.
+const orvadb::OptionsDataHandle& BindChain(FuturesOptionOrder& order) {
+    if (!order.OptionSeries()) order.SetContract(order.contract);
+    if (!order.OptionSeries()) throw std::runtime_error("Unable to find options contract for order");
+    return order.OptionSeries();
+}
+
+double RateOf(const orvadb::VDate& date) {
+    try {
+        return orvadb::TheSymbolDatabase().GetInterestRates().GetRecord(date, false).GetValue();
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+/// optionCounts slot: put bought, put sold, call bought, call sold.
+std::size_t Category(bool isPut, bool isBuy) { return (isPut ? 0u : 2u) + (isBuy ? 0u : 1u); }
+
+/// Local order by fill date, as for the futures fill records.
+void InsertByDate(std::vector<OptionPosition>& list, OptionPosition p) {
+    if (list.empty() || p.fillDate < list.front().fillDate) {
+        list.insert(list.begin(), std::move(p));
+        return;
+    }
+    auto at = list.begin() + 1;
+    while (at != list.end() && at->fillDate < p.fillDate) ++at;
+    list.insert(at, std::move(p));
+}
+
+}  // namespace
+
+bool OrvaAccount::MarkOptionOrder(FuturesOptionOrder& order) {
+    try {
+        const orvadb::OptionsDataHandle& chain = BindChain(order);
+        const orvadb::VContractMonthFutures* underlying = chain->GetUnderlying();
+        if (underlying == nullptr) return false;
+        const std::size_t at = BarOnOrAfter(underlying->GetRecords(), asOfDate);
+        if (at >= underlying->GetRecords().size()) return false;
+        const auto& records = chain->FindNextStrike(static_cast<float>(order.strike), order.IsCall() ? 'C' : 'P').Records();
+        if (at >= records.size()) return false;
+        const double pointValue = FuturesSymbolOf(order.contract.GetSymbolId()).GetPointValue();
+        order.markPrice = NarrowToFloat((order.premium - records[at].GetPrice()) * pointValue);
+        return true;
+    } catch (const std::exception&) {
+        return false;  // "Unable to fetch option data for this order": nothing is shown
+    }
+}
+
+void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
+    std::int32_t showWhich = 0;
+    settings::GetProgVal(settings::setting::ORDERSHOWWHICH, &showWhich, sizeof showWhich);
+    const bool wasFilled = order.IsFilled();
+    bool newlyFilled = false;
+    if (order.orderDate >= asOfDate) {
+        order.filledDate = asOfDate;
+    } else if (order.filledDate > asOfDate) {
+        order.filledDate = order.orderDate;
+    } else if (order.IsFilled()) {
+        MarkOptionOrder(order);
+    } else if (!order.cancelled) {
+        try {
+            const orvadb::OptionsDataHandle& chain = BindChain(order);
+            const orvadb::VContractMonthFutures* underlying = chain->GetUnderlying();
+            if (underlying == nullptr) throw std::runtime_error("Unable to find options contract for order");
+            const Records& bars = underlying->GetRecords();
+            const std::size_t last = BarOnOrAfter(bars, asOfDate);
+            if (order.TestAssociation(AssocManualFill)) {
+                if (last < bars.size() && bars[last].GetDate() > order.userDate) {
+                    order.filledDate = order.orderDate + 1;
+                    order.filledPrice = order.userPrice;
+                    newlyFilled = true;
+                } else {
+                    order.filledDate = order.orderDate;
+                }
+            } else {
+                for (std::size_t i = BarOnOrAfter(bars, order.orderDate) + 1; i <= last && i < bars.size(); ++i) {
+                    const orvadb::VDataRecInterval& bar = bars[i];
+                    const bool after = !(bar.GetDate() < order.contingencyDate);
+                    bool trigger = false;
+                    switch (order.contingencyFlag) {
+                        case 0: trigger = true; break;
+                        case 1: trigger = after && bar.GetHigh() >= order.contingencyPrice; break;
+                        case 2: trigger = after && bar.GetLow() <= order.contingencyPrice; break;
+                        default: break;
+                    }
+                    if (!trigger) continue;
+                    const orvadb::VDataSetOptions* series = nullptr;
+                    try {
+                        series = &chain->FindStrike(static_cast<float>(order.strike), order.IsCall() ? 'C' : 'P');
+                    } catch (const std::exception&) {
+                        // A strike without a series: no fill, no price, no notice.
+                        break;
+                    }
+                    order.filledDate = bar.GetDate();
+                    // The settlement one record before the trigger bar, when there is one.
+                    const auto& records = series->Records();
+                    order.filledPrice =
+                        i >= 1 && i - 1 < records.size() ? static_cast<double>(records[i - 1].GetPrice()) : order.premium;
+                    newlyFilled = true;
+                    break;
+                }
+            }
+            MarkOptionOrder(order);
+            const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
+            if (chart != nullptr && newlyFilled && !muteFillSound &&
+                (showWhich == 0 || (order.contract == chart->GetContractKey() && order.filledDate == asOfDate))) {
+                platform::PlaySoundAsync("ding.wav");
+                host_->StopPlayback();
+            }
+        } catch (const std::exception&) {
+            order.filledDate = order.orderDate;
+        }
+    }
+    if (!wasFilled && order.IsFilled()) order.SetAssociation(AssocSelected, false);
+}
+
+void OrvaAccount::BuildOptionPositions() {
+    optionPositions_.clear();
+    std::vector<OptionPosition> byDate;
+    for (const auto& top : orders_.Orders()) {
+        if (top->Kind() != OrderKind::Option || top->TestAssociation(AssocPosition)) continue;
+        auto& order = static_cast<FuturesOptionOrder&>(*top);
+        if (order.orderDate > asOfDate || !order.IsFilled()) continue;
+        OptionPosition p;
+        p.daysToExpiry = 0;
+        try {
+            const orvadb::OptionsDataHandle& chain = BindChain(order);
+            if (chain->GetUnderlying() != nullptr)
+                p.daysToExpiry = chain->GetUnderlying()->GetOptionExpirationDay().Compare(asOfDate);
+        } catch (const std::exception&) {
+            // no contract: 0 days
+        }
+        p.key = order.contract;
+        p.contractData = order.OptionSeries();
+        p.strike = order.strike;
+        p.fillDate = order.filledDate;
+        p.isBuy = order.IsBuy();
+        p.isPut = order.IsPut();
+        p.quantity = order.GetOpenQuantity();
+        p.markValue = order.markPrice;
+        p.commission = FuturesOptionOrder::GetCommission();
+        p.premium = order.filledPrice;
+        InsertByDate(byDate, std::move(p));
+    }
+    std::vector<OptionPosition> bought, sold;
+    for (OptionPosition& p : byDate) {
+        p.fullyClosed = false;
+        std::vector<OptionPosition>& opposite = p.isBuy ? sold : bought;
+        std::optional<OptionPosition> left = std::move(p);
+        for (OptionPosition& open : opposite) {
+            if (!left) break;
+            left = open.ApplyClosing(std::move(*left));
+        }
+        if (!left) continue;
+        const double mark = left->markValue;
+        if (left->isBuy) {
+            auto at = std::find_if(bought.begin(), bought.end(),
+                                   [&](const OptionPosition& b) { return !(b.markValue > mark); });
+            bought.insert(at, std::move(*left));
+        } else {
+            auto at = std::find_if(sold.begin(), sold.end(),
+                                   [&](const OptionPosition& s) { return !(s.markValue < mark); });
+            sold.insert(at, std::move(*left));
+        }
+    }
+    optionPositions_ = std::move(sold);
+    optionPositions_.insert(optionPositions_.end(), std::make_move_iterator(bought.begin()),
+                            std::make_move_iterator(bought.end()));
+}
+
+void OrvaAccount::ValueOptionPositions() {
+    if (optionPositions_.empty()) return;
+    const double rate = RateOf(asOfDate);
+    const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
+    const orvadb::ContractKey chartKey = chart != nullptr ? chart->GetContractKey() : orvadb::ContractKey();
+    auto isChart = [&](const orvadb::ContractKey& key) { return chart != nullptr && key == chartKey; };
+    auto takeMargin = [&](const orvadb::ContractKey& key, double dollars) {
+        marginTotal.SubtractDollars(dollars);
+        marginOptions.SubtractDollars(dollars);
+        if (isChart(key)) {
+            marginTotalChart.SubtractDollars(dollars);
+            marginOptionsChart.SubtractDollars(dollars);
+        }
+    };
+    for (std::size_t index = 0; index < optionPositions_.size(); ++index) {
+        OptionPosition& p = optionPositions_[index];
+        double pointValue = 0.0;
+        float m = 0.0f;
+        double futures = 0.0;
+        try {
+            pointValue = FuturesSymbolOf(p.key.GetSymbolId()).GetPointValue();
+            if (p.contractData) {
+                m = p.contractData->GetSymbol()->GetInitialMargin();
+                const orvadb::VContractMonthFutures* underlying = p.contractData->GetUnderlying();
+                const Records& bars = underlying->GetRecords();
+                const std::size_t at = BarOnOrAfter(bars, asOfDate);
+                if (at < bars.size()) futures = p.contractData->GetSymbol()->RoundToTick(bars[at].GetClose());
+            }
+        } catch (const std::exception&) {
+            // margined with what was found
+        }
+        if (p.daysToExpiry >= 0) {
+            const double t = p.daysToExpiry / 360.0;
+            const double entry = p.GetEntryPremium(RateOf(p.fillDate));
+            const double volatility = p.isPut ? orvadb::ImpliedVolatilityPut(futures, p.strike, rate, t, entry)
+                                              : orvadb::ImpliedVolatilityCall(futures, p.strike, rate, t, entry);
+            // Without a volatility there is no delta (rather than a value of the failure mark).
+            p.delta = volatility == orvadb::kImpliedVolatilityFailure || !std::isfinite(volatility)
+                          ? 0.0
+                          : (p.isPut ? orvadb::PutDelta(futures, p.strike, rate, volatility, t)
+                                     : orvadb::CallDelta(futures, p.strike, rate, volatility, t));
+            if (!std::isfinite(p.delta)) p.delta = 0.0;
+            m = p.isBuy ? 0.0f : static_cast<float>(m / 2.0f + p.delta);
+        } else {
+            m = 0.0f;
+        }
+        if (m >= 0.0f) {
+            const double dollars = p.quantity * static_cast<double>(m);
+            marginTotal.AddDollars(dollars);
+            marginOptions.AddDollars(dollars);
+            if (isChart(p.key)) {
+                marginTotalChart.AddDollars(dollars);
+                marginOptionsChart.AddDollars(dollars);
+            }
+        } else {
+            marginOptionsChart = Money();
+        }
+        const std::size_t category = Category(p.isPut, p.isBuy);
+        optionCounts[category] += p.quantity;
+        if (isChart(p.key)) optionCountsChart[category] += p.quantity;
+
+        if (p.closings.empty() && !p.fullyClosed) {
+            auto candidate = [&](const OptionPosition& q) {
+                return !q.fullyClosed && q.closings.empty() && q.isBuy != p.isBuy && q.isPut == p.isPut;
+            };
+            // Flags after a relief; true when the pass ends.
+            auto settle = [&](OptionPosition& q) {
+                if (p.quantity > q.quantity) {
+                    q.fullyClosed = true;
+                    return false;
+                }
+                if (p.quantity < q.quantity) {
+                    p.fullyClosed = true;
+                    return true;
+                }
+                p.fullyClosed = q.fullyClosed = true;
+                return true;
+            };
+            for (std::size_t k = index + 1; k < optionPositions_.size(); ++k) {
+                OptionPosition& q = optionPositions_[k];
+                if (!candidate(q)) continue;
+                const bool covers = p.isPut ? (q.isBuy ? q.strike >= p.strike : q.strike <= p.strike)
+                                            : (q.isBuy ? q.strike <= p.strike : q.strike >= p.strike);
+                if (!covers) continue;
+                if (m >= 0.0f) takeMargin(q.key, q.quantity * static_cast<double>(m));
+                if (settle(q)) break;
+            }
+            for (std::size_t k = index + 1; k < optionPositions_.size() && !p.fullyClosed; ++k) {
+                OptionPosition& q = optionPositions_[k];
+                if (!candidate(q)) continue;
+                double width = -1.0;
+                if (!p.isPut)
+                    width = q.isBuy ? (q.strike >= p.strike ? q.strike - p.strike : -1.0)
+                                    : (p.strike >= q.strike ? p.strike - q.strike : -1.0);
+                else
+                    width = q.isBuy ? (q.strike <= p.strike ? p.strike - q.strike : -1.0)
+                                    : (q.strike >= p.strike ? q.strike - p.strike : -1.0);
+                if (width < 0.0) continue;
+                width *= pointValue;
+                if (m >= 0.0f && m > width) {
+                    takeMargin(q.key, q.quantity * static_cast<double>(m));
+                    takeMargin(q.key, -q.quantity * width);
+                }
+                settle(q);
+                break;
+            }
+        }
+        for (const OptionPosition& k : p.closings) {
+            if (k.isBuy) takeMargin(k.key, p.quantity * static_cast<double>(m));
+            optionCounts[category] -= k.quantity;
+            if (isChart(k.key)) optionCountsChart[category] -= k.quantity;
+        }
+        ValueOptionSeries(index, asOfDate);
+        for (Money* total : {&marginTotal, &marginOptions, &marginTotalChart, &marginOptionsChart})
+            if (*total < 0.0) *total = Money();
+    }
+}
+
+void OrvaAccount::ValueOptionSeries(std::size_t index, const orvadb::VDate& date) {
+    OptionPosition& head = optionPositions_[index];
+    char strikeText[64];
+    std::snprintf(strikeText, sizeof strikeText, "%f", head.strike);
+    const std::string keyText = std::to_string(head.key.GetSymbolId()) + head.key.GetContractCode() +
+                                (head.isPut ? "P" : "C") + strikeText;
+    if (!valuedContracts_.insert(keyText).second) return;
+
+    std::vector<OptionPosition*> fills;
+    for (std::size_t k = index; k < optionPositions_.size(); ++k) {
+        OptionPosition& p = optionPositions_[k];
+        if (!p.SameSeries(head)) continue;
+        fills.push_back(&p);
+        for (OptionPosition& c : p.closings) fills.push_back(&c);
+    }
+    std::stable_sort(fills.begin(), fills.end(),
+                     [](const OptionPosition* a, const OptionPosition* b) { return a->fillDate < b->fillDate; });
+    double pointValue = 0.0;
+    try {
+        pointValue = FuturesSymbolOf(head.key.GetSymbolId()).GetPointValue();
+    } catch (const std::exception&) {
+        return;
+    }
+    const double c = head.commission;
+    const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
+    const bool current = chart != nullptr && head.key == chart->GetContractKey();
+
+    long long net = 0, turnover = 0;
+    double average = 0.0;
+    bool first = true;
+    for (OptionPosition* f : fills) {
+        const double p = f->GetEntryPremium(RateOf(f->fillDate));
+        const long long q = f->quantity;
+        if (f->isBuy) optionPremiumOutlay.AddDollars(-p * static_cast<double>(q) * pointValue);
+        optionCashAdjust.AddDollars((f->isBuy ? -p : p) * static_cast<double>(q) * pointValue);
+        optionCashAdjust.SubtractDollars(static_cast<double>(q) * c);
+        if (first) {
+            net = f->isBuy ? q : -q;
+            turnover = q;
+            average = p;
+            first = false;
+            continue;
+        }
+        const long long previous = net;
+        net += f->isBuy ? q : -q;
+        turnover += q;
+        double realized = 0.0;
+        if ((previous > 0 && net <= 0) || (previous < 0 && net >= 0)) {
+            realized = (previous > 0 ? p - average : average - p) * static_cast<double>(std::llabs(previous)) * pointValue;
+            average = p;
+        } else if (net < 0 && previous < net) {
+            realized = (average - p) * static_cast<double>(net - previous) * pointValue;
+        } else if (net > 0 && previous > net) {
+            realized = (p - average) * static_cast<double>(previous - net) * pointValue;
+        } else if ((net < 0 && previous > net) || (net > 0 && previous < net)) {
+            average = (static_cast<double>(std::llabs(previous)) * average + static_cast<double>(q) * p) /
+                      static_cast<double>(std::llabs(net));
+        }
+        if (realized != 0.0) {
+            closedPL.AddDollars(realized);
+            closedOptionsPL.AddDollars(realized);
+            if (current) {
+                closedPLChart.AddDollars(realized);
+                closedOptionsPLChart.AddDollars(realized);
+            }
+        }
+    }
+
+    double value = 0.0;
+    bool haveValue = false;
+    try {
+        if (head.contractData) {
+            const auto& records =
+                head.contractData->FindStrike(static_cast<float>(head.strike), head.isPut ? 'P' : 'C').Records();
+            if (!records.empty()) {
+                if (records.back().GetDate() < date) {
+                    value = records.back().GetPrice();
+                    haveValue = true;
+                } else {
+                    auto at = std::lower_bound(records.begin(), records.end(), date,
+                                               [](const orvadb::VDataRecOption& r, const orvadb::VDate& d) {
+                                                   return r.GetDate() < d;
+                                               });
+                    if (at != records.end()) {
+                        value = at->GetPrice();
+                        haveValue = true;
+                    }
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        // valued with the entry premium
+    }
+    if (!haveValue) value = head.GetEntryPremium(RateOf(head.fillDate));
+    const double absNet = static_cast<double>(std::llabs(net));
+    const double sign = net > 0 ? 1.0 : (net < 0 ? -1.0 : 0.0);
+    const double open = sign * (value - average) * absNet * pointValue - absNet * c;
+    openPL.AddDollars(open);
+    openOptionsPL.AddDollars(open);
+    if (current) {
+        openPLChart.AddDollars(open);
+        openOptionsPLChart.AddDollars(open);
+    }
+    optionMarketValue.AddDollars(sign * value * absNet * pointValue);
+    const double closedCommission = static_cast<double>(turnover - std::llabs(net)) * c;
+    closedPL.SubtractDollars(closedCommission);
+    closedOptionsPL.SubtractDollars(closedCommission);
+    if (current) {
+        closedPLChart.SubtractDollars(closedCommission);
+        closedOptionsPLChart.SubtractDollars(closedCommission);
+    }
+}
+
+}  // namespace orva::trading

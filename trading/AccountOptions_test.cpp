@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Registry.h"
+#include "trading/AccountTesting.h"
+#include "trading/ContractLookup.h"
+#include "trading/OrvaAccount.h"
+#include "trading/TradingTestSymbols.h"
+
+namespace orva::trading {
+namespace {
+
+using orvadb::ContractKey;
+using orvadb::VDate;
+using test::kCornId;
+
+// Option orders on ZCQ 2014H (calls and puts at 450 and 460; bar i closes
+// at 400 + i % 7 with a high 2 above).
+class AccountOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::TradingSymbols::Ensure();
+        chain = FindOptionChain(kCornId, "2014H");
+        bars = &chain->GetUnderlying()->GetRecords();
+        FuturesOptionOrder::SetCommission(0.0);
+        account.SetHost(&host);
+        host.chart.key = ContractKey(kCornId, "2014H");
+    }
+    void TearDown() override { FuturesOptionOrder::SetCommission(0.0); }
+    VDate Date(std::size_t i) const { return (*bars)[i].GetDate(); }
+    FuturesOptionOrder& Place(bool call, bool buy, double strike, std::size_t bar, int qty = 1) {
+        auto o = std::make_unique<FuturesOptionOrder>();
+        o->SetFill(ContractKey(kCornId, "2014H"), strike, Date(bar), call, buy);
+        o->SetQuantity(qty);
+        FuturesOptionOrder& ref = *o;
+        EXPECT_TRUE(account.AddOrder(std::move(o)));
+        return ref;
+    }
+    FuturesOptionOrder& Filled(bool call, bool buy, double strike, double premium, int qty = 1) {
+        FuturesOptionOrder& o = Place(call, buy, strike, 0, qty);
+        o.SetAssociation(AssocManualFill, true);
+        o.userDate = Date(0);
+        o.userPrice = premium;
+        return o;
+    }
+    platform::ScopedMemoryRegistry registry_;
+    orvadb::OptionsDataHandle chain;
+    const std::vector<orvadb::VDataRecInterval>* bars = nullptr;
+    test::FakeHost host;
+    test::CountingSound sound;
+    OrvaAccount account;
+};
+
+TEST_F(AccountOptionsTest, FillsOneBarLaterAtTheSettlementBefore) {
+    FuturesOptionOrder& o = Place(true, true, 450, 0);
+    account.ComputeAsOf(Date(0));
+    EXPECT_FALSE(o.IsFilled());
+    account.ComputeAsOf(Date(1));
+    ASSERT_TRUE(o.IsFilled());
+    EXPECT_EQ(o.filledDate, Date(1));
+    EXPECT_EQ(o.filledPrice, static_cast<double>(chain->FindStrike(450, 'C').Records()[0].GetPrice()));
+    EXPECT_EQ(o.filledPrice, 5.0);  // the quote of the order date
+    EXPECT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(host.playbackStops, 1);
+    account.ComputeAsOf(Date(0));  // back: the fill is undone
+    EXPECT_FALSE(o.IsFilled());
+}
+
+TEST_F(AccountOptionsTest, ContingencyWaitsForTheFuturesPrice) {
+    FuturesOptionOrder& o = Place(false, true, 460, 0);
+    o.contingencyFlag = 1;
+    o.contingencyPrice = 407;  // the high of bar 5 (close 405)
+    o.SetOptionDate(Date(0));
+    account.ComputeAsOf(Date(4));
+    EXPECT_FALSE(o.IsFilled());
+    account.ComputeAsOf(Date(6));
+    ASSERT_TRUE(o.IsFilled());
+    EXPECT_EQ(o.filledDate, Date(5));
+    EXPECT_EQ(o.filledPrice, static_cast<double>(chain->FindStrike(460, 'P').Records()[4].GetPrice()));
+
+    FuturesOptionOrder& low = Place(false, true, 460, 0);
+    low.contingencyFlag = 2;
+    low.contingencyPrice = 397;  // lows are close - 2: bar 7 (close 400) has 398, none below
+    low.SetOptionDate(Date(0));
+    account.ComputeAsOf(Date(20));
+    EXPECT_FALSE(low.IsFilled());
+}
+
+TEST_F(AccountOptionsTest, StrikeWithoutSeriesGetsNoFillNoPriceNoSound) {
+    FuturesOptionOrder& o = Place(true, true, 455, 0);
+    o.filledPrice = 1.25;
+    account.ComputeAsOf(Date(3));
+    EXPECT_FALSE(o.IsFilled());
+    EXPECT_EQ(o.filledPrice, 1.25);
+    EXPECT_TRUE(sound.played.empty());
+}
+
+TEST_F(AccountOptionsTest, UserFillAndPremiumCashFlow) {
+    FuturesOptionOrder::SetCommission(3);
+    FuturesOptionOrder& o = Filled(true, true, 450, 10.0);
+    account.ComputeAsOf(Date(0));
+    EXPECT_FALSE(o.IsFilled());
+    account.ComputeAsOf(Date(1));
+    ASSERT_TRUE(o.IsFilled());
+    EXPECT_EQ(o.filledDate, Date(0) + 1);
+    EXPECT_EQ(account.optionCashAdjust.Cents(), -50000 - 300);
+    EXPECT_EQ(account.optionPremiumOutlay.Cents(), -50000);
+    ASSERT_EQ(account.OptionPositions().size(), 1u);
+    EXPECT_EQ(account.optionCounts[2], 1);  // call bought
+    EXPECT_EQ(account.marginOptions.Cents(), 0);  // a bought option carries no margin
+}
+
+TEST_F(AccountOptionsTest, CoveredSpreadReliefRemovesTheSoldMargin) {
+    Filled(true, false, 460, 4.0, 2);
+    Filled(true, true, 450, 6.0, 2);
+    account.ComputeAsOf(Date(2));
+    ASSERT_EQ(account.OptionPositions().size(), 2u);
+    EXPECT_EQ(account.marginOptions.Cents(), 0);
+    EXPECT_TRUE(account.OptionPositions()[0].fullyClosed);
+    EXPECT_TRUE(account.OptionPositions()[1].fullyClosed);
+    EXPECT_EQ(account.optionCounts[3], 2);  // call sold
+    EXPECT_EQ(account.optionCounts[2], 2);  // call bought
+}
+
+TEST_F(AccountOptionsTest, CreditSpreadMarginIsTheWidth) {
+    Filled(true, false, 450, 6.0, 1);
+    Filled(true, true, 460, 4.0, 1);
+    account.ComputeAsOf(Date(2));
+    // Half the initial margin plus delta exceeds the width of 10 points x 50 dollars.
+    EXPECT_EQ(account.marginOptions.Cents(), 50000);
+}
+
+TEST_F(AccountOptionsTest, ClosingPositionsNetAndRealize) {
+    Filled(false, true, 450, 6.0, 2);
+    FuturesOptionOrder& close = Place(false, false, 450, 0, 2);
+    close.SetAssociation(AssocManualFill, true);
+    close.userDate = Date(0);
+    close.userPrice = 7.0;
+    close.orderDate = Date(1);
+    close.filledDate = Date(1);
+    close.userDate = Date(1);
+    account.ComputeAsOf(Date(3));
+    ASSERT_EQ(account.OptionPositions().size(), 1u);
+    EXPECT_EQ(account.OptionPositions()[0].closings.size(), 1u);
+    EXPECT_EQ(account.closedOptionsPL.Cents(), 2 * 1.0 * 50 * 100);
+    EXPECT_EQ(account.optionMarketValue.Cents(), 0);
+    EXPECT_EQ(account.optionCounts[0], 0);  // put bought, closed
+}
+
+}  // namespace
+}  // namespace orva::trading

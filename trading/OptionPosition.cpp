@@ -1,0 +1,60 @@
+#include "trading/OptionPosition.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "marketdata/OptionPricing.h"
+
+namespace orva::trading {
+
+std::optional<OptionPosition> OptionPosition::ApplyClosing(OptionPosition n) {
+    if (!SameSeries(n) || n.isBuy == isBuy || n.fillDate < fillDate) return n;
+    std::int32_t closed = 0;
+    for (const OptionPosition& c : closings) closed += c.quantity;
+    if (closed >= quantity) {
+        fullyClosed = true;
+        return n;
+    }
+    const std::int32_t room = quantity - closed;
+    std::optional<OptionPosition> remainder;
+    if (n.quantity > room) {
+        remainder = n;
+        remainder->closings.clear();
+        remainder->quantity = n.quantity - room;
+        n.quantity = room;
+    }
+    const orvadb::VDate date = n.fillDate;
+    auto at = std::find_if(closings.begin(), closings.end(),
+                           [&](const OptionPosition& c) { return !(c.fillDate > date); });
+    closings.insert(at, std::move(n));
+    return remainder;
+}
+
+double OptionPosition::GetEntryPremium(double rate) {
+    if (premium >= 0.0) return premium;
+    try {
+        if (!contractData || contractData->GetUnderlying() == nullptr) return -1.0;
+        const orvadb::VContractMonthFutures& underlying = *contractData->GetUnderlying();
+        const auto& bars = underlying.GetRecords();
+        auto bar = std::find_if(bars.begin(), bars.end(), [&](const auto& b) { return b.GetDate() == fillDate; });
+        if (bar == bars.end()) return -1.0;
+        const std::size_t index = static_cast<std::size_t>(bar - bars.begin());
+        const auto& records =
+            contractData->FindNextStrike(static_cast<float>(strike), isPut ? 'P' : 'C').Records();
+        if (index >= records.size()) return -1.0;
+        const double settlement = records[index].GetPrice();
+        const double t = static_cast<double>(underlying.GetOptionExpirationDay().Compare(fillDate)) / 360.0;
+        const double close = bar->GetClose();
+        const double volatility = isPut ? orvadb::ImpliedVolatilityPut(close, strike, rate, t, settlement)
+                                        : orvadb::ImpliedVolatilityCall(close, strike, rate, t, settlement);
+        if (volatility == orvadb::kImpliedVolatilityFailure) return settlement;
+        const double open = bar->GetOpen();
+        premium = isPut ? orvadb::Black76Put(open, strike, rate, volatility, t)
+                        : orvadb::Black76Call(open, strike, rate, volatility, t);
+        return premium;
+    } catch (const std::exception&) {
+        return -1.0;
+    }
+}
+
+}  // namespace orva::trading

@@ -1,0 +1,43 @@
+#pragma once
+// One open option position of the account, built from a filled option order,
+// with the opposite positions of its series that closed part or all of it
+// (newest first). The account rebuilds its positions on every recompute.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "marketdata/ContractKey.h"
+#include "marketdata/VContractMonthOptions.h"
+#include "marketdata/VDate.h"
+
+namespace orva::trading {
+
+struct OptionPosition {
+    /// Nets a new opposite position of the same series: what is left of it
+    /// (untouched when it does not apply), or nothing when this one took it whole.
+    std::optional<OptionPosition> ApplyClosing(OptionPosition n);
+    /// The entry premium: the stored one when not negative, else derived from
+    /// the option data of the fill date (stored when a volatility is found);
+    /// -1 on failure.
+    double GetEntryPremium(double rateOfFillDate);
+    bool SameSeries(const OptionPosition& o) const {
+        return o.key == key && o.isPut == isPut && o.strike == strike;
+    }
+
+    double strike = 0.0;
+    orvadb::ContractKey key;
+    bool isPut = false;
+    bool isBuy = false;
+    bool fullyClosed = false;
+    orvadb::VDate fillDate;
+    std::int32_t quantity = 0;
+    double premium = 0.0;
+    double commission = 0.0;
+    std::int32_t daysToExpiry = 0;
+    orvadb::OptionsDataHandle contractData;
+    double delta = 0.0;
+    double markValue = 0.0;
+    std::vector<OptionPosition> closings;  ///< newest first
+};
+
+}  // namespace orva::trading
