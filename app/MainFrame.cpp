@@ -9,7 +9,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "app/MainFrameLayout.h"
 #include "app/PlaceholderPane.h"
@@ -46,30 +48,30 @@ wxSplitterWindow* MakeStaticSplitter(wxWindow* parent, wxWindowID id) {
     return splitter;
 }
 
-bool OnSomeScreen(const wxRect& rect) {
-    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
-        if (wxDisplay(i).GetGeometry().Intersects(rect)) return true;
-    return false;
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(orvadoc::COrvaDoc& doc, orvadoc::OrvaDocTemplate& docTemplate, orvadoc::CDocManagerEx& manager)
     : wxFrame(), doc_(doc), docTemplate_(docTemplate), manager_(manager) {
-    // First size and place from the primary screen.
+    // First size and place from the primary screen. The stored placement is
+    // applied when the frame is shown, once it has its menus, bars and panes.
     const wxRect screen = wxDisplay(0u).GetGeometry();
     const FirstWindowPlacement first = FirstWindowFor(screen.width, screen.height);
-    Create(nullptr, wxID_ANY, TitleFor(wxString(doc_.GetTitle().c_str()), doc_.IsModified()), wxPoint(first.left + screen.x, first.top + screen.y),
-           wxSize(first.width, first.height), wxDEFAULT_FRAME_STYLE, "CMainFrame");
-    normalRect_ = GetRect();
-    if (first.maximized) Maximize(true);
-    RestoreWindowPlacement();
+    firstRect_ = wxRect(first.left + screen.x, first.top + screen.y, first.width, first.height);
+    firstMaximized_ = first.maximized;
+    Create(nullptr, wxID_ANY, TitleFor(wxString(doc_.GetTitle().c_str()), doc_.IsModified()), firstRect_.GetPosition(),
+           firstRect_.GetSize(), wxDEFAULT_FRAME_STYLE, "CMainFrame");
+    // Never smaller than a window that still shows the control panel beside a
+    // chart (nor larger than the screen it starts on).
+    SetMinSize(wxSize(std::min(kMinWindowWidth, screen.width), std::min(kMinWindowHeight, screen.height)));
+    normalRect_ = firstRect_;
 
     CreateMenus();
     CreateStatusBar(1);
     SetStatusText("Ready");
     CreateClient();
 
+    restoreTimer_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReturnToNormalRect(); }, restoreTimer_.GetId());
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { TrackNormalRect(); e.Skip(); });
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { TrackNormalRect(); e.Skip(); });
@@ -97,34 +99,85 @@ void CMainFrame::ShowError(const std::wstring& text, const std::wstring& caption
                                    orva::platform::PromptOwner::MainWindow);
 }
 
+// The normal rectangle follows the window while it is shown neither
+// maximized nor minimized, and only at a usable size: the transient sizes a
+// window manager passes through while it maps or maximizes the frame are not
+// the user's.
 void CMainFrame::TrackNormalRect() {
-    if (IsIconized()) return;
+    if (!placed_ || IsIconized()) return;
+    const bool wasMaximized = maximizedWhenShown_;
     maximizedWhenShown_ = IsMaximized();
-    if (!maximizedWhenShown_) normalRect_ = GetRect();
+    if (maximizedWhenShown_ || IsFullScreen()) return;
+    if (wasMaximized || restoring_) {
+        // Restored from maximized: once the window manager is done resizing,
+        // the window takes its normal rectangle again, whatever size the
+        // window manager remembered (one that maximized the window while
+        // mapping it remembers only the smallest size). The sizes it passes
+        // through meanwhile are not the user's.
+        restoring_ = true;
+        restoreTimer_.StartOnce(kRestoreSettleMs);
+        return;
+    }
+    const wxRect rect = GetRect();
+    if (IsUsableWindowSize(rect.width, rect.height)) normalRect_ = rect;
 }
 
-// The placement the window was closed with, when one is stored. A rectangle
-// that lies on no present screen (a screen since removed) is not used: the
-// window then keeps its first place.
-void CMainFrame::RestoreWindowPlacement() {
-    const auto stored = ParseWindowPlacement(settings::GetProfileText(kPlacementSection, kPlacementEntry));
-    if (!stored) return;
-    const wxRect rect(stored->left, stored->top, stored->right - stored->left, stored->bottom - stored->top);
-    const int maxSize = 1 << 15;
-    if (rect.width > 0 && rect.height > 0 && rect.width <= maxSize && rect.height <= maxSize &&
-        OnSomeScreen(rect)) {
-        if (IsMaximized()) Maximize(false);
-        SetSize(rect);
-        normalRect_ = rect;
+void CMainFrame::ReturnToNormalRect() {
+    restoring_ = false;
+    if (IsMaximized() || IsIconized() || IsFullScreen()) return;
+    if (GetRect() != normalRect_) SetSize(normalRect_);
+}
+
+std::vector<ScreenRect> CMainFrame::Screens() {
+    std::vector<ScreenRect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect g = wxDisplay(i).GetGeometry();
+        screens.push_back({g.x, g.y, g.width, g.height});
     }
-    if (stored->showCommand == kShowMaximized) Maximize(true);
+    return screens;
+}
+
+// The placement the window was closed with, when one is stored: its normal
+// rectangle when that is of a usable size on a present screen (else the
+// first rectangle stays), and maximized when it was closed so. Applied after
+// the frame has its menus, bars and panes, and the maximized state only once
+// the frame is shown, so that the window manager knows the normal size to
+// return to.
+void CMainFrame::ShowWithPlacement() {
+    bool maximize = firstMaximized_;
+    if (const auto stored = ParseWindowPlacement(settings::GetProfileText(kPlacementSection, kPlacementEntry))) {
+        if (const auto rect = UsableNormalRect(*stored, Screens())) {
+            normalRect_ = wxRect(rect->x, rect->y, rect->width, rect->height);
+            SetSize(normalRect_);
+        }
+        maximize = stored->showCommand == kShowMaximized;
+    }
+    Show(true);
+    placed_ = true;
+    KeepPaneLayout();
+    if (!maximize) return;
+    // Maximized once the window manager has mapped the frame at its normal
+    // rectangle, which it then restores to.
+    Bind(wxEVT_IDLE, &CMainFrame::MaximizeWhenMapped, this);
+}
+
+void CMainFrame::MaximizeWhenMapped(wxIdleEvent& event) {
+    event.Skip();
+    if (!IsShownOnScreen()) {
+        event.RequestMore();
+        return;
+    }
+    Unbind(wxEVT_IDLE, &CMainFrame::MaximizeWhenMapped, this);
+    Maximize(true);
 }
 
 void CMainFrame::SaveWindowPlacement() {
     const bool minimized = IsIconized();
     const bool maximized = !minimized && IsMaximized();
-    const WindowPlacement p = PlacementOnClose(minimized, maximized, minimized && maximizedWhenShown_, normalRect_.x,
-                                               normalRect_.y, normalRect_.GetRight() + 1, normalRect_.GetBottom() + 1);
+    const ScreenRect normal = NormalRectToStore({normalRect_.x, normalRect_.y, normalRect_.width, normalRect_.height},
+                                                {firstRect_.x, firstRect_.y, firstRect_.width, firstRect_.height});
+    const WindowPlacement p = PlacementOnClose(minimized, maximized, minimized && maximizedWhenShown_, normal.x,
+                                               normal.y, normal.x + normal.width, normal.y + normal.height);
     if (!settings::WriteProfileText(kPlacementSection, kPlacementEntry, FormatWindowPlacement(p)))
         platform::LogLine() << "The window placement could not be stored";
 }
@@ -157,10 +210,47 @@ bool CMainFrame::CreateClient() {
     // that page; until the control panel exists the frame starts as its
     // chart page asks: the lower pane out of sight, the chart at full height.
     ShowHideAutopilot(0);
+
+    // The frame passes through small sizes while the window manager maps and
+    // decorates it, and the splitters squeeze their first panes to fit: each
+    // time the panes are sized, the control panel column and the upper row
+    // are set again to their own sizes when the frame has room for them.
+    panelSplitter_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        if (!layoutQueued_) {
+            layoutQueued_ = true;
+            CallAfter(&CMainFrame::KeepPaneLayout);
+        }
+    });
+    // A column width the user drags the divider to becomes the panel's width,
+    // and is stored for the next start as the control panel stores it.
+    panelSplitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& e) {
+        userMovesDivider_ = true;
+        e.Skip();
+    });
+    panelSplitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& e) {
+        if (userMovesDivider_ && e.GetSashPosition() >= 0) {
+            panelWidth_ = e.GetSashPosition();
+            const std::int32_t width = panelWidth_;
+            settings::SetProgVal(settings::setting::TAB_DEF_WID, &width, sizeof width);
+        }
+        userMovesDivider_ = false;
+        e.Skip();
+    });
     return true;
 }
 
+void CMainFrame::KeepPaneLayout() {
+    layoutQueued_ = false;
+    if (!panelSplitter_ || !mainSplitter_ || userMovesDivider_) return;
+    const int room = panelSplitter_->GetClientSize().x - panelSplitter_->GetSashSize();
+    if (room > panelWidth_ && panelSplitter_->GetSashPosition() != panelWidth_)
+        panelSplitter_->SetSashPosition(panelWidth_);
+    if (lowerPaneHidden_) mainSplitter_->SetSashPosition(kUpperRowOutOfSight);
+}
+
 void CMainFrame::ShowHideAutopilot(int which) {
+    lowerPaneHidden_ = which == 0;
     if (which == 0) {
         // The upper row asks for more height than any screen has: the lower
         // pane is pushed out of sight and stays so when the frame grows.
@@ -183,7 +273,7 @@ void CMainFrame::CreateMenus() {
     file->AppendSeparator();
     file->Append(wxID_EXIT, "E&xit");
     auto* help = new wxMenu;
-    help->Append(wxID_ABOUT, "&About QVN5...");
+    help->Append(wxID_ABOUT, wxString("&About ") + kProgramName + "...");
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(help, "&Help");
@@ -217,6 +307,12 @@ wxWindow* CMainFrame::GetAutopilotPane() const {
     if (!mainSplitter_ || !mainSplitter_->IsSplit()) return nullptr;
     wxWindow* w = mainSplitter_->GetWindow2();
     return w && w->GetName() == kAutopilotPaneName ? w : nullptr;
+}
+
+std::wstring CMainFrame::AboutText() {
+    return std::wstring(kProgramNameW) + L" 5.0 (" + L"QVN Commodities & Futures" +
+           L")\nCharting of commodity futures and practice trading with simulated money.\n"
+           L"Copyright Velmor Software.";
 }
 
 wxString CMainFrame::TitleFor(const wxString& bookTitle, bool modified) {
@@ -271,10 +367,8 @@ void CMainFrame::OnSaveAs(wxCommandEvent&) { doc_.DoSave({}, true); }
 void CMainFrame::OnExit(wxCommandEvent&) { Close(false); }
 
 void CMainFrame::OnAbout(wxCommandEvent&) {
-    platform::ShowMessageBox(L"Quorvane 5.0\nCharting of commodity futures and simulated trading.\n"
-                             L"Copyright Velmor Software.",
-                             L"About QVN5", platform::kMbOk | platform::kMbIconInformation,
-                             platform::PromptOwner::MainWindow);
+    platform::ShowMessageBox(AboutText(), std::wstring(L"About ") + kProgramNameW,
+                             platform::kMbOk | platform::kMbIconInformation, platform::PromptOwner::MainWindow);
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

@@ -6,8 +6,13 @@
 // commands open, create and save books, and it serves what the document asks
 // of the main window (questions, the save dialog, the title).
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "app/MainFrameLayout.h"
 
 #include "chart/ChartHooks.h"
 #include "document/FrameServices.h"
@@ -33,8 +38,14 @@ inline constexpr const char* kAutopilotPaneName = "AutopilotPane";    ///< acros
 
 class CMainFrame : public wxFrame, public orvadoc::FrameServices, public orvatools::ChartHooks {
 public:
-    /// The application's title, shown in the window title and message boxes.
+    /// The application's title, shown in the window title and message boxes:
+    /// the short form of the program's name.
     static constexpr const char* kAppTitle = "QVN Commodities & Futures";
+    /// The program's name, as the About box, its menu item and the README give it.
+    static constexpr const char* kProgramName = "Quorvane Commodities & Futures";
+    static constexpr const wchar_t* kProgramNameW = L"Quorvane Commodities & Futures";
+    /// The About box's text: the name, its short form, the version.
+    static std::wstring AboutText();
 
     /// The frame of the book `doc`, opened and saved through `docTemplate` and
     /// `manager`; all three outlive the frame. The frame makes the book the
@@ -83,11 +94,25 @@ public:
     bool TakeLastBookResetRequest() override;
     void SetHideFilledOrders(int value) override;
 
+    /// Shows the frame for the first time at its stored placement: the
+    /// stored normal rectangle when it is usable on a present screen, then
+    /// maximized when it was closed maximized.
+    void ShowWithPlacement();
+
+    /// The control panel column's width in pixels (the stored width, or the
+    /// one the user dragged the divider to).
+    int GetPanelWidth() const { return panelWidth_; }
+
 private:
     bool CreateClient();
-    void RestoreWindowPlacement();
     void SaveWindowPlacement();
     void TrackNormalRect();
+    /// Sets the control panel column and the upper row to their own sizes
+    /// again when the frame has room for them.
+    void KeepPaneLayout();
+    void MaximizeWhenMapped(wxIdleEvent& event);
+    void ReturnToNormalRect();
+    static std::vector<ScreenRect> Screens();
     void CreateMenus();
     void OnNew(wxCommandEvent&);
     void OnOpen(wxCommandEvent&);
@@ -106,8 +131,17 @@ private:
     wxSplitterWindow* panelSplitter_ = nullptr;  ///< control panel beside the chart window
     int upperRowHeight_ = 250;
     int panelWidth_ = 385;
-    wxRect normalRect_;             ///< the last rectangle while neither maximized nor minimized
+    wxRect firstRect_;              ///< the first window's rectangle on the primary screen
+    bool firstMaximized_ = false;   ///< the first window starts maximized (small screens)
+    wxRect normalRect_;             ///< the last usable rectangle while neither maximized nor minimized
+    bool placed_ = false;           ///< shown at its placement: its sizes are the user's from now on
     bool maximizedWhenShown_ = false;  ///< maximized before the last minimize
+    bool lowerPaneHidden_ = true;   ///< the lower pane is pushed out of sight
+    bool layoutQueued_ = false;     ///< KeepPaneLayout is queued
+    bool userMovesDivider_ = false;  ///< the user drags the control panel's divider
+    bool restoring_ = false;        ///< restored from maximized, waiting for the window manager
+    wxTimer restoreTimer_;          ///< fires once the restored window's size has held still
+    static constexpr int kRestoreSettleMs = 250;
 };
 
 }  // namespace orva::app

@@ -2,12 +2,14 @@
 // The main window's geometry before any window exists: its first size and
 // place on the screen, and the width of the control panel column. Pure
 // functions, so the rules are tested without a display.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace orva::app {
 
@@ -118,6 +120,69 @@ inline WindowPlacement PlacementOnClose(bool minimized, bool maximized, bool was
     p.right = right;
     p.bottom = bottom;
     return p;
+}
+
+/// The smallest main window that still shows the control panel beside a
+/// chart: a stored or tracked size below it is never used.
+inline constexpr int kMinWindowWidth = 640;
+inline constexpr int kMinWindowHeight = 400;
+/// The largest window side taken from a stored placement.
+inline constexpr int kMaxWindowSide = 1 << 15;
+/// How much of a restored window must lie on one screen (its title bar
+/// within reach): this wide and this high.
+inline constexpr int kMinVisibleWidth = 160;
+inline constexpr int kMinVisibleHeight = 48;
+
+/// A rectangle in screen pixels: left, top, width, height.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
+/// Whether a window of this size is large enough to be used.
+inline bool IsUsableWindowSize(int width, int height) {
+    return width >= kMinWindowWidth && height >= kMinWindowHeight && width <= kMaxWindowSide &&
+           height <= kMaxWindowSide;
+}
+
+/// Whether `rect` lies on one of `screens` far enough to be reached: its top
+/// edge within that screen, and at least kMinVisibleWidth × kMinVisibleHeight
+/// of it on that screen.
+inline bool IsReachableOnScreens(const ScreenRect& rect, const std::vector<ScreenRect>& screens) {
+    for (const ScreenRect& s : screens) {
+        const long long left = std::max<long long>(rect.x, s.x);
+        const long long right = std::min<long long>(static_cast<long long>(rect.x) + rect.width,
+                                                    static_cast<long long>(s.x) + s.width);
+        const long long top = std::max<long long>(rect.y, s.y);
+        const long long bottom = std::min<long long>(static_cast<long long>(rect.y) + rect.height,
+                                                     static_cast<long long>(s.y) + s.height);
+        const bool topEdgeOnScreen = rect.y >= s.y && rect.y < static_cast<long long>(s.y) + s.height;
+        if (topEdgeOnScreen && right - left >= kMinVisibleWidth && bottom - top >= kMinVisibleHeight) return true;
+    }
+    return false;
+}
+
+/// The normal (restored) rectangle of a stored placement when it can be used:
+/// a usable size, reachable on one of the present screens. Nothing otherwise:
+/// the window then keeps its first place and size.
+inline std::optional<ScreenRect> UsableNormalRect(const WindowPlacement& p, const std::vector<ScreenRect>& screens) {
+    const long long width = static_cast<long long>(p.right) - p.left;
+    const long long height = static_cast<long long>(p.bottom) - p.top;
+    if (width < kMinWindowWidth || height < kMinWindowHeight || width > kMaxWindowSide || height > kMaxWindowSide)
+        return std::nullopt;
+    const ScreenRect rect{p.left, p.top, static_cast<int>(width), static_cast<int>(height)};
+    if (!IsReachableOnScreens(rect, screens)) return std::nullopt;
+    return rect;
+}
+
+/// The normal rectangle to store when the window closes: the tracked one when
+/// it is usable, else `fallback` (the first window's rectangle), so that a
+/// window squeezed by accident never reopens squeezed.
+inline ScreenRect NormalRectToStore(const ScreenRect& tracked, const ScreenRect& fallback) {
+    return IsUsableWindowSize(tracked.width, tracked.height) ? tracked : fallback;
 }
 
 }  // namespace orva::app

@@ -91,5 +91,54 @@ TEST(MainFrameLayout, ClosingStoresHowTheWindowReopens) {
     }
 }
 
+TEST(MainFrameLayout, StoredPlacementIsUsedOnlyWhenUsableAndOnAScreen) {
+    const std::vector<ScreenRect> oneScreen = {{0, 0, 1280, 1024}};
+    const std::vector<ScreenRect> twoScreens = {{0, 0, 1280, 1024}, {1280, 0, 1920, 1080}};
+    struct Case {
+        const char* name;
+        int left, top, right, bottom;
+        const std::vector<ScreenRect>* screens;
+        bool used;
+    };
+    const Case cases[] = {
+        {"normal window", 100, 100, 900, 700, &oneScreen, true},
+        {"squeezed to 85x25 at the top left", 0, 0, 85, 25, &oneScreen, false},
+        {"just below the smallest width", 0, 0, kMinWindowWidth - 1, 700, &oneScreen, false},
+        {"just below the smallest height", 0, 0, 800, kMinWindowHeight - 1, &oneScreen, false},
+        {"the smallest size", 0, 0, kMinWindowWidth, kMinWindowHeight, &oneScreen, true},
+        {"inverted rectangle", 900, 700, 100, 100, &oneScreen, false},
+        {"larger than any window", 0, 0, kMaxWindowSide + 1, 700, &oneScreen, false},
+        {"on a second screen that is gone", 1400, 100, 2400, 800, &oneScreen, false},
+        {"on a second screen that is there", 1400, 100, 2400, 800, &twoScreens, true},
+        {"title bar above the screen", 100, -300, 900, 500, &oneScreen, false},
+        {"only a sliver on screen at the right", 1200, 100, 2000, 800, &oneScreen, false},
+        {"enough on screen at the right", 1100, 100, 1900, 800, &oneScreen, true},
+        {"far beyond int range", -2147483647, -2147483647, 2147483647, 2147483647, &oneScreen, false},
+        {"no screens known", 100, 100, 900, 700, nullptr, false},
+    };
+    const std::vector<ScreenRect> none;
+    for (const Case& c : cases) {
+        WindowPlacement p;
+        p.left = c.left;
+        p.top = c.top;
+        p.right = c.right;
+        p.bottom = c.bottom;
+        const auto rect = UsableNormalRect(p, c.screens ? *c.screens : none);
+        EXPECT_EQ(rect.has_value(), c.used) << c.name;
+        if (rect) {
+            EXPECT_EQ(*rect, (ScreenRect{c.left, c.top, c.right - c.left, c.bottom - c.top})) << c.name;
+        }
+    }
+}
+
+TEST(MainFrameLayout, ClosingNeverStoresASqueezedWindow) {
+    const ScreenRect first{64, 76, 1152, 870};
+    EXPECT_EQ(NormalRectToStore({0, 0, 85, 25}, first), first);
+    EXPECT_EQ(NormalRectToStore({0, 0, 0, 0}, first), first);
+    EXPECT_EQ(NormalRectToStore({10, 20, kMinWindowWidth, kMinWindowHeight - 1}, first), first);
+    const ScreenRect own{10, 20, kMinWindowWidth, kMinWindowHeight};
+    EXPECT_EQ(NormalRectToStore(own, first), own);
+}
+
 }  // namespace
 }  // namespace orva::app

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "app/NoChartPicture.h"
+#include "chartview/ChartDraw.h"
 #include "chartview/ChartViewGeometry.h"
 #include "chartview/wx/ChartImageCheck.h"
 #include "chartview/wx/ChartViewDrive.h"
@@ -51,7 +53,26 @@ bool COrvaApp::OnInit() {
     SetAppName("QVN5");
     SetAppDisplayName(CMainFrame::kAppTitle);
 
-    platform::SetPrompter(&prompter_);
+    // A run without a user (the tests of the real program) answers its own
+    // questions and file dialogs and writes them to the standard output.
+    if (const char* capture = std::getenv(kCaptureFileVariable); capture && *capture) captureFile_ = capture;
+    const char* stepsText = std::getenv(kWindowStepsVariable);
+    closeWhenShown_ = IsEnvSet(kCloseWhenShownVariable) || !captureFile_.empty() || (stepsText && *stepsText);
+    if (stepsText && *stepsText) {
+        std::string error;
+        if (auto steps = ParseWindowSteps(stepsText, error)) {
+            steps_ = std::move(*steps);
+        } else {
+            std::fprintf(stderr, "%s: %s\n", kWindowStepsVariable, error.c_str());
+            exitWithoutWindow_ = true;
+            exitCode_ = 2;
+            return true;
+        }
+    }
+    if (closeWhenShown_)
+        platform::SetPrompter(&unattendedPrompter_);
+    else
+        platform::SetPrompter(&prompter_);
     platform::SetUiHost(&uiHost_);
 
     std::vector<std::string> arguments;
@@ -60,7 +81,14 @@ bool COrvaApp::OnInit() {
     // Start-up without windows: command line, settings store, data folder and
     // log, maintenance switches, symbol database, autosave slot, the book to open.
     StartupServices services = StartupServices::Defaults();
-    services.chooseRecoveryPath = [](const std::filesystem::path& folder) -> std::optional<std::filesystem::path> {
+    services.chooseRecoveryPath = [this](const std::filesystem::path& folder) -> std::optional<std::filesystem::path> {
+        if (closeWhenShown_) {
+            orvadoc::FileDialogRequest request;
+            request.open = false;
+            request.title = L"Save Recovered Book As";
+            request.initialFolder = folder;
+            return unattendedFileDialogs_.Run(request);
+        }
         wxFileDialog dialog(nullptr, "Save Recovered Book As", folder.empty() ? wxString() : wxString::FromUTF8(folder.string()),
                             wxString(), "All files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         if (dialog.ShowModal() != wxID_OK) return std::nullopt;
@@ -76,11 +104,7 @@ bool COrvaApp::OnInit() {
         exitCode_ = started.exitCode;
         return true;  // OnRun ends at once with the exit code
     }
-    if (const char* capture = std::getenv(kCaptureFileVariable); capture && *capture) {
-        captureFile_ = capture;
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    }
-    closeWhenShown_ = IsEnvSet(kCloseWhenShownVariable) || !captureFile_.empty();
+    if (!captureFile_.empty() && !wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (closeWhenShown_) {
         // Nobody is there to answer an assertion dialog: report and fail at once.
         wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
@@ -91,12 +115,20 @@ bool COrvaApp::OnInit() {
         });
     }
 
+    // A book without charts shows the program's name and what to do next.
+    chartview::SetNoChartPicture(MakeNoChartPicture());
+
     // The book document with its template, registered with the document
     // manager whose file prompt starts in the last folder chosen.
     doc_ = std::make_unique<orvadoc::COrvaDoc>();
     doc_->SetAutosaveSlot(startup_->AutosaveSlot(), startup_->AutosaveFile().parent_path());
     docTemplate_ = std::make_unique<orvadoc::OrvaDocTemplate>(*doc_);
-    docManager_.SetFileDialogRunner(&fileDialogs_);
+    if (closeWhenShown_)
+        docManager_.SetFileDialogRunner(&unattendedFileDialogs_);
+    else
+        docManager_.SetFileDialogRunner(&fileDialogs_);
+    // Before any folder was chosen, the file dialogs start in the data folder.
+    docManager_.SetDefaultFolder(startup_->DataFolder());
     docManager_.AddDocTemplate(orvadoc::BookFileType());
 
     frame_ = new CMainFrame(*doc_, *docTemplate_, docManager_);
@@ -117,7 +149,7 @@ bool COrvaApp::OnInit() {
     });
     OpenStartBook(started);
     doc_->SetHedgingEnabled(started.hedgingEnabled);
-    frame_->Show(true);
+    frame_->ShowWithPlacement();
     if (closeWhenShown_) Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         CloseWhenShown();
         // While a capture waits for the chart window's first paint, idle
@@ -147,7 +179,18 @@ void COrvaApp::CloseWhenShown() {
     chartview::ChartView* view = frame_->GetChartView();
     if (!captureFile_.empty() && view && view->GetPaintCount() == 0) return;  // not painted yet
     closeScheduled_ = true;
-    std::vector<std::string> faults;
+    if (steps_.empty()) {
+        CheckAndClose();
+        return;
+    }
+    // The steps run first; the frame is checked and closed after the last.
+    script_ = std::make_unique<WindowScript>(*frame_, *doc_, steps_, faults_);
+    script_->Start([this] { CallAfter(&COrvaApp::CheckAndClose); });
+}
+
+void COrvaApp::CheckAndClose() {
+    if (!frame_) return;
+    std::vector<std::string>& faults = faults_;
     if (!frame_->GetControlPanel()) faults.push_back("no control panel pane");
     if (!frame_->GetChartPane()) faults.push_back("no chart pane");
     if (!frame_->GetChartView()) faults.push_back("no chart window in the chart pane");
@@ -179,7 +222,9 @@ void COrvaApp::CloseWhenShown() {
     std::printf("main frame shown: %dx%d, title \"%s\"\n", frame_->GetSize().x, frame_->GetSize().y,
                 frame_->GetTitle().utf8_str().data());
     std::fflush(stdout);
-    frame_->Close(false);
+    // A book the steps changed is not saved: the question is answered with
+    // Cancel, and the frame is then closed without it.
+    if (!frame_->Close(false) && frame_) frame_->Close(true);
 }
 
 void COrvaApp::CaptureChart(std::vector<std::string>& faults) {

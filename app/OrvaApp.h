@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/StartupSequence.h"
+#include "app/WindowScript.h"
 #include "document/DocManagerEx.h"
 #include "app/wx/WxFileDialogRunner.h"
 #include "platform/wx/WxPrompter.h"
@@ -41,9 +42,15 @@ public:
     /// With a capture: afterwards the chart window is driven as a user would
     /// (wheel, keys, zoom, context menu) and each answer checked.
     static constexpr const char* kDriveChartVariable = "ORVA_DRIVE_CHART";
+    /// The environment variable naming steps the program takes on its main
+    /// frame before it checks and closes it (see WindowScript), such as
+    /// "maximize,restore,report".
+    static constexpr const char* kWindowStepsVariable = "ORVA_WINDOW_STEPS";
 
 private:
     void CloseWhenShown();
+    /// Checks the main frame's layout, reports it and closes the frame.
+    void CheckAndClose();
     /// Captures the painted chart window into the capture file and checks it.
     void CaptureChart(std::vector<std::string>& faults);
     void DriveChart(std::vector<std::string>& faults);
@@ -51,6 +58,11 @@ private:
     void OpenStartBook(const StartupResult& started);
 
     platform::WxPrompter prompter_;
+    UnattendedPrompter unattendedPrompter_;
+    UnattendedFileDialogs unattendedFileDialogs_;
+    std::vector<WindowStep> steps_;
+    std::unique_ptr<WindowScript> script_;
+    std::vector<std::string> faults_;  ///< what the steps and the checks found wrong
     std::unique_ptr<StartupSequence> startup_;  ///< kept for the process's life (log, autosave slot)
     // The book: the one document, its template and the manager's file prompt.
     std::unique_ptr<orvadoc::COrvaDoc> doc_;

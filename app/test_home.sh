@@ -7,7 +7,9 @@
 #   $home/install.ini naming $home/sample as the data folder.
 # run_in_test_home <seconds> <xvfb-run> <NAME=value...> -- <program> <args...>:
 #   runs the program on a private virtual display inside that home; its output
-#   is in $out and its exit code in $code.
+#   is in $out and its exit code in $code. GSettings keeps its values in
+#   memory (no dconf service on a bare virtual display).
+# run_in_test_home_wm: the same with the openbox window manager on the display.
 make_test_home() {
   local data=$1
   [ -d "$data" ] || { echo "no sample data folder: $data"; exit 1; }
@@ -26,8 +28,18 @@ run_in_test_home() {
   while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do vars+=("$1"); shift; done
   shift
   out=$(env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-        XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" \
+        XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" GSETTINGS_BACKEND=memory \
         ORVA_INSTALL_FILE="$home/install.ini" "${vars[@]}" \
-        timeout "$seconds" "$xvfb_run" -a -s "-screen 0 1280x1024x24" "$@" 2>&1)
+        timeout "$seconds" "$xvfb_run" -a -s "-screen 0 1280x1024x24 -dpi 96" "$@" 2>&1)
   code=$?
+}
+
+run_in_test_home_wm() {
+  local seconds=$1 xvfb_run=$2
+  shift 2
+  local vars=()
+  while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do vars+=("$1"); shift; done
+  shift
+  command -v openbox >/dev/null || { echo "openbox is not installed (bash scripts/install-deps --tests)"; exit 1; }
+  run_in_test_home "$seconds" "$xvfb_run" "${vars[@]}" -- bash "$(dirname "${BASH_SOURCE[0]}")/with_window_manager.sh" "$@"
 }

@@ -34,6 +34,10 @@ bool HasStoredScale(const ChartViewState& chart) {
            std::fabs(chart.drawHigh) < 1.0e30f;
 }
 
+/// x of the first drawn bar's centre when the range is placed afresh: half
+/// a bar spacing, rounded up, so the whole bar lies in the area.
+int FirstBarCentre(float spacing) { return Trunc(std::ceil(spacing / 2.0)); }
+
 struct FullRange {
     float high = 0;
     float low = 0;
@@ -94,6 +98,9 @@ void Relayout(const FitInput& in, float s, ChartViewState& chart, PainterScale& 
             chart.drawEnd = last;
         }
     }
+    // The first bar's column starts at the area's left edge: its centre is
+    // half a bar spacing in, so the bar is drawn whole.
+    painter.scrollRemainder = FirstBarCentre(s);
     painter.relayoutPending = false;
 
     const FullRange all = AllBars(prices);

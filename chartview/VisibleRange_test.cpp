@@ -164,6 +164,18 @@ void RepaintFixedScale(FitSetup& s) {
     s.painter.barFitScale = 7.0;
 }
 
+TEST(FitVisibleRange, AFreshLayoutDrawsTheFirstBarWhole) {
+    for (float spacing : {1.0f, 3.0f, 8.0f, 12.5f}) {
+        FitSetup s;
+        s.painter.barSpacing = spacing;
+        s.painter.scrollRemainder = 0;
+        s.Fit();
+        const int halfBar = static_cast<int>(std::ceil(spacing / 2));
+        EXPECT_EQ(s.painter.scrollRemainder, halfBar) << "spacing " << spacing;
+        EXPECT_GE(s.painter.scrollRemainder - spacing / 2, 0.0f) << "the first column starts inside the area";
+    }
+}
+
 TEST(FitVisibleRange, VerticalScale) {
     const double fixedScale = 192.0 / 109.0;
     const double widenedHigh = 150 + 20 / (228.0 / 72);

@@ -682,16 +682,24 @@ bool COrvaDoc::OpenBookFile(const fs::path& path) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
     std::string bytes;
-    bool readOk = !ec && size <= kMaxBookBytes;
-    if (readOk) {
+    // Why the file cannot be read, as the user is told it; empty while it can.
+    std::string reason;
+    if (ec) {
+        reason = ec.message();
+    } else if (size > kMaxBookBytes) {
+        reason = "The file is larger than " + std::to_string(kMaxBookBytes >> 20) + " MB, more than any book";
+    } else {
         std::ifstream in(path, std::ios::binary);
         bytes.resize(static_cast<std::size_t>(size));
-        readOk = in && in.read(bytes.data(), static_cast<std::streamsize>(size)) && in.gcount() == static_cast<std::streamsize>(size);
+        errno = 0;
+        const bool readOk = in && in.read(bytes.data(), static_cast<std::streamsize>(size)) &&
+                            in.gcount() == static_cast<std::streamsize>(size);
+        if (!readOk) reason = errno != 0 ? std::error_code(errno, std::generic_category()).message() : "The file could not be read";
     }
-    if (!readOk) {
-        plat::LogLine() << "Cannot open book file " << path.string() << (ec ? ": " + ec.message() : std::string());
-        plat::ShowMessageBox(L"Failed to open document.", L"", plat::kMbOk | plat::kMbIconError,
-                             plat::PromptOwner::MainWindow);
+    if (!reason.empty()) {
+        plat::LogLine() << "Cannot open book file " << path.string() << ": " << reason;
+        plat::ShowMessageBox(L"Failed to open document.\n\n" + Widen(path.string()) + L"\n\n" + Widen(reason) + L".", L"",
+                             plat::kMbOk | plat::kMbIconError, plat::PromptOwner::MainWindow);
         return false;
     }
     const bool ok = ReadBookText(bytes);

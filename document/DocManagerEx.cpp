@@ -76,7 +76,8 @@ bool CDocManagerEx::DoPromptFileName(fs::path& fileName, int titleId, std::uint3
                                      const DocFileType* docTemplate) {
     FileDialogRequest request = BuildRequest(titleId, flags, openDialog, docTemplate);
     const std::string folder = orva::settings::GetProfileText(kLastFolderSection, kLastFolderEntry);
-    if (!folder.empty()) request.initialFolder = fs::path(folder);
+    request.initialFolder = folder.empty() ? defaultFolder_ : fs::path(folder);
+    request.initialName = fileName;
     if (!runner_) {
         orva::platform::Log("No file dialog available: the file prompt was cancelled\n");
         return false;

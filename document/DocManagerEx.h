@@ -55,6 +55,9 @@ struct FileDialogRequest {
     std::vector<FileFilterEntry> filter;
     int filterIndex = 0;            ///< the default entry, counting from 1; 0 none
     std::wstring defaultExtension;  ///< without the leading point; empty none
+    /// The file name the dialog proposes (a save dialog's name field); a name
+    /// with a folder opens the dialog in that folder. Empty: none.
+    std::filesystem::path initialName;
 };
 
 /// Shows a file dialog modally: the chosen path, or nothing when cancelled.
@@ -76,6 +79,8 @@ public:
 
     /// Installs the dialog (null: none, every prompt is then cancelled); the caller keeps it alive.
     void SetFileDialogRunner(FileDialogRunner* runner) { runner_ = runner; }
+    /// The folder a dialog starts in while no folder has been chosen yet (the data folder).
+    void SetDefaultFolder(std::filesystem::path folder) { defaultFolder_ = std::move(folder); }
     /// Registers the file type of a document template, in order.
     void AddDocTemplate(const DocFileType& fileType) { templates_.push_back(fileType); }
     const std::vector<DocFileType>& Templates() const { return templates_; }
@@ -85,16 +90,19 @@ public:
     FileDialogRequest BuildRequest(int titleId, std::uint32_t flags, bool openDialog,
                                    const DocFileType* docTemplate) const;
 
-    /// Asks for a file name. True when the user confirmed one: `fileName`
-    /// then holds it (a save dialog's name without extension gets the default
-    /// one) and its folder is remembered for the next dialog. False when
-    /// cancelled; nothing is remembered then.
+    /// Asks for a file name. The dialog proposes `fileName` when it is not
+    /// empty, and starts in the folder of the last file chosen, or the
+    /// default folder before any. True when the user confirmed one:
+    /// `fileName` then holds it (a save dialog's name without extension gets
+    /// the default one) and its folder is remembered for the next dialog.
+    /// False when cancelled; nothing is remembered then.
     bool DoPromptFileName(std::filesystem::path& fileName, int titleId, std::uint32_t flags, bool openDialog,
                           const DocFileType* docTemplate);
 
 private:
     FileDialogRunner* runner_ = nullptr;
     std::vector<DocFileType> templates_;
+    std::filesystem::path defaultFolder_;
 };
 
 }  // namespace orvadoc

@@ -127,6 +127,34 @@ TEST_F(DocFilesTest, TheFolderOfTheLastChosenFileIsWhereTheNextDialogStarts) {
     EXPECT_EQ(LastFolder(), dir_.Path().string());
 }
 
+TEST_F(DocFilesTest, TheFirstDialogStartsInTheDefaultFolderAndProposesTheGivenName) {
+    const fs::path data = dir_ / "data";
+    const fs::path chosen = dir_ / "elsewhere";
+    fs::create_directories(data);
+    fs::create_directories(chosen);
+    manager_.SetDefaultFolder(data);
+    dialog_.answers = {std::nullopt, chosen / "copy.qvn", std::nullopt};
+
+    // Open before any folder was chosen: the data folder, no name proposed.
+    fs::path name;
+    EXPECT_FALSE(manager_.DoPromptFileName(name, kTitleOpen, 0, true, nullptr));
+    EXPECT_EQ(dialog_.requests[0].initialFolder, data);
+    EXPECT_TRUE(dialog_.requests[0].initialName.empty());
+
+    // Save As of a book with a file: its path is proposed.
+    name = data / "SampleBook.qvn";
+    ASSERT_TRUE(manager_.DoPromptFileName(name, kTitleSaveAs, kOfnPathMustExist, false, &book_));
+    EXPECT_EQ(dialog_.requests[1].initialName, data / "SampleBook.qvn");
+    EXPECT_EQ(dialog_.requests[1].initialFolder, data);
+    EXPECT_EQ(name, chosen / "copy.qvn");
+
+    // Once a folder was chosen, it wins over the default folder.
+    name = "Grains";
+    EXPECT_FALSE(manager_.DoPromptFileName(name, kTitleSaveAs, 0, false, &book_));
+    EXPECT_EQ(dialog_.requests[2].initialFolder, chosen);
+    EXPECT_EQ(dialog_.requests[2].initialName, "Grains");
+}
+
 TEST_F(DocFilesTest, ASaveDialogGivesANameWithoutExtensionTheBookExtension) {
     struct Case {
         const char* name;

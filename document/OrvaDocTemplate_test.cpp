@@ -97,5 +97,32 @@ TEST(OrvaDocTemplate, AFailedOpenSendsNoHintAndNeverLeavesAnEmptiedBookOnItsOldF
     }
 }
 
+TEST(OrvaDocTemplate, ABookThatCannotBeReadIsNamedWithTheReason) {
+    orva::platform::ScopedMemoryRegistry registry;
+    orva::test::TempDir dir;
+    fs::create_directories(dir / "folder.qvn");
+    struct Case {
+        const char* name;
+        fs::path path;
+        std::wstring reason;
+    };
+    const Case cases[] = {
+        {"missing file", dir / "missing.qvn", L"No such file or directory."},
+        {"a folder", dir / "folder.qvn", L"Is a directory."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orva::test::FakePrompter prompter;
+        test::FakeChartFactory factory;
+        COrvaDoc doc(factory);
+        OrvaDocTemplate docTemplate(doc);
+        EXPECT_EQ(docTemplate.OpenDocumentFile(c.path), nullptr);
+        const auto asked = prompter.Asked();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, L"Failed to open document.\n\n" + c.path.wstring() + L"\n\n" + c.reason);
+        EXPECT_EQ(asked[0].type & orva::platform::kMbIconMask, orva::platform::kMbIconError);
+    }
+}
+
 }  // namespace
 }  // namespace orvadoc

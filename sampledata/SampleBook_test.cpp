@@ -9,6 +9,7 @@
 #include <string>
 
 #include "document/COrvaDoc.h"
+#include "chart/OrvaChart.h"
 #include "document/OrvaBookChart.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -59,6 +60,31 @@ TEST(SampleBook, OpensOnTheSampleDataWithEveryChartValid) {
     ASSERT_NE(doc.GetCurrentChart(), nullptr);
     EXPECT_EQ(doc.GetCurrentChart()->GetChartType(), 1);
     EXPECT_EQ(doc.WriteBookText(), bytes) << "opening and saving changes nothing";
+}
+
+TEST(SampleBook, EveryChartOpensOnItsLatestBarsAutoscaledWithStudiesAndOverlays) {
+    orva::platform::ScopedMemoryRegistry registry;
+    ASSERT_NE(test::SharedSampleDatabase(), nullptr);
+    orva::test::FakePrompter prompter;
+    orvadoc::COrvaDoc doc;
+    ASSERT_TRUE(doc.OpenBookFile(fs::path(ORVA_SAMPLE_DATA_DIR) / kSampleBookName));
+    int withVolumeByPrice = 0;
+    int withBollinger = 0;
+    for (orvadoc::BookChart* chart : doc.Charts()) {
+        const orvatools::OrvaChart* object = orvadoc::ChartObjectOf(chart);
+        ASSERT_NE(object, nullptr);
+        SCOPED_TRACE(chart->GetContractKey().GetContractCode());
+        const int last = object->GetBarCount() - 1;
+        EXPECT_EQ(object->CURRENT_DATE, last) << "the replay position is the latest bar";
+        EXPECT_GT(object->DRAW_START, 0) << "not the oldest bars";
+        EXPECT_LE(last - object->DRAW_START, 75) << "the latest bars fit a 1280-pixel screen's chart window";
+        EXPECT_EQ(object->settings.AUTOSCALE, 1);
+        EXPECT_GE(object->CURRENT_INDICATOR, 0) << "a study is shown";
+        withVolumeByPrice += object->prefsVBP.SHOW_VOLBP ? 1 : 0;
+        withBollinger += object->prefsBollinger.SHOW_BOLL ? 1 : 0;
+    }
+    EXPECT_GE(withVolumeByPrice, 2);
+    EXPECT_GE(withBollinger, 2);
 }
 
 TEST(SampleBook, IsTheSameOnEveryRunAndAFailedWriteIsReported) {

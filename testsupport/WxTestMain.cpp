@@ -2,6 +2,7 @@
 // before the tests run and shuts it down after them. Without a display the
 // tests cannot run; the program then says so and exits with 77, which CTest
 // counts as skipped (the test command normally provides a virtual display).
+// GSettings runs on its memory backend in every test.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No display: user-interface tests skipped (run them through xvfb-run).\n");
         return 77;
     }
+    // GSettings keeps its values in memory: a virtual display has no dconf
+    // service, and the file dialogs would warn about it at every use.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
     wxApp::SetInstance(new wxApp());
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};

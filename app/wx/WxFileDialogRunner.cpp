@@ -29,14 +29,18 @@ WxFileDialogStyle WxFileDialogStyleFor(const FileDialogRequest& request) {
     }
     const int entries = static_cast<int>(request.filter.size());
     s.filterIndex = request.filterIndex >= 1 && request.filterIndex <= entries ? request.filterIndex - 1 : 0;
-    s.directory = wxString::FromUTF8(request.initialFolder.string());
+    // A proposed name with a folder opens the dialog in that folder.
+    const std::filesystem::path& name = request.initialName;
+    const std::filesystem::path folder = name.has_parent_path() ? name.parent_path() : request.initialFolder;
+    s.directory = wxString::FromUTF8(folder.string());
+    s.file = wxString::FromUTF8(name.filename().string());
     return s;
 }
 
 std::optional<std::filesystem::path> WxFileDialogRunner::Run(const FileDialogRequest& request) {
     const WxFileDialogStyle s = WxFileDialogStyleFor(request);
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    wxFileDialog dialog(parent, s.title, s.directory, wxString(), s.wildcard, s.style);
+    wxFileDialog dialog(parent, s.title, s.directory, s.file, s.wildcard, s.style);
     dialog.SetFilterIndex(s.filterIndex);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return std::filesystem::path(dialog.GetPath().utf8_string());

@@ -17,6 +17,7 @@ struct WxFileDialogStyle {
     long style = 0;     ///< wxFD_OPEN or wxFD_SAVE with their checks
     int filterIndex = 0;  ///< counting from 0
     wxString directory;
+    wxString file;  ///< the proposed file name, without its folder
 };
 
 WxFileDialogStyle WxFileDialogStyleFor(const FileDialogRequest& request);

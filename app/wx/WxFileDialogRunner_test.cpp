@@ -41,5 +41,31 @@ TEST(WxFileDialogStyle, RequestsBecomeDialogStylesAndWildcards) {
     }
 }
 
+TEST(WxFileDialogStyle, AProposedNameFillsTheNameFieldAndItsFolderIsWhereTheDialogOpens) {
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* proposed;
+        const char* directory;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"the book's path", "/last", "/data/SampleBook.qvn", "/data", "SampleBook.qvn"},
+        {"a name without folder", "/last", "Grains", "/last", "Grains"},
+        {"no name", "/last", "", "/last", ""},
+        {"nothing at all", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileDialogRequest request;
+        request.open = false;
+        request.initialFolder = c.folder;
+        request.initialName = c.proposed;
+        const WxFileDialogStyle s = WxFileDialogStyleFor(request);
+        EXPECT_EQ(s.directory.utf8_string(), c.directory);
+        EXPECT_EQ(s.file.utf8_string(), c.file);
+    }
+}
+
 }  // namespace
 }  // namespace orvadoc

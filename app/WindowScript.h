@@ -1,0 +1,78 @@
+#pragma once
+// The program run without a user, for the tests of the real program: the
+// questions and file dialogs are answered by the run itself and written to
+// the standard output, and a list of steps named in the environment drives
+// the main frame (maximize, restore, the File commands, every chart of the
+// book) and reports what the user would see after each.
+#include <wx/timer.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/DocManagerEx.h"
+#include "platform/Prompt.h"
+
+namespace orvadoc {
+class COrvaDoc;
+}
+
+namespace orva::app {
+
+class CMainFrame;
+
+/// Answers every message box with its safest button (SafeAnswer) and writes
+/// it to the standard output as `message box "<caption>": <text>`, line ends
+/// of the text written as "\n".
+class UnattendedPrompter : public platform::Prompter {
+public:
+    int Ask(const platform::PromptRequest& request) override;
+};
+
+/// Cancels every file dialog and writes what it would have shown:
+/// `file dialog "<title>": folder "<folder>", name "<name>"`.
+class UnattendedFileDialogs : public orvadoc::FileDialogRunner {
+public:
+    std::optional<std::filesystem::path> Run(const orvadoc::FileDialogRequest& request) override;
+};
+
+/// The steps of a run, from a comma-separated list: "maximize", "restore",
+/// "report", "each-chart", "new", "open", "save-as", "about". Nothing for an
+/// unknown step, with its name in `error`.
+enum class WindowStep { Maximize, Restore, Report, EachChart, New, Open, SaveAs, About };
+std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text, std::string& error);
+
+/// Runs the steps one after the other on the main loop. Each step waits until
+/// the frame's rectangle has held still for a few ticks (the window manager
+/// has done its part), acts, waits again and reports on the standard output;
+/// problems it finds are added to the faults. Then `done` is called.
+class WindowScript : public wxEvtHandler {
+public:
+    WindowScript(CMainFrame& frame, orvadoc::COrvaDoc& doc, std::vector<WindowStep> steps,
+                 std::vector<std::string>& faults);
+    void Start(std::function<void()> done);
+
+private:
+    void OnTick(wxTimerEvent&);
+    bool Settled();
+    void Act(WindowStep step);
+    void Report(const char* after);
+    void CheckChart(int index, int count);
+    void CheckNoChartPicture();
+
+    CMainFrame& frame_;
+    orvadoc::COrvaDoc& doc_;
+    std::vector<WindowStep> steps_;
+    std::vector<std::string>& faults_;
+    std::function<void()> done_;
+    wxTimer timer_;
+    std::size_t next_ = 0;
+    bool acted_ = false;          ///< the current step has acted and waits to report
+    int stillTicks_ = 0;          ///< ticks the frame's rectangle has held still
+    int waitedTicks_ = 0;         ///< ticks spent on the current wait
+    wxRect lastRect_;
+    int chartIndex_ = -1;         ///< the chart shown by each-chart, -1 before the first
+};
+
+}  // namespace orva::app
