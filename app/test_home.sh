@@ -35,11 +35,14 @@ run_in_test_home() {
 }
 
 run_in_test_home_wm() {
-  local seconds=$1 xvfb_run=$2
-  shift 2
-  local vars=()
-  while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do vars+=("$1"); shift; done
-  shift
   command -v openbox >/dev/null || { echo "openbox is not installed (bash scripts/install-deps --tests)"; exit 1; }
-  run_in_test_home "$seconds" "$xvfb_run" "${vars[@]}" -- bash "$(dirname "${BASH_SOURCE[0]}")/with_window_manager.sh" "$@"
+  local args=() wrapped=0 a
+  for a in "$@"; do
+    args+=("$a")
+    if [ "$wrapped" -eq 0 ] && [ "$a" = "--" ]; then
+      args+=(bash "$(dirname "${BASH_SOURCE[0]}")/with_window_manager.sh")
+      wrapped=1
+    fi
+  done
+  run_in_test_home "${args[@]}"
 }
