@@ -310,7 +310,7 @@ wxWindow* CMainFrame::GetAutopilotPane() const {
 }
 
 std::wstring CMainFrame::AboutText() {
-    return std::wstring(kProgramNameW) + L" 5.0 (" + L"QVN Commodities & Futures" +
+    return std::wstring(kProgramNameW) + L" 5.0 (" + wxString(kAppTitle).ToStdWstring() +
            L")\nCharting of commodity futures and practice trading with simulated money.\n"
            L"Copyright Velmor Software.";
 }

@@ -19,15 +19,15 @@ TEST(WxFileDialogStyle, RequestsBecomeDialogStylesAndWildcards) {
         int index;
     };
     const Case cases[] = {
-        {"open a book", {true, L"Open", kOfnHideReadOnly | kOfnFileMustExist, "/books", bookAndAll, 1, L"qvn"},
+        {"open a book", {true, L"Open", kOfnHideReadOnly | kOfnFileMustExist, "/books", bookAndAll, 1, L"qvn", ""},
          wxFD_OPEN | wxFD_FILE_MUST_EXIST, "Quorvane Commodities & Futures Files (*.qvn)|*.qvn|All Files (*.*)|*", 0},
-        {"save a book", {false, L"Save As", kOfnHideReadOnly | kOfnOverwritePrompt, "", bookAndAll, 1, L"qvn"},
+        {"save a book", {false, L"Save As", kOfnHideReadOnly | kOfnOverwritePrompt, "", bookAndAll, 1, L"qvn", ""},
          wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "Quorvane Commodities & Futures Files (*.qvn)|*.qvn|All Files (*.*)|*", 0},
-        {"only every file, no default", {true, L"Open", 0, "", {{kAllFilesDescription, kAllFilesPattern}}, 0, L""},
+        {"only every file, no default", {true, L"Open", 0, "", {{kAllFilesDescription, kAllFilesPattern}}, 0, L"", ""},
          wxFD_OPEN, "All Files (*.*)|*", 0},
-        {"second entry the default", {false, L"Save As", 0, "", {{L"A (*.a)", L"*.a"}, {L"B (*.b)", L"*.b"}}, 2, L"b"},
+        {"second entry the default", {false, L"Save As", 0, "", {{L"A (*.a)", L"*.a"}, {L"B (*.b)", L"*.b"}}, 2, L"b", ""},
          wxFD_SAVE, "A (*.a)|*.a|B (*.b)|*.b", 1},
-        {"an index past the entries", {false, L"Save As", 0, "", bookAndAll, 9, L""}, wxFD_SAVE,
+        {"an index past the entries", {false, L"Save As", 0, "", bookAndAll, 9, L"", ""}, wxFD_SAVE,
          "Quorvane Commodities & Futures Files (*.qvn)|*.qvn|All Files (*.*)|*", 0},
     };
     for (const Case& c : cases) {
