@@ -131,8 +131,16 @@ bool ChartViewController::Scroll(int dx, bool byUser) {
     PainterScale& scale = renderer_.Scale();
     const int s = Pitch();
     const long long t = static_cast<long long>(dx) + scale.scrollRemainder;
-    long long start = static_cast<long long>(chart->DRAW_START) - t / s;
-    int remainder = static_cast<int>(t % s);
+    // Whole bars rounded toward minus infinity, so the pixel shift left over
+    // stays in 0 to s - 1 and a scroll there and back returns to the same bars.
+    long long bars = t / s;
+    long long left = t % s;
+    if (left < 0) {
+        left += s;
+        --bars;
+    }
+    long long start = static_cast<long long>(chart->DRAW_START) - bars;
+    int remainder = static_cast<int>(left);
     // At least one bar stays on screen: the first drawn bar is not after the
     // last bar that may be drawn, and bar 0 is not right of the area.
     const long long lastBar = std::min(chart->GetCurrentBar(), chart->GetBarCount() - 1);
