@@ -107,25 +107,42 @@ void CMainFrame::TrackNormalRect() {
     if (!placed_ || IsIconized()) return;
     const bool wasMaximized = maximizedWhenShown_;
     maximizedWhenShown_ = IsMaximized();
-    if (maximizedWhenShown_ || IsFullScreen()) return;
-    if (wasMaximized || restoring_) {
-        // Restored from maximized: once the window manager is done resizing,
-        // the window takes its normal rectangle again, whatever size the
-        // window manager remembered (one that maximized the window while
-        // mapping it remembers only the smallest size). The sizes it passes
-        // through meanwhile are not the user's.
+    if (maximizedWhenShown_ || IsFullScreen()) {
+        restoring_ = false;
+        restoreTimer_.Stop();
+        return;
+    }
+    if (wasMaximized) {
+        // Restored from maximized: the window takes its normal rectangle
+        // again, whatever size the window manager remembered (one that
+        // maximized the window while mapping it remembers only the smallest
+        // size). The sizes it passes through meanwhile are not the user's.
         restoring_ = true;
-        restoreTimer_.StartOnce(kRestoreSettleMs);
+        restoreAttempts_ = 0;
+    }
+    if (restoring_) {
+        if (GetSize() == normalRect_.GetSize()) {
+            restoring_ = false;
+            restoreTimer_.Stop();
+        } else {
+            // Once the window manager's sizes have held still for a moment.
+            restoreTimer_.StartOnce(kRestoreSettleMs);
+        }
         return;
     }
     const wxRect rect = GetRect();
     if (IsUsableWindowSize(rect.width, rect.height)) normalRect_ = rect;
 }
 
+// Sets the normal rectangle after a restore; the window manager may still
+// send a size of its own afterwards, which starts the next attempt.
 void CMainFrame::ReturnToNormalRect() {
-    restoring_ = false;
-    if (IsMaximized() || IsIconized() || IsFullScreen()) return;
-    if (GetRect() != normalRect_) SetSize(normalRect_);
+    if (!restoring_ || IsMaximized() || IsIconized() || IsFullScreen()) return;
+    if (GetSize() == normalRect_.GetSize() || ++restoreAttempts_ > kMostRestoreAttempts) {
+        restoring_ = false;
+        return;
+    }
+    SetSize(normalRect_);
 }
 
 std::vector<ScreenRect> CMainFrame::Screens() {

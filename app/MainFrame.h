@@ -141,7 +141,9 @@ private:
     bool userMovesDivider_ = false;  ///< the user drags the control panel's divider
     bool restoring_ = false;        ///< restored from maximized, waiting for the window manager
     wxTimer restoreTimer_;          ///< fires once the restored window's size has held still
-    static constexpr int kRestoreSettleMs = 250;
+    int restoreAttempts_ = 0;
+    static constexpr int kRestoreSettleMs = 200;
+    static constexpr int kMostRestoreAttempts = 10;
 };
 
 }  // namespace orva::app
