@@ -157,6 +157,7 @@ std::string DiscontinuedSymbolName(int id) {
 }
 
 bool RemoveSymbolFile(const std::filesystem::path& folder, int id) {
+    if (folder.empty()) return false;  // never a file of the current directory
     const std::filesystem::path path = folder / (std::to_string(id) + ".sym");
     std::error_code error;
     std::filesystem::remove(path, error);

@@ -23,7 +23,7 @@ std::string DiscontinuedSymbolName(int id);
 /// discontinued symbol is removed (its data files stay). A missing file is no
 /// error. Any other failure writes "Trouble removing <path>, error:
 /// <category>:<number>; <text>" and a line end to the standard error stream
-/// and returns false.
+/// and returns false. An empty folder removes nothing and returns false.
 bool RemoveSymbolFile(const std::filesystem::path& folder, int id);
 
 }  // namespace orvadb

@@ -115,10 +115,38 @@ void VContractMonthFutures::ComputeVolatility() {
     }
 }
 
-void VContractMonthFutures::ApplyDateRecord(const FuturesFileRecord& raw) {
-    const int code = static_cast<int>(raw.openInterest);
-    const VDate d1 = DateFromYyyymmdd(static_cast<int>(raw.open) * 10000 + static_cast<int>(raw.high));
-    const VDate d2 = DateFromYyyymmdd(static_cast<int>(raw.low) * 10000 + static_cast<int>(raw.close));
+namespace {
+
+// A float of a date record that must hold a whole number in [low, high]: the
+// file is outside input, and a value beyond the int range must never reach a
+// conversion.
+bool WholeIn(float value, int low, int high, int& out) {
+    if (!(value >= static_cast<float>(low) && value <= static_cast<float>(high))) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+// The date of a year and a month-and-day (mmdd) pair of floats; false when
+// either is out of range.
+bool DateFromParts(float year, float monthDay, VDate& out) {
+    int y = 0, md = 0;
+    if (!WholeIn(year, 0, 9999, y) || !WholeIn(monthDay, 0, 1231, md)) return false;
+    out = DateFromYyyymmdd(y * 10000 + md);
+    return true;
+}
+
+}  // namespace
+
+bool VContractMonthFutures::ApplyDateRecord(const FuturesFileRecord& raw) {
+    int code = 0;
+    if (!WholeIn(raw.openInterest, -60, -1, code)) return false;
+    // Each kind reads only its own fields; a record whose fields are out of
+    // range is rejected whole.
+    VDate d1, d2;
+    const bool needsFirst = code == -60 || code == -50 || code == -40 || code == -30;
+    const bool needsSecond = code == -60 || code == -50 || code == -20;
+    if (needsFirst && !DateFromParts(raw.open, raw.high, d1)) return false;
+    if (needsSecond && !DateFromParts(raw.low, raw.close, d2)) return false;
     const VDate own = DateFromYyyymmdd(raw.date);
     switch (code) {
         case -60:
@@ -145,8 +173,9 @@ void VContractMonthFutures::ApplyDateRecord(const FuturesFileRecord& raw) {
             lastTradingDay_ = own, contractDateEstimated_ = 0;
             break;
         default:
-            break;
+            return false;
     }
+    return true;
 }
 
 VContractMonthFuturesLT::VContractMonthFuturesLT(VSymbol* symbol, int year, int month,

@@ -35,8 +35,9 @@ public:
     void DeriveDates(const VDate& today);
     /// Writes the 14-bar annualised historical volatility into every bar.
     void ComputeVolatility();
-    /// Applies a special date record (volume -666) of the futures file.
-    void ApplyDateRecord(const FuturesFileRecord& raw);
+    /// Applies a special date record (volume -666) of the futures file; false
+    /// (and nothing changed) for an unknown kind or a field out of range.
+    bool ApplyDateRecord(const FuturesFileRecord& raw);
 
     const VDate& GetLastTradingDay() const { return lastTradingDay_; }
     const VDate& GetFirstNoticeDay() const { return firstNoticeDay_; }

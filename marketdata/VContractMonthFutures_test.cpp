@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "marketdata/TextSymbolForTests.h"
@@ -126,6 +127,45 @@ TEST(ContractMonthFutures, DateRecordsSetDatesAndClearTheirFlags) {
         EXPECT_EQ(month.IsFirstNoticeDayEstimated(), c.firstEstimated) << c.name;
         EXPECT_EQ(month.IsLastTradingDayEstimated(), c.lastEstimated) << c.name;
         EXPECT_EQ(month.IsOptionExpirationEstimated(), c.expirationEstimated) << c.name;
+    }
+}
+
+// A crafted ".fut" may hold any float in a date record: values out of range
+// reject the whole record, before any conversion.
+TEST(ContractMonthFutures, DateRecordsOutOfRangeAreRejected) {
+    auto record = [](float code, float open, float high, float low, float close) {
+        FuturesFileRecord r;
+        r.date = 20120101;
+        r.open = open, r.high = high, r.low = low, r.close = close;
+        r.volume = -666;
+        r.openInterest = code;
+        return r;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        FuturesFileRecord record;
+    } cases[] = {
+        {"year beyond int", record(-60, 1e20f, 301, 2012, 314)},
+        {"year times 10000 beyond int", record(-60, 300000, 301, 2012, 314)},
+        {"second year negative", record(-60, 2012, 301, -2012, 314)},
+        {"month-day beyond 1231", record(-50, 2012, 99999, 2012, 314)},
+        {"second month-day not a number", record(-20, 0, 0, 2012, nan)},
+        {"first year infinite", record(-40, inf, 224, 0, 0)},
+        {"kind beyond int", record(-1e20f, 2012, 301, 2012, 314)},
+        {"kind not a number", record(nan, 2012, 301, 2012, 314)},
+    };
+    TextSymbol corn("C", "Corn", "GRAINS");
+    for (const auto& c : cases) {
+        VContractMonthFutures month(&corn, 2012, 3);
+        month.ApplyDateRecord(c.record);
+        EXPECT_EQ(month.GetFirstNoticeDay(), Ymd(2012, 3, 10)) << c.name;
+        EXPECT_EQ(month.GetLastTradingDay(), Ymd(2012, 3, 15)) << c.name;
+        EXPECT_EQ(month.GetOptionExpirationDay(), Ymd(2012, 3, 1)) << c.name;
+        EXPECT_TRUE(month.IsFirstNoticeDayEstimated() && month.IsLastTradingDayEstimated() &&
+                    month.IsOptionExpirationEstimated())
+            << c.name;
     }
 }
 

@@ -4,12 +4,6 @@
 
 namespace orvadb {
 
-VDataRecInterval& VDataRecInterval::operator=(const VDataRecInterval& o) {
-    VDataRec::operator=(o);
-    bar_ = o.bar_;
-    return *this;
-}
-
 DateTime VDataRecInterval::GetOleDate() const {
     int y = 0, m = 0, d = 0;
     date_.GetYmd(y, m, d);

@@ -48,9 +48,12 @@ public:
     explicit VDataRecInterval(const VDate& date) : VDataRec(date) {}
     /// Copies the file record; the record date is the given date.
     VDataRecInterval(const VDate& date, const FuturesFileRecord& bar) : VDataRec(date), bar_(bar) {}
-    /// Copies date and bar; the volatility belongs to the record in its list and is not carried over.
-    VDataRecInterval(const VDataRecInterval& o) : VDataRec(o), bar_(o.bar_) {}
-    VDataRecInterval& operator=(const VDataRecInterval& o);
+    /// Copies and moves carry the date, the bar and its volatility, so a bar
+    /// keeps its volatility when its list grows or a bar is inserted before it.
+    VDataRecInterval(const VDataRecInterval&) = default;
+    VDataRecInterval(VDataRecInterval&&) noexcept = default;
+    VDataRecInterval& operator=(const VDataRecInterval&) = default;
+    VDataRecInterval& operator=(VDataRecInterval&&) noexcept = default;
 
     bool operator==(const VDataRecInterval& o) const { return date_ == o.date_ && bar_ == o.bar_; }
     bool operator!=(const VDataRecInterval& o) const { return !(*this == o); }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace orvadb {
 namespace {
@@ -40,19 +41,38 @@ TEST(VDataRecInterval, GetValueByMask) {
     for (const auto& c : cases) EXPECT_EQ(rec.GetValue(c.mask), c.value) << "mask " << c.mask;
 }
 
-TEST(VDataRecInterval, CopyDropsVolatilityAndComparesBar) {
+TEST(VDataRecInterval, CopyKeepsVolatilityAndComparesBar) {
     VDataRecInterval a(VDate::FromYyyymmdd(20120105), Bar(20120105, 1, 4, 0.5f, 2, 100, 50));
     a.SetExtraValue(0.3f);
     VDataRecInterval b(a);
     EXPECT_EQ(b, a);
-    EXPECT_EQ(b.GetExtraValue(), 0.0f);
+    EXPECT_EQ(b.GetExtraValue(), 0.3f);
     VDataRecInterval c(VDate(1));
     c.SetExtraValue(0.7f);
     c = a;
-    EXPECT_EQ(c.GetExtraValue(), 0.7f);  // assignment keeps the target's volatility
+    EXPECT_EQ(c.GetExtraValue(), 0.3f);
     EXPECT_EQ(c.GetClose(), 2.0f);
     c.SetClose(3);
     EXPECT_NE(c, a);
+}
+
+// Each bar's volatility stays with its bar when the list reallocates and
+// when a bar is inserted before it.
+TEST(VDataRecInterval, VolatilityTravelsWithItsBarInAList) {
+    std::vector<VDataRecInterval> bars;
+    for (int day = 1; day <= 40; ++day) {  // many reallocations on the way
+        bars.emplace_back(VDate::FromYmd(2012, 1, day % 28 + 1), Bar(20120101, 1, 1, 1, static_cast<float>(day), 1, 1));
+        bars.back().SetExtraValue(static_cast<float>(day) / 100);
+    }
+    bars.insert(bars.begin() + 5, VDataRecInterval(VDate::FromYmd(2011, 12, 1)));
+    bars.erase(bars.begin() + 20);
+    for (const VDataRecInterval& bar : bars) {
+        if (bar.GetClose() == 0) {
+            EXPECT_EQ(bar.GetExtraValue(), 0.0f);
+            continue;
+        }
+        EXPECT_EQ(bar.GetExtraValue(), bar.GetClose() / 100) << "bar with close " << bar.GetClose();
+    }
 }
 
 TEST(VDataRecInterval, VolumeAsInt) {

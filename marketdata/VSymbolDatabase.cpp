@@ -148,7 +148,8 @@ bool VSymbolDatabase::AddSymbol(std::shared_ptr<VSymbol> symbol, bool isNew) {
     }
     const std::int32_t id = symbol->GetId();
     if (!symbols_.emplace(id, symbol).second) return false;
-    families_.emplace(symbol->GetFamilyNumber(), id);
+    // Family number 0 (or below) means "no family": such symbols share nothing.
+    if (symbol->GetFamilyNumber() > 0) families_.emplace(symbol->GetFamilyNumber(), id);
     codes_.emplace(symbol->GetCode(), id);
     return true;
 }
@@ -204,11 +205,17 @@ void VSymbolDatabase::SetSelectedSet(const std::set<std::int32_t>& ids) {
     for (std::int32_t id : ids) {
         try {
             const VSymbol* symbol = GetSymbol(id);
-            auto [first, last] = GetFamilyRange(symbol->GetFamilyNumber());
-            for (auto it = first; it != last; ++it) {
-                if (IsDiscontinuedSymbol(it->second)) continue;
-                activeSet_.insert(it->second);
-                optionsSet_.insert(it->second);
+            std::vector<std::int32_t> members;
+            if (symbol->GetFamilyNumber() > 0) {
+                auto [first, last] = GetFamilyRange(symbol->GetFamilyNumber());
+                for (auto it = first; it != last; ++it) members.push_back(it->second);
+            } else {
+                members.push_back(id);  // no family: the symbol alone
+            }
+            for (const std::int32_t member : members) {
+                if (IsDiscontinuedSymbol(member)) continue;
+                activeSet_.insert(member);
+                optionsSet_.insert(member);
             }
         } catch (const std::exception&) {
             // an id that is not registered is left out

@@ -75,6 +75,7 @@ public:
         return {symbols_.begin(), symbols_.end()};
     }
     std::set<std::int32_t> GetAllIds() const;
+    /// The ids of a family; empty for 0 ("no family").
     std::pair<FamilyMap::const_iterator, FamilyMap::const_iterator> GetFamilyRange(int familyNumber) const {
         return families_.equal_range(familyNumber);
     }
@@ -85,7 +86,8 @@ public:
     bool IsActive(int id) const { return activeSet_.count(id) != 0; }
     bool IsSelected(int id) const;
     void SetActiveSet(const std::set<std::int32_t>& ids);
-    /// Chooses the options (and futures) of every live symbol of each given symbol's family.
+    /// Chooses the options (and futures) of every live symbol of each given symbol's
+    /// family; a symbol of family 0 ("no family") is chosen alone.
     void SetSelectedSet(const std::set<std::int32_t>& ids);
 
     // Spreads.
@@ -104,7 +106,8 @@ public:
     /// True when any registered id is a discontinued symbol.
     bool HasDiscontinuedSymbols() const;
     /// Unregisters every discontinued symbol: its code, its family entry, its
-    /// place in both choices and its ".sym" file go; its data files stay.
+    /// place in both choices and its ".sym" file go; its data files stay. The
+    /// spread symbols with a discontinued leg go with it.
     void RemoveDiscontinuedSymbols();
     bool IsHedgingEnabled() const override { return hedgingEnabled_; }
     void SetHedgingEnabled(bool enabled) { hedgingEnabled_ = enabled; }

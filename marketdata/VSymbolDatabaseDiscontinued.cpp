@@ -13,6 +13,15 @@ bool VSymbolDatabase::HasDiscontinuedSymbols() const {
 }
 
 void VSymbolDatabase::RemoveDiscontinuedSymbols() {
+    // A spread symbol holds its legs and their contract months: the spreads on
+    // a leg that goes are dropped first, while their legs still exist, so that
+    // no spread is left pointing at a removed symbol.
+    for (auto it = spreads_.begin(); it != spreads_.end();) {
+        if (IsDiscontinuedSymbol(it->first.symbolId1) || IsDiscontinuedSymbol(it->first.symbolId2))
+            it = spreads_.erase(it);
+        else
+            ++it;
+    }
     for (auto it = symbols_.begin(); it != symbols_.end();) {
         const auto current = it++;
         const std::int32_t id = current->first;

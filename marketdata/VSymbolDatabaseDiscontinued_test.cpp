@@ -5,8 +5,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "marketdata/ContractKey.h"
 #include "marketdata/FuturesSymbolForTests.h"
 #include "marketdata/VSymbolDatabase.h"
+#include "marketdata/VSymbolSpreads.h"
 #include "testsupport/TempDir.h"
 
 namespace orvadb {
@@ -74,6 +76,32 @@ TEST(SymbolDatabaseDiscontinued, NothingToRemove) {
     EXPECT_FALSE(db.HasDiscontinuedSymbols());
     db.RemoveDiscontinuedSymbols();
     EXPECT_EQ(db.GetSymbolCount(), 1);
+}
+
+// A spread on a removed leg would keep pointing at the freed symbol; it goes
+// with the leg, and a spread on live legs stays.
+TEST(SymbolDatabaseDiscontinued, SpreadsOnARemovedLegGoWithIt) {
+    orva::test::TempDir dir;
+    VSymbolDatabase db;
+    ASSERT_EQ(db.Init(dir.Path()), 2);
+    for (const auto& [id, code] : {std::pair{2, "@AB"}, std::pair{10, "ZC"}, std::pair{11, "ZW"}}) {
+        auto symbol = test::MakeSymbolWithBars(&db, db.GetRootPath(), test::Terms(id, code, code, "GRAINS", 50),
+                                               {{"2012H", 20120103, 650.0f}, {"2012H", 20120104, 651.0f}});
+        ASSERT_TRUE(db.AddSymbol(symbol, false));
+    }
+    const ContractKey onRemovedLeg(1, 2, "2012H", 1, 10, "2012H");
+    const ContractKey onLiveLegs(1, 10, "2012H", 1, 11, "2012H");
+    ASSERT_NE(db.CreateSpreadSymbol(onRemovedLeg), nullptr);
+    VSymbol* live = db.CreateSpreadSymbol(onLiveLegs);
+
+    db.RemoveDiscontinuedSymbols();
+
+    EXPECT_THROW(db.CreateSpreadSymbol(onRemovedLeg), std::runtime_error);  // its leg is no longer registered
+    EXPECT_EQ(db.GetSpreadLegContracts(onRemovedLeg).firstContract, nullptr);
+    EXPECT_EQ(db.CreateSpreadSymbol(onLiveLegs), live);
+    auto* spread = dynamic_cast<VSymbolSpreads*>(live);
+    ASSERT_NE(spread, nullptr);
+    EXPECT_EQ(spread->GetFirstLegSymbol()->FindContract("2012H")->GetRecords().size(), 2u);
 }
 
 }  // namespace

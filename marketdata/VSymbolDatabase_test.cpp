@@ -120,6 +120,20 @@ TEST(SymbolDatabase, ChoicesKeepRegisteredIdsAndExpandOptionFamilies) {
     EXPECT_FALSE(db.IsSelected(113525));
 }
 
+// Family 0 means "no family": choosing one such symbol chooses it alone.
+TEST(SymbolDatabase, SymbolsWithoutAFamilyAreChosenAlone) {
+    VSymbolDatabase db;
+    db.AddSymbol(Symbol(1134, "@C", "Corn", 0), false);
+    db.AddSymbol(Symbol(1135, "@W", "Wheat", 0), false);
+    db.AddSymbol(Symbol(1139, "@S", "Soybeans", 0), false);
+    db.AddSymbol(Symbol(1140, "@O", "Oats", 5), false);
+    db.SetActiveSet({});
+    db.SetSelectedSet({1135});
+    EXPECT_EQ(db.GetSelectedSet(), (std::set<std::int32_t>{1135}));
+    EXPECT_EQ(db.GetActiveSet(), (std::set<std::int32_t>{1135}));
+    EXPECT_EQ(std::distance(db.GetFamilyRange(0).first, db.GetFamilyRange(0).second), 0);
+}
+
 TEST(SymbolDatabase, SymbolRootAndContractSuffix) {
     struct Case {
         const char* text;

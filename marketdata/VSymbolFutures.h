@@ -167,6 +167,9 @@ public:
     /// Builds the options contract months from the ".opt" index (only while none are held).
     /// Throws "No futures contract for ..." when an options month has no futures month.
     bool LoadOptionsIndex();
+    /// Reads the ".opt" index and adds every options month it lists that is not
+    /// held yet (the errors of LoadOptionsIndex).
+    bool MergeOptionsIndex();
     /// Opens ".opt" for quote reads (only while its record count is 0).
     void OpenOptionsFile();
     /// Merges the pending futures records into a new ".fut" and replaces the old file.
@@ -236,12 +239,17 @@ public:
     /// Prepare for a download / drop data.
     void LoadFuturesData();
     void LoadOptionsData();
+    /// Drops the futures contract months, and with them the options months
+    /// built on them (pending option quotes stay).
     void UnloadFuturesData();
     void UnloadOptionsData();
     void CloseFuturesData();
     void CloseOptionsData();
 
 private:
+    /// True when the symbol has a folder; otherwise logs that its file of
+    /// that extension is not written.
+    bool HasFolderFor(std::string_view extension) const;
     void DeriveDisplayValues();
     bool SetMarketTime(std::int64_t seconds, int& target);
     bool IsCentsMode() const { return IsGrain(); }

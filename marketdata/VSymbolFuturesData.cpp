@@ -5,14 +5,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 
 #include "marketdata/LongTermSeries.h"
 #include "marketdata/VMonthCodeTable.h"
 #include "marketdata/VSymbolFutures.h"
+#include "platform/Log.h"
 
 namespace orvadb {
+
+using orva::platform::Log;
 
 namespace {
 
@@ -84,7 +86,7 @@ bool VSymbolFutures::LoadOptionsContracts() {
     try {
         LoadOptionsIndex();
     } catch (const std::exception& e) {
-        std::cout << "Trouble loading options contracts: " << e.what() << "\n";
+        Log("Trouble loading options contracts: " + std::string(e.what()) + "\n");
     }
     return !optionsContracts_.empty();
 }
@@ -261,6 +263,7 @@ bool VSymbolFutures::AppendDailyRecord(const std::string& code, int date, float 
         DailyRecord(*found->second, date, open, high, low, close, volume, openInterest);
     pendingFuturesRecords_.push_back(record);
     found->second->GetRecords().emplace_back(VDate::FromYyyymmdd(date), record);
+    found->second->ComputeVolatility();  // the new bar's volatility; the earlier bars' stay as they are
     WriteFuturesFile();
     return true;
 }
@@ -277,12 +280,14 @@ bool VSymbolFutures::InsertDailyRecord(const std::string& code, int date, float 
     for (std::size_t i = 0; i < bars.size(); ++i) {
         if (bars[i].GetDate() == day) {
             bars[i] = VDataRecInterval(day, record);
+            found->second->ComputeVolatility();
             WriteFuturesFile();
             return true;
         }
         if (bars[i].GetDate() > day) {
             if (static_cast<long long>(i) >= limit) return false;
             bars.insert(bars.begin() + static_cast<std::ptrdiff_t>(i), VDataRecInterval(day, record));
+            found->second->ComputeVolatility();  // the window of every later bar now holds the new bar
             WriteFuturesFile();
             return true;
         }
@@ -299,6 +304,14 @@ void VSymbolFutures::LoadFuturesData() {
 
 void VSymbolFutures::LoadOptionsData() {
     for (auto& entry : optionsContracts_) entry.second->ReleaseData();
+    // The months already in ".opt" are held before new quotes arrive: the
+    // writer's index lists the months held, and a month left out of it could
+    // no longer be found although its quotes are still in the file.
+    try {
+        MergeOptionsIndex();
+    } catch (const std::exception& e) {
+        Log("Trouble loading options contracts: " + std::string(e.what()) + "\n");
+    }
     if (optRecordCount_ == 0) OpenOptionsFile();
 }
 
@@ -310,6 +323,11 @@ void VSymbolFutures::CloseFuturesData() {
 
 void VSymbolFutures::UnloadFuturesData() {
     CloseFuturesData();
+    // Every options month points at its futures month: the options months go
+    // first (their pending quotes stay for the options writer) and are built
+    // again from the ".opt" index when next needed.
+    optionsDataCache_.clear();
+    optionsContracts_.clear();
     contractDataCache_.clear();
     futuresContracts_.clear();
 }

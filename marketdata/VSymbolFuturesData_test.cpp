@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
 #include "marketdata/FuturesSymbolForTests.h"
 #include "marketdata/VSymbolFutures.h"
+#include "platform/Log.h"
 #include "testsupport/TempDir.h"
 
 namespace orvadb {
 namespace {
 
+namespace fs = std::filesystem;
 using test::Bar;
 
 std::string ErrorOf(const std::function<void()>& f) {
@@ -205,6 +209,131 @@ TEST_F(FuturesDataTest, QueuesAndDailyEdits) {
     march.reset();
     EXPECT_EQ(Dates(loaded->FindContract("2012H")->GetRecords()),
               (std::vector<int>{20120102, 20120103, 20120104, 20120105, 20120109, 20120110}));
+}
+
+// Options months point at futures months: unloading the futures first must
+// leave no options month behind on a freed futures month.
+TEST_F(FuturesDataTest, UnloadingFuturesFirstLeavesNoOptionsOnFreedMonths) {
+    auto symbol = test::MakeSymbolWithBars(nullptr, Folder(), test::Terms(12, "X", "X", "GRAINS", 50),
+                                           {{"2012H", 20120103, 5}, {"2012H", 20120104, 6}});
+    symbol->LoadFuturesIndex();
+    symbol->LoadOptionsData();
+    symbol->AddOptionsContract("2012H", 1, 5.0f, 'C', 20120104, 0.5f, true);
+    ASSERT_TRUE(symbol->WriteOptionsFile());
+    symbol->UnloadOptionsData();
+    symbol->UnloadFuturesData();
+
+    auto loaded = Reload(12);
+    ASSERT_TRUE(loaded->LoadOptionsContracts());
+    loaded->UnloadFuturesData();  // futures alone, options still held before
+    FuturesDataHandle futures = loaded->FindContract("2012H");
+    EXPECT_FALSE(loaded->LoadOptionsContractData("2012H"));  // no stale options month is read
+    OptionsDataHandle chain = loaded->GetOptionsContracts("2012H");  // built again on the live month
+    EXPECT_EQ(chain->GetUnderlying(), futures.get());
+    ASSERT_EQ(chain->GetStrikeCount(), 1);
+    EXPECT_EQ(chain->FindStrike(5.0f, 'C').Records()[1].GetQuote().price, 0.5f);
+}
+
+// Two downloads on two days, each with quotes of another month: the month of
+// the first day stays in the index and keeps its quotes.
+TEST_F(FuturesDataTest, OptionMonthsOfEarlierDownloadsStayReachable) {
+    test::MakeSymbolWithBars(nullptr, Folder(), test::Terms(13, "X", "X", "GRAINS", 50),
+                             {{"2012H", 20120103, 5}, {"2012K", 20120103, 6}, {"2012H", 20120104, 5}});
+    auto download = [&](const char* code, float premium) {
+        auto symbol = Reload(13);
+        symbol->LoadFuturesData();
+        symbol->LoadOptionsData();
+        EXPECT_TRUE(symbol->AddOptionsContract(code, 1, 5.0f, 'C', 20120103, premium, true)) << code;
+        EXPECT_TRUE(symbol->WriteOptionsFile()) << code;
+        symbol->UnloadOptionsData();
+        symbol->UnloadFuturesData();
+    };
+    download("2012H", 0.5f);
+    download("2012K", 0.75f);
+
+    auto loaded = Reload(13);
+    for (const auto& [code, premium] : {std::pair{"2012H", 0.5f}, std::pair{"2012K", 0.75f}}) {
+        FuturesDataHandle futures = loaded->FindContract(code);
+        OptionsDataHandle chain;
+        ASSERT_NO_THROW(chain = loaded->GetOptionsContracts(code)) << code;
+        ASSERT_EQ(chain->GetStrikeCount(), 1) << code;
+        EXPECT_EQ(chain->FindStrike(5.0f, 'C').Records()[0].GetQuote().price, premium) << code;
+    }
+}
+
+// One damaged index entry of ".fut" costs only its own month; the next
+// download writes an index that still holds the others.
+TEST_F(FuturesDataTest, ADamagedFuturesIndexEntryIsSkipped) {
+    test::MakeSymbolWithBars(nullptr, Folder(), test::Terms(14, "X", "X", "GRAINS", 50),
+                             {{"2012H", 20120103, 5}, {"2012K", 20120103, 6}, {"2012K", 20120104, 7}});
+    std::string bytes = orva::test::ReadFileBytes(dir / "14.fut");
+    ASSERT_GE(bytes.size(), 40u);
+    bytes[34] = 13;  // the first entry (2012H) gets month 13
+    dir.Write("14.fut", bytes);
+
+    orva::platform::ScopedLogCapture log;
+    auto loaded = Reload(14);
+    EXPECT_EQ(Dates(loaded->FindContract("2012K")->GetRecords()), (std::vector<int>{20120103, 20120104}));
+    EXPECT_EQ(loaded->GetContractCount(), 1);
+    EXPECT_TRUE(log.Contains("bad contract month in the index")) << log.Text();
+
+    loaded->LoadFuturesData();
+    loaded->AddFuturesContract("2012K", 1, 20120105, 8, 8, 8, 8, 1, 1);
+    ASSERT_TRUE(loaded->WriteFuturesFile());
+    loaded->UnloadFuturesData();
+    EXPECT_EQ(Dates(Reload(14)->FindContract("2012K")->GetRecords()),
+              (std::vector<int>{20120103, 20120104, 20120105}));
+}
+
+// Bars entered by hand keep every bar's volatility: after appending (which
+// reallocates) and inserting before later bars, each bar holds the value that
+// a fresh load of the written file computes for it.
+TEST_F(FuturesDataTest, DailyEditsKeepEachBarsVolatility) {
+    std::vector<Bar> bars;
+    for (int i = 0; i < 20; ++i)
+        bars.push_back({"2012H", (VDate::FromYmd(2012, 1, 2) + 2 * i).GetYyyymmdd(),
+                        100.0f + static_cast<float>((i * 7) % 5)});
+    test::MakeSymbolWithBars(nullptr, Folder(), test::Terms(15, "X", "X", "GRAINS", 50), bars);
+    auto loaded = Reload(15);
+    FuturesDataHandle march = loaded->FindContract("2012H");
+    march->GetRecords().shrink_to_fit();  // the next append reallocates
+    ASSERT_NE(march->GetRecords().back().GetExtraValue(), 0.0f);
+
+    auto expectAsLoaded = [&](const char* step) {
+        auto fresh = Reload(15);
+        FuturesDataHandle freshMarch = fresh->FindContract("2012H");
+        const auto& expected = freshMarch->GetRecords();
+        const auto& actual = march->GetRecords();
+        ASSERT_EQ(actual.size(), expected.size()) << step;
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_EQ(actual[i].GetDate(), expected[i].GetDate()) << step << ", bar " << i;
+            EXPECT_EQ(actual[i].GetExtraValue(), expected[i].GetExtraValue()) << step << ", bar " << i;
+        }
+    };
+    ASSERT_TRUE(loaded->AppendDailyRecord("2012H", 20120301, 103, 104, 102, 103, 1, 1));
+    expectAsLoaded("append");
+    ASSERT_TRUE(loaded->InsertDailyRecord("2012H", 20120121, 101, 101, 101, 101.5f, 1, 1, 100));
+    expectAsLoaded("insert");
+}
+
+// A symbol without a folder writes nothing, least of all into the current directory.
+TEST_F(FuturesDataTest, ASymbolWithoutAFolderWritesNothing) {
+    const auto previous = fs::current_path();
+    fs::current_path(dir.Path());
+    auto symbol = std::make_shared<VSymbolFutures>(nullptr, test::Terms(16, "X", "X", "GRAINS", 50));
+    orva::platform::ScopedLogCapture log;
+    symbol->LoadFuturesData();
+    symbol->AddFuturesContract("2012H", 1, 20120103, 5, 5, 5, 5, 1, 1);
+    std::array<std::int32_t, 16> row{};
+    row[0] = 20120103;
+    symbol->AddCotRecord(1, row);
+    EXPECT_FALSE(symbol->WriteSymbolFile());
+    EXPECT_FALSE(symbol->WriteFuturesFile());
+    EXPECT_FALSE(symbol->WriteOptionsFile());
+    EXPECT_FALSE(symbol->WriteCotFile());
+    fs::current_path(previous);
+    EXPECT_TRUE(fs::is_empty(dir.Path())) << fs::directory_iterator(dir.Path())->path();
+    EXPECT_TRUE(log.Contains("Symbol 16 has no folder; its .sym file is not written")) << log.Text();
 }
 
 TEST_F(FuturesDataTest, EnergyEstimateDoesNotMoveOnReload) {

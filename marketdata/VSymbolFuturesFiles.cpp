@@ -11,6 +11,7 @@
 #include <iomanip>
 #include <limits>
 #include <locale>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -258,6 +259,14 @@ std::filesystem::path VSymbolFutures::FilePath(std::string_view extension) const
     return std::filesystem::path(folder_) / (std::to_string(id_) + std::string(extension));
 }
 
+bool VSymbolFutures::HasFolderFor(std::string_view extension) const {
+    if (!folder_.empty()) return true;
+    // Without a folder the name would fall into the current directory.
+    Log("Symbol " + std::to_string(id_) + " has no folder; its " + std::string(extension) +
+        " file is not written\n");
+    return false;
+}
+
 // ---- ".sym" ------------------------------------------------------------------
 
 void VSymbolFutures::DeriveDisplayValues() {
@@ -413,6 +422,7 @@ std::string VSymbolFutures::WriteSymbolRecord() const {
 
 bool VSymbolFutures::WriteSymbolFile() {
     if (!writable_ || !changed_) return false;
+    if (!HasFolderFor(".sym")) return false;
     const std::string record = WriteSymbolRecord();
     std::string error;
     const auto path = FilePath(".sym");
@@ -434,6 +444,7 @@ bool VSymbolFutures::OpenDataFile(std::ifstream& in, std::string_view extension,
     error.clear();
     in.clear();
     if (in.is_open()) in.close();
+    if (folder_.empty()) return false;  // no folder: no files
     in.open(FilePath(extension), std::ios::binary);
     if (!in) return false;  // absent: no data, no message
     const std::uintmax_t size = FileSize(in);
@@ -492,9 +503,11 @@ bool VSymbolFutures::LoadFuturesIndex() {
     for (const auto& [year, month] : index) {
         if (IsMarked(year, month)) continue;
         if (!ValidContractMonth(year, month)) {
-            Log("Corrupt futures file " + path.string() + ": bad contract month in the index\n");
-            futuresContracts_.clear();
-            return false;
+            // One bad entry costs only its own month: the others and their
+            // records stay, so the next write keeps them in its index.
+            Log("Corrupt futures file " + path.string() + ": bad contract month in the index (year " +
+                std::to_string(year) + ", month " + std::to_string(month) + "), entry skipped\n");
+            continue;
         }
         const std::string code = MakeContractCode(year, month);
         if (futuresContracts_.count(code) == 0)
@@ -537,6 +550,7 @@ void VSymbolFutures::CloseOptionsStream() {
 
 bool VSymbolFutures::LoadCotFile() {
     if (cot_.Count() != 0) return true;
+    if (folder_.empty()) return false;
     const auto path = FilePath(".cot");
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -562,9 +576,14 @@ bool VSymbolFutures::LoadCotFile() {
 
 bool VSymbolFutures::LoadOptionsIndex() {
     if (!optionsContracts_.empty()) return true;
+    return MergeOptionsIndex();
+}
+
+bool VSymbolFutures::MergeOptionsIndex() {
     if (IsClosedPitSymbol(id_)) return true;
     LoadFuturesIndex();
 
+    if (folder_.empty()) return false;
     const auto own = FilePath(".opt");
     std::error_code ec;
     if (!std::filesystem::exists(own, ec)) {
@@ -597,6 +616,7 @@ bool VSymbolFutures::LoadOptionsIndex() {
     }
     for (const auto& [year, month] : index) {
         const std::string code = MakeContractCode(year, month);
+        if (optionsContracts_.count(code) != 0) continue;
         const auto futures = futuresContracts_.find(code);
         if (futures == futuresContracts_.end()) {
             optionsContracts_.clear();
@@ -660,6 +680,7 @@ bool VSymbolFutures::ReadOptionRecords(const std::function<void(const OptionFile
 // ---- Writing ".fut" / ".opt" / ".cot" ----------------------------------------
 
 bool VSymbolFutures::WriteFuturesFile() {
+    if (!HasFolderFor(".fut")) return false;
     const auto target = FilePath(".fut");
     const auto temp = FilePath(".fut.new");
     const std::string headStart = SymbolFileSignature::Futures();
@@ -758,23 +779,10 @@ bool VSymbolFutures::WriteFuturesFile() {
 
 bool VSymbolFutures::WriteOptionsFile() {
     if (IsClosedPitSymbol(id_)) return false;
+    if (!HasFolderFor(".opt")) return false;
     const auto target = FilePath(".opt");
     const auto temp = FilePath(".opt.new");
     const std::string signature = SymbolFileSignature::Options();
-    NewFile out(temp);
-    std::string head = signature;
-    AppendI32(head, newestOptionsTime_);
-    AppendI32(head, static_cast<std::int32_t>(optionsContracts_.size()));
-    for (const auto& [code, entry] : optionsContracts_) {
-        AppendI16(head, static_cast<std::int16_t>(entry->GetYear()));
-        AppendI16(head, static_cast<std::int16_t>(entry->GetMonth()));
-    }
-    out.Write(head);
-    if (!out.Ok()) {
-        Log("Trouble writing to " + temp.string() + "\n");
-        out.Discard();
-        return false;
-    }
     if (optRecordCount_ == 0) {
         std::int32_t count = 0;
         int newest = 0;
@@ -782,6 +790,36 @@ bool VSymbolFutures::WriteOptionsFile() {
         if (!OpenDataFile(optStream_, ".opt", signature, OptionFileRecord::kSize, newest, count, optRecordsStart_,
                           optRecordCount_, error))
             CloseOptionsStream();
+    }
+    // The index lists the months held and every month of the old index: the
+    // quotes of the old file are all carried over, and none may be orphaned
+    // by a month that this run did not load.
+    std::map<std::string, std::pair<std::int16_t, std::int16_t>> months;
+    for (const auto& [code, entry] : optionsContracts_)
+        months.emplace(code, std::pair{static_cast<std::int16_t>(entry->GetYear()),
+                                       static_cast<std::int16_t>(entry->GetMonth())});
+    if (optStream_.is_open() && optRecordsStart_ > static_cast<std::int64_t>(kDataHeadSize)) {
+        std::vector<std::pair<std::int16_t, std::int16_t>> oldIndex;
+        optStream_.clear();
+        optStream_.seekg(static_cast<std::streamoff>(kDataHeadSize));
+        const auto oldCount = static_cast<std::int32_t>((optRecordsStart_ - kDataHeadSize) / 4);
+        if (optStream_ && ReadIndex(optStream_, oldCount, oldIndex))
+            for (const auto& [year, month] : oldIndex)
+                if (ValidContractMonth(year, month)) months.emplace(MakeContractCode(year, month), std::pair{year, month});
+    }
+    NewFile out(temp);
+    std::string head = signature;
+    AppendI32(head, newestOptionsTime_);
+    AppendI32(head, static_cast<std::int32_t>(months.size()));
+    for (const auto& [code, entry] : months) {
+        AppendI16(head, entry.first);
+        AppendI16(head, entry.second);
+    }
+    out.Write(head);
+    if (!out.Ok()) {
+        Log("Trouble writing to " + temp.string() + "\n");
+        out.Discard();
+        return false;
     }
 
     std::stable_sort(pendingOptionRecords_.begin(), pendingOptionRecords_.end(),
@@ -827,6 +865,7 @@ bool VSymbolFutures::WriteOptionsFile() {
 }
 
 bool VSymbolFutures::WriteCotFile() {
+    if (!HasFolderFor(".cot")) return false;
     std::string bytes = SymbolFileSignature::Cot();
     AppendI32(bytes, newestCotTime_);
     bytes.reserve(bytes.size() + cot_.Rows().size() * CotFileRecord::kSize);

@@ -644,7 +644,7 @@ TEST(SymbolFiles, CorruptDataFilesAreRejected) {
     const struct {
         const char* name;
         std::string bytes;
-        bool headBad;  // false: only an index entry is bad, the records stay readable
+        bool headBad;  // false: only an index entry is bad, the records and the other month stay readable
     } cases[] = {
         {"empty", "", true},
         {"head cut", fut.substr(0, 30), true},
@@ -661,8 +661,8 @@ TEST(SymbolFiles, CorruptDataFilesAreRejected) {
         dir.Write("7.opt", c.bytes);
         ScopedLogCapture log;
         VSymbolFutures s(nullptr, dir.Path().string(), 7);
-        EXPECT_FALSE(s.LoadFuturesIndex()) << c.name;
-        EXPECT_EQ(s.GetContractCount(), 0) << c.name;
+        EXPECT_EQ(s.LoadFuturesIndex(), !c.headBad) << c.name;
+        EXPECT_EQ(s.GetContractCount(), c.headBad ? 0 : 1) << c.name;
         EXPECT_TRUE(log.Contains("Corrupt futures file")) << c.name;
         s.OpenFuturesFile();
         EXPECT_EQ(s.GetFuturesRecordCount(), c.headBad ? 0 : 4) << c.name;
