@@ -145,13 +145,13 @@ TEST_F(StartupTest, StartUpPreparesTheProcessInOrder) {
     EXPECT_EQ(startup.HideFilledOrders(), 2);
     EXPECT_EQ(checks_, 0);
     EXPECT_EQ(startup.AutosaveFile(), autosave() / "Autosave1.sav");
-    // The log now goes to a fresh "error.log" of the data folder.
+    // The log now goes to "error.log" of the data folder, under this start's
+    // header after the previous run's text.
     platform::Log("after start\n");
     EXPECT_FALSE(log_.Contains("after start"));
     const std::string logText = test::ReadFileBytes(data() / "error.log");
-    EXPECT_EQ(logText.rfind("Quorvane Error Log\n", 0), 0u) << logText;
+    EXPECT_EQ(logText.rfind("the previous run's logQuorvane Error Log\n", 0), 0u) << logText;
     EXPECT_NE(logText.find("after start\n"), std::string::npos);
-    EXPECT_EQ(logText.find("previous run"), std::string::npos);
 
     startup.Shutdown();
     platform::Log("after shutdown\n");
@@ -172,7 +172,7 @@ TEST_F(StartupTest, MaintenanceRunsInsteadOfStartUp) {
     EXPECT_EQ(startup.AutosaveSlot(), 0);
     EXPECT_TRUE(fs::is_empty(autosave()));
     const std::string logText = test::ReadFileBytes(data() / "error.log");
-    EXPECT_EQ(logText.rfind("Quorvane Error Log\n", 0), 0u);
+    EXPECT_EQ(logText.rfind("the previous run's logQuorvane Error Log\n", 0), 0u) << logText;
     EXPECT_NE(logText.find("Uninstall or clear: /opt/q/QVN5 --clearcache -nologo\n"), std::string::npos) << logText;
 }
 

@@ -160,6 +160,25 @@ protected:
     VSymbolDatabase db;
 };
 
+// Links planted at the database's file names: every writer replaces the
+// name itself, and no link target is written.
+TEST_F(SymbolDatabaseFilesTest, WritersNeverWriteThroughALink) {
+    const fs::path victim = dir.Write("victim.txt", "precious");
+    const char* names[] = {"active.dbi", "vdb.ird", "index.htm", "spreads.dat"};
+    for (const char* name : names) fs::create_symlink(victim, File(name));
+    db.SetSelectedSet({9});
+    EXPECT_TRUE(db.SaveSymbolLists());
+    db.AddInterestRate(1, 20120103, 0.25f);
+    EXPECT_TRUE(db.SaveInterestRates());
+    db.WriteIndexHtml();
+    EXPECT_TRUE(db.GetSpreadMargins().Save(db.GetRootPath()));
+    EXPECT_EQ(orva::test::ReadFileBytes(victim), "precious");
+    for (const char* name : names) {
+        EXPECT_FALSE(fs::is_symlink(File(name))) << name;
+        EXPECT_TRUE(fs::is_regular_file(File(name))) << name;
+    }
+}
+
 TEST_F(SymbolDatabaseFilesTest, SymbolListsAreWrittenByteForByte) {
     db.SetSelectedSet({9});
     db.GetActiveSet().clear();

@@ -1,8 +1,6 @@
 // The four data files of a futures symbol: reading and writing ".sym", ".fut",
 // ".opt" and ".cot". All numbers are little-endian. Everything read is bounded
 // by the bytes actually present; a bad file gives one log line and no data.
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -122,50 +120,6 @@ bool ReadBytes(std::istream& in, void* out, std::size_t n) {
     return static_cast<std::size_t>(in.gcount()) == n;
 }
 
-// Buffered output of a ".new" file that is rewound to rewrite its head.
-class NewFile {
-public:
-    explicit NewFile(const std::filesystem::path& path) : path_(path) {
-        file_ = std::fopen(path.c_str(), "wb");
-        if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
-    }
-    ~NewFile() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
-
-    bool IsOpen() const { return file_ != nullptr; }
-    bool Ok() const { return file_ != nullptr && ok_; }
-    void Write(const void* data, std::size_t n) {
-        if (!Ok()) return;
-        if (n != 0 && std::fwrite(data, 1, n, file_) != n) ok_ = false;
-    }
-    void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
-    void Rewind() {
-        if (Ok() && std::fseek(file_, 0, SEEK_SET) != 0) ok_ = false;
-    }
-    // Flushes, syncs and closes; false when anything failed.
-    bool Close() {
-        if (file_ == nullptr) return false;
-        if (ok_ && (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0)) ok_ = false;
-        if (std::fclose(file_) != 0) ok_ = false;
-        file_ = nullptr;
-        return ok_;
-    }
-    void Discard() {
-        if (file_ != nullptr) std::fclose(file_);
-        file_ = nullptr;
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-    }
-
-private:
-    std::filesystem::path path_;
-    std::FILE* file_ = nullptr;
-    bool ok_ = true;
-};
-
 // Reads fixed-size records from an open stream in blocks.
 template <typename Record>
 class BlockReader {
@@ -210,11 +164,13 @@ private:
     bool failed_ = false;
 };
 
-// Collects encoded records and writes them to a NewFile in blocks.
+// Collects encoded records and writes them to the new file in blocks.
 template <typename Record>
 class BlockWriter {
 public:
-    explicit BlockWriter(NewFile& out) : out_(out) { buffer_.reserve(kBlockRecords * Record::kSize); }
+    explicit BlockWriter(orva::platform::AtomicFileWriter& out) : out_(out) {
+        buffer_.reserve(kBlockRecords * Record::kSize);
+    }
     ~BlockWriter() { Flush(); }
     void Put(const Record& r) {
         unsigned char b[Record::kSize];
@@ -228,7 +184,7 @@ public:
     }
 
 private:
-    NewFile& out_;
+    orva::platform::AtomicFileWriter& out_;
     std::vector<unsigned char> buffer_;
 };
 
@@ -684,13 +640,13 @@ bool VSymbolFutures::WriteFuturesFile() {
     const auto target = FilePath(".fut");
     const auto temp = FilePath(".fut.new");
     const std::string headStart = SymbolFileSignature::Futures();
-    NewFile out(temp);
+    // The new file is created exclusively under its fixed name (a link planted
+    // there is removed, never followed) and renamed over ".fut" when complete.
+    orva::platform::AtomicFileWriter out(target, temp);
     std::string head = headStart;
     AppendI32(head, newestFuturesTime_);
-    out.Write(head);
-    if (!out.Ok()) {
+    if (!out.Write(head)) {
         Log("Unable to open or write to " + temp.string() + "\n");
-        out.Discard();
         return false;
     }
     // Old records must be merged, never dropped: open the old file if no one did.
@@ -748,7 +704,6 @@ bool VSymbolFutures::WriteFuturesFile() {
     }
     if (oldFailed) {
         Log("Unable to read old futures file " + target.string() + "\n");
-        out.Discard();
         return false;
     }
 
@@ -759,21 +714,19 @@ bool VSymbolFutures::WriteFuturesFile() {
     head = headStart;
     AppendI32(head, newestFuturesTime_);
     writeIndex(head);
-    out.Rewind();
-    out.Write(head);
-    if (!out.Close()) {
+    if (!out.Seek(0) || !out.Write(head)) {
         Log("Unable to open or write to " + temp.string() + "\n");
-        out.Discard();
         return false;
     }
 
+    // The old file stays until the new one replaces it; a failure keeps the
+    // pending records for the next write.
     CloseFuturesStream();
-    pendingFuturesRecords_.clear();
-    std::string error;
-    if (!orva::platform::ReplaceFileAtomically(temp, target, &error)) {
-        Log("Unable to replace old futures file: " + error + "\n");
+    if (!out.Commit()) {
+        Log("Unable to replace old futures file: " + out.Error() + "\n");
         return false;
     }
+    pendingFuturesRecords_.clear();
     return true;
 }
 
@@ -807,7 +760,7 @@ bool VSymbolFutures::WriteOptionsFile() {
             for (const auto& [year, month] : oldIndex)
                 if (ValidContractMonth(year, month)) months.emplace(MakeContractCode(year, month), std::pair{year, month});
     }
-    NewFile out(temp);
+    orva::platform::AtomicFileWriter out(target, temp);  // exclusive, never through a link
     std::string head = signature;
     AppendI32(head, newestOptionsTime_);
     AppendI32(head, static_cast<std::int32_t>(months.size()));
@@ -815,10 +768,8 @@ bool VSymbolFutures::WriteOptionsFile() {
         AppendI16(head, entry.first);
         AppendI16(head, entry.second);
     }
-    out.Write(head);
-    if (!out.Ok()) {
+    if (!out.Write(head)) {
         Log("Trouble writing to " + temp.string() + "\n");
-        out.Discard();
         return false;
     }
 
@@ -846,21 +797,14 @@ bool VSymbolFutures::WriteOptionsFile() {
     }
     if (oldFailed) {
         Log("Unable to read old options file " + target.string() + "\n");
-        out.Discard();
         return false;
     }
-    if (!out.Close()) {
-        Log("Trouble writing to " + temp.string() + "\n");
-        out.Discard();
+    CloseOptionsStream();
+    if (!out.Commit()) {
+        Log("Unable to replace old options file: " + out.Error() + "\n");
         return false;
     }
     pendingOptionRecords_.clear();
-    CloseOptionsStream();
-    std::string error;
-    if (!orva::platform::ReplaceFileAtomically(temp, target, &error)) {
-        Log("Unable to replace old options file: " + error + "\n");
-        return false;
-    }
     return true;
 }
 

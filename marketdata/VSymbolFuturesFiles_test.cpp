@@ -454,7 +454,43 @@ TEST(SymbolFiles, FutWriteFailuresKeepTheOldFile) {
     ScopedLogCapture log;
     EXPECT_FALSE(t.WriteFuturesFile());
     EXPECT_TRUE(log.Contains("Unable to replace old futures file: "));
-    EXPECT_TRUE(fs::exists(other / "4242.fut.new"));  // the downloaded records survive there
+    EXPECT_EQ(t.PendingFuturesRecords().size(), 1u);  // the downloaded records wait for the next write
+    EXPECT_FALSE(fs::exists(other / "4242.fut.new"));
+    EXPECT_TRUE(fs::exists(other / "4242.fut" / "keep"));
+}
+
+// Links planted at the fixed temporary names and at every file name of a
+// symbol: each writer replaces the name itself and no link target is written.
+TEST(SymbolFiles, WritersNeverWriteThroughALink) {
+    TempDir dir;
+    const fs::path victim = dir.Write("victim.txt", "precious");
+    const std::vector<std::string> names = {"4242.fut.new", "4242.opt.new", "4242.fut", "4242.opt",
+                                            "4242.sym",     "4242.sym.bak", "4242.cot"};
+    for (const std::string& name : names) fs::create_symlink(victim, dir / name);
+
+    VSymbolFutures s(nullptr, GoldenTerms());
+    s.SetFolder(dir.Path().string());
+    s.AddFuturesContract("2012H", 1, 20120103, 5, 6, 4, 5.5f, 10, 100);
+    s.AddOptionsContract("2012H", 1, 5.0f, 'C', 20120103, 0.5f, false);
+    std::array<std::int32_t, 16> row{};
+    row[0] = 20120103;
+    s.AddCotRecord(1, row);
+    ScopedLogCapture log;
+    EXPECT_TRUE(s.WriteFuturesFile()) << log.Text();
+    EXPECT_TRUE(s.WriteOptionsFile()) << log.Text();
+    EXPECT_TRUE(s.WriteSymbolFile()) << log.Text();
+    EXPECT_TRUE(s.WriteCotFile()) << log.Text();
+
+    EXPECT_EQ(ReadFileBytes(victim), "precious");
+    for (const std::string& name : names) {
+        const bool temporary = name.size() > 4 && name.substr(name.size() - 4) == ".new";
+        EXPECT_FALSE(fs::is_symlink(dir / name)) << name;
+        EXPECT_EQ(fs::exists(dir / name), !temporary) << name;
+    }
+    VSymbolFutures r(nullptr, dir.Path().string(), s.GetId());
+    ASSERT_TRUE(r.LoadSymbolFile());
+    EXPECT_EQ(r.FindContract("2012H")->GetRecords().size(), 1u);
+    EXPECT_EQ(r.GetCotSet().Count(), 1);
 }
 
 // ---- ".opt" -------------------------------------------------------------------

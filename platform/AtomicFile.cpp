@@ -31,8 +31,17 @@ AtomicFileWriter::AtomicFileWriter(fs::path target, fs::path tempPath, unsigned 
     : target_(std::move(target)) {
     int fd = -1;
     if (!tempPath.empty()) {
+        // A fixed temporary name may hold a stale file of a failed write or a
+        // link planted by someone else: the name is removed (a link itself,
+        // never its target) and created anew, exclusively, so that no write
+        // ever goes through a link.
         temp_ = std::move(tempPath);
-        fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+        if (::unlink(temp_.c_str()) != 0 && errno != ENOENT) {
+            Fail(ErrnoText("cannot remove the stale", temp_));
+            temp_.clear();
+            return;
+        }
+        fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     } else {
         std::random_device rd;
         for (int attempt = 0; attempt < 50 && fd < 0; ++attempt) {
@@ -69,6 +78,15 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     if (!file_ || failed_) return false;
     if (size && std::fwrite(data, 1, size, file_) != size) {
         Fail(ErrnoText("cannot write", temp_));
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFileWriter::Seek(std::uint64_t offset) {
+    if (!file_ || failed_) return false;
+    if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
+        Fail(ErrnoText("cannot seek in", temp_));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 // over the target in one step. A failure at any point leaves the old file as
 // it was and removes the temporary file.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,8 +15,9 @@ namespace orva::platform {
 class AtomicFileWriter {
 public:
     /// Starts a replacement of `target`. The temporary file is `tempPath` when
-    /// given (it must be in the same folder), otherwise a unique name beside the
-    /// target. `mode` is the permission of the new file (e.g. 0600 for private data).
+    /// given (it must be in the same folder; whatever is at that name, a link
+    /// included, is removed first and the file created exclusively), otherwise
+    /// a unique name beside the target. `mode` is the permission of the new file (e.g. 0600 for private data).
     explicit AtomicFileWriter(std::filesystem::path target, std::filesystem::path tempPath = {},
                               unsigned mode = 0644);
     ~AtomicFileWriter();  ///< abandons the replacement unless Commit() succeeded
@@ -25,6 +27,8 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
     bool Write(const void* data, std::size_t size);
     bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+    /// Moves the write position (to rewrite a head written first).
+    bool Seek(std::uint64_t offset);
 
     /// Flushes, syncs and renames the temporary file over the target.
     /// Returns false (and keeps the old target) when anything failed since opening.

@@ -40,6 +40,27 @@ TEST(AtomicFile, AbandonedWriteKeepsOldFile) {
     EXPECT_FALSE(fs::exists(dir / "data.fut.new"));
 }
 
+// A link planted at a fixed temporary name is removed, never written through;
+// the head written first can be rewritten after the body.
+TEST(AtomicFile, FixedTemporaryNameNeverFollowsALink) {
+    TempDir dir;
+    fs::path victim = dir.Write("victim.txt", "precious");
+    fs::path target = dir.Write("data.fut", "old");
+    fs::create_symlink(victim, dir / "data.fut.new");
+    {
+        AtomicFileWriter writer(target, dir / "data.fut.new");
+        ASSERT_TRUE(writer.IsOpen()) << writer.Error();
+        EXPECT_TRUE(writer.Write("head body"));
+        EXPECT_TRUE(writer.Seek(0));
+        EXPECT_TRUE(writer.Write("HEAD"));
+        EXPECT_TRUE(writer.Commit()) << writer.Error();
+    }
+    EXPECT_EQ(ReadFileBytes(victim), "precious");
+    EXPECT_EQ(ReadFileBytes(target), "HEAD body");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "data.fut.new")));
+}
+
 TEST(AtomicFile, FailedRenameKeepsOldTargetAndReportsError) {
     TempDir dir;
     fs::create_directories(dir / "target" / "child");  // a non-empty folder cannot be replaced by a file

@@ -1,5 +1,9 @@
 #include "platform/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -38,8 +42,26 @@ void MemoryLogSink::Clear() {
 }
 
 std::unique_ptr<FileLogSink> FileLogSink::Open(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return nullptr;
+    // Appending without following a link: several instances share the file,
+    // and a link planted at its name must not lead the writes elsewhere. The
+    // open does not wait on a FIFO; anything but a regular file is refused.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxStartSize && ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "ab");
+    if (!f) {
+        ::close(fd);
+        return nullptr;
+    }
     std::unique_ptr<FileLogSink> sink(new FileLogSink(f));
     char when[128] = {};
     std::time_t now = std::time(nullptr);

@@ -2,6 +2,8 @@
 // The program's log stream ("error.log" in the data folder). Code anywhere
 // writes support-oriented lines with Log(); the application installs a
 // FileLogSink at start-up and tests install a MemoryLogSink to read them back.
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -38,11 +40,15 @@ private:
     std::string text_;
 };
 
-/// The "error.log" file: truncated when opened and headed with the line
-/// "Quorvane Error Log", the local date and time and two line ends.
+/// The "error.log" file, shared by every instance of the program: each start
+/// appends the header line "Quorvane Error Log", the local date and time and
+/// two line ends, and its lines after it. A log grown beyond kMaxStartSize is
+/// emptied at the start. The file is only ever a regular file of its own name:
+/// a link or any other kind of file at that name is refused, never followed.
 class FileLogSink : public LogSink {
 public:
-    /// Opens (creating or truncating) the file; nullptr when it cannot be opened.
+    static constexpr std::uintmax_t kMaxStartSize = 4u << 20;
+    /// Opens (creating when absent) the file for appending; nullptr when it cannot be opened.
     static std::unique_ptr<FileLogSink> Open(const std::filesystem::path& path);
     ~FileLogSink() override;
     void Write(std::string_view utf8) override;

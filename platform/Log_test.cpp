@@ -1,6 +1,9 @@
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "testsupport/TempDir.h"
 
@@ -26,22 +29,45 @@ TEST(Log, CaptureRestoresPreviousSink) {
     SetLogSink(before);
 }
 
-TEST(Log, FileSinkTruncatesAndWritesHeader) {
+// Each start (and each instance) appends under a header of its own: the text
+// of an earlier or concurrent run stays.
+TEST(Log, FileSinksAppendWithAHeaderPerStart) {
     test::TempDir dir;
-    auto path = dir.Write("error.log", "stale text from the last run");
-    {
+    auto path = dir.Write("error.log", "text from the last run\n");
+    for (const char* line : {"first problem\n", "second problem\n"}) {
         auto sink = FileLogSink::Open(path);
         ASSERT_NE(sink, nullptr);
         LogSink* before = SetLogSink(sink.get());
-        LogLine() << "first problem";
+        Log(line);
         SetLogSink(before);
     }
-    std::string text = test::ReadFileBytes(path);
-    EXPECT_EQ(text.rfind("Quorvane Error Log\n", 0), 0u) << text;
-    EXPECT_EQ(text.find("stale"), std::string::npos);
-    auto body = text.find("\n\n");
-    ASSERT_NE(body, std::string::npos);
-    EXPECT_EQ(text.substr(body + 2), "first problem\n");
+    const std::string text = test::ReadFileBytes(path);
+    EXPECT_EQ(text.rfind("text from the last run\nQuorvane Error Log\n", 0), 0u) << text;
+    const auto first = text.find("\n\nfirst problem\nQuorvane Error Log\n");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 17), "\n\nsecond problem\n") << text;
+}
+
+TEST(Log, FileSinkEmptiesAnOversizedLogAtTheStart) {
+    test::TempDir dir;
+    auto path = dir.Write("error.log", std::string(FileLogSink::kMaxStartSize + 1, 'x'));
+    ASSERT_NE(FileLogSink::Open(path), nullptr);
+    EXPECT_EQ(test::ReadFileBytes(path).rfind("Quorvane Error Log\n", 0), 0u);
+}
+
+// A link planted at the log's name is refused and its target left untouched;
+// so is a FIFO, which would otherwise block the start.
+TEST(Log, FileSinkNeverFollowsALinkNorOpensAFifo) {
+    test::TempDir dir;
+    const auto victim = dir.Write("victim.txt", "precious");
+    std::filesystem::create_symlink(victim, dir / "error.log");
+    EXPECT_EQ(FileLogSink::Open(dir / "error.log"), nullptr);
+    EXPECT_EQ(test::ReadFileBytes(victim), "precious");
+    std::filesystem::create_symlink(dir / "absent.txt", dir / "dangling.log");
+    EXPECT_EQ(FileLogSink::Open(dir / "dangling.log"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "absent.txt"));
+    ASSERT_EQ(::mkfifo((dir / "fifo.log").c_str(), 0600), 0);
+    EXPECT_EQ(FileLogSink::Open(dir / "fifo.log"), nullptr);
 }
 
 TEST(Log, FileSinkOpenFailsForMissingFolder) {
