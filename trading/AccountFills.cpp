@@ -47,6 +47,8 @@ bool ManualFill(const OrderBase& order) {
 }  // namespace
 
 void OrvaAccount::ProcessOrders() {
+    showWhich_ = 0;
+    settings::GetProgVal(settings::setting::ORDERSHOWWHICH, &showWhich_, sizeof showWhich_);
     for (const auto& top : orders_.Orders()) {
         if (top->TestAssociation(AssocPosition)) continue;
         if (top->Kind() == OrderKind::Futures) {
@@ -82,14 +84,36 @@ void OrvaAccount::ProcessPhysicalOrder(FuturesPhysicalOrder& order) {
     order.SetAssociation(AssocSelected, false);
 }
 
+namespace {
+
+/// A replay mark that still describes the order and its bars.
+bool MarkHolds(const FuturesOrder& o, const void* bars, std::size_t count) {
+    const FuturesOrder::ReplayMark& m = o.replayMark;
+    return m.valid && m.bars == bars && m.barCount == count && m.orderDate == o.orderDate &&
+           m.orderPrice == o.orderPrice && m.spreadPrice == o.spreadPrice && m.orderType == o.orderType &&
+           m.flags == o.associationFlags && m.buy == o.buy;
+}
+
+}  // namespace
+
 void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
-    std::int32_t showWhich = 0;
-    settings::GetProgVal(settings::setting::ORDERSHOWWHICH, &showWhich, sizeof showWhich);
+    const std::int32_t showWhich = showWhich_;
     const bool wasFilled = order.IsFilled();
     const bool spreadLeg = order.TestAssociation(AssocSpreadLeg);
     FuturesOrder* leg = spreadLeg ? order.LinkedOrder() : nullptr;
 
-    if (!order.cancelledDate.IsUnset()) order.cancelled = asOfDate >= order.cancelledDate;
+    if (!order.cancelledDate.IsUnset()) {
+        order.cancelled = asOfDate >= order.cancelledDate;
+        // A day order expires on the day after its order date, which may be
+        // its own bar's date: it stays alive while the account date is on
+        // that bar, so that stepping back to the bar revives it.
+        if (order.cancelled && !order.gtc && order.cancelledDate == order.orderDate + 1 && order.ContractData() &&
+            !spreadLeg) {
+            const Records& bars = order.ContractData()->GetRecords();
+            const std::size_t first = FirstBarAfter(bars, order.orderDate);
+            if (first < bars.size() && !(asOfDate > bars[first].GetDate())) order.cancelled = false;
+        }
+    }
     if (order.cancelled) return;
     if (order.orderDate >= asOfDate) {
         order.filledDate = asOfDate;
@@ -123,7 +147,16 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
         const Records& bars = month->GetRecords();
         const std::size_t last = BarOnOrAfter(bars, asOfDate);
         const std::size_t first = FirstBarAfter(bars, order.orderDate);
-        for (std::size_t i = first; i <= last && i < bars.size() && !done; ++i) {
+        // A good-till-cancelled order that does not trail fills on a bar by
+        // its own fields and the bar alone: bars already tested without a
+        // fill need no second test.
+        const bool markable = order.gtc && !order.trailing && !ManualFill(order);
+        std::size_t start = first;
+        if (markable && MarkHolds(order, bars.data(), bars.size()))
+            start = std::max(first, order.replayMark.testedThrough + 1);
+        std::size_t tested = start;
+        for (std::size_t i = start; i <= last && i < bars.size() && !done; ++i) {
+            tested = i + 1;
             if (ManualFill(order)) {
                 if (asOfDate >= order.userDate) {
                     order.filledDate = order.userDate;
@@ -139,6 +172,16 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
                 order.cancelledDate = order.orderDate + 1;
                 done = true;
             }
+        }
+        if (markable && !done) {
+            // As a test without a fill leaves it (the bars skipped were such tests).
+            order.filledDate = order.orderDate;
+            if (leg) leg->filledDate = order.orderDate;
+        }
+        if (markable && !done && tested > start) {
+            FuturesOrder::ReplayMark& m = order.replayMark;
+            m = {bars.data(), bars.size(), order.orderDate, order.orderPrice, order.spreadPrice, order.orderType,
+                 order.associationFlags, order.buy, tested - 1, true};
         }
     } catch (const std::exception&) {
         return;  // no contract or spread: not replayed in this recompute

@@ -3,6 +3,10 @@
 // them the margin, the contract counts and the futures profit and loss
 // (average cost per contract).
 #include <algorithm>
+#include <iterator>
+#include <list>
+#include <map>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,14 +48,16 @@ int PriceDecimals(const orvadb::VSymbol& symbol) {
 }
 
 /// Local fill order: after the front record and every following record dated
-/// earlier, never before the front record unless it is dated later.
-void InsertByDate(std::vector<FillRecord>& list, FillRecord r) {
+/// earlier; before the front record only when dated earlier than it.
+void InsertByDate(std::list<FillRecord>& list, FillRecord r) {
     if (list.empty() || r.fillDate < list.front().fillDate) {
-        list.insert(list.begin(), std::move(r));
+        list.push_front(std::move(r));
         return;
     }
-    auto at = list.begin() + 1;
-    while (at != list.end() && at->fillDate < r.fillDate) ++at;
+    // The list stays in date order, so the place is found from its end:
+    // after the last entry dated earlier, never before the front entry.
+    auto at = list.end();
+    while (std::prev(at) != list.begin() && !(std::prev(at)->fillDate < r.fillDate)) --at;
     list.insert(at, std::move(r));
 }
 
@@ -59,7 +65,8 @@ void InsertByDate(std::vector<FillRecord>& list, FillRecord r) {
 
 void OrvaAccount::BuildFillRecords() {
     fillRecords_.clear();
-    std::vector<FillRecord> byDate;
+    // Lists: records go into the middle of each without moving the others.
+    std::list<FillRecord> byDate;
     const double commission = FuturesOrder::GetCommission();
     auto take = [&](const FuturesOrder& order) {
         if (order.TestAssociation(AssocPosition) || !order.IsFilled()) return;
@@ -94,26 +101,40 @@ void OrvaAccount::BuildFillRecords() {
         }
     }
 
-    std::vector<FillRecord> buys, sells;
+    std::list<FillRecord> buys, sells;
+    // Records not yet fully closed, per side and contract: a fill meets no
+    // record to close when the other side has none of its contract.
+    std::map<std::pair<bool, orvadb::ContractKey>, int> openRecords;
     for (FillRecord& r : byDate) {
-        std::vector<FillRecord>& opposite = r.isBuy ? sells : buys;
-        std::optional<FillRecord> left = std::move(r);
-        for (FillRecord& open : opposite) {
-            if (!left) break;
-            left = open.ApplyClosing(std::move(*left));
+        std::list<FillRecord>& opposite = r.isBuy ? sells : buys;
+        bool taken = false;
+        int& openOpposite = openRecords[{!r.isBuy, r.key}];
+        for (auto it = opposite.begin(); openOpposite > 0 && it != opposite.end(); ++it) {
+            const bool wasOpen = it->closedQuantity < it->quantity;
+            taken = it->ApplyClosing(r);
+            if (wasOpen && it->closedQuantity >= it->quantity) --openOpposite;
+            if (taken) break;
         }
-        if (!left) continue;
-        const float mark = left->markPrice;
-        if (left->isBuy) {
+        if (taken) continue;
+        ++openRecords[{r.isBuy, r.key}];
+        const float mark = r.markPrice;
+        if (r.isBuy) {
             auto at = std::find_if(buys.begin(), buys.end(), [&](const FillRecord& b) { return !(b.markPrice > mark); });
-            buys.insert(at, std::move(*left));
+            buys.insert(at, std::move(r));
         } else {
             auto at = std::find_if(sells.begin(), sells.end(), [&](const FillRecord& s) { return !(s.markPrice < mark); });
-            sells.insert(at, std::move(*left));
+            sells.insert(at, std::move(r));
         }
     }
-    fillRecords_ = std::move(sells);
+    fillRecords_.reserve(sells.size() + buys.size());
+    fillRecords_.insert(fillRecords_.end(), std::make_move_iterator(sells.begin()), std::make_move_iterator(sells.end()));
     fillRecords_.insert(fillRecords_.end(), std::make_move_iterator(buys.begin()), std::make_move_iterator(buys.end()));
+}
+
+const orvadb::VSymbol& OrvaAccount::CachedSymbol(const orvadb::ContractKey& key) {
+    auto it = symbolCache_.find(key);
+    if (it == symbolCache_.end()) it = symbolCache_.emplace(key, &SymbolOfKey(key)).first;
+    return *it->second;
 }
 
 bool OrvaAccount::IsCurrent(const FillRecord& r) const {
@@ -126,7 +147,7 @@ bool OrvaAccount::IsCurrent(const FillRecord& r) const {
 double OrvaAccount::GetMarginForFill(const FillRecord& r, const orvadb::VDate& date) {
     const orvadb::ContractKey& key = r.isSpreadLeg ? r.spreadKey : r.key;
     try {
-        const orvadb::VSymbol& symbol = SymbolOfKey(key);
+        const orvadb::VSymbol& symbol = CachedSymbol(key);
         const float perContract = r.fillDate == date ? symbol.GetInitialMargin() : symbol.GetMaintenanceMargin();
         return static_cast<double>(static_cast<float>(r.OpenQuantity()) * perContract);
     } catch (const std::exception&) {
@@ -179,7 +200,7 @@ void OrvaAccount::ValueFillRecord(std::size_t index, const orvadb::VDate& date) 
     double pointValue = 0.0;
     int decimals = 2;
     try {
-        const orvadb::VSymbol& symbol = SymbolOfKey(r.key);
+        const orvadb::VSymbol& symbol = CachedSymbol(r.key);
         pointValue = symbol.GetPointValue();
         decimals = PriceDecimals(symbol);
     } catch (const std::exception&) {

@@ -3,6 +3,8 @@
 // the positions valued (delta, margin with spread relief, counts, premium
 // cash flow, realized and open profit and loss, market value).
 #include <algorithm>
+#include <iterator>
+#include <list>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -49,13 +51,15 @@ double RateOf(const orvadb::VDate& date) {
 std::size_t Category(bool isPut, bool isBuy) { return (isPut ? 0u : 2u) + (isBuy ? 0u : 1u); }
 
 /// Local order by fill date, as for the futures fill records.
-void InsertByDate(std::vector<OptionPosition>& list, OptionPosition p) {
+void InsertByDate(std::list<OptionPosition>& list, OptionPosition p) {
     if (list.empty() || p.fillDate < list.front().fillDate) {
-        list.insert(list.begin(), std::move(p));
+        list.push_front(std::move(p));
         return;
     }
-    auto at = list.begin() + 1;
-    while (at != list.end() && at->fillDate < p.fillDate) ++at;
+    // The list stays in date order, so the place is found from its end:
+    // after the last entry dated earlier, never before the front entry.
+    auto at = list.end();
+    while (std::prev(at) != list.begin() && !(std::prev(at)->fillDate < p.fillDate)) --at;
     list.insert(at, std::move(p));
 }
 
@@ -79,8 +83,7 @@ bool OrvaAccount::MarkOptionOrder(FuturesOptionOrder& order) {
 }
 
 void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
-    std::int32_t showWhich = 0;
-    settings::GetProgVal(settings::setting::ORDERSHOWWHICH, &showWhich, sizeof showWhich);
+    const std::int32_t showWhich = showWhich_;
     const bool wasFilled = order.IsFilled();
     bool newlyFilled = false;
     if (order.orderDate >= asOfDate) {
@@ -148,7 +151,8 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
 
 void OrvaAccount::BuildOptionPositions() {
     optionPositions_.clear();
-    std::vector<OptionPosition> byDate;
+    // Lists: records go into the middle of each without moving the others.
+    std::list<OptionPosition> byDate;
     for (const auto& top : orders_.Orders()) {
         if (top->Kind() != OrderKind::Option || top->TestAssociation(AssocPosition)) continue;
         auto& order = static_cast<FuturesOptionOrder&>(*top);
@@ -174,28 +178,27 @@ void OrvaAccount::BuildOptionPositions() {
         p.premium = order.filledPrice;
         InsertByDate(byDate, std::move(p));
     }
-    std::vector<OptionPosition> bought, sold;
+    std::list<OptionPosition> bought, sold;
     for (OptionPosition& p : byDate) {
         p.fullyClosed = false;
-        std::vector<OptionPosition>& opposite = p.isBuy ? sold : bought;
-        std::optional<OptionPosition> left = std::move(p);
-        for (OptionPosition& open : opposite) {
-            if (!left) break;
-            left = open.ApplyClosing(std::move(*left));
-        }
-        if (!left) continue;
-        const double mark = left->markValue;
-        if (left->isBuy) {
+        std::list<OptionPosition>& opposite = p.isBuy ? sold : bought;
+        bool taken = false;
+        for (OptionPosition& open : opposite)
+            if ((taken = open.ApplyClosing(p))) break;
+        if (taken) continue;
+        const double mark = p.markValue;
+        if (p.isBuy) {
             auto at = std::find_if(bought.begin(), bought.end(),
                                    [&](const OptionPosition& b) { return !(b.markValue > mark); });
-            bought.insert(at, std::move(*left));
+            bought.insert(at, std::move(p));
         } else {
             auto at = std::find_if(sold.begin(), sold.end(),
                                    [&](const OptionPosition& s) { return !(s.markValue < mark); });
-            sold.insert(at, std::move(*left));
+            sold.insert(at, std::move(p));
         }
     }
-    optionPositions_ = std::move(sold);
+    optionPositions_.insert(optionPositions_.end(), std::make_move_iterator(sold.begin()),
+                            std::make_move_iterator(sold.end()));
     optionPositions_.insert(optionPositions_.end(), std::make_move_iterator(bought.begin()),
                             std::make_move_iterator(bought.end()));
 }

@@ -64,7 +64,7 @@ protected:
 };
 
 // Recomputing at a date and then at a later one equals recomputing at the
-// later date directly; and equity is the money paid in plus the cash flows of
+// later date directly (and the same backward); and equity is the money paid in plus the cash flows of
 // all fills marked to the close, less the commission of every contract traded.
 TEST_F(AccountPropertyTest, ReplayIsPathIndependentAndMoneyBalances) {
     const auto& bars = m.month->GetRecords();
@@ -96,6 +96,18 @@ TEST_F(AccountPropertyTest, ReplayIsPathIndependentAndMoneyBalances) {
             EXPECT_EQ(x.filledDate, y.filledDate) << "order " << i;
             EXPECT_EQ(x.filledPrice, y.filledPrice) << "order " << i;
             EXPECT_EQ(x.cancelled, y.cancelled) << "order " << i;
+        }
+
+        // And back: the later date first, then the earlier one, equals the earlier one directly.
+        RandomAccount back(m, seed), earlyOnly(m, seed);
+        back.account.ComputeAsOf(late);
+        back.account.ComputeAsOf(early);
+        earlyOnly.account.ComputeAsOf(early);
+        EXPECT_EQ(back.account.accountEquity, earlyOnly.account.accountEquity);
+        EXPECT_EQ(back.account.marginTotal, earlyOnly.account.marginTotal);
+        for (std::size_t i = 0; i < back.account.Orders().Size(); ++i) {
+            EXPECT_EQ(back.account.Orders().At(i).filledDate, earlyOnly.account.Orders().At(i).filledDate) << i;
+            EXPECT_EQ(back.account.Orders().At(i).cancelled, earlyOnly.account.Orders().At(i).cancelled) << i;
         }
 
         // The balance, from the orders and transactions alone.

@@ -18,10 +18,10 @@ struct FillRecord {
         : markPrice(mark), key(k), isBuy(buy), price(fillPrice), quantity(qty), commission(commissionPerSide),
           fillDate(date), spreadKey(std::move(k)), contractData(std::move(data)) {}
 
-    /// Nets a new opposite fill against this open record: what is left of it
-    /// (the fill untouched when it does not apply here), or nothing when this
-    /// record took it whole.
-    std::optional<FillRecord> ApplyClosing(FillRecord n);
+    /// Nets a new opposite fill against this open record. True when this
+    /// record took it whole; otherwise `n` holds what is left of it (all of it
+    /// when it does not apply here).
+    bool ApplyClosing(FillRecord& n);
     /// Quantity less the closings' quantities.
     std::int32_t OpenQuantity() const;
 
@@ -36,6 +36,8 @@ struct FillRecord {
     bool isSpreadLeg = false;
     orvadb::ContractKey spreadKey;
     orvadb::FuturesDataHandle contractData;
+    /// Sum of the closings' quantities.
+    std::int32_t closedQuantity = 0;
 };
 
 }  // namespace orva::trading

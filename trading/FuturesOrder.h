@@ -94,6 +94,23 @@ public:
     std::int32_t trailParam = 0;
     double openProfit = 0.0;
 
+    /// How far the account's replay has tested the order without a fill:
+    /// valid only while the fields the test reads and the bars are those it
+    /// was taken with. Not written.
+    struct ReplayMark {
+        const void* bars = nullptr;
+        std::size_t barCount = 0;
+        orvadb::VDate orderDate;
+        double orderPrice = 0.0;
+        double spreadPrice = 0.0;
+        std::int32_t orderType = -1;
+        std::uint16_t flags = 0;
+        bool buy = false;
+        std::size_t testedThrough = 0;
+        bool valid = false;
+    };
+    ReplayMark replayMark;
+
 private:
     std::string Write(int version);
     std::string Read(int version, const std::string& text);

@@ -7,27 +7,27 @@
 
 namespace orva::trading {
 
-std::optional<OptionPosition> OptionPosition::ApplyClosing(OptionPosition n) {
-    if (!SameSeries(n) || n.isBuy == isBuy || n.fillDate < fillDate) return n;
-    std::int32_t closed = 0;
-    for (const OptionPosition& c : closings) closed += c.quantity;
-    if (closed >= quantity) {
+bool OptionPosition::ApplyClosing(OptionPosition& n) {
+    if (!SameSeries(n) || n.isBuy == isBuy || n.fillDate < fillDate) return false;
+    if (closedQuantity >= quantity) {
         fullyClosed = true;
-        return n;
+        return false;
     }
-    const std::int32_t room = quantity - closed;
-    std::optional<OptionPosition> remainder;
-    if (n.quantity > room) {
-        remainder = n;
-        remainder->closings.clear();
-        remainder->quantity = n.quantity - room;
-        n.quantity = room;
+    const std::int32_t room = quantity - closedQuantity;
+    OptionPosition part = n;
+    part.closings.clear();
+    part.closedQuantity = 0;
+    const bool whole = n.quantity <= room;
+    if (!whole) {
+        part.quantity = room;
+        n.quantity -= room;
     }
-    const orvadb::VDate date = n.fillDate;
+    closedQuantity += part.quantity;
+    const orvadb::VDate date = part.fillDate;
     auto at = std::find_if(closings.begin(), closings.end(),
                            [&](const OptionPosition& c) { return !(c.fillDate > date); });
-    closings.insert(at, std::move(n));
-    return remainder;
+    closings.insert(at, std::move(part));
+    return whole;
 }
 
 double OptionPosition::GetEntryPremium(double rate) {

@@ -13,9 +13,10 @@
 namespace orva::trading {
 
 struct OptionPosition {
-    /// Nets a new opposite position of the same series: what is left of it
-    /// (untouched when it does not apply), or nothing when this one took it whole.
-    std::optional<OptionPosition> ApplyClosing(OptionPosition n);
+    /// Nets a new opposite position of the same series. True when this one
+    /// took it whole; otherwise `n` holds what is left (all of it when it
+    /// does not apply here).
+    bool ApplyClosing(OptionPosition& n);
     /// The entry premium: the stored one when not negative, else derived from
     /// the option data of the fill date (stored when a volatility is found);
     /// -1 on failure.
@@ -38,6 +39,7 @@ struct OptionPosition {
     double delta = 0.0;
     double markValue = 0.0;
     std::vector<OptionPosition> closings;  ///< newest first
+    std::int32_t closedQuantity = 0;       ///< sum of the closings' quantities
 };
 
 }  // namespace orva::trading

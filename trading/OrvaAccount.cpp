@@ -93,6 +93,20 @@ void OrvaAccount::Clear() {
     valuedContracts_.clear();
 }
 
+void OrvaAccount::ForgetReplayMarks() {
+    auto forget = [](OrderBase& o) {
+        if (o.Kind() == OrderKind::Futures) static_cast<FuturesOrder&>(o).replayMark.valid = false;
+    };
+    for (const auto& top : orders_.Orders()) {
+        forget(*top);
+        if (top->Kind() == OrderKind::Futures) {
+            if (FuturesOrder* linked = static_cast<FuturesOrder&>(*top).LinkedOrder()) forget(*linked);
+        } else if (top->Kind() == OrderKind::Option) {
+            for (const auto& child : static_cast<FuturesOptionOrder&>(*top).Children()) forget(*child);
+        }
+    }
+}
+
 std::set<std::string> OrvaAccount::TakeMissingSymbols() { return std::exchange(missingSymbols_, {}); }
 
 double OrvaAccount::Recalculate(const orvadb::VDate& date) {
@@ -160,6 +174,7 @@ void OrvaAccount::RecomputePositions() {
     closedFuturesPL = closedFuturesPLChart = closedOptionsPL = closedOptionsPLChart = Money();
     openOptionsPL = openOptionsPLChart = openFuturesPL = openFuturesPLChart = Money();
     valuedContracts_.clear();
+    symbolCache_.clear();
     openFuturesCommission = optionCashAdjust = optionMarketValue = Money();
 
     UpdateFills();

@@ -16,6 +16,7 @@
 #include "marketdata/ContractKey.h"
 #include "marketdata/VContractMonthFutures.h"
 #include "marketdata/VDate.h"
+#include "marketdata/VSymbol.h"
 #include "trading/AccountHost.h"
 #include "trading/FillRecord.h"
 #include "trading/FuturesOptionOrder.h"
@@ -61,6 +62,8 @@ public:
     HedgeInfo& GetOrCreateHedgeInfo(const orvadb::ContractKey& key, const std::wstring& description);
     /// Drops every order, transaction and hedge record and every derived value.
     void Clear();
+    /// Forgets how far each order was replayed: for when the bars are loaded again.
+    void ForgetReplayMarks();
 
     const OrderList& Orders() const { return orders_; }
     OrderList& Orders() { return orders_; }
@@ -133,6 +136,8 @@ private:
     double GetMarginForFill(const FillRecord& r, const orvadb::VDate& date);
     void ValueFillRecord(std::size_t index, const orvadb::VDate& date);
     bool IsCurrent(const FillRecord& r) const;
+    /// The symbol of a key (the spread symbol of a spread key), looked up once per recompute.
+    const orvadb::VSymbol& CachedSymbol(const orvadb::ContractKey& key);
 
     AccountHost* host_ = nullptr;
     OrderList orders_;
@@ -142,7 +147,10 @@ private:
     std::vector<FillRecord> fillRecords_;
     std::vector<OptionPosition> optionPositions_;
     std::set<std::string> valuedContracts_;
+    std::map<orvadb::ContractKey, const orvadb::VSymbol*> symbolCache_;
     std::set<std::string> missingSymbols_;
+    /// "ORDERSHOWWHICH", read once per order pass.
+    std::int32_t showWhich_ = 0;
     /// Equity of the previous computation: what a trailing stop by percent of equity uses.
     Money previousEquity_;
 };

@@ -149,7 +149,11 @@ TEST_F(AccountTest, DayOrdersLiveOneBar) {
     EXPECT_TRUE(day.cancelled);
     EXPECT_EQ(day.cancelledDate, m.Date(0) + 1);
     EXPECT_FALSE(day.IsFilled());  // the second bar would have filled it
-    account.ComputeAsOf(m.Date(0));  // stepping back before its cancel date revives it
+    account.ComputeAsOf(m.Date(1));  // stepping back to its bar (the day after its order date) revives it
+    EXPECT_FALSE(day.cancelled);
+    account.ComputeAsOf(m.Date(2));
+    EXPECT_TRUE(day.cancelled);
+    account.ComputeAsOf(m.Date(0));
     EXPECT_FALSE(day.cancelled);
 
     FuturesOrder& filledDay = Place(true, kStop, 99.2, 0, false);
