@@ -72,6 +72,14 @@ CMainFrame::CMainFrame(orvadoc::COrvaDoc& doc, orvadoc::OrvaDocTemplate& docTemp
 
     restoreTimer_.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReturnToNormalRect(); }, restoreTimer_.GetId());
+    maximizeTimer_.SetOwner(this);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            awaitingMaximize_ = false;
+            placed_ = true;
+        },
+        maximizeTimer_.GetId());
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { TrackNormalRect(); e.Skip(); });
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { TrackNormalRect(); e.Skip(); });
@@ -104,6 +112,13 @@ void CMainFrame::ShowError(const std::wstring& text, const std::wstring& caption
 // window manager passes through while it maps or maximizes the frame are not
 // the user's.
 void CMainFrame::TrackNormalRect() {
+    if (awaitingMaximize_) {
+        // Starting maximized: the sizes before the window manager has
+        // maximized the frame are its own, not the user's.
+        if (!IsMaximized()) return;
+        awaitingMaximize_ = false;
+        placed_ = true;
+    }
     if (!placed_ || IsIconized()) return;
     const bool wasMaximized = maximizedWhenShown_;
     maximizedWhenShown_ = IsMaximized();
@@ -170,12 +185,17 @@ void CMainFrame::ShowWithPlacement() {
         maximize = stored->showCommand == kShowMaximized;
     }
     Show(true);
-    placed_ = true;
     KeepPaneLayout();
-    if (!maximize) return;
+    if (!maximize) {
+        placed_ = true;
+        return;
+    }
     // Maximized once the window manager has mapped the frame at its normal
-    // rectangle, which it then restores to.
+    // rectangle, which it then restores to. Without a window manager that
+    // maximizes, the sizes count as the user's after a while all the same.
+    awaitingMaximize_ = true;
     Bind(wxEVT_IDLE, &CMainFrame::MaximizeWhenMapped, this);
+    maximizeTimer_.StartOnce(kMaximizeWaitMs);
 }
 
 void CMainFrame::MaximizeWhenMapped(wxIdleEvent& event) {

@@ -142,6 +142,9 @@ private:
     bool restoring_ = false;        ///< restored from maximized, waiting for the window manager
     wxTimer restoreTimer_;          ///< fires once the restored window's size has held still
     int restoreAttempts_ = 0;
+    bool awaitingMaximize_ = false;  ///< shown to start maximized, not maximized yet
+    wxTimer maximizeTimer_;          ///< ends the wait for the window manager's maximize
+    static constexpr int kMaximizeWaitMs = 3000;
     static constexpr int kRestoreSettleMs = 200;
     static constexpr int kMostRestoreAttempts = 10;
 };
