@@ -303,7 +303,7 @@ void PrefsTagReader::Font(const char* tag, int, LogFont& v, Opt o) {
 
 void PrefsTagReader::Marker(const char* tag, int, std::wstring& v, Opt o) {
     std::string s;
-    if (Take(tag, o, s)) v = st::Utf8ToWide(s);
+    if (Take(tag, o, s)) v = st::Utf8ToWide(st::UnescapeText(s));
 }
 
 void PrefsTagReader::ShowByte(const char* tag, int, bool& v) {
@@ -351,7 +351,10 @@ void PrefsTagWriter::WideFlag(const char* tag, int, std::int32_t v, Opt) { Eleme
 void PrefsTagWriter::Single(const char* tag, int, float v, Opt) { Element(tag, FormatFixed6(v)); }
 void PrefsTagWriter::Colour(const char* tag, int, std::uint32_t v, Opt) { Element(tag, Hex(v)); }
 void PrefsTagWriter::Font(const char* tag, int, const LogFont& v, Opt) { Element(tag, st::FormatLogFont(v)); }
-void PrefsTagWriter::Marker(const char* tag, int, const std::wstring& v, Opt) { Element(tag, st::WideToUtf8(v)); }
+// Marker texts are free text: escaped like the chart's own texts, so that none can cut the block.
+void PrefsTagWriter::Marker(const char* tag, int, const std::wstring& v, Opt) {
+    Element(tag, st::EscapeText(st::WideToUtf8(v)));
+}
 void PrefsTagWriter::ShowByte(const char* tag, int, bool v) { Element(tag, v ? "1" : "0"); }
 void PrefsTagWriter::Ignored(const char* tag, const char* written) { Element(tag, written); }
 
