@@ -101,6 +101,15 @@ public:
     virtual void MarkAutopilotDirty() {}
     /// Drops a cached indicator series (38: the volume-by-price profile).
     virtual void InvalidateIndicator(int /*indicatorId*/) {}
+
+    /// What reading the chart's block could not carry (drawing tools,
+    /// Autopilot strategies): saving the book would lose them.
+    virtual int UncarriedTools() const { return 0; }
+    virtual int UncarriedStrategies() const { return 0; }
+    /// Appends the drawing tools of `duplicate` (a second long-term chart of
+    /// the same data read from a book) to this chart's tools; `duplicate` is
+    /// left without tools.
+    virtual void TakeToolsOf(BookChart& /*duplicate*/) {}
 };
 
 /// Builds charts for the document.
@@ -111,6 +120,10 @@ public:
     /// including, "</CHART>") of a book of `version`. Never null: a chart that
     /// cannot be built reports IsValid() false.
     virtual std::unique_ptr<BookChart> FromBlock(const std::string& blockText, int version) = 0;
+    /// False for a block that cannot become a chart whatever the data (no
+    /// usable chart type or contract line): the book skips it as damaged
+    /// without building a chart.
+    virtual bool IsUsableBlock(const std::string& blockText) const = 0;
     /// A new chart of the contract with its data loaded; null when the data cannot be loaded.
     virtual std::unique_ptr<BookChart> ForContract(const orvadb::ContractKey& key) = 0;
     /// Names for the failed-chart message: the commodity of a chart that could

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <system_error>
 
 #include "document/BookQuestions.h"
+#include "marketdata/TagDate.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolDatabase.h"
@@ -53,8 +55,10 @@ constexpr std::array<int, 4> kNotOnSpreadSelections{29, 0, 23, 68};
 constexpr int kLastSlot = 255;
 /// The indicator id of the volume-by-price profile, which depends on the current bar.
 constexpr int kVolumeByPriceIndicator = 38;
-/// The largest book file read (a book of thousands of charts is far smaller).
-constexpr std::uintmax_t kMaxBookBytes = std::uintmax_t{1} << 30;
+constexpr std::string_view kChecksumStart = "<FILE_CHECKSUM>";
+constexpr std::string_view kChecksumEnd = "</FILE_CHECKSUM>";
+/// The opening deposit of a new book's account, in dollars, dated day 0.
+constexpr const char* kOpeningDeposit = "50000.000000";
 
 std::atomic<int> gLegacyFileVersion{0};
 bool gLastModifiedSeen = false;
@@ -92,12 +96,46 @@ int ParseDecimal(const std::string& value) {
 
 std::wstring Widen(const std::string& narrow) { return orva::settings::Utf8ToWide(narrow); }
 
+/// The number of chart blocks that start in the text, counted up to `limit`.
+int CountChartBlocks(std::string_view text, int limit) {
+    int count = 0;
+    for (std::size_t at = text.find(kChartStart); at != std::string_view::npos && count < limit;
+         at = text.find(kChartStart, at + kChartStart.size()))
+        ++count;
+    return count;
+}
+
+/// The lines as a list, each after a tab.
+std::wstring ListLines(const std::vector<std::wstring>& lines) {
+    std::wstring out;
+    for (const std::wstring& line : lines) out += L"\t" + line + L"\n";
+    return out;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
+std::wstring ReadOnlyBookText(const fs::path& path) {
+    return L"The book file \"" + path.filename().wstring() + L"\" is read-only, so it was not replaced.";
+}
+
 }  // namespace
+
+std::string EmptyAccountBlock() { return "<ACCOUNT>\r\n<INITIAL_BALANCE>0.000000</INITIAL_BALANCE>\r\n</ACCOUNT>\r\n"; }
+
+std::string NewBookAccountBlock() {
+    return std::string("<ACCOUNT>\r\n<INITIAL_BALANCE>0.000000</INITIAL_BALANCE>\r\n<TRANSACTIONS>\r\n") +
+           "<TRANSACTION><DATE>" + orva::settings::FormatTagDate(orvadb::VDate(0)) + "</DATE><AMOUNT>" +
+           kOpeningDeposit + "</AMOUNT><ISFUTURES>1</ISFUTURES></TRANSACTION>\r\n</TRANSACTIONS>\r\n</ACCOUNT>\r\n";
+}
 
 int LegacyFileVersion() { return gLegacyFileVersion.load(); }
 void SetLegacyFileVersion(int version) { gLegacyFileVersion.store(version); }
 
-std::string Windows1252ToUtf8(const std::string& text) {
+std::string Windows1252ToUtf8(std::string_view text) {
     // 0x80 to 0x9F of the code page; the five unassigned bytes keep their C1 code points.
     static constexpr char16_t kHigh[32] = {
         0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -523,7 +561,8 @@ std::string COrvaDoc::WriteBookText() const {
         }
         out += block;
     }
-    out += accountBlock_;
+    // A book always holds its account: one without a block read is empty.
+    out += accountBlock_.empty() ? EmptyAccountBlock() : accountBlock_;
     out += kFileEnd;
     return out;
 }
@@ -548,7 +587,18 @@ void COrvaDoc::ShowFailedChartsMessage(int failed, int blocks, const std::set<st
                          plat::PromptOwner::MainWindow);
 }
 
-bool COrvaDoc::ReadBookText(const std::string& bytes) {
+bool COrvaDoc::ReadBookText(std::string_view bytes) {
+    const bool textForm = bytes.size() >= 17 && (bytes.substr(0, 15) == kPro5Header || bytes.substr(0, 15) == kPro4Header);
+    // A book of more charts than a book can hold is refused before the book
+    // that is open is touched: building them would take minutes.
+    if (textForm && CountChartBlocks(bytes, kMaxBookCharts + 1) > kMaxBookCharts) {
+        plat::LogLine() << "Book file refused: more than " << kMaxBookCharts << " chart blocks";
+        plat::ShowMessageBox(L"This book file holds more than " + std::to_wstring(kMaxBookCharts) +
+                                 L" charts, more than a book can hold, so it was not opened.\n\n"
+                                 L"The file is probably damaged.",
+                             L"Book File Not Opened", plat::kMbOk | plat::kMbIconError, plat::PromptOwner::MainWindow);
+        return false;
+    }
     SetProgressText(L"Reading File");
     UnloadAll(false);
 
@@ -559,18 +609,27 @@ bool COrvaDoc::ReadBookText(const std::string& bytes) {
         progressText_.clear();
         return false;
     }
-    const std::string_view head(bytes.data(), 15);
-    if (head != kPro5Header && head != kPro4Header) return ReadLegacyBook(bytes);
+    const std::string_view head = bytes.substr(0, 15);
+    if (!textForm) return ReadLegacyBook(bytes);
 
     int version = head == kPro4Header ? 0 : kBookVersion;
     plat::PumpMessages();
-    std::string text = bytes.substr(17);
+    // The text is read where it lies; only an old book's code page makes a converted copy.
+    std::string_view text = bytes.substr(17);
     if (head == kPro5Header) {
-        int cursor = 0;
-        const std::string value = orva::settings::ExtractTagValue(text, "<FILE_CHECKSUM>", cursor);
-        version = value == orva::settings::kTagError ? 1 : ParseDecimal(value);
+        const std::size_t open = text.find(kChecksumStart);
+        const std::size_t close =
+            open == std::string_view::npos ? open : text.find(kChecksumEnd, open + kChecksumStart.size());
+        version = close == std::string_view::npos
+                      ? 1
+                      : ParseDecimal(std::string(text.substr(open + kChecksumStart.size(),
+                                                             close - open - kChecksumStart.size())));
     }
-    if (version < kFirstUtf8Version) text = Windows1252ToUtf8(text);
+    std::string converted;
+    if (version < kFirstUtf8Version) {
+        converted = Windows1252ToUtf8(text);
+        text = converted;
+    }
     CheckBookCommodities(text);
 
     const std::size_t marker = text.find(kCurrentMarker);
@@ -578,26 +637,53 @@ bool COrvaDoc::ReadBookText(const std::string& bytes) {
     ChartList loaded;
     BookChart* candidate = nullptr;
     std::set<std::string> unavailable, discontinued;
-    int blocks = 0, failed = 0;
+    int blocks = 0, failed = 0, unusable = 0, lostTools = 0, lostStrategies = 0;
+    bool blockUnended = false;
     std::size_t pos = 0;
     for (;;) {
         const std::size_t start = text.find(kChartStart, pos);
-        if (start == std::string::npos) break;
-        ++blocks;
+        if (start == std::string_view::npos) break;
         const std::size_t end = text.find(kChartEnd, start + kChartStart.size());
-        if (end == std::string::npos) {
-            ++failed;
+        if (end == std::string_view::npos) {
+            blockUnended = true;
             pos = start + kChartStart.size();
             break;
         }
         pos = end + kChartEnd.size();
-        const std::string blockText = text.substr(start, end - start);
+        const std::string blockText(text.substr(start, end - start));
+        // A block that cannot name a chart builds none.
+        if (!factory_.IsUsableBlock(blockText)) {
+            ++unusable;
+            continue;
+        }
+        ++blocks;
         std::unique_ptr<BookChart> chart = factory_.FromBlock(blockText, version);
         const std::wstring contract = chart ? chart->GetContractText() : std::wstring();
+        const bool current = marker == std::string_view::npos || marker < start;
         if (chart && chart->IsValid()) {
+            lostTools += chart->UncarriedTools();
+            lostStrategies += chart->UncarriedStrategies();
             chart->SetLoadedFromBook();
-            if (!candidate && (marker == std::string::npos || marker < start)) candidate = chart.get();
-            loaded.push_back(std::move(chart));
+            // A second long-term chart of the same data is merged into the
+            // first: its tools go there and the duplicate is not kept.
+            BookChart* earlier = nullptr;
+            const int type = chart->GetChartType();
+            if (type >= 2 && type <= 4) {
+                for (const auto& c : loaded) {
+                    if (c->GetChartType() >= 2 && c->GetChartType() <= 4 &&
+                        c->GetContractKey() == chart->GetContractKey()) {
+                        earlier = c.get();
+                        break;
+                    }
+                }
+            }
+            if (earlier) {
+                earlier->TakeToolsOf(*chart);
+                if (!candidate && current) candidate = earlier;
+            } else {
+                if (!candidate && current) candidate = chart.get();
+                loaded.push_back(std::move(chart));
+            }
         } else {
             ++failed;
             if (chart) factory_.DescribeFailedChart(*chart, blockText, unavailable, discontinued);
@@ -606,22 +692,62 @@ bool COrvaDoc::ReadBookText(const std::string& bytes) {
     }
     SetProgressText(L"Done Loading Charts");
     if (!candidate && !loaded.empty()) candidate = loaded.front().get();
-    if (failed > 0) ShowFailedChartsMessage(failed, blocks, unavailable, discontinued);
 
     // The account's block is kept as read, with the line end that follows it,
     // and written back unchanged.
     SetProgressText(L"Loading Accounting");
-    const std::size_t accStart = text.find(kAccountStart, pos);
-    if (accStart != std::string::npos) {
+    bool accountUnended = false;
+    const std::size_t accStart = blockUnended ? std::string_view::npos : text.find(kAccountStart, pos);
+    if (accStart != std::string_view::npos) {
         const std::size_t accEnd = text.find(kAccountEnd, accStart);
-        if (accEnd != std::string::npos) {
+        if (accEnd != std::string_view::npos) {
             std::size_t stop = accEnd + kAccountEnd.size();
-            if (text.compare(stop, kCrLf.size(), kCrLf) == 0) stop += kCrLf.size();
-            accountBlock_ = text.substr(accStart, stop - accStart);
+            if (text.substr(stop, kCrLf.size()) == kCrLf) stop += kCrLf.size();
+            accountBlock_ = std::string(text.substr(accStart, stop - accStart));
         } else {
-            plat::LogLine() << "Book file: account block without its end tag ignored";
+            accountUnended = true;
         }
     }
+
+    // What could not be read is said plainly, logged, and remembered so that
+    // the first save over the file asks first.
+    std::vector<std::wstring> damage;
+    const bool ended = head != kPro5Header || text.rfind(kFileEnd) != std::string_view::npos;
+    if (blockUnended || !ended) damage.push_back(L"it ends before its end mark: the file was cut short");
+    if (unusable > 0)
+        damage.push_back(std::to_wstring(unusable) + (unusable == 1 ? L" chart block names" : L" chart blocks name") +
+                         L" no usable chart type and contract");
+    if (accountUnended) damage.push_back(L"its account block has no end, so the account could not be read");
+    std::vector<std::wstring> losses = damage;
+    if (!damage.empty()) {
+        for (const std::wstring& d : damage) plat::LogLine() << "Book file damaged: " << orva::settings::WideToUtf8(d);
+        plat::ShowMessageBox(L"The book file is damaged:\n\n" + ListLines(damage) +
+                                 L"\nThe charts that could be read are open; what the damaged part held is lost. "
+                                 L"Before the book is saved over this file you will be asked.",
+                             L"Damaged Book File", plat::kMbOk | plat::kMbIconError, plat::PromptOwner::MainWindow);
+    }
+    if (failed > 0) ShowFailedChartsMessage(failed, blocks, unavailable, discontinued);
+    if (lostTools > 0 || lostStrategies > 0) {
+        std::vector<std::wstring> older;
+        if (lostTools > 0)
+            older.push_back(std::to_wstring(lostTools) + (lostTools == 1 ? L" drawing tool" : L" drawing tools") +
+                            L" of a form that cannot be carried into the current format");
+        if (lostStrategies > 0)
+            older.push_back(std::to_wstring(lostStrategies) +
+                            (lostStrategies == 1 ? L" Autopilot strategy" : L" Autopilot strategies") +
+                            L" of a form that cannot be carried into the current format");
+        plat::LogLine() << "Book file of version " << version << ": " << lostTools << " drawing tools and "
+                        << lostStrategies << " Autopilot strategies not carried";
+        plat::ShowMessageBox(L"This book file was written in an older format (version " + std::to_wstring(version) +
+                                 L"). It holds:\n\n" + ListLines(older) +
+                                 L"\nThese are not shown and the file still holds them. Saving the book over this "
+                                 L"file would drop them, so you will be asked first; save the book under another "
+                                 L"name to keep the file as it is.",
+                             L"Older Book File", plat::kMbOk | plat::kMbIconWarning, plat::PromptOwner::MainWindow);
+        losses.insert(losses.end(), older.begin(), older.end());
+    }
+    uncarried_ = ListLines(losses);
+
     charts_ = std::move(loaded);
     cursor_ = charts_.end();
     current_ = candidate;
@@ -634,14 +760,14 @@ bool COrvaDoc::ReadBookText(const std::string& bytes) {
     return true;
 }
 
-bool COrvaDoc::ReadLegacyBook(const std::string& bytes) {
+bool COrvaDoc::ReadLegacyBook(std::string_view bytes) {
     auto invalid = [this] {
         plat::ShowMessageBox(L"The file you are attempting to load\ndoes not appear to be valid.",
                              L"Invalid File Type!", plat::kMbOk | plat::kMbIconWarning, plat::PromptOwner::MainWindow);
         progressText_.clear();
         return false;
     };
-    if (bytes.size() < 18 || std::string_view(bytes.data(), 15) != kLegacyHeader) return invalid();
+    if (bytes.size() < 18 || bytes.substr(0, 15) != kLegacyHeader) return invalid();
     const int legacyVersion = static_cast<unsigned char>(bytes[17]);
     if (legacyVersion > 17 || legacyVersion == 14) return invalid();
     SetLegacyFileVersion(legacyVersion);
@@ -652,18 +778,29 @@ bool COrvaDoc::ReadLegacyBook(const std::string& bytes) {
     for (int i = 0; i < 4; ++i) count |= static_cast<std::int32_t>(static_cast<unsigned char>(bytes[pos + i])) << (8 * i);
     pos += 8;
     // The charts of the old binary form cannot be rebuilt: each counts as failed,
-    // and the account that follows them is not read from an unknown offset. The
-    // count is bounded by the bytes present.
+    // and the account that follows them is not read from an unknown offset. A
+    // count that the bytes present cannot hold is said to be damage.
     const std::int64_t present = static_cast<std::int64_t>(bytes.size() - pos);
-    const std::int64_t charts = std::clamp<std::int64_t>(count, 0, present);
-    if (charts > 0) {
-        const std::string text = std::to_string(charts) + " of the " + std::to_string(charts) +
-                                 " charts contained in the file reference contracts which are unavailable.\n"
-                                 "Because of this error, accounting data will be discarded for this file.";
-        plat::ShowMessageBox(Widen(text), L"Incomplete File Load", plat::kMbOk | plat::kMbIconError,
-                             plat::PromptOwner::MainWindow);
-        SetModifiedFlag(true);
+    if (count < 0 || count > present) {
+        const std::wstring found = L"it claims " + std::to_wstring(count) + L" charts, but only " +
+                                   std::to_wstring(present) + L" bytes follow its header";
+        plat::LogLine() << "Old binary book file damaged: " << orva::settings::WideToUtf8(found);
+        plat::ShowMessageBox(L"The book file is damaged: " + found +
+                                 L".\n\nNo chart and no accounting data can be read from it.",
+                             L"Damaged Book File", plat::kMbOk | plat::kMbIconError, plat::PromptOwner::MainWindow);
+        uncarried_ = ListLines({found});
+    } else {
+        if (count > 0) {
+            const std::string text = std::to_string(count) + " of the " + std::to_string(count) +
+                                     " charts contained in the file reference contracts which are unavailable.\n"
+                                     "Because of this error, accounting data will be discarded for this file.";
+            plat::ShowMessageBox(Widen(text), L"Incomplete File Load", plat::kMbOk | plat::kMbIconError,
+                                 plat::PromptOwner::MainWindow);
+        }
+        uncarried_ = ListLines({L"it is a book of the old binary form (version " + std::to_wstring(legacyVersion) +
+                                L", " + std::to_wstring(count) + L" charts), whose charts and account cannot be read"});
     }
+    SetModifiedFlag(true);
     CommonEndOfRead();
     return true;
 }
@@ -678,27 +815,48 @@ void COrvaDoc::CommonEndOfRead() {
     SetProgressText(L"");
 }
 
-bool COrvaDoc::OpenBookFile(const fs::path& path) {
+namespace {
+
+/// Reads a whole book file into `bytes` (one copy of the file in memory).
+/// False with the reason in `why` when it cannot be read.
+bool ReadBookBytes(const fs::path& path, std::string& bytes, std::string& why) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
-    std::string bytes;
-    // Why the file cannot be read, as the user is told it; empty while it can.
-    std::string reason;
     if (ec) {
-        reason = ec.message();
-    } else if (size > kMaxBookBytes) {
-        reason = "The file is larger than " + std::to_string(kMaxBookBytes >> 20) + " MB, more than any book";
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        bytes.resize(static_cast<std::size_t>(size));
-        errno = 0;
-        const bool readOk = in && in.read(bytes.data(), static_cast<std::streamsize>(size)) &&
-                            in.gcount() == static_cast<std::streamsize>(size);
-        if (!readOk) reason = errno != 0 ? std::error_code(errno, std::generic_category()).message() : "The file could not be read";
+        why = ec.message();
+        return false;
     }
-    if (!reason.empty()) {
-        plat::LogLine() << "Cannot open book file " << path.string() << ": " << reason;
-        plat::ShowMessageBox(L"Failed to open document.\n\n" + Widen(path.string()) + L"\n\n" + Widen(reason) + L".", L"",
+    if (size > kMaxBookBytes) {
+        why = "The file is " + std::to_string(size) + " bytes long, larger than a book file can be (" +
+              std::to_string(kMaxBookBytes >> 20) + " MB)";
+        return false;
+    }
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        why = "There is not enough memory to read its " + std::to_string(size) + " bytes";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    errno = 0;
+    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size)) ||
+        in.gcount() != static_cast<std::streamsize>(size)) {
+        why = errno != 0 ? std::error_code(errno, std::generic_category()).message() : "The file could not be read";
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool COrvaDoc::OpenBookFile(const fs::path& path) {
+    std::string bytes;
+    // Why the file cannot be read, as the user is told it.
+    std::string why;
+    if (!ReadBookBytes(path, bytes, why)) {
+        plat::LogLine() << "Cannot open book file " << path.string() << ": " << why;
+        plat::ShowMessageBox(L"Failed to open document.\n\n" + Widen(path.string()) + L"\n\n" + Widen(why) + L".", L"",
                              plat::kMbOk | plat::kMbIconError, plat::PromptOwner::MainWindow);
         return false;
     }
@@ -711,28 +869,71 @@ bool COrvaDoc::OpenBookFile(const fs::path& path) {
     return ok;
 }
 
+bool COrvaDoc::OpenRecoveredAutosave(const fs::path& file) {
+    std::string bytes;
+    std::string why;
+    if (!ReadBookBytes(file, bytes, why)) {
+        plat::LogLine() << "Cannot read the auto recovery file " << file.string() << ": " << why;
+        plat::ShowMessageBox(L"The auto recovery file could not be read: " + Widen(why) +
+                                 L".\n\nIt has been kept and will be offered again at the next start.",
+                             L"Auto Recover", plat::kMbOk | plat::kMbIconWarning, plat::PromptOwner::MainWindow);
+        return false;
+    }
+    const bool ok = ReadBookText(bytes);
+    path_.clear();
+    SetTitle(kUntitledBook);
+    SetModifiedFlag(ok);
+    if (ok) recoveredAutosave_ = file;
+    return ok;
+}
+
 bool COrvaDoc::SaveBookFile(const fs::path& path) { return SaveTo(path, true); }
 
 bool COrvaDoc::SaveTo(const fs::path& path, bool adoptPath) {
     StopPlayback();
     std::string error;
-    if (!plat::WriteFileAtomically(path, WriteBookText(), &error, 0644)) {
+    // The file keeps its permissions, a link is written through to its book,
+    // and a read-only book is not replaced.
+    if (!plat::WriteFileAtomically(path, WriteBookText(), plat::AtomicWriteOptions{}, &error)) {
         plat::LogLine() << "Failed to save book file " << path.string() << ": " << error;
-        plat::ShowMessageBox(Widen("Failed to save document.\n\n" + error), L"", plat::kMbOk | plat::kMbIconError,
-                             plat::PromptOwner::MainWindow);
+        const std::wstring text = plat::IsReadOnlyFile(path)
+                                      ? ReadOnlyBookText(path) + L"\n\nSave the book under another name with Save As."
+                                      : Widen("Failed to save document.\n\n" + error);
+        plat::ShowMessageBox(text, L"", plat::kMbOk | plat::kMbIconError, plat::PromptOwner::MainWindow);
         return false;
     }
     SetModifiedFlag(false);
     if (adoptPath) {
         path_ = path;
         SetTitle(path.filename().wstring());
+        uncarried_.clear();
+        if (!recoveredAutosave_.empty()) {
+            // The recovered book is saved: its auto recovery file has done its work.
+            std::error_code ec;
+            fs::remove(recoveredAutosave_, ec);
+            recoveredAutosave_.clear();
+        }
     }
     DeleteAutosave(autosaveSlot_, autosaveFolder_);
     orva::settings::SetProgValString(setting::Path_Last_Book, path.wstring());
     return true;
 }
 
-bool COrvaDoc::UnloadAll(bool /*withDeposit*/) {
+bool COrvaDoc::ConfirmSaveOverUncarried(fs::path& target) {
+    if (uncarried_.empty() || target.empty() || path_.empty() || !SameFile(target, path_)) return true;
+    const int answer = plat::ShowMessageBox(
+        L"\"" + title_ + L"\" was opened with losses:\n\n" + uncarried_ +
+            L"\nSaving replaces the file, and what could not be read from it is lost for good.\n\n"
+            L"Replace the file? Yes replaces it; No saves the book under another name.",
+        DocTemplateLine(0), plat::kMbYesNoCancel | plat::kMbIconWarning | plat::kMbDefButton2,
+        plat::PromptOwner::MainWindow);
+    if (answer == plat::kIdYes) return true;
+    if (answer != plat::kIdNo) return false;
+    target.clear();
+    return true;
+}
+
+bool COrvaDoc::UnloadAll(bool withDeposit) {
     StopPlayback();
     pendingTool_.reset();
     activeToolKind_ = 0;
@@ -746,8 +947,11 @@ bool COrvaDoc::UnloadAll(bool /*withDeposit*/) {
     }
     SetProgressText(L"Unloading Accounting");
     // The account (with its opening deposit) comes with the account object;
-    // until then a cleared account is an empty block.
-    accountBlock_.clear();
+    // until then a new book's account is its opening deposit, and a cleared
+    // account before a book is read an empty block.
+    accountBlock_ = withDeposit ? NewBookAccountBlock() : std::string();
+    uncarried_.clear();
+    recoveredAutosave_.clear();
     SetProgressText(L"");
     playbackMotion_ = 5;
     if (frame_) frame_->SendRefreshAutopilot();
@@ -782,6 +986,14 @@ bool COrvaDoc::SaveModified() {
 
 bool COrvaDoc::DoSave(const fs::path& path, bool replace) {
     fs::path target = path;
+    if (replace && !target.empty()) {
+        if (!ConfirmSaveOverUncarried(target)) return false;
+        if (!target.empty() && plat::IsReadOnlyFile(target)) {
+            plat::ShowMessageBox(ReadOnlyBookText(target) + L"\n\nChoose another name for the book.", DocTemplateLine(0),
+                                 plat::kMbOk | plat::kMbIconWarning, plat::PromptOwner::MainWindow);
+            target.clear();
+        }
+    }
     if (target.empty()) {
         if (!frame_) return false;
         // A book still under its new-book title offers no name of its own.
@@ -799,17 +1011,17 @@ bool COrvaDoc::DoSave(const fs::path& path, bool replace) {
     return true;
 }
 
-void COrvaDoc::CheckBookCommodities(std::string bookText) {
+void COrvaDoc::CheckBookCommodities(std::string_view bookText) {
     if (!symbols_) return;
     std::set<std::int32_t> named;
     std::size_t pos = 0;
     for (;;) {
         const std::size_t start = bookText.find(kChartStart, pos);
-        if (start == std::string::npos) break;
+        if (start == std::string_view::npos) break;
         const std::size_t end = bookText.find(kChartEnd, start + kChartStart.size());
-        if (end == std::string::npos) break;
+        if (end == std::string_view::npos) break;
         pos = end + kChartEnd.size();
-        const std::string block = bookText.substr(start, end - start);
+        const std::string block(bookText.substr(start, end - start));
         int cursor = 0;
         const std::string type = orva::settings::ExtractTagValue(block, "<TYPE>", cursor);
         if (type == orva::settings::kTagError) continue;
@@ -878,6 +1090,11 @@ bool COrvaDoc::WriteAutosave(int slot, const fs::path& folder) {
         return false;
     }
     return true;
+}
+
+bool COrvaDoc::OnAutosaveTimer() {
+    if (downloading_) return false;
+    return WriteAutosave(autosaveSlot_, autosaveFolder_);
 }
 
 void COrvaDoc::DeleteAutosave(int slot, const fs::path& folder) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/BookChart.h"
@@ -49,6 +50,15 @@ inline constexpr int kBookUnloaded = 0xFFF5;
 
 /// The format version that books are written with.
 inline constexpr int kBookVersion = 22;
+/// The most charts a book may hold; a book file with more chart blocks is refused.
+inline constexpr int kMaxBookCharts = 1000;
+/// The largest book file read (a book of the most charts is far smaller).
+inline constexpr std::uintmax_t kMaxBookBytes = std::uintmax_t{1} << 30;
+
+/// The account block of an account without transactions, orders or hedges.
+std::string EmptyAccountBlock();
+/// The account block of a new book: the opening deposit of 50,000 dollars on day 0.
+std::string NewBookAccountBlock();
 
 /// The version byte of the old binary book last read; consulted by the binary
 /// readers of the account, the orders and the drawing tools.
@@ -56,7 +66,7 @@ int LegacyFileVersion();
 void SetLegacyFileVersion(int version);
 
 /// Converts Windows-1252 text (books below version 18) to UTF-8.
-std::string Windows1252ToUtf8(const std::string& text);
+std::string Windows1252ToUtf8(std::string_view text);
 
 class COrvaDoc {
 public:
@@ -166,10 +176,21 @@ public:
     /// The book container of every chart and the account block, as saved.
     std::string WriteBookText() const;
     /// Reads a book from its bytes, replacing the book. False when the bytes
-    /// are not a book (the book is then empty). Messages go to the prompter.
-    bool ReadBookText(const std::string& bytes);
-    /// Opens a book file; the book is unmodified afterwards.
+    /// are not a book (the book is then empty) or hold more than
+    /// kMaxBookCharts charts (the book is then untouched). Messages go to the
+    /// prompter; a damaged book is said to be damaged and logged.
+    bool ReadBookText(std::string_view bytes);
+    /// Opens a book file; the book is unmodified afterwards. A file that
+    /// cannot be read, or is larger than kMaxBookBytes, is reported.
     bool OpenBookFile(const std::filesystem::path& path);
+    /// Opens an autosave file that crash recovery found as an untitled,
+    /// modified book. The file stays until the book is saved (then it is
+    /// deleted), so that the book is offered again after another crash.
+    bool OpenRecoveredAutosave(const std::filesystem::path& file);
+    /// What opening the book could not carry (a damaged or truncated file, an
+    /// old binary book, drawing tools or strategies of an older form); empty
+    /// when nothing. The first save over the book's own file asks first.
+    const std::wstring& GetUncarriedSummary() const { return uncarried_; }
     /// Saves the book without ever destroying the previous file: the book goes
     /// to a temporary file beside it that replaces it in one step. On failure
     /// the old file stays, the failure is logged and shown, and false returned.
@@ -194,9 +215,10 @@ public:
     /// The book's symbols that the symbol database has but the user has not
     /// selected are selected, after their history is downloaded (offered
     /// through the frame). Nothing without a symbol database.
-    void CheckBookCommodities(std::string bookText);
+    void CheckBookCommodities(std::string_view bookText);
     /// The symbol database the book checks its commodities against and tells about hedging (null: none).
     void SetSymbolDatabase(orvadb::VSymbolDatabase* database) { symbols_ = database; }
+    orvadb::VSymbolDatabase* GetSymbolDatabase() const { return symbols_; }
 
     // --- Autosave --------------------------------------------------------
     /// The file of a slot: `folder` / "Autosave<slot>.sav".
@@ -211,12 +233,17 @@ public:
         autosaveFolder_ = std::move(folder);
     }
     int GetAutosaveSlot() const { return autosaveSlot_; }
+    const std::filesystem::path& GetAutosaveFolder() const { return autosaveFolder_; }
     /// Writes the book into the slot's file (mode 0600 in a private folder)
     /// when the book is modified and the slot is claimed (1 to 255). An empty
     /// folder means DefaultAutosaveFolder(). Silent; returns whether a file was written.
     bool WriteAutosave(int slot, const std::filesystem::path& folder = {});
     /// Deletes the slot's file when it exists.
     void DeleteAutosave(int slot, const std::filesystem::path& folder = {});
+    /// The frame's autosave timer (2301, every 300 s) and the moment before a
+    /// data download: the book goes into the claimed slot's file unless a
+    /// download runs. Returns whether a file was written.
+    bool OnAutosaveTimer();
 
     // --- Release and reload, progress ------------------------------------
     void UnloadData();
@@ -291,9 +318,12 @@ private:
     void RefreshAutopilot();
     void ShowFailedChartsMessage(int failed, int blocks, const std::set<std::string>& unavailable,
                                  const std::set<std::string>& discontinued) const;
-    bool ReadLegacyBook(const std::string& bytes);
+    bool ReadLegacyBook(std::string_view bytes);
     void CommonEndOfRead();
     bool SaveTo(const std::filesystem::path& path, bool adoptPath);
+    /// Before the first save over the file of a book that was opened with
+    /// losses: Yes keeps `target`, No empties it (choose another name), Cancel stops.
+    bool ConfirmSaveOverUncarried(std::filesystem::path& target);
     void SyncOptionsTabStrike();
 
     BookChartFactory& factory_;
@@ -306,6 +336,8 @@ private:
     ChartList::iterator cursor_;  ///< charts_.end() when not on a chart
 
     std::string accountBlock_;
+    std::wstring uncarried_;
+    std::filesystem::path recoveredAutosave_;
     std::wstring title_;
     std::filesystem::path path_;
     bool modified_ = false;

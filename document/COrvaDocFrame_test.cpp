@@ -508,7 +508,7 @@ TEST_F(FrameTest, NewBookIsEmptyUntitledAndUnmodified) {
     RecordingView views(doc_);
     EXPECT_TRUE(doc_.OnNewDocument());
     EXPECT_EQ(doc_.GetChartCount(), 0);
-    EXPECT_EQ(doc_.GetAccountBlock(), "");
+    EXPECT_EQ(doc_.GetAccountBlock(), NewBookAccountBlock());
     EXPECT_EQ(doc_.GetTitle(), L"Untitled Book File");
     EXPECT_TRUE(doc_.GetPathName().empty());
     EXPECT_FALSE(doc_.IsModified());

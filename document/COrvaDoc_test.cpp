@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <fstream>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "document/BookQuestions.h"
 #include "document/FakeBookChart.h"
+#include "platform/Log.h"
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingTypes.h"
@@ -313,23 +315,37 @@ TEST_F(DocTest, BadHeadersGiveInvalidFileTypeAndAnEmptyBook) {
     }
 }
 
-TEST_F(DocTest, OldBinaryBookCountsItsChartsAsFailedBoundedByItsBytes) {
-    // version 16, 2,000,000,000 charts claimed, 5 bytes of chart data present
-    std::string bytes = std::string("VELMORCHARTFILE") + "xx" + '\x10';
-    bytes += std::string("\x00\x94\x35\x77", 4) + std::string("\x00\x00\x00\x00", 4) + "12345";
+TEST_F(DocTest, OldBinaryBookSaysWhatWasFound) {
+    const std::string head = std::string("VELMORCHARTFILE") + "xx" + '\x10';
+    // version 16, 2,000,000,000 charts claimed, 5 bytes of chart data present: damaged
+    std::string bytes = head + std::string("\x00\x94\x35\x77", 4) + std::string("\x00\x00\x00\x00", 4) + "12345";
+    orva::platform::ScopedLogCapture log;
     EXPECT_TRUE(doc_.ReadBookText(bytes));
     EXPECT_EQ(LegacyFileVersion(), 16);
     EXPECT_EQ(doc_.GetChartCount(), 0);
     ASSERT_EQ(prompter_.Count(), 1u);
-    EXPECT_EQ(prompter_.Asked()[0].caption, L"Incomplete File Load");
-    EXPECT_EQ(prompter_.Asked()[0].text.substr(0, 12), L"5 of the 5 c");
+    EXPECT_EQ(prompter_.Asked()[0].caption, L"Damaged Book File");
+    EXPECT_NE(prompter_.Asked()[0].text.find(L"claims 2000000000 charts, but only 5 bytes follow"), std::wstring::npos)
+        << orva::settings::WideToUtf8(prompter_.Asked()[0].text);
+    EXPECT_TRUE(log.Contains("claims 2000000000 charts"));
+    EXPECT_FALSE(doc_.GetUncarriedSummary().empty());
+
+    // 3 charts in 5 bytes: the old form's message with the count found.
+    orva::test::FakePrompter prompter;
+    bytes = head + std::string("\x03\x00\x00\x00", 4) + std::string("\x00\x00\x00\x00", 4) + "12345";
+    EXPECT_TRUE(doc_.ReadBookText(bytes));
+    ASSERT_EQ(prompter.Count(), 1u);
+    EXPECT_EQ(prompter.Asked()[0].caption, L"Incomplete File Load");
+    EXPECT_EQ(prompter.Asked()[0].text.substr(0, 12), L"3 of the 3 c");
+    EXPECT_NE(doc_.GetUncarriedSummary().find(L"old binary form (version 16, 3 charts)"), std::wstring::npos);
+    EXPECT_TRUE(doc_.IsModified());
 }
 
 TEST_F(DocTest, ChartThatCannotBeWrittenIsLeftOutWithItsMarker) {
     doc_.AddChart({1, "A"});
     doc_.AddChart({1, "B"});
     static_cast<FakeBookChart*>(doc_.GetCurrentChart())->failWrite_ = true;
-    EXPECT_EQ(doc_.WriteBookText(), Header() + FakeBookChart::Block(1, "A") + kEnd);
+    EXPECT_EQ(doc_.WriteBookText(), Header() + FakeBookChart::Block(1, "A") + EmptyAccountBlock() + kEnd);
 }
 
 TEST_F(DocTest, SaveAndReopenGiveTheSameBytesAndAnUnmodifiedBook) {
@@ -378,6 +394,199 @@ TEST_F(DocTest, SaveThatFailsPartWayKeepsTheOldBookAndSaysSo) {
     EXPECT_FALSE(doc_.SaveBookFile(dir / "missing" / "book.qvn"));
 }
 
+// --- Saving keeps the file's protection ------------------------------------------------
+
+unsigned ModeOf(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST_F(DocTest, SavingKeepsTheBooksModeRefusesAReadOnlyBookAndWritesThroughALink) {
+    orva::test::TempDir dir;
+    const std::string old = Header() + FakeBookChart::Block(1, "OLD") + kEnd;
+    doc_.AddChart({1, "NEW"});
+
+    const fs::path privateBook = dir.Write("private.qvn", old);
+    ::chmod(privateBook.c_str(), 0600);
+    ASSERT_TRUE(doc_.SaveBookFile(privateBook));
+    EXPECT_EQ(ModeOf(privateBook), 0600u);
+    EXPECT_NE(orva::test::ReadFileBytes(privateBook).find("NEW"), std::string::npos);
+
+    const fs::path locked = dir.Write("locked.qvn", old);
+    ::chmod(locked.c_str(), 0444);
+    doc_.SetModifiedFlag(true);
+    EXPECT_FALSE(doc_.SaveBookFile(locked));
+    EXPECT_EQ(orva::test::ReadFileBytes(locked), old);
+    EXPECT_EQ(ModeOf(locked), 0444u);
+    EXPECT_TRUE(doc_.IsModified());
+    ASSERT_EQ(prompter_.Count(), 1u);
+    EXPECT_NE(prompter_.Asked()[0].text.find(L"\"locked.qvn\" is read-only, so it was not replaced"),
+              std::wstring::npos);
+
+    fs::create_directories(dir / "real");
+    const fs::path real = dir.Write("real/book.qvn", old);
+    fs::create_symlink("real/book.qvn", dir / "link.qvn");
+    ASSERT_TRUE(doc_.SaveBookFile(dir / "link.qvn"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.qvn"));
+    EXPECT_EQ(orva::test::ReadFileBytes(real), doc_.WriteBookText());
+}
+
+TEST_F(DocTest, AKilledSavesTemporaryIsRemovedByTheNextSave) {
+    orva::test::TempDir dir;
+    const fs::path book = dir.Write("book.qvn", Header() + kEnd);
+    dir.Write("book.qvn.tmp482913", std::string(40 * 1024, 'x'));
+    doc_.AddChart({1, "A"});
+    ASSERT_TRUE(doc_.SaveBookFile(book));
+    EXPECT_FALSE(fs::exists(dir / "book.qvn.tmp482913"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+// --- Damaged and oversized books ------------------------------------------------------------
+
+TEST_F(DocTest, ABookOfMoreChartsThanABookCanHoldIsRefusedWithoutBuildingOne) {
+    doc_.AddChart({1, "KEPT"});
+    std::string book = Header();
+    for (int i = 0; i < 20000; ++i) book += "<CHART></CHART>";
+    book += kEnd;
+    EXPECT_FALSE(doc_.ReadBookText(book));
+    EXPECT_TRUE(factory_.versions.empty()) << factory_.versions.size() << " charts built";
+    EXPECT_EQ(Names(doc_), "KEPT") << "the open book is left as it was";
+    ASSERT_EQ(prompter_.Count(), 1u);
+    EXPECT_EQ(prompter_.Asked()[0].caption, L"Book File Not Opened");
+    EXPECT_NE(prompter_.Asked()[0].text.find(L"more than 1000 charts"), std::wstring::npos);
+}
+
+TEST_F(DocTest, BlocksWithoutATypeAndContractAreSkippedAsDamageWithoutBuildingACharts) {
+    std::string book = Header() + FakeBookChart::Block(1, "A");
+    for (int i = 1; i < kMaxBookCharts; ++i) book += "<CHART></CHART>";
+    book += kAccount + kEnd;
+    orva::platform::ScopedLogCapture log;
+    ASSERT_TRUE(doc_.ReadBookText(book));
+    EXPECT_EQ(factory_.versions.size(), 1u);
+    EXPECT_EQ(Names(doc_), "A");
+    EXPECT_EQ(doc_.GetAccountBlock(), kAccount);
+    ASSERT_EQ(prompter_.Count(), 1u);
+    EXPECT_EQ(prompter_.Asked()[0].caption, L"Damaged Book File");
+    EXPECT_NE(prompter_.Asked()[0].text.find(L"999 chart blocks name no usable chart type and contract"),
+              std::wstring::npos);
+    EXPECT_TRUE(log.Contains("Book file damaged"));
+}
+
+TEST_F(DocTest, ATruncatedBookSaysTheFileIsDamagedAndLogsIt) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* charts;
+    };
+    const std::string whole = Header() + FakeBookChart::Block(1, "A") + FakeBookChart::Block(1, "B") + kAccount + kEnd;
+    const std::size_t inB = whole.find("<CONTRACT>1 B") + 5;
+    for (const Case& c : {Case{"cut inside the second chart", whole.substr(0, inB), "A"},
+                          Case{"cut inside the account", whole.substr(0, whole.find("<ORDER>")), "A,B"},
+                          Case{"cut before the end mark", whole.substr(0, whole.size() - 3), "A,B"},
+                          Case{"only the header", Header(), ""}}) {
+        SCOPED_TRACE(c.name);
+        orva::test::FakePrompter prompter;
+        orva::platform::ScopedLogCapture log;
+        ASSERT_TRUE(doc_.ReadBookText(c.bytes));
+        EXPECT_EQ(Names(doc_), c.charts);
+        ASSERT_EQ(prompter.Count(), 1u) << "one message, not the unavailable-contracts one";
+        EXPECT_EQ(prompter.Asked()[0].caption, L"Damaged Book File");
+        EXPECT_NE(prompter.Asked()[0].text.find(L"The book file is damaged"), std::wstring::npos);
+        EXPECT_TRUE(log.Contains("Book file damaged")) << log.Text();
+        EXPECT_FALSE(doc_.GetUncarriedSummary().empty());
+    }
+}
+
+TEST_F(DocTest, AnOversizedBookFileIsRefusedWithAMessage) {
+    orva::test::TempDir dir;
+    const fs::path huge = dir / "huge.qvn";
+    {
+        std::ofstream out(huge, std::ios::binary);
+        out << Header();
+    }
+    fs::resize_file(huge, kMaxBookBytes + 1);  // sparse: takes no disk space
+    doc_.AddChart({1, "KEPT"});
+    EXPECT_FALSE(doc_.OpenBookFile(huge));
+    EXPECT_EQ(Names(doc_), "KEPT");
+    ASSERT_EQ(prompter_.Count(), 1u);
+    EXPECT_NE(prompter_.Asked()[0].text.find(L"larger than a book file can be"), std::wstring::npos);
+}
+
+struct SaveOverCase {
+    const char* name;
+    int answer;
+    bool saved;
+};
+
+TEST_F(DocTest, TheFirstSaveOverABookOpenedWithLossesAsksFirst) {
+    for (const SaveOverCase& c : {SaveOverCase{"Cancel keeps the file", orva::platform::kIdCancel, false},
+                                  SaveOverCase{"No without a Save As dialog keeps the file", orva::platform::kIdNo, false},
+                                  SaveOverCase{"Yes replaces it", orva::platform::kIdYes, true}}) {
+        SCOPED_TRACE(c.name);
+        orva::test::TempDir dir;
+        const std::string truncated = Header() + FakeBookChart::Block(1, "A") + "<CHART>\r\n<TYPE>1</TY";
+        const fs::path file = dir.Write("book.qvn", truncated);
+        orva::test::FakePrompter prompter;
+        ASSERT_TRUE(doc_.OpenBookFile(file));
+        doc_.SetModifiedFlag(true);
+        prompter.Then(c.answer);
+        EXPECT_EQ(doc_.DoSave(file, true), c.saved);
+        ASSERT_EQ(prompter.Count(), 2u);
+        EXPECT_NE(prompter.Asked()[1].text.find(L"was opened with losses"), std::wstring::npos);
+        EXPECT_EQ(orva::test::ReadFileBytes(file) == truncated, !c.saved);
+        if (c.saved) {
+            // Once saved, the book is its file again: the next save asks nothing.
+            EXPECT_TRUE(doc_.GetUncarriedSummary().empty());
+            EXPECT_TRUE(doc_.DoSave(file, true));
+            EXPECT_EQ(prompter.Count(), 2u);
+        }
+    }
+}
+
+TEST_F(DocTest, ToolsAndStrategiesThatCannotBeCarriedAreToldBeforeAnythingIsDropped) {
+    const std::string book = Header(20) + FakeBookChart::Block(1, "A", 1, "<LOST_TOOL />\r\n<LOST_TOOL />\r\n") +
+                             FakeBookChart::Block(1, "B", 1, "<LOST_STRATEGY />\r\n") + kEnd;
+    orva::platform::ScopedLogCapture log;
+    ASSERT_TRUE(doc_.ReadBookText(book));
+    EXPECT_EQ(Names(doc_), "A,B");
+    ASSERT_EQ(prompter_.Count(), 1u);
+    EXPECT_EQ(prompter_.Asked()[0].caption, L"Older Book File");
+    const std::wstring text = prompter_.Asked()[0].text;
+    EXPECT_NE(text.find(L"(version 20)"), std::wstring::npos);
+    EXPECT_NE(text.find(L"2 drawing tools of a form"), std::wstring::npos);
+    EXPECT_NE(text.find(L"1 Autopilot strategy of a form"), std::wstring::npos);
+    EXPECT_NE(doc_.GetUncarriedSummary().find(L"2 drawing tools"), std::wstring::npos);
+    EXPECT_TRUE(log.Contains("2 drawing tools and 1 Autopilot strategies not carried"));
+}
+
+TEST_F(DocTest, DuplicateLongTermChartsAreMergedIntoTheFirstWithTheirTools) {
+    const std::string book = Header() + FakeBookChart::Block(7, "$LD", 2, "<FAKE_TOOL>first</FAKE_TOOL>\r\n") +
+                             FakeBookChart::Block(7, "2012Z", 1, "<FAKE_TOOL>daily</FAKE_TOOL>\r\n") + kMarker +
+                             FakeBookChart::Block(7, "$LD", 2, "<FAKE_TOOL>second</FAKE_TOOL>\r\n") +
+                             FakeBookChart::Block(7, "$LW", 3, "<FAKE_TOOL>weekly</FAKE_TOOL>\r\n") +
+                             FakeBookChart::Block(7, "2012Z", 1) + kEnd;
+    ASSERT_TRUE(doc_.ReadBookText(book));
+    EXPECT_EQ(Names(doc_), "$LD,$LW,2012Z,2012Z") << "contract-daily charts are not merged";
+    EXPECT_EQ(prompter_.Count(), 0u) << "a merged duplicate is no failure";
+    auto* longTerm = static_cast<FakeBookChart*>(doc_.FindChartByName({7, "$LD"}));
+    ASSERT_NE(longTerm, nullptr);
+    EXPECT_EQ(longTerm->tools_, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(CurrentName(doc_), "$LD") << "the marked duplicate's chart stays current";
+}
+
+TEST_F(DocTest, ANewBookIsSavedWithItsAccount) {
+    ASSERT_TRUE(doc_.OnNewDocument());
+    const std::string text = doc_.WriteBookText();
+    EXPECT_EQ(text, Header() + NewBookAccountBlock() + kEnd);
+    EXPECT_NE(text.find("<ACCOUNT>\r\n<INITIAL_BALANCE>0.000000</INITIAL_BALANCE>\r\n<TRANSACTIONS>\r\n"
+                        "<TRANSACTION><DATE>1/1/1901</DATE><AMOUNT>50000.000000</AMOUNT><ISFUTURES>1</ISFUTURES>"),
+              std::string::npos)
+        << text;
+    // A book read without an account block has an empty account.
+    ASSERT_TRUE(doc_.ReadBookText(Header() + FakeBookChart::Block(1, "A") + kEnd));
+    EXPECT_EQ(doc_.WriteBookText(), Header() + kMarker + FakeBookChart::Block(1, "A") + EmptyAccountBlock() + kEnd);
+}
+
 // --- Autosave -----------------------------------------------------------------------
 
 TEST_F(DocTest, AutosaveWritesAPrivateCopyOfAModifiedBookOnlyForAClaimedSlot) {
@@ -414,6 +623,44 @@ TEST_F(DocTest, AutosaveWritesAPrivateCopyOfAModifiedBookOnlyForAClaimedSlot) {
     doc_.DeleteAutosave(3, folder);  // a missing file: nothing happens
 }
 
+TEST_F(DocTest, TheAutosaveTimerWritesTheClaimedSlotUnlessADownloadRuns) {
+    orva::test::TempDir dir;
+    const fs::path file = COrvaDoc::AutosavePath(4, dir.Path());
+    doc_.SetAutosaveSlot(4, dir.Path());
+    doc_.AddChart({1, "A"});
+    doc_.SetModifiedFlag(false);
+    EXPECT_FALSE(doc_.OnAutosaveTimer());
+    doc_.StepCurrentBar(-1);  // an edit
+    doc_.SetDownloading(true);
+    EXPECT_FALSE(doc_.OnAutosaveTimer());
+    EXPECT_FALSE(fs::exists(file));
+    doc_.SetDownloading(false);
+    ASSERT_TRUE(doc_.OnAutosaveTimer());
+    EXPECT_EQ(orva::test::ReadFileBytes(file), doc_.WriteBookText());
+    EXPECT_TRUE(doc_.IsModified());
+}
+
+TEST_F(DocTest, ARecoveredAutosaveOpensUntitledAndStaysUntilTheBookIsSaved) {
+    orva::test::TempDir dir;
+    const std::string book = Header() + FakeBookChart::Block(1, "A") + kAccount + kEnd;
+    const fs::path slotFile = dir.Write("Autosave9.sav", book);
+    ASSERT_TRUE(doc_.OpenRecoveredAutosave(slotFile));
+    EXPECT_EQ(Names(doc_), "A");
+    EXPECT_TRUE(doc_.IsModified());
+    EXPECT_TRUE(doc_.GetPathName().empty());
+    EXPECT_EQ(doc_.GetTitle(), L"Untitled Book File");
+    doc_.StepCurrentBar(1);
+    EXPECT_TRUE(fs::exists(slotFile)) << "kept until the book is saved";
+    ASSERT_TRUE(doc_.SaveBookFile(dir / "rescued.qvn"));
+    EXPECT_FALSE(fs::exists(slotFile));
+    EXPECT_EQ(orva::test::ReadFileBytes(dir / "rescued.qvn"), doc_.WriteBookText());
+    // A file that cannot be read is said so and stays.
+    orva::test::FakePrompter prompter;
+    EXPECT_FALSE(doc_.OpenRecoveredAutosave(dir / "Autosave10.sav"));
+    ASSERT_EQ(prompter.Count(), 1u);
+    EXPECT_NE(prompter.Asked()[0].text.find(L"kept and will be offered again"), std::wstring::npos);
+}
+
 // --- Release, reload and progress --------------------------------------------------------
 
 TEST_F(DocTest, UnloadAndReloadShowTheirProgressTexts) {
@@ -448,7 +695,7 @@ TEST_F(DocTest, UnloadAllEmptiesTheBookAndTellsTheViews) {
     EXPECT_TRUE(doc_.UnloadAll(true));
     EXPECT_EQ(doc_.GetChartCount(), 0);
     EXPECT_EQ(doc_.GetCurrentChart(), nullptr);
-    EXPECT_EQ(doc_.GetAccountBlock(), "");
+    EXPECT_EQ(doc_.GetAccountBlock(), NewBookAccountBlock());
     EXPECT_EQ(views.progress, (std::vector<std::wstring>{L"Unloading Chart: A", L"Unloading Accounting", L""}));
     EXPECT_EQ(views.hints.back(), hint::kBookUnloaded);
 }

@@ -93,6 +93,17 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
+bool HasUsableChartHead(const std::string& text) {
+    int cursor = 0;
+    std::string value;
+    std::int32_t type = 0;
+    if (!Lookup(text, "TYPE", cursor, value) || !ScanInt(value, type)) return false;
+    if (type < 1 || type > 5 || !Lookup(text, "CONTRACT", cursor, value)) return false;
+    ChartBlockContract contract;
+    if (!ParseContract(type, value, contract)) return false;
+    return type < 2 || type > 4 || Lookup(text, "LT_START", cursor, value);
+}
+
 std::string WriteChartBlockHead(const ChartBlockHead& head, const ChartBlockPeer& peer, bool& ok) {
     ok = false;
     if (head.type < 1 || head.type > 5) return kTagError;

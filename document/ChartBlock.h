@@ -16,6 +16,23 @@ namespace orvadoc {
 
 /// Format version of books written now.
 inline constexpr int kChartBlockVersion = 22;
+/// The first format version whose Autopilot elements the reader takes; from
+/// it on their form is the current one.
+inline constexpr int kFirstAutopilotVersion = 12;
+
+/// What reading a block could not carry into the chart, so that saving the
+/// book would lose it: drawing tools whose text could not be read (or not in
+/// the current form) and Autopilot strategies of a form that is not read.
+struct ChartBlockLosses {
+    int tools = 0;
+    int strategies = 0;
+    bool Any() const { return tools > 0 || strategies > 0; }
+};
+
+/// True when the block names a chart type (1 to 5) and a contract line of
+/// that type (with its "<LT_START>" for long-term charts): only such a block
+/// can become a chart. Cheap; nothing is looked up.
+bool HasUsableChartHead(const std::string& text);
 
 /// The contract line's fields (leg 2 only for spreads).
 struct ChartBlockContract {

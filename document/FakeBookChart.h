@@ -1,7 +1,10 @@
 #pragma once
 // Small charts for the document's tests: a chart is its block text. Its
 // contract is the "<CONTRACT>" value ("symbolId code"), its type the "<TYPE>"
-// value, and a block with "<BROKEN />" cannot be built.
+// value, and a block with "<BROKEN />" cannot be built. Its drawing tools are
+// the values of its "<FAKE_TOOL>" elements; each "<LOST_TOOL />" and
+// "<LOST_STRATEGY />" counts one item that reading could not carry. A block
+// without a "<CONTRACT>" element is not usable.
 #include <algorithm>
 #include <array>
 #include <set>
@@ -28,6 +31,17 @@ public:
         const std::string type = orva::settings::ExtractTagValue(text_, "<TYPE>", cursor);
         type_ = type == orva::settings::kTagError ? 1 : std::stoi(type);
         valid_ = text_.find("<BROKEN />") == std::string::npos && space != std::string::npos;
+        for (int at = 0;;) {
+            const std::string tool = orva::settings::ExtractTagValue(text_, "<FAKE_TOOL>", at);
+            if (tool == orva::settings::kTagError) break;
+            tools_.push_back(tool);
+        }
+        lostTools_ = Count("<LOST_TOOL />");
+        lostStrategies_ = Count("<LOST_STRATEGY />");
+    }
+    static bool Usable(const std::string& blockText) {
+        int cursor = 0;
+        return orva::settings::ExtractTagValue(blockText, "<CONTRACT>", cursor) != orva::settings::kTagError;
     }
     /// The block text of a chart of that contract; `extra` goes inside the block.
     static std::string Block(int symbolId, const std::string& code, int type = 1, const std::string& extra = "") {
@@ -93,6 +107,16 @@ public:
     bool IsNotYetPainted() const override { return notPainted_; }
     void MarkAutopilotDirty() override { ++autopilotDirty_; }
     void InvalidateIndicator(int id) override { invalidated_.push_back(id); }
+    int UncarriedTools() const override { return lostTools_; }
+    int UncarriedStrategies() const override { return lostStrategies_; }
+    void TakeToolsOf(BookChart& duplicate) override {
+        auto& other = static_cast<FakeBookChart&>(duplicate);
+        tools_.insert(tools_.end(), other.tools_.begin(), other.tools_.end());
+        other.tools_.clear();
+    }
+    std::vector<std::string> tools_;
+    int lostTools_ = 0;
+    int lostStrategies_ = 0;
     int autopilotDirty_ = 0;
     std::vector<int> invalidated_;
     int instanceId_ = 0;
@@ -115,6 +139,11 @@ public:
     int prepared_ = 0;
 
 private:
+    int Count(const std::string& mark) const {
+        int n = 0;
+        for (std::size_t at = text_.find(mark); at != std::string::npos; at = text_.find(mark, at + 1)) ++n;
+        return n;
+    }
     std::string text_;
     int version_;
     orvadb::ContractKey key_;
@@ -129,6 +158,7 @@ public:
         versions.push_back(version);
         return std::make_unique<FakeBookChart>(blockText, version);
     }
+    bool IsUsableBlock(const std::string& blockText) const override { return FakeBookChart::Usable(blockText); }
     /// A chart of the contract; a code "$...LD", "$...LW" or "$...LM" gives a
     /// long-term daily, weekly or monthly chart, any other a contract-daily one.
     std::unique_ptr<BookChart> ForContract(const orvadb::ContractKey& key) override {

@@ -16,7 +16,27 @@ std::string_view TagOfKind(int kind) {
     return {};
 }
 
+/// The tools whose text form changed after version 1, with the first version of the current form.
+struct FormChange {
+    int kind;
+    int firstCurrentVersion;
+};
+constexpr FormChange kFormChanges[] = {
+    {8, 6},   // Fibonacci: the three level lists
+    {11, 2},  // 1-2-3: the four level lists
+    {24, 9},  // pitchfork: the extension mask moved into the base element
+};
+/// Every tool's look uses other tags in version 0 books.
+constexpr int kFirstCurrentLookVersion = 1;
+
 }  // namespace
+
+bool KeptTextTool::CarriesUnchanged(int kind, int version) {
+    if (version < kFirstCurrentLookVersion || version > kChartBlockVersion) return false;
+    for (const FormChange& change : kFormChanges)
+        if (change.kind == kind) return version >= change.firstCurrentVersion;
+    return true;
+}
 
 std::string KeptTextTool::GetSetText(const std::string& text, int version) {
     const std::string_view tag = TagOfKind(GetKind());
@@ -30,7 +50,7 @@ std::string KeptTextTool::GetSetText(const std::string& text, int version) {
         out += "\r\n";
         return out;
     }
-    if (tag.empty() || version != kChartBlockVersion) return orva::settings::kTagError;
+    if (tag.empty() || !CarriesUnchanged(GetKind(), version)) return orva::settings::kTagError;
     text_ = text;
     read_ = true;
     return {};

@@ -16,10 +16,18 @@ public:
 
     /// "<GET>" gives the element again: its tag, a line end, the text read,
     /// a line end and the closing tag. Any other text is the element's inner
-    /// text; it is kept only when it comes from a book of the current format
-    /// (an older tool text would be taken for the current form when written
-    /// again), otherwise the answer is "<ERROR>" and the tool is dropped.
+    /// text; it is kept when its form is the current one for this kind in
+    /// that book version (CarriesUnchanged), otherwise the answer is
+    /// "<ERROR>" and the tool is not kept.
     std::string GetSetText(const std::string& text, int version) override;
+
+    /// True when a tool text of `kind` written by a book of `version` reads
+    /// the same as the current form. Version 0 books use other tags for
+    /// every tool's look; the 1-2-3 tool has its level lists from version 2,
+    /// the Fibonacci tool its lists from version 6, and the pitchfork its
+    /// extension mask in the base element from version 9 (before, in an
+    /// element of its own).
+    static bool CarriesUnchanged(int kind, int version);
 
     const std::string& KeptText() const { return text_; }
 

@@ -74,8 +74,19 @@ const OverlayFlag* FindOverlay(int code) {
 
 }  // namespace
 
-OrvaBookChart::OrvaBookChart(std::unique_ptr<orvatools::OrvaChart> chart) : chart_(std::move(chart)) {
+OrvaBookChart::OrvaBookChart(std::unique_ptr<orvatools::OrvaChart> chart, ChartBlockLosses losses)
+    : chart_(std::move(chart)), losses_(losses) {
     if (!chart_) chart_ = std::make_unique<orvatools::OrvaChart>();
+}
+
+void OrvaBookChart::TakeToolsOf(BookChart& duplicate) {
+    orvatools::OrvaChart* from = ChartObjectOf(&duplicate);
+    if (from == nullptr || from == chart_.get() || from->toolList == nullptr) return;
+    orvatools::Tool** tail = &chart_->toolList;
+    while (*tail != nullptr) tail = &(*tail)->next;
+    *tail = from->toolList;
+    for (orvatools::Tool* tool = from->toolList; tool != nullptr; tool = tool->next) tool->SetOwner(chart_.get());
+    from->toolList = nullptr;
 }
 
 std::string OrvaBookChart::WriteBlock(int version) const {
@@ -132,7 +143,9 @@ OrvaBookChartFactory::OrvaBookChartFactory(ChartToolFactory toolFactory)
     : toolFactory_(toolFactory ? std::move(toolFactory) : KeptTextToolFactory()) {}
 
 std::unique_ptr<BookChart> OrvaBookChartFactory::FromBlock(const std::string& blockText, int version) {
-    return std::make_unique<OrvaBookChart>(BuildChartFromBlock(blockText, version, toolFactory_));
+    ChartBlockLosses losses;
+    std::unique_ptr<orvatools::OrvaChart> chart = BuildChartFromBlock(blockText, version, toolFactory_, &losses);
+    return std::make_unique<OrvaBookChart>(std::move(chart), losses);
 }
 
 std::unique_ptr<BookChart> OrvaBookChartFactory::ForContract(const orvadb::ContractKey& key) {

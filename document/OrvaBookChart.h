@@ -16,7 +16,7 @@ namespace orvadoc {
 /// One chart of a book over the chart object.
 class OrvaBookChart final : public BookChart {
 public:
-    explicit OrvaBookChart(std::unique_ptr<orvatools::OrvaChart> chart);
+    explicit OrvaBookChart(std::unique_ptr<orvatools::OrvaChart> chart, ChartBlockLosses losses = {});
 
     /// The chart object the views draw.
     orvatools::OrvaChart& Chart() { return *chart_; }
@@ -69,9 +69,13 @@ public:
     void SetDataEdited(unsigned char edited) override { dataEdited_ = edited; }
     unsigned char GetDataEdited() const { return dataEdited_; }
     bool IsNotYetPainted() const override { return chart_->newChart; }
+    int UncarriedTools() const override { return losses_.tools; }
+    int UncarriedStrategies() const override { return losses_.strategies; }
+    void TakeToolsOf(BookChart& duplicate) override;
 
 private:
     std::unique_ptr<orvatools::OrvaChart> chart_;
+    ChartBlockLosses losses_;
     bool loadedFromBook_ = false;
     unsigned char dataEdited_ = 0;
 };
@@ -89,6 +93,7 @@ public:
     explicit OrvaBookChartFactory(ChartToolFactory toolFactory = {});
 
     std::unique_ptr<BookChart> FromBlock(const std::string& blockText, int version) override;
+    bool IsUsableBlock(const std::string& blockText) const override { return HasUsableChartHead(blockText); }
     std::unique_ptr<BookChart> ForContract(const orvadb::ContractKey& key) override;
     /// The stored name of the chart's symbol when the database holds it (its
     /// contract could not be loaded); otherwise the display names of the

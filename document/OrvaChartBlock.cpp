@@ -153,7 +153,8 @@ std::string OrvaChartBlock::ReadTool(int kind, const std::string& text, int vers
         throw;
     }
     if (answer == orva::settings::kTagError) {
-        delete tool;  // a tool that cannot read its text is dropped
+        delete tool;  // a tool that cannot read its text is dropped, and saving would lose it
+        ++losses_.tools;
         return answer;
     }
     chart_.AddTool(tool);
@@ -162,9 +163,13 @@ std::string OrvaChartBlock::ReadTool(int kind, const std::string& text, int vers
 }
 
 std::string OrvaChartBlock::ReadAutopilot(const std::string& text, int version) {
-    // Kept only from books of the current format: an older strategy text would
-    // be taken for the current form when written again.
-    if (version != kChartBlockVersion) return {};
+    // The strategy elements keep one form from the first version that has
+    // them: a text of that version or later is the current form. Older books'
+    // elements are not read, and saving would drop them.
+    if (version < kFirstAutopilotVersion) {
+        if (text.find("<AP_") != std::string::npos) ++losses_.strategies;
+        return {};
+    }
     std::string_view kept = text;
     if (kept.starts_with("\r\n")) kept.remove_prefix(2);  // the writer puts it after "<AP>"
     chart_.autopilot.KeepStrategyText(std::string(kept));
@@ -201,12 +206,13 @@ std::string WriteOrvaChartBlock(OrvaChart& chart, int version, const std::string
 }
 
 std::string ReadOrvaChartBlock(OrvaChart& chart, const std::string& text, int version,
-                               const ChartToolFactory& toolFactory) {
+                               const ChartToolFactory& toolFactory, ChartBlockLosses* losses) {
     OrvaChartBlock peer(chart, toolFactory);
     ChartBlockHead head = OrvaChartBlock::Head(chart);
     head.isValid = true;
     const std::string result =
         ReadChartBlock(head, chart.settings, OrvaChartBlock::Records(chart), peer, text, version);
+    if (losses) *losses = peer.Losses();
     if (!head.isValid) {
         chart.isValid = false;
         return result;
@@ -221,9 +227,9 @@ std::string ReadOrvaChartBlock(OrvaChart& chart, const std::string& text, int ve
 }
 
 std::unique_ptr<OrvaChart> BuildChartFromBlock(const std::string& text, int version,
-                                               const ChartToolFactory& toolFactory) {
+                                               const ChartToolFactory& toolFactory, ChartBlockLosses* losses) {
     auto chart = std::make_unique<OrvaChart>();  // user defaults, a fresh instance id, valid
-    ReadOrvaChartBlock(*chart, text, version, toolFactory);
+    ReadOrvaChartBlock(*chart, text, version, toolFactory, losses);
     return chart;
 }
 

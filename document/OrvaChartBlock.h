@@ -34,6 +34,9 @@ public:
     std::string ReadTool(int kind, const std::string& text, int version) override;
     std::string ReadAutopilot(const std::string& text, int version) override;
 
+    /// What the reader could not carry so far.
+    const ChartBlockLosses& Losses() const { return losses_; }
+
     /// The nine settings records of the chart by their block slots.
     static ChartBlockRecords Records(orvatools::OrvaChart& chart);
     /// The chart's header and view members.
@@ -42,6 +45,7 @@ public:
 private:
     orvatools::OrvaChart& chart_;
     ChartToolFactory toolFactory_;
+    ChartBlockLosses losses_;
 };
 
 /// The chart's block ("<CHART>\r\n" .. "</AP>\r\n</CHART>\r\n"), or "<ERROR>"
@@ -51,13 +55,15 @@ std::string WriteOrvaChartBlock(orvatools::OrvaChart& chart, int version = kChar
 
 /// Reads a block into a chart that holds its user defaults; the reader's
 /// answer ("<ERROR>" when the header fails, and the chart is then not valid).
+/// What could not be carried goes to `losses` when given.
 std::string ReadOrvaChartBlock(orvatools::OrvaChart& chart, const std::string& text, int version,
-                               const ChartToolFactory& toolFactory = {});
+                               const ChartToolFactory& toolFactory = {}, ChartBlockLosses* losses = nullptr);
 
 /// A new chart built from block text and the book's format version: the
 /// user defaults first, then the block. `isValid` is false when the header
 /// failed (the book keeps only valid charts).
 std::unique_ptr<orvatools::OrvaChart> BuildChartFromBlock(const std::string& text, int version,
-                                                          const ChartToolFactory& toolFactory = {});
+                                                          const ChartToolFactory& toolFactory = {},
+                                                          ChartBlockLosses* losses = nullptr);
 
 }  // namespace orvadoc

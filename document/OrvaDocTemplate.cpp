@@ -46,6 +46,16 @@ COrvaDoc* OrvaDocTemplate::OpenDocumentFile(const std::filesystem::path& path) {
     return &document_;
 }
 
+COrvaDoc* OrvaDocTemplate::OpenRecoveredAutosave(const std::filesystem::path& file) {
+    if (!document_.SaveModified()) return nullptr;
+    if (!document_.OpenRecoveredAutosave(file)) {
+        document_.OnNewDocument();
+        return nullptr;
+    }
+    document_.UpdateAllViews(hint::kBookOpened);
+    return &document_;
+}
+
 const std::wstring& OrvaDocTemplate::String() { return DocTemplateString(); }
 std::wstring OrvaDocTemplate::WindowTitle() { return DocTemplateLine(0); }
 std::wstring OrvaDocTemplate::FilterName() { return DocTemplateLine(3); }

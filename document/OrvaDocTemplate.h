@@ -19,6 +19,10 @@ public:
     /// opened the views receive hint 0xFFF1. Null when the user cancelled or
     /// the file could not be opened.
     COrvaDoc* OpenDocumentFile(const std::filesystem::path& path);
+    /// Opens the auto recovery file that crash recovery kept as an untitled,
+    /// modified book (COrvaDoc::OpenRecoveredAutosave); a new book when it
+    /// cannot be read. After it was opened the views receive hint 0xFFF1.
+    COrvaDoc* OpenRecoveredAutosave(const std::filesystem::path& file);
 
     /// The template string (seven lines) and its parts.
     static const std::wstring& String();

@@ -200,7 +200,7 @@ TEST_F(BookChartsTest, OverlaysAreSwitchedByTheirShownSettingsId) {
     EXPECT_EQ(chart->WriteBlock(kBookVersion), before);
 }
 
-TEST_F(BookChartsTest, ToolsOfCurrentBooksAreKeptAsTheirText) {
+TEST_F(BookChartsTest, ToolsAreKeptAsTheirTextWhereTheirFormIsTheCurrentOne) {
     std::unique_ptr<BookChart> chart = factory_.ForContract(ContractKey(kCorn, NthContract(kCorn, 20)));
     ASSERT_NE(chart, nullptr);
     const std::string block = chart->WriteBlock(kBookVersion);
@@ -220,9 +220,11 @@ TEST_F(BookChartsTest, ToolsOfCurrentBooksAreKeptAsTheirText) {
         const char* name;
         int version;
         int tools;
+        int uncarried;
     };
-    const Case cases[] = {{"current book: kept in their order", kBookVersion, 2},
-                          {"older book: an old tool text is not taken for the current form", 17, 0}};
+    const Case cases[] = {{"current book: kept in their order", kBookVersion, 2, 0},
+                          {"older book whose tool texts read the same: kept", 17, 2, 0},
+                          {"oldest text form: not taken for the current form, and counted", 0, 0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<BookChart> read = factory_.FromBlock(ReaderText(withTools), c.version);
@@ -230,14 +232,15 @@ TEST_F(BookChartsTest, ToolsOfCurrentBooksAreKeptAsTheirText) {
         int count = 0;
         for (orvatools::Tool* t = ChartObjectOf(read.get())->GetToolList(); t != nullptr; t = t->next) ++count;
         EXPECT_EQ(count, c.tools);
-        if (c.version == kBookVersion) {
+        EXPECT_EQ(read->UncarriedTools(), c.uncarried);
+        if (c.tools > 0) {
             EXPECT_EQ(ChartObjectOf(read.get())->GetToolList()->GetKind(), 19);
             EXPECT_EQ(read->WriteBlock(kBookVersion), expected);
         }
     }
 }
 
-TEST_F(BookChartsTest, AutopilotElementsOfCurrentBooksAreKeptAsTheirText) {
+TEST_F(BookChartsTest, AutopilotElementsAreKeptAsTheirTextFromTheFirstVersionOfTheirForm) {
     std::unique_ptr<BookChart> chart = factory_.ForContract(ContractKey(kCorn, NthContract(kCorn, 20)));
     ASSERT_NE(chart, nullptr);
     const std::string block = chart->WriteBlock(kBookVersion);
@@ -250,14 +253,17 @@ TEST_F(BookChartsTest, AutopilotElementsOfCurrentBooksAreKeptAsTheirText) {
         const char* name;
         int version;
         std::string written;
+        int uncarried;
     };
-    const Case cases[] = {{"current book: written back unchanged", kBookVersion, withStrategy},
-                          {"older book: not taken for the current form", 17, block}};
+    const Case cases[] = {{"current book: written back unchanged", kBookVersion, withStrategy, 0},
+                          {"older book of the same strategy form: written back", 17, withStrategy, 0},
+                          {"book before the strategy form: not read, and counted", 11, block, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<BookChart> read = factory_.FromBlock(ReaderText(withStrategy), c.version);
         ASSERT_TRUE(read->IsValid());
         EXPECT_EQ(read->WriteBlock(kBookVersion), c.written);
+        EXPECT_EQ(read->UncarriedStrategies(), c.uncarried);
     }
 }
 

@@ -1,0 +1,133 @@
+// The chart block over the real chart object: what a book of an older format
+// carries into the chart (drawing tools kept as their text, Autopilot
+// strategies), what it cannot carry, and the merge of duplicate long-term charts.
+#include "document/OrvaChartBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/KeptTextTool.h"
+#include "document/OrvaBookChart.h"
+#include "platform/Registry.h"
+
+namespace orvadoc {
+namespace {
+
+using orvatools::OrvaChart;
+
+std::vector<std::string> ToolTextsOf(const OrvaChart& chart) {
+    std::vector<std::string> texts;
+    for (orvatools::Tool* t = chart.GetToolList(); t != nullptr; t = t->next) texts.push_back(t->GetSetText("<GET>", 22));
+    return texts;
+}
+
+TEST(KeptTextTool, OlderToolTextsAreCarriedWhereTheirFormIsTheCurrentOne) {
+    struct Case {
+        const char* name;
+        int kind;
+        int version;
+        bool carried;
+    };
+    const Case cases[] = {
+        {"line of version 22", 1, 22, true},
+        {"line of version 21", 1, 21, true},
+        {"line of version 1", 1, 1, true},
+        {"any tool of version 0 (other look tags)", 1, 0, false},
+        {"text tool of version 0", 19, 0, false},
+        {"1-2-3 of version 1 (no level lists)", 11, 1, false},
+        {"1-2-3 of version 2", 11, 2, true},
+        {"Fibonacci of version 5 (no lists)", 8, 5, false},
+        {"Fibonacci of version 6", 8, 6, true},
+        {"pitchfork of version 8 (own extension mask)", 24, 8, false},
+        {"pitchfork of version 9", 24, 9, true},
+        {"a version from the future", 1, 23, false},
+    };
+    for (const Case& c : cases) {
+        KeptTextTool tool(nullptr, c.kind);
+        const std::string answer = tool.GetSetText("<FOREGROUND>FF,0,1</FOREGROUND>", c.version);
+        EXPECT_EQ(answer != "<ERROR>", c.carried) << c.name;
+        EXPECT_EQ(KeptTextTool::CarriesUnchanged(c.kind, c.version), c.carried) << c.name;
+        if (c.carried) {
+            EXPECT_NE(tool.GetSetText("<GET>", 22).find("<FOREGROUND>FF,0,1</FOREGROUND>"), std::string::npos);
+        }
+    }
+}
+
+class OrvaChartBlockRead : public ::testing::Test {
+protected:
+    orva::platform::ScopedMemoryRegistry registry_;
+};
+
+TEST_F(OrvaChartBlockRead, AnOlderBookKeepsItsToolsAndStrategiesAndCountsWhatItCannotCarry) {
+    OrvaChart chart;
+    OrvaChartBlock peer(chart, KeptTextToolFactory());
+    EXPECT_EQ(peer.ReadTool(1, "<POINT>1,2.0,50</POINT>", 20), "");
+    EXPECT_EQ(peer.ReadTool(24, "<EXTENSIONS_MASK>3</EXTENSIONS_MASK>", 8), "<ERROR>");
+    EXPECT_EQ(peer.ReadTool(19, "<TEXT>x</TEXT>", 15), "");
+    EXPECT_EQ(ToolTextsOf(chart), (std::vector<std::string>{"<TOOL_LINE2>\r\n<POINT>1,2.0,50</POINT>\r\n</TOOL_LINE2>\r\n",
+                                                            "<TOOL_TEXT>\r\n<TEXT>x</TEXT>\r\n</TOOL_TEXT>\r\n"}));
+    peer.ReadAutopilot("\r\n<AP_QTY>3</AP_QTY>\r\n", 15);
+    EXPECT_EQ(chart.autopilot.KeptStrategyText(), "<AP_QTY>3</AP_QTY>\r\n");
+    EXPECT_EQ(peer.Losses().tools, 1);
+    EXPECT_EQ(peer.Losses().strategies, 0);
+
+    // Strategy elements of books before version 12 are not read.
+    OrvaChart old;
+    OrvaChartBlock oldPeer(old, KeptTextToolFactory());
+    oldPeer.ReadAutopilot("\r\n<AP_QTY>3</AP_QTY>\r\n", 11);
+    EXPECT_EQ(old.autopilot.KeptStrategyText(), "");
+    EXPECT_EQ(oldPeer.Losses().strategies, 1);
+    oldPeer.ReadAutopilot("\r\n", 11);  // an empty block loses nothing
+    EXPECT_EQ(oldPeer.Losses().strategies, 1);
+}
+
+TEST_F(OrvaChartBlockRead, ADuplicateLongTermChartHandsItsToolsToTheFirst) {
+    auto first = std::make_unique<OrvaChart>();
+    auto second = std::make_unique<OrvaChart>();
+    OrvaChartBlock firstPeer(*first, KeptTextToolFactory());
+    OrvaChartBlock secondPeer(*second, KeptTextToolFactory());
+    firstPeer.ReadTool(1, "a", 22);
+    secondPeer.ReadTool(3, "b", 22);
+    secondPeer.ReadTool(4, "c", 22);
+    OrvaBookChart kept(std::move(first));
+    OrvaBookChart duplicate(std::move(second));
+    kept.TakeToolsOf(duplicate);
+    const std::vector<std::string> texts = ToolTextsOf(kept.Chart());
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NE(texts[0].find("<TOOL_LINE2>"), std::string::npos);
+    EXPECT_NE(texts[1].find("<TOOL_RECT>"), std::string::npos);
+    EXPECT_NE(texts[2].find("<TOOL_CIRCLE>"), std::string::npos);
+    for (orvatools::Tool* t = kept.Chart().GetToolList(); t != nullptr; t = t->next)
+        EXPECT_EQ(t->GetOwner(), &kept.Chart());
+    EXPECT_EQ(duplicate.Chart().GetToolList(), nullptr);
+}
+
+TEST(ChartBlockHead, OnlyABlockWithAUsableTypeAndContractCanBecomeAChart) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"empty block", "<CHART>", false},
+        {"missing TYPE", "<CHART>\r\n<CONTRACT>12 2014 Z</CONTRACT>\r\n", false},
+        {"missing CONTRACT", "<CHART>\r\n<TYPE>1</TYPE>\r\n", false},
+        {"TYPE 0", "<TYPE>0</TYPE>\r\n<CONTRACT>12 2014 Z</CONTRACT>", false},
+        {"TYPE 7", "<TYPE>7</TYPE>\r\n<CONTRACT>12 2014 Z</CONTRACT>", false},
+        {"TYPE not a number", "<TYPE>x</TYPE>\r\n<CONTRACT>12 2014 Z</CONTRACT>", false},
+        {"contract without letter", "<TYPE>1</TYPE>\r\n<CONTRACT>12 2014</CONTRACT>", false},
+        {"long term without LT_START", "<TYPE>2</TYPE>\r\n<CONTRACT>12 2014 Z 1 5 3</CONTRACT>", false},
+        {"short spread", "<TYPE>5</TYPE>\r\n<CONTRACT>12 2014 Z 2 14</CONTRACT>", false},
+        {"daily", "<CHART>\r\n<TYPE>1</TYPE>\r\n<CONTRACT>12 2014 Z</CONTRACT>\r\n", true},
+        {"unknown symbol is still usable", "<TYPE>1</TYPE>\r\n<CONTRACT>99 2014 Z</CONTRACT>", true},
+        {"long term", "<TYPE>3</TYPE>\r\n<CONTRACT>12 2014 Z 1 5 3</CONTRACT>\r\n<LT_START>1/2/2010</LT_START>", true},
+        {"spread", "<TYPE>5</TYPE>\r\n<CONTRACT>12 2014 Z 1 14 2015 H 1</CONTRACT>", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HasUsableChartHead(c.text), c.usable) << c.name;
+}
+
+}  // namespace
+}  // namespace orvadoc
