@@ -43,6 +43,13 @@ bool CopyFileAtomically(const fs::path& from, const fs::path& to, std::string* e
     return true;
 }
 
+fs::path WithBookExtension(const fs::path& chosen) {
+    if (chosen.empty() || chosen.filename().has_extension()) return chosen;
+    fs::path named = chosen;
+    named += std::string(".") + kRecoverDefaultExtension;
+    return named;
+}
+
 namespace {
 
 void DeleteSlotFile(const fs::path& file) {
@@ -80,13 +87,15 @@ RecoveryOutcome OfferAutoRecover(AutosaveSlotLock& slot, const SaveAsChooser& ch
     const fs::path initial = settings::GetLastOpenSaveFolder(kLastOpenSaveSection, kLastOpenSaveEntry);
     std::optional<fs::path> chosen = chooseSavePath(initial);
     if (!chosen || chosen->empty()) {
+        // The user wants the book but has named no file yet: it stays where it
+        // is, locked, until the book opened from it is saved.
         outcome.kind = RecoveryOutcome::Kind::Cancelled;
-        DeleteSlotFile(file);
-        slot.Release();
+        outcome.bookPath = file;
+        platform::LogLine() << "Auto recovery: no file chosen, the book is opened untitled from " << file.string();
         return outcome;
     }
     std::error_code ec;
-    const fs::path target = fs::absolute(*chosen, ec);
+    const fs::path target = fs::absolute(WithBookExtension(*chosen), ec);
     std::string error;
     bool copied = false;
     if (ec)

@@ -92,32 +92,39 @@ TEST_F(AutosaveRecoveryTest, ChoosingTheSlotFileItselfKeepsIt) {
     EXPECT_EQ(test::ReadFileBytes(slotFile()), kBook);
 }
 
-struct EndCase {
-    const char* name;
-    int answer;
-    bool dialogShown;
-    RecoveryOutcome::Kind kind;
-};
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
-
-class RecoveryEnds : public AutosaveRecoveryTest, public ::testing::WithParamInterface<EndCase> {};
-
-TEST_P(RecoveryEnds, DeclinedOrCancelledDeletesTheSlotFile) {
+TEST_F(AutosaveRecoveryTest, DecliningDeletesTheSlotFile) {
     test::FakePrompter prompter;
-    prompter.Then(GetParam().answer);
-    const RecoveryOutcome outcome =
-        OfferAutoRecover(lock_, Choose(GetParam().dialogShown ? std::optional<fs::path>() : books() / "x.qvn"));
-    EXPECT_EQ(outcome.kind, GetParam().kind);
+    prompter.Then(platform::kIdNo);
+    const RecoveryOutcome outcome = OfferAutoRecover(lock_, Choose(books() / "x.qvn"));
+    EXPECT_EQ(outcome.kind, RecoveryOutcome::Kind::Declined);
     EXPECT_FALSE(fs::exists(slotFile()));
     EXPECT_FALSE(fs::exists(books() / "x.qvn"));
-    EXPECT_EQ(initialFolders_.size(), GetParam().dialogShown ? 1u : 0u);
+    EXPECT_TRUE(initialFolders_.empty());
+    EXPECT_FALSE(lock_.IsHeld());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RecoveryEnds,
-                         ::testing::Values(EndCase{"No", platform::kIdNo, false, RecoveryOutcome::Kind::Declined},
-                                           EndCase{"SaveAsCancelled", platform::kIdYes, true,
-                                                   RecoveryOutcome::Kind::Cancelled}),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(AutosaveRecoveryTest, YesThenACancelledSaveAsKeepsTheSlotFileLockedForTheUntitledBook) {
+    test::FakePrompter prompter;
+    prompter.Then(platform::kIdYes);
+    const RecoveryOutcome outcome = OfferAutoRecover(lock_, Choose(std::nullopt));
+    EXPECT_EQ(outcome.kind, RecoveryOutcome::Kind::Cancelled);
+    EXPECT_EQ(outcome.bookPath, slotFile());
+    EXPECT_EQ(test::ReadFileBytes(slotFile()), kBook);
+    EXPECT_TRUE(lock_.IsHeld()) << "another instance starting now must not offer it";
+    EXPECT_EQ(initialFolders_.size(), 1u);
+}
+
+TEST_F(AutosaveRecoveryTest, ANameWithoutExtensionGetsTheBookExtension) {
+    test::FakePrompter prompter;
+    prompter.Then(platform::kIdYes);
+    const RecoveryOutcome outcome = OfferAutoRecover(lock_, Choose(books() / "rescued"));
+    EXPECT_EQ(outcome.kind, RecoveryOutcome::Kind::Recovered);
+    EXPECT_EQ(outcome.bookPath, books() / "rescued.qvn");
+    EXPECT_EQ(test::ReadFileBytes(books() / "rescued.qvn"), kBook);
+    EXPECT_EQ(WithBookExtension("/a/b.old"), fs::path("/a/b.old"));
+    EXPECT_EQ(WithBookExtension("/a.d/b"), fs::path("/a.d/b.qvn"));
+    EXPECT_EQ(std::string(kRecoverFileFilter), "Quorvane Files (*.qvn)|*.qvn");
+}
 
 TEST_F(AutosaveRecoveryTest, WithNobodyToAskTheBookIsKept) {
     const RecoveryOutcome outcome = OfferAutoRecover(lock_, Choose(books() / "x.qvn"));

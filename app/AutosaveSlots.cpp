@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -186,10 +187,11 @@ AutosaveScan ClaimAutosaveSlot(const fs::path& folder) {
     return scan;
 }
 
-bool IsAnotherInstanceRunning(const fs::path& folder, int ownSlot) {
+bool IsAnotherInstanceRunning(const fs::path& folder, std::initializer_list<int> callerSlots) {
     if (folder.empty()) return false;
     for (int slot = kFirstAutosaveSlot; slot <= kLastAutosaveSlot; ++slot) {
-        if (slot == ownSlot) continue;
+        // A lock the caller holds on another descriptor refuses it too: its own slots are passed over.
+        if (std::find(callerSlots.begin(), callerSlots.end(), slot) != callerSlots.end()) continue;
         const fs::path path = folder / AutosaveLockName(slot);
         int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;

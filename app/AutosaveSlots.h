@@ -11,6 +11,7 @@
 // exclusively with the placeholder marker), deletes placeholders that dead
 // instances left and finds the book a dead instance left behind.
 #include <cstdint>
+#include <initializer_list>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -92,8 +93,9 @@ struct AutosaveScan {
 /// instance starting meanwhile neither offers it nor claims it.
 AutosaveScan ClaimAutosaveSlot(const std::filesystem::path& folder);
 
-/// True when a running instance other than the holder of `ownSlot` owns a
-/// slot in `folder`.
-bool IsAnotherInstanceRunning(const std::filesystem::path& folder, int ownSlot);
+/// True when a running instance other than the caller owns a slot in
+/// `folder`. The caller names every slot it holds itself (its own slot and a
+/// recoverable slot it keeps locked); those never count.
+bool IsAnotherInstanceRunning(const std::filesystem::path& folder, std::initializer_list<int> callerSlots);
 
 }  // namespace orva::app

@@ -122,12 +122,12 @@ TEST_F(AutosaveSlotsTest, ARunningInstancesBookIsNeitherOfferedNorDeleted) {
     AutosaveSlotLock running;
     ASSERT_EQ(AutosaveSlotLock::TryAcquire(temp_.Path(), 1, running), AutosaveSlotLock::Result::Acquired);
     Book(1);
-    EXPECT_FALSE(IsAnotherInstanceRunning(temp_.Path(), 1));
+    EXPECT_FALSE(IsAnotherInstanceRunning(temp_.Path(), {1}));
     AutosaveScan scan = ClaimAutosaveSlot(temp_.Path());
     EXPECT_EQ(scan.own.Slot(), 2);
     EXPECT_FALSE(scan.recoverable.IsHeld());
     EXPECT_EQ(test::ReadFileBytes(Slot(1)), kBook);
-    EXPECT_TRUE(IsAnotherInstanceRunning(temp_.Path(), 2));
+    EXPECT_TRUE(IsAnotherInstanceRunning(temp_.Path(), {2}));
     AutosaveSlotLock again;
     EXPECT_EQ(AutosaveSlotLock::TryAcquire(temp_.Path(), 1, again), AutosaveSlotLock::Result::Busy);
 }
@@ -241,7 +241,7 @@ TEST_F(AutosaveSlotsTest, InstancesStartingTogetherNeverShareASlot) {
     EXPECT_GE(*slots.begin(), kFirstAutosaveSlot);
     EXPECT_LE(*slots.rbegin(), 2 * kInstances);
     for (int slot : slots) EXPECT_EQ(test::ReadFileBytes(Slot(slot)), AutosavePlaceholderBytes()) << slot;
-    EXPECT_TRUE(IsAnotherInstanceRunning(temp_.Path(), 0));
+    EXPECT_TRUE(IsAnotherInstanceRunning(temp_.Path(), {0}));
     // While they run, a fifth instance gets a slot none of them holds and
     // deletes none of their placeholders.
     AutosaveScan fifth = ClaimAutosaveSlot(temp_.Path());

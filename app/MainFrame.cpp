@@ -382,6 +382,12 @@ void CMainFrame::SetHideFilledOrders(int value) {
     if (hideFilledOrders_) hideFilledOrders_(value);
 }
 
+void CMainFrame::StartAutosaveTimer(int milliseconds) {
+    autosaveTimer_.SetOwner(this, kAutosaveTimerId);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { doc_.OnAutosaveTimer(); }, kAutosaveTimerId);
+    autosaveTimer_.Start(milliseconds);
+}
+
 void CMainFrame::OnNew(wxCommandEvent&) { docTemplate_.OpenDocumentFile({}); }
 
 void CMainFrame::OnOpen(wxCommandEvent&) {
@@ -392,13 +398,9 @@ void CMainFrame::OnOpen(wxCommandEvent&) {
     docTemplate_.OpenDocumentFile(name);
 }
 
-// A book without a file, or whose file is gone or read-only, is saved
-// through the Save As dialog.
-void CMainFrame::OnSave(wxCommandEvent&) {
-    const std::filesystem::path& own = doc_.GetPathName();
-    const bool writable = !own.empty() && ::access(own.c_str(), W_OK) == 0;
-    doc_.DoSave(writable ? own : std::filesystem::path(), true);
-}
+// A book without a file is saved through the Save As dialog; the document
+// says when its file is read-only and then offers the dialog.
+void CMainFrame::OnSave(wxCommandEvent&) { doc_.DoSave(doc_.GetPathName(), true); }
 
 void CMainFrame::OnSaveAs(wxCommandEvent&) { doc_.DoSave({}, true); }
 void CMainFrame::OnExit(wxCommandEvent&) { Close(false); }

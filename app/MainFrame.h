@@ -82,6 +82,11 @@ public:
     /// The upper row's height that pushes the lower pane out of sight.
     static constexpr int kUpperRowOutOfSight = 12000;
 
+    /// The autosave timer: every period the book is autosaved unless a download runs.
+    static constexpr int kAutosaveTimerId = 2301;
+    static constexpr int kAutosaveSeconds = 300;
+    void StartAutosaveTimer(int milliseconds);
+
     /// The application's request to store "Last_Book" after the next book was read.
     void SetLastBookResetRequest(std::function<bool()> take) { takeLastBookReset_ = std::move(take); }
     void SetHideFilledOrdersHandler(std::function<void(int)> handler) { hideFilledOrders_ = std::move(handler); }
@@ -147,6 +152,7 @@ private:
     static constexpr int kMaximizeWaitMs = 3000;
     static constexpr int kRestoreSettleMs = 200;
     static constexpr int kMostRestoreAttempts = 10;
+    wxTimer autosaveTimer_;
 };
 
 }  // namespace orva::app

@@ -69,6 +69,8 @@ bool COrvaApp::OnInit() {
             return true;
         }
     }
+    if (const char* answers = std::getenv(kAnswersVariable); answers && *answers)
+        unattendedPrompter_.SetAnswers(answers);
     if (closeWhenShown_)
         platform::SetPrompter(&unattendedPrompter_);
     else
@@ -82,6 +84,10 @@ bool COrvaApp::OnInit() {
     // log, maintenance switches, symbol database, autosave slot, the book to open.
     StartupServices services = StartupServices::Defaults();
     services.chooseRecoveryPath = [this](const std::filesystem::path& folder) -> std::optional<std::filesystem::path> {
+        if (const char* chosen = std::getenv(kRecoveryPathVariable)) {
+            if (!*chosen || std::strcmp(chosen, "cancel") == 0) return std::nullopt;
+            return std::filesystem::path(chosen);
+        }
         if (closeWhenShown_) {
             orvadoc::FileDialogRequest request;
             request.open = false;
@@ -89,8 +95,9 @@ bool COrvaApp::OnInit() {
             request.initialFolder = folder;
             return unattendedFileDialogs_.Run(request);
         }
+        // The book file type's filter; a name without extension gets ".qvn" (WithBookExtension).
         wxFileDialog dialog(nullptr, "Save Recovered Book As", folder.empty() ? wxString() : wxString::FromUTF8(folder.string()),
-                            wxString(), "All files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                            wxString(), wxString::FromUTF8(kRecoverFileFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         if (dialog.ShowModal() != wxID_OK) return std::nullopt;
         return std::filesystem::path(dialog.GetPath().utf8_string());
     };
@@ -121,7 +128,7 @@ bool COrvaApp::OnInit() {
     // The book document with its template, registered with the document
     // manager whose file prompt starts in the last folder chosen.
     doc_ = std::make_unique<orvadoc::COrvaDoc>();
-    doc_->SetAutosaveSlot(startup_->AutosaveSlot(), startup_->AutosaveFile().parent_path());
+    startup_->ConnectDocument(*doc_);
     docTemplate_ = std::make_unique<orvadoc::OrvaDocTemplate>(*doc_);
     if (closeWhenShown_)
         docManager_.SetFileDialogRunner(&unattendedFileDialogs_);
@@ -149,7 +156,21 @@ bool COrvaApp::OnInit() {
     });
     OpenStartBook(started);
     doc_->SetHedgingEnabled(started.hedgingEnabled);
+    int autosaveSeconds = CMainFrame::kAutosaveSeconds;
+    if (const char* seconds = std::getenv(kAutosaveSecondsVariable); seconds && std::atoi(seconds) > 0)
+        autosaveSeconds = std::atoi(seconds);
+    frame_->StartAutosaveTimer(autosaveSeconds * 1000);
     frame_->ShowWithPlacement();
+    editWhenShown_ = IsEnvSet(kEditWhenShownVariable);
+    if (editWhenShown_) Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        if (editWhenShown_ && frame_ && frame_->IsShownOnScreen() && doc_->GetCurrentChart()) {
+            editWhenShown_ = false;
+            doc_->StepCurrentBar(-1);
+            std::printf("book edited: current bar %d\n", doc_->GetCurrentChart()->GetCurrentBar());
+            std::fflush(stdout);
+        }
+        e.Skip();
+    });
     if (closeWhenShown_) Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         CloseWhenShown();
         // While a capture waits for the chart window's first paint, idle
@@ -161,6 +182,11 @@ bool COrvaApp::OnInit() {
 }
 
 void COrvaApp::OpenStartBook(const StartupResult& started) {
+    if (started.action == StartupAction::OpenRecoveredUntitled) {
+        if (docTemplate_->OpenRecoveredAutosave(started.bookPath)) return;
+        platform::LogLine() << "The auto recovery file " << started.bookPath.string() << " could not be opened";
+        return;  // the template has made a new book
+    }
     if (started.action == StartupAction::OpenBook && !started.bookPath.empty()) {
         std::error_code ec;
         std::filesystem::path path = std::filesystem::absolute(started.bookPath, ec);

@@ -46,6 +46,15 @@ public:
     /// frame before it checks and closes it (see WindowScript), such as
     /// "maximize,restore,report".
     static constexpr const char* kWindowStepsVariable = "ORVA_WINDOW_STEPS";
+    /// Test runs of the real program that nobody watches: the answers to its
+    /// message boxes in order ("yes,no", see UnattendedPrompter), the path the Save
+    /// As dialog of a recovered book chooses ("cancel" cancels it), an edit of
+    /// the book once the frame is shown (the current bar steps back one), and
+    /// the autosave timer's period in seconds in place of 300.
+    static constexpr const char* kAnswersVariable = "ORVA_ANSWERS";
+    static constexpr const char* kRecoveryPathVariable = "ORVA_RECOVERY_PATH";
+    static constexpr const char* kEditWhenShownVariable = "ORVA_EDIT_WHEN_SHOWN";
+    static constexpr const char* kAutosaveSecondsVariable = "ORVA_AUTOSAVE_SECONDS";
 
 private:
     void CloseWhenShown();
@@ -74,6 +83,7 @@ private:
     bool closeWhenShown_ = false;
     std::string captureFile_;  ///< empty: no capture
     bool closeScheduled_ = false;
+    bool editWhenShown_ = false;
     bool exitWithoutWindow_ = false;  ///< start-up ended the program (maintenance, failure)
     int exitCode_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "app/StartupSequence.h"
 
+#include "document/COrvaDoc.h"
+
 #include <ctime>
 #include <locale>
 #include <system_error>
@@ -137,6 +139,13 @@ void StartupSequence::ChooseBook(StartupResult& result, AutosaveScan& scan, bool
             result.bookPath = outcome.bookPath;
             result.source = BookSource::RecoveredAutosave;
             result.recoveredSlot = slot;
+        } else if (outcome.kind == RecoveryOutcome::Kind::Cancelled) {
+            // The file stays, locked by this instance, until the book opened from it is saved.
+            recovered_ = std::move(scan.recoverable);
+            result.action = StartupAction::OpenRecoveredUntitled;
+            result.bookPath = outcome.bookPath;
+            result.source = BookSource::RecoveredAutosave;
+            result.recoveredSlot = slot;
         }
         return;  // an offered recovery replaces reopening the last book
     }
@@ -215,8 +224,13 @@ StartupResult StartupSequence::Run(const std::vector<std::string>& arguments) {
     return result;
 }
 
+void StartupSequence::ConnectDocument(orvadoc::COrvaDoc& doc) const {
+    doc.SetAutosaveSlot(slot_.Slot(), slot_.IsHeld() ? autosaveFolder_ : fs::path());
+    doc.SetSymbolDatabase(services_.symbolDatabase ? services_.symbolDatabase() : nullptr);
+}
+
 bool StartupSequence::IsAnotherInstanceRunning() const {
-    return app::IsAnotherInstanceRunning(autosaveFolder_, slot_.Slot());
+    return app::IsAnotherInstanceRunning(autosaveFolder_, {slot_.Slot(), recovered_.Slot()});
 }
 
 void StartupSequence::Shutdown() {
@@ -227,6 +241,7 @@ void StartupSequence::Shutdown() {
         logInstalled_ = false;
     }
     slot_.Release();
+    recovered_.Release();
     if (restartOnExit_) RestartProgram(executable_);
 }
 

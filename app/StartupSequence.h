@@ -18,6 +18,13 @@
 #include "app/CommandLine.h"
 #include "app/UpdateCheck.h"
 
+namespace orvadb {
+class VSymbolDatabase;
+}
+namespace orvadoc {
+class COrvaDoc;
+}
+
 namespace orva::platform {
 class LogSink;
 class FileLogSink;
@@ -45,6 +52,8 @@ struct StartupServices {
     std::function<int(const std::filesystem::path&)> initSymbolDatabase;
     std::function<bool()> loadSymbolDatabase;
     std::function<void(bool)> setSymbolDatabaseHedging;
+    /// The symbol database that was initialised, for the book document.
+    std::function<orvadb::VSymbolDatabase*()> symbolDatabase;
     /// A new update service client, and the user's account key for it.
     std::function<std::unique_ptr<UpdateChecker>()> makeUpdateChecker;
     std::function<std::string()> accountKey;
@@ -66,6 +75,9 @@ enum class StartupAction {
     Exit,      ///< end the process with `exitCode` (maintenance, failure, an installed update)
     OpenBook,  ///< create the main frame and open `bookPath`
     NewBook,   ///< create the main frame with a new untitled book
+    /// create the main frame and open the kept auto recovery file `bookPath`
+    /// as an untitled book (the user wanted it but named no file)
+    OpenRecoveredUntitled,
 };
 
 /// Where the book to open comes from.
@@ -104,7 +116,12 @@ public:
     /// it deletes at a normal close.
     int AutosaveSlot() const { return slot_.Slot(); }
     std::filesystem::path AutosaveFile() const { return slot_.SlotFile(); }
-    /// True when another running instance holds an autosave slot.
+    /// Hands the book document what start-up prepared for it: this
+    /// instance's autosave slot and folder, and the symbol database that the
+    /// book's commodities are checked against.
+    void ConnectDocument(orvadoc::COrvaDoc& doc) const;
+    /// True when another running instance holds an autosave slot (the
+    /// slots this instance holds itself never count).
     bool IsAnotherInstanceRunning() const;
 
     /// Set when the last book was reopened; the book loader clears it.
@@ -136,6 +153,8 @@ private:
     platform::LogSink* savedLogSink_ = nullptr;
     bool logInstalled_ = false;
     AutosaveSlotLock slot_;
+    /// A dead instance's slot whose book is opened untitled: locked until the end.
+    AutosaveSlotLock recovered_;
     bool reopenedLastBook_ = false;
     bool restartOnExit_ = false;
     int hideFilledOrders_ = 1;

@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "app/ProcessLauncher.h"
+#include "document/COrvaDoc.h"
+#include "document/FakeBookChart.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -380,6 +382,44 @@ TEST_F(Recovery, AFailedCopyOpensNothingRecoveredAndKeepsTheFile) {
     EXPECT_EQ(r.action, StartupAction::NewBook);
     EXPECT_EQ(test::ReadFileBytes(autosave() / "Autosave1.sav"), "<QVN_PRO5_FILE>crashed book");
     EXPECT_EQ(prompter_.Count(), 2u);
+}
+
+TEST_F(Recovery, ACancelledSaveAsOpensTheKeptAutosaveUntitledAndItsLockIsNoOtherInstance) {
+    prompter_.Then(platform::kIdYes);
+    recoveryTarget_ = std::nullopt;
+    StartupSequence startup(Services());
+    const StartupResult r = startup.Run({});
+    EXPECT_EQ(r.action, StartupAction::OpenRecoveredUntitled);
+    EXPECT_EQ(r.source, BookSource::RecoveredAutosave);
+    EXPECT_EQ(r.bookPath, autosave() / "Autosave1.sav");
+    EXPECT_EQ(test::ReadFileBytes(autosave() / "Autosave1.sav"), "<QVN_PRO5_FILE>crashed book");
+    EXPECT_EQ(startup.AutosaveSlot(), 2);
+    // The instance holds slot 1 (the kept book) and slot 2 (its own): neither is another instance.
+    EXPECT_FALSE(startup.IsAnotherInstanceRunning());
+    // A second instance starting meanwhile neither offers nor claims slot 1.
+    StartupSequence second(Services());
+    EXPECT_EQ(second.Run({}).source, BookSource::LastBook);
+    EXPECT_EQ(second.AutosaveSlot(), 3);
+    EXPECT_TRUE(second.IsAnotherInstanceRunning());
+    EXPECT_EQ(prompter_.Count(), 1u);
+    startup.Shutdown();
+    EXPECT_EQ(test::ReadFileBytes(autosave() / "Autosave1.sav"), "<QVN_PRO5_FILE>crashed book");
+}
+
+TEST_F(StartupTest, TheBookDocumentGetsTheSlotAndTheSymbolDatabase) {
+    orvadb::VSymbolDatabase own;
+    orvadb::VSymbolDatabase* database = &own;
+    StartupServices services = Services();
+    services.symbolDatabase = [database] { return database; };
+    StartupSequence startup(std::move(services));
+    startup.Run({});
+    orvadoc::test::FakeChartFactory charts;
+    orvadoc::COrvaDoc doc(charts);
+    startup.ConnectDocument(doc);
+    EXPECT_EQ(doc.GetSymbolDatabase(), database);
+    EXPECT_EQ(doc.GetAutosaveSlot(), startup.AutosaveSlot());
+    EXPECT_EQ(doc.GetAutosaveFolder(), autosave());
+    EXPECT_EQ(StartupServices::Defaults().symbolDatabase(), &orvadb::TheSymbolDatabase());
 }
 
 TEST(StartupDefaults, TheSymbolDatabaseIsTheProcessWideOne) {

@@ -11,6 +11,7 @@ void AddSymbolDatabaseServices(StartupServices& services) {
     };
     services.loadSymbolDatabase = [] { return orvadb::TheSymbolDatabase().Load(); };
     services.setSymbolDatabaseHedging = [](bool on) { orvadb::TheSymbolDatabase().SetHedgingEnabled(on); };
+    services.symbolDatabase = [] { return &orvadb::TheSymbolDatabase(); };
 }
 
 }  // namespace orva::app
