@@ -1,6 +1,6 @@
-// Benchmark: recompute of a simulated account of 1,000 orders (futures and
-// spreads) over contract months of 5,000 daily bars, from scratch and for one
-// bar later than the last computation.
+// Benchmark: recompute of a simulated account of 1,000 orders (futures,
+// spreads and options) over contract months of 5,000 daily bars, from
+// scratch and for one bar later than the last computation.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "trading/ContractLookup.h"
+#include "trading/FuturesOptionOrder.h"
 #include "trading/OrvaAccount.h"
 
 namespace {
@@ -29,6 +30,7 @@ struct AccountFixture {
     AccountFixture() {
         folder = std::filesystem::temp_directory_path() / ("orva_account_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
+        orvadb::TheSymbolDatabase().InstallOptionPricing();
         for (int s = 0; s < 2; ++s) WriteSymbol(kFirstId + s, s == 0 ? "BQA" : "BQB", 400.0f + 200.0f * s);
         Build();
     }
@@ -62,9 +64,19 @@ struct AccountFixture {
             for (const char* month : {"2040H", "2040N"})
                 symbol->AddFuturesContract(month, 1, d.GetYyyymmdd(), open, std::max(open, close) + 1.0f,
                                            std::min(open, close) - 1.0f, close, 100, 1000);
-            dates.push_back(d);
+            if (id == kFirstId) dates.push_back(d);
         }
         symbol->WriteFuturesFile();
+        if (id == kFirstId) {
+            // Calls and puts of 2040H every 25 points; one quote each, the rest priced.
+            symbol->LoadOptionsData();
+            for (int strike = 200; strike <= 600; strike += 25)
+                for (char type : {'C', 'P'})
+                    symbol->AddOptionsContract("2040H", 1, static_cast<float>(strike), type, dates.front().GetYyyymmdd(),
+                                               10.0f, true);
+            symbol->WriteOptionsFile();
+            symbol->UnloadOptionsData();
+        }
         symbol->WriteSymbolFile();
         symbol->UnloadFuturesData();
         auto loaded = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), folder.string(), id);
@@ -72,7 +84,8 @@ struct AccountFixture {
         orvadb::TheSymbolDatabase().AddSymbol(loaded, false);
     }
 
-    // 700 single orders of every type, 300 spreads between the two symbols.
+    // 500 single orders of every type, 300 spreads between the two symbols,
+    // 200 option orders.
     void Build() {
         std::mt19937 rng(11);
         std::uniform_int_distribution<int> at(0, kBars - 2), type(0, 5), coin(0, 1), qty(1, 3);
@@ -86,7 +99,16 @@ struct AccountFixture {
             o->gtc = coin(rng) == 1 || k % 5 != 0;
             o->quantity = qty(rng);
             o->SetAllDates(date);
-            if (k % 10 < 7) {
+            if (k % 10 >= 8) {
+                auto option = std::make_unique<orva::trading::FuturesOptionOrder>();
+                const double strike = 200 + 25 * (k % 17);
+                option->SetFill(ContractKey(kFirstId, "2040H"), strike, date, coin(rng) == 1, coin(rng) == 1);
+                option->SetQuantity(qty(rng));
+                option->SetPremium(-1.0);
+                account.AddOrder(std::move(option));
+                continue;
+            }
+            if (k % 10 < 5) {
                 o->SetContract(ContractKey(kFirstId, "2040H"));
                 o->buy = coin(rng) == 1;
                 o->orderType = type(rng);
@@ -127,12 +149,13 @@ AccountFixture& Fixture() {
     return fixture;
 }
 
-// The first computation of the last bar after one of the first bar (which
-// leaves every order unfilled).
+// The computation of the last bar after one of the first bar (which leaves
+// every order unfilled) with nothing kept of earlier replays.
 void BM_AccountRecomputeFromScratch(benchmark::State& state) {
     AccountFixture& f = Fixture();
     for (auto _ : state) {
         state.PauseTiming();
+        f.account.ForgetReplayMarks();
         f.account.ComputeAsOf(f.dates.front());
         state.ResumeTiming();
         benchmark::DoNotOptimize(f.account.ComputeAsOf(f.dates.back()));

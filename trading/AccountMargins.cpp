@@ -3,6 +3,8 @@
 // them the margin, the contract counts and the futures profit and loss
 // (average cost per contract).
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <iterator>
 #include <list>
 #include <map>
@@ -35,9 +37,14 @@ orvadb::VSymbol& SymbolOfKey(const orvadb::ContractKey& key) {
 
 /// A price difference written with the symbol's decimals and read back.
 double RoundToDecimals(double value, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, 12), value);
-    return std::strtod(buffer, nullptr);
+    if (!std::isfinite(value)) return value;
+    std::array<char, 400> buffer{};  // the largest double in fixed notation needs 316 digits
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
+                                   std::clamp(decimals, 0, 12));
+    if (ec != std::errc()) return value;
+    double back = value;
+    std::from_chars(buffer.data(), end, back);
+    return back;
 }
 
 int PriceDecimals(const orvadb::VSymbol& symbol) {
@@ -104,11 +111,22 @@ void OrvaAccount::BuildFillRecords() {
     std::list<FillRecord> buys, sells;
     // Records not yet fully closed, per side and contract: a fill meets no
     // record to close when the other side has none of its contract.
-    std::map<std::pair<bool, orvadb::ContractKey>, int> openRecords;
+    struct OpenCount {
+        bool isBuy;
+        orvadb::ContractKey key;
+        int count;
+    };
+    std::vector<OpenCount> openCounts;  // a few contracts: searched in place
+    auto openRecords = [&](bool isBuy, const orvadb::ContractKey& key) -> int& {
+        for (OpenCount& c : openCounts)
+            if (c.isBuy == isBuy && c.key == key) return c.count;
+        openCounts.push_back({isBuy, key, 0});
+        return openCounts.back().count;
+    };
     for (FillRecord& r : byDate) {
         std::list<FillRecord>& opposite = r.isBuy ? sells : buys;
         bool taken = false;
-        int& openOpposite = openRecords[{!r.isBuy, r.key}];
+        int& openOpposite = openRecords(!r.isBuy, r.key);
         for (auto it = opposite.begin(); openOpposite > 0 && it != opposite.end(); ++it) {
             const bool wasOpen = it->closedQuantity < it->quantity;
             taken = it->ApplyClosing(r);
@@ -116,7 +134,7 @@ void OrvaAccount::BuildFillRecords() {
             if (taken) break;
         }
         if (taken) continue;
-        ++openRecords[{r.isBuy, r.key}];
+        ++openRecords(r.isBuy, r.key);
         const float mark = r.markPrice;
         if (r.isBuy) {
             auto at = std::find_if(buys.begin(), buys.end(), [&](const FillRecord& b) { return !(b.markPrice > mark); });
@@ -182,9 +200,7 @@ void OrvaAccount::ComputeMargins() {
 
 void OrvaAccount::ValueFillRecord(std::size_t index, const orvadb::VDate& date) {
     const FillRecord& r = fillRecords_[index];
-    const std::string keyText = std::to_string(r.key.GetSymbolId()) + " " + r.key.GetContractCode() + " " +
-                                std::to_string(r.key.GetSecondSymbolId()) + " " + r.key.GetSecondContractCode();
-    if (!valuedContracts_.insert(keyText).second) return;
+    if (!valuedContracts_.insert({r.key, false, 0.0}).second) return;
 
     // Every fill of the contract from this record on, with its closings, by fill day.
     std::vector<const FillRecord*> fills;

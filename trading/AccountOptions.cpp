@@ -39,13 +39,6 @@ const orvadb::OptionsDataHandle& BindChain(FuturesOptionOrder& order) {
     return order.OptionSeries();
 }
 
-double RateOf(const orvadb::VDate& date) {
-    try {
-        return orvadb::TheSymbolDatabase().GetInterestRates().GetRecord(date, false).GetValue();
-    } catch (const std::exception&) {
-        return 0.0;
-    }
-}
 
 /// optionCounts slot: put bought, put sold, call bought, call sold.
 std::size_t Category(bool isPut, bool isBuy) { return (isPut ? 0u : 2u) + (isBuy ? 0u : 1u); }
@@ -64,6 +57,19 @@ void InsertByDate(std::list<OptionPosition>& list, OptionPosition p) {
 }
 
 }  // namespace
+
+double OrvaAccount::RateOn(const orvadb::VDate& date) {
+    auto it = rateCache_.find(date.GetDayNumber());
+    if (it != rateCache_.end()) return it->second;
+    double rate = 0.0;
+    try {
+        rate = orvadb::TheSymbolDatabase().GetInterestRates().GetRecord(date, false).GetValue();
+    } catch (const std::exception&) {
+        // no rate on record: 0
+    }
+    rateCache_.emplace(date.GetDayNumber(), rate);
+    return rate;
+}
 
 bool OrvaAccount::MarkOptionOrder(FuturesOptionOrder& order) {
     try {
@@ -205,7 +211,7 @@ void OrvaAccount::BuildOptionPositions() {
 
 void OrvaAccount::ValueOptionPositions() {
     if (optionPositions_.empty()) return;
-    const double rate = RateOf(asOfDate);
+    const double rate = RateOn(asOfDate);
     const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
     const orvadb::ContractKey chartKey = chart != nullptr ? chart->GetContractKey() : orvadb::ContractKey();
     auto isChart = [&](const orvadb::ContractKey& key) { return chart != nullptr && key == chartKey; };
@@ -236,7 +242,7 @@ void OrvaAccount::ValueOptionPositions() {
         }
         if (p.daysToExpiry >= 0) {
             const double t = p.daysToExpiry / 360.0;
-            const double entry = p.GetEntryPremium(RateOf(p.fillDate));
+            const double entry = p.GetEntryPremium(RateOn(p.fillDate));
             const double volatility = p.isPut ? orvadb::ImpliedVolatilityPut(futures, p.strike, rate, t, entry)
                                               : orvadb::ImpliedVolatilityCall(futures, p.strike, rate, t, entry);
             // Without a volatility there is no delta (rather than a value of the failure mark).
@@ -323,11 +329,8 @@ void OrvaAccount::ValueOptionPositions() {
 
 void OrvaAccount::ValueOptionSeries(std::size_t index, const orvadb::VDate& date) {
     OptionPosition& head = optionPositions_[index];
-    char strikeText[64];
-    std::snprintf(strikeText, sizeof strikeText, "%f", head.strike);
-    const std::string keyText = std::to_string(head.key.GetSymbolId()) + head.key.GetContractCode() +
-                                (head.isPut ? "P" : "C") + strikeText;
-    if (!valuedContracts_.insert(keyText).second) return;
+    // One valuation per contract, right and strike.
+    if (!valuedContracts_.insert({head.key, head.isPut, head.strike}).second) return;
 
     std::vector<OptionPosition*> fills;
     for (std::size_t k = index; k < optionPositions_.size(); ++k) {
@@ -352,7 +355,7 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orvadb::VDate& date
     double average = 0.0;
     bool first = true;
     for (OptionPosition* f : fills) {
-        const double p = f->GetEntryPremium(RateOf(f->fillDate));
+        const double p = f->GetEntryPremium(RateOn(f->fillDate));
         const long long q = f->quantity;
         if (f->isBuy) optionPremiumOutlay.AddDollars(-p * static_cast<double>(q) * pointValue);
         optionCashAdjust.AddDollars((f->isBuy ? -p : p) * static_cast<double>(q) * pointValue);
@@ -414,7 +417,7 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orvadb::VDate& date
     } catch (const std::exception&) {
         // valued with the entry premium
     }
-    if (!haveValue) value = head.GetEntryPremium(RateOf(head.fillDate));
+    if (!haveValue) value = head.GetEntryPremium(RateOn(head.fillDate));
     const double absNet = static_cast<double>(std::llabs(net));
     const double sign = net > 0 ? 1.0 : (net < 0 ? -1.0 : 0.0);
     const double open = sign * (value - average) * absNet * pointValue - absNet * c;

@@ -91,9 +91,11 @@ void OrvaAccount::Clear() {
     fillRecords_.clear();
     optionPositions_.clear();
     valuedContracts_.clear();
+    rateCache_.clear();
 }
 
 void OrvaAccount::ForgetReplayMarks() {
+    rateCache_.clear();
     auto forget = [](OrderBase& o) {
         if (o.Kind() == OrderKind::Futures) static_cast<FuturesOrder&>(o).replayMark.valid = false;
     };

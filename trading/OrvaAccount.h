@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "marketdata/ContractKey.h"
@@ -62,7 +63,8 @@ public:
     HedgeInfo& GetOrCreateHedgeInfo(const orvadb::ContractKey& key, const std::wstring& description);
     /// Drops every order, transaction and hedge record and every derived value.
     void Clear();
-    /// Forgets how far each order was replayed: for when the bars are loaded again.
+    /// Forgets how far each order was replayed and the interest rates looked
+    /// up: for when the market data are loaded again.
     void ForgetReplayMarks();
 
     const OrderList& Orders() const { return orders_; }
@@ -130,6 +132,8 @@ private:
     void BuildOptionPositions();
     void ValueOptionPositions();
     void ValueOptionSeries(std::size_t index, const orvadb::VDate& date);
+    /// The interest rate in force on a date, looked up once until the data are loaded again.
+    double RateOn(const orvadb::VDate& date);
     // Fill records and margin
     void BuildFillRecords();
     void ComputeMargins();
@@ -146,8 +150,10 @@ private:
     std::multimap<orvadb::ContractKey, std::unique_ptr<HedgeInfo>> hedgeInfo_;
     std::vector<FillRecord> fillRecords_;
     std::vector<OptionPosition> optionPositions_;
-    std::set<std::string> valuedContracts_;
+    /// Contracts (and option series: right and strike) valued in this recompute.
+    std::set<std::tuple<orvadb::ContractKey, bool, double>> valuedContracts_;
     std::map<orvadb::ContractKey, const orvadb::VSymbol*> symbolCache_;
+    std::map<int, double> rateCache_;
     std::set<std::string> missingSymbols_;
     /// "ORDERSHOWWHICH", read once per order pass.
     std::int32_t showWhich_ = 0;
