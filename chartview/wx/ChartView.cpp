@@ -222,7 +222,8 @@ wxImage ChartView::CaptureImage() {
 namespace chartview {
 
 void ChartView::Apply(const InputResult& r, const wxPoint& at) {
-    if (r.capture && !HasCapture()) CaptureMouse();
+    // A window not on screen (a test's) cannot take the mouse.
+    if (r.capture && !HasCapture() && IsShownOnScreen()) CaptureMouse();
     if (r.release && HasCapture()) ReleaseMouse();
     if (r.startAutoRepeat) autoRepeat_.Start(200);
     if (r.stopAutoRepeat) autoRepeat_.Stop();

@@ -15,6 +15,7 @@
 #include "chart/OrvaChart.h"
 #include "chartview/wx/ChartImageCheck.h"
 #include "chartview/wx/ChartView.h"
+#include "chartview/wx/ChartViewDrive.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/ContractKey.h"
@@ -102,6 +103,20 @@ TEST_F(SampleChartViewTest, EveryChartOfTheSampleBookShowsItsBarsAndGrid) {
         const ChartImageCheck check = CheckChartImage(image, g, *chart);
         EXPECT_TRUE(check.Passed()) << name << ": " << check.Summary() << "\n" << GeometryReport(g, chart);
     }
+}
+
+TEST_F(SampleChartViewTest, DrivenAsAUserWouldEveryStepAnswers) {
+    orva::test::FakePrompter prompter;
+    const std::filesystem::path path = std::filesystem::path(ORVA_SAMPLE_DATA_DIR) / orvadb::sample::kSampleBookName;
+    ASSERT_TRUE(doc_.OpenBookFile(path)) << path;
+    orvatools::OrvaChart* chart = orvadoc::ChartObjectOf(doc_.GetCurrentChart());
+    ASSERT_NE(chart, nullptr);
+    const DriveReport report = DriveChartView(*view_);
+    std::string steps;
+    for (const std::string& s : report.steps) steps += "\n  ok: " + s;
+    for (const std::string& f : report.failures) steps += "\n  FAILED: " + f;
+    EXPECT_TRUE(report.Passed()) << steps;
+    EXPECT_GE(report.steps.size(), 12u) << steps;
 }
 
 }  // namespace
