@@ -38,6 +38,7 @@ constexpr int kHintPreferences = 123125;
 constexpr int kHintToolPage = 123126;
 constexpr int kHintOverlayPage = 123128;
 constexpr int kHintShowMarkedBar = 123131;
+constexpr int kHintChartLists = 123123;
 
 int Trunc(double v) {
     if (!(v == v)) return 0;
@@ -909,6 +910,7 @@ bool ChartViewController::OnHint(int hint, void* argument) {
             renderer_.SetAllDirty();
             break;
         case kHintToolGone: break;
+        case kHintChartLists: return false;  // for the control panel
         case orvadoc::hint::kOpenedAtLastBar:
             if (chart == nullptr) return false;
             if (chart->DRAW_START + before < chart->GetCurrentBar())

@@ -351,6 +351,10 @@ PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orvadoc::COrvaDo
     }
 
     outcome.keepCurrentBarInSight = fit.keepCurrentBarInSight;
+    if (!printing && !navigationPainted_) {
+        navigationPainted_ = true;
+        outcome.firstNavigationPaint = true;
+    }
     if (firstChart && playMode == 2) outcome.hintsToSelf.push_back(orvadoc::hint::kPositionLastBar);
     if (fit.newChart && playMode == 3) {
         outcome.hintsToSelf.push_back(orvadoc::hint::kOpenedAtLastBar);

@@ -51,6 +51,9 @@ struct PaintOutcome {
     /// A relayout while charts are locked to their date: every view of the
     /// document is asked to keep the current bar in sight (hint 1).
     bool keepCurrentBarInSight = false;
+    /// The first paint of the navigation strip: the book tells every view
+    /// (hint 123123; the control panel refreshes its chart lists).
+    bool firstNavigationPaint = false;
 };
 
 class ChartViewRenderer {
@@ -148,6 +151,7 @@ private:
     int savedPriceWidth_ = 0;     ///< price area width at the last screen paint
     int savedClientHeight_ = 0;   ///< client height at the last screen paint
     float screenBarSpacing_ = 1.0f;  ///< pixels a bar at the last screen paint
+    bool navigationPainted_ = false;  ///< the strip was painted on the screen once
 };
 
 /// The play-to-end mode: setting 170, or setting 125 when that reads -1.

@@ -286,5 +286,12 @@ TEST_F(RendererTest, SetCurrentBarWithoutABarToMoveToDoesNothing) {
     doc_.RemoveObserver(&log);
 }
 
+TEST_F(RendererTest, OnlyTheFirstScreenPaintOfTheStripIsReported) {
+    AddChart(50);
+    RecordingSurface surface;
+    EXPECT_TRUE(renderer_.Paint(surface, &doc_, kClient).firstNavigationPaint);
+    EXPECT_FALSE(renderer_.Paint(surface, &doc_, kClient).firstNavigationPaint);
+}
+
 }  // namespace
 }  // namespace chartview

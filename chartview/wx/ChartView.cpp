@@ -31,6 +31,9 @@ FrameColours DesktopColours() {
     return colours;
 }
 
+constexpr int kHintKeepInSight = 1;
+constexpr int kHintChartListsChanged = 123123;
+
 Modifiers ModifiersOf(const wxKeyboardState& state) {
     Modifiers m;
     m.shift = state.ShiftDown();
@@ -197,10 +200,12 @@ void ChartView::PaintOffscreen() {
     }
     ++paintCount_;
     // The follow-ups go out after the paint, never from inside it.
-    if (!outcome.hintsToSelf.empty() || outcome.keepCurrentBarInSight) {
-        CallAfter([this, hints = outcome.hintsToSelf, keep = outcome.keepCurrentBarInSight] {
+    if (!outcome.hintsToSelf.empty() || outcome.keepCurrentBarInSight || outcome.firstNavigationPaint) {
+        CallAfter([this, hints = outcome.hintsToSelf, keep = outcome.keepCurrentBarInSight,
+                   first = outcome.firstNavigationPaint] {
             for (const int hint : hints) OnDocUpdate(hint, nullptr);
-            if (keep && document_ != nullptr) document_->UpdateAllViews(1);
+            if (keep && document_ != nullptr) document_->UpdateAllViews(kHintKeepInSight);
+            if (first && document_ != nullptr) document_->UpdateAllViews(kHintChartListsChanged);
         });
     }
 }
