@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/Prompt.h"
+#include "settings/Utf8.h"
+
 namespace orva::trading {
 
 OrvaAccount::OrvaAccount() {
@@ -110,6 +113,19 @@ void OrvaAccount::ForgetReplayMarks() {
 }
 
 std::set<std::string> OrvaAccount::TakeMissingSymbols() { return std::exchange(missingSymbols_, {}); }
+
+void OrvaAccount::ReportMissingSymbols() {
+    for (const std::string& contract : TakeMissingSymbols()) {
+        platform::PromptRequest box;
+        box.caption = L"Accounting System Error.";
+        box.text = L"This commodity ( " + settings::Utf8ToWide(contract) +
+                   L" ) is referenced by an order in the accounting system. This commodity doesn't exist in your "
+                   L"database. Unable to retrieve margin information for this order.";
+        box.type = platform::kMbOk | platform::kMbIconInformation;
+        box.owner = platform::PromptOwner::MainWindow;
+        platform::ShowMessageBox(box);
+    }
+}
 
 double OrvaAccount::Recalculate(const orvadb::VDate& date) {
     prevDaySnapshot = {};

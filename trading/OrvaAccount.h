@@ -82,6 +82,9 @@ public:
     /// Contracts whose symbol the last computations could not find (for one
     /// report by the caller); cleared by TakeMissingSymbols.
     std::set<std::string> TakeMissingSymbols();
+    /// Shows "Accounting System Error." once for each contract the last
+    /// computations could not find a symbol for, and forgets them.
+    void ReportMissingSymbols();
 
     orvadb::VDate asOfDate{0};
     bool muteFillSound = false;

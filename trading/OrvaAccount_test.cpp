@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Registry.h"
+#include "testsupport/FakePrompter.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 #include "trading/ContractLookup.h"
@@ -337,7 +338,15 @@ TEST_F(AccountTest, MissingSymbolIsReportedOncePerComputationOutsideTheEngine) {
     o.contract = ContractKey(5, "2014H");  // no such symbol
     account.ComputeAsOf(m.Date(1));
     EXPECT_EQ(account.marginTotal.Cents(), 0);
-    EXPECT_EQ(account.TakeMissingSymbols().size(), 1u);
+    account.Recalculate(m.Date(1));  // two computations, two lookups per record: one report
+    orva::test::FakePrompter prompter;
+    account.ReportMissingSymbols();
+    ASSERT_EQ(prompter.Asked().size(), 1u);
+    EXPECT_EQ(prompter.Asked()[0].caption, L"Accounting System Error.");
+    EXPECT_NE(prompter.Asked()[0].text.find(L"doesn't exist in your database"), std::wstring::npos);
+    EXPECT_EQ(prompter.Asked()[0].type, platform::kMbIconInformation);
+    account.ReportMissingSymbols();
+    EXPECT_EQ(prompter.Asked().size(), 1u);
     EXPECT_TRUE(account.TakeMissingSymbols().empty());
 }
 
