@@ -26,7 +26,8 @@ void* Address(T& member) {
                     [](ChartSettings& s) { return Address(s.name[index]); }},
 #define RECROW(section, name, id, kind, index, marks) ChartSettingRow{section, #name, id, K::kind, index, marks, nullptr},
 
-const std::array kRows = {
+// A plain array: deducing a std::array of this many rows exceeds some compilers' limits.
+const ChartSettingRow kRows[] = {
 #include "chart/ChartSettingRows.inc"
 };
 
@@ -68,8 +69,9 @@ int StoredWidth(SettingValueKind kind) {
 std::span<const ChartSettingRow> ChartSettingRows() { return kRows; }
 
 std::span<const ChartSettingRow> SectionRows(int section) {
-    auto first = std::find_if(kRows.begin(), kRows.end(), [&](const ChartSettingRow& r) { return r.section == section; });
-    auto last = std::find_if(first, kRows.end(), [&](const ChartSettingRow& r) { return r.section != section; });
+    const auto* first =
+        std::find_if(std::begin(kRows), std::end(kRows), [&](const ChartSettingRow& r) { return r.section == section; });
+    const auto* last = std::find_if(first, std::end(kRows), [&](const ChartSettingRow& r) { return r.section != section; });
     return {first, last};
 }
 

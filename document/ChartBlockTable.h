@@ -7,7 +7,9 @@
 // compile error, so the table and the chart's settings cannot disagree.
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -98,140 +100,85 @@ struct ChartBlockElement {
 };
 
 namespace detail {
-template <auto M, int I, class S>
-void* ArrayAt(S& s) {
-    return &(s.*M)[I];
-}
-template <auto M, class S, std::size_t... I>
-constexpr std::array<void* (*)(S&), sizeof...(I)> ArrayAccessors(std::index_sequence<I...>) {
-    return {&ArrayAt<M, static_cast<int>(I), S>...};
-}
+/// A row of the table as constant data (the tag a literal).
 template <class S>
-void AddRow(std::vector<ChartBlockElement<S>>& rows, std::string tag, BlockForm form, int minVersion,
-            unsigned rules, void* (*member)(S&)) {
-    ChartBlockElement<S> row;
-    row.tag = std::move(tag);
-    row.form = form;
-    row.minVersion = minVersion;
-    row.rules = rules;
-    row.member = member;
-    rows.push_back(std::move(row));
-}
-template <class S>
-void AddSpecial(std::vector<ChartBlockElement<S>>& rows, BlockRowKind kind, std::string tag, BlockForm form,
-                int minVersion, int maxVersion, int aux) {
-    ChartBlockElement<S> row;
-    row.tag = std::move(tag);
-    row.kind = kind;
-    row.form = form;
-    row.minVersion = minVersion;
-    row.maxVersion = maxVersion;
-    row.aux = aux;
-    rows.push_back(std::move(row));
-}
-template <class A, BlockForm F>
-inline constexpr bool kFamilyOf = std::is_same_v<typename A::value_type, typename BlockFormType<F>::type>;
+struct ChartBlockRowData {
+    const char* tag;
+    BlockRowKind kind;
+    BlockForm form;
+    int minVersion;
+    int maxVersion;
+    unsigned rules;
+    int aux;
+    void* (*member)(S&);
+};
+template <class A, BlockForm F, std::size_t N>
+inline constexpr bool kFamilyOf =
+    std::is_same_v<typename A::value_type, typename BlockFormType<F>::type> && std::tuple_size_v<A> >= N;
 }  // namespace detail
 
-/// The table for settings type S, built once.
-template <class S>
-const std::vector<ChartBlockElement<S>>& ChartBlockElements() {
-    static const std::vector<ChartBlockElement<S>> table = [] {
-        using namespace block_rule;
-        using detail::AddRow;
-        using detail::AddSpecial;
-        std::vector<ChartBlockElement<S>> v;
-        constexpr unsigned R_NONE = kNone, R_ARROW = kArrow, R_EXACT1 = kExact1, R_FACTORY0 = kFactory0,
-                           R_FACTORY1 = kFactory1, R_DON_LOWER = kDonLower, R_CRS_ORDER = kCrsOrder,
-                           R_SWTC_BLUE = kSwtcBlue, R_PAT_3BWR = kPat3bwr, R_ALSO_HRBG = kAlsoHrbg,
-                           R_MACD_GRADIENT = kMacdGradient;
-#define ORVA_CHECK(F, MEMBER)                                                                          \
-    static_assert(kHolds<BlockForm::F, std::remove_cvref_t<decltype(std::declval<S&>().MEMBER)>>,     \
+// ChartBlockElements.inc is expanded twice: into compile-time checks of the
+// members' types, and into rows of constant data. Families are unrolled
+// element by element, so every row is one initializer with a literal tag and
+// a plain accessor, never code that builds the table.
+#define ORVA_ROW(TAG, KIND, FORM, MINV, MAXV, RULES, AUX, ACCESS) \
+    {TAG, BlockRowKind::KIND, BlockForm::FORM, MINV, MAXV, RULES, AUX, ACCESS},
+#define ORVA_AT(EXPR) [](S& s) -> void* { return &s.EXPR; }
+#define ORVA_TH_ROWS(ST, MINV, I)                                                              \
+    ORVA_ROW(#ST "_DISP_THRESH_" #I, Element, Flag, MINV, kAnyVersion, R_NONE, 0, ORVA_AT(ST##_DISP_THRESH[I])) \
+    ORVA_ROW(#ST "_PEN_THRESH_" #I, Element, Pen, MINV, kAnyVersion, R_NONE, 0, ORVA_AT(ST##_PEN_THRESH[I]))    \
+    ORVA_ROW(#ST "_THRESH_" #I, Element, Double, MINV, kAnyVersion, R_NONE, 0, ORVA_AT(ST##_THRESH[I]))
+#define ORVA_TH_PV(ST, MINV, I) \
+    ORVA_ROW(#ST "_PV_THRESH_" #I, Element, Int, MINV, kAnyVersion, R_NONE, 0, ORVA_AT(ST##_PV_THRESH[I]))
+#define ORVA_F7_ROW(F1, FORM1, MINV, I) \
+    ORVA_ROW(#F1 "_" #I, Element, FORM1, MINV, kAnyVersion, R_NONE, 0, ORVA_AT(F1[I]))
+#define ORVA_FOUR(M, ...) M(__VA_ARGS__, 0) M(__VA_ARGS__, 1) M(__VA_ARGS__, 2) M(__VA_ARGS__, 3)
+#define ORVA_TH_P_ONE(ST, MINV, I) ORVA_TH_ROWS(ST, MINV, I) ORVA_TH_PV(ST, MINV, I)
+#define ORVA_TH2_PP_ONE(S1, S2, MINV, I) ORVA_TH_P_ONE(S1, MINV, I) ORVA_TH_P_ONE(S2, MINV, I)
+#define ORVA_TH2_NP_ONE(S1, S2, MINV, I) ORVA_TH_ROWS(S1, MINV, I) ORVA_TH_P_ONE(S2, MINV, I)
+#define ORVA_F7_PAIR_ONE(F1, FORM1, F2, FORM2, MINV, I) ORVA_F7_ROW(F1, FORM1, MINV, I) ORVA_F7_ROW(F2, FORM2, MINV, I)
+#define ORVA_SEVEN(M, ...) ORVA_FOUR(M, __VA_ARGS__) M(__VA_ARGS__, 4) M(__VA_ARGS__, 5) M(__VA_ARGS__, 6)
+#define ORVA_CHECK(F, MEMBER)                                                                      \
+    static_assert(kHolds<BlockForm::F, std::remove_cvref_t<decltype(std::declval<S&>().MEMBER)>>, \
                   "member " #MEMBER " does not hold form " #F);
-#define EL(F, TAG, MINV, RULES)                                                                        \
-    ORVA_CHECK(F, TAG)                                                                                 \
-    AddRow<S>(v, #TAG, BlockForm::F, MINV, RULES, [](S& s) -> void* { return &s.TAG; });
-#define ELM(F, TAG, MEMBER, MINV, RULES)                                                               \
-    ORVA_CHECK(F, MEMBER)                                                                              \
-    AddRow<S>(v, #TAG, BlockForm::F, MINV, RULES, [](S& s) -> void* { return &s.MEMBER; });
-#define ELNONE(TAG) AddRow<S>(v, #TAG, BlockForm::None, 0, R_NONE, nullptr);
-#define GRID(TAG) EL(Grid, TAG, 0, R_NONE)
-#define REC(SLOT, MINV, MAXV) AddSpecial<S>(v, BlockRowKind::Record, "", BlockForm::None, MINV, MAXV, SLOT);
-#define ORVA_FAMILY(NAME, F, N)                                                                        \
-    static_assert(detail::kFamilyOf<std::remove_cvref_t<decltype(std::declval<S&>().NAME)>, BlockForm::F>, \
-                  "family " #NAME " does not hold form " #F);                                         \
-    constexpr auto NAME##_at =                                                                         \
-        detail::ArrayAccessors<&S::NAME, S>(std::make_index_sequence<N>{});
-#define ORVA_TH_DECL(ST, PV)                                                                           \
-    ORVA_FAMILY(ST##_DISP_THRESH, Flag, 4)                                                             \
-    ORVA_FAMILY(ST##_PEN_THRESH, Pen, 4)                                                               \
-    ORVA_FAMILY(ST##_THRESH, Double, 4)
-#define ORVA_TH_ROWS(ST, PV, MINV, I)                                                                  \
-    AddRow<S>(v, #ST "_DISP_THRESH_" + std::to_string(I), BlockForm::Flag, MINV, R_NONE, ST##_DISP_THRESH_at[I]); \
-    AddRow<S>(v, #ST "_PEN_THRESH_" + std::to_string(I), BlockForm::Pen, MINV, R_NONE, ST##_PEN_THRESH_at[I]);    \
-    AddRow<S>(v, #ST "_THRESH_" + std::to_string(I), BlockForm::Double, MINV, R_NONE, ST##_THRESH_at[I]);
-#define ORVA_TH_PV(ST, MINV, I)                                                                        \
-    AddRow<S>(v, #ST "_PV_THRESH_" + std::to_string(I), BlockForm::Int, MINV, R_NONE, ST##_PV_THRESH_at[I]);
-#define TH_P(ST, MINV)                                                                                 \
-    {                                                                                                  \
-        ORVA_TH_DECL(ST, 1) ORVA_FAMILY(ST##_PV_THRESH, Int, 4)                                        \
-        for (int i = 0; i < 4; ++i) { ORVA_TH_ROWS(ST, 1, MINV, i) ORVA_TH_PV(ST, MINV, i) }           \
-    }
-#define TH_N(ST, MINV)                                                                                 \
-    {                                                                                                  \
-        ORVA_TH_DECL(ST, 0)                                                                            \
-        for (int i = 0; i < 4; ++i) { ORVA_TH_ROWS(ST, 0, MINV, i) }                                   \
-    }
-#define TH2_PP(S1, S2, MINV)                                                                           \
-    {                                                                                                  \
-        ORVA_TH_DECL(S1, 1) ORVA_FAMILY(S1##_PV_THRESH, Int, 4)                                        \
-        ORVA_TH_DECL(S2, 1) ORVA_FAMILY(S2##_PV_THRESH, Int, 4)                                        \
-        for (int i = 0; i < 4; ++i) {                                                                  \
-            ORVA_TH_ROWS(S1, 1, MINV, i) ORVA_TH_PV(S1, MINV, i)                                       \
-            ORVA_TH_ROWS(S2, 1, MINV, i) ORVA_TH_PV(S2, MINV, i)                                       \
-        }                                                                                              \
-    }
-#define TH2_NP(S1, S2, MINV)                                                                           \
-    {                                                                                                  \
-        ORVA_TH_DECL(S1, 0)                                                                            \
-        ORVA_TH_DECL(S2, 1) ORVA_FAMILY(S2##_PV_THRESH, Int, 4)                                        \
-        for (int i = 0; i < 4; ++i) {                                                                  \
-            ORVA_TH_ROWS(S1, 0, MINV, i)                                                               \
-            ORVA_TH_ROWS(S2, 1, MINV, i) ORVA_TH_PV(S2, MINV, i)                                       \
-        }                                                                                              \
-    }
-#define F7_PAIR(F1, FORM1, F2, FORM2, MINV)                                                            \
-    {                                                                                                  \
-        ORVA_FAMILY(F1, FORM1, 7) ORVA_FAMILY(F2, FORM2, 7)                                            \
-        for (int i = 0; i < 7; ++i) {                                                                  \
-            AddRow<S>(v, #F1 "_" + std::to_string(i), BlockForm::FORM1, MINV, R_NONE, F1##_at[i]);     \
-            AddRow<S>(v, #F2 "_" + std::to_string(i), BlockForm::FORM2, MINV, R_NONE, F2##_at[i]);     \
-        }                                                                                              \
-    }
-#define F7(F1, FORM1, MINV)                                                                            \
-    {                                                                                                  \
-        ORVA_FAMILY(F1, FORM1, 7)                                                                      \
-        for (int i = 0; i < 7; ++i)                                                                    \
-            AddRow<S>(v, #F1 "_" + std::to_string(i), BlockForm::FORM1, MINV, R_NONE, F1##_at[i]);     \
-    }
-#define OLD(F, TAG, STUDY, ROW, PART)                                                                  \
-    AddSpecial<S>(v, BlockRowKind::OldBand, #TAG, BlockForm::F, 0, 0, (STUDY) * 16 + (ROW) * 4 + (PART));
-#define OLDCONV(STUDY) AddSpecial<S>(v, BlockRowKind::OldBandConvert, "", BlockForm::None, 0, 0, STUDY);
-#define OLD_STOCHASTICS() AddSpecial<S>(v, BlockRowKind::OldStochastics, "", BlockForm::None, 0, 10, 0);
-#define MACD_GRADIENT_EARLY()                                                                          \
-    AddSpecial<S>(v, BlockRowKind::MacdGradientEarly, "SHOW_GRADIENT_MACD", BlockForm::Flag, 0,       \
-                  kAnyVersion, 0);                                                                     \
-    v.back().member = [](S& s) -> void* { return &s.SHOW_GRADIENT_MACD; };
+#define ORVA_CHECK_FAMILY(NAME, F, N)                                                                        \
+    static_assert(detail::kFamilyOf<std::remove_cvref_t<decltype(std::declval<S&>().NAME)>, BlockForm::F, N>, \
+                  "family " #NAME " does not hold " #N " of form " #F);
+#define ORVA_CHECK_TH(ST)                     \
+    ORVA_CHECK_FAMILY(ST##_DISP_THRESH, Flag, 4) \
+    ORVA_CHECK_FAMILY(ST##_PEN_THRESH, Pen, 4)   \
+    ORVA_CHECK_FAMILY(ST##_THRESH, Double, 4)
+#define ORVA_CHECK_TH_PV(ST) ORVA_CHECK_TH(ST) ORVA_CHECK_FAMILY(ST##_PV_THRESH, Int, 4)
+#define EL(F, TAG, MINV, RULES) ORVA_CHECK(F, TAG)
+#define ELM(F, TAG, MEMBER, MINV, RULES) ORVA_CHECK(F, MEMBER)
+#define ELNONE(TAG)
+#define GRID(TAG) ORVA_CHECK(Grid, TAG)
+#define REC(SLOT, MINV, MAXV)
+#define TH_P(ST, MINV) ORVA_CHECK_TH_PV(ST)
+#define TH_N(ST, MINV) ORVA_CHECK_TH(ST)
+#define TH2_PP(S1, S2, MINV) ORVA_CHECK_TH_PV(S1) ORVA_CHECK_TH_PV(S2)
+#define TH2_NP(S1, S2, MINV) ORVA_CHECK_TH(S1) ORVA_CHECK_TH_PV(S2)
+#define F7_PAIR(F1, FORM1, F2, FORM2, MINV) ORVA_CHECK_FAMILY(F1, FORM1, 7) ORVA_CHECK_FAMILY(F2, FORM2, 7)
+#define F7(F1, FORM1, MINV) ORVA_CHECK_FAMILY(F1, FORM1, 7)
+#define OLD(F, TAG, STUDY, ROW, PART)
+#define OLDCONV(STUDY)
+#define OLD_STOCHASTICS()
+#define MACD_GRADIENT_EARLY() ORVA_CHECK(Flag, SHOW_GRADIENT_MACD)
+
+namespace detail {
+/// True; a member of S of another type than its element's form fails to compile here.
+template <class S>
+constexpr bool ChartBlockMembersFit() {
 #include "document/ChartBlockElements.inc"
+    return true;
+}
+}  // namespace detail
+
 #undef EL
 #undef ELM
 #undef ELNONE
 #undef GRID
 #undef REC
-#undef ORVA_FAMILY
-#undef ORVA_TH_DECL
-#undef ORVA_TH_ROWS
-#undef ORVA_TH_PV
 #undef TH_P
 #undef TH_N
 #undef TH2_PP
@@ -242,11 +189,86 @@ const std::vector<ChartBlockElement<S>>& ChartBlockElements() {
 #undef OLDCONV
 #undef OLD_STOCHASTICS
 #undef MACD_GRADIENT_EARLY
-#undef ORVA_CHECK
-        (void)R_NONE;
+
+#define EL(F, TAG, MINV, RULES) ORVA_ROW(#TAG, Element, F, MINV, kAnyVersion, RULES, 0, ORVA_AT(TAG))
+#define ELM(F, TAG, MEMBER, MINV, RULES) ORVA_ROW(#TAG, Element, F, MINV, kAnyVersion, RULES, 0, ORVA_AT(MEMBER))
+#define ELNONE(TAG) ORVA_ROW(#TAG, Element, None, 0, kAnyVersion, R_NONE, 0, nullptr)
+#define GRID(TAG) EL(Grid, TAG, 0, R_NONE)
+#define REC(SLOT, MINV, MAXV) ORVA_ROW("", Record, None, MINV, MAXV, R_NONE, SLOT, nullptr)
+#define TH_P(ST, MINV) ORVA_FOUR(ORVA_TH_P_ONE, ST, MINV)
+#define TH_N(ST, MINV) ORVA_FOUR(ORVA_TH_ROWS, ST, MINV)
+#define TH2_PP(S1, S2, MINV) ORVA_FOUR(ORVA_TH2_PP_ONE, S1, S2, MINV)
+#define TH2_NP(S1, S2, MINV) ORVA_FOUR(ORVA_TH2_NP_ONE, S1, S2, MINV)
+#define F7_PAIR(F1, FORM1, F2, FORM2, MINV) ORVA_SEVEN(ORVA_F7_PAIR_ONE, F1, FORM1, F2, FORM2, MINV)
+#define F7(F1, FORM1, MINV) ORVA_SEVEN(ORVA_F7_ROW, F1, FORM1, MINV)
+#define OLD(F, TAG, STUDY, ROW, PART) \
+    ORVA_ROW(#TAG, OldBand, F, 0, 0, R_NONE, (STUDY) * 16 + (ROW) * 4 + (PART), nullptr)
+#define OLDCONV(STUDY) ORVA_ROW("", OldBandConvert, None, 0, 0, R_NONE, STUDY, nullptr)
+#define OLD_STOCHASTICS() ORVA_ROW("", OldStochastics, None, 0, 10, R_NONE, 0, nullptr)
+#define MACD_GRADIENT_EARLY() \
+    ORVA_ROW("SHOW_GRADIENT_MACD", MacdGradientEarly, Flag, 0, kAnyVersion, R_NONE, 0, ORVA_AT(SHOW_GRADIENT_MACD))
+
+/// The table for settings type S, built once from constant rows.
+template <class S>
+const std::vector<ChartBlockElement<S>>& ChartBlockElements() {
+    using namespace block_rule;
+    [[maybe_unused]] constexpr unsigned R_NONE = kNone, R_ARROW = kArrow, R_EXACT1 = kExact1,
+                                        R_FACTORY0 = kFactory0, R_FACTORY1 = kFactory1, R_DON_LOWER = kDonLower,
+                                        R_CRS_ORDER = kCrsOrder, R_SWTC_BLUE = kSwtcBlue, R_PAT_3BWR = kPat3bwr,
+                                        R_ALSO_HRBG = kAlsoHrbg, R_MACD_GRADIENT = kMacdGradient;
+    static_assert(detail::ChartBlockMembersFit<S>());
+    static constexpr detail::ChartBlockRowData<S> kRows[] = {
+#include "document/ChartBlockElements.inc"
+    };
+    static const std::vector<ChartBlockElement<S>> table = [] {
+        std::vector<ChartBlockElement<S>> v;
+        v.reserve(std::size(kRows));
+        for (const auto& r : kRows) {
+            ChartBlockElement<S> row;
+            row.tag = r.tag;
+            row.kind = r.kind;
+            row.form = r.form;
+            row.minVersion = r.minVersion;
+            row.maxVersion = r.maxVersion;
+            row.rules = r.rules;
+            row.aux = r.aux;
+            row.member = r.member;
+            v.push_back(std::move(row));
+        }
         return v;
     }();
     return table;
 }
+
+#undef EL
+#undef ELM
+#undef ELNONE
+#undef GRID
+#undef REC
+#undef TH_P
+#undef TH_N
+#undef TH2_PP
+#undef TH2_NP
+#undef F7_PAIR
+#undef F7
+#undef OLD
+#undef OLDCONV
+#undef OLD_STOCHASTICS
+#undef MACD_GRADIENT_EARLY
+#undef ORVA_ROW
+#undef ORVA_AT
+#undef ORVA_TH_ROWS
+#undef ORVA_TH_PV
+#undef ORVA_F7_ROW
+#undef ORVA_FOUR
+#undef ORVA_SEVEN
+#undef ORVA_TH_P_ONE
+#undef ORVA_TH2_PP_ONE
+#undef ORVA_TH2_NP_ONE
+#undef ORVA_F7_PAIR_ONE
+#undef ORVA_CHECK
+#undef ORVA_CHECK_FAMILY
+#undef ORVA_CHECK_TH
+#undef ORVA_CHECK_TH_PV
 
 }  // namespace orvadoc
