@@ -1,7 +1,4 @@
-// Fuzz target for the settings records' chart-text readers (run by hand, not built by CMake):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. chart/PrefsRecords_fuzz.cpp \
-//     $(ls chart/Prefs*.cpp settings/*.cpp platform/*.cpp | grep -v '_test\|_fuzz') \
-//     -lsqlite3 -o /tmp/prefs_fuzz && /tmp/prefs_fuzz
+// Fuzz target for the settings records' chart-text readers.
 // The first byte chooses the record, the second the book version; the rest is
 // the chart text. Besides not crashing, what a record writes must read back
 // to the same text: write(read(write(read(x)))) == write(read(x)).

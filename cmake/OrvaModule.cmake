@@ -7,6 +7,21 @@
 # orva_ui_module(<name>)  adds the calling folder's sources (as above) to the
 #   user-interface library orva_ui (wxWidgets), and builds its *_test.cpp files
 #   into <name>_tests, which CTest runs on a virtual display (xvfb-run).
+# orva_fuzz_targets(<libs...>) builds each *_fuzz.cpp of the calling folder
+#   into a libFuzzer program of the same name (ORVA_FUZZ builds only; the
+#   core module does it with orva_core), and has CTest run it on its seed
+#   corpus testdata/fuzz/<name>/ (scripts/fuzz runs them long, by hand).
+
+# The standard headers nearly every unit of the core includes, compiled once
+# per library (ORVA_PCH).
+set(ORVA_STD_HEADERS <algorithm> <array> <cstdint> <cstring> <filesystem> <functional> <map> <memory>
+    <optional> <set> <sstream> <string> <string_view> <utility> <vector>)
+
+function(orva_precompile_std target)
+  if(ORVA_PCH)
+    target_precompile_headers(${target} PRIVATE ${ORVA_STD_HEADERS})
+  endif()
+endfunction()
 
 function(orva_collect_sources out)
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -19,6 +34,18 @@ function(orva_collect_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# A test program: its sources share one precompiled GoogleTest and standard
+# header set, and take the extra options of ORVA_TEST_COMPILE_OPTIONS.
+function(orva_test_build_options target)
+  if(ORVA_PCH)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${ORVA_STD_HEADERS} ${ARGN})
+  endif()
+  if(ORVA_TEST_COMPILE_OPTIONS)
+    separate_arguments(options NATIVE_COMMAND "${ORVA_TEST_COMPILE_OPTIONS}")
+    target_compile_options(${target} PRIVATE ${options})
+  endif()
+endfunction()
+
 function(orva_tests name)
   if(NOT ORVA_BUILD_TESTS)
     return()
@@ -28,6 +55,7 @@ function(orva_tests name)
     return()
   endif()
   add_executable(${name}_tests ${tests})
+  orva_test_build_options(${name}_tests)
   target_link_libraries(${name}_tests PRIVATE ${ARGN} orva_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
@@ -40,6 +68,7 @@ function(orva_core_module name)
     target_sources(orva_core PRIVATE ${srcs})
   endif()
   orva_tests(${name} orva_core)
+  orva_fuzz_targets(orva_core)
 endfunction()
 
 # Tests of the user interface: a wx application is started before the tests
@@ -55,6 +84,7 @@ function(orva_ui_tests name)
     return()
   endif()
   add_executable(${name}_tests ${tests})
+  orva_test_build_options(${name}_tests <wx/wx.h>)
   target_link_libraries(${name}_tests PRIVATE orva_ui orva_ui_testmain orva_testsupport GTest::gtest GTest::gmock)
   if(ORVA_XVFB_RUN)
     add_test(NAME ${name} COMMAND ${ORVA_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
@@ -72,4 +102,34 @@ function(orva_ui_module name)
     target_sources(orva_ui PRIVATE ${srcs})
   endif()
   orva_ui_tests(${name})
+endfunction()
+
+# Fuzz targets: <folder>/<Name>_fuzz.cpp becomes the program <Name>_fuzz.
+# CTest runs each on every one of its seeds, so a target that stops building
+# or fails on a seed fails the suite; the seeds themselves are never changed. Targets find the generated sample data
+# through ORVA_SAMPLE_DATA_DIR.
+function(orva_fuzz_targets)
+  if(NOT ORVA_FUZZ)
+    return()
+  endif()
+  file(GLOB targets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
+  foreach(source ${targets})
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(${name} ${source})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARGN})
+    target_compile_definitions(${name} PRIVATE ORVA_SAMPLE_DATA_DIR="${ORVA_SAMPLE_DATA_DIR}"
+                                               ORVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    add_dependencies(fuzz ${name})
+    set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/testdata/fuzz/${name})
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+    if(ORVA_BUILD_TESTS)
+      add_test(NAME ${name}
+               COMMAND ${CMAKE_COMMAND} -E env ORVA_SAMPLE_DATA_DIR=${ORVA_SAMPLE_DATA_DIR}
+                       bash ${CMAKE_SOURCE_DIR}/scripts/fuzz --brief $<TARGET_FILE:${name}> ${seeds} ${work})
+      set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 120
+        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    endif()
+  endforeach()
 endfunction()

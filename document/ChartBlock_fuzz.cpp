@@ -1,8 +1,4 @@
-// Fuzz target for the chart block reader (run by hand, not built by CMake):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. document/ChartBlock_fuzz.cpp \
-//     document/ChartBlock.cpp document/ChartBlockValues.cpp document/ChartBlockRecords.cpp \
-//     $(ls chart/Prefs*.cpp settings/*.cpp platform/*.cpp marketdata/TagDate.cpp marketdata/VDate.cpp \
-//       | grep -v '_test\|_fuzz') -lsqlite3 -o /tmp/chartblock_fuzz && /tmp/chartblock_fuzz
+// Fuzz target for the chart block reader (with a stand-in chart).
 // The first byte chooses the book version (0 to 22); the rest is the block
 // text. Besides not crashing, a block written from what was read must read
 // back to itself: write(read(write(read(x)))) == write(read(x)).

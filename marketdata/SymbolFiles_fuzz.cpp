@@ -1,7 +1,4 @@
-// Fuzz target for the readers of the symbol data files (run by hand, not built by CMake):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. marketdata/SymbolFiles_fuzz.cpp \
-//     $(ls marketdata/*.cpp settings/*.cpp platform/*.cpp | grep -v -e _test -e _fuzz) \
-//     -o /tmp/symfiles_fuzz (plus the libraries the core links) && /tmp/symfiles_fuzz
+// Fuzz target for the readers of the symbol data files.
 // The first byte chooses the file
 // kind; the rest becomes that file in a private folder, which every reader of
 // that kind then reads.

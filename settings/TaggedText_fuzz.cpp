@@ -1,7 +1,4 @@
-// Fuzz target for the tagged-text readers (run by hand, not built by CMake):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-//     settings/TaggedText_fuzz.cpp settings/TaggedText.cpp settings/TagScanner.cpp \
-//     settings/SettingTypes.cpp settings/Utf8.cpp -o /tmp/tagged_fuzz && /tmp/tagged_fuzz
+// Fuzz target for the tagged-text readers.
 // The first byte chooses the reader; the rest is the text.
 #include <cstddef>
 #include <cstdint>

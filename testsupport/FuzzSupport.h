@@ -1,0 +1,89 @@
+#pragma once
+// Helpers of the fuzz targets (header only: the targets link no test
+// framework): a quiet log and prompter, a private folder per process removed
+// at exit, whole-file writes and reads, and the generated sample data folder.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "platform/Log.h"
+#include "platform/Prompt.h"
+
+namespace orva::fuzz {
+
+/// Drops every log line and answers every box with the safe answer.
+class Quiet final : public orva::platform::LogSink, public orva::platform::Prompter {
+public:
+    void Write(std::string_view) override {}
+    int Ask(const orva::platform::PromptRequest& request) override {
+        return orva::platform::SafeAnswer(request.type);
+    }
+};
+
+/// Installs the quiet log and prompter for the rest of the process.
+inline void Silence() {
+    static Quiet quiet;
+    orva::platform::SetLogSink(&quiet);
+    orva::platform::SetPrompter(&quiet);
+}
+
+/// A private folder of this process, created on first use and removed at exit.
+inline const std::filesystem::path& PrivateFolder() {
+    static const std::filesystem::path folder = [] {
+        auto p = std::filesystem::temp_directory_path() / ("orva-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(p);
+        std::filesystem::create_directories(p);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(PrivateFolder(), ec);
+        });
+        return p;
+    }();
+    return folder;
+}
+
+inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// The sample data folder the build generates (ORVA_SAMPLE_DATA_DIR in the
+/// environment, else the build's own); stops the process when it is missing.
+inline std::filesystem::path SampleDataFolder() {
+    const char* env = std::getenv("ORVA_SAMPLE_DATA_DIR");
+#ifdef ORVA_SAMPLE_DATA_DIR
+    std::filesystem::path folder = env != nullptr && *env != '\0' ? env : ORVA_SAMPLE_DATA_DIR;
+#else
+    std::filesystem::path folder = env != nullptr ? env : "";
+#endif
+    if (!std::filesystem::is_directory(folder / "VSIDB")) {
+        std::fprintf(stderr, "The sample data folder %s is missing: build the target orva_sample_data.\n",
+                     folder.string().c_str());
+        std::exit(2);
+    }
+    return folder;
+}
+
+/// A private copy of the sample data folder's VSIDB under `target`/VSIDB
+/// (only the files whose names pass `keep`).
+template <class Keep>
+void CopySampleDatabase(const std::filesystem::path& target, Keep keep) {
+    const std::filesystem::path from = SampleDataFolder() / "VSIDB";
+    std::filesystem::create_directories(target / "VSIDB");
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+        if (entry.is_regular_file() && keep(entry.path().filename().string()))
+            std::filesystem::copy_file(entry.path(), target / "VSIDB" / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace orva::fuzz
