@@ -9,6 +9,7 @@
 
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolFutures.h"
+#include "settings/RegistryServices.h"
 #include "settings/Utf8.h"
 #include "tools/Tool.h"
 
@@ -212,13 +213,7 @@ std::wstring OrvaChart::DateText(const orvadb::VDate& date) const {
     int y, m, d;
     date.GetYmd(y, m, d);
     if (!ValidCalendarDate(y, m, d)) return std::wstring();
-    std::tm t{};
-    t.tm_year = y - 1900;
-    t.tm_mon = m - 1;
-    t.tm_mday = d;
-    wchar_t buffer[64];
-    const std::size_t n = std::wcsftime(buffer, 64, L"%x", &t);
-    return std::wstring(buffer, n);
+    return orva::settings::FormatUserDate(y, m, d);
 }
 
 std::wstring OrvaChart::GetBarDateText(int i) const { return DateText(GetBarDate(i)); }

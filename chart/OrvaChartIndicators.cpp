@@ -132,10 +132,10 @@ float OrvaChart::GetIndicatorValue(int id, int bar) {
         case 37: return At(c.candlePatterns[0], bar);
         case 128: return At(c.candlePatterns[1], bar);
         case 129: return At(c.candlePatterns[2], bar);
-        case 38: return prefsVBP.rowHeight == 0.0 ? 0.0f : -1.0f;
+        case 38: return volumeByPriceRows.empty() ? 0.0f : -1.0f;
         case 130:
         case 131: {
-            if (prefsVBP.rowHeight == 0.0) return 0.0f;  // no price range to profile
+            if (volumeByPriceRows.empty()) return 0.0f;  // no price range to profile
             auto it = volumeByPriceRows.find(bar);
             if (it == volumeByPriceRows.end()) return -1.0f;
             return static_cast<float>(id == 130 ? it->second.up : it->second.down);
@@ -356,7 +356,8 @@ void OrvaChart::ComputeVolumeByPrice() {
             high = std::max(high, GetClose(i));
             low = std::min(low, GetClose(i));
         }
-        // A zero price range gives an empty profile.
+        // A flat window gives row height 0 (all volume in the last row); no
+        // usable range gives an empty profile.
         if (!v.SetRange(high, low)) return;
     }
     ComputeVolumeByPriceRows(back, rows);

@@ -126,6 +126,28 @@ TEST_F(ChartIndicatorTest, VolumeByPriceWithoutAPriceRange) {
     EXPECT_EQ(chart_.GetIndicatorValue(130, kBars + 5), -1.0f);
 }
 
+TEST_F(ChartIndicatorTest, VolumeByPriceOfAFlatWindowFillsTheLastRow) {
+    for (auto& r : month_.Records()) {
+        r.SetOpen(399.0f);
+        r.SetClose(400.0f);
+    }
+    chart_.prefsVBP.VAL_VOLBP_NUM_BARS = 12;
+    chart_.prefsVBP.VAL_VOLBP_NUM_PRICE_BARS_BACK = 20;
+    chart_.SetCurrentBar(kBars - 1);
+    chart_.GetIndicatorValue(38, 0);
+    EXPECT_EQ(chart_.prefsVBP.rowHeight, 0.0);
+    EXPECT_EQ(chart_.prefsVBP.rangeLow, 400.0);
+    EXPECT_EQ(chart_.prefsVBP.rangeHigh, 400.0);
+    // Bars kBars - 19 to kBars - 2 close up, each with the volume of the record
+    // after it; the current bar brings none.
+    double volume = 0;
+    for (int i = kBars - 18; i < kBars; ++i) volume += static_cast<int>(month_.Records()[std::size_t(i)].GetVolume());
+    EXPECT_EQ(chart_.GetIndicatorValue(130, 11), static_cast<float>(volume));
+    EXPECT_EQ(chart_.GetIndicatorValue(131, 11), 0.0f);
+    for (int row = 0; row < 11; ++row) EXPECT_EQ(chart_.GetIndicatorValue(130, row), 0.0f) << row;
+    EXPECT_EQ(chart_.prefsVBP.maxRowVolume, static_cast<std::int64_t>(volume));
+}
+
 TEST_F(ChartIndicatorTest, SeriesAreComputedOnceUntilInvalidated) {
     const float before = chart_.GetIndicatorValue(44, 100);
     chart_.settings.PERIOD_MACD1 += 5;
@@ -250,6 +272,48 @@ TEST_F(ChartIndicatorTest, CotLinesAverageTheCommercialNet) {
     // A spread chart has no COT lines.
     chart_.TYPE = chart_type::kSpread;
     EXPECT_EQ(chart_.GetCOTValue(0, 10), 0.0f);
+}
+
+TEST_F(ChartIndicatorTest, CotRecomputationNeverLeavesABarBuyAndSell) {
+    using orva::indicators::signal_bit::kCOT;
+    auto& s = chart_.settings;
+    s.COT_PERIOD1 = 2;
+    s.COT_PERIOD2 = 3;
+    s.COT_DATA = 0;
+    const auto& r = month_.Records();
+    // Nets that rise and fall, so that the two lines cross both ways.
+    const int nets[] = {100, 400, 900, 300, -200, -700, 100, 800, 200, -500, 600, -100};
+    auto report = [&](bool swapped) {
+        for (int k = 0; k < 12; ++k) {
+            const int longs = 1000 + nets[k], shorts = 1000;
+            AddCot(month_, r[static_cast<std::size_t>(3 + 4 * k)].GetDate(), swapped ? shorts : longs,
+                   swapped ? longs : shorts);
+        }
+    };
+    auto count = [&](int& buys, int& sells) {
+        buys = sells = 0;
+        for (const auto& f : chart_.signalFlags) {
+            const bool buy = (f.BuyBits(0, 0) & kCOT) != 0, sell = (f.SellBits(0, 0) & kCOT) != 0;
+            buys += buy;
+            sells += sell;
+            EXPECT_FALSE(buy && sell) << "a bar is marked both buy and sell";
+        }
+    };
+    report(false);
+    chart_.GetCOTValue(0, 0);
+    int buys, sells;
+    count(buys, sells);
+    ASSERT_GT(buys, 0);
+    ASSERT_GT(sells, 0);
+    // The reports change to their mirror image: every buy becomes a sell and
+    // every sell a buy at the same bar.
+    report(true);
+    chart_.InvalidateIndicator(5);
+    chart_.GetCOTValue(0, 0);
+    int buysAfter, sellsAfter;
+    count(buysAfter, sellsAfter);
+    EXPECT_EQ(buysAfter, sells);
+    EXPECT_EQ(sellsAfter, buys);
 }
 
 TEST_F(ChartIndicatorTest, CotPeriodsOnWeeklyChartsAreInWeeks) {

@@ -125,12 +125,12 @@ void OrvaChart::ComputeCOT() {
         line1[static_cast<std::size_t>(h)] = h > p2 ? sum / static_cast<float>(n == 0 ? 1 : n) : line0[0];
         SignalFlags& flags = signalFlags[static_cast<std::size_t>(h)];
         const auto i = static_cast<std::size_t>(h);
+        // A recomputation may turn a buy into a sell: clear both sides first.
+        flags.ClearBits(signal_bit::kCOT, 0, 0);
         if (h > 0 && line0[i - 1] >= line1[i - 1] && line1[i] > line0[i])
             flags.SetBuy(signal_bit::kCOT, 0, 0);
         else if (h > 0 && line1[i - 1] >= line0[i - 1] && line0[i] > line1[i])
             flags.SetSell(signal_bit::kCOT, 0, 0);
-        else
-            flags.ClearBits(signal_bit::kCOT, 0, 0);
     }
     caches.cotComputed = true;
 }

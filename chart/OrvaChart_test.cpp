@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <cstdlib>
+#include <locale>
 #include <map>
 #include <string>
 #include <vector>
@@ -302,6 +305,29 @@ TEST_F(ChartTest, DateTextsOfDatesOutsideTheCalendarAreEmpty) {
     EXPECT_EQ(chart.GetBarDateText(0), L"");
     EXPECT_FALSE(chart.GetBarDateText(1).empty());
     EXPECT_FALSE(chart.GetLastTradingDayText().empty());  // estimated from the contract month
+}
+
+TEST_F(ChartTest, BarDatesAreShownInTheUsersLocale) {
+    // The program keeps the "C" locale for stored forms; the dates a user reads
+    // still follow the user's own locale.
+    locale_t german = newlocale(LC_TIME_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (!german) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    freelocale(german);
+    const std::locale before = std::locale::global(std::locale::classic());
+    const char* old = std::getenv("LC_ALL");
+    const std::string previous = old ? old : "";
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    MonthFixture m;
+    m.Add(VDate::FromYmd(1999, 12, 30), 1, 1, 1, 1);
+    OrvaChart chart;
+    m.BindTo(chart);
+    const std::wstring text = chart.GetBarDateText(0);
+    if (old)
+        ::setenv("LC_ALL", previous.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+    std::locale::global(before);
+    EXPECT_EQ(text, L"30.12.1999");
 }
 
 TEST_F(ChartTest, ReleaseDataDropsTheBarsAndKeepsTheRest) {

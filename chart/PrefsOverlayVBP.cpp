@@ -85,12 +85,14 @@ int PrefsOverlayVBP::BarLengthPercent() const { return std::clamp<int>(VAL_VOLBP
 
 bool PrefsOverlayVBP::SetRange(double high, double low) {
     const int rows = RowCount();
-    if (rows < 1 || !std::isfinite(high) || !std::isfinite(low) || !(high > low)) {
+    if (rows < 1 || !std::isfinite(high) || !std::isfinite(low) || !(high >= low)) {
         ClearCache();
         return false;
     }
+    // A flat window (every close the same) has row height 0: the profile puts
+    // all its volume in the last row.
     const double height = (high - low) / rows;
-    if (!(height > 0.0)) {
+    if (!(height > 0.0) && high != low) {
         ClearCache();
         return false;
     }

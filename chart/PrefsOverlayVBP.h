@@ -51,9 +51,11 @@ public:
     /// Longest bar in percent of the pane, 0 to 100.
     int BarLengthPercent() const;
 
-    /// Sets the price range of the profile and derives the row height. An
-    /// empty profile (no rows, or a range that is zero, inverted or not
-    /// finite) clears the cache and answers false.
+    /// Sets the price range of the profile and derives the row height. A zero
+    /// range (a flat window) gives row height 0, whose profile holds all
+    /// volume in the last row. An empty profile (no rows, or a range that is
+    /// inverted, not finite or too small to split) clears the cache and
+    /// answers false.
     bool SetRange(double high, double low);
     /// Empties the cache.
     void ClearCache();

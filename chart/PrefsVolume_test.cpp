@@ -205,7 +205,7 @@ TEST_F(VolumeTest, VolumeByPriceRangeCases) {
         {"ten rows over ten points", 10, 110.0, 100.0, true, 1.0},
         {"no rows", 0, 110.0, 100.0, false, 0.0},
         {"negative rows", -4, 110.0, 100.0, false, 0.0},
-        {"zero range", 10, 100.0, 100.0, false, 0.0},
+        {"zero range (a flat window)", 10, 100.0, 100.0, true, 0.0},
         {"inverted range", 10, 90.0, 100.0, false, 0.0},
         {"infinite high", 10, inf, 100.0, false, 0.0},
         {"not a number", 10, std::nan(""), 100.0, false, 0.0},

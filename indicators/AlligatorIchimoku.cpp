@@ -12,7 +12,7 @@ using namespace detail;
 void IndicatorEngine::ComputeAlligator(const BarSource& bars, GroupSeries<3>& out, int type, int priceField,
                                        int jawPeriod, int teethPeriod, int lipsPeriod, Series& jaw,
                                        Series& teeth, Series& lips) const {
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     ComputeMovingAverage(bars, jaw, jawPeriod, type, priceField);
@@ -25,7 +25,7 @@ void IndicatorEngine::ComputeGator(const BarSource& bars, GroupSeries<2>& out, i
                                    int jawPeriod, int teethPeriod, int lipsPeriod, int jawOffset, int teethOffset,
                                    int lipsOffset, GroupSeries<3>& alligator, Series& jaw, Series& teeth,
                                    Series& lips) const {
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     ComputeAlligator(bars, alligator, type, priceField, jawPeriod, teethPeriod, lipsPeriod, jaw, teeth, lips);
@@ -50,7 +50,7 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
     const std::int64_t a = BoundPeriod(conversionPeriod);
     const std::int64_t b = BoundPeriod(basePeriod);
     const std::int64_t c = BoundPeriod(spanBPeriod);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     const PriceCache prices(*this, bars, WindowStart(start, std::max({a, b, c, std::int64_t{1}})), count);
@@ -103,7 +103,7 @@ void IndicatorEngine::ComputeCrestLines(const BarSource& bars, GroupSeries<2>& o
                                         Series& highAverage, Series& lowAverage) const {
     const std::int64_t p1 = BoundPeriod(period1);
     const std::int64_t p2 = BoundPeriod(period2);
-    std::size_t start = StartIndex(out.size());
+    std::size_t start = StartIndex(out.size(), bars.Count());
     // A stored series shorter than both periods was left zero by a call that
     // had too few bars: compute it afresh.
     if (I(out.size()) < std::max(p1, p2)) start = 0;

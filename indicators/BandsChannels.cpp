@@ -13,7 +13,7 @@ using namespace detail;
 void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3>& out, int periodIn, int type,
                                             int price, int deviationsTimes100) const {
     const std::int64_t n = BoundPeriod(periodIn);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     // The selected price of the bars this call reads.
@@ -98,7 +98,7 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
 
 void IndicatorEngine::ComputeBollingerBandwidth(const BarSource& bars, Series& out, int period, int type,
                                                 int price, int deviationsTimes100, GroupSeries<3>& bands) const {
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     ComputeBollingerBands(bars, bands, period, type, price, deviationsTimes100);
@@ -113,7 +113,7 @@ void IndicatorEngine::ComputeBollingerBandwidth(const BarSource& bars, Series& o
 void IndicatorEngine::ComputePercentB(const BarSource& bars, Series& out, int period, int type, int price,
                                       int deviationsTimes100, int line, int kind, SignalSlots& signals,
                                       int signalsSwitch, GroupSeries<3>& bands) const {
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     ComputeBollingerBands(bars, bands, period, type, price, deviationsTimes100);
@@ -135,7 +135,7 @@ void IndicatorEngine::ComputePercentB(const BarSource& bars, Series& out, int pe
 void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out, double multiplier, int periodIn,
                                      int type, int bandCalculation, int atrPeriod, Series& atr) const {
     const std::int64_t n = BoundPeriod(periodIn);
-    const std::size_t startIndex = StartIndex(out.size());
+    const std::size_t startIndex = StartIndex(out.size(), bars.Count());
     const std::int64_t count = I(bars.Count());
     out.resize(U(count));
     if (count == 0) return;
@@ -214,7 +214,7 @@ void IndicatorEngine::ComputeDonchian(const BarSource& bars, GroupSeries<3>& out
                                       int lowerPeriod) const {
     const std::int64_t up = BoundPeriod(upperPeriod);
     const std::int64_t low = lowerPeriod == -1 ? up : BoundPeriod(lowerPeriod);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     const PriceCache prices(*this, bars, WindowStart(start, std::max(up, low)), count);

@@ -48,7 +48,7 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, in
                                  int kind, SignalSlots& signals, int signalsSwitch) const {
     const double N = static_cast<double>(BoundPeriod(diPeriod));
     const double Q = static_cast<double>(BoundPeriod(adxPeriod));
-    const std::size_t start = std::max<std::size_t>(StartIndex(out.size()), 1);
+    const std::size_t start = std::max<std::size_t>(StartIndex(out.size(), bars.Count()), 1);
     const std::size_t count = bars.Count();
     out.resize(count);
     if (count == 0) return;
@@ -145,8 +145,9 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, in
 void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, int initial, int step, int limit,
                                           ParabolicSarState& state, SignalSlots& signals, int signalsSwitch,
                                           bool noSignals) const {
-    std::size_t start = StartIndex(out.size());
+    std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
+    const bool removed = out.size() > count;
     out.resize(count);
     if (count == 0) return;
     if (count < 2) {
@@ -155,8 +156,9 @@ void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, in
     }
     ParabolicSarState w = state;
     // The state block holds the trend before the last stored bar only from
-    // bar 2 on; an earlier start begins the trend afresh.
-    if (start < 2) start = 0;
+    // bar 2 on; an earlier start begins the trend afresh. When bars were
+    // removed the block belongs to a bar that is gone: start afresh too.
+    if (start < 2 || removed) start = 0;
     if (start == 0) {
         w.acceleration = initial;
         if (CloseOf(bars, 1) >= CloseOf(bars, 0)) {

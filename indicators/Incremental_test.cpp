@@ -257,5 +257,47 @@ TEST(IncrementalContract, ChunkedComputationEqualsOneComputation) {
     }
 }
 
+// Bars removed (a shorter data file, a reload that lost the last days): a
+// routine computed over all bars and then over fewer cuts its series to the
+// fewer bars without recomputing any element, and growing back gives the
+// values of one computation over all bars. Under the standard library's
+// assertions a read of a stored element past the shortened bars aborts.
+TEST(IncrementalContract, BarsRemovedThenAddedAgain) {
+    const std::vector<BarValues> all = RandomBars(150);
+    const std::size_t n = all.size();
+    for (const IncrementalCase& c : Cases()) {
+        IndicatorEngine engine;
+        engine.Bind(c.closeOnly);
+        const VectorBarSource full(all);
+        auto once = c.make();
+        SignalSlots wantSlots(n);
+        once->Compute(engine, full, wantSlots);
+        const std::vector<double> want = once->Values();
+        for (std::size_t kept : {n - 1, n - 20, std::size_t{3}, std::size_t{1}}) {
+            const VectorBarSource prefix(std::vector<BarValues>(all.begin(), all.begin() + std::ptrdiff_t(kept)));
+            auto run = c.make();
+            SignalSlots slots(n);
+            run->Compute(engine, full, slots);
+            slots.resize(kept);  // the chart keeps one slot per bar
+            run->Compute(engine, prefix, slots);
+            const std::vector<double> cut(want.begin(), want.begin() + std::ptrdiff_t(kept * once->Elements()));
+            const SignalSlots cutSlots(wantSlots.begin(), wantSlots.begin() + std::ptrdiff_t(kept));
+            if (c.name.starts_with("HerdTide") || c.name.starts_with("CandlePatterns") ||
+                c.name.starts_with("ZigZag")) {
+                // These recompute every bar on every call.
+                auto fresh = c.make();
+                SignalSlots freshSlots(kept);
+                fresh->Compute(engine, prefix, freshSlots);
+                ExpectSame(c, fresh->Values(), run->Values(), freshSlots, slots, "kept " + std::to_string(kept));
+            } else {
+                ExpectSame(c, cut, run->Values(), cutSlots, slots, "kept " + std::to_string(kept));
+            }
+            slots.resize(n);
+            run->Compute(engine, full, slots);
+            ExpectSame(c, want, run->Values(), wantSlots, slots, "kept " + std::to_string(kept) + " then all again");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orva::indicators

@@ -148,8 +148,14 @@ int HerdTideAccelerationLimit(int formula, int period);
 inline constexpr int kMaxPeriod = 1 << 24;
 
 /// First index a routine recomputes: the last stored element (so a changed last
-/// bar is brought up to date), 0 for an empty series.
-inline std::size_t StartIndex(std::size_t stored) { return stored == 0 ? 0 : stored - 1; }
+/// bar is brought up to date), 0 for an empty series. When bars were removed
+/// (more stored elements than bars) the series is only cut: the start is the
+/// bar count, past the last bar, so nothing is recomputed and the element
+/// before the start is still one of the bars'.
+inline std::size_t StartIndex(std::size_t stored, std::size_t bars) {
+    if (stored > bars) return bars;
+    return stored == 0 ? 0 : stored - 1;
+}
 
 class IndicatorEngine {
 public:
@@ -326,8 +332,10 @@ public:
     void ComputeRibbon(const BarSource& bars, GroupSeries<8>& out, int baseLength, int step, bool additive) const;
 
     // ---- Volume by price (VolumeByPrice.cpp) ---------------------------------
-    /// Rebuilds the rows from the last `barsBack` bars of the range. A row count
-    /// below 1 or a row height that is not above 0 gives an empty profile.
+    /// Rebuilds the rows from the last `barsBack` bars of the range. A row
+    /// height of 0 (a flat window) puts all volume in the last row; a row count
+    /// below 1 or a row height below 0, infinite or not a number gives an empty
+    /// profile.
     void ComputeVolumeByPrice(BarRange& range, VolumeRows& rows, int barsBack, double rowHeight, double base,
                               int rowCount) const;
 

@@ -19,7 +19,7 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, i
     const std::int64_t bandPeriod = BoundPeriod(bandPeriodIn);  // 0 would divide by zero
     const double bp = static_cast<double>(bandPeriod);
     const double fb = 2.0 / (bp + 1.0);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
 
@@ -95,7 +95,7 @@ void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, int
     const float fa = FloatFactor(BoundPeriod(fastPeriod));
     const float fb = FloatFactor(BoundPeriod(slowPeriod));
     const float fs = FloatFactor(BoundPeriod(signalPeriod));
-    std::size_t start = StartIndex(out.size());
+    std::size_t start = StartIndex(out.size(), bars.Count());
     if (F.size() < out.size() || S.size() < out.size()) start = 0;  // working series were cleared
     const std::size_t count = bars.Count();
     out.resize(count);
@@ -133,7 +133,7 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, int
                                  const std::array<int, 4>& averagePeriods, const std::array<int, 4>& rocPeriods,
                                  int signalPeriod, int line, int kind, SignalSlots& signals, int signalsSwitch,
                                  bool zeroFilter, bool negate, std::array<Series, 8>& work) const {
-    std::size_t start = StartIndex(out.size());
+    std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     if (count == 0) {

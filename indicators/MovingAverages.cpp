@@ -33,7 +33,8 @@ double LinearWeight(std::int64_t n, std::int64_t period, Value value) {
 void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, int periodIn, int type,
                                            int priceField) const {
     const std::int64_t period = BoundPeriod(periodIn);
-    std::int64_t start = I(out.size()) - 1;
+    std::int64_t start = I(StartIndex(out.size(), bars.Count()));
+    if (out.empty()) start = -1;
     if (start < period) start = 0;
     const std::int64_t count = I(bars.Count());
     out.resize(U(count));
@@ -124,7 +125,7 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
 void IndicatorEngine::AverageSeries(const BarSource& bars, int periodIn, int type, const Series& s,
                                     Series& d) const {
     const std::int64_t period = BoundPeriod(periodIn);
-    std::int64_t start = I(StartIndex(d.size()));
+    std::int64_t start = I(StartIndex(d.size(), bars.Count()));
     d.resize(bars.Count());
     if (d.empty()) return;
     // Never read or write past either series.

@@ -30,7 +30,7 @@ void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, int
                                  double upper, double lower, bool negate, int line, int kind,
                                  SignalSlots& signals, int signalsSwitch) const {
     const std::int64_t n = BoundPeriod(periodIn);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     // The typical prices first, then the averages and mean deviations over
@@ -102,21 +102,16 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
                                             int signalsSwitch) const {
     const std::int64_t a = BoundPeriod(kPeriod);
     const std::int64_t m = BoundPeriod(dPeriod);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     const PriceCache prices(*this, bars, WindowStart(start, a), count);
     const auto extremes = HighsLows(prices, start, count, a);
     for (std::size_t i = start; i < count; ++i) {
         const double highest = extremes[i - start][0], lowest = extremes[i - start][1];
-        double k;
-        if (highest == lowest) {
-            // A zero range keeps the previous value (0 at the first bar).
-            k = i > 0 ? out[i - 1][0] : 0.0;
-        } else {
-            k = (prices[i].close - lowest) / (highest - lowest) * 100.0;
-            if (complement) k = 100.0 - k;
-        }
+        // A flat window has no range to place the close in: %K 0 (100 as its complement).
+        double k = highest == lowest ? 0.0 : (prices[i].close - lowest) / (highest - lowest) * 100.0;
+        if (complement) k = 100.0 - k;
         out[i][0] = k;
 
         double d;
@@ -155,7 +150,7 @@ void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, int p
                                        double upper, double lower, int line, int kind, SignalSlots& signals,
                                        int signalsSwitch) const {
     const std::int64_t n = BoundPeriod(periodIn);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     const PriceCache prices(*this, bars, WindowStart(start, n), count);
@@ -165,10 +160,8 @@ void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, int p
         const double close = prices[i].close;
         const double numerator = form ? close - lowest : highest - close;
         double r;
-        if (highest == lowest)
-            r = i > 0 ? out[i - 1] : 0.0;  // a zero range keeps the previous value
-        else if (numerator == 0.0)
-            r = 0.0;
+        if (highest == lowest || numerator == 0.0)
+            r = 0.0;  // a flat window, or the close at the extreme the form measures from
         else
             r = -100.0 * numerator / (highest - lowest);
         out[i] = r;
@@ -188,7 +181,7 @@ void IndicatorEngine::ComputeMomentum(const BarSource& bars, GroupSeries<2>& out
                                       SignalSlots& signals, int signalsSwitch) const {
     const std::int64_t n = BoundPeriod(periodIn);
     const std::int64_t a = BoundPeriod(averagePeriodIn);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     const BarCache<double> closes(bars, WindowStart(start, n - 1), count,

@@ -62,20 +62,24 @@ TEST(CCI, InteriorBarsMatchTheTextbookFormula) {
     EXPECT_GT(checked, 50);
 }
 
-TEST(FastStochastic, ZeroRangeKeepsThePreviousValue) {
+TEST(FastStochastic, FlatWindowGivesZero) {
     IndicatorEngine e;
     SignalSlots s;
-    GroupSeries<2> out;
-    // Period 1: bar 0 is flat (0 at the start), bar 1 has K 50, bar 2 is flat again.
-    e.ComputeFastStochastic(HighLowClose({{9, 9, 9}, {10, 8, 9}, {9, 9, 9}}), out, 1, 3, 0, 80, 20, false, 0, 0, s,
-                            1);
-    EXPECT_EQ(out[0][0], 0.0);
-    EXPECT_EQ(out[1][0], 50.0);
-    EXPECT_EQ(out[2][0], 50.0);
-    // %D, exponential formula with m = 3: ((m - 1) x previous + K) / m, %K itself at bar 0.
-    EXPECT_EQ(out[0][1], 0.0);
-    EXPECT_DOUBLE_EQ(out[1][1], 50.0 / 3);
-    EXPECT_DOUBLE_EQ(out[2][1], (2 * 50.0 / 3 + 50) / 3);
+    // Period 1: bar 0 is flat, bar 1 has K 50, bar 2 is flat again.
+    for (bool complement : {false, true}) {
+        GroupSeries<2> out;
+        e.ComputeFastStochastic(HighLowClose({{9, 9, 9}, {10, 8, 9}, {9, 9, 9}}), out, 1, 3, 0, 80, 20, complement,
+                                0, 0, s, 1);
+        SCOPED_TRACE(complement ? "complement" : "plain");
+        const double flat = complement ? 100.0 : 0.0;  // the complement of a flat window's 0
+        EXPECT_EQ(out[0][0], flat);
+        EXPECT_EQ(out[1][0], 50.0);
+        EXPECT_EQ(out[2][0], flat);
+        // %D, exponential formula with m = 3: ((m - 1) x previous + K) / m, %K itself at bar 0.
+        EXPECT_EQ(out[0][1], flat);
+        EXPECT_DOUBLE_EQ(out[1][1], (2 * flat + 50.0) / 3);
+        EXPECT_DOUBLE_EQ(out[2][1], (2 * out[1][1] + flat) / 3);
+    }
 }
 
 TEST(FastStochastic, SimpleDCountsTheCurrentKForMissingBars) {
@@ -100,10 +104,12 @@ TEST(WilliamsR, CloseAtTheHighIsZeroAtTheLowMinusHundred) {
     EXPECT_EQ(out[0], 0.0);
     EXPECT_EQ(out[1], -100.0);
     EXPECT_EQ(out[2], -50.0);
-    EXPECT_EQ(out[3], -50.0);  // a zero range keeps the previous value
-    Series flat;
-    e.ComputeWilliamsR(HighLowClose({{9, 9, 9}}), flat, 3, false, 80, 20, 0, 0, s, 1);
-    EXPECT_EQ(flat[0], 0.0);  // and 0 at the start
+    EXPECT_EQ(out[3], 0.0);  // a flat window gives 0
+    for (bool form : {false, true}) {
+        Series flat;
+        e.ComputeWilliamsR(HighLowClose({{9, 9, 9}, {10, 8, 8}, {8, 8, 8}}), flat, 1, form, 80, 20, 0, 0, s, 1);
+        EXPECT_EQ(flat, (Series{0.0, form ? 0.0 : -100.0, 0.0})) << (form ? "form" : "plain");
+    }
 }
 
 TEST(WilliamsR, InteriorBarsMatchTheTextbookFormula) {

@@ -66,7 +66,7 @@ struct Span {
 
 void PeriodPivots(const IndicatorEngine& engine, const BarSource& bars, GroupSeries<5>& out, int type,
                   Period period) {
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     if (count < 2) return;
@@ -126,7 +126,7 @@ void PeriodPivots(const IndicatorEngine& engine, const BarSource& bars, GroupSer
 void IndicatorEngine::ComputeDailyPivots(const BarSource& bars, GroupSeries<6>& out, int averagePeriod,
                                          int pivotType) const {
     const std::int64_t period = BoundPeriod(averagePeriod);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     for (std::size_t i = start; i < count; ++i) {

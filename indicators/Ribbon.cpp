@@ -22,7 +22,7 @@ void IndicatorEngine::ComputeRibbon(const BarSource& bars, GroupSeries<8>& out, 
         factor[k] = 2.0 / (period + 1.0);
         period = additive ? period + by : period * by;
     }
-    const std::size_t start = std::max<std::size_t>(StartIndex(out.size()), 1);
+    const std::size_t start = std::max<std::size_t>(StartIndex(out.size(), bars.Count()), 1);
     const std::size_t count = bars.Count();
     out.resize(count);
     if (count == 0) return;

@@ -15,7 +15,7 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, int
                                  SignalSlots* signals, int signalsSwitch) const {
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t count = bars.Count();
-    const std::size_t start = count < out.size() ? 0 : StartIndex(out.size());
+    const std::size_t start = count < out.size() ? 0 : StartIndex(out.size(), bars.Count());
     out.resize(count);
     if (count == 0) return;
     // The running averages are single-precision values.
@@ -91,7 +91,7 @@ void IndicatorEngine::ComputeStochasticRSI(const BarSource& bars, Series& out, i
                                            int signalsSwitch, GroupSeries<5>& rsiWork) const {
     ComputeRSI(bars, rsiWork, rsiPeriod, rsiSmoothing, 0.0, 0.0, false, 0, 0, nullptr, 0);
     const std::int64_t n = BoundPeriod(stochasticPeriod);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     // The range of the n - 1 RSI values before each bar from bar n on, four
@@ -155,7 +155,7 @@ void IndicatorEngine::ComputeROC(const BarSource& bars, Series& out, int periodI
                                  int signalsSwitch, double first, double second, bool negate, int line,
                                  int kind) const {
     const std::int64_t n = BoundPeriod(periodIn);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     const BarCache<double> closes(bars, WindowStart(start, n), count, [this](const BarValues& b) { return Close(b); });

@@ -18,7 +18,7 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     const std::int64_t k = BoundPeriod(kSmoothingIn);
     const std::int64_t d = BoundPeriod(dPeriodIn);
     const bool exponential = calculation == 0;
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     using namespace slow_stochastic;
@@ -93,7 +93,7 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, in
     const float s = FloatFactor(BoundPeriod(signalPeriodIn));
     const double keepA = static_cast<double>(1.0f - a);
     const double keepS = static_cast<double>(1.0f - s);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     if (count == 0) return;
@@ -131,7 +131,7 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, in
 }
 
 void IndicatorEngine::ComputeTrueRange(const BarSource& bars, Series& out) const {
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     for (std::size_t i = start; i < count; ++i) out[i] = TrueRange(bars, i);
@@ -145,7 +145,7 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     std::sort(p.begin(), p.end());
     const std::int64_t shortP = p[0], middleP = p[1], longP = p[2];
     ComputeTrueRange(bars, trueRange);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     for (std::size_t i = start; i < count; ++i) {

@@ -16,7 +16,7 @@ double IndicatorEngine::TrueRange(const BarSource& bars, std::size_t i) const {
 
 void IndicatorEngine::ComputeATR(const BarSource& bars, Series& out, int periodIn, int calculation) const {
     const std::int64_t n = BoundPeriod(periodIn);
-    const std::int64_t start = I(StartIndex(out.size()));
+    const std::int64_t start = I(StartIndex(out.size(), bars.Count()));
     const std::int64_t count = I(bars.Count());
     out.resize(U(count));
     // The first averaged value (bar n) is the mean of n + 1 true ranges; it is
@@ -51,7 +51,7 @@ void IndicatorEngine::ComputeATR(const BarSource& bars, Series& out, int periodI
 void IndicatorEngine::ComputeATRStop(const BarSource& bars, Series& out, int atrPeriod, double factor,
                                      SignalSlots& signals, int signalsSwitch) const {
     const std::int64_t n = BoundPeriod(atrPeriod);
-    std::int64_t start = I(StartIndex(out.size()));
+    std::int64_t start = I(StartIndex(out.size(), bars.Count()));
     // The running stop after bar i >= 1 is the stored stop; bar 1 compares with
     // a running stop of 0, so a call that starts before bar 2 starts afresh.
     if (start < 2) start = 0;
@@ -113,7 +113,7 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
         out.clear();
         return;
     }
-    std::int64_t start = I(StartIndex(out.size()));
+    std::int64_t start = I(StartIndex(out.size(), bars.Count()));
     out.resize(U(count));
     const BarCache<double> closes(bars, start < n ? 0 : U(start - 1), U(count),
                                   [this](const BarValues& b) { return Close(b); });

@@ -15,16 +15,20 @@ void IndicatorEngine::ComputeVolumeByPrice(BarRange& range, VolumeRows& rows, in
     const std::int64_t n = I(range.Count());
     if (n == 0) return;  // the rows are left as they were
     rows.clear();
-    // No rows, or a zero (or unusable) row height: an empty profile, never a
-    // row -1 or a division by zero.
-    if (rowCountIn < 1 || !(rowHeight > 0.0) || !std::isfinite(rowHeight) || !std::isfinite(base)) return;
+    // No rows, or an unusable row height (below 0, not a number, infinite):
+    // an empty profile, never a row -1 or a division by zero.
+    if (rowCountIn < 1 || !(rowHeight >= 0.0) || !std::isfinite(rowHeight) || !std::isfinite(base)) return;
     const std::int32_t rowCount = std::min(rowCountIn, kMaxVolumeRows);
     for (std::int32_t k = 0; k < rowCount; ++k) rows[k] = VolumeRow{};
+    // Height 0 (every close of the window the same): no row top lies above a
+    // close, so all volume falls into the last row.
+    const bool flat = rowHeight == 0.0;
 
     // Row k covers base + k x height up to base + (k + 1) x height; a close
     // goes to the first row whose top lies above it, else to the last row.
     auto above = [&](std::int32_t k) { return base + static_cast<double>(k + 1) * rowHeight; };
     auto rowOf = [&](double close) {
+        if (flat) return static_cast<std::int32_t>(rowCount - 1);
         const double guess = std::floor((close - base) / rowHeight);
         std::int32_t k = !(guess >= 0.0) ? 0 : guess >= rowCount - 1 ? rowCount - 1 : static_cast<std::int32_t>(guess);
         while (k > 0 && above(k - 1) > close) --k;

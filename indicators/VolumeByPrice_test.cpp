@@ -65,18 +65,29 @@ TEST(VolumeByPrice, ClosesOutsideTheRangeAndBadRowSettings) {
         EXPECT_EQ(rows[0], (VolumeRow{500, 500}));
         EXPECT_EQ(rows.size(), 3u);
     }
-    // No rows or no height (every close the same): an empty profile, no row -1.
+    // No rows or an unusable height: an empty profile, no row -1.
     struct Bad {
         std::string name;
         double height;
         int rows;
-    } bad[] = {{"zero rows", 2.0, 0}, {"negative rows", 2.0, -3}, {"zero height", 0.0, 12},
-               {"negative height", -1.0, 12}, {"height not a number", std::nan(""), 12}};
+    } bad[] = {{"zero rows", 2.0, 0}, {"negative rows", 2.0, -3}, {"zero height and no rows", 0.0, 0},
+               {"negative height", -1.0, 12}, {"height not a number", std::nan(""), 12},
+               {"infinite height", INFINITY, 12}};
     for (const Bad& b : bad) {
         BarRange range(bars, 5);
         VolumeRows rows{{7, VolumeRow{1, 1}}};
         e.ComputeVolumeByPrice(range, rows, 275, b.height, 10.0, b.rows);
         EXPECT_TRUE(rows.empty()) << b.name;
+    }
+    // Height 0 (every close of the window the same): all volume in the last
+    // row, split into up and down as usual, whatever the base.
+    for (double base : {10.0, 13.0, 100.0}) {
+        BarRange range(bars, 5);
+        VolumeRows rows;
+        e.ComputeVolumeByPrice(range, rows, 275, 0.0, base, 4);
+        ASSERT_EQ(rows.size(), 4u) << base;
+        EXPECT_EQ(rows[3], (VolumeRow{500, 500})) << base;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(rows[k], VolumeRow{}) << base << " row " << k;
     }
     // A huge row count is held at the largest profile.
     {

@@ -14,7 +14,7 @@ using namespace detail;
 void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& out, int periodIn, int line,
                                         int kind, SignalSlots& signals, int signalsSwitch) const {
     const std::int64_t period = BoundPeriod(periodIn);
-    const std::size_t start = StartIndex(out.size());
+    const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     out.resize(count);
     // The line first, then the averages over their windows, then the signals.
@@ -86,8 +86,9 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
     std::int64_t start = out.size() < 6 ? 0 : I(out.size()) - 5;
     if (start < n) start = n;
     const std::int64_t count = I(range.Count());
+    const bool removed = I(out.size()) > count;
     out.resize(U(count));
-    if (count < n) return;
+    if (removed || count < n) return;  // bars removed: the series is only cut
 
     // Volumes of the bars this call reads, one record late.
     const std::int64_t first = std::max<std::int64_t>(start - n, 0);
@@ -139,8 +140,9 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
     const std::int64_t n = BoundPeriod(periodIn);
     // The volume of the bar before the last arrives with the last record, so
     // a changed last record changes the bar before it as well: recompute both.
-    const std::size_t start = out.size() < 2 ? 0 : out.size() - 2;
     const std::size_t count = range.Count();
+    // Bars removed: the series is only cut.
+    const std::size_t start = out.size() > count ? count : out.size() < 2 ? 0 : out.size() - 2;
     out.resize(count);
     const std::size_t first = WindowStart(start, n);
     const PriceCache prices(*this, range.Source(), start, count);
@@ -188,7 +190,8 @@ void IndicatorEngine::ComputeOBV(BarRange& range, Series& out, bool /*volumeChoi
         out.clear();
         return;
     }
-    std::size_t start = out.size() <= 5 ? 0 : out.size() - 5;
+    // Bars removed: the series is only cut.
+    std::size_t start = out.size() > count ? count : out.size() <= 5 ? 0 : out.size() - 5;
     out.resize(count);
     const BarCache<double> closes(range.Source(), start == 0 ? 0 : start - 1, count,
                                   [this](const BarValues& b) { return Close(b); });
@@ -210,11 +213,12 @@ void IndicatorEngine::ComputePVO(const BarSource& bars, GroupSeries<2>& out, int
     const float fa = FloatFactor(BoundPeriod(fastPeriod));
     const float fb = FloatFactor(BoundPeriod(slowPeriod));
     const float fs = FloatFactor(BoundPeriod(signalPeriod));
-    std::size_t start = out.size() <= 5 ? 0 : out.size() - 5;
+    const std::size_t count = bars.Count();
+    // Bars removed: the series is only cut.
+    std::size_t start = out.size() > count ? count : out.size() <= 5 ? 0 : out.size() - 5;
     // Working series shorter than the output (cleared by the caller) force a
     // full computation rather than reading averages that are not there.
     if (F.size() < out.size() || S.size() < out.size()) start = 0;
-    const std::size_t count = bars.Count();
     out.resize(count);
     F.resize(count);
     S.resize(count);

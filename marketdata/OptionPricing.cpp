@@ -1,6 +1,7 @@
 #include "marketdata/OptionPricing.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace orvadb {
 
@@ -112,6 +113,17 @@ double PutDelta(double S, double X, double r, double sigma, double T) {
     return -CumulativeNormal(-MakeCarryTerms(S, X, r, sigma, T).d1);
 }
 
+namespace {
+
+/// A sensitivity that cannot be computed (a volatility or time of 0 divides
+/// by 0) is given as 0, never as NaN or infinity.
+void ZeroWhatCannotBeComputed(double& delta, double& gamma, double& theta, double& vega, double& rho) {
+    for (double* v : {&delta, &gamma, &theta, &vega, &rho})
+        if (!std::isfinite(*v)) *v = 0.0;
+}
+
+}  // namespace
+
 void CallGreeks(double S, double X, double r, double sigma, double T,
                 double& delta, double& gamma, double& theta, double& vega, double& rho) {
     const CarryTerms k = MakeCarryTerms(S, X, r, sigma, T);
@@ -122,6 +134,7 @@ void CallGreeks(double S, double X, double r, double sigma, double T,
     theta = -(S * sigma * density) / (2.0 * k.sqrtT) - r * discountedStrike * CumulativeNormal(k.d2);
     vega = S * k.sqrtT * density;
     rho = discountedStrike * T * CumulativeNormal(k.d2);
+    ZeroWhatCannotBeComputed(delta, gamma, theta, vega, rho);
 }
 
 void PutGreeks(double S, double X, double r, double sigma, double T,
@@ -134,6 +147,7 @@ void PutGreeks(double S, double X, double r, double sigma, double T,
     theta = -(S * sigma * density) / (2.0 * k.sqrtT) + r * discountedStrike * CumulativeNormal(-k.d2);
     vega = S * k.sqrtT * density;
     rho = -discountedStrike * T * CumulativeNormal(-k.d2);
+    ZeroWhatCannotBeComputed(delta, gamma, theta, vega, rho);
 }
 
 }  // namespace orvadb

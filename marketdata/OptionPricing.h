@@ -45,7 +45,8 @@ double PutDelta(double S, double X, double r, double sigma, double T);
 
 /// All five sensitivities of a call (put) in one pass. Theta is per year of
 /// time, vega per 1.0 of volatility, rho per 1.0 of rate (no scaling to days
-/// or percent).
+/// or percent). A sensitivity that cannot be computed (volatility or time 0)
+/// is 0.
 void CallGreeks(double S, double X, double r, double sigma, double T,
                 double& delta, double& gamma, double& theta, double& vega, double& rho);
 void PutGreeks(double S, double X, double r, double sigma, double T,

@@ -172,12 +172,31 @@ TEST(OptionPricing, PutGreeksFollowFromTheCallByParity) {
     EXPECT_DOUBLE_EQ(PutDelta(S, X, r, sigma, T), pDelta);
 }
 
-TEST(OptionPricing, GreeksOfZeroVolatilityAreNotFinite) {
-    // A zero implied volatility goes into the Greeks unguarded; readers show
-    // such values as 0.
+TEST(OptionPricing, GreeksThatCannotBeComputedAreZero) {
+    // A volatility or time of 0 divides by 0: those sensitivities are 0, the
+    // others keep their limits (delta 1 for a call in the money).
+    struct Case {
+        const char* name;
+        double S, X, r, sigma, T;
+    } cases[] = {{"at the money, no volatility", 100, 100, 0.05, 0.0, 0.25},
+                 {"at the money, no volatility or rate", 100, 100, 0.0, 0.0, 0.25},
+                 {"in the money, no volatility", 110, 100, 0.05, 0.0, 0.25},
+                 {"no time left", 100, 100, 0.05, 0.2, 0.0}};
+    for (const Case& c : cases) {
+        for (bool call : {true, false}) {
+            double g[5];
+            if (call)
+                CallGreeks(c.S, c.X, c.r, c.sigma, c.T, g[0], g[1], g[2], g[3], g[4]);
+            else
+                PutGreeks(c.S, c.X, c.r, c.sigma, c.T, g[0], g[1], g[2], g[3], g[4]);
+            for (double v : g) EXPECT_TRUE(std::isfinite(v)) << c.name << (call ? " call" : " put");
+            EXPECT_EQ(g[1], 0.0) << c.name << " gamma";
+        }
+    }
     double delta, gamma, theta, vega, rho;
-    CallGreeks(100, 100, 0.05, 0.0, 0.25, delta, gamma, theta, vega, rho);
-    EXPECT_FALSE(std::isfinite(gamma));
+    CallGreeks(110, 100, 0.05, 0.0, 0.25, delta, gamma, theta, vega, rho);
+    EXPECT_EQ(delta, 1.0);
+    EXPECT_EQ(vega, 0.0);
 }
 
 }  // namespace

@@ -106,6 +106,17 @@ TEST(OptionRecordPricing, QuoteNoVolatilityExplains) {
     EXPECT_NEAR(v.theoreticalPrice, 1.7011, 0.0001);  // valued at the bar's volatility
 }
 
+TEST(OptionRecordPricing, QuoteBelowEveryValueStoresZeroForTheGreeksItCannotCompute) {
+    OptionRecordInputs in = NineMonthCall();
+    in.quoted = true;
+    in.marketPrice = 0;  // below the value at any volatility: implied volatility 0
+    const VDataRecOption::Computed v = ValueOptionRecord(in, TenPercent);
+    EXPECT_EQ(v.impliedVolatility, 0);
+    for (float g : {v.delta, v.gamma, v.theta, v.vega, v.rho}) EXPECT_TRUE(std::isfinite(g));
+    EXPECT_EQ(v.gamma, 0);
+    EXPECT_EQ(v.vega, 0);
+}
+
 TEST(OptionRecordPricing, BarWithoutVolatilityIsWorthItsIntrinsicValue) {
     OptionRecordInputs in = NineMonthCall();
     in.barVolatility = 0;

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <ctime>
+#include <cwchar>
 #include <vector>
 
 #include "platform/Log.h"
@@ -277,6 +279,22 @@ NumberFormat UserNumberFormat() {
     format.grouping = (first == 0 || first == CHAR_MAX || format.thousands.empty()) ? 0 : first;
     freelocale(loc);
     return format;
+}
+
+std::wstring FormatUserDate(int year, int month, int day) {
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1 || year > 9999) return {};
+    // The user's time and character conventions, whatever the process locale.
+    locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (!loc) loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+    if (!loc) return {};
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    wchar_t buffer[64];
+    const std::size_t n = wcsftime_l(buffer, 64, L"%x", &t, loc);
+    freelocale(loc);
+    return std::wstring(buffer, n);
 }
 
 std::wstring FormatNumber(std::string_view text, int digits, const NumberFormat& format) {

@@ -110,6 +110,12 @@ struct NumberFormat {
 /// the process locale is).
 NumberFormat UserNumberFormat();
 
+/// A calendar date in the short date form of the user's locale ("30.12.1999"
+/// under a German locale), read from the environment whatever the process
+/// locale is (the program keeps the "C" locale for what it stores). Empty for
+/// a date the calendar does not hold.
+std::wstring FormatUserDate(int year, int month, int day);
+
 /// Formats a number text ("-1234.5") with `digits` decimals (-1: as many as
 /// the text has), rounding half away from zero; a text that is not a plain
 /// number is returned unchanged, an empty text gives an empty result.

@@ -1,6 +1,8 @@
 #include "settings/RegistryServices.h"
 
 #include <gtest/gtest.h>
+
+#include <locale>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -267,6 +269,25 @@ TEST(NumberFormatting, TheUsersLocaleComesFromTheEnvironment) {
     if (de.decimal == L".") GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     EXPECT_EQ(FormatLocaleNumber("1234.5"), L"1.234,5");
     EXPECT_EQ(FormatShortVolume("12345"), L"12.3k");  // the short form keeps its "."
+}
+
+TEST(DateFormatting, UserDatesFollowTheUsersLocaleWhateverTheProcessLocale) {
+    // The program runs in the "C" locale for what it stores.
+    const std::locale before = std::locale::global(std::locale::classic());
+    {
+        EnvGuard all("LC_ALL", "C");
+        EXPECT_EQ(FormatUserDate(1999, 12, 30), L"12/30/99");
+    }
+    {
+        EnvGuard german("LC_ALL", "de_DE.UTF-8");
+        if (UserNumberFormat().decimal == L".") {
+            std::locale::global(before);
+            GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+        }
+        EXPECT_EQ(FormatUserDate(1999, 12, 30), L"30.12.1999");
+        EXPECT_EQ(FormatUserDate(1999, 13, 1), L"");
+    }
+    std::locale::global(before);
 }
 
 }  // namespace
