@@ -48,8 +48,8 @@ std::size_t ChartBarSource::Count() const {
     return records ? records->size() : 0;
 }
 
-orva::indicators::BarValues ChartBarSource::At(std::size_t i) const {
-    const auto& r = chart_.Records()->at(i);
+namespace {
+orva::indicators::BarValues ValuesOf(const orvadb::VDataRecInterval& r) {
     orva::indicators::BarValues v;
     v.date = r.GetDate().GetYyyymmdd();
     v.open = r.GetOpen();
@@ -59,6 +59,38 @@ orva::indicators::BarValues ChartBarSource::At(std::size_t i) const {
     v.volume = r.GetVolume();
     v.openInterest = r.GetOpenInterest();
     return v;
+}
+}  // namespace
+
+orva::indicators::BarValues ChartBarSource::At(std::size_t i) const { return ValuesOf(chart_.Records()->at(i)); }
+
+void ChartBarSource::Read(std::size_t first, std::size_t n, orva::indicators::BarValues* out) const {
+    if (n == 0) return;
+    const auto& records = *chart_.Records();
+    if (first > records.size() || n > records.size() - first)
+        throw std::out_of_range("bars read past the chart's records");
+    const orvadb::VDataRecInterval* r = records.data() + first;
+    // Consecutive bars are usually a day or a few apart: carry the calendar
+    // date forward within its month instead of converting every day number.
+    int lastDay = 0, lastDate = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const orvadb::VDataRecInterval& rec = r[k];
+        const int day = rec.GetDate().GetDayNumber();
+        const int step = day - lastDay;
+        const int dayOfMonth = lastDate % 100;
+        if (k > 0 && step >= 0 && dayOfMonth >= 1 && dayOfMonth + step <= 28)
+            lastDate += step;
+        else
+            lastDate = rec.GetDate().GetYyyymmdd();
+        lastDay = day;
+        out[k].date = lastDate;
+        out[k].open = rec.GetOpen();
+        out[k].high = rec.GetHigh();
+        out[k].low = rec.GetLow();
+        out[k].close = rec.GetClose();
+        out[k].volume = rec.GetVolume();
+        out[k].openInterest = rec.GetOpenInterest();
+    }
 }
 
 CandleBar::CandleBar(const int* barIndex, const OrvaChart& owner) : index(barIndex), chart(&owner) {

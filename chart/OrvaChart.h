@@ -70,6 +70,9 @@ public:
     explicit ChartBarSource(const OrvaChart& chart) : chart_(chart) {}
     std::size_t Count() const override;
     orva::indicators::BarValues At(std::size_t i) const override;
+    /// Copies a block of bars straight from the records (one call per block,
+    /// not one per bar).
+    void Read(std::size_t first, std::size_t n, orva::indicators::BarValues* out) const override;
 
 private:
     const OrvaChart& chart_;
@@ -87,6 +90,8 @@ struct CandleBar {
 
 /// The volume-by-price profile: row key to up and down volume.
 using VolumeByPriceRows = orva::indicators::VolumeRows;
+
+struct ChartStudy;
 
 class OrvaChart {
 public:
@@ -199,6 +204,10 @@ public:
     float GetIndicatorValue(int id, int bar);
     /// Drops the cached series of an id (133: all).
     void InvalidateIndicator(int id);
+    /// Bars were appended to the chart's records (or its last bar changed):
+    /// every study keeps its series and is brought up to date from its last
+    /// stored element on its next read, at the cost of the new bars only.
+    void BarsAppended();
     bool IsIndicatorComputed(int id) const;
     float GetMovingAverageValue(int line, int bar);
     int GetMovingAveragePeriod(int line) const;
@@ -349,13 +358,10 @@ private:
     std::vector<orvadb::VDataRecInterval>* Records();
     orvadb::VSymbolFutures* GetFuturesSymbol() const;
     bool BarOutside(int bar) const;
-    void ComputeGroup(int id);
-    /// Groups whose settings live in the settings records or whose routines
-    /// come with the second part of the engine.
-    void ComputeRecordGroup(int id);
+    friend class ChartStudyTable;
+    /// Runs a study's routine and marks its ids computed.
+    void ComputeStudy(const ChartStudy& study);
     void ComputeVolumeByPriceRows(int barsBack, int rows);
-    /// Groups of the second part of the engine (TRIX, ultimate, ribbons, pivots).
-    void ComputeEngineTwoGroup(int id);
     /// Period, average type and price of moving-average-channel lines 7 to 10.
     bool ChannelLine(int line, int& period, int& type, int& data) const;
     void ComputeVolumeByPrice();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "chart/ChartStudyTable.h"
 #include "chart/ChartTestFixtures.h"
 #include "chart/OrvaChart.h"
 #include "indicators/IndicatorIds.h"
@@ -108,6 +109,105 @@ TEST_F(ChartIndicatorTest, ValuesWithoutABarOrAnId) {
     EXPECT_TRUE(chart_.IsIndicatorComputed(11));  // the MACD id computes its group
     EXPECT_FALSE(chart_.IsIndicatorComputed(44));
     EXPECT_TRUE(chart_.IsIndicatorComputed(200));
+}
+
+TEST(ChartStudyTable, EveryLineIsServedByOneStudyRow) {
+    std::set<std::string_view> names;
+    for (const ChartStudy& row : ChartStudyTable::Rows()) {
+        EXPECT_TRUE(names.insert(row.name).second) << "study listed twice: " << row.name;
+        EXPECT_NE(row.clear, nullptr) << row.name;
+    }
+    for (const orva::indicators::IndicatorLine& line : orva::indicators::IndicatorLines()) {
+        const ChartStudy* row = ChartStudyTable::Find(line.study);
+        ASSERT_NE(row, nullptr) << "id " << line.id << " names " << line.study;
+        EXPECT_NE(row->compute, nullptr) << line.id;
+        EXPECT_NE(row->read, nullptr) << line.id;
+    }
+}
+
+TEST_F(ChartIndicatorTest, InvalidatingOneLineClearsTheWholeStudy) {
+    struct Case {
+        int invalidated, other;
+    } cases[] = {{36, 125}, {34, 110}, {99, 104}, {37, 129}, {124, 36}, {114, 44}, {50, 57}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.invalidated);
+        const float before = chart_.GetIndicatorValue(c.other, kBars - 1);
+        ASSERT_NE(before, -1.0f);
+        chart_.InvalidateIndicator(c.invalidated);
+        const bool macd = c.other == 44;
+        EXPECT_FALSE(chart_.IsIndicatorComputed(macd ? 11 : c.other));
+        EXPECT_EQ(chart_.GetIndicatorValue(c.other, kBars - 1), before);
+    }
+}
+
+TEST_F(ChartIndicatorTest, SeasonalLinesReadTheirOwnElements) {
+    // Outside contract daily charts only the seasonal line (19) answers, with 0.
+    chart_.TYPE = chart_type::kLongTermDaily;
+    EXPECT_EQ(chart_.GetIndicatorValue(19, 3), 0.0f);
+    for (int id : {23, 66, 68, 69}) EXPECT_EQ(chart_.GetIndicatorValue(id, 3), -1.0f) << id;
+    chart_.TYPE = chart_type::kContractDaily;
+    // Each id reads the element the id table gives it.
+    for (int id : {19, 23, 66, 68, 69}) {
+        const auto line = orva::indicators::FindIndicatorLine(id);
+        ASSERT_TRUE(line.has_value());
+        const float v = chart_.GetIndicatorValue(id, 3);
+        ASSERT_LT(std::size_t(3), chart_.caches.seasonal.size());
+        EXPECT_EQ(v, static_cast<float>(chart_.caches.seasonal[3][static_cast<std::size_t>(line->element)])) << id;
+    }
+    // Past the stored series, line 19 answers 0.
+    EXPECT_EQ(chart_.GetIndicatorValue(19, 1 << 20), 0.0f);
+}
+
+// A chart brought up to date after bars were appended reads what a chart
+// computed over all bars from scratch reads, for every id and accessor.
+TEST_F(ChartIndicatorTest, AppendedBarsGiveTheValuesOfAFullComputation) {
+    auto readAll = [](OrvaChart& chart, int bar) {
+        std::vector<float> v;
+        for (int id = 0; id <= orva::indicators::kLastIndicatorId; ++id) v.push_back(chart.GetIndicatorValue(id, bar));
+        for (int line = 0; line <= 10; ++line) v.push_back(chart.GetMovingAverageValue(line, bar));
+        for (int band = 0; band < 3; ++band) v.push_back(chart.GetBollingerValue(band, bar));
+        for (int which = 0; which < 2; ++which) {
+            v.push_back(chart.GetDonchianValue(which, bar));
+            v.push_back(chart.GetCrestLinesValue(which, bar));
+            v.push_back(chart.GetCOTValue(which, bar));
+        }
+        for (int series = 0; series < 3; ++series) v.push_back(chart.GetHerdTideValue(series, bar));
+        v.push_back(static_cast<float>(chart.GetHerdTideState(bar)));
+        v.push_back(static_cast<float>(chart.GetZigZagBarState(bar)));
+        v.push_back(static_cast<float>(chart.GetZigZagPointCount()));
+        return v;
+    };
+    MonthFixture growing;
+    growing.AddWeekdayBars(kBars);
+    const std::vector<orvadb::VDataRecInterval> all = growing.Records();
+    growing.Records().resize(kBars - 5);
+    OrvaChart chart;
+    growing.BindTo(chart);
+    chart.SetCurrentBar(kBars - 6);
+    readAll(chart, kBars - 6);
+    for (int n = kBars - 4; n <= kBars; ++n) {
+        growing.Records().assign(all.begin(), all.begin() + n);
+        chart.BarsAppended();
+        chart.SetCurrentBar(n - 1);
+        OrvaChart fresh;
+        growing.BindTo(fresh);
+        fresh.SetCurrentBar(n - 1);
+        for (int bar : {n - 3, n - 2, n - 1}) {
+            const std::vector<float> want = readAll(fresh, bar), got = readAll(chart, bar);
+            ASSERT_EQ(want.size(), got.size());
+            for (std::size_t k = 0; k < want.size(); ++k)
+                EXPECT_TRUE(want[k] == got[k] || (std::isnan(want[k]) && std::isnan(got[k])))
+                    << "bars " << n << " bar " << bar << " value " << k << " want " << want[k] << " got " << got[k];
+        }
+        for (std::size_t b = 0; b < static_cast<std::size_t>(n); ++b)
+            for (int line = 0; line <= 10; ++line)
+                for (int kind = 0; kind <= 4; ++kind) {
+                    ASSERT_EQ(chart.signalFlags[b].BuyBits(line, kind), fresh.signalFlags[b].BuyBits(line, kind))
+                        << "bars " << n << " bar " << b << " slot " << line << "/" << kind;
+                    ASSERT_EQ(chart.signalFlags[b].SellBits(line, kind), fresh.signalFlags[b].SellBits(line, kind))
+                        << "bars " << n << " bar " << b << " slot " << line << "/" << kind;
+                }
+    }
 }
 
 TEST_F(ChartIndicatorTest, VolumeByPriceWithoutAPriceRange) {

@@ -59,37 +59,6 @@ bool OrvaChart::ChannelLine(int line, int& period, int& type, int& data) const {
     return true;
 }
 
-void OrvaChart::ComputeRecordGroup(int id) {
-    auto mark = [this](std::initializer_list<int> ids) {
-        for (int i : ids) computedIds[static_cast<std::size_t>(i)] = true;
-    };
-    switch (id) {
-        case 6:
-        case 47:
-        case 48:
-        case 49: {
-            const PrefsIndicatorDMI& r = prefsDMI;
-            engine.ComputeDMI(bars, caches.dmi, r.PERIOD_DMI, r.PERIOD_ADX, r.SHOW_DMI_UPP, r.SHOW_DMI_TURN,
-                              r.SHOW_DMI_EX, r.DMI_THRESH[0], 0, 0, signalFlags, 1);
-            mark({6, 47, 48, 49});
-            return;
-        }
-        case 7:
-        case 40: ComputeFastStochastic(); return;
-        case 13:
-        case 70: {
-            const PrefsIndicatorMOM& r = prefsMOM;
-            engine.ComputeMomentum(bars, caches.momentum, r.PERIOD_MOM, r.PERIOD_MOMMA,
-                                   r.PEN_MOMMA.style != PrefsIndicatorMOM::kHiddenStyle, false, 0, 0, signalFlags, 1);
-            mark({13, 70});
-            return;
-        }
-        case 25:
-        case 41: ComputeSlowStochastic(); return;
-        default: ComputeEngineTwoGroup(id); return;
-    }
-}
-
 void OrvaChart::ComputeFastStochastic() {
     if (!futuresMonth) return;
     const PrefsIndicatorFSTO& r = prefsFSTO;

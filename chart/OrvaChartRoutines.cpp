@@ -1,7 +1,5 @@
-// The studies of the second part of the indicator engine: slow stochastic,
-// TRIX, ultimate oscillator, ribbons, pivots, volume by price, zig-zag and Herd Tide.
-// The candlestick pattern scan. The seasonal study is read as default records
-// until its routine exists.
+// Chart-side study computations: the slow stochastic, the volume-by-price
+// rows, zig-zag, Herd Tide and the candlestick pattern scan.
 #include <algorithm>
 
 #include "chart/OrvaChart.h"
@@ -94,42 +92,6 @@ void OrvaChart::ScanCandlePatterns() {
     orva::indicators::ScanCandlePatterns(engine, bars, GetTickSize(), p, series[0], series[1], series[2], signalFlags,
                                          lastPatternBullish);
     computedIds[37] = computedIds[128] = computedIds[129] = true;
-}
-
-void OrvaChart::ComputeEngineTwoGroup(int id) {
-    const ChartSettings& s = settings;
-    ChartCaches& c = caches;
-    auto mark = [this](int from, int to) {
-        for (int i = from; i <= to; ++i) computedIds[static_cast<std::size_t>(i)] = true;
-    };
-    if (id == 27 || id == 79) {
-        engine.ComputeTRIX(bars, c.trix, s.TRIX_PERIOD, s.TRIX_TRIG_PERIOD, s.TRIX_STYLE, false, 0, 0, signalFlags, 1);
-        computedIds[27] = computedIds[79] = true;
-    } else if (id == 28) {
-        engine.ComputeUltimateOscillator(bars, c.ultimateOscillator, s.ULT_PERIOD1, s.ULT_PERIOD2, s.ULT_PERIOD3,
-                                         s.ULT_THRESH[0], s.ULT_THRESH[1], false, 0, 0, signalFlags, 1,
-                                         c.ultimateWork);
-        mark(28, 28);
-    } else if (id == 34 || (id >= 107 && id <= 113)) {
-        engine.ComputeRibbon(bars, c.ribbonPanel, s.RBNI_LEGNTH, s.RBNI_INCRAMENT, true);
-        mark(34, 34);
-        mark(107, 113);
-    } else if (id >= 99 && id <= 106) {
-        engine.ComputeRibbon(bars, c.ribbonOverlay, s.RBNO_LEGNTH, s.RBNO_INCRAMENT, true);
-        mark(99, 106);
-    } else if (id == 37 || id == 128 || id == 129) {
-        ScanCandlePatterns();
-    } else if ((id >= 50 && id <= 54) || id == 65) {
-        engine.ComputeDailyPivots(bars, c.dailyPivots, prefsPivot.PVT_MA_PERIOD, prefsPivot.Calculation());
-        mark(50, 54);
-        mark(65, 65);
-    } else if (id >= 55 && id <= 59) {
-        engine.ComputeWeeklyPivots(bars, c.weeklyPivots, prefsPivot.Calculation());
-        mark(55, 59);
-    } else if (id >= 60 && id <= 64) {
-        engine.ComputeMonthlyPivots(bars, c.monthlyPivots, prefsPivot.Calculation());
-        mark(60, 64);
-    }
 }
 
 }  // namespace orvatools

@@ -95,7 +95,7 @@ int OrvaChart::ApplyChartTypeLimits() {
         clearRecord("SHOW_WEKLY");
         clearRecord("SHOW_MTHLY");
     }
-    signalFlags.resize(static_cast<std::size_t>(GetBarCount()));
+    orva::indicators::GrowTo(signalFlags, static_cast<std::size_t>(GetBarCount()));
     CURRENT_INDICATOR = NextShownStudy(CURRENT_INDICATOR - 1);
     return CURRENT_INDICATOR;
 }

@@ -114,7 +114,7 @@ void OrvaChart::ComputeCOT() {
         }
     }
     using namespace orva::indicators;
-    signalFlags.resize(static_cast<std::size_t>(count));
+    orva::indicators::GrowTo(signalFlags, static_cast<std::size_t>(count));
     for (int h = 0; h < count; ++h) {
         float sum = 0.0f;
         int n = 0;

@@ -307,6 +307,32 @@ TEST_F(ChartTest, DateTextsOfDatesOutsideTheCalendarAreEmpty) {
     EXPECT_FALSE(chart.GetLastTradingDayText().empty());  // estimated from the contract month
 }
 
+TEST_F(ChartTest, BarSourceBlockReadsEqualSingleBars) {
+    // Dates across month and year ends, a leap day, gaps and a repeated day.
+    MonthFixture m;
+    int day = VDate::FromYmd(1999, 12, 20).GetDayNumber();
+    for (int k = 0; k < 900; ++k) {
+        day += (k % 7 == 0) ? 3 : (k % 13 == 0) ? 0 : (k % 50 == 0) ? 40 : 1;
+        m.Add(VDate(day), 10.0f + k, 11.0f + k, 9.0f + k, 10.5f + k, 100.0f + k, 7.0f * k);
+    }
+    OrvaChart chart;
+    m.BindTo(chart);
+    const ChartBarSource bars(chart);
+    ASSERT_EQ(bars.Count(), 900u);
+    for (std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{57}, std::size_t{899}}) {
+        std::vector<orva::indicators::BarValues> block(900 - first);
+        bars.Read(first, block.size(), block.data());
+        for (std::size_t k = 0; k < block.size(); ++k) {
+            const auto one = bars.At(first + k);
+            ASSERT_EQ(block[k].date, one.date) << first + k;
+            ASSERT_EQ(block[k].close, one.close) << first + k;
+            ASSERT_EQ(block[k].openInterest, one.openInterest) << first + k;
+        }
+    }
+    orva::indicators::BarValues past[2];
+    EXPECT_THROW(bars.Read(899, 2, past), std::out_of_range);
+}
+
 TEST_F(ChartTest, BarDatesAreShownInTheUsersLocale) {
     // The program keeps the "C" locale for stored forms; the dates a user reads
     // still follow the user's own locale.

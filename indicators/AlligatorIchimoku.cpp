@@ -14,7 +14,7 @@ void IndicatorEngine::ComputeAlligator(const BarSource& bars, GroupSeries<3>& ou
                                        Series& teeth, Series& lips) const {
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     ComputeMovingAverage(bars, jaw, jawPeriod, type, priceField);
     ComputeMovingAverage(bars, teeth, teethPeriod, type, priceField);
     ComputeMovingAverage(bars, lips, lipsPeriod, type, priceField);
@@ -27,7 +27,7 @@ void IndicatorEngine::ComputeGator(const BarSource& bars, GroupSeries<2>& out, i
                                    Series& lips) const {
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     ComputeAlligator(bars, alligator, type, priceField, jawPeriod, teethPeriod, lipsPeriod, jaw, teeth, lips);
     // Offsets look back only: a negative offset counts as 0, and a shifted bar
     // before the first falls back to the current bar.
@@ -52,7 +52,7 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
     const std::int64_t c = BoundPeriod(spanBPeriod);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     const PriceCache prices(*this, bars, WindowStart(start, std::max({a, b, c, std::int64_t{1}})), count);
     // The midpoints of the three windows first (each 0 before its period),
     // then the other lines and the signals.
@@ -108,7 +108,7 @@ void IndicatorEngine::ComputeCrestLines(const BarSource& bars, GroupSeries<2>& o
     // had too few bars: compute it afresh.
     if (I(out.size()) < std::max(p1, p2)) start = 0;
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     if (I(count) < p1 || I(count) < p2) return;
     ComputeMovingAverage(bars, closeAverage, static_cast<int>(p1), ma_type::kSimple, price_field::kClose);
     ComputeMovingAverage(bars, highAverage, static_cast<int>(p2), ma_type::kSimple, price_field::kHigh);

@@ -15,7 +15,7 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     // The selected price of the bars this call reads.
     const BarCache<double> selected(bars, WindowStart(start, n), count, [&](const BarValues& bar) {
         const Ohlc b = OhlcOf(bar);
@@ -100,7 +100,7 @@ void IndicatorEngine::ComputeBollingerBandwidth(const BarSource& bars, Series& o
                                                 int price, int deviationsTimes100, GroupSeries<3>& bands) const {
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     ComputeBollingerBands(bars, bands, period, type, price, deviationsTimes100);
     for (std::size_t i = start; i < count; ++i) {
         const auto& b = bands[i];
@@ -115,7 +115,7 @@ void IndicatorEngine::ComputePercentB(const BarSource& bars, Series& out, int pe
                                       int signalsSwitch, GroupSeries<3>& bands) const {
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     ComputeBollingerBands(bars, bands, period, type, price, deviationsTimes100);
     const BarCache<double> prices(bars, start, count,
                                   [&](const BarValues& b) { return SelectPrice(*this, b, price); });
@@ -137,7 +137,7 @@ void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out,
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t startIndex = StartIndex(out.size(), bars.Count());
     const std::int64_t count = I(bars.Count());
-    out.resize(U(count));
+    GrowTo(out, U(count));
     if (count == 0) return;
     ComputeATR(bars, atr, atrPeriod, 0);
     // The exponential type is recomputed from bar 0; the others need the bars
@@ -216,7 +216,7 @@ void IndicatorEngine::ComputeDonchian(const BarSource& bars, GroupSeries<3>& out
     const std::int64_t low = lowerPeriod == -1 ? up : BoundPeriod(lowerPeriod);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     const PriceCache prices(*this, bars, WindowStart(start, std::max(up, low)), count);
     auto high = [&](std::int64_t j) { return prices[U(j)].high; };
     auto lowOf = [&](std::int64_t j) { return prices[U(j)].low; };

@@ -50,7 +50,7 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, in
     const double Q = static_cast<double>(BoundPeriod(adxPeriod));
     const std::size_t start = std::max<std::size_t>(StartIndex(out.size(), bars.Count()), 1);
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     if (count == 0) return;
 
     {
@@ -148,7 +148,7 @@ void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, in
     std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     const bool removed = out.size() > count;
-    out.resize(count);
+    GrowTo(out, count);
     if (count == 0) return;
     if (count < 2) {
         out[0] = kNoSar;

@@ -158,7 +158,7 @@ inline std::size_t WindowStart(std::size_t start, std::int64_t period) {
 
 /// Makes sure the slot of bar i exists (new slots empty).
 inline void EnsureSlot(SignalSlots& slots, std::size_t i) {
-    if (slots.size() < i + 1) slots.resize(i + 1);
+    if (slots.size() < i + 1) GrowTo(slots, i + 1);
 }
 
 /// Signal verdicts of one bar.

@@ -46,7 +46,7 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, std::vector<std::in
     const int limit = HerdTideAccelerationLimit(formula, periodIn);
 
     const std::size_t start = states.size();
-    states.resize(n);
+    GrowTo(states, n);
 
     // The stop: a Parabolic SAR without signals of its own.
     SignalSlots scratch;

@@ -147,6 +147,15 @@ int HerdTideAccelerationLimit(int formula, int period);
 /// The largest period any routine accepts; larger values are held here.
 inline constexpr int kMaxPeriod = 1 << 24;
 
+/// Sets a series to n elements. When it must grow it takes room for an
+/// eighth more (and 64) at once, so that bars appended one at a time reuse
+/// that room instead of moving every element on each append.
+template <class V>
+void GrowTo(V& v, std::size_t n) {
+    if (v.capacity() < n) v.reserve(n + n / 8 + 64);
+    v.resize(n);
+}
+
 /// First index a routine recomputes: the last stored element (so a changed last
 /// bar is brought up to date), 0 for an empty series. When bars were removed
 /// (more stored elements than bars) the series is only cut: the start is the

@@ -21,7 +21,7 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, i
     const double fb = 2.0 / (bp + 1.0);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
 
     // Band average and bands of one line (element `src`) over the window.
     auto bands = [&](std::size_t i, std::size_t src, std::size_t avg, std::size_t up, std::size_t low) {
@@ -98,9 +98,9 @@ void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, int
     std::size_t start = StartIndex(out.size(), bars.Count());
     if (F.size() < out.size() || S.size() < out.size()) start = 0;  // working series were cleared
     const std::size_t count = bars.Count();
-    out.resize(count);
-    F.resize(count);
-    S.resize(count);
+    GrowTo(out, count);
+    GrowTo(F, count);
+    GrowTo(S, count);
     if (count == 0) return;
     const BarCache<double> prices(bars, start, count,
                                   [&](const BarValues& b) { return SelectPrice(*this, b, price); });
@@ -135,7 +135,7 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, int
                                  bool zeroFilter, bool negate, std::array<Series, 8>& work) const {
     std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     if (count == 0) {
         for (auto& w : work) w.clear();
         return;

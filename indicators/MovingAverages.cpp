@@ -37,7 +37,7 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
     if (out.empty()) start = -1;
     if (start < period) start = 0;
     const std::int64_t count = I(bars.Count());
-    out.resize(U(count));
+    GrowTo(out, U(count));
     if (count == 0) return;
     // Every type reads at most the bars of its windows before `start`: the
     // Hull type a window of windows, the others one window.
@@ -126,7 +126,7 @@ void IndicatorEngine::AverageSeries(const BarSource& bars, int periodIn, int typ
                                     Series& d) const {
     const std::int64_t period = BoundPeriod(periodIn);
     std::int64_t start = I(StartIndex(d.size(), bars.Count()));
-    d.resize(bars.Count());
+    GrowTo(d, bars.Count());
     if (d.empty()) return;
     // Never read or write past either series.
     const std::int64_t last = static_cast<std::int64_t>(std::min(s.size(), d.size()));

@@ -68,7 +68,7 @@ void PeriodPivots(const IndicatorEngine& engine, const BarSource& bars, GroupSer
                   Period period) {
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     if (count < 2) return;
     // Only a new period start among the recomputed bars changes any level.
     bool found = false;
@@ -128,7 +128,7 @@ void IndicatorEngine::ComputeDailyPivots(const BarSource& bars, GroupSeries<6>& 
     const std::int64_t period = BoundPeriod(averagePeriod);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     for (std::size_t i = start; i < count; ++i) {
         const Ohlc cur = OhlcOf(bars, i);
         const Ohlc prev = i == 0 ? cur : OhlcOf(bars, i - 1);

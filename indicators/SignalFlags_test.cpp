@@ -71,5 +71,32 @@ TEST(SignalFlags, CopiesAreIndependentValues) {
     EXPECT_FALSE(a.HasSell());
 }
 
+TEST(SignalFlags, ManySlotsOfOneBarStayApartThroughCopiesAndMoves) {
+    SignalFlags f;
+    for (int line = 0; line <= 10; ++line)
+        for (int kind = 0; kind <= 4; ++kind) {
+            if ((line + kind) % 2)
+                f.SetBuy(1u << kind, line, kind);
+            else
+                f.SetSell(1u << kind, line, kind);
+        }
+    const SignalFlags copy = f;
+    SignalFlags moved = std::move(f);
+    for (const SignalFlags* g : {&copy, static_cast<const SignalFlags*>(&moved)})
+        for (int line = 0; line <= 10; ++line)
+            for (int kind = 0; kind <= 4; ++kind) {
+                const bool buy = (line + kind) % 2;
+                EXPECT_EQ(g->BuyBits(line, kind), buy ? 1u << kind : 0u) << line << "/" << kind;
+                EXPECT_EQ(g->SellBits(line, kind), buy ? 0u : 1u << kind) << line << "/" << kind;
+                EXPECT_EQ(g->Test(1u << kind, line, kind), buy ? 1 : -1);
+            }
+    int buys = 0, sells = 0;
+    EXPECT_TRUE(copy.CountBits(0x1, buys, sells));
+    EXPECT_EQ(buys + sells, 11);  // kind 0 of every line
+    moved.ClearBits(0x1F, 7, 4);
+    EXPECT_EQ(moved.Test(0x1F, 7, 4), 0);
+    EXPECT_EQ(copy.Test(0x10, 7, 4), 1);
+}
+
 }  // namespace
 }  // namespace orva::indicators

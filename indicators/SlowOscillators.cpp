@@ -20,7 +20,7 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     const bool exponential = calculation == 0;
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     using namespace slow_stochastic;
     for (std::size_t i = start; i < count; ++i) {
         const std::int64_t ii = I(i);
@@ -95,7 +95,7 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, in
     const double keepS = static_cast<double>(1.0f - s);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     if (count == 0) return;
     using namespace trix;
     const double close0 = CloseOf(bars, 0);
@@ -133,7 +133,7 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, in
 void IndicatorEngine::ComputeTrueRange(const BarSource& bars, Series& out) const {
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     for (std::size_t i = start; i < count; ++i) out[i] = TrueRange(bars, i);
 }
 
@@ -147,7 +147,7 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     ComputeTrueRange(bars, trueRange);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     for (std::size_t i = start; i < count; ++i) {
         const std::int64_t ii = I(i);
         double bpS = 0, trS = 0, bpM = 0, trM = 0, bpL = 0, trL = 0;

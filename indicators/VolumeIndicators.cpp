@@ -16,7 +16,7 @@ void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& o
     const std::int64_t period = BoundPeriod(periodIn);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    out.resize(count);
+    GrowTo(out, count);
     // The line first, then the averages over their windows, then the signals.
     {
         const PriceCache prices(*this, bars, start == 0 ? 0 : start - 1, count);
@@ -87,7 +87,7 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
     if (start < n) start = n;
     const std::int64_t count = I(range.Count());
     const bool removed = I(out.size()) > count;
-    out.resize(U(count));
+    GrowTo(out, U(count));
     if (removed || count < n) return;  // bars removed: the series is only cut
 
     // Volumes of the bars this call reads, one record late.
@@ -143,7 +143,7 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
     const std::size_t count = range.Count();
     // Bars removed: the series is only cut.
     const std::size_t start = out.size() > count ? count : out.size() < 2 ? 0 : out.size() - 2;
-    out.resize(count);
+    GrowTo(out, count);
     const std::size_t first = WindowStart(start, n);
     const PriceCache prices(*this, range.Source(), start, count);
     auto typical = [&](std::size_t j) {
@@ -192,7 +192,7 @@ void IndicatorEngine::ComputeOBV(BarRange& range, Series& out, bool /*volumeChoi
     }
     // Bars removed: the series is only cut.
     std::size_t start = out.size() > count ? count : out.size() <= 5 ? 0 : out.size() - 5;
-    out.resize(count);
+    GrowTo(out, count);
     const BarCache<double> closes(range.Source(), start == 0 ? 0 : start - 1, count,
                                   [this](const BarValues& b) { return Close(b); });
     const NextRecordVolumes volumes(range.Source(), start, count);
@@ -219,9 +219,9 @@ void IndicatorEngine::ComputePVO(const BarSource& bars, GroupSeries<2>& out, int
     // Working series shorter than the output (cleared by the caller) force a
     // full computation rather than reading averages that are not there.
     if (F.size() < out.size() || S.size() < out.size()) start = 0;
-    out.resize(count);
-    F.resize(count);
-    S.resize(count);
+    GrowTo(out, count);
+    GrowTo(F, count);
+    GrowTo(S, count);
     if (count == 0) return;
     const NextRecordVolumes volumes(bars, start, count);
     auto volume = [&](std::size_t i) { return static_cast<double>(volumes[i]); };
