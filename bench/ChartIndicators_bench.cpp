@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/ChartTestFixtures.h"
 #include "chart/OrvaChart.h"
 #include "marketdata/FuturesSymbolForTests.h"
 #include "marketdata/VContractMonth.h"
@@ -88,6 +89,81 @@ void BM_EveryIndicatorAtEveryBar(benchmark::State& state) {
     ReadEveryIndicator(state, chart);
 }
 BENCHMARK(BM_EveryIndicatorAtEveryBar)->Unit(benchmark::kMillisecond);
+
+// ---- Every study of one chart over 20,000 bars ---------------------------------
+//
+// A chart bound to 20,000 daily bars held in memory. "Every study" computes
+// each study of the chart once (each id read at the last bar, and every
+// accessor of the moving averages, bands, channels, Crest Lines, Herd Tide,
+// zig-zag and COT); the bars are read through the chart itself.
+
+constexpr int kChartBars = 20000;
+
+struct ChartOfBars {
+    ChartOfBars() {
+        month.AddWeekdayBars(kChartBars, orvadb::VDate::FromYmd(1950, 1, 2));
+        all = month.Records();
+        month.BindTo(chart);
+        chart.SetCurrentBar(kChartBars - 1);
+    }
+    /// Keeps the first n bars.
+    void Keep(int n) {
+        month.Records().assign(all.begin(), all.begin() + n);
+        chart.SetCurrentBar(n - 1);
+    }
+    orva::platform::ScopedMemoryRegistry registry;
+    orvatools::test::MonthFixture month;
+    std::vector<orvadb::VDataRecInterval> all;
+    orvatools::OrvaChart chart;
+};
+
+double ComputeEveryStudy(orvatools::OrvaChart& chart) {
+    const int last = chart.GetBarCount() - 1;
+    double sum = 0;
+    for (int id = 0; id <= 131; ++id) sum += chart.GetIndicatorValue(id, last);
+    for (int line = 0; line <= 10; ++line) sum += chart.GetMovingAverageValue(line, last);
+    sum += chart.GetBollingerValue(0, last) + chart.GetDonchianValue(0, last) + chart.GetCrestLinesValue(0, last);
+    sum += chart.GetHerdTideValue(0, last) + chart.GetZigZagPointCount() + chart.GetCOTValue(0, last);
+    return sum;
+}
+
+void BM_ChartEveryStudyFromScratch(benchmark::State& state) {
+    ChartOfBars c;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.chart.InvalidateIndicator(133);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ComputeEveryStudy(c.chart));
+    }
+    state.counters["bars"] = kChartBars;
+}
+BENCHMARK(BM_ChartEveryStudyFromScratch)->Unit(benchmark::kMillisecond);
+
+// The first bar appended after every study was computed from scratch over the
+// bars before it (state.range(0) 0), or a bar appended after others were
+// appended one at a time (1).
+void BM_ChartAppendOneBar(benchmark::State& state) {
+    ChartOfBars c;
+    const int earlier = state.range(0) == 0 ? 0 : 3;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.Keep(kChartBars - 1 - earlier);
+        c.chart.InvalidateIndicator(133);
+        ComputeEveryStudy(c.chart);
+        for (int k = earlier; k > 0; --k) {
+            c.Keep(kChartBars - k);
+            c.chart.BarsAppended();
+            ComputeEveryStudy(c.chart);
+        }
+        c.month.Records().push_back(c.all.back());
+        c.chart.SetCurrentBar(kChartBars - 1);
+        state.ResumeTiming();
+        c.chart.BarsAppended();
+        benchmark::DoNotOptimize(ComputeEveryStudy(c.chart));
+    }
+    state.counters["bars"] = kChartBars;
+}
+BENCHMARK(BM_ChartAppendOneBar)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 #ifdef ORVA_SAMPLE_DATA_DIR
 // The same on the corn long-term daily continuation of the shipped sample data

@@ -54,21 +54,9 @@ const VectorBarSource& AllButLast() {
     return bars;
 }
 
+// One routine over all bars from scratch. The run and the chart's one signal
+// slot per bar are made before the timer starts: only the routine is timed.
 void Full(benchmark::State& state, const RoutineEntry* r) {
-    IndicatorEngine engine;
-    for (auto _ : state) {
-        auto run = r->make();
-        SignalSlots slots(kBars);
-        run->Compute(engine, AllBars(), slots);
-        benchmark::DoNotOptimize(run);
-    }
-    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kBars));
-}
-
-// Each iteration computes the series over all bars and cuts the last one off
-// again (not timed: the vectors keep their capacity, as a chart's series do
-// once grown), then brings it up to date with the last bar appended (timed).
-void AppendOne(benchmark::State& state, const RoutineEntry* r) {
     IndicatorEngine engine;
     std::unique_ptr<RoutineRun> run;
     SignalSlots slots;
@@ -76,8 +64,27 @@ void AppendOne(benchmark::State& state, const RoutineEntry* r) {
         state.PauseTiming();
         run = r->make();
         slots.assign(kBars, SignalFlags{});
+        state.ResumeTiming();
         run->Compute(engine, AllBars(), slots);
+        benchmark::DoNotOptimize(run);
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kBars));
+}
+
+// The first bar appended after a full computation: each iteration computes
+// the series over all bars but the last (not timed), then brings it up to
+// date with the last bar appended (timed), as a chart does when a new day
+// arrives.
+void AppendOne(benchmark::State& state, const RoutineEntry* r) {
+    IndicatorEngine engine;
+    std::unique_ptr<RoutineRun> run;
+    SignalSlots slots;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run = r->make();
+        slots.assign(kBars - 1, SignalFlags{});
         run->Compute(engine, AllButLast(), slots);
+        slots.resize(kBars);
         state.ResumeTiming();
         run->Compute(engine, AllBars(), slots);
         benchmark::DoNotOptimize(run);
@@ -153,7 +160,7 @@ const bool registered = [] {
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("AppendOne/" + std::string(r.name)).c_str(), AppendOne, &r)
             ->Unit(benchmark::kMicrosecond)
-            ->Iterations(200);  // each iteration sets up two full computations untimed
+            ->Iterations(200);  // each iteration sets up a full computation untimed
     }
     return true;
 }();

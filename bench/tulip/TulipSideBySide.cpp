@@ -1,0 +1,196 @@
+// The engine's routines side by side with Tulip Indicators 0.8.4 on the same
+// 100,000 bars, in one process, and the speed ratio of each (engine bars per
+// second divided by Tulip's) printed at the end; the engine runs with the
+// chart's signals on and, where a routine has signals, off. Built only on
+// request (scripts/fetch-tulip, then -DORVA_TULIP_DIR); run it pinned to one
+// core: taskset -c 2 build-rel/bench/orva_tulip_bench
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "indicators/IndicatorEngine.h"
+
+extern "C" {
+#include "indicators.h"
+}
+
+namespace {
+
+using namespace orva::indicators;
+
+constexpr std::size_t kBars = 100000;
+
+std::vector<BarValues> MakeBars(std::size_t n) {
+    std::vector<BarValues> bars;
+    std::uint64_t state = 88172645463325252ULL;
+    auto next = [&]() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return double(state % 1000000) / 1000000.0;
+    };
+    double close = 100.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        close = std::max(1.0, close + (next() - 0.5) * 2.0);
+        const double open = close + (next() - 0.5);
+        BarValues b;
+        b.date = 20000101;
+        b.open = float(open);
+        b.close = float(close);
+        b.high = float(std::max(open, close) + next());
+        b.low = float(std::min(open, close) - next());
+        b.volume = float(1000 + int(next() * 5000));
+        b.openInterest = 10000.0f;
+        bars.push_back(b);
+    }
+    return bars;
+}
+
+const VectorBarSource& Bars() {
+    static const VectorBarSource bars(MakeBars(kBars));
+    return bars;
+}
+
+/// The same bars as Tulip's input arrays, by Tulip's input names.
+const std::map<std::string, std::vector<double>>& Columns() {
+    static const std::map<std::string, std::vector<double>> columns = [] {
+        std::map<std::string, std::vector<double>> c;
+        for (const BarValues& b : Bars().Bars()) {
+            c["open"].push_back(b.open);
+            c["high"].push_back(b.high);
+            c["low"].push_back(b.low);
+            c["close"].push_back(b.close);
+            c["real"].push_back(b.close);
+            c["volume"].push_back(b.volume);
+        }
+        return c;
+    }();
+    return columns;
+}
+
+/// One engine computation from scratch: signals 1 (the chart's) or 0.
+using EngineRun = std::function<void(const IndicatorEngine&, SignalSlots&, int signals)>;
+
+struct Pair {
+    std::string name;
+    bool hasSignals;
+    EngineRun engine;
+    /// Tulip indicators and their options (the time of all of them is summed).
+    std::vector<std::pair<std::string, std::vector<double>>> tulip;
+};
+
+std::vector<Pair> Pairs() {
+    const auto& b = Bars();
+    return {
+        {"SMA(20)", false, [&b](auto& e, auto&, int) { Series o; e.ComputeMovingAverage(b, o, 20, ma_type::kSimple, price_field::kClose); benchmark::DoNotOptimize(o.data()); }, {{"sma", {20}}}},
+        {"EMA(20)", false, [&b](auto& e, auto&, int) { Series o; e.ComputeMovingAverage(b, o, 20, ma_type::kExponential, price_field::kClose); benchmark::DoNotOptimize(o.data()); }, {{"ema", {20}}}},
+        {"WMA(20)", false, [&b](auto& e, auto&, int) { Series o; e.ComputeMovingAverage(b, o, 20, ma_type::kLinearWeight, price_field::kClose); benchmark::DoNotOptimize(o.data()); }, {{"wma", {20}}}},
+        {"RSI(14)", true, [&b](auto& e, auto& s, int on) { GroupSeries<5> o; e.ComputeRSI(b, o, 14, 0, 70, 30, false, 0, 0, &s, on); benchmark::DoNotOptimize(o.data()); }, {{"rsi", {14}}}},
+        {"MACD(12,26,9)", true, [&b](auto& e, auto& s, int on) { GroupSeries<12> o; e.ComputeMACD(b, o, 12, 26, 9, 2, true, false, false, false, 20, 2.0, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"macd", {12, 26, 9}}}},
+        {"Bollinger(20,2)", false, [&b](auto& e, auto&, int) { GroupSeries<3> o; e.ComputeBollingerBands(b, o, 20, ma_type::kSimple, 3, 200); benchmark::DoNotOptimize(o.data()); }, {{"bbands", {20, 2}}}},
+        {"ATR(14)", false, [&b](auto& e, auto&, int) { Series o; e.ComputeATR(b, o, 14, 0); benchmark::DoNotOptimize(o.data()); }, {{"atr", {14}}}},
+        {"SlowStochastic(14,3,3)", true, [&b](auto& e, auto& s, int on) { GroupSeries<4> o; e.ComputeSlowStochastic(b, o, 14, 3, 3, 0, 80, 20, false, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"stoch", {14, 3, 3}}}},
+        {"FastStochastic(14,3)", true, [&b](auto& e, auto& s, int on) { GroupSeries<2> o; e.ComputeFastStochastic(b, o, 14, 3, 1, 80, 20, false, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"stoch", {14, 1, 3}}}},
+        {"CCI(20)", true, [&b](auto& e, auto& s, int on) { GroupSeries<4> o; e.ComputeCCI(b, o, 20, 1, 100, -100, false, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"cci", {20}}}},
+        {"DMI/ADX(14)", true, [&b](auto& e, auto& s, int on) { GroupSeries<10> o; e.ComputeDMI(b, o, 14, 14, false, false, false, 40, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"di", {14}}, {"adx", {14}}}},
+        {"ParabolicSAR", true, [&b](auto& e, auto& s, int on) { Series o; ParabolicSarState st; e.ComputeParabolicSAR(b, o, 20, 20, 200, st, s, on, on == 0); benchmark::DoNotOptimize(o.data()); }, {{"psar", {0.02, 0.2}}}},
+        {"WilliamsR(14)", true, [&b](auto& e, auto& s, int on) { Series o; e.ComputeWilliamsR(b, o, 14, false, 80, 20, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"willr", {14}}}},
+        {"OBV", false, [&b](auto& e, auto&, int) { Series o; BarRange r(b); e.ComputeOBV(r, o, true); benchmark::DoNotOptimize(o.data()); }, {{"obv", {}}}},
+        {"MFI(14)", true, [&b](auto& e, auto& s, int on) { GroupSeries<3> o; BarRange r(b); e.ComputeMoneyFlowIndex(r, o, 14, 80, 20, false, 0, 0, true, s, on); benchmark::DoNotOptimize(o.data()); }, {{"mfi", {14}}}},
+        {"TRIX(15)", true, [&b](auto& e, auto& s, int on) { GroupSeries<5> o; e.ComputeTRIX(b, o, 15, 9, 0, false, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"trix", {15}}}},
+        {"Ultimate(7,14,28)", true, [&b](auto& e, auto& s, int on) { Series o, w; e.ComputeUltimateOscillator(b, o, 7, 14, 28, 70, 30, false, 0, 0, s, on, w); benchmark::DoNotOptimize(o.data()); }, {{"ultosc", {7, 14, 28}}}},
+    };
+}
+
+void RunEngine(benchmark::State& state, const Pair* p, int signals) {
+    IndicatorEngine engine;
+    SignalSlots slots;
+    for (auto _ : state) {
+        state.PauseTiming();
+        slots.assign(kBars, SignalFlags{});  // the chart's one slot per bar, made untimed
+        state.ResumeTiming();
+        p->engine(engine, slots, signals);
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kBars));
+}
+
+void RunTulip(benchmark::State& state, const Pair* p) {
+    struct Call {
+        const ti_indicator_info* info;
+        std::vector<double> options;
+        std::vector<const double*> inputs;
+        std::vector<std::vector<double>> outputs;
+        std::vector<double*> outputPointers;
+    };
+    std::vector<Call> calls;
+    for (const auto& [name, options] : p->tulip) {
+        Call c{ti_find_indicator(name.c_str()), options, {}, {}, {}};
+        if (c.info == nullptr) {
+            state.SkipWithError(("Tulip has no " + name).c_str());
+            return;
+        }
+        for (int k = 0; k < c.info->inputs; ++k) c.inputs.push_back(Columns().at(c.info->input_names[k]).data());
+        const int start = c.info->start(c.options.data());
+        c.outputs.assign(std::size_t(c.info->outputs), std::vector<double>(kBars - std::size_t(start)));
+        for (auto& o : c.outputs) c.outputPointers.push_back(o.data());
+        calls.push_back(std::move(c));
+    }
+    for (auto _ : state) {
+        for (Call& c : calls) {
+            const int rc = c.info->indicator(int(kBars), c.inputs.data(), c.options.data(), c.outputPointers.data());
+            benchmark::DoNotOptimize(rc);
+            benchmark::DoNotOptimize(c.outputPointers.data());
+        }
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kBars));
+}
+
+/// Prints the usual table and keeps each benchmark's bars per second.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            auto it = r.counters.find("items_per_second");
+            if (it != r.counters.end() && !r.error_occurred) rate[r.benchmark_name()] = it->second.value;
+        }
+    }
+    std::map<std::string, double> rate;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static const std::vector<Pair> pairs = Pairs();
+    for (const Pair& p : pairs) {
+        benchmark::RegisterBenchmark(("Engine/" + p.name + "/signals").c_str(), RunEngine, &p, 1)
+            ->Unit(benchmark::kMicrosecond);
+        if (p.hasSignals)
+            benchmark::RegisterBenchmark(("Engine/" + p.name + "/nosignals").c_str(), RunEngine, &p, 0)
+                ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Tulip/" + p.name).c_str(), RunTulip, &p)->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nEngine speed / Tulip speed on %zu bars (signals on; off)\n", kBars);
+    for (const Pair& p : pairs) {
+        const double tulip = reporter.rate["Tulip/" + p.name];
+        const double on = reporter.rate["Engine/" + p.name + "/signals"];
+        const double off = reporter.rate["Engine/" + p.name + "/nosignals"];
+        if (tulip <= 0 || on <= 0) continue;
+        if (p.hasSignals && off > 0)
+            std::printf("  %-24s %6.2f  (%.2f)\n", p.name.c_str(), on / tulip, off / tulip);
+        else
+            std::printf("  %-24s %6.2f\n", p.name.c_str(), on / tulip);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
