@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchBars.h"
 #include "indicators/IndicatorEngine.h"
 
 extern "C" {
@@ -27,31 +28,7 @@ using namespace orva::indicators;
 
 constexpr std::size_t kBars = 100000;
 
-std::vector<BarValues> MakeBars(std::size_t n) {
-    std::vector<BarValues> bars;
-    std::uint64_t state = 88172645463325252ULL;
-    auto next = [&]() {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return double(state % 1000000) / 1000000.0;
-    };
-    double close = 100.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        close = std::max(1.0, close + (next() - 0.5) * 2.0);
-        const double open = close + (next() - 0.5);
-        BarValues b;
-        b.date = 20000101;
-        b.open = float(open);
-        b.close = float(close);
-        b.high = float(std::max(open, close) + next());
-        b.low = float(std::min(open, close) - next());
-        b.volume = float(1000 + int(next() * 5000));
-        b.openInterest = 10000.0f;
-        bars.push_back(b);
-    }
-    return bars;
-}
+using orva::bench::MakeBars;
 
 const VectorBarSource& Bars() {
     static const VectorBarSource bars(MakeBars(kBars));
