@@ -22,17 +22,20 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     const std::size_t count = bars.Count();
     GrowTo(out, count);
     using namespace slow_stochastic;
+    // The window extremes of every bar from the price cache, scanned as the
+    // bar-by-bar loop scans them (own bar first, then the oldest on).
+    const PriceCache prices(*this, bars, WindowStart(start, n), count);
+    Scratch<std::array<double, 2>> extremes(count - std::min(start, count));
+    ScanHighLow(
+        I(start), I(count), n, [&](std::int64_t j) { return prices[U(j)].high; },
+        [&](std::int64_t j) { return prices[U(j)].low; },
+        [&](std::int64_t i, double highest, double lowest) { extremes[U(i) - start] = {highest, lowest}; });
     for (std::size_t i = start; i < count; ++i) {
         const std::int64_t ii = I(i);
-        double highest = HighOf(bars, i), lowest = LowOf(bars, i);
-        for (std::int64_t j = std::max<std::int64_t>(ii - n + 1, 0); j < ii; ++j) {
-            const BarValues b = bars.At(U(j));
-            highest = std::max(highest, High(b));
-            lowest = std::min(lowest, Low(b));
-        }
+        const double highest = extremes[i - start][0], lowest = extremes[i - start][1];
         double numerator = 0.0, denominator = 0.0;
         if (highest != lowest) {
-            numerator = CloseOf(bars, i) - lowest;
+            numerator = prices[i].close - lowest;
             denominator = highest - lowest;
         }
         out[i][kNumerator] = numerator;
@@ -98,6 +101,8 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, in
     GrowTo(out, count);
     if (count == 0) return;
     using namespace trix;
+    const BarCache<double> closes(bars, std::max<std::size_t>(start, 1) - 1, count,
+                                  [this](const BarValues& b) { return Close(b); });
     const double close0 = CloseOf(bars, 0);
     out[0][kE1] = out[0][kE2] = out[0][kE3] = close0;
     if (start == 0) {
@@ -106,7 +111,7 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, in
     }
     if (signals.empty()) signals.emplace_back();
     for (std::size_t i = std::max<std::size_t>(start, 1); i < count; ++i) {
-        const double e1 = ToFloat(a * CloseOf(bars, i) + keepA * out[i - 1][kE1]);
+        const double e1 = ToFloat(a * closes[i] + keepA * out[i - 1][kE1]);
         const double e2 = ToFloat(a * e1 + keepA * out[i - 1][kE2]);
         const double e3 = ToFloat(a * e2 + keepA * out[i - 1][kE3]);
         out[i][kE1] = e1;
@@ -148,26 +153,38 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowTo(out, count);
+    // The buying pressure of every bar the windows reach, once per bar.
+    const std::size_t first = WindowStart(start, longP);
+    Scratch<double> pressure(count - std::min(first, count));
+    {
+        const PriceCache prices(*this, bars, first == 0 ? 0 : first - 1, count);
+        for (std::size_t j = first; j < count; ++j) {
+            const double close = prices[j].close;
+            const double previousClose = j == 0 ? close : prices[j - 1].close;
+            pressure[j - first] = close - std::min(prices[j].low, previousClose);
+        }
+    }
     for (std::size_t i = start; i < count; ++i) {
         const std::int64_t ii = I(i);
         double bpS = 0, trS = 0, bpM = 0, trM = 0, bpL = 0, trL = 0;
-        for (std::int64_t j = std::max<std::int64_t>(ii - longP + 1, 0); j <= ii; ++j) {
-            const BarValues b = bars.At(U(j));
-            const double close = Close(b);
-            const double previousClose = j == 0 ? close : CloseOf(bars, U(j - 1));
-            const double bp = close - std::min(Low(b), previousClose);
-            const double tr = trueRange[U(j)];
-            const std::int64_t age = ii - j + 1;
-            bpL += bp;
-            trL += tr;
-            if (age <= middleP) {
-                bpM += bp;
-                trM += tr;
-            }
-            if (age <= shortP) {
-                bpS += bp;
-                trS += tr;
-            }
+        // The sums run from the oldest bar of each window, as a rescan does.
+        const std::int64_t from = std::max<std::int64_t>(ii - longP + 1, 0);
+        const double* bp = pressure->data() + (U(from) - first);
+        const double* tr = trueRange.data() + U(from);
+        const std::int64_t n = ii - from + 1;
+        const std::int64_t middleFrom = std::max<std::int64_t>(n - middleP, 0);
+        const std::int64_t shortFrom = std::max<std::int64_t>(n - shortP, 0);
+        for (std::int64_t k = 0; k < n; ++k) {
+            bpL += bp[k];
+            trL += tr[k];
+        }
+        for (std::int64_t k = middleFrom; k < n; ++k) {
+            bpM += bp[k];
+            trM += tr[k];
+        }
+        for (std::int64_t k = shortFrom; k < n; ++k) {
+            bpS += bp[k];
+            trS += tr[k];
         }
         // A term whose true-range sum is 0 counts 0 (the short term too).
         const double shortTerm = trS == 0.0 ? 0.0 : bpS / trS * 4.0 / 7.0;
