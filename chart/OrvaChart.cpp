@@ -104,6 +104,8 @@ CandleBar::CandleBar(const int* barIndex, const OrvaChart& owner) : index(barInd
 
 OrvaChart::OrvaChart() { InitFromUserDefaults(-1); }
 
+OrvaChart::OrvaChart(UserDefaultsOf defaults) { InitFromUserDefaults(-1, &defaults.chart); }
+
 OrvaChart::~OrvaChart() {
     while (toolList != nullptr) {
         Tool* tool = toolList;

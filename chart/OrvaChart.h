@@ -97,6 +97,14 @@ class OrvaChart {
 public:
     /// A chart with the user's defaults and no contract (load one with LoadContractData).
     OrvaChart();
+    /// The user's defaults as another chart holds them.
+    struct UserDefaultsOf {
+        const OrvaChart& chart;
+    };
+    /// A chart like OrvaChart() whose user defaults are copied from a chart
+    /// that was just built with them, instead of being read from the settings
+    /// store again: a book of many charts reads its defaults once.
+    explicit OrvaChart(UserDefaultsOf defaults);
     /// Charts are not copied: a copy would share the tools it owns.
     OrvaChart(const OrvaChart&) = delete;
     OrvaChart& operator=(const OrvaChart&) = delete;
@@ -252,7 +260,8 @@ public:
     void MarkBearishPattern(orva::indicators::SignalFlags& flags);
 
     // ---- Settings sections --------------------------------------------------
-    void InitFromUserDefaults(int requestedId);
+    /// `defaults`: a chart whose user defaults are copied instead of read (null: read them).
+    void InitFromUserDefaults(int requestedId, const OrvaChart* defaults = nullptr);
     void LoadAllUserDefaults();
     int LoadFactoryDefaults(int section, bool keepShown);
     int LoadUserDefaults(int section, bool keepShown);

@@ -132,7 +132,7 @@ struct FlagCell {
 
 // ---- Construction -----------------------------------------------------------------
 
-void OrvaChart::InitFromUserDefaults(int requestedId) {
+void OrvaChart::InitFromUserDefaults(int requestedId, const OrvaChart* defaults) {
     CHART_INSTANCE_ID = NextChartInstanceId(requestedId);
     optionsMonth.reset();
     futuresMonth.reset();
@@ -152,7 +152,22 @@ void OrvaChart::InitFromUserDefaults(int requestedId) {
     cotLargestNet = cotSmallestOpenInterest = cotLargestOpenInterest = cotLargestFigure = 0;
     settings.SHOW_FORCE = 0;
 
-    LoadAllUserDefaults();
+    if (defaults != nullptr && defaults != this) {
+        // What LoadAllUserDefaults would read, as the other chart read it.
+        settings = defaults->settings;
+        prefsBollinger = defaults->prefsBollinger;
+        prefsMAC = defaults->prefsMAC;
+        prefsPivot = defaults->prefsPivot;
+        prefsDMI = defaults->prefsDMI;
+        prefsMOM = defaults->prefsMOM;
+        prefsFSTO = defaults->prefsFSTO;
+        prefsSSTO = defaults->prefsSSTO;
+        prefsVOI = defaults->prefsVOI;
+        prefsVBP = defaults->prefsVBP;
+        selectedMovingAverageLines.fill(false);
+    } else {
+        LoadAllUserDefaults();
+    }
     if (ChartHooks* hooks = GetChartHooks()) hooks->RecalcAxisWidth();
 
     CURRENT_INDICATOR = NextShownStudy(CURRENT_INDICATOR - 1);

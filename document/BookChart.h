@@ -120,6 +120,10 @@ public:
     /// including, "</CHART>") of a book of `version`. Never null: a chart that
     /// cannot be built reports IsValid() false.
     virtual std::unique_ptr<BookChart> FromBlock(const std::string& blockText, int version) = 0;
+    /// Around the charts of one book: between the two calls the factory may
+    /// keep what every chart of the book starts from (the user's defaults).
+    virtual void BeginBook() {}
+    virtual void EndBook() {}
     /// False for a block that cannot become a chart whatever the data (no
     /// usable chart type or contract line): the book skips it as damaged
     /// without building a chart.

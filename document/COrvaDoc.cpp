@@ -640,6 +640,14 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
     int blocks = 0, failed = 0, unusable = 0, lostTools = 0, lostStrategies = 0;
     bool blockUnended = false;
     std::size_t pos = 0;
+    // The factory may keep what every chart of the book starts from until the book is read.
+    struct BookScope {
+        BookChartFactory& factory;
+        explicit BookScope(BookChartFactory& f) : factory(f) { factory.BeginBook(); }
+        ~BookScope() { factory.EndBook(); }
+        BookScope(const BookScope&) = delete;
+        BookScope& operator=(const BookScope&) = delete;
+    } bookScope(factory_);
     for (;;) {
         const std::size_t start = text.find(kChartStart, pos);
         if (start == std::string_view::npos) break;

@@ -240,6 +240,8 @@ TEST_F(DocTest, BookRoundTripIsByteIdenticalWithMarkerAndAccount) {
     EXPECT_EQ(CurrentName(doc_), "GOLD");
     EXPECT_EQ(doc_.GetAccountBlock(), kAccount);
     EXPECT_EQ(factory_.versions, (std::vector<int>{22, 22, 22}));
+    EXPECT_EQ(factory_.booksBegun, 1) << "the charts of one book are built between BeginBook and EndBook";
+    EXPECT_EQ(factory_.booksEnded, 1);
     EXPECT_TRUE(static_cast<FakeBookChart*>(doc_.GetCurrentChart())->loadedFromBook_);
     EXPECT_EQ(doc_.WriteBookText(), book);
     EXPECT_EQ(prompter_.Count(), 0u);

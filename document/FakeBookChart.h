@@ -159,6 +159,10 @@ public:
         return std::make_unique<FakeBookChart>(blockText, version);
     }
     bool IsUsableBlock(const std::string& blockText) const override { return FakeBookChart::Usable(blockText); }
+    void BeginBook() override { ++booksBegun; }
+    void EndBook() override { ++booksEnded; }
+    int booksBegun = 0;
+    int booksEnded = 0;
     /// A chart of the contract; a code "$...LD", "$...LW" or "$...LM" gives a
     /// long-term daily, weekly or monthly chart, any other a contract-daily one.
     std::unique_ptr<BookChart> ForContract(const orvadb::ContractKey& key) override {

@@ -142,9 +142,22 @@ const orvatools::OrvaChart* ChartObjectOf(const BookChart* chart) {
 OrvaBookChartFactory::OrvaBookChartFactory(ChartToolFactory toolFactory)
     : toolFactory_(toolFactory ? std::move(toolFactory) : KeptTextToolFactory()) {}
 
+void OrvaBookChartFactory::BeginBook() {
+    inBook_ = true;
+    defaults_.reset();
+}
+
+void OrvaBookChartFactory::EndBook() {
+    inBook_ = false;
+    defaults_.reset();
+}
+
 std::unique_ptr<BookChart> OrvaBookChartFactory::FromBlock(const std::string& blockText, int version) {
+    // Within a book the user's defaults are read from the store once.
+    if (inBook_ && !defaults_) defaults_ = std::make_unique<orvatools::OrvaChart>();
     ChartBlockLosses losses;
-    std::unique_ptr<orvatools::OrvaChart> chart = BuildChartFromBlock(blockText, version, toolFactory_, &losses);
+    std::unique_ptr<orvatools::OrvaChart> chart =
+        BuildChartFromBlock(blockText, version, toolFactory_, &losses, defaults_.get());
     return std::make_unique<OrvaBookChart>(std::move(chart), losses);
 }
 

@@ -92,6 +92,10 @@ public:
     /// the tools of current books are kept as their text (see KeptTextToolFactory).
     explicit OrvaBookChartFactory(ChartToolFactory toolFactory = {});
 
+    /// Charts built between BeginBook and EndBook start from the user's
+    /// defaults read once, by the first of them.
+    void BeginBook() override;
+    void EndBook() override;
     std::unique_ptr<BookChart> FromBlock(const std::string& blockText, int version) override;
     bool IsUsableBlock(const std::string& blockText) const override { return HasUsableChartHead(blockText); }
     std::unique_ptr<BookChart> ForContract(const orvadb::ContractKey& key) override;
@@ -103,6 +107,8 @@ public:
 
 private:
     ChartToolFactory toolFactory_;
+    bool inBook_ = false;
+    std::unique_ptr<orvatools::OrvaChart> defaults_;  ///< the user's defaults while a book is read
 };
 
 /// The factory the program's book uses.

@@ -227,8 +227,10 @@ std::string ReadOrvaChartBlock(OrvaChart& chart, const std::string& text, int ve
 }
 
 std::unique_ptr<OrvaChart> BuildChartFromBlock(const std::string& text, int version,
-                                               const ChartToolFactory& toolFactory, ChartBlockLosses* losses) {
-    auto chart = std::make_unique<OrvaChart>();  // user defaults, a fresh instance id, valid
+                                               const ChartToolFactory& toolFactory, ChartBlockLosses* losses,
+                                               const OrvaChart* defaults) {
+    // user defaults, a fresh instance id, valid
+    auto chart = defaults ? std::make_unique<OrvaChart>(OrvaChart::UserDefaultsOf{*defaults}) : std::make_unique<OrvaChart>();
     ReadOrvaChartBlock(*chart, text, version, toolFactory, losses);
     return chart;
 }

@@ -62,8 +62,11 @@ std::string ReadOrvaChartBlock(orvatools::OrvaChart& chart, const std::string& t
 /// A new chart built from block text and the book's format version: the
 /// user defaults first, then the block. `isValid` is false when the header
 /// failed (the book keeps only valid charts).
+/// With `defaults` the chart's user defaults are copied from that chart
+/// instead of read from the settings store.
 std::unique_ptr<orvatools::OrvaChart> BuildChartFromBlock(const std::string& text, int version,
                                                           const ChartToolFactory& toolFactory = {},
-                                                          ChartBlockLosses* losses = nullptr);
+                                                          ChartBlockLosses* losses = nullptr,
+                                                          const orvatools::OrvaChart* defaults = nullptr);
 
 }  // namespace orvadoc

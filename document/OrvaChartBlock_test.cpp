@@ -11,6 +11,7 @@
 
 #include "document/KeptTextTool.h"
 #include "document/OrvaBookChart.h"
+#include "chart/PrefsIndicatorDMI.h"
 #include "platform/Registry.h"
 
 namespace orvadoc {
@@ -103,6 +104,38 @@ TEST_F(OrvaChartBlockRead, ADuplicateLongTermChartHandsItsToolsToTheFirst) {
     for (orvatools::Tool* t = kept.Chart().GetToolList(); t != nullptr; t = t->next)
         EXPECT_EQ(t->GetOwner(), &kept.Chart());
     EXPECT_EQ(duplicate.Chart().GetToolList(), nullptr);
+}
+
+TEST_F(OrvaChartBlockRead, TheChartsOfOneBookReadTheUsersDefaultsOnce) {
+    auto storeMarker = [](const std::wstring& marker) {
+        orvatools::PrefsIndicatorDMI dmi;
+        dmi.LoadUserDefaults(false);
+        dmi.MARKER_DMI = marker;
+        dmi.SaveUserDefaults(false);
+    };
+    auto markerOf = [](const std::unique_ptr<BookChart>& chart) { return ChartObjectOf(chart.get())->prefsDMI.MARKER_DMI; };
+    const std::string block = "<CHART>\r\n<TYPE>1</TYPE>\r\n<CONTRACT>99 2014 Z</CONTRACT>\r\n";
+    OrvaBookChartFactory factory;
+    storeMarker(L"1,FF,first");
+    factory.BeginBook();
+    const std::unique_ptr<BookChart> a = factory.FromBlock(block, 22);
+    storeMarker(L"1,FF,changed");  // not read again within the book
+    const std::unique_ptr<BookChart> b = factory.FromBlock(block, 22);
+    factory.EndBook();
+    EXPECT_EQ(markerOf(a), L"1,FF,first");
+    EXPECT_EQ(markerOf(b), L"1,FF,first");
+    EXPECT_EQ(ChartObjectOf(b.get())->settings.SHOW_ALL, ChartObjectOf(a.get())->settings.SHOW_ALL);
+    // A chart from copied defaults holds what a chart reading them holds.
+    orvatools::OrvaChart read;
+    orvatools::OrvaChart copied(orvatools::OrvaChart::UserDefaultsOf{read});
+    for (int slot = 1; slot <= 9; ++slot) EXPECT_EQ(copied.Record(slot)->WriteTags(), read.Record(slot)->WriteTags()) << slot;
+    EXPECT_EQ(copied.CURRENT_INDICATOR, read.CURRENT_INDICATOR);
+    EXPECT_NE(copied.CHART_INSTANCE_ID, read.CHART_INSTANCE_ID);
+    // The next book, and a chart outside a book, read them again.
+    factory.BeginBook();
+    EXPECT_EQ(markerOf(factory.FromBlock(block, 22)), L"1,FF,changed");
+    factory.EndBook();
+    EXPECT_EQ(markerOf(factory.FromBlock(block, 22)), L"1,FF,changed");
 }
 
 TEST(ChartBlockHead, OnlyABlockWithAUsableTypeAndContractCanBecomeAChart) {
