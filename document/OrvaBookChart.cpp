@@ -171,13 +171,13 @@ void OrvaBookChartFactory::DescribeFailedChart(const BookChart& chart, const std
                                                std::set<std::string>& unavailable,
                                                std::set<std::string>& discontinued) {
     orvadb::VSymbolDatabase& database = orvadb::TheSymbolDatabase();
-    try {
-        const orvadb::VSymbol* symbol = database.GetSymbol(chart.GetContractKey().GetSymbolId());
-        unavailable.insert(symbol->GetName());
+    const int chartSymbol = chart.GetContractKey().GetSymbolId();
+    if (database.HasSymbol(chartSymbol)) {
+        // Its name, and what is damaged in its files when anything is.
+        unavailable.insert(database.DescribeUnavailableSymbol(chartSymbol));
         return;
-    } catch (const std::exception&) {
-        // The symbol id is not in the database: name the ids of the block's contract line.
     }
+    // The symbol id is not in the database: name the ids of the block's contract line.
     int cursor = 0;
     const std::string contract = orva::settings::ExtractTagValue(blockText, "<CONTRACT>", cursor);
     if (contract == orva::settings::kTagError) return;
@@ -190,7 +190,13 @@ void OrvaBookChartFactory::DescribeFailedChart(const BookChart& chart, const std
         if (index == 4 && type != orvatools::chart_type::kSpread) break;
         int id = 0;
         if (index >= tokens.size() || !ParseWholeInt(tokens[index], id)) continue;
-        if (!database.HasSymbol(id)) discontinued.insert(orvadb::DiscontinuedSymbolName(id));
+        if (database.HasSymbol(id)) continue;
+        // Only a symbol its exchange discontinued is called discontinued; any
+        // other id is unavailable, with the reason (a damaged symbol file).
+        if (orvadb::IsDiscontinuedSymbol(id))
+            discontinued.insert(orvadb::DiscontinuedSymbolName(id));
+        else
+            unavailable.insert(database.DescribeMissingSymbol(id));
     }
 }
 

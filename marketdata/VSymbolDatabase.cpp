@@ -127,7 +127,11 @@ bool VSymbolDatabase::ScanFolder() {
         if (!IdFromSymbolFileName(file.filename().string(), id)) continue;
         if (HasSymbol(id)) continue;
         auto symbol = std::make_shared<VSymbolFutures>(this, confirmed_, id);
-        if (!symbol->LoadSymbolFile()) continue;
+        if (!symbol->LoadSymbolFile()) {
+            const std::string damage = symbol->GetDamageReport();
+            if (!damage.empty()) symbolFileDamage_[id] = damage;
+            continue;
+        }
         result = AddSymbol(symbol, false);
     }
     LoadSymbolLists();
@@ -182,6 +186,25 @@ VSymbol* VSymbolDatabase::FindByName(const std::string& name) const {
 }
 
 int VSymbolDatabase::GetIdBySymbol(const std::string& text) const { return FindBySymbol(text)->GetId(); }
+
+std::string VSymbolDatabase::DescribeMissingSymbol(int id) const {
+    const std::string name = DiscontinuedSymbolName(id);
+    if (IsDiscontinuedSymbol(id)) return name;
+    const auto damaged = symbolFileDamage_.find(id);
+    if (damaged != symbolFileDamage_.end()) return name + " (" + damaged->second + ")";
+    return name + " (not in the symbol database)";
+}
+
+std::string VSymbolDatabase::DescribeUnavailableSymbol(int id) const {
+    const auto it = symbols_.find(id);
+    if (it == symbols_.end()) return DescribeMissingSymbol(id);
+    std::string text = it->second->GetName();
+    if (const auto* futures = dynamic_cast<const VSymbolFutures*>(it->second.get())) {
+        const std::string damage = futures->GetDamageReport();
+        if (!damage.empty()) text += " (" + damage + ")";
+    }
+    return text;
+}
 
 std::set<std::int32_t> VSymbolDatabase::GetAllIds() const {
     std::set<std::int32_t> ids;

@@ -75,6 +75,14 @@ public:
         return {symbols_.begin(), symbols_.end()};
     }
     std::set<std::int32_t> GetAllIds() const;
+    /// Words for the user about an id the database does not hold: the name of
+    /// a discontinued symbol; otherwise the id (or its known name) and why,
+    /// "4242 (the symbol file 4242.sym is damaged: it is not a symbol file)" or
+    /// "4242 (not in the symbol database)".
+    std::string DescribeMissingSymbol(int id) const;
+    /// The name of a registered symbol, followed by what is damaged in its files
+    /// when anything is; DescribeMissingSymbol for an id not registered.
+    std::string DescribeUnavailableSymbol(int id) const;
     /// The ids of a family; empty for 0 ("no family").
     std::pair<FamilyMap::const_iterator, FamilyMap::const_iterator> GetFamilyRange(int familyNumber) const {
         return families_.equal_range(familyNumber);
@@ -146,6 +154,7 @@ private:
     SymbolMap symbols_;
     std::map<std::string, std::int32_t> codes_;
     FamilyMap families_;
+    std::map<std::int32_t, std::string> symbolFileDamage_;  // ".sym" files that could not be read
     std::map<SpreadLegs, std::shared_ptr<VSymbolSpreads>> spreads_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 
@@ -177,6 +178,46 @@ TEST_F(SymbolDatabaseFilesTest, WritersNeverWriteThroughALink) {
         EXPECT_FALSE(fs::is_symlink(File(name))) << name;
         EXPECT_TRUE(fs::is_regular_file(File(name))) << name;
     }
+}
+
+// The database reads a damaged ".sym" from its backup, and says in words why
+// an id it does not hold, or a symbol whose files are damaged, is unavailable.
+TEST(SymbolDatabase, DamagedSymbolFilesAreReadFromTheBackupOrSaidInWords) {
+    orva::test::TempDir dir;
+    VSymbolDatabase db;
+    ASSERT_EQ(db.Init(dir.Path()), 2);
+    const fs::path root = db.GetRootPath();
+    for (const auto& [id, code] : {std::pair{1134, "@C"}, std::pair{1135, "@W"}, std::pair{1139, "@S"}}) {
+        auto symbol = test::MakeSymbolWithBars(nullptr, root.string(), test::Terms(id, code, code, "GRAINS", 50),
+                                               {{"2012H", 20120103, 650.0f}});
+    }
+    orva::test::TempDir scratch;
+    scratch.Write("garbage", "garbage");
+    fs::copy_file(scratch / "garbage", root / "1134.sym", fs::copy_options::overwrite_existing);  // backup good
+    fs::copy_file(scratch / "garbage", root / "1135.sym", fs::copy_options::overwrite_existing);
+    fs::copy_file(scratch / "garbage", root / "1135.sym.bak", fs::copy_options::overwrite_existing);
+    const std::string fut = orva::test::ReadFileBytes(root / "1139.fut");
+    std::ofstream(root / "1139.fut", std::ios::binary | std::ios::trunc) << fut.substr(0, fut.size() - 5);
+
+    orva::platform::ScopedLogCapture log;
+    ASSERT_TRUE(db.Load());
+    EXPECT_EQ(db.GetAllIds(), (std::set<std::int32_t>{1134, 1139}));
+    EXPECT_TRUE(log.Contains("1134.sym is damaged (it ends inside its head); its backup")) << log.Text();
+    EXPECT_EQ(db.DescribeMissingSymbol(1135),
+              "Wheat, CBOT (Electronic) (the symbol file 1135.sym is damaged: it ends inside its head)");
+    EXPECT_EQ(db.DescribeUnavailableSymbol(1135), db.DescribeMissingSymbol(1135));
+    EXPECT_EQ(db.DescribeMissingSymbol(987654), "987654 (not in the symbol database)");
+    EXPECT_EQ(db.DescribeMissingSymbol(2), "Barley, Western - @AB");  // discontinued: its name alone
+    EXPECT_EQ(db.DescribeUnavailableSymbol(1134), "@C");
+
+    auto* soy = dynamic_cast<VSymbolFutures*>(db.GetSymbol(1139));
+    ASSERT_NE(soy, nullptr);
+    EXPECT_THROW(soy->FindContract("2012K"), std::runtime_error);
+    EXPECT_EQ(db.DescribeUnavailableSymbol(1139),
+              "@S (the futures file 1139.fut is damaged: it ends inside a record (27 of 32 bytes))");
+    EXPECT_TRUE(log.Contains("Corrupt futures file " + (root / "1139.fut").string() +
+                             ": it ends inside a record (27 of 32 bytes)\n"))
+        << log.Text();
 }
 
 TEST_F(SymbolDatabaseFilesTest, SymbolListsAreWrittenByteForByte) {

@@ -140,12 +140,18 @@ public:
     void SetWritable(bool writable) { writable_ = writable; }
     const std::string& GetSpareText1() const { return spareText1_; }
     const std::string& GetSpareText2() const { return spareText2_; }
+    /// What was found damaged in the symbol's files, in words for the user
+    /// ("the futures file 4242.fut is damaged: it ends inside a record (12 of 32 bytes)");
+    /// empty when nothing was. A successful write of a file clears its part.
+    std::string GetDamageReport() const;
 
     // ---- Symbol data files -----------------------------------------------------
     /// Path of one of the symbol's files: the folder and the id with the extension.
     std::filesystem::path FilePath(std::string_view extension) const;
-    /// Reads the ".sym" file once; false when the folder is empty, it was read
-    /// before, it cannot be opened or it does not parse.
+    /// Reads the ".sym" file once, or its copy ".sym.bak" when ".sym" cannot be
+    /// read (then the symbol is marked changed, so that the next write mends
+    /// ".sym"); false when the folder is empty, it was read before or neither
+    /// file parses.
     bool LoadSymbolFile();
     /// Reads one ".sym" record; false for a foreign, truncated or corrupt record
     /// (the reason goes to `error` when given).
@@ -250,6 +256,8 @@ private:
     /// True when the symbol has a folder; otherwise logs that its file of
     /// that extension is not written.
     bool HasFolderFor(std::string_view extension) const;
+    /// Logs a damage of the file with that extension (once) and keeps it for GetDamageReport.
+    void ReportDamage(std::string_view extension, const std::string& what);
     void DeriveDisplayValues();
     bool SetMarketTime(std::int64_t seconds, int& target);
     bool IsCentsMode() const { return IsGrain(); }
@@ -290,6 +298,8 @@ private:
     bool loaded_ = false;
     bool changed_ = false;
     bool writable_ = true;
+
+    std::map<std::string, std::vector<std::string>> damage_;  // by file extension
 
     // Contract months and data
     FuturesContractMap futuresContracts_;

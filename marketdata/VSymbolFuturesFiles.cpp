@@ -215,6 +215,33 @@ std::filesystem::path VSymbolFutures::FilePath(std::string_view extension) const
     return std::filesystem::path(folder_) / (std::to_string(id_) + std::string(extension));
 }
 
+namespace {
+std::string FileKind(std::string_view extension) {
+    if (extension == ".sym") return "symbol";
+    if (extension == ".fut") return "futures";
+    if (extension == ".opt") return "options";
+    if (extension == ".cot") return "COT";
+    return std::string(extension);
+}
+}  // namespace
+
+void VSymbolFutures::ReportDamage(std::string_view extension, const std::string& what) {
+    std::vector<std::string>& noted = damage_[std::string(extension)];
+    if (std::find(noted.begin(), noted.end(), what) != noted.end()) return;  // each damage is logged once
+    noted.push_back(what);
+    Log("Corrupt " + FileKind(extension) + " file " + FilePath(extension).string() + ": " + what + "\n");
+}
+
+std::string VSymbolFutures::GetDamageReport() const {
+    std::string report;
+    for (const auto& [extension, whats] : damage_) {
+        if (!report.empty()) report += "; ";
+        report += "the " + FileKind(extension) + " file " + std::to_string(id_) + extension + " is damaged: ";
+        for (std::size_t i = 0; i < whats.size(); ++i) report += (i ? ", " : "") + whats[i];
+    }
+    return report;
+}
+
 bool VSymbolFutures::HasFolderFor(std::string_view extension) const {
     if (!folder_.empty()) return true;
     // Without a folder the name would fall into the current directory.
@@ -257,9 +284,9 @@ bool VSymbolFutures::ParseSymbolFile(std::istream& in, std::string* error) {
         return false;
     };
     std::array<unsigned char, kSymHeadSize> head{};
-    if (!ReadBytes(in, head.data(), head.size())) return fail("truncated head");
+    if (!ReadBytes(in, head.data(), head.size())) return fail("it ends inside its head");
     const std::string signature = SymbolFileSignature::Sym();
-    if (std::memcmp(head.data(), signature.data(), signature.size()) != 0) return fail("not a symbol file");
+    if (std::memcmp(head.data(), signature.data(), signature.size()) != 0) return fail("it is not a symbol file");
     const unsigned char* p = head.data() + signature.size();
     const std::int32_t version = le::GetI32(p);
     const std::int32_t specRevision = le::GetI32(p + 4);
@@ -284,14 +311,14 @@ bool VSymbolFutures::ParseSymbolFile(std::istream& in, std::string* error) {
     // float: such a file is corrupt.
     if (!std::isfinite(tickSize) || tickSize < 0 || !std::isfinite(optionsMinMove) ||
         !std::isfinite(strikeInterval))
-        return fail("bad tick size");
+        return fail("its tick size or option move is not a usable number");
     for (const double v : {contractSize, maintenanceMargin, initialMargin, tickSize, pointValue})
-        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return fail("value out of range");
+        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return fail("a number is out of range");
 
     std::array<std::string, 10> texts;
     for (auto& text : texts)
-        if (!ReadSymbolString(in, text)) return fail("bad or truncated text");
-    if (texts[0] == "KEY GOOD!") return fail("code is a status word");
+        if (!ReadSymbolString(in, text)) return fail("a text is too long or cut short");
+    if (texts[0] == "KEY GOOD!") return fail("its code is a status word");
 
     specRevision_ = specRevision;
     contractSize_ = contractSize;
@@ -334,16 +361,31 @@ bool VSymbolFutures::ParseSymbolFile(std::istream& in, std::string* error) {
 
 bool VSymbolFutures::LoadSymbolFile() {
     if (folder_.empty() || loaded_) return false;
-    const auto path = FilePath(".sym");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string error;
-    if (!ParseSymbolFile(in, &error)) {
-        Log("Unable to read symbol file " + path.string() + ": " + error + "\n");
-        return false;
+    auto readFrom = [this](std::string_view extension, std::string& why) {
+        std::ifstream in(FilePath(extension), std::ios::binary);
+        if (!in) {
+            why = "it cannot be opened";
+            return false;
+        }
+        return ParseSymbolFile(in, &why);
+    };
+    std::string why;
+    if (readFrom(".sym", why)) {
+        loaded_ = true;
+        return true;
     }
-    loaded_ = true;
-    return true;
+    // ".sym.bak" holds the same record as ".sym": a damaged ".sym" is read
+    // from it, and marked changed so that the next write mends ".sym".
+    std::string backupWhy;
+    if (readFrom(".sym.bak", backupWhy)) {
+        Log("Symbol file " + FilePath(".sym").string() + " is damaged (" + why + "); its backup " +
+            FilePath(".sym.bak").string() + " was read in its place\n");
+        loaded_ = true;
+        changed_ = true;
+        return true;
+    }
+    ReportDamage(".sym", why);
+    return false;
 }
 
 std::string VSymbolFutures::WriteSymbolRecord() const {
@@ -389,6 +431,7 @@ bool VSymbolFutures::WriteSymbolFile() {
     if (!backedUp) Log("Unable to write symbol file " + backup.string() + ": " + error + "\n");
     // Only when both copies hold the new content is the symbol no longer changed.
     if (written && backedUp) changed_ = false;
+    if (written) damage_.erase(".sym");
     return written;
 }
 
@@ -406,21 +449,27 @@ bool VSymbolFutures::OpenDataFile(std::ifstream& in, std::string_view extension,
     const std::uintmax_t size = FileSize(in);
     std::array<unsigned char, kDataHeadSize> head{};
     if (!ReadBytes(in, head.data(), head.size())) {
-        error = "truncated head";
+        error = "it ends inside its head";
         return false;
     }
     if (std::memcmp(head.data(), signature.data(), signature.size()) != 0) {
-        error = "foreign signature";
+        error = "its signature is not that of its kind of file";
         return false;
     }
     newestTime = le::GetI32(head.data() + 24);
     indexCount = le::GetI32(head.data() + 28);
     if (indexCount < 0 || static_cast<std::uintmax_t>(indexCount) > (size - kDataHeadSize) / 4) {
-        error = "index count beyond the file";
+        error = "its index claims more months than the file holds";
         return false;
     }
     recordsStart = static_cast<std::int64_t>(kDataHeadSize + 4 * static_cast<std::uintmax_t>(indexCount));
     recordCount = static_cast<std::int64_t>((size - static_cast<std::uintmax_t>(recordsStart)) / recordSize);
+    // A file cut inside a record (a write that never finished, a copy cut
+    // short) still gives the whole records before the cut; the cut is reported.
+    const std::uintmax_t partial = (size - static_cast<std::uintmax_t>(recordsStart)) % recordSize;
+    if (partial != 0)
+        ReportDamage(extension, "it ends inside a record (" + std::to_string(partial) + " of " +
+                                    std::to_string(recordSize) + " bytes)");
     return true;
 }
 
@@ -447,13 +496,13 @@ bool VSymbolFutures::LoadFuturesIndex() {
     const auto path = FilePath(".fut");
     if (!OpenDataFile(in, ".fut", SymbolFileSignature::Futures(), FuturesFileRecord::kSize, newest, count, start,
                       records, error)) {
-        if (!error.empty()) Log("Corrupt futures file " + path.string() + ": " + error + "\n");
+        if (!error.empty()) ReportDamage(".fut", error);
         return false;
     }
     newestFuturesTime_ = newest;
     std::vector<std::pair<std::int16_t, std::int16_t>> index;
     if (!ReadIndex(in, count, index)) {
-        Log("Corrupt futures file " + path.string() + ": truncated index\n");
+        ReportDamage(".fut", "its index is cut short");
         return false;
     }
     for (const auto& [year, month] : index) {
@@ -461,8 +510,8 @@ bool VSymbolFutures::LoadFuturesIndex() {
         if (!ValidContractMonth(year, month)) {
             // One bad entry costs only its own month: the others and their
             // records stay, so the next write keeps them in its index.
-            Log("Corrupt futures file " + path.string() + ": bad contract month in the index (year " +
-                std::to_string(year) + ", month " + std::to_string(month) + "), entry skipped\n");
+            ReportDamage(".fut", "bad contract month in the index (year " + std::to_string(year) + ", month " +
+                                     std::to_string(month) + "), entry skipped");
             continue;
         }
         const std::string code = MakeContractCode(year, month);
@@ -483,7 +532,7 @@ void VSymbolFutures::OpenFuturesFile() {
             futStream_.clear();
             futStream_.seekg(futRecordsStart_);
         } else {
-            if (!error.empty()) Log("Corrupt futures file " + FilePath(".fut").string() + ": " + error + "\n");
+            if (!error.empty()) ReportDamage(".fut", error);
             CloseFuturesStream();
         }
     }
@@ -515,10 +564,12 @@ bool VSymbolFutures::LoadCotFile() {
     std::array<unsigned char, 24> head{};
     if (!ReadBytes(in, head.data(), head.size()) ||
         std::memcmp(head.data(), signature.data(), signature.size()) != 0) {
-        Log("Corrupt COT file " + path.string() + "\n");
+        ReportDamage(".cot", "its head is cut short or not that of a COT file");
         return false;
     }
     newestCotTime_ = le::GetI32(head.data() + 20);
+    if ((size - head.size()) % CotFileRecord::kSize != 0)
+        ReportDamage(".cot", "it ends inside a row");
     const auto rows = static_cast<std::int64_t>((size - head.size()) / CotFileRecord::kSize);
     BlockReader<CotFileRecord> reader(in, static_cast<std::int64_t>(head.size()), rows);
     CotFileRecord row;
@@ -561,13 +612,13 @@ bool VSymbolFutures::MergeOptionsIndex() {
     int newest = 0;
     if (!OpenDataFile(in, ".opt", SymbolFileSignature::Options(), OptionFileRecord::kSize, newest, count, start,
                       records, error)) {
-        if (!error.empty()) Log("Corrupt options file " + own.string() + ": " + error + "\n");
+        if (!error.empty()) ReportDamage(".opt", error);
         return false;
     }
     newestOptionsTime_ = newest;
     std::vector<std::pair<std::int16_t, std::int16_t>> index;
     if (!ReadIndex(in, count, index)) {
-        Log("Corrupt options file " + own.string() + ": truncated index\n");
+        ReportDamage(".opt", "its index is cut short");
         return false;
     }
     for (const auto& [year, month] : index) {
@@ -596,7 +647,7 @@ void VSymbolFutures::OpenOptionsFile() {
         optStream_.seekg(optRecordsStart_);
         return;
     }
-    if (!error.empty()) Log("Corrupt options file " + FilePath(".opt").string() + ": " + error + "\n");
+    if (!error.empty()) ReportDamage(".opt", error);
     CloseOptionsStream();
 }
 
@@ -727,6 +778,7 @@ bool VSymbolFutures::WriteFuturesFile() {
         return false;
     }
     pendingFuturesRecords_.clear();
+    damage_.erase(".fut");
     return true;
 }
 
@@ -805,6 +857,7 @@ bool VSymbolFutures::WriteOptionsFile() {
         return false;
     }
     pendingOptionRecords_.clear();
+    damage_.erase(".opt");
     return true;
 }
 
@@ -822,6 +875,7 @@ bool VSymbolFutures::WriteCotFile() {
         Log("Unable to open or write to COT file\n");
         return false;
     }
+    damage_.erase(".cot");
     return true;
 }
 

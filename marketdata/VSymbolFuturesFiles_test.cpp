@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 
 #include "marketdata/VMonthCodeTable.h"
@@ -285,7 +286,8 @@ TEST(SymbolFiles, TruncatedOrForeignSymIsRejected) {
     VSymbolFutures loaded(nullptr, dir.Path().string(), 9);
     EXPECT_FALSE(loaded.LoadSymbolFile());
     EXPECT_FALSE(loaded.IsLoaded());
-    EXPECT_TRUE(log.Contains("Unable to read symbol file"));
+    EXPECT_TRUE(log.Contains("Corrupt symbol file " + (dir / "9.sym").string() + ": its code is a status word"))
+        << log.Text();
 }
 
 TEST(SymbolFiles, SymDerivedValues) {
@@ -734,6 +736,110 @@ TEST(SymbolFiles, CorruptOptionsFileIsRejected) {
         EXPECT_EQ(s.GetOptionRecordCount(), 0);
         EXPECT_TRUE(log.Contains("Corrupt options file"));
     }
+}
+
+// ---- Damaged files: said in words, logged, and ".sym.bak" in place of ".sym" ----
+
+TEST(SymbolFiles, AGarbageSymFileFallsBackToItsBackup) {
+    TempDir dir;
+    dir.Write("4242.sym", "garbage where the symbol record was");
+    dir.Write("4242.sym.bak", Golden("4242.sym"));
+    ScopedLogCapture log;
+    VSymbolFutures s(nullptr, dir.Path().string(), 4242);
+    ASSERT_TRUE(s.LoadSymbolFile());
+    EXPECT_EQ(s.GetCode(), "ZC");
+    EXPECT_EQ(log.Text(), "Symbol file " + (dir / "4242.sym").string() +
+                              " is damaged (it ends inside its head); its backup " +
+                              (dir / "4242.sym.bak").string() + " was read in its place\n");
+    EXPECT_EQ(s.GetDamageReport(), "");  // nothing is lost
+    // The next write mends ".sym" from the terms read.
+    EXPECT_TRUE(s.IsChanged());
+    EXPECT_TRUE(s.WriteSymbolFile());
+    fs::remove(dir / "4242.sym.bak");
+    VSymbolFutures mended(nullptr, dir.Path().string(), 4242);
+    ASSERT_TRUE(mended.LoadSymbolFile());
+    EXPECT_EQ(mended.WriteSymbolRecord(), s.WriteSymbolRecord());
+
+    // Both damaged: no symbol, and the damage of ".sym" in words.
+    TempDir both;
+    both.Write("4242.sym", std::string(200, 'x'));
+    both.Write("4242.sym.bak", Golden("4242.sym").substr(0, 130));
+    ScopedLogCapture bothLog;
+    VSymbolFutures t(nullptr, both.Path().string(), 4242);
+    EXPECT_FALSE(t.LoadSymbolFile());
+    EXPECT_EQ(t.GetDamageReport(), "the symbol file 4242.sym is damaged: it is not a symbol file");
+    EXPECT_EQ(bothLog.Text(), "Corrupt symbol file " + (both / "4242.sym").string() + ": it is not a symbol file\n");
+}
+
+// Data files cut short: the whole records before the cut are read, and the
+// damage is logged once and kept in words until a write mends the file.
+TEST(SymbolFiles, DataFilesCutShortSayWhatIsDamaged) {
+    const struct {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        std::string damage;
+    } cases[] = {
+        {"futures cut mid-record", "4242.fut", Golden("4242.fut").substr(0, Golden("4242.fut").size() - 20),
+         "the futures file 4242.fut is damaged: it ends inside a record (12 of 32 bytes)"},
+        {"futures head cut", "4242.fut", Golden("4242.fut").substr(0, 20),
+         "the futures file 4242.fut is damaged: it ends inside its head"},
+        {"options cut mid-record", "4242.opt", Golden("4242.opt").substr(0, Golden("4242.opt").size() - 7),
+         "the options file 4242.opt is damaged: it ends inside a record (13 of 20 bytes)"},
+        {"options head cut", "4242.opt", Golden("4242.opt").substr(0, 20),
+         "the options file 4242.opt is damaged: it ends inside its head"},
+        {"options index cut", "4242.opt", Golden("4242.opt").substr(0, 34),
+         "the options file 4242.opt is damaged: its index claims more months than the file holds"},
+        {"COT cut mid-row", "4242.cot", Golden("4242.cot").substr(0, Golden("4242.cot").size() - 1),
+         "the COT file 4242.cot is damaged: it ends inside a row"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        for (const char* name : {"4242.fut", "4242.opt", "4242.cot"})
+            fs::copy_file(SourcePath(std::string("marketdata/testdata/") + name), dir / name);
+        dir.Write(c.file, c.bytes);
+        ScopedLogCapture log;
+        VSymbolFutures s(nullptr, dir.Path().string(), 4242);
+        s.LoadFuturesIndex();
+        s.OpenFuturesFile();
+        try {
+            s.LoadOptionsIndex();
+        } catch (const std::exception&) {
+        }
+        s.OpenOptionsFile();
+        s.OpenFuturesFile();
+        EXPECT_EQ(s.GetDamageReport(), c.damage) << c.name;
+        const std::string what = c.damage.substr(c.damage.find(": ") + 2);
+        const std::string line = "Corrupt " + c.damage.substr(4, c.damage.find(' ', 4) - 4) + " file " +
+                                 (dir / c.file).string() + ": " + what + "\n";
+        EXPECT_EQ(log.Text(), line) << c.name;  // logged once, however often the file is opened
+    }
+    // A write of the file mends it, and the report with it.
+    TempDir dir;
+    dir.Write("4242.fut", Golden("4242.fut") + "cut");
+    VSymbolFutures s(nullptr, dir.Path().string(), 4242);
+    ScopedLogCapture log;
+    ASSERT_TRUE(s.LoadFuturesIndex());
+    EXPECT_NE(s.GetDamageReport(), "");
+    ASSERT_TRUE(s.WriteFuturesFile());
+    EXPECT_EQ(s.GetDamageReport(), "");
+    VSymbolFutures reread(nullptr, dir.Path().string(), 4242);
+    ASSERT_TRUE(reread.LoadFuturesIndex());
+    EXPECT_EQ(reread.GetDamageReport(), "");
+}
+
+// Errors of the options index go to the log, never to standard output.
+TEST(SymbolFiles, OptionLoadErrorsGoToTheLog) {
+    TempDir dir;
+    dir.Write("4242.opt", Golden("4242.opt"));  // its months have no futures month: no ".fut"
+    ScopedLogCapture log;
+    std::ostringstream out;
+    std::streambuf* previous = std::cout.rdbuf(out.rdbuf());
+    VSymbolFutures s(nullptr, dir.Path().string(), 4242);
+    EXPECT_FALSE(s.LoadOptionsContracts());
+    std::cout.rdbuf(previous);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_TRUE(log.Contains("Trouble loading options contracts: No futures contract for ")) << log.Text();
 }
 
 }  // namespace
