@@ -79,7 +79,7 @@ void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, int
     }
     for (; i < count; ++i) single(i);
 
-    for (std::size_t i = start; i < count; ++i) {
+    for (i = start; i < count; ++i) {
         const double cci = out[i][0];
         int verdict = kNone;
         if (signalsSwitch > 0 && i > 0) {

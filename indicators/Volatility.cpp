@@ -142,7 +142,7 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
     }
     // The sums of squares over each window, four bars side by side (each
     // bar's sum in its own order).
-    auto volatility = [](double squares, double nd) { return std::sqrt(squares / (nd - 1.0)) * 16.0; };
+    auto volatility = [](double squares, double bars) { return std::sqrt(squares / (bars - 1.0)) * 16.0; };
     constexpr std::int64_t kLanes = 4;
     std::int64_t i = start;
     for (; i + kLanes <= count; i += kLanes) {
@@ -174,7 +174,7 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
                 break;
             }
 
-    for (std::int64_t i = start; i < count; ++i) {
+    for (i = start; i < count; ++i) {
         const double vol = out[U(i)][0];
         int verdict = kNone;
         if (signalsSwitch > 0) {

@@ -54,7 +54,7 @@ void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& o
     }
     for (; i < count; ++i) single(i);
 
-    for (std::size_t i = start; i < count; ++i) {
+    for (i = start; i < count; ++i) {
         const double average = out[i][1];
         int verdict = kNone;
         if (signalsSwitch > 0 && i > 0) {
