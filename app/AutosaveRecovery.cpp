@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "settings/RegistryServices.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -109,8 +109,8 @@ RecoveryOutcome OfferAutoRecover(AutosaveSlotLock& slot, const SaveAsChooser& ch
         outcome.error = error;
         platform::LogLine() << "Auto recovery to " << target.string() << " failed: " << error
                             << "; kept " << file.string();
-        platform::ShowMessageBox(L"The recovered book could not be saved as \"" + settings::Utf8ToWide(target.string()) +
-                                     L"\" (" + settings::Utf8ToWide(error) +
+        platform::ShowMessageBox(L"The recovered book could not be saved as \"" + platform::Utf8ToWide(target.string()) +
+                                     L"\" (" + platform::Utf8ToWide(error) +
                                      L").\n\nThe auto recovery file has been kept and will be offered again "
                                      L"at the next start.",
                                  kRecoverCaption, platform::kMbOk | platform::kMbIconWarning);

@@ -12,7 +12,7 @@
 #include "chartview/wx/ChartView.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace orva::app {
 
@@ -24,7 +24,7 @@ constexpr int kMostWaitTicks = 80;  // a step that never settles reports after 8
 
 std::string Escaped(const std::wstring& text) {
     std::string out;
-    for (char c : settings::WideToUtf8(text)) {
+    for (char c : platform::WideToUtf8(text)) {
         if (c == '\n')
             out += "\\n";
         else if (c != '\r')
@@ -229,7 +229,7 @@ void WindowScript::CheckChart(int index, int count) {
     const bool inRange = last >= g.drawStart && last <= g.drawEnd;
     const bool inArea = x >= area.left && x < area.right;
     const chartview::ChartImageCheck check = chartview::CheckChartImage(image, g, *chart);
-    const std::string name = settings::WideToUtf8(chart->GetContractText());
+    const std::string name = platform::WideToUtf8(chart->GetContractText());
     std::printf("chart %d/%d \"%s\": bars %d-%d of %d drawn, current bar %d, last bar at x %d in %d-%d, "
                 "autoscale %d; %s\n",
                 index + 1, count, name.c_str(), g.drawStart, g.drawEnd, g.barCount, g.currentBar, x, area.left,

@@ -160,7 +160,7 @@ void BM_DrawSurface_ChartFrame(benchmark::State& state) {
         for (std::size_t j = i - 20; j < i; ++j) sum += bars[j].close;
         average.push_back({bars[i].x, sum / 20});
     }
-    orva::settings::LogFont font;
+    orva::platform::LogFont font;
     font.height = 110;
     font.weight = 400;
     font.SetFaceName(L"Georgia");

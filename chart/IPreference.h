@@ -51,7 +51,7 @@ protected:
 };
 
 /// A pen's width components of 0 or less become 1; style and colour stay.
-inline void ClampPen(orva::settings::LogPen& pen) {
+inline void ClampPen(orva::platform::LogPen& pen) {
     if (pen.width.x <= 0) pen.width.x = 1;
     if (pen.width.y <= 0) pen.width.y = 1;
 }

@@ -9,9 +9,8 @@
 
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolFutures.h"
+#include "platform/Utf8.h"
 #include "settings/RegistryServices.h"
-#include "settings/Utf8.h"
-#include "tools/Tool.h"
 
 namespace orvatools {
 
@@ -19,7 +18,7 @@ namespace {
 
 std::int32_t gInstanceCounter = 0;
 
-std::wstring Wide(const std::string& utf8) { return orva::settings::Utf8ToWide(utf8); }
+std::wstring Wide(const std::string& utf8) { return orva::platform::Utf8ToWide(utf8); }
 
 bool ValidCalendarDate(int year, int month, int day) {
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
@@ -107,15 +106,11 @@ OrvaChart::OrvaChart() { InitFromUserDefaults(-1); }
 OrvaChart::OrvaChart(UserDefaultsOf defaults) { InitFromUserDefaults(-1, &defaults.chart); }
 
 OrvaChart::~OrvaChart() {
-    while (toolList != nullptr) {
-        Tool* tool = toolList;
-        toolList = tool->next;
-        delete tool;
-    }
+    for (auto& tool : tools) tool.reset();  // head first
 }
 
 void OrvaChart::DeselectAllTools() {
-    for (Tool* t = toolList; t != nullptr; t = t->next) t->SetSelected(false);
+    for (auto& tool : tools) tool->SetSelected(false);
 }
 
 void OrvaChart::SetTradeMarker(int bar, int study) {
@@ -378,7 +373,7 @@ double OrvaChart::ParsePrice(const std::wstring& text) const {
     const orvadb::VSymbol* symbol = GetSymbol();
     if (!symbol) return 0.0;
     try {
-        return symbol->ParsePrice(orva::settings::WideToUtf8(text));
+        return symbol->ParsePrice(orva::platform::WideToUtf8(text));
     } catch (const std::exception&) {
         return 0.0;
     }
@@ -388,7 +383,7 @@ double OrvaChart::ParseOptionPrice(const std::wstring& text) const {
     const orvadb::VSymbolFutures* symbol = GetFuturesSymbol();
     if (!symbol) return 0.0;
     try {
-        return symbol->ParseOptionPrice(orva::settings::WideToUtf8(text));
+        return symbol->ParseOptionPrice(orva::platform::WideToUtf8(text));
     } catch (const std::exception&) {
         return 0.0;
     }
@@ -449,7 +444,7 @@ float OrvaChart::GetContractSize() const {
 namespace {
 template <class Getter>
 std::wstring SymbolText(const orvadb::VSymbol* symbol, Getter getter) {
-    return symbol ? orva::settings::Utf8ToWide(getter(*symbol)) : std::wstring();
+    return symbol ? orva::platform::Utf8ToWide(getter(*symbol)) : std::wstring();
 }
 }  // namespace
 
@@ -485,57 +480,26 @@ std::wstring OrvaChart::GetTicUnitsText() const {
 
 // ---- Tools ----------------------------------------------------------------------------
 
-Tool* OrvaChart::AddTool(Tool* tool) {
+Tool* OrvaChart::AddTool(std::unique_ptr<Tool> tool) {
     if (tool == nullptr) return nullptr;
-    tool->next = toolList;
-    toolList = tool;
-    return tool;
+    tool->SetOwner(this);
+    tools.insert(tools.begin(), std::move(tool));
+    return tools.front().get();
 }
 
 void OrvaChart::SendToolToBack(Tool* tool) {
-    if (tool == nullptr || toolList == nullptr || toolList->next == nullptr) return;
-    Tool** link = &toolList;
-    while (*link != nullptr && *link != tool) link = &(*link)->next;
-    if (*link == nullptr) return;  // not on this chart's list
-    *link = tool->next;
-    tool->next = nullptr;
-    Tool** tail = &toolList;
-    while (*tail != nullptr) tail = &(*tail)->next;
-    *tail = tool;
+    const auto it = std::find_if(tools.begin(), tools.end(), [tool](const auto& t) { return t.get() == tool; });
+    if (it == tools.end()) return;  // not on this chart's list
+    std::rotate(it, it + 1, tools.end());
 }
 
 int OrvaChart::RemoveMarkedTools() {
-    int removed = 0;
-    Tool** link = &toolList;
-    while (*link != nullptr) {
-        Tool* tool = *link;
-        if (tool->IsMarkedForDeletion()) {
-            *link = tool->next;
-            tool->next = nullptr;
-            delete tool;
-            ++removed;
-        } else {
-            link = &tool->next;
-        }
-    }
+    const auto kept = std::stable_partition(tools.begin(), tools.end(),
+                                            [](const auto& t) { return !t->IsMarkedForDeletion(); });
+    const int removed = static_cast<int>(tools.end() - kept);
+    tools.erase(kept, tools.end());
     return removed;
 }
 
-bool OrvaChart::MoveToolsToMatchingCharts(OrvaChart* first, OrvaChart* chart) {
-    if (chart == nullptr) return false;
-    bool moved = false;
-    for (OrvaChart* c = first; c != nullptr; c = c->nextChart) {
-        if (c == chart || !c->IsLongTermChart() || !c->futuresMonth || c->futuresMonth != chart->futuresMonth)
-            continue;
-        Tool** tail = &c->toolList;
-        while (*tail != nullptr) tail = &(*tail)->next;
-        *tail = chart->toolList;
-        for (Tool* t = chart->toolList; t != nullptr; t = t->next) t->SetOwner(c);
-        chart->toolList = nullptr;
-        chart->isValid = false;
-        moved = true;
-    }
-    return moved;
-}
 
 }  // namespace orvatools

@@ -37,6 +37,8 @@
 #include "marketdata/VContractMonthFutures.h"
 #include "marketdata/VContractMonthOptions.h"
 #include "marketdata/VDate.h"
+#include "tools/Tool.h"
+#include "tools/ToolChart.h"
 
 namespace orvadb {
 class VSymbol;
@@ -45,7 +47,6 @@ class VSymbolFutures;
 
 namespace orvatools {
 
-class Tool;
 class OrvaChart;
 class IPreference;
 
@@ -93,7 +94,7 @@ using VolumeByPriceRows = orva::indicators::VolumeRows;
 
 struct ChartStudy;
 
-class OrvaChart {
+class OrvaChart : public ToolChart {
 public:
     /// A chart with the user's defaults and no contract (load one with LoadContractData).
     OrvaChart();
@@ -130,7 +131,7 @@ public:
     // ---- Contract data ------------------------------------------------------
     /// Binds the chart to the key's bars; true when it has at least one bar.
     bool LoadContractData(const orvadb::ContractKey& key);
-    int GetBarCount() const;
+    int GetBarCount() const override;
     /// Highest and lowest price between bars first and last (in/out: the bars
     /// of the high and of the low); false (all zero) for a bad range.
     bool ScanHighLow(float& high, float& low, int& first, int& last) const;
@@ -156,12 +157,12 @@ public:
     int FindBarByDate(const orvadb::VDate& date) const;
     /// 1 at the first bar, 2 at the last bar, else 0.
     int GetCurrentBarPosition() const;
-    int GetCurrentBar() const { return CURRENT_DATE; }
+    int GetCurrentBar() const override { return CURRENT_DATE; }
     /// Sets the current bar, held within the bars, and drops the volume-by-price profile.
     void SetCurrentBar(int bar);
 
     // ---- Prices as text -----------------------------------------------------
-    std::wstring FormatPrice(double price) const;
+    std::wstring FormatPrice(double price) const override;
     std::wstring FormatOpen(int i) const;
     std::wstring FormatHigh(int i) const;
     std::wstring FormatLow(int i) const;
@@ -195,16 +196,15 @@ public:
     orvadb::VSymbol* GetSymbol() const;
 
     // ---- Tools --------------------------------------------------------------
-    /// Puts the tool at the head of the list (drawn over all others); the chart owns it.
-    Tool* AddTool(Tool* tool);
+    /// Puts the tool at the head of the list (drawn over all others) and makes
+    /// this chart its owner; returns it (null for a null tool).
+    Tool* AddTool(std::unique_ptr<Tool> tool);
     /// Moves a tool of the list to its tail.
     void SendToolToBack(Tool* tool);
     /// Deletes every tool marked for deletion; returns how many.
     int RemoveMarkedTools();
-    Tool* GetToolList() const { return toolList; }
-    /// Moves the tools of a newly read long-term chart to the first chart of the
-    /// list that shows the same long-term data and marks the new chart invalid.
-    static bool MoveToolsToMatchingCharts(OrvaChart* first, OrvaChart* chart);
+    /// The tools, head first.
+    const std::vector<std::unique_ptr<Tool>>& GetTools() const { return tools; }
 
     // ---- Indicator values and caches ----------------------------------------
     /// Value of an indicator id at a bar: 0 without data or outside the bars,
@@ -300,9 +300,8 @@ public:
     std::wstring NOTES;
     orvadb::FuturesDataHandle futuresMonth;
     orvadb::OptionsDataHandle optionsMonth;
-    OrvaChart* nextChart = nullptr;
-    OrvaChart* prevChart = nullptr;
-    Tool* toolList = nullptr;
+    /// The drawing tools and order markers, head (drawn over all others) first.
+    std::vector<std::unique_ptr<Tool>> tools;
     float DRAW_HIGH = -3.4028235e38f;
     float drawLow = 3.4028235e38f;
     std::int32_t DRAW_START = 0;

@@ -36,31 +36,31 @@ ShowBlock ReadShowBlock(Source source) {
     return block;
 }
 
-void RepairPen(st::LogPen& pen) {
+void RepairPen(orva::platform::LogPen& pen) {
     if (pen.width.x <= 0) pen.width.x = 1;
     if (pen.width.y <= 0) pen.width.y = 1;
 }
 
 template <std::size_t N>
-void ReadPens(Source source, int id, st::LogPen* pens) {
-    std::array<std::uint8_t, N * st::kStoredPenSize> bytes{};
+void ReadPens(Source source, int id, orva::platform::LogPen* pens) {
+    std::array<std::uint8_t, N * orva::platform::kStoredPenSize> bytes{};
     for (std::size_t i = 0; i < N; ++i) {
-        const st::StoredPen stored = st::StorePen(pens[i]);
-        std::memcpy(bytes.data() + i * st::kStoredPenSize, stored.data(), stored.size());
+        const orva::platform::StoredPen stored = orva::platform::StorePen(pens[i]);
+        std::memcpy(bytes.data() + i * orva::platform::kStoredPenSize, stored.data(), stored.size());
     }
     ReadRaw(source, id, bytes.data(), static_cast<int>(bytes.size()));
     for (std::size_t i = 0; i < N; ++i) {
-        pens[i] = st::LoadPen(bytes.data() + i * st::kStoredPenSize);
+        pens[i] = orva::platform::LoadPen(bytes.data() + i * orva::platform::kStoredPenSize);
         RepairPen(pens[i]);
     }
 }
 
 template <std::size_t N>
-void WritePens(int id, const st::LogPen* pens) {
-    std::array<std::uint8_t, N * st::kStoredPenSize> bytes{};
+void WritePens(int id, const orva::platform::LogPen* pens) {
+    std::array<std::uint8_t, N * orva::platform::kStoredPenSize> bytes{};
     for (std::size_t i = 0; i < N; ++i) {
-        const st::StoredPen stored = st::StorePen(pens[i]);
-        std::memcpy(bytes.data() + i * st::kStoredPenSize, stored.data(), stored.size());
+        const orva::platform::StoredPen stored = orva::platform::StorePen(pens[i]);
+        std::memcpy(bytes.data() + i * orva::platform::kStoredPenSize, stored.data(), stored.size());
     }
     st::SetProgVal(id, bytes.data(), static_cast<int>(bytes.size()));
 }
@@ -74,12 +74,12 @@ T& As(void* p) {
 int LoadRow(const ChartSettingRow& row, void* member, Source source, const ShowBlock& block) {
     switch (row.kind) {
         case K::IndicatorByte: As<std::uint8_t>(member) = block[static_cast<std::size_t>(row.index)]; return 0;
-        case K::Pen: ReadPens<1>(source, row.id, &As<st::LogPen>(member)); return 0;
-        case K::Pens4: ReadPens<4>(source, row.id, As<std::array<st::LogPen, 4>>(member).data()); return 0;
-        case K::Pens7: ReadPens<7>(source, row.id, As<std::array<st::LogPen, 7>>(member).data()); return 0;
+        case K::Pen: ReadPens<1>(source, row.id, &As<orva::platform::LogPen>(member)); return 0;
+        case K::Pens4: ReadPens<4>(source, row.id, As<std::array<orva::platform::LogPen, 4>>(member).data()); return 0;
+        case K::Pens7: ReadPens<7>(source, row.id, As<std::array<orva::platform::LogPen, 7>>(member).data()); return 0;
         case K::Font:
-            return source == Source::Factory ? st::GetProgDefaultLogFont(row.id, As<st::LogFont>(member))
-                                             : st::GetProgValLogFont(row.id, As<st::LogFont>(member));
+            return source == Source::Factory ? st::GetProgDefaultLogFont(row.id, As<orva::platform::LogFont>(member))
+                                             : st::GetProgValLogFont(row.id, As<orva::platform::LogFont>(member));
         case K::Text:
             if (source == Source::Factory) {  // marker texts have no factory value
                 As<std::wstring>(member).clear();
@@ -102,10 +102,10 @@ void SaveRow(const ChartSettingRow& row, void* member, ShowBlock& block, std::ar
             block[static_cast<std::size_t>(row.index)] = As<std::uint8_t>(member) != 0 ? 1 : 0;
             set[static_cast<std::size_t>(row.index)] = true;
             return;
-        case K::Pen: WritePens<1>(row.id, &As<st::LogPen>(member)); return;
-        case K::Pens4: WritePens<4>(row.id, As<std::array<st::LogPen, 4>>(member).data()); return;
-        case K::Pens7: WritePens<7>(row.id, As<std::array<st::LogPen, 7>>(member).data()); return;
-        case K::Font: st::SetProgValLogFont(row.id, As<st::LogFont>(member)); return;
+        case K::Pen: WritePens<1>(row.id, &As<orva::platform::LogPen>(member)); return;
+        case K::Pens4: WritePens<4>(row.id, As<std::array<orva::platform::LogPen, 4>>(member).data()); return;
+        case K::Pens7: WritePens<7>(row.id, As<std::array<orva::platform::LogPen, 7>>(member).data()); return;
+        case K::Font: st::SetProgValLogFont(row.id, As<orva::platform::LogFont>(member)); return;
         case K::Text: st::SetProgValString(row.id, As<std::wstring>(member)); return;
         default: st::SetProgVal(row.id, member, StoredWidth(row.kind)); return;
     }
@@ -113,10 +113,10 @@ void SaveRow(const ChartSettingRow& row, void* member, ShowBlock& block, std::ar
 
 void CopyRow(const ChartSettingRow& row, void* target, void* source) {
     switch (row.kind) {
-        case K::Pen: As<st::LogPen>(target) = As<st::LogPen>(source); return;
-        case K::Pens4: As<std::array<st::LogPen, 4>>(target) = As<std::array<st::LogPen, 4>>(source); return;
-        case K::Pens7: As<std::array<st::LogPen, 7>>(target) = As<std::array<st::LogPen, 7>>(source); return;
-        case K::Font: As<st::LogFont>(target) = As<st::LogFont>(source); return;
+        case K::Pen: As<orva::platform::LogPen>(target) = As<orva::platform::LogPen>(source); return;
+        case K::Pens4: As<std::array<orva::platform::LogPen, 4>>(target) = As<std::array<orva::platform::LogPen, 4>>(source); return;
+        case K::Pens7: As<std::array<orva::platform::LogPen, 7>>(target) = As<std::array<orva::platform::LogPen, 7>>(source); return;
+        case K::Font: As<orva::platform::LogFont>(target) = As<orva::platform::LogFont>(source); return;
         case K::Text: As<std::wstring>(target) = As<std::wstring>(source); return;
         case K::IndicatorByte: As<std::uint8_t>(target) = As<std::uint8_t>(source); return;
         default: std::memcpy(target, source, static_cast<std::size_t>(StoredWidth(row.kind))); return;
@@ -136,7 +136,6 @@ void OrvaChart::InitFromUserDefaults(int requestedId, const OrvaChart* defaults)
     CHART_INSTANCE_ID = NextChartInstanceId(requestedId);
     optionsMonth.reset();
     futuresMonth.reset();
-    nextChart = prevChart = nullptr;
     TYPE = chart_type::kContractDaily;
     CURRENT_DATE = 0;
     computedIds.fill(false);

@@ -7,7 +7,7 @@
 #include "chart/OrvaChart.h"
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolFutures.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace orvatools {
 
@@ -201,7 +201,7 @@ void OrvaChart::SetPriceDisplayMode(int mode) {
 std::wstring OrvaChart::GetContractText() const {
     if (!futuresMonth) return L"No Chart Open";
     try {
-        return orva::settings::Utf8ToWide(futuresMonth->GetDescription(1));
+        return orva::platform::Utf8ToWide(futuresMonth->GetDescription(1));
     } catch (const std::exception&) {
         return std::wstring();
     }

@@ -74,7 +74,7 @@ private:
 
 std::string Order(const OrvaChart& chart) {
     std::string order;
-    for (Tool* t = chart.GetToolList(); t != nullptr; t = t->next) order += static_cast<CountingTool*>(t)->Name();
+    for (const auto& t : chart.GetTools()) order += static_cast<const CountingTool&>(*t).Name();
     return order;
 }
 
@@ -101,7 +101,7 @@ TEST_F(ChartTest, ToolListOperations) {
             OrvaChart chart;
             std::vector<CountingTool*> tools;
             for (int i = 1; i <= 3; ++i) tools.push_back(static_cast<CountingTool*>(
-                                             chart.AddTool(new CountingTool(std::to_string(i), deleted))));
+                                             chart.AddTool(std::make_unique<CountingTool>(std::to_string(i), deleted))));
             for (int m : c.marked) tools[m - 1]->MarkForDeletion();
             if (c.sendToBack) chart.SendToolToBack(tools[c.sendToBack - 1]);
             EXPECT_EQ(chart.RemoveMarkedTools(), c.removed);
@@ -120,7 +120,7 @@ TEST_F(ChartTest, DeselectAllToolsAndOneToolToBack) {
     std::vector<std::string> deleted;
     OrvaChart chart;
     chart.DeselectAllTools();  // no tools: nothing happens
-    Tool* t = chart.AddTool(new CountingTool("1", deleted));
+    Tool* t = chart.AddTool(std::make_unique<CountingTool>("1", deleted));
     t->SetSelected(true);
     chart.SendToolToBack(t);
     EXPECT_EQ(Order(chart), "1");
@@ -364,11 +364,11 @@ TEST_F(ChartTest, ReleaseDataDropsTheBarsAndKeepsTheRest) {
     m.BindTo(chart);
     chart.GetIndicatorValue(22, 10);
     ASSERT_TRUE(chart.IsIndicatorComputed(22));
-    chart.AddTool(new CountingTool("1", deleted));
+    chart.AddTool(std::make_unique<CountingTool>("1", deleted));
     chart.ReleaseData();
     EXPECT_EQ(chart.GetBarCount(), 0);
     EXPECT_FALSE(chart.IsIndicatorComputed(22));
-    EXPECT_NE(chart.GetToolList(), nullptr);
+    EXPECT_EQ(chart.GetTools().size(), 1u);
     EXPECT_EQ(chart.GetContractKey().GetSymbolId(), 4242);
 }
 

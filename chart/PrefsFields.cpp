@@ -7,7 +7,7 @@
 #include "settings/ProgSettings.h"
 #include "settings/TagScanner.h"
 #include "settings/TaggedText.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace orvatools::prefs {
 
@@ -50,15 +50,15 @@ std::string Hex(std::uint32_t v) {
 // The raw bytes of every part of a threshold set, in stored order.
 struct ThresholdBytes {
     std::array<std::uint8_t, 4> display{};
-    std::array<std::uint8_t, 4 * st::kStoredPenSize> pens{};
+    std::array<std::uint8_t, 4 * orva::platform::kStoredPenSize> pens{};
     std::array<std::uint8_t, 32> levels{};
     std::array<std::uint8_t, 16> pv{};
 
     explicit ThresholdBytes(const ThresholdRefs& t) {
         for (int i = 0; i < 4; ++i) {
             display[i] = t.display[i] ? 1 : 0;
-            const st::StoredPen p = st::StorePen(t.pens[i]);
-            std::copy(p.begin(), p.end(), pens.begin() + i * st::kStoredPenSize);
+            const orva::platform::StoredPen p = orva::platform::StorePen(t.pens[i]);
+            std::copy(p.begin(), p.end(), pens.begin() + i * orva::platform::kStoredPenSize);
             PutLE64(levels.data() + 8 * i, std::bit_cast<std::uint64_t>(t.levels[i]));
             if (t.pv) PutLE32(pv.data() + 4 * i, static_cast<std::uint32_t>((*t.pv)[i]));
         }
@@ -92,9 +92,9 @@ void PrefsLoader::Fetch(int id, void* buffer, int size) {
 
 void PrefsLoader::Pen(const char*, int id, LogPen& v, Opt o) {
     if (Skip(id, o)) return;
-    st::StoredPen buf = st::StorePen(v);
-    Fetch(id, buf.data(), st::kStoredPenSize);
-    v = st::LoadPen(buf.data());
+    orva::platform::StoredPen buf = orva::platform::StorePen(v);
+    Fetch(id, buf.data(), orva::platform::kStoredPenSize);
+    v = orva::platform::LoadPen(buf.data());
 }
 
 void PrefsLoader::Int(const char*, int id, std::int32_t& v, Opt o) {
@@ -166,7 +166,7 @@ void PrefsLoader::Thresholds(const ThresholdRefs& t) {
     if (t.pv && t.ids.pv != kNoSetting) Fetch(t.ids.pv, b.pv.data(), static_cast<int>(b.pv.size()));
     for (int i = 0; i < 4; ++i) {
         t.display[i] = b.display[i] != 0;
-        t.pens[i] = st::LoadPen(b.pens.data() + i * st::kStoredPenSize);
+        t.pens[i] = orva::platform::LoadPen(b.pens.data() + i * orva::platform::kStoredPenSize);
         t.levels[i] = std::bit_cast<double>(GetLE64(b.levels.data() + 8 * i));
         if (t.pv) (*t.pv)[i] = static_cast<std::int32_t>(GetLE32(b.pv.data() + 4 * i));
     }
@@ -176,8 +176,8 @@ void PrefsLoader::Thresholds(const ThresholdRefs& t) {
 
 void PrefsSaver::Pen(const char*, int id, const LogPen& v, Opt o) {
     if (Skip(id, o)) return;
-    const st::StoredPen buf = st::StorePen(v);
-    st::SetProgVal(id, buf.data(), st::kStoredPenSize);
+    const orva::platform::StoredPen buf = orva::platform::StorePen(v);
+    st::SetProgVal(id, buf.data(), orva::platform::kStoredPenSize);
 }
 
 void PrefsSaver::Int(const char*, int id, std::int32_t v, Opt o) {
@@ -303,7 +303,7 @@ void PrefsTagReader::Font(const char* tag, int, LogFont& v, Opt o) {
 
 void PrefsTagReader::Marker(const char* tag, int, std::wstring& v, Opt o) {
     std::string s;
-    if (Take(tag, o, s)) v = st::Utf8ToWide(st::UnescapeText(s));
+    if (Take(tag, o, s)) v = orva::platform::Utf8ToWide(st::UnescapeText(s));
 }
 
 void PrefsTagReader::ShowByte(const char* tag, int, bool& v) {
@@ -353,7 +353,7 @@ void PrefsTagWriter::Colour(const char* tag, int, std::uint32_t v, Opt) { Elemen
 void PrefsTagWriter::Font(const char* tag, int, const LogFont& v, Opt) { Element(tag, st::FormatLogFont(v)); }
 // Marker texts are free text: escaped like the chart's own texts, so that none can cut the block.
 void PrefsTagWriter::Marker(const char* tag, int, const std::wstring& v, Opt) {
-    Element(tag, st::EscapeText(st::WideToUtf8(v)));
+    Element(tag, st::EscapeText(orva::platform::WideToUtf8(v)));
 }
 void PrefsTagWriter::ShowByte(const char* tag, int, bool v) { Element(tag, v ? "1" : "0"); }
 void PrefsTagWriter::Ignored(const char* tag, const char* written) { Element(tag, written); }

@@ -21,8 +21,8 @@
 
 namespace orvatools::prefs {
 
-using orva::settings::LogFont;
-using orva::settings::LogPen;
+using orva::platform::LogFont;
+using orva::platform::LogPen;
 
 template <class T>
 using Four = std::array<T, 4>;

@@ -13,9 +13,9 @@ namespace orvatools {
 
 class PrefsIndicatorBollingerBands final : public IPreference {
 public:
-    orva::settings::LogPen PEN_BOLL_TOP;
-    orva::settings::LogPen PEN_BOLL_MID;
-    orva::settings::LogPen PEN_BOLL_BTM;
+    orva::platform::LogPen PEN_BOLL_TOP;
+    orva::platform::LogPen PEN_BOLL_MID;
+    orva::platform::LogPen PEN_BOLL_BTM;
     std::int32_t BB_OFFSET = 0;  ///< bars by which the bands are shifted when drawn
     std::int32_t BOLL_DATA = 0;  ///< price: 0 open, 1 high, 2 low, 3 close (as stored)
     std::int32_t BOLL_TYPE = 0;  ///< average: 0 simple, 1 linear weighted, 2 exponential

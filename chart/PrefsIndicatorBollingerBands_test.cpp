@@ -12,7 +12,7 @@
 namespace orvatools {
 namespace {
 
-using orva::settings::LogPen;
+using orva::platform::LogPen;
 using Bands = PrefsIndicatorBollingerBands;
 
 class BollingerBandsTest : public test::PrefsStoreTest {
@@ -109,7 +109,7 @@ TEST_F(BollingerBandsTest, ReadingCases) {
         EXPECT_EQ(b.BB_OFFSET, c.offset);
         EXPECT_EQ(b.BOLL_TYPE, c.type);
         EXPECT_EQ(b.SHOW_BOLL, c.show);
-        EXPECT_EQ(b.PEN_BOLL_TOP.width, (orva::settings::Point{c.topWidth, c.topWidth}));
+        EXPECT_EQ(b.PEN_BOLL_TOP.width, (orva::platform::Point{c.topWidth, c.topWidth}));
     }
 }
 
@@ -161,7 +161,7 @@ TEST_F(BollingerBandsTest, CopyTakesEveryPersistedFieldButNotTheSelection) {
     EXPECT_EQ(to.BOLL_PRD, 33);
     EXPECT_EQ(to.BB_OFFSET, -4);
     EXPECT_TRUE(to.SHOW_BOLL);
-    EXPECT_EQ(to.PEN_BOLL_MID.width, (orva::settings::Point{1, 1}));  // validated
+    EXPECT_EQ(to.PEN_BOLL_MID.width, (orva::platform::Point{1, 1}));  // validated
     EXPECT_EQ(to.selectedLines, (std::array<bool, 3>{false, true, false}));
 }
 

@@ -70,9 +70,9 @@ void PrefsIndicatorDMI::ReadTags(const std::string& text, int& cursor, std::int3
     PrefsTagReader r(text, cursor, version);
     if (version < 1) {
         // The old line starts as the profile's first threshold pen and level 0.
-        std::array<std::uint8_t, 4 * orva::settings::kStoredPenSize> pens{};
+        std::array<std::uint8_t, 4 * orva::platform::kStoredPenSize> pens{};
         orva::settings::GetProgVal(kThreshPen, pens.data(), static_cast<int>(pens.size()));
-        OldThreshold old{orva::settings::LoadPen(pens.data()), 0};
+        OldThreshold old{orva::platform::LoadPen(pens.data()), 0};
         Fields(r, &old);
         DMI_PEN_THRESH[0] = old.pen;
         DMI_THRESH[0] = static_cast<double>(old.level);

@@ -13,10 +13,10 @@ namespace orvatools {
 
 class PrefsIndicatorDMI final : public IPreference {
 public:
-    orva::settings::LogPen PEN_DMIDX;
-    orva::settings::LogPen PEN_DMIPOS;
-    orva::settings::LogPen PEN_DMINEG;
-    orva::settings::LogPen PEN_DMI_AROW;
+    orva::platform::LogPen PEN_DMIDX;
+    orva::platform::LogPen PEN_DMIPOS;
+    orva::platform::LogPen PEN_DMINEG;
+    orva::platform::LogPen PEN_DMI_AROW;
     std::int32_t PERIOD_DMI = 0;
     std::int32_t PERIOD_ADX = 0;
     bool DMI_REL = false;     ///< "Use Relative Scaling"
@@ -28,7 +28,7 @@ public:
     bool SHOW_DMI_TURN = false;      ///< turning point validation
     bool SHOW_DMI_UPP = false;       ///< trend strength (uses threshold index 0)
     std::array<bool, 4> DMI_DISP_THRESH{};
-    std::array<orva::settings::LogPen, 4> DMI_PEN_THRESH{};
+    std::array<orva::platform::LogPen, 4> DMI_PEN_THRESH{};
     std::array<double, 4> DMI_THRESH{};  ///< levels in percent
 
     void LoadFactoryDefaults(bool keepShown) override;

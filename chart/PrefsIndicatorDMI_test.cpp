@@ -14,8 +14,8 @@
 namespace orvatools {
 namespace {
 
-using orva::settings::LogPen;
-using orva::settings::Point;
+using orva::platform::LogPen;
+using orva::platform::Point;
 
 class DmiMomTest : public test::PrefsStoreTest {
 protected:
@@ -207,7 +207,7 @@ TEST_F(DmiMomTest, OldDmiTrendLineBecomesThresholdZero) {
     const LogPen profilePen{1, {3, 3}, 0x445566};
     std::string pens;
     for (int i = 0; i < 4; ++i) {
-        const auto stored = orva::settings::StorePen(i == 0 ? profilePen : LogPen{0, {1, 1}, 0});
+        const auto stored = orva::platform::StorePen(i == 0 ? profilePen : LogPen{0, {1, 1}, 0});
         pens.append(reinterpret_cast<const char*>(stored.data()), stored.size());
     }
     StoreRaw("THRESH_LOG_DMI", pens);

@@ -16,17 +16,17 @@ namespace orvatools {
 
 class PrefsIndicatorFSTO final : public IPreference {
 public:
-    orva::settings::LogPen PEN_FSTO1;  ///< %K line
-    orva::settings::LogPen PEN_FSTO2;  ///< %D line
+    orva::platform::LogPen PEN_FSTO1;  ///< %K line
+    orva::platform::LogPen PEN_FSTO2;  ///< %D line
     std::int32_t PERIOD_FSTO = 0;
     std::int32_t SMOOTH_FSTO = 0;  ///< %D smoothing
     bool SHOW_FSTO = false;
     std::int32_t FORMULA_STO = 0;  ///< calculation: 0 exponential, 1 simple (as stored)
     std::wstring MARKER_STO;
     std::int32_t SHOW_STO_AROW = 0;  ///< arrow mode: 0 displayed, otherwise not
-    orva::settings::LogPen PEN_STO_AROW;
+    orva::platform::LogPen PEN_STO_AROW;
     std::array<bool, 4> FSTO_DISP_THRESH{};
-    std::array<orva::settings::LogPen, 4> FSTO_PEN_THRESH{};
+    std::array<orva::platform::LogPen, 4> FSTO_PEN_THRESH{};
     std::array<double, 4> FSTO_THRESH{};  ///< levels in percent
 
     /// Book version from which the record reads its own elements.

@@ -15,16 +15,16 @@ namespace orvatools {
 
 class PrefsIndicatorMAC final : public IPreference {
 public:
-    orva::settings::LogPen PEN_10X8_1;
-    orva::settings::LogPen PEN_10X8_2;
+    orva::platform::LogPen PEN_10X8_1;
+    orva::platform::LogPen PEN_10X8_2;
     std::int32_t DATA_10X8_1 = 0;  ///< price: 0 open, 1 high, 2 low, 3 close (as stored)
     std::int32_t DATA_10X8_2 = 0;
     std::int32_t TYPE_10X8_1 = 0;  ///< average: 0 simple, 1 linear weighted, 2 exponential (as stored)
     std::int32_t TYPE_10X8_2 = 0;
     bool SHOW_10X8 = false;
-    orva::settings::LogPen PEN_3X3_1;
-    orva::settings::LogPen PEN_3X3_2;
-    orva::settings::LogPen COLOR_VOI_10X8_ARW;  ///< buy and sell arrows
+    orva::platform::LogPen PEN_3X3_1;
+    orva::platform::LogPen PEN_3X3_2;
+    orva::platform::LogPen COLOR_VOI_10X8_ARW;  ///< buy and sell arrows
     std::int32_t DATA_3X3_1 = 0;
     std::int32_t DATA_3X3_2 = 0;
     std::int32_t TYPE_3X3_1 = 0;

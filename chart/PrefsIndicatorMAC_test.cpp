@@ -11,8 +11,8 @@
 namespace orvatools {
 namespace {
 
-using orva::settings::LogPen;
-using orva::settings::Point;
+using orva::platform::LogPen;
+using orva::platform::Point;
 
 class MacTest : public test::PrefsStoreTest {
 protected:

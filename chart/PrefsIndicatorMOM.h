@@ -14,18 +14,18 @@ namespace orvatools {
 
 class PrefsIndicatorMOM final : public IPreference {
 public:
-    orva::settings::LogPen PEN_MOM;
-    orva::settings::LogPen PEN_MOMMA;  ///< style 5 (null) hides the average
+    orva::platform::LogPen PEN_MOM;
+    orva::platform::LogPen PEN_MOMMA;  ///< style 5 (null) hides the average
     std::int32_t PERIOD_MOM = 0;
     std::int32_t PERIOD_MOMMA = 0;
     bool SHOW_MOM = false;
     std::int32_t LINES_MOM = 0;  ///< 0 histogram, 1 line
     std::array<bool, 4> MOM_DISP_THRESH{};
-    std::array<orva::settings::LogPen, 4> MOM_PEN_THRESH{};
+    std::array<orva::platform::LogPen, 4> MOM_PEN_THRESH{};
     std::array<std::int32_t, 4> MOM_PV_THRESH{};  ///< 0 the level is a percentage, else a value
     std::array<double, 4> MOM_THRESH{};
     std::int32_t MOM_SHOW_ARROW = 0;  ///< arrow mode: 0 displayed, otherwise not
-    orva::settings::LogPen PEN_MOM_AROW;
+    orva::platform::LogPen PEN_MOM_AROW;
     std::wstring MARKER_MOM;
 
     void LoadFactoryDefaults(bool keepShown) override;

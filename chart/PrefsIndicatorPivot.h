@@ -15,11 +15,11 @@ namespace orvatools {
 class PrefsIndicatorPivot final : public IPreference {
 public:
     std::int32_t PIVOT_TYPE = 0;  ///< 0 traditional, 1 variation 1, 2 variation 2 (as stored)
-    orva::settings::LogPen PEN_PIVOT1;  ///< second resistance
-    orva::settings::LogPen PEN_PIVOT2;  ///< first resistance
-    orva::settings::LogPen PEN_PIVOT3;  ///< pivot point
-    orva::settings::LogPen PEN_PIVOT4;  ///< first support
-    orva::settings::LogPen PEN_PIVOT5;  ///< second support
+    orva::platform::LogPen PEN_PIVOT1;  ///< second resistance
+    orva::platform::LogPen PEN_PIVOT2;  ///< first resistance
+    orva::platform::LogPen PEN_PIVOT3;  ///< pivot point
+    orva::platform::LogPen PEN_PIVOT4;  ///< first support
+    orva::platform::LogPen PEN_PIVOT5;  ///< second support
     bool DISPLAY_PIVOT1 = false;
     bool DISPLAY_PIVOT2 = false;
     bool DISPLAY_PIVOT3 = false;
@@ -42,7 +42,7 @@ public:
     bool SHOW_PRDCT_MTHLY = false;
     std::int32_t PVT_MA_PERIOD = 0;
     bool PVT_SHOW_MA = false;
-    orva::settings::LogFont PVT_FONT;
+    orva::platform::LogFont PVT_FONT;
     std::uint32_t PVT_FONT_COLOR = 0;   ///< label text colour
     std::uint32_t PVT_FONT_COLOR2 = 0;  ///< label background colour
 

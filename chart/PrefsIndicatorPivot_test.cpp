@@ -13,7 +13,7 @@
 namespace orvatools {
 namespace {
 
-using orva::settings::LogFont;
+using orva::platform::LogFont;
 
 class PivotTest : public test::PrefsStoreTest {
 protected:
@@ -157,7 +157,7 @@ TEST_F(PivotTest, CopyAndValidate) {
     from.PEN_PIVOT4.width = {0, 0};
     PrefsIndicatorPivot to;
     to.CopyFrom(from);
-    EXPECT_EQ(to.PEN_PIVOT4.width, (orva::settings::Point{1, 1}));
+    EXPECT_EQ(to.PEN_PIVOT4.width, (orva::platform::Point{1, 1}));
     EXPECT_EQ(to.PVT_FONT, from.PVT_FONT);
     EXPECT_TRUE(to.SHOW_PRDCT_WEKLY);
 

@@ -16,8 +16,8 @@ namespace orvatools {
 
 class PrefsIndicatorSSTO final : public IPreference {
 public:
-    orva::settings::LogPen PEN_SSTO1;  ///< %K line
-    orva::settings::LogPen PEN_SSTO2;  ///< %D line
+    orva::platform::LogPen PEN_SSTO1;  ///< %K line
+    orva::platform::LogPen PEN_SSTO2;  ///< %D line
     std::int32_t PERIOD_SSTO = 0;
     std::int32_t SMOOTH_SSTO1 = 0;  ///< %K smoothing
     std::int32_t SMOOTH_SSTO2 = 0;  ///< %D smoothing
@@ -25,9 +25,9 @@ public:
     std::int32_t FORMULA_SSTO = 0;  ///< calculation: 0 exponential, 1 simple (as stored)
     std::wstring MARKER_SSTO;
     std::int32_t SHOW_SSTO_AROW = 0;  ///< arrow mode: 0 displayed, otherwise not
-    orva::settings::LogPen PEN_SSTO_AROW;
+    orva::platform::LogPen PEN_SSTO_AROW;
     std::array<bool, 4> SSTO_DISP_THRESH{};
-    std::array<orva::settings::LogPen, 4> SSTO_PEN_THRESH{};
+    std::array<orva::platform::LogPen, 4> SSTO_PEN_THRESH{};
     std::array<double, 4> SSTO_THRESH{};  ///< levels in percent
 
     /// Book version from which the record reads its own elements.

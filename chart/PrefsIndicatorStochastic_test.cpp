@@ -10,7 +10,7 @@
 namespace orvatools {
 namespace {
 
-using orva::settings::Point;
+using orva::platform::Point;
 
 class StochasticTest : public test::PrefsStoreTest {
 protected:

@@ -17,13 +17,13 @@ public:
     bool SHOW_VOI = false;
     bool SAMES_VOI = false;      ///< "Same Scale"
     bool TWO_COLOR_VOI = false;  ///< volume bars in two colours ("Use Both")
-    orva::settings::LogPen PEN_OI;    ///< open interest line
-    orva::settings::LogPen PEN_VOL;   ///< volume bars ("Closed Lower")
-    orva::settings::LogPen PEN_VOL2;  ///< second volume colour ("Closed Higher")
+    orva::platform::LogPen PEN_OI;    ///< open interest line
+    orva::platform::LogPen PEN_VOL;   ///< volume bars ("Closed Lower")
+    orva::platform::LogPen PEN_VOL2;  ///< second volume colour ("Closed Higher")
     std::wstring MARKER_VOI;
     bool STATUS_VOI = false;  ///< set when volume is not shown in the status bar
     std::array<bool, 4> VOL_DISP_THRESH{};
-    std::array<orva::settings::LogPen, 4> VOL_PEN_THRESH{};
+    std::array<orva::platform::LogPen, 4> VOL_PEN_THRESH{};
     std::array<double, 4> VOL_THRESH{};
     std::array<std::int32_t, 4> VOL_PV_THRESH{};  ///< 0 the level is a percentage, else a value
 

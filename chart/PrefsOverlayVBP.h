@@ -13,8 +13,8 @@ namespace orvatools {
 class PrefsOverlayVBP final : public IPreference {
 public:
     bool SHOW_VOLBP = false;
-    orva::settings::LogPen PEN_VOLBP_UP;    ///< up volume
-    orva::settings::LogPen PEN_VOLBP_DOWN;  ///< down volume
+    orva::platform::LogPen PEN_VOLBP_UP;    ///< up volume
+    orva::platform::LogPen PEN_VOLBP_DOWN;  ///< down volume
     std::int32_t VAL_VOLBP_BAR_LENGTH = 0;           ///< longest bar, percent of the pane (as stored)
     std::int32_t VAL_VOLBP_NUM_PRICE_BARS_BACK = 0;  ///< bars summed, back from the current bar (as stored)
     std::int32_t VAL_VOLBP_NUM_BARS = 0;             ///< price rows (as stored)

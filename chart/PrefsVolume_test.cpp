@@ -13,8 +13,8 @@
 namespace orvatools {
 namespace {
 
-using orva::settings::LogPen;
-using orva::settings::Point;
+using orva::platform::LogPen;
+using orva::platform::Point;
 
 class VolumeTest : public test::PrefsStoreTest {
 protected:
@@ -84,7 +84,7 @@ TEST_F(VolumeTest, VolumeFactoryDefaultsAreNotRepairedUserDefaultsAre) {
     EXPECT_EQ(v.MARKER_VOI, L"");
     EXPECT_EQ(v.PEN_VOL.color, 0x008000u);
 
-    const auto zero = orva::settings::StorePen(LogPen{0, {0, 0}, 0x123456});
+    const auto zero = orva::platform::StorePen(LogPen{0, {0, 0}, 0x123456});
     StoreRaw("COLOR_VOI_INTEREST", std::string(zero.begin(), zero.end()));
     v.LoadUserDefaults(false);
     EXPECT_EQ(v.PEN_OI.color, 0x123456u);

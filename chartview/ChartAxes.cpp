@@ -6,7 +6,7 @@
 #include "chart/OrvaChart.h"
 #include "chartview/ChartDraw.h"
 #include "chartview/NumberText.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace chartview {
 
@@ -31,8 +31,8 @@ void BeginAxis(DrawSurface& dc, const Rect& rect, Color background, const orvato
     dc.FillRect(rect, background & 0xFFFFFF);
 }
 
-orva::settings::LogFont BoldRulerFont(const orvatools::OrvaChart& chart) {
-    orva::settings::LogFont font = chart.settings.RULER_FONT;
+orva::platform::LogFont BoldRulerFont(const orvatools::OrvaChart& chart) {
+    orva::platform::LogFont font = chart.settings.RULER_FONT;
     font.height += 10;
     font.weight = 700;
     return font;
@@ -87,7 +87,7 @@ void DrawDateAxis(DrawSurface& dc, const Rect& rect, Color background, int gridV
         dc.DrawText(r, text, align | text_format::kVCenter | text_format::kSingleLine);
         if (labels != nullptr) labels->push_back(AxisLabel{at, text});
     };
-    orva::settings::LogFont dayFont = chart.settings.RULER_FONT;
+    orva::platform::LogFont dayFont = chart.settings.RULER_FONT;
     const bool smallDays = c.screenDpiY > 120;
     // Bars from the first drawn one while their x lies in the strip; past the
     // last bar the dates go on as the chart projects them.
@@ -122,7 +122,7 @@ void DrawDateAxis(DrawSurface& dc, const Rect& rect, Color background, int gridV
             tick = Trunc(0.15 * h);
             SurfaceStateGuard font(dc);
             if (smallDays) {
-                orva::settings::LogFont smaller = dayFont;
+                orva::platform::LogFont smaller = dayFont;
                 smaller.height = std::max(smaller.height - 22, 10);  // about 3 pixels
                 dc.SelectFont(smaller);
             }
@@ -192,7 +192,7 @@ void DrawPriceAxis(DrawSurface& dc, const Rect& rect, Color background, bool tic
             if (y > e && y < H - e) {
                 const double price = PriceAtRow(chart.DRAW_HIGH, static_cast<int>(y), c.pixelsPerPrice, tick);
                 if (rulerText == 0) dc.SetTextColor(price > 0 ? c.positiveColour & 0xFFFFFF : c.negativeColour & 0xFFFFFF);
-                std::string text = orva::settings::WideToUtf8(chart.FormatPrice(price));
+                std::string text = orva::platform::WideToUtf8(chart.FormatPrice(price));
                 if (text.size() > 8) text.resize(8);
                 Rect r = box;
                 dc.DrawText(r, text, text_format::kLeft | text_format::kVCenter | text_format::kSingleLine);
@@ -217,13 +217,13 @@ void DrawPriceAxis(DrawSurface& dc, const Rect& rect, Color background, bool tic
         SurfaceStateGuard marker(dc);
         ChartMapping mapping = ChartMapping::ForChart(c.chart, c.bars.Pitch(), c.priceAreaRect, c.bars.originX);
         const int y = mapping.ChartToScreen(current, chart.GetClose(current), 50).y;
-        DrawMarker(dc, rect, y, orva::settings::WideToUtf8(chart.FormatClose(current)),
+        DrawMarker(dc, rect, y, orva::platform::WideToUtf8(chart.FormatClose(current)),
                    chart.settings.COLOR_LAST_LINE, rulerText, background & 0xFFFFFF);
     }
     if (c.cursorMode != 0 && !c.printing && c.cursor.y > 0 && c.cursor.y < rect.bottom) {
         SurfaceStateGuard marker(dc);
         dc.SelectFont(BoldRulerFont(chart));
-        DrawMarker(dc, rect, c.cursor.y, orva::settings::WideToUtf8(chart.FormatPrice(c.cursorPrice)),
+        DrawMarker(dc, rect, c.cursor.y, orva::platform::WideToUtf8(chart.FormatPrice(c.cursorPrice)),
                    chart.settings.PEN_CURSOR_LINE.color, rulerText, background & 0xFFFFFF);
     }
 
@@ -277,7 +277,7 @@ void DrawRaisedEdge(DrawSurface& dc, const Rect& r, const FrameColours& colours)
 }
 
 void DrawNavigationBar(DrawSurface& dc, const Rect& rect, const std::string& title, bool previousAndNext,
-                       const orva::settings::LogFont& titleFont, const FrameColours& colours) {
+                       const orva::platform::LogFont& titleFont, const FrameColours& colours) {
     if (rect.IsEmpty()) return;
     SurfaceStateGuard guard(dc);
     dc.SetClipRect(rect);

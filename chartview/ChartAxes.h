@@ -96,6 +96,6 @@ void DrawRaisedEdge(DrawSurface& dc, const Rect& r, const FrameColours& colours)
 /// centred in the strip narrowed by 4 pixels a side, and "  Previous" and
 /// "Next   " at its ends when `previousAndNext`.
 void DrawNavigationBar(DrawSurface& dc, const Rect& rect, const std::string& title, bool previousAndNext,
-                       const orva::settings::LogFont& titleFont, const FrameColours& colours);
+                       const orva::platform::LogFont& titleFont, const FrameColours& colours);
 
 }  // namespace chartview

@@ -9,7 +9,7 @@
 #include "chartview/ChartViewTesting.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace chartview {
 namespace {
@@ -55,7 +55,7 @@ TEST_F(ChartAxesTest, PriceLabelsSitOnTheRowsOfTheirPrices) {
         const double price = chart_.DRAW_HIGH - (l.at - axis.top) / context_.pixelsPerPrice;
         const double shown = PriceAtRow(chart_.DRAW_HIGH, l.at - axis.top, context_.pixelsPerPrice, tick);
         EXPECT_LE(std::fabs(shown - price), tick / 2 + 1e-9) << l.text;
-        EXPECT_EQ(l.text, orva::settings::WideToUtf8(chart_.FormatPrice(shown)).substr(0, 8));
+        EXPECT_EQ(l.text, orva::platform::WideToUtf8(chart_.FormatPrice(shown)).substr(0, 8));
         EXPECT_NE(s.FindText(l.text), nullptr) << l.text;
     }
     // No label at the very top or bottom row.

@@ -194,7 +194,7 @@ public:
     // ---- Shared drawing operations -----------------------------------------
     /// A horizontal line at y from left to right, interrupted by the label at its right end.
     void DrawLevelLine(DrawSurface& dc, int left, int right, int y, const std::string& label,
-                       const orva::settings::LogPen& pen);
+                       const orva::platform::LogPen& pen);
     /// A vertical gradient over rect: colour at the top and white at the
     /// bottom, or (reversed) white at the top and colour at the bottom.
     void FillGradient(DrawSurface& dc, const Rect& rect, Color color, bool reversed);
@@ -231,7 +231,7 @@ public:
     std::array<std::wstring, kPanelScaleTexts> panelText;
     Point mousePoint;
     std::int32_t legendLine = 1;
-    orva::settings::LogFont watermarkFont;
+    orva::platform::LogFont watermarkFont;
 
 private:
     void Pass(const char* name);

@@ -11,7 +11,7 @@
 #include "document/COrvaDoc.h"
 #include "platform/Colors.h"
 #include "settings/ProgSettings.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace chartview {
 
@@ -70,7 +70,7 @@ void ChartDraw::DrawNoChart(DrawSurface& dc, const Rect& rect) {
     dc.StretchImage(picture, Rect{x, y, x + drawnWidth, y + drawnHeight});
 
     if (document == nullptr || document->GetProgressText().empty()) return;
-    const std::string text = orva::settings::WideToUtf8(document->GetProgressText());
+    const std::string text = orva::platform::WideToUtf8(document->GetProgressText());
     dc.SetTextColor(MakeColor(255, 255, 255));
     dc.SetBackgroundMode(BackgroundMode::Transparent);
     Rect below{x + 8, y + drawnHeight + 6, x + drawnWidth - 8, y + drawnHeight + 26};
@@ -152,7 +152,7 @@ void ChartDraw::DrawVolumeByPrice(DrawSurface& dc) {
 // ---- Shared drawing operations --------------------------------------------------------
 
 void ChartDraw::DrawLevelLine(DrawSurface& dc, int left, int right, int y, const std::string& label,
-                              const orva::settings::LogPen& pen) {
+                              const orva::platform::LogPen& pen) {
     SurfaceStateGuard guard(dc);
     dc.SelectPen(support::PenFromRecord(pen));
     dc.SelectFont(orvadoc::COrvaDoc::GetChartFont(orva::settings::setting::FONT_CHTSCROLL));

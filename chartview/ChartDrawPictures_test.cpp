@@ -334,7 +334,7 @@ TEST_F(ChartDrawPicturesTest, ColourComputations) {
 
 TEST_F(ChartDrawPicturesTest, LevelLineStopsAtItsLabel) {
     // The label font is the chart font setting; its fake metric gives the extent.
-    const orva::settings::LogFont font = orvadoc::COrvaDoc::GetChartFont(orva::settings::setting::FONT_CHTSCROLL);
+    const orva::platform::LogFont font = orvadoc::COrvaDoc::GetChartFont(orva::settings::setting::FONT_CHTSCROLL);
     RecordingSurface measure;
     measure.SelectFont(font);
     struct Case {

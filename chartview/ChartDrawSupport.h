@@ -21,7 +21,7 @@ inline constexpr int kMaxPenWidth = 100;
 
 /// The geometric pen of a stored pen record (style, width, colour), with the
 /// width multiplied by `scale` and held within 0 to kMaxPenWidth.
-inline orva::platform::Pen PenFromRecord(const orva::settings::LogPen& record, int scale = 1,
+inline orva::platform::Pen PenFromRecord(const orva::platform::LogPen& record, int scale = 1,
                                          orva::platform::PenCap cap = orva::platform::PenCap::Round) {
     orva::platform::Pen pen = orva::platform::Pen::FromRecord(record, cap);
     pen.width = std::clamp(static_cast<long long>(record.width.x) * scale, 0LL, static_cast<long long>(kMaxPenWidth));

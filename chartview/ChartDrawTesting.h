@@ -25,8 +25,8 @@ inline constexpr Color kUp = MakeColor(0, 160, 0);
 inline constexpr Color kDown = MakeColor(200, 0, 0);
 inline constexpr Color kHighlight = MakeColor(255, 0, 255);
 
-inline orva::settings::LogPen PenRecord(Color color, int width = 1, std::uint32_t style = 0) {
-    orva::settings::LogPen pen;
+inline orva::platform::LogPen PenRecord(Color color, int width = 1, std::uint32_t style = 0) {
+    orva::platform::LogPen pen;
     pen.style = style;
     pen.width.x = width;
     pen.color = color;

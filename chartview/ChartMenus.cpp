@@ -7,7 +7,7 @@
 #include "chart/ChartSettingsTable.h"
 #include "chart/OrvaChart.h"
 #include "chartview/PanelStudies.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace chartview {
 
@@ -207,7 +207,7 @@ std::vector<MenuItem> BuildChartMenu(const orvatools::OrvaChart& chart, int menu
     std::vector<MenuItem> menu;
     const int count = chart.GetBarCount();
     const int bar = std::clamp(menuBar, 0, std::max(count - 1, 0));
-    menu.push_back(Item(cmd::kPlayTo, "Play To: " + orva::settings::WideToUtf8(chart.GetBarDateText(bar))));
+    menu.push_back(Item(cmd::kPlayTo, "Play To: " + orva::platform::WideToUtf8(chart.GetBarDateText(bar))));
     menu.push_back(MenuItem::Separator());
     menu.push_back(Submenu("Chart Overlays", BuildOverlayMenu(chart)));
 

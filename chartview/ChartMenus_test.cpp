@@ -9,7 +9,7 @@
 #include "chartview/ChartViewTesting.h"
 #include "chartview/PanelStudies.h"
 #include "platform/Registry.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace chartview {
 namespace {
@@ -92,7 +92,7 @@ TEST_F(ChartMenusTest, ChartMenuPerChartType) {
     root.text = "root";
     root.submenu = menu;
     EXPECT_EQ(menu.front().id, cmd::kPlayTo);
-    EXPECT_EQ(menu.front().text, "Play To: " + orva::settings::WideToUtf8(chart.GetBarDateText(49)))
+    EXPECT_EQ(menu.front().text, "Play To: " + orva::platform::WideToUtf8(chart.GetBarDateText(49)))
         << "a bar past the data plays to the last bar";
     EXPECT_EQ(Texts(menu), (std::vector<std::string>{menu.front().text, "-", "Chart Overlays", "Overlay Preferences",
                                                      "Indicators", "Indicator Preferences", "-", "Chart Preferences",

@@ -779,7 +779,7 @@ bool ChartViewController::RunCommand(int id) {
         }
         case cmd::kDeleteAllTools:
             if (chart != nullptr) {
-                for (orvatools::Tool* t = chart->GetToolList(); t != nullptr; t = t->next) {
+                for (const auto& t : chart->GetTools()) {
                     const int kind = t->GetKind();
                     if (kind != 28 && kind != 32 && kind != 36) t->MarkForDeletion();
                 }

@@ -11,7 +11,7 @@
 #include "chartview/PanelCaptions.h"
 #include "document/COrvaDoc.h"
 #include "settings/ProgSettings.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace chartview {
 
@@ -76,10 +76,10 @@ private:
     ChartDraw& draw_;
 };
 
-orva::settings::LogFont TitleFont() {
-    orva::settings::LogFont font;
+orva::platform::LogFont TitleFont() {
+    orva::platform::LogFont font;
     if (orva::settings::GetProgValLogFont(setting::FONT_CHTTITLE, font) > 0) return font;
-    font = orva::settings::LogFont{};
+    font = orva::platform::LogFont{};
     font.height = 100;
     font.weight = 700;
     font.SetFaceName(L"Arial");
@@ -159,7 +159,7 @@ void ChartViewRenderer::MeasureAxisSizes(DrawSurface& screen, orvadoc::COrvaDoc*
     SurfaceStateGuard guard(screen);
     screen.SelectFont(chart->settings.RULER_FONT);
     const int bar = std::clamp(chart->GetCurrentBar(), 0, chart->GetBarCount() - 1);
-    const std::string close = orva::settings::WideToUtf8(chart->FormatClose(bar)) + "XXX";
+    const std::string close = orva::platform::WideToUtf8(chart->FormatClose(bar)) + "XXX";
     const orva::platform::Size ruler = screen.TextExtent(close);
     screen.SelectFont(orvadoc::COrvaDoc::GetChartFont(setting::FONT_CHTTITLE));
     const orva::platform::Size title = screen.TextExtent(kTitleSample);
@@ -214,7 +214,7 @@ void ChartViewRenderer::Layout(DrawSurface& target, orvatools::OrvaChart* chart,
     in.sizes = sizes_;
     in.barSpacing = scale_.barSpacing;
     if (chart != nullptr) {
-        orva::settings::LogFont orderFont;
+        orva::platform::LogFont orderFont;
         orva::settings::GetProgValLogFont(setting::ORDER_FONT, orderFont);
         SurfaceStateGuard guard(target);
         target.SelectFont(orderFont);
@@ -374,7 +374,7 @@ void ChartViewRenderer::PaintSplitter(DrawSurface& target) {
 void ChartViewRenderer::PaintNavigationBar(DrawSurface& target, orvadoc::COrvaDoc* document,
                                            orvatools::OrvaChart* chart) {
     std::string text = kNoChartsText;
-    if (chart != nullptr) text = orva::settings::WideToUtf8(chart->GetContractDisplayName(3));
+    if (chart != nullptr) text = orva::platform::WideToUtf8(chart->GetContractDisplayName(3));
     const bool previousAndNext = chart != nullptr && document != nullptr && document->HasOtherChartOfSameKind();
     DrawNavigationBar(target, geometry_.zones.navBarRect, text, previousAndNext, TitleFont(), colours_);
     dirty_.navBar = false;

@@ -185,7 +185,7 @@ TEST_F(RendererTest, AxisSizesFromTheChartFonts) {
 
     TestBookChart& book = AddChart(30);
     // A large title font: "MPROBX" in it is wider than the ruler's price text.
-    orva::settings::LogFont title;
+    orva::platform::LogFont title;
     title.height = 400;
     title.weight = 700;
     ASSERT_EQ(orva::settings::SetProgValLogFont(orva::settings::setting::FONT_CHTTITLE, title), 1);

@@ -37,16 +37,16 @@ public:
         s.THICK_TICKS = 0;
         s.COLOR_CHART_BKG = kBackground;
         s.SHOW_GRID_LIGHT = 1;
-        s.GRID_PEN_LIGHT = orva::settings::LogPen{0, {1, 0}, kLightGrid};
+        s.GRID_PEN_LIGHT = orva::platform::LogPen{0, {1, 0}, kLightGrid};
         s.SHOW_GRID_DARK = 1;
-        s.GRID_PEN_DARK = orva::settings::LogPen{0, {1, 0}, kDarkGrid};
+        s.GRID_PEN_DARK = orva::platform::LogPen{0, {1, 0}, kDarkGrid};
         s.SHOW_DAY_WEEK = 0;
         s.SHOW_FND = s.SHOW_LTD = s.SHOW_OPEXP = 0;
         s.SHOW_SWTC = 0;
         s.TICK_CMP_FROM = 3;  // previous close
-        s.TICK_PEN_UP = orva::settings::LogPen{0, {1, 0}, kUp};
-        s.TICK_PEN_DN = orva::settings::LogPen{0, {1, 0}, kDown};
-        s.TICK_PEN_NC = orva::settings::LogPen{0, {1, 0}, kNoChange};
+        s.TICK_PEN_UP = orva::platform::LogPen{0, {1, 0}, kUp};
+        s.TICK_PEN_DN = orva::platform::LogPen{0, {1, 0}, kDown};
+        s.TICK_PEN_NC = orva::platform::LogPen{0, {1, 0}, kNoChange};
         s.AUTOSCALE = 1;
         s.SHOW_BUYSELL = 0;  // no room for signal markers around the bars
     }

@@ -7,13 +7,13 @@
 #include <fstream>
 
 #include "chartview/UrlTarget.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace chartview {
 namespace {
 
 using orva::settings::NumberFormat;
-using orva::settings::WideToUtf8;
+using orva::platform::WideToUtf8;
 
 NumberFormat Comma() { return NumberFormat{}; }
 NumberFormat NoGrouping() {

@@ -5,7 +5,7 @@
 
 #include "chart/OrvaChart.h"
 #include "chartview/NumberText.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace chartview {
 
@@ -16,16 +16,16 @@ using orva::platform::Point;
 using orva::platform::Rect;
 using orva::platform::Segment;
 using orva::platform::SurfaceStateGuard;
-using orva::settings::LogPen;
+using orva::platform::LogPen;
 namespace text_format = orva::platform::TextFormat;
 
 namespace {
 
 constexpr std::uint32_t kNullPenStyle = 5;
 
-std::string N(double value) { return orva::settings::WideToUtf8(FormatNumber(value, 2)); }
+std::string N(double value) { return orva::platform::WideToUtf8(FormatNumber(value, 2)); }
 std::string L(double value) {
-    return orva::settings::WideToUtf8(FormatLargeNumber(static_cast<long long>(std::clamp(value, -9.0e18, 9.0e18))));
+    return orva::platform::WideToUtf8(FormatLargeNumber(static_cast<long long>(std::clamp(value, -9.0e18, 9.0e18))));
 }
 bool Off(const LogPen& pen) { return pen.style == kNullPenStyle; }
 CaptionName Name(std::string text, const LogPen& pen) { return CaptionName{std::move(text), pen.color & 0xFFFFFF}; }
@@ -39,7 +39,7 @@ std::array<std::string, 3> Percent(double top, double middle) { return {N(top) +
 
 /// The option strike in the chart's price format and the option kind.
 std::string StrikeText(const orvatools::OrvaChart& chart) {
-    return orva::settings::WideToUtf8(chart.FormatPrice(chart.optionStrike)) + "\n" +
+    return orva::platform::WideToUtf8(chart.FormatPrice(chart.optionStrike)) + "\n" +
            (chart.optionKind == 'C' ? "Call" : "Put");
 }
 
@@ -246,8 +246,8 @@ namespace {
 /// beside them, the title and the parameter text between the top and the
 /// middle label. With `second`, each second label one text line from its
 /// first label, toward the middle of the column.
-void DrawLegend(DrawSurface& dc, const Rect& r, const Caption& c, const orva::settings::LogFont& titleFont,
-                const orva::settings::LogFont& captionFont, int s) {
+void DrawLegend(DrawSurface& dc, const Rect& r, const Caption& c, const orva::platform::LogFont& titleFont,
+                const orva::platform::LogFont& captionFont, int s) {
     SurfaceStateGuard guard(dc);
     dc.SelectFont(captionFont);
     dc.SetBackgroundMode(BackgroundMode::Transparent);
@@ -297,8 +297,8 @@ void DrawLegend(DrawSurface& dc, const Rect& r, const Caption& c, const orva::se
 
 }  // namespace
 
-void DrawCaption(DrawSurface& dc, const Rect& rect, const Caption* caption, const orva::settings::LogFont& titleFont,
-                 const orva::settings::LogFont& captionFont, const FrameColours& colours, int printScale) {
+void DrawCaption(DrawSurface& dc, const Rect& rect, const Caption* caption, const orva::platform::LogFont& titleFont,
+                 const orva::platform::LogFont& captionFont, const FrameColours& colours, int printScale) {
     if (rect.IsEmpty()) return;
     SurfaceStateGuard guard(dc);
     dc.SetClipRect(rect);

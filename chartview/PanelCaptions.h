@@ -54,7 +54,7 @@ std::optional<Caption> BuildCaption(const orvatools::OrvaChart& chart, int study
 /// caption (null: the empty column): the legend over the whole column, the
 /// name lines in its lower half. Distances grow by `printScale`.
 void DrawCaption(orva::platform::DrawSurface& dc, const orva::platform::Rect& rect, const Caption* caption,
-                 const orva::settings::LogFont& titleFont, const orva::settings::LogFont& captionFont,
+                 const orva::platform::LogFont& titleFont, const orva::platform::LogFont& captionFont,
                  const FrameColours& colours, int printScale);
 
 }  // namespace chartview

@@ -9,7 +9,7 @@
 #include "chartview/ChartViewTesting.h"
 #include "chartview/NumberText.h"
 #include "chartview/PanelStudies.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
 
@@ -122,7 +122,7 @@ TEST_F(PanelCaptionsTest, VolumeAndOpenInterestOnOneOrTwoScales) {
     EXPECT_EQ(c.labels[1], "1.5 M");
     scale.volumeMax = 2000;
     c = *BuildCaption(chart_, 29, scale);
-    EXPECT_EQ(c.labels[0], orva::settings::WideToUtf8(FormatLargeNumber(2000))) << "open interest when they are equal";
+    EXPECT_EQ(c.labels[0], orva::platform::WideToUtf8(FormatLargeNumber(2000))) << "open interest when they are equal";
     chart_.prefsVOI.SAMES_VOI = false;
     c = *BuildCaption(chart_, 29, scale);
     EXPECT_TRUE(c.dual);
@@ -136,7 +136,7 @@ TEST_F(PanelCaptionsTest, DrawnIntoTheColumn) {
     RecordingSurface s;
     const Rect column{740, 400, 800, 600};
     const FrameColours colours;
-    DrawCaption(s, column, &c, orva::settings::LogFont{}, orva::settings::LogFont{}, colours, 1);
+    DrawCaption(s, column, &c, orva::platform::LogFont{}, orva::platform::LogFont{}, colours, 1);
     EXPECT_EQ(s.FilledRects(colours.face).front(), column);
     const orva::platform::DrawCall* title = s.FindText("RSI");
     ASSERT_NE(title, nullptr) << s.Dump();

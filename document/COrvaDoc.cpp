@@ -26,7 +26,7 @@
 #include "settings/RegistryServices.h"
 #include "settings/SettingTypes.h"
 #include "settings/TaggedText.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace orvadoc {
 
@@ -94,7 +94,7 @@ int ParseDecimal(const std::string& value) {
     return static_cast<int>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
 }
 
-std::wstring Widen(const std::string& narrow) { return orva::settings::Utf8ToWide(narrow); }
+std::wstring Widen(const std::string& narrow) { return orva::platform::Utf8ToWide(narrow); }
 
 /// The number of chart blocks that start in the text, counted up to `limit`.
 int CountChartBlocks(std::string_view text, int limit) {
@@ -144,17 +144,7 @@ std::string Windows1252ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     for (unsigned char c : text) {
-        char32_t cp = c < 0x80 ? c : (c < 0xA0 ? kHigh[c - 0x80] : c);
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        orva::platform::AppendUtf8(out, c < 0x80 ? c : (c < 0xA0 ? kHigh[c - 0x80] : c));
     }
     return out;
 }
@@ -522,11 +512,11 @@ void COrvaDoc::SetCurrentChartEdited(unsigned char edited) {
     if (current_) current_->SetDataEdited(edited);
 }
 
-orva::settings::LogFont COrvaDoc::GetChartFont(int settingId) {
-    orva::settings::LogFont font;
+orva::platform::LogFont COrvaDoc::GetChartFont(int settingId) {
+    orva::platform::LogFont font;
     if (settingId == setting::FONT_CHTTITLE) {
         if (orva::settings::GetProgValLogFont(settingId, font) > 0) return font;
-        font = orva::settings::LogFont{};
+        font = orva::platform::LogFont{};
         font.height = 100;
         font.weight = 700;
         font.charSet = 1;
@@ -728,7 +718,7 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
     if (accountUnended) damage.push_back(L"its account block has no end, so the account could not be read");
     std::vector<std::wstring> losses = damage;
     if (!damage.empty()) {
-        for (const std::wstring& d : damage) plat::LogLine() << "Book file damaged: " << orva::settings::WideToUtf8(d);
+        for (const std::wstring& d : damage) plat::LogLine() << "Book file damaged: " << orva::platform::WideToUtf8(d);
         plat::ShowMessageBox(L"The book file is damaged:\n\n" + ListLines(damage) +
                                  L"\nThe charts that could be read are open; what the damaged part held is lost. "
                                  L"Before the book is saved over this file you will be asked.",
@@ -792,7 +782,7 @@ bool COrvaDoc::ReadLegacyBook(std::string_view bytes) {
     if (count < 0 || count > present) {
         const std::wstring found = L"it claims " + std::to_wstring(count) + L" charts, but only " +
                                    std::to_wstring(present) + L" bytes follow its header";
-        plat::LogLine() << "Old binary book file damaged: " << orva::settings::WideToUtf8(found);
+        plat::LogLine() << "Old binary book file damaged: " << orva::platform::WideToUtf8(found);
         plat::ShowMessageBox(L"The book file is damaged: " + found +
                                  L".\n\nNo chart and no accounting data can be read from it.",
                              L"Damaged Book File", plat::kMbOk | plat::kMbIconError, plat::PromptOwner::MainWindow);
@@ -1283,9 +1273,9 @@ std::uint32_t COrvaDoc::GetTextColour(int settingId) {
     if (settingId != setting::COLOR_NEGNUM && settingId != setting::COLOR_POSNUM && settingId != setting::COLOR_TEXTNORM)
         return 0;
     // These settings are stored as 16-byte pens; the number colour is the pen's colour.
-    orva::settings::StoredPen pen{};
+    orva::platform::StoredPen pen{};
     orva::settings::GetProgVal(settingId, pen.data(), static_cast<int>(pen.size()));
-    return orva::settings::LoadPen(pen.data()).color;
+    return orva::platform::LoadPen(pen.data()).color;
 }
 
 // --- How-to window -------------------------------------------------------------------

@@ -151,7 +151,7 @@ public:
     void SetCurrentChartEdited(unsigned char edited);
     /// The chart title font (2251, stored as bold Arial when none is stored) or,
     /// for any other id, the factory default of the scroll font (2252).
-    static orva::settings::LogFont GetChartFont(int settingId);
+    static orva::platform::LogFont GetChartFont(int settingId);
 
     // --- Drawing tool placement and chart window state --------------------
     int GetActiveToolKind() const { return activeToolKind_; }

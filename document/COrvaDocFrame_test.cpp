@@ -230,9 +230,9 @@ TEST_F(FrameTest, ALongTermChartNotYetPaintedIsAnnouncedAgain) {
 // --- Settings the document keeps for the chart window --------------------------------------
 
 TEST_F(FrameTest, ChartTitleFontIsStoredAsBoldArialWhenMissing) {
-    orva::settings::LogFont stored;
+    orva::platform::LogFont stored;
     ASSERT_EQ(orva::settings::GetProgValLogFont(setting::FONT_CHTTITLE, stored), 0);
-    const orva::settings::LogFont title = COrvaDoc::GetChartFont(setting::FONT_CHTTITLE);
+    const orva::platform::LogFont title = COrvaDoc::GetChartFont(setting::FONT_CHTTITLE);
     EXPECT_EQ(title.FaceName(), L"Arial");
     EXPECT_EQ(title.height, 100);
     EXPECT_EQ(title.weight, 700);
@@ -241,14 +241,14 @@ TEST_F(FrameTest, ChartTitleFontIsStoredAsBoldArialWhenMissing) {
     ASSERT_GT(orva::settings::GetProgValLogFont(setting::FONT_CHTTITLE, stored), 0);
     EXPECT_EQ(stored, title);
 
-    orva::settings::LogFont mine = title;
+    orva::platform::LogFont mine = title;
     mine.SetFaceName(L"Courier New");
     mine.height = 140;
     orva::settings::SetProgValLogFont(setting::FONT_CHTTITLE, mine);
     EXPECT_EQ(COrvaDoc::GetChartFont(setting::FONT_CHTTITLE), mine);
 
     // Any other id: the scroll font's factory default, whatever is stored.
-    orva::settings::LogFont scrollDefault;
+    orva::platform::LogFont scrollDefault;
     orva::settings::GetProgDefaultLogFont(setting::FONT_CHTSCROLL, scrollDefault);
     orva::settings::SetProgValLogFont(setting::FONT_CHTSCROLL, mine);
     EXPECT_EQ(COrvaDoc::GetChartFont(setting::FONT_CHTSCROLL), scrollDefault);

@@ -328,7 +328,7 @@ TEST_F(DocTest, OldBinaryBookSaysWhatWasFound) {
     ASSERT_EQ(prompter_.Count(), 1u);
     EXPECT_EQ(prompter_.Asked()[0].caption, L"Damaged Book File");
     EXPECT_NE(prompter_.Asked()[0].text.find(L"claims 2000000000 charts, but only 5 bytes follow"), std::wstring::npos)
-        << orva::settings::WideToUtf8(prompter_.Asked()[0].text);
+        << orva::platform::WideToUtf8(prompter_.Asked()[0].text);
     EXPECT_TRUE(log.Contains("claims 2000000000 charts"));
     EXPECT_FALSE(doc_.GetUncarriedSummary().empty());
 
@@ -790,11 +790,11 @@ TEST_F(DocTest, TextColoursComeFromTheirSettingsOnly) {
     // A stored pen gives its colour, whatever its style and width.
     const std::uint32_t stored[] = {0x102030, 0x405060, 0x708090};
     for (int i = 0; i < 3; ++i) {
-        orva::settings::LogPen pen;
+        orva::platform::LogPen pen;
         pen.style = 2;
         pen.width.x = 3;
         pen.color = stored[i];
-        const auto bytes = orva::settings::StorePen(pen);
+        const auto bytes = orva::platform::StorePen(pen);
         orva::settings::SetProgVal(ids[i], bytes.data(), static_cast<int>(bytes.size()));
         EXPECT_EQ(COrvaDoc::GetTextColour(ids[i]), stored[i]) << ids[i];
     }

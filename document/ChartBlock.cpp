@@ -7,7 +7,7 @@
 #include "marketdata/TagDate.h"
 #include "settings/TagScanner.h"
 #include "settings/TaggedText.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace orvadoc {
 
@@ -147,7 +147,7 @@ std::string WriteChartBlockHead(const ChartBlockHead& head, const ChartBlockPeer
     }
 
     out += "<COMMENT>" + EscapeText(peer.CommentText()) + "</COMMENT>\r\n";
-    out += "<NOTES>" + EscapeText(orva::settings::WideToUtf8(head.notes)) + "</NOTES>\r\n";
+    out += "<NOTES>" + EscapeText(orva::platform::WideToUtf8(head.notes)) + "</NOTES>\r\n";
     AppendIntElement(out, "CURRENT_DATE", head.currentDate);
     AppendIntElement(out, "DRAW_START", head.drawStart);
     out += "<DRAW_HIGH>" + FormatReal(static_cast<double>(head.drawHigh)) + "</DRAW_HIGH>\r\n";
@@ -196,7 +196,7 @@ bool ReadChartBlockHead(ChartBlockHead& head, ChartBlockPeer& peer, const std::s
     }
 
     Lookup(text, "COMMENT", cursor, value);  // for people reading the file only
-    head.notes = Lookup(text, "NOTES", cursor, value) ? orva::settings::Utf8ToWide(UnescapeText(value)) : L"";
+    head.notes = Lookup(text, "NOTES", cursor, value) ? orva::platform::Utf8ToWide(UnescapeText(value)) : L"";
 
     const int lastBar = std::max(0, peer.BarCount() - 1);
     head.currentDate = Lookup(text, "CURRENT_DATE", cursor, value) ? ReadInt(value) : lastBar;

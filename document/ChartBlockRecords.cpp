@@ -10,7 +10,7 @@ namespace orvadoc {
 
 namespace {
 
-using orva::settings::LogPen;
+using orva::platform::LogPen;
 
 /// Looks up one element from the cursor; empty when it is missing.
 std::optional<std::string> Lookup(const std::string& text, std::string_view tag, int& cursor) {

@@ -23,7 +23,7 @@ namespace detail {
 
 /// The old upper and lower band elements of one study (books of version 0).
 struct OldBandRows {
-    std::optional<orva::settings::LogPen> pen[2];
+    std::optional<orva::platform::LogPen> pen[2];
     std::optional<std::int32_t> level[2];
     std::optional<bool> shown[2];
 };
@@ -48,7 +48,7 @@ inline bool LookupBefore(const std::string& text, const std::string& tag, std::i
 
 template <class Disp, class Pens, class Levels>
 void ApplyOldBands(const OldBandRows& bands, Disp& disp, Pens& pens, Levels& levels) {
-    const orva::settings::LogPen rowZeroPen = pens[0];  // a missing band pen takes the prior pen of row 0
+    const orva::platform::LogPen rowZeroPen = pens[0];  // a missing band pen takes the prior pen of row 0
     for (int row = 0; row < 2; ++row) {
         pens[row] = bands.pen[row] ? *bands.pen[row] : rowZeroPen;
         if (bands.level[row]) levels[row] = static_cast<double>(*bands.level[row]);

@@ -71,8 +71,8 @@ template <> struct BlockFormType<BlockForm::IntFlag> { using type = std::int32_t
 template <> struct BlockFormType<BlockForm::Colour> { using type = std::uint32_t; };
 template <> struct BlockFormType<BlockForm::Float> { using type = float; };
 template <> struct BlockFormType<BlockForm::Double> { using type = double; };
-template <> struct BlockFormType<BlockForm::Pen> { using type = orva::settings::LogPen; };
-template <> struct BlockFormType<BlockForm::Font> { using type = orva::settings::LogFont; };
+template <> struct BlockFormType<BlockForm::Pen> { using type = orva::platform::LogPen; };
+template <> struct BlockFormType<BlockForm::Font> { using type = orva::platform::LogFont; };
 template <> struct BlockFormType<BlockForm::Text> { using type = std::wstring; };
 template <> struct BlockFormType<BlockForm::Grid> { using type = std::array<std::int32_t, 8>; };
 

@@ -22,7 +22,7 @@ struct BlockTestSettings {
 #define REC(SLOT, MINV, MAXV)
 #define ORVA_TH(ST)                                                                                    \
     std::array<std::uint8_t, 4> ST##_DISP_THRESH{};                                                    \
-    std::array<orva::settings::LogPen, 4> ST##_PEN_THRESH{};                                           \
+    std::array<orva::platform::LogPen, 4> ST##_PEN_THRESH{};                                           \
     std::array<double, 4> ST##_THRESH{};
 #define TH_P(ST, MINV) ORVA_TH(ST) std::array<std::int32_t, 4> ST##_PV_THRESH{};
 #define TH_N(ST, MINV) ORVA_TH(ST)

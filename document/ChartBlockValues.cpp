@@ -5,14 +5,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/Utf8.h"
 #include "settings/TagScanner.h"
 #include "settings/TaggedText.h"
-#include "settings/Utf8.h"
 
 namespace orvadoc {
 
-using orva::settings::LogFont;
-using orva::settings::LogPen;
+using orva::platform::LogFont;
+using orva::platform::LogPen;
 
 std::string OpenTag(std::string_view tag) {
     std::string s;
@@ -78,7 +78,7 @@ void AppendValue(std::string& out, BlockForm form, const void* member) {
             out += orva::settings::FormatLogFont(*static_cast<const LogFont*>(member));
             break;
         case BlockForm::Text:
-            out += EscapeText(orva::settings::WideToUtf8(*static_cast<const std::wstring*>(member)));
+            out += EscapeText(orva::platform::WideToUtf8(*static_cast<const std::wstring*>(member)));
             break;
         case BlockForm::Grid:
             for (std::int32_t n : *static_cast<const std::array<std::int32_t, 8>*>(member)) {
@@ -140,7 +140,7 @@ void ConvertValue(const std::string& value, BlockForm form, void* member, bool e
             *static_cast<LogFont*>(member) = orva::settings::ParseLogFont(value);
             break;
         case BlockForm::Text:
-            *static_cast<std::wstring*>(member) = orva::settings::Utf8ToWide(UnescapeText(value));
+            *static_cast<std::wstring*>(member) = orva::platform::Utf8ToWide(UnescapeText(value));
             break;
         case BlockForm::Grid: {
             // Eight blank-ended numbers; a list with fewer fields stops at the

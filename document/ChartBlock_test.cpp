@@ -11,7 +11,7 @@
 
 #include "document/ChartBlockTesting.h"
 #include "marketdata/TagDate.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 #include "testsupport/TestData.h"
 
 namespace orvadoc {
@@ -20,7 +20,7 @@ namespace {
 using test::BlockTestSettings;
 using test::FakeRecord;
 using Row = ChartBlockElement<BlockTestSettings>;
-using orva::settings::LogPen;
+using orva::platform::LogPen;
 
 const std::vector<Row>& Rows() { return ChartBlockElements<BlockTestSettings>(); }
 
@@ -120,7 +120,7 @@ void Perturb(BlockTestSettings& s) {
             case BlockForm::Font: {
                 auto font = orva::settings::ParseLogFont("Arial,-120,700,1,0,1,0");
                 font.height = -(k % 50 + 8);
-                *static_cast<orva::settings::LogFont*>(m) = font;
+                *static_cast<orva::platform::LogFont*>(m) = font;
                 break;
             }
             case BlockForm::Text:

@@ -13,7 +13,7 @@
 
 #include "document/BookChart.h"
 #include "settings/TaggedText.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace orvadoc::test {
 
@@ -51,7 +51,7 @@ public:
 
     bool IsValid() const override { return valid_; }
     const orvadb::ContractKey& GetContractKey() const override { return key_; }
-    std::wstring GetContractText() const override { return orva::settings::Utf8ToWide(name_); }
+    std::wstring GetContractText() const override { return orva::platform::Utf8ToWide(name_); }
     int GetChartType() const override { return type_; }
     std::string WriteBlock(int) const override { return failWrite_ ? "<ERROR>" : text_ + "</CHART>\r\n"; }
     void SetLoadedFromBook() override { loadedFromBook_ = true; }
@@ -182,7 +182,7 @@ public:
     }
     void DescribeFailedChart(const BookChart& chart, const std::string&, std::set<std::string>& unavailable,
                              std::set<std::string>&) override {
-        unavailable.insert(orva::settings::WideToUtf8(chart.GetContractText()));
+        unavailable.insert(orva::platform::WideToUtf8(chart.GetContractText()));
     }
     std::vector<int> versions;
     std::vector<orvadb::ContractKey> opened;  ///< every key ForContract was asked for

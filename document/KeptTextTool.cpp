@@ -57,9 +57,9 @@ std::string KeptTextTool::GetSetText(const std::string& text, int version) {
 }
 
 ChartToolFactory KeptTextToolFactory() {
-    return [](orvatools::OrvaChart* chart, int kind) -> orvatools::Tool* {
+    return [](orvatools::OrvaChart* chart, int kind) -> std::unique_ptr<orvatools::Tool> {
         if (TagOfKind(kind).empty()) return nullptr;
-        return new KeptTextTool(chart, kind);
+        return std::make_unique<KeptTextTool>(chart, kind);
     };
 }
 

@@ -81,12 +81,12 @@ OrvaBookChart::OrvaBookChart(std::unique_ptr<orvatools::OrvaChart> chart, ChartB
 
 void OrvaBookChart::TakeToolsOf(BookChart& duplicate) {
     orvatools::OrvaChart* from = ChartObjectOf(&duplicate);
-    if (from == nullptr || from == chart_.get() || from->toolList == nullptr) return;
-    orvatools::Tool** tail = &chart_->toolList;
-    while (*tail != nullptr) tail = &(*tail)->next;
-    *tail = from->toolList;
-    for (orvatools::Tool* tool = from->toolList; tool != nullptr; tool = tool->next) tool->SetOwner(chart_.get());
-    from->toolList = nullptr;
+    if (from == nullptr || from == chart_.get()) return;
+    for (auto& tool : from->tools) {
+        tool->SetOwner(chart_.get());
+        chart_->tools.push_back(std::move(tool));
+    }
+    from->tools.clear();
 }
 
 std::string OrvaBookChart::WriteBlock(int version) const {

@@ -84,7 +84,7 @@ std::string OrvaChartBlock::CommentText() const {
 
 std::vector<std::string> OrvaChartBlock::ToolTexts() const {
     std::vector<std::string> texts;
-    for (orvatools::Tool* tool = chart_.GetToolList(); tool != nullptr; tool = tool->next) {
+    for (const auto& tool : chart_.GetTools()) {
         if (IsOrderMarker(tool->GetKind())) continue;
         texts.push_back(tool->GetSetText("<GET>", kChartBlockVersion));
     }
@@ -143,22 +143,14 @@ void OrvaChartBlock::ApplyChartTypeLimits() { chart_.ApplyChartTypeLimits(); }
 
 std::string OrvaChartBlock::ReadTool(int kind, const std::string& text, int version) {
     if (!toolFactory_) return {};
-    orvatools::Tool* tool = toolFactory_(&chart_, kind);
+    std::unique_ptr<orvatools::Tool> tool = toolFactory_(&chart_, kind);
     if (tool == nullptr) return {};
-    std::string answer;
-    try {
-        answer = tool->GetSetText(text, version);
-    } catch (...) {
-        delete tool;
-        throw;
-    }
+    std::string answer = tool->GetSetText(text, version);
     if (answer == orva::settings::kTagError) {
-        delete tool;  // a tool that cannot read its text is dropped, and saving would lose it
-        ++losses_.tools;
+        ++losses_.tools;  // a tool that cannot read its text is dropped, and saving would lose it
         return answer;
     }
-    chart_.AddTool(tool);
-    chart_.SendToolToBack(tool);  // the list keeps the order of the text
+    chart_.SendToolToBack(chart_.AddTool(std::move(tool)));  // the list keeps the order of the text
     return answer;
 }
 

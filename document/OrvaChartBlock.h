@@ -14,7 +14,7 @@
 namespace orvadoc {
 
 /// Creates the drawing tool of a kind for a chart (null: the kind is not made).
-using ChartToolFactory = std::function<orvatools::Tool*(orvatools::OrvaChart* chart, int kind)>;
+using ChartToolFactory = std::function<std::unique_ptr<orvatools::Tool>(orvatools::OrvaChart* chart, int kind)>;
 
 /// The chart block's peer over one chart.
 class OrvaChartBlock final : public ChartBlockPeer {

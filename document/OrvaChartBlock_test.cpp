@@ -21,7 +21,7 @@ using orvatools::OrvaChart;
 
 std::vector<std::string> ToolTextsOf(const OrvaChart& chart) {
     std::vector<std::string> texts;
-    for (orvatools::Tool* t = chart.GetToolList(); t != nullptr; t = t->next) texts.push_back(t->GetSetText("<GET>", 22));
+    for (const auto& t : chart.GetTools()) texts.push_back(t->GetSetText("<GET>", 22));
     return texts;
 }
 
@@ -101,9 +101,8 @@ TEST_F(OrvaChartBlockRead, ADuplicateLongTermChartHandsItsToolsToTheFirst) {
     EXPECT_NE(texts[0].find("<TOOL_LINE2>"), std::string::npos);
     EXPECT_NE(texts[1].find("<TOOL_RECT>"), std::string::npos);
     EXPECT_NE(texts[2].find("<TOOL_CIRCLE>"), std::string::npos);
-    for (orvatools::Tool* t = kept.Chart().GetToolList(); t != nullptr; t = t->next)
-        EXPECT_EQ(t->GetOwner(), &kept.Chart());
-    EXPECT_EQ(duplicate.Chart().GetToolList(), nullptr);
+    for (const auto& t : kept.Chart().GetTools()) EXPECT_EQ(t->GetOwner(), &kept.Chart());
+    EXPECT_TRUE(duplicate.Chart().GetTools().empty());
 }
 
 TEST_F(OrvaChartBlockRead, TheChartsOfOneBookReadTheUsersDefaultsOnce) {

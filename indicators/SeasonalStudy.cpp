@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/Prompt.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace orva::indicators {
 
@@ -110,7 +110,7 @@ void SeasonalStudy::ComputeResults(bool scaleLastYear, int historicalYears1, int
 }
 
 void SeasonalStudy::PostMessage() const {
-    platform::PostMessageBox(platform::ThreadMessage(L"Seasonal Error", settings::Utf8ToWide(message_)));
+    platform::PostMessageBox(platform::ThreadMessage(L"Seasonal Error", platform::Utf8ToWide(message_)));
 }
 
 int SeasonalStudy::LoadYear(const orvadb::VContractMonthFutures& contract, int yearIndex) {

@@ -5,7 +5,7 @@
 
 #include "marketdata/SymbolDirectory.h"
 #include "marketdata/VSymbol.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace orvadb {
 namespace {
@@ -56,7 +56,7 @@ std::string ContractKey::BuildTextA() const {
 }
 
 std::wstring ContractKey::BuildTextW() const {
-    using orva::settings::Utf8ToWide;
+    using orva::platform::Utf8ToWide;
     try {
         const VSymbol* first = LookUp(symbolId_);
         if (!spread_) return Utf8ToWide(first->GetCode() + contractCode_);

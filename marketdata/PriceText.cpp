@@ -1,32 +1,38 @@
 #include "marketdata/PriceText.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <iomanip>
-#include <locale>
-#include <sstream>
+#include <string_view>
+
+#include "platform/NumberText.h"
 
 namespace orvadb {
 
 namespace {
 
-// The leading decimal number of a text as the standard conversion reads it
-// (blanks skipped, an optional sign); 0 when there is none.
-double LeadingNumber(const std::string& text) {
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The leading decimal number of a text, read in the "C" locale whatever the
+// process locale: leading blanks skipped, an optional sign, 0 when there is none.
+double LeadingNumber(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && IsSpace(text[i])) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= text.size() || text[i] == '+' || text[i] == '-') return 0;
     double value = 0;
-    const char* begin = text.data() + i;
-    const auto result = std::from_chars(begin, text.data() + text.size(), value, std::chars_format::general);
+    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
     if (result.ec != std::errc()) return 0;
     return negative ? -value : value;
 }
 
+}  // namespace
+
 double QuarterStep(double n) {
-    const double k = std::floor(n);
+    const double k = std::trunc(n);
     const double r = n - k;
     if (r < 0.125) return k;
     if (r < 0.375) return k + 0.25;
@@ -35,41 +41,34 @@ double QuarterStep(double n) {
     return k + 1;
 }
 
-}  // namespace
-
 std::string FormatPriceText(double value, const PriceFormat& format) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << std::fixed << std::setprecision(format.decimals);
-    if (format.style != 1 && format.style != 2) {
-        out << value;
-        return out.str();
-    }
+    using orva::platform::FixedText;
+    if (format.style != 1 && format.style != 2) return FixedText(value, format.decimals);
     const bool negative = value < 0;
     const double magnitude = std::fabs(value);
     const double whole = std::trunc(magnitude);
     const double frac = magnitude - whole;
     const float unit = static_cast<float>(format.fractionUnit);
     double n = unit > 0 ? frac / unit : 0;
-    const int den = unit > 0 ? static_cast<int>(1.0 / unit) : 0;
+    const double den = unit > 0 ? std::trunc(1.0 / unit) : 0;
     if (format.style == 2) n = QuarterStep(n);
-    out << std::setprecision(0) << whole << "-";
+    std::string text = FixedText(whole, 0) + "-";
     if (format.tickSize >= 0.125) {
-        out << std::setprecision(0) << n;
+        text += FixedText(n, 0);
     } else if (format.tickSize >= 1.0 / 32) {
-        out << std::setprecision(0) << std::setw(2) << std::setfill('0') << std::right << n;
+        text += FixedText(n, 0, 2, '0');
     } else {
-        out << std::setprecision(2) << std::setw(5) << std::setfill('0') << std::right << n;
+        text += FixedText(n, 2, 5, '0');
     }
-    if (format.style == 1) out << "/" << den;
-    return negative ? "-" + out.str() : out.str();
+    if (format.style == 1) text += "/" + FixedText(den, 0);
+    return negative ? "-" + text : text;
 }
 
 double ParsePriceText(const std::string& input, double fractionUnit) {
-    std::string text = input;
+    std::string_view text = input;
     double sign = 1;
     if (!text.empty() && text.front() == '-') {
-        text.erase(0, 1);
+        text.remove_prefix(1);
         sign = -1;
     }
     const double whole = LeadingNumber(text);
@@ -80,7 +79,8 @@ double ParsePriceText(const std::string& input, double fractionUnit) {
 }
 
 double RoundPriceToTick(double value, double tickSize) {
-    if (tickSize > 0.124 || tickSize <= 0) return value;
+    // Coarse ticks are left alone; a tick that is not a positive number cannot round.
+    if (tickSize > 0.124 || !(tickSize > 0) || !std::isfinite(tickSize)) return value;
     const double whole = std::trunc(value);
     const double steps = (value - whole) / tickSize;
     double k = std::trunc(steps);

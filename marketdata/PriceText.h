@@ -22,6 +22,10 @@ std::string FormatPriceText(double value, const PriceFormat& format);
 /// steps of `fractionUnit`; a text without a number reads as 0.
 double ParsePriceText(const std::string& text, double fractionUnit);
 
+/// A count of fraction steps rounded to a quarter step (the abbreviated
+/// fractional form), with the thresholds the program has always used.
+double QuarterStep(double n);
+
 /// Rounds the fraction of a value to whole ticks (up from 0.49 of a tick);
 /// ticks above 0.124, and ticks of 0 or less, leave the value unchanged.
 double RoundPriceToTick(double value, double tickSize);

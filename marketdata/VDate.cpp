@@ -8,6 +8,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/NumberText.h"
+
 namespace orvadb {
 namespace {
 
@@ -217,41 +219,20 @@ std::string VDate::Format(int style) const {
     GetYmd(y, m, d);
     const int dow = GetDayOfWeek();
     const auto mi = static_cast<std::size_t>(m);
-    std::ostringstream s;
-    s.imbue(std::locale::classic());
-    s << std::setfill('0');
-    auto two = [&s](int v) -> std::ostream& { return s << std::setw(2) << v; };
-    auto year = [&s](int v) -> std::ostream& { return s << std::setw(4) << v; };
+    const auto two = [](int v) { return orva::platform::IntegerText(v, 2); };
+    const auto year = [](int v) { return orva::platform::IntegerText(v, 4); };
+    const std::string longDay = kLongDayNames[static_cast<std::size_t>(dow)];
+    const std::string shortDay = kShortDayNames[static_cast<std::size_t>(dow)];
     switch (style) {
-    case 1:
-        two(m) << '/';
-        two(d) << '/';
-        year(y);
-        break;
-    case 2:
-        s << kLongDayNames[static_cast<std::size_t>(dow)] << ' ' << kLongMonthNames[mi] << ' ';
-        two(d) << ", ";
-        year(y);
-        break;
-    case 3:
-        s << kShortDayNames[static_cast<std::size_t>(dow)] << ' ' << kShortMonthNames[mi] << ' ';
-        two(d) << ", ";
-        year(y);
-        break;
-    case 4: s << kShortMonthNames[mi]; break;
-    case 5: s << kLongMonthNames[mi]; break;
-    case 6: year(y); break;
-    case 7:
-        two(d) << '-' << kLongMonthNames[mi];
-        year(y);
-        break;
-    default:
-        year(y) << '/';
-        two(m) << '/';
-        two(d);
-        break;
+    case 1: return two(m) + '/' + two(d) + '/' + year(y);
+    case 2: return longDay + ' ' + kLongMonthNames[mi] + ' ' + two(d) + ", " + year(y);
+    case 3: return shortDay + ' ' + kShortMonthNames[mi] + ' ' + two(d) + ", " + year(y);
+    case 4: return kShortMonthNames[mi];
+    case 5: return kLongMonthNames[mi];
+    case 6: return year(y);
+    case 7: return two(d) + '-' + kLongMonthNames[mi] + year(y);
+    default: return year(y) + '/' + two(m) + '/' + two(d);
     }
-    return s.str();
 }
 
 }  // namespace orvadb

@@ -8,6 +8,18 @@
 
 namespace orvadb {
 
+/// A symbol's code or name as menus and labels show it: every "&" doubled so
+/// that it is not taken for a mnemonic.
+inline std::string DoubleAmpersands(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
 class SymbolDirectory;
 
 class VSymbol {

@@ -1,79 +1,16 @@
 #include "marketdata/VSymbolFutures.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
+#include "marketdata/PriceText.h"
 #include "marketdata/SymbolDirectory.h"
+#include "platform/NumberText.h"
 
 namespace orvadb {
 namespace {
 
-constexpr double kThirtySecond = 1.0 / 32.0;
-
-std::string DoubleAmpersands(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        out += c;
-        if (c == '&') out += '&';
-    }
-    return out;
-}
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-// The leading decimal number of a text, read in the "C" locale whatever the
-// process locale: leading blanks skipped, an optional sign, 0 when there is none.
-double LeadingNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsSpace(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i >= text.size() || text[i] == '+' || text[i] == '-') return 0;
-    double value = 0;
-    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    if (result.ec != std::errc()) return 0;
-    return negative ? -value : value;
-}
-
-std::ostringstream CStream() {
-    std::ostringstream s;
-    s.imbue(std::locale::classic());
-    return s;
-}
-
-// A whole number held in a double, written without decimals.
-std::string Whole(double v) {
-    auto s = CStream();
-    s << std::fixed << std::setprecision(0) << v;
-    return s.str();
-}
-
-std::string Fixed(double v, int decimals, int width = 0, char fill = ' ') {
-    auto s = CStream();
-    s << std::fixed << std::setprecision(decimals < 0 ? 0 : decimals);
-    if (width > 0) s << std::setfill(fill) << std::setw(width);
-    s << v;
-    return s.str();
-}
-
-// n rounded to a quarter step, with the thresholds the program has always used.
-double ToQuarter(double n) {
-    const double k = std::trunc(n);
-    const double r = n - k;
-    if (r < 0.125) return k;
-    if (r < 0.375) return k + 0.25;
-    if (r < 0.675) return k + 0.5;
-    if (r < 0.875) return k + 0.75;
-    return k + 1;
-}
+using orva::platform::FixedText;
 
 struct UnitAbbreviation {
     const char* units;
@@ -322,28 +259,16 @@ bool VSymbolFutures::IsGrain() const {
 
 namespace {
 // Whole plus fraction steps: "110-16", "110'16" and "110~16" are 110 and 16 steps.
-double ParseWithUnit(std::string text, double unit) {
-    double sign = 1;
-    if (!text.empty() && text[0] == '-') {
-        text.erase(0, 1);
-        sign = -1;
-    }
-    const double whole = LeadingNumber(text);
-    const std::size_t mark = text.find_first_of("'-~");
-    if (mark == std::string::npos) return whole * sign;
-    const double frac = LeadingNumber(std::string_view(text).substr(mark + 1));
-    return (whole + frac / (1 / unit)) * sign;
-}
 }  // namespace
 
 double VSymbolFutures::ParsePrice(const std::string& text) const {
-    const double value = ParseWithUnit(text, fractionUnit_);
+    const double value = ParsePriceText(text, fractionUnit_);
     return IsCentsMode() ? value * 100 : value;
 }
 
 double VSymbolFutures::ParseOptionPrice(const std::string& text) const {
-    if (!IsCentsMode()) return ParseWithUnit(text, optionsFractionUnit_);
-    return ParseWithUnit(text, optionsFractionUnit_ / 100) * 100;
+    if (!IsCentsMode()) return ParsePriceText(text, optionsFractionUnit_);
+    return ParsePriceText(text, optionsFractionUnit_ / 100) * 100;
 }
 
 std::string VSymbolFutures::FormatPrice(double value) const {
@@ -352,30 +277,7 @@ std::string VSymbolFutures::FormatPrice(double value) const {
         value /= 100;
         decimals += 2;
     }
-    if (priceStyle_ != 1 && priceStyle_ != 2) return Fixed(value, decimals);
-
-    const bool negative = value < 0;
-    double whole = std::trunc(value);
-    double frac = value - whole;
-    const auto u = static_cast<float>(fractionUnit_);
-    double n = frac / u;
-    const double den = std::trunc(1 / static_cast<double>(u));
-    if (negative) {
-        whole = -whole;
-        n = -n;
-    }
-    const double tick = tickSize_;
-    std::string text = Whole(whole) + "-";
-    if (priceStyle_ == 2) n = ToQuarter(n);
-    if (tick >= 0.125) {
-        text += Fixed(n, 0);
-    } else if (tick >= kThirtySecond) {
-        text += Fixed(n, 0, 2, '0');
-    } else {
-        text += Fixed(n, 2, 5, '0');
-    }
-    if (priceStyle_ == 1) text += "/" + Whole(den);
-    return negative ? "-" + text : text;
+    return FormatPriceText(value, PriceFormat{priceStyle_, tickSize_, fractionUnit_, decimals});
 }
 
 std::string VSymbolFutures::FormatOptionPrice(double value) const {
@@ -384,7 +286,7 @@ std::string VSymbolFutures::FormatOptionPrice(double value) const {
         value /= 100;
         decimals += 2;
     }
-    if (priceStyle_ != 1 && priceStyle_ != 2) return Fixed(value, decimals);
+    if (priceStyle_ != 1 && priceStyle_ != 2) return FixedText(value, decimals);
 
     const bool negative = value < 0;
     double whole = std::trunc(value);
@@ -409,24 +311,15 @@ std::string VSymbolFutures::FormatOptionPrice(double value) const {
         const double w = std::trunc(rebuilt);
         const double rest = (rebuilt - w) / ou;
         const double den = std::trunc(1 / ou);
-        text = Whole(w) + "-" + (ou >= 0.125 ? Fixed(rest, 0) : Fixed(rest, 0, 2, '0')) + "/" + Whole(den);
+        text = FixedText(w, 0) + "-" + (ou >= 0.125 ? FixedText(rest, 0) : FixedText(rest, 0, 2, '0')) + "/" +
+               FixedText(den, 0);
     } else {
-        text = Whole(whole) + "-" + Fixed(ToQuarter(n), 2, 5, '0');
+        text = FixedText(whole, 0) + "-" + FixedText(QuarterStep(n), 2, 5, '0');
     }
     return negative ? "-" + text : text;
 }
 
-double VSymbolFutures::RoundToTick(double value) const {
-    const double tick = GetTickSize();
-    // Coarse ticks are left alone; a tick that is not a positive number cannot round.
-    if (tick > 0.124 || !(tick > 0) || !std::isfinite(tick)) return value;
-    const double whole = std::trunc(value);
-    const double frac = value - whole;
-    double k = std::trunc(frac / tick);
-    const double r = frac / tick - k;
-    if (r > 0.49) k += 1;
-    return k * tick + whole;
-}
+double VSymbolFutures::RoundToTick(double value) const { return RoundPriceToTick(value, GetTickSize()); }
 
 const std::string& VSymbolFutures::GetUnitAbbrev() {
     if (units_.empty()) return unitAbbrev_;

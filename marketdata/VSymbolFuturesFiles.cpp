@@ -19,6 +19,7 @@
 #include "marketdata/VSymbolFutures.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/NumberText.h"
 
 namespace orvadb {
 
@@ -38,22 +39,10 @@ constexpr int kCotHistoryStart = 40663;
 constexpr std::array<int, 9> kFineOptionUnitIds = {152125, 152126, 292425, 292426, 292475,
                                                     301825, 301826, 350386, 350388};
 
-std::string DoubleAmpersands(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        out += c;
-        if (c == '&') out += '&';
-    }
-    return out;
-}
-
 // Decimals of a tick: its default stream text without the first two
 // characters and trailing zeros ("0.0025" gives 4, "0.5" gives 1, "5" gives 0).
 int DecimalCount(double value) {
-    std::ostringstream s;
-    s.imbue(std::locale::classic());
-    s << value;
-    std::string text = s.str();
+    std::string text = orva::platform::GeneralText(value);
     text = text.size() > 2 ? text.substr(2) : std::string();
     while (!text.empty() && text.back() == '0') text.pop_back();
     return std::clamp(static_cast<int>(text.size()), 0, 15);

@@ -10,15 +10,6 @@ namespace orvadb {
 
 namespace {
 
-std::string DoubleAmpersands(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        out += c;
-        if (c == '&') out += '&';
-    }
-    return out;
-}
-
 int SplitSeconds(int seconds, int& hour, int& minute, int& second) {
     hour = seconds / 3600;
     minute = (seconds % 3600) / 60;

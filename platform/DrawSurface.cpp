@@ -42,7 +42,7 @@ Pen Pen::FromStyleWord(std::uint32_t styleWord, int width, Color color) {
     return pen;
 }
 
-Pen Pen::FromRecord(const orva::settings::LogPen& record, PenCap cap) {
+Pen Pen::FromRecord(const orva::platform::LogPen& record, PenCap cap) {
     Pen pen = FromStyleWord(record.style, record.width.x, record.color);
     pen.cap = cap;
     return pen;
@@ -69,7 +69,7 @@ bool ClipRegion::Contains(Point p) const {
     return fillMode == FillMode::Winding ? winding != 0 : (crossings % 2) == 1;
 }
 
-int FontPixelHeight(const orva::settings::LogFont& font, int ppiY) {
+int FontPixelHeight(const orva::platform::LogFont& font, int ppiY) {
     const long long tenths = font.height == 0 ? 100 : std::llabs(static_cast<long long>(font.height));
     const long long pixels = (tenths * std::max(ppiY, 1) + 360) / 720;
     return static_cast<int>(std::clamp<long long>(pixels, 1, 10000));
@@ -92,9 +92,9 @@ bool DrawSurface::Restore() {
     return true;
 }
 
-void DrawSurface::SelectFont(const orva::settings::StoredFont& font) {
-    orva::settings::LogFont log;
-    orva::settings::LogFontAToW(font, log);
+void DrawSurface::SelectFont(const orva::platform::StoredFont& font) {
+    orva::platform::LogFont log;
+    orva::platform::LogFontAToW(font, log);
     state_.font = log;
 }
 

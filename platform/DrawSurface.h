@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/SettingTypes.h"
+#include "platform/DrawRecords.h"
 
 namespace orva::platform {
 
@@ -29,12 +29,6 @@ constexpr Color MakeColor(int r, int g, int b) {
 constexpr int ColorRed(Color c) { return static_cast<int>(c & 0xFF); }
 constexpr int ColorGreen(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int ColorBlue(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    bool operator==(const Point&) const = default;
-};
 
 struct Size {
     int cx = 0;
@@ -107,7 +101,7 @@ struct Pen {
     /// style number outside 0 to 6 counts as solid.
     static Pen FromStyleWord(std::uint32_t styleWord, int width, Color color);
     /// A pen from a stored pen record (its width is the record's width x).
-    static Pen FromRecord(const orva::settings::LogPen& record, PenCap cap = PenCap::Round);
+    static Pen FromRecord(const orva::platform::LogPen& record, PenCap cap = PenCap::Round);
 };
 
 /// A brush: solid in one colour, or hollow (fills nothing).
@@ -165,7 +159,7 @@ struct ClipRegion {
 
 /// Pixel height of a font record's height (tenths of a point) at `ppiY`
 /// pixels per inch, rounded; a height of 0 counts as 10 points.
-int FontPixelHeight(const orva::settings::LogFont& font, int ppiY);
+int FontPixelHeight(const orva::platform::LogFont& font, int ppiY);
 
 /// The drawing surface. The state handling is shared; implementations draw.
 class DrawSurface {
@@ -187,15 +181,15 @@ public:
     void SelectBrush(const Brush& brush) { state_.brush = brush; }
     /// Selects a font record as a point font (height in tenths of a point),
     /// sized for this surface's pixels per inch.
-    void SelectFont(const orva::settings::LogFont& font) { state_.font = font; }
-    void SelectFont(const orva::settings::StoredFont& font);
+    void SelectFont(const orva::platform::LogFont& font) { state_.font = font; }
+    void SelectFont(const orva::platform::StoredFont& font);
     void SetTextColor(Color color) { state_.textColor = color; }
     void SetBackgroundColor(Color color) { state_.backgroundColor = color; }
     void SetBackgroundMode(BackgroundMode mode) { state_.backgroundMode = mode; }
 
     const Pen& GetPen() const { return state_.pen; }
     const Brush& GetBrush() const { return state_.brush; }
-    const orva::settings::LogFont& GetFont() const { return state_.font; }
+    const orva::platform::LogFont& GetFont() const { return state_.font; }
     Color GetTextColor() const { return state_.textColor; }
     Color GetBackgroundColor() const { return state_.backgroundColor; }
     BackgroundMode GetBackgroundMode() const { return state_.backgroundMode; }
@@ -262,7 +256,7 @@ protected:
     struct State {
         Pen pen;
         Brush brush = Brush::Solid(0xFFFFFF);
-        orva::settings::LogFont font;
+        orva::platform::LogFont font;
         Color textColor = 0;
         Color backgroundColor = 0xFFFFFF;
         BackgroundMode backgroundMode = BackgroundMode::Opaque;

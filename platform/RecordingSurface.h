@@ -42,7 +42,7 @@ struct DrawCall {
     // The state at the time of the call.
     Pen pen;
     Brush brush;
-    orva::settings::LogFont font;
+    orva::platform::LogFont font;
     Color textColor = 0;
     Color backgroundColor = 0;
     BackgroundMode backgroundMode = BackgroundMode::Opaque;

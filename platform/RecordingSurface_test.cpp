@@ -7,8 +7,8 @@ namespace {
 
 using Kind = DrawCall::Kind;
 
-orva::settings::LogFont PointFont(int tenths, const wchar_t* face = L"Arial") {
-    orva::settings::LogFont font;
+orva::platform::LogFont PointFont(int tenths, const wchar_t* face = L"Arial") {
+    orva::platform::LogFont font;
     font.height = tenths;
     font.weight = 400;
     font.SetFaceName(face);
@@ -159,8 +159,8 @@ TEST(RecordingSurface, FakeFontMetricFollowsPointSizeAndResolution) {
 TEST(RecordingSurface, StoredFontRecordSelectsTheSameFont) {
     RecordingSurface s;
     const auto font = PointFont(120, L"Georgia");
-    orva::settings::StoredFont stored{};
-    orva::settings::LogFontWToA(font, stored);
+    orva::platform::StoredFont stored{};
+    orva::platform::LogFontWToA(font, stored);
     s.SelectFont(stored);
     EXPECT_EQ(s.GetFont().FaceName(), L"Georgia");
     EXPECT_EQ(s.GetFont().height, 120);
@@ -271,7 +271,7 @@ TEST(DrawSurfaceTypes, PenFromStyleWord) {
         EXPECT_EQ(pen.width, 3) << c.name;
         EXPECT_EQ(pen.color, 0x123456u) << c.name;
     }
-    orva::settings::LogPen record;
+    orva::platform::LogPen record;
     record.style = 2;
     record.width = {4, 0};
     record.color = MakeColor(1, 2, 3);

@@ -12,7 +12,7 @@
 #include "marketdata/ContractKey.h"
 #include "platform/Registry.h"
 #include "sampledata/SampleDatabaseTesting.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 #include "testsupport/FakePrompter.h"
 #include "tools/Tool.h"
 
@@ -230,12 +230,10 @@ TEST_F(BookChartsTest, ToolsAreKeptAsTheirTextWhereTheirFormIsTheCurrentOne) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<BookChart> read = factory_.FromBlock(ReaderText(withTools), c.version);
         ASSERT_TRUE(read->IsValid());
-        int count = 0;
-        for (orvatools::Tool* t = ChartObjectOf(read.get())->GetToolList(); t != nullptr; t = t->next) ++count;
-        EXPECT_EQ(count, c.tools);
+        EXPECT_EQ(ChartObjectOf(read.get())->GetTools().size(), static_cast<std::size_t>(c.tools));
         EXPECT_EQ(read->UncarriedTools(), c.uncarried);
         if (c.tools > 0) {
-            EXPECT_EQ(ChartObjectOf(read.get())->GetToolList()->GetKind(), 19);
+            EXPECT_EQ(ChartObjectOf(read.get())->GetTools().front()->GetKind(), 19);
             EXPECT_EQ(read->WriteBlock(kBookVersion), expected);
         }
     }

@@ -46,8 +46,8 @@ namespace {
 using orvadb::ContractKey;
 using orvadb::sample::test::SharedSampleDatabase;
 using orvatools::OrvaChart;
-using orva::settings::LogFont;
-using orva::settings::LogPen;
+using orva::platform::LogFont;
+using orva::platform::LogPen;
 
 const std::string kBlockEnd = "</CHART>\r\n";
 

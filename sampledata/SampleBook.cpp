@@ -5,7 +5,7 @@
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/ContractKey.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace orvadb::sample {
 

@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace orva::settings {
 
@@ -57,7 +57,7 @@ int SetProgVal(int id, const void* data, int size) {
     const std::string message = platform::RegistryErrorText(rc);
     platform::Log("SetProgVal(" + std::to_string(id) + ", " + Address(data) + ", " + std::to_string(size) +
                   ") valueName " + name + "; ErrVal " + std::to_string(rc) + ": " + message + "\r\n");
-    platform::ShowMessageBox(Utf8ToWide(message), L"SetProgVal() Error", platform::kMbOk);
+    platform::ShowMessageBox(platform::Utf8ToWide(message), L"SetProgVal() Error", platform::kMbOk);
     return -1;
 }
 
@@ -70,19 +70,19 @@ int GetProgValString(int id, std::wstring& text) {
     // One byte more than the room, so that a value filling the room stays terminated.
     std::vector<char> buffer(kTextRoom + 1, '\0');
     int rc = GetProgVal(id, buffer.data(), kTextRoom);
-    text = Utf8ToWide(std::string(buffer.data(), strnlen(buffer.data(), kTextRoom)));
+    text = platform::Utf8ToWide(std::string(buffer.data(), strnlen(buffer.data(), kTextRoom)));
     return rc;
 }
 
 int GetProgDefaultString(int id, std::wstring& text) {
     std::vector<char> buffer(kDefaultTextRoom + 1, '\0');
     int rc = GetProgDefault(id, buffer.data(), kDefaultTextRoom);
-    text = Utf8ToWide(std::string(buffer.data(), strnlen(buffer.data(), kDefaultTextRoom)));
+    text = platform::Utf8ToWide(std::string(buffer.data(), strnlen(buffer.data(), kDefaultTextRoom)));
     return rc;
 }
 
 int SetProgValString(int id, const std::wstring& text) {
-    const std::string utf8 = WideToUtf8(text);
+    const std::string utf8 = platform::WideToUtf8(text);
     return SetProgVal(id, utf8.data(), static_cast<int>(utf8.size()));
 }
 

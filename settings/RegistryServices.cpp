@@ -14,7 +14,8 @@
 
 #include "platform/Log.h"
 #include "platform/Prompt.h"
-#include "settings/Utf8.h"
+#include "platform/NumberText.h"
+#include "platform/Utf8.h"
 
 namespace orva::settings {
 
@@ -30,7 +31,7 @@ std::string Str(std::string_view s) { return std::string(s); }
 // The box text and the warning box of a failed registry call.
 std::string ReportBox(std::string_view subKey, std::string_view valueName, long code) {
     std::string box = Str(subKey) + "\\" + Str(valueName) + "\n" + platform::RegistryErrorText(code);
-    platform::ShowMessageBox(Utf8ToWide(box), kRegistryWarningCaption, platform::kMbOk | platform::kMbIconWarning);
+    platform::ShowMessageBox(platform::Utf8ToWide(box), kRegistryWarningCaption, platform::kMbOk | platform::kMbIconWarning);
     return box;
 }
 
@@ -104,7 +105,7 @@ fs::path InstallationPath(const char* key, const char* value) {
 }
 
 // A separator from the locale database, as wide text.
-std::wstring LocaleText(const char* bytes) { return bytes ? Utf8ToWide(bytes) : std::wstring(); }
+std::wstring LocaleText(const char* bytes) { return bytes ? platform::Utf8ToWide(bytes) : std::wstring(); }
 
 bool IsPlainNumber(std::string_view t) {
     std::size_t i = 0;
@@ -119,12 +120,6 @@ bool IsPlainNumber(std::string_view t) {
 }
 
 std::wstring Widen(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
-
-std::string Fixed(double v, int decimals) {
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
-}
 
 }  // namespace
 
@@ -148,7 +143,7 @@ long ReadRegistryDefault(RegRoot root, std::string_view subKey, std::wstring& te
     if (rc != regerr::kSuccess) return rc;
     platform::RegValue value;
     if (reg.GetValue(root, subKey, "", value) == regerr::kSuccess && value.data.size() <= kBudget) {
-        text = Utf8ToWide(TextUpToZero(value.data));
+        text = platform::Utf8ToWide(TextUpToZero(value.data));
         if (text.size() > kMaxCharacters) text.resize(kMaxCharacters);
     }
     return regerr::kSuccess;
@@ -362,11 +357,11 @@ std::wstring FormatShortVolume(std::string_view text, const NumberFormat& format
     auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     if (r.ec != std::errc() || !std::isfinite(v)) v = 0;
     if (v >= 5000 || v <= -5000) {
-        std::string k = Fixed(v / 1000, 1);
-        if (k.size() >= 2 && k.compare(k.size() - 2, 2, ".0") == 0) k = Fixed(v / 1000, 0);
+        std::string k = platform::FixedText(v / 1000, 1);
+        if (k.size() >= 2 && k.compare(k.size() - 2, 2, ".0") == 0) k = platform::FixedText(v / 1000, 0);
         return Widen(k + "k");
     }
-    return FormatNumber(Fixed(v, 0), 0, format);
+    return FormatNumber(platform::FixedText(v, 0), 0, format);
 }
 
 std::wstring FormatShortVolume(std::string_view text) { return FormatShortVolume(text, UserNumberFormat()); }

@@ -1,67 +1,32 @@
 #pragma once
-// The records that settings and tagged text store: pens, fonts and the
-// drawing-tool settings block, with their stored byte forms (little-endian,
-// fixed widths: pen 16 bytes, font 60 bytes, tool block 124 bytes).
+// The drawing-tool settings block that settings and tagged text store, with
+// its stored byte form (little-endian, 124 bytes). Its pens and fonts are the
+// drawing records of platform/DrawRecords.h, which the settings name as their own.
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
+
+#include "platform/DrawRecords.h"
 
 namespace orva::settings {
 
-/// Colours are RGB values with red in the low byte, then green, then blue.
-constexpr std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
-           (static_cast<std::uint32_t>(b) << 16);
-}
-
-struct Point {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    bool operator==(const Point&) const = default;
-};
-
-/// Pen styles in use.
-constexpr std::uint32_t kPenSolid = 0;
-constexpr std::uint32_t kPenDash = 1;
-constexpr std::uint32_t kPenDot = 2;
-
-/// A pen: style, width as a point (the width is x) and colour.
-struct LogPen {
-    std::uint32_t style = kPenSolid;
-    Point width;
-    std::uint32_t color = 0;
-    bool operator==(const LogPen&) const = default;
-};
-
-/// Characters of a face name, including its terminating zero.
-constexpr int kFaceSize = 32;
-/// Longest face name, in wide characters or in stored UTF-8 bytes.
-constexpr int kMaxFaceLength = kFaceSize - 1;
-
-/// A font as the program holds it: the face name in wide characters.
-struct LogFont {
-    std::int32_t height = 0;
-    std::int32_t width = 0;
-    std::int32_t escapement = 0;
-    std::int32_t orientation = 0;
-    std::int32_t weight = 0;  ///< 400 normal, 700 bold
-    std::uint8_t italic = 0;
-    std::uint8_t underline = 0;
-    std::uint8_t strikeOut = 0;
-    std::uint8_t charSet = 0;
-    std::uint8_t outPrecision = 0;
-    std::uint8_t clipPrecision = 0;
-    std::uint8_t quality = 0;
-    std::uint8_t pitchAndFamily = 0;
-    std::array<wchar_t, kFaceSize> faceName{};  ///< zero-terminated
-
-    /// The face name up to its zero (at most kFaceSize characters).
-    std::wstring FaceName() const;
-    /// Sets the face name, cut to kMaxFaceLength characters, zero-terminated.
-    void SetFaceName(std::wstring_view face);
-    bool operator==(const LogFont&) const = default;
-};
+using platform::CutUtf8;
+using platform::kFaceSize;
+using platform::kMaxFaceLength;
+using platform::kPenDash;
+using platform::kPenDot;
+using platform::kPenSolid;
+using platform::kStoredFontSize;
+using platform::kStoredPenSize;
+using platform::LoadPen;
+using platform::LogFont;
+using platform::LogFontAToW;
+using platform::LogFontWToA;
+using platform::LogPen;
+using platform::Point;
+using platform::Rgb;
+using platform::StoredFont;
+using platform::StoredPen;
+using platform::StorePen;
 
 /// The look and options a drawing tool or order marker starts with.
 struct ToolStyle {
@@ -76,33 +41,13 @@ struct ToolStyle {
     bool operator==(const ToolStyle&) const = default;
 };
 
-constexpr int kStoredPenSize = 16;
-constexpr int kStoredFontSize = 60;
 constexpr int kStoredToolStyleSize = 124;
 
-using StoredPen = std::array<std::uint8_t, kStoredPenSize>;
-/// Height, width, escapement, orientation, weight (int32 each), eight byte
-/// fields from italic to pitch and family, the face name in UTF-8 (32 bytes,
-/// zero-terminated, at most 31 bytes of text).
-using StoredFont = std::array<std::uint8_t, kStoredFontSize>;
 /// Foreground pen, background pen, stored font, font colour, flags, second
 /// flags, four optional words and the final word.
 using StoredToolStyle = std::array<std::uint8_t, kStoredToolStyleSize>;
 
-StoredPen StorePen(const LogPen& pen);
-LogPen LoadPen(const std::uint8_t* bytes16);
-
-/// Stored font to the program's font; the face name is read up to its zero
-/// (at most 31 bytes) and converted from UTF-8.
-void LogFontAToW(const StoredFont& stored, LogFont& font);
-/// The program's font to the stored form; the face name is converted to
-/// UTF-8 and cut to 31 bytes on a character boundary.
-void LogFontWToA(const LogFont& font, StoredFont& stored);
-
 void ToolStyleFromStored(ToolStyle& block, const StoredToolStyle& stored);
 void ToolStyleToStored(StoredToolStyle& stored, const ToolStyle& block);
-
-/// Cuts UTF-8 text to at most `maxBytes` bytes without splitting a character.
-std::string CutUtf8(std::string_view utf8, std::size_t maxBytes);
 
 }  // namespace orva::settings

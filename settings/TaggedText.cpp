@@ -6,8 +6,9 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/NumberText.h"
+#include "platform/Utf8.h"
 #include "settings/TagScanner.h"
-#include "settings/Utf8.h"
 
 namespace orva::settings {
 
@@ -138,7 +139,7 @@ LogPen ParsePen(std::string_view text) {
 }
 
 std::string FormatLogFont(const LogFont& font) {
-    return WideToUtf8(font.FaceName()) + "," + Decimal(font.height) + "," + Decimal(font.weight) + "," +
+    return platform::WideToUtf8(font.FaceName()) + "," + Decimal(font.height) + "," + Decimal(font.weight) + "," +
            Decimal(font.italic) + "," + Decimal(font.underline) + "," + Decimal(font.strikeOut) + "," +
            Decimal(font.charSet);
 }
@@ -165,7 +166,7 @@ LogFont ParseLogFont(std::string_view text) {
         font.charSet = static_cast<std::uint8_t>(v[5]);
     }
     // No face needs more than four bytes per character; convert no more than that.
-    font.SetFaceName(Utf8ToWide(CutUtf8(face, 4 * kMaxFaceLength)));
+    font.SetFaceName(platform::Utf8ToWide(CutUtf8(face, 4 * kMaxFaceLength)));
     return font;
 }
 
@@ -188,15 +189,7 @@ ChartPoint ParseChartPoint(std::string_view text) {
     return p;
 }
 
-std::string FormatReal(double value) {
-    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    std::array<char, 400> buffer{};  // the largest double in fixed notation needs 316
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::fixed, 6);
-    if (ec != std::errc()) return "0.000000";
-    return std::string(buffer.data(), end);
-}
+std::string FormatReal(double value) { return platform::FixedText(value, 6); }
 
 std::int32_t ReadInt(std::string_view value) {
     TagScanner scan(value);

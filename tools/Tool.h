@@ -1,27 +1,26 @@
 #pragma once
 // The base of every drawing tool and order marker placed on a chart. A chart
-// owns its tools in a singly linked list chained through each tool's `next`
-// pointer and destroys them through the virtual destructor; the tool knows the
-// chart it belongs to.
+// owns its tools (std::unique_ptr, destroyed through the virtual destructor);
+// the tool knows the chart it belongs to through the chart's tool interface.
 #include <cstdint>
 #include <string>
 
 namespace orvatools {
 
-class OrvaChart;
+class ToolChart;
 
 class Tool {
 public:
     /// A tool of the given kind number (1 line, 2 multi-line ... 38 regression
     /// channel, 28/32/36 order markers) for a chart (may be null until placed).
-    explicit Tool(OrvaChart* owner = nullptr, int kind = 0) : owner_(owner), kind_(kind) {}
+    explicit Tool(ToolChart* owner = nullptr, int kind = 0) : owner_(owner), kind_(kind) {}
     Tool(const Tool&) = delete;
     Tool& operator=(const Tool&) = delete;
     virtual ~Tool() = default;
 
     int GetKind() const { return kind_; }
-    OrvaChart* GetOwner() const { return owner_; }
-    void SetOwner(OrvaChart* owner) { owner_ = owner; }
+    ToolChart* GetOwner() const { return owner_; }
+    void SetOwner(ToolChart* owner) { owner_ = owner; }
 
     /// Sets the selected state and returns the previous one.
     bool SetSelected(bool selected) {
@@ -40,11 +39,8 @@ public:
     /// read; the base tool has no text form.
     virtual std::string GetSetText(const std::string& text, int version);
 
-    /// The next tool of the owning chart's list (null at the tail).
-    Tool* next = nullptr;
-
 private:
-    OrvaChart* owner_;
+    ToolChart* owner_;
     int kind_;
     bool selected_ = false;
     std::uint8_t markedForDeletion_ = 0;

@@ -175,7 +175,7 @@ TEST_F(OptionOrderTest, SetFillLeavesTheOrderPendingWithItsLook) {
     EXPECT_EQ(o.side, kSellPut);
     EXPECT_FALSE(o.IsFilled());
     EXPECT_EQ(o.look.type, kLookOptionPut);
-    EXPECT_EQ(o.look.fillColor, settings::Rgb(153, 50, 204));
+    EXPECT_EQ(o.look.fillColor, platform::Rgb(153, 50, 204));
     o.filledDate = VDate(4001);
     EXPECT_TRUE(o.IsFilled());
 
@@ -267,7 +267,7 @@ TEST_F(OptionOrderTest, ReadingEdgeCases) {
          3, "<SUCCESS>",
          [](FuturesOptionOrder& o) {
              EXPECT_EQ(o.look.type, kLookOptionPut);
-             EXPECT_EQ(o.look.fillColor, settings::Rgb(153, 50, 204));
+             EXPECT_EQ(o.look.fillColor, platform::Rgb(153, 50, 204));
          }},
         {"an unreadable exercise order is attached all the same",
          "<EXCERCISIONS><ORDER><CHART_ID_YEARMON>5 2014H</CHART_ID_YEARMON></ORDER><ORDER> </ORDER></EXCERCISIONS>", 22,

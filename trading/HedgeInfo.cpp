@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "settings/TaggedText.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 #include "trading/ContractLookup.h"
 #include "trading/TagText.h"
 
@@ -22,7 +22,7 @@ std::string HedgeInfo::Write() const {
     using settings::FormatReal;
     std::string out = "<H_INFO>\r\n";
     out += Line("<DESCRIPTION>", TextValue(description));
-    out += Line("<CHART_ID>", settings::WideToUtf8(contract.GetText()));
+    out += Line("<CHART_ID>", platform::WideToUtf8(contract.GetText()));
     try {
         orvadb::FuturesDataHandle month = FindFuturesMonth(contract.GetSymbolId(), contract.GetContractCode());
         out += Line("<CHART_ID_YEARMON>", std::to_string(FuturesSymbolOf(contract.GetSymbolId()).GetId()) + " " +

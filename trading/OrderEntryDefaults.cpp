@@ -79,7 +79,7 @@ std::array<std::uint8_t, 16> Bytes(std::uint32_t v) {
 int Width(Field f) {
     switch (f) {
         case Field::OutlinePen:
-        case Field::ShortPen: return settings::kStoredPenSize;
+        case Field::ShortPen: return platform::kStoredPenSize;
         case Field::Transparent: return 1;
         default: return 4;
     }
@@ -89,7 +89,7 @@ int Width(Field f) {
 template <typename ReadBytes, typename ReadFont>
 void Apply(OrderEntryDefaults& look, const LookValue& v, ReadBytes readBytes, ReadFont readFont) {
     if (v.field == Field::Font) {
-        settings::LogFont font = look.font;
+        platform::LogFont font = look.font;
         readFont(v.id, font);
         look.font = font;
         return;
@@ -97,8 +97,8 @@ void Apply(OrderEntryDefaults& look, const LookValue& v, ReadBytes readBytes, Re
     std::array<std::uint8_t, 16> b{};
     // Start from the field's current bytes so that a short stored value keeps the rest.
     switch (v.field) {
-        case Field::OutlinePen: b = settings::StorePen(look.outlinePen); break;
-        case Field::ShortPen: b = settings::StorePen(look.shortOutlinePen); break;
+        case Field::OutlinePen: b = platform::StorePen(look.outlinePen); break;
+        case Field::ShortPen: b = platform::StorePen(look.shortOutlinePen); break;
         case Field::ShowText: b = Bytes(static_cast<std::uint32_t>(look.showText)); break;
         case Field::FillColor: b = Bytes(look.fillColor); break;
         case Field::ShortPenColor: b = Bytes(look.shortOutlinePen.color); break;
@@ -110,8 +110,8 @@ void Apply(OrderEntryDefaults& look, const LookValue& v, ReadBytes readBytes, Re
     }
     readBytes(v.id, b.data(), Width(v.field));
     switch (v.field) {
-        case Field::OutlinePen: look.outlinePen = settings::LoadPen(b.data()); break;
-        case Field::ShortPen: look.shortOutlinePen = settings::LoadPen(b.data()); break;
+        case Field::OutlinePen: look.outlinePen = platform::LoadPen(b.data()); break;
+        case Field::ShortPen: look.shortOutlinePen = platform::LoadPen(b.data()); break;
         case Field::ShowText: look.showText = static_cast<std::int32_t>(Word(b)); break;
         case Field::FillColor: look.fillColor = Word(b); break;
         case Field::ShortPenColor: look.shortOutlinePen.color = Word(b); break;
@@ -161,7 +161,7 @@ void OrderEntryDefaults::LoadFactory() {
     for (const LookValue& v : kLookValues)
         if (v.look == type)
             Apply(*this, v, [](int i, void* b, int n) { settings::GetProgDefault(i, b, n); },
-                  [](int i, settings::LogFont& f) { settings::GetProgDefaultLogFont(i, f); });
+                  [](int i, platform::LogFont& f) { settings::GetProgDefaultLogFont(i, f); });
 }
 
 void OrderEntryDefaults::Load() {
@@ -169,7 +169,7 @@ void OrderEntryDefaults::Load() {
     for (const LookValue& v : kLookValues)
         if (v.look == type)
             Apply(*this, v, [](int i, void* b, int n) { settings::GetProgVal(i, b, n); },
-                  [](int i, settings::LogFont& f) { settings::GetProgValLogFont(i, f); });
+                  [](int i, platform::LogFont& f) { settings::GetProgValLogFont(i, f); });
 }
 
 void OrderEntryDefaults::Save() const {
@@ -179,8 +179,8 @@ void OrderEntryDefaults::Save() const {
         std::array<std::uint8_t, 16> b{};
         switch (v.field) {
             case Field::Font: settings::SetProgValLogFont(v.id, font); continue;
-            case Field::OutlinePen: b = settings::StorePen(outlinePen); break;
-            case Field::ShortPen: b = settings::StorePen(shortOutlinePen); break;
+            case Field::OutlinePen: b = platform::StorePen(outlinePen); break;
+            case Field::ShortPen: b = platform::StorePen(shortOutlinePen); break;
             case Field::ShowText: b = Bytes(static_cast<std::uint32_t>(showText)); break;
             case Field::FillColor: b = Bytes(fillColor); break;
             case Field::ShortPenColor: b = Bytes(shortOutlinePen.color); break;

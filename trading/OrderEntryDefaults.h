@@ -43,11 +43,11 @@ public:
 
     std::int32_t type = kLookFutures;  ///< 0 to 3; any other loads and saves nothing
     std::int32_t showText = 0;
-    settings::LogFont font;
-    settings::LogPen outlinePen{settings::kPenSolid, {1, 0}, 0};
+    platform::LogFont font;
+    platform::LogPen outlinePen{platform::kPenSolid, {1, 0}, 0};
     std::uint32_t fillColor = 0;
     /// The option looks set only its colour: it starts solid, width 1.
-    settings::LogPen shortOutlinePen{settings::kPenSolid, {1, 0}, 0};
+    platform::LogPen shortOutlinePen{platform::kPenSolid, {1, 0}, 0};
     std::uint32_t shortFillColor = 0;
     std::uint32_t fontColor = 0;
     std::uint32_t nonFillColor = 0;

@@ -13,7 +13,7 @@ namespace orva::trading {
 namespace {
 
 using orvadb::VDate;
-using settings::Rgb;
+using platform::Rgb;
 namespace id = settings::setting;
 
 class OrderLookTest : public ::testing::Test {
@@ -43,7 +43,7 @@ TEST_F(OrderLookTest, FactoryLooksOfEveryType) {
         EXPECT_EQ(look.showText, c.showText);
         EXPECT_EQ(look.fillColor, c.fill);
         EXPECT_EQ(look.outlinePen.color, c.outline);
-        EXPECT_EQ(look.outlinePen.style, settings::kPenSolid);
+        EXPECT_EQ(look.outlinePen.style, platform::kPenSolid);
         EXPECT_EQ(look.outlinePen.width.x, 1);
         EXPECT_EQ(look.shortOutlinePen.color, c.shortOutline);
         EXPECT_EQ(look.fontColor, c.font);
@@ -59,10 +59,10 @@ TEST_F(OrderLookTest, FactoryLooksOfEveryType) {
 }
 
 TEST_F(OrderLookTest, StoredColourOverridesTheStoredShortPen) {
-    settings::LogPen red;
+    platform::LogPen red;
     red.color = Rgb(255, 0, 0);
     red.width.x = 3;
-    const auto pen = settings::StorePen(red);
+    const auto pen = platform::StorePen(red);
     settings::SetProgVal(id::ORDER_LINE_SHORT_STYLEWIDTH, pen.data(), static_cast<int>(pen.size()));
     const std::uint32_t blue = Rgb(0, 0, 255);
     settings::SetProgVal(id::ORDER_LINE_SHORT_COLOR, &blue, sizeof blue);

@@ -11,13 +11,13 @@ void ReadColour(TagReader& r, const char* tag, std::uint32_t& colour) {
     if (r.Find(tag, value)) ReadHex(value, colour);
 }
 
-void ReadFont(TagReader& r, const char* tag, settings::LogFont& font) {
+void ReadFont(TagReader& r, const char* tag, platform::LogFont& font) {
     std::string value;
     // The face name is cut to the font record's 31 characters.
     if (r.Find(tag, value)) font = settings::ParseLogFont(value);
 }
 
-void ReadPen(TagReader& r, const char* tag, settings::LogPen& pen) {
+void ReadPen(TagReader& r, const char* tag, platform::LogPen& pen) {
     std::string value;
     if (r.Find(tag, value)) pen = settings::ParsePen(value);
 }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/Prompt.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace orva::trading {
 
@@ -118,7 +118,7 @@ void OrvaAccount::ReportMissingSymbols() {
     for (const std::string& contract : TakeMissingSymbols()) {
         platform::PromptRequest box;
         box.caption = L"Accounting System Error.";
-        box.text = L"This commodity ( " + settings::Utf8ToWide(contract) +
+        box.text = L"This commodity ( " + platform::Utf8ToWide(contract) +
                    L" ) is referenced by an order in the accounting system. This commodity doesn't exist in your "
                    L"database. Unable to retrieve margin information for this order.";
         box.type = platform::kMbOk | platform::kMbIconInformation;

@@ -4,7 +4,7 @@
 
 #include "settings/TagScanner.h"
 #include "settings/TaggedText.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace orva::trading {
 
@@ -53,9 +53,9 @@ std::string FormatHex(std::uint32_t value) {
     return s;
 }
 
-std::string TextValue(const std::wstring& text) { return settings::EscapeText(settings::WideToUtf8(text)); }
+std::string TextValue(const std::wstring& text) { return settings::EscapeText(platform::WideToUtf8(text)); }
 
-std::wstring ReadTextValue(const std::string& value) { return settings::Utf8ToWide(settings::UnescapeText(value)); }
+std::wstring ReadTextValue(const std::string& value) { return platform::Utf8ToWide(settings::UnescapeText(value)); }
 
 std::string Line(std::string_view tag, std::string_view value) {
     std::string s;

@@ -15,7 +15,7 @@
 #include "chartview/wx/ChartImageCheck.h"
 #include "chartview/wx/ChartView.h"
 #include "document/COrvaDoc.h"
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace chartview {
 
@@ -118,7 +118,7 @@ void Driver::Run() {
     const orva::platform::Color ruler = chart->settings.COLOR_RULER_BKG & 0xFFFFFF;
     for (const AxisLabel& l : g.priceLabels) {
         const double price = PriceAtRow(g.drawHigh, l.at - g.zones.priceAxisRect.top, g.pixelsPerPrice, tick);
-        std::string expected = orva::settings::WideToUtf8(chart->FormatPrice(price));
+        std::string expected = orva::platform::WideToUtf8(chart->FormatPrice(price));
         if (expected.size() > 8) expected.resize(8);
         // The row of the label is the row of its price in the price area (within half a tick).
         const bool onRow = std::abs(g.PriceY(price) - l.at) <= std::max(1.0, tick * g.pixelsPerPrice / 2 + 1);

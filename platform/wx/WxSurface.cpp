@@ -73,7 +73,7 @@ struct WxSurface::Impl {
 
     // The wx font of the last font record asked for.
     bool hasFont = false;
-    orva::settings::LogFont fontKey;
+    orva::platform::LogFont fontKey;
     int fontPpi = 0;
     wxFont font;
 
@@ -141,7 +141,7 @@ struct WxSurface::Impl {
         gc->StrokePath(path);
     }
 
-    const wxFont& FontFor(const orva::settings::LogFont& record, int ppiY) {
+    const wxFont& FontFor(const orva::platform::LogFont& record, int ppiY) {
         if (hasFont && fontPpi == ppiY && record == fontKey) return font;
         wxFontInfo info(wxSize(0, FontPixelHeight(record, ppiY)));
         const std::wstring face = record.FaceName();

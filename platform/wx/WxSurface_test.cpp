@@ -340,7 +340,7 @@ TEST(WxSurface, EllipseArcAndBezierStayInTheirBounds) {
 }
 
 TEST(WxSurface, TextMetricsAndPlacement) {
-    orva::settings::LogFont font;
+    orva::platform::LogFont font;
     font.height = 100;
     font.weight = 400;
     font.SetFaceName(L"DejaVu Sans");

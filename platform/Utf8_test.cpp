@@ -1,8 +1,8 @@
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
-namespace orva::settings {
+namespace orva::platform {
 namespace {
 
 TEST(Utf8, RoundTripsNonAscii) {
@@ -40,4 +40,4 @@ TEST(Utf8, MalformedInputBecomesReplacementCharacter) {
 }
 
 }  // namespace
-}  // namespace orva::settings
+}  // namespace orva::platform

@@ -1,0 +1,3 @@
+#pragma once
+// A higher folder may include the lower ones.
+#include "platform/Low.h"

@@ -1,0 +1,3 @@
+#pragma once
+// A lower folder that includes nothing above it.
+#include <string>
