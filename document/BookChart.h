@@ -2,6 +2,8 @@
 // What the book document needs of a chart. The document keeps its charts
 // through this interface, so the list, the book file and autosave work the
 // same with the full chart object and with the small charts of the tests.
+// Every operation is pure: a chart class states what each one does (the
+// document's tests run on the real chart as well as on the test double).
 #include <memory>
 #include <set>
 #include <string>
@@ -30,7 +32,7 @@ public:
     virtual bool IsValid() const = 0;
     /// The full chart object that the chart window paints; null for charts
     /// that are not backed by one (the small charts of the tests).
-    virtual orvatools::OrvaChart* GetOrvaChart() { return nullptr; }
+    virtual orvatools::OrvaChart* GetOrvaChart() = 0;
     virtual const orvadb::ContractKey& GetContractKey() const = 0;
     /// The contract's display text ("CL2012Z"), used in progress texts.
     virtual std::wstring GetContractText() const = 0;
@@ -43,9 +45,9 @@ public:
     virtual std::string WriteBlock(int version) const = 0;
 
     /// Marks the chart as read from a book file.
-    virtual void SetLoadedFromBook() {}
+    virtual void SetLoadedFromBook() = 0;
     /// Asks the chart window to restore the chart's saved view at its next paint.
-    virtual void RequestViewRestore() {}
+    virtual void RequestViewRestore() = 0;
 
     /// Lets go of the chart's data sets and cached series (around a download).
     virtual void ReleaseData() = 0;
@@ -57,24 +59,24 @@ public:
 
     /// Indicator studies (numbers 0 to 39): shown flags, the selected study
     /// ("CURRENT_INDICATOR", -1 none) and the all-panels flag ("SHOW_ALL").
-    virtual bool IsStudyShown(int /*study*/) const { return false; }
-    virtual void SetStudyShown(int /*study*/, bool /*shown*/) {}
-    virtual int GetSelectedStudy() const { return -1; }
-    virtual void SetSelectedStudy(int /*study*/) {}
+    virtual bool IsStudyShown(int study) const = 0;
+    virtual void SetStudyShown(int study, bool shown) = 0;
+    virtual int GetSelectedStudy() const = 0;
+    virtual void SetSelectedStudy(int study) = 0;
     /// The next shown study after `study`, wrapping to 0; -1 when none is shown.
-    virtual int NextShownStudy(int /*study*/) const { return -1; }
-    virtual bool GetShowAll() const { return false; }
-    virtual void SetShowAll(bool /*all*/) {}
+    virtual int NextShownStudy(int study) const = 0;
+    virtual bool GetShowAll() const = 0;
+    virtual void SetShowAll(bool all) = 0;
     /// Prepares the option strike value study (15) and the strike study (26) before they are shown.
-    virtual void PrepareOSV() {}
-    virtual void PrepareSTRK() {}
+    virtual void PrepareOSV() = 0;
+    virtual void PrepareSTRK() = 0;
 
     /// The options of the chart's options contract month, in its order (empty without one).
-    virtual std::vector<OptionStrikeChoice> GetOptionStrikes() const { return {}; }
+    virtual std::vector<OptionStrikeChoice> GetOptionStrikes() const = 0;
     /// A price in the chart's price format.
-    virtual std::wstring FormatPrice(double price) const { return std::to_wstring(price); }
+    virtual std::wstring FormatPrice(double price) const = 0;
     /// The option that the option strike value study follows.
-    virtual void SetOsvStrike(const OptionStrikeChoice& /*choice*/) {}
+    virtual void SetOsvStrike(const OptionStrikeChoice& choice) = 0;
 
     /// Texts and order of the chart list's sort.
     virtual std::wstring GetSymbolRawNameText() const = 0;
@@ -84,32 +86,32 @@ public:
     virtual int CompareTo(const BookChart& other) const = 0;
 
     /// The chart's "CHART_INSTANCE_ID", by which the Autopilot and the account name it.
-    virtual int GetInstanceId() const { return 0; }
+    virtual int GetInstanceId() const = 0;
     /// Price overlays, named by the id of the setting that holds the overlay's
     /// default shown flag (for example 136 Historical Averages, 690 Volume By Price).
-    virtual bool IsOverlayShown(int /*overlayCode*/) const { return false; }
-    virtual void SetOverlayShown(int /*overlayCode*/, bool /*shown*/) {}
+    virtual bool IsOverlayShown(int overlayCode) const = 0;
+    virtual void SetOverlayShown(int overlayCode, bool shown) = 0;
     /// The force-indicator flag ("SHOW_FORCE").
-    virtual bool GetShowForce() const { return false; }
+    virtual bool GetShowForce() const = 0;
     /// Clears the selection of every drawing tool of the chart.
-    virtual void DeselectAllTools() {}
+    virtual void DeselectAllTools() = 0;
     /// Stores the flag that marks the chart's data as edited by the user.
-    virtual void SetDataEdited(unsigned char /*edited*/) {}
+    virtual void SetDataEdited(unsigned char edited) = 0;
     /// True from the chart's construction until its first paint.
-    virtual bool IsNotYetPainted() const { return false; }
+    virtual bool IsNotYetPainted() const = 0;
     /// Marks the chart's Autopilot results as needing recalculation.
-    virtual void MarkAutopilotDirty() {}
+    virtual void MarkAutopilotDirty() = 0;
     /// Drops a cached indicator series (38: the volume-by-price profile).
-    virtual void InvalidateIndicator(int /*indicatorId*/) {}
+    virtual void InvalidateIndicator(int indicatorId) = 0;
 
     /// What reading the chart's block could not carry (drawing tools,
     /// Autopilot strategies): saving the book would lose them.
-    virtual int UncarriedTools() const { return 0; }
-    virtual int UncarriedStrategies() const { return 0; }
+    virtual int UncarriedTools() const = 0;
+    virtual int UncarriedStrategies() const = 0;
     /// Appends the drawing tools of `duplicate` (a second long-term chart of
     /// the same data read from a book) to this chart's tools; `duplicate` is
     /// left without tools.
-    virtual void TakeToolsOf(BookChart& /*duplicate*/) {}
+    virtual void TakeToolsOf(BookChart& duplicate) = 0;
 };
 
 /// Builds charts for the document.
@@ -134,7 +136,7 @@ public:
     /// not be built, or the discontinued symbols its block names.
     virtual void DescribeFailedChart(const BookChart& /*chart*/, const std::string& /*blockText*/,
                                      std::set<std::string>& /*unavailable*/,
-                                     std::set<std::string>& /*discontinued*/) {}
+                                     std::set<std::string>& /*discontinued*/) = 0;
 };
 
 }  // namespace orvadoc

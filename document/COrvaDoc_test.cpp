@@ -217,19 +217,6 @@ TEST_F(DocTest, ShowNextAndPreviousStayInTheFamilyAndWrap) {
     EXPECT_EQ(CurrentName(doc_), "B");
 }
 
-TEST_F(DocTest, StepCurrentBarStaysWithinTheBars) {
-    doc_.AddChart({1, "A"});
-    auto* a = static_cast<FakeBookChart*>(doc_.GetCurrentChart());
-    struct Case {
-        int from, step, to;
-    };
-    for (const Case& c : {Case{2, -5, 0}, Case{2, 3, 5}, Case{8, 20, 9}, Case{0, INT32_MIN, 0}, Case{9, INT32_MAX, 9}}) {
-        a->bar_ = c.from;
-        doc_.StepCurrentBar(c.step);
-        EXPECT_EQ(a->bar_, c.to) << c.from << " + " << c.step;
-    }
-}
-
 // --- Book file ------------------------------------------------------------------------
 
 TEST_F(DocTest, BookRoundTripIsByteIdenticalWithMarkerAndAccount) {

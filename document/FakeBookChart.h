@@ -50,11 +50,13 @@ public:
     }
 
     bool IsValid() const override { return valid_; }
+    orvatools::OrvaChart* GetOrvaChart() override { return nullptr; }
     const orvadb::ContractKey& GetContractKey() const override { return key_; }
     std::wstring GetContractText() const override { return orva::platform::Utf8ToWide(name_); }
     int GetChartType() const override { return type_; }
     std::string WriteBlock(int) const override { return failWrite_ ? "<ERROR>" : text_ + "</CHART>\r\n"; }
     void SetLoadedFromBook() override { loadedFromBook_ = true; }
+    void RequestViewRestore() override { ++viewRestores_; }
     void ReleaseData() override { released_ = true; }
     void ReloadData() override { released_ = false; }
     int GetBarCount() const override { return barCount_; }
@@ -129,6 +131,7 @@ public:
     const std::string& Text() const { return text_; }
     int Version() const { return version_; }
     bool loadedFromBook_ = false;
+    int viewRestores_ = 0;
     bool released_ = false;
     bool failWrite_ = false;
     int barCount_ = 10;

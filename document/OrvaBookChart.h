@@ -69,6 +69,8 @@ public:
     void SetDataEdited(unsigned char edited) override { dataEdited_ = edited; }
     unsigned char GetDataEdited() const { return dataEdited_; }
     bool IsNotYetPainted() const override { return chart_->newChart; }
+    void MarkAutopilotDirty() override { chart_->autopilot.MarkDirty(false); }
+    void InvalidateIndicator(int indicatorId) override { chart_->InvalidateIndicator(indicatorId); }
     int UncarriedTools() const override { return losses_.tools; }
     int UncarriedStrategies() const override { return losses_.strategies; }
     void TakeToolsOf(BookChart& duplicate) override;
