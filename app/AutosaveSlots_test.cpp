@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"ShortMarker", Utf16(u"<QVN_AUTO_SAV"), SlotFileKind::Book},
                       KindCase{"NarrowBook", kBook, SlotFileKind::Book},
                       KindCase{"WideBook", Utf16(u"<QVN_PRO5_FILE>\r\n"), SlotFileKind::Book}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AutosaveNames, SlotFilesAndPlaceholder) {
     EXPECT_EQ(AutosaveFileName(1), "Autosave1.sav");

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AfterDoubleDashOnlyPaths", {"--", "--clearcache"}, false, false, false, false, false, "--clearcache", {}},
         Case{"EverySwitch", {"/Uninstall", "/clearcachesafe", "--nologo", "/IGNORE_CSIDL_COMMON_APPDATA"}, true, true,
              true, true, true, "", {}}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 TEST(CommandLine, JoinQuotesArgumentsWithBlanks) {
     EXPECT_EQ(JoinCommandLine({"/opt/q/QVN5", "/clearcache", "/home/me/My Books/a.qvn", ""}),

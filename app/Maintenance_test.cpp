@@ -94,7 +94,7 @@ TEST_P(MaintenanceRefusal, NothingIsTouched) {
 INSTANTIATE_TEST_SUITE_P(Table, MaintenanceRefusal,
                          ::testing::Values(RefusedCase{"Empty", ""}, RefusedCase{"Dot", "."},
                                            RefusedCase{"Relative", "data"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MaintenanceTest, ARelativeInstallFolderDeletesNoExecutable) {
     MaintenanceFolders folders = Folders();

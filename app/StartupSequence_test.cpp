@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SwitchLikePaths,
                                            BookArgCase{"ClearcacheFolder", "x/clearcache/book.qvn"},
                                            BookArgCase{"ClearcachesafeName", "x/clearcachesafe"},
                                            BookArgCase{"IgnoreFolder", "/IGNORE_CSIDL_COMMON_APPDATA/b.qvn"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StartupTest, StartUpPreparesTheProcessInOrder) {
     SetByte(setting::IS_HEDGING_ENABLED, 1);
@@ -219,7 +219,7 @@ TEST_P(UnusableDataFolder, MaintenanceRefusesAndStartUpStops) {
 
 INSTANTIATE_TEST_SUITE_P(Table, UnusableDataFolder,
                          ::testing::Values(FolderCase{"Empty", ""}, FolderCase{"Relative", "data"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StartupTest, ADatabaseThatCannotStartEndsTheProgram) {
     for (int rc : {0, -1, -2}) {
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
         LastBookCase{"RememberedButGone", true, false, false, StartupAction::NewBook, BookSource::None, true},
         LastBookCase{"NotRemembered", false, true, false, StartupAction::NewBook, BookSource::None, false},
         LastBookCase{"CommandLineWins", true, true, true, StartupAction::OpenBook, BookSource::CommandLine, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class Recovery : public StartupTest {
 protected:

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DueCase{"InTheFutureTruncatesTowardZero", kNow + kDay + 5, -1, false},
                       DueCase{"FarFutureValueDoesNotOverflow", INT64_MAX, -(((std::int64_t{1} << 62) - kNow) / kDay), false},
                       DueCase{"FarPastValueDoesNotOverflow", INT64_MIN, ((std::int64_t{1} << 62) + kNow) / kDay, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class FakeChecker : public UpdateChecker {
 public:
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BitsCase{"NoKeyButAnswered", "", kChecked, 0, kChecked, false, false, false},
                       BitsCase{"NoKeyAndFailed", "", kChecked | kFailed, 0, kChecked | kFailed | kReportError, false,
                                false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace orva::app

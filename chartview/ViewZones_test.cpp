@@ -118,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         ZonesCase{"printing before any screen paint: saved height 1", PrintedWithoutScreenPaint(),
                   {0, 0, 800, 24}, {0, 24, 741, 24}, {741, 24, 800, 24}, {0, 24, 741, 24}, {741, 24, 800, 24},
                   {0, 24, 800, 30}, {0, 30, 741, 600}, {741, 30, 800, 600}, 67}),
-    [](const testing::TestParamInfo<ZonesCase>& info) {
+    [](const testing::TestParamInfo<ZonesCase>& test) {
         std::string n;
-        for (const char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        for (const char ch : std::string(test.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return n;
     });
 

@@ -60,7 +60,7 @@ class FakeRecord final : public orvatools::IPreference {
     std::string tag_;
 
 public:
-    explicit FakeRecord(std::string tag, int value = 0) : tag_(std::move(tag)), value(value) {}
+    explicit FakeRecord(std::string tag, int initial = 0) : tag_(std::move(tag)), value(initial) {}
     void LoadFactoryDefaults(bool) override {}
     void LoadUserDefaults(bool) override {}
     void SaveUserDefaults(bool) override {}

@@ -142,7 +142,7 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
     }
     // The sums of squares over each window, four bars side by side (each
     // bar's sum in its own order).
-    auto volatility = [](double squares, double bars) { return std::sqrt(squares / (bars - 1.0)) * 16.0; };
+    auto volatility = [](double squares, double samples) { return std::sqrt(squares / (samples - 1.0)) * 16.0; };
     constexpr std::int64_t kLanes = 4;
     std::int64_t i = start;
     for (; i + kLanes <= count; i += kLanes) {

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const test::TempDir& d) -> std::unique_ptr<Registry> {
                        return SqliteRegistry::Open(d / "cfg" / "registry.db");
                    }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& store) { return std::string(store.param.label); });
 
 // ------------------------------------------------ installation values
 
