@@ -7,6 +7,7 @@
 #include "chart/ChartTestFixtures.h"
 #include "chart/OrvaChart.h"
 #include "document/BookChart.h"
+#include "document/OrvaBookChart.h"
 #include "platform/DrawSurface.h"
 
 namespace chartview::test {
@@ -23,10 +24,12 @@ inline const Color kNoChange = MakeColor(0, 0, 0);
 
 /// A book chart over a real chart of `bars` weekday bars, the last bar current:
 /// open-high-low-close bars 6 pixels apart at 96 pixels per inch, a dark grid
-/// line every 8 bars, no day lines or date columns.
+/// line every 8 bars, no day lines or date columns. The chart operations are
+/// the program's own (OrvaBookChart); only the texts, the block and the data
+/// reload, which need the symbol database, are the test's.
 class TestBookChart : public orvadoc::BookChart {
 public:
-    explicit TestBookChart(int bars) {
+    explicit TestBookChart(int bars) : real_(std::make_unique<orvatools::OrvaChart>()), chart_(real_.Chart()) {
         month_.AddWeekdayBars(bars);
         month_.BindTo(chart_);
         chart_.CURRENT_DATE = bars - 1;
@@ -60,17 +63,46 @@ public:
     std::string WriteBlock(int) const override { return "<ERROR>"; }
     void ReleaseData() override {}
     void ReloadData() override {}
-    int GetBarCount() const override { return chart_.GetBarCount(); }
-    int GetCurrentBar() const override { return chart_.GetCurrentBar(); }
-    void SetCurrentBar(int bar) override { chart_.SetCurrentBar(bar); }
     std::wstring GetSymbolRawNameText() const override { return L"ZC"; }
     std::wstring GetGroupText() const override { return L"GRAINS"; }
     std::wstring GetExchangeText() const override { return L"CBOT"; }
     int CompareTo(const BookChart&) const override { return 0; }
 
+    // The program's own chart operations.
+    void SetLoadedFromBook() override { real_.SetLoadedFromBook(); }
+    void RequestViewRestore() override { real_.RequestViewRestore(); }
+    int GetBarCount() const override { return real_.GetBarCount(); }
+    int GetCurrentBar() const override { return real_.GetCurrentBar(); }
+    void SetCurrentBar(int bar) override { real_.SetCurrentBar(bar); }
+    bool IsStudyShown(int study) const override { return real_.IsStudyShown(study); }
+    void SetStudyShown(int study, bool shown) override { real_.SetStudyShown(study, shown); }
+    int GetSelectedStudy() const override { return real_.GetSelectedStudy(); }
+    void SetSelectedStudy(int study) override { real_.SetSelectedStudy(study); }
+    int NextShownStudy(int study) const override { return real_.NextShownStudy(study); }
+    bool GetShowAll() const override { return real_.GetShowAll(); }
+    void SetShowAll(bool all) override { real_.SetShowAll(all); }
+    void PrepareOSV() override { real_.PrepareOSV(); }
+    void PrepareSTRK() override { real_.PrepareSTRK(); }
+    std::vector<orvadoc::OptionStrikeChoice> GetOptionStrikes() const override { return real_.GetOptionStrikes(); }
+    std::wstring FormatPrice(double price) const override { return real_.FormatPrice(price); }
+    void SetOsvStrike(const orvadoc::OptionStrikeChoice& choice) override { real_.SetOsvStrike(choice); }
+    int GetInstanceId() const override { return real_.GetInstanceId(); }
+    bool IsOverlayShown(int code) const override { return real_.IsOverlayShown(code); }
+    void SetOverlayShown(int code, bool shown) override { real_.SetOverlayShown(code, shown); }
+    bool GetShowForce() const override { return real_.GetShowForce(); }
+    void DeselectAllTools() override { real_.DeselectAllTools(); }
+    void SetDataEdited(unsigned char edited) override { real_.SetDataEdited(edited); }
+    bool IsNotYetPainted() const override { return real_.IsNotYetPainted(); }
+    void MarkAutopilotDirty() override { real_.MarkAutopilotDirty(); }
+    void InvalidateIndicator(int id) override { real_.InvalidateIndicator(id); }
+    int UncarriedTools() const override { return real_.UncarriedTools(); }
+    int UncarriedStrategies() const override { return real_.UncarriedStrategies(); }
+    void TakeToolsOf(BookChart& duplicate) override { real_.TakeToolsOf(duplicate); }
+
 private:
-    orvatools::test::MonthFixture month_;
-    orvatools::OrvaChart chart_;
+    orvatools::test::MonthFixture month_;  // outlives the chart, which reads its bars
+    orvadoc::OrvaBookChart real_;
+    orvatools::OrvaChart& chart_;
 };
 
 }  // namespace chartview::test

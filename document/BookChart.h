@@ -136,7 +136,7 @@ public:
     /// not be built, or the discontinued symbols its block names.
     virtual void DescribeFailedChart(const BookChart& /*chart*/, const std::string& /*blockText*/,
                                      std::set<std::string>& /*unavailable*/,
-                                     std::set<std::string>& /*discontinued*/) = 0;
+                                     std::set<std::string>& /*discontinued*/) {}
 };
 
 }  // namespace orvadoc
