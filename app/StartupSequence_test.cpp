@@ -14,6 +14,7 @@
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/ScopedGlobal.h"
 #include "testsupport/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +37,8 @@ public:
 
 class StartupTest : public ::testing::Test {
 protected:
+    // The start-up may set the common-data switch; each test starts without it and leaves it as found.
+    orva::test::ScopedGlobal commonData_{&settings::IgnoreCommonAppData, &settings::SetIgnoreCommonAppData, false};
     void SetUp() override {
         fs::create_directories(data() / "VSIDB");
         temp_.Write("data/VSIDB/1.sym", "symbol");
@@ -48,7 +51,6 @@ protected:
         std::int64_t recent = kNow - 86400;  // no update check unless a test asks
         settings::SetProgVal(setting::LASTUPDATEDTIME, &recent, sizeof recent);
     }
-    void TearDown() override { settings::SetIgnoreCommonAppData(false); }
 
     fs::path data() const { return temp_ / "data"; }
     fs::path autosave() const { return temp_ / "autosave"; }

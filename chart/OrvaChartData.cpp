@@ -11,6 +11,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "marketdata/VSymbolSpreads.h"
+#include "platform/Error.h"
 #include "settings/ProgSettings.h"
 
 namespace orvatools {
@@ -30,7 +31,7 @@ std::string Suffix(const std::string& text) { return text.size() < 2 ? std::stri
 /// The symbol database's futures symbol of an id (throws when the id is unknown or not a futures symbol).
 orvadb::VSymbolFutures& FuturesSymbol(int id) {
     auto* symbol = dynamic_cast<orvadb::VSymbolFutures*>(orvadb::TheSymbolDatabase().GetSymbol(id));
-    if (symbol == nullptr) throw std::runtime_error("Symbol for id not found");
+    ORVA_REQUIRE(symbol != nullptr, "Symbol for id not found");
     return *symbol;
 }
 
@@ -99,7 +100,7 @@ bool OrvaChart::LoadContractData(const orvadb::ContractKey& key) {
             case chart_type::kLongTermMonthly: {
                 orvadb::VSymbolFutures& symbol = FuturesSymbol(contractKey.GetSymbolId());
                 const std::size_t dollar = text.find('$');
-                if (dollar == std::string::npos) throw std::runtime_error("Long-term text without '$'");
+                ORVA_REQUIRE(dollar != std::string::npos, "Long-term text without '$'");
                 const std::string code = text.substr(dollar);
                 if (TYPE == chart_type::kLongTermDaily)
                     futuresMonth = symbol.GetDailyData(code, longTermSkip);
@@ -117,7 +118,7 @@ bool OrvaChart::LoadContractData(const orvadb::ContractKey& key) {
                 if (firstLegCount < 1 || secondLegCount < 1) return false;
                 auto* spreadSymbol =
                     dynamic_cast<orvadb::VSymbolSpreads*>(orvadb::TheSymbolDatabase().CreateSpreadSymbol(contractKey));
-                if (spreadSymbol == nullptr) throw std::runtime_error("Failed to create spread symbol");
+                ORVA_REQUIRE(spreadSymbol != nullptr, "Failed to create spread symbol");
                 orvadb::SpreadDataHandle spread = spreadSymbol->BuildSpreadContracts(parsed.months);
                 futuresMonth = spread;
                 optionsMonth.reset();

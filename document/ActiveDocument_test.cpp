@@ -9,6 +9,7 @@
 #include "document/COrvaDoc.h"
 #include "document/FakeBookChart.h"
 #include "platform/UiHost.h"
+#include "testsupport/ScopedGlobal.h"
 
 namespace orvadoc {
 namespace {
@@ -24,8 +25,8 @@ TEST(ActiveDocument, OnlyWhileTheMainWindowExistsAndOnlyOnItsThread) {
     test::FakeChartFactory factory;
     COrvaDoc doc(factory);
     FakeHost host;
-    orva::platform::UiHost* previousHost = orva::platform::SetUiHost(&host);
-    COrvaDoc* previousDoc = SetActiveChartDoc(nullptr);
+    orva::test::ScopedGlobal installedHost(&orva::platform::SetUiHost, &host);
+    orva::test::ScopedGlobal installedDoc(&SetActiveChartDoc, nullptr);
 
     struct Step {
         const char* name;
@@ -54,9 +55,6 @@ TEST(ActiveDocument, OnlyWhileTheMainWindowExistsAndOnlyOnItsThread) {
     worker.join();
     EXPECT_EQ(seenByWorker, nullptr);
     EXPECT_EQ(GetActiveChartDoc(), &doc);
-
-    SetActiveChartDoc(previousDoc);
-    orva::platform::SetUiHost(previousHost);
 }
 
 }  // namespace

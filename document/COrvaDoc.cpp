@@ -61,7 +61,6 @@ constexpr std::string_view kChecksumEnd = "</FILE_CHECKSUM>";
 constexpr const char* kOpeningDeposit = "50000.000000";
 
 std::atomic<int> gLegacyFileVersion{0};
-bool gLastModifiedSeen = false;
 
 std::int32_t ReadInt32Setting(int id) {
     std::int32_t value = 0;
@@ -186,8 +185,8 @@ void COrvaDoc::RefreshAutopilot() {
 
 void COrvaDoc::SetModifiedFlag(bool modified) {
     modified_ = modified;
-    if (modified != gLastModifiedSeen) {
-        gLastModifiedSeen = modified;
+    if (modified != titleShowsModified_) {
+        titleShowsModified_ = modified;
         SetTitle(title_);
     }
 }

@@ -32,6 +32,7 @@ namespace orvadoc {
 
 /// Update hints sent by the document.
 namespace hint {
+inline constexpr int kRepaint = 1;              ///< every view paints again (nothing else changed)
 inline constexpr int kChartDisplay = 4090;       ///< the current chart's display or bar changed
 inline constexpr int kChartInserted = 4091;      ///< a chart was inserted or the list became empty
 inline constexpr int kCurrentChanged = 4092;     ///< the current chart changed
@@ -341,6 +342,7 @@ private:
     std::wstring title_;
     std::filesystem::path path_;
     bool modified_ = false;
+    bool titleShowsModified_ = false;  ///< the modified state the title was last refreshed for
     int autosaveSlot_ = 0;
     std::filesystem::path autosaveFolder_;
     int playbackMotion_ = 5;

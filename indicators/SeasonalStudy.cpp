@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/Error.h"
 #include "platform/Prompt.h"
 #include "platform/Utf8.h"
 
@@ -68,7 +69,7 @@ int SeasonalStudy::Compute(const orvadb::ContractKey& key, int seasonalYears1, i
         while (digits < code.size() && digits < 6 && std::isdigit(static_cast<unsigned char>(code[digits]))) ++digits;
         const int year = digits == 0 ? 0 : std::stoi(code.substr(0, digits));
         const std::string rest = code.substr(digits);
-        if (contracts_ == nullptr) throw std::runtime_error("Symbol for id not found");
+        ORVA_REQUIRE(contracts_ != nullptr, "Symbol for id not found");
         contracts_->CheckSymbol(key.GetSymbolId());
 
         for (int i = 0; i < kMaxYears; ++i) {
@@ -76,7 +77,7 @@ int SeasonalStudy::Compute(const orvadb::ContractKey& key, int seasonalYears1, i
             int loaded;
             try {
                 const orvadb::FuturesDataHandle contract = contracts_->FindContract(key.GetSymbolId(), pastCode);
-                if (!contract) throw std::runtime_error("Not found");
+                ORVA_REQUIRE(contract, "Not found");
                 loaded = LoadYear(*contract, i);
             } catch (const std::exception&) {
                 // The normal end of the available history.

@@ -17,6 +17,7 @@
 #include "platform/Prompt.h"
 #include "platform/UiHost.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/ScopedGlobal.h"
 #include "testsupport/TempDir.h"
 
 namespace orva::indicators {
@@ -74,9 +75,8 @@ struct MessageCapture {
         bool HasMainWindow() const override { return mainWindow; }
         bool mainWindow = true;
     } host;
-    platform::UiHost* previous = platform::SetUiHost(&host);
+    test::ScopedGlobal installed{&platform::SetUiHost, &host};
     test::FakePrompter prompter;
-    ~MessageCapture() { platform::SetUiHost(previous); }
 };
 
 // The reference (2012Z): weekdays 5 to 30 November (20) and 3 to 14 December

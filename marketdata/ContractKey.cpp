@@ -5,17 +5,16 @@
 
 #include "marketdata/SymbolDirectory.h"
 #include "marketdata/VSymbol.h"
+#include "platform/Error.h"
 #include "platform/Utf8.h"
 
 namespace orvadb {
 namespace {
 
-VSymbol* LookUp(std::int32_t id) {
-    SymbolDirectory* directory = GetSymbolDirectory();
-    if (directory == nullptr) throw std::runtime_error("Symbol for id not found");
-    VSymbol* symbol = directory->GetSymbol(id);
-    if (symbol == nullptr) throw std::runtime_error("Symbol for id not found");
-    return symbol;
+// The symbol of an id; null without a directory or when the id is not registered.
+const VSymbol* LookUp(std::int32_t id) {
+    const SymbolDirectory* directory = GetSymbolDirectory();
+    return directory != nullptr ? directory->FindSymbol(id) : nullptr;
 }
 
 }  // namespace
@@ -43,38 +42,30 @@ bool ContractKey::operator<(const ContractKey& o) const {
 }
 
 std::string ContractKey::BuildTextA() const {
-    try {
-        // Every lookup happens before anything is written, so a missing id gives "".
-        const VSymbol* first = LookUp(symbolId_);
-        if (!spread_) return first->GetCode() + contractCode_;
-        const VSymbol* second = LookUp(secondSymbolId_);
-        return "=" + std::to_string(firstQuantity_) + first->GetCode() + contractCode_ + ":" +
-               std::to_string(secondQuantity_) + second->GetCode() + secondContractCode_;
-    } catch (...) {
-        return {};
-    }
+    // A missing symbol gives "".
+    const VSymbol* first = LookUp(symbolId_);
+    if (first == nullptr) return {};
+    if (!spread_) return first->GetCode() + contractCode_;
+    const VSymbol* second = LookUp(secondSymbolId_);
+    if (second == nullptr) return {};
+    return "=" + std::to_string(firstQuantity_) + first->GetCode() + contractCode_ + ":" +
+           std::to_string(secondQuantity_) + second->GetCode() + secondContractCode_;
 }
 
 std::wstring ContractKey::BuildTextW() const {
     using orva::platform::Utf8ToWide;
-    try {
-        const VSymbol* first = LookUp(symbolId_);
-        if (!spread_) return Utf8ToWide(first->GetCode() + contractCode_);
-        const VSymbol* second = LookUp(secondSymbolId_);
-        return L"=" + std::to_wstring(firstQuantity_) + Utf8ToWide(first->GetCode() + contractCode_) + L":" +
-               std::to_wstring(secondQuantity_) + Utf8ToWide(second->GetCode() + secondContractCode_);
-    } catch (...) {
-        return {};
-    }
+    const VSymbol* first = LookUp(symbolId_);
+    if (first == nullptr) return {};
+    if (!spread_) return Utf8ToWide(first->GetCode() + contractCode_);
+    const VSymbol* second = LookUp(secondSymbolId_);
+    if (second == nullptr) return {};
+    return L"=" + std::to_wstring(firstQuantity_) + Utf8ToWide(first->GetCode() + contractCode_) + L":" +
+           std::to_wstring(secondQuantity_) + Utf8ToWide(second->GetCode() + secondContractCode_);
 }
 
 std::string ContractKey::GetSymbolText() const {
-    try {
-        const VSymbol* first = LookUp(symbolId_);
-        return first->GetNameText() + contractCode_;
-    } catch (...) {
-        return {};
-    }
+    const VSymbol* first = LookUp(symbolId_);
+    return first != nullptr ? first->GetNameText() + contractCode_ : std::string();
 }
 
 }  // namespace orvadb

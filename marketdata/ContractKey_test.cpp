@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "marketdata/SymbolDirectory.h"
+#include "testsupport/ScopedGlobal.h"
 
 namespace orvadb {
 namespace {
@@ -30,13 +31,13 @@ TEST(ContractKey, EqualityAndOrder) {
 
 class NoSymbols : public SymbolDirectory {
 public:
-    VSymbol* GetSymbol(int) const override { throw std::runtime_error("Symbol for id not found"); }
+    VSymbol* FindSymbol(int) const override { return nullptr; }
     bool IsHedgingEnabled() const override { return false; }
 };
 
 TEST(ContractKey, UnknownSymbolGivesEmptyTexts) {
     NoSymbols none;
-    SymbolDirectory* previous = SetSymbolDirectory(&none);
+    orva::test::ScopedGlobal directory(&SetSymbolDirectory, &none);
     const ContractKey keys[] = {ContractKey(5, "2012Z"), ContractKey(1, 5, "2012Z", 1, 6, "2013F")};
     for (const auto& key : keys) {
         EXPECT_EQ(key.BuildTextA(), "");
@@ -46,7 +47,6 @@ TEST(ContractKey, UnknownSymbolGivesEmptyTexts) {
     }
     SetSymbolDirectory(nullptr);
     EXPECT_EQ(keys[0].BuildTextA(), "");  // no directory installed
-    SetSymbolDirectory(previous);
 }
 
 }  // namespace

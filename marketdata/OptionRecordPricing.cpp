@@ -8,6 +8,7 @@
 #include "marketdata/VContractMonthOptions.h"
 #include "marketdata/VDataSetInterestRate.h"
 #include "marketdata/VSymbolFutures.h"
+#include "platform/Error.h"
 
 namespace orvadb {
 
@@ -95,7 +96,7 @@ VDataSetOptions::PricingFunction MakeOptionRecordPricing(VDataSetInterestRate& r
     return [&rates, minMove = std::move(minMove)](const VDataSetOptions& set, int position) {
         const VContractMonthOptions* month = set.GetContractMonth();
         if (month == nullptr || month->GetUnderlying() == nullptr)
-            throw std::runtime_error("Options month has no underlying contract");
+            ORVA_FAIL("Options month has no underlying contract");
         const VContractMonthFutures& underlying = *month->GetUnderlying();
         const VDataRecInterval& bar = underlying.GetRecords().at(std::size_t(position));
         const VDataRecOption& record = set.Records().at(std::size_t(position));

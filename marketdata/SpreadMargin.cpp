@@ -6,6 +6,7 @@
 
 #include "marketdata/FileRecords.h"
 #include "marketdata/SymbolDirectory.h"
+#include "platform/Error.h"
 
 namespace orvadb {
 
@@ -19,7 +20,7 @@ using le::PutI32;
 int SymbolIdOf(const std::string& text) {
     const SymbolDirectory* directory = GetSymbolDirectory();
     if (directory == nullptr)
-        throw std::runtime_error("No such symbol");
+        ORVA_FAIL("No such symbol");
     return directory->GetIdBySymbol(text);
 }
 

@@ -7,6 +7,7 @@
 #include "marketdata/ContractKey.h"
 #include "marketdata/SymbolDirectory.h"
 #include "marketdata/VMonthCodeTable.h"
+#include "platform/Error.h"
 
 namespace orvadb {
 
@@ -43,7 +44,7 @@ bool LookUpId(const std::string& code, std::int32_t& id) {
 
 ParsedSpread SpreadParsedFromSymbol(const std::string& text) {
     if (text.empty() || text[0] != '=')
-        throw std::runtime_error("SpreadParsedFromSymbol given an invalid symbol: '" + text + "'");
+        ORVA_FAIL("SpreadParsedFromSymbol given an invalid symbol: '" + text + "'");
 
     std::istringstream in(text);
     in.imbue(std::locale::classic());
@@ -56,7 +57,7 @@ ParsedSpread SpreadParsedFromSymbol(const std::string& text) {
     std::getline(in, leg2);
 
     if (leg1.size() < 6 || leg2.size() < 6)
-        throw std::runtime_error("SpreadParsedFromSymbol failed to parse symbol strings " + leg1 +
+        ORVA_FAIL("SpreadParsedFromSymbol failed to parse symbol strings " + leg1 +
                                  " and " + leg2);
 
     ParsedSpread parsed;
@@ -67,7 +68,7 @@ ParsedSpread SpreadParsedFromSymbol(const std::string& text) {
 
     std::int32_t id1 = 0, id2 = 0;
     if (!LookUpId(code1, id1) || !LookUpId(code2, id2))
-        throw std::runtime_error("SpreadParsedFromSymbol failed to find commodities for " + code1 +
+        ORVA_FAIL("SpreadParsedFromSymbol failed to find commodities for " + code1 +
                                  " and " + code2);
     parsed.legs = SpreadLegs{id1, count1, id2, count2};
     return parsed;
@@ -75,7 +76,7 @@ ParsedSpread SpreadParsedFromSymbol(const std::string& text) {
 
 ParsedSpread SpreadParsedFromSymbol(const ContractKey& key) {
     if (!key.IsSpread())
-        throw std::runtime_error("SpreadParsedFromSymbol given an invalid symbol: '" +
+        ORVA_FAIL("SpreadParsedFromSymbol given an invalid symbol: '" +
                                  key.BuildTextA() + "'");
     ParsedSpread parsed;
     parsed.legs = SpreadLegs{key.GetSymbolId(), key.GetFirstQuantity(), key.GetSecondSymbolId(),

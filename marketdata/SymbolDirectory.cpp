@@ -3,14 +3,22 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "platform/Error.h"
+
 namespace orvadb {
 namespace {
 std::atomic<SymbolDirectory*> g_directory{nullptr};
 }
 
+VSymbol* SymbolDirectory::GetSymbol(int id) const {
+    VSymbol* symbol = FindSymbol(id);
+    ORVA_REQUIRE(symbol != nullptr, "Symbol for id not found");
+    return symbol;
+}
+
 int SymbolDirectory::GetIdBySymbol(const std::string& text) const {
-    if (text.empty()) throw std::runtime_error("empty symbol");
-    throw std::runtime_error("No such symbol");
+    ORVA_REQUIRE(!text.empty(), "empty symbol");
+    ORVA_FAIL("No such symbol");
 }
 
 SymbolDirectory* GetSymbolDirectory() { return g_directory.load(); }

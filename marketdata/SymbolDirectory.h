@@ -13,14 +13,16 @@ class VSymbol;
 class SymbolDirectory {
 public:
     virtual ~SymbolDirectory() = default;
-    /// The registered symbol of an id; throws std::runtime_error
+    /// The registered symbol of an id; null when the id is not registered.
+    virtual VSymbol* FindSymbol(int id) const = 0;
+    /// The registered symbol of an id; throws orva::platform::Error
     /// "Symbol for id not found" when the id is not registered.
-    virtual VSymbol* GetSymbol(int id) const = 0;
+    VSymbol* GetSymbol(int id) const;
     /// The hedging switch: on, grain and meat symbols show prices in cents mode.
     virtual bool IsHedgingEnabled() const = 0;
     /// The id of the registered symbol whose symbol text (code) is exactly
     /// `text` (case-sensitive, a leading "@" or "+" is part of it); throws
-    /// std::runtime_error "empty symbol" for an empty text and "No such symbol"
+    /// orva::platform::Error "empty symbol" for an empty text and "No such symbol"
     /// when none has it. The symbol database answers with its lookup by symbol
     /// text; this default knows no symbol.
     virtual int GetIdBySymbol(const std::string& text) const;

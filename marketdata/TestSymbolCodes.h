@@ -6,6 +6,7 @@
 #include <string>
 
 #include "marketdata/SymbolDirectory.h"
+#include "platform/Error.h"
 
 namespace orvadb::test {
 
@@ -18,12 +19,12 @@ public:
     TestSymbolCodes(const TestSymbolCodes&) = delete;
     TestSymbolCodes& operator=(const TestSymbolCodes&) = delete;
 
-    VSymbol* GetSymbol(int) const override { throw std::runtime_error("Symbol for id not found"); }
+    VSymbol* FindSymbol(int) const override { return nullptr; }
     bool IsHedgingEnabled() const override { return false; }
     int GetIdBySymbol(const std::string& text) const override {
-        if (text.empty()) throw std::runtime_error("empty symbol");
+        ORVA_REQUIRE(!text.empty(), "empty symbol");
         auto found = codes_.find(text);
-        if (found == codes_.end()) throw std::runtime_error("No such symbol");
+        ORVA_REQUIRE(found != codes_.end(), "No such symbol");
         return found->second;
     }
 

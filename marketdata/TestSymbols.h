@@ -5,15 +5,16 @@
 
 #include "marketdata/SymbolDirectory.h"
 #include "marketdata/VSymbol.h"
+#include "platform/Error.h"
+#include "testsupport/ScopedGlobal.h"
 
 namespace orvadb::testing {
 
 class FakeDirectory : public SymbolDirectory {
 public:
-    VSymbol* GetSymbol(int id) const override {
+    VSymbol* FindSymbol(int id) const override {
         const auto it = symbols.find(id);
-        if (it == symbols.end()) throw std::runtime_error("Symbol for id not found");
-        return it->second;
+        return it == symbols.end() ? nullptr : it->second;
     }
     bool IsHedgingEnabled() const override { return hedging; }
 
@@ -22,15 +23,9 @@ public:
 };
 
 /// Installs a directory for the lifetime of the object.
-class ScopedDirectory {
+class ScopedDirectory : public orva::test::ScopedGlobal {
 public:
-    explicit ScopedDirectory(SymbolDirectory* d) : previous_(SetSymbolDirectory(d)) {}
-    ~ScopedDirectory() { SetSymbolDirectory(previous_); }
-    ScopedDirectory(const ScopedDirectory&) = delete;
-    ScopedDirectory& operator=(const ScopedDirectory&) = delete;
-
-private:
-    SymbolDirectory* previous_;
+    explicit ScopedDirectory(SymbolDirectory* d) : ScopedGlobal(&SetSymbolDirectory, d) {}
 };
 
 }  // namespace orvadb::testing

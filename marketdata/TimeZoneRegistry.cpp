@@ -213,7 +213,7 @@ const date::time_zone* LocateZone(const std::wstring& ianaName) {
         return nullptr;
     try {
         return date::locate_zone(*name);
-    } catch (...) {
+    } catch (const std::exception&) {  // the tz library reports an unknown zone by throwing
         return nullptr;
     }
 }
@@ -374,7 +374,7 @@ std::wstring TimeZoneRegistry::LocalZoneName() {
     try {
         const date::time_zone* zone = date::current_zone();
         return zone ? WideName(zone->name()) : std::wstring();
-    } catch (...) {
+    } catch (const std::exception&) {  // no local zone configured
         return std::wstring();
     }
 }

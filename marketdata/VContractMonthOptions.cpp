@@ -3,6 +3,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/Error.h"
+
 namespace orvadb {
 
 VContractMonthOptions::VContractMonthOptions(VSymbol* symbol, VContractMonthFutures* underlying,
@@ -22,13 +24,13 @@ bool VContractMonthOptions::HasStrike(float strike, char type) const {
 
 VDataSetOptions& VContractMonthOptions::FindStrike(float strike, char type) {
     auto it = chain_.find(OptionStrikeKey{strike, type});
-    if (it == chain_.end()) throw std::runtime_error("Strike not found");
+    ORVA_REQUIRE(it != chain_.end(), "Strike not found");
     return it->second;
 }
 
 VDataSetOptions& VContractMonthOptions::FindNextStrike(float strike, char type) {
     auto it = chain_.lower_bound(OptionStrikeKey{strike, type});
-    if (it == chain_.end()) throw std::runtime_error("Strike not found");
+    ORVA_REQUIRE(it != chain_.end(), "Strike not found");
     return it->second;
 }
 
@@ -40,13 +42,13 @@ VDataSetOptions& VContractMonthOptions::AddStrike(float strike, char type) {
 }
 
 VDataSetOptions& VContractMonthOptions::GetDefaultOption() {
-    if (chain_.empty()) throw std::runtime_error("No options for this month");
+    ORVA_REQUIRE(!chain_.empty(), "No options for this month");
     if (chain_.size() == 1) return chain_.begin()->second;
     return std::next(chain_.begin())->second;
 }
 
 VDataSetOptions& VContractMonthOptions::GetLastOption() {
-    if (chain_.empty()) throw std::runtime_error("No options for this month");
+    ORVA_REQUIRE(!chain_.empty(), "No options for this month");
     return std::prev(chain_.end())->second;
 }
 

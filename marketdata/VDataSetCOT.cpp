@@ -3,6 +3,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/Error.h"
+
 namespace orvadb {
 
 VDataSetCOT::VDataSetCOT(const VDataSetCOT& other) : VDataSet(other), rows_(other.rows_) {}
@@ -22,7 +24,7 @@ VDataRecCOT* VDataSetCOT::Place(Map::iterator it) {
 
 VDataRecCOT* VDataSetCOT::FindDate(const VDate& date, int* position) {
     const auto it = rows_.lower_bound(date);
-    if (it == rows_.end()) throw std::runtime_error("Date not found");
+    ORVA_REQUIRE(it != rows_.end(), "Date not found");
     if (position != nullptr) *position = static_cast<int>(std::distance(rows_.begin(), it)) - 1;
     return Place(it);
 }
@@ -36,20 +38,16 @@ void VDataSetCOT::Remove(const VDate& date) {
     }
 }
 
-VDataRecCOT* VDataSetCOT::GetAt(int) { throw std::runtime_error("Index out of bounds"); }
+VDataRecCOT* VDataSetCOT::GetAt(int) { ORVA_FAIL("Index out of bounds"); }
 
 int VDataSetCOT::IndexOfDate(const VDate& date) {
-    try {
-        int position = -1;
-        FindDate(date, &position);
-        return position;
-    } catch (...) {
-        return -1;
-    }
+    const auto it = rows_.lower_bound(date);
+    if (it == rows_.end()) return -1;
+    return static_cast<int>(std::distance(rows_.begin(), it)) - 1;  // as FindDate reports it
 }
 
-VDataRecCOT* VDataSetCOT::SeekHighest(int*) { throw std::runtime_error("Not implemented"); }
-VDataRecCOT* VDataSetCOT::SeekLowest(int*) { throw std::runtime_error("Not implemented"); }
+VDataRecCOT* VDataSetCOT::SeekHighest(int*) { ORVA_FAIL("Not implemented"); }
+VDataRecCOT* VDataSetCOT::SeekLowest(int*) { ORVA_FAIL("Not implemented"); }
 
 bool VDataSetCOT::SetRecord(const VDataRecCOT& row) {
     const auto it = rows_.find(row.GetDate());
@@ -61,26 +59,26 @@ bool VDataSetCOT::SetRecord(const VDataRecCOT& row) {
 }
 
 VDataRecCOT* VDataSetCOT::SeekClosest(const VDate& date, bool after) {
-    if (rows_.empty()) throw std::runtime_error("empty");
+    ORVA_REQUIRE(!rows_.empty(), "empty");
     if (after) {
         const auto it = rows_.upper_bound(date);
-        if (it == rows_.end()) throw std::runtime_error("Date not found");
+        ORVA_REQUIRE(it != rows_.end(), "Date not found");
         return Place(it);
     }
     const auto p = rows_.lower_bound(date);
     if (p == rows_.end()) return Place(std::prev(rows_.end()));
     if (p->first > date && p != rows_.begin()) return Place(std::prev(p));
-    throw std::runtime_error("Date not found");
+    ORVA_FAIL("Date not found");
 }
 
 VDataRecCOT* VDataSetCOT::First() {
-    if (rows_.empty()) throw std::runtime_error("empty");
+    ORVA_REQUIRE(!rows_.empty(), "empty");
     return Place(rows_.begin());
 }
 
 VDataRecCOT* VDataSetCOT::Next() {
     if (!cursorSet_ || cursor_ == rows_.end() || std::next(cursor_) == rows_.end())
-        throw std::runtime_error("empty");
+        ORVA_FAIL("empty");
     return Place(std::next(cursor_));
 }
 

@@ -3,41 +3,39 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/Error.h"
+
 namespace orvadb {
 
 void VDataSetInterestRate::Remove(const VDate& date) {
-    if (rates_.erase(date) == 0) throw std::runtime_error("Unable to find record by date");
+    ORVA_REQUIRE(rates_.erase(date) != 0, "Unable to find record by date");
 }
 
 VDataRecLast* VDataSetInterestRate::FindDate(const VDate& date, int* position) {
     if (position == nullptr) {
         const auto it = rates_.find(date);
-        if (it == rates_.end()) throw std::runtime_error("Date not found");
+        ORVA_REQUIRE(it != rates_.end(), "Date not found");
         return &it->second;
     }
     auto it = rates_.begin();
     for (; it != rates_.end() && it->first < date; ++it) ++*position;
-    if (it == rates_.end() || it->first != date) throw std::runtime_error("Date not found");
+    ORVA_REQUIRE(it != rates_.end() && it->first == date, "Date not found");
     return &it->second;
 }
 
 VDataRecLast* VDataSetInterestRate::GetAt(int position) {
-    if (position < 0 || position >= Count()) throw std::runtime_error("Out of bounds");
+    ORVA_REQUIRE(position >= 0 && position < Count(), "Out of bounds");
     return &std::next(rates_.begin(), position)->second;
 }
 
 int VDataSetInterestRate::IndexOfDate(const VDate& date) {
-    int position = -1;
-    try {
-        FindDate(date, &position);
-        return position;
-    } catch (...) {
-        return -1;
-    }
+    const auto it = rates_.find(date);
+    if (it == rates_.end()) return -1;
+    return static_cast<int>(std::distance(rates_.begin(), it)) - 1;  // FindDate's count starts at -1
 }
 
-VDataRecLast* VDataSetInterestRate::SeekHighest(int*) { throw std::runtime_error("Not implemented"); }
-VDataRecLast* VDataSetInterestRate::SeekLowest(int*) { throw std::runtime_error("Not implemented"); }
+VDataRecLast* VDataSetInterestRate::SeekHighest(int*) { ORVA_FAIL("Not implemented"); }
+VDataRecLast* VDataSetInterestRate::SeekLowest(int*) { ORVA_FAIL("Not implemented"); }
 
 bool VDataSetInterestRate::SetRecord(const VDataRecLast& rate) {
     const auto [it, inserted] = rates_.insert_or_assign(rate.GetDate(), rate);
@@ -45,16 +43,13 @@ bool VDataSetInterestRate::SetRecord(const VDataRecLast& rate) {
 }
 
 VDataRecLast VDataSetInterestRate::GetRecord(const VDate& date, bool after) {
-    try {
-        return *FindDate(date);
-    } catch (const std::runtime_error&) {
-    }
+    if (const auto exact = rates_.find(date); exact != rates_.end()) return exact->second;
     if (after) {
         const auto it = rates_.upper_bound(date);
-        if (it == rates_.end()) throw std::runtime_error("closest date seeking after not found");
+        ORVA_REQUIRE(it != rates_.end(), "closest date seeking after not found");
         return it->second;
     }
-    if (rates_.empty()) throw std::runtime_error("closest date seeking before not found");
+    ORVA_REQUIRE(!rates_.empty(), "closest date seeking before not found");
     const auto it = rates_.lower_bound(date);
     if (it == rates_.begin()) return it->second;
     return std::prev(it)->second;

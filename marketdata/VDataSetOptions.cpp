@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/Error.h"
+
 namespace orvadb {
 namespace {
 // Never destroyed: the process-wide symbol database clears the hook from its
@@ -49,7 +51,7 @@ VDataRecOption* VDataSetOptions::FindDate(const VDate& date, int* position) {
     const auto it = std::lower_bound(records_.begin(), records_.end(), date,
                                      [](const VDataRecOption& r, const VDate& d) { return r.IsBefore(d); });
     // Past the last record there is nothing to compute; the sister sets throw here too.
-    if (it == records_.end()) throw std::runtime_error("Date not found");
+    ORVA_REQUIRE(it != records_.end(), "Date not found");
     const auto index = static_cast<std::size_t>(it - records_.begin());
     VDataRecOption* rec = Computed(index);
     if (position != nullptr) *position = static_cast<int>(index);
@@ -63,13 +65,18 @@ VDataRecOption* VDataSetOptions::GetAt(int position) {
 }
 
 int VDataSetOptions::IndexOfDate(const VDate& date) {
+    const auto it = std::lower_bound(records_.begin(), records_.end(), date,
+                                     [](const VDataRecOption& r, const VDate& d) { return r.IsBefore(d); });
+    if (it == records_.end()) return -1;
+    const auto index = static_cast<std::size_t>(it - records_.begin());
+    // As FindDate, the record is priced on first read; a record whose pricing
+    // function fails has no position to report.
     try {
-        int position = -1;
-        FindDate(date, &position);
-        return position;
-    } catch (...) {
+        Computed(index);
+    } catch (const std::exception&) {
         return -1;
     }
+    return static_cast<int>(index);
 }
 
 VDataRecOption* VDataSetOptions::SeekHighest(int*) {

@@ -11,6 +11,7 @@
 #include "marketdata/OptionRecordPricing.h"
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolFutures.h"
+#include "platform/Error.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -163,26 +164,25 @@ void VSymbolDatabase::RenameSymbol(int id, const std::string& oldCode, const std
     codes_.emplace(newCode, id);
 }
 
-VSymbol* VSymbolDatabase::GetSymbol(int id) const {
-    auto it = symbols_.find(id);
-    if (it == symbols_.end()) throw std::runtime_error("Symbol for id not found");
-    return it->second.get();
+VSymbol* VSymbolDatabase::FindSymbol(int id) const {
+    const auto it = symbols_.find(id);
+    return it == symbols_.end() ? nullptr : it->second.get();
 }
 
 VSymbol* VSymbolDatabase::FindBySymbol(const std::string& code) const {
-    if (code.empty()) throw std::runtime_error("empty symbol");
+    ORVA_REQUIRE(!code.empty(), "empty symbol");
     auto it = codes_.find(code);
-    if (it == codes_.end()) throw std::runtime_error("No such symbol");
+    ORVA_REQUIRE(it != codes_.end(), "No such symbol");
     auto symbol = symbols_.find(it->second);
-    if (symbol == symbols_.end()) throw std::runtime_error("No such symbol");
+    ORVA_REQUIRE(symbol != symbols_.end(), "No such symbol");
     return symbol->second.get();
 }
 
 VSymbol* VSymbolDatabase::FindByName(const std::string& name) const {
-    if (name.empty()) throw std::runtime_error("empty name");
+    ORVA_REQUIRE(!name.empty(), "empty name");
     for (const auto& [id, symbol] : symbols_)
         if (symbol->GetName() == name) return symbol.get();
-    throw std::runtime_error("No such name");
+    ORVA_FAIL("No such name");
 }
 
 int VSymbolDatabase::GetIdBySymbol(const std::string& text) const { return FindBySymbol(text)->GetId(); }

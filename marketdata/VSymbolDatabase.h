@@ -63,8 +63,8 @@ public:
     bool AddSymbol(std::shared_ptr<VSymbol> symbol, bool isNew);
     void RenameSymbol(int id, const std::string& oldCode, const std::string& newCode);
 
-    // Lookups (the database keeps ownership; errors are std::runtime_error).
-    VSymbol* GetSymbol(int id) const override;
+    // Lookups (the database keeps ownership; errors are orva::platform::Error).
+    VSymbol* FindSymbol(int id) const override;
     VSymbol* FindBySymbol(const std::string& code) const;
     /// The id of FindBySymbol's symbol (the symbol directory's lookup by text).
     int GetIdBySymbol(const std::string& text) const override;

@@ -7,6 +7,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "marketdata/VSymbolSpreads.h"
+#include "platform/Error.h"
 
 namespace orvadb {
 
@@ -20,7 +21,7 @@ VSymbolFutures* FuturesLeg(const VSymbolDatabase::SymbolMap& symbols, int id) {
 }  // namespace
 
 VSymbol* VSymbolDatabase::CreateSpreadSymbol(const ContractKey& key) {
-    if (key == ContractKey()) throw std::runtime_error("empty symbol");
+    ORVA_REQUIRE(key != ContractKey(), "empty symbol");
     const ParsedSpread parsed = SpreadParsedFromSymbol(key);
     const SpreadLegs& legs = parsed.legs;
     auto existing = spreads_.find(legs);
@@ -30,7 +31,7 @@ VSymbol* VSymbolDatabase::CreateSpreadSymbol(const ContractKey& key) {
     VSymbolFutures* leg2 = FuturesLeg(symbols_, legs.symbolId2);
     // Counts divide the margins below: a spread needs a positive count of each leg.
     if (leg1 == nullptr || leg2 == nullptr || legs.count1 <= 0 || legs.count2 <= 0)
-        throw std::runtime_error("Failed to create spread symbol");
+        ORVA_FAIL("Failed to create spread symbol");
 
     auto spread = std::make_shared<VSymbolSpreads>(this, legs, leg1, leg2);
     const std::string c1 = std::to_string(legs.count1);

@@ -10,6 +10,7 @@
 #include "marketdata/LongTermSeries.h"
 #include "marketdata/VMonthCodeTable.h"
 #include "marketdata/VSymbolFutures.h"
+#include "platform/Error.h"
 #include "platform/Log.h"
 
 namespace orvadb {
@@ -48,9 +49,9 @@ VSymbolFutures::FuturesContractMap::iterator VSymbolFutures::ContractsEnd() {
 
 FuturesDataHandle VSymbolFutures::FindContract(const std::string& code) {
     LoadFuturesIndex();
-    if (futuresContracts_.empty()) throw std::runtime_error("No contracts");
+    ORVA_REQUIRE(!futuresContracts_.empty(), "No contracts");
     auto month = futuresContracts_.find(code);
-    if (month == futuresContracts_.end()) throw std::runtime_error("Not found");
+    ORVA_REQUIRE(month != futuresContracts_.end(), "Not found");
     auto cached = contractDataCache_.find(code);
     if (cached != contractDataCache_.end())
         if (FuturesDataHandle live = cached->second.lock()) return live;
@@ -92,9 +93,9 @@ bool VSymbolFutures::LoadOptionsContracts() {
 }
 
 OptionsDataHandle VSymbolFutures::GetOptionsContracts(const std::string& code) {
-    if (!LoadOptionsContracts()) throw std::runtime_error("No options contracts");
+    ORVA_REQUIRE(LoadOptionsContracts(), "No options contracts");
     auto month = optionsContracts_.find(code);
-    if (month == optionsContracts_.end()) throw std::runtime_error("Not found");
+    ORVA_REQUIRE(month != optionsContracts_.end(), "Not found");
     auto cached = optionsDataCache_.find(code);
     if (cached != optionsDataCache_.end())
         if (OptionsDataHandle live = cached->second.lock()) return live;
@@ -141,9 +142,9 @@ bool VSymbolFutures::LoadOptionsContractData(const std::string& code) {
 
 FuturesDataHandle VSymbolFutures::GetLongTermData(const std::string& code, int ignoredDays, LongTermKind kind) {
     LoadFuturesIndex();
-    if (futuresContracts_.empty()) throw std::runtime_error("No contracts");
+    ORVA_REQUIRE(!futuresContracts_.empty(), "No contracts");
     OpenFuturesFile();
-    if (futRecordCount_ == 0) throw std::runtime_error("No data");
+    ORVA_REQUIRE(futRecordCount_ != 0, "No data");
     const std::string prefix = code.size() >= 2 ? code.substr(0, code.size() - 2) : std::string();
     const std::string key =
         (kind == LongTermKind::Daily ? prefix : code) + "#" + std::to_string(ignoredDays);

@@ -18,6 +18,7 @@
 #include "marketdata/VMonthCodeTable.h"
 #include "marketdata/VSymbolFutures.h"
 #include "platform/AtomicFile.h"
+#include "platform/Error.h"
 #include "platform/Log.h"
 #include "platform/NumberText.h"
 
@@ -589,7 +590,7 @@ bool VSymbolFutures::MergeOptionsIndex() {
             if (std::filesystem::exists(theirs, ec)) {
                 std::string error;
                 if (!orva::platform::ReplaceFileAtomically(theirs, own, &error))
-                    throw std::runtime_error("Unable to take over options file " + theirs.string() + ": " + error);
+                    ORVA_FAIL("Unable to take over options file " + theirs.string() + ": " + error);
             }
         }
     }
@@ -616,7 +617,7 @@ bool VSymbolFutures::MergeOptionsIndex() {
         const auto futures = futuresContracts_.find(code);
         if (futures == futuresContracts_.end()) {
             optionsContracts_.clear();
-            throw std::runtime_error("No futures contract for " + code_ + code + " to map options to");
+            ORVA_FAIL("No futures contract for " + code_ + code + " to map options to");
         }
         optionsContracts_.emplace(code, std::make_unique<VContractMonthOptions>(this, futures->second.get(), year, month));
     }

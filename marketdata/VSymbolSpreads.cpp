@@ -5,6 +5,7 @@
 
 #include "marketdata/PriceText.h"
 #include "marketdata/VSymbolFutures.h"
+#include "platform/Error.h"
 
 namespace orvadb {
 
@@ -135,10 +136,10 @@ SpreadDataHandle VSymbolSpreads::BuildSpreadContracts(const SpreadMonths& months
         first = firstLeg_->FindContract(firstCode);
         second = secondLeg_->FindContract(secondCode);
         if (first->GetRecords().empty() || second->GetRecords().empty())
-            throw std::runtime_error("Underlying contracts empty");
+            ORVA_FAIL("Underlying contracts empty");
         auto inserted = contracts_.try_emplace(months, this, secondCode, first, months.leg1.year, months.leg1.month,
                                                second, months.leg2.year, months.leg2.month);
-        if (!inserted.second) throw std::runtime_error("Unable to insert new spread contract");
+        ORVA_REQUIRE(inserted.second, "Unable to insert new spread contract");
         result = SpreadDataHandle(&inserted.first->second, VContractMonthFuturesSpreadDataDeleter{});
     } else {
         result = SpreadDataHandle(&entry->second, VContractMonthFuturesSpreadDataDeleter{});
@@ -149,7 +150,7 @@ SpreadDataHandle VSymbolSpreads::BuildSpreadContracts(const SpreadMonths& months
     }
     const std::vector<VDataRecInterval>& bars1 = first->GetRecords();
     const std::vector<VDataRecInterval>& bars2 = second->GetRecords();
-    if (bars1.empty() || bars2.empty()) throw std::runtime_error("Underlying contracts empty");
+    ORVA_REQUIRE(!bars1.empty() && !bars2.empty(), "Underlying contracts empty");
 
     // Walk both legs in date order from the later first date and pair every
     // date that both have, until either leg ends.

@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/UiHost.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/ScopedGlobal.h"
 
 namespace orva::platform {
 namespace {
@@ -56,7 +57,7 @@ public:
 };
 
 TEST(UiHost, PumpAndMainWindowGoThroughTheInstalledHost) {
-    UiHost* previous = SetUiHost(nullptr);
+    test::ScopedGlobal noHost(&SetUiHost, nullptr);
     PumpMessages();  // nothing installed: nothing happens
     EXPECT_FALSE(HasMainWindow());
     CountingHost host;
@@ -65,7 +66,6 @@ TEST(UiHost, PumpAndMainWindowGoThroughTheInstalledHost) {
     PumpMessages();
     EXPECT_EQ(host.pumps, 2);
     EXPECT_TRUE(HasMainWindow());
-    SetUiHost(previous);
 }
 
 TEST(Prompt, PostedBoxesNeedAMainWindow) {
@@ -74,7 +74,7 @@ TEST(Prompt, PostedBoxesNeedAMainWindow) {
         bool HasMainWindow() const override { return mainWindow; }
         bool mainWindow = false;
     } host;
-    UiHost* previous = SetUiHost(&host);
+    test::ScopedGlobal installed(&SetUiHost, &host);
     test::FakePrompter fake;
     PostMessageBox(ThreadMessage(L"Seasonal Error", L"too short"));
     EXPECT_EQ(fake.Count(), 0u);  // no main window: dropped
@@ -83,7 +83,6 @@ TEST(Prompt, PostedBoxesNeedAMainWindow) {
     ASSERT_EQ(fake.Count(), 1u);
     EXPECT_EQ(fake.Asked()[0].caption, L"Seasonal Error");
     EXPECT_EQ(fake.Asked()[0].owner, PromptOwner::MainWindow);
-    SetUiHost(previous);
 }
 
 TEST(Prompt, ThreadMessageTextsAreCutToTheirFields) {

@@ -7,6 +7,7 @@
 
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
+#include "testsupport/ScopedGlobal.h"
 #include "testsupport/TempDir.h"
 
 namespace orvadb::sample {
@@ -24,7 +25,7 @@ fs::path CopyOfShippedFolder(const orva::test::TempDir& dir) {
 TEST(SampleData, LoadsThroughTheDatabaseWithEveryContract) {
     orva::test::TempDir dir;
     VSymbolDatabase db;
-    SymbolDirectory* previous = SetSymbolDirectory(&db);
+    orva::test::ScopedGlobal directory(&SetSymbolDirectory, &db);
     ASSERT_EQ(db.Init(CopyOfShippedFolder(dir)), 1);
     ASSERT_TRUE(db.Load());
     ASSERT_EQ(db.GetSymbolCount(), static_cast<int>(SampleMarkets().size()));
@@ -56,13 +57,12 @@ TEST(SampleData, LoadsThroughTheDatabaseWithEveryContract) {
         EXPECT_FALSE(symbol->GetDailyData("$LD", 0)->GetRecords().empty());
         EXPECT_EQ(symbol->LoadOptionsContracts(), market.options);
     }
-    SetSymbolDirectory(previous);
 }
 
 TEST(SampleData, ExercisesTheSymbolRules) {
     orva::test::TempDir dir;
     VSymbolDatabase db;
-    SymbolDirectory* previous = SetSymbolDirectory(&db);
+    orva::test::ScopedGlobal directory(&SetSymbolDirectory, &db);
     ASSERT_EQ(db.Init(CopyOfShippedFolder(dir)), 1);
     ASSERT_TRUE(db.Load());
 
@@ -105,7 +105,6 @@ TEST(SampleData, ExercisesTheSymbolRules) {
         best = std::max(best, record->GetTheoreticalPrice());
     }
     EXPECT_GT(best, 0.0f);
-    SetSymbolDirectory(previous);
 }
 
 TEST(SampleData, SameBytesOnEveryRun) {

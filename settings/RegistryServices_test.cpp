@@ -12,6 +12,7 @@
 
 #include "platform/Log.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/ScopedGlobal.h"
 #include "testsupport/TempDir.h"
 
 namespace orva::settings {
@@ -166,13 +167,12 @@ TEST_F(RegistryServicesTest, LastOpenSaveFolder) {
         void PumpMessages() override {}
         bool HasMainWindow() const override { return true; }
     } host;
-    platform::UiHost* previous = platform::SetUiHost(&host);
+    test::ScopedGlobal installed(&platform::SetUiHost, &host);
     EXPECT_EQ(GetLastOpenSaveFolder("Last OpenSave", "reports"), dir.Path());
     EXPECT_EQ(GetLastOpenSaveFolder("Other", "reports"), "");
     ASSERT_TRUE(WriteProfileText("Last OpenSave", "reports", "/home/me/reports"));
     EXPECT_EQ(GetLastOpenSaveFolder("Last OpenSave", "reports"), "/home/me/reports");
     EXPECT_EQ(GetProfileText("Last OpenSave", "exports"), "");
-    platform::SetUiHost(previous);
     EXPECT_EQ(prompter_.Count(), 0u);
 }
 
@@ -181,7 +181,7 @@ TEST_F(RegistryServicesTest, FoldersByKind) {
     EnvGuard data("XDG_DATA_HOME", (dir / "data").string());
     EnvGuard state("XDG_STATE_HOME", (dir / "state").string());
     EnvGuard cache("XDG_CACHE_HOME", (dir / "cache").string());
-    SetIgnoreCommonAppData(false);
+    test::ScopedGlobal commonData(&IgnoreCommonAppData, &SetIgnoreCommonAppData, false);
     EXPECT_EQ(GetAppDataDir(kDataFolder), dir / "data" / "Velmor Software" / "Quorvane 5.0");
     EXPECT_EQ(GetAppDataDir(kLocalDataFolder), dir / "state" / "Velmor Software" / "Quorvane 5.0");
     const auto temp = GetAppDataDir(kTempFolder);
@@ -198,7 +198,7 @@ TEST_F(RegistryServicesTest, FoldersByKind) {
 }
 
 TEST_F(RegistryServicesTest, InstallationValuesUnderTheCommonDataSwitch) {
-    SetIgnoreCommonAppData(true);
+    test::ScopedGlobal commonData(&IgnoreCommonAppData, &SetIgnoreCommonAppData, true);
     EXPECT_EQ(GetAppDataDir(kDataFolder), "");  // no "AppDataDir": warned and empty
     EXPECT_EQ(prompter_.Count(), 1u);
     EXPECT_NE(log_.Text().find("HKEY_LOCAL_MACHINE"), std::string::npos);

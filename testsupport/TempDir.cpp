@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "platform/Error.h"
+
 namespace orva::test {
 
 namespace fs = std::filesystem;
@@ -24,7 +26,7 @@ TempDir::TempDir() {
             return;
         }
     }
-    throw std::runtime_error("cannot create a temporary test folder");
+    ORVA_FAIL("cannot create a temporary test folder");
 }
 
 TempDir::~TempDir() {

@@ -18,6 +18,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "marketdata/VSymbolSpreads.h"
+#include "platform/Error.h"
 #include "settings/TaggedText.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrvaAccount.h"
@@ -29,7 +30,7 @@ namespace {
 orvadb::VSymbol& SymbolOfKey(const orvadb::ContractKey& key) {
     if (key.IsSpread()) {
         orvadb::VSymbol* spread = orvadb::TheSymbolDatabase().CreateSpreadSymbol(key);
-        if (spread == nullptr) throw std::runtime_error("Failed to create spread symbol");
+        ORVA_REQUIRE(spread != nullptr, "Failed to create spread symbol");
         return *spread;
     }
     return *orvadb::TheSymbolDatabase().GetSymbol(key.GetSymbolId());

@@ -13,6 +13,7 @@
 #include "marketdata/OptionPricing.h"
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolDatabase.h"
+#include "platform/Error.h"
 #include "platform/Sound.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
@@ -35,7 +36,7 @@ std::size_t BarOnOrAfter(const Records& bars, const orvadb::VDate& date) {
 /// The order's option chain, bound on first use.
 const orvadb::OptionsDataHandle& BindChain(FuturesOptionOrder& order) {
     if (!order.OptionSeries()) order.SetContract(order.contract);
-    if (!order.OptionSeries()) throw std::runtime_error("Unable to find options contract for order");
+    ORVA_REQUIRE(order.OptionSeries(), "Unable to find options contract for order");
     return order.OptionSeries();
 }
 
@@ -102,7 +103,7 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
         try {
             const orvadb::OptionsDataHandle& chain = BindChain(order);
             const orvadb::VContractMonthFutures* underlying = chain->GetUnderlying();
-            if (underlying == nullptr) throw std::runtime_error("Unable to find options contract for order");
+            ORVA_REQUIRE(underlying != nullptr, "Unable to find options contract for order");
             const Records& bars = underlying->GetRecords();
             const std::size_t last = BarOnOrAfter(bars, asOfDate);
             if (order.TestAssociation(AssocManualFill)) {

@@ -5,6 +5,7 @@
 #include "marketdata/SpreadNotation.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolSpreads.h"
+#include "platform/Error.h"
 #include "settings/TagScanner.h"
 #include "trading/TagText.h"
 
@@ -12,13 +13,13 @@ namespace orva::trading {
 
 orvadb::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId) {
     auto* symbol = dynamic_cast<orvadb::VSymbolFutures*>(orvadb::TheSymbolDatabase().GetSymbol(symbolId));
-    if (symbol == nullptr) throw std::runtime_error("Symbol for id not found");
+    ORVA_REQUIRE(symbol != nullptr, "Symbol for id not found");
     return *symbol;
 }
 
 orvadb::VSymbolFutures& FuturesSymbolByText(const std::string& text) {
     auto* symbol = dynamic_cast<orvadb::VSymbolFutures*>(orvadb::TheSymbolDatabase().FindBySymbol(text));
-    if (symbol == nullptr) throw std::runtime_error("No such symbol");
+    ORVA_REQUIRE(symbol != nullptr, "No such symbol");
     return *symbol;
 }
 
@@ -38,9 +39,9 @@ orvadb::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const std::stri
 orvadb::FuturesDataHandle BuildSpreadMonth(const orvadb::ContractKey& spreadKey) {
     const orvadb::ParsedSpread parsed = orvadb::SpreadParsedFromSymbol(spreadKey);
     auto* spread = dynamic_cast<orvadb::VSymbolSpreads*>(orvadb::TheSymbolDatabase().CreateSpreadSymbol(spreadKey));
-    if (spread == nullptr) throw std::runtime_error("Failed to create spread symbol");
+    ORVA_REQUIRE(spread != nullptr, "Failed to create spread symbol");
     orvadb::FuturesDataHandle month = spread->BuildSpreadContracts(parsed.months);
-    if (!month) throw std::runtime_error("Unable to insert new spread contract");
+    ORVA_REQUIRE(month, "Unable to insert new spread contract");
     return month;
 }
 
@@ -74,7 +75,7 @@ bool ReadContractElement(int version, TagReader& r, orvadb::ContractKey& key) {
     if (!r.Find("<CHART_ID_YEARMON>", value)) return false;
     std::int32_t id = 0;
     std::string name;
-    if (!ParseIdAndName(value, id, name)) throw std::runtime_error("Symbol for id not found");
+    ORVA_REQUIRE(ParseIdAndName(value, id, name), "Symbol for id not found");
     key = orvadb::ContractKey(id, name);
     return true;
 }
