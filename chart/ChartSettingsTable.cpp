@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "settings/SettingIds.h"
+
 namespace orvatools {
 
 namespace {
+
+namespace setting = orva::settings::setting;
 
 using K = SettingValueKind;
 constexpr unsigned kVisibility = row_mark::kVisibility;

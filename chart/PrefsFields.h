@@ -17,9 +17,13 @@
 #include <vector>
 
 #include "chart/IPreference.h"
+#include "settings/SettingIds.h"
 #include "settings/SettingTypes.h"
 
 namespace orvatools::prefs {
+
+/// The records name their settings by the constants of the settings list.
+namespace setting = orva::settings::setting;
 
 using orva::platform::LogFont;
 using orva::platform::LogPen;

@@ -1,6 +1,6 @@
 #include "chart/PrefsIndicatorBollingerBands.h"
 
-#include "chart/PrefsFields.h"
+#include "chart/PrefsRecordOperations.h"
 
 namespace orvatools {
 
@@ -8,61 +8,17 @@ using namespace prefs;
 
 template <class V>
 void PrefsIndicatorBollingerBands::Fields(V& v) {
-    v.Pen("PEN_BOLL_TOP", 1198, PEN_BOLL_TOP);
-    v.Pen("PEN_BOLL_MID", 1199, PEN_BOLL_MID);
-    v.Pen("PEN_BOLL_BTM", 1200, PEN_BOLL_BTM);
-    v.Int("BOLL_DATA", 3381, BOLL_DATA);
-    v.Int("BOLL_TYPE", 3396, BOLL_TYPE);
-    v.Int("BOLL_PRD", 3296, BOLL_PRD);
-    v.Int("BOLL_DSP", 3357, BOLL_DSP);
-    v.Single("BOLL_PERC", 67, BOLL_PERC);
-    v.Flag("SHOW_BOLL", 119, SHOW_BOLL, kShown);
+    v.Pen("PEN_BOLL_TOP", setting::COLOR_BOLL_TOP, PEN_BOLL_TOP);
+    v.Pen("PEN_BOLL_MID", setting::COLOR_BOLL_MIDDLE, PEN_BOLL_MID);
+    v.Pen("PEN_BOLL_BTM", setting::COLOR_BOLL_BOTTOM, PEN_BOLL_BTM);
+    v.Int("BOLL_DATA", setting::DATA_CHART_BOLLINGER, BOLL_DATA);
+    v.Int("BOLL_TYPE", setting::TYPE_CHART_BOLLINGER, BOLL_TYPE);
+    v.Int("BOLL_PRD", setting::PER_BOLLINGER, BOLL_PRD);
+    v.Int("BOLL_DSP", setting::DSP_BOLLINGER, BOLL_DSP);
+    v.Single("BOLL_PERC", setting::BOLLINGER_DEVIATIONS, BOLL_PERC);
+    v.Flag("SHOW_BOLL", setting::SHOW_BOLLINGER, SHOW_BOLL, kShown);
     // Written last although it is the fourth field; older books lack it.
-    v.Int("BB_OFFSET", 561, BB_OFFSET, Opt{false, 8, false});
-}
-
-void PrefsIndicatorBollingerBands::LoadFactoryDefaults(bool keepShown) {
-    PrefsLoader l(PrefsLoader::Source::Factory, keepShown);
-    Fields(l);
-    Validate();
-}
-
-void PrefsIndicatorBollingerBands::LoadUserDefaults(bool keepShown) {
-    PrefsLoader l(PrefsLoader::Source::User, keepShown);
-    Fields(l);
-    selectedLines = {};
-    Validate();
-}
-
-void PrefsIndicatorBollingerBands::SaveUserDefaults(bool keepShown) {
-    Validate();
-    PrefsSaver s(keepShown);
-    Fields(s);
-    s.Finish();
-}
-
-void PrefsIndicatorBollingerBands::CopyFrom(const IPreference& other) {
-    if (const auto* o = dynamic_cast<const PrefsIndicatorBollingerBands*>(&other); o && o != this) {
-        const auto selected = selectedLines;
-        *this = *o;
-        selectedLines = selected;
-    }
-    Validate();
-}
-
-void PrefsIndicatorBollingerBands::ReadTags(const std::string& text, int& cursor, std::int32_t version) {
-    PrefsTagReader r(text, cursor, version);
-    Fields(r);
-    // Every average the bands compute comes back as read; anything else is simple.
-    BOLL_TYPE = InRange(BOLL_TYPE, 0, 2, 0);
-    Validate();
-}
-
-std::string PrefsIndicatorBollingerBands::WriteTags() {
-    Validate();
-    PrefsTagWriter w;
-    Fields(w);
-    return w.Take();
+    v.Int("BB_OFFSET", setting::BB_OFFSET, BB_OFFSET, Opt{false, 8, false});
 }
 
 void PrefsIndicatorBollingerBands::Validate() {
@@ -73,5 +29,18 @@ void PrefsIndicatorBollingerBands::Validate() {
 
 int PrefsIndicatorBollingerBands::PriceField() const { return InRange(BOLL_DATA, 0, 3, 3); }
 int PrefsIndicatorBollingerBands::AverageType() const { return InRange(BOLL_TYPE, 0, 2, 0); }
+
+void PrefsIndicatorBollingerBands::AfterTagRead() {
+    // Every average the bands compute comes back as read; anything else is simple.
+    BOLL_TYPE = InRange(BOLL_TYPE, 0, 2, 0);
+}
+
+void PrefsIndicatorBollingerBands::CopyPersisted(const PrefsIndicatorBollingerBands& other) {
+    const auto selected = selectedLines;
+    *this = other;
+    selectedLines = selected;
+}
+
+template class PrefsRecord<PrefsIndicatorBollingerBands>;
 
 }  // namespace orvatools

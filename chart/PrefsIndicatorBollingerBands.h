@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/IPreference.h"
+#include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
 namespace orvatools {
 
-class PrefsIndicatorBollingerBands final : public IPreference {
+class PrefsIndicatorBollingerBands final : public PrefsRecord<PrefsIndicatorBollingerBands> {
 public:
     orva::platform::LogPen PEN_BOLL_TOP;
     orva::platform::LogPen PEN_BOLL_MID;
@@ -27,12 +27,6 @@ public:
     /// stored, exchanged or copied; cleared by LoadUserDefaults.
     std::array<bool, 3> selectedLines{};
 
-    void LoadFactoryDefaults(bool keepShown) override;
-    void LoadUserDefaults(bool keepShown) override;
-    void SaveUserDefaults(bool keepShown) override;
-    void CopyFrom(const IPreference& other) override;
-    void ReadTags(const std::string& text, int& cursor, std::int32_t version) override;
-    std::string WriteTags() override;
     void Validate() override;
 
     /// BOLL_DATA when it names a price field, else 3 (close).
@@ -41,8 +35,14 @@ public:
     int AverageType() const;
 
 private:
+    friend class PrefsRecord<PrefsIndicatorBollingerBands>;
+    void AfterUserLoad() { selectedLines = {}; }
+    void AfterTagRead();
+    void CopyPersisted(const PrefsIndicatorBollingerBands& other);
     template <class V>
     void Fields(V& v);
 };
+
+extern template class PrefsRecord<PrefsIndicatorBollingerBands>;
 
 }  // namespace orvatools

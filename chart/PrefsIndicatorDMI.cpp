@@ -1,6 +1,6 @@
 #include "chart/PrefsIndicatorDMI.h"
 
-#include "chart/PrefsFields.h"
+#include "chart/PrefsRecordOperations.h"
 #include "settings/ProgSettings.h"
 
 namespace orvatools {
@@ -21,49 +21,24 @@ struct PrefsIndicatorDMI::OldThreshold {
 
 template <class V>
 void PrefsIndicatorDMI::Fields(V& v, OldThreshold* old) {
-    v.Pen("PEN_DMIDX", 1151, PEN_DMIDX);
-    v.Pen("PEN_DMIPOS", 1183, PEN_DMIPOS);
-    v.Pen("PEN_DMINEG", 1150, PEN_DMINEG);
-    v.Int("PERIOD_DMI", 3285, PERIOD_DMI);
-    v.Flag("DMI_REL", 91, DMI_REL);
+    v.Pen("PEN_DMIDX", setting::COLOR_VOI_DMI_DX, PEN_DMIDX);
+    v.Pen("PEN_DMIPOS", setting::COLOR_VOI_DMI_POS, PEN_DMIPOS);
+    v.Pen("PEN_DMINEG", setting::COLOR_VOI_DMI_NEG, PEN_DMINEG);
+    v.Int("PERIOD_DMI", setting::PER_DMI, PERIOD_DMI);
+    v.Flag("DMI_REL", setting::DMI_RELATIVE, DMI_REL);
     v.ShowByte("SHOW_DMI", 6, SHOW_DMI);
     v.ShowByte("SHOW_AS_DX", 89, SHOW_AS_DX);
-    v.Marker("MARKER_DMI", 4350, MARKER_DMI);
-    v.Pen("PEN_DMI_AROW", 1234, PEN_DMI_AROW);
+    v.Marker("MARKER_DMI", setting::MARKER_DMI, MARKER_DMI);
+    v.Pen("PEN_DMI_AROW", setting::COLOR_VOI_DMI_ARW, PEN_DMI_AROW);
     if (old) v.Pen("PEN_DMI_UPP", kNoSetting, old->pen);
-    v.Int("SHOW_DMI_AROW", 206, SHOW_DMI_AROW);
+    v.Int("SHOW_DMI_AROW", setting::SHOW_DMI_BUYSELL, SHOW_DMI_AROW);
     if (old) v.Int("DMI_UPP", kNoSetting, old->level);
-    v.Flag("SHOW_DMI_EX", 222, SHOW_DMI_EX);
-    v.Flag("SHOW_DMI_TURN", 223, SHOW_DMI_TURN);
-    v.Flag("SHOW_DMI_UPP", 221, SHOW_DMI_UPP);
-    v.Int("PERIOD_ADX", 3358, PERIOD_ADX);
+    v.Flag("SHOW_DMI_EX", setting::SHOW_DMI_EXRM, SHOW_DMI_EX);
+    v.Flag("SHOW_DMI_TURN", setting::SHOW_DMI_TRN, SHOW_DMI_TURN);
+    v.Flag("SHOW_DMI_UPP", setting::SHOW_DMI_UPTHR, SHOW_DMI_UPP);
+    v.Int("PERIOD_ADX", setting::PER_ADX, PERIOD_ADX);
     v.Thresholds({"DMI", {kThreshShow, kThreshPen, kThreshLevel}, DMI_DISP_THRESH, DMI_PEN_THRESH, DMI_THRESH,
                   nullptr, 1});
-}
-
-void PrefsIndicatorDMI::LoadFactoryDefaults(bool keepShown) {
-    PrefsLoader l(PrefsLoader::Source::Factory, keepShown);
-    Fields(l);
-    Validate();
-}
-
-void PrefsIndicatorDMI::LoadUserDefaults(bool keepShown) {
-    PrefsLoader l(PrefsLoader::Source::User, keepShown);
-    Fields(l);
-    if (SHOW_DMI_AROW == 2) SHOW_DMI_AROW = kArrowNotDisplayed;
-    Validate();
-}
-
-void PrefsIndicatorDMI::SaveUserDefaults(bool keepShown) {
-    Validate();
-    PrefsSaver s(keepShown);
-    Fields(s);
-    s.Finish();
-}
-
-void PrefsIndicatorDMI::CopyFrom(const IPreference& other) {
-    if (const auto* o = dynamic_cast<const PrefsIndicatorDMI*>(&other); o && o != this) *this = *o;
-    Validate();
 }
 
 void PrefsIndicatorDMI::ReadTags(const std::string& text, int& cursor, std::int32_t version) {
@@ -83,13 +58,6 @@ void PrefsIndicatorDMI::ReadTags(const std::string& text, int& cursor, std::int3
     Validate();
 }
 
-std::string PrefsIndicatorDMI::WriteTags() {
-    Validate();
-    PrefsTagWriter w;
-    Fields(w);
-    return w.Take();
-}
-
 void PrefsIndicatorDMI::Validate() {
     ClampPen(PEN_DMIDX);
     ClampPen(PEN_DMIPOS);
@@ -97,5 +65,11 @@ void PrefsIndicatorDMI::Validate() {
     ClampPen(PEN_DMI_AROW);
     ClampPens(DMI_PEN_THRESH);
 }
+
+void PrefsIndicatorDMI::AfterUserLoad() {
+    if (SHOW_DMI_AROW == 2) SHOW_DMI_AROW = kArrowNotDisplayed;
+}
+
+template class PrefsRecord<PrefsIndicatorDMI>;
 
 }  // namespace orvatools

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/IPreference.h"
+#include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
 namespace orvatools {
 
-class PrefsIndicatorDMI final : public IPreference {
+class PrefsIndicatorDMI final : public PrefsRecord<PrefsIndicatorDMI> {
 public:
     orva::platform::LogPen PEN_DMIDX;
     orva::platform::LogPen PEN_DMIPOS;
@@ -31,21 +31,20 @@ public:
     std::array<orva::platform::LogPen, 4> DMI_PEN_THRESH{};
     std::array<double, 4> DMI_THRESH{};  ///< levels in percent
 
-    void LoadFactoryDefaults(bool keepShown) override;
-    void LoadUserDefaults(bool keepShown) override;
-    void SaveUserDefaults(bool keepShown) override;
-    void CopyFrom(const IPreference& other) override;
     void ReadTags(const std::string& text, int& cursor, std::int32_t version) override;
-    std::string WriteTags() override;
     void Validate() override;
 
     /// True when the buy and sell arrows are displayed (mode 0).
     bool ArrowsShown() const { return SHOW_DMI_AROW == 0; }
 
 private:
+    friend class PrefsRecord<PrefsIndicatorDMI>;
+    void AfterUserLoad();
     struct OldThreshold;
     template <class V>
     void Fields(V& v, OldThreshold* old = nullptr);
 };
+
+extern template class PrefsRecord<PrefsIndicatorDMI>;
 
 }  // namespace orvatools

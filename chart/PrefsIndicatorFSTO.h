@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/IPreference.h"
+#include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
 namespace orvatools {
 
-class PrefsIndicatorFSTO final : public IPreference {
+class PrefsIndicatorFSTO final : public PrefsRecord<PrefsIndicatorFSTO> {
 public:
     orva::platform::LogPen PEN_FSTO1;  ///< %K line
     orva::platform::LogPen PEN_FSTO2;  ///< %D line
@@ -32,12 +32,6 @@ public:
     /// Book version from which the record reads its own elements.
     static constexpr std::int32_t kFirstVersion = 11;
 
-    void LoadFactoryDefaults(bool keepShown) override;
-    void LoadUserDefaults(bool keepShown) override;
-    void SaveUserDefaults(bool keepShown) override;
-    void CopyFrom(const IPreference& other) override;
-    void ReadTags(const std::string& text, int& cursor, std::int32_t version) override;
-    std::string WriteTags() override;
     void Validate() override;
 
     /// True when the buy and sell arrows are displayed (mode 0).
@@ -46,8 +40,16 @@ public:
     int Formula() const { return FORMULA_STO == 0 || FORMULA_STO == 1 ? FORMULA_STO : 0; }
 
 private:
+    friend class PrefsRecord<PrefsIndicatorFSTO>;
+    static constexpr bool kRepairAroundText = false;
+    void AfterUserLoad() { AfterTagRead(); }
+    void AfterTagRead() {
+        if (SHOW_STO_AROW == 2) SHOW_STO_AROW = 1;
+    }
     template <class V>
     void Fields(V& v);
 };
+
+extern template class PrefsRecord<PrefsIndicatorFSTO>;
 
 }  // namespace orvatools

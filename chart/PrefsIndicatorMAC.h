@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/IPreference.h"
+#include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
 namespace orvatools {
 
-class PrefsIndicatorMAC final : public IPreference {
+class PrefsIndicatorMAC final : public PrefsRecord<PrefsIndicatorMAC> {
 public:
     orva::platform::LogPen PEN_10X8_1;
     orva::platform::LogPen PEN_10X8_2;
@@ -35,12 +35,6 @@ public:
     /// view. Never stored, exchanged or copied; cleared by LoadUserDefaults.
     std::array<bool, 4> selectedLines{};
 
-    void LoadFactoryDefaults(bool keepShown) override;
-    void LoadUserDefaults(bool keepShown) override;
-    void SaveUserDefaults(bool keepShown) override;
-    void CopyFrom(const IPreference& other) override;
-    void ReadTags(const std::string& text, int& cursor, std::int32_t version) override;
-    std::string WriteTags() override;
     void Validate() override;
 
     /// Lines in selection order: 0 and 1 the 10 x 8 lines, 2 and 3 the 3 x 3 lines.
@@ -53,8 +47,13 @@ public:
     bool ArrowsShown() const { return SHOW_10X8_BUYSELL == 0; }
 
 private:
+    friend class PrefsRecord<PrefsIndicatorMAC>;
+    void AfterUserLoad() { selectedLines = {}; }
+    void CopyPersisted(const PrefsIndicatorMAC& other);
     template <class V>
     void Fields(V& v);
 };
+
+extern template class PrefsRecord<PrefsIndicatorMAC>;
 
 }  // namespace orvatools

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/IPreference.h"
+#include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
 namespace orvatools {
 
-class PrefsIndicatorMOM final : public IPreference {
+class PrefsIndicatorMOM final : public PrefsRecord<PrefsIndicatorMOM> {
 public:
     orva::platform::LogPen PEN_MOM;
     orva::platform::LogPen PEN_MOMMA;  ///< style 5 (null) hides the average
@@ -28,12 +28,6 @@ public:
     orva::platform::LogPen PEN_MOM_AROW;
     std::wstring MARKER_MOM;
 
-    void LoadFactoryDefaults(bool keepShown) override;
-    void LoadUserDefaults(bool keepShown) override;
-    void SaveUserDefaults(bool keepShown) override;
-    void CopyFrom(const IPreference& other) override;
-    void ReadTags(const std::string& text, int& cursor, std::int32_t version) override;
-    std::string WriteTags() override;
     void Validate() override;
 
     /// True when the buy and sell arrows are displayed (mode 0).
@@ -43,8 +37,15 @@ public:
     bool AverageShown() const { return PEN_MOMMA.style != kHiddenStyle; }
 
 private:
+    friend class PrefsRecord<PrefsIndicatorMOM>;
+    void AfterUserLoad() { AfterTagRead(); }
+    void AfterTagRead() {
+        if (MOM_SHOW_ARROW == 2) MOM_SHOW_ARROW = 1;
+    }
     template <class V>
     void Fields(V& v);
 };
+
+extern template class PrefsRecord<PrefsIndicatorMOM>;
 
 }  // namespace orvatools

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/IPreference.h"
+#include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
 namespace orvatools {
 
-class PrefsIndicatorPivot final : public IPreference {
+class PrefsIndicatorPivot final : public PrefsRecord<PrefsIndicatorPivot> {
 public:
     std::int32_t PIVOT_TYPE = 0;  ///< 0 traditional, 1 variation 1, 2 variation 2 (as stored)
     orva::platform::LogPen PEN_PIVOT1;  ///< second resistance
@@ -46,22 +46,17 @@ public:
     std::uint32_t PVT_FONT_COLOR = 0;   ///< label text colour
     std::uint32_t PVT_FONT_COLOR2 = 0;  ///< label background colour
 
-    void LoadFactoryDefaults(bool keepShown) override;
-    void LoadUserDefaults(bool keepShown) override;
-    void SaveUserDefaults(bool keepShown) override;
-    void CopyFrom(const IPreference& other) override;
-    /// A missing SHOW_DAILY, SHOW_WEKLY or SHOW_MTHLY element takes its factory
-    /// default; the average is read from version 1, the font and colours from 7.
-    void ReadTags(const std::string& text, int& cursor, std::int32_t version) override;
-    std::string WriteTags() override;
     void Validate() override;
 
     /// PIVOT_TYPE when it names a calculation, else 0 (traditional).
     int Calculation() const;
 
 private:
+    friend class PrefsRecord<PrefsIndicatorPivot>;
     template <class V>
     void Fields(V& v);
 };
+
+extern template class PrefsRecord<PrefsIndicatorPivot>;
 
 }  // namespace orvatools

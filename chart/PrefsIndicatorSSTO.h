@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/IPreference.h"
+#include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
 namespace orvatools {
 
-class PrefsIndicatorSSTO final : public IPreference {
+class PrefsIndicatorSSTO final : public PrefsRecord<PrefsIndicatorSSTO> {
 public:
     orva::platform::LogPen PEN_SSTO1;  ///< %K line
     orva::platform::LogPen PEN_SSTO2;  ///< %D line
@@ -33,12 +33,6 @@ public:
     /// Book version from which the record reads its own elements.
     static constexpr std::int32_t kFirstVersion = 11;
 
-    void LoadFactoryDefaults(bool keepShown) override;
-    void LoadUserDefaults(bool keepShown) override;
-    void SaveUserDefaults(bool keepShown) override;
-    void CopyFrom(const IPreference& other) override;
-    void ReadTags(const std::string& text, int& cursor, std::int32_t version) override;
-    std::string WriteTags() override;
     void Validate() override;
 
     /// True when the buy and sell arrows are displayed (mode 0).
@@ -47,8 +41,16 @@ public:
     int Formula() const { return FORMULA_SSTO == 0 || FORMULA_SSTO == 1 ? FORMULA_SSTO : 0; }
 
 private:
+    friend class PrefsRecord<PrefsIndicatorSSTO>;
+    static constexpr bool kRepairAroundText = false;
+    void AfterUserLoad() { AfterTagRead(); }
+    void AfterTagRead() {
+        if (SHOW_SSTO_AROW == 2) SHOW_SSTO_AROW = 1;
+    }
     template <class V>
     void Fields(V& v);
 };
+
+extern template class PrefsRecord<PrefsIndicatorSSTO>;
 
 }  // namespace orvatools

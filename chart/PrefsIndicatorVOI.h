@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/IPreference.h"
+#include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
 namespace orvatools {
 
-class PrefsIndicatorVOI final : public IPreference {
+class PrefsIndicatorVOI final : public PrefsRecord<PrefsIndicatorVOI> {
 public:
     bool SHOW_VOI = false;
     bool SAMES_VOI = false;      ///< "Same Scale"
@@ -27,18 +27,15 @@ public:
     std::array<double, 4> VOL_THRESH{};
     std::array<std::int32_t, 4> VOL_PV_THRESH{};  ///< 0 the level is a percentage, else a value
 
-    /// Loads the factory defaults without repairing pens.
-    void LoadFactoryDefaults(bool keepShown) override;
-    void LoadUserDefaults(bool keepShown) override;
-    void SaveUserDefaults(bool keepShown) override;
-    void CopyFrom(const IPreference& other) override;
-    void ReadTags(const std::string& text, int& cursor, std::int32_t version) override;
-    std::string WriteTags() override;
     void Validate() override;
 
 private:
+    friend class PrefsRecord<PrefsIndicatorVOI>;
+    static constexpr bool kRepairFactoryLoad = false;
     template <class V>
     void Fields(V& v);
 };
+
+extern template class PrefsRecord<PrefsIndicatorVOI>;
 
 }  // namespace orvatools

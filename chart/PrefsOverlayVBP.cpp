@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/PrefsFields.h"
+#include "chart/PrefsRecordOperations.h"
 
 namespace orvatools {
 
@@ -11,61 +11,17 @@ using namespace prefs;
 
 template <class V>
 void PrefsOverlayVBP::Fields(V& v) {
-    v.Flag("SHOW_VOLBP", 690, SHOW_VOLBP, kShown);
-    v.Pen("PEN_VOLBP_UP", 1321, PEN_VOLBP_UP);
-    v.Pen("PEN_VOLBP_DOWN", 1322, PEN_VOLBP_DOWN);
-    v.Int("VAL_VOLBP_BAR_LENGTH", 692, VAL_VOLBP_BAR_LENGTH);
-    v.Int("VAL_VOLBP_NUM_PRICE_BARS_BACK", 745, VAL_VOLBP_NUM_PRICE_BARS_BACK);
-    v.Int("VAL_VOLBP_NUM_BARS", 691, VAL_VOLBP_NUM_BARS);
+    v.Flag("SHOW_VOLBP", setting::VOLBP_SHOW, SHOW_VOLBP, kShown);
+    v.Pen("PEN_VOLBP_UP", setting::COLOR_VOLBP_UP, PEN_VOLBP_UP);
+    v.Pen("PEN_VOLBP_DOWN", setting::COLOR_VOLBP_DOWN, PEN_VOLBP_DOWN);
+    v.Int("VAL_VOLBP_BAR_LENGTH", setting::VOLBP_BAR_LENGTH, VAL_VOLBP_BAR_LENGTH);
+    v.Int("VAL_VOLBP_NUM_PRICE_BARS_BACK", setting::VOLBP_BARS_BACK, VAL_VOLBP_NUM_PRICE_BARS_BACK);
+    v.Int("VAL_VOLBP_NUM_BARS", setting::VOLBP_NUM_BARS, VAL_VOLBP_NUM_BARS);
 }
 
 PrefsOverlayVBP::PrefsOverlayVBP() {
     LoadFactoryDefaults(false);
     LoadUserDefaults(false);
-}
-
-void PrefsOverlayVBP::LoadFactoryDefaults(bool keepShown) {
-    PrefsLoader l(PrefsLoader::Source::Factory, keepShown);
-    Fields(l);
-    Validate();
-}
-
-void PrefsOverlayVBP::LoadUserDefaults(bool keepShown) {
-    PrefsLoader l(PrefsLoader::Source::User, keepShown);
-    Fields(l);
-    Validate();
-}
-
-void PrefsOverlayVBP::SaveUserDefaults(bool keepShown) {
-    Validate();
-    PrefsSaver s(keepShown);
-    Fields(s);
-    s.Finish();
-}
-
-void PrefsOverlayVBP::CopyFrom(const IPreference& other) {
-    if (const auto* o = dynamic_cast<const PrefsOverlayVBP*>(&other); o && o != this) {
-        SHOW_VOLBP = o->SHOW_VOLBP;
-        PEN_VOLBP_UP = o->PEN_VOLBP_UP;
-        PEN_VOLBP_DOWN = o->PEN_VOLBP_DOWN;
-        VAL_VOLBP_BAR_LENGTH = o->VAL_VOLBP_BAR_LENGTH;
-        VAL_VOLBP_NUM_PRICE_BARS_BACK = o->VAL_VOLBP_NUM_PRICE_BARS_BACK;
-        VAL_VOLBP_NUM_BARS = o->VAL_VOLBP_NUM_BARS;
-    }
-    Validate();
-}
-
-void PrefsOverlayVBP::ReadTags(const std::string& text, int& cursor, std::int32_t version) {
-    PrefsTagReader r(text, cursor, version);
-    Fields(r);
-    Validate();
-}
-
-std::string PrefsOverlayVBP::WriteTags() {
-    Validate();
-    PrefsTagWriter w;
-    Fields(w);
-    return w.Take();
 }
 
 void PrefsOverlayVBP::Validate() {
@@ -108,5 +64,16 @@ void PrefsOverlayVBP::ClearCache() {
     rangeHigh = 0.0;
     rangeLow = 0.0;
 }
+
+void PrefsOverlayVBP::CopyPersisted(const PrefsOverlayVBP& other) {
+    SHOW_VOLBP = other.SHOW_VOLBP;
+    PEN_VOLBP_UP = other.PEN_VOLBP_UP;
+    PEN_VOLBP_DOWN = other.PEN_VOLBP_DOWN;
+    VAL_VOLBP_BAR_LENGTH = other.VAL_VOLBP_BAR_LENGTH;
+    VAL_VOLBP_NUM_PRICE_BARS_BACK = other.VAL_VOLBP_NUM_PRICE_BARS_BACK;
+    VAL_VOLBP_NUM_BARS = other.VAL_VOLBP_NUM_BARS;
+}
+
+template class PrefsRecord<PrefsOverlayVBP>;
 
 }  // namespace orvatools

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/IPreference.h"
+#include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
 namespace orvatools {
 
-class PrefsOverlayVBP final : public IPreference {
+class PrefsOverlayVBP final : public PrefsRecord<PrefsOverlayVBP> {
 public:
     bool SHOW_VOLBP = false;
     orva::platform::LogPen PEN_VOLBP_UP;    ///< up volume
@@ -31,14 +31,6 @@ public:
     PrefsOverlayVBP(const PrefsOverlayVBP&) = default;
     PrefsOverlayVBP& operator=(const PrefsOverlayVBP&) = default;
 
-    void LoadFactoryDefaults(bool keepShown) override;
-    void LoadUserDefaults(bool keepShown) override;
-    void SaveUserDefaults(bool keepShown) override;
-    /// Copies the six settings from another volume-by-price record (anything
-    /// else is ignored); the cache stays.
-    void CopyFrom(const IPreference& other) override;
-    void ReadTags(const std::string& text, int& cursor, std::int32_t version) override;
-    std::string WriteTags() override;
     void Validate() override;
 
     /// Largest row and bar counts used by the computation.
@@ -61,8 +53,12 @@ public:
     void ClearCache();
 
 private:
+    friend class PrefsRecord<PrefsOverlayVBP>;
+    void CopyPersisted(const PrefsOverlayVBP& other);
     template <class V>
     void Fields(V& v);
 };
+
+extern template class PrefsRecord<PrefsOverlayVBP>;
 
 }  // namespace orvatools

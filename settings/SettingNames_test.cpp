@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "settings/SettingIds.h"
+#include "testsupport/TestData.h"
 
 namespace orva::settings {
 namespace {
@@ -74,6 +80,37 @@ TEST(SettingNames, KindsAndConstants) {
     EXPECT_EQ(FindSetting(setting::OPTION_SELL_OUTLINE)->kind, SettingKind::Colour);
     EXPECT_EQ(FindSetting(setting::TICK_HILITE_TYPE)->kind, SettingKind::None);
     EXPECT_EQ(FindSetting(4360), nullptr);
+}
+
+// The named constants of SettingIds.h and the table are one list: every row
+// has its constant (the name with characters a name cannot hold as "_", an
+// "S" before a leading digit) holding its id, and no constant stands alone.
+TEST(SettingNames, EveryIdHasItsNamedConstant) {
+    std::ifstream in(orva::test::SourcePath("settings/SettingIds.h"));
+    ASSERT_TRUE(in) << "settings/SettingIds.h not found";
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    std::map<std::string, int> constants;
+    const std::regex line(R"(constexpr int (\w+) = (-?\d+);)");
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), line); it != std::sregex_iterator(); ++it)
+        constants[(*it)[1].str()] = std::stoi((*it)[2].str());
+
+    std::size_t named = 0;
+    for (const SettingInfo& row : AllSettings()) {
+        std::string constant;
+        for (const char c : std::string(row.name))
+            constant += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
+        if (!constant.empty() && std::isdigit(static_cast<unsigned char>(constant[0]))) constant = "S" + constant;
+        const auto found = constants.find(constant);
+        if (found == constants.end()) {
+            ADD_FAILURE() << "no constant " << constant << " for id " << row.id << " (" << row.name << ")";
+            continue;
+        }
+        EXPECT_EQ(found->second, row.id) << constant;
+        ++named;
+    }
+    EXPECT_EQ(named, constants.size()) << "SettingIds.h holds constants without a row of the table";
 }
 
 }  // namespace
