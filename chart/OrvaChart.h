@@ -274,6 +274,9 @@ public:
     bool* RecordShowFlag(std::string_view tag);
 
     // ---- Members ------------------------------------------------------------
+    // A member in upper case (CURRENT_DATE, DRAW_HIGH, NOTES) is stored in the
+    // book under that tag; one in camel case (drawLow, firstLegKey) is the
+    // program's own and is not stored under its name.
     orvadb::ContractKey contractKey;
     orvadb::ContractKey firstLegKey;
     orvadb::ContractKey secondLegKey;
