@@ -32,7 +32,6 @@ namespace orvadoc {
 
 /// Update hints sent by the document.
 namespace hint {
-inline constexpr int kRepaint = 1;              ///< every view paints again (nothing else changed)
 inline constexpr int kChartDisplay = 4090;       ///< the current chart's display or bar changed
 inline constexpr int kChartInserted = 4091;      ///< a chart was inserted or the list became empty
 inline constexpr int kCurrentChanged = 4092;     ///< the current chart changed
