@@ -50,7 +50,8 @@ wxSplitterWindow* MakeStaticSplitter(wxWindow* parent, wxWindowID id) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(orvadoc::COrvaDoc& doc, orvadoc::OrvaDocTemplate& docTemplate, orvadoc::CDocManagerEx& manager)
+CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTemplate& docTemplate,
+                       orva::document::CDocManagerEx& manager)
     : wxFrame(), doc_(doc), docTemplate_(docTemplate), manager_(manager) {
     // First size and place from the primary screen. The stored placement is
     // applied when the frame is shown, once it has its menus, bars and panes.
@@ -86,20 +87,20 @@ CMainFrame::CMainFrame(orvadoc::COrvaDoc& doc, orvadoc::OrvaDocTemplate& docTemp
 
     // The book is the active document while this frame serves it.
     doc_.SetFrameServices(this);
-    orvadoc::SetActiveChartDoc(&doc_);
-    orvatools::SetChartHooks(this);
+    orva::document::SetActiveChartDoc(&doc_);
+    orva::chart::SetChartHooks(this);
 }
 
 CMainFrame::~CMainFrame() {
-    if (orvatools::GetChartHooks() == this) orvatools::SetChartHooks(nullptr);
-    orvadoc::SetActiveChartDoc(nullptr);
+    if (orva::chart::GetChartHooks() == this) orva::chart::SetChartHooks(nullptr);
+    orva::document::SetActiveChartDoc(nullptr);
     doc_.SetFrameServices(nullptr);
 }
 
 bool CMainFrame::SelectStrikeItem(const std::wstring&) { return false; }
 
 void CMainFrame::RecalcAxisWidth() {
-    if (chartview::ChartView* view = GetChartView()) view->RecalcAxisWidth();
+    if (orva::chartview::ChartView* view = GetChartView()) view->RecalcAxisWidth();
 }
 
 void CMainFrame::ShowError(const std::wstring& text, const std::wstring& caption) {
@@ -239,7 +240,7 @@ bool CMainFrame::CreateClient() {
     wxWindow* panel = new PlaceholderPane(panelSplitter_, wxID_ANY,
                                           wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE), kControlPanelPaneName);
     // The chart window shows the book's current chart and hears its hints.
-    wxWindow* chart = new chartview::ChartView(panelSplitter_, &doc_);
+    wxWindow* chart = new orva::chartview::ChartView(panelSplitter_, &doc_);
 
     panelSplitter_->SplitVertically(panel, chart, panelWidth_);
     mainSplitter_->SplitHorizontally(panelSplitter_, autopilot, upperRowHeight_);
@@ -330,8 +331,8 @@ wxWindow* CMainFrame::GetChartPane() const {
     return w && w->GetName() == kChartPaneName ? w : nullptr;
 }
 
-chartview::ChartView* CMainFrame::GetChartView() const {
-    return dynamic_cast<chartview::ChartView*>(GetChartPane());
+orva::chartview::ChartView* CMainFrame::GetChartView() const {
+    return dynamic_cast<orva::chartview::ChartView*>(GetChartPane());
 }
 
 wxWindow* CMainFrame::GetControlPanel() const {
@@ -364,14 +365,14 @@ void CMainFrame::TitleChanged() { SetTitle(TitleFor(wxString(doc_.GetTitle().c_s
 
 int CMainFrame::RunQuestion(const std::wstring& caption, const std::wstring& text, bool webPageButton,
                             bool& dontAskAgain) {
-    return orvadoc::RunAskUserDlg(this, caption, text, webPageButton, dontAskAgain);
+    return orva::app::RunAskUserDlg(this, caption, text, webPageButton, dontAskAgain);
 }
 
 std::optional<std::filesystem::path> CMainFrame::PromptSavePath(const std::wstring& proposedName, bool replace) {
     std::filesystem::path name(proposedName);
-    const orvadoc::DocFileType* book = manager_.Templates().empty() ? nullptr : &manager_.Templates().front();
-    if (!manager_.DoPromptFileName(name, replace ? orvadoc::kTitleSaveAs : orvadoc::kTitleSaveCopy,
-                                   orvadoc::kOfnHideReadOnly | orvadoc::kOfnPathMustExist, false, book))
+    const orva::document::DocFileType* book = manager_.Templates().empty() ? nullptr : &manager_.Templates().front();
+    if (!manager_.DoPromptFileName(name, replace ? orva::document::kTitleSaveAs : orva::document::kTitleSaveCopy,
+                                   orva::document::kOfnHideReadOnly | orva::document::kOfnPathMustExist, false, book))
         return std::nullopt;
     return name;
 }
@@ -392,8 +393,8 @@ void CMainFrame::OnNew(wxCommandEvent&) { docTemplate_.OpenDocumentFile({}); }
 
 void CMainFrame::OnOpen(wxCommandEvent&) {
     std::filesystem::path name;
-    if (!manager_.DoPromptFileName(name, orvadoc::kTitleOpen, orvadoc::kOfnHideReadOnly | orvadoc::kOfnFileMustExist,
-                                   true, nullptr))
+    if (!manager_.DoPromptFileName(name, orva::document::kTitleOpen,
+                                   orva::document::kOfnHideReadOnly | orva::document::kOfnFileMustExist, true, nullptr))
         return;
     docTemplate_.OpenDocumentFile(name);
 }

@@ -19,15 +19,15 @@
 
 class wxSplitterWindow;
 
-namespace chartview {
+namespace orva::chartview {
 class ChartView;
 }
 
-namespace orvadoc {
+namespace orva::document {
 class COrvaDoc;
 class CDocManagerEx;
 class OrvaDocTemplate;
-}  // namespace orvadoc
+}  // namespace orva::document
 
 namespace orva::app {
 
@@ -36,7 +36,7 @@ inline constexpr const char* kControlPanelPaneName = "ControlPanel";  ///< left 
 inline constexpr const char* kChartPaneName = "ChartView";            ///< right of the upper row
 inline constexpr const char* kAutopilotPaneName = "AutopilotPane";    ///< across the bottom
 
-class CMainFrame : public wxFrame, public orvadoc::FrameServices, public orvatools::ChartHooks {
+class CMainFrame : public wxFrame, public orva::document::FrameServices, public orva::chart::ChartHooks {
 public:
     /// The application's title, shown in the window title and message boxes:
     /// the short form of the program's name.
@@ -50,7 +50,8 @@ public:
     /// The frame of the book `doc`, opened and saved through `docTemplate` and
     /// `manager`; all three outlive the frame. The frame makes the book the
     /// active document and serves it until it is destroyed.
-    CMainFrame(orvadoc::COrvaDoc& doc, orvadoc::OrvaDocTemplate& docTemplate, orvadoc::CDocManagerEx& manager);
+    CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTemplate& docTemplate,
+               orva::document::CDocManagerEx& manager);
     ~CMainFrame() override;
 
     /// The window in the chart pane, and in the control panel pane; looked up
@@ -59,7 +60,7 @@ public:
     wxWindow* GetControlPanel() const;
     wxWindow* GetAutopilotPane() const;
     /// The chart window in the chart pane; null while the pane holds another window.
-    chartview::ChartView* GetChartView() const;
+    orva::chartview::ChartView* GetChartView() const;
 
     // What the charts ask of the main window (installed for the frame's life).
     /// No strike list is shown yet (it belongs to the control panel): false.
@@ -127,9 +128,9 @@ private:
     void OnAbout(wxCommandEvent&);
     void OnClose(wxCloseEvent& event);
 
-    orvadoc::COrvaDoc& doc_;
-    orvadoc::OrvaDocTemplate& docTemplate_;
-    orvadoc::CDocManagerEx& manager_;
+    orva::document::COrvaDoc& doc_;
+    orva::document::OrvaDocTemplate& docTemplate_;
+    orva::document::CDocManagerEx& manager_;
     std::function<bool()> takeLastBookReset_;
     std::function<void(int)> hideFilledOrders_;
     wxSplitterWindow* mainSplitter_ = nullptr;   ///< upper row over the Autopilot pane

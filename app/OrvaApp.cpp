@@ -89,7 +89,7 @@ bool COrvaApp::OnInit() {
             return std::filesystem::path(chosen);
         }
         if (closeWhenShown_) {
-            orvadoc::FileDialogRequest request;
+            orva::document::FileDialogRequest request;
             request.open = false;
             request.title = L"Save Recovered Book As";
             request.initialFolder = folder;
@@ -123,20 +123,20 @@ bool COrvaApp::OnInit() {
     }
 
     // A book without charts shows the program's name and what to do next.
-    chartview::SetNoChartPicture(MakeNoChartPicture());
+    orva::chartview::SetNoChartPicture(MakeNoChartPicture());
 
     // The book document with its template, registered with the document
     // manager whose file prompt starts in the last folder chosen.
-    doc_ = std::make_unique<orvadoc::COrvaDoc>();
+    doc_ = std::make_unique<orva::document::COrvaDoc>();
     startup_->ConnectDocument(*doc_);
-    docTemplate_ = std::make_unique<orvadoc::OrvaDocTemplate>(*doc_);
+    docTemplate_ = std::make_unique<orva::document::OrvaDocTemplate>(*doc_);
     if (closeWhenShown_)
         docManager_.SetFileDialogRunner(&unattendedFileDialogs_);
     else
         docManager_.SetFileDialogRunner(&fileDialogs_);
     // Before any folder was chosen, the file dialogs start in the data folder.
     docManager_.SetDefaultFolder(startup_->DataFolder());
-    docManager_.AddDocTemplate(orvadoc::BookFileType());
+    docManager_.AddDocTemplate(orva::document::BookFileType());
 
     frame_ = new CMainFrame(*doc_, *docTemplate_, docManager_);
     frame_->SetLastBookResetRequest([this] {
@@ -202,7 +202,7 @@ void COrvaApp::OpenStartBook(const StartupResult& started) {
 // standard output, and closes the frame through the normal close path.
 void COrvaApp::CloseWhenShown() {
     if (closeScheduled_ || !frame_ || !frame_->IsShownOnScreen()) return;
-    chartview::ChartView* view = frame_->GetChartView();
+    orva::chartview::ChartView* view = frame_->GetChartView();
     if (!captureFile_.empty() && view && view->GetPaintCount() == 0) return;  // not painted yet
     closeScheduled_ = true;
     if (steps_.empty()) {
@@ -239,8 +239,8 @@ void COrvaApp::CheckAndClose() {
     // The window title follows the book's.
     if (doc_ && frame_->GetTitle() != CMainFrame::TitleFor(wxString(doc_->GetTitle().c_str()), doc_->IsModified()))
         faults.push_back("the window title \"" + frame_->GetTitle().utf8_string() + "\" is not the book's");
-    if (orvadoc::GetActiveChartDoc() != doc_.get()) faults.push_back("the book is not the active document");
-    if (orvatools::GetChartHooks() != frame_) faults.push_back("the main frame does not serve the charts' requests");
+    if (orva::document::GetActiveChartDoc() != doc_.get()) faults.push_back("the book is not the active document");
+    if (orva::chart::GetChartHooks() != frame_) faults.push_back("the main frame does not serve the charts' requests");
     if (!captureFile_.empty()) CaptureChart(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveChartVariable)) DriveChart(faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
@@ -254,25 +254,25 @@ void COrvaApp::CheckAndClose() {
 }
 
 void COrvaApp::CaptureChart(std::vector<std::string>& faults) {
-    chartview::ChartView* view = frame_->GetChartView();
+    orva::chartview::ChartView* view = frame_->GetChartView();
     if (!view) {
         faults.push_back("no chart window in the chart pane");
         return;
     }
-    const orvatools::OrvaChart* chart = orvadoc::ChartObjectOf(doc_->GetCurrentChart());
+    const orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_->GetCurrentChart());
     if (!chart) {
         faults.push_back("the book has no current chart to capture");
         return;
     }
     const wxImage image = view->CaptureImage();
-    const chartview::ChartViewGeometry geometry = view->GetGeometry();
+    const orva::chartview::ChartViewGeometry geometry = view->GetGeometry();
     const wxString file = wxString::FromUTF8(captureFile_);
     if (!image.IsOk() || !image.SaveFile(file, wxBITMAP_TYPE_PNG)) {
         faults.push_back("the chart could not be captured to " + captureFile_);
         return;
     }
     std::string error;
-    if (!platform::WriteFileAtomically(captureFile_ + ".layout.txt", chartview::GeometryReport(geometry, chart), &error))
+    if (!platform::WriteFileAtomically(captureFile_ + ".layout.txt", orva::chartview::GeometryReport(geometry, chart), &error))
         faults.push_back("the layout could not be written: " + error);
     // The check looks at the image as it was written.
     wxImage written;
@@ -280,15 +280,15 @@ void COrvaApp::CaptureChart(std::vector<std::string>& faults) {
         faults.push_back("the captured image " + captureFile_ + " cannot be read back");
         return;
     }
-    const chartview::ChartImageCheck check = chartview::CheckChartImage(written, geometry, *chart);
+    const orva::chartview::ChartImageCheck check = orva::chartview::CheckChartImage(written, geometry, *chart);
     std::printf("chart captured to %s: %s\n", captureFile_.c_str(), check.Summary().c_str());
     if (!check.Passed()) faults.push_back("the captured chart does not show its bars and grid where its layout says");
 }
 
 void COrvaApp::DriveChart(std::vector<std::string>& faults) {
-    chartview::ChartView* view = frame_->GetChartView();
+    orva::chartview::ChartView* view = frame_->GetChartView();
     if (!view) return;
-    const chartview::DriveReport report = chartview::DriveChartView(*view);
+    const orva::chartview::DriveReport report = orva::chartview::DriveChartView(*view);
     for (const std::string& step : report.steps) std::printf("chart drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("chart drive: " + failure);
     if (report.Passed()) std::printf("chart drive passed\n");

@@ -15,10 +15,10 @@
 #include "platform/wx/WxPrompter.h"
 #include "platform/wx/WxUiHost.h"
 
-namespace orvadoc {
+namespace orva::document {
 class COrvaDoc;
 class OrvaDocTemplate;
-}  // namespace orvadoc
+}  // namespace orva::document
 
 namespace orva::app {
 
@@ -74,10 +74,10 @@ private:
     std::vector<std::string> faults_;  ///< what the steps and the checks found wrong
     std::unique_ptr<StartupSequence> startup_;  ///< kept for the process's life (log, autosave slot)
     // The book: the one document, its template and the manager's file prompt.
-    std::unique_ptr<orvadoc::COrvaDoc> doc_;
-    std::unique_ptr<orvadoc::OrvaDocTemplate> docTemplate_;
-    orvadoc::CDocManagerEx docManager_;
-    orvadoc::WxFileDialogRunner fileDialogs_;
+    std::unique_ptr<orva::document::COrvaDoc> doc_;
+    std::unique_ptr<orva::document::OrvaDocTemplate> docTemplate_;
+    orva::document::CDocManagerEx docManager_;
+    orva::app::WxFileDialogRunner fileDialogs_;
     platform::WxUiHost uiHost_;
     CMainFrame* frame_ = nullptr;
     bool closeWhenShown_ = false;

@@ -224,7 +224,7 @@ StartupResult StartupSequence::Run(const std::vector<std::string>& arguments) {
     return result;
 }
 
-void StartupSequence::ConnectDocument(orvadoc::COrvaDoc& doc) const {
+void StartupSequence::ConnectDocument(orva::document::COrvaDoc& doc) const {
     doc.SetAutosaveSlot(slot_.Slot(), slot_.IsHeld() ? autosaveFolder_ : fs::path());
     doc.SetSymbolDatabase(services_.symbolDatabase ? services_.symbolDatabase() : nullptr);
 }

@@ -18,12 +18,12 @@
 #include "app/CommandLine.h"
 #include "app/UpdateCheck.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 class VSymbolDatabase;
 }
-namespace orvadoc {
+namespace orva::document {
 class COrvaDoc;
-}
+}  // namespace orva::document
 
 namespace orva::platform {
 class LogSink;
@@ -53,7 +53,7 @@ struct StartupServices {
     std::function<bool()> loadSymbolDatabase;
     std::function<void(bool)> setSymbolDatabaseHedging;
     /// The symbol database that was initialised, for the book document.
-    std::function<orvadb::VSymbolDatabase*()> symbolDatabase;
+    std::function<orva::marketdata::VSymbolDatabase*()> symbolDatabase;
     /// A new update service client, and the user's account key for it.
     std::function<std::unique_ptr<UpdateChecker>()> makeUpdateChecker;
     std::function<std::string()> accountKey;
@@ -119,7 +119,7 @@ public:
     /// Hands the book document what start-up prepared for it: this
     /// instance's autosave slot and folder, and the symbol database that the
     /// book's commodities are checked against.
-    void ConnectDocument(orvadoc::COrvaDoc& doc) const;
+    void ConnectDocument(orva::document::COrvaDoc& doc) const;
     /// True when another running instance holds an autosave slot (the
     /// slots this instance holds itself never count).
     bool IsAnotherInstanceRunning() const;

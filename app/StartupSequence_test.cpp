@@ -409,19 +409,19 @@ TEST_F(Recovery, ACancelledSaveAsOpensTheKeptAutosaveUntitledAndItsLockIsNoOther
 }
 
 TEST_F(StartupTest, TheBookDocumentGetsTheSlotAndTheSymbolDatabase) {
-    orvadb::VSymbolDatabase own;
-    orvadb::VSymbolDatabase* database = &own;
+    orva::marketdata::VSymbolDatabase own;
+    orva::marketdata::VSymbolDatabase* database = &own;
     StartupServices services = Services();
     services.symbolDatabase = [database] { return database; };
     StartupSequence startup(std::move(services));
     startup.Run({});
-    orvadoc::test::FakeChartFactory charts;
-    orvadoc::COrvaDoc doc(charts);
+    orva::document::test::FakeChartFactory charts;
+    orva::document::COrvaDoc doc(charts);
     startup.ConnectDocument(doc);
     EXPECT_EQ(doc.GetSymbolDatabase(), database);
     EXPECT_EQ(doc.GetAutosaveSlot(), startup.AutosaveSlot());
     EXPECT_EQ(doc.GetAutosaveFolder(), autosave());
-    EXPECT_EQ(StartupServices::Defaults().symbolDatabase(), &orvadb::TheSymbolDatabase());
+    EXPECT_EQ(StartupServices::Defaults().symbolDatabase(), &orva::marketdata::TheSymbolDatabase());
 }
 
 TEST(StartupDefaults, TheSymbolDatabaseIsTheProcessWideOne) {
@@ -431,11 +431,11 @@ TEST(StartupDefaults, TheSymbolDatabaseIsTheProcessWideOne) {
     ASSERT_TRUE(s.initSymbolDatabase && s.loadSymbolDatabase && s.setSymbolDatabaseHedging);
     EXPECT_EQ(s.initSymbolDatabase(temp.Path()), 2);
     EXPECT_TRUE(fs::is_directory(temp / "VSIDB"));
-    EXPECT_EQ(orvadb::TheSymbolDatabase().GetRootPath().rfind((temp / "VSIDB").string(), 0), 0u);
+    EXPECT_EQ(orva::marketdata::TheSymbolDatabase().GetRootPath().rfind((temp / "VSIDB").string(), 0), 0u);
     s.setSymbolDatabaseHedging(true);
-    EXPECT_TRUE(orvadb::TheSymbolDatabase().IsHedgingEnabled());
+    EXPECT_TRUE(orva::marketdata::TheSymbolDatabase().IsHedgingEnabled());
     s.setSymbolDatabaseHedging(false);
-    EXPECT_FALSE(orvadb::TheSymbolDatabase().IsHedgingEnabled());
+    EXPECT_FALSE(orva::marketdata::TheSymbolDatabase().IsHedgingEnabled());
 }
 
 TEST(ProcessLauncher, ArgumentsReachTheProgramUnchanged) {

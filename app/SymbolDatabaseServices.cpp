@@ -7,11 +7,11 @@ namespace orva::app {
 
 void AddSymbolDatabaseServices(StartupServices& services) {
     services.initSymbolDatabase = [](const std::filesystem::path& dataFolder) {
-        return orvadb::TheSymbolDatabase().Init(dataFolder);
+        return orva::marketdata::TheSymbolDatabase().Init(dataFolder);
     };
-    services.loadSymbolDatabase = [] { return orvadb::TheSymbolDatabase().Load(); };
-    services.setSymbolDatabaseHedging = [](bool on) { orvadb::TheSymbolDatabase().SetHedgingEnabled(on); };
-    services.symbolDatabase = [] { return &orvadb::TheSymbolDatabase(); };
+    services.loadSymbolDatabase = [] { return orva::marketdata::TheSymbolDatabase().Load(); };
+    services.setSymbolDatabaseHedging = [](bool on) { orva::marketdata::TheSymbolDatabase().SetHedgingEnabled(on); };
+    services.symbolDatabase = [] { return &orva::marketdata::TheSymbolDatabase(); };
 }
 
 }  // namespace orva::app

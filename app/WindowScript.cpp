@@ -74,7 +74,7 @@ void UnattendedPrompter::SetAnswers(std::string_view answers) {
     }
 }
 
-std::optional<std::filesystem::path> UnattendedFileDialogs::Run(const orvadoc::FileDialogRequest& request) {
+std::optional<std::filesystem::path> UnattendedFileDialogs::Run(const orva::document::FileDialogRequest& request) {
     std::printf("file dialog \"%s\": folder \"%s\", name \"%s\"\n", Escaped(request.title).c_str(),
                 request.initialFolder.string().c_str(), request.initialName.string().c_str());
     std::fflush(stdout);
@@ -102,7 +102,7 @@ std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text,
     return steps;
 }
 
-WindowScript::WindowScript(CMainFrame& frame, orvadoc::COrvaDoc& doc, std::vector<WindowStep> steps,
+WindowScript::WindowScript(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<WindowStep> steps,
                            std::vector<std::string>& faults)
     : frame_(frame), doc_(doc), steps_(std::move(steps)), faults_(faults), timer_(this) {
     Bind(wxEVT_TIMER, &WindowScript::OnTick, this);
@@ -146,8 +146,8 @@ void WindowScript::OnTick(wxTimerEvent&) {
     }
     if (step == WindowStep::EachChart) {
         // One chart per settled paint: check the chart shown, then show the next.
-        std::vector<orvadoc::BookChart*> charts;
-        for (orvadoc::BookChart* c = doc_.GetFirstChart(); c; c = doc_.GetNextChart()) charts.push_back(c);
+        std::vector<orva::document::BookChart*> charts;
+        for (orva::document::BookChart* c = doc_.GetFirstChart(); c; c = doc_.GetNextChart()) charts.push_back(c);
         if (chartIndex_ >= 0 && chartIndex_ < static_cast<int>(charts.size()))
             CheckChart(chartIndex_, static_cast<int>(charts.size()));
         ++chartIndex_;
@@ -196,7 +196,7 @@ void WindowScript::Report(const char* after) {
 // A book without charts: the chart window shows the picture that says so,
 // its text drawn in white.
 void WindowScript::CheckNoChartPicture() {
-    chartview::ChartView* view = frame_.GetChartView();
+    orva::chartview::ChartView* view = frame_.GetChartView();
     if (!view) {
         faults_.push_back("new: no chart window");
         return;
@@ -215,20 +215,20 @@ void WindowScript::CheckNoChartPicture() {
 // The chart just shown: its last bar must lie in the drawn range and inside
 // the price area, and the painted image must show its bars where its layout says.
 void WindowScript::CheckChart(int index, int count) {
-    chartview::ChartView* view = frame_.GetChartView();
-    const orvatools::OrvaChart* chart = orvadoc::ChartObjectOf(doc_.GetCurrentChart());
+    orva::chartview::ChartView* view = frame_.GetChartView();
+    const orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
     if (!view || !chart) {
         faults_.push_back("each-chart: no chart window or no chart object for chart " + std::to_string(index + 1));
         return;
     }
     const wxImage image = view->CaptureImage();
-    const chartview::ChartViewGeometry& g = view->GetGeometry();
+    const orva::chartview::ChartViewGeometry& g = view->GetGeometry();
     const int last = g.barCount - 1;
     const int x = g.BarX(last);
     const auto& area = g.zones.priceAreaRect;
     const bool inRange = last >= g.drawStart && last <= g.drawEnd;
     const bool inArea = x >= area.left && x < area.right;
-    const chartview::ChartImageCheck check = chartview::CheckChartImage(image, g, *chart);
+    const orva::chartview::ChartImageCheck check = orva::chartview::CheckChartImage(image, g, *chart);
     const std::string name = platform::WideToUtf8(chart->GetContractText());
     std::printf("chart %d/%d \"%s\": bars %d-%d of %d drawn, current bar %d, last bar at x %d in %d-%d, "
                 "autoscale %d; %s\n",

@@ -15,9 +15,9 @@
 #include "document/DocManagerEx.h"
 #include "platform/Prompt.h"
 
-namespace orvadoc {
+namespace orva::document {
 class COrvaDoc;
-}
+}  // namespace orva::document
 
 namespace orva::app {
 
@@ -40,9 +40,9 @@ private:
 
 /// Cancels every file dialog and writes what it would have shown:
 /// `file dialog "<title>": folder "<folder>", name "<name>"`.
-class UnattendedFileDialogs : public orvadoc::FileDialogRunner {
+class UnattendedFileDialogs : public orva::document::FileDialogRunner {
 public:
-    std::optional<std::filesystem::path> Run(const orvadoc::FileDialogRequest& request) override;
+    std::optional<std::filesystem::path> Run(const orva::document::FileDialogRequest& request) override;
 };
 
 /// The steps of a run, from a comma-separated list: "maximize", "restore",
@@ -57,7 +57,7 @@ std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text,
 /// problems it finds are added to the faults. Then `done` is called.
 class WindowScript : public wxEvtHandler {
 public:
-    WindowScript(CMainFrame& frame, orvadoc::COrvaDoc& doc, std::vector<WindowStep> steps,
+    WindowScript(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<WindowStep> steps,
                  std::vector<std::string>& faults);
     void Start(std::function<void()> done);
 
@@ -70,7 +70,7 @@ private:
     void CheckNoChartPicture();
 
     CMainFrame& frame_;
-    orvadoc::COrvaDoc& doc_;
+    orva::document::COrvaDoc& doc_;
     std::vector<WindowStep> steps_;
     std::vector<std::string>& faults_;
     std::function<void()> done_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-namespace orvatools {
+namespace orva::autopilot {
 
 class AutopilotEngine {
 public:
@@ -30,4 +30,4 @@ private:
     std::string keptText_;
 };
 
-}  // namespace orvatools
+}  // namespace orva::autopilot

@@ -19,8 +19,8 @@ namespace {
 
 using orva::trading::FuturesOrder;
 using orva::trading::OrvaAccount;
-using orvadb::ContractKey;
-using orvadb::VDate;
+using orva::marketdata::ContractKey;
+using orva::marketdata::VDate;
 
 constexpr int kBars = 5000;
 constexpr int kOrders = 1000;
@@ -30,7 +30,7 @@ struct AccountFixture {
     AccountFixture() {
         folder = std::filesystem::temp_directory_path() / ("orva_account_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        orvadb::TheSymbolDatabase().InstallOptionPricing();
+        orva::marketdata::TheSymbolDatabase().InstallOptionPricing();
         for (int s = 0; s < 2; ++s) WriteSymbol(kFirstId + s, s == 0 ? "BQA" : "BQB", 400.0f + 200.0f * s);
         Build();
     }
@@ -40,7 +40,7 @@ struct AccountFixture {
     }
 
     void WriteSymbol(int id, const std::string& code, float base) {
-        orvadb::SymbolTerms terms;
+        orva::marketdata::SymbolTerms terms;
         terms.id = id;
         terms.code = code;
         terms.name = code;
@@ -50,7 +50,7 @@ struct AccountFixture {
         terms.contractSize = 5000;
         terms.initialMargin = 1000;
         terms.maintenanceMargin = 900;
-        auto symbol = std::make_shared<orvadb::VSymbolFutures>(nullptr, terms);
+        auto symbol = std::make_shared<orva::marketdata::VSymbolFutures>(nullptr, terms);
         symbol->SetFolder(folder.string());
         symbol->LoadFuturesData();
         std::mt19937 rng(static_cast<unsigned>(id));
@@ -79,9 +79,10 @@ struct AccountFixture {
         }
         symbol->WriteSymbolFile();
         symbol->UnloadFuturesData();
-        auto loaded = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), folder.string(), id);
+        auto loaded = std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(),
+                                                                         folder.string(), id);
         loaded->LoadSymbolFile();
-        orvadb::TheSymbolDatabase().AddSymbol(loaded, false);
+        orva::marketdata::TheSymbolDatabase().AddSymbol(loaded, false);
     }
 
     // 500 single orders of every type, 300 spreads between the two symbols,
@@ -90,7 +91,7 @@ struct AccountFixture {
         std::mt19937 rng(11);
         std::uniform_int_distribution<int> at(0, kBars - 2), type(0, 5), coin(0, 1), qty(1, 3);
         std::uniform_real_distribution<double> away(-20.0, 20.0);
-        const orvadb::FuturesDataHandle month = orva::trading::FindFuturesMonth(kFirstId, "2040H");
+        const orva::marketdata::FuturesDataHandle month = orva::trading::FindFuturesMonth(kFirstId, "2040H");
         const ContractKey spread(1, kFirstId, "2040H", 1, kFirstId + 1, "2040N");
         for (int k = 0; k < kOrders; ++k) {
             const int bar = at(rng);

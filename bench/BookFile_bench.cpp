@@ -15,9 +15,9 @@
 
 namespace {
 
-using orvadoc::COrvaDoc;
-using orvadoc::test::FakeBookChart;
-using orvadoc::test::FakeChartFactory;
+using orva::document::COrvaDoc;
+using orva::document::test::FakeBookChart;
+using orva::document::test::FakeChartFactory;
 
 std::string BookOf50Charts() {
     std::string book = "<QVN_PRO5_FILE>\r\n<FILE_CHECKSUM>22</FILE_CHECKSUM>\r\n";

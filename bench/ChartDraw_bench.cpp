@@ -38,11 +38,13 @@ constexpr int kCorn = 1134;
 
 bool SampleCornLoaded() {
     static const bool loaded = [] {
-        if (orvadb::TheSymbolDatabase().HasSymbol(kCorn)) return true;
-        orvadb::VDataSetOptions::SetDefaultPricingFunction(orvadb::VDataSetOptions::SetDefaultPricingFunction({}));
+        if (orva::marketdata::TheSymbolDatabase().HasSymbol(kCorn)) return true;
+        orva::marketdata::VDataSetOptions::SetDefaultPricingFunction(
+            orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
         const std::string folder = (fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
-        auto symbol = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), folder, kCorn);
-        return symbol->LoadSymbolFile() && orvadb::TheSymbolDatabase().AddSymbol(symbol, false);
+        auto symbol =
+            std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(), folder, kCorn);
+        return symbol->LoadSymbolFile() && orva::marketdata::TheSymbolDatabase().AddSymbol(symbol, false);
     }();
     return loaded;
 }
@@ -50,7 +52,7 @@ bool SampleCornLoaded() {
 // Lays the chart out as the chart window does: the bars from `first` to
 // `last` from x = pitch / 2, the price range of the drawn bars with a tenth
 // of room above and below over the pane's height.
-void LayOut(orvatools::OrvaChart& chart, chartview::ChartDraw& painter, int first, int last, int pitch) {
+void LayOut(orva::chart::OrvaChart& chart, orva::chartview::ChartDraw& painter, int first, int last, int pitch) {
     chart.DRAW_START = first;
     chart.drawEnd = last;
     chart.SetCurrentBar(last);
@@ -68,7 +70,7 @@ void LayOut(orvatools::OrvaChart& chart, chartview::ChartDraw& painter, int firs
     painter.rangePixelsPerPrice = painter.pixelsPerPrice;
 }
 
-void Paint(benchmark::State& state, orvatools::OrvaChart& chart, chartview::ChartDraw& painter) {
+void Paint(benchmark::State& state, orva::chart::OrvaChart& chart, orva::chartview::ChartDraw& painter) {
     wxBitmap bitmap(kWidth, kHeight, 24);
     wxMemoryDC dc(bitmap);
     for (auto _ : state) {
@@ -86,8 +88,8 @@ void BM_ChartDraw_SampleFullPane(benchmark::State& state) {
     }
     orva::platform::ScopedMemoryRegistry registry;
     // The last bars of the corn continuation, as many as fill the pane.
-    orvatools::OrvaChart chart;
-    if (!SampleCornLoaded() || !chart.LoadContractData(orvadb::ContractKey(kCorn, "$LD"))) {
+    orva::chart::OrvaChart chart;
+    if (!SampleCornLoaded() || !chart.LoadContractData(orva::marketdata::ContractKey(kCorn, "$LD"))) {
         state.SkipWithError("the sample corn continuation did not load");
         return;
     }
@@ -96,7 +98,7 @@ void BM_ChartDraw_SampleFullPane(benchmark::State& state) {
     chart.settings.SHOW_GRID_DARK = 1;
     chart.settings.GRID_VALUES.fill(16);  // 6 pixels a bar at 96 pixels per inch
     chart.settings.GRID_BOLD_VALUES.fill(8);
-    chartview::ChartDraw painter(true);
+    orva::chartview::ChartDraw painter(true);
     const int pitch = 6;
     const int count = chart.GetBarCount();
     LayOut(chart, painter, std::max(count - kWidth / pitch + 1, 0), count - 1, pitch);
@@ -110,29 +112,29 @@ void BM_ChartDraw_LongTermFiveThousandBars(benchmark::State& state) {
         return;
     }
     orva::platform::ScopedMemoryRegistry registry;
-    orvatools::OrvaChart sample;
-    if (!SampleCornLoaded() || !sample.LoadContractData(orvadb::ContractKey(kCorn, "$LD"))) {
+    orva::chart::OrvaChart sample;
+    if (!SampleCornLoaded() || !sample.LoadContractData(orva::marketdata::ContractKey(kCorn, "$LD"))) {
         state.SkipWithError("the sample corn continuation did not load");
         return;
     }
     // The continuation's bars, repeated back to back (dates running on) up
     // to 5,000 bars when the sample holds fewer.
     constexpr int kBars = 5000;
-    orvatools::test::MonthFixture month;
-    orvadb::VDate date = sample.GetBarDate(0);
+    orva::chart::test::MonthFixture month;
+    orva::marketdata::VDate date = sample.GetBarDate(0);
     for (int i = 0; i < kBars; ++i) {
         const int j = i % sample.GetBarCount();
         month.Add(date, sample.GetOpen(j), sample.GetHigh(j), sample.GetLow(j), sample.GetClose(j));
         date += 1;
     }
-    orvatools::OrvaChart chart;
-    month.BindTo(chart, orvatools::chart_type::kLongTermDaily);
+    orva::chart::OrvaChart chart;
+    month.BindTo(chart, orva::chart::chart_type::kLongTermDaily);
     chart.settings.TICK_STYLE = static_cast<int>(state.range(0));
     chart.settings.SHOW_GRID_LIGHT = 1;
     chart.settings.SHOW_GRID_DARK = 1;
     chart.settings.GRID_VALUES.fill(96);  // one pixel a bar
     chart.settings.GRID_BOLD_VALUES.fill(20);
-    chartview::ChartDraw painter(true);
+    orva::chartview::ChartDraw painter(true);
     LayOut(chart, painter, 0, kBars - 1, 1);
     Paint(state, chart, painter);
 }

@@ -28,13 +28,15 @@ constexpr int kSymbolId = 987001;
 void WriteSymbol(const fs::path& folder) {
     // The holder of the default option pricing must be built before the
     // process-wide database, which resets it when it is destroyed at exit.
-    orvadb::VDataSetOptions::SetDefaultPricingFunction(orvadb::VDataSetOptions::SetDefaultPricingFunction({}));
-    std::vector<orvadb::test::Bar> bars;
+    orva::marketdata::VDataSetOptions::SetDefaultPricingFunction(
+        orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
+    std::vector<orva::marketdata::test::Bar> bars;
     for (int m = 0; m < 40; ++m) {
         const int year = 2000 + (m * 3) / 12;
         const int month = 3 + (m * 3) % 12;
-        const std::string code = orvadb::VContractMonth::MakeName(year + (month > 12 ? 1 : 0), (month - 1) % 12 + 1);
-        orvadb::VDate d = orvadb::VDate::FromYmd(year - 1, (month - 1) % 12 + 1, 1);
+        const std::string code =
+            orva::marketdata::VContractMonth::MakeName(year + (month > 12 ? 1 : 0), (month - 1) % 12 + 1);
+        orva::marketdata::VDate d = orva::marketdata::VDate::FromYmd(year - 1, (month - 1) % 12 + 1, 1);
         for (int i = 0; i < 260; ++i) {
             while (d.GetDayOfWeek() < 2) d += 1;
             const float close = 300.0f + 50.0f * std::sin((d.GetDayNumber() % 997) * 0.02f) + 0.01f * i;
@@ -42,11 +44,12 @@ void WriteSymbol(const fs::path& folder) {
             d += 1;
         }
     }
-    auto terms = orvadb::test::Terms(kSymbolId, "BCH", "Bench", "GRAINS", 50);
-    orvadb::test::MakeSymbolWithBars(nullptr, folder.string(), terms, bars);
-    auto symbol = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), folder.string(), kSymbolId);
+    auto terms = orva::marketdata::test::Terms(kSymbolId, "BCH", "Bench", "GRAINS", 50);
+    orva::marketdata::test::MakeSymbolWithBars(nullptr, folder.string(), terms, bars);
+    auto symbol = std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(),
+                                                                     folder.string(), kSymbolId);
     symbol->LoadSymbolFile();
-    orvadb::TheSymbolDatabase().AddSymbol(symbol, false);
+    orva::marketdata::TheSymbolDatabase().AddSymbol(symbol, false);
 }
 
 // The symbol's files, written once and removed at exit.
@@ -65,7 +68,7 @@ struct SymbolFolder {
 };
 
 // Reads every indicator id at every bar from cold caches, once per iteration.
-void ReadEveryIndicator(benchmark::State& state, orvatools::OrvaChart& chart) {
+void ReadEveryIndicator(benchmark::State& state, orva::chart::OrvaChart& chart) {
     const int count = chart.GetBarCount();
     for (auto _ : state) {
         chart.InvalidateIndicator(133);
@@ -81,8 +84,8 @@ void ReadEveryIndicator(benchmark::State& state, orvatools::OrvaChart& chart) {
 void BM_EveryIndicatorAtEveryBar(benchmark::State& state) {
     orva::platform::ScopedMemoryRegistry registry;
     static const SymbolFolder folder;
-    orvatools::OrvaChart chart;
-    if (!chart.LoadContractData(orvadb::ContractKey(kSymbolId, "$LD"))) {
+    orva::chart::OrvaChart chart;
+    if (!chart.LoadContractData(orva::marketdata::ContractKey(kSymbolId, "$LD"))) {
         state.SkipWithError("the continuation did not load");
         return;
     }
@@ -101,7 +104,7 @@ constexpr int kChartBars = 20000;
 
 struct ChartOfBars {
     ChartOfBars() {
-        month.AddWeekdayBars(kChartBars, orvadb::VDate::FromYmd(1950, 1, 2));
+        month.AddWeekdayBars(kChartBars, orva::marketdata::VDate::FromYmd(1950, 1, 2));
         all = month.Records();
         month.BindTo(chart);
         chart.SetCurrentBar(kChartBars - 1);
@@ -112,12 +115,12 @@ struct ChartOfBars {
         chart.SetCurrentBar(n - 1);
     }
     orva::platform::ScopedMemoryRegistry registry;
-    orvatools::test::MonthFixture month;
-    std::vector<orvadb::VDataRecInterval> all;
-    orvatools::OrvaChart chart;
+    orva::chart::test::MonthFixture month;
+    std::vector<orva::marketdata::VDataRecInterval> all;
+    orva::chart::OrvaChart chart;
 };
 
-double ComputeEveryStudy(orvatools::OrvaChart& chart) {
+double ComputeEveryStudy(orva::chart::OrvaChart& chart) {
     const int last = chart.GetBarCount() - 1;
     double sum = 0;
     for (int id = 0; id <= 131; ++id) sum += chart.GetIndicatorValue(id, last);
@@ -173,13 +176,15 @@ constexpr int kCorn = 1134;
 void BM_EveryIndicatorAtEveryBarOfSampleCorn(benchmark::State& state) {
     orva::platform::ScopedMemoryRegistry registry;
     static const bool added = [] {
-        orvadb::VDataSetOptions::SetDefaultPricingFunction(orvadb::VDataSetOptions::SetDefaultPricingFunction({}));
+        orva::marketdata::VDataSetOptions::SetDefaultPricingFunction(
+            orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
         const std::string folder = (fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
-        auto symbol = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), folder, kCorn);
-        return symbol->LoadSymbolFile() && orvadb::TheSymbolDatabase().AddSymbol(symbol, false);
+        auto symbol =
+            std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(), folder, kCorn);
+        return symbol->LoadSymbolFile() && orva::marketdata::TheSymbolDatabase().AddSymbol(symbol, false);
     }();
-    orvatools::OrvaChart chart;
-    if (!added || !chart.LoadContractData(orvadb::ContractKey(kCorn, "$LD"))) {
+    orva::chart::OrvaChart chart;
+    if (!added || !chart.LoadContractData(orva::marketdata::ContractKey(kCorn, "$LD"))) {
         state.SkipWithError("the sample corn continuation did not load");
         return;
     }

@@ -42,14 +42,15 @@ constexpr int kCorn = 1134;
 /// The sample corn symbol in the process-wide database; its 20th contract month.
 std::string SampleCornContract() {
     static const std::string code = []() -> std::string {
-        orvadb::VSymbolDatabase& db = orvadb::TheSymbolDatabase();
+        orva::marketdata::VSymbolDatabase& db = orva::marketdata::TheSymbolDatabase();
         if (!db.HasSymbol(kCorn)) {
-            orvadb::VDataSetOptions::SetDefaultPricingFunction(orvadb::VDataSetOptions::SetDefaultPricingFunction({}));
+            orva::marketdata::VDataSetOptions::SetDefaultPricingFunction(
+                orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
             const std::string folder = (fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
-            auto symbol = std::make_shared<orvadb::VSymbolFutures>(&db, folder, kCorn);
+            auto symbol = std::make_shared<orva::marketdata::VSymbolFutures>(&db, folder, kCorn);
             if (!symbol->LoadSymbolFile() || !db.AddSymbol(symbol, false)) return {};
         }
-        auto* symbol = dynamic_cast<orvadb::VSymbolFutures*>(db.GetSymbol(kCorn));
+        auto* symbol = dynamic_cast<orva::marketdata::VSymbolFutures*>(db.GetSymbol(kCorn));
         if (symbol == nullptr) return {};
         auto it = symbol->ContractsBegin();
         for (int i = 0; i < 20 && it != symbol->ContractsEnd(); ++i) ++it;
@@ -61,8 +62,8 @@ std::string SampleCornContract() {
 enum class Step { FullPaint, Unchanged, Scroll, Zoom };
 
 /// Hands the book's hints to the controller, as the chart window does.
-struct Forwarder : orvadoc::DocObserver {
-    chartview::ChartViewController* controller = nullptr;
+struct Forwarder : orva::document::DocObserver {
+    orva::chartview::ChartViewController* controller = nullptr;
     void OnDocUpdate(int hint, void* argument) override { controller->OnHint(hint, argument); }
 };
 
@@ -77,21 +78,21 @@ void PaintWindow(benchmark::State& state, Step step) {
         state.SkipWithError("sample data not found");
         return;
     }
-    orvadoc::OrvaBookChartFactory factory;
-    orvadoc::COrvaDoc doc(factory);
-    if (!doc.AddChart(orvadb::ContractKey(kCorn, contract))) {
+    orva::document::OrvaBookChartFactory factory;
+    orva::document::COrvaDoc doc(factory);
+    if (!doc.AddChart(orva::marketdata::ContractKey(kCorn, contract))) {
         state.SkipWithError("the sample chart cannot be built");
         return;
     }
-    chartview::ChartViewRenderer renderer;
-    chartview::ChartViewController controller(renderer);
+    orva::chartview::ChartViewRenderer renderer;
+    orva::chartview::ChartViewController controller(renderer);
     controller.SetDocument(&doc);
     Forwarder forwarder;
     forwarder.controller = &controller;
     doc.AddObserver(&forwarder);
     wxBitmap bitmap(kWidth, kHeight, 24);
     wxMemoryDC dc(bitmap);
-    const chartview::Rect client{0, 0, kWidth, kHeight};
+    const orva::chartview::Rect client{0, 0, kWidth, kHeight};
     {
         orva::platform::WxSurface surface(dc);
         renderer.Paint(surface, &doc, client);  // the first layout
@@ -112,7 +113,7 @@ void PaintWindow(benchmark::State& state, Step step) {
         surface.Flush();
     }
     doc.RemoveObserver(&forwarder);
-    const chartview::ChartViewGeometry& g = renderer.Geometry();
+    const orva::chartview::ChartViewGeometry& g = renderer.Geometry();
     state.counters["bars"] = g.drawEnd - g.drawStart + 1;
 }
 

@@ -11,8 +11,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using orvadb::FuturesFileRecord;
-using orvadb::VSymbolFutures;
+using orva::marketdata::FuturesFileRecord;
+using orva::marketdata::VSymbolFutures;
 
 constexpr int kRecords = 100000;
 constexpr int kId = 4242;
@@ -27,8 +27,9 @@ public:
         VSymbolFutures symbol(nullptr, folder_.string(), kId);
         for (int m = 0; m < 40; ++m) {
             const int year = 2000 + m / 12, month = m % 12 + 1;
-            symbol.FuturesContracts().emplace(orvadb::MakeContractCode(year, month),
-                                              std::make_unique<orvadb::VContractMonthFutures>(&symbol, year, month));
+            symbol.FuturesContracts().emplace(
+                orva::marketdata::MakeContractCode(year, month),
+                std::make_unique<orva::marketdata::VContractMonthFutures>(&symbol, year, month));
         }
         auto& pending = symbol.PendingFuturesRecords();
         pending.reserve(kRecords);

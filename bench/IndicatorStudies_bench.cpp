@@ -44,10 +44,10 @@ class Contracts : public SeasonalContractSource {
 public:
     Contracts() {
         for (int y = 1987; y <= 2012; ++y) {
-            auto c = std::make_shared<orvadb::VContractMonthFutures>(nullptr, y, 12);
-            orvadb::VDate d = orvadb::VDate::FromYmd(y - 1, 12, 1);
+            auto c = std::make_shared<orva::marketdata::VContractMonthFutures>(nullptr, y, 12);
+            orva::marketdata::VDate d = orva::marketdata::VDate::FromYmd(y - 1, 12, 1);
             for (int j = 0; j < 260; ++j, d += 1) {
-                orvadb::VDataRecInterval r(d);
+                orva::marketdata::VDataRecInterval r(d);
                 r.SetClose(float(100 + 10 * std::sin(j * 0.05 + y)));
                 c->GetRecords().push_back(r);
             }
@@ -55,21 +55,22 @@ public:
         }
     }
     void CheckSymbol(std::int32_t) const override {}
-    orvadb::FuturesDataHandle FindContract(std::int32_t, const std::string& code) const override {
+    orva::marketdata::FuturesDataHandle FindContract(std::int32_t, const std::string& code) const override {
         auto it = contracts_.find(code);
         if (it == contracts_.end()) throw std::runtime_error("Not found");
         return it->second;
     }
 
 private:
-    std::map<std::string, orvadb::FuturesDataHandle> contracts_;
+    std::map<std::string, orva::marketdata::FuturesDataHandle> contracts_;
 };
 
 void SeasonalStudyOf25Years(benchmark::State& state) {
     const Contracts contracts;
     SeasonalStudy study(&contracts);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(study.Compute(orvadb::ContractKey(1, "2013Z"), 10, 15, 3, 5, false, true, 20, true));
+        benchmark::DoNotOptimize(
+            study.Compute(orva::marketdata::ContractKey(1, "2013Z"), 10, 15, 3, 5, false, true, 20, true));
         study.Reset();
     }
 }

@@ -30,12 +30,15 @@ namespace fs = std::filesystem;
 // benchmark added already are kept).
 bool SampleMarketsLoaded() {
     static const bool loaded = [] {
-        orvadb::VDataSetOptions::SetDefaultPricingFunction(orvadb::VDataSetOptions::SetDefaultPricingFunction({}));
+        orva::marketdata::VDataSetOptions::SetDefaultPricingFunction(
+            orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
         const std::string folder = (fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
-        for (const auto& market : orvadb::sample::SampleMarkets()) {
-            if (orvadb::TheSymbolDatabase().HasSymbol(market.id)) continue;
-            auto symbol = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), folder, market.id);
-            if (!symbol->LoadSymbolFile() || !orvadb::TheSymbolDatabase().AddSymbol(symbol, false)) return false;
+        for (const auto& market : orva::sampledata::SampleMarkets()) {
+            if (orva::marketdata::TheSymbolDatabase().HasSymbol(market.id)) continue;
+            auto symbol = std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(),
+                                                                             folder, market.id);
+            if (!symbol->LoadSymbolFile() || !orva::marketdata::TheSymbolDatabase().AddSymbol(symbol, false))
+                return false;
         }
         return true;
     }();
@@ -45,7 +48,7 @@ bool SampleMarketsLoaded() {
 // The sample book with its charts repeated to 50 (the current chart mark and
 // the account block kept once).
 std::string BookOf50RealCharts() {
-    std::ifstream in(fs::path(ORVA_SAMPLE_DATA_DIR) / orvadb::sample::kSampleBookName, std::ios::binary);
+    std::ifstream in(fs::path(ORVA_SAMPLE_DATA_DIR) / orva::sampledata::kSampleBookName, std::ios::binary);
     const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string open = "<CHART>\r\n";
     const std::string close = "</CHART>\r\n";
@@ -76,7 +79,7 @@ void BM_OpenBookOf50RealCharts(benchmark::State& state) {
     }
     const std::string book = BookOf50RealCharts();
     for (auto _ : state) {
-        orvadoc::COrvaDoc doc;
+        orva::document::COrvaDoc doc;
         benchmark::DoNotOptimize(doc.ReadBookText(book));
         if (doc.GetChartCount() != 50) {
             state.SkipWithError("not every chart of the book was built");
@@ -93,7 +96,7 @@ void BM_SaveBookOf50RealCharts(benchmark::State& state) {
         state.SkipWithError("the sample markets could not be loaded");
         return;
     }
-    orvadoc::COrvaDoc doc;
+    orva::document::COrvaDoc doc;
     doc.ReadBookText(BookOf50RealCharts());
     if (doc.GetChartCount() != 50) {
         state.SkipWithError("not every chart of the book was built");

@@ -26,7 +26,7 @@ const fs::path& SampleCopy() {
 
 void BM_LoadSampleDatabase(benchmark::State& state) {
     for (auto _ : state) {
-        orvadb::VSymbolDatabase db;
+        orva::marketdata::VSymbolDatabase db;
         db.Init(SampleCopy());
         benchmark::DoNotOptimize(db.Load());
     }
@@ -36,11 +36,11 @@ BENCHMARK(BM_LoadSampleDatabase)->Unit(benchmark::kMillisecond);
 void BM_ReadEverySampleContract(benchmark::State& state) {
     std::int64_t bars = 0;
     for (auto _ : state) {
-        orvadb::VSymbolDatabase db;
+        orva::marketdata::VSymbolDatabase db;
         db.Init(SampleCopy());
         db.Load();
         for (auto [it, end] = db.GetIdRange(); it != end; ++it) {
-            auto* symbol = dynamic_cast<orvadb::VSymbolFutures*>(it->second.get());
+            auto* symbol = dynamic_cast<orva::marketdata::VSymbolFutures*>(it->second.get());
             for (auto month = symbol->ContractsBegin(); month != symbol->ContractsEnd(); ++month)
                 bars += static_cast<std::int64_t>(symbol->FindContract(month->first)->GetRecords().size());
         }
@@ -50,10 +50,10 @@ void BM_ReadEverySampleContract(benchmark::State& state) {
 BENCHMARK(BM_ReadEverySampleContract)->Unit(benchmark::kMillisecond);
 
 void BM_LongTermDailyContinuation(benchmark::State& state) {
-    orvadb::VSymbolDatabase db;
+    orva::marketdata::VSymbolDatabase db;
     db.Init(SampleCopy());
     db.Load();
-    auto* crude = dynamic_cast<orvadb::VSymbolFutures*>(db.GetSymbol(500016));
+    auto* crude = dynamic_cast<orva::marketdata::VSymbolFutures*>(db.GetSymbol(500016));
     std::size_t bars = 0;
     for (auto _ : state) {
         // Each request builds the series again: the previous handle has been released.

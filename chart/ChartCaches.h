@@ -9,7 +9,7 @@
 
 #include "indicators/IndicatorEngine.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 struct ChartCaches {
     template <std::size_t N>
@@ -88,4 +88,4 @@ struct ChartCaches {
     bool cotComputed = false;
 };
 
-}  // namespace orvatools
+}  // namespace orva::chart

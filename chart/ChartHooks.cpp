@@ -1,6 +1,6 @@
 #include "chart/ChartHooks.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 namespace {
 ChartHooks* gHooks = nullptr;
@@ -14,4 +14,4 @@ ChartHooks* SetChartHooks(ChartHooks* hooks) {
     return previous;
 }
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -5,7 +5,7 @@
 // implementation at start-up; without one (tests, tools) every call is skipped.
 #include <string>
 
-namespace orvatools {
+namespace orva::chart {
 
 class ChartHooks {
 public:
@@ -24,4 +24,4 @@ ChartHooks* GetChartHooks();
 /// Installs hooks (null removes them) and returns the previous ones; the caller keeps ownership.
 ChartHooks* SetChartHooks(ChartHooks* hooks);
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -11,7 +11,7 @@
 
 #include "settings/SettingTypes.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 struct ChartSettings {
 #define MEMBER(name, ...) __VA_ARGS__ name{};
@@ -24,4 +24,4 @@ struct ChartSettings {
     float CHART_HEIGHT = 0.0f;
 };
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -5,7 +5,7 @@
 
 #include "settings/SettingIds.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 namespace {
 
@@ -104,4 +104,4 @@ bool CopySetsCurrent(int section) { return (section >= 0 && section <= 29) || se
 std::span<const int> SaveSectionOrder() { return kSaveOrder; }
 std::span<const int> CopySectionOrder() { return kCopyOrder; }
 
-}  // namespace orvatools
+}  // namespace orva::chart

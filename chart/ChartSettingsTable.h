@@ -9,7 +9,7 @@
 
 #include "chart/ChartSettings.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 /// How a setting is held and moved to and from the store.
 enum class SettingValueKind : std::uint8_t {
@@ -83,4 +83,4 @@ bool CopySetsCurrent(int section);
 std::span<const int> SaveSectionOrder();
 std::span<const int> CopySectionOrder();
 
-}  // namespace orvatools
+}  // namespace orva::chart

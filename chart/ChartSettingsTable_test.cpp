@@ -12,7 +12,7 @@
 #include "settings/ProgSettings.h"
 #include "testsupport/FakePrompter.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
 namespace st = orva::settings;
@@ -304,4 +304,4 @@ TEST_F(ChartSectionsTest, LoadsOfNoSectionChangeNothing) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

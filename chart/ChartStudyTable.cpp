@@ -5,7 +5,7 @@
 
 #include "chart/OrvaChart.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 namespace {
 
@@ -403,4 +403,4 @@ const ChartStudy* ChartStudyTable::Find(std::string_view name) {
     return it == rows.end() ? nullptr : &*it;
 }
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-namespace orvatools {
+namespace orva::chart {
 
 class OrvaChart;
 
@@ -50,4 +50,4 @@ public:
     static const ChartStudy* Find(std::string_view name);
 };
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -11,10 +11,10 @@
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Registry.h"
 
-namespace orvatools::test {
+namespace orva::chart::test {
 
-inline orvadb::SymbolTerms TestTerms(int id = 4242, float tick = 0.25f) {
-    orvadb::SymbolTerms terms;
+inline orva::marketdata::SymbolTerms TestTerms(int id = 4242, float tick = 0.25f) {
+    orva::marketdata::SymbolTerms terms;
     terms.id = id;
     terms.code = "ZC";
     terms.name = "Corn & Oats";
@@ -32,19 +32,20 @@ inline orvadb::SymbolTerms TestTerms(int id = 4242, float tick = 0.25f) {
 
 /// A symbol and one contract month whose bars the test writes directly.
 struct MonthFixture {
-    std::unique_ptr<orvadb::VSymbolFutures> symbol;
-    orvadb::FuturesDataHandle month;
+    std::unique_ptr<orva::marketdata::VSymbolFutures> symbol;
+    orva::marketdata::FuturesDataHandle month;
 
-    explicit MonthFixture(const orvadb::SymbolTerms& terms = TestTerms(), int year = 2014, int monthOfYear = 12)
-        : symbol(std::make_unique<orvadb::VSymbolFutures>(nullptr, terms)),
-          month(std::make_shared<orvadb::VContractMonthFutures>(symbol.get(), year, monthOfYear)) {}
+    explicit MonthFixture(const orva::marketdata::SymbolTerms& terms = TestTerms(), int year = 2014,
+                          int monthOfYear = 12)
+        : symbol(std::make_unique<orva::marketdata::VSymbolFutures>(nullptr, terms)),
+          month(std::make_shared<orva::marketdata::VContractMonthFutures>(symbol.get(), year, monthOfYear)) {}
 
-    std::vector<orvadb::VDataRecInterval>& Records() { return month->GetRecords(); }
+    std::vector<orva::marketdata::VDataRecInterval>& Records() { return month->GetRecords(); }
 
     /// Appends a bar.
-    void Add(const orvadb::VDate& date, float open, float high, float low, float close, float volume = 0,
+    void Add(const orva::marketdata::VDate& date, float open, float high, float low, float close, float volume = 0,
              float openInterest = 0) {
-        orvadb::VDataRecInterval r(date);
+        orva::marketdata::VDataRecInterval r(date);
         r.SetOpen(open);
         r.SetHigh(high);
         r.SetLow(low);
@@ -56,8 +57,8 @@ struct MonthFixture {
 
     /// `count` weekday bars from `first` with a wave on a slow trend; volumes and
     /// open interest vary with the bar.
-    void AddWeekdayBars(int count, orvadb::VDate first = orvadb::VDate::FromYmd(2014, 1, 6)) {
-        orvadb::VDate d = first;
+    void AddWeekdayBars(int count, orva::marketdata::VDate first = orva::marketdata::VDate::FromYmd(2014, 1, 6)) {
+        orva::marketdata::VDate d = first;
         for (int i = 0; i < count; ++i) {
             while (d.GetDayOfWeek() < 2) d += 1;  // skip Saturday and Sunday
             const float c = 400.0f + 0.2f * i + 15.0f * std::sin(i * 0.3f);
@@ -70,7 +71,7 @@ struct MonthFixture {
 
     /// Binds the month to a chart as its data, with the chart type given.
     void BindTo(OrvaChart& chart, int type = chart_type::kContractDaily) {
-        chart.contractKey = orvadb::ContractKey(symbol->GetId(), month->GetName());
+        chart.contractKey = orva::marketdata::ContractKey(symbol->GetId(), month->GetName());
         chart.TYPE = type;
         chart.futuresMonth = month;
         chart.engine.Bind(type == chart_type::kSpread);
@@ -78,4 +79,4 @@ struct MonthFixture {
     }
 };
 
-}  // namespace orvatools::test
+}  // namespace orva::chart::test

@@ -16,7 +16,7 @@
 
 #include "settings/SettingTypes.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 /// Seven operations that every settings record offers. A record is never
 /// destroyed through this interface (the destructor is protected).
@@ -56,4 +56,4 @@ inline void ClampPen(orva::platform::LogPen& pen) {
     if (pen.width.y <= 0) pen.width.y = 1;
 }
 
-}  // namespace orvatools
+}  // namespace orva::chart

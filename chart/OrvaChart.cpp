@@ -12,7 +12,7 @@
 #include "platform/Utf8.h"
 #include "settings/RegistryServices.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 namespace {
 
@@ -24,7 +24,7 @@ bool ValidCalendarDate(int year, int month, int day) {
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int last = kDays[month - 1];
-    if (month == 2 && orvadb::VDate::IsLeapYear(year)) last = 29;
+    if (month == 2 && orva::marketdata::VDate::IsLeapYear(year)) last = 29;
     return day <= last;
 }
 
@@ -48,7 +48,7 @@ std::size_t ChartBarSource::Count() const {
 }
 
 namespace {
-orva::indicators::BarValues ValuesOf(const orvadb::VDataRecInterval& r) {
+orva::indicators::BarValues ValuesOf(const orva::marketdata::VDataRecInterval& r) {
     orva::indicators::BarValues v;
     v.date = r.GetDate().GetYyyymmdd();
     v.open = r.GetOpen();
@@ -68,12 +68,12 @@ void ChartBarSource::Read(std::size_t first, std::size_t n, orva::indicators::Ba
     const auto& records = *chart_.Records();
     if (first > records.size() || n > records.size() - first)
         throw std::out_of_range("bars read past the chart's records");
-    const orvadb::VDataRecInterval* r = records.data() + first;
+    const orva::marketdata::VDataRecInterval* r = records.data() + first;
     // Consecutive bars are usually a day or a few apart: carry the calendar
     // date forward within its month instead of converting every day number.
     int lastDay = 0, lastDate = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        const orvadb::VDataRecInterval& rec = r[k];
+        const orva::marketdata::VDataRecInterval& rec = r[k];
         const int day = rec.GetDate().GetDayNumber();
         const int step = day - lastDay;
         const int dayOfMonth = lastDate % 100;
@@ -129,7 +129,7 @@ void OrvaChart::ReloadData() {
     optionsMonth.reset();
     futuresMonth.reset();
     const int remembered = CURRENT_DATE;
-    const orvadb::ContractKey key = contractKey;
+    const orva::marketdata::ContractKey key = contractKey;
     LoadContractData(key);
     // The reload may bring fewer bars than before: the current bar stays within them.
     const int count = GetBarCount();
@@ -139,21 +139,21 @@ void OrvaChart::ReloadData() {
 
 // ---- Records and symbol -------------------------------------------------------
 
-const std::vector<orvadb::VDataRecInterval>* OrvaChart::Records() const {
+const std::vector<orva::marketdata::VDataRecInterval>* OrvaChart::Records() const {
     if (!futuresMonth) return nullptr;
-    const orvadb::VContractMonthFutures& month = *futuresMonth;
+    const orva::marketdata::VContractMonthFutures& month = *futuresMonth;
     return &month.GetRecords();
 }
 
-std::vector<orvadb::VDataRecInterval>* OrvaChart::Records() {
+std::vector<orva::marketdata::VDataRecInterval>* OrvaChart::Records() {
     if (!futuresMonth) return nullptr;
     return &futuresMonth->GetRecords();
 }
 
-orvadb::VSymbol* OrvaChart::GetSymbol() const { return futuresMonth ? futuresMonth->GetSymbol() : nullptr; }
+orva::marketdata::VSymbol* OrvaChart::GetSymbol() const { return futuresMonth ? futuresMonth->GetSymbol() : nullptr; }
 
-orvadb::VSymbolFutures* OrvaChart::GetFuturesSymbol() const {
-    return dynamic_cast<orvadb::VSymbolFutures*>(GetSymbol());
+orva::marketdata::VSymbolFutures* OrvaChart::GetFuturesSymbol() const {
+    return dynamic_cast<orva::marketdata::VSymbolFutures*>(GetSymbol());
 }
 
 int OrvaChart::GetBarCount() const {
@@ -204,31 +204,32 @@ void OrvaChart::GetOverallHighLow(float& high, int& highBar, float& low, int& lo
 
 // ---- Bars -----------------------------------------------------------------------
 
-orvadb::VDate OrvaChart::GetBarDate(int i) const {
+orva::marketdata::VDate OrvaChart::GetBarDate(int i) const {
     const auto* records = Records();
-    if (records == nullptr || i < 0) return orvadb::VDate();
+    if (records == nullptr || i < 0) return orva::marketdata::VDate();
     const int count = static_cast<int>(records->size());
     if (i < count) return (*records)[i].GetDate();
     const int n = i - count + 1;
-    orvadb::VDate base;
+    orva::marketdata::VDate base;
     if (count > 0) {
         base = records->back().GetDate();
     } else {
         std::time_t now = std::time(nullptr);
         std::tm local{};
         if (localtime_r(&now, &local) != nullptr)
-            base = orvadb::VDate::FromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+            base = orva::marketdata::VDate::FromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
         else
-            base = orvadb::VDate::FromYmd(2007, 11, 28);
+            base = orva::marketdata::VDate::FromYmd(2007, 11, 28);
     }
     if (TYPE == chart_type::kLongTermWeekly) return base + 7 * n;
     if (TYPE == chart_type::kLongTermMonthly) {
         // Walk forward month by month from the last bar (no recursion over n).
-        orvadb::VDate date = base;
+        orva::marketdata::VDate date = base;
         for (int k = 0; k < n; ++k) {
             int y, m, d;
             date.GetYmd(y, m, d);
-            date = m == 12 ? orvadb::VDate::FromYmd(y + 1, 1, 1) : orvadb::VDate::FromYmd(y, m + 1, 1);
+            date =
+                m == 12 ? orva::marketdata::VDate::FromYmd(y + 1, 1, 1) : orva::marketdata::VDate::FromYmd(y, m + 1, 1);
         }
         return date;
     }
@@ -238,7 +239,7 @@ orvadb::VDate OrvaChart::GetBarDate(int i) const {
     return base + (k - d);
 }
 
-std::wstring OrvaChart::DateText(const orvadb::VDate& date) const {
+std::wstring OrvaChart::DateText(const orva::marketdata::VDate& date) const {
     int y, m, d;
     date.GetYmd(y, m, d);
     if (!ValidCalendarDate(y, m, d)) return std::wstring();
@@ -309,13 +310,13 @@ void OrvaChart::SetBarOpenInterest(int i, float value) {
     (*r)[k].SetOpenInterest(value);
 }
 
-int OrvaChart::FindBarByDate(const orvadb::VDate& date) const {
+int OrvaChart::FindBarByDate(const orva::marketdata::VDate& date) const {
     const auto* r = Records();
     if (!r || r->empty()) return 0;  // a bound but empty month answers as a chart without data
     if (date < r->front().GetDate()) return -2;
     if (date > r->back().GetDate()) return -1;
     auto it = std::lower_bound(r->begin(), r->end(), date,
-                               [](const orvadb::VDataRecInterval& rec, const orvadb::VDate& d) { return rec.GetDate() < d; });
+                               [](const orva::marketdata::VDataRecInterval& rec, const orva::marketdata::VDate& d) { return rec.GetDate() < d; });
     return static_cast<int>(it - r->begin());
 }
 
@@ -334,7 +335,7 @@ void OrvaChart::SetCurrentBar(int bar) {
 // ---- Prices as text ---------------------------------------------------------------
 
 std::wstring OrvaChart::FormatPrice(double price) const {
-    const orvadb::VSymbol* symbol = GetSymbol();
+    const orva::marketdata::VSymbol* symbol = GetSymbol();
     if (!symbol) return std::wstring();
     try {
         return Wide(symbol->FormatPrice(price));
@@ -343,9 +344,9 @@ std::wstring OrvaChart::FormatPrice(double price) const {
     }
 }
 
-std::wstring OrvaChart::FormatRecordPrice(int i, float (orvadb::VDataRecInterval::*field)() const) const {
+std::wstring OrvaChart::FormatRecordPrice(int i, float (orva::marketdata::VDataRecInterval::*field)() const) const {
     const auto* r = Records();
-    const orvadb::VSymbol* symbol = GetSymbol();
+    const orva::marketdata::VSymbol* symbol = GetSymbol();
     if (!r || !symbol) return std::wstring();
     try {
         return Wide(symbol->FormatPrice((r->at(static_cast<std::size_t>(i)).*field)()));
@@ -354,13 +355,21 @@ std::wstring OrvaChart::FormatRecordPrice(int i, float (orvadb::VDataRecInterval
     }
 }
 
-std::wstring OrvaChart::FormatOpen(int i) const { return FormatRecordPrice(i, &orvadb::VDataRecInterval::GetOpen); }
-std::wstring OrvaChart::FormatHigh(int i) const { return FormatRecordPrice(i, &orvadb::VDataRecInterval::GetHigh); }
-std::wstring OrvaChart::FormatLow(int i) const { return FormatRecordPrice(i, &orvadb::VDataRecInterval::GetLow); }
-std::wstring OrvaChart::FormatClose(int i) const { return FormatRecordPrice(i, &orvadb::VDataRecInterval::GetClose); }
+std::wstring OrvaChart::FormatOpen(int i) const {
+    return FormatRecordPrice(i, &orva::marketdata::VDataRecInterval::GetOpen);
+}
+std::wstring OrvaChart::FormatHigh(int i) const {
+    return FormatRecordPrice(i, &orva::marketdata::VDataRecInterval::GetHigh);
+}
+std::wstring OrvaChart::FormatLow(int i) const {
+    return FormatRecordPrice(i, &orva::marketdata::VDataRecInterval::GetLow);
+}
+std::wstring OrvaChart::FormatClose(int i) const {
+    return FormatRecordPrice(i, &orva::marketdata::VDataRecInterval::GetClose);
+}
 
 std::wstring OrvaChart::FormatOptionPrice(double premium) const {
-    const orvadb::VSymbolFutures* symbol = GetFuturesSymbol();
+    const orva::marketdata::VSymbolFutures* symbol = GetFuturesSymbol();
     if (!symbol) return std::wstring();
     try {
         return Wide(symbol->FormatOptionPrice(premium));
@@ -370,7 +379,7 @@ std::wstring OrvaChart::FormatOptionPrice(double premium) const {
 }
 
 double OrvaChart::ParsePrice(const std::wstring& text) const {
-    const orvadb::VSymbol* symbol = GetSymbol();
+    const orva::marketdata::VSymbol* symbol = GetSymbol();
     if (!symbol) return 0.0;
     try {
         return symbol->ParsePrice(orva::platform::WideToUtf8(text));
@@ -380,7 +389,7 @@ double OrvaChart::ParsePrice(const std::wstring& text) const {
 }
 
 double OrvaChart::ParseOptionPrice(const std::wstring& text) const {
-    const orvadb::VSymbolFutures* symbol = GetFuturesSymbol();
+    const orva::marketdata::VSymbolFutures* symbol = GetFuturesSymbol();
     if (!symbol) return 0.0;
     try {
         return symbol->ParseOptionPrice(orva::platform::WideToUtf8(text));
@@ -390,7 +399,7 @@ double OrvaChart::ParseOptionPrice(const std::wstring& text) const {
 }
 
 void OrvaChart::SetPriceFormat(int form) {
-    if (orvadb::VSymbol* symbol = GetSymbol()) symbol->SetPriceStyle(form);
+    if (orva::marketdata::VSymbol* symbol = GetSymbol()) symbol->SetPriceStyle(form);
 }
 
 // ---- Contract dates and terms -------------------------------------------------
@@ -407,8 +416,8 @@ std::wstring OrvaChart::GetOptionsExpirationText() const {
     return optionsMonth ? DateText(optionsMonth->GetContractDate()) : std::wstring();
 }
 
-orvadb::VDate OrvaChart::GetOptionsExpirationDate() const {
-    return optionsMonth ? optionsMonth->GetContractDate() : orvadb::VDate();
+orva::marketdata::VDate OrvaChart::GetOptionsExpirationDate() const {
+    return optionsMonth ? optionsMonth->GetContractDate() : orva::marketdata::VDate();
 }
 
 std::wstring OrvaChart::GetContractDisplayName(int form) const {
@@ -421,73 +430,73 @@ std::wstring OrvaChart::GetContractDisplayName(int form) const {
 }
 
 float OrvaChart::GetMaintenanceMargin() const {
-    const orvadb::VSymbol* s = GetSymbol();
+    const orva::marketdata::VSymbol* s = GetSymbol();
     return s ? s->GetMaintenanceMargin() : 0.0f;
 }
 float OrvaChart::GetInitialMargin() const {
-    const orvadb::VSymbol* s = GetSymbol();
+    const orva::marketdata::VSymbol* s = GetSymbol();
     return s ? s->GetInitialMargin() : 0.0f;
 }
 float OrvaChart::GetTickSize() const {
-    const orvadb::VSymbol* s = GetSymbol();
+    const orva::marketdata::VSymbol* s = GetSymbol();
     return s ? s->GetTickSize() : 0.0f;
 }
 float OrvaChart::GetPointValue() const {
-    const orvadb::VSymbol* s = GetSymbol();
+    const orva::marketdata::VSymbol* s = GetSymbol();
     return s ? s->GetPointValue() : 0.0f;
 }
 float OrvaChart::GetContractSize() const {
-    const orvadb::VSymbol* s = GetSymbol();
+    const orva::marketdata::VSymbol* s = GetSymbol();
     return s ? s->GetContractSize() : 0.0f;
 }
 
 namespace {
 template <class Getter>
-std::wstring SymbolText(const orvadb::VSymbol* symbol, Getter getter) {
+std::wstring SymbolText(const orva::marketdata::VSymbol* symbol, Getter getter) {
     return symbol ? orva::platform::Utf8ToWide(getter(*symbol)) : std::wstring();
 }
 }  // namespace
 
 std::wstring OrvaChart::GetSymbolCodeText() const {
-    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetCodeText(); });
+    return SymbolText(GetSymbol(), [](const orva::marketdata::VSymbol& s) { return s.GetCodeText(); });
 }
 std::wstring OrvaChart::GetSymbolText() const {
     // The ticker is the symbol's code as the data service names it.
-    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetCode(); });
+    return SymbolText(GetSymbol(), [](const orva::marketdata::VSymbol& s) { return s.GetCode(); });
 }
 std::wstring OrvaChart::GetSymbolRawNameText() const {
-    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetNameText(); });
+    return SymbolText(GetSymbol(), [](const orva::marketdata::VSymbol& s) { return s.GetNameText(); });
 }
 std::wstring OrvaChart::GetSymbolNameText() const {
-    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetDisplayName(1); });
+    return SymbolText(GetSymbol(), [](const orva::marketdata::VSymbol& s) { return s.GetDisplayName(1); });
 }
 std::wstring OrvaChart::GetGroupText() const {
-    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetGroup(); });
+    return SymbolText(GetSymbol(), [](const orva::marketdata::VSymbol& s) { return s.GetGroup(); });
 }
 std::wstring OrvaChart::GetExchangeText() const {
-    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetExchange(); });
+    return SymbolText(GetSymbol(), [](const orva::marketdata::VSymbol& s) { return s.GetExchange(); });
 }
 std::wstring OrvaChart::GetUnitsText() const {
-    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetUnits(); });
+    return SymbolText(GetSymbol(), [](const orva::marketdata::VSymbol& s) { return s.GetUnits(); });
 }
 std::wstring OrvaChart::GetUnitAbbrevText() const {
-    orvadb::VSymbol* s = GetSymbol();
+    orva::marketdata::VSymbol* s = GetSymbol();
     return s ? Wide(s->GetUnitAbbrev()) : std::wstring();
 }
 std::wstring OrvaChart::GetTicUnitsText() const {
-    return SymbolText(GetSymbol(), [](const orvadb::VSymbol& s) { return s.GetTicUnits(); });
+    return SymbolText(GetSymbol(), [](const orva::marketdata::VSymbol& s) { return s.GetTicUnits(); });
 }
 
 // ---- Tools ----------------------------------------------------------------------------
 
-Tool* OrvaChart::AddTool(std::unique_ptr<Tool> tool) {
+tools::Tool* OrvaChart::AddTool(std::unique_ptr<tools::Tool> tool) {
     if (tool == nullptr) return nullptr;
     tool->SetOwner(this);
     tools.insert(tools.begin(), std::move(tool));
     return tools.front().get();
 }
 
-void OrvaChart::SendToolToBack(Tool* tool) {
+void OrvaChart::SendToolToBack(tools::Tool* tool) {
     const auto it = std::find_if(tools.begin(), tools.end(), [tool](const auto& t) { return t.get() == tool; });
     if (it == tools.end()) return;  // not on this chart's list
     std::rotate(it, it + 1, tools.end());
@@ -502,4 +511,4 @@ int OrvaChart::RemoveMarkedTools() {
 }
 
 
-}  // namespace orvatools
+}  // namespace orva::chart

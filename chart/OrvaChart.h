@@ -40,12 +40,12 @@
 #include "tools/Tool.h"
 #include "tools/ToolChart.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 class VSymbol;
 class VSymbolFutures;
-}  // namespace orvadb
+}  // namespace orva::marketdata
 
-namespace orvatools {
+namespace orva::chart {
 
 class OrvaChart;
 class IPreference;
@@ -94,7 +94,7 @@ using VolumeByPriceRows = orva::indicators::VolumeRows;
 
 struct ChartStudy;
 
-class OrvaChart : public ToolChart {
+class OrvaChart : public tools::ToolChart {
 public:
     /// A chart with the user's defaults and no contract (load one with LoadContractData).
     OrvaChart();
@@ -113,7 +113,7 @@ public:
     virtual ~OrvaChart();
 
     // ---- Identity and whole-object operations ---------------------------------
-    const orvadb::ContractKey& GetContractKey() const { return contractKey; }
+    const orva::marketdata::ContractKey& GetContractKey() const { return contractKey; }
     int GetChartType() const { return TYPE; }
     int GetInstanceId() const { return CHART_INSTANCE_ID; }
     /// True when the contract key is a two-leg spread key (whatever TYPE holds).
@@ -130,7 +130,7 @@ public:
 
     // ---- Contract data ------------------------------------------------------
     /// Binds the chart to the key's bars; true when it has at least one bar.
-    bool LoadContractData(const orvadb::ContractKey& key);
+    bool LoadContractData(const orva::marketdata::ContractKey& key);
     int GetBarCount() const override;
     /// Highest and lowest price between bars first and last (in/out: the bars
     /// of the high and of the low); false (all zero) for a bad range.
@@ -139,7 +139,7 @@ public:
 
     // ---- Bars ---------------------------------------------------------------
     /// Date of bar i; past the last bar an extrapolated date; unset date without data or for i < 0.
-    orvadb::VDate GetBarDate(int i) const;
+    orva::marketdata::VDate GetBarDate(int i) const;
     /// The bar's date in the locale's short form (empty for an invalid date).
     std::wstring GetBarDateText(int i) const;
     /// Prices of bar i (0 without data; std::out_of_range outside the bars).
@@ -154,7 +154,7 @@ public:
     void SetBarOpenInterest(int i, float value);
     /// Bar of a date: the first bar not before it; -2 before the first bar, -1
     /// after the last; 0 without data.
-    int FindBarByDate(const orvadb::VDate& date) const;
+    int FindBarByDate(const orva::marketdata::VDate& date) const;
     /// 1 at the first bar, 2 at the last bar, else 0.
     int GetCurrentBarPosition() const;
     int GetCurrentBar() const override { return CURRENT_DATE; }
@@ -176,7 +176,7 @@ public:
     std::wstring GetLastTradingDayText() const;
     std::wstring GetFirstNoticeDayText() const;
     std::wstring GetOptionsExpirationText() const;
-    orvadb::VDate GetOptionsExpirationDate() const;
+    orva::marketdata::VDate GetOptionsExpirationDate() const;
     std::wstring GetContractDisplayName(int form) const;
     float GetMaintenanceMargin() const;
     float GetInitialMargin() const;
@@ -193,18 +193,18 @@ public:
     std::wstring GetUnitAbbrevText() const;
     std::wstring GetTicUnitsText() const;
     /// The symbol of the bound contract month (null without data).
-    orvadb::VSymbol* GetSymbol() const;
+    orva::marketdata::VSymbol* GetSymbol() const;
 
     // ---- Tools --------------------------------------------------------------
     /// Puts the tool at the head of the list (drawn over all others) and makes
     /// this chart its owner; returns it (null for a null tool).
-    Tool* AddTool(std::unique_ptr<Tool> tool);
+    tools::Tool* AddTool(std::unique_ptr<tools::Tool> tool);
     /// Moves a tool of the list to its tail.
-    void SendToolToBack(Tool* tool);
+    void SendToolToBack(tools::Tool* tool);
     /// Deletes every tool marked for deletion; returns how many.
     int RemoveMarkedTools();
     /// The tools, head first.
-    const std::vector<std::unique_ptr<Tool>>& GetTools() const { return tools; }
+    const std::vector<std::unique_ptr<tools::Tool>>& GetTools() const { return tools; }
 
     // ---- Indicator values and caches ----------------------------------------
     /// Value of an indicator id at a bar: 0 without data or outside the bars,
@@ -277,9 +277,9 @@ public:
     // A member in upper case (CURRENT_DATE, DRAW_HIGH, NOTES) is stored in the
     // book under that tag; one in camel case (drawLow, firstLegKey) is the
     // program's own and is not stored under its name.
-    orvadb::ContractKey contractKey;
-    orvadb::ContractKey firstLegKey;
-    orvadb::ContractKey secondLegKey;
+    orva::marketdata::ContractKey contractKey;
+    orva::marketdata::ContractKey firstLegKey;
+    orva::marketdata::ContractKey secondLegKey;
     std::int32_t firstLegCount = 0;
     std::int32_t secondLegCount = 0;
     float firstLegPointValue = 0;
@@ -289,7 +289,7 @@ public:
     std::int32_t CHART_INSTANCE_ID = 0;
     std::int32_t TYPE = chart_type::kContractDaily;
     std::int32_t CURRENT_DATE = 0;
-    orvadb::VDate LT_START;
+    orva::marketdata::VDate LT_START;
     std::int32_t longTermFrom = -1;
     std::int32_t longTermLength = -1;
     std::int32_t longTermSkip = -1;
@@ -301,10 +301,10 @@ public:
     std::int32_t tradeMarkBar = -1;
     std::int32_t tradeMarkStudy = 0;
     std::wstring NOTES;
-    orvadb::FuturesDataHandle futuresMonth;
-    orvadb::OptionsDataHandle optionsMonth;
+    orva::marketdata::FuturesDataHandle futuresMonth;
+    orva::marketdata::OptionsDataHandle optionsMonth;
     /// The drawing tools and order markers, head (drawn over all others) first.
-    std::vector<std::unique_ptr<Tool>> tools;
+    std::vector<std::unique_ptr<tools::Tool>> tools;
     float DRAW_HIGH = -3.4028235e38f;
     float drawLow = 3.4028235e38f;
     std::int32_t DRAW_START = 0;
@@ -358,16 +358,16 @@ public:
     orva::indicators::ParabolicSarState herdTideOutput;
     std::uint8_t herdTideSignalSide = 0;
 
-    AutopilotEngine autopilot;
+    autopilot::AutopilotEngine autopilot;
 
     /// The computed series (read through the accessors above).
     ChartCaches caches;
 
 private:
     friend class ChartBarSource;
-    const std::vector<orvadb::VDataRecInterval>* Records() const;
-    std::vector<orvadb::VDataRecInterval>* Records();
-    orvadb::VSymbolFutures* GetFuturesSymbol() const;
+    const std::vector<orva::marketdata::VDataRecInterval>* Records() const;
+    std::vector<orva::marketdata::VDataRecInterval>* Records();
+    orva::marketdata::VSymbolFutures* GetFuturesSymbol() const;
     bool BarOutside(int bar) const;
     friend class ChartStudyTable;
     /// Runs a study's routine and marks its ids computed.
@@ -380,8 +380,8 @@ private:
     void ComputeHerdTide();
     void ComputeMovingAverage(int line);
     void ClearCaches(int id);
-    std::wstring FormatRecordPrice(int i, float (orvadb::VDataRecInterval::*field)() const) const;
-    std::wstring DateText(const orvadb::VDate& date) const;
+    std::wstring FormatRecordPrice(int i, float (orva::marketdata::VDataRecInterval::*field)() const) const;
+    std::wstring DateText(const orva::marketdata::VDate& date) const;
     /// The show flag of a study number: a chart member or a record's flag (both null: none).
     struct ShowFlagRef {
         std::uint8_t* own = nullptr;
@@ -394,4 +394,4 @@ private:
     bool busy = false;
 };
 
-}  // namespace orvatools
+}  // namespace orva::chart

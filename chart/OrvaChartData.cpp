@@ -14,7 +14,7 @@
 #include "platform/Error.h"
 #include "settings/ProgSettings.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 namespace {
 
@@ -29,8 +29,8 @@ std::int32_t ReadInt(int id) {
 std::string Suffix(const std::string& text) { return text.size() < 2 ? std::string() : text.substr(text.size() - 2); }
 
 /// The symbol database's futures symbol of an id (throws when the id is unknown or not a futures symbol).
-orvadb::VSymbolFutures& FuturesSymbol(int id) {
-    auto* symbol = dynamic_cast<orvadb::VSymbolFutures*>(orvadb::TheSymbolDatabase().GetSymbol(id));
+orva::marketdata::VSymbolFutures& FuturesSymbol(int id) {
+    auto* symbol = dynamic_cast<orva::marketdata::VSymbolFutures*>(orva::marketdata::TheSymbolDatabase().GetSymbol(id));
     ORVA_REQUIRE(symbol != nullptr, "Symbol for id not found");
     return *symbol;
 }
@@ -39,14 +39,14 @@ orvadb::VSymbolFutures& FuturesSymbol(int id) {
 class DatabaseContracts final : public orva::indicators::SeasonalContractSource {
 public:
     void CheckSymbol(std::int32_t symbolId) const override { FuturesSymbol(symbolId); }
-    orvadb::FuturesDataHandle FindContract(std::int32_t symbolId, const std::string& code) const override {
+    orva::marketdata::FuturesDataHandle FindContract(std::int32_t symbolId, const std::string& code) const override {
         return FuturesSymbol(symbolId).FindContract(code);
     }
 };
 
 }  // namespace
 
-bool OrvaChart::LoadContractData(const orvadb::ContractKey& key) {
+bool OrvaChart::LoadContractData(const orva::marketdata::ContractKey& key) {
     contractKey = key;
     const std::string& text = contractKey.GetContractCode();
     const std::string suffix = Suffix(text);
@@ -84,9 +84,9 @@ bool OrvaChart::LoadContractData(const orvadb::ContractKey& key) {
             case chart_type::kContractDaily: {
                 optionsMonth.reset();
                 futuresMonth.reset();
-                orvadb::VSymbolFutures& symbol = FuturesSymbol(contractKey.GetSymbolId());
+                orva::marketdata::VSymbolFutures& symbol = FuturesSymbol(contractKey.GetSymbolId());
                 futuresMonth = symbol.FindContract(text);
-                if (futuresMonth && orvadb::TheSymbolDatabase().IsSelected(symbol.GetId())) {
+                if (futuresMonth && orva::marketdata::TheSymbolDatabase().IsSelected(symbol.GetId())) {
                     try {
                         if (symbol.LoadOptionsContracts()) optionsMonth = symbol.GetOptionsContracts(text);
                     } catch (const std::exception&) {
@@ -98,7 +98,7 @@ bool OrvaChart::LoadContractData(const orvadb::ContractKey& key) {
             case chart_type::kLongTermDaily:
             case chart_type::kLongTermWeekly:
             case chart_type::kLongTermMonthly: {
-                orvadb::VSymbolFutures& symbol = FuturesSymbol(contractKey.GetSymbolId());
+                orva::marketdata::VSymbolFutures& symbol = FuturesSymbol(contractKey.GetSymbolId());
                 const std::size_t dollar = text.find('$');
                 ORVA_REQUIRE(dollar != std::string::npos, "Long-term text without '$'");
                 const std::string code = text.substr(dollar);
@@ -112,25 +112,25 @@ bool OrvaChart::LoadContractData(const orvadb::ContractKey& key) {
                 break;
             }
             case chart_type::kSpread: {
-                const orvadb::ParsedSpread parsed = orvadb::SpreadParsedFromSymbol(contractKey);
+                const orva::marketdata::ParsedSpread parsed = orva::marketdata::SpreadParsedFromSymbol(contractKey);
                 firstLegCount = contractKey.GetFirstQuantity();
                 secondLegCount = contractKey.GetSecondQuantity();
                 if (firstLegCount < 1 || secondLegCount < 1) return false;
-                auto* spreadSymbol =
-                    dynamic_cast<orvadb::VSymbolSpreads*>(orvadb::TheSymbolDatabase().CreateSpreadSymbol(contractKey));
+                auto* spreadSymbol = dynamic_cast<orva::marketdata::VSymbolSpreads*>(
+                    orva::marketdata::TheSymbolDatabase().CreateSpreadSymbol(contractKey));
                 ORVA_REQUIRE(spreadSymbol != nullptr, "Failed to create spread symbol");
-                orvadb::SpreadDataHandle spread = spreadSymbol->BuildSpreadContracts(parsed.months);
+                orva::marketdata::SpreadDataHandle spread = spreadSymbol->BuildSpreadContracts(parsed.months);
                 futuresMonth = spread;
                 optionsMonth.reset();
                 legsSamePointValue = spreadSymbol->HasSamePointValue();
                 if (!spread) return false;
-                orvadb::FuturesDataHandle first = spread->GetFirstLegContract();
-                orvadb::FuturesDataHandle second = spread->GetSecondLegContract();
+                orva::marketdata::FuturesDataHandle first = spread->GetFirstLegContract();
+                orva::marketdata::FuturesDataHandle second = spread->GetSecondLegContract();
                 if (!first || !second) return false;
                 firstLegPointValue = first->GetSymbol()->GetPointValue();
                 secondLegPointValue = second->GetSymbol()->GetPointValue();
-                firstLegKey = orvadb::ContractKey(first->GetSymbol()->GetId(), first->GetName());
-                secondLegKey = orvadb::ContractKey(second->GetSymbol()->GetId(), second->GetName());
+                firstLegKey = orva::marketdata::ContractKey(first->GetSymbol()->GetId(), first->GetName());
+                secondLegKey = orva::marketdata::ContractKey(second->GetSymbol()->GetId(), second->GetName());
                 break;
             }
             default: return false;
@@ -152,14 +152,14 @@ bool OrvaChart::ComputeQuartzNine() {
     auto& series = caches.quartzNine;
     series.clear();  // the series is rebuilt from the first bar
     struct Following {
-        orvadb::FuturesDataHandle month;
+        orva::marketdata::FuturesDataHandle month;
         std::size_t index = 0;
         bool started = false;
         double value = 0;
     };
     std::vector<Following> following;
     try {
-        orvadb::VSymbolFutures& symbol = FuturesSymbol(contractKey.GetSymbolId());
+        orva::marketdata::VSymbolFutures& symbol = FuturesSymbol(contractKey.GetSymbolId());
         const std::string& own = contractKey.GetContractCode();
         int number = -1;
         for (auto it = symbol.ContractsBegin(); it != symbol.ContractsEnd() && number < 6; ++it) {
@@ -175,11 +175,11 @@ bool OrvaChart::ComputeQuartzNine() {
         for (int i = 0; i < count; ++i) {
             std::array<double, 8> record{};
             record[0] = GetClose(i);
-            const orvadb::VDate d = GetBarDate(i);
+            const orva::marketdata::VDate d = GetBarDate(i);
             for (std::size_t k = 0; k < following.size(); ++k) {
                 Following& f = following[k];
-                static const std::vector<orvadb::VDataRecInterval> kNoRecords;
-                const orvadb::VContractMonthFutures* month = f.month.get();
+                static const std::vector<orva::marketdata::VDataRecInterval> kNoRecords;
+                const orva::marketdata::VContractMonthFutures* month = f.month.get();
                 const auto& records = month ? month->GetRecords() : kNoRecords;
                 if (!f.started) {
                     if (records.empty() || d < records.front().GetDate()) {
@@ -207,9 +207,9 @@ bool OrvaChart::ComputeQuartzNine() {
     return true;
 }
 
-}  // namespace orvatools
+}  // namespace orva::chart
 
-namespace orvatools {
+namespace orva::chart {
 
 // ---- Seasonal ------------------------------------------------------------------------
 
@@ -239,4 +239,4 @@ bool OrvaChart::ComputeSeasonal() {
     return false;
 }
 
-}  // namespace orvatools
+}  // namespace orva::chart

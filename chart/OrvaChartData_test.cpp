@@ -12,15 +12,15 @@
 #include "settings/ProgSettings.h"
 #include "testsupport/TempDir.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
-using orvadb::ContractKey;
-using orvadb::VDate;
+using orva::marketdata::ContractKey;
+using orva::marketdata::VDate;
 
 // Weekday bars of one contract month from a first date.
-std::vector<orvadb::test::Bar> MonthBars(const std::string& code, VDate first, int count, float base) {
-    std::vector<orvadb::test::Bar> bars;
+std::vector<orva::marketdata::test::Bar> MonthBars(const std::string& code, VDate first, int count, float base) {
+    std::vector<orva::marketdata::test::Bar> bars;
     VDate d = first;
     for (int i = 0; i < count; ++i) {
         while (d.GetDayOfWeek() < 2) d += 1;
@@ -37,14 +37,16 @@ protected:
     static void SetUpTestSuite() {
         // The holder of the default option pricing must be built before the
         // process-wide database, which resets it when it is destroyed at exit.
-        orvadb::VDataSetOptions::SetDefaultPricingFunction(orvadb::VDataSetOptions::SetDefaultPricingFunction({}));
+        orva::marketdata::VDataSetOptions::SetDefaultPricingFunction(
+            orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
     }
-    void WriteSymbol(int id, const std::string& code, const std::vector<orvadb::test::Bar>& bars) {
-        auto terms = orvadb::test::Terms(id, code, code + " test", "GRAINS", 50);
-        orvadb::test::MakeSymbolWithBars(nullptr, dir_.Path().string(), terms, bars);
-        auto symbol = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), dir_.Path().string(), id);
+    void WriteSymbol(int id, const std::string& code, const std::vector<orva::marketdata::test::Bar>& bars) {
+        auto terms = orva::marketdata::test::Terms(id, code, code + " test", "GRAINS", 50);
+        orva::marketdata::test::MakeSymbolWithBars(nullptr, dir_.Path().string(), terms, bars);
+        auto symbol = std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(),
+                                                                         dir_.Path().string(), id);
         ASSERT_TRUE(symbol->LoadSymbolFile());
-        ASSERT_TRUE(orvadb::TheSymbolDatabase().AddSymbol(symbol, false));
+        ASSERT_TRUE(orva::marketdata::TheSymbolDatabase().AddSymbol(symbol, false));
     }
 
     // Three contract months: H trades from January, K from February, N from March.
@@ -194,4 +196,4 @@ TEST_F(ChartDataTest, QuartzNineFollowsTheNextContractMonths) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -10,7 +10,7 @@
 #include "chart/OrvaChart.h"
 #include "indicators/IndicatorIds.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 namespace {
 
@@ -319,4 +319,4 @@ void OrvaChart::ClearCaches(int id) {
     if (!handled && id <= orva::indicators::kLastIndicatorId) computedIds[static_cast<std::size_t>(id)] = false;
 }
 
-}  // namespace orvatools
+}  // namespace orva::chart

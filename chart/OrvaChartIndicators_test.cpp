@@ -10,7 +10,7 @@
 #include "indicators/IndicatorIds.h"
 #include "platform/Registry.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
 using orva::indicators::GroupSeries;
@@ -179,7 +179,7 @@ TEST_F(ChartIndicatorTest, AppendedBarsGiveTheValuesOfAFullComputation) {
     };
     MonthFixture growing;
     growing.AddWeekdayBars(kBars);
-    const std::vector<orvadb::VDataRecInterval> all = growing.Records();
+    const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
     growing.Records().resize(kBars - 5);
     OrvaChart chart;
     growing.BindTo(chart);
@@ -337,15 +337,15 @@ TEST_F(ChartIndicatorTest, FamilyAccessorsAnswerZeroOutsideAndWhileEmpty) {
 
 // ---- COT -----------------------------------------------------------------------
 
-void AddCot(MonthFixture& m, orvadb::VDate date, int commercialLong, int commercialShort, int second = 0) {
-    orvadb::CotFileRecord row;
+void AddCot(MonthFixture& m, orva::marketdata::VDate date, int commercialLong, int commercialShort, int second = 0) {
+    orva::marketdata::CotFileRecord row;
     row.words[0] = date.GetYyyymmdd();
     row.words[2] = 1000;
     row.words[5] = commercialLong;
     row.words[6] = commercialShort;
     row.words[12] = commercialLong + second;
     row.words[13] = commercialShort;
-    m.symbol->GetCotSet().SetRecord(orvadb::VDataRecCOT(date, row));
+    m.symbol->GetCotSet().SetRecord(orva::marketdata::VDataRecCOT(date, row));
 }
 
 TEST_F(ChartIndicatorTest, CotLinesAverageTheCommercialNet) {
@@ -432,4 +432,4 @@ TEST_F(ChartIndicatorTest, CotPeriodsOnWeeklyChartsAreInWeeks) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

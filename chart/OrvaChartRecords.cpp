@@ -4,7 +4,7 @@
 
 #include "chart/OrvaChart.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 namespace {
 /// A stored float truncated toward zero, held within the int range (NaN gives 0).
@@ -79,4 +79,4 @@ float OrvaChart::GetBollingerValue(int band, int bar) {
     return static_cast<float>(caches.bollinger[static_cast<std::size_t>(bar)][static_cast<std::size_t>(band)]);
 }
 
-}  // namespace orvatools
+}  // namespace orva::chart

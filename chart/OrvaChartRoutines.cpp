@@ -5,7 +5,7 @@
 #include "chart/OrvaChart.h"
 #include "indicators/CandlePatterns.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 void OrvaChart::ComputeSlowStochastic() {
     if (!futuresMonth) return;
@@ -94,4 +94,4 @@ void OrvaChart::ScanCandlePatterns() {
     computedIds[37] = computedIds[128] = computedIds[129] = true;
 }
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -12,7 +12,7 @@
 #include "chart/OrvaChart.h"
 #include "settings/ProgSettings.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 namespace {
 
@@ -267,4 +267,4 @@ void OrvaChart::CopySettingsFrom(const OrvaChart* source, int section) {
     }
 }
 
-}  // namespace orvatools
+}  // namespace orva::chart

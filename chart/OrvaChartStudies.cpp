@@ -9,7 +9,7 @@
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Utf8.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 namespace {
 constexpr int kLastStudy = 39;
@@ -107,8 +107,8 @@ bool OrvaChart::IsLongTermChart() const {
 
 int OrvaChart::CompareTo(const OrvaChart* other) const {
     if (other == nullptr || !futuresMonth || !other->futuresMonth) return 0;
-    const orvadb::VSymbol* a = futuresMonth->GetSymbol();
-    const orvadb::VSymbol* b = other->futuresMonth->GetSymbol();
+    const orva::marketdata::VSymbol* a = futuresMonth->GetSymbol();
+    const orva::marketdata::VSymbol* b = other->futuresMonth->GetSymbol();
     if (a && b) {
         // The chart list sorts symbols by their code text.
         const int c = a->GetCodeText().compare(b->GetCodeText());
@@ -130,8 +130,8 @@ int OrvaChart::CompareTo(const OrvaChart* other) const {
 float OrvaChart::GetOptionPremium(int index, float strike, char letter, bool& estimated) const {
     if (index < 0 || (letter != 'C' && letter != 'P') || !optionsMonth) return -1.0f;
     try {
-        orvadb::VDataSetOptions& option = optionsMonth->FindNextStrike(strike, letter);
-        const orvadb::VDataRecOption* record = option.GetAt(index);
+        orva::marketdata::VDataSetOptions& option = optionsMonth->FindNextStrike(strike, letter);
+        const orva::marketdata::VDataRecOption* record = option.GetAt(index);
         estimated = record->IsEstimated();
         return record->GetPrice();
     } catch (const std::exception&) {
@@ -147,8 +147,8 @@ float OrvaChart::GetOptionDelta(float strike, bool call, bool& estimated) const 
     estimated = true;
     if (CURRENT_DATE < 0 || !optionsMonth) return 0.0f;
     try {
-        orvadb::VDataSetOptions& option = optionsMonth->FindStrike(strike, call ? 'C' : 'P');
-        const orvadb::VDataRecOption* record = option.GetAt(CURRENT_DATE);
+        orva::marketdata::VDataSetOptions& option = optionsMonth->FindStrike(strike, call ? 'C' : 'P');
+        const orva::marketdata::VDataRecOption* record = option.GetAt(CURRENT_DATE);
         estimated = record->IsEstimated();
         return record->GetDelta();
     } catch (const std::exception&) {
@@ -174,7 +174,7 @@ void OrvaChart::InitOptionStrike() {
     if (optionStrike > 0 || !optionsMonth || GetBarCount() == 0) return;
     try {
         const int bar = std::clamp(CURRENT_DATE, 0, GetBarCount() - 1);
-        orvadb::VDataSetOptions& option = optionsMonth->FindNextStrike(GetClose(bar), 'E');
+        orva::marketdata::VDataSetOptions& option = optionsMonth->FindNextStrike(GetClose(bar), 'E');
         optionStrike = option.GetOptionKey().strike;
         optionKind = option.GetOptionKey().type;
     } catch (const std::exception&) {
@@ -190,7 +190,7 @@ void OrvaChart::InitOptionStrike() {
 }
 
 void OrvaChart::SetPriceDisplayMode(int mode) {
-    orvadb::VSymbol* symbol = GetSymbol();
+    orva::marketdata::VSymbol* symbol = GetSymbol();
     if (!futuresMonth || symbol == nullptr) return;
     if (mode == 0)
         symbol->SetPriceStyle(0);
@@ -225,4 +225,4 @@ void OrvaChart::MarkBearishPattern(orva::indicators::SignalFlags& flags) {
     lastPatternBullish = false;
 }
 
-}  // namespace orvatools
+}  // namespace orva::chart

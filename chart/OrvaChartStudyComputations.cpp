@@ -9,7 +9,7 @@
 #include "chart/SeasonalLayout.h"
 #include "marketdata/VSymbolFutures.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 namespace {
 
@@ -21,7 +21,7 @@ struct CotFigures {
     std::int32_t largeLong, largeShort, commercialLong, commercialShort, smallLong, smallShort;
 };
 
-CotFigures Figures(const orvadb::VDataRecCOT& row, bool second) {
+CotFigures Figures(const orva::marketdata::VDataRecCOT& row, bool second) {
     const int base = second ? 9 : 2;
     const auto& w = row.GetRow().words;
     return {w[base], w[base + 1], w[base + 2], w[base + 3], w[base + 4], w[base + 5], w[base + 6]};
@@ -42,8 +42,8 @@ void OrvaChart::ComputeCOT() {
     if (TYPE == chart_type::kSpread) return;
     const int count = GetBarCount();
     const auto* symbol = GetFuturesSymbol();
-    static const orvadb::VDataSetCOT::Map kNoRows;
-    const orvadb::VDataSetCOT::Map& rows = symbol ? symbol->GetCotSet().Rows() : kNoRows;
+    static const orva::marketdata::VDataSetCOT::Map kNoRows;
+    const orva::marketdata::VDataSetCOT::Map& rows = symbol ? symbol->GetCotSet().Rows() : kNoRows;
     const bool second = settings.COT_DATA != 0;
 
     int p1 = settings.COT_PERIOD1;
@@ -57,8 +57,8 @@ void OrvaChart::ComputeCOT() {
 
     auto windowOf = [&](int h) {
         const int l = std::max(h - p1 + 1, 1);
-        const orvadb::VDate from = GetBarDate(std::min(l, count - 1));
-        const orvadb::VDate to = GetBarDate(h);
+        const orva::marketdata::VDate from = GetBarDate(std::min(l, count - 1));
+        const orva::marketdata::VDate to = GetBarDate(h);
         return std::make_pair(rows.lower_bound(from), rows.upper_bound(to));
     };
 
@@ -66,8 +66,8 @@ void OrvaChart::ComputeCOT() {
     if (count > 0 && !rows.empty()) {
         double largestNet = -2147483647.0, smallestOi = 2147483647.0, largestOi = -2147483647.0,
                largestFigure = -2147483647.0;
-        const orvadb::VDate from = GetBarDate(std::min(1, count - 1));
-        const orvadb::VDate to = GetBarDate(count - 1);
+        const orva::marketdata::VDate from = GetBarDate(std::min(1, count - 1));
+        const orva::marketdata::VDate to = GetBarDate(count - 1);
         for (auto it = rows.lower_bound(from); it != rows.end() && !(to < it->first); ++it) {
             const CotFigures f = Figures(it->second, second);
             smallestOi = std::min<double>(smallestOi, f.openInterest);
@@ -203,4 +203,4 @@ void LaySeasonalSeries(const OrvaChart& chart, const SeasonalOutputs& study, int
     }
 }
 
-}  // namespace orvatools
+}  // namespace orva::chart

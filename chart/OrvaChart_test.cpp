@@ -13,10 +13,10 @@
 #include "platform/Registry.h"
 #include "tools/Tool.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
-using orvadb::VDate;
+using orva::marketdata::VDate;
 using test::MonthFixture;
 
 class ChartTest : public ::testing::Test {
@@ -51,17 +51,17 @@ TEST_F(ChartTest, NewChartStartsWithoutDataAndWithItsInitialView) {
 
 TEST_F(ChartTest, IsSpreadFollowsTheKeyAlone) {
     OrvaChart chart;
-    chart.contractKey = orvadb::ContractKey(1, 4242, "2014Z", 1, 4243, "2015H");
+    chart.contractKey = orva::marketdata::ContractKey(1, 4242, "2014Z", 1, 4243, "2015H");
     chart.TYPE = chart_type::kContractDaily;
     EXPECT_TRUE(chart.IsSpread());
-    chart.contractKey = orvadb::ContractKey(4242, "2014Z");
+    chart.contractKey = orva::marketdata::ContractKey(4242, "2014Z");
     chart.TYPE = chart_type::kSpread;
     EXPECT_FALSE(chart.IsSpread());
 }
 
 // ---- Tools --------------------------------------------------------------------
 
-class CountingTool : public Tool {
+class CountingTool : public tools::Tool {
 public:
     CountingTool(std::string name, std::vector<std::string>& deleted) : name_(std::move(name)), deleted_(deleted) {}
     ~CountingTool() override { deleted_.push_back(name_); }
@@ -120,7 +120,7 @@ TEST_F(ChartTest, DeselectAllToolsAndOneToolToBack) {
     std::vector<std::string> deleted;
     OrvaChart chart;
     chart.DeselectAllTools();  // no tools: nothing happens
-    Tool* t = chart.AddTool(std::make_unique<CountingTool>("1", deleted));
+    tools::Tool* t = chart.AddTool(std::make_unique<CountingTool>("1", deleted));
     t->SetSelected(true);
     chart.SendToolToBack(t);
     EXPECT_EQ(Order(chart), "1");
@@ -470,4 +470,4 @@ TEST_F(ChartTest, PatternMarksFollowTheReverseFilter) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -9,7 +9,7 @@
 #include "settings/TaggedText.h"
 #include "platform/Utf8.h"
 
-namespace orvatools::prefs {
+namespace orva::chart::prefs {
 
 namespace st = orva::settings;
 
@@ -367,4 +367,4 @@ void PrefsTagWriter::Thresholds(const ThresholdRefs& t) {
     }
 }
 
-}  // namespace orvatools::prefs
+}  // namespace orva::chart::prefs

@@ -20,7 +20,7 @@
 #include "settings/SettingIds.h"
 #include "settings/SettingTypes.h"
 
-namespace orvatools::prefs {
+namespace orva::chart::prefs {
 
 /// The records name their settings by the constants of the settings list.
 namespace setting = orva::settings::setting;
@@ -190,4 +190,4 @@ constexpr int InRange(std::int32_t value, int low, int high, int fallback) {
     return value >= low && value <= high ? static_cast<int>(value) : fallback;
 }
 
-}  // namespace orvatools::prefs
+}  // namespace orva::chart::prefs

@@ -2,7 +2,7 @@
 
 #include "chart/PrefsRecordOperations.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 using namespace prefs;
 
@@ -43,4 +43,4 @@ void PrefsIndicatorBollingerBands::CopyPersisted(const PrefsIndicatorBollingerBa
 
 template class PrefsRecord<PrefsIndicatorBollingerBands>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -9,7 +9,7 @@
 #include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 class PrefsIndicatorBollingerBands final : public PrefsRecord<PrefsIndicatorBollingerBands> {
 public:
@@ -45,4 +45,4 @@ private:
 
 extern template class PrefsRecord<PrefsIndicatorBollingerBands>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

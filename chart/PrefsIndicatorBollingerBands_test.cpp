@@ -9,7 +9,7 @@
 #include "settings/TaggedText.h"
 #include "testsupport/TestData.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
 using orva::platform::LogPen;
@@ -178,4 +178,4 @@ TEST_F(BollingerBandsTest, EnumerationsAreCheckedWhenUsed) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

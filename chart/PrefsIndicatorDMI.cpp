@@ -3,7 +3,7 @@
 #include "chart/PrefsRecordOperations.h"
 #include "settings/ProgSettings.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 using namespace prefs;
 
@@ -72,4 +72,4 @@ void PrefsIndicatorDMI::AfterUserLoad() {
 
 template class PrefsRecord<PrefsIndicatorDMI>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -9,7 +9,7 @@
 #include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 class PrefsIndicatorDMI final : public PrefsRecord<PrefsIndicatorDMI> {
 public:
@@ -47,4 +47,4 @@ private:
 
 extern template class PrefsRecord<PrefsIndicatorDMI>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

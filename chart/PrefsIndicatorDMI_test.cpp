@@ -11,7 +11,7 @@
 #include "settings/ProgSettings.h"
 #include "testsupport/TestData.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
 using orva::platform::LogPen;
@@ -324,4 +324,4 @@ TEST_F(DmiMomTest, CopyTakesTheSameClassOnlyAndValidates) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -2,7 +2,7 @@
 
 #include "chart/PrefsRecordOperations.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 using namespace prefs;
 
@@ -30,4 +30,4 @@ void PrefsIndicatorFSTO::Validate() {
 
 template class PrefsRecord<PrefsIndicatorFSTO>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -12,7 +12,7 @@
 #include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 class PrefsIndicatorFSTO final : public PrefsRecord<PrefsIndicatorFSTO> {
 public:
@@ -52,4 +52,4 @@ private:
 
 extern template class PrefsRecord<PrefsIndicatorFSTO>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

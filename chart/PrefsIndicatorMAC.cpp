@@ -2,7 +2,7 @@
 
 #include "chart/PrefsRecordOperations.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 using namespace prefs;
 
@@ -53,4 +53,4 @@ void PrefsIndicatorMAC::CopyPersisted(const PrefsIndicatorMAC& other) {
 
 template class PrefsRecord<PrefsIndicatorMAC>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -11,7 +11,7 @@
 #include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 class PrefsIndicatorMAC final : public PrefsRecord<PrefsIndicatorMAC> {
 public:
@@ -56,4 +56,4 @@ private:
 
 extern template class PrefsRecord<PrefsIndicatorMAC>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

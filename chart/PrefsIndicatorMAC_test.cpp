@@ -8,7 +8,7 @@
 #include "chart/PrefsIndicatorBollingerBands.h"
 #include "chart/PrefsTesting.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
 using orva::platform::LogPen;
@@ -141,4 +141,4 @@ TEST_F(MacTest, LineEnumerationsAreCheckedWhenUsed) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -2,7 +2,7 @@
 
 #include "chart/PrefsRecordOperations.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 using namespace prefs;
 
@@ -33,4 +33,4 @@ void PrefsIndicatorMOM::Validate() {
 
 template class PrefsRecord<PrefsIndicatorMOM>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -10,7 +10,7 @@
 #include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 class PrefsIndicatorMOM final : public PrefsRecord<PrefsIndicatorMOM> {
 public:
@@ -48,4 +48,4 @@ private:
 
 extern template class PrefsRecord<PrefsIndicatorMOM>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

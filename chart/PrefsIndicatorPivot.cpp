@@ -2,7 +2,7 @@
 
 #include "chart/PrefsRecordOperations.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 using namespace prefs;
 
@@ -60,4 +60,4 @@ int PrefsIndicatorPivot::Calculation() const { return InRange(PIVOT_TYPE, 0, 2, 
 
 template class PrefsRecord<PrefsIndicatorPivot>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -10,7 +10,7 @@
 #include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 class PrefsIndicatorPivot final : public PrefsRecord<PrefsIndicatorPivot> {
 public:
@@ -59,4 +59,4 @@ private:
 
 extern template class PrefsRecord<PrefsIndicatorPivot>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -10,7 +10,7 @@
 #include "settings/ProgSettings.h"
 #include "testsupport/TestData.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
 using orva::platform::LogFont;
@@ -184,4 +184,4 @@ TEST_F(PivotTest, CalculationIsCheckedWhenUsed) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

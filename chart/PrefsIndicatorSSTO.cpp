@@ -2,7 +2,7 @@
 
 #include "chart/PrefsRecordOperations.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 using namespace prefs;
 
@@ -31,4 +31,4 @@ void PrefsIndicatorSSTO::Validate() {
 
 template class PrefsRecord<PrefsIndicatorSSTO>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

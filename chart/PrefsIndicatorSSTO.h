@@ -12,7 +12,7 @@
 #include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 class PrefsIndicatorSSTO final : public PrefsRecord<PrefsIndicatorSSTO> {
 public:
@@ -53,4 +53,4 @@ private:
 
 extern template class PrefsRecord<PrefsIndicatorSSTO>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -7,7 +7,7 @@
 #include "chart/PrefsIndicatorSSTO.h"
 #include "chart/PrefsTesting.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
 using orva::platform::Point;
@@ -202,4 +202,4 @@ TEST_F(StochasticTest, FormulaIsCheckedWhenUsed) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

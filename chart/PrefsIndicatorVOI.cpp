@@ -2,7 +2,7 @@
 
 #include "chart/PrefsRecordOperations.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 using namespace prefs;
 
@@ -29,4 +29,4 @@ void PrefsIndicatorVOI::Validate() {
 
 template class PrefsRecord<PrefsIndicatorVOI>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

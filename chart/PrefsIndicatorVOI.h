@@ -10,7 +10,7 @@
 #include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 class PrefsIndicatorVOI final : public PrefsRecord<PrefsIndicatorVOI> {
 public:
@@ -38,4 +38,4 @@ private:
 
 extern template class PrefsRecord<PrefsIndicatorVOI>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

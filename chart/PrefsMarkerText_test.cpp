@@ -11,7 +11,7 @@
 #include "chart/PrefsIndicatorVOI.h"
 #include "chart/PrefsTesting.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
 class PrefsMarkerText : public test::PrefsStoreTest {};
@@ -43,4 +43,4 @@ TEST_F(PrefsMarkerText, MarkerTextsAreEscapedLikeTheChartsFreeTexts) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

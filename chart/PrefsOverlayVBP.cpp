@@ -5,7 +5,7 @@
 
 #include "chart/PrefsRecordOperations.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 using namespace prefs;
 
@@ -76,4 +76,4 @@ void PrefsOverlayVBP::CopyPersisted(const PrefsOverlayVBP& other) {
 
 template class PrefsRecord<PrefsOverlayVBP>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

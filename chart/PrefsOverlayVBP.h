@@ -8,7 +8,7 @@
 #include "chart/PrefsRecord.h"
 #include "settings/SettingTypes.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 class PrefsOverlayVBP final : public PrefsRecord<PrefsOverlayVBP> {
 public:
@@ -61,4 +61,4 @@ private:
 
 extern template class PrefsRecord<PrefsOverlayVBP>;
 
-}  // namespace orvatools
+}  // namespace orva::chart

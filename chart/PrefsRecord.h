@@ -15,7 +15,7 @@
 
 #include "chart/IPreference.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 template <class Record>
 class PrefsRecord : public IPreference {
@@ -46,4 +46,4 @@ private:
     Record& Self() { return static_cast<Record&>(*this); }
 };
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -4,7 +4,7 @@
 #include "chart/PrefsFields.h"
 #include "chart/PrefsRecord.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 template <class Record>
 void PrefsRecord<Record>::LoadFactoryDefaults(bool keepShown) {
@@ -52,4 +52,4 @@ std::string PrefsRecord<Record>::WriteTags() {
     return w.Take();
 }
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orva::platform::ScopedMemoryRegistry registry;
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
     const std::int32_t version = data[1] % 24;
-    using namespace orvatools;
+    using namespace orva::chart;
     switch (data[0] % 9) {
         case 0: Check<PrefsIndicatorBollingerBands>(text, version); break;
         case 1: Check<PrefsIndicatorDMI>(text, version); break;

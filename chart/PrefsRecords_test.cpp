@@ -19,7 +19,7 @@
 #include "chart/PrefsOverlayVBP.h"
 #include "chart/PrefsTesting.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
 // A record of one class held by value, reached through the interface.
@@ -114,4 +114,4 @@ TEST_F(RecordsTest, CopyTakesOnlyARecordOfTheSameClass) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -10,7 +10,7 @@
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 
-namespace orvatools::test {
+namespace orva::chart::test {
 
 /// The names of the opening tags of chart text, in order.
 inline std::vector<std::string> TagNames(const std::string& text) {
@@ -70,4 +70,4 @@ protected:
     orva::platform::ScopedMemoryRegistry registry_;
 };
 
-}  // namespace orvatools::test
+}  // namespace orva::chart::test

@@ -10,7 +10,7 @@
 #include "chart/PrefsTesting.h"
 #include "settings/ProgSettings.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
 using orva::platform::LogPen;
@@ -227,4 +227,4 @@ TEST_F(VolumeTest, VolumeByPriceRangeCases) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -8,14 +8,14 @@
 #include "indicators/IndicatorEngine.h"
 #include "marketdata/VDate.h"
 
-namespace orvatools {
+namespace orva::chart {
 
 class OrvaChart;
 
 /// The outputs of a seasonal computation over one seasonal year of D days.
 struct SeasonalOutputs {
     int yearsLoaded = 0;
-    std::vector<orvadb::VDate> dates;       ///< the last date gives the study's last month
+    std::vector<orva::marketdata::VDate> dates;       ///< the last date gives the study's last month
     std::vector<std::int32_t> monthStarts;  ///< day index where each month begins
     std::vector<float> seasonal1, seasonal2, history1, history2;
     std::vector<std::int32_t> count1, count2;
@@ -35,4 +35,4 @@ struct SeasonalOutputs {
 void LaySeasonalSeries(const OrvaChart& chart, const SeasonalOutputs& study, int computeResult,
                        orva::indicators::GroupSeries<5>& out);
 
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -6,10 +6,10 @@
 #include "chart/OrvaChart.h"
 #include "platform/Registry.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
-using orvadb::VDate;
+using orva::marketdata::VDate;
 
 // A seasonal year of twelve months of 20 days each, ending in December; every
 // per-day value is the day index (the counts differ by it too).
@@ -91,4 +91,4 @@ TEST_F(SeasonalLayoutTest, JanuaryContractsOfSomeSymbolsBelongToTheYearBefore) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

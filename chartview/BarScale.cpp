@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::vector<int> BarScale::CentresOfMultiples(int every, int left, int right) co
     return xs;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

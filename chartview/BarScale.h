@@ -8,7 +8,7 @@
 
 #include "platform/DrawSurface.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 using orva::platform::Rect;
 
@@ -33,4 +33,4 @@ struct BarScale {
     std::vector<int> CentresOfMultiples(int every, int left, int right) const;
 };
 
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -8,7 +8,7 @@
 #include "chartview/NumberText.h"
 #include "platform/Utf8.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 using orva::platform::BackgroundMode;
 using orva::platform::Brush;
@@ -22,7 +22,7 @@ namespace {
 int Trunc(double v) { return static_cast<int>(std::clamp(std::trunc(v), -1.0e9, 1.0e9)); }
 
 /// The common start of both axes: clip, pen and font of the ruler, background.
-void BeginAxis(DrawSurface& dc, const Rect& rect, Color background, const orvatools::OrvaChart& chart) {
+void BeginAxis(DrawSurface& dc, const Rect& rect, Color background, const orva::chart::OrvaChart& chart) {
     dc.SetClipRect(rect);
     const Color text = chart.settings.COLOR_RULER_TEXT & 0xFFFFFF;
     dc.SelectPen(Pen::Solid(text));
@@ -31,7 +31,7 @@ void BeginAxis(DrawSurface& dc, const Rect& rect, Color background, const orvato
     dc.FillRect(rect, background & 0xFFFFFF);
 }
 
-orva::platform::LogFont BoldRulerFont(const orvatools::OrvaChart& chart) {
+orva::platform::LogFont BoldRulerFont(const orva::chart::OrvaChart& chart) {
     orva::platform::LogFont font = chart.settings.RULER_FONT;
     font.height += 10;
     font.weight = 700;
@@ -65,7 +65,7 @@ double PriceAtRow(double drawHigh, int y, double pixelsPerPrice, double tickSize
 void DrawDateAxis(DrawSurface& dc, const Rect& rect, Color background, int gridValue, int boldValue,
                   const AxisContext& c, AxisButtons& buttons, std::vector<AxisLabel>* labels) {
     if (c.chart == nullptr) return;
-    const orvatools::OrvaChart& chart = *c.chart;
+    const orva::chart::OrvaChart& chart = *c.chart;
     SurfaceStateGuard guard(dc);
     BeginAxis(dc, rect, background, chart);
     // One bar a step: the bars' own pitch (the grid value's step of the
@@ -96,8 +96,8 @@ void DrawDateAxis(DrawSurface& dc, const Rect& rect, Color background, int gridV
         if (n <= 0) continue;  // bar 0 has no bar before it to compare with
         if (n > static_cast<long long>(count) + 4000) break;
         const int i = static_cast<int>(n);
-        const orvadb::VDate date = chart.GetBarDate(i);
-        const orvadb::VDate before = chart.GetBarDate(i - 1);
+        const orva::marketdata::VDate date = chart.GetBarDate(i);
+        const orva::marketdata::VDate before = chart.GetBarDate(i - 1);
         if (date.IsUnset() || before.IsUnset()) continue;
         const int X = c.bars.X(n);
         const bool newMonth = before.GetDay() >= date.GetDay();
@@ -168,7 +168,7 @@ void DrawDateAxis(DrawSurface& dc, const Rect& rect, Color background, int gridV
 void DrawPriceAxis(DrawSurface& dc, const Rect& rect, Color background, bool ticksOnLeft, int gridValue,
                    int boldValue, const AxisContext& c, AxisButtons& buttons, std::vector<AxisLabel>* labels) {
     if (c.chart == nullptr) return;
-    const orvatools::OrvaChart& chart = *c.chart;
+    const orva::chart::OrvaChart& chart = *c.chart;
     SurfaceStateGuard guard(dc);
     BeginAxis(dc, rect, background, chart);
     const int G = gridValue != 0 ? gridValue : 1;
@@ -300,4 +300,4 @@ void DrawNavigationBar(DrawSurface& dc, const Rect& rect, const std::string& tit
     }
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -12,11 +12,11 @@
 #include "chartview/BarScale.h"
 #include "platform/DrawSurface.h"
 
-namespace orvatools {
+namespace orva::chart {
 class OrvaChart;
-}
+}  // namespace orva::chart
 
-namespace chartview {
+namespace orva::chartview {
 
 using orva::platform::Color;
 using orva::platform::DrawSurface;
@@ -24,7 +24,7 @@ using orva::platform::Point;
 
 /// What the axes read from the chart window besides the chart.
 struct AxisContext {
-    const orvatools::OrvaChart* chart = nullptr;
+    const orva::chart::OrvaChart* chart = nullptr;
     BarScale bars;              ///< where the price area's bars stand
     Rect priceAreaRect;         ///< the price area (the last price is placed in it)
     double pixelsPerPrice = 1;  ///< the price area's scale
@@ -98,4 +98,4 @@ void DrawRaisedEdge(DrawSurface& dc, const Rect& r, const FrameColours& colours)
 void DrawNavigationBar(DrawSurface& dc, const Rect& rect, const std::string& title, bool previousAndNext,
                        const orva::platform::LogFont& titleFont, const FrameColours& colours);
 
-}  // namespace chartview
+}  // namespace orva::chartview

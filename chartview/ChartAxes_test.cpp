@@ -11,7 +11,7 @@
 #include "platform/Registry.h"
 #include "platform/Utf8.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 using orva::platform::RecordingSurface;
@@ -37,7 +37,7 @@ protected:
 
     orva::platform::ScopedMemoryRegistry registry_;
     TestBookChart book_{100};
-    orvatools::OrvaChart& chart_ = book_.Chart();
+    orva::chart::OrvaChart& chart_ = book_.Chart();
     AxisContext context_;
 };
 
@@ -132,4 +132,4 @@ TEST_F(ChartAxesTest, NothingWithoutAChartAndNoButtonsWhenPrinting) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -10,11 +10,11 @@
 #include "document/COrvaDoc.h"
 #include "settings/ProgSettings.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 using orva::platform::Pen;
 using orva::platform::SurfaceStateGuard;
-using orvatools::OrvaChart;
+using orva::chart::OrvaChart;
 namespace setting = orva::settings::setting;
 
 // ---- Process-wide settings of the painters --------------------------------------
@@ -158,7 +158,7 @@ void ChartDraw::GetBarWidth(int& gridValue, int& darkInterval, int& barStyleOut)
     darkInterval = value;
 }
 
-void ChartDraw::Draw(DrawSurface& dc, const Rect& rect, orvadoc::COrvaDoc* doc) {
+void ChartDraw::Draw(DrawSurface& dc, const Rect& rect, orva::document::COrvaDoc* doc) {
     passLog_.clear();
     SurfaceStateGuard guard(dc);
     dc.SetClipRect(rect);
@@ -167,7 +167,7 @@ void ChartDraw::Draw(DrawSurface& dc, const Rect& rect, orvadoc::COrvaDoc* doc) 
     if (doc != nullptr) {
         // A chart without bars (its data still loading or already unloaded)
         // is painted as no chart: the picture with the document's progress text.
-        orvadoc::BookChart* current = doc->GetCurrentChart();
+        orva::document::BookChart* current = doc->GetCurrentChart();
         chart = current != nullptr ? current->GetOrvaChart() : nullptr;
         if (chart != nullptr && chart->GetBarCount() <= 0) chart = nullptr;
     }
@@ -241,7 +241,7 @@ void ChartDraw::Draw(DrawSurface& dc, const Rect& rect, orvadoc::COrvaDoc* doc) 
     };
     for (const Step& step : kSteps) {
         if (step.pass == &ChartDraw::DrawLightGrid && !printBackground) continue;
-        if (step.pass == &ChartDraw::DrawHistoricalAverages && chart->TYPE != orvatools::chart_type::kContractDaily) {
+        if (step.pass == &ChartDraw::DrawHistoricalAverages && chart->TYPE != orva::chart::chart_type::kContractDaily) {
             continue;
         }
         Pass(step.name);
@@ -283,7 +283,7 @@ void ChartDraw::PrepareVisibleBars() {
     const bool fullContract = c.settings.FULL_LAST != 0;
     const int current = c.GetCurrentBar();
     if (!fullContract && current < 0) return;
-    const orvadb::VDate currentDate = fullContract ? orvadb::VDate() : c.GetBarDate(current);
+    const orva::marketdata::VDate currentDate = fullContract ? orva::marketdata::VDate() : c.GetBarDate(current);
     const long long periodDays = 30LL * c.settings.MONTH_LAST;
 
     const float step = std::trunc(2.0f * std::sqrt(2.0f) * std::min(barSpacing, 12.0f));
@@ -291,7 +291,7 @@ void ChartDraw::PrepareVisibleBars() {
     const auto& sources = SignalSources();
     for (int i = std::max(first, 0); i <= last; ++i) {
         if (!fullContract && i <= current) {
-            const orvadb::VDate date = c.GetBarDate(i);
+            const orva::marketdata::VDate date = c.GetBarDate(i);
             if (date.IsUnset() || currentDate.IsUnset() || !(currentDate.Compare(date) < periodDays)) continue;
         }
         const orva::indicators::SignalFlags& flags = c.signalFlags[static_cast<std::size_t>(i)];
@@ -322,7 +322,7 @@ ChartPoint ChartDraw::HitTest(int x, int y) {
     mousePoint = Point{x, y};
     ChartPoint result;
     if (document != nullptr) {
-        orvadoc::BookChart* current = document->GetCurrentChart();
+        orva::document::BookChart* current = document->GetCurrentChart();
         chart = current != nullptr ? current->GetOrvaChart() : nullptr;
     }
     if (chart == nullptr) {
@@ -378,4 +378,4 @@ void ChartDraw::DrawPhysicalOrders(DrawSurface&) {}
 void ChartDraw::DrawCursorLines(DrawSurface&) {}
 void ChartDraw::DrawLastPriceLine(DrawSurface&) {}
 
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -18,14 +18,14 @@
 #include "platform/DrawSurface.h"
 #include "settings/SettingTypes.h"
 
-namespace orvatools {
+namespace orva::chart {
 class OrvaChart;
-}
-namespace orvadoc {
+}  // namespace orva::chart
+namespace orva::document {
 class COrvaDoc;
-}
+}  // namespace orva::document
 
-namespace chartview {
+namespace orva::chartview {
 
 using orva::platform::Color;
 using orva::platform::DrawSurface;
@@ -91,7 +91,7 @@ struct ChartMapping {
     float tickSize = 0.0f;      ///< prices snap to it; 0 counts as 1
 
     /// The mapping of a chart's drawing range with the painter's geometry.
-    static ChartMapping ForChart(const orvatools::OrvaChart* chart, int barSpacing, const Rect& priceRect,
+    static ChartMapping ForChart(const orva::chart::OrvaChart* chart, int barSpacing, const Rect& priceRect,
                                  int originX);
 
     ChartPoint ScreenToChart(int x, int y) const;
@@ -106,7 +106,7 @@ struct SignalSource {
     int kind;
     int code;  ///< the emphasis code of the source's markers, -1 none
     /// Whether the source takes part for the chart now.
-    bool (*enabled)(const orvatools::OrvaChart& chart);
+    bool (*enabled)(const orva::chart::OrvaChart& chart);
 };
 /// The signal sources in their order.
 const std::vector<SignalSource>& SignalSources();
@@ -125,7 +125,7 @@ public:
 
     /// Paints the document's current chart into rect. Without a document the
     /// chart member is painted (as the chart window set it).
-    void Draw(DrawSurface& dc, const Rect& rect, orvadoc::COrvaDoc* document);
+    void Draw(DrawSurface& dc, const Rect& rect, orva::document::COrvaDoc* document);
     /// Highest and lowest price of the drawn bars into visible high and low;
     /// in the price painter widened for the buy/sell markers.
     void PrepareVisibleBars();
@@ -225,8 +225,8 @@ public:
     std::int32_t gridPitch = 0;
     float barSpacing = 4.0f;
     std::int32_t barStyle = 0;
-    orvatools::OrvaChart* chart = nullptr;
-    orvadoc::COrvaDoc* document = nullptr;
+    orva::chart::OrvaChart* chart = nullptr;
+    orva::document::COrvaDoc* document = nullptr;
     Rect panelRect;
     std::array<std::wstring, kPanelScaleTexts> panelText;
     Point mousePoint;
@@ -239,7 +239,7 @@ private:
     Rect BarColumn(int i) const;
     /// The bar of a date: the first bar not before it, counted on over the
     /// projected dates past the last bar; -1 when there is none.
-    int BarOfDate(const orvadb::VDate& date) const;
+    int BarOfDate(const orva::marketdata::VDate& date) const;
     /// Stores and returns the grid pitch of the surface's resolution.
     int ComputeGridPitch(DrawSurface& dc);
     /// Whether the grid passes draw in this pane.
@@ -255,4 +255,4 @@ private:
     std::vector<std::string> passLog_;
 };
 
-}  // namespace chartview
+}  // namespace orva::chartview

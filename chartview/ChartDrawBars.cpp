@@ -10,7 +10,7 @@
 #include "chartview/ChartDraw.h"
 #include "chartview/ChartDrawSupport.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 using orva::platform::Brush;
 using orva::platform::Pen;
@@ -69,12 +69,12 @@ std::pair<int, int> TickEnds(int x, int pitch) {
 void ChartDraw::DrawPriceBars(DrawSurface& dc) {
     if (!pricePainter_ || chart == nullptr) return;
     SurfaceStateGuard guard(dc);
-    orvatools::OrvaChart& c = *chart;
-    const orvatools::ChartSettings& s = c.settings;
+    orva::chart::OrvaChart& c = *chart;
+    const orva::chart::ChartSettings& s = c.settings;
 
     const int storedStyle = s.TICK_STYLE;
     int style = storedStyle;
-    if (c.GetChartType() == orvatools::chart_type::kSpread && style != kCloseTicks) style = kCloseLine;
+    if (c.GetChartType() == orva::chart::chart_type::kSpread && style != kCloseTicks) style = kCloseLine;
     if (style != kOhlc && style != kHlc && style != kCloseLine && style != kCandles && style != kNone &&
         style != kCloseTicks) {
         return;
@@ -228,4 +228,4 @@ void ChartDraw::DrawPriceBars(DrawSurface& dc) {
     }
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -9,7 +9,7 @@
 #include "chartview/ChartDrawTesting.h"
 #include "platform/RecordingSurface.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 using orva::platform::DrawCall;
@@ -32,7 +32,7 @@ struct Ohlc {
 // and bar i stands at x = 10 + i x pitch.
 struct BarsFixture : ChartFixture {
     explicit BarsFixture(const std::vector<Ohlc>& bars) : ChartFixture(0) {
-        orvadb::VDate d = orvadb::VDate::FromYmd(2014, 1, 6);
+        orva::marketdata::VDate d = orva::marketdata::VDate::FromYmd(2014, 1, 6);
         for (const Ohlc& b : bars) {
             month.Add(d, b.open, b.high, b.low, b.close);
             d += 1;
@@ -383,4 +383,4 @@ TEST_F(ChartDrawBarsTest, PanelPainterAndMissingChartDrawNoBars) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

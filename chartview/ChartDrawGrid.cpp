@@ -9,11 +9,11 @@
 #include "chartview/ChartDraw.h"
 #include "chartview/ChartDrawSupport.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 using orva::platform::Segment;
 using orva::platform::SurfaceStateGuard;
-using orvadb::VDate;
+using orva::marketdata::VDate;
 
 int ChartDraw::ComputeGridPitch(DrawSurface& dc) {
     int gridValue = 0;
@@ -101,7 +101,7 @@ void ChartDraw::DrawBackground(DrawSurface& dc) {
 void ChartDraw::DrawLightGrid(DrawSurface& dc) {
     if (chart == nullptr) return;
     SurfaceStateGuard guard(dc);
-    const orvatools::ChartSettings& s = chart->settings;
+    const orva::chart::ChartSettings& s = chart->settings;
     const int g = ComputeGridPitch(dc);
     std::vector<Segment> lines;
     if (s.SHOW_GRID_LIGHT != 0) lines = GridLines(g, false);
@@ -122,7 +122,7 @@ void ChartDraw::DrawLightGrid(DrawSurface& dc) {
 void ChartDraw::DrawDarkGrid(DrawSurface& dc) {
     if (chart == nullptr) return;
     SurfaceStateGuard guard(dc);
-    const orvatools::ChartSettings& s = chart->settings;
+    const orva::chart::ChartSettings& s = chart->settings;
     const int g = ComputeGridPitch(dc);
     std::vector<Segment> lines;
     if (s.SHOW_GRID_DARK != 0) lines = GridLines(g, true);
@@ -133,7 +133,7 @@ void ChartDraw::DrawDarkGrid(DrawSurface& dc) {
 void ChartDraw::DrawDayLines(DrawSurface& dc) {
     if (chart == nullptr || chart->settings.SHOW_DAY_WEEK == 0) return;
     SurfaceStateGuard guard(dc);
-    const orvatools::ChartSettings& s = chart->settings;
+    const orva::chart::ChartSettings& s = chart->settings;
     ComputeGridPitch(dc);
     const int kind = s.CHART_DAY_WEEK;
     const int first = FirstDrawnBar();
@@ -165,4 +165,4 @@ void ChartDraw::DrawDayLines(DrawSurface& dc) {
     dc.DrawSegments(lines);
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

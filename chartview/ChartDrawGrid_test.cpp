@@ -9,7 +9,7 @@
 #include "chartview/ChartDrawTesting.h"
 #include "platform/RecordingSurface.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 using orva::platform::DrawCall;
@@ -17,7 +17,7 @@ using orva::platform::MakeColor;
 using orva::platform::RecordingSurface;
 using orva::platform::Segment;
 using orva::platform::Size;
-using orvadb::VDate;
+using orva::marketdata::VDate;
 using test::ChartFixture;
 
 class ChartDrawGridTest : public ::testing::Test {
@@ -26,7 +26,7 @@ protected:
 };
 
 // A futures month whose key dates the test sets.
-class DatedMonth : public orvadb::VContractMonthFutures {
+class DatedMonth : public orva::marketdata::VContractMonthFutures {
 public:
     using VContractMonthFutures::VContractMonthFutures;
     void SetDates(VDate firstNotice, VDate lastTrading) {
@@ -412,4 +412,4 @@ TEST_F(ChartDrawGridTest, WithThePaneAwayFromTheLeftEdgeEveryMarkStandsOnItsBar)
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -13,7 +13,7 @@
 #include "settings/ProgSettings.h"
 #include "platform/Utf8.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 using orva::platform::BackgroundMode;
 using orva::platform::MakeColor;
@@ -100,9 +100,9 @@ void ChartDraw::DrawWatermark(DrawSurface& dc) {
 
 void ChartDraw::DrawVolumeByPrice(DrawSurface& dc) {
     if (!pricePainter_ || chart == nullptr || !chart->prefsVBP.SHOW_VOLBP) return;
-    orvatools::OrvaChart& c = *chart;
+    orva::chart::OrvaChart& c = *chart;
     c.GetIndicatorValue(130, 0);  // computes the profile
-    const orvatools::PrefsOverlayVBP& v = c.prefsVBP;
+    const orva::chart::PrefsOverlayVBP& v = c.prefsVBP;
     if (v.rowHeight == 0.0) return;
     if (c.drawLow > v.rangeHigh || c.DRAW_HIGH < v.rangeLow) return;
 
@@ -155,7 +155,7 @@ void ChartDraw::DrawLevelLine(DrawSurface& dc, int left, int right, int y, const
                               const orva::platform::LogPen& pen) {
     SurfaceStateGuard guard(dc);
     dc.SelectPen(support::PenFromRecord(pen));
-    dc.SelectFont(orvadoc::COrvaDoc::GetChartFont(orva::settings::setting::FONT_CHTSCROLL));
+    dc.SelectFont(orva::document::COrvaDoc::GetChartFont(orva::settings::setting::FONT_CHTSCROLL));
     dc.SetTextColor(pen.color & 0xFFFFFF);
     dc.SetBackgroundMode(BackgroundMode::Transparent);
     const std::string text = " " + label;
@@ -189,4 +189,4 @@ int ChartDraw::GetPanelPlotHeight() const {
 
 Color ChartDraw::DarkenColor(Color color, int percent) { return orva::platform::DarkenColor(color, percent); }
 
-}  // namespace chartview
+}  // namespace orva::chartview

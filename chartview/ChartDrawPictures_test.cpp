@@ -11,7 +11,7 @@
 #include "platform/RecordingSurface.h"
 #include "settings/ProgSettings.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 using orva::platform::BackgroundMode;
@@ -74,8 +74,8 @@ TEST_F(ChartDrawPicturesTest, WatermarkGreyContrastsWithTheBackground) {
 
 TEST_F(ChartDrawPicturesTest, WatermarkShowsTheHedgingTextWhileHedging) {
     ChartFixture f;
-    orvadoc::test::FakeChartFactory factory;
-    orvadoc::COrvaDoc doc(factory);
+    orva::document::test::FakeChartFactory factory;
+    orva::document::COrvaDoc doc(factory);
     doc.SetCurrentChart(doc.InsertChart(std::make_unique<test::PaintedBookChart>(&f.chart)));
     for (const bool hedging : {false, true}) {
         doc.SetHedgingEnabled(hedging);
@@ -133,8 +133,8 @@ TEST_F(ChartDrawPicturesTest, NoChartPictureIsCentredWithTheProgressTextAroundIt
     };
     for (const Case& c : cases) {
         ScopedPicture picture(c.width, c.height);
-        orvadoc::test::FakeChartFactory factory;
-        orvadoc::COrvaDoc doc(factory);
+        orva::document::test::FakeChartFactory factory;
+        orva::document::COrvaDoc doc(factory);
         doc.SetProgressText(L"Loading Chart: ZC2014Z");
         ChartDraw painter(true);
         RecordingSurface s(Size{c.ppi, c.ppi});
@@ -334,7 +334,8 @@ TEST_F(ChartDrawPicturesTest, ColourComputations) {
 
 TEST_F(ChartDrawPicturesTest, LevelLineStopsAtItsLabel) {
     // The label font is the chart font setting; its fake metric gives the extent.
-    const orva::platform::LogFont font = orvadoc::COrvaDoc::GetChartFont(orva::settings::setting::FONT_CHTSCROLL);
+    const orva::platform::LogFont font =
+        orva::document::COrvaDoc::GetChartFont(orva::settings::setting::FONT_CHTSCROLL);
     RecordingSurface measure;
     measure.SelectFont(font);
     struct Case {
@@ -400,4 +401,4 @@ TEST_F(ChartDrawPicturesTest, GradientFills) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

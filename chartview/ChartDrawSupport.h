@@ -7,7 +7,7 @@
 #include "platform/DrawSurface.h"
 #include "settings/SettingTypes.h"
 
-namespace chartview::support {
+namespace orva::chartview::support {
 
 /// The value truncated toward zero, held within +-1e9 (not a number gives 0),
 /// so that coordinates from extreme prices or scales stay safe to add.
@@ -28,4 +28,4 @@ inline orva::platform::Pen PenFromRecord(const orva::platform::LogPen& record, i
     return pen;
 }
 
-}  // namespace chartview::support
+}  // namespace orva::chartview::support

@@ -12,7 +12,7 @@
 #include "platform/DrawSurface.h"
 #include "platform/Registry.h"
 
-namespace chartview::test {
+namespace orva::chartview::test {
 
 using orva::platform::MakeColor;
 
@@ -37,8 +37,8 @@ inline orva::platform::LogPen PenRecord(Color color, int width = 1, std::uint32_
 /// 0 to bars - 1 from the first bar at x 3, with distinct colours for every
 /// pen the passes use and every optional layer switched off.
 struct ChartFixture {
-    orvatools::test::MonthFixture month;
-    orvatools::OrvaChart chart;
+    orva::chart::test::MonthFixture month;
+    orva::chart::OrvaChart chart;
 
     explicit ChartFixture(int bars = 40) {
         month.AddWeekdayBars(bars);
@@ -80,14 +80,14 @@ struct ChartFixture {
 };
 
 /// A book chart backed by a full chart object.
-class PaintedBookChart : public orvadoc::test::FakeBookChart {
+class PaintedBookChart : public orva::document::test::FakeBookChart {
 public:
-    explicit PaintedBookChart(orvatools::OrvaChart* chart)
+    explicit PaintedBookChart(orva::chart::OrvaChart* chart)
         : FakeBookChart(Block(4242, "2014Z"), 22), chart_(chart) {}
-    orvatools::OrvaChart* GetOrvaChart() override { return chart_; }
+    orva::chart::OrvaChart* GetOrvaChart() override { return chart_; }
 
 private:
-    orvatools::OrvaChart* chart_;
+    orva::chart::OrvaChart* chart_;
 };
 
 /// Installs a keyboard state for the painters while it lives.
@@ -110,4 +110,4 @@ public:
     ScopedPrintScale& operator=(const ScopedPrintScale&) = delete;
 };
 
-}  // namespace chartview::test
+}  // namespace orva::chartview::test

@@ -11,7 +11,7 @@
 #include "platform/RecordingSurface.h"
 #include "settings/ProgSettings.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 using orva::platform::DrawCall;
@@ -228,8 +228,8 @@ TEST_F(ChartDrawTest, HitTestHighlightsTheColumnOfTheBarUnderTheMouse) {
 }
 
 TEST_F(ChartDrawTest, HitTestWithoutAChartGivesTheStartPoint) {
-    orvadoc::test::FakeChartFactory factory;
-    orvadoc::COrvaDoc doc(factory);
+    orva::document::test::FakeChartFactory factory;
+    orva::document::COrvaDoc doc(factory);
     ChartDraw painter(true);
     painter.document = &doc;
     painter.panelRect = Rect{0, 0, 800, 400};
@@ -465,8 +465,8 @@ TEST_F(ChartDrawTest, SignalSourcesFollowTheirTable) {
 // ---- Empty states ------------------------------------------------------------------------------
 
 TEST_F(ChartDrawTest, BookWithoutChartsShowsBackgroundAndPicture) {
-    orvadoc::test::FakeChartFactory factory;
-    orvadoc::COrvaDoc doc(factory);
+    orva::document::test::FakeChartFactory factory;
+    orva::document::COrvaDoc doc(factory);
     const Rect pane{0, 0, 640, 480};
     {
         ChartDraw painter(true);
@@ -488,8 +488,8 @@ TEST_F(ChartDrawTest, BookWithoutChartsShowsBackgroundAndPicture) {
 
 TEST_F(ChartDrawTest, DocumentChartIsPaintedAndDroppedWhenTheBookEmpties) {
     ChartFixture fixture;
-    orvadoc::test::FakeChartFactory factory;
-    orvadoc::COrvaDoc doc(factory);
+    orva::document::test::FakeChartFactory factory;
+    orva::document::COrvaDoc doc(factory);
     auto* book = doc.InsertChart(std::make_unique<test::PaintedBookChart>(&fixture.chart));
     ASSERT_NE(book, nullptr);
     doc.SetCurrentChart(book);
@@ -510,18 +510,18 @@ TEST_F(ChartDrawTest, DocumentChartIsPaintedAndDroppedWhenTheBookEmpties) {
 
 TEST_F(ChartDrawTest, BookChartsOfTheProgramHandTheirChartToThePainter) {
     ChartFixture fixture;
-    auto object = std::make_unique<orvatools::OrvaChart>();
+    auto object = std::make_unique<orva::chart::OrvaChart>();
     fixture.month.BindTo(*object);
-    orvatools::OrvaChart* expected = object.get();
-    orvadoc::OrvaBookChart book(std::move(object));
+    orva::chart::OrvaChart* expected = object.get();
+    orva::document::OrvaBookChart book(std::move(object));
     EXPECT_EQ(book.GetOrvaChart(), expected);
 
-    orvadoc::test::FakeChartFactory factory;
-    orvadoc::COrvaDoc doc(factory);
-    auto owned = std::make_unique<orvatools::OrvaChart>();
+    orva::document::test::FakeChartFactory factory;
+    orva::document::COrvaDoc doc(factory);
+    auto owned = std::make_unique<orva::chart::OrvaChart>();
     fixture.month.BindTo(*owned);
-    orvatools::OrvaChart* painted = owned.get();
-    doc.SetCurrentChart(doc.InsertChart(std::make_unique<orvadoc::OrvaBookChart>(std::move(owned))));
+    orva::chart::OrvaChart* painted = owned.get();
+    doc.SetCurrentChart(doc.InsertChart(std::make_unique<orva::document::OrvaBookChart>(std::move(owned))));
     ChartDraw painter(true);
     RecordingSurface surface;
     painter.Draw(surface, Rect{0, 0, 400, 300}, &doc);
@@ -543,7 +543,7 @@ TEST_F(ChartDrawTest, ChartWithoutBarsPaintsItsEmptyState) {
         {"close ticks beyond the data", 7, 50, 90},
     };
     for (const Case& c : cases) {
-        orvatools::OrvaChart chart;  // no contract: no bars
+        orva::chart::OrvaChart chart;  // no contract: no bars
         chart.settings.TICK_STYLE = c.style;
         chart.settings.TICK_PEN_UP = test::PenRecord(test::kUp);
         chart.settings.TICK_PEN_DN = test::PenRecord(test::kDown);
@@ -577,4 +577,4 @@ TEST_F(ChartDrawTest, ChartWithoutBarsPaintsItsEmptyState) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

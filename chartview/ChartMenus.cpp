@@ -9,7 +9,7 @@
 #include "chartview/PanelStudies.h"
 #include "platform/Utf8.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace {
 
@@ -70,12 +70,12 @@ constexpr std::array<OverlayPage, 17> kPages{{
 
 /// The switch rows of the settings table: the display section's row of the
 /// id, else the first row of any section but the construction-only one.
-const orvatools::ChartSettingRow* RowOf(int settingId) {
-    const orvatools::ChartSettingRow* found = nullptr;
-    for (const orvatools::ChartSettingRow& row : orvatools::ChartSettingRows()) {
-        if (row.id != settingId || row.section == orvatools::kConstructionOnlySection) continue;
-        if (row.kind != orvatools::SettingValueKind::Flag) continue;
-        if (row.section == orvatools::kDisplaySection) return &row;
+const orva::chart::ChartSettingRow* RowOf(int settingId) {
+    const orva::chart::ChartSettingRow* found = nullptr;
+    for (const orva::chart::ChartSettingRow& row : orva::chart::ChartSettingRows()) {
+        if (row.id != settingId || row.section == orva::chart::kConstructionOnlySection) continue;
+        if (row.kind != orva::chart::SettingValueKind::Flag) continue;
+        if (row.section == orva::chart::kDisplaySection) return &row;
         if (found == nullptr) found = &row;
     }
     return found;
@@ -96,7 +96,7 @@ MenuItem Submenu(std::string title, std::vector<MenuItem> items) {
     return m;
 }
 
-MenuItem SwitchItem(const orvatools::OrvaChart& chart, int settingId, const char* text) {
+MenuItem SwitchItem(const orva::chart::OrvaChart& chart, int settingId, const char* text) {
     return Item(cmd::kSwitchBase + settingId, text, SwitchOn(chart, settingId));
 }
 
@@ -124,27 +124,27 @@ const OverlaySwitch* FindOverlaySwitch(int settingId) {
     return nullptr;
 }
 
-std::uint8_t* SwitchByteOf(orvatools::OrvaChart& chart, int settingId) {
-    const orvatools::ChartSettingRow* row = RowOf(settingId);
+std::uint8_t* SwitchByteOf(orva::chart::OrvaChart& chart, int settingId) {
+    const orva::chart::ChartSettingRow* row = RowOf(settingId);
     if (row == nullptr || row->IsRecordFlag()) return nullptr;
     return static_cast<std::uint8_t*>(row->member(chart.settings));
 }
 
-bool* SwitchFlagOf(orvatools::OrvaChart& chart, int settingId) {
+bool* SwitchFlagOf(orva::chart::OrvaChart& chart, int settingId) {
     if (settingId == 690) return chart.RecordShowFlag("SHOW_VOLBP");
-    const orvatools::ChartSettingRow* row = RowOf(settingId);
+    const orva::chart::ChartSettingRow* row = RowOf(settingId);
     if (row == nullptr || !row->IsRecordFlag()) return nullptr;
     return chart.RecordShowFlag(row->name);
 }
 
-bool SwitchOn(const orvatools::OrvaChart& chart, int settingId) {
-    auto& c = const_cast<orvatools::OrvaChart&>(chart);
+bool SwitchOn(const orva::chart::OrvaChart& chart, int settingId) {
+    auto& c = const_cast<orva::chart::OrvaChart&>(chart);
     if (const std::uint8_t* b = SwitchByteOf(c, settingId)) return *b != 0;
     if (const bool* f = SwitchFlagOf(c, settingId)) return *f;
     return false;
 }
 
-bool InvertSwitch(orvatools::OrvaChart& chart, int settingId) {
+bool InvertSwitch(orva::chart::OrvaChart& chart, int settingId) {
     if (std::uint8_t* b = SwitchByteOf(chart, settingId)) {
         *b = *b != 0 ? 0 : 1;
         return true;
@@ -164,7 +164,7 @@ const OverlayPage* FindOverlayPage(int commandId) {
     return nullptr;
 }
 
-std::vector<MenuItem> BuildIndicatorMenu(const orvatools::OrvaChart& chart) {
+std::vector<MenuItem> BuildIndicatorMenu(const orva::chart::OrvaChart& chart) {
     std::vector<MenuItem> items;
     for (const PanelStudy& s : PanelStudies()) {
         if (!StudyOffered(s, chart.TYPE, false)) continue;
@@ -176,7 +176,7 @@ std::vector<MenuItem> BuildIndicatorMenu(const orvatools::OrvaChart& chart) {
     return items;
 }
 
-std::vector<MenuItem> BuildIndicatorPrefsMenu(const orvatools::OrvaChart& chart) {
+std::vector<MenuItem> BuildIndicatorPrefsMenu(const orva::chart::OrvaChart& chart) {
     std::vector<MenuItem> items;
     for (const PanelStudy& s : PanelStudies()) {
         if (!StudyOffered(s, chart.TYPE, true) || !chart.IsStudyShown(s.number)) continue;
@@ -185,7 +185,7 @@ std::vector<MenuItem> BuildIndicatorPrefsMenu(const orvatools::OrvaChart& chart)
     return items;
 }
 
-std::vector<MenuItem> BuildOverlayMenu(const orvatools::OrvaChart& chart) {
+std::vector<MenuItem> BuildOverlayMenu(const orva::chart::OrvaChart& chart) {
     const bool spread = chart.TYPE == kSpread;
     std::vector<MenuItem> items;
     for (const int s : {183, 182, 643, 191}) items.push_back(SwitchItem(chart, s, FindOverlaySwitch(s)->menuText));
@@ -203,7 +203,7 @@ std::vector<MenuItem> BuildOverlayMenu(const orvatools::OrvaChart& chart) {
     return items;
 }
 
-std::vector<MenuItem> BuildChartMenu(const orvatools::OrvaChart& chart, int menuBar, bool showTools) {
+std::vector<MenuItem> BuildChartMenu(const orva::chart::OrvaChart& chart, int menuBar, bool showTools) {
     std::vector<MenuItem> menu;
     const int count = chart.GetBarCount();
     const int bar = std::clamp(menuBar, 0, std::max(count - 1, 0));
@@ -332,4 +332,4 @@ std::vector<MenuItem> BuildToolMenu(int toolType, bool locked, int schiffHit) {
     return menu;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-namespace orvatools {
+namespace orva::chart {
 class OrvaChart;
-}
+}  // namespace orva::chart
 
-namespace chartview {
+namespace orva::chartview {
 
 /// One menu entry: a command, a separator or a submenu.
 struct MenuItem {
@@ -81,12 +81,12 @@ std::span<const OverlaySwitch> OverlaySwitches();
 const OverlaySwitch* FindOverlaySwitch(int settingId);
 
 /// The chart's switch of a setting id; null when the chart has none.
-std::uint8_t* SwitchByteOf(orvatools::OrvaChart& chart, int settingId);
-bool* SwitchFlagOf(orvatools::OrvaChart& chart, int settingId);
+std::uint8_t* SwitchByteOf(orva::chart::OrvaChart& chart, int settingId);
+bool* SwitchFlagOf(orva::chart::OrvaChart& chart, int settingId);
 /// Whether the switch is on (false when the chart has none).
-bool SwitchOn(const orvatools::OrvaChart& chart, int settingId);
+bool SwitchOn(const orva::chart::OrvaChart& chart, int settingId);
 /// Inverts the switch; false when the chart has none.
-bool InvertSwitch(orvatools::OrvaChart& chart, int settingId);
+bool InvertSwitch(orva::chart::OrvaChart& chart, int settingId);
 
 /// The overlay settings pages of the Overlay Preferences menu: command id,
 /// text, overlay id.
@@ -100,16 +100,16 @@ const OverlayPage* FindOverlayPage(int commandId);
 
 /// The Indicators menu of a chart: one ticked item per offered study, then
 /// "Show All" and "Indicator Preferences".
-std::vector<MenuItem> BuildIndicatorMenu(const orvatools::OrvaChart& chart);
+std::vector<MenuItem> BuildIndicatorMenu(const orva::chart::OrvaChart& chart);
 /// The Indicator Preferences menu: one item per offered and shown study.
-std::vector<MenuItem> BuildIndicatorPrefsMenu(const orvatools::OrvaChart& chart);
+std::vector<MenuItem> BuildIndicatorPrefsMenu(const orva::chart::OrvaChart& chart);
 /// The Chart Overlays menu, each item ticked by its switch.
-std::vector<MenuItem> BuildOverlayMenu(const orvatools::OrvaChart& chart);
+std::vector<MenuItem> BuildOverlayMenu(const orva::chart::OrvaChart& chart);
 /// The chart menu of the price area; `menuBar` the right-clicked bar (held
 /// within the bars for the "Play To" date); `showTools` setting 190.
-std::vector<MenuItem> BuildChartMenu(const orvatools::OrvaChart& chart, int menuBar, bool showTools);
+std::vector<MenuItem> BuildChartMenu(const orva::chart::OrvaChart& chart, int menuBar, bool showTools);
 /// The tool menu of a drawing tool or order marker of `toolType`, locked or
 /// not; `schiffHit` what the pitchfork's body test returned.
 std::vector<MenuItem> BuildToolMenu(int toolType, bool locked, int schiffHit);
 
-}  // namespace chartview
+}  // namespace orva::chartview

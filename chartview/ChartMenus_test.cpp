@@ -11,7 +11,7 @@
 #include "platform/Registry.h"
 #include "platform/Utf8.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 using test::TestBookChart;
@@ -61,7 +61,7 @@ TEST_F(ChartMenusTest, StudiesOfferedPerChartType) {
 
 TEST_F(ChartMenusTest, IndicatorMenusTickTheShownStudies) {
     TestBookChart book(50);
-    orvatools::OrvaChart& chart = book.Chart();
+    orva::chart::OrvaChart& chart = book.Chart();
     for (const PanelStudy& s : PanelStudies()) chart.SetStudyShown(s.number, false);
     chart.SetStudyShown(22, true);  // RSI
     chart.SetStudyShown(11, true);  // MACD
@@ -84,7 +84,7 @@ TEST_F(ChartMenusTest, IndicatorMenusTickTheShownStudies) {
 
 TEST_F(ChartMenusTest, ChartMenuPerChartType) {
     TestBookChart book(50);
-    orvatools::OrvaChart& chart = book.Chart();
+    orva::chart::OrvaChart& chart = book.Chart();
     chart.settings.TICK_STYLE = 3;
     chart.settings.SHOW_CRS = 1;
     const std::vector<MenuItem> menu = BuildChartMenu(chart, 9999, true);
@@ -129,7 +129,7 @@ TEST_F(ChartMenusTest, ChartMenuPerChartType) {
 
 TEST_F(ChartMenusTest, EveryCommandIdOfTheMenusIsDistinct) {
     TestBookChart book(50);
-    orvatools::OrvaChart& chart = book.Chart();
+    orva::chart::OrvaChart& chart = book.Chart();
     for (const PanelStudy& s : PanelStudies()) chart.SetStudyShown(s.number, true);
     for (const OverlaySwitch& s : OverlaySwitches()) {
         if (!SwitchOn(chart, s.settingId)) InvertSwitch(chart, s.settingId);
@@ -152,7 +152,7 @@ TEST_F(ChartMenusTest, EveryCommandIdOfTheMenusIsDistinct) {
 
 TEST_F(ChartMenusTest, EveryOverlaySwitchReachesTheChart) {
     TestBookChart book(50);
-    orvatools::OrvaChart& chart = book.Chart();
+    orva::chart::OrvaChart& chart = book.Chart();
     for (const OverlaySwitch& s : OverlaySwitches()) {
         if (s.settingId == 96) continue;  // no switch of its own in the chart
         const bool before = SwitchOn(chart, s.settingId);
@@ -194,4 +194,4 @@ TEST_F(ChartMenusTest, ToolMenuPerToolType) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -14,7 +14,7 @@
 #include "settings/ProgSettings.h"
 #include "tools/Tool.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace setting = orva::settings::setting;
 
@@ -82,10 +82,10 @@ int NextBarSpacing(int gridValue, bool increase) {
 
 ChartViewController::ChartViewController(ChartViewRenderer& renderer) : renderer_(renderer) {}
 
-orvatools::OrvaChart* ChartViewController::Chart() const {
+orva::chart::OrvaChart* ChartViewController::Chart() const {
     if (document_ == nullptr) return nullptr;
-    orvadoc::BookChart* current = document_->GetCurrentChart();
-    orvatools::OrvaChart* chart = current != nullptr ? current->GetOrvaChart() : nullptr;
+    orva::document::BookChart* current = document_->GetCurrentChart();
+    orva::chart::OrvaChart* chart = current != nullptr ? current->GetOrvaChart() : nullptr;
     // Every bar index the input makes is checked against the data: a chart
     // without bars takes no input.
     return chart != nullptr && chart->GetBarCount() > 0 ? chart : nullptr;
@@ -104,7 +104,7 @@ void ChartViewController::Modified() {
 }
 
 void ChartViewController::AutoscaleOff() {
-    if (orvatools::OrvaChart* chart = Chart(); chart != nullptr && chart->settings.AUTOSCALE != 0) {
+    if (orva::chart::OrvaChart* chart = Chart(); chart != nullptr && chart->settings.AUTOSCALE != 0) {
         chart->settings.AUTOSCALE = 0;
         renderer_.Dirty().toolContext = renderer_.Dirty().dateAxis = renderer_.Dirty().priceAxis = true;
     }
@@ -115,7 +115,7 @@ int ChartViewController::Pitch() const { return std::max(Trunc(renderer_.Scale()
 int ChartViewController::BarsFit() const { return renderer_.Zones().panelRect.Width() / Pitch(); }
 
 int ChartViewController::BarAt(Point p) const {
-    const orvatools::OrvaChart* chart = Chart();
+    const orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return -1;
     const BarScale bars = BarScale::ForPane(renderer_.Zones().priceAreaRect.left, renderer_.Scale().scrollRemainder,
                                             Pitch(), chart->DRAW_START);
@@ -127,7 +127,7 @@ int ChartViewController::BarAt(Point p) const {
 bool ChartViewController::ScrollByPixels(int dx) { return Scroll(dx, true); }
 
 bool ChartViewController::Scroll(int dx, bool byUser) {
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return false;
     PainterScale& scale = renderer_.Scale();
     const int s = Pitch();
@@ -162,7 +162,7 @@ bool ChartViewController::Scroll(int dx, bool byUser) {
 }
 
 bool ChartViewController::ShiftPrices(int pixels, bool byUser) {
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return false;
     PainterScale& scale = renderer_.Scale();
     if (!(scale.pixelsPerPrice != 0) || !std::isfinite(scale.pixelsPerPrice)) scale.pixelsPerPrice = 1;
@@ -180,7 +180,7 @@ bool ChartViewController::ShiftPriceRangeDown(int dy) { return ShiftPrices(-(dy 
 bool ChartViewController::ShiftPriceRangeUp(int dy) { return ShiftPrices(dy == -1 ? Pitch() : dy); }
 
 bool ChartViewController::StepBarSpacing(bool increase) {
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return false;
     const int style = chart->settings.TICK_STYLE >= 0 && chart->settings.TICK_STYLE < 8 ? chart->settings.TICK_STYLE : 0;
     auto& value = chart->settings.GRID_VALUES[static_cast<std::size_t>(style)];
@@ -188,12 +188,12 @@ bool ChartViewController::StepBarSpacing(bool increase) {
     value = NextBarSpacing(value, increase);
     chart->zoomAnchor = true;
     Modified();
-    Hint(orvadoc::hint::kProgress);
+    Hint(orva::document::hint::kProgress);
     return true;
 }
 
 bool ChartViewController::StepScale(bool up, int code, const Modifiers& keys) {
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return false;
     double step = (keys.shift || code == 2) ? 0.25 : 0.125;
     if (keys.ctrl || code == 4) step *= 4;
@@ -210,7 +210,7 @@ bool ChartViewController::StepScale(bool up, int code, const Modifiers& keys) {
     chart->centreOnPrice = true;
     chart->centrePrice = (chart->DRAW_HIGH + chart->drawLow) / 2;
     Modified();
-    Hint(orvadoc::hint::kProgress);
+    Hint(orva::document::hint::kProgress);
     return true;
 }
 
@@ -231,7 +231,7 @@ void ChartViewController::DragDivider(int y) {
 }
 
 bool ChartViewController::TrackHover(Point p, const Modifiers& keys) {
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return false;
     const bool highlightKeys = keys.shift || keys.capsLock;
     if (renderer_.Scale().barSpacing > std::abs(p.x - lastMousePoint_.x) && highlightKeys && keyStepHold_) return false;
@@ -272,7 +272,7 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
     buttonFlags_ |= 1;
     mode_ = MouseMode::None;
     pressPoint_ = p;
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return r;
     const ViewZones& z = renderer_.Zones();
     const Zone zone = ZoneAt(z, renderer_.Geometry().buttons, p);
@@ -314,7 +314,7 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
         mode_ = MouseMode::PanelSwitch;
         chart->CURRENT_INDICATOR = chart->NextShownStudy(chart->CURRENT_INDICATOR);
         d.captions = d.panelArea = true;
-        Hint(orvadoc::hint::kStudySelected, chart->CURRENT_INDICATOR);
+        Hint(orva::document::hint::kStudySelected, chart->CURRENT_INDICATOR);
         Modified();
         r.repaint = true;
         return r;
@@ -373,7 +373,7 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
     if (overlay >= 0) {
         Hint(kHintOverlayPage, overlay);
     } else if (zone == Zone::Panel) {
-        Hint(orvadoc::hint::kStudySelected, chart->CURRENT_INDICATOR);
+        Hint(orva::document::hint::kStudySelected, chart->CURRENT_INDICATOR);
     } else {
         Hint(kHintToolPage, -1);
     }
@@ -486,7 +486,7 @@ InputResult ChartViewController::MouseLeave() {
 InputResult ChartViewController::RightDown(Point p, const Modifiers&) {
     InputResult r;
     r.capture = true;
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return r;
     buttonFlags_ |= 4;
     rightPoint_ = p;
@@ -595,7 +595,7 @@ InputResult ChartViewController::ApplyKey(const KeyRule& rule, Key key, const Mo
             if (rule.stopsPlayback) {
                 document_->SetPlaybackMotion(kStopped);
                 if (keys.shift) keyStepHold_ = true;
-                Hint(orvadoc::hint::kStepped);
+                Hint(orva::document::hint::kStepped);
             }
             r.refreshAutopilot = true;
             r.repaint = true;
@@ -640,31 +640,31 @@ InputResult ChartViewController::Wheel(int delta, const Modifiers& keys) {
 void ChartViewController::StopPlayback() {
     if (document_ == nullptr) return;
     document_->SetPlaybackMotion(kStopped);
-    OnHint(orvadoc::hint::kChartDisplay, nullptr);
+    OnHint(orva::document::hint::kChartDisplay, nullptr);
 }
 
 // ---- Switches ----------------------------------------------------------------------------
 
 void ChartViewController::ToggleStudy(int study) {
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr || FindPanelStudy(study) == nullptr) return;
     const bool on = !chart->IsStudyShown(study);
     if (on && study == 15) chart->PrepareOSV();
     if (on && study == 26) chart->PrepareSTRK();
     chart->SetStudyShown(study, on);
-    Hint(orvadoc::hint::kStudySelected, study);
+    Hint(orva::document::hint::kStudySelected, study);
     DirtyFlags& d = renderer_.Dirty();
     d.priceArea = false;
     d.panelArea = d.captions = true;
     Modified();
-    Hint(orvadoc::hint::kStudyToggled);
+    Hint(orva::document::hint::kStudyToggled);
 }
 
 void ChartViewController::ShowStudyInPanel(int study) {
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return;
     chart->CURRENT_INDICATOR = study;
-    Hint(orvadoc::hint::kStudySelected, study);
+    Hint(orva::document::hint::kStudySelected, study);
     DirtyFlags& d = renderer_.Dirty();
     d.priceArea = false;
     d.panelArea = d.captions = true;
@@ -672,7 +672,7 @@ void ChartViewController::ShowStudyInPanel(int study) {
 }
 
 int ChartViewController::ToggleOverlay(int s) {
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return -1;
     int result = -1;
     if (InvertSwitch(*chart, s) && SwitchOn(*chart, s)) {
@@ -680,7 +680,7 @@ int ChartViewController::ToggleOverlay(int s) {
     }
     if (s == 153) renderer_.Dirty().toolContext = renderer_.Dirty().dateAxis = renderer_.Dirty().priceAxis = true;
     Hint(kHintOverlayPage, result);
-    Hint(orvadoc::hint::kStudyToggled);
+    Hint(orva::document::hint::kStudyToggled);
     DirtyFlags& d = renderer_.Dirty();
     d.priceArea = d.panelArea = true;
     d.captions = false;
@@ -689,7 +689,7 @@ int ChartViewController::ToggleOverlay(int s) {
 }
 
 void ChartViewController::SetPriceBarType(int type) {
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return;
     chart->settings.TICK_STYLE = type;
     Hint(kHintOverlayPage, -1);
@@ -707,7 +707,7 @@ void ChartViewController::OpenOverlayPrefs(int overlayId) {
 // ---- Commands ------------------------------------------------------------------------------
 
 bool ChartViewController::RunCommand(int id) {
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (document_ == nullptr) return false;
     const PopupSource source = popup_;
     const bool studyMenus = source == PopupSource::Panel || source == PopupSource::Chart;
@@ -727,7 +727,7 @@ bool ChartViewController::RunCommand(int id) {
         }
         if (id == cmd::kIndicatorSettings) {
             Hint(kHintPreferences);
-            Hint(orvadoc::hint::kStudySelected, chart->CURRENT_INDICATOR);
+            Hint(orva::document::hint::kStudySelected, chart->CURRENT_INDICATOR);
             return true;
         }
     }
@@ -774,7 +774,7 @@ bool ChartViewController::RunCommand(int id) {
         case cmd::kShowDrawingTools: {
             std::uint8_t on = ReadShowTools() ? 0 : 1;
             orva::settings::SetProgVal(setting::SHOW_TOOLS, &on, sizeof on);
-            Hint(orvadoc::hint::kProgress);
+            Hint(orva::document::hint::kProgress);
             return true;
         }
         case cmd::kDeleteAllTools:
@@ -791,8 +791,8 @@ bool ChartViewController::RunCommand(int id) {
         case cmd::kApplySettingsToAllCharts:
             if (chart != nullptr) {
                 chart->SaveUserDefaults(-2, false);
-                for (orvadoc::BookChart* other : document_->Charts()) {
-                    orvatools::OrvaChart* o = other->GetOrvaChart();
+                for (orva::document::BookChart* other : document_->Charts()) {
+                    orva::chart::OrvaChart* o = other->GetOrvaChart();
                     if (o == nullptr || o == chart) continue;
                     o->CopySettingsFrom(chart, -2);
                     o->InvalidateIndicator(133);
@@ -812,7 +812,7 @@ bool ChartViewController::RunCommand(int id) {
 
 // ---- Update hints --------------------------------------------------------------------------
 
-void ChartViewController::VerticalAdjust(orvatools::OrvaChart& chart, bool either) {
+void ChartViewController::VerticalAdjust(orva::chart::OrvaChart& chart, bool either) {
     PainterScale& scale = renderer_.Scale();
     if (!(scale.pixelsPerPrice != 0)) scale.pixelsPerPrice = 1;
     const double m = ScreenDpiX() * 0.5 / scale.pixelsPerPrice;
@@ -834,7 +834,7 @@ void ChartViewController::VerticalAdjust(orvatools::OrvaChart& chart, bool eithe
 }
 
 bool ChartViewController::ShowBar(int t) {
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return false;
     const int s = Pitch();
     const int before = renderer_.Zones().barsBeforeLabel;
@@ -847,7 +847,7 @@ bool ChartViewController::ShowBar(int t) {
 
 bool ChartViewController::OnHint(int hint, void* argument) {
     if (renderer_.Scale().barSpacing == 0) renderer_.Scale().barSpacing = 8;
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     const int s = Pitch();
     const int before = renderer_.Zones().barsBeforeLabel;
     const int fit = BarsFit();
@@ -862,7 +862,7 @@ bool ChartViewController::OnHint(int hint, void* argument) {
                 Scroll(-(chart->GetCurrentBar() - chart->DRAW_START - before) * s, false);
             VerticalAdjust(*chart, false);
             break;
-        case orvadoc::hint::kChartDisplay: {
+        case orva::document::hint::kChartDisplay: {
             if (chart == nullptr) return false;
             const int state = document_->GetPlaybackMotion();
             const int current = chart->GetCurrentBar();
@@ -885,7 +885,7 @@ bool ChartViewController::OnHint(int hint, void* argument) {
             renderer_.SetAllDirty();
             break;
         }
-        case orvadoc::hint::kChartInserted:
+        case orva::document::hint::kChartInserted:
             renderer_.RequestRelayout();
             renderer_.SetAllDirty();
             break;
@@ -893,7 +893,7 @@ bool ChartViewController::OnHint(int hint, void* argument) {
             renderer_.RequestRelayout();
             renderer_.Dirty().toolContext = true;
             break;
-        case orvadoc::hint::kStepped:
+        case orva::document::hint::kStepped:
         case kHintToolChanged:
             renderer_.Dirty().toolContext = true;
             renderer_.SetAllDirty();
@@ -906,18 +906,18 @@ bool ChartViewController::OnHint(int hint, void* argument) {
             if (chart == nullptr) return false;
             ShowBar(chart->tradeMarkBar);
             return true;
-        case orvadoc::hint::kProgress:
+        case orva::document::hint::kProgress:
             renderer_.SetAllDirty();
             break;
         case kHintToolGone: break;
         case kHintChartLists: return false;  // for the control panel
-        case orvadoc::hint::kOpenedAtLastBar:
+        case orva::document::hint::kOpenedAtLastBar:
             if (chart == nullptr) return false;
             if (chart->DRAW_START + before < chart->GetCurrentBar())
                 Scroll(-(chart->GetCurrentBar() - chart->DRAW_START - before) * s, false);
             renderer_.SetAllDirty();
             break;
-        case orvadoc::hint::kPositionLastBar: {
+        case orva::document::hint::kPositionLastBar: {
             // The current bar goes to the last-bar position, and the last
             // record ends 100 pixels inside the price area.
             if (chart == nullptr) return false;
@@ -952,4 +952,4 @@ bool ChartViewController::OnHint(int hint, void* argument) {
     return true;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

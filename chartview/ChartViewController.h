@@ -16,14 +16,14 @@
 #include "chartview/ChartViewInput.h"
 #include "chartview/ToolPlacement.h"
 
-namespace orvadoc {
+namespace orva::document {
 class COrvaDoc;
-}
-namespace orvatools {
+}  // namespace orva::document
+namespace orva::chart {
 class OrvaChart;
-}
+}  // namespace orva::chart
 
-namespace chartview {
+namespace orva::chartview {
 
 class ChartViewRenderer;
 
@@ -47,8 +47,8 @@ class ChartViewController {
 public:
     explicit ChartViewController(ChartViewRenderer& renderer);
 
-    void SetDocument(orvadoc::COrvaDoc* document) { document_ = document; }
-    orvadoc::COrvaDoc* GetDocument() const { return document_; }
+    void SetDocument(orva::document::COrvaDoc* document) { document_ = document; }
+    orva::document::COrvaDoc* GetDocument() const { return document_; }
 
     // ---- Moving the visible range ------------------------------------------
     /// Horizontal scroll: positive dx brings earlier bars into view (the
@@ -121,7 +121,7 @@ public:
     void SetUrlOpener(std::function<void(const std::string&)> opener) { openUrl_ = std::move(opener); }
 
 private:
-    orvatools::OrvaChart* Chart() const;
+    orva::chart::OrvaChart* Chart() const;
     void Hint(int hint, int value);
     void Hint(int hint);
     void Modified();
@@ -135,14 +135,14 @@ private:
     int BarsFit() const;
     int Pitch() const;
     int BarAt(Point p) const;
-    void VerticalAdjust(orvatools::OrvaChart& chart, bool either);
+    void VerticalAdjust(orva::chart::OrvaChart& chart, bool either);
     bool ShowBar(int target);
     InputResult ApplyKey(const KeyRule& rule, Key key, const Modifiers& keys);
     /// Carries out what a placement step reports; true when the window repaints.
     bool Apply(PlacementEffects& fx);
 
     ChartViewRenderer& renderer_;
-    orvadoc::COrvaDoc* document_ = nullptr;
+    orva::document::COrvaDoc* document_ = nullptr;
     MouseMode mode_ = MouseMode::None;
     int buttonFlags_ = 0;
     Point pressPoint_;
@@ -173,4 +173,4 @@ int NextBarSpacing(int gridValue, bool increase);
 inline constexpr const char* kHelpSite = "https://help.quorvane.example/";
 std::string HelpTopicFor(int toolType, bool autopilotOrder);
 
-}  // namespace chartview
+}  // namespace orva::chartview

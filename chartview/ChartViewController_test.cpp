@@ -17,7 +17,7 @@
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 using orva::platform::RecordingSurface;
@@ -26,7 +26,7 @@ using test::TestBookChart;
 const Rect kClient{0, 0, 800, 600};
 
 /// Hands the book's hints to the controller, as the chart window does.
-struct HintForwarder : orvadoc::DocObserver {
+struct HintForwarder : orva::document::DocObserver {
     ChartViewController* controller = nullptr;
     void OnDocUpdate(int hint, void* argument) override { controller->OnHint(hint, argument); }
 };
@@ -63,8 +63,8 @@ protected:
     Point PointIn(const Rect& r) const { return Point{r.left + r.Width() / 2, r.top + r.Height() / 2}; }
 
     orva::platform::ScopedMemoryRegistry registry_;
-    orvadoc::test::FakeChartFactory factory_;
-    orvadoc::COrvaDoc doc_{factory_};
+    orva::document::test::FakeChartFactory factory_;
+    orva::document::COrvaDoc doc_{factory_};
     ChartViewRenderer renderer_;
     ChartViewController controller_{renderer_};
     HintForwarder forwarder_;
@@ -95,7 +95,7 @@ TEST_F(ControllerTest, ScrollsNeverLeaveTheChartBlank) {
 
 TEST_F(ControllerTest, KeysStepTheReplayPositionAndMoveTheView) {
     TestBookChart& book = AddChart(300);
-    orvatools::OrvaChart& chart = book.Chart();
+    orva::chart::OrvaChart& chart = book.Chart();
     Paint();
     struct Case {
         const char* name;
@@ -137,7 +137,7 @@ TEST_F(ControllerTest, KeysStepTheReplayPositionAndMoveTheView) {
 
 TEST_F(ControllerTest, WheelScrollsWithShiftAndShiftsPricesWithout) {
     TestBookChart& book = AddChart(300);
-    orvatools::OrvaChart& chart = book.Chart();
+    orva::chart::OrvaChart& chart = book.Chart();
     Paint();
     ASSERT_TRUE(controller_.ScrollByPixels(60));  // room on both sides
     Paint();
@@ -232,7 +232,7 @@ TEST_F(ControllerTest, DraggingTheDateAxisScrollsAndThePriceAxisShifts) {
 
 TEST_F(ControllerTest, PopupMenusAndTheirStudySwitches) {
     TestBookChart& book = AddChart(300);
-    orvatools::OrvaChart& chart = book.Chart();
+    orva::chart::OrvaChart& chart = book.Chart();
     for (const PanelStudy& s : PanelStudies()) chart.SetStudyShown(s.number, false);
     chart.CURRENT_INDICATOR = -1;
     const ChartViewGeometry& g = Paint();
@@ -285,7 +285,7 @@ TEST_F(ControllerTest, ChartsWithFewOrNoBars) {
         int bars;
     } cases[] = {{"no bars", 0}, {"one bar", 1}, {"two bars", 2}};
     for (const Case& c : cases) {
-        orvadoc::COrvaDoc doc(factory_);
+        orva::document::COrvaDoc doc(factory_);
         auto owned = std::make_unique<TestBookChart>(c.bars);
         TestBookChart& book = *owned;
         doc.InsertChart(std::move(owned));
@@ -315,14 +315,15 @@ TEST_F(ControllerTest, ChartsWithFewOrNoBars) {
 
 TEST_F(ControllerTest, HintRules) {
     controller_.SetDocument(&doc_);
-    EXPECT_FALSE(controller_.OnHint(orvadoc::hint::kChartDisplay, nullptr)) << "4090 without a chart: no repaint";
+    EXPECT_FALSE(controller_.OnHint(orva::document::hint::kChartDisplay, nullptr))
+        << "4090 without a chart: no repaint";
     EXPECT_FALSE(controller_.OnHint(4095, nullptr));
     EXPECT_TRUE(controller_.OnHint(0, nullptr)) << "the initial update repaints";
     TestBookChart& book = AddChart(300);
     Paint();
     // Hint 1 never sends hint 1 again: it keeps the bar in sight or repaints.
     int ones = 0;
-    struct Counter : orvadoc::DocObserver {
+    struct Counter : orva::document::DocObserver {
         int* count;
         void OnDocUpdate(int hint, void*) override { *count += hint == 1 ? 1 : 0; }
     } counter;
@@ -403,8 +404,8 @@ TEST_F(ControllerTest, TheViewsOwnFollowUpsLeaveTheBookUnmodified) {
     Paint();
     book.Chart().SetCurrentBar(150);
     doc_.SetModifiedFlag(false);
-    for (const int hint : {orvadoc::hint::kPositionLastBar, orvadoc::hint::kOpenedAtLastBar,
-                           orvadoc::hint::kChartDisplay, 1, 4095}) {
+    for (const int hint : {orva::document::hint::kPositionLastBar, orva::document::hint::kOpenedAtLastBar,
+                           orva::document::hint::kChartDisplay, 1, 4095}) {
         controller_.OnHint(hint, nullptr);
         Paint();
         EXPECT_FALSE(doc_.IsModified()) << "hint " << hint;
@@ -414,4 +415,4 @@ TEST_F(ControllerTest, TheViewsOwnFollowUpsLeaveTheBookUnmodified) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

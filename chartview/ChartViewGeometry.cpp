@@ -7,7 +7,7 @@
 
 #include "chart/OrvaChart.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 int ChartViewGeometry::Pitch() const {
     const double s = std::isfinite(barSpacing) ? barSpacing : 1.0;
@@ -44,7 +44,7 @@ std::vector<int> ChartViewGeometry::DarkGridRows() const {
     return rows;
 }
 
-std::string GeometryReport(const ChartViewGeometry& g, const orvatools::OrvaChart* chart) {
+std::string GeometryReport(const ChartViewGeometry& g, const orva::chart::OrvaChart* chart) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     auto rect = [&](const char* name, const Rect& r) {
@@ -85,4 +85,4 @@ std::string GeometryReport(const ChartViewGeometry& g, const orvatools::OrvaChar
     return out.str();
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

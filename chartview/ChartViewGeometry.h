@@ -10,11 +10,11 @@
 #include "chartview/ChartAxes.h"
 #include "chartview/ViewZones.h"
 
-namespace orvatools {
+namespace orva::chart {
 class OrvaChart;
-}
+}  // namespace orva::chart
 
-namespace chartview {
+namespace orva::chartview {
 
 struct ChartViewGeometry {
     ViewZones zones;
@@ -56,6 +56,6 @@ struct ChartViewGeometry {
 /// top right bottom" ...), the drawn range, the scale, one "bar index x
 /// highY lowY" line per drawn bar of `chart` (none without a chart) and the
 /// dark grid's "gridColumns" and "gridRows"; for the program to report.
-std::string GeometryReport(const ChartViewGeometry& geometry, const orvatools::OrvaChart* chart);
+std::string GeometryReport(const ChartViewGeometry& geometry, const orva::chart::OrvaChart* chart);
 
-}  // namespace chartview
+}  // namespace orva::chartview

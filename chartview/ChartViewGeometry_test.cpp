@@ -9,7 +9,7 @@
 #include "platform/Registry.h"
 #include "testsupport/TestData.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 /// 96 pixels per inch, 16 bars per inch (6 pixels a bar), a dark line every
@@ -88,7 +88,7 @@ TEST(GeometryReport, LinesForTheProgramToReport) {
     EXPECT_TRUE(hasLine("priceArea 0 24 741 371")) << report;
     EXPECT_TRUE(hasLine("drawn 13 139")) << report;
     EXPECT_TRUE(hasLine("prices 150.5 0 pixelsPerPrice 2")) << report;
-    const orvatools::OrvaChart& chart = *book.GetOrvaChart();
+    const orva::chart::OrvaChart& chart = *book.GetOrvaChart();
     EXPECT_TRUE(hasLine("bar 16 21 " + std::to_string(g.PriceY(chart.GetHigh(16))) + " " +
                         std::to_string(g.PriceY(chart.GetLow(16)))))
         << report;
@@ -101,4 +101,4 @@ TEST(GeometryReport, LinesForTheProgramToReport) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

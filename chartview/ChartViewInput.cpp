@@ -1,6 +1,6 @@
 #include "chartview/ChartViewInput.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 KeyRule KeyRuleFor(Key key, bool ctrl) {
     using A = KeyAction;
@@ -89,4 +89,4 @@ int AutoRepeatCode(int count) {
     return 20;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

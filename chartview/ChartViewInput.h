@@ -8,7 +8,7 @@
 #include "chartview/ViewZones.h"
 #include "platform/DrawSurface.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 using orva::platform::Point;
 
@@ -95,4 +95,4 @@ CursorShape CursorFor(Zone zone, int tool, bool ctrlHeld);
 /// from the third to the sixth, 4 to the 14th, 10 to the 19th, then 20.
 int AutoRepeatCode(int count);
 
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 const char* Name(KeyAction a) {
@@ -178,4 +178,4 @@ TEST(ChartViewInput, HelpTopicsByToolType) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

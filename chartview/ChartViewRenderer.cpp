@@ -13,7 +13,7 @@
 #include "settings/ProgSettings.h"
 #include "platform/Utf8.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 using orva::platform::MakeColor;
 using orva::platform::Pen;
@@ -49,7 +49,7 @@ float SpacingFor(int dpiX, int gridValue) {
 /// The fit's questions answered by the chart and the price painter.
 class ChartFitPrices final : public FitPrices {
 public:
-    ChartFitPrices(orvatools::OrvaChart& chart, ChartDraw& priceDraw) : chart_(chart), draw_(priceDraw) {}
+    ChartFitPrices(orva::chart::OrvaChart& chart, ChartDraw& priceDraw) : chart_(chart), draw_(priceDraw) {}
 
     bool ScanHighLow(int first, int last, float& high, float& low) const override {
         int f = first;
@@ -72,7 +72,7 @@ public:
     }
 
 private:
-    orvatools::OrvaChart& chart_;
+    orva::chart::OrvaChart& chart_;
     ChartDraw& draw_;
 };
 
@@ -153,29 +153,29 @@ void ChartViewRenderer::SetScreenResolution(int dpiX, int dpiY) {
     sizes_ = FixedSizesForResolution(dpiX, dpiY);
 }
 
-void ChartViewRenderer::MeasureAxisSizes(DrawSurface& screen, orvadoc::COrvaDoc* document) {
-    orvatools::OrvaChart* chart = PaintableChart(document);
+void ChartViewRenderer::MeasureAxisSizes(DrawSurface& screen, orva::document::COrvaDoc* document) {
+    orva::chart::OrvaChart* chart = PaintableChart(document);
     if (chart == nullptr) return;
     SurfaceStateGuard guard(screen);
     screen.SelectFont(chart->settings.RULER_FONT);
     const int bar = std::clamp(chart->GetCurrentBar(), 0, chart->GetBarCount() - 1);
     const std::string close = orva::platform::WideToUtf8(chart->FormatClose(bar)) + "XXX";
     const orva::platform::Size ruler = screen.TextExtent(close);
-    screen.SelectFont(orvadoc::COrvaDoc::GetChartFont(setting::FONT_CHTTITLE));
+    screen.SelectFont(orva::document::COrvaDoc::GetChartFont(setting::FONT_CHTTITLE));
     const orva::platform::Size title = screen.TextExtent(kTitleSample);
     sizes_.priceAxisWidth = std::max(ruler.cx, title.cx);
     sizes_.dateAxisHeight = 2.0 * ruler.cy;
 }
 
-bool ChartViewRenderer::SetCurrentBar(orvadoc::COrvaDoc* document, int bar) {
+bool ChartViewRenderer::SetCurrentBar(orva::document::COrvaDoc* document, int bar) {
     // A chart without bars has no bar to move to (and no date for the
     // account's margin check): nothing happens.
-    orvatools::OrvaChart* chart = PaintableChart(document);
+    orva::chart::OrvaChart* chart = PaintableChart(document);
     if (chart == nullptr) return false;
     chart->SetCurrentBar(ClampCurrentBar(bar, chart->GetBarCount()));
     dirty_.toolContext = true;
     document->SetModifiedFlag(true);
-    document->UpdateAllViews(orvadoc::hint::kChartDisplay);
+    document->UpdateAllViews(orva::document::hint::kChartDisplay);
     chart->autopilot.MarkDirty(false);
     chart->InvalidateIndicator(38);  // the volume-by-price profile ends at the current bar
     return true;
@@ -187,17 +187,17 @@ void ChartViewRenderer::SetAllDirty() {
 
 void ChartViewRenderer::RequestRelayout() { scale_.relayoutPending = true; }
 
-orvatools::OrvaChart* ChartViewRenderer::PaintableChart(orvadoc::COrvaDoc* document) {
+orva::chart::OrvaChart* ChartViewRenderer::PaintableChart(orva::document::COrvaDoc* document) {
     if (document == nullptr) return nullptr;
-    orvadoc::BookChart* current = document->GetCurrentChart();
-    orvatools::OrvaChart* chart = current != nullptr ? current->GetOrvaChart() : nullptr;
+    orva::document::BookChart* current = document->GetCurrentChart();
+    orva::chart::OrvaChart* chart = current != nullptr ? current->GetOrvaChart() : nullptr;
     // Every bar index painted comes from the data: a chart without bars
     // paints the empty state.
     if (chart == nullptr || chart->GetBarCount() <= 0) return nullptr;
     return chart;
 }
 
-void ChartViewRenderer::Layout(DrawSurface& target, orvatools::OrvaChart* chart, const Rect& base, bool printing) {
+void ChartViewRenderer::Layout(DrawSurface& target, orva::chart::OrvaChart* chart, const Rect& base, bool printing) {
     LayoutInput in;
     in.base = base;
     in.printing = printing;
@@ -223,7 +223,7 @@ void ChartViewRenderer::Layout(DrawSurface& target, orvatools::OrvaChart* chart,
     geometry_.zones = ComputeViewZones(in);
 }
 
-FitResult ChartViewRenderer::Fit(DrawSurface& target, orvatools::OrvaChart& chart, int playMode) {
+FitResult ChartViewRenderer::Fit(DrawSurface& target, orva::chart::OrvaChart& chart, int playMode) {
     const orva::platform::Size ppi = target.PixelsPerInch();
     FitInput in;
     in.drawnWidth = geometry_.zones.panelRect.Width();
@@ -242,11 +242,12 @@ FitResult ChartViewRenderer::Fit(DrawSurface& target, orvatools::OrvaChart& char
     return result;
 }
 
-PaintOutcome ChartViewRenderer::Paint(DrawSurface& target, orvadoc::COrvaDoc* document, const Rect& client) {
+PaintOutcome ChartViewRenderer::Paint(DrawSurface& target, orva::document::COrvaDoc* document, const Rect& client) {
     return PaintFrame(target, document, client, nullptr);
 }
 
-PaintOutcome ChartViewRenderer::PaintPage(DrawSurface& printer, orvadoc::COrvaDoc* document, const PageMetrics& page) {
+PaintOutcome ChartViewRenderer::PaintPage(DrawSurface& printer, orva::document::COrvaDoc* document,
+                                          const PageMetrics& page) {
     return PaintFrame(printer, document, PrintedChartArea(page), &page);
 }
 
@@ -261,7 +262,7 @@ void ChartViewRenderer::EndPrinting() {
     SetAllDirty();
 }
 
-PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orvadoc::COrvaDoc* document, const Rect& base,
+PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orva::document::COrvaDoc* document, const Rect& base,
                                            const PageMetrics* page) {
     PaintOutcome outcome;
     if (document == nullptr) return outcome;
@@ -270,7 +271,7 @@ PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orvadoc::COrvaDo
     const bool printing = page != nullptr;
     const int dpiX = std::max(target.PixelsPerInch().cx, 1);
 
-    orvatools::OrvaChart* chart = PaintableChart(document);
+    orva::chart::OrvaChart* chart = PaintableChart(document);
     const bool firstChart = priceDraw_->chart == nullptr && chart != nullptr;
     priceDraw_->document = panelDraw_->document = document;
     priceDraw_->chart = panelDraw_->chart = chart;
@@ -355,10 +356,10 @@ PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orvadoc::COrvaDo
         navigationPainted_ = true;
         outcome.firstNavigationPaint = true;
     }
-    if (firstChart && playMode == 2) outcome.hintsToSelf.push_back(orvadoc::hint::kPositionLastBar);
+    if (firstChart && playMode == 2) outcome.hintsToSelf.push_back(orva::document::hint::kPositionLastBar);
     if (fit.newChart && playMode == 3) {
-        outcome.hintsToSelf.push_back(orvadoc::hint::kOpenedAtLastBar);
-        outcome.hintsToSelf.push_back(orvadoc::hint::kPositionLastBar);
+        outcome.hintsToSelf.push_back(orva::document::hint::kOpenedAtLastBar);
+        outcome.hintsToSelf.push_back(orva::document::hint::kPositionLastBar);
     }
     return outcome;
 }
@@ -371,8 +372,8 @@ void ChartViewRenderer::PaintSplitter(DrawSurface& target) {
     DrawRaisedEdge(target, r, colours_);
 }
 
-void ChartViewRenderer::PaintNavigationBar(DrawSurface& target, orvadoc::COrvaDoc* document,
-                                           orvatools::OrvaChart* chart) {
+void ChartViewRenderer::PaintNavigationBar(DrawSurface& target, orva::document::COrvaDoc* document,
+                                           orva::chart::OrvaChart* chart) {
     std::string text = kNoChartsText;
     if (chart != nullptr) text = orva::platform::WideToUtf8(chart->GetContractDisplayName(3));
     const bool previousAndNext = chart != nullptr && document != nullptr && document->HasOtherChartOfSameKind();
@@ -380,8 +381,8 @@ void ChartViewRenderer::PaintNavigationBar(DrawSurface& target, orvadoc::COrvaDo
     dirty_.navBar = false;
 }
 
-void ChartViewRenderer::PaintAxes(DrawSurface& target, orvadoc::COrvaDoc* document, orvatools::OrvaChart& chart,
-                                  bool all) {
+void ChartViewRenderer::PaintAxes(DrawSurface& target, orva::document::COrvaDoc* document,
+                                  orva::chart::OrvaChart& chart, bool all) {
     const Color background = chart.settings.COLOR_RULER_BKG & 0xFFFFFF;
     const ViewZones& z = geometry_.zones;
     all = all || dirty_.fullRedraw;
@@ -403,7 +404,7 @@ void ChartViewRenderer::PaintAxes(DrawSurface& target, orvadoc::COrvaDoc* docume
     geometry_.buttons = buttons_;
 }
 
-AxisContext ChartViewRenderer::MakeAxisContext(orvadoc::COrvaDoc* document, orvatools::OrvaChart& chart,
+AxisContext ChartViewRenderer::MakeAxisContext(orva::document::COrvaDoc* document, orva::chart::OrvaChart& chart,
                                                bool printing) const {
     AxisContext c;
     c.chart = &chart;
@@ -423,17 +424,17 @@ AxisContext ChartViewRenderer::MakeAxisContext(orvadoc::COrvaDoc* document, orva
         c.cursorBar = cursorBar_;
         c.cursorPrice = cursorPrice_;
     }
-    c.positiveColour = orvadoc::COrvaDoc::GetTextColour(setting::COLOR_POSNUM);
-    c.negativeColour = orvadoc::COrvaDoc::GetTextColour(setting::COLOR_NEGNUM);
+    c.positiveColour = orva::document::COrvaDoc::GetTextColour(setting::COLOR_POSNUM);
+    c.negativeColour = orva::document::COrvaDoc::GetTextColour(setting::COLOR_NEGNUM);
     return c;
 }
 
-void ChartViewRenderer::PaintCaptions(DrawSurface& target, orvatools::OrvaChart& chart) {
+void ChartViewRenderer::PaintCaptions(DrawSurface& target, orva::chart::OrvaChart& chart) {
     // The legend's numbers are the panel painter's scale of the study.
     const std::optional<Caption> caption = BuildCaption(chart, -1, StudyScale{});
     DrawCaption(target, geometry_.zones.panelAxisRect, caption ? &*caption : nullptr,
-                orvadoc::COrvaDoc::GetChartFont(setting::FONT_CHTTITLE),
-                orvadoc::COrvaDoc::GetChartFont(setting::FONT_CHTSCROLL), colours_, PrintScale());
+                orva::document::COrvaDoc::GetChartFont(setting::FONT_CHTTITLE),
+                orva::document::COrvaDoc::GetChartFont(setting::FONT_CHTSCROLL), colours_, PrintScale());
     geometry_.captionLines.clear();
     if (!caption) return;
     geometry_.captionLines.push_back(caption->title);
@@ -458,7 +459,7 @@ void ChartViewRenderer::PaintCorner(DrawSurface& target) {
     target.StretchImage(logo, dest);
 }
 
-void ChartViewRenderer::RecordGeometry(orvatools::OrvaChart* chart, int dpiX) {
+void ChartViewRenderer::RecordGeometry(orva::chart::OrvaChart* chart, int dpiX) {
     ChartViewGeometry& g = geometry_;
     g.hasChart = chart != nullptr;
     g.dpiX = dpiX;
@@ -482,4 +483,4 @@ void ChartViewRenderer::RecordGeometry(orvatools::OrvaChart* chart, int dpiX) {
     }
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

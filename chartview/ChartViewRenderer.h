@@ -17,14 +17,14 @@
 #include "chartview/VisibleRange.h"
 #include "platform/DrawSurface.h"
 
-namespace orvadoc {
+namespace orva::document {
 class COrvaDoc;
-}
-namespace orvatools {
+}  // namespace orva::document
+namespace orva::chart {
 class OrvaChart;
-}
+}  // namespace orva::chart
 
-namespace chartview {
+namespace orva::chartview {
 
 class ChartDraw;
 using orva::platform::Color;
@@ -67,14 +67,14 @@ public:
     void SetScreenResolution(int dpiX, int dpiY);
     /// The price axis width and the date axis height measured in the current
     /// chart's fonts on `screen`; nothing without a document or a chart.
-    void MeasureAxisSizes(DrawSurface& screen, orvadoc::COrvaDoc* document);
+    void MeasureAxisSizes(DrawSurface& screen, orva::document::COrvaDoc* document);
     const FixedSizes& GetFixedSizes() const { return sizes_; }
 
     /// Paints the document's current chart onto `target`, which holds the
     /// image of the last paint: only the zones marked dirty are painted again
     /// (the splitter and the navigation strip every time). `client` is the
     /// window's client area. Holds the document's lock while it paints.
-    PaintOutcome Paint(DrawSurface& target, orvadoc::COrvaDoc* document, const Rect& client);
+    PaintOutcome Paint(DrawSurface& target, orva::document::COrvaDoc* document, const Rect& client);
 
     /// Printing: BeginPrinting before the first page (the print scale from the
     /// printer's horizontal resolution), one PaintPage per page straight onto
@@ -84,7 +84,7 @@ public:
     /// ends at the bar the screen ends at; the chart's first drawn bar is put
     /// back afterwards. The geometry stays the screen's.
     void BeginPrinting(int printerDpiX);
-    PaintOutcome PaintPage(DrawSurface& printer, orvadoc::COrvaDoc* document, const PageMetrics& page);
+    PaintOutcome PaintPage(DrawSurface& printer, orva::document::COrvaDoc* document, const PageMetrics& page);
     void EndPrinting();
 
     /// Moves the current chart's replay position (an Alt+click, "Play To"):
@@ -93,7 +93,7 @@ public:
     /// chart's Autopilot results and volume-by-price profile are recomputed
     /// on their next use. False, and nothing done, without a document, a
     /// chart or bars.
-    bool SetCurrentBar(orvadoc::COrvaDoc* document, int bar);
+    bool SetCurrentBar(orva::document::COrvaDoc* document, int bar);
 
     /// Marks every zone for painting.
     void SetAllDirty();
@@ -124,18 +124,18 @@ public:
 
 private:
     /// The current chart when it has bars to paint, else null.
-    static orvatools::OrvaChart* PaintableChart(orvadoc::COrvaDoc* document);
-    PaintOutcome PaintFrame(DrawSurface& target, orvadoc::COrvaDoc* document, const Rect& base,
+    static orva::chart::OrvaChart* PaintableChart(orva::document::COrvaDoc* document);
+    PaintOutcome PaintFrame(DrawSurface& target, orva::document::COrvaDoc* document, const Rect& base,
                             const PageMetrics* page);
-    void Layout(DrawSurface& target, orvatools::OrvaChart* chart, const Rect& base, bool printing);
-    FitResult Fit(DrawSurface& target, orvatools::OrvaChart& chart, int playMode);
+    void Layout(DrawSurface& target, orva::chart::OrvaChart* chart, const Rect& base, bool printing);
+    FitResult Fit(DrawSurface& target, orva::chart::OrvaChart& chart, int playMode);
     void PaintSplitter(DrawSurface& target);
-    void PaintNavigationBar(DrawSurface& target, orvadoc::COrvaDoc* document, orvatools::OrvaChart* chart);
-    void PaintAxes(DrawSurface& target, orvadoc::COrvaDoc* document, orvatools::OrvaChart& chart, bool all);
-    AxisContext MakeAxisContext(orvadoc::COrvaDoc* document, orvatools::OrvaChart& chart, bool printing) const;
-    void PaintCaptions(DrawSurface& target, orvatools::OrvaChart& chart);
+    void PaintNavigationBar(DrawSurface& target, orva::document::COrvaDoc* document, orva::chart::OrvaChart* chart);
+    void PaintAxes(DrawSurface& target, orva::document::COrvaDoc* document, orva::chart::OrvaChart& chart, bool all);
+    AxisContext MakeAxisContext(orva::document::COrvaDoc* document, orva::chart::OrvaChart& chart, bool printing) const;
+    void PaintCaptions(DrawSurface& target, orva::chart::OrvaChart& chart);
     void PaintCorner(DrawSurface& target);
-    void RecordGeometry(orvatools::OrvaChart* chart, int dpiX);
+    void RecordGeometry(orva::chart::OrvaChart* chart, int dpiX);
 
     std::unique_ptr<ChartDraw> priceDraw_;
     std::unique_ptr<ChartDraw> panelDraw_;
@@ -162,4 +162,4 @@ int ReadPlayMode();
 int ScreenDpiX();
 int ScreenDpiY();
 
-}  // namespace chartview
+}  // namespace orva::chartview

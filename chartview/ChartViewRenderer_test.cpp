@@ -14,7 +14,7 @@
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 using orva::platform::DrawCall;
@@ -45,8 +45,8 @@ protected:
     }
 
     orva::platform::ScopedMemoryRegistry registry_;
-    orvadoc::test::FakeChartFactory factory_;
-    orvadoc::COrvaDoc doc_{factory_};
+    orva::document::test::FakeChartFactory factory_;
+    orva::document::COrvaDoc doc_{factory_};
     ChartViewRenderer renderer_;
 };
 
@@ -109,7 +109,7 @@ TEST_F(RendererTest, ProgressTextShowsWhileChartsLoadOrUnload) {
         int bars;  ///< -1: no chart
     } cases[] = {{"no chart", -1}, {"chart without bars", 0}};
     for (const Case& c : cases) {
-        orvadoc::COrvaDoc doc(factory_);
+        orva::document::COrvaDoc doc(factory_);
         if (c.bars >= 0) doc.InsertChart(std::make_unique<TestBookChart>(c.bars));
         doc.SetProgressText(L"Loading Chart: ZC2014Z");
         ChartViewRenderer renderer;
@@ -131,7 +131,7 @@ TEST_F(RendererTest, PaintedGeometryFollowsTheFit) {
     RecordingSurface surface;
     renderer_.Paint(surface, &doc_, kClient);
     const ChartViewGeometry& g = renderer_.Geometry();
-    const orvatools::OrvaChart& chart = book.Chart();
+    const orva::chart::OrvaChart& chart = book.Chart();
     EXPECT_EQ(g.drawStart, chart.DRAW_START);
     EXPECT_EQ(g.drawEnd, 299);
     EXPECT_FLOAT_EQ(g.barSpacing, 6.0f);
@@ -156,13 +156,13 @@ TEST_F(RendererTest, PlayToEndFollowUps) {
         bool keepInSight;
     } cases[] = {
         {"never", 0, {}, false},
-        {"all charts: the first chart goes to its last bar", 2, {orvadoc::hint::kPositionLastBar}, false},
+        {"all charts: the first chart goes to its last bar", 2, {orva::document::hint::kPositionLastBar}, false},
         {"lock charts to date: a new chart is opened at its last bar", 3,
-         {orvadoc::hint::kOpenedAtLastBar, orvadoc::hint::kPositionLastBar}, true},
+         {orva::document::hint::kOpenedAtLastBar, orva::document::hint::kPositionLastBar}, true},
     };
     for (const Case& c : cases) {
         SetPlayMode(c.mode);
-        orvadoc::COrvaDoc doc(factory_);
+        orva::document::COrvaDoc doc(factory_);
         auto chart = std::make_unique<TestBookChart>(60);
         chart->Chart().newChart = true;
         doc.InsertChart(std::move(chart));
@@ -209,7 +209,7 @@ TEST_F(RendererTest, PrintedPagesKeepTheScreenLayout) {
         {"portrait: the top half of the page", {2550, 3300, 300, 216, 279}, 1650 - 550, 2550},
     };
     TestBookChart& book = AddChart(300);
-    orvatools::OrvaChart& chart = book.Chart();
+    orva::chart::OrvaChart& chart = book.Chart();
     for (const Case& c : cases) {
         RecordingSurface screen;
         renderer_.Paint(screen, &doc_, kClient);
@@ -239,7 +239,7 @@ TEST_F(RendererTest, PrintedPagesKeepTheScreenLayout) {
 }
 
 /// Records the hints the document sends.
-class HintLog : public orvadoc::DocObserver {
+class HintLog : public orva::document::DocObserver {
 public:
     void OnDocUpdate(int hint, void*) override { hints.push_back(hint); }
     std::vector<int> hints;
@@ -264,7 +264,7 @@ TEST_F(RendererTest, SetCurrentBarMovesTheReplayPosition) {
         EXPECT_TRUE(renderer_.SetCurrentBar(&doc_, c.requested)) << c.name;
         EXPECT_EQ(book.Chart().GetCurrentBar(), c.expected) << c.name;
         EXPECT_TRUE(doc_.IsModified()) << c.name;
-        EXPECT_EQ(log.hints, std::vector<int>{orvadoc::hint::kChartDisplay}) << c.name;
+        EXPECT_EQ(log.hints, std::vector<int>{orva::document::hint::kChartDisplay}) << c.name;
         EXPECT_TRUE(book.Chart().autopilot.IsDirty()) << c.name;
         EXPECT_TRUE(renderer_.Dirty().toolContext) << c.name;
     }
@@ -294,4 +294,4 @@ TEST_F(RendererTest, OnlyTheFirstScreenPaintOfTheStripIsReported) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -10,7 +10,7 @@
 #include "document/OrvaBookChart.h"
 #include "platform/DrawSurface.h"
 
-namespace chartview::test {
+namespace orva::chartview::test {
 
 using orva::platform::Color;
 using orva::platform::MakeColor;
@@ -27,13 +27,13 @@ inline const Color kNoChange = MakeColor(0, 0, 0);
 /// line every 8 bars, no day lines or date columns. The chart operations are
 /// the program's own (OrvaBookChart); only the texts, the block and the data
 /// reload, which need the symbol database, are the test's.
-class TestBookChart : public orvadoc::BookChart {
+class TestBookChart : public orva::document::BookChart {
 public:
-    explicit TestBookChart(int bars) : real_(std::make_unique<orvatools::OrvaChart>()), chart_(real_.Chart()) {
+    explicit TestBookChart(int bars) : real_(std::make_unique<orva::chart::OrvaChart>()), chart_(real_.Chart()) {
         month_.AddWeekdayBars(bars);
         month_.BindTo(chart_);
         chart_.CURRENT_DATE = bars - 1;
-        orvatools::ChartSettings& s = chart_.settings;
+        orva::chart::ChartSettings& s = chart_.settings;
         s.TICK_STYLE = 0;  // open-high-low-close bars
         s.GRID_VALUES[0] = 16;  // 6 pixels a bar at 96 pixels per inch
         s.GRID_BOLD_VALUES[0] = 8;
@@ -54,10 +54,10 @@ public:
         s.SHOW_BUYSELL = 0;  // no room for signal markers around the bars
     }
 
-    orvatools::OrvaChart* GetOrvaChart() override { return &chart_; }
-    orvatools::OrvaChart& Chart() { return chart_; }
+    orva::chart::OrvaChart* GetOrvaChart() override { return &chart_; }
+    orva::chart::OrvaChart& Chart() { return chart_; }
     bool IsValid() const override { return true; }
-    const orvadb::ContractKey& GetContractKey() const override { return chart_.contractKey; }
+    const orva::marketdata::ContractKey& GetContractKey() const override { return chart_.contractKey; }
     std::wstring GetContractText() const override { return L"ZC2014Z"; }
     int GetChartType() const override { return chart_.TYPE; }
     std::string WriteBlock(int) const override { return "<ERROR>"; }
@@ -83,9 +83,11 @@ public:
     void SetShowAll(bool all) override { real_.SetShowAll(all); }
     void PrepareOSV() override { real_.PrepareOSV(); }
     void PrepareSTRK() override { real_.PrepareSTRK(); }
-    std::vector<orvadoc::OptionStrikeChoice> GetOptionStrikes() const override { return real_.GetOptionStrikes(); }
+    std::vector<orva::document::OptionStrikeChoice> GetOptionStrikes() const override {
+        return real_.GetOptionStrikes();
+    }
     std::wstring FormatPrice(double price) const override { return real_.FormatPrice(price); }
-    void SetOsvStrike(const orvadoc::OptionStrikeChoice& choice) override { real_.SetOsvStrike(choice); }
+    void SetOsvStrike(const orva::document::OptionStrikeChoice& choice) override { real_.SetOsvStrike(choice); }
     int GetInstanceId() const override { return real_.GetInstanceId(); }
     bool IsOverlayShown(int code) const override { return real_.IsOverlayShown(code); }
     void SetOverlayShown(int code, bool shown) override { real_.SetOverlayShown(code, shown); }
@@ -100,9 +102,9 @@ public:
     void TakeToolsOf(BookChart& duplicate) override { real_.TakeToolsOf(duplicate); }
 
 private:
-    orvatools::test::MonthFixture month_;  // outlives the chart, which reads its bars
-    orvadoc::OrvaBookChart real_;
-    orvatools::OrvaChart& chart_;
+    orva::chart::test::MonthFixture month_;  // outlives the chart, which reads its bars
+    orva::document::OrvaBookChart real_;
+    orva::chart::OrvaChart& chart_;
 };
 
-}  // namespace chartview::test
+}  // namespace orva::chartview::test

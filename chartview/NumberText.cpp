@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace {
 
@@ -63,4 +63,4 @@ orva::platform::Color ReadableMarkerColour(orva::platform::Color text, orva::pla
     return background;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

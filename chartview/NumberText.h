@@ -7,7 +7,7 @@
 #include "platform/DrawSurface.h"
 #include "settings/RegistryServices.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 /// The value in fixed notation with `decimals` decimals (0 to 15; others are
 /// held within), grouped and with the decimal point of `format`; "-" in front
@@ -41,4 +41,4 @@ double ColorLuminance(orva::platform::Color color);
 orva::platform::Color ReadableMarkerColour(orva::platform::Color text, orva::platform::Color background,
                                            orva::platform::Color fill);
 
-}  // namespace chartview
+}  // namespace orva::chartview

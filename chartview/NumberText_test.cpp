@@ -9,7 +9,7 @@
 #include "chartview/UrlTarget.h"
 #include "platform/Utf8.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 using orva::settings::NumberFormat;
@@ -127,4 +127,4 @@ TEST(UrlTarget, OnlyWebAddressesAndLocalFiles) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

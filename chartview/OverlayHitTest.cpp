@@ -8,7 +8,7 @@
 #include "chart/OrvaChart.h"
 #include "chartview/ChartMenus.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace {
 
@@ -35,7 +35,7 @@ constexpr std::array<OverlayLines, 9> kOverlays{{
     {97, 77, Series::MovingAverage, {0, 1, 2, 3, 4, 5}, 6, false},
 }};
 
-float ValueOf(orvatools::OrvaChart& chart, Series series, int line, int bar) {
+float ValueOf(orva::chart::OrvaChart& chart, Series series, int line, int bar) {
     switch (series) {
         case Series::MovingAverage: return chart.GetMovingAverageValue(line, bar);
         case Series::CrestLines: return chart.GetCrestLinesValue(line, bar);
@@ -47,7 +47,7 @@ float ValueOf(orvatools::OrvaChart& chart, Series series, int line, int bar) {
 }
 
 /// Whether a moving-average line of the Moving Averages overlay is switched on.
-bool MovingAverageLineOn(const orvatools::OrvaChart& chart, int line) {
+bool MovingAverageLineOn(const orva::chart::OrvaChart& chart, int line) {
     const auto& s = chart.settings;
     const std::uint8_t shown[] = {s.MAVG_SHOW1, s.MAVG_SHOW2, s.MAVG_SHOW3, s.MAVG_SHOW4, s.MAVG_SHOW5, s.MAVG_SHOW6};
     return line >= 0 && line < 6 && shown[line] != 0;
@@ -64,9 +64,9 @@ bool NearSegment(Point p, Point a, Point b, double tolerance) {
     return ex * ex + ey * ey <= tolerance * tolerance;
 }
 
-void ClearOverlayLineSelection(orvatools::OrvaChart& chart) { chart.selectedMovingAverageLines.fill(false); }
+void ClearOverlayLineSelection(orva::chart::OrvaChart& chart) { chart.selectedMovingAverageLines.fill(false); }
 
-int HitTestOverlayLines(orvatools::OrvaChart& chart, const ChartMapping& mapping, Point p, bool ctrl) {
+int HitTestOverlayLines(orva::chart::OrvaChart& chart, const ChartMapping& mapping, Point p, bool ctrl) {
     const ChartPoint c = mapping.ScreenToChart(p.x, p.y);
     if (!ctrl) ClearOverlayLineSelection(chart);
     const double tick = chart.isValid && chart.GetTickSize() > 0 ? chart.GetTickSize() : 1.0;
@@ -75,7 +75,7 @@ int HitTestOverlayLines(orvatools::OrvaChart& chart, const ChartMapping& mapping
     const int b = c.bar;
     for (const OverlayLines& o : kOverlays) {
         if (!SwitchOn(chart, o.switchId)) continue;
-        if (o.overlayId == 68 && chart.TYPE != orvatools::chart_type::kContractDaily) continue;
+        if (o.overlayId == 68 && chart.TYPE != orva::chart::chart_type::kContractDaily) continue;
         if (b >= count || b < (o.fromBarZero ? 0 : 1)) continue;
         for (int k = 0; k < o.lineCount; ++k) {
             const int line = o.lines[static_cast<std::size_t>(k)];
@@ -95,4 +95,4 @@ int HitTestOverlayLines(orvatools::OrvaChart& chart, const ChartMapping& mapping
     return -1;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

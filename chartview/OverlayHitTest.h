@@ -7,21 +7,21 @@
 // segments to the neighbouring bars, is hit and its overlay's id returned.
 #include "chartview/ChartDraw.h"
 
-namespace orvatools {
+namespace orva::chart {
 class OrvaChart;
-}
+}  // namespace orva::chart
 
-namespace chartview {
+namespace orva::chartview {
 
 /// The overlay id of the first line hit at (x, y), or -1. Unless `ctrl`, the
 /// selection of the lines is cleared first; the line hit is marked selected
 /// where the chart keeps a flag for it (the moving-average lines).
-int HitTestOverlayLines(orvatools::OrvaChart& chart, const ChartMapping& mapping, Point p, bool ctrl);
+int HitTestOverlayLines(orva::chart::OrvaChart& chart, const ChartMapping& mapping, Point p, bool ctrl);
 
 /// Clears the selected flags of every line the test can set.
-void ClearOverlayLineSelection(orvatools::OrvaChart& chart);
+void ClearOverlayLineSelection(orva::chart::OrvaChart& chart);
 
 /// Whether p lies within `tolerance` pixels of the segment a-b.
 bool NearSegment(Point p, Point a, Point b, double tolerance);
 
-}  // namespace chartview
+}  // namespace orva::chartview

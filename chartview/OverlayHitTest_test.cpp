@@ -6,7 +6,7 @@
 #include "chartview/ChartViewTesting.h"
 #include "platform/Registry.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 using test::TestBookChart;
@@ -31,7 +31,7 @@ protected:
 
     orva::platform::ScopedMemoryRegistry registry_;
     TestBookChart book_{100};
-    orvatools::OrvaChart& chart_ = book_.Chart();
+    orva::chart::OrvaChart& chart_ = book_.Chart();
     ChartMapping mapping_;
 };
 
@@ -89,4 +89,4 @@ TEST(OverlaySegments, DistanceToASegment) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -7,7 +7,7 @@
 #include "chartview/NumberText.h"
 #include "platform/Utf8.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 using orva::platform::BackgroundMode;
 using orva::platform::Color;
@@ -38,17 +38,17 @@ std::array<std::string, 3> Symmetric(const std::string& top) { return {top, "0",
 std::array<std::string, 3> Percent(double top, double middle) { return {N(top) + "%", N(middle) + "%", "0%"}; }
 
 /// The option strike in the chart's price format and the option kind.
-std::string StrikeText(const orvatools::OrvaChart& chart) {
+std::string StrikeText(const orva::chart::OrvaChart& chart) {
     return orva::platform::WideToUtf8(chart.FormatPrice(chart.optionStrike)) + "\n" +
            (chart.optionKind == 'C' ? "Call" : "Put");
 }
 
 }  // namespace
 
-std::optional<Caption> BuildCaption(const orvatools::OrvaChart& chart, int study, const StudyScale& sc) {
+std::optional<Caption> BuildCaption(const orva::chart::OrvaChart& chart, int study, const StudyScale& sc) {
     if (study < 0) study = chart.CURRENT_INDICATOR;
     if (study < 0 || !chart.IsStudyShown(study)) return std::nullopt;
-    const orvatools::ChartSettings& s = chart.settings;
+    const orva::chart::ChartSettings& s = chart.settings;
     Caption c;
     auto names = [&c](std::initializer_list<CaptionName> list) { c.names.assign(list); };
     auto same = [&c](std::initializer_list<const char*> texts, const LogPen& pen) {
@@ -100,7 +100,7 @@ std::optional<Caption> BuildCaption(const orvatools::OrvaChart& chart, int study
             break;
         }
         case 6: {
-            const orvatools::PrefsIndicatorDMI& d = chart.prefsDMI;
+            const orva::chart::PrefsIndicatorDMI& d = chart.prefsDMI;
             c.title = "DMI", c.parameter = L(d.PERIOD_DMI) + " - " + L(d.PERIOD_ADX);
             c.labels = Percent(100 * sc.max, 50 * sc.max);
             names({Name("DM+", d.PEN_DMIPOS), Name("DM-", d.PEN_DMINEG),
@@ -137,7 +137,7 @@ std::optional<Caption> BuildCaption(const orvatools::OrvaChart& chart, int study
             same({"Money", "Flow", "Index"}, s.PEN_MFI);
             break;
         case 13: {
-            const orvatools::PrefsIndicatorMOM& m = chart.prefsMOM;
+            const orva::chart::PrefsIndicatorMOM& m = chart.prefsMOM;
             c.title = "MOM", c.parameter = L(m.PERIOD_MOM), c.labels = Symmetric(sc.text);
             names({Name("Momentum", m.PEN_MOM)});
             if (!Off(m.PEN_MOMMA)) c.names.push_back(Name("MMA " + L(m.PERIOD_MOMMA), m.PEN_MOMMA));
@@ -212,7 +212,7 @@ std::optional<Caption> BuildCaption(const orvatools::OrvaChart& chart, int study
             same({"Ultimate", "Oscillator"}, s.PEN_ULT);
             break;
         case 29: {
-            const orvatools::PrefsIndicatorVOI& v = chart.prefsVOI;
+            const orva::chart::PrefsIndicatorVOI& v = chart.prefsVOI;
             c.title = "V/OI";
             const std::array<std::string, 3> volume{L(sc.volumeMax), L(sc.volumeMax / 2), "0"};
             const std::array<std::string, 3> interest{L(sc.openInterestMax), L(sc.openInterestMax / 2), "0"};
@@ -325,4 +325,4 @@ void DrawCaption(DrawSurface& dc, const Rect& rect, const Caption* caption, cons
     }
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

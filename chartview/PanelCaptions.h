@@ -13,11 +13,11 @@
 #include "platform/DrawSurface.h"
 #include "settings/SettingTypes.h"
 
-namespace orvatools {
+namespace orva::chart {
 class OrvaChart;
-}
+}  // namespace orva::chart
 
-namespace chartview {
+namespace orva::chartview {
 
 /// The panel's current scale of a study, as its painter left it: the
 /// maximum and minimum, the ready-made scale text of MACD, momentum, OSV, the
@@ -48,7 +48,7 @@ struct Caption {
 
 /// The caption of `study` (-1: the chart's current study); nullopt when the
 /// chart does not show it or it has no caption (studies 30 to 33, others).
-std::optional<Caption> BuildCaption(const orvatools::OrvaChart& chart, int study, const StudyScale& scale);
+std::optional<Caption> BuildCaption(const orva::chart::OrvaChart& chart, int study, const StudyScale& scale);
 
 /// Fills `rect` with the face colour and a raised edge, then draws the
 /// caption (null: the empty column): the legend over the whole column, the
@@ -57,4 +57,4 @@ void DrawCaption(orva::platform::DrawSurface& dc, const orva::platform::Rect& re
                  const orva::platform::LogFont& titleFont, const orva::platform::LogFont& captionFont,
                  const FrameColours& colours, int printScale);
 
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -13,7 +13,7 @@
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 using orva::platform::MakeColor;
@@ -30,7 +30,7 @@ class PanelCaptionsTest : public testing::Test {
 protected:
     orva::platform::ScopedMemoryRegistry registry_;
     TestBookChart book_{60};
-    orvatools::OrvaChart& chart_ = book_.Chart();
+    orva::chart::OrvaChart& chart_ = book_.Chart();
 };
 
 TEST_F(PanelCaptionsTest, EveryShownStudyHasItsTitleAndNames) {
@@ -62,30 +62,30 @@ TEST_F(PanelCaptionsTest, CaptionRows) {
     struct Case {
         const char* name;
         int study;
-        std::function<void(orvatools::OrvaChart&)> set;
+        std::function<void(orva::chart::OrvaChart&)> set;
         std::string title, parameter;
         std::array<std::string, 3> labels;
         std::vector<std::string> names;
     } cases[] = {
-        {"AD with its average", 0, [](orvatools::OrvaChart& c) { c.settings.PEN_WADMA.style = 0; }, "AD", "",
+        {"AD with its average", 0, [](orva::chart::OrvaChart& c) { c.settings.PEN_WADMA.style = 0; }, "AD", "",
          {"0.80", "0.50", "0.20"}, {"AD", "ADMA 14"}},
-        {"AD with the average switched off", 0, [](orvatools::OrvaChart& c) { c.settings.PEN_WADMA.style = 5; },
+        {"AD with the average switched off", 0, [](orva::chart::OrvaChart& c) { c.settings.PEN_WADMA.style = 5; },
          "AD", "", {"0.80", "0.50", "0.20"}, {"AD"}},
-        {"RSI in percent of the maximum", 22, [](orvatools::OrvaChart&) {}, "RSI", "9", {"80.00%", "40.00%", "0%"},
+        {"RSI in percent of the maximum", 22, [](orva::chart::OrvaChart&) {}, "RSI", "9", {"80.00%", "40.00%", "0%"},
          {"RSI"}},
-        {"CCI fixed labels", 3, [](orvatools::OrvaChart& c) { c.settings.CCI_DISPAS = 1; }, "CCI", "", 
+        {"CCI fixed labels", 3, [](orva::chart::OrvaChart& c) { c.settings.CCI_DISPAS = 1; }, "CCI", "", 
          {"300", "0", " -300"}, {"Commodity", "Channel", "Index"}},
         {"MACD with its trigger", 11,
-         [](orvatools::OrvaChart& c) {
+         [](orva::chart::OrvaChart& c) {
              c.settings.MOD_MACD = 2;
              c.settings.PEN_MACDT.style = 0;
              c.settings.PERIOD_MACDT = 9;
          },
          "MACDB", "", {"2.5", "0", " -2.5"}, {"Bearish", "Bullish", "Trig. 9"}},
-        {"MACD without its trigger", 11, [](orvatools::OrvaChart& c) { c.settings.PEN_MACDT.style = 5; }, "MACDB",
+        {"MACD without its trigger", 11, [](orva::chart::OrvaChart& c) { c.settings.PEN_MACDT.style = 5; }, "MACDB",
          "", {"2.5", "0", " -2.5"}, {"Bearish", "Bullish"}},
         {"seasonal with one line", 23,
-         [](orvatools::OrvaChart& c) {
+         [](orva::chart::OrvaChart& c) {
              c.settings.SHOW_SEAS1 = 0;
              c.settings.SHOW_SEAS2 = 1;
              c.settings.SEAS_YEARS2 = 5;
@@ -152,4 +152,4 @@ TEST_F(PanelCaptionsTest, DrawnIntoTheColumn) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace {
 
@@ -70,4 +70,4 @@ bool StudyOffered(const PanelStudy& study, int chartType, bool settingsMenu) {
 
 std::string StudyMenuText(const PanelStudy& study) { return std::string(study.code) + "\t" + study.name; }
 
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace chartview {
+namespace orva::chartview {
 
 /// On which charts a study is offered.
 enum class StudyOffer {
@@ -35,4 +35,4 @@ bool StudyOffered(const PanelStudy& study, int chartType, bool settingsMenu);
 /// The menu item text: code, a tab, name.
 std::string StudyMenuText(const PanelStudy& study);
 
-}  // namespace chartview
+}  // namespace orva::chartview

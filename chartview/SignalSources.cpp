@@ -1,11 +1,11 @@
 #include "chart/OrvaChart.h"
 #include "chartview/ChartDraw.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace {
 
-using orvatools::OrvaChart;
+using orva::chart::OrvaChart;
 
 constexpr int kPenNull = 5;
 
@@ -15,7 +15,7 @@ bool Shown(const OrvaChart& c, int study) {
     return c.CURRENT_INDICATOR == study || (c.settings.SHOW_ALL != 0 && c.IsStudyShown(study));
 }
 
-bool NotSpread(const OrvaChart& c) { return c.GetChartType() != orvatools::chart_type::kSpread; }
+bool NotSpread(const OrvaChart& c) { return c.GetChartType() != orva::chart::chart_type::kSpread; }
 
 }  // namespace
 
@@ -65,4 +65,4 @@ const std::vector<SignalSource>& SignalSources() {
     return kSources;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace {
 
@@ -226,4 +226,4 @@ void ToolPlacement::Select(PlacedTool* tool, int handle) {
     activeHandle_ = handle;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

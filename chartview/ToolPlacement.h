@@ -13,7 +13,7 @@
 
 #include "platform/DrawSurface.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 using orva::platform::Point;
 
@@ -101,4 +101,4 @@ bool PriceAreaOnlyTool(int type);
 /// The multi-point types, finished when all their handles are placed.
 bool MultiPointTool(int type);
 
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 /// A tool that records what placement asks of it.
@@ -242,4 +242,4 @@ TEST_F(ToolPlacementTest, DeleteAndCtrlWhilePlacing) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace {
 
@@ -48,4 +48,4 @@ UrlTargetKind ClassifyUrlTarget(const std::string& target) {
     return UrlTargetKind::LocalFile;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -5,7 +5,7 @@
 // vector, never through a shell.
 #include <string>
 
-namespace chartview {
+namespace orva::chartview {
 
 enum class UrlTargetKind { Refused, WebAddress, LocalFile };
 
@@ -17,4 +17,4 @@ UrlTargetKind ClassifyUrlTarget(const std::string& target);
 /// The local path of a LocalFile target ("file://" removed).
 std::string LocalPathOf(const std::string& target);
 
-}  // namespace chartview
+}  // namespace orva::chartview

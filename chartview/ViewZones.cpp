@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace {
 
@@ -100,4 +100,4 @@ ViewZones ComputeViewZones(const LayoutInput& in) {
     return z;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

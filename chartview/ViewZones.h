@@ -7,7 +7,7 @@
 // and the settings; the chart window runs it before every paint.
 #include "platform/DrawSurface.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 using orva::platform::Rect;
 
@@ -75,4 +75,4 @@ struct PageMetrics {
 /// its top half; landscape paper leaves half an inch free at the top.
 Rect PrintedChartArea(const PageMetrics& page);
 
-}  // namespace chartview
+}  // namespace orva::chartview

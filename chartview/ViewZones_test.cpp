@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 std::string Text(const Rect& r) {
@@ -163,4 +163,4 @@ TEST(FixedSizes, FromTheResolution) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

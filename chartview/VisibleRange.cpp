@@ -5,7 +5,7 @@
 
 #include "chart/OrvaChart.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace {
 
@@ -191,7 +191,7 @@ FitResult FitVisibleRange(const FitInput& in, ChartViewState& chart, PainterScal
 
 int ClampCurrentBar(int bar, int barCount) { return std::min(std::max(bar, 0), barCount - 1); }
 
-ChartViewState ReadViewState(const orvatools::OrvaChart& chart) {
+ChartViewState ReadViewState(const orva::chart::OrvaChart& chart) {
     ChartViewState s;
     s.barCount = chart.GetBarCount();
     s.chartType = chart.TYPE;
@@ -212,7 +212,7 @@ ChartViewState ReadViewState(const orvatools::OrvaChart& chart) {
     return s;
 }
 
-void WriteViewState(const ChartViewState& s, orvatools::OrvaChart& chart) {
+void WriteViewState(const ChartViewState& s, orva::chart::OrvaChart& chart) {
     chart.DRAW_START = s.drawStart;
     chart.drawEnd = s.drawEnd;
     chart.DRAW_HIGH = s.drawHigh;
@@ -225,4 +225,4 @@ void WriteViewState(const ChartViewState& s, orvatools::OrvaChart& chart) {
     chart.centreOnPrice = s.centreOnPrice;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

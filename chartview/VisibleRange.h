@@ -9,11 +9,11 @@
 //
 // Pure calculation: the chart's fields and the price painter's geometry come
 // in as plain values, the prices through a small interface.
-namespace orvatools {
+namespace orva::chart {
 class OrvaChart;
-}
+}  // namespace orva::chart
 
-namespace chartview {
+namespace orva::chartview {
 
 /// The view fields of a chart that the fit reads and writes.
 struct ChartViewState {
@@ -36,8 +36,8 @@ struct ChartViewState {
 };
 
 /// The chart's view fields as the fit sees them, and their way back.
-ChartViewState ReadViewState(const orvatools::OrvaChart& chart);
-void WriteViewState(const ChartViewState& state, orvatools::OrvaChart& chart);
+ChartViewState ReadViewState(const orva::chart::OrvaChart& chart);
+void WriteViewState(const ChartViewState& state, orva::chart::OrvaChart& chart);
 
 /// The price painter's geometry that the fit reads and writes.
 struct PainterScale {
@@ -88,4 +88,4 @@ FitResult FitVisibleRange(const FitInput& input, ChartViewState& chart, PainterS
 /// last bar; -1 without bars.
 int ClampCurrentBar(int bar, int barCount);
 
-}  // namespace chartview
+}  // namespace orva::chartview

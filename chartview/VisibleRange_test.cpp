@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 /// Bars with high 100 + i and low 90 + i (or flat at one price), scanned
@@ -374,4 +374,4 @@ TEST(ClampCurrentBar, HeldWithinTheBars) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -5,7 +5,7 @@
 
 #include "platform/UiHost.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 namespace {
 
@@ -25,4 +25,4 @@ COrvaDoc* SetActiveChartDoc(COrvaDoc* doc) {
     return gActiveDoc.exchange(doc);
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -4,7 +4,7 @@
 // it when the frame is built and removes it when the frame goes. The document
 // belongs to the main thread: other threads, and every caller before the main
 // window exists or after it is gone, get null.
-namespace orvadoc {
+namespace orva::document {
 
 class COrvaDoc;
 
@@ -16,4 +16,4 @@ COrvaDoc* GetActiveChartDoc();
 /// must be the main thread; returns the previous one.
 COrvaDoc* SetActiveChartDoc(COrvaDoc* doc);
 
-}  // namespace orvadoc
+}  // namespace orva::document

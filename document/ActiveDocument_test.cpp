@@ -11,7 +11,7 @@
 #include "platform/UiHost.h"
 #include "testsupport/ScopedGlobal.h"
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
 class FakeHost : public orva::platform::UiHost {
@@ -58,4 +58,4 @@ TEST(ActiveDocument, OnlyWhileTheMainWindowExistsAndOnlyOnItsThread) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document

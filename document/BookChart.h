@@ -11,11 +11,11 @@
 
 #include "marketdata/ContractKey.h"
 
-namespace orvatools {
+namespace orva::chart {
 class OrvaChart;
-}
+}  // namespace orva::chart
 
-namespace orvadoc {
+namespace orva::document {
 
 /// One option of the strike selection: strike price and 'C' call or 'P' put.
 struct OptionStrikeChoice {
@@ -32,8 +32,8 @@ public:
     virtual bool IsValid() const = 0;
     /// The full chart object that the chart window paints; null for charts
     /// that are not backed by one (the small charts of the tests).
-    virtual orvatools::OrvaChart* GetOrvaChart() = 0;
-    virtual const orvadb::ContractKey& GetContractKey() const = 0;
+    virtual orva::chart::OrvaChart* GetOrvaChart() = 0;
+    virtual const orva::marketdata::ContractKey& GetContractKey() const = 0;
     /// The contract's display text ("CL2012Z"), used in progress texts.
     virtual std::wstring GetContractText() const = 0;
     /// 1 contract daily, 2 to 4 long-term daily, weekly, monthly, 5 spread.
@@ -131,7 +131,7 @@ public:
     /// without building a chart.
     virtual bool IsUsableBlock(const std::string& blockText) const = 0;
     /// A new chart of the contract with its data loaded; null when the data cannot be loaded.
-    virtual std::unique_ptr<BookChart> ForContract(const orvadb::ContractKey& key) = 0;
+    virtual std::unique_ptr<BookChart> ForContract(const orva::marketdata::ContractKey& key) = 0;
     /// Names for the failed-chart message: the commodity of a chart that could
     /// not be built, or the discontinued symbols its block names.
     virtual void DescribeFailedChart(const BookChart& /*chart*/, const std::string& /*blockText*/,
@@ -139,4 +139,4 @@ public:
                                      std::set<std::string>& /*discontinued*/) {}
 };
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -18,13 +18,13 @@ namespace {
 
 struct Setup {
     orva::platform::ScopedMemoryRegistry registry;
-    orvadb::VSymbolDatabase* database = nullptr;
+    orva::marketdata::VSymbolDatabase* database = nullptr;
     std::set<std::int32_t> active;
     Setup() {
         orva::fuzz::Silence();
         const auto data = orva::fuzz::PrivateFolder() / "data";
         orva::fuzz::CopySampleDatabase(data, [](const std::string&) { return true; });
-        database = &orvadb::TheSymbolDatabase();
+        database = &orva::marketdata::TheSymbolDatabase();
         if (database->Init(data) != 1 || !database->Load()) {
             std::fprintf(stderr, "The sample database could not be loaded.\n");
             std::exit(2);
@@ -43,7 +43,7 @@ Setup& Once() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Setup& setup = Once();
     {
-        orvadoc::COrvaDoc book;
+        orva::document::COrvaDoc book;
         book.SetSymbolDatabase(setup.database);
         if (book.ReadBookText(std::string(reinterpret_cast<const char*>(data), size))) {
             const std::string written = book.WriteBookText();

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace orvadoc {
+namespace orva::document {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::wstring DocTemplateLine(int line) {
     return all.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document

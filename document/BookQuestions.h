@@ -3,7 +3,7 @@
 // again."), and the strings and file type of the book document.
 #include <string>
 
-namespace orvadoc {
+namespace orva::document {
 
 /// Caption and text of question `index`; questions outside the table get the placeholder texts.
 std::wstring QuestionCaption(int index);
@@ -21,4 +21,4 @@ inline constexpr const wchar_t* kUntitledBook = L"Untitled Book File";
 /// The extension of book files.
 inline constexpr const wchar_t* kBookExtension = L".qvn";
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -28,7 +28,7 @@
 #include "settings/TaggedText.h"
 #include "platform/Utf8.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 namespace fs = std::filesystem;
 namespace plat = orva::platform;
@@ -127,7 +127,7 @@ std::string EmptyAccountBlock() { return "<ACCOUNT>\r\n<INITIAL_BALANCE>0.000000
 
 std::string NewBookAccountBlock() {
     return std::string("<ACCOUNT>\r\n<INITIAL_BALANCE>0.000000</INITIAL_BALANCE>\r\n<TRANSACTIONS>\r\n") +
-           "<TRANSACTION><DATE>" + orva::settings::FormatTagDate(orvadb::VDate(0)) + "</DATE><AMOUNT>" +
+           "<TRANSACTION><DATE>" + orva::settings::FormatTagDate(orva::marketdata::VDate(0)) + "</DATE><AMOUNT>" +
            kOpeningDeposit + "</AMOUNT><ISFUTURES>1</ISFUTURES></TRANSACTION>\r\n</TRANSACTIONS>\r\n</ACCOUNT>\r\n";
 }
 
@@ -221,7 +221,7 @@ std::vector<BookChart*> COrvaDoc::Charts() const {
     return out;
 }
 
-BookChart* COrvaDoc::FindChartByName(const orvadb::ContractKey& key) {
+BookChart* COrvaDoc::FindChartByName(const orva::marketdata::ContractKey& key) {
     for (BookChart* c = GetFirstChart(); c; c = GetNextChart())
         if (c->GetContractKey() == key) return c;
     return nullptr;
@@ -283,7 +283,7 @@ BookChart* COrvaDoc::InsertChart(std::unique_ptr<BookChart> chart) {
     return kept;
 }
 
-bool COrvaDoc::AddChart(const orvadb::ContractKey& key) {
+bool COrvaDoc::AddChart(const orva::marketdata::ContractKey& key) {
     StopPlayback();
     std::unique_ptr<BookChart> chart = factory_.ForContract(key);
     if (!chart) return false;
@@ -291,7 +291,7 @@ bool COrvaDoc::AddChart(const orvadb::ContractKey& key) {
     return true;
 }
 
-bool COrvaDoc::OpenChart(const orvadb::ContractKey& key) {
+bool COrvaDoc::OpenChart(const orva::marketdata::ContractKey& key) {
     std::lock_guard guard(lock_);
     StopPlayback();
     BookChart* found = nullptr;
@@ -304,7 +304,7 @@ bool COrvaDoc::OpenChart(const orvadb::ContractKey& key) {
     bool result = false;
     if (found) {
         result = SetCurrentChart(found);
-    } else if (key != orvadb::ContractKey()) {
+    } else if (key != orva::marketdata::ContractKey()) {
         const int mode = PositionCurrentBar();
         result = AddChart(key);
         if (!current_) return result;
@@ -331,7 +331,7 @@ bool COrvaDoc::OpenChart(const orvadb::ContractKey& key) {
     return result;
 }
 
-bool COrvaDoc::OpenChartAndModify(const orvadb::ContractKey& key) {
+bool COrvaDoc::OpenChartAndModify(const orva::marketdata::ContractKey& key) {
     SetModifiedFlag(true);
     return OpenChart(key);
 }
@@ -424,7 +424,7 @@ bool COrvaDoc::ShowNextChart() {
     for (auto it = charts_.begin(); it != charts_.end() && !found; ++it)
         if (SameFamily(*current_, **it)) found = it->get();
     if (!found) return false;
-    const orvadb::ContractKey key = found->GetContractKey();
+    const orva::marketdata::ContractKey key = found->GetContractKey();
     OpenChartAndModify(key);
     return true;
 }
@@ -438,7 +438,7 @@ bool COrvaDoc::ShowPreviousChart() {
     for (auto it = charts_.rbegin(); it != charts_.rend() && !found; ++it)
         if (SameFamily(*current_, **it)) found = it->get();
     if (!found) return false;
-    const orvadb::ContractKey key = found->GetContractKey();
+    const orva::marketdata::ContractKey key = found->GetContractKey();
     OpenChartAndModify(key);
     return true;
 }
@@ -490,19 +490,19 @@ void COrvaDoc::ShowChartType(int chartType) {
     const auto longTerm = std::find_if(kLongTerm.begin(), kLongTerm.end(),
                                        [chartType](const LongTerm& l) { return l.type == chartType; });
     if (chartType != kContractDailyChart && longTerm == kLongTerm.end()) return;
-    const orvadb::ContractKey key = current_->GetContractKey();
+    const orva::marketdata::ContractKey key = current_->GetContractKey();
     if (current_->GetChartType() == kContractDailyChart && chartType != kContractDailyChart) lastDailyContract_ = key;
     const std::string& dailyCode = lastDailyContract_.GetContractCode();
     std::string code;
     if (chartType == kContractDailyChart) {
-        code = lastDailyContract_ != orvadb::ContractKey() ? dailyCode : key.GetContractCode();
+        code = lastDailyContract_ != orva::marketdata::ContractKey() ? dailyCode : key.GetContractCode();
     } else {
         const auto it = longTerm;
         code = "$";
         if (ReadInt32Setting(it->fromSetting) != 0 && !dailyCode.empty()) code += dailyCode.back();
         code += it->suffix;
     }
-    OpenChart(orvadb::ContractKey(key.GetSymbolId(), code));
+    OpenChart(orva::marketdata::ContractKey(key.GetSymbolId(), code));
     if (current_ && current_->GetChartType() != kContractDailyChart && current_->IsNotYetPainted())
         UpdateAllViews(hint::kChartInserted);
 }
@@ -1043,7 +1043,7 @@ void COrvaDoc::CheckBookCommodities(std::string_view bookText) {
     for (std::int32_t id : named) {
         if (selected.count(id)) continue;
         try {
-            if (const orvadb::VSymbol* symbol = symbols_->GetSymbol(id)) missing.insert(symbol->GetId());
+            if (const orva::marketdata::VSymbol* symbol = symbols_->GetSymbol(id)) missing.insert(symbol->GetId());
         } catch (const std::exception&) {
             // not a symbol of the database: nothing to select
         }
@@ -1332,4 +1332,4 @@ void COrvaDoc::ReloadAll() {
     SetProgressText(L"");
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -24,11 +24,11 @@
 #include "settings/SettingTypes.h"
 #include "tools/Tool.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 class VSymbolDatabase;
 }
 
-namespace orvadoc {
+namespace orva::document {
 
 /// Update hints sent by the document.
 namespace hint {
@@ -110,17 +110,17 @@ public:
     /// The charts in list order.
     std::vector<BookChart*> Charts() const;
     /// First chart of that contract; moves the iteration cursor.
-    BookChart* FindChartByName(const orvadb::ContractKey& key);
+    BookChart* FindChartByName(const orva::marketdata::ContractKey& key);
 
     /// Builds the contract's chart and inserts it in sort order as the current
     /// chart; a chart of that contract already in the book is kept instead
     /// (and not made current). False when the data cannot be loaded.
-    bool AddChart(const orvadb::ContractKey& key);
+    bool AddChart(const orva::marketdata::ContractKey& key);
     /// Inserts a built chart as AddChart does; returns the chart kept.
     BookChart* InsertChart(std::unique_ptr<BookChart> chart);
     /// Makes the contract's chart current, adding it when the book has none.
-    bool OpenChart(const orvadb::ContractKey& key);
-    bool OpenChartAndModify(const orvadb::ContractKey& key);
+    bool OpenChart(const orva::marketdata::ContractKey& key);
+    bool OpenChartAndModify(const orva::marketdata::ContractKey& key);
     /// Makes the chart (or null) current; always true.
     bool SetCurrentChart(BookChart* chart);
     /// Unlinks and deletes the chart; false for null or a chart not in the list.
@@ -146,7 +146,7 @@ public:
     /// current chart or when it already has that type.
     void ShowChartType(int chartType);
     /// The contract-daily chart from which the user last switched to a long-term chart.
-    const orvadb::ContractKey& GetLastDailyContract() const { return lastDailyContract_; }
+    const orva::marketdata::ContractKey& GetLastDailyContract() const { return lastDailyContract_; }
     /// Stores the current chart's flag that marks its data as edited by the user.
     void SetCurrentChartEdited(unsigned char edited);
     /// The chart title font (2251, stored as bold Arial when none is stored) or,
@@ -157,8 +157,8 @@ public:
     int GetActiveToolKind() const { return activeToolKind_; }
     void SetActiveToolKind(int kind) { activeToolKind_ = kind; }
     /// The tool being placed with the mouse (the document owns it).
-    orvatools::Tool* GetPendingTool() const { return pendingTool_.get(); }
-    void SetPendingTool(std::unique_ptr<orvatools::Tool> tool) { pendingTool_ = std::move(tool); }
+    orva::tools::Tool* GetPendingTool() const { return pendingTool_.get(); }
+    void SetPendingTool(std::unique_ptr<orva::tools::Tool> tool) { pendingTool_ = std::move(tool); }
     /// While off, the chart window returns to no active tool after one tool was placed ("TOOLBTN_LOCK").
     bool GetToolButtonLock() const { return toolButtonLock_; }
     /// Inverts the lock and stores it.
@@ -217,8 +217,8 @@ public:
     /// through the frame). Nothing without a symbol database.
     void CheckBookCommodities(std::string_view bookText);
     /// The symbol database the book checks its commodities against and tells about hedging (null: none).
-    void SetSymbolDatabase(orvadb::VSymbolDatabase* database) { symbols_ = database; }
-    orvadb::VSymbolDatabase* GetSymbolDatabase() const { return symbols_; }
+    void SetSymbolDatabase(orva::marketdata::VSymbolDatabase* database) { symbols_ = database; }
+    orva::marketdata::VSymbolDatabase* GetSymbolDatabase() const { return symbols_; }
 
     // --- Autosave --------------------------------------------------------
     /// The file of a slot: `folder` / "Autosave<slot>.sav".
@@ -350,10 +350,10 @@ private:
     std::map<int, OptionStrikeChoice> strikeChoices_;
     int selectedStudy_ = -1;  ///< the argument of hint 123127
     std::wstring progressText_;
-    orvadb::ContractKey lastDailyContract_;
-    orvadb::VSymbolDatabase* symbols_ = nullptr;
+    orva::marketdata::ContractKey lastDailyContract_;
+    orva::marketdata::VSymbolDatabase* symbols_ = nullptr;
     int activeToolKind_ = 0;
-    std::unique_ptr<orvatools::Tool> pendingTool_;
+    std::unique_ptr<orva::tools::Tool> pendingTool_;
     bool toolButtonLock_ = false;
     int hoverOverride_ = -1;
     std::array<bool, 3> hiddenSequence_{};
@@ -361,4 +361,4 @@ private:
     std::unique_ptr<HowToWindow> howTo_;
 };
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -16,7 +16,7 @@
 #include "platform/Registry.h"
 #include "testsupport/FakePrompter.h"
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
 constexpr int kBars = 10;
@@ -31,23 +31,23 @@ public:
     bool IsUsableBlock(const std::string& blockText) const override {
         return OrvaBookChartFactory().IsUsableBlock(blockText);
     }
-    std::unique_ptr<BookChart> ForContract(const orvadb::ContractKey& key) override {
-        auto& month = *months_.emplace_back(std::make_unique<orvatools::test::MonthFixture>());
+    std::unique_ptr<BookChart> ForContract(const orva::marketdata::ContractKey& key) override {
+        auto& month = *months_.emplace_back(std::make_unique<orva::chart::test::MonthFixture>());
         month.AddWeekdayBars(kBars);
-        auto chart = std::make_unique<orvatools::OrvaChart>();
+        auto chart = std::make_unique<orva::chart::OrvaChart>();
         month.BindTo(*chart);
         chart->contractKey = key;
         return std::make_unique<OrvaBookChart>(std::move(chart));
     }
 
 private:
-    std::vector<std::unique_ptr<orvatools::test::MonthFixture>> months_;  // outlive the charts
+    std::vector<std::unique_ptr<orva::chart::test::MonthFixture>> months_;  // outlive the charts
 };
 
 /// What the tests read and set on a real chart.
 struct OnRealChart {
     using Factory = RealChartFactory;
-    static orvatools::OrvaChart& Of(BookChart& c) { return *ChartObjectOf(&c); }
+    static orva::chart::OrvaChart& Of(BookChart& c) { return *ChartObjectOf(&c); }
     static void MarkAutopilotCurrent(BookChart& c) { Of(c).autopilot.MarkDirty(true); }
     static bool AutopilotDirty(BookChart& c) { return Of(c).autopilot.IsDirty(); }
     static void ComputeVolumeByPrice(BookChart& c) { Of(c).GetIndicatorValue(kVolumeByPrice, 0); }
@@ -135,4 +135,4 @@ TYPED_TEST(DocChartsTest, TogglingStudiesShowsSelectsAndHidesThem) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document

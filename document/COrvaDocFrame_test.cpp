@@ -20,7 +20,7 @@
 #include "testsupport/FakePrompter.h"
 #include "testsupport/TempDir.h"
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,7 +63,7 @@ protected:
 // --- Making a chart current ---------------------------------------------------------------
 
 /// A tool that tells when it is deleted.
-class CountedTool : public orvatools::Tool {
+class CountedTool : public orva::tools::Tool {
 public:
     explicit CountedTool(int& deleted) : deleted_(deleted) {}
     ~CountedTool() override { ++deleted_; }
@@ -187,12 +187,12 @@ TEST_F(FrameTest, ShowChartTypeOpensTheLongTermCodeAndRemembersTheDailyContract)
         COrvaDoc doc(factory_);
         doc.AddChart({7, "2012Z"});
         doc.ShowChartType(c.type);
-        EXPECT_EQ(doc.GetCurrentChart()->GetContractKey(), (orvadb::ContractKey{7, c.code}));
+        EXPECT_EQ(doc.GetCurrentChart()->GetContractKey(), (orva::marketdata::ContractKey{7, c.code}));
         EXPECT_EQ(doc.GetCurrentChart()->GetChartType(), c.type);
-        EXPECT_EQ(doc.GetLastDailyContract(), (orvadb::ContractKey{7, "2012Z"}));
+        EXPECT_EQ(doc.GetLastDailyContract(), (orva::marketdata::ContractKey{7, "2012Z"}));
         // Back to the daily chart of the remembered contract.
         doc.ShowChartType(1);
-        EXPECT_EQ(doc.GetCurrentChart()->GetContractKey(), (orvadb::ContractKey{7, "2012Z"}));
+        EXPECT_EQ(doc.GetCurrentChart()->GetContractKey(), (orva::marketdata::ContractKey{7, "2012Z"}));
         EXPECT_EQ(doc.GetChartCount(), 2);
     }
 }
@@ -206,7 +206,7 @@ TEST_F(FrameTest, ShowChartTypeWithoutADailyContractBuildsNoMonthLetter) {
     EXPECT_TRUE(views.hints.empty());
     doc_.ShowChartType(3);
     EXPECT_EQ(CurrentCode(doc_), "$LW");
-    EXPECT_EQ(doc_.GetLastDailyContract(), orvadb::ContractKey());
+    EXPECT_EQ(doc_.GetLastDailyContract(), orva::marketdata::ContractKey());
     doc_.ShowChartType(0);  // not a chart type: nothing opens
     doc_.ShowChartType(9);
     EXPECT_EQ(CurrentCode(doc_), "$LW");
@@ -328,7 +328,7 @@ TEST_F(FrameTest, OpeningAChartResetsTheOptionsTabEvenForAnEmptyKey) {
 // --- Hedging switch --------------------------------------------------------------------------
 
 TEST_F(FrameTest, HedgingOnHandsOverTheFilledOrderSettingAndTellsTheSymbols) {
-    orvadb::VSymbolDatabase symbols;
+    orva::marketdata::VSymbolDatabase symbols;
     doc_.SetSymbolDatabase(&symbols);
     doc_.SetFrameServices(&frame_);
     FakeBookChart* chart = Insert(1, "A");
@@ -575,7 +575,8 @@ protected:
     void SetUp() override {
         ASSERT_GT(symbols_.Init(dir_.Path()), 0);
         for (int id : {1, 2, 3, 4}) {
-            auto symbol = std::make_shared<orvadb::test::TextSymbol>("S" + std::to_string(id), "Symbol", "GRAINS");
+            auto symbol =
+                std::make_shared<orva::marketdata::test::TextSymbol>("S" + std::to_string(id), "Symbol", "GRAINS");
             symbol->id = id;
             ASSERT_TRUE(symbols_.AddSymbol(symbol, false));
         }
@@ -586,7 +587,7 @@ protected:
     void TearDown() override { doc_.SetFrameServices(nullptr); }
 
     orva::test::TempDir dir_;
-    orvadb::VSymbolDatabase symbols_;
+    orva::marketdata::VSymbolDatabase symbols_;
 };
 
 TEST_F(CommodityTest, UnselectedCommoditiesOfABookAreDownloadedAndSelected) {
@@ -624,4 +625,4 @@ TEST_F(CommodityTest, ReadingABookChecksItsCommoditiesFirst) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -19,7 +19,7 @@
 #include "testsupport/FakePrompter.h"
 #include "testsupport/TempDir.h"
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
 namespace fs = std::filesystem;
@@ -700,9 +700,9 @@ TEST(Windows1252, ConvertsEveryByteToItsCharacter) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
 /// A frame whose question dialog answers from a script and counts the questions.
@@ -801,9 +801,9 @@ TEST(DocTemplate, StringHasTheSevenLines) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
 TEST_F(DocTest, IndicatorToggleSelectsTheStudyOrTheNextShownOne) {
@@ -835,9 +835,9 @@ TEST_F(DocTest, IndicatorToggleSelectsTheStudyOrTheNextShownOne) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
 class ComboFrame : public FrameServices {
@@ -885,4 +885,4 @@ TEST_F(DocTest, StrikeComboIsFilledFromTheChartAndAppliesTheChoice) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -9,7 +9,7 @@
 #include "settings/TaggedText.h"
 #include "platform/Utf8.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 namespace {
 
@@ -235,4 +235,4 @@ std::string ReadChartBlockTail(ChartBlockHead& head, ChartBlockPeer& peer, const
     return result;
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document

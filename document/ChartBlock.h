@@ -12,7 +12,7 @@
 #include "document/ChartBlockSettings.h"
 #include "marketdata/VDate.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 /// Format version of books written now.
 inline constexpr int kChartBlockVersion = 22;
@@ -42,7 +42,7 @@ struct ChartBlockContract {
     std::int32_t longTermFrom = 0;
     std::int32_t longTermLength = 0;
     std::int32_t longTermSkip = 0;
-    orvadb::VDate longTermStart;
+    orva::marketdata::VDate longTermStart;
     std::int32_t firstLegCount = 0;
     std::int32_t secondSymbolId = 0;
     std::int32_t secondYear = 0;
@@ -134,4 +134,4 @@ std::string ReadChartBlock(ChartBlockHead& head, S& settings, const ChartBlockRe
     return ReadChartBlockTail(head, peer, text, cursor, version);
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document

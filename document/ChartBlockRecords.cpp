@@ -6,7 +6,7 @@
 #include "document/ChartBlockValues.h"
 #include "settings/TaggedText.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 namespace {
 
@@ -74,10 +74,10 @@ void ReadThresholdRows(const std::string& text, int& cursor, const std::string& 
 }  // namespace
 
 void ReadOldStochasticElements(const std::string& text, int& cursor, int version,
-                               orvatools::PrefsIndicatorFSTO* fast, orvatools::PrefsIndicatorSSTO* slow) {
+                               orva::chart::PrefsIndicatorFSTO* fast, orva::chart::PrefsIndicatorSSTO* slow) {
     if (version >= 11) return;
-    orvatools::PrefsIndicatorFSTO scratchFast;
-    orvatools::PrefsIndicatorSSTO scratchSlow;
+    orva::chart::PrefsIndicatorFSTO scratchFast;
+    orva::chart::PrefsIndicatorSSTO scratchSlow;
     auto& f = fast != nullptr ? *fast : scratchFast;
     auto& s = slow != nullptr ? *slow : scratchSlow;
 
@@ -118,4 +118,4 @@ void ReadOldStochasticElements(const std::string& text, int& cursor, int version
     }
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -13,14 +13,14 @@
 #include "chart/PrefsIndicatorFSTO.h"
 #include "chart/PrefsIndicatorSSTO.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 struct ChartBlockRecords {
-    std::array<orvatools::IPreference*, 10> slots{};  ///< index 1 to 9; 0 unused
-    orvatools::PrefsIndicatorFSTO* fastStochastic = nullptr;
-    orvatools::PrefsIndicatorSSTO* slowStochastic = nullptr;
+    std::array<orva::chart::IPreference*, 10> slots{};  ///< index 1 to 9; 0 unused
+    orva::chart::PrefsIndicatorFSTO* fastStochastic = nullptr;
+    orva::chart::PrefsIndicatorSSTO* slowStochastic = nullptr;
 
-    orvatools::IPreference* At(int slot) const {
+    orva::chart::IPreference* At(int slot) const {
         return slot > 0 && slot < static_cast<int>(slots.size()) ? slots[slot] : nullptr;
     }
 };
@@ -30,6 +30,6 @@ struct ChartBlockRecords {
 /// become threshold rows 0 and 1). Null records are read into scratch copies,
 /// so that the cursor still passes the elements.
 void ReadOldStochasticElements(const std::string& text, int& cursor, int version,
-                               orvatools::PrefsIndicatorFSTO* fast, orvatools::PrefsIndicatorSSTO* slow);
+                               orva::chart::PrefsIndicatorFSTO* fast, orva::chart::PrefsIndicatorSSTO* slow);
 
-}  // namespace orvadoc
+}  // namespace orva::document

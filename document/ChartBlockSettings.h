@@ -17,7 +17,7 @@
 #include "document/ChartBlockValues.h"
 #include "settings/TaggedText.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 namespace detail {
 
@@ -167,4 +167,4 @@ void ReadChartSettings(S& s, const ChartBlockRecords& records, const std::string
     }
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -16,7 +16,7 @@
 
 #include "settings/SettingTypes.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 /// How an element's value is held and written.
 enum class BlockForm : std::uint8_t {
@@ -271,4 +271,4 @@ const std::vector<ChartBlockElement<S>>& ChartBlockElements() {
 #undef ORVA_CHECK_TH
 #undef ORVA_CHECK_TH_PV
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -11,7 +11,7 @@
 #include "document/ChartBlockValues.h"
 #include "settings/TaggedText.h"
 
-namespace orvadoc::test {
+namespace orva::document::test {
 
 struct BlockTestSettings {
 #define ORVA_T(F) typename BlockFormType<BlockForm::F>::type
@@ -56,7 +56,7 @@ struct BlockTestSettings {
 };
 
 /// A settings record that holds one integer under its own tag.
-class FakeRecord final : public orvatools::IPreference {
+class FakeRecord final : public orva::chart::IPreference {
     std::string tag_;
 
 public:
@@ -81,4 +81,4 @@ public:
     int lastVersion = -1;
 };
 
-}  // namespace orvadoc::test
+}  // namespace orva::document::test

@@ -9,7 +9,7 @@
 #include "settings/TagScanner.h"
 #include "settings/TaggedText.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 using orva::platform::LogFont;
 using orva::platform::LogPen;
@@ -160,4 +160,4 @@ void ConvertValue(const std::string& value, BlockForm form, void* member, bool e
     }
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document

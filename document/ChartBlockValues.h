@@ -11,7 +11,7 @@
 #include "document/ChartBlockTable.h"
 #include "settings/TaggedText.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 /// "<TAG>" and "</TAG>".
 std::string OpenTag(std::string_view tag);
@@ -31,4 +31,4 @@ using orva::settings::ReadInt;
 using orva::settings::ReadReal;
 using orva::settings::UnescapeText;
 
-}  // namespace orvadoc
+}  // namespace orva::document

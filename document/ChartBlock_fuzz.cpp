@@ -12,9 +12,9 @@
 
 namespace {
 
-class Peer final : public orvadoc::ChartBlockPeer {
+class Peer final : public orva::document::ChartBlockPeer {
 public:
-    bool DescribeContract(int, orvadoc::ChartBlockContract& c) const override {
+    bool DescribeContract(int, orva::document::ChartBlockContract& c) const override {
         c = contract;
         return true;
     }
@@ -22,7 +22,7 @@ public:
     std::vector<std::string> ToolTexts() const override { return {}; }
     std::string AutopilotText(int, const std::string&) override { return {}; }
     void ContinueInstanceIds(int) override {}
-    bool LoadContract(int, const orvadoc::ChartBlockContract& c) override {
+    bool LoadContract(int, const orva::document::ChartBlockContract& c) override {
         contract = c;
         return true;
     }
@@ -31,25 +31,25 @@ public:
     void ApplyChartTypeLimits() override {}
     std::string ReadTool(int, const std::string&, int) override { return {}; }
     std::string ReadAutopilot(const std::string&, int) override { return {}; }
-    orvadoc::ChartBlockContract contract;
+    orva::document::ChartBlockContract contract;
 };
 
-using Rec = orvadoc::test::FakeRecord;
+using Rec = orva::document::test::FakeRecord;
 
 struct Chart {
-    orvadoc::test::BlockTestSettings settings;
-    orvadoc::ChartBlockHead head;
-    orvadoc::test::FakeRecord records[9] = {Rec("R1"), Rec("R2"), Rec("PIVOT_TYPE"), Rec("R4"), Rec("R5"),
+    orva::document::test::BlockTestSettings settings;
+    orva::document::ChartBlockHead head;
+    orva::document::test::FakeRecord records[9] = {Rec("R1"), Rec("R2"), Rec("PIVOT_TYPE"), Rec("R4"), Rec("R5"),
                                              Rec("R6"), Rec("R7"), Rec("R8"), Rec("R9")};
-    orvadoc::ChartBlockRecords view;
+    orva::document::ChartBlockRecords view;
     Peer peer;
     Chart() {
         for (int i = 0; i < 9; ++i) view.slots[i + 1] = &records[i];
     }
     std::string Read(const std::string& text, int version) {
-        return orvadoc::ReadChartBlock(head, settings, view, peer, text, version);
+        return orva::document::ReadChartBlock(head, settings, view, peer, text, version);
     }
-    std::string Write() { return orvadoc::WriteChartBlock(head, settings, view, peer); }
+    std::string Write() { return orva::document::WriteChartBlock(head, settings, view, peer); }
 };
 
 std::string Inner(const std::string& block) { return block.substr(0, block.rfind("</CHART>")); }
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string once = first.Write();
     if (once == orva::settings::kTagError) return 0;
     Chart second;
-    second.Read(Inner(once), orvadoc::kChartBlockVersion);
+    second.Read(Inner(once), orva::document::kChartBlockVersion);
     second.head.instanceId = first.head.instanceId;
     if (second.Write() != once) std::abort();
     return 0;

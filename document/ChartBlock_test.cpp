@@ -14,7 +14,7 @@
 #include "platform/Utf8.h"
 #include "testsupport/TestData.h"
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
 using test::BlockTestSettings;
@@ -661,8 +661,8 @@ TEST(ChartBlock, OldBandsOfVersionZero) {
 }
 
 TEST(ChartBlock, OldStochasticElementsBeforeVersion11) {
-    orvatools::PrefsIndicatorFSTO fast;
-    orvatools::PrefsIndicatorSSTO slow;
+    orva::chart::PrefsIndicatorFSTO fast;
+    orva::chart::PrefsIndicatorSSTO slow;
     Records records;
     records.view.fastStochastic = &fast;
     records.view.slowStochastic = &slow;
@@ -770,4 +770,4 @@ TEST(ChartBlock, TruncatedAndHostileBlocksNeverCrash) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document

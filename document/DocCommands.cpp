@@ -5,7 +5,7 @@
 
 #include "document/BookChart.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 namespace {
 
@@ -138,4 +138,4 @@ bool ChartMeetsLimit(const BookChart& chart, ChartLimit limit) {
     return false;
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -5,7 +5,7 @@
 // into the command's action and into its enabled and checked state.
 #include <span>
 
-namespace orvadoc {
+namespace orva::document {
 
 class BookChart;
 
@@ -63,4 +63,4 @@ inline constexpr int kContractDailyChart = 1;
 inline constexpr int kLongTermMonthlyChart = 4;
 inline constexpr int kSpreadChart = 5;
 
-}  // namespace orvadoc
+}  // namespace orva::document

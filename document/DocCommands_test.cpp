@@ -12,7 +12,7 @@
 #include "platform/Registry.h"
 #include "testsupport/FakePrompter.h"
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
 using test::FakeBookChart;
@@ -199,4 +199,4 @@ TEST_F(CommandTest, OverlayCommandsGoToTheChartWindowWithTheOverlayCode) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document

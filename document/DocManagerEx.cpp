@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-namespace orvadoc {
+namespace orva::document {
 
 namespace {
 
@@ -94,4 +94,4 @@ bool CDocManagerEx::DoPromptFileName(fs::path& fileName, int titleId, std::uint3
     return true;
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace orvadoc {
+namespace orva::document {
 
 /// The file type of a registered document template: the filter name and the
 /// filter extension of its document string (lines 4 and 5).
@@ -105,4 +105,4 @@ private:
     std::filesystem::path defaultFolder_;
 };
 
-}  // namespace orvadoc
+}  // namespace orva::document

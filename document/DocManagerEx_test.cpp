@@ -12,7 +12,7 @@
 #include "settings/RegistryServices.h"
 #include "testsupport/TempDir.h"
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
 namespace fs = std::filesystem;
@@ -185,4 +185,4 @@ TEST_F(DocFilesTest, WithoutADialogEveryPromptIsCancelled) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -1,6 +1,6 @@
 #pragma once
 // A view of the book document: it receives the document's update hints.
-namespace orvadoc {
+namespace orva::document {
 
 class DocObserver {
 public:
@@ -9,4 +9,4 @@ public:
     virtual void OnDocUpdate(int hint, void* argument) = 0;
 };
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -11,16 +11,16 @@
 
 #include "document/COrvaDoc.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 /// Prints a command state in test failures.
 inline void PrintTo(const CommandState& s, std::ostream* out) {
     *out << "{enabled " << s.enabled << ", checked " << s.checked << "}";
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document
 
-namespace orvadoc::test {
+namespace orva::document::test {
 
 /// Records every hint and the progress text at each progress hint.
 class RecordingView : public DocObserver {
@@ -129,4 +129,4 @@ public:
     HowToLog howTo;
 };
 
-}  // namespace orvadoc::test
+}  // namespace orva::document::test

@@ -15,7 +15,7 @@
 #include "settings/TaggedText.h"
 #include "platform/Utf8.h"
 
-namespace orvadoc::test {
+namespace orva::document::test {
 
 class FakeBookChart : public BookChart {
 public:
@@ -25,7 +25,7 @@ public:
         const auto space = contract.find(' ');
         if (space != std::string::npos) {
             name_ = contract.substr(space + 1);
-            key_ = orvadb::ContractKey(std::stoi(contract.substr(0, space)), name_);
+            key_ = orva::marketdata::ContractKey(std::stoi(contract.substr(0, space)), name_);
         }
         cursor = 0;
         const std::string type = orva::settings::ExtractTagValue(text_, "<TYPE>", cursor);
@@ -50,8 +50,8 @@ public:
     }
 
     bool IsValid() const override { return valid_; }
-    orvatools::OrvaChart* GetOrvaChart() override { return nullptr; }
-    const orvadb::ContractKey& GetContractKey() const override { return key_; }
+    orva::chart::OrvaChart* GetOrvaChart() override { return nullptr; }
+    const orva::marketdata::ContractKey& GetContractKey() const override { return key_; }
     std::wstring GetContractText() const override { return orva::platform::Utf8ToWide(name_); }
     int GetChartType() const override { return type_; }
     std::string WriteBlock(int) const override { return failWrite_ ? "<ERROR>" : text_ + "</CHART>\r\n"; }
@@ -149,7 +149,7 @@ private:
     }
     std::string text_;
     int version_;
-    orvadb::ContractKey key_;
+    orva::marketdata::ContractKey key_;
     std::string name_;
     int type_ = 1;
     bool valid_ = false;
@@ -168,7 +168,7 @@ public:
     int booksEnded = 0;
     /// A chart of the contract; a code "$...LD", "$...LW" or "$...LM" gives a
     /// long-term daily, weekly or monthly chart, any other a contract-daily one.
-    std::unique_ptr<BookChart> ForContract(const orvadb::ContractKey& key) override {
+    std::unique_ptr<BookChart> ForContract(const orva::marketdata::ContractKey& key) override {
         opened.push_back(key);
         if (key.GetSymbolId() <= 0) return nullptr;  // no data for that contract
         const std::string& code = key.GetContractCode();
@@ -188,8 +188,8 @@ public:
         unavailable.insert(orva::platform::WideToUtf8(chart.GetContractText()));
     }
     std::vector<int> versions;
-    std::vector<orvadb::ContractKey> opened;  ///< every key ForContract was asked for
+    std::vector<orva::marketdata::ContractKey> opened;  ///< every key ForContract was asked for
     bool newChartsNotPainted = false;
 };
 
-}  // namespace orvadoc::test
+}  // namespace orva::document::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace orvadoc {
+namespace orva::document {
 
 /// The modeless how-to window. Destroying the object destroys the window
 /// when it still exists.
@@ -80,4 +80,4 @@ public:
     virtual std::unique_ptr<HowToWindow> CreateHowToWindow() { return nullptr; }
 };
 
-}  // namespace orvadoc
+}  // namespace orva::document

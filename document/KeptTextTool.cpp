@@ -5,7 +5,7 @@
 #include "document/ChartBlock.h"
 #include "settings/TaggedText.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 namespace {
 
@@ -57,10 +57,10 @@ std::string KeptTextTool::GetSetText(const std::string& text, int version) {
 }
 
 ChartToolFactory KeptTextToolFactory() {
-    return [](orvatools::OrvaChart* chart, int kind) -> std::unique_ptr<orvatools::Tool> {
+    return [](orva::chart::OrvaChart* chart, int kind) -> std::unique_ptr<orva::tools::Tool> {
         if (TagOfKind(kind).empty()) return nullptr;
         return std::make_unique<KeptTextTool>(chart, kind);
     };
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -7,12 +7,12 @@
 #include "document/OrvaChartBlock.h"
 #include "tools/Tool.h"
 
-namespace orvadoc {
+namespace orva::document {
 
-class KeptTextTool final : public orvatools::Tool {
+class KeptTextTool final : public orva::tools::Tool {
 public:
     /// A tool of `kind` (a kind of the tool tag table) for `owner`.
-    KeptTextTool(orvatools::OrvaChart* owner, int kind) : Tool(owner, kind) {}
+    KeptTextTool(orva::chart::OrvaChart* owner, int kind) : Tool(owner, kind) {}
 
     /// "<GET>" gives the element again: its tag, a line end, the text read,
     /// a line end and the closing tag. Any other text is the element's inner
@@ -39,4 +39,4 @@ private:
 /// Creates a KeptTextTool for every kind of the tool tag table.
 ChartToolFactory KeptTextToolFactory();
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -12,7 +12,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "settings/TaggedText.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 namespace {
 
@@ -40,30 +40,30 @@ bool ParseWholeInt(std::string_view token, int& value) {
 /// settings record's flag, by the id of the overlay's default shown setting.
 struct OverlayFlag {
     int code;
-    std::uint8_t orvatools::ChartSettings::*own;
+    std::uint8_t orva::chart::ChartSettings::*own;
     const char* recordTag;
 };
 
 constexpr OverlayFlag kOverlayFlags[] = {
-    {183, &orvatools::ChartSettings::SHOW_CRS, nullptr},        // Crest Lines
-    {182, &orvatools::ChartSettings::SHOW_SWTC, nullptr},       // Herd Tide
-    {643, &orvatools::ChartSettings::SHOW_PAT, nullptr},        // candlestick patterns
-    {191, &orvatools::ChartSettings::SHOW_RBNO, nullptr},       // ribbon
-    {359, &orvatools::ChartSettings::SHOW_ALLIGATOR, nullptr},  // Alligator
+    {183, &orva::chart::ChartSettings::SHOW_CRS, nullptr},        // Crest Lines
+    {182, &orva::chart::ChartSettings::SHOW_SWTC, nullptr},       // Herd Tide
+    {643, &orva::chart::ChartSettings::SHOW_PAT, nullptr},        // candlestick patterns
+    {191, &orva::chart::ChartSettings::SHOW_RBNO, nullptr},       // ribbon
+    {359, &orva::chart::ChartSettings::SHOW_ALLIGATOR, nullptr},  // Alligator
     {119, nullptr, "SHOW_BOLL"},                                // Bollinger Bands
-    {165, &orvatools::ChartSettings::SHOW_DON, nullptr},        // Donchian Channels
-    {136, &orvatools::ChartSettings::SHOW_HISTAVG, nullptr},    // historical averages
-    {608, &orvatools::ChartSettings::SHOW_IKH, nullptr},        // Ichimoku
-    {368, &orvatools::ChartSettings::SHOW_KLT, nullptr},        // Keltner Bands
+    {165, &orva::chart::ChartSettings::SHOW_DON, nullptr},        // Donchian Channels
+    {136, &orva::chart::ChartSettings::SHOW_HISTAVG, nullptr},    // historical averages
+    {608, &orva::chart::ChartSettings::SHOW_IKH, nullptr},        // Ichimoku
+    {368, &orva::chart::ChartSettings::SHOW_KLT, nullptr},        // Keltner Bands
     {104, nullptr, "SHOW_DAILY"},                               // pivot points daily
     {105, nullptr, "SHOW_WEKLY"},                               // pivot points weekly
     {106, nullptr, "SHOW_MTHLY"},                               // pivot points monthly
-    {77, &orvatools::ChartSettings::MAVG_SHOW, nullptr},        // moving averages
-    {141, &orvatools::ChartSettings::SHOW_PSAR, nullptr},       // parabolic SAR
-    {700, &orvatools::ChartSettings::SHOW_ATRO, nullptr},       // ATR stop
+    {77, &orva::chart::ChartSettings::MAVG_SHOW, nullptr},        // moving averages
+    {141, &orva::chart::ChartSettings::SHOW_PSAR, nullptr},       // parabolic SAR
+    {700, &orva::chart::ChartSettings::SHOW_ATRO, nullptr},       // ATR stop
     {120, nullptr, "SHOW_10X8"},                                // 10 x 8 moving-average channel
     {690, nullptr, "SHOW_VOLBP"},                               // volume by price
-    {243, &orvatools::ChartSettings::SHOW_ZZ, nullptr},         // Zig Zag
+    {243, &orva::chart::ChartSettings::SHOW_ZZ, nullptr},         // Zig Zag
 };
 
 const OverlayFlag* FindOverlay(int code) {
@@ -74,13 +74,13 @@ const OverlayFlag* FindOverlay(int code) {
 
 }  // namespace
 
-OrvaBookChart::OrvaBookChart(std::unique_ptr<orvatools::OrvaChart> chart, ChartBlockLosses losses)
+OrvaBookChart::OrvaBookChart(std::unique_ptr<orva::chart::OrvaChart> chart, ChartBlockLosses losses)
     : chart_(std::move(chart)), losses_(losses) {
-    if (!chart_) chart_ = std::make_unique<orvatools::OrvaChart>();
+    if (!chart_) chart_ = std::make_unique<orva::chart::OrvaChart>();
 }
 
 void OrvaBookChart::TakeToolsOf(BookChart& duplicate) {
-    orvatools::OrvaChart* from = ChartObjectOf(&duplicate);
+    orva::chart::OrvaChart* from = ChartObjectOf(&duplicate);
     if (from == nullptr || from == chart_.get()) return;
     for (auto& tool : from->tools) {
         tool->SetOwner(chart_.get());
@@ -107,7 +107,7 @@ void OrvaBookChart::SetOsvStrike(const OptionStrikeChoice& choice) {
 }
 
 int OrvaBookChart::CompareTo(const BookChart& other) const {
-    const orvatools::OrvaChart* theirs = ChartObjectOf(&other);
+    const orva::chart::OrvaChart* theirs = ChartObjectOf(&other);
     return theirs != nullptr ? chart_->CompareTo(theirs) : 0;
 }
 
@@ -129,12 +129,12 @@ void OrvaBookChart::SetOverlayShown(int overlayCode, bool shown) {
     }
 }
 
-orvatools::OrvaChart* ChartObjectOf(BookChart* chart) {
+orva::chart::OrvaChart* ChartObjectOf(BookChart* chart) {
     auto* book = dynamic_cast<OrvaBookChart*>(chart);
     return book != nullptr ? &book->Chart() : nullptr;
 }
 
-const orvatools::OrvaChart* ChartObjectOf(const BookChart* chart) {
+const orva::chart::OrvaChart* ChartObjectOf(const BookChart* chart) {
     const auto* book = dynamic_cast<const OrvaBookChart*>(chart);
     return book != nullptr ? &book->Chart() : nullptr;
 }
@@ -154,15 +154,15 @@ void OrvaBookChartFactory::EndBook() {
 
 std::unique_ptr<BookChart> OrvaBookChartFactory::FromBlock(const std::string& blockText, int version) {
     // Within a book the user's defaults are read from the store once.
-    if (inBook_ && !defaults_) defaults_ = std::make_unique<orvatools::OrvaChart>();
+    if (inBook_ && !defaults_) defaults_ = std::make_unique<orva::chart::OrvaChart>();
     ChartBlockLosses losses;
-    std::unique_ptr<orvatools::OrvaChart> chart =
+    std::unique_ptr<orva::chart::OrvaChart> chart =
         BuildChartFromBlock(blockText, version, toolFactory_, &losses, defaults_.get());
     return std::make_unique<OrvaBookChart>(std::move(chart), losses);
 }
 
-std::unique_ptr<BookChart> OrvaBookChartFactory::ForContract(const orvadb::ContractKey& key) {
-    auto chart = std::make_unique<orvatools::OrvaChart>();
+std::unique_ptr<BookChart> OrvaBookChartFactory::ForContract(const orva::marketdata::ContractKey& key) {
+    auto chart = std::make_unique<orva::chart::OrvaChart>();
     if (!chart->LoadContractData(key)) return nullptr;
     return std::make_unique<OrvaBookChart>(std::move(chart));
 }
@@ -170,7 +170,7 @@ std::unique_ptr<BookChart> OrvaBookChartFactory::ForContract(const orvadb::Contr
 void OrvaBookChartFactory::DescribeFailedChart(const BookChart& chart, const std::string& blockText,
                                                std::set<std::string>& unavailable,
                                                std::set<std::string>& discontinued) {
-    orvadb::VSymbolDatabase& database = orvadb::TheSymbolDatabase();
+    orva::marketdata::VSymbolDatabase& database = orva::marketdata::TheSymbolDatabase();
     const int chartSymbol = chart.GetContractKey().GetSymbolId();
     if (database.HasSymbol(chartSymbol)) {
         // Its name, and what is damaged in its files when anything is.
@@ -187,14 +187,14 @@ void OrvaBookChartFactory::DescribeFailedChart(const BookChart& chart, const std
     if (typeText != orva::settings::kTagError) type = ReadInt(typeText);
     const std::vector<std::string_view> tokens = SplitAtSpaces(contract);
     for (const std::size_t index : {std::size_t{0}, std::size_t{4}}) {
-        if (index == 4 && type != orvatools::chart_type::kSpread) break;
+        if (index == 4 && type != orva::chart::chart_type::kSpread) break;
         int id = 0;
         if (index >= tokens.size() || !ParseWholeInt(tokens[index], id)) continue;
         if (database.HasSymbol(id)) continue;
         // Only a symbol its exchange discontinued is called discontinued; any
         // other id is unavailable, with the reason (a damaged symbol file).
-        if (orvadb::IsDiscontinuedSymbol(id))
-            discontinued.insert(orvadb::DiscontinuedSymbolName(id));
+        if (orva::marketdata::IsDiscontinuedSymbol(id))
+            discontinued.insert(orva::marketdata::DiscontinuedSymbolName(id));
         else
             unavailable.insert(database.DescribeMissingSymbol(id));
     }
@@ -205,4 +205,4 @@ OrvaBookChartFactory& DefaultBookChartFactory() {
     return factory;
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document

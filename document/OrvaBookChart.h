@@ -11,20 +11,20 @@
 #include "document/BookChart.h"
 #include "document/OrvaChartBlock.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 /// One chart of a book over the chart object.
 class OrvaBookChart final : public BookChart {
 public:
-    explicit OrvaBookChart(std::unique_ptr<orvatools::OrvaChart> chart, ChartBlockLosses losses = {});
+    explicit OrvaBookChart(std::unique_ptr<orva::chart::OrvaChart> chart, ChartBlockLosses losses = {});
 
     /// The chart object the views draw.
-    orvatools::OrvaChart& Chart() { return *chart_; }
-    const orvatools::OrvaChart& Chart() const { return *chart_; }
+    orva::chart::OrvaChart& Chart() { return *chart_; }
+    const orva::chart::OrvaChart& Chart() const { return *chart_; }
 
-    orvatools::OrvaChart* GetOrvaChart() override { return chart_.get(); }
+    orva::chart::OrvaChart* GetOrvaChart() override { return chart_.get(); }
     bool IsValid() const override { return chart_->isValid; }
-    const orvadb::ContractKey& GetContractKey() const override { return chart_->GetContractKey(); }
+    const orva::marketdata::ContractKey& GetContractKey() const override { return chart_->GetContractKey(); }
     std::wstring GetContractText() const override { return chart_->GetContractText(); }
     int GetChartType() const override { return chart_->GetChartType(); }
     std::string WriteBlock(int version) const override;
@@ -76,15 +76,15 @@ public:
     void TakeToolsOf(BookChart& duplicate) override;
 
 private:
-    std::unique_ptr<orvatools::OrvaChart> chart_;
+    std::unique_ptr<orva::chart::OrvaChart> chart_;
     ChartBlockLosses losses_;
     bool loadedFromBook_ = false;
     unsigned char dataEdited_ = 0;
 };
 
 /// The chart object behind a chart of the book; null for a chart of another kind.
-orvatools::OrvaChart* ChartObjectOf(BookChart* chart);
-const orvatools::OrvaChart* ChartObjectOf(const BookChart* chart);
+orva::chart::OrvaChart* ChartObjectOf(BookChart* chart);
+const orva::chart::OrvaChart* ChartObjectOf(const BookChart* chart);
 
 /// Builds the book's charts from their blocks and for contracts, over the
 /// process-wide symbol database.
@@ -100,7 +100,7 @@ public:
     void EndBook() override;
     std::unique_ptr<BookChart> FromBlock(const std::string& blockText, int version) override;
     bool IsUsableBlock(const std::string& blockText) const override { return HasUsableChartHead(blockText); }
-    std::unique_ptr<BookChart> ForContract(const orvadb::ContractKey& key) override;
+    std::unique_ptr<BookChart> ForContract(const orva::marketdata::ContractKey& key) override;
     /// The stored name of the chart's symbol when the database holds it (its
     /// contract could not be loaded); otherwise the display names of the
     /// symbol ids of the block's contract line that the database does not hold.
@@ -110,10 +110,10 @@ public:
 private:
     ChartToolFactory toolFactory_;
     bool inBook_ = false;
-    std::unique_ptr<orvatools::OrvaChart> defaults_;  ///< the user's defaults while a book is read
+    std::unique_ptr<orva::chart::OrvaChart> defaults_;  ///< the user's defaults while a book is read
 };
 
 /// The factory the program's book uses.
 OrvaBookChartFactory& DefaultBookChartFactory();
 
-}  // namespace orvadoc
+}  // namespace orva::document

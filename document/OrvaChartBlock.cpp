@@ -11,12 +11,12 @@
 #include "settings/TaggedText.h"
 #include "tools/Tool.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 namespace {
 
-using orvatools::OrvaChart;
-namespace chart_type = orvatools::chart_type;
+using orva::chart::OrvaChart;
+namespace chart_type = orva::chart::chart_type;
 
 /// Splits a contract code "2014Z" into its year and month letter; false when
 /// the code does not start with a year followed by a letter.
@@ -43,7 +43,7 @@ bool IsOrderMarker(int kind) { return kind == 28 || kind == 32 || kind == 36; }
 
 bool OrvaChartBlock::DescribeContract(int type, ChartBlockContract& c) const {
     if (!chart_.HasData()) return false;
-    const orvadb::ContractKey& key = chart_.contractKey;
+    const orva::marketdata::ContractKey& key = chart_.contractKey;
     const std::string& code = key.GetContractCode();
     c.symbolId = key.GetSymbolId();
     switch (type) {
@@ -78,7 +78,7 @@ bool OrvaChartBlock::DescribeContract(int type, ChartBlockContract& c) const {
 
 std::string OrvaChartBlock::CommentText() const {
     if (!chart_.HasData()) return {};
-    const orvadb::VSymbol* symbol = chart_.GetSymbol();
+    const orva::marketdata::VSymbol* symbol = chart_.GetSymbol();
     return (symbol != nullptr ? symbol->GetCode() : std::string()) + chart_.futuresMonth->GetName();
 }
 
@@ -98,16 +98,16 @@ std::string OrvaChartBlock::AutopilotText(int /*version*/, const std::string& /*
 }
 
 void OrvaChartBlock::ContinueInstanceIds(int loadedId) {
-    chart_.CHART_INSTANCE_ID = orvatools::NextChartInstanceId(loadedId);
+    chart_.CHART_INSTANCE_ID = orva::chart::NextChartInstanceId(loadedId);
 }
 
 bool OrvaChartBlock::LoadContract(int type, const ChartBlockContract& c) {
-    orvadb::VSymbolDatabase& database = orvadb::TheSymbolDatabase();
+    orva::marketdata::VSymbolDatabase& database = orva::marketdata::TheSymbolDatabase();
     database.GetSymbol(c.symbolId);  // throws for an id the database does not hold
-    orvadb::ContractKey key;
+    orva::marketdata::ContractKey key;
     switch (type) {
         case chart_type::kContractDaily:
-            key = orvadb::ContractKey(c.symbolId, ContractCode(c.year, c.letter));
+            key = orva::marketdata::ContractKey(c.symbolId, ContractCode(c.year, c.letter));
             break;
         case chart_type::kLongTermDaily:
         case chart_type::kLongTermWeekly:
@@ -119,13 +119,14 @@ bool OrvaChartBlock::LoadContract(int type, const ChartBlockContract& c) {
             chart_.longTermLength = c.longTermLength;
             chart_.longTermSkip = c.longTermSkip;
             chart_.LT_START = c.longTermStart;
-            key = orvadb::ContractKey(c.symbolId, code);
+            key = orva::marketdata::ContractKey(c.symbolId, code);
             break;
         }
         case chart_type::kSpread:
             database.GetSymbol(c.secondSymbolId);
-            key = orvadb::ContractKey(c.firstLegCount, c.symbolId, ContractCode(c.year, c.letter), c.secondLegCount,
-                                      c.secondSymbolId, ContractCode(c.secondYear, c.secondLetter));
+            key = orva::marketdata::ContractKey(c.firstLegCount, c.symbolId, ContractCode(c.year, c.letter),
+                                                c.secondLegCount, c.secondSymbolId,
+                                                ContractCode(c.secondYear, c.secondLetter));
             break;
         default:
             return false;
@@ -143,7 +144,7 @@ void OrvaChartBlock::ApplyChartTypeLimits() { chart_.ApplyChartTypeLimits(); }
 
 std::string OrvaChartBlock::ReadTool(int kind, const std::string& text, int version) {
     if (!toolFactory_) return {};
-    std::unique_ptr<orvatools::Tool> tool = toolFactory_(&chart_, kind);
+    std::unique_ptr<orva::tools::Tool> tool = toolFactory_(&chart_, kind);
     if (tool == nullptr) return {};
     std::string answer = tool->GetSetText(text, version);
     if (answer == orva::settings::kTagError) {
@@ -227,4 +228,4 @@ std::unique_ptr<OrvaChart> BuildChartFromBlock(const std::string& text, int vers
     return chart;
 }
 
-}  // namespace orvadoc
+}  // namespace orva::document

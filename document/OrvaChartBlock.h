@@ -11,15 +11,15 @@
 #include "chart/OrvaChart.h"
 #include "document/ChartBlock.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 /// Creates the drawing tool of a kind for a chart (null: the kind is not made).
-using ChartToolFactory = std::function<std::unique_ptr<orvatools::Tool>(orvatools::OrvaChart* chart, int kind)>;
+using ChartToolFactory = std::function<std::unique_ptr<orva::tools::Tool>(orva::chart::OrvaChart* chart, int kind)>;
 
 /// The chart block's peer over one chart.
 class OrvaChartBlock final : public ChartBlockPeer {
 public:
-    explicit OrvaChartBlock(orvatools::OrvaChart& chart, ChartToolFactory toolFactory = {})
+    explicit OrvaChartBlock(orva::chart::OrvaChart& chart, ChartToolFactory toolFactory = {})
         : chart_(chart), toolFactory_(std::move(toolFactory)) {}
 
     bool DescribeContract(int type, ChartBlockContract& contract) const override;
@@ -38,25 +38,25 @@ public:
     const ChartBlockLosses& Losses() const { return losses_; }
 
     /// The nine settings records of the chart by their block slots.
-    static ChartBlockRecords Records(orvatools::OrvaChart& chart);
+    static ChartBlockRecords Records(orva::chart::OrvaChart& chart);
     /// The chart's header and view members.
-    static ChartBlockHead Head(const orvatools::OrvaChart& chart);
+    static ChartBlockHead Head(const orva::chart::OrvaChart& chart);
 
 private:
-    orvatools::OrvaChart& chart_;
+    orva::chart::OrvaChart& chart_;
     ChartToolFactory toolFactory_;
     ChartBlockLosses losses_;
 };
 
 /// The chart's block ("<CHART>\r\n" .. "</AP>\r\n</CHART>\r\n"), or "<ERROR>"
 /// when the chart has no data or its contract cannot be written.
-std::string WriteOrvaChartBlock(orvatools::OrvaChart& chart, int version = kChartBlockVersion,
+std::string WriteOrvaChartBlock(orva::chart::OrvaChart& chart, int version = kChartBlockVersion,
                                 const std::string& request = "<GET>");
 
 /// Reads a block into a chart that holds its user defaults; the reader's
 /// answer ("<ERROR>" when the header fails, and the chart is then not valid).
 /// What could not be carried goes to `losses` when given.
-std::string ReadOrvaChartBlock(orvatools::OrvaChart& chart, const std::string& text, int version,
+std::string ReadOrvaChartBlock(orva::chart::OrvaChart& chart, const std::string& text, int version,
                                const ChartToolFactory& toolFactory = {}, ChartBlockLosses* losses = nullptr);
 
 /// A new chart built from block text and the book's format version: the
@@ -64,9 +64,9 @@ std::string ReadOrvaChartBlock(orvatools::OrvaChart& chart, const std::string& t
 /// failed (the book keeps only valid charts).
 /// With `defaults` the chart's user defaults are copied from that chart
 /// instead of read from the settings store.
-std::unique_ptr<orvatools::OrvaChart> BuildChartFromBlock(const std::string& text, int version,
+std::unique_ptr<orva::chart::OrvaChart> BuildChartFromBlock(const std::string& text, int version,
                                                           const ChartToolFactory& toolFactory = {},
                                                           ChartBlockLosses* losses = nullptr,
-                                                          const orvatools::OrvaChart* defaults = nullptr);
+                                                          const orva::chart::OrvaChart* defaults = nullptr);
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -14,10 +14,10 @@
 #include "chart/PrefsIndicatorDMI.h"
 #include "platform/Registry.h"
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
-using orvatools::OrvaChart;
+using orva::chart::OrvaChart;
 
 std::vector<std::string> ToolTextsOf(const OrvaChart& chart) {
     std::vector<std::string> texts;
@@ -107,7 +107,7 @@ TEST_F(OrvaChartBlockRead, ADuplicateLongTermChartHandsItsToolsToTheFirst) {
 
 TEST_F(OrvaChartBlockRead, TheChartsOfOneBookReadTheUsersDefaultsOnce) {
     auto storeMarker = [](const std::wstring& marker) {
-        orvatools::PrefsIndicatorDMI dmi;
+        orva::chart::PrefsIndicatorDMI dmi;
         dmi.LoadUserDefaults(false);
         dmi.MARKER_DMI = marker;
         dmi.SaveUserDefaults(false);
@@ -125,8 +125,8 @@ TEST_F(OrvaChartBlockRead, TheChartsOfOneBookReadTheUsersDefaultsOnce) {
     EXPECT_EQ(markerOf(b), L"1,FF,first");
     EXPECT_EQ(ChartObjectOf(b.get())->settings.SHOW_ALL, ChartObjectOf(a.get())->settings.SHOW_ALL);
     // A chart from copied defaults holds what a chart reading them holds.
-    orvatools::OrvaChart read;
-    orvatools::OrvaChart copied(orvatools::OrvaChart::UserDefaultsOf{read});
+    orva::chart::OrvaChart read;
+    orva::chart::OrvaChart copied(orva::chart::OrvaChart::UserDefaultsOf{read});
     for (int slot = 1; slot <= 9; ++slot) EXPECT_EQ(copied.Record(slot)->WriteTags(), read.Record(slot)->WriteTags()) << slot;
     EXPECT_EQ(copied.CURRENT_INDICATOR, read.CURRENT_INDICATOR);
     EXPECT_NE(copied.CHART_INSTANCE_ID, read.CHART_INSTANCE_ID);
@@ -162,4 +162,4 @@ TEST(ChartBlockHead, OnlyABlockWithAUsableTypeAndContractCanBecomeAChart) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document

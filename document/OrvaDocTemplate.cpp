@@ -4,7 +4,7 @@
 #include "document/COrvaDoc.h"
 #include "document/DocObserver.h"
 
-namespace orvadoc {
+namespace orva::document {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::wstring OrvaDocTemplate::Extension() { return DocTemplateLine(4); }
 std::wstring OrvaDocTemplate::FileTypeId() { return DocTemplateLine(5); }
 std::wstring OrvaDocTemplate::FileTypeName() { return DocTemplateLine(6); }
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace orvadoc {
+namespace orva::document {
 
 class COrvaDoc;
 
@@ -36,4 +36,4 @@ private:
     COrvaDoc& document_;
 };
 
-}  // namespace orvadoc
+}  // namespace orva::document

@@ -12,7 +12,7 @@
 #include "testsupport/FakePrompter.h"
 #include "testsupport/TempDir.h"
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,4 +125,4 @@ TEST(OrvaDocTemplate, ABookThatCannotBeReadIsNamedWithTheReason) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document

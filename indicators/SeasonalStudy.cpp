@@ -14,19 +14,21 @@ namespace orva::indicators {
 
 namespace {
 
-int MonthOf(const orvadb::VDate& date) {
+int MonthOf(const orva::marketdata::VDate& date) {
     int y = 0, m = 0, d = 0;
     date.GetYmd(y, m, d);
     return m;
 }
 
-int YearOf(const orvadb::VDate& date) {
+int YearOf(const orva::marketdata::VDate& date) {
     int y = 0, m = 0, d = 0;
     date.GetYmd(y, m, d);
     return y;
 }
 
-SeasonalDay DayOf(const orvadb::VDataRecInterval& record) { return SeasonalDay{record.GetDate(), record.GetClose()}; }
+SeasonalDay DayOf(const orva::marketdata::VDataRecInterval& record) {
+    return SeasonalDay{record.GetDate(), record.GetClose()};
+}
 
 std::string Format(const char* format, const std::string& name, int a, int b = 0) {
     char text[512];
@@ -52,7 +54,7 @@ void SeasonalStudy::Reset() {
     yearsLoaded_ = 0;
 }
 
-int SeasonalStudy::Compute(const orvadb::ContractKey& key, int seasonalYears1, int seasonalYears2,
+int SeasonalStudy::Compute(const orva::marketdata::ContractKey& key, int seasonalYears1, int seasonalYears2,
                            int historicalYears1, int historicalYears2, bool weight1, bool weight2,
                            int probabilityYears, bool scaleLastYear) {
     seasonalYears1_ = std::clamp(seasonalYears1, 0, kMaxYears);
@@ -76,7 +78,8 @@ int SeasonalStudy::Compute(const orvadb::ContractKey& key, int seasonalYears1, i
             const std::string pastCode = std::to_string(year - 1 - i) + rest;
             int loaded;
             try {
-                const orvadb::FuturesDataHandle contract = contracts_->FindContract(key.GetSymbolId(), pastCode);
+                const orva::marketdata::FuturesDataHandle contract =
+                    contracts_->FindContract(key.GetSymbolId(), pastCode);
                 ORVA_REQUIRE(contract, "Not found");
                 loaded = LoadYear(*contract, i);
             } catch (const std::exception&) {
@@ -114,12 +117,12 @@ void SeasonalStudy::PostMessage() const {
     platform::PostMessageBox(platform::ThreadMessage(L"Seasonal Error", platform::Utf8ToWide(message_)));
 }
 
-int SeasonalStudy::LoadYear(const orvadb::VContractMonthFutures& contract, int yearIndex) {
+int SeasonalStudy::LoadYear(const orva::marketdata::VContractMonthFutures& contract, int yearIndex) {
     if (yearIndex == 0) return LoadReferenceYear(contract);
     return AlignYear(contract, yearIndex);
 }
 
-int SeasonalStudy::LoadReferenceYear(const orvadb::VContractMonthFutures& contract) {
+int SeasonalStudy::LoadReferenceYear(const orva::marketdata::VContractMonthFutures& contract) {
     const auto& records = contract.GetRecords();
     const std::size_t n = records.size();
     if (n <= kShortestReference) {
@@ -138,7 +141,7 @@ int SeasonalStudy::LoadReferenceYear(const orvadb::VContractMonthFutures& contra
     return 0;
 }
 
-int SeasonalStudy::AlignYear(const orvadb::VContractMonthFutures& contract, int k) {
+int SeasonalStudy::AlignYear(const orva::marketdata::VContractMonthFutures& contract, int k) {
     const auto& R = contract.GetRecords();
     const std::int64_t b = static_cast<std::int64_t>(R.size());
     if (b < 1 || days_ == 0 || k < 1 || k >= kMaxYears) {
@@ -152,7 +155,7 @@ int SeasonalStudy::AlignYear(const orvadb::VContractMonthFutures& contract, int 
     auto put = [&](std::int64_t day, std::int64_t g) { year[static_cast<std::size_t>(day)] = DayOf(R[static_cast<std::size_t>(g)]); };
     auto month = [&](std::int64_t g) { return MonthOf(R[static_cast<std::size_t>(g)].GetDate()); };
 
-    const orvadb::VDate& last = years_[0].back().date;
+    const orva::marketdata::VDate& last = years_[0].back().date;
     const int refYear = YearOf(last), refMonth = MonthOf(last);
     std::int64_t d = N - 1, g = b - 1, p = static_cast<std::int64_t>(monthStarts_.size()) - 1;
     int lastSeen = month(g);

@@ -25,12 +25,12 @@ public:
     virtual void CheckSymbol(std::int32_t symbolId) const = 0;
     /// The contract month of that exact code ("2012Z") with its daily bars
     /// loaded; throws when the symbol has no such contract or it cannot be read.
-    virtual orvadb::FuturesDataHandle FindContract(std::int32_t symbolId, const std::string& code) const = 0;
+    virtual orva::marketdata::FuturesDataHandle FindContract(std::int32_t symbolId, const std::string& code) const = 0;
 };
 
 /// One day on the axis of one year.
 struct SeasonalDay {
-    orvadb::VDate date;
+    orva::marketdata::VDate date;
     float close = 0.0f;
 };
 
@@ -54,16 +54,16 @@ public:
     /// even the first past year can; -100 - i or -200 - i when year i stopped
     /// the study with a message (posted as "Seasonal Error"). Year counts
     /// outside 0 to 25 are held there.
-    int Compute(const orvadb::ContractKey& key, int seasonalYears1, int seasonalYears2, int historicalYears1,
+    int Compute(const orva::marketdata::ContractKey& key, int seasonalYears1, int seasonalYears2, int historicalYears1,
                 int historicalYears2, bool weight1, bool weight2, int probabilityYears, bool scaleLastYear);
 
     /// Year 0 is the reference; the others are aligned on it.
-    int LoadYear(const orvadb::VContractMonthFutures& contract, int yearIndex);
+    int LoadYear(const orva::marketdata::VContractMonthFutures& contract, int yearIndex);
     /// -100 (with the message) for a contract of 25 records or fewer.
-    int LoadReferenceYear(const orvadb::VContractMonthFutures& contract);
+    int LoadReferenceYear(const orva::marketdata::VContractMonthFutures& contract);
     /// Lays a past contract's closes on the reference axis month by month;
     /// -100 without records, -200 when its end month cannot be matched.
-    int AlignYear(const orvadb::VContractMonthFutures& contract, int yearIndex);
+    int AlignYear(const orva::marketdata::VContractMonthFutures& contract, int yearIndex);
     void ComputeSeasonalAverages(bool scaleLastYear);
     void ComputeHistoricalAverages(int years1, int years2, bool weight1, bool weight2);
     void ComputeUpDownCounts(int years);
@@ -83,7 +83,7 @@ public:
     int GetSeasonalYears2() const { return seasonalYears2_; }
     /// The years of the up and down counts; -1 until computed.
     int GetProbabilityYears() const { return probabilityYears_; }
-    const orvadb::ContractKey& GetKey() const { return key_; }
+    const orva::marketdata::ContractKey& GetKey() const { return key_; }
     /// The text of the last problem.
     const std::string& GetMessage() const { return message_; }
 
@@ -102,7 +102,7 @@ private:
     int yearsLoaded_ = 0;
     int seasonalYears1_ = 0, seasonalYears2_ = 0;
     int probabilityYears_ = -1;
-    orvadb::ContractKey key_;
+    orva::marketdata::ContractKey key_;
     std::string message_;
 };
 

@@ -23,7 +23,7 @@
 namespace orva::indicators {
 namespace {
 
-using orvadb::FuturesDataHandle;
+using orva::marketdata::FuturesDataHandle;
 
 /// Every weekday from `from` to `to` (yyyymmdd, both included).
 std::vector<std::int32_t> Weekdays(std::int32_t from, std::int32_t to) {
@@ -44,9 +44,9 @@ std::vector<std::int32_t> Weekdays(std::int32_t from, std::int32_t to) {
 /// A December contract of `year` with one record per date; close(j) gives record j's close.
 FuturesDataHandle Contract(int year, const std::vector<std::int32_t>& dates,
                            const std::function<double(std::size_t)>& close) {
-    auto c = std::make_shared<orvadb::VContractMonthFutures>(nullptr, year, 12);
+    auto c = std::make_shared<orva::marketdata::VContractMonthFutures>(nullptr, year, 12);
     for (std::size_t j = 0; j < dates.size(); ++j) {
-        orvadb::VDataRecInterval r(orvadb::VDate::FromYyyymmdd(dates[j]));
+        orva::marketdata::VDataRecInterval r(orva::marketdata::VDate::FromYyyymmdd(dates[j]));
         r.SetClose(static_cast<float>(close(j)));
         c->GetRecords().push_back(r);
     }
@@ -170,7 +170,7 @@ FakeContracts Years(int from, int to, const std::function<double(int, std::size_
     return f;
 }
 
-orvadb::ContractKey Key2013Z() { return orvadb::ContractKey(7, "2013Z"); }
+orva::marketdata::ContractKey Key2013Z() { return orva::marketdata::ContractKey(7, "2013Z"); }
 
 TEST(SeasonalStudy, FourPastYearsAveragedIndependently) {
     // Contracts of 2009 to 2012: the one of 2008 (past year 4) is missing.
@@ -311,7 +311,8 @@ TEST(SeasonalStudy, ReturnCodesAndPostedMessages) {
     for (const Case& c : cases) {
         MessageCapture capture;
         SeasonalStudy s(&c.source);
-        EXPECT_EQ(s.Compute(orvadb::ContractKey(c.symbol, "2013Z"), 10, 15, 3, 5, false, true, 20, true), c.code)
+        EXPECT_EQ(s.Compute(orva::marketdata::ContractKey(c.symbol, "2013Z"), 10, 15, 3, 5, false, true, 20, true),
+                  c.code)
             << c.name;
         EXPECT_EQ(s.GetYearsLoaded(), c.years) << c.name;
         ASSERT_EQ(capture.prompter.Count(), c.messages) << c.name;
@@ -367,25 +368,25 @@ public:
     FolderContracts(const std::string& folder, int id) : symbol_(nullptr, folder, id) {
         if (!symbol_.LoadFuturesIndex()) return;
         symbol_.OpenFuturesFile();
-        std::vector<orvadb::FuturesFileRecord> records;
+        std::vector<orva::marketdata::FuturesFileRecord> records;
         if (!symbol_.ReadFuturesRecords(records)) return;
         for (auto& [code, month] : symbol_.FuturesContracts())
-            for (const orvadb::FuturesFileRecord& r : records)
+            for (const orva::marketdata::FuturesFileRecord& r : records)
                 if (r.year == month->GetYear() && r.month == month->GetMonth())
-                    month->GetRecords().emplace_back(orvadb::VDate::FromYyyymmdd(r.date), r);
+                    month->GetRecords().emplace_back(orva::marketdata::VDate::FromYyyymmdd(r.date), r);
     }
     void CheckSymbol(std::int32_t id) const override {
         if (id != symbol_.GetId()) throw std::runtime_error("Symbol for id not found");
     }
     FuturesDataHandle FindContract(std::int32_t, const std::string& code) const override {
-        auto& contracts = const_cast<orvadb::VSymbolFutures&>(symbol_).FuturesContracts();
+        auto& contracts = const_cast<orva::marketdata::VSymbolFutures&>(symbol_).FuturesContracts();
         auto it = contracts.find(code);
         if (it == contracts.end()) throw std::runtime_error("Not found");
         return FuturesDataHandle(std::shared_ptr<void>(), it->second.get());  // the symbol keeps the month
     }
 
 private:
-    orvadb::VSymbolFutures symbol_;
+    orva::marketdata::VSymbolFutures symbol_;
 };
 
 TEST(SeasonalStudy, PastContractsFromAFixtureFolder) {
@@ -396,12 +397,12 @@ TEST(SeasonalStudy, PastContractsFromAFixtureFolder) {
     const FakeContracts memory = Years(2009, 2012, close);
     test::TempDir dir;
     {
-        orvadb::VSymbolFutures writer(nullptr, dir.Path().string(), 4242);
+        orva::marketdata::VSymbolFutures writer(nullptr, dir.Path().string(), 4242);
         for (const auto& [code, contract] : memory.contracts) {
-            writer.FuturesContracts().emplace(orvadb::MakeContractCode(contract->GetYear(), 12),
-                                              std::make_unique<orvadb::VContractMonthFutures>(&writer, contract->GetYear(), 12));
-            for (const orvadb::VDataRecInterval& r : contract->GetRecords()) {
-                orvadb::FuturesFileRecord f;
+            writer.FuturesContracts().emplace(orva::marketdata::MakeContractCode(contract->GetYear(), 12),
+                                              std::make_unique<orva::marketdata::VContractMonthFutures>(&writer, contract->GetYear(), 12));
+            for (const orva::marketdata::VDataRecInterval& r : contract->GetRecords()) {
+                orva::marketdata::FuturesFileRecord f;
                 f.date = r.GetDate().GetYyyymmdd();
                 f.year = static_cast<std::int16_t>(contract->GetYear());
                 f.month = 12;
@@ -415,8 +416,8 @@ TEST(SeasonalStudy, PastContractsFromAFixtureFolder) {
     }
     const FolderContracts folder(dir.Path().string(), 4242);
     SeasonalStudy fromFiles(&folder), fromMemory(&memory);
-    const orvadb::ContractKey key(4242, "2013Z");
-    const orvadb::ContractKey memoryKey(7, "2013Z");
+    const orva::marketdata::ContractKey key(4242, "2013Z");
+    const orva::marketdata::ContractKey memoryKey(7, "2013Z");
     EXPECT_EQ(fromFiles.Compute(key, 10, 2, 3, 4, true, false, 20, true), -4);
     EXPECT_EQ(fromMemory.Compute(memoryKey, 10, 2, 3, 4, true, false, 20, true), -4);
     ASSERT_EQ(fromFiles.GetYearsLoaded(), 4);

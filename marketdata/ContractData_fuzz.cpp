@@ -39,15 +39,15 @@ void Guarded(F&& f) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto& folder = Folder();
     orva::fuzz::WriteFile(folder / "4242.fut", std::string_view(reinterpret_cast<const char*>(data), size));
-    orvadb::VSymbolFutures symbol(nullptr, folder.string(), 4242);
+    orva::marketdata::VSymbolFutures symbol(nullptr, folder.string(), 4242);
     if (!symbol.LoadSymbolFile()) return 0;
     symbol.LoadFuturesIndex();
     std::vector<std::string> codes;
     for (auto it = symbol.ContractsBegin(); it != symbol.ContractsEnd(); ++it) codes.push_back(it->first);
-    std::vector<orvadb::FuturesDataHandle> held;
+    std::vector<orva::marketdata::FuturesDataHandle> held;
     for (const std::string& code : codes) {
         Guarded([&] {
-            orvadb::FuturesDataHandle month = symbol.FindContract(code);
+            orva::marketdata::FuturesDataHandle month = symbol.FindContract(code);
             if (!month) return;
             float sum = 0;
             for (const auto& bar : month->GetRecords()) sum += bar.GetClose();
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const char* code : {"$LD", "$LW", "$LM"}) {
         Guarded([&] {
-            orvadb::FuturesDataHandle series = code[2] == 'D'   ? symbol.GetDailyData(code, 0)
+            orva::marketdata::FuturesDataHandle series = code[2] == 'D'   ? symbol.GetDailyData(code, 0)
                                                : code[2] == 'W' ? symbol.GetWeeklyData(code, 3)
                                                                 : symbol.GetMonthlyData(code, 0);
             if (series) (void)series->GetRecords().size();

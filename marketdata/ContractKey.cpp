@@ -8,7 +8,7 @@
 #include "platform/Error.h"
 #include "platform/Utf8.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 // The symbol of an id; null without a directory or when the id is not registered.
@@ -68,4 +68,4 @@ std::string ContractKey::GetSymbolText() const {
     return first != nullptr ? first->GetNameText() + contractCode_ : std::string();
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

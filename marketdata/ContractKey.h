@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class ContractKey {
 public:
@@ -53,4 +53,4 @@ private:
     bool spread_ = false;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

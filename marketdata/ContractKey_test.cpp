@@ -5,7 +5,7 @@
 #include "marketdata/SymbolDirectory.h"
 #include "testsupport/ScopedGlobal.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 TEST(ContractKey, EqualityAndOrder) {
@@ -50,4 +50,4 @@ TEST(ContractKey, UnknownSymbolGivesEmptyTexts) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

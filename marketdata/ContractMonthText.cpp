@@ -1,6 +1,6 @@
 #include "marketdata/ContractMonthText.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 constexpr MonthWords kMonthWords[] = {
@@ -25,4 +25,4 @@ const MonthWords* MonthWordsForLetter(char letter) {
     return nullptr;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

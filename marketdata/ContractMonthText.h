@@ -1,6 +1,6 @@
 #pragma once
 // Month words of the contract month descriptions, by futures month letter.
-namespace orvadb {
+namespace orva::marketdata {
 
 struct MonthWords {
     char letter;
@@ -14,4 +14,4 @@ struct MonthWords {
 /// The words of a month letter; nullptr for any other character.
 const MonthWords* MonthWordsForLetter(char letter);
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

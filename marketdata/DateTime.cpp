@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 constexpr std::int64_t kMsPerDay = 86'400'000;
@@ -82,4 +82,4 @@ DateTime DateTime::WholeSeconds() const {
     return DateTime(f.year, f.month, f.day, f.hour, f.minute, f.second);
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

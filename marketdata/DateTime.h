@@ -6,7 +6,7 @@
 #include <compare>
 #include <cstdint>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class DateTime {
 public:
@@ -55,4 +55,4 @@ private:
     bool valid_ = false;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <iterator>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -168,4 +168,4 @@ bool RemoveSymbolFile(const std::filesystem::path& folder, int id) {
     return false;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

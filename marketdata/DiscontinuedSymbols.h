@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 /// True for the closed pit symbols.
 bool IsClosedPitSymbol(int id);
@@ -26,4 +26,4 @@ std::string DiscontinuedSymbolName(int id);
 /// and returns false. An empty folder removes nothing and returns false.
 bool RemoveSymbolFile(const std::filesystem::path& folder, int id);
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -7,7 +7,7 @@
 
 #include "testsupport/TempDir.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 TEST(DiscontinuedSymbols, Membership) {
@@ -88,4 +88,4 @@ TEST(DiscontinuedSymbols, RemoveSymbolFileKeepsDataFiles) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

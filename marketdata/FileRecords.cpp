@@ -5,7 +5,7 @@
 #include <cstring>
 #include <tuple>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace le {
 std::int16_t GetI16(const unsigned char* p) {
@@ -142,4 +142,4 @@ CotFileRecord CotFileRecord::Decode(const unsigned char* in) {
     return r;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 /// Year, month and date word of a futures bar: the order of the ".fut" records.
 struct BarKey {
@@ -100,4 +100,4 @@ void PutF32(unsigned char* p, float v);
 void PutF64(unsigned char* p, double v);
 }  // namespace le
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

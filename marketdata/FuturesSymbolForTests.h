@@ -7,7 +7,7 @@
 
 #include "marketdata/VSymbolFutures.h"
 
-namespace orvadb::test {
+namespace orva::marketdata::test {
 
 struct Bar {
     std::string code;
@@ -48,4 +48,4 @@ inline std::shared_ptr<VSymbolFutures> MakeSymbolWithBars(SymbolDirectory* direc
     return symbol;
 }
 
-}  // namespace orvadb::test
+}  // namespace orva::marketdata::test

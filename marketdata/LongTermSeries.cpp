@@ -7,7 +7,7 @@
 
 #include "marketdata/VMonthCodeTable.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::vector<VDataRecInterval> AggregateContinuation(const std::vector<VDataRecIn
     return bars;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

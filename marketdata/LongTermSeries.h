@@ -8,7 +8,7 @@
 
 #include "marketdata/VDataRec.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 /// Builds the daily continuation from the futures records of a ".fut" file, in
 /// file order. `monthFilter` 1 to 12 keeps only contract months of
@@ -28,4 +28,4 @@ int LongTermMonthFilter(const std::string& code);
 /// monthly bars (dated on the first of the month) of a daily continuation.
 std::vector<VDataRecInterval> AggregateContinuation(const std::vector<VDataRecInterval>& daily, bool weekly);
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

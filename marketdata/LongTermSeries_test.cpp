@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 FuturesFileRecord Rec(int yyyymmdd, int year, int month, float close, float volume = 10, float oi = 100) {
@@ -127,4 +127,4 @@ TEST(LongTermAggregation, MonthlyBarsAreDatedOnTheFirst) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

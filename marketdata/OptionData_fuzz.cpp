@@ -17,7 +17,7 @@ namespace {
 
 struct Setup {
     std::filesystem::path folder;
-    orvadb::VSymbolDatabase database;
+    orva::marketdata::VSymbolDatabase database;
     Setup() {
         orva::fuzz::Silence();
         const auto data = orva::fuzz::PrivateFolder() / "data";
@@ -42,7 +42,7 @@ Setup& Once() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Setup& setup = Once();
     orva::fuzz::WriteFile(setup.folder / "4242.opt", std::string_view(reinterpret_cast<const char*>(data), size));
-    orvadb::VSymbolFutures symbol(&setup.database, setup.folder.string(), 4242);
+    orva::marketdata::VSymbolFutures symbol(&setup.database, setup.folder.string(), 4242);
     if (!symbol.LoadSymbolFile()) return 0;
     symbol.LoadFuturesIndex();
     try {
@@ -54,14 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [code, month] : symbol.OptionsContracts()) codes.push_back(code);
     for (const std::string& code : codes) {
         try {
-            orvadb::FuturesDataHandle futures = symbol.FindContract(code);
-            orvadb::OptionsDataHandle chain = symbol.GetOptionsContracts(code);
+            orva::marketdata::FuturesDataHandle futures = symbol.FindContract(code);
+            orva::marketdata::OptionsDataHandle chain = symbol.GetOptionsContracts(code);
             if (!chain) continue;
             auto [first, last] = chain->GetStrikes();
             for (auto it = first; it != last; ++it) {
                 auto& strike = it->second;
                 for (int i = 0; i < strike.Count(); ++i) {
-                    orvadb::VDataRecOption* record = strike.GetAt(i);
+                    orva::marketdata::VDataRecOption* record = strike.GetAt(i);
                     if (record != nullptr && record->HasQuote()) (void)record->GetQuote().price;
                 }
             }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -150,4 +150,4 @@ void PutGreeks(double S, double X, double r, double sigma, double T,
     ZeroWhatCannotBeComputed(delta, gamma, theta, vega, rho);
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -11,7 +11,7 @@
 // records and the account have always shown, so it is kept on purpose even
 // though it differs from the Black-76 sensitivities.
 
-namespace orvadb {
+namespace orva::marketdata {
 
 /// Result of the implied-volatility search when no volatility reproduces the price.
 inline constexpr double kImpliedVolatilityFailure = -1e40;
@@ -52,4 +52,4 @@ void CallGreeks(double S, double X, double r, double sigma, double T,
 void PutGreeks(double S, double X, double r, double sigma, double T,
                double& delta, double& gamma, double& theta, double& vega, double& rho);
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

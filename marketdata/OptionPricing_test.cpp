@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 // The polynomial's values at the points where its constants show: N(0) is not
@@ -200,4 +200,4 @@ TEST(OptionPricing, GreeksThatCannotBeComputedAreZero) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -10,7 +10,7 @@
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Error.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -117,4 +117,4 @@ VDataSetOptions::PricingFunction MakeOptionRecordPricing(VDataSetInterestRate& r
     };
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

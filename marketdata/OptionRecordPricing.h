@@ -13,7 +13,7 @@
 #include "marketdata/VDataSetOptions.h"
 #include "marketdata/VDate.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class VContractMonthOptions;
 class VDataSetInterestRate;
@@ -53,4 +53,4 @@ using OptionsMinMoveFunction = std::function<float(const VContractMonthOptions& 
 VDataSetOptions::PricingFunction MakeOptionRecordPricing(VDataSetInterestRate& rates,
                                                          OptionsMinMoveFunction minMove = {});
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -10,7 +10,7 @@
 #include "marketdata/VDataSetInterestRate.h"
 #include "marketdata/VSymbolFutures.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 const VDate kDay = VDate::FromYmd(2012, 1, 10);
@@ -271,4 +271,4 @@ TEST_F(OptionSetPricing, StepComesFromTheFuturesSymbol) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -6,7 +6,7 @@
 
 #include "platform/NumberText.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -88,4 +88,4 @@ double RoundPriceToTick(double value, double tickSize) {
     return k * tickSize + whole;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -5,7 +5,7 @@
 // locale whatever the process locale.
 #include <string>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 struct PriceFormat {
     int style = 0;              ///< 0 decimal, 1 fractional, 2 abbreviated fractional
@@ -30,4 +30,4 @@ double QuarterStep(double n);
 /// ticks above 0.124, and ticks of 0 or less, leave the value unchanged.
 double RoundPriceToTick(double value, double tickSize);
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

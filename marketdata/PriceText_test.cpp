@@ -4,7 +4,7 @@
 
 #include "testsupport/TestData.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 TEST(PriceText, FormatsEachStyle) {
@@ -49,4 +49,4 @@ TEST(PriceText, RoundsToTheTick) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

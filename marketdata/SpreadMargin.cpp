@@ -8,7 +8,7 @@
 #include "marketdata/SymbolDirectory.h"
 #include "platform/Error.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -121,4 +121,4 @@ SpreadMargin MakeDefaultSpreadMargin(int count1, const std::string& symbol1, int
     return SpreadMargin(legs, initialMargin, maintenanceMargin);
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -8,7 +8,7 @@
 
 #include "marketdata/SpreadNotation.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class SpreadMargin {
 public:
@@ -64,4 +64,4 @@ SpreadMargin MakeDefaultSpreadMargin(int count1, const std::string& symbol1, int
                                      const std::string& symbol2, float initialMargin,
                                      float maintenanceMargin);
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

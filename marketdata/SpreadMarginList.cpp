@@ -8,7 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -228,4 +228,4 @@ void SpreadMarginList::BuildDefaults() {
     loaded_ = true;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

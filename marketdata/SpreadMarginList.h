@@ -12,7 +12,7 @@
 
 #include "marketdata/SpreadMargin.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class SpreadMarginList {
 public:
@@ -69,4 +69,4 @@ private:
     std::filesystem::path filePath_;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

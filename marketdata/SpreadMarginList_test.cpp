@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "testsupport/TempDir.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 using orva::test::ReadFileBytes;
@@ -234,4 +234,4 @@ TEST(SpreadMargin, SaveIntoMissingFolderFails) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

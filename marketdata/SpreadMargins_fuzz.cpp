@@ -22,8 +22,8 @@ const std::filesystem::path& Folder() {
         orva::fuzz::CopySampleDatabase(data, [](const std::string& name) {
             return name.size() > 4 && name.compare(name.size() - 4, 4, ".sym") == 0;
         });
-        orvadb::TheSymbolDatabase().Init(data);
-        orvadb::TheSymbolDatabase().Load();
+        orva::marketdata::TheSymbolDatabase().Init(data);
+        orva::marketdata::TheSymbolDatabase().Load();
         auto p = orva::fuzz::PrivateFolder() / "margins";
         std::filesystem::create_directories(p);
         return p;
@@ -41,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* file = data[0] % 2 == 0 ? "spreads.dat" : "Margins.TT";
     orva::fuzz::WriteFile(folder / file, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
 
-    orvadb::SpreadMarginList list;
+    orva::marketdata::SpreadMarginList list;
     if (!list.Load(folder)) return 0;
     std::filesystem::remove(folder / "Margins.TT");
     if (!list.Save(folder)) return 0;
     const std::string once = orva::fuzz::ReadFile(folder / "spreads.dat");
-    orvadb::SpreadMarginList again;
+    orva::marketdata::SpreadMarginList again;
     if (!again.Load(folder) || again.GetCount() != list.GetCount() || !again.Save(folder)) std::abort();
     if (orva::fuzz::ReadFile(folder / "spreads.dat") != once) std::abort();
     return 0;

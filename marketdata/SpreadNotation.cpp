@@ -9,7 +9,7 @@
 #include "marketdata/VMonthCodeTable.h"
 #include "platform/Error.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::string FormatYearMonthCode(const YearMonth& ym) {
     return code;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class ContractKey;
 
@@ -92,4 +92,4 @@ SpreadMonths SpreadMonthsFromSymbol(const std::string& text);
 /// ("2012H"); a blank as letter for a month outside 1 to 12.
 std::string FormatYearMonthCode(const YearMonth& ym);
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -7,7 +7,7 @@
 #include "marketdata/ContractKey.h"
 #include "marketdata/TestSymbolCodes.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 constexpr int kCorn = 113, kWheat = 313, kAussie = 1003, kEuro = 1140;
@@ -115,4 +115,4 @@ TEST(SpreadNotation, OrderingsAndEqualities) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

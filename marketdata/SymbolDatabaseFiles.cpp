@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sstream>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -192,4 +192,4 @@ std::string IndexHtmlText(const std::vector<IndexHtmlRow>& rows) {
     return crlf;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 /// Line of an id list: "," and, for every id that `keep` accepts, the id and ",".
 std::string FormatIdListLine(const std::set<int>& ids, const std::function<bool(int)>& keep);
@@ -64,4 +64,4 @@ std::string HtmlEscape(std::string_view text);
 /// The whole page, with CR LF line ends; the row texts are HTML-escaped.
 std::string IndexHtmlText(const std::vector<IndexHtmlRow>& rows);
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 TEST(IdListLine, WritesCommaFramedIdsInAscendingOrder) {
@@ -137,4 +137,4 @@ TEST(IndexHtml, EscapesServiceTextsAndWritesTheExactPage) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* file = kFiles[data[0] % 4];
     orva::fuzz::WriteFile(root / file, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
 
-    orvadb::VSymbolDatabase database;
+    orva::marketdata::VSymbolDatabase database;
     database.Init(folder);
     database.Load();
     (void)database.GetActiveSet().size();

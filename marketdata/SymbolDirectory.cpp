@@ -5,7 +5,7 @@
 
 #include "platform/Error.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 std::atomic<SymbolDirectory*> g_directory{nullptr};
 }
@@ -25,4 +25,4 @@ SymbolDirectory* GetSymbolDirectory() { return g_directory.load(); }
 
 SymbolDirectory* SetSymbolDirectory(SymbolDirectory* directory) { return g_directory.exchange(directory); }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -6,7 +6,7 @@
 // install their own.
 #include <string>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class VSymbol;
 
@@ -34,4 +34,4 @@ SymbolDirectory* GetSymbolDirectory();
 /// The caller keeps ownership.
 SymbolDirectory* SetSymbolDirectory(SymbolDirectory* directory);
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orva::platform::SetLogSink(&quiet);
     if (size == 0) return 0;
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    using orvadb::VSymbolFutures;
+    using orva::marketdata::VSymbolFutures;
     const char* const extensions[] = {".sym", ".fut", ".opt", ".cot"};
     const int kind = data[0] % 4;
     for (const char* ext : extensions) std::filesystem::remove(Folder() / (std::string("7") + ext));
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 1: {
             symbol.LoadFuturesIndex();
             symbol.OpenFuturesFile();
-            std::vector<orvadb::FuturesFileRecord> records;
+            std::vector<orva::marketdata::FuturesFileRecord> records;
             symbol.ReadFuturesRecords(records);
             break;
         }
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             } catch (const std::exception&) {
             }
             symbol.OpenOptionsFile();
-            symbol.ReadOptionRecords([](const orvadb::OptionFileRecord&) {});
+            symbol.ReadOptionRecords([](const orva::marketdata::OptionFileRecord&) {});
             break;
         }
         default: symbol.LoadCotFile(); break;

@@ -3,7 +3,7 @@
 // it, from which a new VSymbolFutures is built.
 #include <string>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 struct SymbolTerms {
     std::string code;
@@ -33,4 +33,4 @@ struct SymbolTerms {
     std::string extraText;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

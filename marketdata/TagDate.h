@@ -10,12 +10,12 @@
 namespace orva::settings {
 
 /// Month, day and year of the date, "%d/%d/%d".
-std::string FormatTagDate(const orvadb::VDate& date);
+std::string FormatTagDate(const orva::marketdata::VDate& date);
 
 /// Day number 0 (1 January 1901) for an empty text; otherwise the date of the
 /// month, day and year read with "%d/%d/%d". A text that does not hold three
 /// numbers, or numbers outside month 1-12, day 1-31, year 1-9999, gives the
 /// unset date.
-orvadb::VDate ParseTagDate(std::string_view text);
+orva::marketdata::VDate ParseTagDate(std::string_view text);
 
 }  // namespace orva::settings

@@ -5,7 +5,7 @@
 namespace orva::settings {
 namespace {
 
-using orvadb::VDate;
+using orva::marketdata::VDate;
 
 TEST(TagDate, WritesMonthDayYearAndReadsThemBack) {
     struct Case {

@@ -8,7 +8,7 @@
 #include "marketdata/SymbolDirectory.h"
 #include "platform/Error.h"
 
-namespace orvadb::test {
+namespace orva::marketdata::test {
 
 class TestSymbolCodes : public SymbolDirectory {
 public:
@@ -33,4 +33,4 @@ private:
     SymbolDirectory* previous_ = nullptr;
 };
 
-}  // namespace orvadb::test
+}  // namespace orva::marketdata::test

@@ -8,7 +8,7 @@
 #include "platform/Error.h"
 #include "testsupport/ScopedGlobal.h"
 
-namespace orvadb::testing {
+namespace orva::marketdata::testing {
 
 class FakeDirectory : public SymbolDirectory {
 public:
@@ -28,4 +28,4 @@ public:
     explicit ScopedDirectory(SymbolDirectory* d) : ScopedGlobal(&SetSymbolDirectory, d) {}
 };
 
-}  // namespace orvadb::testing
+}  // namespace orva::marketdata::testing

@@ -6,7 +6,7 @@
 
 #include "marketdata/VSymbol.h"
 
-namespace orvadb::test {
+namespace orva::marketdata::test {
 
 class TextSymbol : public VSymbol {
 public:
@@ -83,4 +83,4 @@ private:
     std::string code_, name_, group_, empty_;
 };
 
-}  // namespace orvadb::test
+}  // namespace orva::marketdata::test

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -391,4 +391,4 @@ std::vector<std::wstring> TimeZoneRegistry::ZoneTableNames() {
     return names;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

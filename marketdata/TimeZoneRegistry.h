@@ -17,7 +17,7 @@
 
 #include "marketdata/DateTime.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class TimeZoneRegistry {
 public:
@@ -68,4 +68,4 @@ public:
     static std::vector<std::wstring> ZoneTableNames();
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

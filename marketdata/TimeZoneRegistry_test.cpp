@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 std::string Text(const DateTime& t) {
@@ -162,4 +162,4 @@ TEST(TimeZoneRegistry, NthWeekdayOfMonth) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

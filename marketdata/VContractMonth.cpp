@@ -3,7 +3,7 @@
 #include "marketdata/VMonthCodeTable.h"
 #include "marketdata/VSymbol.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 VContractMonth::VContractMonth(VSymbol* symbol, int year, int month)
     : symbol_(symbol),
@@ -28,4 +28,4 @@ std::string VContractMonth::MakeName(int year, int month) {
     return name;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -7,7 +7,7 @@
 
 #include "marketdata/VDate.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class VSymbol;
 
@@ -42,4 +42,4 @@ protected:
     std::string name_;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -8,7 +8,7 @@
 #include "marketdata/ContractMonthText.h"
 #include "marketdata/VSymbol.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -222,4 +222,4 @@ bool OptionFileRecordLess::operator()(const OptionFileRecord& a, const OptionFil
     return a.Key() < b.Key();
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -12,7 +12,7 @@
 #include "marketdata/VContractMonth.h"
 #include "marketdata/VDataRec.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class VContractMonthFutures : public VContractMonth {
 public:
@@ -83,4 +83,4 @@ struct OptionFileRecordLess {
     bool operator()(const OptionFileRecord& a, const OptionFileRecord& b) const;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

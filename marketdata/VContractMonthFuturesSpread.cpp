@@ -7,7 +7,7 @@
 #include "marketdata/VSymbolFutures.h"
 #include "marketdata/VSymbolSpreads.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 std::string TwoDigitYear(int year) {
@@ -101,4 +101,4 @@ void VContractMonthFuturesSpreadDataDeleter::operator()(VContractMonthFutures* m
     if (auto* spread = dynamic_cast<VContractMonthFuturesSpread*>(month)) spread->ReleaseLegs();
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

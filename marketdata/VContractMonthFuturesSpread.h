@@ -7,7 +7,7 @@
 
 #include "marketdata/VContractMonthFutures.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class VSymbolSpreads;
 
@@ -44,4 +44,4 @@ struct VContractMonthFuturesSpreadDataDeleter {
     void operator()(VContractMonthFutures* month) const;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -8,7 +8,7 @@
 
 #include "marketdata/TextSymbolForTests.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 using test::TextSymbol;
@@ -289,4 +289,4 @@ TEST(ContractMonthFutures, FileRecordOrderByDateYearMonth) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -5,7 +5,7 @@
 
 #include "platform/Error.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 VContractMonthOptions::VContractMonthOptions(VSymbol* symbol, VContractMonthFutures* underlying,
                                              int year, int month)
@@ -61,4 +61,4 @@ void VContractMonthOptionsDataDeleter::operator()(VContractMonthOptions* month) 
     if (month != nullptr) month->ReleaseData();
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -9,7 +9,7 @@
 #include "marketdata/VContractMonthFutures.h"
 #include "marketdata/VDataSetOptions.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class VContractMonthOptions : public VContractMonth {
 public:
@@ -55,4 +55,4 @@ struct VContractMonthOptionsDataDeleter {
 using OptionsDataHandle = std::shared_ptr<VContractMonthOptions>;
 using OptionsDataWeakHandle = std::weak_ptr<VContractMonthOptions>;
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 std::string ErrorOf(const std::function<void()>& f) {
@@ -62,4 +62,4 @@ TEST(ContractMonthOptions, AddStrikeKeepsAnExistingSetAndDeleterReleasesAll) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 DateTime VDataRecInterval::GetOleDate() const {
     int y = 0, m = 0, d = 0;
@@ -81,4 +81,4 @@ void VDataRecOption::SetComputed(const Computed& v) {
     computed_ = true;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

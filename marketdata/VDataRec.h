@@ -10,7 +10,7 @@
 #include "marketdata/DateTime.h"
 #include "marketdata/VDate.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 /// Base of every dated record: holds the date and answers the date tests.
 class VDataRec {
@@ -184,4 +184,4 @@ private:
     float delta_ = 0, gamma_ = 0, theta_ = 0, vega_ = 0, rho_ = 0;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 FuturesFileRecord Bar(int date, float open, float high, float low, float close, float volume, float oi) {
@@ -243,4 +243,4 @@ TEST(VDataRecLast, ValueAndIsAllGreater) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -6,7 +6,7 @@
 #include "marketdata/VDataRec.h"
 #include "marketdata/VDate.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class VDataSet {
 public:
@@ -27,4 +27,4 @@ public:
     virtual VDataRec* SeekLowest(int* position) = 0;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

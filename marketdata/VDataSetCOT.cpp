@@ -5,7 +5,7 @@
 
 #include "platform/Error.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 VDataSetCOT::VDataSetCOT(const VDataSetCOT& other) : VDataSet(other), rows_(other.rows_) {}
 
@@ -88,4 +88,4 @@ void VDataSetCOT::Clear() {
     cursorSet_ = false;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

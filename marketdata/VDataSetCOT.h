@@ -5,7 +5,7 @@
 
 #include "marketdata/VDataSet.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class VDataSetCOT : public VDataSet {
 public:
@@ -53,4 +53,4 @@ private:
     bool cursorSet_ = false;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -5,7 +5,7 @@
 
 #include "platform/Error.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 void VDataSetInterestRate::Remove(const VDate& date) {
     ORVA_REQUIRE(rates_.erase(date) != 0, "Unable to find record by date");
@@ -55,4 +55,4 @@ VDataRecLast VDataSetInterestRate::GetRecord(const VDate& date, bool after) {
     return std::prev(it)->second;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -5,7 +5,7 @@
 
 #include "marketdata/VDataSet.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class VDataSetInterestRate : public VDataSet {
 public:
@@ -42,4 +42,4 @@ private:
     Map rates_;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

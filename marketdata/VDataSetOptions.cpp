@@ -5,7 +5,7 @@
 
 #include "platform/Error.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 // Never destroyed: the process-wide symbol database clears the hook from its
 // own destructor, which may run after the statics made later than it are gone.
@@ -86,4 +86,4 @@ VDataRecOption* VDataSetOptions::SeekHighest(int*) {
 
 VDataRecOption* VDataSetOptions::SeekLowest(int* position) { return SeekHighest(position); }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -9,7 +9,7 @@
 
 #include "marketdata/VDataSet.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class VContractMonthOptions;
 
@@ -77,4 +77,4 @@ private:
     PricingFunction pricing_;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

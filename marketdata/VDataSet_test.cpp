@@ -8,7 +8,7 @@
 #include "marketdata/VDataSetInterestRate.h"
 #include "marketdata/VDataSetOptions.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 VDate D(int yyyymmdd) { return VDate::FromYyyymmdd(yyyymmdd); }
@@ -230,4 +230,4 @@ TEST(OptionStrikeKey, OrderByStrikeThenType) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -10,7 +10,7 @@
 
 #include "platform/NumberText.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 constexpr std::array<const char*, 7> kLongDayNames = {"Saturday",  "Sunday",   "Monday", "Tuesday",
@@ -235,4 +235,4 @@ std::string VDate::Format(int style) const {
     }
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

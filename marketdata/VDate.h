@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 /// Year, month and day of a date as plain integers.
 struct YmdRecord {
@@ -103,4 +103,4 @@ private:
     int day_ = kUnset;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

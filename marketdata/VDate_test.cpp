@@ -7,7 +7,7 @@
 
 #include "testsupport/TestData.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 using namespace std::chrono;
@@ -190,4 +190,4 @@ TEST(VDate, ReadWrite) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 struct MonthRow {
@@ -70,4 +70,4 @@ std::string MakeContractCode(int year, int month) {
     return code;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 /// The process-wide, read-only table of futures month codes.
 class VMonthCodeTable {
@@ -37,4 +37,4 @@ private:
 /// month letter, e.g. 2012 and 3 give "2012H" (a month outside 1 to 12 gives a blank letter).
 std::string MakeContractCode(int year, int month);
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

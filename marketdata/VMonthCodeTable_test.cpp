@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 const VMonthCodeTable& T() { return VMonthCodeTable::Instance(); }
@@ -52,4 +52,4 @@ TEST(VMonthCodeTable, ContractCodes) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

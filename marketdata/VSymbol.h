@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace orvadb {
+namespace orva::marketdata {
 
 /// A symbol's code or name as menus and labels show it: every "&" doubled so
 /// that it is not taken for a mnemonic.
@@ -102,4 +102,4 @@ private:
     SymbolDirectory* database_;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

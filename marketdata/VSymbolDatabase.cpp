@@ -16,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -266,4 +266,4 @@ std::string ContractSuffix(const std::string& text) {
     return {};
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

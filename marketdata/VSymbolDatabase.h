@@ -23,7 +23,7 @@
 #include "marketdata/VContractMonthFutures.h"
 #include "marketdata/VDataSetInterestRate.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class ContractKey;
 class VSymbol;
@@ -167,4 +167,4 @@ std::string SymbolRoot(const std::string& text);
 /// Contract code part ("2013H") of a text longer than 5 characters; empty otherwise.
 std::string ContractSuffix(const std::string& text);
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

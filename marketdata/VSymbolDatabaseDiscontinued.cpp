@@ -3,7 +3,7 @@
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolDatabase.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 bool VSymbolDatabase::HasDiscontinuedSymbols() const {
     for (const auto& entry : symbols_)
@@ -47,4 +47,4 @@ void VSymbolDatabase::RemoveDiscontinuedSymbols() {
     }
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

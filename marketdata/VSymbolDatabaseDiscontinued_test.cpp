@@ -11,7 +11,7 @@
 #include "marketdata/VSymbolSpreads.h"
 #include "testsupport/TempDir.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 namespace fs = std::filesystem;
@@ -105,4 +105,4 @@ TEST(SymbolDatabaseDiscontinued, SpreadsOnARemovedLegGoWithIt) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -11,7 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -139,4 +139,4 @@ void VSymbolDatabase::WriteIndexHtml() const {
     orva::platform::WriteFileAtomically(FilePath("index.htm"), IndexHtmlText(rows));
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

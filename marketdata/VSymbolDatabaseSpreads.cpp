@@ -9,7 +9,7 @@
 #include "marketdata/VSymbolSpreads.h"
 #include "platform/Error.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -99,4 +99,4 @@ SpreadLegContracts VSymbolDatabase::GetSpreadLegContracts(const ContractKey& key
     return result;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

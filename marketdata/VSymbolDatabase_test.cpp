@@ -12,7 +12,7 @@
 #include "platform/Log.h"
 #include "testsupport/TempDir.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 namespace fs = std::filesystem;
@@ -355,4 +355,4 @@ TEST(SymbolDatabaseScan, RegistersEverySymbolFileOnceAndWritesNewOnes) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -7,7 +7,7 @@
 #include "marketdata/SymbolDirectory.h"
 #include "platform/NumberText.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 using orva::platform::FixedText;
@@ -371,4 +371,4 @@ int VSymbolFutures::GetRelatedSymbolId() const {
     return id_;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -24,7 +24,7 @@
 #include "marketdata/VDataSetCOT.h"
 #include "marketdata/VSymbol.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 /// Signatures that open the symbol data files.
 struct SymbolFileSignature {
@@ -323,4 +323,4 @@ private:
     std::map<std::string, FuturesDataWeakHandle> longTermCache_;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -13,7 +13,7 @@
 #include "platform/Error.h"
 #include "platform/Log.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 using orva::platform::Log;
 
@@ -344,4 +344,4 @@ void VSymbolFutures::UnloadOptionsData() {
     optionsContracts_.clear();
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -10,7 +10,7 @@
 #include "platform/Log.h"
 #include "testsupport/TempDir.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 namespace fs = std::filesystem;
@@ -349,4 +349,4 @@ TEST_F(FuturesDataTest, EnergyEstimateDoesNotMoveOnReload) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -22,7 +22,7 @@
 #include "platform/Log.h"
 #include "platform/NumberText.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 using orva::platform::Log;
 
@@ -869,4 +869,4 @@ bool VSymbolFutures::WriteCotFile() {
     return true;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -12,7 +12,7 @@
 #include "testsupport/TempDir.h"
 #include "testsupport/TestData.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 namespace fs = std::filesystem;
@@ -843,4 +843,4 @@ TEST(SymbolFiles, OptionLoadErrorsGoToTheLog) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

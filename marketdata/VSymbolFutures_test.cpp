@@ -8,7 +8,7 @@
 #include "marketdata/TestSymbols.h"
 #include "testsupport/TestData.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 using testing::FakeDirectory;
@@ -286,4 +286,4 @@ TEST(ContractKey, TextsThroughTheSymbolDirectory) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

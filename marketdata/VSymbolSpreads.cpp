@@ -7,7 +7,7 @@
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Error.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 namespace {
 
@@ -194,4 +194,4 @@ SpreadDataHandle VSymbolSpreads::BuildSpreadContracts(const SpreadMonths& months
     return result;
 }
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -12,7 +12,7 @@
 #include "marketdata/VContractMonthFuturesSpread.h"
 #include "marketdata/VSymbol.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 
 class VSymbolFutures;
 
@@ -116,4 +116,4 @@ private:
     std::map<SpreadMonths, std::weak_ptr<VContractMonthFuturesSpread>> cache_;
 };
 
-}  // namespace orvadb
+}  // namespace orva::marketdata

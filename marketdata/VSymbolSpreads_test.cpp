@@ -10,7 +10,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "testsupport/TempDir.h"
 
-namespace orvadb {
+namespace orva::marketdata {
 namespace {
 
 using test::Bar;
@@ -207,4 +207,4 @@ TEST_F(SpreadTest, DatabaseCreatesOneSpreadSymbolPerLegs) {
 }
 
 }  // namespace
-}  // namespace orvadb
+}  // namespace orva::marketdata

@@ -16,12 +16,12 @@
 #include "testsupport/FakePrompter.h"
 #include "tools/Tool.h"
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
-using orvadb::ContractKey;
-using orvadb::sample::test::NthContract;
-using orvadb::sample::test::SharedSampleDatabase;
+using orva::marketdata::ContractKey;
+using orva::sampledata::test::NthContract;
+using orva::sampledata::test::SharedSampleDatabase;
 
 constexpr int kCorn = 1134;
 constexpr int kWheat = 1135;
@@ -267,4 +267,4 @@ TEST_F(BookChartsTest, AutopilotElementsAreKeptAsTheirTextFromTheFirstVersionOfT
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document

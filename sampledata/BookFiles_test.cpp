@@ -20,13 +20,13 @@
 #include "testsupport/TempDir.h"
 #include "testsupport/TestData.h"
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
 namespace fs = std::filesystem;
-using orvadb::ContractKey;
-using orvadb::sample::test::SharedSampleDatabase;
-using orvatools::OrvaChart;
+using orva::marketdata::ContractKey;
+using orva::sampledata::test::SharedSampleDatabase;
+using orva::chart::OrvaChart;
 
 class BookFilesTest : public ::testing::Test {
 protected:
@@ -229,4 +229,4 @@ TEST_F(BookFilesTest, StoredBooksOfEveryTextVersionOpenWithTheirCharts) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document

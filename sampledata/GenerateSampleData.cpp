@@ -17,17 +17,17 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string error;
-    if (!orvadb::sample::WriteSampleData(folder, orvadb::sample::SampleDataOptions{}, error)) {
+    if (!orva::sampledata::WriteSampleData(folder, orva::sampledata::SampleDataOptions{}, error)) {
         std::cerr << "sample data: " << error << "\n";
         return 1;
     }
     // The book is built from the folder just written, as the program reads it.
-    orvadb::VSymbolDatabase& database = orvadb::TheSymbolDatabase();
+    orva::marketdata::VSymbolDatabase& database = orva::marketdata::TheSymbolDatabase();
     if (database.Init(folder) != 1 || !database.Load()) {
         std::cerr << "sample data: the folder just written cannot be loaded\n";
         return 1;
     }
-    if (!orvadb::sample::WriteSampleBook(folder / orvadb::sample::kSampleBookName, error)) {
+    if (!orva::sampledata::WriteSampleBook(folder / orva::sampledata::kSampleBookName, error)) {
         std::cerr << "sample book: " << error << "\n";
         return 1;
     }

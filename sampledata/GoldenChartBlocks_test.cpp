@@ -40,12 +40,12 @@
 #include "testsupport/TempDir.h"
 #include "testsupport/TestData.h"
 
-namespace orvadoc {
+namespace orva::document {
 namespace {
 
-using orvadb::ContractKey;
-using orvadb::sample::test::SharedSampleDatabase;
-using orvatools::OrvaChart;
+using orva::marketdata::ContractKey;
+using orva::sampledata::test::SharedSampleDatabase;
+using orva::chart::OrvaChart;
 using orva::platform::LogFont;
 using orva::platform::LogPen;
 
@@ -161,7 +161,7 @@ std::unique_ptr<OrvaBookChart> NewChart(const ContractKey& key, int instanceId) 
 }
 
 /// The names of the chart settings that differ between two charts.
-std::vector<std::string> DifferingSettings(const orvatools::ChartSettings& a, const orvatools::ChartSettings& b) {
+std::vector<std::string> DifferingSettings(const orva::chart::ChartSettings& a, const orva::chart::ChartSettings& b) {
     std::vector<std::string> names;
 #define MEMBER(name, ...) \
     if (!(a.name == b.name)) names.push_back(#name);
@@ -294,4 +294,4 @@ TEST_F(GoldenChartBlocks, EveryChartTypeIsStoredByteForByteAndReadBackWhole) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::document

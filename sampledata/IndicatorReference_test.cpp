@@ -21,7 +21,7 @@
 #include "sampledata/SampleDatabaseTesting.h"
 #include "testsupport/TestData.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
 using namespace orva::indicators;
@@ -100,9 +100,10 @@ std::vector<Outputs> Read(const std::filesystem::path& path) {
 
 TEST(IndicatorReference, EveryRoutineKeepsItsValuesOnTheSampleData) {
     orva::platform::ScopedMemoryRegistry registry;
-    ASSERT_NE(orvadb::sample::test::SharedSampleDatabase(), nullptr);
+    ASSERT_NE(orva::sampledata::test::SharedSampleDatabase(), nullptr);
     OrvaChart chart;
-    ASSERT_TRUE(chart.LoadContractData(orvadb::ContractKey(kCorn, orvadb::sample::test::NthContract(kCorn, 20))));
+    ASSERT_TRUE(
+        chart.LoadContractData(orva::marketdata::ContractKey(kCorn, orva::sampledata::test::NthContract(kCorn, 20))));
     const ChartBarSource bars(chart);
     ASSERT_GE(bars.Count(), 150u);
     const std::vector<Outputs> now = ComputeAll(bars);
@@ -144,4 +145,4 @@ TEST(IndicatorReference, EveryRoutineKeepsItsValuesOnTheSampleData) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

@@ -7,7 +7,7 @@
 #include "marketdata/ContractKey.h"
 #include "platform/Utf8.h"
 
-namespace orvadb::sample {
+namespace orva::sampledata {
 
 namespace {
 
@@ -40,8 +40,8 @@ std::vector<BookEntry> Entries() {
 }  // namespace
 
 bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error) {
-    orvadoc::COrvaDoc doc;
-    orvadoc::BookChart* opening = nullptr;
+    orva::document::COrvaDoc doc;
+    orva::document::BookChart* opening = nullptr;
     int instanceId = 0;
     for (const BookEntry& entry : Entries()) {
         if (!doc.AddChart(entry.key)) {
@@ -49,8 +49,8 @@ bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error) 
                     std::to_string(entry.key.GetSymbolId());
             return false;
         }
-        orvadoc::BookChart* chart = doc.FindChartByName(entry.key);
-        orvatools::OrvaChart* object = orvadoc::ChartObjectOf(chart);
+        orva::document::BookChart* chart = doc.FindChartByName(entry.key);
+        orva::chart::OrvaChart* object = orva::document::ChartObjectOf(chart);
         if (object == nullptr) {
             error = "the sample book's chart is not a chart object";
             return false;
@@ -78,4 +78,4 @@ bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error) 
     return true;
 }
 
-}  // namespace orvadb::sample
+}  // namespace orva::sampledata

@@ -6,7 +6,12 @@
 #include <filesystem>
 #include <string>
 
-namespace orvadb::sample {
+namespace orva::marketdata {}
+
+namespace orva::sampledata {
+
+// The sample data is made of the market-data records and files.
+using namespace orva::marketdata;
 
 /// The book's file name inside the sample data folder.
 inline constexpr const char* kSampleBookName = "SampleBook.qvn";
@@ -17,4 +22,4 @@ inline constexpr const char* kSampleBookName = "SampleBook.qvn";
 /// cannot be written.
 bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error);
 
-}  // namespace orvadb::sample
+}  // namespace orva::sampledata

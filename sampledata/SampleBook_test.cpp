@@ -17,7 +17,7 @@
 #include "testsupport/FakePrompter.h"
 #include "testsupport/TempDir.h"
 
-namespace orvadb::sample {
+namespace orva::sampledata {
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,7 +36,7 @@ TEST(SampleBook, OpensOnTheSampleDataWithEveryChartValid) {
     const std::string bytes = orva::test::ReadFileBytes(path);
     ASSERT_FALSE(bytes.empty()) << path;
 
-    orvadoc::COrvaDoc doc;
+    orva::document::COrvaDoc doc;
     ASSERT_TRUE(doc.OpenBookFile(path));
     EXPECT_EQ(prompter.Count(), 0u) << "no chart failed";
     EXPECT_FALSE(doc.IsModified());
@@ -45,12 +45,12 @@ TEST(SampleBook, OpensOnTheSampleDataWithEveryChartValid) {
 
     std::set<int> types;
     std::set<int> symbols;
-    for (orvadoc::BookChart* chart : doc.Charts()) {
+    for (orva::document::BookChart* chart : doc.Charts()) {
         SCOPED_TRACE(chart->GetContractKey().GetContractCode());
         ASSERT_TRUE(chart->IsValid());
-        ASSERT_NE(orvadoc::ChartObjectOf(chart), nullptr);
+        ASSERT_NE(orva::document::ChartObjectOf(chart), nullptr);
         EXPECT_GT(chart->GetBarCount(), 50);
-        EXPECT_FALSE(orvadoc::ChartObjectOf(chart)->NOTES.empty());
+        EXPECT_FALSE(orva::document::ChartObjectOf(chart)->NOTES.empty());
         types.insert(chart->GetChartType());
         symbols.insert(chart->GetContractKey().GetSymbolId());
     }
@@ -66,12 +66,12 @@ TEST(SampleBook, EveryChartOpensOnItsLatestBarsAutoscaledWithStudiesAndOverlays)
     orva::platform::ScopedMemoryRegistry registry;
     ASSERT_NE(test::SharedSampleDatabase(), nullptr);
     orva::test::FakePrompter prompter;
-    orvadoc::COrvaDoc doc;
+    orva::document::COrvaDoc doc;
     ASSERT_TRUE(doc.OpenBookFile(fs::path(ORVA_SAMPLE_DATA_DIR) / kSampleBookName));
     int withVolumeByPrice = 0;
     int withBollinger = 0;
-    for (orvadoc::BookChart* chart : doc.Charts()) {
-        const orvatools::OrvaChart* object = orvadoc::ChartObjectOf(chart);
+    for (orva::document::BookChart* chart : doc.Charts()) {
+        const orva::chart::OrvaChart* object = orva::document::ChartObjectOf(chart);
         ASSERT_NE(object, nullptr);
         SCOPED_TRACE(chart->GetContractKey().GetContractCode());
         const int last = object->GetBarCount() - 1;
@@ -105,4 +105,4 @@ TEST(SampleBook, IsTheSameOnEveryRunAndAFailedWriteIsReported) {
 }
 
 }  // namespace
-}  // namespace orvadb::sample
+}  // namespace orva::sampledata

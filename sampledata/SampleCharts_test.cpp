@@ -13,21 +13,21 @@
 #include "platform/Registry.h"
 #include "sampledata/SampleDatabaseTesting.h"
 
-namespace orvatools {
+namespace orva::chart {
 namespace {
 
 namespace fs = std::filesystem;
-using orvadb::ContractKey;
+using orva::marketdata::ContractKey;
 
 constexpr int kCorn = 1134;
 constexpr int kWheat = 1135;
 constexpr int kCrude = 500016;
 
-using orvadb::sample::test::NthContract;
+using orva::sampledata::test::NthContract;
 
 TEST(SampleCharts, EveryChartTypeOpensOnTheShippedData) {
     orva::platform::ScopedMemoryRegistry registry;
-    ASSERT_NE(orvadb::sample::test::SharedSampleDatabase(), nullptr);
+    ASSERT_NE(orva::sampledata::test::SharedSampleDatabase(), nullptr);
 
     const std::string cornFirst = NthContract(kCorn, 20);
     const std::string cornNext = NthContract(kCorn, 21);
@@ -67,4 +67,4 @@ TEST(SampleCharts, EveryChartTypeOpensOnTheShippedData) {
 }
 
 }  // namespace
-}  // namespace orvatools
+}  // namespace orva::chart

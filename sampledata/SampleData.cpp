@@ -16,7 +16,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 
-namespace orvadb::sample {
+namespace orva::sampledata {
 
 namespace {
 
@@ -399,4 +399,4 @@ bool WriteSampleData(const std::filesystem::path& dataFolder, const SampleDataOp
     return true;
 }
 
-}  // namespace orvadb::sample
+}  // namespace orva::sampledata

@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
-namespace orvadb::sample {
+namespace orva::marketdata {}
+
+namespace orva::sampledata {
+
+// The sample data is made of the market-data records and files.
+using namespace orva::marketdata;
 
 /// How a market's last trading day falls.
 enum class LastDayRule {
@@ -67,4 +72,4 @@ struct SampleDataOptions {
 /// with the reason in `error`, when a file cannot be written.
 bool WriteSampleData(const std::filesystem::path& dataFolder, const SampleDataOptions& options, std::string& error);
 
-}  // namespace orvadb::sample
+}  // namespace orva::sampledata

@@ -10,7 +10,7 @@
 #include "testsupport/ScopedGlobal.h"
 #include "testsupport/TempDir.h"
 
-namespace orvadb::sample {
+namespace orva::sampledata {
 namespace {
 
 namespace fs = std::filesystem;
@@ -130,4 +130,4 @@ TEST(SampleData, SameBytesOnEveryRun) {
 }
 
 }  // namespace
-}  // namespace orvadb::sample
+}  // namespace orva::sampledata

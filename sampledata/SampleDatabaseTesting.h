@@ -13,7 +13,9 @@
 #include "marketdata/VSymbolFutures.h"
 #include "testsupport/TempDir.h"
 
-namespace orvadb::sample::test {
+namespace orva::sampledata::test {
+
+using namespace orva::marketdata;
 
 /// The loaded process-wide database; null (with a test failure) when it cannot be loaded.
 inline VSymbolDatabase* SharedSampleDatabase() {
@@ -38,4 +40,4 @@ inline std::string NthContract(int symbolId, int n) {
     return it != symbol->ContractsEnd() ? it->first : std::string();
 }
 
-}  // namespace orvadb::sample::test
+}  // namespace orva::sampledata::test

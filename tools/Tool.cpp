@@ -1,7 +1,7 @@
 #include "tools/Tool.h"
 
-namespace orvatools {
+namespace orva::tools {
 
 std::string Tool::GetSetText(const std::string& /*text*/, int /*version*/) { return "<ERROR>"; }
 
-}  // namespace orvatools
+}  // namespace orva::tools

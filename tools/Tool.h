@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvatools {
+namespace orva::tools {
 
 class ToolChart;
 
@@ -46,4 +46,4 @@ private:
     std::uint8_t markedForDeletion_ = 0;
 };
 
-}  // namespace orvatools
+}  // namespace orva::tools

@@ -4,7 +4,7 @@
 // below chart/ in the folder order and reach their chart only through this.
 #include <string>
 
-namespace orvatools {
+namespace orva::tools {
 
 class ToolChart {
 public:
@@ -19,4 +19,4 @@ protected:
     ~ToolChart() = default;
 };
 
-}  // namespace orvatools
+}  // namespace orva::tools

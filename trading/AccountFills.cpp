@@ -17,26 +17,28 @@
 namespace orva::trading {
 namespace {
 
-using Records = std::vector<orvadb::VDataRecInterval>;
+using Records = std::vector<orva::marketdata::VDataRecInterval>;
 
 /// Index of the first bar dated later than the date.
-std::size_t FirstBarAfter(const Records& bars, const orvadb::VDate& date) {
+std::size_t FirstBarAfter(const Records& bars, const orva::marketdata::VDate& date) {
     return static_cast<std::size_t>(
         std::upper_bound(bars.begin(), bars.end(), date,
-                         [](const orvadb::VDate& d, const orvadb::VDataRecInterval& b) { return d < b.GetDate(); }) -
+                         [](const orva::marketdata::VDate& d, const orva::marketdata::VDataRecInterval& b) {
+                             return d < b.GetDate();
+                         }) -
         bars.begin());
 }
 
 /// Index of the first bar dated on or after the date (the count when none is).
-std::size_t BarOnOrAfter(const Records& bars, const orvadb::VDate& date) {
-    return static_cast<std::size_t>(
-        std::lower_bound(bars.begin(), bars.end(), date,
-                         [](const orvadb::VDataRecInterval& b, const orvadb::VDate& d) { return b.GetDate() < d; }) -
-        bars.begin());
+std::size_t BarOnOrAfter(const Records& bars, const orva::marketdata::VDate& date) {
+    return static_cast<std::size_t>(std::lower_bound(bars.begin(), bars.end(), date,
+                                                     [](const orva::marketdata::VDataRecInterval& b,
+                                                        const orva::marketdata::VDate& d) { return b.GetDate() < d; }) -
+                                    bars.begin());
 }
 
-double RoundToTick(const orvadb::VContractMonthFutures& month, double price) {
-    const orvadb::VSymbol* symbol = month.GetSymbol();
+double RoundToTick(const orva::marketdata::VContractMonthFutures& month, double price) {
+    const orva::marketdata::VSymbol* symbol = month.GetSymbol();
     return symbol != nullptr ? symbol->RoundToTick(price) : price;
 }
 
@@ -132,7 +134,7 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
 
     bool done = false;
     try {
-        orvadb::FuturesDataHandle month;
+        orva::marketdata::FuturesDataHandle month;
         if (spreadLeg) {
             // A spread with a leg count of 0 has no bars to test.
             if (order.spreadKey.GetFirstQuantity() <= 0 || order.spreadKey.GetSecondQuantity() <= 0) return;
@@ -198,9 +200,9 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
     MarkOrder(order);
 }
 
-bool OrvaAccount::TestFuturesFillOnBar(FuturesOrder& order, const orvadb::VContractMonthFutures& month,
+bool OrvaAccount::TestFuturesFillOnBar(FuturesOrder& order, const orva::marketdata::VContractMonthFutures& month,
                                        std::size_t i) {
-    const orvadb::VDataRecInterval& bar = month.GetRecords()[i];
+    const orva::marketdata::VDataRecInterval& bar = month.GetRecords()[i];
     const double open = bar.GetOpen(), high = bar.GetHigh(), low = bar.GetLow(), close = bar.GetClose();
     const double p = order.orderPrice;
     const bool buy = order.buy;
@@ -246,9 +248,9 @@ bool OrvaAccount::TestFuturesFillOnBar(FuturesOrder& order, const orvadb::VContr
     return false;
 }
 
-void OrvaAccount::TrailStop(FuturesOrder& order, const orvadb::VContractMonthFutures& month, std::size_t i) {
+void OrvaAccount::TrailStop(FuturesOrder& order, const orva::marketdata::VContractMonthFutures& month, std::size_t i) {
     const Records& bars = month.GetRecords();
-    const orvadb::VDataRecInterval& bar = bars[i];
+    const orva::marketdata::VDataRecInterval& bar = bars[i];
     const double close = bar.GetClose();
     const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
     // Overlay values index the chart's bars: they follow only an order of the chart's own contract.
@@ -273,7 +275,7 @@ void OrvaAccount::TrailStop(FuturesOrder& order, const orvadb::VContractMonthFut
             const auto n = static_cast<std::int64_t>(order.trailAmount);
             const std::int64_t start = static_cast<std::int64_t>(i) - n + 1;
             if (n <= 0 || start <= 0) break;
-            const orvadb::VSymbol* symbol = month.GetSymbol();
+            const orva::marketdata::VSymbol* symbol = month.GetSymbol();
             const double tick = symbol != nullptr ? symbol->GetTickSize() : 0.0;
             const double offset = order.trailParam > 0 ? order.trailParam * tick : 0.0;
             double extreme = order.buy ? bars[static_cast<std::size_t>(start)].GetHigh()
@@ -303,9 +305,9 @@ void OrvaAccount::TrailStop(FuturesOrder& order, const orvadb::VContractMonthFut
     if (host_ != nullptr) host_->UpdateViews(kHintMarkersChanged);
 }
 
-bool OrvaAccount::TestSpreadFillOnBar(FuturesOrder& order, const orvadb::VContractMonthFutures& spread,
+bool OrvaAccount::TestSpreadFillOnBar(FuturesOrder& order, const orva::marketdata::VContractMonthFutures& spread,
                                       std::size_t i) {
-    const orvadb::VDataRecInterval& bar = spread.GetRecords()[i];
+    const orva::marketdata::VDataRecInterval& bar = spread.GetRecords()[i];
     const double s = bar.GetClose();
     const double v = order.spreadPrice;
     const bool bought = order.TestAssociation(AssocSpreadBought);
@@ -341,7 +343,7 @@ bool OrvaAccount::MarkOne(FuturesOrder& order) {
     try {
         if (!order.ContractData())
             order.SetContractData(FindFuturesMonth(order.contract.GetSymbolId(), order.contract.GetContractCode()));
-        const orvadb::FuturesDataHandle& month = order.ContractData();
+        const orva::marketdata::FuturesDataHandle& month = order.ContractData();
         if (!month) return false;
         const Records& bars = month->GetRecords();
         const std::size_t at = BarOnOrAfter(bars, asOfDate);

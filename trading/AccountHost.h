@@ -21,11 +21,11 @@ inline constexpr int kHintTransactionsChanged = 4099;
 class AccountChart {
 public:
     virtual ~AccountChart() = default;
-    virtual orvadb::ContractKey GetContractKey() const = 0;
+    virtual orva::marketdata::ContractKey GetContractKey() const = 0;
     /// Index of the chart's bar of the date (the first bar on or after it); -1 when none.
-    virtual int FindBarByDate(const orvadb::VDate& date) const = 0;
+    virtual int FindBarByDate(const orva::marketdata::VDate& date) const = 0;
     /// Date of the bar at an index inside the chart's bars.
-    virtual orvadb::VDate GetBarDate(int index) const = 0;
+    virtual orva::marketdata::VDate GetBarDate(int index) const = 0;
     /// Value per point of the chart's symbol (dollars).
     virtual double GetPointValue() const = 0;
     /// Parabolic SAR of the chart at a bar; nothing when the chart has none there.
@@ -41,7 +41,8 @@ public:
     virtual const AccountChart* CurrentChart() const = 0;
     /// The close of the book's chart of `key` at its bar of `date`; nothing
     /// when the book has no such chart or the chart no such bar.
-    virtual std::optional<float> ChartCloseOnDate(const orvadb::ContractKey& key, const orvadb::VDate& date) const = 0;
+    virtual std::optional<float> ChartCloseOnDate(const orva::marketdata::ContractKey& key,
+                                                  const orva::marketdata::VDate& date) const = 0;
     /// Sends the active book's views an update hint.
     virtual void UpdateViews(int hint) = 0;
     /// Stops the playback of the chart (the main window's command 32791).

@@ -27,13 +27,13 @@ namespace orva::trading {
 namespace {
 
 /// The symbol of a key: the spread symbol for a spread key. Throws when there is none.
-orvadb::VSymbol& SymbolOfKey(const orvadb::ContractKey& key) {
+orva::marketdata::VSymbol& SymbolOfKey(const orva::marketdata::ContractKey& key) {
     if (key.IsSpread()) {
-        orvadb::VSymbol* spread = orvadb::TheSymbolDatabase().CreateSpreadSymbol(key);
+        orva::marketdata::VSymbol* spread = orva::marketdata::TheSymbolDatabase().CreateSpreadSymbol(key);
         ORVA_REQUIRE(spread != nullptr, "Failed to create spread symbol");
         return *spread;
     }
-    return *orvadb::TheSymbolDatabase().GetSymbol(key.GetSymbolId());
+    return *orva::marketdata::TheSymbolDatabase().GetSymbol(key.GetSymbolId());
 }
 
 /// A price difference written with the symbol's decimals and read back.
@@ -48,9 +48,10 @@ double RoundToDecimals(double value, int decimals) {
     return back;
 }
 
-int PriceDecimals(const orvadb::VSymbol& symbol) {
-    if (const auto* futures = dynamic_cast<const orvadb::VSymbolFutures*>(&symbol)) return futures->GetPriceDecimals();
-    if (const auto* spread = dynamic_cast<const orvadb::VSymbolSpreads*>(&symbol))
+int PriceDecimals(const orva::marketdata::VSymbol& symbol) {
+    if (const auto* futures = dynamic_cast<const orva::marketdata::VSymbolFutures*>(&symbol))
+        return futures->GetPriceDecimals();
+    if (const auto* spread = dynamic_cast<const orva::marketdata::VSymbolSpreads*>(&symbol))
         return spread->GetFirstLegSymbol()->GetPriceDecimals();
     return 2;
 }
@@ -82,7 +83,8 @@ void OrvaAccount::BuildFillRecords() {
         double price = order.filledPrice;
         double legPrice = leg ? leg->filledPrice : 0.0;
         try {
-            const orvadb::VSymbol& symbol = *orvadb::TheSymbolDatabase().GetSymbol(order.contract.GetSymbolId());
+            const orva::marketdata::VSymbol& symbol =
+                *orva::marketdata::TheSymbolDatabase().GetSymbol(order.contract.GetSymbolId());
             price = symbol.RoundToTick(price);
             legPrice = symbol.RoundToTick(legPrice);
         } catch (const std::exception&) {
@@ -114,11 +116,11 @@ void OrvaAccount::BuildFillRecords() {
     // record to close when the other side has none of its contract.
     struct OpenCount {
         bool isBuy;
-        orvadb::ContractKey key;
+        orva::marketdata::ContractKey key;
         int count;
     };
     std::vector<OpenCount> openCounts;  // a few contracts: searched in place
-    auto openRecords = [&](bool isBuy, const orvadb::ContractKey& key) -> int& {
+    auto openRecords = [&](bool isBuy, const orva::marketdata::ContractKey& key) -> int& {
         for (OpenCount& c : openCounts)
             if (c.isBuy == isBuy && c.key == key) return c.count;
         openCounts.push_back({isBuy, key, 0});
@@ -150,7 +152,7 @@ void OrvaAccount::BuildFillRecords() {
     fillRecords_.insert(fillRecords_.end(), std::make_move_iterator(buys.begin()), std::make_move_iterator(buys.end()));
 }
 
-const orvadb::VSymbol& OrvaAccount::CachedSymbol(const orvadb::ContractKey& key) {
+const orva::marketdata::VSymbol& OrvaAccount::CachedSymbol(const orva::marketdata::ContractKey& key) {
     auto it = symbolCache_.find(key);
     if (it == symbolCache_.end()) it = symbolCache_.emplace(key, &SymbolOfKey(key)).first;
     return *it->second;
@@ -159,14 +161,14 @@ const orvadb::VSymbol& OrvaAccount::CachedSymbol(const orvadb::ContractKey& key)
 bool OrvaAccount::IsCurrent(const FillRecord& r) const {
     const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
     if (chart == nullptr) return false;
-    const orvadb::ContractKey key = chart->GetContractKey();
+    const orva::marketdata::ContractKey key = chart->GetContractKey();
     return r.key == key || (r.isSpreadLeg && r.spreadKey == key);
 }
 
-double OrvaAccount::GetMarginForFill(const FillRecord& r, const orvadb::VDate& date) {
-    const orvadb::ContractKey& key = r.isSpreadLeg ? r.spreadKey : r.key;
+double OrvaAccount::GetMarginForFill(const FillRecord& r, const orva::marketdata::VDate& date) {
+    const orva::marketdata::ContractKey& key = r.isSpreadLeg ? r.spreadKey : r.key;
     try {
-        const orvadb::VSymbol& symbol = CachedSymbol(key);
+        const orva::marketdata::VSymbol& symbol = CachedSymbol(key);
         const float perContract = r.fillDate == date ? symbol.GetInitialMargin() : symbol.GetMaintenanceMargin();
         return static_cast<double>(static_cast<float>(r.OpenQuantity()) * perContract);
     } catch (const std::exception&) {
@@ -199,7 +201,7 @@ void OrvaAccount::ComputeMargins() {
     }
 }
 
-void OrvaAccount::ValueFillRecord(std::size_t index, const orvadb::VDate& date) {
+void OrvaAccount::ValueFillRecord(std::size_t index, const orva::marketdata::VDate& date) {
     const FillRecord& r = fillRecords_[index];
     if (!valuedContracts_.insert({r.key, false, 0.0}).second) return;
 
@@ -217,7 +219,7 @@ void OrvaAccount::ValueFillRecord(std::size_t index, const orvadb::VDate& date) 
     double pointValue = 0.0;
     int decimals = 2;
     try {
-        const orvadb::VSymbol& symbol = CachedSymbol(r.key);
+        const orva::marketdata::VSymbol& symbol = CachedSymbol(r.key);
         pointValue = symbol.GetPointValue();
         decimals = PriceDecimals(symbol);
     } catch (const std::exception&) {
@@ -266,9 +268,8 @@ void OrvaAccount::ValueFillRecord(std::size_t index, const orvadb::VDate& date) 
             mark = bars.back().GetClose();
             if (!(bars.back().GetDate() < date)) {
                 auto at = std::lower_bound(bars.begin(), bars.end(), date,
-                                           [](const orvadb::VDataRecInterval& b, const orvadb::VDate& d) {
-                                               return b.GetDate() < d;
-                                           });
+                                           [](const orva::marketdata::VDataRecInterval& b,
+                                              const orva::marketdata::VDate& d) { return b.GetDate() < d; });
                 if (at != bars.end()) mark = at->GetClose();
             }
         }

@@ -24,17 +24,17 @@
 namespace orva::trading {
 namespace {
 
-using Records = std::vector<orvadb::VDataRecInterval>;
+using Records = std::vector<orva::marketdata::VDataRecInterval>;
 
-std::size_t BarOnOrAfter(const Records& bars, const orvadb::VDate& date) {
-    return static_cast<std::size_t>(
-        std::lower_bound(bars.begin(), bars.end(), date,
-                         [](const orvadb::VDataRecInterval& b, const orvadb::VDate& d) { return b.GetDate() < d; }) -
-        bars.begin());
+std::size_t BarOnOrAfter(const Records& bars, const orva::marketdata::VDate& date) {
+    return static_cast<std::size_t>(std::lower_bound(bars.begin(), bars.end(), date,
+                                                     [](const orva::marketdata::VDataRecInterval& b,
+                                                        const orva::marketdata::VDate& d) { return b.GetDate() < d; }) -
+                                    bars.begin());
 }
 
 /// The order's option chain, bound on first use.
-const orvadb::OptionsDataHandle& BindChain(FuturesOptionOrder& order) {
+const orva::marketdata::OptionsDataHandle& BindChain(FuturesOptionOrder& order) {
     if (!order.OptionSeries()) order.SetContract(order.contract);
     ORVA_REQUIRE(order.OptionSeries(), "Unable to find options contract for order");
     return order.OptionSeries();
@@ -59,12 +59,12 @@ void InsertByDate(std::list<OptionPosition>& list, OptionPosition p) {
 
 }  // namespace
 
-double OrvaAccount::RateOn(const orvadb::VDate& date) {
+double OrvaAccount::RateOn(const orva::marketdata::VDate& date) {
     auto it = rateCache_.find(date.GetDayNumber());
     if (it != rateCache_.end()) return it->second;
     double rate = 0.0;
     try {
-        rate = orvadb::TheSymbolDatabase().GetInterestRates().GetRecord(date, false).GetValue();
+        rate = orva::marketdata::TheSymbolDatabase().GetInterestRates().GetRecord(date, false).GetValue();
     } catch (const std::exception&) {
         // no rate on record: 0
     }
@@ -74,8 +74,8 @@ double OrvaAccount::RateOn(const orvadb::VDate& date) {
 
 bool OrvaAccount::MarkOptionOrder(FuturesOptionOrder& order) {
     try {
-        const orvadb::OptionsDataHandle& chain = BindChain(order);
-        const orvadb::VContractMonthFutures* underlying = chain->GetUnderlying();
+        const orva::marketdata::OptionsDataHandle& chain = BindChain(order);
+        const orva::marketdata::VContractMonthFutures* underlying = chain->GetUnderlying();
         if (underlying == nullptr) return false;
         const std::size_t at = BarOnOrAfter(underlying->GetRecords(), asOfDate);
         if (at >= underlying->GetRecords().size()) return false;
@@ -101,8 +101,8 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
         MarkOptionOrder(order);
     } else if (!order.cancelled) {
         try {
-            const orvadb::OptionsDataHandle& chain = BindChain(order);
-            const orvadb::VContractMonthFutures* underlying = chain->GetUnderlying();
+            const orva::marketdata::OptionsDataHandle& chain = BindChain(order);
+            const orva::marketdata::VContractMonthFutures* underlying = chain->GetUnderlying();
             ORVA_REQUIRE(underlying != nullptr, "Unable to find options contract for order");
             const Records& bars = underlying->GetRecords();
             const std::size_t last = BarOnOrAfter(bars, asOfDate);
@@ -116,7 +116,7 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
                 }
             } else {
                 for (std::size_t i = BarOnOrAfter(bars, order.orderDate) + 1; i <= last && i < bars.size(); ++i) {
-                    const orvadb::VDataRecInterval& bar = bars[i];
+                    const orva::marketdata::VDataRecInterval& bar = bars[i];
                     const bool after = !(bar.GetDate() < order.contingencyDate);
                     bool trigger = false;
                     switch (order.contingencyFlag) {
@@ -126,7 +126,7 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
                         default: break;
                     }
                     if (!trigger) continue;
-                    const orvadb::VDataSetOptions* series = nullptr;
+                    const orva::marketdata::VDataSetOptions* series = nullptr;
                     try {
                         series = &chain->FindStrike(static_cast<float>(order.strike), order.IsCall() ? 'C' : 'P');
                     } catch (const std::exception&) {
@@ -167,7 +167,7 @@ void OrvaAccount::BuildOptionPositions() {
         OptionPosition p;
         p.daysToExpiry = 0;
         try {
-            const orvadb::OptionsDataHandle& chain = BindChain(order);
+            const orva::marketdata::OptionsDataHandle& chain = BindChain(order);
             if (chain->GetUnderlying() != nullptr)
                 p.daysToExpiry = chain->GetUnderlying()->GetOptionExpirationDay().Compare(asOfDate);
         } catch (const std::exception&) {
@@ -214,9 +214,10 @@ void OrvaAccount::ValueOptionPositions() {
     if (optionPositions_.empty()) return;
     const double rate = RateOn(asOfDate);
     const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
-    const orvadb::ContractKey chartKey = chart != nullptr ? chart->GetContractKey() : orvadb::ContractKey();
-    auto isChart = [&](const orvadb::ContractKey& key) { return chart != nullptr && key == chartKey; };
-    auto takeMargin = [&](const orvadb::ContractKey& key, double dollars) {
+    const orva::marketdata::ContractKey chartKey =
+        chart != nullptr ? chart->GetContractKey() : orva::marketdata::ContractKey();
+    auto isChart = [&](const orva::marketdata::ContractKey& key) { return chart != nullptr && key == chartKey; };
+    auto takeMargin = [&](const orva::marketdata::ContractKey& key, double dollars) {
         marginTotal.SubtractDollars(dollars);
         marginOptions.SubtractDollars(dollars);
         if (isChart(key)) {
@@ -233,7 +234,7 @@ void OrvaAccount::ValueOptionPositions() {
             pointValue = FuturesSymbolOf(p.key.GetSymbolId()).GetPointValue();
             if (p.contractData) {
                 m = p.contractData->GetSymbol()->GetInitialMargin();
-                const orvadb::VContractMonthFutures* underlying = p.contractData->GetUnderlying();
+                const orva::marketdata::VContractMonthFutures* underlying = p.contractData->GetUnderlying();
                 const Records& bars = underlying->GetRecords();
                 const std::size_t at = BarOnOrAfter(bars, asOfDate);
                 if (at < bars.size()) futures = p.contractData->GetSymbol()->RoundToTick(bars[at].GetClose());
@@ -244,13 +245,14 @@ void OrvaAccount::ValueOptionPositions() {
         if (p.daysToExpiry >= 0) {
             const double t = p.daysToExpiry / 360.0;
             const double entry = p.GetEntryPremium(RateOn(p.fillDate));
-            const double volatility = p.isPut ? orvadb::ImpliedVolatilityPut(futures, p.strike, rate, t, entry)
-                                              : orvadb::ImpliedVolatilityCall(futures, p.strike, rate, t, entry);
+            const double volatility = p.isPut
+                                          ? orva::marketdata::ImpliedVolatilityPut(futures, p.strike, rate, t, entry)
+                                          : orva::marketdata::ImpliedVolatilityCall(futures, p.strike, rate, t, entry);
             // Without a volatility there is no delta (rather than a value of the failure mark).
-            p.delta = volatility == orvadb::kImpliedVolatilityFailure || !std::isfinite(volatility)
+            p.delta = volatility == orva::marketdata::kImpliedVolatilityFailure || !std::isfinite(volatility)
                           ? 0.0
-                          : (p.isPut ? orvadb::PutDelta(futures, p.strike, rate, volatility, t)
-                                     : orvadb::CallDelta(futures, p.strike, rate, volatility, t));
+                          : (p.isPut ? orva::marketdata::PutDelta(futures, p.strike, rate, volatility, t)
+                                     : orva::marketdata::CallDelta(futures, p.strike, rate, volatility, t));
             if (!std::isfinite(p.delta)) p.delta = 0.0;
             m = p.isBuy ? 0.0f : static_cast<float>(m / 2.0f + p.delta);
         } else {
@@ -328,7 +330,7 @@ void OrvaAccount::ValueOptionPositions() {
     }
 }
 
-void OrvaAccount::ValueOptionSeries(std::size_t index, const orvadb::VDate& date) {
+void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::VDate& date) {
     OptionPosition& head = optionPositions_[index];
     // One valuation per contract, right and strike.
     if (!valuedContracts_.insert({head.key, head.isPut, head.strike}).second) return;
@@ -405,9 +407,8 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orvadb::VDate& date
                     haveValue = true;
                 } else {
                     auto at = std::lower_bound(records.begin(), records.end(), date,
-                                               [](const orvadb::VDataRecOption& r, const orvadb::VDate& d) {
-                                                   return r.GetDate() < d;
-                                               });
+                                               [](const orva::marketdata::VDataRecOption& r,
+                                                  const orva::marketdata::VDate& d) { return r.GetDate() < d; });
                     if (at != records.end()) {
                         value = at->GetPrice();
                         haveValue = true;

@@ -12,8 +12,8 @@
 namespace orva::trading {
 namespace {
 
-using orvadb::ContractKey;
-using orvadb::VDate;
+using orva::marketdata::ContractKey;
+using orva::marketdata::VDate;
 using test::kCornId;
 
 // Option orders on ZCQ 2014H (calls and puts at 450 and 460; bar i closes
@@ -46,8 +46,8 @@ protected:
         return o;
     }
     platform::ScopedMemoryRegistry registry_;
-    orvadb::OptionsDataHandle chain;
-    const std::vector<orvadb::VDataRecInterval>* bars = nullptr;
+    orva::marketdata::OptionsDataHandle chain;
+    const std::vector<orva::marketdata::VDataRecInterval>* bars = nullptr;
     test::FakeHost host;
     test::CountingSound sound;
     OrvaAccount account;

@@ -14,7 +14,7 @@
 namespace orva::trading {
 namespace {
 
-using orvadb::VDate;
+using orva::marketdata::VDate;
 
 /// One random account on a random-walk month: the same seed builds the same account.
 struct RandomAccount {

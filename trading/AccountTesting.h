@@ -19,7 +19,7 @@ namespace orva::trading::test {
 /// initial / 900 maintenance) and one contract month 2014H of it.
 struct TestMonth {
     explicit TestMonth(int id, float tick = 0.1f) {
-        orvadb::SymbolTerms terms;
+        orva::marketdata::SymbolTerms terms;
         terms.id = id;
         terms.code = "TM" + std::to_string(id);
         terms.name = "Test month";
@@ -29,38 +29,41 @@ struct TestMonth {
         terms.contractSize = 5000;
         terms.initialMargin = 1000;
         terms.maintenanceMargin = 900;
-        auto s = std::make_shared<orvadb::VSymbolFutures>(nullptr, terms);
+        auto s = std::make_shared<orva::marketdata::VSymbolFutures>(nullptr, terms);
         symbol = s.get();
-        orvadb::TheSymbolDatabase().AddSymbol(s, false);
-        month = std::make_shared<orvadb::VContractMonthFutures>(symbol, 2014, 3);
+        orva::marketdata::TheSymbolDatabase().AddSymbol(s, false);
+        month = std::make_shared<orva::marketdata::VContractMonthFutures>(symbol, 2014, 3);
     }
-    orvadb::ContractKey Key() const { return orvadb::ContractKey(symbol->GetId(), month->GetName()); }
-    orvadb::VDate Date(std::size_t i) const { return month->GetRecords().at(i).GetDate(); }
+    orva::marketdata::ContractKey Key() const {
+        return orva::marketdata::ContractKey(symbol->GetId(), month->GetName());
+    }
+    orva::marketdata::VDate Date(std::size_t i) const { return month->GetRecords().at(i).GetDate(); }
     /// Appends a bar on the next weekday (the first on Monday 3 March 2014).
     void Add(float open, float high, float low, float close) {
         auto& bars = month->GetRecords();
-        orvadb::VDate d = bars.empty() ? orvadb::VDate::FromYmd(2014, 3, 3) : bars.back().GetDate() + 1;
+        orva::marketdata::VDate d =
+            bars.empty() ? orva::marketdata::VDate::FromYmd(2014, 3, 3) : bars.back().GetDate() + 1;
         while (d.GetDayOfWeek() < 2) d += 1;
-        orvadb::VDataRecInterval r(d);
+        orva::marketdata::VDataRecInterval r(d);
         r.SetOpen(open);
         r.SetHigh(high);
         r.SetLow(low);
         r.SetClose(close);
         bars.push_back(r);
     }
-    orvadb::VSymbolFutures* symbol;
-    orvadb::FuturesDataHandle month;
+    orva::marketdata::VSymbolFutures* symbol;
+    orva::marketdata::FuturesDataHandle month;
 };
 
 class FakeChart : public AccountChart {
 public:
-    orvadb::ContractKey GetContractKey() const override { return key; }
-    int FindBarByDate(const orvadb::VDate& date) const override {
+    orva::marketdata::ContractKey GetContractKey() const override { return key; }
+    int FindBarByDate(const orva::marketdata::VDate& date) const override {
         for (std::size_t i = 0; i < dates.size(); ++i)
             if (!(dates[i] < date)) return static_cast<int>(i);
         return -1;
     }
-    orvadb::VDate GetBarDate(int index) const override { return dates.at(static_cast<std::size_t>(index)); }
+    orva::marketdata::VDate GetBarDate(int index) const override { return dates.at(static_cast<std::size_t>(index)); }
     double GetPointValue() const override { return pointValue; }
     std::optional<double> GetParabolicSar(int index) const override {
         auto it = sar.find(index);
@@ -71,8 +74,8 @@ public:
         return it == herdTide.end() ? std::nullopt : std::optional<double>(it->second);
     }
 
-    orvadb::ContractKey key;
-    std::vector<orvadb::VDate> dates;
+    orva::marketdata::ContractKey key;
+    std::vector<orva::marketdata::VDate> dates;
     double pointValue = 50;
     std::map<int, double> sar, herdTide;
 };
@@ -80,7 +83,8 @@ public:
 class FakeHost : public AccountHost {
 public:
     const AccountChart* CurrentChart() const override { return hasChart ? &chart : nullptr; }
-    std::optional<float> ChartCloseOnDate(const orvadb::ContractKey& key, const orvadb::VDate& date) const override {
+    std::optional<float> ChartCloseOnDate(const orva::marketdata::ContractKey& key,
+                                          const orva::marketdata::VDate& date) const override {
         auto it = closes.find({key, date.GetDayNumber()});
         return it == closes.end() ? std::nullopt : std::optional<float>(it->second);
     }
@@ -89,7 +93,7 @@ public:
 
     bool hasChart = true;
     FakeChart chart;
-    std::map<std::pair<orvadb::ContractKey, int>, float> closes;
+    std::map<std::pair<orva::marketdata::ContractKey, int>, float> closes;
     std::vector<int> hints;
     int playbackStops = 0;
 };

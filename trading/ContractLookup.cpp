@@ -11,44 +11,48 @@
 
 namespace orva::trading {
 
-orvadb::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId) {
-    auto* symbol = dynamic_cast<orvadb::VSymbolFutures*>(orvadb::TheSymbolDatabase().GetSymbol(symbolId));
+orva::marketdata::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId) {
+    auto* symbol =
+        dynamic_cast<orva::marketdata::VSymbolFutures*>(orva::marketdata::TheSymbolDatabase().GetSymbol(symbolId));
     ORVA_REQUIRE(symbol != nullptr, "Symbol for id not found");
     return *symbol;
 }
 
-orvadb::VSymbolFutures& FuturesSymbolByText(const std::string& text) {
-    auto* symbol = dynamic_cast<orvadb::VSymbolFutures*>(orvadb::TheSymbolDatabase().FindBySymbol(text));
+orva::marketdata::VSymbolFutures& FuturesSymbolByText(const std::string& text) {
+    auto* symbol =
+        dynamic_cast<orva::marketdata::VSymbolFutures*>(orva::marketdata::TheSymbolDatabase().FindBySymbol(text));
     ORVA_REQUIRE(symbol != nullptr, "No such symbol");
     return *symbol;
 }
 
-orvadb::FuturesDataHandle FindFuturesMonth(std::int32_t symbolId, const std::string& code) {
+orva::marketdata::FuturesDataHandle FindFuturesMonth(std::int32_t symbolId, const std::string& code) {
     return FuturesSymbolOf(symbolId).FindContract(code);
 }
 
-orvadb::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const std::string& code) {
-    orvadb::VSymbolFutures& symbol = FuturesSymbolOf(symbolId);
+orva::marketdata::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const std::string& code) {
+    orva::marketdata::VSymbolFutures& symbol = FuturesSymbolOf(symbolId);
     // The chain's quotes are placed on the bars its futures month holds when
     // they load: the month is loaded first and kept as long as the chain.
-    orvadb::FuturesDataHandle underlying = symbol.FindContract(code);
-    orvadb::OptionsDataHandle chain = symbol.GetOptionsContracts(code);
-    return orvadb::OptionsDataHandle(chain.get(), [chain, underlying](orvadb::VContractMonthOptions*) {});
+    orva::marketdata::FuturesDataHandle underlying = symbol.FindContract(code);
+    orva::marketdata::OptionsDataHandle chain = symbol.GetOptionsContracts(code);
+    return orva::marketdata::OptionsDataHandle(chain.get(),
+                                               [chain, underlying](orva::marketdata::VContractMonthOptions*) {});
 }
 
-orvadb::FuturesDataHandle BuildSpreadMonth(const orvadb::ContractKey& spreadKey) {
-    const orvadb::ParsedSpread parsed = orvadb::SpreadParsedFromSymbol(spreadKey);
-    auto* spread = dynamic_cast<orvadb::VSymbolSpreads*>(orvadb::TheSymbolDatabase().CreateSpreadSymbol(spreadKey));
+orva::marketdata::FuturesDataHandle BuildSpreadMonth(const orva::marketdata::ContractKey& spreadKey) {
+    const orva::marketdata::ParsedSpread parsed = orva::marketdata::SpreadParsedFromSymbol(spreadKey);
+    auto* spread = dynamic_cast<orva::marketdata::VSymbolSpreads*>(
+        orva::marketdata::TheSymbolDatabase().CreateSpreadSymbol(spreadKey));
     ORVA_REQUIRE(spread != nullptr, "Failed to create spread symbol");
-    orvadb::FuturesDataHandle month = spread->BuildSpreadContracts(parsed.months);
+    orva::marketdata::FuturesDataHandle month = spread->BuildSpreadContracts(parsed.months);
     ORVA_REQUIRE(month, "Unable to insert new spread contract");
     return month;
 }
 
 ContractText ResolveContractText(const std::string& text) {
     ContractText result;
-    result.code = orvadb::ContractSuffix(text);
-    result.symbolId = FuturesSymbolByText(orvadb::SymbolRoot(text)).GetId();
+    result.code = orva::marketdata::ContractSuffix(text);
+    result.symbolId = FuturesSymbolByText(orva::marketdata::SymbolRoot(text)).GetId();
     return result;
 }
 
@@ -64,19 +68,19 @@ bool ParseIdAndName(const std::string& value, std::int32_t& id, std::string& nam
     return true;
 }
 
-bool ReadContractElement(int version, TagReader& r, orvadb::ContractKey& key) {
+bool ReadContractElement(int version, TagReader& r, orva::marketdata::ContractKey& key) {
     std::string value;
     if (version < 22) {
         if (!r.Find("<CHART_ID>", value)) return false;
         const ContractText ct = ResolveContractText(value);
-        key = orvadb::ContractKey(ct.symbolId, ct.code);
+        key = orva::marketdata::ContractKey(ct.symbolId, ct.code);
         return true;
     }
     if (!r.Find("<CHART_ID_YEARMON>", value)) return false;
     std::int32_t id = 0;
     std::string name;
     ORVA_REQUIRE(ParseIdAndName(value, id, name), "Symbol for id not found");
-    key = orvadb::ContractKey(id, name);
+    key = orva::marketdata::ContractKey(id, name);
     return true;
 }
 

@@ -15,17 +15,17 @@
 namespace orva::trading {
 
 /// The futures symbol of an id.
-orvadb::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId);
+orva::marketdata::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId);
 /// The futures symbol whose symbol text is `text` ("ZC").
-orvadb::VSymbolFutures& FuturesSymbolByText(const std::string& text);
+orva::marketdata::VSymbolFutures& FuturesSymbolByText(const std::string& text);
 /// The data of one contract month of a symbol.
-orvadb::FuturesDataHandle FindFuturesMonth(std::int32_t symbolId, const std::string& code);
+orva::marketdata::FuturesDataHandle FindFuturesMonth(std::int32_t symbolId, const std::string& code);
 /// The option chain of a futures contract month, which keeps the month's bars
 /// loaded while it lives.
-orvadb::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const std::string& code);
+orva::marketdata::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const std::string& code);
 /// The spread's own contract month, built from its legs (the spread symbol is
 /// created on first use).
-orvadb::FuturesDataHandle BuildSpreadMonth(const orvadb::ContractKey& spreadKey);
+orva::marketdata::FuturesDataHandle BuildSpreadMonth(const orva::marketdata::ContractKey& spreadKey);
 
 /// A contract text of an older book split into symbol text and contract code
 /// ("ZC2014H"): the symbol found by text, its id and the code.
@@ -46,6 +46,6 @@ class TagReader;
 /// ("id name") from 22 on. False when the element is missing; the key of
 /// the symbol's id and the code otherwise. Throws the database's error when
 /// the symbol cannot be found.
-bool ReadContractElement(int version, TagReader& r, orvadb::ContractKey& key);
+bool ReadContractElement(int version, TagReader& r, orva::marketdata::ContractKey& key);
 
 }  // namespace orva::trading

@@ -18,7 +18,7 @@ bool FillRecord::ApplyClosing(FillRecord& n) {
         n.quantity -= room;
     }
     closedQuantity += part.quantity;
-    const orvadb::VDate date = part.fillDate;
+    const orva::marketdata::VDate date = part.fillDate;
     auto at = std::find_if(closings.begin(), closings.end(), [&](const FillRecord& c) { return !(c.fillDate > date); });
     closings.insert(at, std::move(part));
     return whole;

@@ -13,10 +13,17 @@
 namespace orva::trading {
 
 struct FillRecord {
-    FillRecord(orvadb::ContractKey k, orvadb::FuturesDataHandle data, orvadb::VDate date, bool buy, std::int32_t qty,
-               double fillPrice, double commissionPerSide, float mark)
-        : markPrice(mark), key(k), isBuy(buy), price(fillPrice), quantity(qty), commission(commissionPerSide),
-          fillDate(date), spreadKey(std::move(k)), contractData(std::move(data)) {}
+    FillRecord(orva::marketdata::ContractKey k, orva::marketdata::FuturesDataHandle data, orva::marketdata::VDate date,
+               bool buy, std::int32_t qty, double fillPrice, double commissionPerSide, float mark)
+        : markPrice(mark),
+          key(k),
+          isBuy(buy),
+          price(fillPrice),
+          quantity(qty),
+          commission(commissionPerSide),
+          fillDate(date),
+          spreadKey(std::move(k)),
+          contractData(std::move(data)) {}
 
     /// Nets a new opposite fill against this open record. True when this
     /// record took it whole; otherwise `n` holds what is left of it (all of it
@@ -27,15 +34,15 @@ struct FillRecord {
 
     float markPrice = 0.0f;
     std::vector<FillRecord> closings;  ///< newest first
-    orvadb::ContractKey key;
+    orva::marketdata::ContractKey key;
     bool isBuy = false;
     double price = 0.0;
     std::int32_t quantity = 0;
     double commission = 0.0;
-    orvadb::VDate fillDate;
+    orva::marketdata::VDate fillDate;
     bool isSpreadLeg = false;
-    orvadb::ContractKey spreadKey;
-    orvadb::FuturesDataHandle contractData;
+    orva::marketdata::ContractKey spreadKey;
+    orva::marketdata::FuturesDataHandle contractData;
     /// Sum of the closings' quantities.
     std::int32_t closedQuantity = 0;
 };

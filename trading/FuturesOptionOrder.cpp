@@ -18,8 +18,8 @@ FuturesOptionOrder::FuturesOptionOrder() : OrderBase(OrderKind::Option) {}
 
 FuturesOptionOrder::~FuturesOptionOrder() = default;
 
-void FuturesOptionOrder::SetFill(const orvadb::ContractKey& key, double strikePrice, const orvadb::VDate& date,
-                                 bool call, bool isBuy) {
+void FuturesOptionOrder::SetFill(const orva::marketdata::ContractKey& key, double strikePrice,
+                                 const orva::marketdata::VDate& date, bool call, bool isBuy) {
     SetContract(key);
     strike = strikePrice;
     orderDate = date;
@@ -28,8 +28,9 @@ void FuturesOptionOrder::SetFill(const orvadb::ContractKey& key, double strikePr
     look.SetType(call ? kLookOptionCall : kLookOptionPut);
 }
 
-void FuturesOptionOrder::SetContract(const orvadb::ContractKey& key) {
-    if (key != orvadb::ContractKey()) optionSeries_ = FindOptionChain(key.GetSymbolId(), key.GetContractCode());
+void FuturesOptionOrder::SetContract(const orva::marketdata::ContractKey& key) {
+    if (key != orva::marketdata::ContractKey())
+        optionSeries_ = FindOptionChain(key.GetSymbolId(), key.GetContractCode());
     contract = key;
 }
 
@@ -48,7 +49,7 @@ std::int32_t FuturesOptionOrder::GetRemainingQuantity() const {
 
 void FuturesOptionOrder::AddChild(std::unique_ptr<FuturesOrder> child) {
     if (!child) return;
-    const orvadb::VDate date = child->orderDate;
+    const orva::marketdata::VDate date = child->orderDate;
     auto at = std::find_if(children_.begin(), children_.end(),
                            [&](const std::unique_ptr<FuturesOrder>& c) { return !(c->orderDate < date); });
     children_.insert(at, std::move(child));
@@ -137,7 +138,7 @@ std::string FuturesOptionOrder::Read(int version, const std::string& text) {
     if (r.Find("<STRIKE_PRICE>", value)) strike = settings::ReadReal(value);
 
     try {
-        orvadb::ContractKey key;
+        orva::marketdata::ContractKey key;
         if (ReadContractElement(version, r, key)) {
             optionSeries_ = FindOptionChain(key.GetSymbolId(), key.GetContractCode());
             contract = key;

@@ -24,10 +24,11 @@ public:
 
     /// Sets up a new pending order: contract, strike, both dates, side, and the
     /// stored call or put look.
-    void SetFill(const orvadb::ContractKey& key, double strike, const orvadb::VDate& date, bool call, bool isBuy);
+    void SetFill(const orva::marketdata::ContractKey& key, double strike, const orva::marketdata::VDate& date,
+                 bool call, bool isBuy);
     /// Binds the option chain of the key's futures month (the empty key binds
     /// nothing); lookup errors pass to the caller and leave `contract` unchanged.
-    void SetContract(const orvadb::ContractKey& key) override;
+    void SetContract(const orva::marketdata::ContractKey& key) override;
     std::string Serialize(int version, const std::string& text) override;
 
     void SetPremium(double p) { premium = p; }
@@ -40,8 +41,8 @@ public:
     bool IsCall() const { return side % 2 == 0; }
     bool IsPut() const { return side % 2 != 0; }
     bool IsContingent() const { return contingencyFlag != 0; }
-    void SetOptionDate(const orvadb::VDate& d) { contingencyDate = d; }
-    orvadb::VDate GetOptionDate() const { return contingencyDate; }
+    void SetOptionDate(const orva::marketdata::VDate& d) { contingencyDate = d; }
+    orva::marketdata::VDate GetOptionDate() const { return contingencyDate; }
     static void SetCommission(double perSide) { commission_ = perSide; }
     static double GetCommission() { return commission_; }
 
@@ -59,7 +60,7 @@ public:
     FuturesOrder* GetNextChild();
     const std::vector<std::unique_ptr<FuturesOrder>>& Children() const { return children_; }
 
-    const orvadb::OptionsDataHandle& OptionSeries() const { return optionSeries_; }
+    const orva::marketdata::OptionsDataHandle& OptionSeries() const { return optionSeries_; }
 
     std::int32_t side = kSideUnset;
     std::int32_t optionQuantity = 1;
@@ -67,7 +68,7 @@ public:
     double premium = -1.0;  ///< -1 when there is no limit
     std::int32_t contingencyFlag = 0;
     double contingencyPrice = 0.0;
-    orvadb::VDate contingencyDate;
+    orva::marketdata::VDate contingencyDate;
 
 private:
     std::string Write(int version);
@@ -76,7 +77,7 @@ private:
     std::vector<std::unique_ptr<FuturesOrder>> children_;
     /// Index of the attached order last returned; -1 before the first.
     std::ptrdiff_t childCursor_ = -1;
-    orvadb::OptionsDataHandle optionSeries_;
+    orva::marketdata::OptionsDataHandle optionSeries_;
     static double commission_;
 };
 

@@ -15,7 +15,7 @@
 namespace orva::trading {
 namespace {
 
-using orvadb::ContractKey;
+using orva::marketdata::ContractKey;
 
 constexpr const char* kOrderTypeNames[] = {"Market", "Stop", "Limit", "Market If Touched", "Market On Close",
                                            "Market On Open"};
@@ -29,9 +29,10 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
 
 /// A spread key from the spread notation ("=1ZC2014H:1ZC2014N").
 ContractKey SpreadKeyOfText(const std::string& text) {
-    const orvadb::ParsedSpread parsed = orvadb::SpreadParsedFromSymbol(text);
-    return ContractKey(parsed.legs.count1, parsed.legs.symbolId1, orvadb::FormatYearMonthCode(parsed.months.leg1),
-                       parsed.legs.count2, parsed.legs.symbolId2, orvadb::FormatYearMonthCode(parsed.months.leg2));
+    const orva::marketdata::ParsedSpread parsed = orva::marketdata::SpreadParsedFromSymbol(text);
+    return ContractKey(parsed.legs.count1, parsed.legs.symbolId1,
+                       orva::marketdata::FormatYearMonthCode(parsed.months.leg1), parsed.legs.count2,
+                       parsed.legs.symbolId2, orva::marketdata::FormatYearMonthCode(parsed.months.leg2));
 }
 
 /// One leg of "<SPREAD_ID_YEARMON>": (id, code) when its contract month is

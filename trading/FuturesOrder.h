@@ -50,7 +50,7 @@ public:
     /// Binds the order: the key's first symbol and contract month become the
     /// contract data (the empty key binds nothing); lookup errors pass to the
     /// caller and leave `contract` unchanged.
-    void SetContract(const orvadb::ContractKey& key) override;
+    void SetContract(const orva::marketdata::ContractKey& key) override;
     std::string Serialize(int version, const std::string& text) override;
 
     /// The linked order: the owned one-cancels-other order or sell leg, or
@@ -67,11 +67,11 @@ public:
     /// Gives up the owned linked order (its link back is cleared).
     std::unique_ptr<FuturesOrder> ReleaseLinkedOrder();
 
-    const orvadb::FuturesDataHandle& ContractData() const { return contractData_; }
-    void SetContractData(orvadb::FuturesDataHandle data) { contractData_ = std::move(data); }
+    const orva::marketdata::FuturesDataHandle& ContractData() const { return contractData_; }
+    void SetContractData(orva::marketdata::FuturesDataHandle data) { contractData_ = std::move(data); }
     /// The bars of the spread a leg belongs to, kept once built (not written).
-    const orvadb::FuturesDataHandle& SpreadData() const { return spreadData_; }
-    void SetSpreadData(orvadb::FuturesDataHandle data) { spreadData_ = std::move(data); }
+    const orva::marketdata::FuturesDataHandle& SpreadData() const { return spreadData_; }
+    void SetSpreadData(orva::marketdata::FuturesDataHandle data) { spreadData_ = std::move(data); }
 
     void SetOrderPrice(double p) { orderPrice = p; }
     void SetGTC(bool on) { gtc = on; }
@@ -82,9 +82,9 @@ public:
 
     double spreadPrice = 0.0;
     double spreadFill = 0.0;
-    orvadb::ContractKey spreadKey;
+    orva::marketdata::ContractKey spreadKey;
     bool positionHasLegs = false;
-    orvadb::ContractKey positionSpreadKey;
+    orva::marketdata::ContractKey positionSpreadKey;
     OrderHistory history;
     bool gtc = false;
     bool autopilotOrder = false;
@@ -100,7 +100,7 @@ public:
     struct ReplayMark {
         const void* bars = nullptr;
         std::size_t barCount = 0;
-        orvadb::VDate orderDate;
+        orva::marketdata::VDate orderDate;
         double orderPrice = 0.0;
         double spreadPrice = 0.0;
         std::int32_t orderType = -1;
@@ -118,8 +118,8 @@ private:
 
     std::unique_ptr<FuturesOrder> linked_;
     FuturesOrder* partner_ = nullptr;
-    orvadb::FuturesDataHandle contractData_;
-    orvadb::FuturesDataHandle spreadData_;
+    orva::marketdata::FuturesDataHandle contractData_;
+    orva::marketdata::FuturesDataHandle spreadData_;
     static double commission_;
 };
 

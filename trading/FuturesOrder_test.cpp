@@ -12,8 +12,8 @@
 namespace orva::trading {
 namespace {
 
-using orvadb::ContractKey;
-using orvadb::VDate;
+using orva::marketdata::ContractKey;
+using orva::marketdata::VDate;
 using test::kCornId;
 
 

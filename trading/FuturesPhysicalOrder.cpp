@@ -13,8 +13,8 @@ namespace orva::trading {
 
 FuturesPhysicalOrder::FuturesPhysicalOrder() : OrderBase(OrderKind::Physical) {}
 
-void FuturesPhysicalOrder::SetContract(const orvadb::ContractKey& key) {
-    if (key != orvadb::ContractKey()) {
+void FuturesPhysicalOrder::SetContract(const orva::marketdata::ContractKey& key) {
+    if (key != orva::marketdata::ContractKey()) {
         try {
             contractData_ = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
         } catch (const std::exception&) {
@@ -65,7 +65,7 @@ std::string FuturesPhysicalOrder::Read(int version, const std::string& text) {
     // A physical order has no partner order: partner flags from a book are dropped.
     associationFlags = static_cast<std::uint16_t>(associationFlags & ~kPartnerBits);
     try {
-        orvadb::ContractKey key;
+        orva::marketdata::ContractKey key;
         if (ReadContractElement(version, r, key)) {
             contractData_ = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
             contract = key;

@@ -18,7 +18,7 @@ public:
 
     /// Binds the key's contract month; a failed lookup keeps the previous
     /// month. The key is stored in any case.
-    void SetContract(const orvadb::ContractKey& key) override;
+    void SetContract(const orva::marketdata::ContractKey& key) override;
     /// Filled when the fill date is the order date or later.
     bool IsFilled() const override { return filledDate >= orderDate; }
     std::string Serialize(int version, const std::string& text) override;
@@ -26,15 +26,15 @@ public:
     /// quantity and originalQuantity (position orders).
     void SetQuantities(std::int32_t q) { quantity = originalQuantity = q; }
     void SetUserDescription(std::wstring d) { userDescription = std::move(d); }
-    void SetDeliveryDate(const orvadb::VDate& d) { deliveryDate = d; }
+    void SetDeliveryDate(const orva::marketdata::VDate& d) { deliveryDate = d; }
     void SetDeliverToFrom(std::wstring place) { deliverToFrom = std::move(place); }
 
-    const orvadb::FuturesDataHandle& ContractData() const { return contractData_; }
+    const orva::marketdata::FuturesDataHandle& ContractData() const { return contractData_; }
 
     OrderHistory history;
     std::int32_t originalQuantity = 0;
     std::wstring userDescription;
-    orvadb::VDate deliveryDate{0};
+    orva::marketdata::VDate deliveryDate{0};
     double positionValue = 0.0;
     std::wstring deliverToFrom;
 
@@ -42,7 +42,7 @@ private:
     std::string Write(int version);
     std::string Read(int version, const std::string& text);
 
-    orvadb::FuturesDataHandle contractData_;
+    orva::marketdata::FuturesDataHandle contractData_;
 };
 
 }  // namespace orva::trading

@@ -10,9 +10,9 @@
 
 namespace orva::trading {
 
-HedgeInfo::HedgeInfo(const orvadb::ContractKey& key, Money breakevenPerUnit, Money basisPerUnit, std::int32_t n)
-    : contract(key), openQuantity(n), quantity(n), breakeven(breakevenPerUnit), basis(basisPerUnit),
-      yieldPerAcre(n) {}
+HedgeInfo::HedgeInfo(const orva::marketdata::ContractKey& key, Money breakevenPerUnit, Money basisPerUnit,
+                     std::int32_t n)
+    : contract(key), openQuantity(n), quantity(n), breakeven(breakevenPerUnit), basis(basisPerUnit), yieldPerAcre(n) {}
 
 std::string HedgeInfo::SerializeText(int version, const std::string& text) {
     return text == kGet ? Write() : Read(version, text);
@@ -24,7 +24,8 @@ std::string HedgeInfo::Write() const {
     out += Line("<DESCRIPTION>", TextValue(description));
     out += Line("<CHART_ID>", platform::WideToUtf8(contract.GetText()));
     try {
-        orvadb::FuturesDataHandle month = FindFuturesMonth(contract.GetSymbolId(), contract.GetContractCode());
+        orva::marketdata::FuturesDataHandle month =
+            FindFuturesMonth(contract.GetSymbolId(), contract.GetContractCode());
         out += Line("<CHART_ID_YEARMON>", std::to_string(FuturesSymbolOf(contract.GetSymbolId()).GetId()) + " " +
                                               month->GetName());
     } catch (const std::exception&) {
@@ -49,7 +50,7 @@ std::string HedgeInfo::Read(int version, const std::string& text) {
     if (r.Find("<DESCRIPTION>", value)) description = ReadTextValue(value);
     try {
         // The contract month is looked up only as a test.
-        orvadb::ContractKey key;
+        orva::marketdata::ContractKey key;
         if (ReadContractElement(version, r, key)) {
             FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
             contract = key;

@@ -15,7 +15,7 @@ class HedgeInfo {
 public:
     HedgeInfo() = default;
     /// A record of `n` units (quantity and yield per acre), long, multiplier 1.
-    HedgeInfo(const orvadb::ContractKey& key, Money breakevenPerUnit, Money basisPerUnit, std::int32_t n);
+    HedgeInfo(const orva::marketdata::ContractKey& key, Money breakevenPerUnit, Money basisPerUnit, std::int32_t n);
 
     /// "<GET>" answers the block; any other text (the element's content) is
     /// read, answering "<SUCCESS>" or "<ERROR>".
@@ -25,7 +25,7 @@ public:
     bool IsOldCrop() const { return acres == 0 || yieldPerAcre == 0; }
 
     std::wstring description;
-    orvadb::ContractKey contract;
+    orva::marketdata::ContractKey contract;
     bool isLong = true;
     std::int32_t openQuantity = 0;  ///< working value of the physical pass; not saved
     std::int32_t quantity = 0;

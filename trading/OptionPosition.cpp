@@ -23,7 +23,7 @@ bool OptionPosition::ApplyClosing(OptionPosition& n) {
         n.quantity -= room;
     }
     closedQuantity += part.quantity;
-    const orvadb::VDate date = part.fillDate;
+    const orva::marketdata::VDate date = part.fillDate;
     auto at = std::find_if(closings.begin(), closings.end(),
                            [&](const OptionPosition& c) { return !(c.fillDate > date); });
     closings.insert(at, std::move(part));
@@ -34,7 +34,7 @@ double OptionPosition::GetEntryPremium(double rate) {
     if (premium >= 0.0) return premium;
     try {
         if (!contractData || contractData->GetUnderlying() == nullptr) return -1.0;
-        const orvadb::VContractMonthFutures& underlying = *contractData->GetUnderlying();
+        const orva::marketdata::VContractMonthFutures& underlying = *contractData->GetUnderlying();
         const auto& bars = underlying.GetRecords();
         auto bar = std::find_if(bars.begin(), bars.end(), [&](const auto& b) { return b.GetDate() == fillDate; });
         if (bar == bars.end()) return -1.0;
@@ -45,12 +45,12 @@ double OptionPosition::GetEntryPremium(double rate) {
         const double settlement = records[index].GetPrice();
         const double t = static_cast<double>(underlying.GetOptionExpirationDay().Compare(fillDate)) / 360.0;
         const double close = bar->GetClose();
-        const double volatility = isPut ? orvadb::ImpliedVolatilityPut(close, strike, rate, t, settlement)
-                                        : orvadb::ImpliedVolatilityCall(close, strike, rate, t, settlement);
-        if (volatility == orvadb::kImpliedVolatilityFailure) return settlement;
+        const double volatility = isPut ? orva::marketdata::ImpliedVolatilityPut(close, strike, rate, t, settlement)
+                                        : orva::marketdata::ImpliedVolatilityCall(close, strike, rate, t, settlement);
+        if (volatility == orva::marketdata::kImpliedVolatilityFailure) return settlement;
         const double open = bar->GetOpen();
-        premium = isPut ? orvadb::Black76Put(open, strike, rate, volatility, t)
-                        : orvadb::Black76Call(open, strike, rate, volatility, t);
+        premium = isPut ? orva::marketdata::Black76Put(open, strike, rate, volatility, t)
+                        : orva::marketdata::Black76Call(open, strike, rate, volatility, t);
         return premium;
     } catch (const std::exception&) {
         return -1.0;

@@ -26,16 +26,16 @@ struct OptionPosition {
     }
 
     double strike = 0.0;
-    orvadb::ContractKey key;
+    orva::marketdata::ContractKey key;
     bool isPut = false;
     bool isBuy = false;
     bool fullyClosed = false;
-    orvadb::VDate fillDate;
+    orva::marketdata::VDate fillDate;
     std::int32_t quantity = 0;
     double premium = 0.0;
     double commission = 0.0;
     std::int32_t daysToExpiry = 0;
-    orvadb::OptionsDataHandle contractData;
+    orva::marketdata::OptionsDataHandle contractData;
     double delta = 0.0;
     double markValue = 0.0;
     std::vector<OptionPosition> closings;  ///< newest first

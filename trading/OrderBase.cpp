@@ -6,7 +6,7 @@ namespace orva::trading {
 
 OrderBase::OrderBase(OrderKind kind) : look(KindInfo(kind).lookType), kind_(kind) {}
 
-void OrderBase::SetFilled(double price, const orvadb::VDate& date) {
+void OrderBase::SetFilled(double price, const orva::marketdata::VDate& date) {
     filledPrice = price;
     userPrice = price;
     userDate = date;
@@ -14,7 +14,7 @@ void OrderBase::SetFilled(double price, const orvadb::VDate& date) {
     SetAssociation(AssocManualFill, true);
 }
 
-void OrderBase::SetAllDates(const orvadb::VDate& date) {
+void OrderBase::SetAllDates(const orva::marketdata::VDate& date) {
     userDate = date;
     filledDate = date;
     orderDate = date;

@@ -42,21 +42,21 @@ public:
     OrderKind Kind() const { return kind_; }
 
     /// Binds the order to its contract (and its data, per kind).
-    virtual void SetContract(const orvadb::ContractKey& key) = 0;
+    virtual void SetContract(const orva::marketdata::ContractKey& key) = 0;
     /// Filled when the fill date is later than the order date.
     virtual bool IsFilled() const { return filledDate > orderDate; }
     /// "<GET>" answers the order's block; any other text (a block's content)
     /// is read into the order, answering "<SUCCESS>" or "<ERROR>".
     virtual std::string Serialize(int version, const std::string& text) = 0;
 
-    orvadb::VDate GetOrderDate() const { return orderDate; }
-    orvadb::VDate GetFilledDate() const { return filledDate; }
+    orva::marketdata::VDate GetOrderDate() const { return orderDate; }
+    orva::marketdata::VDate GetFilledDate() const { return filledDate; }
     double GetFilledPrice() const { return filledPrice; }
     /// A fill given by the user: price and date, and AssocManualFill.
-    void SetFilled(double price, const orvadb::VDate& date);
+    void SetFilled(double price, const orva::marketdata::VDate& date);
     /// Order, fill and user date: the order starts unfilled on that date.
-    void SetAllDates(const orvadb::VDate& date);
-    void SetFilledDate(const orvadb::VDate& date) { filledDate = date; }
+    void SetAllDates(const orva::marketdata::VDate& date);
+    void SetFilledDate(const orva::marketdata::VDate& date) { filledDate = date; }
     void SetFilledPrice(double price) { filledPrice = price; }
     void SetBuy(bool b) { buy = b; }
     void SetQuantity(std::int32_t q) { quantity = q; }
@@ -66,12 +66,12 @@ public:
     bool TestAssociation(AssocBit bit) const { return (associationFlags & bit) != 0; }
     void SetAssociation(AssocBit bit, bool on);
 
-    orvadb::ContractKey contract;
+    orva::marketdata::ContractKey contract;
     bool cancelled = false;
-    orvadb::VDate cancelledDate;
-    orvadb::VDate orderDate{0};
-    orvadb::VDate filledDate{0};
-    orvadb::VDate userDate{0};
+    orva::marketdata::VDate cancelledDate;
+    orva::marketdata::VDate orderDate{0};
+    orva::marketdata::VDate filledDate{0};
+    orva::marketdata::VDate userDate{0};
     double orderPrice = 0.0;
     double filledPrice = 0.0;
     double userPrice = 0.0;

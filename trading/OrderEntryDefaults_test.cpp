@@ -12,7 +12,7 @@
 namespace orva::trading {
 namespace {
 
-using orvadb::VDate;
+using orva::marketdata::VDate;
 using platform::Rgb;
 namespace id = settings::setting;
 

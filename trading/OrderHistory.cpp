@@ -27,7 +27,7 @@ const OrderHistoryEntry* OrderHistory::Next() {
     return &entries_[static_cast<std::size_t>(next)];
 }
 
-const OrderHistoryEntry& OrderHistory::Add(const orvadb::VDate& date, std::int32_t quantity, float amount) {
+const OrderHistoryEntry& OrderHistory::Add(const orva::marketdata::VDate& date, std::int32_t quantity, float amount) {
     for (OrderHistoryEntry& e : entries_) {
         if (e.date == date) {
             e.amount = amount;
@@ -63,7 +63,7 @@ std::string OrderHistory::Read(const std::string& text) {
     const std::string trimmed = Trim(text);
     if (trimmed.empty()) return settings::kTagError;
     // The working values carry over from one entry to the next.
-    OrderHistoryEntry working{orvadb::VDate(), 0.0f, 1};
+    OrderHistoryEntry working{orva::marketdata::VDate(), 0.0f, 1};
     int cursor = 0;
     for (;;) {
         std::string entry;

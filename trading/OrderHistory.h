@@ -13,7 +13,7 @@
 namespace orva::trading {
 
 struct OrderHistoryEntry {
-    orvadb::VDate date;
+    orva::marketdata::VDate date;
     float amount = 0.0f;
     std::int32_t quantity = 0;
     bool operator==(const OrderHistoryEntry&) const = default;
@@ -33,7 +33,7 @@ public:
 
     /// Replaces the amount and quantity of the entry of that date, or inserts
     /// a new entry after the last one dated before it.
-    const OrderHistoryEntry& Add(const orvadb::VDate& date, std::int32_t quantity, float amount);
+    const OrderHistoryEntry& Add(const orva::marketdata::VDate& date, std::int32_t quantity, float amount);
 
     /// "<GET>" writes the block; any other text (the element's content) is
     /// read: the history is cleared, then filled. Reading answers "" when

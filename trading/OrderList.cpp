@@ -13,7 +13,7 @@ OrderBase& OrderList::Add(std::unique_ptr<OrderBase> order) {
 }
 
 OrderBase& OrderList::Insert(std::unique_ptr<OrderBase> order) {
-    const orvadb::VDate date = order->orderDate;
+    const orva::marketdata::VDate date = order->orderDate;
     auto at = std::find_if(orders_.begin(), orders_.end(), [&](const auto& o) { return o->orderDate > date; });
     return **orders_.insert(at, std::move(order));
 }

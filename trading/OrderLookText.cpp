@@ -75,13 +75,13 @@ void ReadOptionLook(TagReader& r, OrderEntryDefaults& look) {
     ReadShowText(r, "<PREF_OPTION_ORDER_SHOW_TEXT>", look.showText);
 }
 
-std::string WriteChartId(const orvadb::VContractMonth* month, const orvadb::ContractKey& key) {
+std::string WriteChartId(const orva::marketdata::VContractMonth* month, const orva::marketdata::ContractKey& key) {
     if (month != nullptr && month->GetSymbol() != nullptr) {
         return Line("<CHART_ID>", month->GetSymbolCode()) +
                Line("<CHART_ID_YEARMON>", std::to_string(month->GetSymbol()->GetId()) + " " + month->GetName());
     }
     std::string out = Line("<CHART_ID>", key.BuildTextA());
-    if (!key.IsSpread() && key != orvadb::ContractKey())
+    if (!key.IsSpread() && key != orva::marketdata::ContractKey())
         out += Line("<CHART_ID_YEARMON>", std::to_string(key.GetSymbolId()) + " " + key.GetContractCode());
     return out;
 }

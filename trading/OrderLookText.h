@@ -24,6 +24,6 @@ void ReadOptionLook(TagReader& r, OrderEntryDefaults& look);
 /// order that is not bound writes its key's own text and, for a single
 /// contract, the key's symbol id and code; a spread or empty key has no
 /// "<CHART_ID_YEARMON>" then.
-std::string WriteChartId(const orvadb::VContractMonth* month, const orvadb::ContractKey& key);
+std::string WriteChartId(const orva::marketdata::VContractMonth* month, const orva::marketdata::ContractKey& key);
 
 }  // namespace orva::trading

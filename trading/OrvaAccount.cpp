@@ -71,14 +71,15 @@ bool OrvaAccount::InsertTransaction(const OrvaDeposit& t) {
     return true;
 }
 
-HedgeInfo* OrvaAccount::FindHedgeInfo(const orvadb::ContractKey& key, const std::wstring& description) const {
+HedgeInfo* OrvaAccount::FindHedgeInfo(const orva::marketdata::ContractKey& key, const std::wstring& description) const {
     auto [first, last] = hedgeInfo_.equal_range(key);
     for (auto it = first; it != last; ++it)
         if (it->second->description == description) return it->second.get();
     return nullptr;
 }
 
-HedgeInfo& OrvaAccount::GetOrCreateHedgeInfo(const orvadb::ContractKey& key, const std::wstring& description) {
+HedgeInfo& OrvaAccount::GetOrCreateHedgeInfo(const orva::marketdata::ContractKey& key,
+                                             const std::wstring& description) {
     if (HedgeInfo* found = FindHedgeInfo(key, description)) return *found;
     auto info = std::make_unique<HedgeInfo>();
     info->contract = key;
@@ -127,7 +128,7 @@ void OrvaAccount::ReportMissingSymbols() {
     }
 }
 
-double OrvaAccount::Recalculate(const orvadb::VDate& date) {
+double OrvaAccount::Recalculate(const orva::marketdata::VDate& date) {
     prevDaySnapshot = {};
     if (host_ != nullptr) {
         if (const AccountChart* chart = host_->CurrentChart()) {
@@ -140,12 +141,12 @@ double OrvaAccount::Recalculate(const orvadb::VDate& date) {
     return ComputeAsOf(date);
 }
 
-double OrvaAccount::ComputeAsOf(const orvadb::VDate& date) {
+double OrvaAccount::ComputeAsOf(const orva::marketdata::VDate& date) {
     previousEquity_ = accountEquity;
     futuresCash = Money();
     usableMargin = cashBalance = accountEquity = futuresCash;
     optionPremiumOutlay = Money();
-    const orvadb::VDate kept = asOfDate;
+    const orva::marketdata::VDate kept = asOfDate;
     asOfDate = date;
     futuresCash = initialBalance;
 

@@ -32,7 +32,7 @@ namespace orva::trading {
 
 /// One deposit (positive) or withdrawal (negative) in dollars.
 struct OrvaDeposit {
-    orvadb::VDate date{0};
+    orva::marketdata::VDate date{0};
     double amount = 0.0;
     bool isFutures = true;  ///< false: the physical cash account
 };
@@ -59,8 +59,8 @@ public:
     /// Oldest first; on one date larger amounts first. Always true.
     bool InsertTransaction(const OrvaDeposit& transaction);
     /// The hedge record of a contract and description, or null.
-    HedgeInfo* FindHedgeInfo(const orvadb::ContractKey& key, const std::wstring& description) const;
-    HedgeInfo& GetOrCreateHedgeInfo(const orvadb::ContractKey& key, const std::wstring& description);
+    HedgeInfo* FindHedgeInfo(const orva::marketdata::ContractKey& key, const std::wstring& description) const;
+    HedgeInfo& GetOrCreateHedgeInfo(const orva::marketdata::ContractKey& key, const std::wstring& description);
     /// Drops every order, transaction and hedge record and every derived value.
     void Clear();
     /// Forgets how far each order was replayed and the interest rates looked
@@ -76,9 +76,9 @@ public:
 
     // ---- Recompute -----------------------------------------------------------
     /// Computes the bar before `date` (for the snapshot), then `date`; returns equity in dollars.
-    double Recalculate(const orvadb::VDate& date);
+    double Recalculate(const orva::marketdata::VDate& date);
     /// One computation for one date; returns equity in dollars. asOfDate is kept.
-    double ComputeAsOf(const orvadb::VDate& date);
+    double ComputeAsOf(const orva::marketdata::VDate& date);
     /// Contracts whose symbol the last computations could not find (for one
     /// report by the caller); cleared by TakeMissingSymbols.
     std::set<std::string> TakeMissingSymbols();
@@ -86,7 +86,7 @@ public:
     /// computations could not find a symbol for, and forgets them.
     void ReportMissingSymbols();
 
-    orvadb::VDate asOfDate{0};
+    orva::marketdata::VDate asOfDate{0};
     bool muteFillSound = false;
 
     Money initialBalance;
@@ -124,9 +124,9 @@ private:
     void ProcessOrders();
     void ProcessFuturesOrder(FuturesOrder& order);
     void ProcessPhysicalOrder(FuturesPhysicalOrder& order);
-    bool TestFuturesFillOnBar(FuturesOrder& order, const orvadb::VContractMonthFutures& month, std::size_t i);
-    bool TestSpreadFillOnBar(FuturesOrder& order, const orvadb::VContractMonthFutures& spread, std::size_t i);
-    void TrailStop(FuturesOrder& order, const orvadb::VContractMonthFutures& month, std::size_t i);
+    bool TestFuturesFillOnBar(FuturesOrder& order, const orva::marketdata::VContractMonthFutures& month, std::size_t i);
+    bool TestSpreadFillOnBar(FuturesOrder& order, const orva::marketdata::VContractMonthFutures& spread, std::size_t i);
+    void TrailStop(FuturesOrder& order, const orva::marketdata::VContractMonthFutures& month, std::size_t i);
     bool MarkOrder(FuturesOrder& order);
     bool MarkOne(FuturesOrder& order);
     // Options
@@ -134,28 +134,28 @@ private:
     bool MarkOptionOrder(FuturesOptionOrder& order);
     void BuildOptionPositions();
     void ValueOptionPositions();
-    void ValueOptionSeries(std::size_t index, const orvadb::VDate& date);
+    void ValueOptionSeries(std::size_t index, const orva::marketdata::VDate& date);
     /// The interest rate in force on a date, looked up once until the data are loaded again.
-    double RateOn(const orvadb::VDate& date);
+    double RateOn(const orva::marketdata::VDate& date);
     // Fill records and margin
     void BuildFillRecords();
     void ComputeMargins();
-    double GetMarginForFill(const FillRecord& r, const orvadb::VDate& date);
-    void ValueFillRecord(std::size_t index, const orvadb::VDate& date);
+    double GetMarginForFill(const FillRecord& r, const orva::marketdata::VDate& date);
+    void ValueFillRecord(std::size_t index, const orva::marketdata::VDate& date);
     bool IsCurrent(const FillRecord& r) const;
     /// The symbol of a key (the spread symbol of a spread key), looked up once per recompute.
-    const orvadb::VSymbol& CachedSymbol(const orvadb::ContractKey& key);
+    const orva::marketdata::VSymbol& CachedSymbol(const orva::marketdata::ContractKey& key);
 
     AccountHost* host_ = nullptr;
     OrderList orders_;
     std::vector<std::unique_ptr<FuturesPhysicalOrder>> physicalOrders_;
     std::vector<OrvaDeposit> transactions_;
-    std::multimap<orvadb::ContractKey, std::unique_ptr<HedgeInfo>> hedgeInfo_;
+    std::multimap<orva::marketdata::ContractKey, std::unique_ptr<HedgeInfo>> hedgeInfo_;
     std::vector<FillRecord> fillRecords_;
     std::vector<OptionPosition> optionPositions_;
     /// Contracts (and option series: right and strike) valued in this recompute.
-    std::set<std::tuple<orvadb::ContractKey, bool, double>> valuedContracts_;
-    std::map<orvadb::ContractKey, const orvadb::VSymbol*> symbolCache_;
+    std::set<std::tuple<orva::marketdata::ContractKey, bool, double>> valuedContracts_;
+    std::map<orva::marketdata::ContractKey, const orva::marketdata::VSymbol*> symbolCache_;
     std::map<int, double> rateCache_;
     std::set<std::string> missingSymbols_;
     /// "ORDERSHOWWHICH", read once per order pass.

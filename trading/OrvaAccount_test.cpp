@@ -15,8 +15,8 @@
 namespace orva::trading {
 namespace {
 
-using orvadb::ContractKey;
-using orvadb::VDate;
+using orva::marketdata::ContractKey;
+using orva::marketdata::VDate;
 
 struct Bar {
     float open, high, low, close;
@@ -477,7 +477,7 @@ TEST_F(AccountTest, PhysicalOrdersFillAtTheChartCloseWithTheHedgeTerms) {
 TEST_F(AccountTest, SpreadFillsFromTheSpreadBar) {
     test::TradingSymbols::Ensure();
     const ContractKey spread(1, test::kCornId, "2014H", 1, test::kWheatId, "2014N");
-    const orvadb::FuturesDataHandle bars = BuildSpreadMonth(spread);
+    const orva::marketdata::FuturesDataHandle bars = BuildSpreadMonth(spread);
     ASSERT_GE(bars->GetRecords().size(), 3u);
     const auto& bar1 = bars->GetRecords()[1];
     for (int type : {kSpreadStop, kSpreadMarketOnClose, kSpreadLimit}) {

@@ -36,17 +36,18 @@ private:
     TradingSymbols() {
         // The holder of the default option pricing must be built before the
         // process-wide database, which resets it when it is destroyed at exit.
-        orvadb::VDataSetOptions::SetDefaultPricingFunction(orvadb::VDataSetOptions::SetDefaultPricingFunction({}));
+        orva::marketdata::VDataSetOptions::SetDefaultPricingFunction(
+            orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
         Write(kCornId, "ZCQ", 400.0f, true);
         Write(kWheatId, "ZWQ", 600.0f, false);
     }
 
     void Write(int id, const std::string& code, float base, bool options) {
-        auto terms = orvadb::test::Terms(id, code, code + " test", "GRAINS", 50);
-        auto symbol = std::make_shared<orvadb::VSymbolFutures>(nullptr, terms);
+        auto terms = orva::marketdata::test::Terms(id, code, code + " test", "GRAINS", 50);
+        auto symbol = std::make_shared<orva::marketdata::VSymbolFutures>(nullptr, terms);
         symbol->SetFolder(dir_.Path().string());
         symbol->LoadFuturesData();
-        orvadb::VDate d = orvadb::VDate::FromYmd(2014, 1, 6);
+        orva::marketdata::VDate d = orva::marketdata::VDate::FromYmd(2014, 1, 6);
         for (int i = 0; i < 40; ++i, d += 1) {
             while (d.GetDayOfWeek() < 2) d += 1;
             const float c = base + static_cast<float>(i % 7);
@@ -63,9 +64,10 @@ private:
         symbol->WriteSymbolFile();
         symbol->UnloadOptionsData();
         symbol->UnloadFuturesData();
-        auto loaded = std::make_shared<orvadb::VSymbolFutures>(&orvadb::TheSymbolDatabase(), dir_.Path().string(), id);
+        auto loaded = std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(),
+                                                                         dir_.Path().string(), id);
         loaded->LoadSymbolFile();
-        orvadb::TheSymbolDatabase().AddSymbol(loaded, false);
+        orva::marketdata::TheSymbolDatabase().AddSymbol(loaded, false);
     }
 
     orva::test::TempDir dir_;

@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-namespace orvadoc {
+namespace orva::app {
 
 namespace {
 // The dialog's size in dialog units; the question wraps to its width.
@@ -99,4 +99,4 @@ int RunAskUserDlg(wxWindow* parent, const std::wstring& caption, const std::wstr
     return dialog.DocumentAnswer();
 }
 
-}  // namespace orvadoc
+}  // namespace orva::app

@@ -14,7 +14,7 @@ class wxCheckBox;
 class wxStaticBitmap;
 class wxStaticText;
 
-namespace orvadoc {
+namespace orva::app {
 
 class AskUserDlg : public wxDialog {
 public:
@@ -65,4 +65,4 @@ private:
 int RunAskUserDlg(wxWindow* parent, const std::wstring& caption, const std::wstring& text, bool webPageButton,
                   bool& dontAskAgain);
 
-}  // namespace orvadoc
+}  // namespace orva::app

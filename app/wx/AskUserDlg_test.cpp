@@ -11,7 +11,12 @@
 
 #include "document/BookQuestions.h"
 
-namespace orvadoc {
+namespace orva::document {}
+
+namespace orva::app {
+
+// The dialogs serve the book document.
+using namespace orva::document;
 namespace {
 
 // The text as shown, with the line breaks of wrapping and of the text alike as spaces.
@@ -92,4 +97,4 @@ TEST(AskUserDlg, EachButtonReadsTheBoxBackAndGivesItsAnswer) {
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::app

@@ -3,29 +3,29 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 
-namespace orvadoc {
+namespace orva::app {
 
 namespace {
 // "*.*" means every file; GTK matches it only against names with a point.
 wxString Pattern(const std::wstring& pattern) {
-    if (pattern == kAllFilesPattern) return "*";
+    if (pattern == document::kAllFilesPattern) return "*";
     return wxString(pattern.c_str());
 }
 }  // namespace
 
-WxFileDialogStyle WxFileDialogStyleFor(const FileDialogRequest& request) {
+WxFileDialogStyle WxFileDialogStyleFor(const document::FileDialogRequest& request) {
     WxFileDialogStyle s;
     s.title = wxString(request.title.c_str());
-    for (const FileFilterEntry& e : request.filter) {
+    for (const document::FileFilterEntry& e : request.filter) {
         if (!s.wildcard.empty()) s.wildcard += "|";
         s.wildcard += wxString(e.description.c_str()) + "|" + Pattern(e.pattern);
     }
     if (request.open) {
         s.style = wxFD_OPEN;
-        if (request.flags & kOfnFileMustExist) s.style |= wxFD_FILE_MUST_EXIST;
+        if (request.flags & document::kOfnFileMustExist) s.style |= wxFD_FILE_MUST_EXIST;
     } else {
         s.style = wxFD_SAVE;
-        if (request.flags & kOfnOverwritePrompt) s.style |= wxFD_OVERWRITE_PROMPT;
+        if (request.flags & document::kOfnOverwritePrompt) s.style |= wxFD_OVERWRITE_PROMPT;
     }
     const int entries = static_cast<int>(request.filter.size());
     s.filterIndex = request.filterIndex >= 1 && request.filterIndex <= entries ? request.filterIndex - 1 : 0;
@@ -37,7 +37,7 @@ WxFileDialogStyle WxFileDialogStyleFor(const FileDialogRequest& request) {
     return s;
 }
 
-std::optional<std::filesystem::path> WxFileDialogRunner::Run(const FileDialogRequest& request) {
+std::optional<std::filesystem::path> WxFileDialogRunner::Run(const document::FileDialogRequest& request) {
     const WxFileDialogStyle s = WxFileDialogStyleFor(request);
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     wxFileDialog dialog(parent, s.title, s.directory, s.file, s.wildcard, s.style);
@@ -46,4 +46,4 @@ std::optional<std::filesystem::path> WxFileDialogRunner::Run(const FileDialogReq
     return std::filesystem::path(dialog.GetPath().utf8_string());
 }
 
-}  // namespace orvadoc
+}  // namespace orva::app

@@ -8,7 +8,7 @@
 
 class wxWindow;
 
-namespace orvadoc {
+namespace orva::app {
 
 /// How one request looks as a wxFileDialog.
 struct WxFileDialogStyle {
@@ -20,12 +20,12 @@ struct WxFileDialogStyle {
     wxString file;  ///< the proposed file name, without its folder
 };
 
-WxFileDialogStyle WxFileDialogStyleFor(const FileDialogRequest& request);
+WxFileDialogStyle WxFileDialogStyleFor(const document::FileDialogRequest& request);
 
-class WxFileDialogRunner : public FileDialogRunner {
+class WxFileDialogRunner : public document::FileDialogRunner {
 public:
     /// Dialogs belong to the application's top window when there is one.
-    std::optional<std::filesystem::path> Run(const FileDialogRequest& request) override;
+    std::optional<std::filesystem::path> Run(const document::FileDialogRequest& request) override;
 };
 
-}  // namespace orvadoc
+}  // namespace orva::app

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
-namespace orvadoc {
+namespace orva::document {}
+
+namespace orva::app {
+
+// The dialogs serve the book document.
+using namespace orva::document;
 namespace {
 
 TEST(WxFileDialogStyle, RequestsBecomeDialogStylesAndWildcards) {
@@ -68,4 +73,4 @@ TEST(WxFileDialogStyle, AProposedNameFillsTheNameFieldAndItsFolderIsWhereTheDial
 }
 
 }  // namespace
-}  // namespace orvadoc
+}  // namespace orva::app

@@ -7,7 +7,7 @@
 
 #include "chart/OrvaChart.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace {
 
@@ -35,7 +35,7 @@ struct Span {
     bool Covers(int y) const { return y >= top && y <= bottom; }
 };
 
-Span BarSpan(const ChartViewGeometry& g, const orvatools::OrvaChart& chart, int bar, int margin) {
+Span BarSpan(const ChartViewGeometry& g, const orva::chart::OrvaChart& chart, int bar, int margin) {
     if (bar < 0 || bar >= chart.GetBarCount()) return Span{1, 0};
     return Span{g.PriceY(chart.GetHigh(bar)) - margin, g.PriceY(chart.GetLow(bar)) + margin};
 }
@@ -64,7 +64,7 @@ std::string ChartImageCheck::Summary() const {
     return out.str();
 }
 
-ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g, const orvatools::OrvaChart& chart) {
+ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g, const orva::chart::OrvaChart& chart) {
     ChartImageCheck result;
     if (!image.IsOk()) {
         result.problems.push_back("no image");
@@ -75,14 +75,14 @@ ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g
         return result;
     }
     const Rect& area = g.zones.priceAreaRect;
-    const orvatools::ChartSettings& s = chart.settings;
+    const orva::chart::ChartSettings& s = chart.settings;
     const int pitch = g.Pitch();
 
     // Price bars: the top of each drawn bar's high-low line (the candles'
     // wick), or on a close line each bar's close point (where the slanted
     // line is anti-aliased: a pixel nearer a bar colour than the background).
     int style = s.TICK_STYLE;
-    if (chart.TYPE == orvatools::chart_type::kSpread && style != 7) style = 2;
+    if (chart.TYPE == orva::chart::chart_type::kSpread && style != 7) style = 2;
     const bool closeLine = style == 2 || style == 7;
     const bool barsDrawn = closeLine || style == 0 || style == 1 || style == 3;
     if (!barsDrawn) result.problems.push_back("bar style " + std::to_string(style) + " draws no bars to check");
@@ -185,4 +185,4 @@ ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g
     return result;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

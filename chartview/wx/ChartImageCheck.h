@@ -11,11 +11,11 @@
 
 #include "chartview/ChartViewGeometry.h"
 
-namespace orvatools {
+namespace orva::chart {
 class OrvaChart;
-}
+}  // namespace orva::chart
 
-namespace chartview {
+namespace orva::chartview {
 
 struct ChartImageCheck {
     int barsChecked = 0;
@@ -37,6 +37,6 @@ struct ChartImageCheck {
 /// checked for the open-high-low-close, high-low-close and candle styles; the
 /// grid when the chart shows its dark grid in a colour apart from the background.
 ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& geometry,
-                                const orvatools::OrvaChart& chart);
+                                const orva::chart::OrvaChart& chart);
 
-}  // namespace chartview
+}  // namespace orva::chartview

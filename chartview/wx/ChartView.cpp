@@ -12,7 +12,7 @@
 #include "chartview/wx/OpenUrl.h"
 #include "platform/wx/WxSurface.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace {
 
@@ -100,7 +100,7 @@ wxMenu* MakeMenu(const std::vector<MenuItem>& items) {
 
 }  // namespace
 
-ChartView::ChartView(wxWindow* parent, orvadoc::COrvaDoc* document, wxWindowID id)
+ChartView::ChartView(wxWindow* parent, orva::document::COrvaDoc* document, wxWindowID id)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS,
                kWindowName) {
     // Everything is painted from the off-screen bitmap: no background erase.
@@ -131,7 +131,7 @@ ChartView::~ChartView() {
     if (document_ != nullptr) document_->RemoveObserver(this);
 }
 
-void ChartView::SetDocument(orvadoc::COrvaDoc* document) {
+void ChartView::SetDocument(orva::document::COrvaDoc* document) {
     if (document_ == document) return;
     if (document_ != nullptr) document_->RemoveObserver(this);
     document_ = document;
@@ -144,10 +144,10 @@ void ChartView::SetDocument(orvadoc::COrvaDoc* document) {
 
 void ChartView::OnDocUpdate(int hint, void* argument) {
     // The axes are measured in the current chart's fonts.
-    if (hint == orvadoc::hint::kProgress || hint == orvadoc::hint::kCurrentChanged ||
-        hint == orvadoc::hint::kChartInserted || hint == orvadoc::hint::kBookOpened)
+    if (hint == orva::document::hint::kProgress || hint == orva::document::hint::kCurrentChanged ||
+        hint == orva::document::hint::kChartInserted || hint == orva::document::hint::kBookOpened)
         RecalcFixedSizes();
-    if (hint == orvadoc::hint::kBookOpened) renderer_.RequestRelayout();
+    if (hint == orva::document::hint::kBookOpened) renderer_.RequestRelayout();
     if (controller_.OnHint(hint, argument)) Refresh(false);
 }
 
@@ -222,9 +222,9 @@ wxImage ChartView::CaptureImage() {
     return offscreen_.ConvertToImage();
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview
 
-namespace chartview {
+namespace orva::chartview {
 
 void ChartView::Apply(const InputResult& r, const wxPoint& at) {
     // A window not on screen (a test's) cannot take the mouse.
@@ -294,4 +294,4 @@ void ChartView::OnMenuCommand(wxCommandEvent& event) {
 
 void ChartView::OnAutoRepeat(wxTimerEvent&) { Apply(controller_.AutoRepeatTick(), wxDefaultPosition); }
 
-}  // namespace chartview
+}  // namespace orva::chartview

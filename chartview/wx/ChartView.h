@@ -16,24 +16,24 @@
 #include "chartview/ChartViewRenderer.h"
 #include "document/DocObserver.h"
 
-namespace orvadoc {
+namespace orva::document {
 class COrvaDoc;
-}
+}  // namespace orva::document
 
-namespace chartview {
+namespace orva::chartview {
 
-class ChartView : public wxWindow, public orvadoc::DocObserver {
+class ChartView : public wxWindow, public orva::document::DocObserver {
 public:
     /// The window's name, by which the main frame finds it in its chart pane.
     static constexpr const char* kWindowName = "ChartView";
 
     /// A chart window on `document` (null: an empty window until SetDocument).
-    ChartView(wxWindow* parent, orvadoc::COrvaDoc* document, wxWindowID id = wxID_ANY);
+    ChartView(wxWindow* parent, orva::document::COrvaDoc* document, wxWindowID id = wxID_ANY);
     ~ChartView() override;
 
     /// Observes another document (or none).
-    void SetDocument(orvadoc::COrvaDoc* document);
-    orvadoc::COrvaDoc* GetDocument() const { return document_; }
+    void SetDocument(orva::document::COrvaDoc* document);
+    orva::document::COrvaDoc* GetDocument() const { return document_; }
 
     /// One update hint of the document.
     void OnDocUpdate(int hint, void* argument) override;
@@ -82,7 +82,7 @@ private:
     void PaintOffscreen();
     void EnsureBitmap();
 
-    orvadoc::COrvaDoc* document_ = nullptr;
+    orva::document::COrvaDoc* document_ = nullptr;
     ChartViewRenderer renderer_;
     ChartViewController controller_{renderer_};
     wxBitmap offscreen_;
@@ -93,4 +93,4 @@ private:
     int paintCount_ = 0;
 };
 
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -17,7 +17,7 @@
 #include "document/COrvaDoc.h"
 #include "platform/Utf8.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 namespace {
 
@@ -25,9 +25,9 @@ class Driver {
 public:
     explicit Driver(ChartView& view) : view_(view) {}
 
-    orvatools::OrvaChart* Chart() {
-        orvadoc::COrvaDoc* doc = view_.GetDocument();
-        orvadoc::BookChart* current = doc != nullptr ? doc->GetCurrentChart() : nullptr;
+    orva::chart::OrvaChart* Chart() {
+        orva::document::COrvaDoc* doc = view_.GetDocument();
+        orva::document::BookChart* current = doc != nullptr ? doc->GetCurrentChart() : nullptr;
         return current != nullptr ? current->GetOrvaChart() : nullptr;
     }
 
@@ -100,7 +100,7 @@ private:
 };
 
 void Driver::Run() {
-    orvatools::OrvaChart* chart = Chart();
+    orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr || chart->GetBarCount() <= 0) {
         Check(false, "a chart with bars to drive");
         return;
@@ -124,7 +124,7 @@ void Driver::Run() {
         const bool onRow = std::abs(g.PriceY(price) - l.at) <= std::max(1.0, tick * g.pixelsPerPrice / 2 + 1);
         const Rect box{g.zones.priceAxisRect.left + 11, l.at - 6, g.zones.priceAxisRect.right, l.at + 6};
         const bool inked = rulerText == ruler || InkIn(box, rulerText, ruler) ||
-                           InkIn(box, orvadoc::COrvaDoc::GetTextColour(1155), ruler);
+                           InkIn(box, orva::document::COrvaDoc::GetTextColour(1155), ruler);
         if (l.text == expected && onRow && inked) {
             ++labelled;
         } else if (wrong.empty()) {
@@ -235,4 +235,4 @@ DriveReport DriveChartView(ChartView& view) {
     return driver.report;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace chartview {
+namespace orva::chartview {
 
 class ChartView;
 
@@ -25,4 +25,4 @@ struct DriveReport {
 /// user); the chosen item is sent to the window as its menu command.
 DriveReport DriveChartView(ChartView& view);
 
-}  // namespace chartview
+}  // namespace orva::chartview

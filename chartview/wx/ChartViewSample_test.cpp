@@ -25,11 +25,11 @@
 #include "sampledata/SampleDatabaseTesting.h"
 #include "testsupport/FakePrompter.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
-using orvadb::sample::test::NthContract;
-using orvadb::sample::test::SharedSampleDatabase;
+using orva::sampledata::test::NthContract;
+using orva::sampledata::test::SharedSampleDatabase;
 
 constexpr int kCorn = 1134;
 constexpr int kWheat = 1135;
@@ -49,8 +49,8 @@ protected:
     }
 
     orva::platform::ScopedMemoryRegistry registry_;
-    orvadoc::OrvaBookChartFactory factory_;
-    orvadoc::COrvaDoc doc_{factory_};
+    orva::document::OrvaBookChartFactory factory_;
+    orva::document::COrvaDoc doc_{factory_};
     wxFrame* frame_ = nullptr;
     ChartView* view_ = nullptr;
 };
@@ -58,15 +58,15 @@ protected:
 TEST_F(SampleChartViewTest, DefaultChartsShowTheirBarsAndGridWhereTheLayoutSays) {
     struct Case {
         const char* name;
-        orvadb::ContractKey key;
+        orva::marketdata::ContractKey key;
     } cases[] = {
-        {"corn contract month", orvadb::ContractKey(kCorn, NthContract(kCorn, 20))},
-        {"wheat contract month", orvadb::ContractKey(kWheat, NthContract(kWheat, 12))},
+        {"corn contract month", orva::marketdata::ContractKey(kCorn, NthContract(kCorn, 20))},
+        {"wheat contract month", orva::marketdata::ContractKey(kWheat, NthContract(kWheat, 12))},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.key.GetContractCode().empty()) << c.name;
         ASSERT_TRUE(doc_.AddChart(c.key)) << c.name;
-        orvatools::OrvaChart* chart = orvadoc::ChartObjectOf(doc_.GetCurrentChart());
+        orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
         ASSERT_NE(chart, nullptr) << c.name;
         ASSERT_GT(chart->GetBarCount(), 50) << c.name;
 
@@ -82,18 +82,18 @@ TEST_F(SampleChartViewTest, DefaultChartsShowTheirBarsAndGridWhereTheLayoutSays)
 
 TEST_F(SampleChartViewTest, EveryChartOfTheSampleBookShowsItsBarsAndGrid) {
     orva::test::FakePrompter prompter;
-    const std::filesystem::path path = std::filesystem::path(ORVA_SAMPLE_DATA_DIR) / orvadb::sample::kSampleBookName;
+    const std::filesystem::path path = std::filesystem::path(ORVA_SAMPLE_DATA_DIR) / orva::sampledata::kSampleBookName;
     ASSERT_TRUE(doc_.OpenBookFile(path)) << path;
     ASSERT_GE(doc_.GetChartCount(), 4);
     // With the price axis on the right and on the left (the price area then
     // starts right of the axis, and the grid must move with the bars).
     for (const std::uint8_t side : {std::uint8_t{1}, std::uint8_t{0}})
-    for (orvadoc::BookChart* book : doc_.Charts()) {
+    for (orva::document::BookChart* book : doc_.Charts()) {
         orva::settings::SetProgVal(orva::settings::setting::SIDE_POS, &side, sizeof side);
         const std::string name = book->GetContractKey().GetContractCode() + " type " +
                                  std::to_string(book->GetChartType()) + (side != 0 ? " axis right" : " axis left");
         doc_.SetCurrentChart(book);
-        orvatools::OrvaChart* chart = orvadoc::ChartObjectOf(book);
+        orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(book);
         ASSERT_NE(chart, nullptr) << name;
         const wxImage image = view_->CaptureImage();
         const ChartViewGeometry& g = view_->GetGeometry();
@@ -107,9 +107,9 @@ TEST_F(SampleChartViewTest, EveryChartOfTheSampleBookShowsItsBarsAndGrid) {
 
 TEST_F(SampleChartViewTest, DrivenAsAUserWouldEveryStepAnswers) {
     orva::test::FakePrompter prompter;
-    const std::filesystem::path path = std::filesystem::path(ORVA_SAMPLE_DATA_DIR) / orvadb::sample::kSampleBookName;
+    const std::filesystem::path path = std::filesystem::path(ORVA_SAMPLE_DATA_DIR) / orva::sampledata::kSampleBookName;
     ASSERT_TRUE(doc_.OpenBookFile(path)) << path;
-    orvatools::OrvaChart* chart = orvadoc::ChartObjectOf(doc_.GetCurrentChart());
+    orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
     ASSERT_NE(chart, nullptr);
     const DriveReport report = DriveChartView(*view_);
     std::string steps;
@@ -120,4 +120,4 @@ TEST_F(SampleChartViewTest, DrivenAsAUserWouldEveryStepAnswers) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

@@ -23,7 +23,7 @@
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 
-namespace chartview {
+namespace orva::chartview {
 namespace {
 
 using orva::platform::Color;
@@ -67,8 +67,8 @@ protected:
     }
 
     orva::platform::ScopedMemoryRegistry registry_;
-    orvadoc::test::FakeChartFactory factory_;
-    orvadoc::COrvaDoc doc_{factory_};
+    orva::document::test::FakeChartFactory factory_;
+    orva::document::COrvaDoc doc_{factory_};
     wxFrame* frame_ = nullptr;
     ChartView* view_ = nullptr;
 };
@@ -90,7 +90,7 @@ TEST_F(ChartViewTest, PriceBarsStandWhereTheGeometrySaysTheyAre) {
     EXPECT_EQ(g.drawEnd, 299);  // the last bar is current: the range ends there
     EXPECT_LE(g.drawStart, g.drawEnd);
 
-    const orvatools::OrvaChart& chart = book.Chart();
+    const orva::chart::OrvaChart& chart = book.Chart();
     const std::set<Color> barColours{kUp, kDown, kNoChange};
     int checked = 0;
     for (int bar = std::max(g.drawStart, 1); bar <= g.drawEnd; bar += 7) {
@@ -117,7 +117,7 @@ TEST_F(ChartViewTest, DarkGridLinesAreCrispAndWhereTheGeometrySaysTheyAre) {
     TestBookChart& book = AddChart(300);
     const wxImage image = view_->CaptureImage();
     const ChartViewGeometry& g = view_->GetGeometry();
-    const orvatools::OrvaChart& chart = book.Chart();
+    const orva::chart::OrvaChart& chart = book.Chart();
     const Rect& area = g.zones.priceAreaRect;
     const std::vector<int> rows = g.DarkGridRows();
     const std::vector<int> columns = g.DarkGridColumns();
@@ -283,7 +283,7 @@ TEST_F(ChartViewTest, HintsReachTheViewAndAskForARelayout) {
 
     // A new replay position is only honoured in full after a relayout hint.
     book.Chart().SetCurrentBar(150);
-    doc_.UpdateAllViews(orvadoc::hint::kChartInserted);
+    doc_.UpdateAllViews(orva::document::hint::kChartInserted);
     view_->CaptureImage();
     const ChartViewGeometry& g = view_->GetGeometry();
     EXPECT_EQ(g.drawEnd, 150);
@@ -319,4 +319,4 @@ TEST_F(ChartViewTest, PaintsOnTheScreenThroughThePaintEvent) {
 }
 
 }  // namespace
-}  // namespace chartview
+}  // namespace orva::chartview

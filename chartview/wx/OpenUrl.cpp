@@ -4,7 +4,7 @@
 
 #include "chartview/UrlTarget.h"
 
-namespace chartview {
+namespace orva::chartview {
 
 bool OpenUrl(const std::string& target) {
     switch (ClassifyUrlTarget(target)) {
@@ -15,4 +15,4 @@ bool OpenUrl(const std::string& target) {
     return false;
 }
 
-}  // namespace chartview
+}  // namespace orva::chartview

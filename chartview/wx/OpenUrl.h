@@ -4,8 +4,8 @@
 // over as one argument (never through a shell). Returns whether it was started.
 #include <string>
 
-namespace chartview {
+namespace orva::chartview {
 
 bool OpenUrl(const std::string& target);
 
-}  // namespace chartview
+}  // namespace orva::chartview
