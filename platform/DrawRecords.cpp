@@ -7,8 +7,6 @@
 
 namespace orva::platform {
 
-namespace {
-
 void Put32(std::uint8_t* out, std::uint32_t v) {
     out[0] = static_cast<std::uint8_t>(v);
     out[1] = static_cast<std::uint8_t>(v >> 8);
@@ -22,6 +20,9 @@ std::uint32_t Get32(const std::uint8_t* in) {
 }
 
 std::int32_t GetS32(const std::uint8_t* in) { return static_cast<std::int32_t>(Get32(in)); }
+
+namespace {
+
 
 constexpr int kFaceOffset = 28;
 

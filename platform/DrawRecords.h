@@ -72,6 +72,11 @@ using StoredPen = std::array<std::uint8_t, kStoredPenSize>;
 /// fields from italic to pitch and family, the face name in UTF-8 (32 bytes,
 /// zero-terminated, at most 31 bytes of text).
 using StoredFont = std::array<std::uint8_t, kStoredFontSize>;
+/// Little-endian 32-bit fields of the stored records.
+void Put32(std::uint8_t* out, std::uint32_t v);
+std::uint32_t Get32(const std::uint8_t* in);
+std::int32_t GetS32(const std::uint8_t* in);
+
 StoredPen StorePen(const LogPen& pen);
 LogPen LoadPen(const std::uint8_t* bytes16);
 

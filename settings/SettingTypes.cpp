@@ -7,19 +7,9 @@ namespace orva::settings {
 
 namespace {
 
-void Put32(std::uint8_t* out, std::uint32_t v) {
-    out[0] = static_cast<std::uint8_t>(v);
-    out[1] = static_cast<std::uint8_t>(v >> 8);
-    out[2] = static_cast<std::uint8_t>(v >> 16);
-    out[3] = static_cast<std::uint8_t>(v >> 24);
-}
-
-std::uint32_t Get32(const std::uint8_t* in) {
-    return static_cast<std::uint32_t>(in[0]) | (static_cast<std::uint32_t>(in[1]) << 8) |
-           (static_cast<std::uint32_t>(in[2]) << 16) | (static_cast<std::uint32_t>(in[3]) << 24);
-}
-
-std::int32_t GetS32(const std::uint8_t* in) { return static_cast<std::int32_t>(Get32(in)); }
+using platform::Get32;
+using platform::GetS32;
+using platform::Put32;
 
 constexpr int kFontOffset = 32;
 
