@@ -312,7 +312,9 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
     if (zone == Zone::PanelAxis) {
         chart->tradeMarkBar = -1;
         mode_ = MouseMode::PanelSwitch;
-        chart->CURRENT_INDICATOR = chart->NextShownStudy(chart->CURRENT_INDICATOR);
+        const int from = chart->CURRENT_INDICATOR;
+        chart->CURRENT_INDICATOR = chart->NextShownStudy(from);
+        renderer_.StartCaptionSlide(from);
         d.captions = d.panelArea = true;
         Hint(orva::document::hint::kStudySelected, chart->CURRENT_INDICATOR);
         Modified();
@@ -941,6 +943,7 @@ bool ChartViewController::OnHint(int hint, void* argument) {
             break;
         case kHintShowStudy:
             if (chart != nullptr && argument != nullptr) {
+                renderer_.StartCaptionSlide(chart->CURRENT_INDICATOR);
                 chart->CURRENT_INDICATOR = *static_cast<int*>(argument);
                 renderer_.Dirty().captions = renderer_.Dirty().panelArea = true;
             }

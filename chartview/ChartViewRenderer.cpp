@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "chart/OrvaChart.h"
 #include "chartview/ChartDraw.h"
@@ -302,6 +303,12 @@ PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orva::document::
         screenBarSpacing_ = scale_.barSpacing;
     }
 
+    // While the caption slides, only its column is painted.
+    if (slideActive_ && !printing && chart != nullptr) {
+        outcome.slideContinues = PaintSlideStep(target, *chart);
+        return outcome;
+    }
+
     PaintSplitter(target);
     const int playMode = ReadPlayMode();
     FitResult fit;
@@ -439,6 +446,41 @@ void ChartViewRenderer::PaintCaptions(DrawSurface& target, orva::chart::OrvaChar
     if (!caption) return;
     geometry_.captionLines.push_back(caption->title);
     for (const CaptionName& name : caption->names) geometry_.captionLines.push_back(name.text);
+}
+
+void ChartViewRenderer::StartCaptionSlide(int fromStudy) {
+    slideActive_ = true;
+    slideStep_ = 0;
+    slideFromStudy_ = fromStudy;
+    dirty_.captions = true;
+}
+
+bool ChartViewRenderer::PaintSlideStep(DrawSurface& target, orva::chart::OrvaChart& chart) {
+    const Rect& column = geometry_.zones.panelAxisRect;
+    const int w = column.Width();
+    const auto titleFont = orva::document::COrvaDoc::GetChartFont(setting::FONT_CHTTITLE);
+    const auto captionFont = orva::document::COrvaDoc::GetChartFont(setting::FONT_CHTSCROLL);
+    if (slideStep_ >= w) {
+        // Over: the new caption in full, and the panel painted again.
+        slideActive_ = false;
+        slideStep_ = 0;
+        PaintCaptions(target, chart);
+        SetAllDirty();
+        return true;  // one more paint: the whole window again
+    }
+    // The old caption narrows to nothing, then the new one widens back,
+    // centred in the column.
+    SurfaceStateGuard guard(target);
+    target.FillRect(column, colours_.face);
+    const bool oldHalf = slideStep_ <= w / 2;
+    const int inset = oldHalf ? slideStep_ : w - slideStep_;
+    const Rect narrowed{column.left + inset, column.top, column.right - inset, column.bottom};
+    if (!narrowed.IsEmpty()) {
+        const std::optional<Caption> caption = BuildCaption(chart, oldHalf ? slideFromStudy_ : -1, StudyScale{});
+        DrawCaption(target, narrowed, caption ? &*caption : nullptr, titleFont, captionFont, colours_, PrintScale());
+    }
+    ++slideStep_;
+    return true;
 }
 
 void ChartViewRenderer::PaintCorner(DrawSurface& target) {

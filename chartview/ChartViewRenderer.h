@@ -51,6 +51,8 @@ struct PaintOutcome {
     /// A relayout while charts are locked to their date: every view of the
     /// document is asked to keep the current bar in sight (hint 1).
     bool keepCurrentBarInSight = false;
+    /// The caption slide goes on: paint again after a short wait (5 ms).
+    bool slideContinues = false;
     /// The first paint of the navigation strip: the book tells every view
     /// (hint 123123; the control panel refreshes its chart lists).
     bool firstNavigationPaint = false;
@@ -94,6 +96,13 @@ public:
     /// on their next use. False, and nothing done, without a document, a
     /// chart or bars.
     bool SetCurrentBar(orva::document::COrvaDoc* document, int bar);
+
+    /// Starts the caption column's slide from the caption of `fromStudy` to
+    /// the chart's current one: for as many screen paints as the column is
+    /// wide only the column is painted, the old caption narrowing to nothing
+    /// in the first half and the new one widening back in the second.
+    void StartCaptionSlide(int fromStudy);
+    bool SlideActive() const { return slideActive_; }
 
     /// Marks every zone for painting.
     void SetAllDirty();
@@ -152,6 +161,11 @@ private:
     int savedClientHeight_ = 0;   ///< client height at the last screen paint
     float screenBarSpacing_ = 1.0f;  ///< pixels a bar at the last screen paint
     bool navigationPainted_ = false;  ///< the strip was painted on the screen once
+    bool slideActive_ = false;
+    int slideStep_ = 0;
+    int slideFromStudy_ = -1;
+    /// One step of the caption slide; false when the slide is over.
+    bool PaintSlideStep(DrawSurface& target, orva::chart::OrvaChart& chart);
 };
 
 /// The play-to-end mode: setting 170, or setting 125 when that reads -1.

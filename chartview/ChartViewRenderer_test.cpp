@@ -293,5 +293,44 @@ TEST_F(RendererTest, OnlyTheFirstScreenPaintOfTheStripIsReported) {
     EXPECT_FALSE(renderer_.Paint(surface, &doc_, kClient).firstNavigationPaint);
 }
 
+TEST_F(RendererTest, TheCaptionSlidesForAsManyPaintsAsTheColumnIsWide) {
+    TestBookChart& book = AddChart(100);
+    orva::chart::OrvaChart& chart = book.Chart();
+    chart.SetStudyShown(22, true);  // RSI
+    chart.SetStudyShown(11, true);  // MACD
+    chart.CURRENT_INDICATOR = 22;
+    RecordingSurface first;
+    renderer_.Paint(first, &doc_, kClient);
+    const Rect column = renderer_.Zones().panelAxisRect;
+    ASSERT_GT(column.Width(), 10);
+    chart.CURRENT_INDICATOR = 11;
+    renderer_.StartCaptionSlide(22);
+    int paints = 0;
+    bool oldSeen = false, newSeen = false;
+    for (;;) {
+        RecordingSurface s;
+        const PaintOutcome o = renderer_.Paint(s, &doc_, kClient);
+        ++paints;
+        oldSeen |= s.FindText("RSI") != nullptr;
+        newSeen |= s.FindText("Bearish") != nullptr;  // a MACD name line
+        // Nothing but the column is painted while the slide runs.
+        for (const Rect& r : s.FilledRects(test::kBackground)) {
+            EXPECT_TRUE(r.IsEmpty() || (r.left >= column.left && r.right <= column.right)) << "paint " << paints;
+        }
+        if (!renderer_.SlideActive()) {
+            EXPECT_TRUE(o.slideContinues) << "one more paint for the whole window";
+            break;
+        }
+        EXPECT_TRUE(o.slideContinues);
+        ASSERT_LE(paints, column.Width() + 1);
+    }
+    EXPECT_EQ(paints, column.Width() + 1);
+    EXPECT_TRUE(oldSeen) << "the old caption";
+    EXPECT_TRUE(newSeen) << "the new caption";
+    RecordingSurface after;
+    EXPECT_FALSE(renderer_.Paint(after, &doc_, kClient).slideContinues);
+    EXPECT_TRUE(BackgroundFilledIn(after, renderer_.Zones().priceAreaRect)) << "the whole window again";
+}
+
 }  // namespace
 }  // namespace orva::chartview

@@ -32,6 +32,8 @@ FrameColours DesktopColours() {
 }
 
 constexpr int kHintKeepInSight = 1;
+constexpr int kAutoRepeatTimer = 2400;
+constexpr int kSlideTimer = 2401;
 constexpr int kHintChartListsChanged = 123123;
 
 Modifiers ModifiersOf(const wxKeyboardState& state) {
@@ -120,8 +122,10 @@ ChartView::ChartView(wxWindow* parent, orva::document::COrvaDoc* document, wxWin
     Bind(wxEVT_KEY_DOWN, &ChartView::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &ChartView::OnKeyUp, this);
     Bind(wxEVT_MENU, &ChartView::OnMenuCommand, this);
-    autoRepeat_.SetOwner(this);
-    Bind(wxEVT_TIMER, &ChartView::OnAutoRepeat, this);
+    autoRepeat_.SetOwner(this, kAutoRepeatTimer);
+    Bind(wxEVT_TIMER, &ChartView::OnAutoRepeat, this, kAutoRepeatTimer);
+    slideTimer_.SetOwner(this, kSlideTimer);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Refresh(false); }, kSlideTimer);
     controller_.SetUrlOpener([](const std::string& url) { OpenUrl(url); });
     SetDocument(document);
     RecalcFixedSizes();
@@ -199,6 +203,8 @@ void ChartView::PaintOffscreen() {
         outcome = renderer_.Paint(surface, document_, client);
     }
     ++paintCount_;
+    // The caption slide paints its next step after a short wait.
+    if (outcome.slideContinues) slideTimer_.StartOnce(5);
     // The follow-ups go out after the paint, never from inside it.
     if (!outcome.hintsToSelf.empty() || outcome.keepCurrentBarInSight || outcome.firstNavigationPaint) {
         CallAfter([this, hints = outcome.hintsToSelf, keep = outcome.keepCurrentBarInSight,

@@ -87,6 +87,7 @@ private:
     ChartViewController controller_{renderer_};
     wxBitmap offscreen_;
     wxTimer autoRepeat_;
+    wxTimer slideTimer_;
     std::vector<MenuItem> lastPopup_;
     int popupCount_ = 0;
     bool showPopups_ = true;
