@@ -21,6 +21,7 @@
 #include "platform/Error.h"
 #include "settings/TaggedText.h"
 #include "trading/ContractLookup.h"
+#include "trading/Netting.h"
 #include "trading/OrvaAccount.h"
 
 namespace orva::trading {
@@ -56,20 +57,6 @@ int PriceDecimals(const orva::marketdata::VSymbol& symbol) {
     return 2;
 }
 
-/// Local fill order: after the front record and every following record dated
-/// earlier; before the front record only when dated earlier than it.
-void InsertByDate(std::list<FillRecord>& list, FillRecord r) {
-    if (list.empty() || r.fillDate < list.front().fillDate) {
-        list.push_front(std::move(r));
-        return;
-    }
-    // The list stays in date order, so the place is found from its end:
-    // after the last entry dated earlier, never before the front entry.
-    auto at = list.end();
-    while (std::prev(at) != list.begin() && !(std::prev(at)->fillDate < r.fillDate)) --at;
-    list.insert(at, std::move(r));
-}
-
 }  // namespace
 
 void OrvaAccount::BuildFillRecords() {
@@ -94,13 +81,13 @@ void OrvaAccount::BuildFillRecords() {
                      commission, order.markPrice);
         r.isSpreadLeg = order.TestAssociation(AssocSpreadLeg);
         r.spreadKey = order.spreadKey;
-        InsertByDate(byDate, std::move(r));
+        InsertByFillDate(byDate, std::move(r));
         if (leg) {
             FillRecord l(leg->contract, leg->ContractData(), leg->filledDate, leg->buy, leg->quantity, legPrice,
                          commission, leg->markPrice);
             l.isSpreadLeg = true;
             l.spreadKey = order.spreadKey;
-            InsertByDate(byDate, std::move(l));
+            InsertByFillDate(byDate, std::move(l));
         }
     };
     for (const auto& top : orders_.Orders()) {

@@ -18,6 +18,7 @@
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 #include "trading/ContractLookup.h"
+#include "trading/Netting.h"
 #include "trading/OrvaAccount.h"
 #include "trading/TagText.h"
 
@@ -40,22 +41,8 @@ const orva::marketdata::OptionsDataHandle& BindChain(FuturesOptionOrder& order) 
     return order.OptionSeries();
 }
 
-
 /// optionCounts slot: put bought, put sold, call bought, call sold.
 std::size_t Category(bool isPut, bool isBuy) { return (isPut ? 0u : 2u) + (isBuy ? 0u : 1u); }
-
-/// Local order by fill date, as for the futures fill records.
-void InsertByDate(std::list<OptionPosition>& list, OptionPosition p) {
-    if (list.empty() || p.fillDate < list.front().fillDate) {
-        list.push_front(std::move(p));
-        return;
-    }
-    // The list stays in date order, so the place is found from its end:
-    // after the last entry dated earlier, never before the front entry.
-    auto at = list.end();
-    while (std::prev(at) != list.begin() && !(std::prev(at)->fillDate < p.fillDate)) --at;
-    list.insert(at, std::move(p));
-}
 
 }  // namespace
 
@@ -183,7 +170,7 @@ void OrvaAccount::BuildOptionPositions() {
         p.markValue = order.markPrice;
         p.commission = FuturesOptionOrder::GetCommission();
         p.premium = order.filledPrice;
-        InsertByDate(byDate, std::move(p));
+        InsertByFillDate(byDate, std::move(p));
     }
     std::list<OptionPosition> bought, sold;
     for (OptionPosition& p : byDate) {

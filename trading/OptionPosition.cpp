@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "marketdata/OptionPricing.h"
+#include "trading/Netting.h"
 
 namespace orva::trading {
 
@@ -13,21 +14,7 @@ bool OptionPosition::ApplyClosing(OptionPosition& n) {
         fullyClosed = true;
         return false;
     }
-    const std::int32_t room = quantity - closedQuantity;
-    OptionPosition part = n;
-    part.closings.clear();
-    part.closedQuantity = 0;
-    const bool whole = n.quantity <= room;
-    if (!whole) {
-        part.quantity = room;
-        n.quantity -= room;
-    }
-    closedQuantity += part.quantity;
-    const orva::marketdata::VDate date = part.fillDate;
-    auto at = std::find_if(closings.begin(), closings.end(),
-                           [&](const OptionPosition& c) { return !(c.fillDate > date); });
-    closings.insert(at, std::move(part));
-    return whole;
+    return CloseInto(*this, n);
 }
 
 double OptionPosition::GetEntryPremium(double rate) {
