@@ -34,14 +34,7 @@ std::string FuturesPhysicalOrder::Write(int) {
     std::string out = "<ORDER>\r\n";
     out += Line("<ASSOCIATION_FLAGS>", std::to_string(associationFlags));
     out += WriteChartId(contractData_.get(), contract);
-    out += Line("<ORDER_DATE>", FormatTagDate(orderDate));
-    out += Line("<FILLED_DATE>", FormatTagDate(filledDate));
-    out += Line("<ORDER_PRICE>", FormatReal(orderPrice));
-    out += Line("<USER_PRICE>", FormatReal(userPrice));
-    out += Line("<USER_DATE>", FormatTagDate(userDate));
-    out += Line("<FILLED_PRICE>", FormatReal(filledPrice));
-    out += Line("<BUY_ORDER>", buy ? "1" : "0");
-    out += Line("<ORDER_QUANTITY>", std::to_string(quantity));
+    out += WritePlacementAndFill();
     out += Line("<ORDER_ORIGINAL_QUANTITY>", std::to_string(originalQuantity));
     out += Line("<ORDER_TYPE>", std::to_string(orderType));
     out += Line("<DESCRIPTION>", TextValue(description));
@@ -73,14 +66,7 @@ std::string FuturesPhysicalOrder::Read(int version, const std::string& text) {
     } catch (const std::exception&) {
         return settings::kTagError;
     }
-    if (r.Find("<ORDER_DATE>", value)) orderDate = settings::ParseTagDate(value);
-    if (r.Find("<FILLED_DATE>", value)) filledDate = settings::ParseTagDate(value);
-    if (r.Find("<ORDER_PRICE>", value)) orderPrice = settings::ReadReal(value);
-    if (r.Find("<USER_PRICE>", value)) userPrice = settings::ReadReal(value);
-    if (r.Find("<USER_DATE>", value)) userDate = settings::ParseTagDate(value);
-    if (r.Find("<FILLED_PRICE>", value)) filledPrice = ReadSingle(value);
-    if (r.Find("<BUY_ORDER>", value)) buy = settings::ReadInt(value) != 0;
-    if (r.Find("<ORDER_QUANTITY>", value)) quantity = settings::ReadInt(value);
+    ReadPlacementAndFill(r);
     if (r.Find("<ORDER_ORIGINAL_QUANTITY>", value)) originalQuantity = settings::ReadInt(value);
     if (r.Find("<ORDER_TYPE>", value)) orderType = settings::ReadInt(value);
     if (r.Find("<DESCRIPTION>", value)) description = ReadTextValue(value);

@@ -1,10 +1,40 @@
 #include "trading/OrderBase.h"
 
+#include "marketdata/TagDate.h"
+#include "settings/TaggedText.h"
 #include "trading/OrderKinds.h"
+#include "trading/TagText.h"
 
 namespace orva::trading {
 
 OrderBase::OrderBase(OrderKind kind) : look(KindInfo(kind).lookType), kind_(kind) {}
+
+std::string OrderBase::WritePlacementAndFill() const {
+    using settings::FormatReal;
+    using settings::FormatTagDate;
+    std::string out;
+    out += Line("<ORDER_DATE>", FormatTagDate(orderDate));
+    out += Line("<FILLED_DATE>", FormatTagDate(filledDate));
+    out += Line("<ORDER_PRICE>", FormatReal(orderPrice));
+    out += Line("<USER_PRICE>", FormatReal(userPrice));
+    out += Line("<USER_DATE>", FormatTagDate(userDate));
+    out += Line("<FILLED_PRICE>", FormatReal(filledPrice));
+    out += Line("<BUY_ORDER>", buy ? "1" : "0");
+    out += Line("<ORDER_QUANTITY>", std::to_string(quantity));
+    return out;
+}
+
+void OrderBase::ReadPlacementAndFill(TagReader& r) {
+    std::string value;
+    if (r.Find("<ORDER_DATE>", value)) orderDate = settings::ParseTagDate(value);
+    if (r.Find("<FILLED_DATE>", value)) filledDate = settings::ParseTagDate(value);
+    if (r.Find("<ORDER_PRICE>", value)) orderPrice = settings::ReadReal(value);
+    if (r.Find("<USER_PRICE>", value)) userPrice = settings::ReadReal(value);
+    if (r.Find("<USER_DATE>", value)) userDate = settings::ParseTagDate(value);
+    if (r.Find("<FILLED_PRICE>", value)) filledPrice = ReadSingle(value);
+    if (r.Find("<BUY_ORDER>", value)) buy = settings::ReadInt(value) != 0;
+    if (r.Find("<ORDER_QUANTITY>", value)) quantity = settings::ReadInt(value);
+}
 
 void OrderBase::SetFilled(double price, const orva::marketdata::VDate& date) {
     filledPrice = price;

@@ -87,6 +87,11 @@ public:
     bool markerFlag = false;
 
 protected:
+    /// The elements "<ORDER_DATE>" to "<ORDER_QUANTITY>" that the futures and
+    /// physical order blocks share, written and read in their order.
+    std::string WritePlacementAndFill() const;
+    void ReadPlacementAndFill(class TagReader& r);
+
     /// The kind's look comes from the order kind table.
     explicit OrderBase(OrderKind kind);
 
