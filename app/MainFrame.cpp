@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/FrameStatusBar.h"
 #include "app/MainFrameLayout.h"
 #include "app/PlaceholderPane.h"
 #include "chartview/wx/ChartView.h"
@@ -67,9 +68,15 @@ CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTem
     normalRect_ = firstRect_;
 
     CreateMenus();
-    CreateStatusBar(1);
-    SetStatusText("Ready");
     CreateClient();
+    status_ = std::make_unique<FrameStatusBar>(
+        *this, doc_, [this] { return GetChartPane(); }, [this] { return GetChartView(); });
+    status_->Create();
+    // The status panes follow the chart and the mouse whenever the program is idle.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        status_->Refresh();
+        e.Skip();
+    });
 
     restoreTimer_.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReturnToNormalRect(); }, restoreTimer_.GetId());

@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class OrvaDocTemplate;
 }  // namespace orva::document
 
 namespace orva::app {
+
+class FrameStatusBar;
 
 /// Window names of the panes, by which the frame finds their occupants.
 inline constexpr const char* kControlPanelPaneName = "ControlPanel";  ///< left of the upper row
@@ -109,6 +112,9 @@ public:
     /// one the user dragged the divider to).
     int GetPanelWidth() const { return panelWidth_; }
 
+    /// The status bar's panes.
+    FrameStatusBar& Status() { return *status_; }
+
 private:
     bool CreateClient();
     void SaveWindowPlacement();
@@ -154,6 +160,7 @@ private:
     static constexpr int kRestoreSettleMs = 200;
     static constexpr int kMostRestoreAttempts = 10;
     wxTimer autosaveTimer_;
+    std::unique_ptr<FrameStatusBar> status_;
 };
 
 }  // namespace orva::app

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/MainFrame.h"
+#include "app/ShellProbes.h"
 #include "chart/OrvaChart.h"
 #include "chartview/wx/ChartImageCheck.h"
 #include "chartview/wx/ChartView.h"
@@ -43,13 +44,14 @@ const char* StepName(WindowStep step) {
         case WindowStep::Open: return "open";
         case WindowStep::SaveAs: return "save-as";
         case WindowStep::About: return "about";
+        case WindowStep::Status: return "status";
     }
     return "?";
 }
 
 constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, WindowStep::Report,
                                     WindowStep::EachChart, WindowStep::New,     WindowStep::Open,
-                                    WindowStep::SaveAs,    WindowStep::About};
+                                    WindowStep::SaveAs,    WindowStep::About,   WindowStep::Status};
 
 }  // namespace
 
@@ -108,6 +110,8 @@ WindowScript::WindowScript(CMainFrame& frame, orva::document::COrvaDoc& doc, std
     Bind(wxEVT_TIMER, &WindowScript::OnTick, this);
 }
 
+WindowScript::~WindowScript() = default;
+
 void WindowScript::Start(std::function<void()> done) {
     done_ = std::move(done);
     lastRect_ = frame_.GetRect();
@@ -157,6 +161,9 @@ void WindowScript::OnTick(wxTimerEvent&) {
         }
         if (charts.empty()) faults_.push_back("each-chart: the book has no charts");
     }
+    // A check of the shell runs phase after phase, the frame settling between them.
+    if (probe_ && !probe_->Tick()) return;
+    probe_.reset();
     if (step == WindowStep::New) CheckNoChartPicture();
     Report(StepName(step));
     acted_ = false;
@@ -178,6 +185,10 @@ void WindowScript::Act(WindowStep step) {
         case WindowStep::Open: command(wxID_OPEN); break;
         case WindowStep::SaveAs: command(wxID_SAVEAS); break;
         case WindowStep::About: command(wxID_ABOUT); break;
+        case WindowStep::Status:
+            probe_ = MakeStatusProbe(frame_, doc_, faults_);
+            probe_->Tick();
+            break;
     }
 }
 

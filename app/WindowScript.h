@@ -7,6 +7,7 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ class COrvaDoc;
 namespace orva::app {
 
 class CMainFrame;
+class ShellProbe;
 
 /// Answers every message box with its safest button (SafeAnswer), or with the
 /// next of the answers a run gave it, and writes it to the standard output as
@@ -46,9 +48,10 @@ public:
 };
 
 /// The steps of a run, from a comma-separated list: "maximize", "restore",
-/// "report", "each-chart", "new", "open", "save-as", "about". Nothing for an
+/// "report", "each-chart", "new", "open", "save-as", "about", "status" (the
+/// status bar's panes with the pointer away from and over the chart). Nothing for an
 /// unknown step, with its name in `error`.
-enum class WindowStep { Maximize, Restore, Report, EachChart, New, Open, SaveAs, About };
+enum class WindowStep { Maximize, Restore, Report, EachChart, New, Open, SaveAs, About, Status };
 std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text, std::string& error);
 
 /// Runs the steps one after the other on the main loop. Each step waits until
@@ -59,6 +62,7 @@ class WindowScript : public wxEvtHandler {
 public:
     WindowScript(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<WindowStep> steps,
                  std::vector<std::string>& faults);
+    ~WindowScript() override;
     void Start(std::function<void()> done);
 
 private:
@@ -81,6 +85,7 @@ private:
     int waitedTicks_ = 0;         ///< ticks spent on the current wait
     wxRect lastRect_;
     int chartIndex_ = -1;         ///< the chart shown by each-chart, -1 before the first
+    std::unique_ptr<ShellProbe> probe_;  ///< the check of the shell the current step runs
 };
 
 }  // namespace orva::app

@@ -117,6 +117,9 @@ public:
         cursorBar_ = bar;
         cursorPrice_ = price;
     }
+    /// The bar and price under the mouse at the last hover (the status bar reads them).
+    int CursorBar() const { return cursorBar_; }
+    float CursorPrice() const { return cursorPrice_; }
 
     /// The zones and scales of the last paint.
     const ChartViewGeometry& Geometry() const { return geometry_; }

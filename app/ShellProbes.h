@@ -1,0 +1,32 @@
+#pragma once
+// Checks of the main frame's shell (status bar, toolbars, playback) that the
+// window script runs on the real program: each acts as a user would, lets
+// the program settle between its phases and compares what the frame shows
+// with the chart it shows it for. What it finds wrong goes to the faults.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orva::document {
+class COrvaDoc;
+}  // namespace orva::document
+
+namespace orva::app {
+
+class CMainFrame;
+
+class ShellProbe {
+public:
+    virtual ~ShellProbe() = default;
+    /// One phase, run once the frame has settled after the previous one;
+    /// true when the probe is done.
+    virtual bool Tick() = 0;
+};
+
+/// The status bar: with the pointer away from the chart window the panes
+/// show the current bar as "Last:", with the pointer over a bar left of it
+/// that bar as "Cursor:", the study value of that bar and the price under the pointer.
+std::unique_ptr<ShellProbe> MakeStatusProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+                                            std::vector<std::string>& faults);
+
+}  // namespace orva::app
