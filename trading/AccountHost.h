@@ -6,6 +6,7 @@
 // book document implements it; tests install fakes. Without a host the
 // account has no current chart and sends nothing.
 #include <optional>
+#include <vector>
 
 #include "marketdata/ContractKey.h"
 #include "marketdata/VDate.h"
@@ -16,6 +17,8 @@ namespace orva::trading {
 inline constexpr int kHintOrderChanged = 4090;
 inline constexpr int kHintMarkersChanged = 4094;
 inline constexpr int kHintTransactionsChanged = 4099;
+/// The option delta totals changed.
+inline constexpr int kHintDeltaTotals = 4;
 
 /// The account's current chart.
 class AccountChart {
@@ -26,6 +29,12 @@ public:
     virtual int FindBarByDate(const orva::marketdata::VDate& date) const = 0;
     /// Date of the bar at an index inside the chart's bars.
     virtual orva::marketdata::VDate GetBarDate(int index) const = 0;
+    /// Number of the chart's bars.
+    virtual int GetBarCount() const = 0;
+    /// Close of the bar at an index inside the chart's bars.
+    virtual float GetClose(int index) const = 0;
+    /// The bar playback has reached (the chart's play-to bar).
+    virtual int GetCurrentBar() const = 0;
     /// Value per point of the chart's symbol (dollars).
     virtual double GetPointValue() const = 0;
     /// Parabolic SAR of the chart at a bar; nothing when the chart has none there.
@@ -39,6 +48,8 @@ public:
     virtual ~AccountHost() = default;
     /// The current chart, or null.
     virtual const AccountChart* CurrentChart() const = 0;
+    /// Every chart of the book, in the book's order (spread charts included).
+    virtual std::vector<const AccountChart*> BookCharts() const = 0;
     /// The close of the book's chart of `key` at its bar of `date`; nothing
     /// when the book has no such chart or the chart no such bar.
     virtual std::optional<float> ChartCloseOnDate(const orva::marketdata::ContractKey& key,

@@ -23,41 +23,9 @@
 #include "trading/ContractLookup.h"
 #include "trading/Netting.h"
 #include "trading/OrvaAccount.h"
+#include "trading/PriceRounding.h"
 
 namespace orva::trading {
-namespace {
-
-/// The symbol of a key: the spread symbol for a spread key. Throws when there is none.
-orva::marketdata::VSymbol& SymbolOfKey(const orva::marketdata::ContractKey& key) {
-    if (key.IsSpread()) {
-        orva::marketdata::VSymbol* spread = orva::marketdata::TheSymbolDatabase().CreateSpreadSymbol(key);
-        ORVA_REQUIRE(spread != nullptr, "Failed to create spread symbol");
-        return *spread;
-    }
-    return *orva::marketdata::TheSymbolDatabase().GetSymbol(key.GetSymbolId());
-}
-
-/// A price difference written with the symbol's decimals and read back.
-double RoundToDecimals(double value, int decimals) {
-    if (!std::isfinite(value)) return value;
-    std::array<char, 400> buffer{};  // the largest double in fixed notation needs 316 digits
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
-                                   std::clamp(decimals, 0, 12));
-    if (ec != std::errc()) return value;
-    double back = value;
-    std::from_chars(buffer.data(), end, back);
-    return back;
-}
-
-int PriceDecimals(const orva::marketdata::VSymbol& symbol) {
-    if (const auto* futures = dynamic_cast<const orva::marketdata::VSymbolFutures*>(&symbol))
-        return futures->GetPriceDecimals();
-    if (const auto* spread = dynamic_cast<const orva::marketdata::VSymbolSpreads*>(&symbol))
-        return spread->GetFirstLegSymbol()->GetPriceDecimals();
-    return 2;
-}
-
-}  // namespace
 
 void OrvaAccount::BuildFillRecords() {
     fillRecords_.clear();

@@ -64,7 +64,20 @@ public:
         return -1;
     }
     orva::marketdata::VDate GetBarDate(int index) const override { return dates.at(static_cast<std::size_t>(index)); }
+    int GetBarCount() const override { return static_cast<int>(dates.size()); }
+    float GetClose(int index) const override { return closes.at(static_cast<std::size_t>(index)); }
+    int GetCurrentBar() const override { return currentBar; }
     double GetPointValue() const override { return pointValue; }
+    /// The dates and closes of a contract month's bars.
+    void TakeBars(const orva::marketdata::VContractMonthFutures& month) {
+        dates.clear();
+        closes.clear();
+        for (const auto& bar : month.GetRecords()) {
+            dates.push_back(bar.GetDate());
+            closes.push_back(bar.GetClose());
+        }
+        currentBar = static_cast<int>(dates.size()) - 1;
+    }
     std::optional<double> GetParabolicSar(int index) const override {
         auto it = sar.find(index);
         return it == sar.end() ? std::nullopt : std::optional<double>(it->second);
@@ -76,6 +89,8 @@ public:
 
     orva::marketdata::ContractKey key;
     std::vector<orva::marketdata::VDate> dates;
+    std::vector<float> closes;
+    int currentBar = 0;
     double pointValue = 50;
     std::map<int, double> sar, herdTide;
 };
@@ -83,6 +98,13 @@ public:
 class FakeHost : public AccountHost {
 public:
     const AccountChart* CurrentChart() const override { return hasChart ? &chart : nullptr; }
+    /// The current chart (when there is one) and then the other charts.
+    std::vector<const AccountChart*> BookCharts() const override {
+        std::vector<const AccountChart*> all;
+        if (hasChart) all.push_back(&chart);
+        for (const auto& c : otherCharts) all.push_back(c.get());
+        return all;
+    }
     std::optional<float> ChartCloseOnDate(const orva::marketdata::ContractKey& key,
                                           const orva::marketdata::VDate& date) const override {
         auto it = closes.find({key, date.GetDayNumber()});
@@ -93,6 +115,7 @@ public:
 
     bool hasChart = true;
     FakeChart chart;
+    std::vector<std::unique_ptr<FakeChart>> otherCharts;
     std::map<std::pair<orva::marketdata::ContractKey, int>, float> closes;
     std::vector<int> hints;
     int playbackStops = 0;

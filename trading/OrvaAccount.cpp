@@ -199,6 +199,11 @@ void OrvaAccount::RecomputePositions() {
     UpdateFills();
     ComputeMargins();
     ValueOptionPositions();
+    UpdateFuturesPositions();
+    UpdateOptionPositions();
+    UpdateOptionDeltaTotals();
+    UpdateSpreadPositions();
+    MarkFillsAtPositionPrice();
 }
 
 void OrvaAccount::UpdateFills() {

@@ -86,6 +86,11 @@ public:
     /// computations could not find a symbol for, and forgets them.
     void ReportMissingSymbols();
 
+    /// Sets the open profit of a futures or spread position order from the
+    /// chart's close: the account date's bar (the last bar after the last),
+    /// or for a spread the chart's play-to bar.
+    void ValuePosition(FuturesOrder& position, const AccountChart& chart, bool spread);
+
     orva::marketdata::VDate asOfDate{0};
     bool muteFillSound = false;
 
@@ -143,6 +148,16 @@ private:
     double GetMarginForFill(const FillRecord& r, const orva::marketdata::VDate& date);
     void ValueFillRecord(std::size_t index, const orva::marketdata::VDate& date);
     bool IsCurrent(const FillRecord& r) const;
+    // Position passes
+    void UpdateFuturesPositions();
+    void UpdateOptionPositions();
+    void UpdateOptionDeltaTotals();
+    void UpdateSpreadPositions();
+    void MarkFillsAtPositionPrice();
+    /// A new position order joins the list; the current chart's markers follow.
+    void AddPositionOrder(std::unique_ptr<OrderBase> order);
+    /// A position order leaves the list, without a question or a recompute.
+    void DeletePositionOrder(const OrderBase* order);
     /// The symbol of a key (the spread symbol of a spread key), looked up once per recompute.
     const orva::marketdata::VSymbol& CachedSymbol(const orva::marketdata::ContractKey& key);
 

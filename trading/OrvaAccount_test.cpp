@@ -31,8 +31,7 @@ protected:
     }
     void AddBars(std::initializer_list<Bar> bars) {
         for (const Bar& b : bars) m.Add(b.open, b.high, b.low, b.close);
-        host.chart.dates.clear();
-        for (const auto& r : m.month->GetRecords()) host.chart.dates.push_back(r.GetDate());
+        host.chart.TakeBars(*m.month);
     }
     /// A futures order on the test month placed on bar `bar`'s date.
     FuturesOrder& Place(bool buy, int type, double price, std::size_t bar = 0, bool gtc = true, int qty = 1) {
@@ -202,7 +201,7 @@ TEST_F(AccountTest, TrailingStopsFollowEachMode) {
         month.Add(114, 116, 111, 115);
         test::FakeHost h;
         h.chart.key = month.Key();
-        for (const auto& r : month.month->GetRecords()) h.chart.dates.push_back(r.GetDate());
+        h.chart.TakeBars(*month.month);
         h.chart.sar = {{1, 105}, {2, 108}, {3, 111}};
         h.chart.herdTide = {{1, 104}, {2, 109}, {3, 113}};
         OrvaAccount a;
@@ -257,7 +256,9 @@ TEST_F(AccountTest, FillNoticeSoundPlaybackStopAndHint) {
     account.ComputeAsOf(m.Date(1));
     EXPECT_EQ(sound.played, (std::vector<std::string>{"ding.wav"}));
     EXPECT_EQ(host.playbackStops, 1);
-    EXPECT_EQ(host.hints, (std::vector<int>{kHintMarkersChanged}));
+    // The fill's notice, then the new position order's marker on this chart
+    // and the delta totals of the position passes.
+    EXPECT_EQ(host.hints, (std::vector<int>{kHintMarkersChanged, kHintMarkersChanged, kHintDeltaTotals}));
     account.ComputeAsOf(m.Date(2));  // already filled: nothing more
     EXPECT_EQ(sound.played.size(), 1u);
     account.Recalculate(m.Date(1));  // the bar before un-fills it, the date fills it again

@@ -1,0 +1,349 @@
+// The position passes at the end of every recompute: the filled orders of
+// each chart's contract become one synthetic position order per futures
+// contract, per option series and per spread, valued at the account date;
+// the option delta totals; and the flag on fills that stand at their
+// position's price.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "marketdata/VSymbol.h"
+#include "trading/ContractLookup.h"
+#include "trading/OrvaAccount.h"
+#include "trading/PriceRounding.h"
+#include "trading/RunningPosition.h"
+
+namespace orva::trading {
+namespace {
+
+using orva::marketdata::ContractKey;
+
+/// Filled for the position passes: filled, and not after the account date.
+bool FilledBy(const OrderBase& o, const orva::marketdata::VDate& asOf) {
+    return o.IsFilled() && !(o.filledDate > asOf);
+}
+
+PositionFill FillOf(const OrderBase& o, std::int64_t quantity, bool buy, double price) {
+    return {buy ? quantity : -quantity, price, o.orderDate, o.filledDate};
+}
+
+/// Inserts before the first fill dated on or after it (at the end when none).
+void InsertByDate(std::vector<PositionFill>& fills, const PositionFill& f) {
+    auto at = fills.begin();
+    while (at != fills.end() && at->filledDate < f.filledDate) ++at;
+    fills.insert(at, f);
+}
+
+/// The text of an option series: "C" or "P" and the strike with six significant
+/// digits and no trailing zeros, so strikes that differ in float noise meet.
+std::string SeriesKey(const FuturesOptionOrder& o) {
+    char strike[64];
+    std::snprintf(strike, sizeof strike, "%g", o.strike);
+    return std::string(o.IsPut() ? "P" : "C") + strike;
+}
+
+/// A price with its symbol's decimals, -1 when the symbol is unknown.
+double RoundedPrice(const ContractKey& key, double price) {
+    try {
+        return RoundToDecimals(price, PriceDecimals(SymbolOfKey(key)));
+    } catch (const std::exception&) {
+        return -1.0;
+    }
+}
+
+}  // namespace
+
+void OrvaAccount::DeletePositionOrder(const OrderBase* order) { orders_.Remove(order); }
+
+void OrvaAccount::AddPositionOrder(std::unique_ptr<OrderBase> order) {
+    const ContractKey key = order->contract;
+    AddOrder(std::move(order));
+    // The chart's order markers are rebuilt when the new position is on it.
+    if (const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr)
+        if (chart->GetContractKey() == key) host_->UpdateViews(kHintMarkersChanged);
+}
+
+void OrvaAccount::ValuePosition(FuturesOrder& position, const AccountChart& chart, bool spread) {
+    const int count = chart.GetBarCount();
+    float close = 0.0f;
+    if (count > 0) {
+        int bar = spread ? chart.GetCurrentBar() : chart.FindBarByDate(asOfDate);
+        if (bar < 0 || bar >= count) bar = spread ? std::clamp(bar, 0, count - 1) : count - 1;
+        close = chart.GetClose(bar);
+    }
+    int decimals = 2;
+    try {
+        decimals = PriceDecimals(CachedSymbol(position.contract));
+    } catch (const std::exception&) {
+        // valued with two decimals
+    }
+    const double diff = RoundToDecimals(static_cast<double>(close) - position.filledPrice, decimals);
+    const double sign = position.buy ? 1.0 : -1.0;
+    const double quantity = position.quantity;
+    const double legs = spread ? 2.0 : 1.0;
+    position.SetOpenProfit(sign * diff * quantity * static_cast<double>(static_cast<float>(chart.GetPointValue())) -
+                           legs * quantity * FuturesOrder::GetCommission());
+}
+
+void OrvaAccount::UpdateFuturesPositions() {
+    if (host_ == nullptr) return;
+    for (const AccountChart* chart : host_->BookCharts()) {
+        const ContractKey key = chart->GetContractKey();
+        if (key.IsSpread()) continue;
+        FuturesOrder* position = nullptr;
+        std::vector<PositionFill> fills;
+        bool hasLegs = false;
+        ContractKey legSpread;
+        for (const auto& top : orders_.Orders()) {
+            if (top->Kind() == OrderKind::Futures) {
+                auto& o = static_cast<FuturesOrder&>(*top);
+                if (!o.TestAssociation(AssocSpreadLeg)) {
+                    if (o.contract != key || o.spreadKey != ContractKey()) continue;
+                    if (o.TestAssociation(AssocPosition))
+                        position = &o;
+                    else if (FilledBy(o, asOfDate))
+                        fills.push_back(FillOf(o, o.quantity, o.buy, o.filledPrice));
+                } else if (FilledBy(o, asOfDate)) {
+                    const FuturesOrder* partner = o.LinkedOrder();
+                    const FuturesOrder* leg = o.contract == key ? &o
+                                              : (partner != nullptr && partner->contract == key) ? partner
+                                                                                                 : nullptr;
+                    if (leg == nullptr) continue;
+                    fills.push_back(FillOf(*leg, leg->quantity, leg->buy, leg->filledPrice));
+                    hasLegs = true;
+                    legSpread = o.spreadKey;
+                }
+            } else if (top->Kind() == OrderKind::Option && !top->TestAssociation(AssocPosition) &&
+                       top->contract == key) {
+                for (const auto& child : static_cast<const FuturesOptionOrder&>(*top).Children())
+                    if (FilledBy(*child, asOfDate))
+                        InsertByDate(fills, FillOf(*child, child->quantity, child->buy, child->filledPrice));
+            }
+        }
+        const RunningPosition run = RunPosition(fills);
+        if (run.net == 0) {
+            if (position != nullptr) DeletePositionOrder(position);
+            continue;
+        }
+        const bool created = position == nullptr;
+        std::unique_ptr<FuturesOrder> fresh;
+        if (created) {
+            fresh = std::make_unique<FuturesOrder>();
+            position = fresh.get();
+            try {
+                position->SetContract(key);
+            } catch (const std::exception&) {
+                position->contract = key;  // kept without its data
+            }
+            position->SetGTC(true);
+            position->SetAllDates(run.orderDate);
+            position->SetFilled(run.average, run.filledDate);
+            position->SetOrderType(0);
+            position->associationFlags = AssocManualFill | AssocPosition;
+            position->description = L"Futures Position";
+        }
+        position->SetBuy(run.net >= 1);
+        position->orderDate = run.orderDate;
+        position->filledDate = run.filledDate;
+        position->filledPrice = run.average;
+        position->SetQuantity(static_cast<std::int32_t>(std::llabs(run.net)));
+        position->positionHasLegs = hasLegs;
+        position->positionSpreadKey = legSpread;
+        ValuePosition(*position, *chart, false);
+        if (created) AddPositionOrder(std::move(fresh));
+    }
+}
+
+void OrvaAccount::UpdateOptionPositions() {
+    if (host_ == nullptr) return;
+    for (const AccountChart* chart : host_->BookCharts()) {
+        const ContractKey key = chart->GetContractKey();
+        if (key.IsSpread()) continue;
+        struct Group {
+            FuturesOptionOrder* position = nullptr;
+            std::vector<FuturesOptionOrder*> fills;
+        };
+        std::map<std::string, Group> groups;  // visited in ascending text order
+        for (const auto& top : orders_.Orders()) {
+            if (top->Kind() != OrderKind::Option || top->contract != key) continue;
+            auto& o = static_cast<FuturesOptionOrder&>(*top);
+            if (o.TestAssociation(AssocPosition))
+                groups[SeriesKey(o)].position = &o;
+            else if (FilledBy(o, asOfDate))
+                groups[SeriesKey(o)].fills.push_back(&o);
+        }
+        std::vector<const OrderBase*> doomed;
+        for (auto& [series, g] : groups) {
+            if (g.fills.empty()) {
+                if (g.position != nullptr) doomed.push_back(g.position);
+                continue;
+            }
+            std::vector<PositionFill> fills;
+            for (const FuturesOptionOrder* o : g.fills)
+                fills.push_back(FillOf(*o, o->GetOpenQuantity(), o->IsBuy(), o->filledPrice));
+            const RunningPosition run = RunPosition(fills);
+            if (run.net == 0) {
+                if (g.position != nullptr) doomed.push_back(g.position);
+                continue;
+            }
+            const FuturesOptionOrder& model = *g.fills.back();
+            std::unique_ptr<FuturesOptionOrder> fresh;
+            FuturesOptionOrder* p = g.position;
+            if (p == nullptr) {
+                fresh = std::make_unique<FuturesOptionOrder>();
+                p = fresh.get();
+            }
+            try {
+                p->SetFill(key, model.strike, run.filledDate, model.IsCall(), run.net >= 1);
+            } catch (const std::exception&) {
+                // The chain is not there: the position is kept without it.
+                p->contract = key;
+                p->strike = model.strike;
+                p->orderDate = p->filledDate = run.filledDate;
+                p->side = model.IsCall() ? (run.net >= 1 ? kBuyCall : kSellCall) : (run.net >= 1 ? kBuyPut : kSellPut);
+            }
+            p->filledPrice = run.average;
+            p->SetQuantity(static_cast<std::int32_t>(std::llabs(run.net)));
+            p->orderDate = run.orderDate;
+            if (fresh) {
+                p->SetAssociation(AssocPosition, true);
+                p->description = L"Options Position";
+                AddPositionOrder(std::move(fresh));
+            }
+        }
+        for (const OrderBase* o : doomed) DeletePositionOrder(o);
+    }
+}
+
+void OrvaAccount::UpdateOptionDeltaTotals() {
+    if (host_ == nullptr) return;
+    const AccountChart* chart = host_->CurrentChart();
+    for (const auto& top : orders_.Orders()) {
+        if (top->Kind() != OrderKind::Option || !top->TestAssociation(AssocPosition)) continue;
+        auto& o = static_cast<FuturesOptionOrder&>(*top);
+        double delta = 0.0;
+        try {
+            if (!o.OptionSeries()) o.SetContract(o.contract);
+            if (!o.OptionSeries()) continue;
+            auto& series = o.OptionSeries()->FindStrike(static_cast<float>(o.strike), o.IsCall() ? 'C' : 'P');
+            const int count = series.Count();
+            if (count == 0) continue;
+            int at = count - 1;
+            const auto& records = series.Records();
+            for (int i = 0; i < count; ++i)
+                if (records[static_cast<std::size_t>(i)].GetDate() == asOfDate) at = i;
+            delta = std::fabs(static_cast<double>(series.GetAt(at)->GetDelta()));
+        } catch (const std::exception&) {
+            continue;  // a strike without a series adds nothing
+        }
+        if (!std::isfinite(delta)) continue;
+        const std::size_t slot = (o.IsPut() ? 0u : 2u) + (o.IsBuy() ? 0u : 1u);
+        const double add = static_cast<double>(o.GetQuantity()) * delta;
+        optionDeltaTotals[slot] += add;
+        if (chart != nullptr && chart->GetContractKey() == o.contract) optionDeltaTotalsChart[slot] += add;
+    }
+    host_->UpdateViews(kHintDeltaTotals);
+}
+
+void OrvaAccount::UpdateSpreadPositions() {
+    if (host_ == nullptr) return;
+    for (const AccountChart* chart : host_->BookCharts()) {
+        const ContractKey key = chart->GetContractKey();
+        if (!key.IsSpread()) continue;
+        FuturesOrder* position = nullptr;
+        std::vector<PositionFill> fills;
+        for (const auto& top : orders_.Orders()) {
+            if (top->Kind() != OrderKind::Futures) continue;
+            auto& o = static_cast<FuturesOrder&>(*top);
+            if (!o.TestAssociation(AssocSpreadLeg)) {
+                if (o.TestAssociation(AssocPosition) && o.spreadKey != ContractKey() && o.contract == key)
+                    position = &o;
+            } else if (o.spreadKey == key && FilledBy(o, asOfDate)) {
+                const bool bought = o.TestAssociation(AssocSpreadBought);
+                const std::int32_t legs = bought ? key.GetFirstQuantity() : key.GetSecondQuantity();
+                if (legs == 0) continue;  // a spread without that leg counts nothing
+                fills.push_back(FillOf(o, o.quantity / legs, bought, o.spreadFill));
+            }
+        }
+        const RunningPosition run = RunPosition(fills);
+        if (run.net == 0) {
+            if (position != nullptr) DeletePositionOrder(position);
+            continue;
+        }
+        std::unique_ptr<FuturesOrder> fresh;
+        if (position == nullptr) {
+            fresh = std::make_unique<FuturesOrder>();
+            position = fresh.get();
+            position->contract = key;
+            position->spreadKey = key;
+            position->SetGTC(true);
+            position->SetAllDates(run.orderDate);
+            position->SetFilled(run.average, run.filledDate);
+            position->SetOrderType(0);
+            position->associationFlags = AssocManualFill | AssocPosition;
+            position->description = L"Spread Position";
+        }
+        position->SetBuy(run.net >= 1);
+        position->orderDate = run.orderDate;
+        position->filledDate = run.filledDate;
+        position->filledPrice = position->spreadFill = run.average;
+        position->SetQuantity(static_cast<std::int32_t>(std::llabs(run.net)));
+        ValuePosition(*position, *chart, true);
+        if (fresh) AddPositionOrder(std::move(fresh));
+    }
+}
+
+void OrvaAccount::MarkFillsAtPositionPrice() {
+    std::map<ContractKey, std::set<double>> prices;
+    for (const auto& top : orders_.Orders()) {
+        if (!top->TestAssociation(AssocPosition)) continue;
+        if (top->Kind() == OrderKind::Futures) {
+            auto& p = static_cast<FuturesOrder&>(*top);
+            if (!p.ContractData() && !p.contract.IsSpread()) {
+                try {
+                    p.SetContract(p.contract);
+                } catch (const std::exception&) {
+                    // rounded without its data
+                }
+            }
+            prices[p.contract].insert(RoundedPrice(p.contract, p.filledPrice));
+        } else if (top->Kind() == OrderKind::Option) {
+            auto& p = static_cast<FuturesOptionOrder&>(*top);
+            prices[p.contract].insert(RoundedPrice(p.contract, p.strike));
+        }
+    }
+    auto atPosition = [&](const ContractKey& key, double price) {
+        auto it = prices.find(key);
+        return it != prices.end() && it->second.count(RoundedPrice(key, price)) != 0;
+    };
+    for (const auto& top : orders_.Orders()) {
+        if (top->TestAssociation(AssocPosition)) continue;
+        top->markerFlag = false;
+        const bool option = top->Kind() == OrderKind::Option;
+        if (top->IsFilled())
+            top->markerFlag = atPosition(top->contract,
+                                         option ? static_cast<FuturesOptionOrder&>(*top).strike : top->filledPrice);
+        if (!option) continue;
+        for (const auto& child : static_cast<FuturesOptionOrder&>(*top).Children()) {
+            child->markerFlag = false;
+            if (child->IsFilled()) child->markerFlag = atPosition(child->contract, child->filledPrice);
+        }
+    }
+    if (host_ == nullptr) return;
+    prices.clear();
+    for (const auto& p : physicalOrders_)
+        if (p->TestAssociation(AssocPosition)) prices[p->contract].insert(RoundedPrice(p->contract, p->filledPrice));
+    for (const auto& p : physicalOrders_) {
+        if (p->TestAssociation(AssocPosition)) continue;
+        p->markerFlag = false;
+        if (p->IsFilled()) p->markerFlag = atPosition(p->contract, p->filledPrice);
+    }
+}
+
+}  // namespace orva::trading

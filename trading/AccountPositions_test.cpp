@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/Registry.h"
+#include "trading/AccountTesting.h"
+#include "trading/ContractLookup.h"
+#include "trading/OrvaAccount.h"
+#include "trading/RunningPosition.h"
+#include "trading/TradingTestSymbols.h"
+
+namespace orva::trading {
+namespace {
+
+using orva::marketdata::ContractKey;
+using orva::marketdata::VDate;
+
+// The running position: named fill sequences and the net and average they end with.
+TEST(RunningPositionTest, NetAndAverageTable) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::int64_t, double>> fills;  // signed quantity, price
+        std::int64_t net;
+        double average;
+    };
+    const Case cases[] = {
+        {"no fills", {}, 0, 0.0},
+        {"one buy", {{2, 100}}, 2, 100},
+        {"buy 2 at 100, buy 1 at 106", {{2, 100}, {1, 106}}, 3, 102},
+        {"then sell 1 at 110 keeps the average", {{2, 100}, {1, 106}, {-1, 110}}, 2, 102},
+        {"then sell 3 at 95 crosses to short 1 at 95", {{2, 100}, {1, 106}, {-1, 110}, {-3, 95}}, -1, 95},
+        {"buy 1 at 100, sell 1 at 105 is flat", {{1, 100}, {-1, 105}}, 0, 105},
+        {"short side grows averaged", {{-1, 50}, {-3, 54}}, -4, 53},
+        {"short shrinks keeps the average", {{-4, 53}, {2, 40}}, -2, 53},
+        {"short reaching zero restarts at the price", {{-2, 53}, {2, 40}, {1, 41}}, 1, 41},
+    };
+    for (const Case& c : cases) {
+        std::vector<PositionFill> fills;
+        int day = 10;
+        for (auto [q, p] : c.fills) fills.push_back({q, p, VDate(day), VDate(day + 1)}), day += 2;
+        const RunningPosition r = RunPosition(fills);
+        EXPECT_EQ(r.net, c.net) << c.name;
+        if (c.net != 0) EXPECT_DOUBLE_EQ(r.average, c.average) << c.name;
+        if (!fills.empty()) {
+            EXPECT_EQ(r.orderDate, fills.back().orderDate) << c.name;
+            EXPECT_EQ(r.filledDate, fills.back().filledDate) << c.name;
+        }
+    }
+}
+
+class PositionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FuturesOrder::SetCommission(0.0);
+        account.SetHost(&host);
+        host.chart.key = m.Key();
+        for (int i = 0; i < 6; ++i) m.Add(100, 101, 99, 100 + static_cast<float>(i));
+        host.chart.TakeBars(*m.month);
+    }
+    void TearDown() override { FuturesOrder::SetCommission(0.0); }
+    /// A futures order the user filled at `price` on bar `bar` (placed the bar before).
+    FuturesOrder& Filled(bool buy, double price, std::size_t bar, int qty, const test::TestMonth* month = nullptr) {
+        const test::TestMonth& on = month ? *month : m;
+        auto o = std::make_unique<FuturesOrder>();
+        o->contract = on.Key();
+        o->SetContractData(on.month);
+        o->buy = buy;
+        o->quantity = qty;
+        o->gtc = true;
+        o->SetAllDates(on.Date(bar - 1));
+        o->SetFilled(price, on.Date(bar));
+        FuturesOrder& ref = *o;
+        EXPECT_TRUE(account.AddOrder(std::move(o)));
+        return ref;
+    }
+    std::vector<const OrderBase*> Positions() const {
+        std::vector<const OrderBase*> out;
+        for (const auto& o : account.Orders().Orders())
+            if (o->TestAssociation(AssocPosition)) out.push_back(o.get());
+        return out;
+    }
+    const FuturesOrder* FuturesPosition(const ContractKey& key) const {
+        for (const OrderBase* o : Positions())
+            if (o->Kind() == OrderKind::Futures && o->contract == key) return static_cast<const FuturesOrder*>(o);
+        return nullptr;
+    }
+
+    inline static int nextId = 934000;
+    platform::ScopedMemoryRegistry registry_;
+    test::TestMonth m{nextId++, 0.01f};  // two price decimals, 50 dollars a point
+    test::FakeHost host;
+    test::CountingSound sound;
+    OrvaAccount account;
+};
+
+TEST_F(PositionsTest, FuturesPositionFollowsTheFillsBothWays) {
+    Filled(true, 100, 1, 2);
+    Filled(true, 106, 2, 1);
+    Filled(false, 110, 3, 1);
+    Filled(false, 95, 4, 3);
+    struct Step {
+        std::size_t bar;
+        bool exists;
+        bool buy;
+        int quantity;
+        double average;
+    };
+    // Forward and then backward: the position order is updated, never duplicated.
+    const Step steps[] = {{0, false, false, 0, 0}, {1, true, true, 2, 100}, {2, true, true, 3, 102},
+                          {3, true, true, 2, 102}, {4, true, false, 1, 95},  {2, true, true, 3, 102},
+                          {0, false, false, 0, 0}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE("bar " + std::to_string(s.bar));
+        account.ComputeAsOf(m.Date(s.bar));
+        const FuturesOrder* p = FuturesPosition(m.Key());
+        ASSERT_EQ(p != nullptr, s.exists);
+        EXPECT_EQ(Positions().size(), s.exists ? 1u : 0u);
+        if (!s.exists) continue;
+        EXPECT_EQ(p->buy, s.buy);
+        EXPECT_EQ(p->quantity, s.quantity);
+        EXPECT_DOUBLE_EQ(p->filledPrice, s.average);
+        EXPECT_EQ(p->filledDate, m.Date(s.bar));
+        EXPECT_EQ(p->orderDate, m.Date(s.bar - 1));
+        EXPECT_TRUE(p->IsFilled());
+        EXPECT_TRUE(p->TestAssociation(AssocManualFill));
+        EXPECT_TRUE(p->gtc);
+        EXPECT_EQ(p->description, L"Futures Position");
+        // Marked at the bar's close: (close - average) x quantity x 50 x side.
+        const double close = 100 + static_cast<double>(s.bar);
+        EXPECT_NEAR(p->GetOpenProfit(), (s.buy ? 1 : -1) * (close - s.average) * s.quantity * 50, 1e-6);
+    }
+}
+
+TEST_F(PositionsTest, FlatFillsMakeNoPosition) {
+    Filled(true, 100, 1, 1);
+    Filled(false, 105, 2, 1);
+    account.ComputeAsOf(m.Date(3));
+    EXPECT_TRUE(Positions().empty());
+    EXPECT_EQ(account.Orders().Size(), 2u);
+}
+
+// A long position of 1 at 102.1, the close 104.3, 50 dollars a point and
+// 12.50 a side: the difference rounds to 2.20 and the open profit is 97.50;
+// valued on a spread chart it pays the commission twice.
+TEST_F(PositionsTest, ValuationRoundsTheDifferenceAndPaysCommissionPerLeg) {
+    FuturesOrder::SetCommission(12.5);
+    host.chart.closes.back() = 104.3f;
+    FuturesOrder position;
+    position.contract = m.Key();
+    position.buy = true;
+    position.quantity = 1;
+    position.filledPrice = 102.1;
+    struct Case {
+        const char* name;
+        bool spread;
+        double expected;
+    };
+    for (const Case& c : {Case{"futures", false, 97.5}, Case{"spread", true, 85.0}}) {
+        host.chart.currentBar = static_cast<int>(host.chart.closes.size()) - 1;
+        account.asOfDate = m.Date(5) + 30;  // after the last bar: the last bar's close
+        account.ValuePosition(position, host.chart, c.spread);
+        EXPECT_NEAR(position.GetOpenProfit(), c.expected, 1e-9) << c.name;
+    }
+}
+
+TEST_F(PositionsTest, ExerciseFuturesAndSpreadLegsJoinTheContractsPosition) {
+    test::TradingSymbols::Ensure();
+    const ContractKey corn(test::kCornId, "2014H");
+    const ContractKey spread(1, test::kCornId, "2014H", 1, test::kWheatId, "2014N");
+    const orva::marketdata::FuturesDataHandle cornBars = FindFuturesMonth(test::kCornId, "2014H");
+    const auto& bars = cornBars->GetRecords();
+    host.chart.key = corn;
+    host.chart.TakeBars(*cornBars);
+    // A spread leg pair, bought (corn bought, wheat sold), filled by the user on bar 3.
+    auto buy = std::make_unique<FuturesOrder>();
+    auto sell = std::make_unique<FuturesOrder>();
+    buy->SetContract(corn);
+    sell->SetContract(ContractKey(test::kWheatId, "2014N"));
+    for (FuturesOrder* leg : {buy.get(), sell.get()}) {
+        leg->spreadKey = spread;
+        leg->quantity = 1;
+        leg->gtc = true;
+        leg->SetAllDates(bars[2].GetDate());
+        leg->SetFilled(leg == buy.get() ? 410 : 600, bars[3].GetDate());
+        leg->SetAssociation(AssocSpreadLeg, true);
+        leg->SetAssociation(AssocSpreadBought, true);
+    }
+    buy->buy = true;
+    sell->SetAssociation(AssocSellLeg, true);
+    buy->AttachSellLeg(std::move(sell));
+    account.AddOrder(std::move(buy));
+    // An exercised call whose futures order bought 2 at 400 on bar 5.
+    auto option = std::make_unique<FuturesOptionOrder>();
+    option->SetFill(corn, 450, bars[0].GetDate(), true, true);
+    option->SetQuantity(2);
+    auto exercise = std::make_unique<FuturesOrder>();
+    exercise->SetContract(corn);
+    exercise->buy = true;
+    exercise->quantity = 2;
+    exercise->SetAllDates(bars[4].GetDate());
+    exercise->SetFilled(400, bars[5].GetDate());
+    exercise->SetAssociation(AssocFromExercise, true);
+    option->AddChild(std::move(exercise));
+    account.AddOrder(std::move(option));
+
+    account.ComputeAsOf(bars[6].GetDate());
+    const FuturesOrder* p = FuturesPosition(corn);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->buy);
+    EXPECT_EQ(p->quantity, 3);
+    EXPECT_NEAR(p->filledPrice, (410.0 + 2 * 400.0) / 3, 1e-9);
+    EXPECT_TRUE(p->positionHasLegs);
+    EXPECT_EQ(p->positionSpreadKey, spread);
+}
+
+// Spread positions count spreads: the leg quantity over the leg count of its side.
+TEST_F(PositionsTest, SpreadPositionCountsSpreadsByLegCount) {
+    test::TradingSymbols::Ensure();
+    const ContractKey spread(2, test::kCornId, "2014H", 1, test::kWheatId, "2014N");
+    const orva::marketdata::FuturesDataHandle bars = BuildSpreadMonth(spread);
+    const auto& records = bars->GetRecords();
+    struct Case {
+        const char* name;
+        bool bought;
+        int keptLegQuantity;
+        bool expectBuy;
+        int expectQuantity;
+    };
+    const Case cases[] = {{"bought, first leg 4 of count 2", true, 4, true, 2},
+                          {"sold, kept leg 2 of second count 1", false, 2, false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaAccount a;
+        test::FakeHost h;
+        h.chart.key = spread;
+        h.chart.TakeBars(*bars);
+        h.chart.currentBar = 4;
+        a.SetHost(&h);
+        auto leg = std::make_unique<FuturesOrder>();
+        leg->SetContract(ContractKey(test::kCornId, "2014H"));
+        leg->spreadKey = spread;
+        leg->buy = true;
+        leg->quantity = c.keptLegQuantity;
+        leg->SetAllDates(records[1].GetDate());
+        leg->SetFilled(410, records[2].GetDate());
+        leg->spreadFill = -190;
+        leg->userPrice = 410;
+        leg->SetAssociation(AssocSpreadLeg, true);
+        leg->SetAssociation(AssocSpreadBought, c.bought);
+        FuturesOrder& legRef = *leg;
+        a.AddOrder(std::move(leg));
+        a.ComputeAsOf(records[3].GetDate());
+        legRef.spreadFill = -190;  // what the fill pass left is not the subject here
+        a.ComputeAsOf(records[3].GetDate());
+        const FuturesOrder* p = nullptr;
+        for (const auto& o : a.Orders().Orders())
+            if (o->TestAssociation(AssocPosition)) p = static_cast<const FuturesOrder*>(o.get());
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->buy, c.expectBuy);
+        EXPECT_EQ(p->quantity, c.expectQuantity);
+        EXPECT_EQ(p->contract, spread);
+        EXPECT_EQ(p->spreadKey, spread);
+        EXPECT_EQ(p->spreadFill, p->filledPrice);
+        EXPECT_EQ(p->description, L"Spread Position");
+        EXPECT_FALSE(p->TestAssociation(AssocSpreadLeg));
+    }
+}
+
+class OptionPositionsTest : public PositionsTest {
+protected:
+    void SetUp() override {
+        PositionsTest::SetUp();
+        test::TradingSymbols::Ensure();
+        corn = ContractKey(test::kCornId, "2014H");
+        cornBars = FindFuturesMonth(test::kCornId, "2014H");
+        host.chart.key = corn;
+        host.chart.TakeBars(*cornBars);
+    }
+    VDate Day(std::size_t i) const { return cornBars->GetRecords()[i].GetDate(); }
+    /// An option filled by the user at `premium` on bar `bar`.
+    FuturesOptionOrder& Option(bool call, bool buy, double strike, int qty, double premium, std::size_t bar) {
+        auto o = std::make_unique<FuturesOptionOrder>();
+        o->SetFill(corn, strike, Day(bar - 1), call, buy);
+        o->SetQuantity(qty);
+        o->userDate = Day(bar - 1);
+        o->userPrice = premium;
+        o->SetAssociation(AssocManualFill, true);
+        FuturesOptionOrder& ref = *o;
+        EXPECT_TRUE(account.AddOrder(std::move(o)));
+        return ref;
+    }
+    std::vector<const FuturesOptionOrder*> OptionPositions() const {
+        std::vector<const FuturesOptionOrder*> out;
+        for (const OrderBase* o : Positions())
+            if (o->Kind() == OrderKind::Option) out.push_back(static_cast<const FuturesOptionOrder*>(o));
+        return out;
+    }
+
+    ContractKey corn;
+    orva::marketdata::FuturesDataHandle cornBars;
+};
+
+TEST_F(OptionPositionsTest, SeriesGroupingTable) {
+    struct Order {
+        bool call, buy;
+        double strike;
+        int qty;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Order> orders;
+        std::vector<int> sides;  // of the position orders, in series order
+        std::vector<int> quantities;
+    };
+    const Case cases[] = {
+        {"bought and sold of one series net", {{true, true, 450, 3}, {true, false, 450, 1}}, {kBuyCall}, {2}},
+        {"call and put of one strike are two", {{true, true, 450, 1}, {false, false, 450, 2}}, {kBuyCall, kSellPut}, {1, 2}},
+        {"350 and 350.0 are one series", {{true, true, 350, 1}, {true, true, 350.0, 1}}, {kBuyCall}, {2}},
+        {"2.4500001 and 2.45 are one series", {{false, true, 2.4500001, 1}, {false, true, 2.45, 2}}, {kBuyPut}, {3}},
+        {"a flat series has no position", {{false, true, 460, 1}, {false, false, 460, 1}}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        account.Clear();
+        for (const Order& o : c.orders) Option(o.call, o.buy, o.strike, o.qty, 5, 2);
+        account.ComputeAsOf(Day(4));
+        account.ComputeAsOf(Day(5));  // a second recompute updates, it does not add
+        const auto positions = OptionPositions();
+        ASSERT_EQ(positions.size(), c.sides.size());
+        std::vector<int> sides, quantities;
+        for (const FuturesOptionOrder* p : positions) {
+            sides.push_back(p->side);
+            quantities.push_back(p->GetQuantity());
+            EXPECT_EQ(p->description, L"Options Position");
+            EXPECT_DOUBLE_EQ(p->filledPrice, 5);
+            EXPECT_TRUE(p->IsFilled());
+        }
+        std::sort(sides.begin(), sides.end());
+        std::vector<int> expected = c.sides;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sides, expected);
+        int total = 0, expectedTotal = 0;
+        for (int q : quantities) total += q;
+        for (int q : c.quantities) expectedTotal += q;
+        EXPECT_EQ(total, expectedTotal);
+    }
+}
+
+TEST_F(OptionPositionsTest, PositionsThatLostTheirFillsAllGoInOneRecompute) {
+    Option(true, true, 450, 1, 5, 3);
+    Option(false, true, 450, 1, 5, 3);
+    Option(true, false, 460, 2, 5, 3);
+    account.ComputeAsOf(Day(5));
+    ASSERT_EQ(OptionPositions().size(), 3u);
+    account.ComputeAsOf(Day(1));  // before the fills
+    EXPECT_TRUE(OptionPositions().empty());
+    EXPECT_EQ(account.Orders().Size(), 3u);
+}
+
+TEST_F(OptionPositionsTest, DeltaTotalsByCategoryAndChart) {
+    // The records of the account date carry a call delta of 0.5 and a put
+    // delta of -0.25; every other record twice as much.
+    const auto chain = FindOptionChain(test::kCornId, "2014H");
+    for (auto [strike, type, delta] : {std::tuple{450.0f, 'C', 0.5f}, std::tuple{460.0f, 'P', -0.25f}}) {
+        auto& records = chain->FindStrike(strike, type).Records();
+        ASSERT_GT(records.size(), 5u);
+        for (auto& r : records) {
+            orva::marketdata::VDataRecOption::Computed values;
+            values.theoreticalPrice = 5.0f;
+            values.delta = r.GetDate() == Day(5) ? delta : 2 * delta;
+            r.SetComputed(values);
+        }
+    }
+    Option(true, true, 450, 2, 5, 3);
+    Option(false, false, 460, 3, 5, 3);
+    account.ComputeAsOf(Day(5));
+    // Bought puts, sold puts, bought calls, sold calls.
+    const std::array<double, 4> expected{0.0, 3 * 0.25, 2 * 0.5, 0.0};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(account.optionDeltaTotals[i], expected[i]) << "slot " << i;
+        EXPECT_DOUBLE_EQ(account.optionDeltaTotalsChart[i], expected[i]) << "slot " << i;
+    }
+    EXPECT_EQ(host.hints.back(), kHintDeltaTotals);
+    host.chart.key = m.Key();  // another chart is current: no chart totals
+    account.ComputeAsOf(Day(5));
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(account.optionDeltaTotals[i], expected[i]) << "slot " << i;
+        EXPECT_EQ(account.optionDeltaTotalsChart[i], 0.0) << "slot " << i;
+    }
+}
+
+TEST_F(PositionsTest, PositionWithoutAChartStaysAsItWas) {
+    Filled(true, 100, 1, 2);
+    account.ComputeAsOf(m.Date(2));
+    ASSERT_NE(FuturesPosition(m.Key()), nullptr);
+    host.hasChart = false;  // the book no longer has a chart of the contract
+    account.ComputeAsOf(m.Date(0));
+    const FuturesOrder* p = FuturesPosition(m.Key());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->quantity, 2);
+}
+
+TEST_F(PositionsTest, FillsAtThePositionPriceAreFlagged) {
+    FuturesOrder& first = Filled(true, 100, 1, 1);
+    FuturesOrder& second = Filled(true, 100.004, 2, 1);  // rounds to 100.00 too
+    FuturesOrder& third = Filled(true, 106, 3, 1);
+    FuturesOrder& pending = Filled(true, 100, 5, 1);
+    account.ComputeAsOf(m.Date(2));  // long 2 at 100.002: rounded 100.00
+    EXPECT_TRUE(first.markerFlag);
+    EXPECT_TRUE(second.markerFlag);
+    EXPECT_FALSE(third.markerFlag);  // not filled yet
+    EXPECT_FALSE(pending.markerFlag);
+    account.ComputeAsOf(m.Date(3));  // long 3 at 102.00
+    EXPECT_FALSE(first.markerFlag);
+    EXPECT_FALSE(third.markerFlag);
+}
+
+}  // namespace
+}  // namespace orva::trading

@@ -1,0 +1,43 @@
+#include "trading/PriceRounding.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "marketdata/VSymbolDatabase.h"
+#include "marketdata/VSymbolFutures.h"
+#include "marketdata/VSymbolSpreads.h"
+#include "platform/Error.h"
+
+namespace orva::trading {
+
+orva::marketdata::VSymbol& SymbolOfKey(const orva::marketdata::ContractKey& key) {
+    if (key.IsSpread()) {
+        orva::marketdata::VSymbol* spread = orva::marketdata::TheSymbolDatabase().CreateSpreadSymbol(key);
+        ORVA_REQUIRE(spread != nullptr, "Failed to create spread symbol");
+        return *spread;
+    }
+    return *orva::marketdata::TheSymbolDatabase().GetSymbol(key.GetSymbolId());
+}
+
+double RoundToDecimals(double value, int decimals) {
+    if (!std::isfinite(value)) return value;
+    std::array<char, 400> buffer{};  // the largest double in fixed notation needs 316 digits
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
+                                   std::clamp(decimals, 0, 12));
+    if (ec != std::errc()) return value;
+    double back = value;
+    std::from_chars(buffer.data(), end, back);
+    return back;
+}
+
+int PriceDecimals(const orva::marketdata::VSymbol& symbol) {
+    if (const auto* futures = dynamic_cast<const orva::marketdata::VSymbolFutures*>(&symbol))
+        return futures->GetPriceDecimals();
+    if (const auto* spread = dynamic_cast<const orva::marketdata::VSymbolSpreads*>(&symbol))
+        return spread->GetFirstLegSymbol()->GetPriceDecimals();
+    return 2;
+}
+
+}  // namespace orva::trading
