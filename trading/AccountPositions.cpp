@@ -57,6 +57,26 @@ double RoundedPrice(const ContractKey& key, double price) {
     }
 }
 
+/// A new futures or spread position order: good till cancelled, filled by
+/// the user at the average on the last fill's date.
+void StartPosition(FuturesOrder& p, const RunningPosition& run, const wchar_t* description) {
+    p.SetGTC(true);
+    p.SetAllDates(run.orderDate);
+    p.SetFilled(run.average, run.filledDate);
+    p.SetOrderType(0);
+    p.associationFlags = AssocManualFill | AssocPosition;
+    p.description = description;
+}
+
+/// Side, dates, average and size of a futures or spread position order.
+void TakeRun(FuturesOrder& p, const RunningPosition& run) {
+    p.SetBuy(run.net >= 1);
+    p.orderDate = run.orderDate;
+    p.filledDate = run.filledDate;
+    p.filledPrice = run.average;
+    p.SetQuantity(static_cast<std::int32_t>(std::llabs(run.net)));
+}
+
 }  // namespace
 
 void OrvaAccount::DeletePositionOrder(const OrderBase* order) { orders_.Remove(order); }
@@ -141,18 +161,9 @@ void OrvaAccount::UpdateFuturesPositions() {
             } catch (const std::exception&) {
                 position->contract = key;  // kept without its data
             }
-            position->SetGTC(true);
-            position->SetAllDates(run.orderDate);
-            position->SetFilled(run.average, run.filledDate);
-            position->SetOrderType(0);
-            position->associationFlags = AssocManualFill | AssocPosition;
-            position->description = L"Futures Position";
+            StartPosition(*position, run, L"Futures Position");
         }
-        position->SetBuy(run.net >= 1);
-        position->orderDate = run.orderDate;
-        position->filledDate = run.filledDate;
-        position->filledPrice = run.average;
-        position->SetQuantity(static_cast<std::int32_t>(std::llabs(run.net)));
+        TakeRun(*position, run);
         position->positionHasLegs = hasLegs;
         position->positionSpreadKey = legSpread;
         ValuePosition(*position, *chart, false);
@@ -282,18 +293,10 @@ void OrvaAccount::UpdateSpreadPositions() {
             position = fresh.get();
             position->contract = key;
             position->spreadKey = key;
-            position->SetGTC(true);
-            position->SetAllDates(run.orderDate);
-            position->SetFilled(run.average, run.filledDate);
-            position->SetOrderType(0);
-            position->associationFlags = AssocManualFill | AssocPosition;
-            position->description = L"Spread Position";
+            StartPosition(*position, run, L"Spread Position");
         }
-        position->SetBuy(run.net >= 1);
-        position->orderDate = run.orderDate;
-        position->filledDate = run.filledDate;
-        position->filledPrice = position->spreadFill = run.average;
-        position->SetQuantity(static_cast<std::int32_t>(std::llabs(run.net)));
+        TakeRun(*position, run);
+        position->spreadFill = run.average;
         ValuePosition(*position, *chart, true);
         if (fresh) AddPositionOrder(std::move(fresh));
     }
