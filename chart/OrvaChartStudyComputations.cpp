@@ -7,6 +7,7 @@
 
 #include "chart/OrvaChart.h"
 #include "chart/SeasonalLayout.h"
+#include "marketdata/CotFigures.h"
 #include "marketdata/VSymbolFutures.h"
 
 namespace orva::chart {
@@ -15,17 +16,6 @@ namespace {
 
 /// Look-back periods reach computations bounded to the bars.
 int BoundPeriod(int period, int count) { return std::clamp(period, 1, std::max(count, 1)); }
-
-struct CotFigures {
-    std::int32_t openInterest;
-    std::int32_t largeLong, largeShort, commercialLong, commercialShort, smallLong, smallShort;
-};
-
-CotFigures Figures(const orva::marketdata::VDataRecCOT& row, bool second) {
-    const int base = second ? 9 : 2;
-    const auto& w = row.GetRow().words;
-    return {w[base], w[base + 1], w[base + 2], w[base + 3], w[base + 4], w[base + 5], w[base + 6]};
-}
 
 }  // namespace
 
@@ -69,7 +59,7 @@ void OrvaChart::ComputeCOT() {
         const orva::marketdata::VDate from = GetBarDate(std::min(1, count - 1));
         const orva::marketdata::VDate to = GetBarDate(count - 1);
         for (auto it = rows.lower_bound(from); it != rows.end() && !(to < it->first); ++it) {
-            const CotFigures f = Figures(it->second, second);
+            const orva::marketdata::CotFigures f = orva::marketdata::CotFiguresOf(it->second, second);
             smallestOi = std::min<double>(smallestOi, f.openInterest);
             largestOi = std::max<double>(largestOi, f.openInterest);
             for (auto [l, s] : {std::pair{f.largeLong, f.largeShort}, std::pair{f.commercialLong, f.commercialShort},
@@ -95,7 +85,7 @@ void OrvaChart::ComputeCOT() {
     // Bars before the window is full carry the commercial net of the first report on or after bar 0.
     double firstNet = 0.0;
     if (auto it = rows.lower_bound(GetBarDate(0)); it != rows.end()) {
-        const CotFigures f = Figures(it->second, second);
+        const orva::marketdata::CotFigures f = orva::marketdata::CotFiguresOf(it->second, second);
         firstNet = static_cast<double>(f.commercialLong) - f.commercialShort;
     }
     for (int h = 0; h < count; ++h) {
@@ -104,7 +94,7 @@ void OrvaChart::ComputeCOT() {
             float sum = 0.0f;
             int n = 0;
             for (auto it = first; it != last; ++it) {
-                const CotFigures f = Figures(it->second, second);
+                const orva::marketdata::CotFigures f = orva::marketdata::CotFiguresOf(it->second, second);
                 sum += static_cast<float>(f.commercialLong - static_cast<std::int64_t>(f.commercialShort));
                 ++n;
             }

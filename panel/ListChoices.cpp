@@ -1,0 +1,105 @@
+#include "panel/ListChoices.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/Registry.h"
+
+namespace orva::panel {
+
+namespace {
+
+using platform::RegRoot;
+
+std::string ValueName(std::string_view listName, std::string_view suffix) {
+    return std::string(listName) + std::string(suffix);
+}
+
+/// The stored bytes of a value, whatever their length (the store itself
+/// refuses values over its own limit); empty when absent or unreadable.
+std::string StoredBytes(const char* key, const std::string& name) {
+    platform::RegValue value;
+    if (platform::GetRegistry().GetValue(RegRoot::CurrentUser, key, name, value) != platform::regerr::kSuccess)
+        return {};
+    return std::move(value.data);
+}
+
+bool Store(const char* key, const std::string& name, const std::string& bytes) {
+    const long status = platform::GetRegistry().SetValue(RegRoot::CurrentUser, key, name, platform::RegType::Binary,
+                                                          bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    if (status != platform::regerr::kSuccess) {
+        platform::LogLine() << "The list choice " << name << " could not be stored: " << platform::RegistryErrorText(status);
+        return false;
+    }
+    return true;
+}
+
+std::int32_t Int32At(const std::string& bytes, std::size_t i) {
+    std::uint32_t v = 0;
+    for (int b = 3; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(bytes[i * 4 + static_cast<std::size_t>(b)]);
+    return static_cast<std::int32_t>(v);
+}
+
+void PutInt32(std::string& bytes, std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>((v >> (8 * b)) & 0xFF));
+}
+
+}  // namespace
+
+std::vector<ListColumnDef> LoadColumnSetup(std::string_view listName, std::vector<ListColumnDef> columns) {
+    if (listName.empty()) return columns;
+    const std::string shown = StoredBytes(kExtListCtrlKey, ValueName(listName, "_SHOW_COLUMNS"));
+    const std::size_t flags = std::min(shown.size(), columns.size());
+    for (std::size_t i = 0; i < flags; ++i) columns[i].shown = shown[i] != 0;
+    const std::string widths = StoredBytes(kExtListCtrlKey, ValueName(listName, "_COLUMN_WIDTHS"));
+    const std::size_t count = std::min(widths.size() / 4, columns.size());
+    for (std::size_t i = 0; i < count; ++i) columns[i].width = std::clamp(Int32At(widths, i), 0, kMaxStoredColumnWidth);
+    return columns;
+}
+
+bool SaveColumnSetup(std::string_view listName, const std::vector<ListColumnDef>& columns) {
+    if (listName.empty()) return false;
+    std::string shown;
+    std::string widths;
+    for (const ListColumnDef& c : columns) {
+        shown.push_back(c.shown ? 1 : 0);
+        PutInt32(widths, c.width);
+    }
+    const bool a = Store(kExtListCtrlKey, ValueName(listName, "_SHOW_COLUMNS"), shown);
+    const bool b = Store(kExtListCtrlKey, ValueName(listName, "_COLUMN_WIDTHS"), widths);
+    return a && b;
+}
+
+bool DeleteColumnWidths(std::string_view listName) {
+    if (listName.empty()) return false;
+    return platform::GetRegistry().DeleteValue(RegRoot::CurrentUser, kExtListCtrlKey,
+                                               ValueName(listName, "_COLUMN_WIDTHS")) == platform::regerr::kSuccess;
+}
+
+std::vector<ListRowDef> LoadRowSetup(std::string_view listName, std::vector<ListRowDef> rows) {
+    if (listName.empty()) return rows;
+    const std::string shown = StoredBytes(kRowChooserKey, ValueName(listName, "_SHOW_ROWS"));
+    const std::size_t count = std::min(shown.size(), rows.size());
+    for (std::size_t i = 0; i < count; ++i) rows[i].shown = shown[i] != 0;
+    if (!rows.empty()) rows.front().shown = true;
+    return rows;
+}
+
+bool SaveRowSetup(std::string_view listName, const std::vector<ListRowDef>& rows) {
+    if (listName.empty()) return false;
+    std::string shown;
+    for (std::size_t i = 0; i < rows.size(); ++i) shown.push_back(i == 0 || rows[i].shown ? 1 : 0);
+    return Store(kRowChooserKey, ValueName(listName, "_SHOW_ROWS"), shown);
+}
+
+std::vector<ListColumnDef> ShownColumnsInOrder(const std::vector<ListColumnDef>& columns) {
+    std::vector<ListColumnDef> shown;
+    for (const ListColumnDef& c : columns)
+        if (c.shown) shown.push_back(c);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const ListColumnDef& a, const ListColumnDef& b) { return a.position < b.position; });
+    return shown;
+}
+
+}  // namespace orva::panel
