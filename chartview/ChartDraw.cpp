@@ -371,7 +371,6 @@ void ChartDraw::DrawCandlePatterns(DrawSurface&) {}
 void ChartDraw::DrawHedgeInfo(DrawSurface&) {}
 void ChartDraw::DrawNetPosition(DrawSurface&) {}
 void ChartDraw::DrawCropCost(DrawSurface&) {}
-void ChartDraw::DrawIndicatorPanels(DrawSurface&) {}
 void ChartDraw::DrawSignalMarkers(DrawSurface&) {}
 void ChartDraw::DrawToolForegrounds(DrawSurface&) {}
 void ChartDraw::DrawPhysicalOrders(DrawSurface&) {}

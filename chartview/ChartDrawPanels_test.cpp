@@ -1,0 +1,553 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chartview/ChartDraw.h"
+#include "chartview/ChartDrawPanels.h"
+#include "chartview/ChartDrawTesting.h"
+#include "platform/Colors.h"
+#include "platform/RecordingSurface.h"
+
+namespace orva::chartview {
+namespace {
+
+using orva::platform::DrawCall;
+using orva::platform::MakeColor;
+using orva::platform::RecordingSurface;
+using orva::platform::Segment;
+using test::ChartFixture;
+using test::PenRecord;
+
+constexpr Color kLine1 = MakeColor(10, 20, 200);
+constexpr Color kLine2 = MakeColor(200, 20, 10);
+constexpr Color kLevel = MakeColor(90, 90, 0);
+
+std::string Show(const Segment& s) {
+    return "(" + std::to_string(s.from.x) + "," + std::to_string(s.from.y) + ")-(" + std::to_string(s.to.x) + "," +
+           std::to_string(s.to.y) + ")";
+}
+
+using OrvaChartSettings = orva::chart::ChartSettings;
+using Series = std::function<float(int bar)>;
+Series Constant(float v) {
+    return [v](int) { return v; };
+}
+
+// A panel painter over a 40-bar chart: the pane is {0, 0, 400, 103} (plot
+// height H = 100), bar i stands at x = 10 + 5 i, every bar drawn. Indicator
+// values come from the series given per id (0 for any other id).
+struct PanelRig {
+    orva::platform::ScopedMemoryRegistry registry;
+    ChartFixture fx{40};
+    ChartDraw painter{false};
+    RecordingSurface dc;
+    std::map<int, Series> series;
+
+    PanelRig() {
+        painter.chart = &fx.chart;
+        painter.panelRect = Rect{0, 0, 400, 103};
+        painter.firstBarX = 10;
+        painter.gridPitch = 5;
+        painter.barSpacing = 5.0f;
+    }
+    OrvaChartSettings& S() { return fx.chart.settings; }
+    void Pitch(int pitch) {
+        painter.gridPitch = pitch;
+        painter.barSpacing = static_cast<float>(pitch);
+    }
+    std::vector<int> Dispatch() {
+        return IndicatorPanels(painter, dc, [this](int id, int bar) { return Value(id, bar); }).Dispatch();
+    }
+    bool Draw(int study) {
+        const bool drawn =
+            IndicatorPanels(painter, dc, [this](int id, int bar) { return Value(id, bar); }).DrawStudy(study);
+        EXPECT_EQ(dc.SaveDepth(), 0) << "the panel leaves the surface's state as it found it";
+        return drawn;
+    }
+    float Value(int id, int bar) const {
+        const auto it = series.find(id);
+        return it == series.end() ? 0.0f : it->second(bar);
+    }
+    float Slot(int index) const { return painter.panelScale[static_cast<std::size_t>(index)]; }
+};
+
+// ---- Dispatch ------------------------------------------------------------------------------
+
+TEST(IndicatorPanelsTest, ShowAllOrderPutsMomentumAndMacdByTheMomentumStyle) {
+    const std::vector<int> histogram{23, 5,  29, 13, 11, 19, 7,  25, 22, 0,  17, 9,  6,  3,  15, 26,
+                                     1,  4,  8,  10, 12, 16, 20, 14, 21, 24, 27, 28, 18, 2,  34, 35};
+    std::vector<int> line = histogram;
+    std::swap(line[3], line[4]);
+    EXPECT_EQ(IndicatorPanels::ShowAllOrder(false), histogram);
+    EXPECT_EQ(IndicatorPanels::ShowAllOrder(true), line);
+}
+
+TEST(IndicatorPanelsTest, DispatchDrawsTheSelectedStudyOrEveryShownOne) {
+    struct Case {
+        const char* name;
+        bool pricePainter;
+        bool showAll;
+        int selected;
+        std::vector<int> shown;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases{
+        {"selected and shown", false, false, 22, {22, 1}, {22}},
+        {"selected but not shown", false, false, 22, {1}, {}},
+        {"selected 31 has no panel", false, false, 31, {1, 22, 2}, {}},
+        {"selected beyond the studies", false, false, 40, {1}, {}},
+        {"price painter draws no panel", true, false, 22, {22}, {}},
+        {"show all in its order", false, true, 22, {2, 22, 1, 34, 7}, {7, 22, 1, 2, 34}},
+        {"show all with nothing shown", false, true, 22, {}, {}},
+    };
+    for (const Case& c : cases) {
+        PanelRig rig;
+        ChartDraw pricePainter(true);
+        ChartDraw& painter = c.pricePainter ? pricePainter : rig.painter;
+        painter.chart = &rig.fx.chart;
+        painter.panelRect = rig.painter.panelRect;
+        for (int n = 0; n <= 35; ++n) rig.fx.chart.SetStudyShown(n, false);
+        for (int n : c.shown) rig.fx.chart.SetStudyShown(n, true);
+        rig.S().SHOW_ALL = c.showAll ? 1 : 0;
+        rig.fx.chart.CURRENT_INDICATOR = c.selected;
+        const std::vector<int> drawn =
+            IndicatorPanels(painter, rig.dc, [&rig](int id, int bar) { return rig.Value(id, bar); }).Dispatch();
+        EXPECT_EQ(drawn, c.expected) << c.name;
+        if (c.expected.empty()) EXPECT_TRUE(rig.dc.Calls().empty()) << c.name << "\n" << rig.dc.Dump();
+    }
+}
+
+// ---- Autoscaled lines ------------------------------------------------------------------------
+
+TEST(IndicatorPanelsTest, AutoscaledLinesFitTheDrawnBars) {
+    struct Case {
+        const char* name;
+        int study;
+        std::function<void(PanelRig&)> setup;
+        std::map<int, Series> series;
+        Segment first;      ///< the first segment of the (first) line
+        std::size_t count;  ///< segments of the first line
+        float slotMax, slotMin;
+        int slot;
+    };
+    auto rising = [](int bar) { return static_cast<float>(bar + 1); };
+    const std::vector<Case> cases{
+        // max 40, min 1, range 39: bar 3 at 1 + 36 x 100 / 39, bar 4 at 1 + 35 x 100 / 39.
+        {"ATR starts after its period", 1, [](PanelRig& r) { r.S().ATR_PERIOD = 3; r.S().PEN_ATR = PenRecord(kLine1); },
+         {{1, rising}}, {{25, 93}, {30, 90}}, 36, 40, 1, panel_slot::kAtr},
+        {"BW draws from bar 1", 2, [](PanelRig& r) { r.S().PEN_BW = PenRecord(kLine1); }, {{2, rising}},
+         {{10, 101}, {15, 98}}, 39, 40, 1, panel_slot::kBw},
+        {"MFI draws the bar of its period", 12,
+         [](PanelRig& r) { r.S().MFI_PERIOD = 5; r.S().PEN_MFI = PenRecord(kLine1); }, {{12, rising}},
+         {{30, 90}, {35, 88}}, 35, 40, 1, panel_slot::kMfi},
+        {"flat series on the top row", 1, [](PanelRig& r) { r.S().ATR_PERIOD = 0; r.S().PEN_ATR = PenRecord(kLine1); },
+         {{1, Constant(7)}}, {{10, 1}, {15, 1}}, 39, 7, 7, panel_slot::kAtr},
+        {"all zero: maximum 1, line on the bottom", 21,
+         [](PanelRig& r) { r.S().ROC_PERIOD = 0; r.S().PEN_ROC = PenRecord(kLine1); }, {},
+         {{10, 101}, {15, 101}}, 39, 1, 0, panel_slot::kRoc},
+        {"two lines flat on row top", 16,
+         [](PanelRig& r) {
+             r.S().PPO_PERIOD1 = 2, r.S().PPO_PERIOD2 = 1, r.S().PPO_PERIOD3 = 0;
+             r.S().PEN_PPO1 = PenRecord(kLine1), r.S().PEN_PPO2 = PenRecord(kLine2);
+         },
+         {{16, Constant(3)}, {81, Constant(3)}}, {{20, 0}, {25, 0}}, 37, 3, 3, panel_slot::kPpo},
+        // Fixed 0 to 1: 0.5 on row 1 + trunc(100 - 50); bars after period + 1.
+        {"stochastic RSI on its fixed scale", 24,
+         [](PanelRig& r) { r.S().SRSI_PERIOD = 3; r.S().PEN_SRSI = PenRecord(kLine1); }, {{24, Constant(0.5f)}},
+         {{30, 51}, {35, 51}}, 35, 1, 0, panel_slot::kSrsi},
+    };
+    for (const Case& c : cases) {
+        PanelRig rig;
+        c.setup(rig);
+        rig.series = c.series;
+        ASSERT_TRUE(rig.Draw(c.study)) << c.name;
+        const std::vector<Segment> lines = rig.dc.LinesInColor(kLine1);
+        ASSERT_FALSE(lines.empty()) << c.name << "\n" << rig.dc.Dump();
+        EXPECT_EQ(Show(lines.front()), Show(c.first)) << c.name;
+        EXPECT_EQ(lines.size(), c.count) << c.name;
+        EXPECT_FLOAT_EQ(rig.Slot(c.slot), c.slotMax) << c.name;
+        if (c.study != 24) EXPECT_FLOAT_EQ(rig.Slot(c.slot + 1), c.slotMin) << c.name;
+    }
+}
+
+TEST(IndicatorPanelsTest, ThresholdLinesByPercentOrValue) {
+    struct Case {
+        const char* name;
+        int study;
+        double level;
+        int valueMode;
+        int expectedRow;
+        const char* expectedLabel;
+    };
+    // ATR over 1..40 (max 40, range 39): a value level v lies at trunc((40 - v) x 100 / 39).
+    const std::vector<Case> cases{
+        {"ATR value 20", 1, 20, 1, 51, "20.00"},
+        {"ATR percent 50", 1, 50, 0, 51, "50%"},
+        {"ATR percent 0 on the last row", 1, 0, 0, 102, "0%"},
+        {"ATR percent 100 on the top row", 1, 100, 0, 0, "100%"},
+        {"OBV value labels whole numbers", 14, 20, 1, 51, "20"},
+        {"MFI is always a value", 12, 20, 0, 51, "20%"},
+        {"stochastic RSI 0 on the bottom edge", 24, 0, 0, 103, "0%"},
+        {"stochastic RSI 30", 24, 30, 1, 72, "30%"},
+    };
+    for (const Case& c : cases) {
+        PanelRig rig;
+        auto rising = [](int bar) { return static_cast<float>(bar + 1); };
+        for (int id : {1, 14, 12, 24}) rig.series[id] = rising;
+        auto& s = rig.S();
+        auto set = [&](auto& shown, auto& pens, auto& levels) {
+            shown[1] = 1;
+            pens[1] = PenRecord(kLevel);
+            levels[1] = c.level;
+        };
+        set(s.ATR_DISP_THRESH, s.ATR_PEN_THRESH, s.ATR_THRESH);
+        s.ATR_PV_THRESH[1] = c.valueMode;
+        set(s.OBV_DISP_THRESH, s.OBV_PEN_THRESH, s.OBV_THRESH);
+        s.OBV_PV_THRESH[1] = c.valueMode;
+        set(s.MFI_DISP_THRESH, s.MFI_PEN_THRESH, s.MFI_THRESH);
+        set(s.SRSI_DISP_THRESH, s.SRSI_PEN_THRESH, s.SRSI_THRESH);
+        ASSERT_TRUE(rig.Draw(c.study));
+        const std::vector<Segment> lines = rig.dc.LinesInColor(kLevel);
+        ASSERT_FALSE(lines.empty()) << c.name;
+        EXPECT_EQ(lines.front().from.y, c.expectedRow) << c.name;
+        EXPECT_EQ(lines.front().from.x, 0) << c.name;
+        EXPECT_NE(rig.dc.FindText(std::string(" ") + c.expectedLabel), nullptr) << c.name << "\n" << rig.dc.Dump();
+    }
+}
+
+// ---- Line oscillators ----------------------------------------------------------------------------
+
+TEST(IndicatorPanelsTest, LineOscillatorsPlaceValuesOnTheirScales) {
+    struct Case {
+        const char* name;
+        int study;
+        std::function<void(PanelRig&)> setup;
+        std::map<int, Series> series;
+        Color colour;
+        Segment first;
+        std::size_t count;
+    };
+    const std::vector<Case> cases{
+        {"FSTO 100 at top + 1, 0 at top + H + 1", 7,
+         [](PanelRig& r) {
+             r.fx.chart.prefsFSTO.PERIOD_FSTO = 5;
+             r.fx.chart.prefsFSTO.PEN_FSTO1 = PenRecord(kLine1);
+             r.fx.chart.prefsFSTO.PEN_FSTO2 = PenRecord(kLine2);
+         },
+         {{7, [](int bar) { return bar % 2 == 0 ? 100.0f : 0.0f; }}}, kLine1, {{35, 101}, {40, 1}}, 34},
+        {"HVOL not relative: 0.25 at top + 1 + 0.75 H", 9,
+         [](PanelRig& r) { r.S().PERIOD_HVOL = 2, r.S().HVOL_REL = 0, r.S().PEN_HVOL = PenRecord(kLine1); },
+         {{9, Constant(0.25f)}}, kLine1, {{20, 76}, {25, 76}}, 37},
+        {"HVOL relative and flat: one row below the top", 9,
+         [](PanelRig& r) { r.S().PERIOD_HVOL = 2, r.S().HVOL_REL = 1, r.S().PEN_HVOL = PenRecord(kLine1); },
+         {{9, Constant(0.4f)}}, kLine1, {{20, 1}, {25, 1}}, 37},
+        {"DMI not relative, all zero: on top + 1 + H", 6,
+         [](PanelRig& r) {
+             r.fx.chart.prefsDMI.PERIOD_DMI = 1;
+             r.fx.chart.prefsDMI.DMI_REL = false;
+             r.fx.chart.prefsDMI.PEN_DMIPOS = PenRecord(kLine1);
+         },
+         {}, kLine1, {{15, 101}, {20, 101}}, 38},
+        {"RSI 0.7 at top + 1 + trunc(0.3 H), from bar period + 2", 22,
+         [](PanelRig& r) { r.S().PERIOD_RSI = 14, r.S().PEN_RSI = PenRecord(kLine1); }, {{22, Constant(0.7f)}},
+         kLine1, {{85, 31}, {90, 31}}, 24},
+        {"SSTO 100 at top + 1", 25,
+         [](PanelRig& r) { r.fx.chart.prefsSSTO.PERIOD_SSTO = 3, r.fx.chart.prefsSSTO.PEN_SSTO1 = PenRecord(kLine1); },
+         {{25, Constant(100)}}, kLine1, {{25, 1}, {30, 1}}, 36},
+        {"%R 0 at top + 1, -100 at top + H + 1", 17,
+         [](PanelRig& r) { r.S().PERIOD_WPR = 3, r.S().PEN_WPR = PenRecord(kLine1); },
+         {{17, [](int bar) { return bar % 2 == 0 ? 0.0f : -100.0f; }}}, kLine1, {{25, 101}, {30, 1}}, 36},
+        {"AD flat: range 1 on row top + 1", 0,
+         [](PanelRig& r) { r.S().PEN_WAD = PenRecord(kLine1), r.S().PEN_WADMA = PenRecord(kLine2, 1, 5); },
+         {{0, Constant(12)}}, kLine1, {{10, 1}, {15, 1}}, 39},
+    };
+    for (const Case& c : cases) {
+        PanelRig rig;
+        c.setup(rig);
+        rig.series = c.series;
+        ASSERT_TRUE(rig.Draw(c.study)) << c.name;
+        const std::vector<Segment> lines = rig.dc.LinesInColor(c.colour);
+        ASSERT_FALSE(lines.empty()) << c.name << "\n" << rig.dc.Dump();
+        EXPECT_EQ(Show(lines.front()), Show(c.first)) << c.name;
+        EXPECT_EQ(lines.size(), c.count) << c.name;
+    }
+}
+
+TEST(IndicatorPanelsTest, LineOscillatorScalesAndThresholds) {
+    {
+        PanelRig rig;  // HVOL threshold 50 at top + H / 2 with "50%"
+        auto& s = rig.S();
+        s.HVOL_REL = 0, s.PERIOD_HVOL = 2;
+        s.HVOL_DISP_THRESH[0] = 1, s.HVOL_PEN_THRESH[0] = PenRecord(kLevel), s.HVOL_THRESH[0] = 50;
+        rig.series[9] = Constant(0.25f);
+        rig.Draw(9);
+        ASSERT_FALSE(rig.dc.LinesInColor(kLevel).empty());
+        EXPECT_EQ(rig.dc.LinesInColor(kLevel).front().from.y, 50);
+        EXPECT_NE(rig.dc.FindText(" 50%"), nullptr);
+        EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kHvol), 1.0f);
+        EXPECT_EQ(rig.painter.panelText[panel_text::kHvol], L"1.00");
+    }
+    {
+        PanelRig rig;  // RSI threshold 70 at trunc(top + 0.3 H)
+        rig.S().RSI_DISP_THRESH[2] = 1, rig.S().RSI_PEN_THRESH[2] = PenRecord(kLevel), rig.S().RSI_THRESH[2] = 70;
+        rig.Draw(22);
+        ASSERT_FALSE(rig.dc.LinesInColor(kLevel).empty());
+        EXPECT_EQ(rig.dc.LinesInColor(kLevel).front().from.y, 30);
+        EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kRsi), 1.0f);
+    }
+    for (const bool inverted : {false, true}) {
+        PanelRig rig;  // %R threshold 20: 20 % of the full height below the top, or 80 % when inverted
+        rig.S().CALC_WPR = inverted ? 1 : 0;
+        rig.S().WPR_DISP_THRESH[0] = 1, rig.S().WPR_PEN_THRESH[0] = PenRecord(kLevel), rig.S().WPR_THRESH[0] = 20;
+        rig.Draw(17);
+        ASSERT_FALSE(rig.dc.LinesInColor(kLevel).empty());
+        EXPECT_EQ(rig.dc.LinesInColor(kLevel).front().from.y, inverted ? 82 : 20) << "inverted " << inverted;
+        EXPECT_NE(rig.dc.FindText(" 20%"), nullptr);
+    }
+    {
+        PanelRig rig;  // AD flat: text slot 0 holds the range 1
+        rig.series[0] = Constant(5);
+        rig.Draw(0);
+        EXPECT_EQ(rig.painter.panelText[panel_text::kAd], L"1.00");
+        EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kAd), 5.0f);
+        EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kAd + 1), 5.0f);
+    }
+    {
+        PanelRig rig;  // AD counts only the bars up to the current bar for its scale
+        rig.fx.chart.SetCurrentBar(9);
+        rig.series[0] = [](int bar) { return static_cast<float>(bar); };
+        rig.Draw(0);
+        EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kAd), 9.0f);
+        EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kAd + 1), 0.0f);
+    }
+}
+
+// ---- Zero-centred panels ------------------------------------------------------------------------
+
+TEST(IndicatorPanelsTest, ZeroCentredPanelsWidenTheirScaleToZero) {
+    PanelRig rig;  // %B between 0.2 and 0.9, histogram: o = 0.9, every bar above the zero line
+    auto& s = rig.S();
+    s.B_STYLE = 0, s.B_PERIOD = 0, s.SHOW_GRADIENT_PRCB = 0;
+    s.PEN_B_UP = PenRecord(kLine1), s.PEN_B_DOWN = PenRecord(kLine2);
+    rig.series[18] = [](int bar) { return bar == 5 ? 0.9f : 0.2f + 0.01f * static_cast<float>(bar % 10); };
+    rig.Draw(18);
+    EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kPercentB), 0.9f);
+    EXPECT_NEAR(rig.Slot(panel_slot::kPercentB + 1), 0.2f, 1e-6);
+    const std::vector<Rect> bars = rig.dc.FilledRects(kLine1);
+    EXPECT_EQ(bars.size(), 39u);
+    EXPECT_TRUE(rig.dc.FilledRects(kLine2).empty());
+    // Zero line at top + H / 2 + 1 = 51; the bar of 0.9 reaches row top.
+    for (const Rect& r : bars) EXPECT_EQ(r.bottom, 51) << r.top;
+    bool reachesTop = false;
+    for (const Rect& r : bars) reachesTop |= r.top == 0;
+    EXPECT_TRUE(reachesTop);
+}
+
+TEST(IndicatorPanelsTest, ZeroCentredFlatSeries) {
+    struct Case {
+        const char* name;
+        int study;
+        bool filledBars;  ///< one-row bars above the zero line, else horizontal lines on it
+    };
+    for (const Case& c : std::vector<Case>{{"TRIX", 27, true}, {"KST", 10, true}, {"CMF", 4, true}, {"GTR", 8, false}}) {
+        PanelRig rig;
+        auto& s = rig.S();
+        s.TRIX_STYLE = s.KST_TYPE = s.CMF_SYLE = 0;
+        s.TRIX_PERIOD = s.KST_PERIOD1 = s.KST_PERIOD2 = s.KST_PERIOD3 = s.KST_PERIOD4 = s.CMF_PERIOD = 0;
+        s.TRIX_TRIG_PERIOD = s.KST_TRIG_PERIOD = 100;
+        for (auto* pen : {&s.PEN_TRIX, &s.PEN_KST, &s.PEN_CMF2, &s.PEN_GTR_UP, &s.PEN_GTR_DOWN}) *pen = PenRecord(kLine1);
+        s.PEN_CMF1 = PenRecord(kLine1);
+        s.SHOW_GRADIENT_TRIX = s.SHOW_GRADIENT_KST = s.SHOW_GRADIENT_CMF = s.SHOW_GRADIENT_GTR = 0;
+        rig.Draw(c.study);
+        const std::vector<Rect> filled = rig.dc.FilledRects(kLine1);
+        const std::vector<Segment> lines = rig.dc.LinesInColor(kLine1);
+        if (c.filledBars) {
+            ASSERT_EQ(filled.size(), 39u) << c.name;
+            EXPECT_EQ(filled.front().top, 50) << c.name;
+            EXPECT_EQ(filled.front().bottom, 51) << c.name;
+        } else {
+            EXPECT_TRUE(filled.empty()) << c.name;
+            ASSERT_EQ(lines.size(), 2 * 39u) << c.name << " upper and lower histogram";
+            EXPECT_EQ(lines.front().from.y, 51) << c.name;
+            EXPECT_EQ(lines.front().to.y, 51) << c.name;
+        }
+    }
+}
+
+TEST(IndicatorPanelsTest, HistogramSlotsFollowThePitchAndPrintScale) {
+    struct Case {
+        const char* name;
+        int pitch;
+        int printScale;
+        int width;  ///< of a filled bar; 0: vertical lines
+    };
+    for (const Case& c : std::vector<Case>{{"pitch 1", 1, 1, 1}, {"pitch 2", 2, 1, 1}, {"pitch 5", 5, 1, 3},
+                                           {"printing pitch 4", 4, 2, 0}}) {
+        PanelRig rig;
+        test::ScopedPrintScale scale(c.printScale);
+        rig.Pitch(c.pitch);
+        auto& s = rig.S();
+        s.TRIX_STYLE = 0, s.TRIX_PERIOD = 0, s.TRIX_TRIG_PERIOD = 100, s.SHOW_GRADIENT_TRIX = 0;
+        s.PEN_TRIX = PenRecord(kLine1);
+        rig.series[27] = Constant(1);
+        rig.Draw(27);
+        const std::vector<Rect> filled = rig.dc.FilledRects(kLine1);
+        if (c.width == 0) {
+            EXPECT_TRUE(filled.empty()) << c.name;
+            const std::vector<Segment> lines = rig.dc.LinesInColor(kLine1);
+            ASSERT_FALSE(lines.empty()) << c.name;
+            EXPECT_EQ(lines.front().from.x, lines.front().to.x) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(filled.empty()) << c.name;
+        EXPECT_EQ(filled.front().Width(), c.width) << c.name;
+        // The slot of bar 1 ends at x(1) + P / 2 - s.
+        EXPECT_EQ(filled.front().right, 10 + c.pitch + c.pitch / 2 - c.printScale) << c.name;
+    }
+}
+
+TEST(IndicatorPanelsTest, GatorHistogramsColourByGrowth) {
+    PanelRig rig;
+    auto& s = rig.S();
+    s.PEN_GTR_UP = PenRecord(kLine1), s.PEN_GTR_DOWN = PenRecord(kLine2), s.SHOW_GRADIENT_GTR = 0;
+    // Upper grows on even bars, the lower one gets longer on odd bars; one upper value below zero.
+    rig.series[8] = [](int bar) { return bar == 20 ? -1.0f : bar % 2 == 0 ? 4.0f : 2.0f; };
+    rig.series[82] = [](int bar) { return bar % 2 == 1 ? -4.0f : -2.0f; };
+    rig.Draw(8);
+    // Zero line 51 (with the gator's extra row); upper bars end above it, lower bars start below it.
+    int upGrown = 0, upShrunk = 0, lowGrown = 0, lowShrunk = 0;
+    for (const Rect& r : rig.dc.FilledRects(kLine1)) (r.bottom <= 52 && r.top < 51 ? upGrown : lowGrown)++;
+    for (const Rect& r : rig.dc.FilledRects(kLine2)) (r.bottom <= 52 && r.top < 51 ? upShrunk : lowShrunk)++;
+    // Bars 1 to 39: the upper histogram grew on the even bars but bar 20 (below
+    // zero, not drawn) and on bar 21 (after it); the lower one grew on the odd bars.
+    EXPECT_EQ(upGrown, 19);
+    EXPECT_EQ(upShrunk, 19);
+    EXPECT_EQ(lowGrown, 20);
+    EXPECT_EQ(lowShrunk, 19);
+}
+
+TEST(IndicatorPanelsTest, ZeroCentredLineRisesFromTheZeroLine) {
+    PanelRig rig;
+    auto& s = rig.S();
+    s.TRIX_STYLE = 1, s.TRIX_PERIOD = 4, s.TRIX_TRIG_PERIOD = 6;
+    s.PEN_TRIX = PenRecord(kLine1), s.PEN_TRIX2 = PenRecord(kLine2);
+    // Extremes 2 and -2 give o = max - min = 4: 2 lies on row 25, the trigger's -2 on row 75.
+    rig.series[27] = Constant(2);
+    rig.series[79] = Constant(-2);
+    rig.Draw(27);
+    const std::vector<Segment> main = rig.dc.LinesInColor(kLine1);
+    ASSERT_EQ(main.size(), 35u);
+    EXPECT_EQ(Show(main.front()), Show({{30, 51}, {35, 25}}));
+    const std::vector<Segment> trigger = rig.dc.LinesInColor(kLine2);
+    ASSERT_EQ(trigger.size(), 33u);
+    EXPECT_EQ(Show(trigger.front()), Show({{40, 75}, {45, 75}}));
+    EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kTrix), 2.0f);
+    EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kTrix + 1), -2.0f);
+}
+
+// ---- Ribbon and Quartz Nine ------------------------------------------------------------------------
+
+TEST(IndicatorPanelsTest, RibbonStepsItsColoursAndKeepsAZeroMaximumOffTheTop) {
+    PanelRig rig;
+    auto& s = rig.S();
+    s.RBNI_FAST = PenRecord(MakeColor(0, 0, 0));
+    s.RBNI_SLOW = PenRecord(MakeColor(70, 140, 210));
+    for (int line = 0; line < 8; ++line) {
+        const int id = line == 0 ? 34 : 106 + line;
+        rig.series[id] = [line](int) { return -1.0f - static_cast<float>(line); };
+    }
+    rig.Draw(34);
+    EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kRibbon), -8.0f);
+    EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kRibbon + 1), -1.0f);
+    for (int line = 0; line < 8; ++line) {
+        const Color colour = orva::platform::InterpolateColor(static_cast<unsigned>(line), 8, MakeColor(0, 0, 0),
+                                                              MakeColor(70, 140, 210));
+        const std::vector<Segment> lines = rig.dc.LinesInColor(colour);
+        ASSERT_EQ(lines.size(), 39u) << "line " << line;
+        // max -1, range 7: line n lies at 1 + n x 100 / 7.
+        EXPECT_EQ(lines.front().from.y, 1 + line * 100 / 7) << "line " << line;
+    }
+
+    PanelRig zero;  // a maximum of exactly 0 becomes 1; the range stays |0 - min|
+    zero.S().RBNI_FAST = PenRecord(kLine1), zero.S().RBNI_SLOW = PenRecord(kLine1);
+    zero.series[34] = Constant(-4);
+    zero.Draw(34);
+    EXPECT_FLOAT_EQ(zero.Slot(panel_slot::kRibbon + 1), 1.0f);
+    // -4 lies at 1 + (1 - -4) x 100 / 4 = 126 and 0 at 26.
+    EXPECT_EQ(zero.dc.LinesInColor(kLine1).front().from.y, 126);
+}
+
+TEST(IndicatorPanelsTest, QuartzNineModes) {
+    struct Case {
+        const char* name;
+        bool invert;
+        bool difference;
+        float slotMin, slotMax;
+        int line0Row;  ///< row of line 0 on bar 1
+        int line1Row;  ///< row of line 1 on bar 1
+    };
+    // Line 0 is 10, line 1 is 14, the other lines hidden.
+    const std::vector<Case> cases{
+        {"normal", false, false, 10, 14, 101, 1},
+        {"inverted", true, false, -14, -10, 1, 101},
+        // Differences: max |14 - 10| = 4, min -4; line 0 flat on the middle row.
+        {"difference", false, true, -4, 4, 51, 1},
+    };
+    for (const Case& c : cases) {
+        PanelRig rig;
+        auto& s = rig.S();
+        s.QZ9_INVERT = c.invert, s.QZ9_MODE = c.difference;
+        s.QZ9_SHOW.fill(0);
+        s.QZ9_SHOW[0] = s.QZ9_SHOW[1] = 1;
+        s.QZ9_PEN[0] = PenRecord(kLine1), s.QZ9_PEN[1] = PenRecord(kLine2);
+        rig.series[35] = Constant(10);
+        rig.series[118] = [](int bar) { return bar == 30 ? 0.0f : 14.0f; };
+        rig.Draw(35);
+        EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kQuartzNine), c.slotMin) << c.name;
+        EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kQuartzNine + 1), c.slotMax) << c.name;
+        const std::vector<Segment> l0 = rig.dc.LinesInColor(kLine1);
+        const std::vector<Segment> l1 = rig.dc.LinesInColor(kLine2);
+        ASSERT_EQ(l0.size(), 39u) << c.name;
+        ASSERT_EQ(l1.size(), 37u) << c.name << " the value 0 on bar 30 breaks two segments";
+        EXPECT_EQ(l0.front().to.y, c.line0Row) << c.name;
+        EXPECT_EQ(l1.front().to.y, c.line1Row) << c.name;
+    }
+}
+
+// ---- The real chart -----------------------------------------------------------------------------------
+
+TEST(IndicatorPanelsTest, ThePanelPainterDrawsTheChartsOwnSeries) {
+    orva::platform::ScopedMemoryRegistry registry;
+    ChartFixture fx(60);
+    auto& s = fx.chart.settings;
+    s.SHOW_ALL = 0;
+    s.SHOW_ATR = 1;
+    s.ATR_PERIOD = 5;
+    s.PEN_ATR = PenRecord(kLine1);
+    fx.chart.CURRENT_INDICATOR = 1;
+    ChartDraw painter(false);
+    painter.chart = &fx.chart;
+    painter.firstBarX = 10;
+    RecordingSurface dc;
+    painter.Draw(dc, Rect{0, 0, 600, 103}, nullptr);
+    const std::vector<Segment> lines = dc.LinesInColor(kLine1);
+    ASSERT_FALSE(lines.empty()) << dc.Dump();
+    // Every segment ends on the row of the chart's own value at its bar.
+    const double max = painter.panelScale[panel_slot::kAtr];
+    const double min = painter.panelScale[panel_slot::kAtr + 1];
+    ASSERT_GT(max, min);
+    const BarScale bars = painter.Bars();
+    for (const Segment& seg : lines) {
+        const long long bar = bars.BarAt(seg.to.x);
+        const double v = fx.chart.GetIndicatorValue(1, static_cast<int>(bar));
+        EXPECT_EQ(seg.to.y, static_cast<int>(std::trunc(1 + (max - v) * 100 / (max - min)))) << "bar " << bar;
+    }
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(fx.chart.drawEnd - 5));
+}
+
+}  // namespace
+}  // namespace orva::chartview
