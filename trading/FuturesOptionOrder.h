@@ -61,6 +61,8 @@ public:
     const std::vector<std::unique_ptr<FuturesOrder>>& Children() const { return children_; }
 
     const orva::marketdata::OptionsDataHandle& OptionSeries() const { return optionSeries_; }
+    /// Lets go of the option chain (before the market data are replaced).
+    void ReleaseSeries() { optionSeries_.reset(); }
 
     std::int32_t side = kSideUnset;
     std::int32_t optionQuantity = 1;

@@ -30,6 +30,8 @@ public:
     void SetDeliverToFrom(std::wstring place) { deliverToFrom = std::move(place); }
 
     const orva::marketdata::FuturesDataHandle& ContractData() const { return contractData_; }
+    /// Lets go of the contract month (before the market data are replaced).
+    void ReleaseContractData() { contractData_.reset(); }
 
     OrderHistory history;
     std::int32_t originalQuantity = 0;

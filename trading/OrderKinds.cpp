@@ -55,7 +55,8 @@ std::vector<std::unique_ptr<OrderBase>> ReadOrderList(const std::string& listTag
         const OrderKindInfo* kind = FindKindInList(listTag, tag);
         int cursor = static_cast<int>(open);
         std::string block;
-        if (kind == nullptr || !FindElement(content, tag, cursor, block)) {
+        if (kind != nullptr && !FindElement(content, tag, cursor, block)) break;  // unclosed: the rest is lost
+        if (kind == nullptr) {
             // Another element: step over it whole when it is closed, else over its tag.
             const std::size_t end = content.find(ClosingTag(tag), close + 1);
             pos = end == std::string::npos ? close + 1 : end + tag.size() + 1;

@@ -33,7 +33,8 @@ std::unique_ptr<OrderBase> MakeOrder(OrderKind kind);
 /// The orders read from the content of one account list (`listTag`): each
 /// element whose tag names a kind of that list is read by a new order of the
 /// kind; orders that do not read back with "<SUCCESS>" are dropped, and
-/// elements of other tags are stepped over.
+/// elements of other tags are stepped over. An order element without its
+/// closing tag ends the list.
 std::vector<std::unique_ptr<OrderBase>> ReadOrderList(const std::string& listTag, const std::string& content,
                                                       int version);
 /// The list element with each order's block; nothing when there are no

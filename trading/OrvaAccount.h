@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -66,6 +67,29 @@ public:
     /// Forgets how far each order was replayed and the interest rates looked
     /// up: for when the market data are loaded again.
     void ForgetReplayMarks();
+
+    // ---- Text and data handles ---------------------------------------------
+    /// "<GET>" answers the account's "<ACCOUNT>" block (format `version`);
+    /// any other text, the content of a book's "<ACCOUNT>" element, is read
+    /// into the account (added to what it holds) and an empty text answered.
+    /// Orders and hedge records that do not read back are dropped.
+    std::string Serialize(int version, const std::string& text);
+    /// Reads the account of an old binary book from `bytes` at `pos` (moved
+    /// past what was read): the initial balance, the transactions and the
+    /// order markers. `binaryVersion` is the book's version byte. False when
+    /// the bytes end before the account does (what was read stays).
+    bool ReadBinary(std::string_view bytes, std::size_t& pos, int binaryVersion);
+    /// Every contract the orders name (spread legs and their spread, option
+    /// contracts included): the charts a book needs for its account.
+    std::set<orva::marketdata::ContractKey> ContractsOfOrders() const;
+    /// Lets go of every order's market data and drops the fill records and
+    /// option positions, before the market data are replaced.
+    void ReleaseDataSets();
+    /// Binds every order to the market data again (after a reload); an order
+    /// whose contract cannot be found stays without data.
+    void ReattachDataSets();
+    /// Recomputes at the account date.
+    double Refresh() { return Recalculate(asOfDate); }
 
     const OrderList& Orders() const { return orders_; }
     OrderList& Orders() { return orders_; }

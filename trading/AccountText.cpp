@@ -1,0 +1,255 @@
+// The account in the book file: the "<ACCOUNT>" block (initial balance,
+// transactions, the order lists and the hedge records) written and read, the
+// account of an old binary book read, and the release and re-binding of the
+// orders' market data around a reload.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "marketdata/TagDate.h"
+#include "settings/TaggedText.h"
+#include "trading/ContractLookup.h"
+#include "trading/OrderKinds.h"
+#include "trading/OrvaAccount.h"
+#include "trading/TagText.h"
+
+namespace orva::trading {
+namespace {
+
+using orva::marketdata::ContractKey;
+
+constexpr const char* kOrdersList = "<ORDERS-OPTIONS>";
+constexpr const char* kPhysicalList = "<ORDERS-PHYSICAL>";
+/// The commodity whose hedge acres convert its units with 44.096.
+constexpr std::int32_t kCanolaSymbolId = 271877;
+/// The last book version whose order looks are replaced by the user's defaults.
+constexpr int kLastVersionWithoutLooks = 20;
+
+/// The content of each `tag` element of a list, in order; other elements are
+/// stepped over, and an element without its closing tag ends the list.
+std::vector<std::string> ListElements(const std::string& content, const std::string& tag) {
+    std::vector<std::string> out;
+    const std::string closing = "</" + tag.substr(1);
+    std::size_t pos = 0;
+    while (pos < content.size()) {
+        const std::size_t open = content.find('<', pos);
+        if (open == std::string::npos) break;
+        const std::size_t close = content.find('>', open);
+        if (close == std::string::npos) break;
+        const std::string found = content.substr(open, close - open + 1);
+        if (found != tag) {
+            const std::size_t end = content.find("</" + found.substr(1), close + 1);
+            pos = end == std::string::npos ? close + 1 : end + found.size() + 1;
+            continue;
+        }
+        int cursor = static_cast<int>(open);
+        std::string block;
+        if (!FindElement(content, tag, cursor, block)) break;
+        out.push_back(std::move(block));
+        pos = static_cast<std::size_t>(cursor);
+    }
+    return out;
+}
+
+/// A little-endian field of the binary form; false when the bytes end first.
+template <typename T>
+bool Take(std::string_view bytes, std::size_t& pos, T& out) {
+    if (bytes.size() - pos < sizeof(T) || pos > bytes.size()) return false;
+    std::uint8_t raw[sizeof(T)];
+    std::memcpy(raw, bytes.data() + pos, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big) std::reverse(raw, raw + sizeof(T));
+    std::memcpy(&out, raw, sizeof(T));
+    pos += sizeof(T);
+    return true;
+}
+
+/// The local calendar day of a 32-bit time value.
+orva::marketdata::VDate DayOfTime(std::int32_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(static_cast<std::uint32_t>(seconds));
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr) return orva::marketdata::VDate{0};
+    return orva::marketdata::VDate::FromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+}  // namespace
+
+std::string OrvaAccount::Serialize(int version, const std::string& text) {
+    if (text != kGet) {
+        const std::string& t = text;
+        int p = 0;
+        std::string section;
+        if (FindElement(t, "<INITIAL_BALANCE>", p, section))
+            initialBalance = Money::FromDollars(static_cast<double>(NarrowToFloat(settings::ReadReal(section))));
+        if (FindElement(t, "<TRANSACTIONS>", p, section)) {
+            for (const std::string& element : ListElements(section, "<TRANSACTION>")) {
+                OrvaDeposit d;
+                TagReader r(element);
+                std::string value;
+                if (r.Find("<DATE>", value)) d.date = settings::ParseTagDate(value);
+                if (r.Find("<AMOUNT>", value)) d.amount = settings::ReadReal(value);
+                if (r.Find("<ISFUTURES>", value)) d.isFutures = settings::ReadInt(value) != 0;
+                InsertTransaction(d);
+            }
+        }
+        if (FindElement(t, kOrdersList, p, section)) {
+            for (auto& order : ReadOrderList(kOrdersList, section, version)) {
+                if (version <= kLastVersionWithoutLooks) {
+                    order->look.Reset(true);
+                    if (order->Kind() == OrderKind::Futures)
+                        if (FuturesOrder* linked = static_cast<FuturesOrder&>(*order).LinkedOrder())
+                            linked->look.Reset(true);
+                }
+                AddOrder(std::move(order));
+            }
+        }
+        if (FindElement(t, kPhysicalList, p, section)) {
+            for (auto& order : ReadOrderList(kPhysicalList, section, version))
+                AddPhysicalOrder(std::unique_ptr<FuturesPhysicalOrder>(static_cast<FuturesPhysicalOrder*>(order.release())));
+        }
+        if (FindElement(t, "<HEDGING_INFO>", p, section)) {
+            for (const std::string& element : ListElements(section, "<H_INFO>")) {
+                HedgeInfo read;
+                // A record whose contract left the database is skipped.
+                if (read.SerializeText(version, element) != kSuccess) continue;
+                HedgeInfo& e = GetOrCreateHedgeInfo(read.contract, read.description);
+                e.isLong = read.isLong;
+                e.quantity = read.quantity;
+                e.breakeven = read.breakeven;
+                e.basis = read.basis;
+                e.acres = read.acres;
+                if (e.acres == 0 && read.yieldPerAcre != 0) {
+                    e.acres = read.contract.GetSymbolId() == kCanolaSymbolId
+                                  ? static_cast<std::int32_t>(read.quantity * 44.096 / read.yieldPerAcre)
+                                  : read.quantity / read.yieldPerAcre;
+                }
+                e.yieldPerAcre = read.yieldPerAcre;
+                e.multiplier = read.multiplier;
+            }
+        }
+        return {};
+    }
+
+    std::string out = "<ACCOUNT>\r\n";
+    out += Line("<INITIAL_BALANCE>", settings::FormatReal(initialBalance.ToFraction()));
+    if (!transactions_.empty()) {
+        out += "<TRANSACTIONS>\r\n";
+        for (const OrvaDeposit& d : transactions_)
+            out += "<TRANSACTION><DATE>" + settings::FormatTagDate(d.date) + "</DATE><AMOUNT>" +
+                   settings::FormatReal(d.amount) + "</AMOUNT><ISFUTURES>" + (d.isFutures ? "1" : "0") +
+                   "</ISFUTURES></TRANSACTION>\r\n";
+        out += "</TRANSACTIONS>\r\n";
+    }
+    std::vector<OrderBase*> orders;
+    for (const auto& o : orders_.Orders()) orders.push_back(o.get());
+    out += WriteOrderList(kOrdersList, orders, version);
+    std::vector<OrderBase*> physical;
+    for (const auto& o : physicalOrders_) physical.push_back(o.get());
+    out += WriteOrderList(kPhysicalList, physical, version);
+    if (!hedgeInfo_.empty()) {
+        out += "<HEDGING_INFO>\r\n";
+        for (auto& [key, info] : hedgeInfo_) {
+            const std::string block = info->SerializeText(version, kGet);
+            if (block != settings::kTagError) out += block;
+        }
+        out += "</HEDGING_INFO>\r\n";
+    }
+    out += "</ACCOUNT>\r\n";
+    return out;
+}
+
+bool OrvaAccount::ReadBinary(std::string_view bytes, std::size_t& pos, int binaryVersion) {
+    double balance = 0.0;
+    if (!Take(bytes, pos, balance)) return false;
+    initialBalance = Money::FromCents(balance);
+    for (;;) {
+        std::uint8_t marker = 0;
+        if (!Take(bytes, pos, marker)) return false;
+        if (marker == 0) break;
+        if (marker != 1) continue;
+        OrvaDeposit d;
+        if (!Take(bytes, pos, d.amount)) return false;
+        std::int32_t day = 0;
+        if (binaryVersion >= 3) {
+            std::int32_t unused = 0;
+            if (!Take(bytes, pos, unused) || !Take(bytes, pos, day)) return false;
+            d.date = orva::marketdata::VDate(day);
+        } else {
+            if (!Take(bytes, pos, day)) return false;
+            d.date = DayOfTime(day);
+        }
+        InsertTransaction(d);
+    }
+    for (;;) {
+        std::uint8_t marker = 0;
+        if (!Take(bytes, pos, marker)) return false;
+        if (marker == 0) break;
+        // The binary futures order holds no fields: a default order.
+        if (marker == 1) AddOrder(std::make_unique<FuturesOrder>());
+    }
+    return true;
+}
+
+std::set<ContractKey> OrvaAccount::ContractsOfOrders() const {
+    std::set<ContractKey> keys;
+    auto add = [&](const ContractKey& k) {
+        if (k != ContractKey()) keys.insert(k);
+    };
+    for (const auto& top : orders_.Orders()) {
+        add(top->contract);
+        if (top->Kind() != OrderKind::Futures) continue;
+        const auto& o = static_cast<const FuturesOrder&>(*top);
+        if (const FuturesOrder* linked = o.LinkedOrder()) {
+            add(linked->contract);
+            add(o.spreadKey);
+        }
+    }
+    return keys;
+}
+
+void OrvaAccount::ReleaseDataSets() {
+    for (const auto& top : orders_.Orders()) {
+        if (top->Kind() == OrderKind::Futures) {
+            auto& o = static_cast<FuturesOrder&>(*top);
+            o.SetContractData(nullptr);
+            o.SetSpreadData(nullptr);
+            if (FuturesOrder* linked = o.LinkedOrder()) {
+                linked->SetContractData(nullptr);
+                linked->SetSpreadData(nullptr);
+            }
+        } else if (top->Kind() == OrderKind::Option) {
+            auto& o = static_cast<FuturesOptionOrder&>(*top);
+            o.ReleaseSeries();
+            for (const auto& child : o.Children()) child->SetContractData(nullptr);
+        }
+    }
+    for (const auto& p : physicalOrders_) p->ReleaseContractData();
+    fillRecords_.clear();
+    optionPositions_.clear();
+    ForgetReplayMarks();
+}
+
+void OrvaAccount::ReattachDataSets() {
+    auto bind = [](OrderBase& o) {
+        if (o.contract == ContractKey()) return;
+        try {
+            o.SetContract(o.contract);
+        } catch (const std::exception&) {
+            // stays without data; the recompute leaves it out
+        }
+    };
+    for (const auto& top : orders_.Orders()) {
+        bind(*top);
+        if (top->Kind() == OrderKind::Futures) {
+            if (FuturesOrder* linked = static_cast<FuturesOrder&>(*top).LinkedOrder()) bind(*linked);
+        } else if (top->Kind() == OrderKind::Option) {
+            for (const auto& child : static_cast<FuturesOptionOrder&>(*top).Children()) bind(*child);
+        }
+    }
+    for (const auto& p : physicalOrders_) bind(*p);
+}
+
+}  // namespace orva::trading

@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Registry.h"
+#include "trading/AccountTesting.h"
+#include "trading/ContractLookup.h"
+#include "trading/OrvaAccount.h"
+#include "trading/TradingTestSymbols.h"
+
+namespace orva::trading {
+namespace {
+
+using orva::marketdata::ContractKey;
+using orva::marketdata::VDate;
+using test::kCornId;
+using test::kWheatId;
+
+/// The content of the account block as the book passes it to the reader.
+std::string Inner(const std::string& block) {
+    const std::size_t open = block.find("<ACCOUNT>") + 9;
+    return block.substr(open, block.find("</ACCOUNT>") - open);
+}
+
+class AccountTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::TradingSymbols::Ensure();
+        corn = ContractKey(kCornId, "2014H");
+        bars = FindFuturesMonth(kCornId, "2014H");
+    }
+    VDate Day(std::size_t i) const { return bars->GetRecords()[i].GetDate(); }
+
+    /// An account with a futures order, a spread pair, an option with an
+    /// exercise order, physical orders, deposits and withdrawals and two hedges.
+    void Fill(OrvaAccount& a) {
+        a.initialBalance = Money::FromDollars(1000);
+        a.InsertTransaction({Day(0), 50000.0, true});
+        a.InsertTransaction({Day(3), -1250.5, true});
+        a.InsertTransaction({Day(3), 700.25, false});
+
+        auto f = std::make_unique<FuturesOrder>();
+        f->SetContract(corn);
+        f->buy = true;
+        f->quantity = 2;
+        f->orderType = kStop;
+        f->orderPrice = 405.25;
+        f->gtc = true;
+        f->SetAllDates(Day(4));
+        f->description = L"breakout <entry> & more";
+        f->history.Add(f->orderDate, f->quantity, static_cast<float>(f->orderPrice));
+        a.AddOrder(std::move(f));
+
+        const ContractKey spread(1, kCornId, "2014H", 1, kWheatId, "2014N");
+        auto buy = std::make_unique<FuturesOrder>();
+        auto sell = std::make_unique<FuturesOrder>();
+        buy->SetContract(corn);
+        sell->SetContract(ContractKey(kWheatId, "2014N"));
+        for (FuturesOrder* leg : {buy.get(), sell.get()}) {
+            leg->spreadKey = spread;
+            leg->orderType = kSpreadLimit;
+            leg->spreadPrice = -195;
+            leg->quantity = 1;
+            leg->SetAllDates(Day(2));
+            leg->SetAssociation(AssocSpreadLeg, true);
+            leg->SetAssociation(AssocSpreadBought, true);
+        }
+        buy->buy = true;
+        sell->SetAssociation(AssocSellLeg, true);
+        for (FuturesOrder* leg : {buy.get(), sell.get()}) leg->history.Add(leg->orderDate, 1, -195.0f);
+        buy->AttachSellLeg(std::move(sell));
+        a.AddOrder(std::move(buy));
+
+        auto option = std::make_unique<FuturesOptionOrder>();
+        option->SetFill(corn, 450, Day(1), true, true);
+        option->SetQuantity(3);
+        option->userPrice = 5.5;
+        option->userDate = Day(1);
+        option->SetAssociation(AssocManualFill, true);
+        auto exercise = std::make_unique<FuturesOrder>();
+        exercise->SetContract(corn);
+        exercise->buy = true;
+        exercise->quantity = 1;
+        exercise->SetAllDates(Day(6));
+        exercise->SetFilled(450, Day(7));
+        exercise->SetAssociation(AssocFromExercise, true);
+        exercise->history.Add(exercise->orderDate, 1, 450.0f);
+        option->AddChild(std::move(exercise));
+        a.AddOrder(std::move(option));
+
+        auto sale = std::make_unique<FuturesPhysicalOrder>();
+        sale->SetContract(ContractKey(kCornId, "2014N"));
+        sale->SetAllDates(Day(5));
+        sale->SetPrice(4.25);
+        sale->quantity = 5000;
+        sale->userDescription = L"North field";
+        sale->history.Add(sale->orderDate, 5000, 4.25f);
+        a.AddPhysicalOrder(std::move(sale));
+
+        HedgeInfo& north = a.GetOrCreateHedgeInfo(ContractKey(kCornId, "2014N"), L"North field");
+        north.quantity = 20000;
+        north.yieldPerAcre = 175;
+        north.acres = 114;
+        north.breakeven = Money::FromDollars(4.1);
+        north.basis = Money::FromDollars(-0.25);
+        HedgeInfo& wheat = a.GetOrCreateHedgeInfo(ContractKey(kWheatId, "2014H"), L"Stored wheat");
+        wheat.isLong = false;
+        wheat.quantity = 5000;
+        wheat.multiplier = 0.98;
+    }
+
+    platform::ScopedMemoryRegistry registry_;
+    ContractKey corn;
+    orva::marketdata::FuturesDataHandle bars;
+};
+
+TEST_F(AccountTextTest, EmptyAccountIsThreeLines) {
+    OrvaAccount a;
+    EXPECT_EQ(a.Serialize(22, "<GET>"), "<ACCOUNT>\r\n<INITIAL_BALANCE>0.000000</INITIAL_BALANCE>\r\n</ACCOUNT>\r\n");
+}
+
+TEST_F(AccountTextTest, FullAccountRoundTripsByteIdentical) {
+    OrvaAccount a;
+    Fill(a);
+    const std::string block = a.Serialize(22, "<GET>");
+    // The sections in their order, each list only once.
+    const char* sections[] = {"<INITIAL_BALANCE>1000.000000</INITIAL_BALANCE>\r\n<TRANSACTIONS>\r\n",
+                              "<TRANSACTION><DATE>1/6/2014</DATE><AMOUNT>50000.000000</AMOUNT><ISFUTURES>1</ISFUTURES>"
+                              "</TRANSACTION>\r\n",
+                              // one day: the larger amount first
+                              "<AMOUNT>700.250000</AMOUNT><ISFUTURES>0</ISFUTURES>",
+                              "<AMOUNT>-1250.500000</AMOUNT><ISFUTURES>1</ISFUTURES>",
+                              "</TRANSACTIONS>\r\n<ORDERS-OPTIONS>\r\n<OPTION>", "<ORDER>", "</ORDERS-OPTIONS>\r\n",
+                              "<ORDERS-PHYSICAL>\r\n<ORDER>\r\n", "</ORDERS-PHYSICAL>\r\n<HEDGING_INFO>\r\n<H_INFO>",
+                              "</HEDGING_INFO>\r\n</ACCOUNT>\r\n"};
+    std::size_t at = 0;
+    for (const char* s : sections) {
+        const std::size_t found = block.find(s, at);
+        ASSERT_NE(found, std::string::npos) << "missing in order: " << s << "\n" << block;
+        at = found;
+    }
+
+    OrvaAccount back;
+    EXPECT_EQ(back.Serialize(22, Inner(block)), "");
+    EXPECT_EQ(back.Serialize(22, "<GET>"), block);
+    EXPECT_EQ(back.Orders().Size(), 3u);
+    EXPECT_EQ(back.PhysicalOrders().size(), 1u);
+    EXPECT_EQ(back.Transactions().size(), 3u);
+    EXPECT_EQ(back.initialBalance.Cents(), 100000);
+    // The whole account recomputes the same from the text as from memory.
+    a.ComputeAsOf(Day(9));
+    back.ComputeAsOf(Day(9));
+    EXPECT_EQ(back.accountEquity.Cents(), a.accountEquity.Cents());
+    EXPECT_EQ(back.Serialize(22, "<GET>"), a.Serialize(22, "<GET>"));
+}
+
+TEST_F(AccountTextTest, ReadingTable) {
+    struct Case {
+        const char* name;
+        std::string inner;
+        double balanceCents;
+        std::vector<std::pair<double, bool>> transactions;  // amount, futures
+    };
+    const std::string tx = "<TRANSACTIONS>\r\n<TRANSACTION><DATE>1/6/2014</DATE><AMOUNT>100.000000</AMOUNT>"
+                           "</TRANSACTION>\r\n</TRANSACTIONS>\r\n";
+    const Case cases[] = {
+        {"12345.67 is cut to 12345.66 by single precision", "<INITIAL_BALANCE>12345.67</INITIAL_BALANCE>", 1234566, {}},
+        {"25000 reads exactly", "<INITIAL_BALANCE>25000.000000</INITIAL_BALANCE>", 2500000, {}},
+        {"an empty balance is 0", "<INITIAL_BALANCE></INITIAL_BALANCE>", 0, {}},
+        {"a number stops at the first other character", "<INITIAL_BALANCE>12.5xyz</INITIAL_BALANCE>", 1250, {}},
+        {"no balance element keeps 0", "", 0, {}},
+        {"a transaction without ISFUTURES is of the futures account",
+         "<INITIAL_BALANCE>0</INITIAL_BALANCE>" + tx, 0, {{100.0, true}}},
+        {"a balance after the transactions is found, the transactions before it are not",
+         tx + "<INITIAL_BALANCE>5</INITIAL_BALANCE>", 500, {}},
+        {"a transaction element without its end ends the list",
+         "<TRANSACTIONS><TRANSACTION><AMOUNT>1</AMOUNT></TRANSACTION><TRANSACTION><AMOUNT>2</AMOUNT>"
+         "</TRANSACTIONS>", 0, {{1.0, true}}},
+    };
+    for (const Case& c : cases) {
+        OrvaAccount a;
+        a.Serialize(22, c.inner);
+        EXPECT_EQ(a.initialBalance.Cents(), c.balanceCents) << c.name;
+        std::vector<std::pair<double, bool>> got;
+        for (const OrvaDeposit& d : a.Transactions()) got.emplace_back(d.amount, d.isFutures);
+        EXPECT_EQ(got, c.transactions) << c.name;
+    }
+}
+
+TEST_F(AccountTextTest, SectionsOutOfOrderAreSkipped) {
+    OrvaAccount a;
+    Fill(a);
+    const std::string inner = Inner(a.Serialize(22, "<GET>"));
+    const std::size_t physical = inner.find("<ORDERS-PHYSICAL>");
+    const std::size_t hedges = inner.find("<HEDGING_INFO>");
+    ASSERT_LT(physical, hedges);
+    // The hedges written before the physical orders: not found.
+    const std::string swapped =
+        inner.substr(0, physical) + inner.substr(hedges) + inner.substr(physical, hedges - physical);
+    OrvaAccount back;
+    back.Serialize(22, swapped);
+    EXPECT_EQ(back.PhysicalOrders().size(), 1u);
+    EXPECT_EQ(back.FindHedgeInfo(ContractKey(kCornId, "2014N"), L"North field"), nullptr);
+}
+
+TEST_F(AccountTextTest, HedgeRecordsTable) {
+    auto hedge = [](const std::string& id, const std::string& desc, int qty, int yield, int acres) {
+        return "<H_INFO>\r\n<DESCRIPTION>" + desc + "</DESCRIPTION>\r\n<CHART_ID_YEARMON>" + id +
+               "</CHART_ID_YEARMON>\r\n<IS_LONG>1</IS_LONG>\r\n<QUANTITY>" + std::to_string(qty) +
+               "</QUANTITY>\r\n<YIELD_PER_ACRE>" + std::to_string(yield) + "</YIELD_PER_ACRE>\r\n<ACRES>" +
+               std::to_string(acres) + "</ACRES>\r\n</H_INFO>\r\n";
+    };
+    const std::string corn = std::to_string(kCornId) + " 2014N";
+    struct Case {
+        const char* name;
+        std::string section;
+        std::vector<std::pair<std::wstring, int>> acres;  // description, acres
+    };
+    const Case cases[] = {
+        {"acres 0 become quantity over yield", hedge(corn, "a", 5000, 175, 0), {{L"a", 28}}},
+        {"stored acres are kept", hedge(corn, "a", 5000, 175, 40), {{L"a", 40}}},
+        {"a yield of 0 leaves acres 0", hedge(corn, "a", 5000, 0, 0), {{L"a", 0}}},
+        {"a record whose contract left the database is skipped, the rest read",
+         hedge("99999 2014N", "gone", 1, 1, 1) + hedge(corn, "b", 100, 10, 0), {{L"b", 10}}},
+        {"one contract, two descriptions", hedge(corn, "a", 10, 1, 0) + hedge(corn, "b", 20, 1, 0),
+         {{L"a", 10}, {L"b", 20}}},
+    };
+    for (const Case& c : cases) {
+        OrvaAccount a;
+        a.Serialize(22, "<HEDGING_INFO>\r\n" + c.section + "</HEDGING_INFO>");
+        for (const auto& [description, acres] : c.acres) {
+            const HedgeInfo* h = a.FindHedgeInfo(ContractKey(kCornId, "2014N"), description);
+            ASSERT_NE(h, nullptr) << c.name;
+            EXPECT_EQ(h->acres, acres) << c.name;
+        }
+        EXPECT_EQ(a.FindHedgeInfo(ContractKey(99999, "2014N"), L"gone"), nullptr) << c.name;
+    }
+}
+
+// Books up to version 20 carry no order looks of their own: the user's stored looks replace them.
+TEST_F(AccountTextTest, OrderLooksOfOldBooksAreReplaced) {
+    OrvaAccount a;
+    Fill(a);
+    for (const auto& o : a.Orders().Orders()) o->look.fillColor = 0x123456;
+    const std::string inner = Inner(a.Serialize(22, "<GET>"));
+    const OrderEntryDefaults stored = [] {
+        FuturesOrder fresh;
+        fresh.look.Reset(true);
+        return fresh.look;
+    }();
+    ASSERT_NE(stored.fillColor, 0x123456u);
+    for (int version : {20, 21, 22}) {
+        OrvaAccount back;
+        back.Serialize(version, inner);
+        ASSERT_EQ(back.Orders().Size(), 3u) << version;
+        const OrderBase* first = nullptr;
+        for (const auto& o : back.Orders().Orders())
+            if (!first && o->Kind() == OrderKind::Futures) first = o.get();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->look.fillColor, version <= 20 ? stored.fillColor : 0x123456u) << "version " << version;
+    }
+}
+
+TEST_F(AccountTextTest, OrdersTakeDateOrderAndBadBlocksAreDropped) {
+    OrvaAccount a;
+    Fill(a);
+    const std::string inner = Inner(a.Serialize(22, "<GET>"));
+    const std::size_t list = inner.find("<ORDERS-OPTIONS>\r\n") + 18;
+    // A stray element and a block that does not read are stepped over.
+    const std::string withNoise = inner.substr(0, list) + "<NOTE>x</NOTE>\r\n<ORDER>\r\n</ORDER>\r\n" + inner.substr(list);
+    OrvaAccount back;
+    back.Serialize(22, withNoise);
+    ASSERT_EQ(back.Orders().Size(), 3u);
+    for (std::size_t i = 1; i < back.Orders().Size(); ++i)
+        EXPECT_FALSE(back.Orders().At(i).orderDate < back.Orders().At(i - 1).orderDate) << i;
+
+    // An order element without its end loses the rest of the list.
+    const std::string cut = inner.substr(0, list) + "<ORDER>\r\n<ORDER_DATE>1/1/2014</ORDER_DATE>\r\n" +
+                            "</ORDERS-OPTIONS>\r\n";
+    OrvaAccount lost;
+    lost.Serialize(22, cut);
+    EXPECT_EQ(lost.Orders().Size(), 0u);
+}
+
+TEST_F(AccountTextTest, BinaryFormTable) {
+    auto put = [](std::string& out, const auto& value) {
+        char raw[sizeof value];
+        std::memcpy(raw, &value, sizeof value);
+        out.append(raw, sizeof value);
+    };
+    auto transaction = [&](std::string& out, double amount, std::int32_t day) {
+        out += '\x01';
+        put(out, amount);
+        put(out, std::int32_t{0});
+        put(out, day);
+    };
+    std::string bytes;
+    put(bytes, 250000.0);  // cents
+    transaction(bytes, 100.0, 40000);
+    bytes += '\x02';  // nothing follows it
+    transaction(bytes, -20.0, 40010);
+    bytes += '\x00';
+    bytes += std::string{'\x01', '\x01', '\x00'};  // two orders of the binary form
+    OrvaAccount a;
+    std::size_t pos = 0;
+    ASSERT_TRUE(a.ReadBinary(bytes, pos, 3));
+    EXPECT_EQ(pos, bytes.size());
+    EXPECT_EQ(a.initialBalance.Cents(), 250000);
+    ASSERT_EQ(a.Transactions().size(), 2u);
+    EXPECT_EQ(a.Transactions()[0].date, VDate(40000));
+    EXPECT_EQ(a.Transactions()[1].amount, -20.0);
+    EXPECT_EQ(a.Orders().Size(), 2u);
+
+    // Cut anywhere, the reader stops without reading past the end.
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        OrvaAccount part;
+        std::size_t at = 0;
+        EXPECT_FALSE(part.ReadBinary(std::string_view(bytes).substr(0, n), at, 3)) << n;
+        EXPECT_LE(at, n);
+    }
+}
+
+TEST_F(AccountTextTest, DataSetsReleasedAndReattached) {
+    OrvaAccount a;
+    Fill(a);
+    a.ComputeAsOf(Day(9));
+    const std::int64_t equity = static_cast<std::int64_t>(a.accountEquity.Cents());
+    ASSERT_FALSE(a.FillRecords().empty());
+    a.ReleaseDataSets();
+    EXPECT_TRUE(a.FillRecords().empty());
+    EXPECT_TRUE(a.OptionPositions().empty());
+    for (const auto& o : a.Orders().Orders()) {
+        if (o->Kind() == OrderKind::Futures) EXPECT_FALSE(static_cast<FuturesOrder&>(*o).ContractData());
+        if (o->Kind() == OrderKind::Option) EXPECT_FALSE(static_cast<FuturesOptionOrder&>(*o).OptionSeries());
+    }
+    EXPECT_FALSE(a.PhysicalOrders()[0]->ContractData());
+    a.ReattachDataSets();
+    for (const auto& o : a.Orders().Orders()) {
+        if (o->Kind() == OrderKind::Futures) EXPECT_TRUE(static_cast<FuturesOrder&>(*o).ContractData());
+        if (o->Kind() == OrderKind::Option) EXPECT_TRUE(static_cast<FuturesOptionOrder&>(*o).OptionSeries());
+    }
+    EXPECT_TRUE(a.PhysicalOrders()[0]->ContractData());
+    a.ComputeAsOf(Day(9));
+    EXPECT_EQ(static_cast<std::int64_t>(a.accountEquity.Cents()), equity);
+}
+
+TEST_F(AccountTextTest, ContractsOfOrdersNameEveryChartTheAccountNeeds) {
+    OrvaAccount a;
+    Fill(a);
+    const std::set<ContractKey> expected{corn, ContractKey(kWheatId, "2014N"),
+                                         ContractKey(1, kCornId, "2014H", 1, kWheatId, "2014N")};
+    EXPECT_EQ(a.ContractsOfOrders(), expected);
+}
+
+}  // namespace
+}  // namespace orva::trading
