@@ -21,6 +21,7 @@
 #include "document/COrvaDoc.h"
 #include "document/DocManagerEx.h"
 #include "document/OrvaDocTemplate.h"
+#include "panel/wx/ControlPanel.h"
 #include "app/wx/AskUserDlg.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
@@ -244,8 +245,11 @@ bool CMainFrame::CreateClient() {
     panelWidth_ = ControlPanelWidth(ReadIntSetting(settings::setting::TAB_DEF_WID), ppi);
     if (panelWidth_ < 0 || panelWidth_ > maxSize) panelWidth_ = kFactoryControlPanelWidth;
 
-    wxWindow* panel = new PlaceholderPane(panelSplitter_, wxID_ANY,
-                                          wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE), kControlPanelPaneName);
+    // The control panel: its tabs follow the book's hints; the page it shows
+    // picks the lower pane.
+    orva::panel::FrameLink link;
+    link.showHideAutopilot = [this](int which) { ShowHideAutopilot(which); };
+    wxWindow* panel = new orva::panel::ControlPanel(panelSplitter_, doc_, std::move(link), kControlPanelPaneName);
     // The chart window shows the book's current chart and hears its hints.
     wxWindow* chart = new orva::chartview::ChartView(panelSplitter_, &doc_);
 
@@ -346,6 +350,10 @@ wxWindow* CMainFrame::GetControlPanel() const {
     if (!panelSplitter_) return nullptr;
     wxWindow* w = panelSplitter_->GetWindow1();
     return w && w->GetName() == kControlPanelPaneName ? w : nullptr;
+}
+
+orva::panel::ControlPanel* CMainFrame::GetControlPanelWindow() const {
+    return dynamic_cast<orva::panel::ControlPanel*>(GetControlPanel());
 }
 
 wxWindow* CMainFrame::GetAutopilotPane() const {

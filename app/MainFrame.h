@@ -24,6 +24,10 @@ namespace orva::chartview {
 class ChartView;
 }
 
+namespace orva::panel {
+class ControlPanel;
+}
+
 namespace orva::document {
 class COrvaDoc;
 class CDocManagerEx;
@@ -62,6 +66,8 @@ public:
     wxWindow* GetChartPane() const;
     wxWindow* GetControlPanel() const;
     wxWindow* GetAutopilotPane() const;
+    /// The control panel in its pane; null while the pane holds another window.
+    orva::panel::ControlPanel* GetControlPanelWindow() const;
     /// The chart window in the chart pane; null while the pane holds another window.
     orva::chartview::ChartView* GetChartView() const;
 

@@ -25,6 +25,8 @@
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "document/OrvaDocTemplate.h"
+#include "panel/wx/ControlPanel.h"
+#include "panel/wx/ControlPanelDrive.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
@@ -243,6 +245,7 @@ void COrvaApp::CheckAndClose() {
     if (orva::chart::GetChartHooks() != frame_) faults.push_back("the main frame does not serve the charts' requests");
     if (!captureFile_.empty()) CaptureChart(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveChartVariable)) DriveChart(faults);
+    if (!captureFile_.empty() && IsEnvSet(kDrivePanelVariable)) DrivePanel(faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) exitCode_ = 1;
     std::printf("main frame shown: %dx%d, title \"%s\"\n", frame_->GetSize().x, frame_->GetSize().y,
@@ -293,6 +296,22 @@ void COrvaApp::DriveChart(std::vector<std::string>& faults) {
     for (const std::string& failure : report.failures) faults.push_back("chart drive: " + failure);
     if (report.Passed()) std::printf("chart drive passed\n");
     // The drive's steps are a test's, not edits to keep: closing asks nothing.
+    doc_->SetModifiedFlag(false);
+}
+
+void COrvaApp::DrivePanel(std::vector<std::string>& faults) {
+    orva::panel::ControlPanel* panel = frame_->GetControlPanelWindow();
+    orva::chartview::ChartView* view = frame_->GetChartView();
+    if (!panel || !view) {
+        faults.push_back("no control panel or chart window to drive");
+        return;
+    }
+    const orva::chartview::DriveReport report =
+        orva::panel::DriveControlPanel(*panel, *doc_, *view, captureFile_ + ".panel.qvn");
+    for (const std::string& step : report.steps) std::printf("panel drive ok: %s\n", step.c_str());
+    for (const std::string& failure : report.failures) faults.push_back("panel drive: " + failure);
+    if (report.Passed()) std::printf("panel drive passed\n");
+    // The drive's choices are a test's, not edits to keep: closing asks nothing.
     doc_->SetModifiedFlag(false);
 }
 

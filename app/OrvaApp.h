@@ -42,6 +42,9 @@ public:
     /// With a capture: afterwards the chart window is driven as a user would
     /// (wheel, keys, zoom, context menu) and each answer checked.
     static constexpr const char* kDriveChartVariable = "ORVA_DRIVE_CHART";
+    /// With a capture: afterwards the control panel is driven as a user would
+    /// (its tabs, choosing a chart, typing notes that a save and reopen keep).
+    static constexpr const char* kDrivePanelVariable = "ORVA_DRIVE_PANEL";
     /// The environment variable naming steps the program takes on its main
     /// frame before it checks and closes it (see WindowScript), such as
     /// "maximize,restore,report".
@@ -63,6 +66,7 @@ private:
     /// Captures the painted chart window into the capture file and checks it.
     void CaptureChart(std::vector<std::string>& faults);
     void DriveChart(std::vector<std::string>& faults);
+    void DrivePanel(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.
     void OpenStartBook(const StartupResult& started);
 

@@ -1,0 +1,78 @@
+#pragma once
+// The control panel: the notebook of tabs in the main frame's control-panel
+// pane. It creates each page once, passes the book's update hints to them
+// through the routing table (ControlPanelModel) and tells the frame which
+// lower pane the page shown wants.
+#include <wx/panel.h>
+
+#include <functional>
+#include <memory>
+
+#include "document/DocObserver.h"
+#include "panel/ControlPanelModel.h"
+
+class wxNotebook;
+class wxBookCtrlEvent;
+
+namespace orva::document {
+class COrvaDoc;
+}
+
+namespace orva::panel {
+
+class ChartsPage;
+class NotesPage;
+class CotPage;
+
+/// What the panel asks of the main frame ("QVNPRO_SHOWHIDE_AUTOPILOT",
+/// "QVNPRO_REFRESH_LEDGER", "QVNPRO_DELETE_ORDER"); each is posted, so the
+/// frame runs it after the panel's own handling. Empty functions are skipped.
+struct FrameLink {
+    std::function<void(int)> showHideAutopilot;
+    std::function<void()> refreshLedger;
+    std::function<void()> deleteOrder;
+};
+
+class ControlPanel : public wxPanel, public PanelHost, public document::DocObserver {
+public:
+    /// The panel of the book `doc` (which outlives it), named `name`.
+    ControlPanel(wxWindow* parent, document::COrvaDoc& doc, FrameLink frame, const wxString& name);
+    ~ControlPanel() override;
+
+    /// The kind of the page shown (0 to 10).
+    PageKind GetActivePage() const { return model_.GetActivePage(); }
+    /// The window of a page; null for a kind this program has no page of.
+    wxWindow* GetPageWindow(PageKind kind) const;
+    /// The tabs' captions, in tab order.
+    std::vector<wxString> TabCaptions() const;
+    wxNotebook* Notebook() const { return notebook_; }
+    ChartsPage* Charts() const { return charts_; }
+    NotesPage* Notes() const { return notes_; }
+    CotPage* Cot() const { return cot_; }
+
+    // PanelHost
+    void SelectPage(PageKind kind) override;
+    void ShowHideAutopilot(int which) override;
+    void RefreshLedger() override;
+    void DeleteOrder() override;
+
+    // DocObserver
+    void OnDocUpdate(int hint, void* argument) override;
+
+private:
+    void OnPageChanged(wxBookCtrlEvent& event);
+    /// Adds a page as a tab; a page that could not be created is reported
+    /// in the "Failure to create dialog" box naming its tab.
+    bool AddPage(wxWindow* page, PanelTab* tab, PageKind kind);
+
+    document::COrvaDoc& doc_;
+    FrameLink frame_;
+    ControlPanelModel model_;
+    wxNotebook* notebook_ = nullptr;
+    std::vector<PageKind> tabKinds_;  ///< the page kind of each tab, in tab order
+    ChartsPage* charts_ = nullptr;
+    NotesPage* notes_ = nullptr;
+    CotPage* cot_ = nullptr;
+};
+
+}  // namespace orva::panel
