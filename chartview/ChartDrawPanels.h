@@ -92,6 +92,13 @@ private:
     void LinePanel(int row);
     void AutoscaledPanel(int row);
     void ZeroCentredPanel(int row);
+    void Cci();
+    void Momentum();
+    void Macd();
+    void VolumeHistogram();
+    void OpenInterestLine();
+    void Seasonal();
+    void Probability();
     void Ribbon();
     void QuartzNine();
 

@@ -24,6 +24,7 @@ using test::PenRecord;
 
 constexpr Color kLine1 = MakeColor(10, 20, 200);
 constexpr Color kLine2 = MakeColor(200, 20, 10);
+constexpr Color kLine3 = MakeColor(20, 160, 20);
 constexpr Color kLevel = MakeColor(90, 90, 0);
 
 std::string Show(const Segment& s) {
@@ -547,6 +548,319 @@ TEST(IndicatorPanelsTest, ThePanelPainterDrawsTheChartsOwnSeries) {
         EXPECT_EQ(seg.to.y, static_cast<int>(std::trunc(1 + (max - v) * 100 / (max - min)))) << "bar " << bar;
     }
     EXPECT_EQ(lines.size(), static_cast<std::size_t>(fx.chart.drawEnd - 5));
+}
+
+}  // namespace
+}  // namespace orva::chartview
+
+namespace orva::chartview {
+namespace {
+
+// ---- CCI and momentum --------------------------------------------------------------------------------
+
+TEST(IndicatorPanelsTest, CciScaleAndThresholds) {
+    PanelRig rig;
+    auto& s = rig.S();
+    s.CCI_DISPAS = 1, s.LINE_TYPE_CCI = 1, s.PERIOD_CCI = 3, s.PEN_CCI = PenRecord(kLine1);
+    s.CCI_DISP_THRESH = {1, 1, 0, 0};
+    s.CCI_PEN_THRESH = {PenRecord(kLevel), PenRecord(kLine3), PenRecord(kLevel), PenRecord(kLevel)};
+    s.CCI_THRESH = {100, 0, 0, 0};
+    s.CCI_PV_THRESH = {1, 0, 0, 0};
+    rig.series[3] = Constant(300);
+    rig.Draw(3);
+    const std::vector<Segment> line = rig.dc.LinesInColor(kLine1);
+    ASSERT_EQ(line.size(), 36u);
+    // The line rises from the zero line (top + H / 2 + 1) one bar before bar 4; 300 lies on row top + 1.
+    EXPECT_EQ(Show(line.front()), Show({{25, 51}, {30, 1}}));
+    EXPECT_EQ(rig.painter.panelText[panel_text::kCci], L"300.00");
+    ASSERT_FALSE(rig.dc.LinesInColor(kLevel).empty());
+    EXPECT_EQ(rig.dc.LinesInColor(kLevel).front().from.y, 34);  // value 100: top + H / 3 + 1
+    EXPECT_NE(rig.dc.FindText(" 100.00"), nullptr);
+    ASSERT_FALSE(rig.dc.LinesInColor(kLine3).empty());
+    EXPECT_EQ(rig.dc.LinesInColor(kLine3).front().from.y, 103);  // percent 0: bottom - 1 + 1
+    EXPECT_NE(rig.dc.FindText(" 0%"), nullptr);
+}
+
+TEST(IndicatorPanelsTest, CciHistogramsStandardAndWeighted) {
+    struct Case {
+        const char* name;
+        int dispAs;  ///< non-zero standard, zero W-CCI
+        float value;
+        Color fill;      ///< expected fill colour, 0 for none
+        bool flatLine;   ///< a horizontal line on the zero line
+    };
+    const std::vector<Case> cases{
+        {"standard above", 1, 150, kLine1, false},
+        {"standard flat", 1, 0, 0, true},
+        {"W-CCI above in the up colour", 0, 150, kLine2, false},
+        {"W-CCI below in the down colour", 0, -150, kLine3, false},
+        {"W-CCI flat is a line on the zero line", 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        PanelRig rig;
+        auto& s = rig.S();
+        s.CCI_DISPAS = c.dispAs, s.LINE_TYPE_CCI = 0, s.PERIOD_CCI = 3, s.SHOW_GRADIENT_CCI = 0;
+        s.PEN_CCI = PenRecord(kLine1), s.PEN_WCCI_UP = PenRecord(kLine2), s.PEN_WCCI_DOWN = PenRecord(kLine3);
+        s.PEN_WCCI_LINE = PenRecord(kLevel);
+        rig.series[3] = Constant(c.value);
+        rig.Draw(3);
+        if (c.fill != 0) {
+            const std::vector<Rect> bars = rig.dc.FilledRects(c.fill);
+            ASSERT_EQ(bars.size(), 36u) << c.name << "\n" << rig.dc.Dump();
+            const Rect expected = c.value > 0 ? Rect{0, 26, 0, 51} : Rect{0, 51, 0, 76};
+            EXPECT_EQ(bars.front().top, expected.top) << c.name;
+            EXPECT_EQ(bars.front().bottom, expected.bottom) << c.name;
+        }
+        if (c.flatLine) {
+            const std::vector<Segment> flat = rig.dc.LinesInColor(c.dispAs != 0 ? kLine1 : kLevel);
+            ASSERT_FALSE(flat.empty()) << c.name;
+            EXPECT_EQ(flat.front().from.y, 51) << c.name;
+            EXPECT_EQ(flat.front().to.y, 51) << c.name;
+            EXPECT_LT(flat.front().from.x, flat.front().to.x) << c.name;
+        }
+    }
+}
+
+TEST(IndicatorPanelsTest, MomentumScaleAndStyles) {
+    {
+        PanelRig rig;  // every value 0: M = 1, one-row bars just above the zero line
+        auto& m = rig.fx.chart.prefsMOM;
+        m.LINES_MOM = 0, m.PERIOD_MOM = 2, m.PERIOD_MOMMA = 4;
+        m.PEN_MOM = PenRecord(kLine1), m.PEN_MOMMA = PenRecord(kLine2, 1, 5);
+        rig.S().SHOW_GRADIENT_MOM = 0;
+        rig.Draw(13);
+        const std::vector<Rect> bars = rig.dc.FilledRects(kLine1);
+        ASSERT_EQ(bars.size(), 37u);
+        EXPECT_EQ(bars.front().top, 51);
+        EXPECT_EQ(bars.front().bottom, 52);
+        EXPECT_EQ(rig.painter.panelText[panel_text::kMom], L"1.00");
+        EXPECT_TRUE(rig.dc.LinesInColor(kLine2).empty()) << "a hidden average draws nothing";
+    }
+    {
+        PanelRig rig;  // line style: M from the bars up to the current bar
+        rig.fx.chart.SetCurrentBar(10);
+        auto& m = rig.fx.chart.prefsMOM;
+        m.LINES_MOM = 1, m.PERIOD_MOM = 2, m.PERIOD_MOMMA = 5;
+        m.PEN_MOM = PenRecord(kLine1), m.PEN_MOMMA = PenRecord(kLine2);
+        rig.series[13] = [](int bar) { return static_cast<float>(bar < 10 ? bar : 100); };
+        rig.series[70] = Constant(0);
+        rig.Draw(13);
+        EXPECT_EQ(rig.painter.panelText[panel_text::kMom], L"9.00");
+        const std::vector<Segment> mom = rig.dc.LinesInColor(kLine1);
+        ASSERT_EQ(mom.size(), 37u);
+        // The first segment is bar 3's (3 of M 9 lies at 100 - 12 x 100 / 18 + 1); it starts from the
+        // point of bar F - 1, which is the zero line (row 52) when F is 0.
+        EXPECT_EQ(Show(mom.front()), Show({{5, 52}, {25, 34}}));
+        EXPECT_EQ(rig.dc.LinesInColor(kLine2).size(), 34u);
+    }
+}
+
+// ---- MACD ---------------------------------------------------------------------------------------------
+
+struct MacdRig : PanelRig {
+    MacdRig() {
+        auto& s = S();
+        s.PERIOD_MACD1 = 2, s.PERIOD_MACD2 = 3, s.PERIOD_MACDT = 4;
+        s.PEN_MACD1 = PenRecord(kLine2), s.PEN_MACD2 = PenRecord(kLine1), s.PEN_MACDT = PenRecord(kLine3);
+        s.MACD_BB_SHOW = 0, s.MACD_COLOR_DIR = 0, s.SHOW_GRADIENT_MACD = 0;
+        s.MACD_BB_PEN = PenRecord(kLevel);
+        s.MACD_BB_NCOLOR = MakeColor(1, 2, 3);
+    }
+};
+
+TEST(IndicatorPanelsTest, MacdModesAndColours) {
+    {
+        MacdRig rig;  // "Both" with the line style: the difference histogram and the MACD line with its trigger
+        rig.S().MOD_MACD = 2, rig.S().STYLE_MACD = 1;
+        rig.series[45] = Constant(-2);
+        rig.series[44] = Constant(4);
+        rig.series[43] = Constant(1);
+        rig.Draw(11);
+        EXPECT_EQ(rig.dc.FilledRects(kLine2).size(), 36u) << "difference bars below zero, falling colour";
+        EXPECT_EQ(rig.dc.LinesInColor(kLine1).size(), 36u) << "the MACD line above zero, rising pen";
+        EXPECT_EQ(rig.dc.LinesInColor(kLine3).size(), 35u) << "the trigger once, from the line pass";
+        EXPECT_EQ(rig.painter.panelText[panel_text::kMacd], L"4.00");
+    }
+    {
+        MacdRig rig;  // a hidden trigger pen: no trigger line
+        rig.S().MOD_MACD = 0, rig.S().STYLE_MACD = 0, rig.S().PEN_MACDT = PenRecord(kLine3, 1, 5);
+        rig.series[44] = Constant(2);
+        rig.series[43] = Constant(1);
+        rig.Draw(11);
+        EXPECT_TRUE(rig.dc.LinesInColor(kLine3).empty());
+        EXPECT_EQ(rig.dc.FilledRects(kLine1).size(), 36u);
+    }
+    {
+        MacdRig rig;  // colour by direction: a growing bar below zero is rising
+        rig.S().MOD_MACD = 0, rig.S().STYLE_MACD = 0, rig.S().MACD_COLOR_DIR = 1;
+        rig.series[44] = [](int bar) { return bar % 2 == 0 ? -1.0f : -3.0f; };
+        rig.Draw(11);
+        EXPECT_EQ(rig.dc.FilledRects(kLine1).size(), 18u);  // even bars 4..38 grew
+        EXPECT_EQ(rig.dc.FilledRects(kLine2).size(), 18u);  // odd bars 5..39 fell
+    }
+    {
+        MacdRig rig;  // bands shown: values between the bands take the neutral colour
+        rig.S().MOD_MACD = 0, rig.S().STYLE_MACD = 0, rig.S().MACD_BB_SHOW = 1;
+        rig.series[44] = Constant(1);
+        rig.series[115] = Constant(2);
+        rig.series[114] = Constant(-2);
+        rig.Draw(11);
+        EXPECT_EQ(rig.dc.FilledRects(MakeColor(1, 2, 3)).size(), 36u);
+        EXPECT_EQ(rig.dc.CallsOf(DrawCall::Kind::Polyline).size(), 2u) << "upper and lower band";
+    }
+    {
+        MacdRig rig;  // a flat bar with the bands hidden is a line in the falling pen
+        rig.S().MOD_MACD = 0, rig.S().STYLE_MACD = 0;
+        rig.series[44] = [](int bar) { return bar == 10 ? 0.0f : 1.0f; };
+        rig.Draw(11);
+        const std::vector<Segment> flat = rig.dc.LinesInColor(kLine2);
+        ASSERT_EQ(flat.size(), 1u);
+        EXPECT_EQ(flat.front().from.y, 51);
+        EXPECT_EQ(flat.front().to.y, 51);
+    }
+    {
+        MacdRig rig;  // "Both" with bands: each difference bar follows its own bands
+        rig.S().MOD_MACD = 2, rig.S().STYLE_MACD = 0, rig.S().MACD_BB_SHOW = 1;
+        rig.series[45] = [](int bar) { return bar % 2 == 0 ? 3.0f : -3.0f; };
+        rig.series[117] = Constant(2);
+        rig.series[116] = Constant(-2);
+        rig.series[115] = Constant(5);
+        rig.series[114] = Constant(-5);
+        rig.Draw(11);
+        EXPECT_EQ(rig.dc.FilledRects(kLine1).size(), 18u);
+        EXPECT_EQ(rig.dc.FilledRects(kLine2).size(), 18u);
+    }
+}
+
+// ---- Volume and open interest ---------------------------------------------------------------------------
+
+TEST(IndicatorPanelsTest, VolumeAndOpenInterest) {
+    struct Case {
+        const char* name;
+        bool same;
+        int bar;             ///< the bar whose volume bar is checked
+        int expectedTop;     ///< of that bar's volume rectangle; -1: no rectangle
+    };
+    // Volumes 100 (bar 7: 0, repeated from bar 6; the last bar: 0, no height); open interest 400 (bar 12: 0).
+    const std::vector<Case> cases{
+        {"own scale: the largest volume reaches the top", false, 5, 1},
+        {"same scale: the larger open interest scales the volume", true, 5, 1 + 102 - 25},
+        {"a missing volume repeats the previous bar's", false, 7, 1},
+        {"the last bar's missing volume has no height", false, 39, -1},
+    };
+    for (const Case& c : cases) {
+        PanelRig rig;
+        auto& v = rig.fx.chart.prefsVOI;
+        v.SAMES_VOI = c.same, v.TWO_COLOR_VOI = false;
+        v.PEN_VOL = PenRecord(kLine1), v.PEN_OI = PenRecord(kLine2);
+        for (int i = 0; i < 40; ++i) {
+            rig.fx.chart.SetBarVolume(i, i == 7 || i == 39 ? 0.0f : 100.0f);
+            rig.fx.chart.SetBarOpenInterest(i, i == 12 ? 0.0f : 400.0f);
+        }
+        rig.Draw(29);
+        EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kVoi), 400.0f) << c.name;
+        EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kVoi + 1), 100.0f) << c.name;
+        const int x = 10 + 5 * c.bar;
+        bool found = false;
+        for (const Rect& r : rig.dc.FilledRects(kLine1)) {
+            if (r.left < x && x < r.right) {
+                found = true;
+                EXPECT_EQ(r.top, c.expectedTop) << c.name;
+                EXPECT_EQ(r.bottom, 102) << c.name;
+            }
+        }
+        EXPECT_EQ(found, c.expectedTop >= 0) << c.name;
+        // Open interest: every point on the row of 400, bar 12 filled from its neighbours.
+        for (const Segment& seg : rig.dc.LinesInColor(kLine2)) EXPECT_EQ(seg.to.y, 1) << c.name << " " << Show(seg);
+    }
+}
+
+TEST(IndicatorPanelsTest, VolumeInTwoColoursByThePreviousClose) {
+    PanelRig rig;
+    auto& v = rig.fx.chart.prefsVOI;
+    v.SAMES_VOI = false, v.TWO_COLOR_VOI = true, v.PEN_VOL = PenRecord(kLine1), v.PEN_VOL2 = PenRecord(kLine2);
+    rig.S().TICK_CMP_FROM = 3;
+    for (int i = 0; i < 40; ++i) rig.fx.chart.SetBarVolume(i, 50.0f);
+    rig.Draw(29);
+    // Count the bars that closed lower than the bar before them in the fixture's data (bars 1
+    // to 38: the last bar's volume arrives with the next day's record, so it has none yet).
+    int lower = 0;
+    for (int i = 1; i < 39; ++i) lower += rig.fx.chart.GetClose(i - 1) > rig.fx.chart.GetClose(i) ? 1 : 0;
+    ASSERT_GT(lower, 0);
+    ASSERT_LT(lower, 38);
+    EXPECT_EQ(rig.dc.FilledRects(kLine1).size(), static_cast<std::size_t>(lower));
+    EXPECT_EQ(rig.dc.FilledRects(kLine2).size(), static_cast<std::size_t>(38 - lower));
+}
+
+// ---- Seasonal and probability -------------------------------------------------------------------------------
+
+TEST(IndicatorPanelsTest, SeasonalCurvesRunPastTheData) {
+    PanelRig rig;
+    auto& s = rig.S();
+    s.SHOW_SEAS = 1, s.SHOW_SEAS1 = 1, s.SHOW_SEAS2 = 0, s.SEAS_FILL = 0;
+    s.PEN_SEAS1 = PenRecord(kLine1);
+    s.SEAS_DISP_THRESH[0] = 1, s.SEAS_PEN_THRESH[0] = PenRecord(kLevel), s.SEAS_THRESH[0] = 50;
+    // Values up to bar 60 (past the 40 bars of data); none before bar 3.
+    rig.series[23] = [](int bar) { return bar < 3 || bar > 60 ? -1.0f : 0.5f; };
+    rig.Draw(23);
+    const std::vector<Segment> curve = rig.dc.LinesInColor(kLine1);
+    ASSERT_FALSE(curve.empty());
+    EXPECT_EQ(curve.front().from.x, 10 + 5 * 3);
+    EXPECT_EQ(curve.back().to.x, 10 + 5 * 60);
+    EXPECT_EQ(curve.front().from.y, 1 + 102 - 51);
+    ASSERT_FALSE(rig.dc.LinesInColor(kLevel).empty());
+    EXPECT_EQ(rig.dc.LinesInColor(kLevel).front().from.y, 1 + 102 - 51);
+    EXPECT_NE(rig.dc.FindText(" 50%"), nullptr);
+
+    PanelRig longTerm;  // other chart types draw nothing
+    longTerm.fx.chart.TYPE = orva::chart::chart_type::kLongTermDaily;
+    longTerm.S().SHOW_SEAS = 1, longTerm.S().SHOW_SEAS1 = 1;
+    longTerm.series[23] = Constant(0.5f);
+    longTerm.Draw(23);
+    EXPECT_TRUE(longTerm.dc.Calls().empty());
+}
+
+TEST(IndicatorPanelsTest, SeasonalFillNeedsThreePoints) {
+    struct Case {
+        const char* name;
+        int firstBar;
+        bool filled;
+    };
+    // The pane holds 400 / 5 + 6 = 86 steps; the fill stores the bars above 0 among F .. F + 84.
+    for (const Case& c : std::vector<Case>{{"from bar 0", 0, true}, {"two bars stored", -82, false},
+                                           {"three bars stored", -81, true}}) {
+        PanelRig rig;
+        rig.fx.chart.DRAW_START = c.firstBar;
+        auto& s = rig.S();
+        s.SHOW_SEAS = 1, s.SHOW_SEAS1 = 0, s.SHOW_SEAS2 = 0, s.SEAS_FILL = 1, s.SEAS_FILL_WHICH = 0;
+        s.SHOW_GRADIENT_SEAS = 0, s.PEN_SEAS3 = PenRecord(kLine1);
+        rig.series[23] = Constant(0.5f);
+        rig.Draw(23);
+        const auto polygons = rig.dc.CallsOf(DrawCall::Kind::Polygon);
+        EXPECT_EQ(!polygons.empty(), c.filled) << c.name;
+        if (!polygons.empty() && c.firstBar == 0) {
+            // Drawn from bar 0 the polygon starts at bar 1 (k = 2) and closes along the bottom.
+            const std::vector<Point>& p = polygons.front()->points;
+            EXPECT_EQ(p[0], (Point{15, 102})) << c.name;
+            EXPECT_EQ(p[1], (Point{15, 52})) << c.name;
+            EXPECT_EQ(p.back().y, 102) << c.name;
+        }
+    }
+}
+
+TEST(IndicatorPanelsTest, ProbabilityBarsFollowTheSeasonalStudyPastTheData) {
+    PanelRig rig;
+    auto& s = rig.S();
+    s.PEN_MPROB = PenRecord(kLine1), s.SHOW_GRADIENT_PROB = 0;
+    rig.series[19] = Constant(0.5f);  // every |trunc(v)| is 0: M = 1
+    rig.series[23] = [](int bar) { return bar <= 50 ? 0.3f : -1.0f; };
+    rig.series[19] = [](int bar) { return bar % 2 == 0 ? 0.5f : -0.5f; };
+    rig.Draw(19);
+    EXPECT_EQ(rig.painter.panelText[panel_text::kProb], L"1.00");
+    int lastX = 0;
+    for (const Rect& r : rig.dc.FilledRects(kLine1)) lastX = std::max(lastX, r.right);
+    // Bar 50 is the last with a seasonal value; its slot ends at x(50) + P / 2 - s.
+    EXPECT_EQ(lastX, 10 + 5 * 50 + 2 - 1);
 }
 
 }  // namespace

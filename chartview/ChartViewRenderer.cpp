@@ -9,6 +9,7 @@
 
 #include "chart/OrvaChart.h"
 #include "chartview/ChartDraw.h"
+#include "chartview/ChartDrawPanels.h"
 #include "chartview/PanelCaptions.h"
 #include "document/COrvaDoc.h"
 #include "settings/ProgSettings.h"
@@ -438,7 +439,8 @@ AxisContext ChartViewRenderer::MakeAxisContext(orva::document::COrvaDoc* documen
 
 void ChartViewRenderer::PaintCaptions(DrawSurface& target, orva::chart::OrvaChart& chart) {
     // The legend's numbers are the panel painter's scale of the study.
-    const std::optional<Caption> caption = BuildCaption(chart, -1, StudyScale{});
+    const std::optional<Caption> caption =
+        BuildCaption(chart, -1, ScaleOfStudy(*panelDraw_, chart.CURRENT_INDICATOR));
     DrawCaption(target, geometry_.zones.panelAxisRect, caption ? &*caption : nullptr,
                 orva::document::COrvaDoc::GetChartFont(setting::FONT_CHTTITLE),
                 orva::document::COrvaDoc::GetChartFont(setting::FONT_CHTSCROLL), colours_, PrintScale());
@@ -476,7 +478,8 @@ bool ChartViewRenderer::PaintSlideStep(DrawSurface& target, orva::chart::OrvaCha
     const int inset = oldHalf ? slideStep_ : w - slideStep_;
     const Rect narrowed{column.left + inset, column.top, column.right - inset, column.bottom};
     if (!narrowed.IsEmpty()) {
-        const std::optional<Caption> caption = BuildCaption(chart, oldHalf ? slideFromStudy_ : -1, StudyScale{});
+        const int study = oldHalf ? slideFromStudy_ : chart.CURRENT_INDICATOR;
+        const std::optional<Caption> caption = BuildCaption(chart, study, ScaleOfStudy(*panelDraw_, study));
         DrawCaption(target, narrowed, caption ? &*caption : nullptr, titleFont, captionFont, colours_, PrintScale());
     }
     ++slideStep_;

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "chartview/ChartDraw.h"
+#include "chartview/ChartDrawPanels.h"
+#include "chartview/NumberText.h"
 #include "chartview/ChartViewTesting.h"
 #include "document/COrvaDoc.h"
 #include "document/FakeBookChart.h"
@@ -330,6 +332,27 @@ TEST_F(RendererTest, TheCaptionSlidesForAsManyPaintsAsTheColumnIsWide) {
     RecordingSurface after;
     EXPECT_FALSE(renderer_.Paint(after, &doc_, kClient).slideContinues);
     EXPECT_TRUE(BackgroundFilledIn(after, renderer_.Zones().priceAreaRect)) << "the whole window again";
+}
+
+TEST_F(RendererTest, TheCaptionShowsTheScaleThePanelWasDrawnOn) {
+    TestBookChart& book = AddChart(120);
+    orva::chart::OrvaChart& chart = book.Chart();
+    chart.settings.SHOW_ALL = 0;
+    chart.settings.SHOW_ATR = 1;
+    chart.settings.ATR_PERIOD = 5;
+    chart.CURRENT_INDICATOR = 1;
+    RecordingSurface surface;
+    renderer_.Paint(surface, &doc_, kClient);
+    const double max = renderer_.PanelDraw().panelScale[panel_slot::kAtr];
+    const double min = renderer_.PanelDraw().panelScale[panel_slot::kAtr + 1];
+    ASSERT_GT(max, min) << "the panel painter drew the study's range";
+    // The caption's top and bottom labels are the panel's maximum and minimum.
+    for (const double value : {max, min}) {
+        const std::string label = orva::platform::WideToUtf8(FormatNumber(value, 2));
+        bool found = false;
+        for (const std::string& text : surface.Texts()) found |= text.find(label) != std::string::npos;
+        EXPECT_TRUE(found) << label << "\n" << surface.Dump();
+    }
 }
 
 }  // namespace
