@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "chart/SeasonalLayout.h"
+#include "indicators/CandlePatterns.h"
 #include "indicators/IndicatorEngine.h"
+#include "marketdata/VDate.h"
 
 namespace orva::chart {
 
@@ -42,6 +45,9 @@ struct ChartCaches {
     Series percentB;
     Group<3> percentBWork;
     Group<5> seasonal;
+    SeasonalOutputs seasonalStudy;  ///< what the study left, laid again on appended bars
+    int seasonalResult = 0;
+    SeasonalLaying seasonalLaying;
     Group<2> pvo;
     std::array<Series, 2> pvoWork;
     Series roc;
@@ -60,6 +66,7 @@ struct ChartCaches {
     Group<8> quartzNine;
     Group<5> ichimoku;
     std::array<Series, 3> candlePatterns;
+    orva::indicators::CandleScanState candleScan;
     Series atrStop;
     Group<6> dailyPivots;
     Group<5> weeklyPivots;
@@ -75,17 +82,23 @@ struct ChartCaches {
     bool donchianComputed = false;
     std::vector<orva::indicators::ZigZagBar> zigZagBars;
     std::vector<orva::indicators::ZigZagPoint> zigZagSwings;
-    std::int32_t zigZagResume = 0;
+    orva::indicators::ZigZagState zigZagState;
     bool zigZagSwingsComputed = false;
     bool zigZagBarsComputed = false;
-    std::vector<std::int32_t> herdTideState;
-    std::array<Series, 3> herdTide;
+    orva::indicators::HerdTideSeries herdTide;
     bool herdTideComputed = false;
     Group<2> crestLines;
     std::array<Series, 3> crestLinesWork;
     bool crestLinesComputed = false;
     std::array<Series, 2> cot;
     bool cotComputed = false;
+    /// What the COT lines were computed with, so that appended bars continue them.
+    struct CotProgress {
+        int period1 = 0, period2 = 0;
+        bool secondRow = false;
+        bool rowsScanned = false;  ///< some report fell within the scale scan
+        orva::marketdata::VDate scannedTo;  ///< the last date the scale scan reached
+    } cotProgress;
 };
 
 }  // namespace orva::chart

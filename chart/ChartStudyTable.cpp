@@ -265,7 +265,7 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{"HerdTide", -1, kHerdTide, false, false, false, -1, nullptr, nullptr,
                    [](Chart& ch) {
                        ch.caches.herdTideComputed = false;
-                       Clear<&C::herdTide, &C::herdTideState>(ch);
+                       Clear<&C::herdTide>(ch);
                    },
                    [](Chart& ch) { ch.caches.herdTideComputed = false; }},
         ChartStudy{"CrestLines", -1, kCrestLines, false, false, false, -1, nullptr, nullptr,

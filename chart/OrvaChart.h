@@ -355,8 +355,6 @@ public:
     VolumeByPriceRows volumeByPriceRows;
 
     /// Herd Tide stop state and last signal side (filled by the routine, only handed on).
-    orva::indicators::ParabolicSarState herdTideOutput;
-    std::uint8_t herdTideSignalSide = 0;
 
     autopilot::AutopilotEngine autopilot;
 

@@ -214,28 +214,35 @@ namespace orva::chart {
 // ---- Seasonal ------------------------------------------------------------------------
 
 bool OrvaChart::ComputeSeasonal() {
-    static const DatabaseContracts kContracts;
-    orva::indicators::SeasonalStudy study(&kContracts);
-    const ChartSettings& s = settings;
-    const int result = study.Compute(contractKey, s.SEAS_YEARS1, s.SEAS_YEARS2, s.HISTAVG_YEARS1, s.HISTAVG_YEARS2,
-                                     s.HISTAVG_WEIGHT1 != 0, s.HISTAVG_WEIGHT2 != 0, s.PERIOD_PROB1,
-                                     s.SEAS_SCALE_ENTIRE != 0);
-    SeasonalOutputs outputs;
-    outputs.yearsLoaded = study.GetYearsLoaded();
-    if (outputs.yearsLoaded > 0) {
-        for (const auto& day : study.GetYear(0)) outputs.dates.push_back(day.date);
+    // The study reads the contracts of earlier years only: bars appended to
+    // this chart leave it as it is, and only the new bars are laid.
+    if (caches.seasonal.empty() || caches.seasonalLaying.bars == 0) {
+        static const DatabaseContracts kContracts;
+        orva::indicators::SeasonalStudy study(&kContracts);
+        const ChartSettings& s = settings;
+        caches.seasonalResult = study.Compute(contractKey, s.SEAS_YEARS1, s.SEAS_YEARS2, s.HISTAVG_YEARS1,
+                                              s.HISTAVG_YEARS2, s.HISTAVG_WEIGHT1 != 0, s.HISTAVG_WEIGHT2 != 0,
+                                              s.PERIOD_PROB1, s.SEAS_SCALE_ENTIRE != 0);
+        SeasonalOutputs& outputs = caches.seasonalStudy;
+        outputs = SeasonalOutputs{};
+        outputs.yearsLoaded = study.GetYearsLoaded();
+        if (outputs.yearsLoaded > 0) {
+            for (const auto& day : study.GetYear(0)) outputs.dates.push_back(day.date);
+        }
+        for (std::size_t start : study.GetMonthStarts())
+            outputs.monthStarts.push_back(static_cast<std::int32_t>(start));
+        outputs.seasonal1 = study.GetSeasonalAverage1();
+        outputs.seasonal2 = study.GetSeasonalAverage2();
+        outputs.history1 = study.GetHistoricalAverage1();
+        outputs.history2 = study.GetHistoricalAverage2();
+        outputs.count1 = study.GetUpCounts();
+        outputs.count2 = study.GetDownCounts();
+        caches.seasonal.clear();
+        caches.seasonalLaying = {};
+        study.Reset();
     }
-    for (std::size_t start : study.GetMonthStarts()) outputs.monthStarts.push_back(static_cast<std::int32_t>(start));
-    outputs.seasonal1 = study.GetSeasonalAverage1();
-    outputs.seasonal2 = study.GetSeasonalAverage2();
-    outputs.history1 = study.GetHistoricalAverage1();
-    outputs.history2 = study.GetHistoricalAverage2();
-    outputs.count1 = study.GetUpCounts();
-    outputs.count2 = study.GetDownCounts();
-    // The series is rebuilt from its first record.
-    LaySeasonalSeries(*this, outputs, result, caches.seasonal);
+    LaySeasonalSeries(*this, caches.seasonalStudy, caches.seasonalResult, caches.seasonal, caches.seasonalLaying);
     for (int id : {19, 23, 66, 68, 69}) computedIds[static_cast<std::size_t>(id)] = true;
-    study.Reset();
     return false;
 }
 

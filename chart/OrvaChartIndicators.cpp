@@ -271,15 +271,16 @@ int OrvaChart::GetZigZagPointCount() {
 float OrvaChart::GetHerdTideValue(int series, int bar) {
     if (busy || BarOutside(bar)) return 0.0f;
     if (!caches.herdTideComputed) ComputeHerdTide();
-    const std::size_t which = (series == 1 || series == 2) ? static_cast<std::size_t>(series) : 0;
-    return FamilyAt(caches.herdTide[which], bar);
+    const auto& h = caches.herdTide;
+    return FamilyAt(series == 1 ? h.band1 : series == 2 ? h.band2 : h.stop, bar);
 }
 
 int OrvaChart::GetHerdTideState(int bar) {
     if (bar < 0) return 2;
     if (!caches.herdTideComputed) ComputeHerdTide();
-    if (static_cast<std::size_t>(bar) >= caches.herdTideState.size()) return 2;
-    return caches.herdTideState[static_cast<std::size_t>(bar)];
+    const auto& states = caches.herdTide.states;
+    if (static_cast<std::size_t>(bar) >= states.size()) return 2;
+    return states[static_cast<std::size_t>(bar)];
 }
 
 // ---- Invalidation -------------------------------------------------------------------

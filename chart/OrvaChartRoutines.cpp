@@ -22,9 +22,9 @@ void OrvaChart::ComputeVolumeByPriceRows(int barsBack, int rows) {
 }
 
 void OrvaChart::ComputeZigZag() {
-    caches.zigZagResume = 0;
+    // Continues from the last stored bar; a settings change empties the series first.
     engine.ComputeZigZag(bars, caches.zigZagBars, caches.zigZagSwings, static_cast<double>(settings.ZZ_CHANGE),
-                         caches.zigZagResume, signalFlags, 1);
+                         caches.zigZagState, signalFlags, 1);
     caches.zigZagSwingsComputed = caches.zigZagBarsComputed = true;
 }
 
@@ -40,16 +40,24 @@ void OrvaChart::ComputeHerdTide() {
         case 5: p1 = s.SWTC_MAC_TYPE2, p2 = s.SWTC_MAC_TYPE1, p3 = s.SWTC_MAC_DATA1, p4 = s.SWTC_MAC_DATA2; break;
         default: break;
     }
+    orva::indicators::HerdTideOptions o;
+    o.formula = s.SWTC_FORMULA;
+    o.period = p1;
+    o.blueLightMode = s.SHOW_SWTC_BLUE;
+    o.insideDays = s.SWTC_FILTER1 != 0;
+    o.higherLower = s.SWTC_FILTER2 != 0;
+    o.higherHighLowerLow = s.SWTC_FILTER3 != 0;
+    o.allColorChanges = s.SWTC_FILTER4 != 0;
+    o.c = p2;
+    o.d = p3;
+    o.e = p4;
+    o.reverse = s.SWTC_FLOP != 0;
+    o.confirmation = s.SWTC_BARSBEFORE != 0;
+    o.confirmationBars = s.SWTC_NUMBARS;
+    o.atrMultiplier = s.SWTC_KLT_ATR_MULT;
+    // Continues from the last stored bar; a settings change empties the series first.
     auto& c = caches;
-    // The routine continues from what is stored: every series starts empty.
-    c.herdTideState.clear();
-    for (auto& series : c.herdTide) series.clear();
-    herdTideOutput = {};
-    herdTideSignalSide = 0;
-    engine.ComputeHerdTide(bars, c.herdTideState, c.herdTide[0], s.SWTC_FORMULA, p1, s.SHOW_SWTC_BLUE,
-                           s.SWTC_FILTER1 != 0, s.SWTC_FILTER2 != 0, s.SWTC_FILTER3 != 0, s.SWTC_FILTER4 != 0,
-                           herdTideOutput, herdTideSignalSide, signalFlags, 1, c.herdTide[1], c.herdTide[2], p2, p3,
-                           p4, s.SWTC_FLOP != 0, s.SWTC_BARSBEFORE != 0, s.SWTC_NUMBARS, s.SWTC_KLT_ATR_MULT);
+    engine.ComputeHerdTide(bars, c.herdTide, o, signalFlags, 1);
     c.herdTideComputed = true;
 }
 
@@ -88,9 +96,11 @@ void OrvaChart::ScanCandlePatterns() {
     p.average2Type = s.PAT_TYPE_MA2;
     p.average2Field = s.PAT_DATA_MA2;
     p.average2Period = s.PAT_PERIOD_MA2;
+    // Continues from the last stored bar; a settings change empties the series first.
     auto& series = caches.candlePatterns;
     orva::indicators::ScanCandlePatterns(engine, bars, GetTickSize(), p, series[0], series[1], series[2], signalFlags,
-                                         lastPatternBullish);
+                                         caches.candleScan);
+    lastPatternBullish = caches.candleScan.lastBullish;
     computedIds[37] = computedIds[128] = computedIds[129] = true;
 }
 

@@ -52,13 +52,37 @@ void OrvaChart::ComputeCOT() {
         return std::make_pair(rows.lower_bound(from), rows.upper_bound(to));
     };
 
-    // Scale values over every row that a window visits.
+    // Bars appended with the same periods continue the lines from the last
+    // stored bar (its report window may have changed); anything else starts
+    // from bar 0.
+    auto& line0 = caches.cot[0];
+    auto& line1 = caches.cot[1];
+    auto& progress = caches.cotProgress;
+    const std::size_t stored = line0.size();
+    const bool resume = count >= 2 && stored >= 2 && stored <= static_cast<std::size_t>(count) &&
+                        line1.size() == stored && progress.period1 == p1 && progress.period2 == p2 &&
+                        progress.secondRow == second && !(GetBarDate(count - 1) < progress.scannedTo);
+    const int start = resume ? static_cast<int>(stored) - 1 : 0;
+    progress.period1 = p1;
+    progress.period2 = p2;
+    progress.secondRow = second;
+    if (!resume) progress.rowsScanned = false;
+
+    // Scale values over every row that a window visits (on appended bars,
+    // the rows past those already scanned).
     if (count > 0 && !rows.empty()) {
         double largestNet = -2147483647.0, smallestOi = 2147483647.0, largestOi = -2147483647.0,
                largestFigure = -2147483647.0;
+        if (resume && progress.rowsScanned) {
+            largestNet = cotLargestNet;
+            smallestOi = cotSmallestOpenInterest;
+            largestOi = cotLargestOpenInterest;
+            largestFigure = cotLargestFigure;
+        }
         const orva::marketdata::VDate from = GetBarDate(std::min(1, count - 1));
         const orva::marketdata::VDate to = GetBarDate(count - 1);
-        for (auto it = rows.lower_bound(from); it != rows.end() && !(to < it->first); ++it) {
+        auto it = resume ? rows.upper_bound(progress.scannedTo) : rows.lower_bound(from);
+        for (; it != rows.end() && !(to < it->first); ++it) {
             const orva::marketdata::CotFigures f = orva::marketdata::CotFiguresOf(it->second, second);
             smallestOi = std::min<double>(smallestOi, f.openInterest);
             largestOi = std::max<double>(largestOi, f.openInterest);
@@ -71,13 +95,13 @@ void OrvaChart::ComputeCOT() {
             cotSmallestOpenInterest = smallestOi;
             cotLargestOpenInterest = largestOi;
             cotLargestFigure = largestFigure;
+            progress.rowsScanned = true;
         }
     }
+    if (count > 0) progress.scannedTo = GetBarDate(count - 1);
 
-    auto& line0 = caches.cot[0];
-    auto& line1 = caches.cot[1];
-    line0.assign(static_cast<std::size_t>(count), 0.0);
-    line1.assign(static_cast<std::size_t>(count), 0.0);
+    orva::indicators::GrowTo(line0, static_cast<std::size_t>(count));
+    orva::indicators::GrowTo(line1, static_cast<std::size_t>(count));
     if (count == 0) {
         caches.cotComputed = true;
         return;
@@ -88,7 +112,7 @@ void OrvaChart::ComputeCOT() {
         const orva::marketdata::CotFigures f = orva::marketdata::CotFiguresOf(it->second, second);
         firstNet = static_cast<double>(f.commercialLong) - f.commercialShort;
     }
-    for (int h = 0; h < count; ++h) {
+    for (int h = start; h < count; ++h) {
         if (h > p1) {
             auto [first, last] = windowOf(h);
             float sum = 0.0f;
@@ -105,7 +129,7 @@ void OrvaChart::ComputeCOT() {
     }
     using namespace orva::indicators;
     orva::indicators::GrowTo(signalFlags, static_cast<std::size_t>(count));
-    for (int h = 0; h < count; ++h) {
+    for (int h = start; h < count; ++h) {
         float sum = 0.0f;
         int n = 0;
         for (int k = std::max(h - p2 + 1, 1); k <= h; ++k) {
@@ -134,10 +158,19 @@ constexpr int kJanuaryBelongsToPreviousYear[] = {230626, 1202, 500001, 171426, 1
 
 void LaySeasonalSeries(const OrvaChart& chart, const SeasonalOutputs& study, int computeResult,
                        orva::indicators::GroupSeries<5>& out) {
-    out.clear();
+    SeasonalLaying fresh;
+    LaySeasonalSeries(chart, study, computeResult, out, fresh);
+}
+
+void LaySeasonalSeries(const OrvaChart& chart, const SeasonalOutputs& study, int computeResult,
+                       orva::indicators::GroupSeries<5>& out, SeasonalLaying& laying) {
     const int count = chart.GetBarCount();
+    const bool resume = laying.bars >= 1 && laying.bars <= static_cast<std::size_t>(count) && out.size() >= laying.bars;
+    const int start = resume ? static_cast<int>(laying.bars) - 1 : 0;
+    out.resize(static_cast<std::size_t>(start));
+    laying.bars = static_cast<std::size_t>(count);
     if (computeResult < 0 && study.yearsLoaded == 0) {
-        out.assign(static_cast<std::size_t>(count), kDefaultSeasonalRecord);
+        out.resize(static_cast<std::size_t>(count), kDefaultSeasonalRecord);
         return;
     }
     // Contract year and month letter of the chart's contract code ("2014Z").
@@ -166,22 +199,32 @@ void LaySeasonalSeries(const OrvaChart& chart, const SeasonalOutputs& study, int
         }
         return r;
     };
-    int j = 0;
-    for (int k = 0; k < count; ++k) {
-        int by, bm, bd;
-        chart.GetBarDate(k).GetYmd(by, bm, bd);
+    auto monthOf = [&](int k) {
+        int y, m, d;
+        chart.GetBarDate(k).GetYmd(y, m, d);
+        return std::array<int, 2>{y, m};
+    };
+    // run: the bars from 1 on that end at bar k - 1 without a change of
+    // calendar month (bar 0 never counts); a bar stands that many days into
+    // its month's block of the study.
+    int run = 0;
+    int previousMonth = 0;
+    if (start >= 1) {
+        previousMonth = monthOf(start - 1)[1];
+        for (int b = start - 1; b >= 1 && monthOf(b)[1] == previousMonth; --b) ++run;
+    }
+    int j = resume ? laying.dayBeforeLastBar : 0;
+    for (int k = start; k < count; ++k) {
+        if (k == count - 1) laying.dayBeforeLastBar = j;
+        const auto [by, bm] = monthOf(k);
+        const int c = k >= 1 && previousMonth == bm ? run : 0;
+        run = k >= 1 ? c + 1 : 0;
+        previousMonth = bm;
         const int monthsAhead = lastMonth + 12 * (year - by) - bm + 1;
         if (monthStarts < monthsAhead || monthsAhead <= 0) {
             // A bar outside the seasonal year takes the default record; nothing shifts.
             out.push_back(kDefaultSeasonalRecord);
             continue;
-        }
-        int c = 0;
-        for (int b = k - 1; b >= 1; --b) {
-            int y, m, d;
-            chart.GetBarDate(b).GetYmd(y, m, d);
-            if (m != bm) break;
-            ++c;
         }
         const int s = study.monthStarts[static_cast<std::size_t>(monthStarts - monthsAhead)];
         j = std::max(s + c - 1, 0);

@@ -29,10 +29,24 @@ struct SeasonalOutputs {
     }
 };
 
+/// How far a laying went: the bars laid and the study day the walk stood on
+/// before the last of them, so that appended bars continue the walk.
+struct SeasonalLaying {
+    std::size_t bars = 0;
+    int dayBeforeLastBar = 0;
+};
+
 /// Records of 5 values per bar ([0] seasonal 1, [1] seasonal 2, [2] probability,
 /// [3] history 1, [4] history 2), then the projected days. A negative result
 /// with no year loaded gives the default record (-1, -1, 0, -1, -1) for every bar.
 void LaySeasonalSeries(const OrvaChart& chart, const SeasonalOutputs& study, int computeResult,
                        orva::indicators::GroupSeries<5>& out);
+
+/// The same, continuing a laying of the same study over fewer bars (or the
+/// same bars with the last one changed): the bars before the last one laid
+/// keep their records. With nothing laid, or more bars laid than the chart
+/// has, the whole series is laid again.
+void LaySeasonalSeries(const OrvaChart& chart, const SeasonalOutputs& study, int computeResult,
+                       orva::indicators::GroupSeries<5>& out, SeasonalLaying& laying);
 
 }  // namespace orva::chart

@@ -17,6 +17,12 @@ CandleBar::CandleBar(std::size_t bar, const BarSource& bars, const IndicatorEngi
     bottom_ = std::min(open_, close_);
 }
 
+CandleBar::CandleBar(std::size_t bar, const Ohlc& o)
+    : bar_(bar), open_(o.open), high_(o.high), low_(o.low), close_(o.close) {
+    top_ = std::max(open_, close_);
+    bottom_ = std::min(open_, close_);
+}
+
 bool IsHammerShape(const CandleBar& c0, double s, double r, double t) {
     const double k = c0.BodyHeight() * r;
     return !c0.HasSmallBody(t) && c0.BodyHeight() <= s && c0.LowerShadow() >= k && c0.UpperShadow() <= k / 8.0;
@@ -140,12 +146,22 @@ std::optional<CandlePatternName> FindCandlePatternName(int code) {
 
 void ScanCandlePatterns(const IndicatorEngine& engine, const BarSource& bars, double tickSize,
                         const CandlePatternSettings& s, Series& patterns, Series& average1, Series& average2,
-                        SignalSlots& signals, bool& lastBullish) {
+                        SignalSlots& signals, CandleScanState& state) {
     using namespace candle_pattern;
     const std::size_t n = bars.Count();
-    patterns.assign(n, 0.0);
-    average1.clear();
-    average2.clear();
+    const std::size_t stored = patterns.size();
+    std::size_t start = 0;
+    if (stored >= 1 && stored <= n) {
+        // Bars before the last stored one were examined with the same bars.
+        start = stored - 1;
+        GrowTo(patterns, n);
+        std::fill(patterns.begin() + static_cast<std::ptrdiff_t>(start), patterns.end(), 0.0);
+    } else {
+        patterns.assign(n, 0.0);
+        average1.clear();
+        average2.clear();
+        state = CandleScanState{};
+    }
     engine.ComputeMovingAverage(bars, average1, s.average1Period, s.average1Type, s.average1Field);
     engine.ComputeMovingAverage(bars, average2, s.average2Period, s.average2Type, s.average2Field);
     const std::size_t w = static_cast<std::size_t>(
@@ -153,18 +169,21 @@ void ScanCandlePatterns(const IndicatorEngine& engine, const BarSource& bars, do
     const double t = tickSize;
     auto ticks = [t](int count) { return static_cast<double>(count) * t; };
     constexpr std::uint32_t kBit = signal_bit::kCandlePattern;
-    bool first = true;
-    lastBullish = false;
+    bool first = !state.marked;
+    bool& lastBullish = state.lastBullish;
     if (n == 0) return;
     // A mark left on the last bar by a scan over fewer bars goes too: the last
     // bar is never examined.
     if (signals.size() >= n) signals[n - 1].ClearBits(kBit, kOverlaySignalLine, kOverlaySignalKind);
 
-    for (std::size_t i = 0; i + 1 < n; ++i) {
+    // Bars start - 2 to n - 2 as candles (the patterns read two bars back).
+    const std::size_t from = start >= 2 ? start - 2 : 0;
+    const detail::PriceCache prices(engine, bars, from, n);
+    for (std::size_t i = start; i + 1 < n; ++i) {
         detail::EnsureSlot(signals, i);
         signals[i].ClearBits(kBit, kOverlaySignalLine, kOverlaySignalKind);
         if (i <= 2 || i <= w) continue;
-        const CandleBar c0(i, bars, engine), c1(i - 1, bars, engine), c2(i - 2, bars, engine);
+        const CandleBar c0(i, prices[i]), c1(i - 1, prices[i - 1]), c2(i - 2, prices[i - 2]);
         const bool rising = average1[i] >= average2[i];
         if (rising) {
             if (s.alternation && !lastBullish && !first) continue;
@@ -192,6 +211,7 @@ void ScanCandlePatterns(const IndicatorEngine& engine, const BarSource& bars, do
                         signals[i].SetSell(kBit, kOverlaySignalLine, kOverlaySignalKind);
                     lastBullish = false;
                     first = false;
+                    state.marked = true;
                     break;
                 }
         } else {
@@ -219,6 +239,7 @@ void ScanCandlePatterns(const IndicatorEngine& engine, const BarSource& bars, do
                         signals[i].SetBuy(kBit, kOverlaySignalLine, kOverlaySignalKind);
                     lastBullish = true;
                     first = false;
+                    state.marked = true;
                     break;
                 }
         }

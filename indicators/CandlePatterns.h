@@ -20,6 +20,8 @@ namespace orva::indicators {
 class CandleBar {
 public:
     CandleBar(std::size_t bar, const BarSource& bars, const IndicatorEngine& engine);
+    /// Bar `bar` with prices already read through the engine.
+    CandleBar(std::size_t bar, const Ohlc& prices);
 
     std::size_t Bar() const { return bar_; }
     double Open() const { return open_; }
@@ -147,13 +149,22 @@ struct CandlePatternSettings {
     int average2Type = 0, average2Field = 3, average2Period = 28;  ///< "PAT_TYPE_MA2", "PAT_DATA_MA2", "PAT_PERIOD_MA2"
 };
 
+/// What a scan leaves for the next one.
+struct CandleScanState {
+    bool lastBullish = false;  ///< the last pattern marked was bullish
+    bool marked = false;       ///< some pattern has been marked
+};
+
 /// Scans every bar but the last: fills the pattern series (one code per bar),
 /// the two trend averages and the candle-pattern bit (0x20000000 at line 10,
-/// kind 4) of the signal slots, appending slots that are missing; lastBullish
-/// records whether the last pattern marked was bullish. The whole history is
-/// recomputed on every call. tickSize multiplies the lengths.
+/// kind 4) of the signal slots, appending slots that are missing; the state
+/// records whether the last pattern marked was bullish. A bar's pattern
+/// depends on that bar and the two before it only, so a call continues at
+/// the first bar the previous scan left out (the last stored one) with the
+/// state it left; an empty pattern series, or more stored codes than bars,
+/// scans from bar 0. tickSize multiplies the lengths.
 void ScanCandlePatterns(const IndicatorEngine& engine, const BarSource& bars, double tickSize,
                         const CandlePatternSettings& settings, Series& patterns, Series& average1, Series& average2,
-                        SignalSlots& signals, bool& lastBullish);
+                        SignalSlots& signals, CandleScanState& state);
 
 }  // namespace orva::indicators

@@ -160,7 +160,8 @@ TEST(CandlePatternNames, CodesNamesAndAbbreviations) {
 struct Scan {
     Series patterns, average1, average2;
     SignalSlots signals;
-    bool lastBullish = true;
+    // Set as a scan over fewer bars could leave it: a scan from bar 0 starts afresh.
+    CandleScanState state{true, true};
 };
 
 /// Trend averages over one bar: the high against the low makes a rising
@@ -176,7 +177,7 @@ CandlePatternSettings Market(bool rising) {
 Scan RunScan(const std::vector<Row>& rows, const CandlePatternSettings& s, double tick = 1.0) {
     Scan r;
     IndicatorEngine e;
-    ScanCandlePatterns(e, Candles(rows), tick, s, r.patterns, r.average1, r.average2, r.signals, r.lastBullish);
+    ScanCandlePatterns(e, Candles(rows), tick, s, r.patterns, r.average1, r.average2, r.signals, r.state);
     return r;
 }
 
@@ -201,7 +202,7 @@ TEST(ScanCandlePatterns, EachPatternInItsMarket) {
             EXPECT_EQ(r.patterns[3], want) << how;
             EXPECT_EQ(Side(r, 3), want > 0 ? -1 : want < 0 ? +1 : 0) << how;
             for (std::size_t i : {0, 1, 2, 4}) EXPECT_EQ(r.patterns[i], 0) << how << " bar " << i;
-            if (want != 0) { EXPECT_EQ(r.lastBullish, want < 0) << how; }
+            if (want != 0) { EXPECT_EQ(r.state.lastBullish, want < 0) << how; }
         }
     }
 }
@@ -277,16 +278,19 @@ TEST(ScanCandlePatterns, EverythingOffLeavesNoMarksButTheAverages) {
     EXPECT_GE(r.signals.size(), rows.size() - 1);
 
     // A scan with the patterns on over the same slots marks bars; scanning
-    // again with them off clears every mark.
+    // again with them off clears every mark (the series emptied first, as the
+    // chart does when a setting changes).
     IndicatorEngine e;
     const VectorBarSource bars = Candles(rows);
     CandlePatternSettings on = Market(true);
     on.alternation = false;
-    ScanCandlePatterns(e, bars, 1.0, on, r.patterns, r.average1, r.average2, r.signals, r.lastBullish);
+    r.patterns.clear();
+    ScanCandlePatterns(e, bars, 1.0, on, r.patterns, r.average1, r.average2, r.signals, r.state);
     int marks = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) marks += Side(r, i) != 0;
     EXPECT_GT(marks, 3);
-    ScanCandlePatterns(e, bars, 1.0, s, r.patterns, r.average1, r.average2, r.signals, r.lastBullish);
+    r.patterns.clear();
+    ScanCandlePatterns(e, bars, 1.0, s, r.patterns, r.average1, r.average2, r.signals, r.state);
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Side(r, i), 0) << i;
 }
 

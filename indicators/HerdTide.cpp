@@ -30,27 +30,41 @@ int HerdTideAccelerationLimit(int formulaIn, int period) {
     return static_cast<int>(std::max<std::int64_t>(limit, 0));
 }
 
-void IndicatorEngine::ComputeHerdTide(const BarSource& bars, std::vector<std::int32_t>& states, Series& stop,
-                                      int formulaIn, int periodIn, int blueLightMode, bool insideDays,
-                                      bool higherLower, bool higherHighLowerLow, bool allColorChanges,
-                                      ParabolicSarState& sarState, std::uint8_t& lastSignalSide,
-                                      SignalSlots& signals, int signalsSwitch, Series& band1, Series& band2, int c,
-                                      int d, int e, bool reverse, bool confirmation, int confirmationBars,
-                                      double atrMultiplier) const {
+void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out, const HerdTideOptions& o,
+                                      SignalSlots& signals, int signalsSwitch) const {
     using namespace herd_tide;
     std::size_t n = bars.Count();
     if (state_.lastBar && n > 0) --n;
     if (n < 1) return;
-    const int formula = EffectiveFormula(formulaIn);
-    const std::int64_t p = EffectivePeriod(formula, periodIn);
-    const int limit = HerdTideAccelerationLimit(formula, periodIn);
+    const int formula = EffectiveFormula(o.formula);
+    const std::int64_t p = EffectivePeriod(formula, o.period);
+    const int limit = HerdTideAccelerationLimit(formula, o.period);
 
-    const std::size_t start = states.size();
+    // Continue at the last stored state with the signal state from before it;
+    // with nothing stored, or bars removed, start from bar 0 with every series
+    // (the stop's trend included) empty.
+    const std::size_t stored = out.states.size();
+    const bool resume = stored >= 1 && stored <= n;
+    const std::size_t start = resume ? stored - 1 : 0;
+    if (!resume) {
+        out.states.clear();
+        out.stop.clear();
+        out.band1.clear();
+        out.band2.clear();
+        out.bollinger.clear();
+        out.keltner.clear();
+        out.keltnerRange.clear();
+        out.sar = ParabolicSarState{};
+    }
+    std::vector<std::int32_t>& states = out.states;
+    Series& stop = out.stop;
+    Series& band1 = out.band1;
+    Series& band2 = out.band2;
     GrowTo(states, n);
 
     // The stop: a Parabolic SAR without signals of its own.
     SignalSlots scratch;
-    ComputeParabolicSAR(bars, stop, 20, 20, limit, sarState, scratch, 0, true);
+    ComputeParabolicSAR(bars, stop, 20, 20, limit, out.sar, scratch, 0, true);
 
     // The bands.
     const std::size_t cut = U(std::max<std::int64_t>(0, I(start) - p));
@@ -68,8 +82,8 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, std::vector<std::in
             ComputeMovingAverage(bars, band1, static_cast<int>(p), ma_type::kSimple, price_field::kClose);
             break;
         case 3: {
-            GroupSeries<3> bands;
-            ComputeBollingerBands(bars, bands, static_cast<int>(p), c, d, e);
+            ComputeBollingerBands(bars, out.bollinger, static_cast<int>(p), o.c, o.d, o.e);
+            const GroupSeries<3>& bands = out.bollinger;
             band1.resize(bands.size());
             band2.resize(bands.size());
             for (std::size_t i = start; i < bands.size(); ++i) {
@@ -79,20 +93,20 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, std::vector<std::in
             break;
         }
         case 4: {
-            GroupSeries<5> bands;
-            Series atr;
-            ComputeKeltner(bars, bands, atrMultiplier, static_cast<int>(p), c, d, e, atr);
+            ComputeKeltner(bars, out.keltner, o.atrMultiplier, static_cast<int>(p), o.c, o.d, o.e,
+                           out.keltnerRange);
+            const GroupSeries<5>& bands = out.keltner;
             band1.resize(bands.size());
             band2.resize(bands.size());
-            for (std::size_t i = 0; i < bands.size(); ++i) {
+            for (std::size_t i = start; i < bands.size(); ++i) {
                 band1[i] = bands[i][keltner::kUpper];
                 band2[i] = bands[i][keltner::kLower];
             }
             break;
         }
         default:  // 5: two moving averages, periods 10 and 8
-            ComputeMovingAverage(bars, band1, 10, c, d);
-            ComputeMovingAverage(bars, band2, 8, static_cast<int>(p), e);
+            ComputeMovingAverage(bars, band1, 10, o.c, o.d);
+            ComputeMovingAverage(bars, band2, 8, static_cast<int>(p), o.e);
             break;
     }
     auto band = [](const Series& s, std::size_t i) { return i < s.size() ? s[i] : 0.0; };
@@ -102,11 +116,9 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, std::vector<std::in
     auto bullishPrice = [&](std::size_t j) { return extremes ? LowOf(bars, j) : CloseOf(bars, j); };
     auto bearishPrice = [&](std::size_t j) { return extremes ? HighOf(bars, j) : CloseOf(bars, j); };
 
-    bool firstSignal = false;
-    if (start == 0) {
-        lastSignalSide = 0;
-        firstSignal = true;
-    }
+    // The first switch of a computation from bar 0 signals whatever the side.
+    std::uint8_t lastSignalSide = resume ? out.sideBeforeLastBar : 0;
+    bool firstSignal = resume ? !out.signalledBeforeLastBar : true;
     // The latest coloured (not neutral) bar before the recomputed ones.
     std::int32_t lastColour = -1;
     for (std::size_t j = std::min(start, n); j > 0; --j)
@@ -114,11 +126,17 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, std::vector<std::in
             lastColour = states[j - 1];
             break;
         }
-    const std::int64_t g = std::clamp(confirmationBars, 0, kMaxPeriod);
-    const bool confirms = confirmation && formula != 0 && formula != 2;
+    const std::int64_t g = std::clamp(o.confirmationBars, 0, kMaxPeriod);
+    const bool confirms = o.confirmation && formula != 0 && formula != 2;
 
+    const std::size_t from = start > 0 ? start - 1 : 0;
+    const PriceCache prices(*this, bars, from, n);
     for (std::size_t i = start; i < n; ++i) {
-        const Ohlc b = OhlcOf(bars, i);
+        if (i == n - 1) {
+            out.sideBeforeLastBar = lastSignalSide;
+            out.signalledBeforeLastBar = !firstSignal;
+        }
+        const Ohlc& b = prices[i];
         const double b1 = band(band1, i), b2 = band(band2, i);
         std::int32_t state;
         if (formula == 2) {
@@ -131,14 +149,14 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, std::vector<std::in
         // A colour against the last signal shows only once the price has
         // stayed beyond its band for exactly the last g bars.
         if (confirms && I(i) > g) {
-            const std::size_t from = U(I(i) - g);
+            const std::size_t first = U(I(i) - g);
             if (state == kBullish && lastSignalSide == 0) {
-                bool held = band(band1, from) > bullishPrice(from);
-                for (std::size_t j = from + 1; j <= i && held; ++j) held = bullishPrice(j) > band(band1, j);
+                bool held = band(band1, first) > bullishPrice(first);
+                for (std::size_t j = first + 1; j <= i && held; ++j) held = bullishPrice(j) > band(band1, j);
                 if (!held) state = kNeutral;
             } else if (state == kBearish && lastSignalSide == 1) {
-                bool held = bearishPrice(from) > band(band2, from);
-                for (std::size_t j = from + 1; j <= i && held; ++j) held = bearishPrice(j) < band(band2, j);
+                bool held = bearishPrice(first) > band(band2, first);
+                for (std::size_t j = first + 1; j <= i && held; ++j) held = bearishPrice(j) < band(band2, j);
                 if (!held) state = kNeutral;
             }
         }
@@ -146,23 +164,25 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, std::vector<std::in
         int verdict = kNone;
         if (signalsSwitch > 0 && i >= 1) {
             const std::int32_t previous = states[i - 1];
-            const Ohlc prev = OhlcOf(bars, i - 1);
-            const bool inside = insideDays && prev.high >= b.high && b.low >= prev.low;
+            const Ohlc& prev = prices[i - 1];
+            const bool inside = o.insideDays && prev.high >= b.high && b.low >= prev.low;
             if (state == kBearish && previous != kBearish) {
-                if (inside || (higherLower && b.close >= b.open) || (higherHighLowerLow && b.close >= prev.low)) {
+                if (inside || (o.higherLower && b.close >= b.open) ||
+                    (o.higherHighLowerLow && b.close >= prev.low)) {
                     state = formula == 2 ? kBullish : kNeutral;
-                } else if (allColorChanges || lastSignalSide == 1 || firstSignal) {
+                } else if (o.allColorChanges || lastSignalSide == 1 || firstSignal) {
                     lastSignalSide = 0;
                     firstSignal = false;
-                    verdict = reverse ? kBuy : kSell;
+                    verdict = o.reverse ? kBuy : kSell;
                 }
             } else if (state == kBullish && previous != kBullish) {
-                if (inside || (higherLower && b.open >= b.close) || (higherHighLowerLow && prev.high >= b.close)) {
+                if (inside || (o.higherLower && b.open >= b.close) ||
+                    (o.higherHighLowerLow && prev.high >= b.close)) {
                     state = formula == 2 ? kBearish : kNeutral;
-                } else if (allColorChanges || lastSignalSide == 0 || firstSignal) {
+                } else if (o.allColorChanges || lastSignalSide == 0 || firstSignal) {
                     lastSignalSide = 1;
                     firstSignal = false;
-                    verdict = reverse ? kSell : kBuy;
+                    verdict = o.reverse ? kSell : kBuy;
                 }
             }
         }
@@ -171,12 +191,13 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, std::vector<std::in
 
         // Blue-light mode 0 hides a stop that disagrees with the latest colour.
         if (state != kNeutral) lastColour = state;
-        if (blueLightMode == 0 && i < stop.size() && stop[i] != kNoSar) {
+        if (o.blueLightMode == 0 && i < stop.size() && stop[i] != kNoSar) {
             if (lastColour < 0 || (lastColour == kBearish && b.close > stop[i]) ||
                 (lastColour == kBullish && stop[i] > b.close))
                 stop[i] = kNoSar;
         }
     }
+    out.lastSignalSide = lastSignalSide;
 }
 
 }  // namespace orva::indicators

@@ -34,15 +34,37 @@ struct Result {
     std::uint8_t side = 0;
 };
 
+HerdTideOptions Options(const Settings& s) {
+    HerdTideOptions o;
+    o.formula = s.formula;
+    o.period = s.period;
+    o.blueLightMode = s.blueLight;
+    o.insideDays = s.insideDays;
+    o.higherLower = s.higherLower;
+    o.higherHighLowerLow = s.higherHighLowerLow;
+    o.allColorChanges = s.allChanges;
+    o.c = s.c;
+    o.d = s.d;
+    o.e = s.e;
+    o.reverse = s.reverse;
+    o.confirmation = s.confirmation;
+    o.confirmationBars = s.confirmationBars;
+    o.atrMultiplier = s.atrMultiplier;
+    return o;
+}
+
 Result Compute(const BarSource& bars, const Settings& s) {
     IndicatorEngine engine;
     engine.Bind(s.closeOnly);
     Result r;
-    ParabolicSarState sar;
+    HerdTideSeries out;
     SignalSlots slots;
-    engine.ComputeHerdTide(bars, r.states, r.stop, s.formula, s.period, s.blueLight, s.insideDays, s.higherLower,
-                           s.higherHighLowerLow, s.allChanges, sar, r.side, slots, 1, r.band1, r.band2, s.c, s.d, s.e,
-                           s.reverse, s.confirmation, s.confirmationBars, s.atrMultiplier);
+    engine.ComputeHerdTide(bars, out, Options(s), slots, 1);
+    r.states = out.states;
+    r.stop = out.stop;
+    r.band1 = out.band1;
+    r.band2 = out.band2;
+    r.side = out.lastSignalSide;
     for (std::size_t i = 0; i < bars.Count(); ++i)
         r.signals.push_back(i < slots.size()
                                 ? slots[i].Test(signal_bit::kHerdTide, kOverlaySignalLine, kOverlaySignalKind)
@@ -284,15 +306,11 @@ TEST(HerdTide, NoStopBeforeTheFirstColourInBlueLightModeZero) {
 
 TEST(HerdTide, LastBarFlagLeavesTheLastBarOut) {
     IndicatorEngine engine(IndicatorEngine::State{0, true, true, false});
-    std::vector<std::int32_t> states;
-    Series stop, band1, band2;
-    ParabolicSarState sar;
-    std::uint8_t side = 0;
+    HerdTideSeries out;
     SignalSlots slots;
-    engine.ComputeHerdTide(test::Closes({10, 9, 8, 9}), states, stop, 1, 2, 2, false, false, false, false, sar, side,
-                           slots, 1, band1, band2, 0, 0, 0, false, false, 0, 2.5);
-    EXPECT_EQ(states, (std::vector<std::int32_t>{1, 0, 0}));
-    EXPECT_EQ(side, 0);  // the buy of bar 3 is not reached
+    engine.ComputeHerdTide(test::Closes({10, 9, 8, 9}), out, Options(Settings{}), slots, 1);
+    EXPECT_EQ(out.states, (std::vector<std::int32_t>{1, 0, 0}));
+    EXPECT_EQ(out.lastSignalSide, 0);  // the buy of bar 3 is not reached
 }
 
 TEST(HerdTide, LastSignalSideAndEmptyBars) {

@@ -167,12 +167,18 @@ std::vector<IncrementalCase> Cases() {
             e.ComputeRibbon(b, o, 2, 2, false); }); });
     add("Ribbon/baseZero", [] { return MakeRun<GroupSeries<8>>([](E e, B b, GroupSeries<8>& o, int&, S) {
             e.ComputeRibbon(b, o, 0, 1, true); }); });
-    add("ZigZag/onePercent", [] { return MakeRun<GroupSeries<4>, std::tuple<std::vector<ZigZagBar>, std::vector<ZigZagPoint>, int>>(
-            [](E e, B b, GroupSeries<4>& o, auto& w, S s) {
-                std::get<2>(w) = 0;
+    // The swing points too: element 4 of row k holds point k (bar * 2 + high),
+    // element 5 of every row the bar of the latest leg.
+    add("ZigZag/onePercent", [] { return MakeRun<GroupSeries<6>, std::tuple<std::vector<ZigZagBar>, std::vector<ZigZagPoint>, ZigZagState>>(
+            [](E e, B b, GroupSeries<6>& o, auto& w, S s) {
                 e.ComputeZigZag(b, std::get<0>(w), std::get<1>(w), 1.0, std::get<2>(w), s, 1);
                 o.clear();
-                for (const ZigZagBar& z : std::get<0>(w)) o.push_back({z.swingMark, z.extreme, z.target, double(z.upward)});
+                for (const ZigZagBar& z : std::get<0>(w))
+                    o.push_back({z.swingMark, z.extreme, z.target, double(z.upward), -1.0,
+                                 double(std::get<2>(w).lastSwingBar)});
+                const auto& points = std::get<1>(w);
+                for (std::size_t k = 0; k < points.size() && k < o.size(); ++k)
+                    o[k][4] = points[k].bar * 2.0 + points[k].high;
             }); }, signal_bit::kZigZag, kOverlaySignalLine, kOverlaySignalKind);
     // Spread bars: high and low read the close.
     for (const char* name : {"DMI", "ATR", "ParabolicSAR", "Ichimoku", "UltimateOscillator"}) {

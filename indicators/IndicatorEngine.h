@@ -130,6 +130,23 @@ struct ZigZagPoint {
     std::uint8_t high = 0;  ///< 1 swing high, 0 swing low
     bool operator==(const ZigZagPoint&) const = default;
 };
+/// Zig-zag: where the scan stands after a bar (the leg, its extreme and the
+/// swing points stored so far).
+struct ZigZagScan {
+    bool legFound = false;          ///< the first leg has begun
+    bool upward = false;
+    double extreme = 0.0;
+    std::int32_t extremeBar = 0;
+    std::int32_t lastSwingBar = 0;  ///< the bar of the latest new leg
+    std::uint32_t points = 0;       ///< swing points stored
+};
+/// Zig-zag: what a computation leaves for the next one.
+struct ZigZagState {
+    /// The bar that began the latest leg (0 before the first leg).
+    std::int32_t lastSwingBar = 0;
+    /// The scan before the last bar: the next call starts again there.
+    ZigZagScan beforeLastBar;
+};
 
 /// Herd Tide: the colour of a bar.
 namespace herd_tide {
@@ -137,6 +154,38 @@ inline constexpr std::int32_t kBearish = 0;
 inline constexpr std::int32_t kBullish = 1;
 inline constexpr std::int32_t kNeutral = 2;
 }  // namespace herd_tide
+
+/// Herd Tide's settings.
+struct HerdTideOptions {
+    int formula = 0;          ///< 0 to 5 chooses the bands (any other value acts as 0)
+    int period = 5;
+    int blueLightMode = 2;    ///< 0 hides a stop that disagrees with the latest colour
+    bool insideDays = false;  ///< the colour-switch filters
+    bool higherLower = false;
+    bool higherHighLowerLow = false;
+    bool allColorChanges = false;  ///< signal every switch, not only one against the last signal
+    int c = 0, d = 0, e = 0;       ///< the formula's band parameters
+    bool reverse = false;          ///< signal the opposite side
+    bool confirmation = false;     ///< a colour against the last signal needs confirmationBars bars
+    int confirmationBars = 0;
+    double atrMultiplier = 2.5;    ///< formula 4's band width
+};
+
+/// Herd Tide's series and what one computation leaves for the next.
+struct HerdTideSeries {
+    std::vector<std::int32_t> states;  ///< the colour of each bar
+    Series stop;                       ///< the trailing stop (kNoSar where none)
+    Series band1, band2;
+    ParabolicSarState sar;             ///< the stop's trend before its last bar
+    std::uint8_t lastSignalSide = 0;   ///< 0 sell, 1 buy
+    /// The signal state before the last computed bar, where the next call starts.
+    std::uint8_t sideBeforeLastBar = 0;
+    bool signalledBeforeLastBar = false;
+    /// The bands of formulas 3 and 4 as their routines keep them.
+    GroupSeries<3> bollinger;
+    GroupSeries<5> keltner;
+    Series keltnerRange;
+};
 
 /// Herd Tide: the stop's largest acceleration in thousandths for a formula and
 /// period (formulas outside 0 to 5 act as 0; periods below 1 are held at 1,
@@ -349,22 +398,20 @@ public:
                               int rowCount) const;
 
     // ---- Zig-zag (ZigZag.cpp) ------------------------------------------------
-    /// Computes the whole history on every call: the per-bar series and the
-    /// swing points are rebuilt. percent: the reversal size (negative held at 0).
+    /// The per-bar series and the swing points. A call continues from the
+    /// last stored bar with the scan the previous call left in state (so
+    /// appended bars cost only themselves); empty series, or more stored bars
+    /// than bars, start from bar 0. percent: the reversal size (negative held at 0).
     void ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar>& perBar, std::vector<ZigZagPoint>& points,
-                       double percent, int& lastSwingBar, SignalSlots& signals, int signalsSwitch) const;
+                       double percent, ZigZagState& state, SignalSlots& signals, int signalsSwitch) const;
 
     // ---- Herd Tide overlay (HerdTide.cpp) -------------------------------------
-    /// States, stop and bands of every bar with the colour-switch signals.
-    /// formula 0 to 5 chooses the bands (any other value acts as 0); c, d, e are
-    /// the formula's band parameters; lastSignalSide: 0 sell, 1 buy (in and
-    /// out). The states start at their stored length: the chart empties the
-    /// series before each computation.
-    void ComputeHerdTide(const BarSource& bars, std::vector<std::int32_t>& states, Series& stop, int formula,
-                         int period, int blueLightMode, bool insideDays, bool higherLower, bool higherHighLowerLow,
-                         bool allColorChanges, ParabolicSarState& sarState, std::uint8_t& lastSignalSide,
-                         SignalSlots& signals, int signalsSwitch, Series& band1, Series& band2, int c, int d, int e,
-                         bool reverse, bool confirmation, int confirmationBars, double atrMultiplier) const;
+    /// States, stop and bands of every bar with the colour-switch signals. A
+    /// call continues from the last stored state with what the previous call
+    /// left in the series (so appended bars cost only themselves); empty
+    /// states, or more states than bars, compute from bar 0.
+    void ComputeHerdTide(const BarSource& bars, HerdTideSeries& out, const HerdTideOptions& options,
+                         SignalSlots& signals, int signalsSwitch) const;
 
 private:
     State state_;

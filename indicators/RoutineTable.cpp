@@ -20,6 +20,10 @@ using G = GroupSeries<N>;
 struct ThreeSeries {
     Series a, b, c;
 };
+struct CandleWork {
+    Series a, b, c;
+    CandleScanState state;
+};
 struct AlligatorWork {
     G<3> alligator;
     Series jaw, teeth, lips;
@@ -30,13 +34,7 @@ struct TwoSeries {
 struct ZigZagWork {
     std::vector<ZigZagBar> bars;
     std::vector<ZigZagPoint> points;
-    int lastSwingBar = 0;
-};
-struct HerdTideWork {
-    std::vector<std::int32_t> states;
-    Series stop, band1, band2;
-    ParabolicSarState sar;
-    std::uint8_t side = 0;
+    ZigZagState state;
 };
 struct PsarWork {
     ParabolicSarState state;
@@ -166,30 +164,28 @@ const std::array kRoutines = {
                  [] { return MakeRun<G<8>>([](E e, B b, G<8>& o, int&, S) { e.ComputeRibbon(b, o, 5, 10, true); }); }},
     RoutineEntry{"RibbonPanel", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<8>>([](E e, B b, G<8>& o, int&, S) { e.ComputeRibbon(b, o, 5, 10, true); }); }},
-    // The chart empties the overlay's series before each computation.
-    RoutineEntry{"HerdTide", signal_bit::kHerdTide, kOverlaySignalLine, kOverlaySignalKind, Recompute::kEverything,
-                 [] { return MakeRun<G<4>, HerdTideWork>([](E e, B b, G<4>& o, HerdTideWork& w, S s) {
-                          w = HerdTideWork{};
-                          e.ComputeHerdTide(b, w.states, w.stop, 0, 28, 2, false, false, false, false, w.sar, w.side,
-                                            s, kOn, w.band1, w.band2, 0, 0, 0, false, false, 0, 2.5);
+    RoutineEntry{"HerdTide", signal_bit::kHerdTide, kOverlaySignalLine, kOverlaySignalKind,
+                 Recompute::kFromLastStored,
+                 [] { return MakeRun<G<4>, HerdTideSeries>([](E e, B b, G<4>& o, HerdTideSeries& w, S s) {
+                          HerdTideOptions options;
+                          options.period = 28;
+                          e.ComputeHerdTide(b, w, options, s, kOn);
                           o.assign(w.states.size(), {});
                           for (std::size_t i = 0; i < o.size(); ++i)
                               o[i] = {double(w.states[i]), i < w.stop.size() ? w.stop[i] : 0.0,
                                       i < w.band1.size() ? w.band1[i] : 0.0, i < w.band2.size() ? w.band2[i] : 0.0};
                       }); }},
-    // The chart's candlestick scan (whole history on every call), tick 0.01.
+    // The chart's candlestick scan, tick 0.01.
     RoutineEntry{"CandlePatterns", signal_bit::kCandlePattern, kOverlaySignalLine, kOverlaySignalKind,
-                 Recompute::kEverything,
-                 [] { return MakeRun<G<3>, ThreeSeries>([](E e, B b, G<3>& o, ThreeSeries& w, S s) {
-                          bool lastBullish = false;
-                          ScanCandlePatterns(e, b, 0.01, CandlePatternSettings{}, w.a, w.b, w.c, s, lastBullish);
+                 Recompute::kFromLastStored,
+                 [] { return MakeRun<G<3>, CandleWork>([](E e, B b, G<3>& o, CandleWork& w, S s) {
+                          ScanCandlePatterns(e, b, 0.01, CandlePatternSettings{}, w.a, w.b, w.c, s, w.state);
                           o.assign(w.a.size(), {});
                           for (std::size_t i = 0; i < o.size(); ++i) o[i] = {w.a[i], w.b[i], w.c[i]};
                       }); }},
-    RoutineEntry{"ZigZag", signal_bit::kZigZag, kOverlaySignalLine, kOverlaySignalKind, Recompute::kEverything,
+    RoutineEntry{"ZigZag", signal_bit::kZigZag, kOverlaySignalLine, kOverlaySignalKind, Recompute::kFromLastStored,
                  [] { return MakeRun<G<4>, ZigZagWork>([](E e, B b, G<4>& o, ZigZagWork& w, S s) {
-                          w.lastSwingBar = 0;
-                          e.ComputeZigZag(b, w.bars, w.points, 5.0, w.lastSwingBar, s, kOn);
+                          e.ComputeZigZag(b, w.bars, w.points, 5.0, w.state, s, kOn);
                           o.clear();
                           for (const ZigZagBar& z : w.bars) o.push_back({z.swingMark, z.extreme, z.target, double(z.upward)});
                       }); }},

@@ -63,16 +63,21 @@ TEST(StudyBounds, BadPeriodsCountsAndTypes) {
         for (const auto& [k, row] : rows) EXPECT_TRUE(k >= 0 && k < kMaxVolumeRows) << at;
 
         for (int formula : {0, 1, 2, 3, 4, 5, INT_MIN}) {
-            std::vector<std::int32_t> states;
-            Series stop, band1, band2;
-            ParabolicSarState sar;
-            std::uint8_t side = 0;
+            HerdTideOptions o;
+            o.formula = formula;
+            o.period = p;
+            o.blueLightMode = 0;
+            o.insideDays = o.higherLower = o.higherHighLowerLow = o.allColorChanges = true;
+            o.c = o.d = o.e = p;
+            o.reverse = o.confirmation = true;
+            o.confirmationBars = p;
+            o.atrMultiplier = double(p);
+            HerdTideSeries ht;
             SignalSlots hs;
-            e.ComputeHerdTide(source, states, stop, formula, p, 0, true, true, true, true, sar, side, hs, 1, band1,
-                              band2, p, p, p, true, true, p, double(p));
-            ASSERT_EQ(states.size(), n) << formula << " " << at;
-            for (std::int32_t st : states) EXPECT_TRUE(st >= 0 && st <= 2) << formula << " " << at;
-            for (double v : stop) EXPECT_FALSE(std::isnan(v)) << formula << " " << at;
+            e.ComputeHerdTide(source, ht, o, hs, 1);
+            ASSERT_EQ(ht.states.size(), n) << formula << " " << at;
+            for (std::int32_t st : ht.states) EXPECT_TRUE(st >= 0 && st <= 2) << formula << " " << at;
+            for (double v : ht.stop) EXPECT_FALSE(std::isnan(v)) << formula << " " << at;
         }
 
         CandlePatternSettings cs;
@@ -81,20 +86,20 @@ TEST(StudyBounds, BadPeriodsCountsAndTypes) {
         cs.average1Field = cs.average2Field = p;
         cs.engulfedBody = cs.hammerLargestBody = p;
         Series patterns, a1, a2;
-        bool lastBullish = false;
+        CandleScanState scan;
         SignalSlots cslots;
-        ScanCandlePatterns(e, source, 0.01, cs, patterns, a1, a2, cslots, lastBullish);
+        ScanCandlePatterns(e, source, 0.01, cs, patterns, a1, a2, cslots, scan);
         ASSERT_EQ(patterns.size(), n);
         for (double v : patterns) EXPECT_TRUE(v >= -11 && v <= 11) << at;
     }
     for (double x : {-5.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300}) {
         std::vector<ZigZagBar> zz;
         std::vector<ZigZagPoint> points;
-        int lastSwing = 0;
+        ZigZagState state;
         SignalSlots s;
-        e.ComputeZigZag(source, zz, points, x, lastSwing, s, 1);
+        e.ComputeZigZag(source, zz, points, x, state, s, 1);
         EXPECT_EQ(zz.size(), n) << x;
-        EXPECT_TRUE(lastSwing >= 0 && lastSwing < int(n)) << x;
+        EXPECT_TRUE(state.lastSwingBar >= 0 && state.lastSwingBar < int(n)) << x;
     }
 }
 
@@ -108,14 +113,13 @@ TEST(StudyBounds, HerdTideStopStaysFiniteWithALongPeriod) {
     }
     const VectorBarSource source(std::move(bars));
     IndicatorEngine e;
-    std::vector<std::int32_t> states;
-    Series stop, band1, band2;
-    ParabolicSarState sar;
-    std::uint8_t side = 0;
+    HerdTideOptions o;
+    o.period = 500;
+    HerdTideSeries ht;
     SignalSlots s;
-    e.ComputeHerdTide(source, states, stop, 0, 500, 2, false, false, false, false, sar, side, s, 1, band1, band2, 0,
-                      0, 0, false, false, 0, 2.5);
-    for (std::size_t i = 0; i < stop.size(); ++i) ASSERT_TRUE(std::isfinite(stop[i])) << i;
+    e.ComputeHerdTide(source, ht, o, s, 1);
+    ASSERT_EQ(ht.stop.size(), source.Count());
+    for (std::size_t i = 0; i < ht.stop.size(); ++i) ASSERT_TRUE(std::isfinite(ht.stop[i])) << i;
 }
 
 }  // namespace

@@ -19,13 +19,26 @@ double Target(double extreme, double percent, bool upward) {
 }  // namespace
 
 void IndicatorEngine::ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar>& perBar,
-                                    std::vector<ZigZagPoint>& points, double percent, int& lastSwingBar,
+                                    std::vector<ZigZagPoint>& points, double percent, ZigZagState& state,
                                     SignalSlots& signals, int signalsSwitch) const {
-    // The whole history is computed on every call.
     const double x = percent >= 0.0 ? percent : 0.0;  // negative or not a number: any move counts
     const std::size_t count = bars.Count();
-    points.clear();
-    perBar.assign(count, ZigZagBar{});
+    const std::size_t stored = perBar.size();
+    // Continue at the last stored bar with the scan as it stood before it,
+    // unless nothing is stored or bars were removed.
+    const bool resume = stored >= 2 && stored <= count && state.beforeLastBar.points <= points.size();
+    ZigZagScan w;
+    std::size_t start = 1;
+    if (resume) {
+        start = stored - 1;
+        w = state.beforeLastBar;
+        points.resize(w.points);
+        GrowTo(perBar, count);
+    } else {
+        points.clear();
+        perBar.assign(count, ZigZagBar{});
+    }
+    state.lastSwingBar = w.lastSwingBar;
     if (count == 0) return;
     if (signals.empty()) signals.emplace_back();
     constexpr std::uint32_t kBit = signal_bit::kZigZag;
@@ -33,72 +46,73 @@ void IndicatorEngine::ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar
         UpdateSignal(signals, i, kBit, kOverlaySignalLine, kOverlaySignalKind, signalsSwitch > 0 ? verdict : kNone);
     };
 
-    points.push_back(ZigZagPoint{0, 0});
-    // The first leg: the first close more than x percent away from bar 0's
-    // close, the change measured against that close (0 / 0 is no move).
     const double c0 = CloseOf(bars, 0);
-    std::size_t first = count;
-    bool upward = false;
-    double extreme = 0.0;
-    std::size_t extremeBar = 0;
-    for (std::size_t i = 1; i < count; ++i) {
-        const double close = CloseOf(bars, i);
-        const double u = (close - c0) / close * 100.0;
-        if (std::fabs(u) > x) {
-            upward = u > 0.0;
-            extreme = upward ? HighOf(bars, i) : LowOf(bars, i);
-            extremeBar = i;
-            lastSwingBar = static_cast<int>(i);
-            perBar[i] = ZigZagBar{static_cast<double>(i), extreme, Target(extreme, x, upward), std::uint8_t(upward)};
-            signal(i, upward ? kBuy : kSell);
-            first = i;
-            break;
+    const PriceCache prices(*this, bars, start, count);
+    for (std::size_t i = start; i < count; ++i) {
+        if (i == count - 1) {
+            w.points = static_cast<std::uint32_t>(points.size());
+            state.beforeLastBar = w;
         }
-        signal(i, kNone);
-    }
-    if (first == count) {
-        points.clear();  // no leg: the starting point goes again
-        return;
-    }
-
-    for (std::size_t i = first + 1; i < count; ++i) {
-        const double h = HighOf(bars, i), l = LowOf(bars, i);
         ZigZagBar& bar = perBar[i];
+        bar = ZigZagBar{};
+        const Ohlc& p = prices[i];
+        if (!w.legFound) {
+            // The first leg: the first close more than x percent away from
+            // bar 0's close, the change measured against that close (0 / 0 is
+            // no move). It begins at bar 0, the first swing point.
+            const double u = (p.close - c0) / p.close * 100.0;
+            if (std::fabs(u) > x) {
+                w.legFound = true;
+                w.upward = u > 0.0;
+                w.extreme = w.upward ? p.high : p.low;
+                w.extremeBar = static_cast<std::int32_t>(i);
+                w.lastSwingBar = static_cast<std::int32_t>(i);
+                points.push_back(ZigZagPoint{0, 0});
+                bar = ZigZagBar{static_cast<double>(i), w.extreme, Target(w.extreme, x, w.upward),
+                                std::uint8_t(w.upward)};
+                signal(i, w.upward ? kBuy : kSell);
+            } else {
+                signal(i, kNone);
+            }
+            continue;
+        }
+        const double h = p.high, l = p.low;
         int verdict = kNone;
-        if (upward) {
-            if (h >= extreme) {
-                extreme = h;
-                extremeBar = i;
+        if (w.upward) {
+            if (h >= w.extreme) {
+                w.extreme = h;
+                w.extremeBar = static_cast<std::int32_t>(i);
                 bar.swingMark = static_cast<double>(i);
-            } else if (std::fabs((l - extreme) / l * 100.0) > x) {
-                points.push_back(ZigZagPoint{static_cast<std::int32_t>(extremeBar), 1});
-                extreme = l;
-                upward = false;
-                extremeBar = i;
-                lastSwingBar = static_cast<int>(i);
+            } else if (std::fabs((l - w.extreme) / l * 100.0) > x) {
+                points.push_back(ZigZagPoint{w.extremeBar, 1});
+                w.extreme = l;
+                w.upward = false;
+                w.extremeBar = static_cast<std::int32_t>(i);
+                w.lastSwingBar = static_cast<std::int32_t>(i);
                 bar.swingMark = static_cast<double>(i);
                 verdict = kSell;
             }
         } else {
-            if (l <= extreme) {
-                extreme = l;
-                extremeBar = i;
+            if (l <= w.extreme) {
+                w.extreme = l;
+                w.extremeBar = static_cast<std::int32_t>(i);
                 bar.swingMark = static_cast<double>(i);
-            } else if (std::fabs((h - extreme) / h * 100.0) > x) {
-                points.push_back(ZigZagPoint{static_cast<std::int32_t>(extremeBar), 0});
-                extreme = h;
-                upward = true;
-                extremeBar = i;
-                lastSwingBar = static_cast<int>(i);
+            } else if (std::fabs((h - w.extreme) / h * 100.0) > x) {
+                points.push_back(ZigZagPoint{w.extremeBar, 0});
+                w.extreme = h;
+                w.upward = true;
+                w.extremeBar = static_cast<std::int32_t>(i);
+                w.lastSwingBar = static_cast<std::int32_t>(i);
                 bar.swingMark = static_cast<double>(i);
                 verdict = kBuy;
             }
         }
-        bar.extreme = extreme;
-        bar.target = Target(extreme, x, upward);
-        bar.upward = upward ? 1 : 0;
+        bar.extreme = w.extreme;
+        bar.target = Target(w.extreme, x, w.upward);
+        bar.upward = w.upward ? 1 : 0;
         signal(i, verdict);
     }
+    state.lastSwingBar = w.lastSwingBar;
 }
 
 }  // namespace orva::indicators

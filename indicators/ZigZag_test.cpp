@@ -16,14 +16,14 @@ using test::HighLowClose;
 struct Result {
     std::vector<ZigZagBar> bars;
     std::vector<ZigZagPoint> points;
-    int lastSwing = 0;
+    ZigZagState state;
     SignalSlots signals;
 };
 
 Result ZigZagRun(const BarSource& bars, double percent, int signalsSwitch = 1) {
     Result r;
     IndicatorEngine e;
-    e.ComputeZigZag(bars, r.bars, r.points, percent, r.lastSwing, r.signals, signalsSwitch);
+    e.ComputeZigZag(bars, r.bars, r.points, percent, r.state, r.signals, signalsSwitch);
     return r;
 }
 
@@ -60,7 +60,7 @@ TEST(ZigZag, HandWorkedLegs) {
         EXPECT_EQ(SignalAt(r, i), want[i].signal) << "bar " << i;
     }
     EXPECT_EQ(r.points, (std::vector<ZigZagPoint>{{0, 0}, {1, 1}, {5, 0}}));
-    EXPECT_EQ(r.lastSwing, 6);
+    EXPECT_EQ(r.state.lastSwingBar, 6);
 
     // Signals off: the same legs, no bits.
     const Result quiet = ZigZagRun(bars, 5.0, 0);
@@ -136,9 +136,11 @@ TEST(ZigZag, SignalsAlternateAndRecomputingWithdrawsThem) {
     const Result negative = ZigZagRun(bars, -3.0);
     const Result zeroPercent = ZigZagRun(bars, 0.0);
     EXPECT_EQ(negative.bars, zeroPercent.bars);
-    // Recomputing with a larger percentage on the same slots clears the old signals.
+    // Recomputing with a larger percentage on the same slots (the series
+    // emptied, as the chart does on a settings change) clears the old signals.
     IndicatorEngine e;
-    e.ComputeZigZag(bars, r.bars, r.points, 1000.0, r.lastSwing, r.signals, 1);
+    r.bars.clear();
+    e.ComputeZigZag(bars, r.bars, r.points, 1000.0, r.state, r.signals, 1);
     for (std::size_t i = 0; i < r.bars.size(); ++i) EXPECT_EQ(SignalAt(r, i), 0) << i;
 }
 
