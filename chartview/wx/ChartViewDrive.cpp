@@ -14,6 +14,7 @@
 #include "chartview/PanelStudies.h"
 #include "chartview/wx/ChartImageCheck.h"
 #include "chartview/wx/ChartView.h"
+#include "chartview/wx/PanelImageCheck.h"
 #include "document/COrvaDoc.h"
 #include "platform/Utf8.h"
 
@@ -225,6 +226,11 @@ void Driver::Run() {
           "switching a study on from the menu shows its caption",
           code + " -> " + (after.captionLines.empty() ? "no caption" : after.captionLines.front()));
     view_.SetShowPopups(true);
+
+    // Every indicator panel the chart offers is painted where its drawing says.
+    const PanelImageReport panels = CheckIndicatorPanels(view_);
+    for (const std::string& line : panels.passed) Check(true, "indicator panel " + line);
+    for (const std::string& line : panels.failed) Check(false, "indicator panel " + line);
 }
 
 }  // namespace
