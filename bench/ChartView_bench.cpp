@@ -5,7 +5,9 @@
 // afresh; and the repaint after which nothing changed (splitter and strip
 // only), which each mouse move costs at least; a scroll step of one bar and a
 // zoom step (the bar spacing one step narrower, then back), each with the
-// repaint that follows, as the window's input handling runs them.
+// repaint that follows, as the window's input handling runs them. The full
+// paint is measured also with five indicator panels (Show All) and five
+// price overlays switched on.
 // Needs a display: run by hand as  xvfb-run -a build/bench/orva_bench
 //   --benchmark_filter=ChartView
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "bench/BenchWx.h"
+#include "chart/OrvaChart.h"
 #include "chartview/ChartViewController.h"
 #include "chartview/ChartViewRenderer.h"
 #include "document/DocObserver.h"
@@ -59,7 +62,7 @@ std::string SampleCornContract() {
     return code;
 }
 
-enum class Step { FullPaint, Unchanged, Scroll, Zoom };
+enum class Step { FullPaint, FullPaintPanels, Unchanged, Scroll, Zoom };
 
 /// Hands the book's hints to the controller, as the chart window does.
 struct Forwarder : orva::document::DocObserver {
@@ -84,6 +87,14 @@ void PaintWindow(benchmark::State& state, Step step) {
         state.SkipWithError("the sample chart cannot be built");
         return;
     }
+    if (step == Step::FullPaintPanels) {
+        // Five indicator panels (Show All) and five price overlays.
+        orva::chart::OrvaChart* chart = doc.GetCurrentChart()->GetOrvaChart();
+        auto& s = chart->settings;
+        s.SHOW_ALL = 1;
+        for (int study : {22, 11, 29, 3, 1}) chart->SetStudyShown(study, true);
+        s.MAVG_SHOW = s.SHOW_DON = s.SHOW_ALLIGATOR = s.SHOW_KLT = s.SHOW_IKH = 1;
+    }
     orva::chartview::ChartViewRenderer renderer;
     orva::chartview::ChartViewController controller(renderer);
     controller.SetDocument(&doc);
@@ -102,7 +113,8 @@ void PaintWindow(benchmark::State& state, Step step) {
     bool forth = true;
     for (auto _ : state) {
         switch (step) {
-            case Step::FullPaint: renderer.SetAllDirty(); break;
+            case Step::FullPaint:
+            case Step::FullPaintPanels: renderer.SetAllDirty(); break;
             case Step::Unchanged: break;
             case Step::Scroll: controller.ScrollByPixels(forth ? renderer.Geometry().Pitch() : -renderer.Geometry().Pitch()); break;
             case Step::Zoom: controller.StepBarSpacing(forth); break;
@@ -118,11 +130,13 @@ void PaintWindow(benchmark::State& state, Step step) {
 }
 
 void BM_ChartViewFullPaint(benchmark::State& state) { PaintWindow(state, Step::FullPaint); }
+void BM_ChartViewFullPaintFivePanels(benchmark::State& state) { PaintWindow(state, Step::FullPaintPanels); }
 void BM_ChartViewRepaintUnchanged(benchmark::State& state) { PaintWindow(state, Step::Unchanged); }
 void BM_ChartViewScrollOneBar(benchmark::State& state) { PaintWindow(state, Step::Scroll); }
 void BM_ChartViewZoomStep(benchmark::State& state) { PaintWindow(state, Step::Zoom); }
 
 BENCHMARK(BM_ChartViewFullPaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChartViewFullPaintFivePanels)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ChartViewRepaintUnchanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ChartViewScrollOneBar)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ChartViewZoomStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
