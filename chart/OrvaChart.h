@@ -114,7 +114,7 @@ public:
 
     // ---- Identity and whole-object operations ---------------------------------
     const orva::marketdata::ContractKey& GetContractKey() const { return contractKey; }
-    int GetChartType() const { return TYPE; }
+    int GetChartType() const override { return TYPE; }
     int GetInstanceId() const { return CHART_INSTANCE_ID; }
     /// True when the contract key is a two-leg spread key (whatever TYPE holds).
     bool IsSpread() const { return contractKey.IsSpread(); }
@@ -139,14 +139,14 @@ public:
 
     // ---- Bars ---------------------------------------------------------------
     /// Date of bar i; past the last bar an extrapolated date; unset date without data or for i < 0.
-    orva::marketdata::VDate GetBarDate(int i) const;
+    orva::marketdata::VDate GetBarDate(int i) const override;
     /// The bar's date in the locale's short form (empty for an invalid date).
     std::wstring GetBarDateText(int i) const;
     /// Prices of bar i (0 without data; std::out_of_range outside the bars).
-    float GetOpen(int i) const;
-    float GetHigh(int i) const;  ///< the close on spread charts
-    float GetLow(int i) const;   ///< the close on spread charts
-    float GetClose(int i) const;
+    float GetOpen(int i) const override;
+    float GetHigh(int i) const override;  ///< the close on spread charts
+    float GetLow(int i) const override;   ///< the close on spread charts
+    float GetClose(int i) const override;
     /// Volume and open interest of bar i: record i + 1 (record i on monthly charts); 0 outside.
     float GetVolume(int i) const;
     float GetOpenInterest(int i) const;
@@ -178,10 +178,10 @@ public:
     std::wstring GetOptionsExpirationText() const;
     orva::marketdata::VDate GetOptionsExpirationDate() const;
     std::wstring GetContractDisplayName(int form) const;
-    float GetMaintenanceMargin() const;
+    float GetMaintenanceMargin() const override;
     float GetInitialMargin() const;
-    float GetTickSize() const;
-    float GetPointValue() const;
+    float GetTickSize() const override;
+    float GetPointValue() const override;
     float GetContractSize() const;
     std::wstring GetSymbolCodeText() const;
     std::wstring GetSymbolText() const;

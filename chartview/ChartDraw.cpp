@@ -21,14 +21,10 @@ namespace setting = orva::settings::setting;
 
 namespace {
 
-int g_printScale = 1;
 std::function<KeyboardState()> g_keyboard;
 WatermarkTexts g_watermark{"www.quorvane.example", "hedge.quorvane.example"};
 
 }  // namespace
-
-int PrintScale() { return g_printScale; }
-void SetPrintScale(int scale) { g_printScale = std::max(scale, 1); }
 
 void SetKeyboardQuery(std::function<KeyboardState()> query) { g_keyboard = std::move(query); }
 KeyboardState QueryKeyboard() { return g_keyboard ? g_keyboard() : KeyboardState{}; }

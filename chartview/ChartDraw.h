@@ -16,6 +16,7 @@
 #include "chartview/BarScale.h"
 #include "marketdata/VDate.h"
 #include "platform/DrawSurface.h"
+#include "platform/PrintScale.h"
 #include "settings/SettingTypes.h"
 
 namespace orva::chart {
@@ -41,12 +42,9 @@ struct ChartPoint {
     bool operator==(const ChartPoint&) const = default;
 };
 
-/// The process-wide print scale: 1 on the screen; while printing, the
-/// printer's horizontal resolution divided by the screen's. Pen widths and
-/// fixed pixel distances of the passes are multiplied by it. Values below 1
-/// are stored as 1.
-int PrintScale();
-void SetPrintScale(int scale);
+/// The process-wide print scale (platform/PrintScale.h), shared with the drawing tools.
+using orva::platform::PrintScale;
+using orva::platform::SetPrintScale;
 
 /// The keyboard state that the painter asks for (Shift and Caps Lock in the
 /// hit test, Ctrl for the cursor lines).

@@ -4,6 +4,7 @@
 
 #include "document/ChartBlock.h"
 #include "settings/TaggedText.h"
+#include "tools/ToolFactory.h"
 
 namespace orva::document {
 
@@ -53,11 +54,20 @@ std::string KeptTextTool::GetSetText(const std::string& text, int version) {
     if (tag.empty() || !CarriesUnchanged(GetKind(), version)) return orva::settings::kTagError;
     text_ = text;
     read_ = true;
+    SetSelected(false);  // a tool read from a book starts unselected
     return {};
 }
 
 ChartToolFactory KeptTextToolFactory() {
     return [](orva::chart::OrvaChart* chart, int kind) -> std::unique_ptr<orva::tools::Tool> {
+        if (TagOfKind(kind).empty()) return nullptr;
+        return std::make_unique<KeptTextTool>(chart, kind);
+    };
+}
+
+ChartToolFactory BookToolFactory() {
+    return [](orva::chart::OrvaChart* chart, int kind) -> std::unique_ptr<orva::tools::Tool> {
+        if (std::unique_ptr<orva::tools::Tool> tool = orva::tools::MakeTool(chart, kind)) return tool;
         if (TagOfKind(kind).empty()) return nullptr;
         return std::make_unique<KeptTextTool>(chart, kind);
     };

@@ -39,4 +39,8 @@ private:
 /// Creates a KeptTextTool for every kind of the tool tag table.
 ChartToolFactory KeptTextToolFactory();
 
+/// The books' tool factory: the tool class of a kind that has one
+/// (tools/ToolFactory.h), a KeptTextTool for every other kind of the tag table.
+ChartToolFactory BookToolFactory();
+
 }  // namespace orva::document

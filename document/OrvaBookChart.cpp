@@ -140,7 +140,7 @@ const orva::chart::OrvaChart* ChartObjectOf(const BookChart* chart) {
 }
 
 OrvaBookChartFactory::OrvaBookChartFactory(ChartToolFactory toolFactory)
-    : toolFactory_(toolFactory ? std::move(toolFactory) : KeptTextToolFactory()) {}
+    : toolFactory_(toolFactory ? std::move(toolFactory) : BookToolFactory()) {}
 
 void OrvaBookChartFactory::BeginBook() {
     inBook_ = true;

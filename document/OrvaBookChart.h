@@ -91,7 +91,8 @@ const orva::chart::OrvaChart* ChartObjectOf(const BookChart* chart);
 class OrvaBookChartFactory final : public BookChartFactory {
 public:
     /// `toolFactory` creates the drawing tools that blocks name; without one,
-    /// the tools of current books are kept as their text (see KeptTextToolFactory).
+    /// the book's factory (BookToolFactory): the tool classes, and the text
+    /// of kinds without a class kept as it was read.
     explicit OrvaBookChartFactory(ChartToolFactory toolFactory = {});
 
     /// Charts built between BeginBook and EndBook start from the user's

@@ -13,6 +13,7 @@
 #include "document/OrvaBookChart.h"
 #include "chart/PrefsIndicatorDMI.h"
 #include "platform/Registry.h"
+#include "tools/ToolFactory.h"
 
 namespace orva::document {
 namespace {
@@ -83,6 +84,64 @@ TEST_F(OrvaChartBlockRead, AnOlderBookKeepsItsToolsAndStrategiesAndCountsWhatItC
     EXPECT_EQ(oldPeer.Losses().strategies, 1);
     oldPeer.ReadAutopilot("\r\n", 11);  // an empty block loses nothing
     EXPECT_EQ(oldPeer.Losses().strategies, 1);
+}
+
+/// The content of a tool element as the chart reader hands it over: the text
+/// between the opening and the closing tag, without the surrounding line breaks.
+std::string ElementContent(const std::string& element) {
+    const std::size_t open = element.find(">\r\n") + 3;
+    const std::size_t close = element.rfind("\r\n</");
+    return element.substr(open, close - open);
+}
+
+TEST_F(OrvaChartBlockRead, ToolsWithAClassAreReadThroughItAndWrittenBackUnchanged) {
+    // Elements as the classes write them, with a look and points of their own.
+    std::vector<std::pair<int, std::string>> elements;
+    for (int kind : {orva::tools::tooltype::kElliot, orva::tools::tooltype::kFifty,
+                     orva::tools::tooltype::kCrosshair}) {
+        std::unique_ptr<orva::tools::Tool> tool = orva::tools::MakeTool(nullptr, kind);
+        ASSERT_NE(tool, nullptr) << kind;
+        tool->SetPoint(3, 101.25f, 50, -1, true);
+        tool->SetPoint(7, 99.5f, 25, -1, true);
+        orva::settings::ToolStyle look = tool->GetStyle();
+        look.optional[0] = 3;
+        look.fontColor = 0x0000FF;
+        tool->SetStyle(look);
+        elements.emplace_back(kind, tool->GetSetText("<GET>", 22));
+    }
+    elements.emplace_back(19, "<TOOL_TEXT>\r\n<TEXT>kept</TEXT>\r\n</TOOL_TEXT>\r\n");
+
+    OrvaChart chart;
+    OrvaChartBlock peer(chart, BookToolFactory());
+    std::vector<std::string> expected;
+    for (const auto& [kind, element] : elements) {
+        EXPECT_NE(peer.ReadTool(kind, ElementContent(element), 22), "<ERROR>") << element;
+        expected.push_back(element);
+    }
+    EXPECT_EQ(ToolTextsOf(chart), expected);
+    EXPECT_EQ(peer.Losses().tools, 0);
+    const auto& tools = chart.GetTools();
+    ASSERT_EQ(tools.size(), 4u);
+    EXPECT_EQ(dynamic_cast<const KeptTextTool*>(tools[0].get()), nullptr) << "the Elliott wave has its class";
+    EXPECT_NE(dynamic_cast<const KeptTextTool*>(tools[3].get()), nullptr) << "the text tool is kept as text";
+    for (const auto& t : tools) {
+        EXPECT_FALSE(t->IsSelected());
+        EXPECT_EQ(t->GetOwner(), &chart);
+    }
+
+    // A class reads the older forms that kept text had to give up.
+    OrvaChart old;
+    OrvaChartBlock oldPeer(old, BookToolFactory());
+    EXPECT_EQ(oldPeer.ReadTool(orva::tools::tooltype::kCrosshair,
+                               "<POINT>2,99.5,50</POINT>\r\n<TOOL>\r\n<COLOR_FOREGROUND>FF</COLOR_FOREGROUND>\r\n</TOOL>",
+                               0),
+              "<SUCCESS>");
+    EXPECT_EQ(oldPeer.Losses().tools, 0);
+    ASSERT_EQ(old.GetTools().size(), 1u);
+    EXPECT_EQ(old.GetTools()[0]->GetStyle().foreground.color, 0xFFu);
+    // An element a class cannot use is dropped and counted.
+    EXPECT_EQ(oldPeer.ReadTool(orva::tools::tooltype::kElliot, "<POINT_0>1,2.0,50</POINT_0>", 22), "<ERROR>");
+    EXPECT_EQ(oldPeer.Losses().tools, 1);
 }
 
 TEST_F(OrvaChartBlockRead, ADuplicateLongTermChartHandsItsToolsToTheFirst) {

@@ -2,18 +2,108 @@
 // The base of every drawing tool and order marker placed on a chart. A chart
 // owns its tools (std::unique_ptr, destroyed through the virtual destructor);
 // the tool knows the chart it belongs to through the chart's tool interface.
+//
+// A tool is anchored in chart coordinates (ChartPoint: bar, price, position
+// inside the bar with 50 its centre; a tool outside the price chart holds a
+// percentage of the panel height, 0 at the top, in place of a price). The
+// chart view hands every tool its draw context (the rectangles, the bar
+// spacing, the visible prices and bars and the x pixel of the first visible
+// bar's centre) before it paints; the tool maps its points with it and draws
+// itself on a drawing surface. Its look is the ToolStyle block, kept per tool
+// type as a program setting (Tool::GetCommandId).
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/DrawSurface.h"
+#include "settings/SettingTypes.h"
+#include "settings/TaggedText.h"
 
 namespace orva::tools {
 
 class ToolChart;
+class ToolArchive;
+
+using orva::platform::DrawSurface;
+using orva::platform::Point;
+using orva::platform::Rect;
+using orva::settings::ChartPoint;
+using orva::settings::ToolStyle;
+
+/// Bits of the option word `flags` shared by several tool classes or the chart view.
+namespace toolflag {
+constexpr std::uint32_t kShowText = 0x1;
+constexpr std::uint32_t kShowPrediction = 0x40;
+constexpr std::uint32_t kShowExtensions = 0x80;
+constexpr std::uint32_t kShowProjections = 0x100;
+constexpr std::uint32_t kShowDayLines = 0x200;
+constexpr std::uint32_t kShow23And78 = 0x400;
+/// Multi-line tools: always draw the connecting lines. Outline tools: the
+/// scaled line width is at least one pixel (rewritten at every drawing).
+constexpr std::uint32_t kLineWidth = 0x20000;
+constexpr std::uint32_t kParentheses = 0x100000;
+constexpr std::uint32_t kCtrlHeld = 0x80000;
+constexpr std::uint32_t kFill = 0x1000000;
+constexpr std::uint32_t kSnap = 0x2000000;
+constexpr std::uint32_t kLocked = 0x10000000;
+}  // namespace toolflag
+
+/// Tool type numbers that other code names.
+namespace tooltype {
+constexpr int kLine2 = 1;
+constexpr int kLineMulti = 2;
+constexpr int kRect = 3;
+constexpr int kCircle = 4;
+constexpr int kElliot = 6;
+constexpr int kFifty = 7;
+constexpr int kFibonacci = 8;
+constexpr int kHChannel = 9;
+constexpr int kOneTwoThree = 11;
+constexpr int kDart = 12;
+constexpr int kGannFan = 13;
+constexpr int kWedge = 15;
+constexpr int kBearBull = 16;
+constexpr int kDollarCalc = 18;
+constexpr int kText = 19;
+constexpr int kArrow = 21;
+constexpr int kDayOffset = 22;
+constexpr int kFibTimeZone = 23;
+constexpr int kFibArcs = 25;
+constexpr int kNPercent = 26;
+constexpr int kCrosshair = 27;
+constexpr int kOrderFutures = 28;
+constexpr int kArc = 29;
+constexpr int kBezier = 30;
+constexpr int kOrderOption = 32;
+constexpr int kPlacePut = 33;
+constexpr int kPlaceCall = 34;
+constexpr int kLineAR = 35;
+constexpr int kOrderPhysical = 36;
+}  // namespace tooltype
+
+/// What the chart view hands every tool before it paints.
+struct ToolDrawContext {
+    Rect plotRect;            ///< the indicator panel area; percentages are of its height
+    int barSpacing = 0;       ///< pixels from one bar to the next
+    Rect priceRect;           ///< the price chart area; prices map onto its height
+    float topPrice = 0.0f;    ///< price at priceRect's top edge
+    float bottomPrice = 0.0f; ///< price at priceRect's bottom edge
+    int firstBar = 0;         ///< first and last visible bar
+    int lastBar = 0;
+    /// The x pixel of the centre of the first visible bar (the price drawing's
+    /// scroll remainder); null: the tool's own value 0.
+    const int* originX = nullptr;
+};
 
 class Tool {
 public:
-    /// A tool of the given kind number (1 line, 2 multi-line ... 38 regression
+    /// A tool of the given type (1 line, 2 multi-line ... 38 regression
     /// channel, 28/32/36 order markers) for a chart (may be null until placed).
-    explicit Tool(ToolChart* owner = nullptr, int kind = 0) : owner_(owner), kind_(kind) {}
+    /// It starts in the price chart, with an empty draw context and the
+    /// handle sense of setting 47; a chart gives it its tick size. Class tools
+    /// then load the factory and the user look of their type.
+    explicit Tool(ToolChart* owner = nullptr, int kind = 0);
     Tool(const Tool&) = delete;
     Tool& operator=(const Tool&) = delete;
     virtual ~Tool() = default;
@@ -22,6 +112,77 @@ public:
     ToolChart* GetOwner() const { return owner_; }
     void SetOwner(ToolChart* owner) { owner_ = owner; }
 
+    /// The command id by which the look of a tool type is kept (-1 for a type without one).
+    static int CommandIdOfType(int type);
+    int GetCommandId() const { return CommandIdOfType(kind_); }
+
+    // ---- Draw context --------------------------------------------------------
+    /// Stores the context, reads the handle sense again and recomputes what
+    /// the tool derives from it (Recalc).
+    void SetDrawContext(const ToolDrawContext& context);
+    const ToolDrawContext& GetDrawContext() const { return context_; }
+
+    // ---- Drawing --------------------------------------------------------------
+    /// The front layer (called when HasForeground()).
+    virtual void Draw(DrawSurface& dc);
+    /// The back layer (called when HasBackground()).
+    virtual void DrawBackground(DrawSurface& dc);
+    virtual bool HasForeground() const { return hasForeground_ != 0; }
+    virtual bool HasBackground() const { return hasBackground_ != 0; }
+
+    // ---- Placing, dragging and hit tests ------------------------------------------
+    /// Stores a point; with `placed` the count of placed handles grows first;
+    /// index -1 stores at the index of the placed count.
+    virtual void SetPoint(int bar, float price, int position, int index, bool placed);
+    /// Moves handle `handle` (-1: the next one not yet placed) to the screen
+    /// point; `add` commits it (the count of placed handles grows first).
+    virtual void DragHandle(int x, int y, int handle, bool add);
+    /// Index of the handle under the point, -1 when none.
+    virtual int HitTestHandle(int x, int y);
+    /// Whether the point lies on the tool.
+    virtual bool HitTestBody(int x, int y);
+    /// Moves the whole tool by the chart offset between the point and the
+    /// anchor of the move, then makes the point the anchor.
+    virtual void MoveBy(int x, int y);
+    /// Stores the chart point of (x, y) as the anchor of a move.
+    void CacheAnchor(int x, int y);
+    virtual Point GetHandleScreenPoint(int index);
+    virtual ChartPoint GetHandleChartPoint(int index);
+    /// Recomputes what the class derives from its points and the draw context.
+    virtual void Recalc();
+    /// The tool's own dialog (the text tool's text options); none here.
+    virtual void EditProperties();
+
+    // ---- Coordinates ------------------------------------------------------------
+    /// The chart point under a screen point: the bar and the position inside
+    /// it (50 with the snap option), the price on the tick grid (or the
+    /// percentage of the plot height, 0 to 100, outside the price chart).
+    virtual ChartPoint ScreenToChart(int x, int y);
+    /// The screen point of a chart point.
+    virtual Point ChartToScreen(int bar, float price, int position) const;
+    Point ChartToScreen(const ChartPoint& p) const { return ChartToScreen(p.bar, p.price, p.position); }
+    /// Whether the point lies in the rectangle grown by the handle sense on every side.
+    bool PtInHandle(const Rect& handle, Point p) const;
+    /// Whether (px, py) lies within `tolerance` pixels of the segment (x1, y1)-(x2, y2).
+    static bool HitTestSegment(int x1, int y1, int x2, int y2, int px, int py, int tolerance);
+    /// With the snap option, a point within 8 pixels of the bar's high, low,
+    /// close or open (in that order) moves onto it; otherwise it stays.
+    Point SnapToBarPrice(int x, int y);
+
+    // ---- Persistence --------------------------------------------------------------
+    /// "<GET>" gives the tool's element; any other text is the element's
+    /// content, read into the tool: "<SUCCESS>", or "<ERROR>" when the class
+    /// cannot use it. `version` is the book's format version.
+    virtual std::string GetSetText(const std::string& text, int version);
+    /// Stores or loads the binary record.
+    virtual void Serialize(ToolArchive& archive);
+    /// The look of the tool's type: factory values, the user's (the factory
+    /// value for what was never saved), and saving as the user's.
+    virtual void LoadFactoryDefaults();
+    virtual void LoadUserDefaults();
+    virtual void SaveUserDefaults();
+
+    // ---- State ----------------------------------------------------------------------
     /// Sets the selected state and returns the previous one.
     bool SetSelected(bool selected) {
         const bool previous = selected_;
@@ -34,16 +195,101 @@ public:
     bool IsMarkedForDeletion() const { return markedForDeletion_ != 0; }
     void MarkForDeletion(bool marked = true) { markedForDeletion_ = marked ? 1 : 0; }
 
-    /// With "<GET>" returns the tool's element text; otherwise reads the given
-    /// inner text into the tool. "<ERROR>" when the tool cannot be written or
-    /// read; the base tool has no text form.
-    virtual std::string GetSetText(const std::string& text, int version);
+    bool IsInPriceChart() const { return inPriceChart_ != 0; }
+    void SetInPriceChart(bool inPriceChart) { inPriceChart_ = inPriceChart ? 1 : 0; }
+    int GetHandlesPlaced() const { return handlesPlaced_; }
+    int GetPointCount() const { return pointCount_; }
+    int GetHandleSense() const { return handleSense_; }
+    float GetTickSize() const { return tickSize_; }
+
+    // ---- Look ---------------------------------------------------------------------------
+    const ToolStyle& GetStyle() const { return style_; }
+    void SetStyle(const ToolStyle& style) { style_ = style; }
+    std::uint32_t GetFlags() const { return style_.flags; }
+    bool HasFlag(std::uint32_t bit) const { return (style_.flags & bit) != 0; }
+    void SetFlag(std::uint32_t bit, bool on) { style_.flags = on ? (style_.flags | bit) : (style_.flags & ~bit); }
+    int GetOptional() const { return style_.optional[0]; }
+    /// Sets or clears the show-text option; returns the previous state.
+    bool SetShowText(bool show);
+    std::uint32_t GetFontColor() const { return style_.fontColor; }
+    void SetFontColor(std::uint32_t color) { style_.fontColor = color; }
+    const orva::platform::LogFont& GetLogFont() const { return style_.font; }
+    void SetLogFont(const orva::platform::LogFont& font) { style_.font = font; }
+
+    bool ShowPrediction() const { return HasFlag(toolflag::kShowPrediction); }
+    void SetShowPrediction(bool on) { SetFlag(toolflag::kShowPrediction, on); }
+    void ToggleShowPrediction() { SetShowPrediction(!ShowPrediction()); }
+    bool ShowExtensions() const { return HasFlag(toolflag::kShowExtensions); }
+    void SetShowExtensions(bool on) { SetFlag(toolflag::kShowExtensions, on); }
+    void ToggleShowExtensions() { SetShowExtensions(!ShowExtensions()); }
+    bool ShowProjections() const { return HasFlag(toolflag::kShowProjections); }
+    void SetShowProjections(bool on) { SetFlag(toolflag::kShowProjections, on); }
+    void ToggleShowProjections() { SetShowProjections(!ShowProjections()); }
+    bool ShowDayLines() const { return HasFlag(toolflag::kShowDayLines); }
+    void SetShowDayLines(bool on) { SetFlag(toolflag::kShowDayLines, on); }
+    void ToggleShowDayLines() { SetShowDayLines(!ShowDayLines()); }
+    bool Show23And78() const { return HasFlag(toolflag::kShow23And78); }
+    void SetShow23And78(bool on) { SetFlag(toolflag::kShow23And78, on); }
+
+protected:
+    /// The x pixel of the first visible bar's centre.
+    int OriginX() const { return context_.originX ? *context_.originX : ownOriginX_; }
+    /// The type a constructor gives its tool.
+    void SetKind(int kind) { kind_ = kind; }
+    /// A point count held within a class's room (for counts read from a book).
+    static int ClampCount(int count, int capacity);
+
+    /// Price text of the chart's price format, or with two decimals without a chart.
+    std::string PriceText(double price) const;
+    /// A geometric pen of the given style word and width (at least 1) in a colour.
+    static orva::platform::Pen GeometricPen(std::uint32_t style, int width, std::uint32_t color);
+    /// The foreground pen width times the drawing scale; below 1 it counts as 1.
+    int ScaledPenWidth() const;
+    /// A stored foreground width below 1 becomes 1 (the drawing of several classes does this).
+    void RaisePenWidth();
+
+    int ownOriginX_ = 0;
+    ToolStyle style_;
+    ToolDrawContext context_;
+    std::int32_t inPriceChart_ = 1;
+    std::int32_t handleSense_ = 1;
+    std::int32_t hasForeground_ = 1;
+    std::int32_t hasBackground_ = 0;
+    std::int32_t pointCount_ = 0;
+    std::int32_t handlesPlaced_ = 0;
+    std::uint8_t markerState_ = 0;
+    ChartPoint anchor_{0, 0.0f, 50};
+    float tickSize_ = 0.0f;
 
 private:
+    /// The root's "<TOOL>" element and its reader.
+    std::string WriteRootElement() const;
+    void ReadRootElement(const std::string& text, int version);
+
     ToolChart* owner_;
     int kind_;
-    bool selected_ = false;
+    bool selected_ = true;  ///< a new tool starts selected; reading one clears it
     std::uint8_t markedForDeletion_ = 0;
 };
+
+/// Hands every tool of a chart's list the same draw context.
+void SetDrawContextAll(const std::vector<std::unique_ptr<Tool>>& tools, const ToolDrawContext& context);
+
+/// Text element helpers of the tool classes.
+namespace tooltext {
+inline constexpr const char* kGet = "<GET>";
+inline constexpr const char* kSuccess = "<SUCCESS>";
+/// "<TAG>\r\n", the inner text, "</TAG>\r\n".
+std::string Wrap(const std::string& tag, const std::string& inner);
+/// "<TAG>value</TAG>\r\n".
+std::string Line(const std::string& tag, const std::string& value);
+/// "%X" of a 32-bit word.
+std::string Hex(std::uint32_t value);
+/// Reads "%X": false (and `out` unchanged) when the text does not start with a hexadecimal digit.
+bool ReadHex(std::string_view text, std::uint32_t& out);
+/// Reads a decimal flag value ("SHOW_TEXT" and the like) into one bit when present.
+void ReadFlagBit(const std::string& text, const std::string& tag, int& cursor, std::uint32_t& flags,
+                 std::uint32_t bit);
+}  // namespace tooltext
 
 }  // namespace orva::tools
