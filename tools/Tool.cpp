@@ -199,6 +199,20 @@ bool ReadHex(std::string_view text, std::uint32_t& out) {
     return true;
 }
 
+std::string PointLines(std::span<const ChartPoint> points) {
+    std::string out;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        out += Line("<POINT_" + std::to_string(i) + ">", orva::settings::FormatChartPoint(points[i]));
+    return out;
+}
+
+void ReadPointLines(const std::string& text, int& cursor, std::span<ChartPoint> points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::string v = orva::settings::ExtractTagValue(text, "<POINT_" + std::to_string(i) + ">", cursor);
+        if (v != kTagError) points[i] = orva::settings::ParseChartPoint(v);
+    }
+}
+
 void ReadFlagBit(const std::string& text, const std::string& tag, int& cursor, std::uint32_t& flags,
                  std::uint32_t bit) {
     const std::string value = orva::settings::ExtractTagValue(text, tag, cursor);

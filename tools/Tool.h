@@ -13,6 +13,7 @@
 // type as a program setting (Tool::GetCommandId).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,11 @@ std::string Line(const std::string& tag, const std::string& value);
 std::string Hex(std::uint32_t value);
 /// Reads "%X": false (and `out` unchanged) when the text does not start with a hexadecimal digit.
 bool ReadHex(std::string_view text, std::uint32_t& out);
+/// "<POINT_0>bar,price,position</POINT_0>\r\n" and so on, one line per point.
+std::string PointLines(std::span<const ChartPoint> points);
+/// Reads the elements "<POINT_0>" onward from the cursor into the points;
+/// a missing element keeps its point.
+void ReadPointLines(const std::string& text, int& cursor, std::span<ChartPoint> points);
 /// Reads a decimal flag value ("SHOW_TEXT" and the like) into one bit when present.
 void ReadFlagBit(const std::string& text, const std::string& tag, int& cursor, std::uint32_t& flags,
                  std::uint32_t bit);

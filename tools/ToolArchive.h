@@ -34,6 +34,18 @@ public:
     void Transfer(std::int32_t& v) { storing_ ? PutInt(v) : void(v = GetInt()); }
     void Transfer(float& v) { storing_ ? PutFloat(v) : void(v = GetFloat()); }
 
+    /// A chart point: bar, price and position (12 bytes); records before
+    /// version 16 hold no position, which then reads as the bar centre.
+    template <class Point>
+    void TransferPoint(Point& p) {
+        Transfer(p.bar);
+        Transfer(p.price);
+        if (storing_ || version_ >= 16)
+            Transfer(p.position);
+        else
+            p.position = 50;
+    }
+
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
     /// Bytes not yet read.
     std::size_t Remaining() const { return bytes_.size() - readAt_; }

@@ -111,12 +111,7 @@ std::string ToolCrosshair::GetSetText(const std::string& text, int version) {
 
 void ToolCrosshair::Serialize(ToolArchive& archive) {
     Tool::Serialize(archive);
-    archive.Transfer(centre_.bar);
-    archive.Transfer(centre_.price);
-    if (archive.IsStoring() || archive.Version() >= 16)
-        archive.Transfer(centre_.position);
-    else
-        centre_.position = 50;
+    archive.TransferPoint(centre_);
 }
 
 }  // namespace orva::tools

@@ -139,35 +139,20 @@ ChartPoint ToolLine2::GetHandleChartPoint(int index) {
 
 std::string ToolLine2::GetSetText(const std::string& text, int version) {
     if (text == tooltext::kGet) {
-        std::string inner;
-        for (int i = 0; i < kSlots; ++i) {
-            const std::string tag = "<POINT_" + std::to_string(i) + ">";
-            inner += tooltext::Line(tag, orva::settings::FormatChartPoint(points_[i]));
-        }
+        std::string inner = tooltext::PointLines(points_);
         const std::string root = Tool::GetSetText(text, version);
         if (root != kTagError) inner += root;
         return tooltext::Wrap("<TOOL_LINE2>", inner);
     }
     int cursor = 0;
-    for (int i = 0; i < kSlots; ++i) {
-        const std::string v = ExtractTagValue(text, "<POINT_" + std::to_string(i) + ">", cursor);
-        if (v != kTagError) points_[i] = orva::settings::ParseChartPoint(v);
-    }
+    tooltext::ReadPointLines(text, cursor, points_);
     const std::string root = ExtractTagValue(text, "<TOOL>", cursor);
     if (root == kTagError) return kTagError;
     return Tool::GetSetText(root, version);
 }
 
 void ToolLine2::SerializePoints(ToolArchive& archive, int count) {
-    for (int i = 0; i < count && i < kSlots; ++i) {
-        ChartPoint& p = points_[i];
-        archive.Transfer(p.bar);
-        archive.Transfer(p.price);
-        if (archive.IsStoring() || archive.Version() >= 16)
-            archive.Transfer(p.position);
-        else
-            p.position = 50;
-    }
+    for (int i = 0; i < count && i < kSlots; ++i) archive.TransferPoint(points_[i]);
 }
 
 void ToolLine2::Serialize(ToolArchive& archive) {

@@ -163,23 +163,16 @@ ChartPoint ToolLineMulti::GetHandleChartPoint(int index) {
 
 std::string ToolLineMulti::GetSetText(const std::string& text, int version) {
     if (text == tooltext::kGet) {
-        std::string inner;
         // The placed points and the one after them (the pointer's, or a
         // point the class derives such as the 1-2-3 tool's prediction).
         const int last = std::min(handlesPlaced_, kSlots - 1);
-        for (int i = 0; i <= last; ++i) {
-            const std::string tag = "<POINT_" + std::to_string(i) + ">";
-            inner += tooltext::Line(tag, orva::settings::FormatChartPoint(points_[i]));
-        }
+        std::string inner = tooltext::PointLines(std::span(points_).first(static_cast<std::size_t>(last) + 1));
         const std::string root = Tool::GetSetText(text, version);
         if (root != kTagError) inner += root;
         return tooltext::Wrap("<TOOL_LINEMULTI>", inner);
     }
     int cursor = 0;
-    for (int i = 0; i < kSlots; ++i) {
-        const std::string v = ExtractTagValue(text, "<POINT_" + std::to_string(i) + ">", cursor);
-        if (v != kTagError) points_[i] = orva::settings::ParseChartPoint(v);
-    }
+    tooltext::ReadPointLines(text, cursor, points_);
     const std::string root = ExtractTagValue(text, "<TOOL>", cursor);
     if (root == kTagError) return kTagError;
     return Tool::GetSetText(root, version);
@@ -187,15 +180,7 @@ std::string ToolLineMulti::GetSetText(const std::string& text, int version) {
 
 void ToolLineMulti::Serialize(ToolArchive& archive) {
     Tool::Serialize(archive);
-    for (int i = 0; i < std::min(pointCount_, kSlots); ++i) {
-        ChartPoint& p = points_[i];
-        archive.Transfer(p.bar);
-        archive.Transfer(p.price);
-        if (archive.IsStoring() || archive.Version() >= 16)
-            archive.Transfer(p.position);
-        else
-            p.position = 50;
-    }
+    for (int i = 0; i < std::min(pointCount_, kSlots); ++i) archive.TransferPoint(points_[i]);
 }
 
 }  // namespace orva::tools
