@@ -10,6 +10,7 @@
 
 #include "chart/OrvaChart.h"
 #include "chartview/ChartDrawSupport.h"
+#include "marketdata/VContractMonthOptions.h"
 #include "platform/Colors.h"
 
 namespace orva::chartview {
@@ -118,7 +119,10 @@ Levels MakeLevels(const Shown& shown, const Pens& pens, const Values& levels, co
     return out;
 }
 
-/// One placed threshold line.
+/// The row of a threshold line that is not drawn.
+constexpr int kNoRow = std::numeric_limits<int>::min();
+
+/// One placed threshold line (row kNoRow: left out).
 struct LevelPlace {
     int row;
     std::string label;
@@ -131,6 +135,7 @@ void DrawLevels(const Frame& f, DrawSurface& dc, const Levels& levels, PlaceFn p
     for (std::size_t n = 0; n < 4; ++n) {
         if (!levels.shown[n]) continue;
         const LevelPlace at = place(levels.level[n], levels.valueMode[n] != 0);
+        if (at.row == kNoRow) continue;
         f.painter.DrawLevelLine(dc, f.r.left, f.r.right, at.row, at.label, levels.pens[n]);
     }
 }
@@ -606,6 +611,8 @@ bool IndicatorPanels::DrawStudy(int n) {
             OpenInterestLine();
             return true;
         case study::kSeas: Seasonal(); return true;
+        case study::kOsv: OptionStrikeValue(); return true;
+        case study::kStrk: StrikePrice(); return true;
         case study::kProb: Probability(); return true;
         case study::kRibbon: Ribbon(); return true;
         case study::kQuartzNine: QuartzNine(); return true;
@@ -1418,6 +1425,143 @@ void IndicatorPanels::Probability() {
                [&](double level, bool valueMode) {
                    return PercentOrValue(
                        f, level, valueMode, [&](double v) { return ToInt(f.r.top + H + 1 - (v + M) * H / (2 * M)); },
+                       "%.2f");
+               });
+}
+
+// ---- Option strike value and strike price -----------------------------------------------------
+
+namespace {
+
+/// The chosen option's history (the set of the chart's strike and kind), or
+/// null when the option chain has no such option.
+orva::marketdata::VDataSetOptions* ChosenOption(OrvaChart& c) {
+    try {
+        return &c.optionsMonth->FindNextStrike(c.optionStrike, c.optionKind);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+/// The option's record of bar i, or null when the bar has none.
+const orva::marketdata::VDataRecOption* OptionRecord(orva::marketdata::VDataSetOptions& set, int i) {
+    try {
+        return set.GetAt(i);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+bool HasOptionsPanel(const OrvaChart& c) {
+    return c.TYPE == orva::chart::chart_type::kContractDaily && c.optionsMonth != nullptr;
+}
+
+}  // namespace
+
+void IndicatorPanels::OptionStrikeValue() {
+    OrvaChart& c = *painter_.chart;
+    if (!HasOptionsPanel(c)) return;
+    SurfaceStateGuard guard(dc_);
+    if (c.optionStrike < 0) c.PrepareOSV();
+    const Frame f(painter_, values_);
+    const ChartSettings& s = f.Settings();
+    const double H = f.H;
+    orva::marketdata::VDataSetOptions* option = ChosenOption(c);
+
+    double M = 0;
+    if (option != nullptr) {
+        for (int i = std::max(f.F, 0); i <= c.GetCurrentBar(); ++i) {
+            if (const auto* r = OptionRecord(*option, i)) {
+                M = std::max(M, std::abs(static_cast<double>(r->GetPrice()) - r->GetTheoreticalPrice()));
+            }
+        }
+    }
+    if (M == 0.0) M = 1;
+    f.Text(panel_text::kOsv, Format("%4.2f", M));
+    auto y = [&](double d) { return ToInt(f.r.top + H + 1 - (d + M) * H / (2 * M)); };
+    const int z = ToInt(f.r.top + H / 2 + 1);
+    const int middle = ToInt(f.r.top + H / 2);
+
+    if (option != nullptr) {
+        const Pen below = DataPen(s.COLOR_OSV1, 1);
+        const Pen above = DataPen(s.COLOR_OSV2, 1);
+        const bool gradient = s.SHOW_GRADIENT_OSV != 0;
+        BarSlots slots = BarSlots::Narrow(f);
+        for (int i = f.F; i <= f.L; ++i) {
+            const auto [left, right] = slots.Next();
+            const auto* r = OptionRecord(*option, i);
+            if (r == nullptr) continue;
+            const double d = static_cast<double>(r->GetPrice()) - r->GetTheoreticalPrice();
+            const int yd = y(d);
+            if (d == 0.0) {
+                // No difference: a flat line, in the discount colour while the price is only estimated.
+                dc_.SelectPen(r->IsEstimated() ? below : above);
+                dc_.Line(Point{left, z}, Point{right, z});
+            } else if (left == right) {
+                dc_.SelectPen(yd <= middle ? above : below);
+                dc_.Line(Point{f.X(i), yd}, Point{f.X(i), z});
+            } else if (f.Highlighted(Point{(left + right) / 2, yd})) {
+                FillBar(f.painter, dc_, left, right, yd, z, f.HighlightColour(), false);
+            } else {
+                const Color colour = (yd <= middle ? s.COLOR_OSV2.color : s.COLOR_OSV1.color) & 0xFFFFFF;
+                FillBar(f.painter, dc_, left, right, yd, z, colour, gradient);
+            }
+        }
+    }
+
+    DrawLevels(f, dc_, MakeLevels(s.OSV_DISP_THRESH, s.OSV_PEN_THRESH, s.OSV_THRESH, s.OSV_PV_THRESH),
+               [&](double level, bool valueMode) -> LevelPlace {
+                   // Without the option there is no value scale: value levels are left out.
+                   if (valueMode && option == nullptr) return {kNoRow, {}};
+                   return PercentOrValue(
+                       f, level, valueMode, [&](double v) { return ToInt(f.r.top + H + 1 - (v + M) * H / (2 * M)); },
+                       "%.2f");
+               });
+}
+
+void IndicatorPanels::StrikePrice() {
+    OrvaChart& c = *painter_.chart;
+    if (!HasOptionsPanel(c)) return;
+    SurfaceStateGuard guard(dc_);
+    c.PrepareSTRK();
+    orva::marketdata::VDataSetOptions* option = ChosenOption(c);
+    if (option == nullptr) return;
+    const Frame f(painter_, values_);
+    const ChartSettings& s = f.Settings();
+
+    const auto* first = OptionRecord(*option, std::max(f.F, 0));
+    double hi = first != nullptr ? first->GetPrice() : 0.0;
+    double lo = hi;
+    for (int i = f.F; i < std::min(f.L, c.GetCurrentBar()); ++i) {
+        if (const auto* r = OptionRecord(*option, i)) {
+            hi = std::max({hi, static_cast<double>(r->GetPrice()), static_cast<double>(r->GetTheoreticalPrice())});
+            lo = std::min({lo, static_cast<double>(r->GetPrice()), static_cast<double>(r->GetTheoreticalPrice())});
+        }
+    }
+    f.Slot(panel_slot::kStrk, hi);
+    f.Slot(panel_slot::kStrk + 1, lo);
+    double range = std::abs(hi - lo);
+    if (range == 0.0) range = 1;
+    const double H = f.H == 0 ? 1 : f.H;
+    f.Text(panel_text::kStrk, Format("%4.2f", range));
+    auto y = [&](double p) { return f.r.top + 1 + (hi - p) * H / range; };
+
+    Polylines market;
+    Polylines theoretical;
+    for (int i = f.F; i <= f.L; ++i) {
+        const auto* before = OptionRecord(*option, i - 1);
+        const auto* now = OptionRecord(*option, i);
+        if (before == nullptr || now == nullptr) continue;
+        market.Add(f.X(i - 1), y(before->GetPrice()), f.X(i), y(now->GetPrice()));
+        theoretical.Add(f.X(i - 1), y(before->GetTheoreticalPrice()), f.X(i), y(now->GetTheoreticalPrice()));
+    }
+    market.Draw(dc_, DataPen(s.COLOR_VOI_STRK2));
+    theoretical.Draw(dc_, DataPen(s.COLOR_VOI_STRK));
+
+    DrawLevels(f, dc_, MakeLevels(s.STRK_DISP_THRESH, s.STRK_PEN_THRESH, s.STRK_THRESH, s.STRK_PV_THRESH),
+               [&](double level, bool valueMode) {
+                   return PercentOrValue(
+                       f, level, valueMode, [&](double v) { return ToInt(f.r.top + 1 + (hi - v) * H / range); },
                        "%.2f");
                });
 }

@@ -98,6 +98,8 @@ private:
     void VolumeHistogram();
     void OpenInterestLine();
     void Seasonal();
+    void OptionStrikeValue();
+    void StrikePrice();
     void Probability();
     void Ribbon();
     void QuartzNine();

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chartview/ChartDraw.h"
 #include "chartview/ChartDrawPanels.h"
 #include "chartview/ChartDrawTesting.h"
+#include "marketdata/VContractMonthOptions.h"
 #include "platform/Colors.h"
 #include "platform/RecordingSurface.h"
 
@@ -861,6 +863,123 @@ TEST(IndicatorPanelsTest, ProbabilityBarsFollowTheSeasonalStudyPastTheData) {
     for (const Rect& r : rig.dc.FilledRects(kLine1)) lastX = std::max(lastX, r.right);
     // Bar 50 is the last with a seasonal value; its slot ends at x(50) + P / 2 - s.
     EXPECT_EQ(lastX, 10 + 5 * 50 + 2 - 1);
+}
+
+}  // namespace
+}  // namespace orva::chartview
+
+namespace orva::chartview {
+namespace {
+
+// ---- Option strike panels --------------------------------------------------------------------------------
+
+// An option chain of one call at strike 100 whose record i belongs to bar i:
+// market prices (none for an estimated record) and theoretical prices by bar.
+struct OptionRig : PanelRig {
+    std::shared_ptr<orva::marketdata::VContractMonthOptions> month =
+        std::make_shared<orva::marketdata::VContractMonthOptions>(nullptr, nullptr, 2014, 12);
+
+    OptionRig(std::function<float(int)> market, std::function<float(int)> theoretical, bool estimated = false) {
+        orva::marketdata::VDataSetOptions& set = month->AddStrike(100, 'C');
+        set.SetPricingFunction([theoretical](const orva::marketdata::VDataSetOptions&, int position) {
+            orva::marketdata::VDataRecOption::Computed c;
+            c.theoreticalPrice = theoretical(position);
+            return c;
+        });
+        for (int i = 0; i < 40; ++i) {
+            const orva::marketdata::VDate date = fx.chart.GetBarDate(i);
+            if (estimated) {
+                set.Records().emplace_back(date);
+                continue;
+            }
+            orva::marketdata::OptionFileRecord quote;
+            quote.date = date.GetYyyymmdd();
+            quote.strike = 100;
+            quote.type = 'C';
+            quote.price = market(i);
+            set.Records().emplace_back(date, quote);
+        }
+        fx.chart.optionsMonth = month;
+        fx.chart.optionStrike = 100;
+        fx.chart.optionKind = 'C';
+        auto& s = S();
+        s.COLOR_OSV1 = PenRecord(kLine1), s.COLOR_OSV2 = PenRecord(kLine2), s.SHOW_GRADIENT_OSV = 0;
+        s.COLOR_VOI_STRK = PenRecord(kLine1), s.COLOR_VOI_STRK2 = PenRecord(kLine2);
+    }
+};
+
+TEST(IndicatorPanelsTest, OptionStrikeValueBarsAndFlatLines) {
+    {
+        // Market 5 over theoretical 3 on even bars, equal on odd bars: M = 2.
+        OptionRig rig([](int i) { return i % 2 == 0 ? 5.0f : 3.0f; }, [](int) { return 3.0f; });
+        rig.Draw(15);
+        EXPECT_EQ(rig.painter.panelText[panel_text::kOsv], L"2.00");
+        // Even bars 0..38: premium bars above the zero line (row 51) reaching row top + 1.
+        const std::vector<Rect> bars = rig.dc.FilledRects(kLine2);
+        ASSERT_EQ(bars.size(), 20u);
+        EXPECT_EQ(bars.front().top, 1);
+        EXPECT_EQ(bars.front().bottom, 51);
+        // Odd bars: no difference, a flat line in the quoted colour.
+        const std::vector<Segment> flat = rig.dc.LinesInColor(kLine2);
+        ASSERT_EQ(flat.size(), 20u);
+        EXPECT_EQ(flat.front().from.y, 51);
+        EXPECT_EQ(flat.front().to.y, 51);
+    }
+    {
+        // Every record estimated (no quotes): every difference 0, M = 1, flat lines in the first colour.
+        OptionRig rig([](int) { return 0.0f; }, [](int) { return 4.0f; }, true);
+        rig.Draw(15);
+        EXPECT_EQ(rig.painter.panelText[panel_text::kOsv], L"1.00");
+        EXPECT_EQ(rig.dc.LinesInColor(kLine1).size(), 40u);
+        EXPECT_TRUE(rig.dc.LinesInColor(kLine2).empty());
+        EXPECT_TRUE(rig.dc.FilledRects(kLine1).empty());
+    }
+}
+
+TEST(IndicatorPanelsTest, OptionStrikeValueWithoutTheOptionDrawsOnlyPercentLevels) {
+    OptionRig rig([](int) { return 5.0f; }, [](int) { return 3.0f; });
+    rig.fx.chart.optionStrike = 250;  // beyond every strike of the chain: the lookup fails
+    auto& s = rig.S();
+    s.OSV_DISP_THRESH = {1, 1, 0, 0};
+    s.OSV_PEN_THRESH = {PenRecord(kLevel), PenRecord(kLine3), PenRecord(kLevel), PenRecord(kLevel)};
+    s.OSV_THRESH = {1.5, 50, 0, 0};
+    s.OSV_PV_THRESH = {1, 0, 0, 0};
+    rig.Draw(15);
+    EXPECT_TRUE(rig.dc.FilledRects(kLine2).empty());
+    EXPECT_TRUE(rig.dc.LinesInColor(kLevel).empty()) << "no value scale without the option";
+    ASSERT_FALSE(rig.dc.LinesInColor(kLine3).empty());
+    EXPECT_EQ(rig.dc.LinesInColor(kLine3).front().from.y, 51);
+}
+
+TEST(IndicatorPanelsTest, StrikePriceLines) {
+    {
+        // Market and theoretical prices all 7: range 1, both lines one row below the top.
+        OptionRig rig([](int) { return 7.0f; }, [](int) { return 7.0f; });
+        rig.Draw(26);
+        const std::vector<Segment> market = rig.dc.LinesInColor(kLine2);
+        const std::vector<Segment> theory = rig.dc.LinesInColor(kLine1);
+        ASSERT_EQ(market.size(), 39u);
+        ASSERT_EQ(theory.size(), 39u);
+        EXPECT_EQ(Show(market.front()), Show({{10, 1}, {15, 1}}));
+        EXPECT_EQ(theory.front().from.y, 1);
+        EXPECT_EQ(rig.painter.panelText[panel_text::kStrk], L"1.00");
+    }
+    {
+        // Market 10, theoretical 6: top 10, bottom 6, the theoretical line on the bottom of the plot.
+        OptionRig rig([](int) { return 10.0f; }, [](int) { return 6.0f; });
+        rig.Draw(26);
+        EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kStrk), 10.0f);
+        EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kStrk + 1), 6.0f);
+        ASSERT_FALSE(rig.dc.LinesInColor(kLine1).empty());
+        EXPECT_EQ(rig.dc.LinesInColor(kLine1).front().from.y, 101);
+    }
+    {
+        OptionRig rig([](int) { return 10.0f; }, [](int) { return 6.0f; });
+        rig.fx.chart.TYPE = orva::chart::chart_type::kLongTermDaily;
+        rig.Draw(26);
+        rig.Draw(15);
+        EXPECT_TRUE(rig.dc.Calls().empty()) << "option panels only on contract daily charts";
+    }
 }
 
 }  // namespace
