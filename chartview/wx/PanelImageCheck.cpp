@@ -3,6 +3,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -58,22 +59,45 @@ struct Found {
     int found = 0;
 };
 
+/// Distance from p to the segment a-b, in pixels.
+double DistanceToSegment(Point p, Point a, Point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    double t = length > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+bool SolidLine(const DrawCall& call) {
+    return call.kind == DrawCall::Kind::Line && call.points.size() == 2 &&
+           (call.pen.style == orva::platform::kPenStyleSolid ||
+            call.pen.style == orva::platform::kPenStyleInsideFrame);
+}
+
 /// Looks for the recorded solid lines (at their middles) and filled bars (at
-/// their centres) of a panel inside the pane. Dashed lines are passed over
-/// (a middle may fall in a gap), and so are colours too near the background.
+/// their centres) of a panel inside the pane. A line whose middle a later
+/// line of the same panel crosses counts as found when that later line is
+/// there. Dashed lines are passed over (a middle may fall in a gap), and so
+/// are colours too near the background.
 Found LookFor(const wxImage& image, const RecordingSurface& recording, const Rect& pane, Color background) {
     Found f;
     const Rect inner{pane.left + 1, pane.top + 1, pane.right - 1, pane.bottom - 1};
-    for (const DrawCall& call : recording.Calls()) {
-        if (call.kind == DrawCall::Kind::Line && call.points.size() == 2) {
-            const bool solid = call.pen.style == orva::platform::kPenStyleSolid ||
-                               call.pen.style == orva::platform::kPenStyleInsideFrame;
+    const std::vector<DrawCall>& calls = recording.Calls();
+    for (std::size_t k = 0; k < calls.size(); ++k) {
+        const DrawCall& call = calls[k];
+        if (SolidLine(call)) {
             const Color colour = call.pen.color & 0xFFFFFF;
-            if (!solid || !Distinct(colour, background)) continue;
+            if (!Distinct(colour, background)) continue;
             if (!inner.Contains(call.points[0]) || !inner.Contains(call.points[1])) continue;
             const Point mid{(call.points[0].x + call.points[1].x) / 2, (call.points[0].y + call.points[1].y) / 2};
             ++f.checked;
-            f.found += ColourNear(image, mid, colour, background, 1) ? 1 : 0;
+            bool seen = ColourNear(image, mid, colour, background, 1);
+            for (std::size_t later = k + 1; later < calls.size() && !seen; ++later) {
+                const DrawCall& over = calls[later];
+                if (!SolidLine(over) || DistanceToSegment(mid, over.points[0], over.points[1]) > 1.5) continue;
+                seen = ColourNear(image, mid, over.pen.color & 0xFFFFFF, background, 1);
+            }
+            f.found += seen ? 1 : 0;
         } else if ((call.kind == DrawCall::Kind::FillRect && call.rect.Width() >= 1 && call.rect.Height() >= 2) ||
                    (call.kind == DrawCall::Kind::Rectangle && !call.brush.hollow && call.rect.Width() >= 3 &&
                     call.rect.Height() >= 3)) {
