@@ -25,6 +25,8 @@ class AccountChart {
 public:
     virtual ~AccountChart() = default;
     virtual orva::marketdata::ContractKey GetContractKey() const = 0;
+    /// 1 contract daily, 2 to 4 long-term daily, weekly, monthly, 5 spread.
+    virtual int GetChartType() const = 0;
     /// Index of the chart's bar of the date (the first bar on or after it); -1 when none.
     virtual int FindBarByDate(const orva::marketdata::VDate& date) const = 0;
     /// Date of the bar at an index inside the chart's bars.

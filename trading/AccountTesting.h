@@ -58,6 +58,7 @@ struct TestMonth {
 class FakeChart : public AccountChart {
 public:
     orva::marketdata::ContractKey GetContractKey() const override { return key; }
+    int GetChartType() const override { return key.IsSpread() ? 5 : chartType; }
     int FindBarByDate(const orva::marketdata::VDate& date) const override {
         for (std::size_t i = 0; i < dates.size(); ++i)
             if (!(dates[i] < date)) return static_cast<int>(i);
@@ -91,6 +92,7 @@ public:
     std::vector<orva::marketdata::VDate> dates;
     std::vector<float> closes;
     int currentBar = 0;
+    int chartType = 1;
     double pointValue = 50;
     std::map<int, double> sar, herdTide;
 };

@@ -1,12 +1,19 @@
 #include "trading/OrvaAccount.h"
 
 #include <algorithm>
+#include <exception>
+#include <vector>
 #include <utility>
 
 #include "platform/Prompt.h"
+#include "trading/AccountDialogs.h"
 #include "platform/Utf8.h"
 
 namespace orva::trading {
+namespace {
+/// The opening deposit of a new account, in dollars, dated day 0.
+constexpr double kOpeningDeposit = 50000.0;
+}  // namespace
 
 OrvaAccount::OrvaAccount() {
     scratchFuturesOrder.associationFlags = 0;
@@ -87,7 +94,7 @@ HedgeInfo& OrvaAccount::GetOrCreateHedgeInfo(const orva::marketdata::ContractKey
     return *hedgeInfo_.emplace(key, std::move(info))->second;
 }
 
-void OrvaAccount::Clear() {
+void OrvaAccount::Clear(bool openingDeposit) {
     orders_.Clear();
     physicalOrders_.clear();
     transactions_.clear();
@@ -96,6 +103,69 @@ void OrvaAccount::Clear() {
     optionPositions_.clear();
     valuedContracts_.clear();
     rateCache_.clear();
+    initialBalance = futuresCash = cashBalance = accountEquity = usableMargin = Money();
+    marginTotal = marginFutures = marginOptions = openPL = closedPL = Money();
+    openFuturesPL = closedFuturesPL = openOptionsPL = closedOptionsPL = openFuturesCommission = Money();
+    optionCashAdjust = optionMarketValue = optionPremiumOutlay = Money();
+    openPhysicalPL = closedPhysicalPL = physicalCash = physicalDayValueA = physicalDayValueB = Money();
+    longFuturesCount = shortFuturesCount = chartNetFutures = 0;
+    optionCounts = optionCountsChart = {};
+    optionDeltaTotals = optionDeltaTotalsChart = {};
+    prevDaySnapshot = {};
+    previousEquity_ = Money();
+    if (openingDeposit) InsertTransaction({orva::marketdata::VDate(0), kOpeningDeposit, true});
+}
+
+void OrvaAccount::DeleteOrdersOfContract(const orva::marketdata::ContractKey& key) {
+    std::vector<const OrderBase*> doomed;
+    for (const auto& top : orders_.Orders()) {
+        bool of = top->contract == key;
+        if (top->Kind() == OrderKind::Futures) {
+            const auto& o = static_cast<const FuturesOrder&>(*top);
+            of = of || (o.spreadKey == key && key.IsSpread());
+            if (const FuturesOrder* linked = o.LinkedOrder()) of = of || linked->contract == key;
+        }
+        if (of) doomed.push_back(top.get());
+    }
+    for (const OrderBase* o : doomed) orders_.Remove(o);
+    std::erase_if(physicalOrders_, [&](const auto& p) { return p->contract == key; });
+}
+
+void OrvaAccount::AttachChart() {
+    const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
+    if (chart == nullptr || chart->GetBarCount() <= 0) return;
+    const int type = chart->GetChartType();
+    if (type != 1 && type != 5) return;
+    const int bar = std::clamp(chart->GetCurrentBar(), 0, chart->GetBarCount() - 1);
+    try {
+        CheckMarginCall(chart->GetBarDate(bar));
+    } catch (const std::exception&) {
+        // the chart is attached and its markers renewed all the same
+    }
+    host_->UpdateViews(kHintMarkersChanged);
+}
+
+double OrvaAccount::MarginCallAmount(const Money& usable, double s) {
+    const double u = usable.ToFraction();
+    if (u >= 0.0 && (s >= 0.0 || u + s >= 0.0)) return 0.0;
+    return s < 0.0 ? -(u + s) : -u;
+}
+
+bool OrvaAccount::CheckMarginCall(const orva::marketdata::VDate& date) {
+    if (host_ == nullptr || host_->CurrentChart() == nullptr) return false;
+    asOfDate = date;
+    Recalculate(asOfDate);
+    const double s = closedFuturesPL.ToFraction() + optionPremiumOutlay.ToFraction() + openFuturesPL.ToFraction() +
+                     futuresCash.ToFraction();
+    const double call = MarginCallAmount(usableMargin, s);
+    if (call == 0.0) return false;
+    host_->StopPlayback();
+    MarginCallAnswer answer;
+    if (AccountDialogs* dialogs = GetAccountDialogs()) answer = dialogs->MarginCall({asOfDate, call});
+    // Only an accepted deposit of more than nothing is booked.
+    if (answer.ok && answer.deposit > 0.0) InsertTransaction({answer.date, answer.deposit, true});
+    host_->UpdateViews(kHintTransactionsChanged);
+    return true;
 }
 
 void OrvaAccount::ForgetReplayMarks() {

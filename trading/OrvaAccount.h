@@ -62,8 +62,25 @@ public:
     /// The hedge record of a contract and description, or null.
     HedgeInfo* FindHedgeInfo(const orva::marketdata::ContractKey& key, const std::wstring& description) const;
     HedgeInfo& GetOrCreateHedgeInfo(const orva::marketdata::ContractKey& key, const std::wstring& description);
-    /// Drops every order, transaction and hedge record and every derived value.
-    void Clear();
+    /// Drops every order, transaction and hedge record and every derived value;
+    /// with `openingDeposit` a new account's deposit of 50,000 dollars on day 0 follows.
+    void Clear(bool openingDeposit = false);
+    /// Deletes the orders of a contract (a spread's orders by their spread
+    /// key) and its physical orders: the book no longer has its chart.
+    void DeleteOrdersOfContract(const orva::marketdata::ContractKey& key);
+    /// The book made a chart current: for a contract daily or spread chart,
+    /// the margin call is checked at its play-to bar, and its order markers
+    /// are renewed (hint 4094).
+    void AttachChart();
+    /// At `date` (which becomes the account date, recomputed): when the
+    /// account is short of margin, playback stops, the margin-call dialog asks
+    /// for a deposit and an accepted deposit is booked (hint 4099). True when
+    /// there was a margin call. Nothing without a current chart.
+    bool CheckMarginCall(const orva::marketdata::VDate& date);
+    /// The dollars a margin call asks for, 0 when there is none: from the
+    /// usable margin and S = realized and open futures profit, option
+    /// premium outlay and futures cash.
+    static double MarginCallAmount(const Money& usable, double s);
     /// Forgets how far each order was replayed and the interest rates looked
     /// up: for when the market data are loaded again.
     void ForgetReplayMarks();
