@@ -6,12 +6,15 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <optional>
 #include <system_error>
 
+#include "chart/OrvaChart.h"
+#include "document/BookAccountHost.h"
 #include "document/BookQuestions.h"
 #include "marketdata/TagDate.h"
 #include "document/OrvaBookChart.h"
@@ -27,6 +30,8 @@
 #include "settings/SettingTypes.h"
 #include "settings/TaggedText.h"
 #include "platform/Utf8.h"
+#include "trading/OrvaAccount.h"
+#include "trading/TagText.h"
 
 namespace orva::document {
 
@@ -123,6 +128,16 @@ std::wstring ReadOnlyBookText(const fs::path& path) {
 
 }  // namespace
 
+std::string COrvaDoc::GetAccountBlock() const { return account_->Serialize(kBookVersion, orva::trading::kGet); }
+
+void COrvaDoc::SetAccountBlock(const std::string& block) {
+    account_->Clear(false);
+    const std::size_t open = block.find(kAccountStart);
+    if (open == std::string::npos) return;
+    const std::size_t inner = open + kAccountStart.size();
+    account_->Serialize(kBookVersion, block.substr(inner, block.find(kAccountEnd, inner) - inner));
+}
+
 std::string EmptyAccountBlock() { return "<ACCOUNT>\r\n<INITIAL_BALANCE>0.000000</INITIAL_BALANCE>\r\n</ACCOUNT>\r\n"; }
 
 std::string NewBookAccountBlock() {
@@ -152,7 +167,10 @@ COrvaDoc::COrvaDoc() : COrvaDoc(DefaultBookChartFactory()) {}
 
 COrvaDoc::COrvaDoc(BookChartFactory& factory)
     : factory_(factory), cursor_(charts_.end()), title_(kUntitledBook),
-      toolButtonLock_(ReadByteSetting(setting::TOOLBTN_LOCK) != 0) {}
+      toolButtonLock_(ReadByteSetting(setting::TOOLBTN_LOCK) != 0),
+      accountHost_(std::make_unique<BookAccountHost>(*this)), account_(std::make_unique<orva::trading::OrvaAccount>()) {
+    account_->SetHost(accountHost_.get());
+}
 
 COrvaDoc::~COrvaDoc() = default;
 
@@ -278,6 +296,7 @@ BookChart* COrvaDoc::InsertChart(std::unique_ptr<BookChart> chart) {
         inserted = true;
     }
     PositionCurrentBar();
+    AttachAccountChart();
     if (current_) RefreshAutopilot();
     if (inserted) UpdateAllViews(hint::kChartInserted);
     return kept;
@@ -356,6 +375,7 @@ bool COrvaDoc::SetCurrentChart(BookChart* chart) {
     }
     current_ = chart;
     const int mode = PositionCurrentBar();
+    AttachAccountChart();
     if (current_) {
         FillStrikeCombo();
         RefreshAutopilot();
@@ -370,11 +390,13 @@ bool COrvaDoc::RemoveChart(BookChart* chart) {
     if (!chart) return false;
     auto it = Find(chart);
     if (it == charts_.end()) return false;
+    const orva::marketdata::ContractKey key = chart->GetContractKey();
     std::unique_ptr<BookChart> owned = std::move(*it);
     if (cursor_ == it) cursor_ = charts_.end();
     charts_.erase(it);
     if (current_ == chart) {
         current_ = charts_.empty() ? nullptr : charts_.front().get();
+        AttachAccountChart();
         UpdateAllViews(hint::kCurrentChanged);
         UpdateAllViews(hint::kProgress);
         if (current_) RefreshAutopilot();
@@ -386,7 +408,36 @@ bool COrvaDoc::RemoveChart(BookChart* chart) {
     }
     owned.reset();
     SetModifiedFlag(true);
+    // The account keeps no orders of a contract the book has no chart of.
+    account_->DeleteOrdersOfContract(key);
     return true;
+}
+
+void COrvaDoc::AttachAccountChart() { account_->AttachChart(); }
+
+void COrvaDoc::CheckAccountMarginCall() {
+    const orva::chart::OrvaChart* chart = ChartObjectOf(current_);
+    if (chart == nullptr || chart->GetBarCount() <= 0) return;
+    const int bar = std::clamp(chart->GetCurrentBar(), 0, chart->GetBarCount() - 1);
+    try {
+        account_->CheckMarginCall(chart->GetBarDate(bar));
+    } catch (const std::exception& e) {
+        plat::LogLine() << "Margin call check failed: " << e.what();
+    }
+}
+
+void COrvaDoc::EnsureChartsForOrders() {
+    BookChart* kept = current_;
+    bool added = false;
+    for (const orva::marketdata::ContractKey& key : account_->ContractsOfOrders()) {
+        if (FindChartByName(key) != nullptr) continue;
+        if (AddChart(key)) {
+            added = true;
+            UpdateAllViews(hint::kProgress);
+            UpdateAllViews(hint::kReloadedToLastBar);
+        }
+    }
+    if (added) SetCurrentChart(kept);
 }
 
 bool COrvaDoc::MoveChart(BookChart* chart, int index) {
@@ -451,6 +502,7 @@ void COrvaDoc::StepCurrentBar(int step) {
     if (bar >= count) bar = std::max(0, count - 1);
     current_->SetCurrentBar(bar);
     SetModifiedFlag(true);
+    CheckAccountMarginCall();
     UpdateAllViews(hint::kStepped);
     UpdateAllViews(hint::kChartDisplay);
     current_->MarkAutopilotDirty();
@@ -462,7 +514,17 @@ int COrvaDoc::PositionCurrentBar() {
     const int two = ReadInt32Setting(setting::PLAY_END_TWO);
     const int mode = two == -1 ? (ReadByteSetting(setting::PLAY_TO_END) ? 1 : 0) : two;
     if (mode == 2) current_->SetCurrentBar(std::max(0, current_->GetBarCount() - 1));
-    // Mode 3 (the account's date) needs the account; until it is there the chart keeps its bar.
+    if (mode == 3) {
+        // The bar of the account's date: the first bar when the date is
+        // before the chart's bars, the last when it is after them.
+        if (const orva::chart::OrvaChart* chart = ChartObjectOf(current_)) {
+            const int found = chart->FindBarByDate(account_->asOfDate);
+            if (found > 0)
+                current_->SetCurrentBar(found);
+            else
+                current_->SetCurrentBar(found == -1 ? std::max(0, current_->GetBarCount() - 1) : 0);
+        }
+    }
     return mode;
 }
 
@@ -550,8 +612,7 @@ std::string COrvaDoc::WriteBookText() const {
         }
         out += block;
     }
-    // A book always holds its account: one without a block read is empty.
-    out += accountBlock_.empty() ? EmptyAccountBlock() : accountBlock_;
+    out += GetAccountBlock();
     out += kFileEnd;
     return out;
 }
@@ -690,17 +751,20 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
     SetProgressText(L"Done Loading Charts");
     if (!candidate && !loaded.empty()) candidate = loaded.front().get();
 
-    // The account's block is kept as read, with the line end that follows it,
-    // and written back unchanged.
+    // The account reads the text between its tags with the book's version.
     SetProgressText(L"Loading Accounting");
-    bool accountUnended = false;
+    bool accountUnended = false, accountFailed = false;
     const std::size_t accStart = blockUnended ? std::string_view::npos : text.find(kAccountStart, pos);
     if (accStart != std::string_view::npos) {
         const std::size_t accEnd = text.find(kAccountEnd, accStart);
         if (accEnd != std::string_view::npos) {
-            std::size_t stop = accEnd + kAccountEnd.size();
-            if (text.substr(stop, kCrLf.size()) == kCrLf) stop += kCrLf.size();
-            accountBlock_ = std::string(text.substr(accStart, stop - accStart));
+            const std::size_t inner = accStart + kAccountStart.size();
+            try {
+                account_->Serialize(version, std::string(text.substr(inner, accEnd - inner)));
+            } catch (const std::exception& e) {
+                accountFailed = true;
+                plat::LogLine() << "Book file: reading the account failed: " << e.what();
+            }
         } else {
             accountUnended = true;
         }
@@ -748,12 +812,21 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
     charts_ = std::move(loaded);
     cursor_ = charts_.end();
     current_ = candidate;
+    if (accountFailed) {
+        plat::ShowMessageBox(L"An error occurred while loading accounting data.\n\nSome of the accounting data were "
+                             L"ignored. Please check the commodities of your orders in the Commodity Chooser.",
+                             L"Incomplete File Load", plat::kMbOk | plat::kMbIconError, plat::PromptOwner::MainWindow);
+        SetProgressText(L"Error Loading Accounting.");
+    }
+    AttachAccountChart();
     SetProgressText(L"Done Loading Accounting.");
     if (current_) {
         current_->RequestViewRestore();
         PositionCurrentBar();
     }
     CommonEndOfRead();
+    EnsureChartsForOrders();
+    if (!account_->PhysicalOrders().empty() && !hedging_) SetHedgingEnabled(true);
     return true;
 }
 
@@ -943,10 +1016,8 @@ bool COrvaDoc::UnloadAll(bool withDeposit) {
         c.reset();
     }
     SetProgressText(L"Unloading Accounting");
-    // The account (with its opening deposit) comes with the account object;
-    // until then a new book's account is its opening deposit, and a cleared
-    // account before a book is read an empty block.
-    accountBlock_ = withDeposit ? NewBookAccountBlock() : std::string();
+    // A new book's account opens with its deposit; before a book is read it is empty.
+    account_->Clear(withDeposit);
     uncarried_.clear();
     recoveredAutosave_.clear();
     SetProgressText(L"");
@@ -1311,6 +1382,7 @@ void COrvaDoc::SetProgressText(std::wstring text) {
 
 void COrvaDoc::UnloadData() {
     SetProgressText(L"Unloading Accounting");
+    account_->ReleaseDataSets();
     for (const auto& c : charts_) {
         SetProgressText(L"Unloading Chart: " + c->GetContractText());
         c->ReleaseData();
@@ -1328,8 +1400,10 @@ void COrvaDoc::ReloadAll() {
         if (toLast) c->SetCurrentBar(std::max(0, c->GetBarCount() - 1));
     }
     SetProgressText(L"Reloading Accounting");
+    account_->ReattachDataSets();
     if (toLast) UpdateAllViews(hint::kReloadedToLastBar);
     SetProgressText(L"");
+    if (current_) CheckAccountMarginCall();
 }
 
 }  // namespace orva::document

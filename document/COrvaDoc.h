@@ -27,8 +27,13 @@
 namespace orva::marketdata {
 class VSymbolDatabase;
 }
+namespace orva::trading {
+class OrvaAccount;
+}
 
 namespace orva::document {
+
+class BookAccountHost;
 
 /// Update hints sent by the document.
 namespace hint {
@@ -195,9 +200,13 @@ public:
     /// to a temporary file beside it that replaces it in one step. On failure
     /// the old file stays, the failure is logged and shown, and false returned.
     bool SaveBookFile(const std::filesystem::path& path);
-    /// The account's block as read from the book, written back unchanged.
-    const std::string& GetAccountBlock() const { return accountBlock_; }
-    void SetAccountBlock(std::string block) { accountBlock_ = std::move(block); }
+    /// The book's simulated account (the document owns it for its lifetime).
+    orva::trading::OrvaAccount& GetAccount() { return *account_; }
+    const orva::trading::OrvaAccount& GetAccount() const { return *account_; }
+    /// The account's block as the book file holds it.
+    std::string GetAccountBlock() const;
+    /// Replaces the account by the one a book block ("<ACCOUNT>" ... "</ACCOUNT>") holds.
+    void SetAccountBlock(const std::string& block);
     /// Empties the book (charts and account).
     bool UnloadAll(bool withDeposit);
     /// A new, empty book titled "Untitled Book File".
@@ -325,6 +334,12 @@ private:
     /// losses: Yes keeps `target`, No empties it (choose another name), Cancel stops.
     bool ConfirmSaveOverUncarried(std::filesystem::path& target);
     void SyncOptionsTabStrike();
+    /// The current chart becomes the account's chart.
+    void AttachAccountChart();
+    /// Gives every contract the account has orders for a chart, keeping the current chart.
+    void EnsureChartsForOrders();
+    /// The account checks for a margin call at the date of the current chart's current bar.
+    void CheckAccountMarginCall();
 
     BookChartFactory& factory_;
     std::recursive_mutex lock_;
@@ -335,7 +350,6 @@ private:
     BookChart* current_ = nullptr;
     ChartList::iterator cursor_;  ///< charts_.end() when not on a chart
 
-    std::string accountBlock_;
     std::wstring uncarried_;
     std::filesystem::path recoveredAutosave_;
     std::wstring title_;
@@ -359,6 +373,9 @@ private:
     std::array<bool, 3> hiddenSequence_{};
     bool showHowToOnActivation_ = true;
     std::unique_ptr<HowToWindow> howTo_;
+    // Last: the account goes first, while the charts it looks at still exist.
+    std::unique_ptr<BookAccountHost> accountHost_;
+    std::unique_ptr<orva::trading::OrvaAccount> account_;
 };
 
 }  // namespace orva::document

@@ -53,8 +53,13 @@ private:
 std::string Header(int version = 22) {
     return "<QVN_PRO5_FILE>\r\n<FILE_CHECKSUM>" + std::to_string(version) + "</FILE_CHECKSUM>\r\n";
 }
+// An account of a balance and two transactions (the test charts have no
+// contracts an order could name).
 const std::string kAccount =
-    "<ACCOUNT>\r\n<BALANCE>100000.000000</BALANCE>\r\n<ORDER>1 2 3</ORDER>\r\n</ACCOUNT>\r\n";
+    "<ACCOUNT>\r\n<INITIAL_BALANCE>100000.000000</INITIAL_BALANCE>\r\n<TRANSACTIONS>\r\n"
+    "<TRANSACTION><DATE>1/6/2014</DATE><AMOUNT>2500.500000</AMOUNT><ISFUTURES>1</ISFUTURES></TRANSACTION>\r\n"
+    "<TRANSACTION><DATE>2/3/2014</DATE><AMOUNT>-700.000000</AMOUNT><ISFUTURES>0</ISFUTURES></TRANSACTION>\r\n"
+    "</TRANSACTIONS>\r\n</ACCOUNT>\r\n";
 const std::string kMarker = "<CURRENT_CHART />\r\n";
 const std::string kEnd = "</QVN_PRO5_FILE>";
 
@@ -470,7 +475,7 @@ TEST_F(DocTest, ATruncatedBookSaysTheFileIsDamagedAndLogsIt) {
     const std::string whole = Header() + FakeBookChart::Block(1, "A") + FakeBookChart::Block(1, "B") + kAccount + kEnd;
     const std::size_t inB = whole.find("<CONTRACT>1 B") + 5;
     for (const Case& c : {Case{"cut inside the second chart", whole.substr(0, inB), "A"},
-                          Case{"cut inside the account", whole.substr(0, whole.find("<ORDER>")), "A,B"},
+                          Case{"cut inside the account", whole.substr(0, whole.find("<TRANSACTIONS>")), "A,B"},
                           Case{"cut before the end mark", whole.substr(0, whole.size() - 3), "A,B"},
                           Case{"only the header", Header(), ""}}) {
         SCOPED_TRACE(c.name);

@@ -19,6 +19,7 @@
 #include "testsupport/FakePrompter.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestData.h"
+#include "trading/OrvaAccount.h"
 
 namespace orva::document {
 namespace {
@@ -72,8 +73,45 @@ TEST_F(BookFilesTest, BookOfEveryChartTypeSavesAndReopensByteIdentical) {
     }
     ASSERT_EQ(doc.GetChartCount(), static_cast<int>(keys.size()));
     doc.SetCurrentChart(doc.FindChartByName(keys[4]));
-    doc.SetAccountBlock("<ACCOUNT>\r\n<VERSION>22</VERSION>\r\n<NAME>Caf\xc3\xa9 &amp; Co</NAME>\r\n"
-                        "<ORDERS>\r\n<ORDER>1134 2015 H 2 B 401.250000</ORDER>\r\n</ORDERS>\r\n</ACCOUNT>\r\n");
+    // An account with deposits, a futures order filled by the user and a spread order.
+    const OrvaChart& corn = *ChartObjectOf(doc.FindChartByName(keys[0]));
+    orva::trading::OrvaAccount& account = doc.GetAccount();
+    account.InsertTransaction({corn.GetBarDate(0), 25000.0, true});
+    account.InsertTransaction({corn.GetBarDate(3), -500.25, true});
+    auto futures = std::make_unique<orva::trading::FuturesOrder>();
+    futures->SetContract(keys[0]);
+    futures->buy = true;
+    futures->quantity = 2;
+    futures->gtc = true;
+    futures->SetAllDates(corn.GetBarDate(4));
+    futures->SetFilled(corn.GetClose(5), corn.GetBarDate(5));
+    futures->description = L"caf\u00e9 & <roll>";
+    futures->history.Add(futures->orderDate, 2, corn.GetClose(5));
+    ASSERT_TRUE(account.AddOrder(std::move(futures)));
+    auto buyLeg = std::make_unique<orva::trading::FuturesOrder>();
+    auto sellLeg = std::make_unique<orva::trading::FuturesOrder>();
+    buyLeg->SetContract(ContractKey(1134, "2015N"));
+    sellLeg->SetContract(ContractKey(1134, "2015Z"));
+    for (orva::trading::FuturesOrder* leg : {buyLeg.get(), sellLeg.get()}) {
+        leg->spreadKey = keys[8];
+        leg->orderType = orva::trading::kSpreadLimit;
+        leg->spreadPrice = -10;
+        leg->quantity = 1;
+        leg->SetAllDates(corn.GetBarDate(6));
+        leg->SetAssociation(orva::trading::AssocSpreadLeg, true);
+        leg->SetAssociation(orva::trading::AssocSpreadBought, true);
+        leg->history.Add(leg->orderDate, 1, -10.0f);
+    }
+    buyLeg->buy = true;
+    sellLeg->SetAssociation(orva::trading::AssocSellLeg, true);
+    buyLeg->AttachSellLeg(std::move(sellLeg));
+    ASSERT_TRUE(account.AddOrder(std::move(buyLeg)));
+    // The book gives every contract of the account a chart when it opens: the legs too.
+    BookChart* current = doc.GetCurrentChart();
+    for (const ContractKey& leg : {ContractKey(1134, "2015N"), ContractKey(1134, "2015Z")}) ASSERT_TRUE(doc.AddChart(leg));
+    doc.SetCurrentChart(current);
+    const orva::marketdata::VDate accountDate = corn.GetBarDate(corn.GetBarCount() - 1);
+    const double equity = account.Recalculate(accountDate);
 
     const fs::path path = dir_ / "every type.qvn";
     ASSERT_TRUE(doc.SaveBookFile(path));
@@ -88,7 +126,10 @@ TEST_F(BookFilesTest, BookOfEveryChartTypeSavesAndReopensByteIdentical) {
     EXPECT_EQ(Keys(reopened), Keys(doc));
     ASSERT_NE(reopened.GetCurrentChart(), nullptr);
     EXPECT_EQ(reopened.GetCurrentChart()->GetContractKey(), keys[4]);
+    // Recomputed at the same date, the account read is the account saved.
+    EXPECT_EQ(reopened.GetAccount().Recalculate(accountDate), equity);
     EXPECT_EQ(reopened.GetAccountBlock(), doc.GetAccountBlock());
+    EXPECT_EQ(reopened.GetAccount().Orders().Size(), doc.GetAccount().Orders().Size());
     for (BookChart* chart : reopened.Charts()) {
         const OrvaChart& back = *ChartObjectOf(chart);
         const OrvaChart& original = *ChartObjectOf(doc.FindChartByName(chart->GetContractKey()));
@@ -128,7 +169,7 @@ struct StoredBook {
     std::string bytes;
     std::vector<ExpectedChart> charts;
     ContractKey current;
-    std::string account;  ///< as kept, in UTF-8
+    std::string account;  ///< as the account writes it again
     /// What the version's own rules decide, checked on the chart of `charts[0]`.
     std::function<void(const OrvaChart&)> versionRules;
 };
@@ -151,7 +192,10 @@ TEST_F(BookFilesTest, StoredBooksOfEveryTextVersionOpenWithTheirCharts) {
         if (type == 3) current += "<CURRENT_CHART />\r\n";
         current += block;
     }
-    const std::string account = "<ACCOUNT>\r\n<CASH>25000.000000</CASH>\r\n</ACCOUNT>\r\n";
+    const std::string account =
+        "<ACCOUNT>\r\n<INITIAL_BALANCE>25000.000000</INITIAL_BALANCE>\r\n<TRANSACTIONS>\r\n"
+        "<TRANSACTION><DATE>1/5/2015</DATE><AMOUNT>1000.000000</AMOUNT><ISFUTURES>1</ISFUTURES></TRANSACTION>\r\n"
+        "</TRANSACTIONS>\r\n</ACCOUNT>\r\n";
     current += account + "</QVN_PRO5_FILE>";
     const std::wstring goldenNotes = L"Roll before FND & hedge <half> \u2014 Gr\u00f6\u00dfe 5 \u20ac";
 
@@ -171,7 +215,7 @@ TEST_F(BookFilesTest, StoredBooksOfEveryTextVersionOpenWithTheirCharts) {
          {{ContractKey(1134, "2014Z"), 1, L"Caf\u00e9 \u20ac5 \u2013 watch FND", 21},
           {ContractKey(500016, "2016G"), 1, L"", 14}},
          ContractKey(500016, "2016G"),
-         "<ACCOUNT>\r\n<NAME>Caf\xc3\xa9</NAME>\r\n</ACCOUNT>\r\n",
+         EmptyAccountBlock(),  // its account holds no element of an account
          [](const OrvaChart& c) {
              EXPECT_EQ(c.CURRENT_DATE, 40);
              EXPECT_EQ(c.settings.PEN_RSI.width.x, 2);
@@ -181,13 +225,13 @@ TEST_F(BookFilesTest, StoredBooksOfEveryTextVersionOpenWithTheirCharts) {
          {{ContractKey(1, 1134, "2015N", 1, 1134, "2015Z"), 5, L"old crop / new crop", 11},
           {ContractKey(1135, "$LW"), 3, L"weekly", -1}},
          ContractKey(1, 1134, "2015N", 1, 1134, "2015Z"),
-         "",
+         EmptyAccountBlock(),
          [](const OrvaChart& c) { EXPECT_EQ(c.settings.SHOW_ALL, 1) << "read from version 5 on"; }},
         {"version 0",
          Source("document/testdata/book_version0.qvn"),
          {{ContractKey(1139, "2013X"), 1, L"first book", 12}},
          ContractKey(1139, "2013X"),
-         "<ACCOUNT>\r\n</ACCOUNT>\r\n",
+         EmptyAccountBlock(),
          [](const OrvaChart& c) { EXPECT_EQ(c.settings.MAVG_SHOW, 0) << "not read before version 1"; }},
     };
     for (const StoredBook& book : books) {

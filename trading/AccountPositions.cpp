@@ -66,6 +66,8 @@ void StartPosition(FuturesOrder& p, const RunningPosition& run, const wchar_t* d
     p.SetOrderType(0);
     p.associationFlags = AssocManualFill | AssocPosition;
     p.description = description;
+    // The entry a book reader gives an order without one, so the saved position reads back the same.
+    p.history.Add(p.orderDate, static_cast<std::int32_t>(std::llabs(run.net)), static_cast<float>(p.orderPrice));
 }
 
 /// Side, dates, average and size of a futures or spread position order.

@@ -1,0 +1,60 @@
+#pragma once
+// The book as the simulated account sees it: the current chart and the
+// book's charts (each full chart object seen through the account's chart
+// interface), a chart's close on a date, the views' update hints and the
+// frame's playback stop. Charts without a full chart object (the small charts
+// of the document's tests) are not seen by the account.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "trading/AccountHost.h"
+
+namespace orva::chart {
+class OrvaChart;
+}  // namespace orva::chart
+
+namespace orva::document {
+
+class COrvaDoc;
+
+/// One chart object seen through the account's chart interface.
+class AccountChartView : public orva::trading::AccountChart {
+public:
+    explicit AccountChartView(const orva::chart::OrvaChart& chart) : chart_(chart) {}
+    orva::marketdata::ContractKey GetContractKey() const override;
+    int GetChartType() const override;
+    int FindBarByDate(const orva::marketdata::VDate& date) const override;
+    orva::marketdata::VDate GetBarDate(int index) const override;
+    int GetBarCount() const override;
+    float GetClose(int index) const override;
+    int GetCurrentBar() const override;
+    double GetPointValue() const override;
+    /// The chart keeps no parabolic SAR or Herd Tide stop for the account:
+    /// trailing stops that follow them stay where they are.
+    std::optional<double> GetParabolicSar(int index) const override;
+    std::optional<double> GetHerdTideStop(int index) const override;
+
+private:
+    const orva::chart::OrvaChart& chart_;
+};
+
+class BookAccountHost : public orva::trading::AccountHost {
+public:
+    explicit BookAccountHost(COrvaDoc& doc) : doc_(doc) {}
+    const orva::trading::AccountChart* CurrentChart() const override;
+    std::vector<const orva::trading::AccountChart*> BookCharts() const override;
+    std::optional<float> ChartCloseOnDate(const orva::marketdata::ContractKey& key,
+                                          const orva::marketdata::VDate& date) const override;
+    void UpdateViews(int hint) override;
+    void StopPlayback() override;
+
+private:
+    /// The view of a chart object, made on first use (the views only wrap the chart).
+    const AccountChartView& ViewOf(const orva::chart::OrvaChart& chart) const;
+
+    COrvaDoc& doc_;
+    mutable std::map<const orva::chart::OrvaChart*, std::unique_ptr<AccountChartView>> views_;
+};
+
+}  // namespace orva::document

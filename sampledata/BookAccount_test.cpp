@@ -1,0 +1,156 @@
+// The book's account on real charts of the sample data: the book clears it,
+// attaches its current chart, places the current bar at the account's date,
+// checks the margin call when the bar steps, deletes a removed chart's orders,
+// gives every contract of an order a chart when a book opens, and lets go of
+// and rebinds the orders' data around a reload.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/OrvaChart.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "platform/Registry.h"
+#include "sampledata/SampleDatabaseTesting.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
+#include "testsupport/FakePrompter.h"
+#include "trading/AccountDialogs.h"
+#include "trading/OrvaAccount.h"
+
+namespace orva::document {
+namespace {
+
+using orva::chart::OrvaChart;
+using orva::marketdata::ContractKey;
+using orva::marketdata::VDate;
+using orva::trading::FuturesOrder;
+
+const ContractKey kCorn(1134, "2015H");
+const ContractKey kCornJuly(1134, "2015N");
+
+class BookAccountTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(orva::sampledata::test::SharedSampleDatabase(), nullptr);
+        const std::int32_t keepBar = 0;
+        orva::settings::SetProgVal(orva::settings::setting::PLAY_END_TWO, &keepBar, sizeof keepBar);
+    }
+    OrvaChart& Chart(const ContractKey& key) { return *ChartObjectOf(doc.FindChartByName(key)); }
+    /// A futures order on `key` bought by the user on bar `bar` of the corn chart.
+    FuturesOrder& Bought(const ContractKey& key, int bar, int qty = 1) {
+        const OrvaChart& corn = Chart(kCorn);
+        auto o = std::make_unique<FuturesOrder>();
+        o->SetContract(key);
+        o->buy = true;
+        o->quantity = qty;
+        o->gtc = true;
+        o->SetAllDates(corn.GetBarDate(bar - 1));
+        o->SetFilled(corn.GetClose(bar), corn.GetBarDate(bar));
+        FuturesOrder& ref = *o;
+        doc.GetAccount().AddOrder(std::move(o));
+        return ref;
+    }
+
+    orva::platform::ScopedMemoryRegistry registry_;
+    orva::test::FakePrompter prompter_;
+    COrvaDoc doc;
+};
+
+TEST_F(BookAccountTest, NewBookOpensWithTheDepositAndUnloadingEmptiesTheAccount) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.GetAccountBlock(), NewBookAccountBlock());
+    ASSERT_TRUE(doc.AddChart(kCorn));
+    Bought(kCorn, 5);
+    doc.UnloadAll(false);
+    EXPECT_EQ(doc.GetAccountBlock(), EmptyAccountBlock());
+    EXPECT_TRUE(doc.GetAccount().Orders().Empty());
+}
+
+TEST_F(BookAccountTest, RemovingAChartDeletesItsContractsOrders) {
+    ASSERT_TRUE(doc.AddChart(kCorn));
+    ASSERT_TRUE(doc.AddChart(kCornJuly));
+    Bought(kCorn, 5);
+    Bought(kCornJuly, 6);
+    ASSERT_TRUE(doc.RemoveChart(doc.FindChartByName(kCorn)));
+    ASSERT_EQ(doc.GetAccount().Orders().Size(), 1u);
+    EXPECT_EQ(doc.GetAccount().Orders().At(0).contract, kCornJuly);
+}
+
+TEST_F(BookAccountTest, SteppingMovesTheAccountDateAndChecksTheMarginCall) {
+    struct Dialogs : orva::trading::AccountDialogs {
+        orva::trading::MarginCallAnswer MarginCall(const orva::trading::MarginCallRequest& r) override {
+            calls.push_back(r);
+            return {};
+        }
+        std::vector<orva::trading::MarginCallRequest> calls;
+    } dialogs;
+    orva::trading::AccountDialogs* previous = orva::trading::SetAccountDialogs(&dialogs);
+    ASSERT_TRUE(doc.AddChart(kCorn));
+    Bought(kCorn, 5, 50);  // fifty contracts and no money: a margin call
+    BookChart& chart = *doc.GetCurrentChart();
+    chart.SetCurrentBar(9);
+    doc.StepCurrentBar(1);
+    EXPECT_EQ(doc.GetAccount().asOfDate, Chart(kCorn).GetBarDate(10));
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].date, Chart(kCorn).GetBarDate(10));
+    EXPECT_GT(dialogs.calls[0].callAmount, 0.0);
+    orva::trading::SetAccountDialogs(previous);
+}
+
+TEST_F(BookAccountTest, OpeningPositionAtTheAccountDate) {
+    ASSERT_TRUE(doc.AddChart(kCorn));
+    ASSERT_TRUE(doc.AddChart(kCornJuly));
+    const OrvaChart& corn = Chart(kCorn);
+    const std::int32_t atAccountDate = 3;
+    orva::settings::SetProgVal(orva::settings::setting::PLAY_END_TWO, &atAccountDate, sizeof atAccountDate);
+    struct Case {
+        const char* name;
+        VDate date;
+        int bar;
+    };
+    const Case cases[] = {
+        {"a date inside the bars", corn.GetBarDate(12), 12},
+        {"before the first bar", corn.GetBarDate(0) - 30, 0},
+        {"after the last bar", corn.GetBarDate(corn.GetBarCount() - 1) + 30, corn.GetBarCount() - 1},
+    };
+    for (const Case& c : cases) {
+        doc.GetAccount().asOfDate = c.date;
+        doc.SetCurrentChart(doc.FindChartByName(kCornJuly));
+        doc.GetAccount().asOfDate = c.date;
+        doc.SetCurrentChart(doc.FindChartByName(kCorn));
+        EXPECT_EQ(doc.GetCurrentChart()->GetCurrentBar(), c.bar) << c.name;
+    }
+}
+
+TEST_F(BookAccountTest, OpeningABookGivesEveryOrdersContractAChart) {
+    ASSERT_TRUE(doc.AddChart(kCorn));
+    Bought(kCorn, 5);
+    Bought(kCornJuly, 6);
+    const std::string text = doc.WriteBookText();
+    COrvaDoc reopened;
+    ASSERT_TRUE(reopened.ReadBookText(text));
+    EXPECT_NE(reopened.FindChartByName(kCornJuly), nullptr);
+    ASSERT_NE(reopened.GetCurrentChart(), nullptr);
+    EXPECT_EQ(reopened.GetCurrentChart()->GetContractKey(), kCorn) << "the current chart stays";
+    EXPECT_EQ(reopened.GetAccount().Orders().Size(), 2u);
+}
+
+TEST_F(BookAccountTest, AReloadLetsGoOfTheOrdersDataAndBindsItAgain) {
+    ASSERT_TRUE(doc.AddChart(kCorn));
+    FuturesOrder& order = Bought(kCorn, 5);
+    const VDate date = Chart(kCorn).GetBarDate(20);
+    const double equity = doc.GetAccount().Recalculate(date);
+    ASSERT_TRUE(order.ContractData());
+    doc.UnloadData();
+    EXPECT_FALSE(order.ContractData());
+    EXPECT_TRUE(doc.GetAccount().FillRecords().empty());
+    doc.ReloadAll();
+    EXPECT_TRUE(order.ContractData());
+    EXPECT_EQ(doc.GetAccount().Recalculate(date), equity);
+}
+
+}  // namespace
+}  // namespace orva::document
