@@ -1,0 +1,395 @@
+#include "app/FrameCommands.h"
+
+#include <array>
+#include <cstdint>
+
+#include "app/Playback.h"
+#include "chart/OrvaChart.h"
+#include "document/BookChart.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "platform/Prompt.h"
+#include "platform/Registry.h"
+#include "settings/ProgSettings.h"
+#include "settings/RegistryServices.h"
+
+namespace orva::app {
+
+namespace {
+
+using A = FrameAction;
+using orva::document::CommandState;
+namespace setting = orva::settings::setting;
+
+constexpr FrameCommand kCommands[] = {
+    // Tools: the next mouse press on the chart places one of these.
+    {32801, "Pointer", A::SelectTool, 0},
+    {32873, "Line", A::SelectTool, 35},
+    {32874, "Multi Line", A::SelectTool, 2},
+    {32908, "Rectangle", A::SelectTool, 3},
+    {32822, "Circle", A::SelectTool, 4},
+    {32860, "Head and Shoulders", A::SelectTool, 5},
+    {32838, "Elliott Wave", A::SelectTool, 6},
+    {32843, "50%", A::SelectTool, 7},
+    {32841, "Fibonacci Ruler", A::SelectTool, 8},
+    {32863, "Narrow Sideways Channel", A::SelectTool, 9},
+    {32934, "Trend Channel", A::SelectTool, 10},
+    {32792, "123 / ABC", A::SelectTool, 11},
+    {32830, "Dart / Blip", A::SelectTool, 12},
+    {32851, "Gann Fan", A::SelectTool, 13},
+    {32933, "Trend Fan", A::SelectTool, 14},
+    {32989, "Wedge", A::SelectTool, 15},
+    {32803, "Bear Bull", A::SelectTool, 16},
+    {32909, "Risk / Reward", A::SelectTool, 17},
+    {32835, "Dollar Calculator", A::SelectTool, 18},
+    {32932, "Text", A::SelectTool, 19},
+    {32925, "Flag", A::SelectTool, 20},
+    {32802, "Arrow", A::SelectTool, 21},
+    {32831, "Day Offset", A::SelectTool, 22},
+    {32842, "Fibonacci Time Zones", A::SelectTool, 23},
+    {32892, "Andrews Pitchfork", A::SelectTool, 24},
+    {32840, "Fibonacci Arcs", A::SelectTool, 25},
+    {32881, "50% / N%", A::SelectTool, 26},
+    {32829, "Crosshair", A::SelectTool, 27},
+    {32796, "Place Futures Order", A::SelectTool, 28},
+    {32800, "Arc", A::SelectTool, 29},
+    {32804, "", A::SelectTool, 30},
+    {32852, "Directional Movement", A::SelectTool, 31},
+    {32795, "Place Put Option Order", A::SelectTool, 33},
+    {32794, "Place Call Option Order", A::SelectTool, 34},
+    {33972, "Raff Regression Channel", A::SelectTool, 38},
+    // Chart types and the chart's own keys.
+    {32777, "Daily Chart", A::ChartType, 1},
+    {32990, "Long Term Daily", A::ChartType, 2},
+    {32778, "Long Term Weekly", A::ChartType, 3},
+    {32776, "Long Term Monthly", A::ChartType, 4},
+    {32772, "Center Chart", A::CenterChart, 0},
+    {32931, "", A::NextStudy, 0},
+    {1051, "", A::F9Toggle, 0},
+    // Play Controls.
+    {32935, "", A::Playback, 0},
+    {32785, "Beginning", A::Playback, 0},
+    {32790, "Reverse Step 28", A::Playback, 0},
+    {32789, "Reverse Step 1", A::Playback, 0},
+    {32787, "Rewind", A::Playback, 0},
+    {32788, "Play Chart", A::Playback, 0},
+    {32791, "Stop", A::Playback, 0},
+    {32784, "Play Chart", A::Playback, 0},
+    {32781, "Fast Forward", A::Playback, 0},
+    {32782, "Step 1", A::Playback, 0},
+    {32783, "Step 28", A::Playback, 0},
+    {32786, "End", A::Playback, 0},
+    // Sizing Controls (the sizing bar's own handling comes with the control panel).
+    {32818, "Bars Taller", A::Window, 0},
+    {32817, "Bars Shorter", A::Window, 0},
+    {32819, "Bars Narrower", A::Window, 0},
+    {32820, "Bars Wider", A::Window, 0},
+    // File bar.
+    {57600, "New", A::Window, 0},
+    {57601, "Open", A::Window, 0},
+    {57603, "Save", A::Window, 0},
+    {32848, "Screen Capture", A::Window, 0},
+    {32936, "Commodity Chooser", A::Window, 0},
+    {32836, "Download Data", A::Window, 0},
+    // Order placement dialogs of physical commodities.
+    {33958, "Place Physical Commodity Cash Transaction", A::Window, 0},
+    {33962, "Open Physical Commodities Setup", A::Window, 0},
+    // Overlay buttons (run by the book).
+    {33912, "Toggle Crest Lines", A::DocOverlay, 0},
+    {33913, "Toggle Herd Tide", A::DocOverlay, 0},
+    {33914, "Toggle Candlestick AR", A::DocOverlay, 0},
+    {33917, "Toggle Ribbon", A::DocOverlay, 0},
+    {33918, "Toggle Alligator", A::DocOverlay, 0},
+    {33953, "Toggle ATR Stop", A::DocOverlay, 0},
+    {33919, "Toggle Bollinger Bands", A::DocOverlay, 0},
+    {33920, "Toggle Donchian Channels", A::DocOverlay, 0},
+    {33921, "Toggle Historical Averages", A::DocOverlay, 0},
+    {33922, "Toggle Ichimoku Kinko Hyo", A::DocOverlay, 0},
+    {33923, "Toggle Keltner Bands", A::DocOverlay, 0},
+    {33927, "Toggle Moving Averages", A::DocOverlay, 0},
+    {33929, "Toggle 10 x 8 MAC", A::DocOverlay, 0},
+    {33928, "Toggle Parabolic SAR", A::DocOverlay, 0},
+    {33924, "Toggle Pivot Points Daily", A::DocOverlay, 0},
+    {33925, "Toggle Pivot Points Weekly", A::DocOverlay, 0},
+    {33926, "Toggle Pivot Points Monthly", A::DocOverlay, 0},
+    {33930, "Toggle Volume By Price", A::DocOverlay, 0},
+    {33931, "Toggle Zig Zag", A::DocOverlay, 0},
+    // Indicator buttons (run by the book).
+    {32774, "Single Indicator", A::DocIndicator, 0},
+    {32773, "Overlay Indicators", A::DocIndicator, 0},
+    {32954, "Toggle Williams' Accumulation / Distribution Index", A::DocIndicator, 0},
+    {32955, "Toggle Average True Range", A::DocIndicator, 0},
+    {32956, "Toggle Bollinger Band Width", A::DocIndicator, 0},
+    {32957, "Toggle Commodity Channel Index", A::DocIndicator, 0},
+    {32958, "Toggle Chaikin Money Flow", A::DocIndicator, 0},
+    {32960, "Toggle Directional Movement Index", A::DocIndicator, 0},
+    {32962, "Toggle Fast Stochastics", A::DocIndicator, 0},
+    {32963, "Toggle Gator", A::DocIndicator, 0},
+    {32964, "Toggle Historic Volatility", A::DocIndicator, 0},
+    {32965, "Toggle Know Sure Thing", A::DocIndicator, 0},
+    {32966, "Toggle Moving Average Convergence / Divergence", A::DocIndicator, 0},
+    {32967, "Toggle Money Flow Index", A::DocIndicator, 0},
+    {32968, "Toggle Momentum", A::DocIndicator, 0},
+    {32970, "Toggle On Balance Volume", A::DocIndicator, 0},
+    {32975, "Toggle Percent Price Oscillator", A::DocIndicator, 0},
+    {32976, "Toggle Williams' % R", A::DocIndicator, 0},
+    {32977, "Toggle % Bollinger Bands", A::DocIndicator, 0},
+    {32978, "Toggle Price Volume Oscillator", A::DocIndicator, 0},
+    {32979, "Toggle Rate of Change", A::DocIndicator, 0},
+    {32980, "Toggle Relative Strength Index", A::DocIndicator, 0},
+    {32982, "Toggle Stochastic Relative Strength Index", A::DocIndicator, 0},
+    {32983, "Toggle Slow Stochastics", A::DocIndicator, 0},
+    {32985, "Toggle TRIX", A::DocIndicator, 0},
+    {32986, "Toggle Ultimate Oscillator", A::DocIndicator, 0},
+    {32811, "Toggle Volume and Open Interest", A::DocIndicator, 0},
+    {33911, "Toggle Quartz Nine", A::DocIndicator, 0},
+    {32981, "Toggle Seasonals", A::DocIndicator, 0},
+    {32969, "Toggle Market Probability", A::DocIndicator, 0},
+    {32959, "Toggle Commitment of Traders", A::DocIndicator, 0},
+    {32973, "Toggle Option Strike Value", A::DocIndicator, 0},
+    {32984, "Toggle Option Strike Indicator", A::DocIndicator, 0},
+    {32974, "OSV Strike", A::DocIndicator, 0},
+    // View menu: the bars (by their identifiers) and the chart's filters.
+    {59392, "", A::ToggleBar, 313},
+    {32947, "", A::ToggleBar, 336},
+    {32939, "", A::ToggleBar, 328},
+    {32946, "", A::ToggleBar, 335},
+    {32937, "", A::ToggleBar, 323},
+    {33963, "", A::ToggleBar, 1237},
+    {32938, "", A::ToggleBar, 326},
+    {33932, "", A::ToggleBar, 343},
+    {32941, "", A::ToggleBar, 332},
+    {33898, "", A::ToggleBar, 342},
+    {32951, "", A::ToggleBar, 340},
+    {32940, "", A::ToggleBar, 32940},
+    {33954, "", A::HideFilledOrders, 1},
+    {33956, "", A::HideFilledOrders, 2},
+    {32845, "", A::RememberLastBook, 0},
+    {32953, "", A::ToolButtonLock, 0},
+    {33894, "", A::ShowDrawingTools, 0},
+    {32893, "", A::ResetQuestions, 0},
+    {32858, "", A::RevertSettings, 0},
+    {32859, "", A::CollapsePanel, 0},
+};
+
+std::int32_t ReadInt(int id) {
+    std::int32_t v = 0;
+    settings::GetProgVal(id, &v, sizeof v);
+    return v;
+}
+std::uint8_t ReadByte(int id) {
+    std::uint8_t v = 0;
+    settings::GetProgVal(id, &v, sizeof v);
+    return v;
+}
+void WriteInt(int id, std::int32_t v) { settings::SetProgVal(id, &v, sizeof v); }
+void WriteByte(int id, std::uint8_t v) { settings::SetProgVal(id, &v, sizeof v); }
+
+int ChartTypeOf(const orva::document::COrvaDoc& doc) {
+    const orva::document::BookChart* chart = doc.GetCurrentChart();
+    return chart != nullptr ? chart->GetChartType() : 0;
+}
+
+}  // namespace
+
+std::span<const FrameCommand> FrameCommandTable() { return kCommands; }
+
+const FrameCommand* FindFrameCommand(int id) {
+    for (const FrameCommand& c : kCommands)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+std::string ButtonTooltip(int id) {
+    if (id == playback_cmd::kPlayToEnd) return Playback::PlayToEndTip(Playback::PlayToEndMode());
+    const FrameCommand* c = FindFrameCommand(id);
+    return c != nullptr ? c->prompt : "";
+}
+
+int FrameCommands::CommandOfToolType(int toolType) {
+    switch (toolType) {
+        case 1: return 32873;   // the older line type shows as the line
+        case 32: return 32795;  // an option order marker
+        case 7:
+        case 16:
+        case 30:
+        case 37: return 0;
+        default: break;
+    }
+    for (const FrameCommand& c : kCommands)
+        if (c.action == A::SelectTool && c.arg == toolType) return c.id;
+    return 0;
+}
+
+void FrameCommands::SelectTool(int toolType, orva::document::COrvaDoc* doc) {
+    if (doc == nullptr) return;
+    doc->SetActiveToolKind(toolType);
+    orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc->GetCurrentChart());
+    if (chart == nullptr) return;
+    chart->DeselectAllTools();
+    // Choosing any tool shows the drawing tools again.
+    WriteByte(setting::SHOW_TOOLS, 1);
+    int hinted = toolType == 0 || toolType == 31 ? -1 : toolType;
+    doc->UpdateAllViews(frame_hint::kRedraw);
+    doc->UpdateAllViews(frame_hint::kToolSelected, &hinted);
+}
+
+bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
+    const FrameCommand* c = FindFrameCommand(id);
+    if (c == nullptr) return false;
+    orva::document::BookChart* book = doc != nullptr ? doc->GetCurrentChart() : nullptr;
+    orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(book);
+    switch (c->action) {
+        case A::SelectTool:
+            if (doc == nullptr) return true;
+            if (id == 32794 || id == 32795) {
+                // An option order needs the chart's options and a date before their expiration.
+                if (chart != nullptr && !chart->optionsMonth) {
+                    platform::ShowMessageBox(L"You've not selected options for this chart in the Commodity Chooser.",
+                                             L"Options Data", platform::kMbOk);
+                    return true;
+                }
+                if (chart != nullptr && chart->optionsMonth->GetStrikeCount() == 0) {
+                    platform::ShowMessageBox(
+                        L"There are no option strikes available for this chart. Check the Options Tab Strikes to "
+                        L"confirm.",
+                        L"Options Data", platform::kMbOk);
+                    return true;
+                }
+                if (chart == nullptr) return true;
+                if (!(chart->GetBarDate(chart->GetCurrentBar()) < chart->GetOptionsExpirationDate())) {
+                    const std::wstring text = L"The options expiration date was " + chart->GetOptionsExpirationText() +
+                                              L".\n\nTo place an options order, rewind the chart to before this "
+                                              L"date.\n\nWould you like to see the options expiration date line "
+                                              L"displayed on the chart?";
+                    if (platform::ShowMessageBox(text, L"Options Expiration Date", platform::kMbYesNo) ==
+                        platform::kIdYes) {
+                        for (orva::document::BookChart* each : doc->Charts())
+                            if (orva::chart::OrvaChart* o = orva::document::ChartObjectOf(each))
+                                o->settings.SHOW_OPEXP = 1;
+                        WriteByte(setting::SHOW_OPTEXP, 1);
+                        doc->UpdateAllViews(frame_hint::kRedraw);
+                    }
+                    return true;
+                }
+            }
+            SelectTool(c->arg, doc);
+            return true;
+        case A::ChartType:
+            if (doc != nullptr) doc->ShowChartType(c->arg);
+            return true;
+        case A::CenterChart:
+            if (doc != nullptr) doc->UpdateAllViews(frame_hint::kCenterChart);
+            return true;
+        case A::NextStudy:
+            if (doc != nullptr && book != nullptr) {
+                int next = book->NextShownStudy(book->GetSelectedStudy());
+                doc->UpdateAllViews(frame_hint::kShowStudy, &next);
+            }
+            return true;
+        case A::F9Toggle:
+            if (doc == nullptr) return true;
+            if (chart != nullptr) chart->settings.F9_TOGGLE = chart->settings.F9_TOGGLE ? 0 : 1;
+            doc->UpdateAllViews(orva::document::hint::kChartDisplay);
+            return true;
+        case A::Playback: return playback_.Run(id, doc);
+        case A::DocIndicator:
+            if (doc != nullptr) doc->OnIndicatorCommand(id);
+            return true;
+        case A::DocOverlay:
+            if (doc != nullptr) doc->OnOverlayCommand(id);
+            return true;
+        case A::HideFilledOrders: {
+            // Pressing a pressed filter shows the filled orders again.
+            const std::int32_t now = ReadInt(setting::HIDE_FILLED_ORDERS);
+            const std::int32_t next = now == c->arg ? 0 : c->arg;
+            WriteInt(setting::HIDE_FILLED_ORDERS, next);
+            if (hideFilledOrders_) hideFilledOrders_(next);
+            if (doc != nullptr) doc->UpdateAllViews(frame_hint::kRedraw);
+            return true;
+        }
+        case A::RememberLastBook:
+            WriteByte(setting::Last_Book, ReadByte(setting::Last_Book) ? 0 : 1);
+            return true;
+        case A::ToolButtonLock:
+            if (doc != nullptr) doc->ToggleToolButtonLock();
+            return true;
+        case A::ShowDrawingTools:
+            WriteByte(setting::SHOW_TOOLS, ReadByte(setting::SHOW_TOOLS) ? 0 : 1);
+            if (doc != nullptr) doc->UpdateAllViews(frame_hint::kRedraw);
+            return true;
+        case A::ResetQuestions: {
+            std::array<std::uint8_t, 255> answers;
+            answers.fill(1);
+            settings::SetProgVal(setting::USERS_ANSWERS, answers.data(), static_cast<int>(answers.size()));
+            WriteByte(setting::VIDEO_SHOW, 1);
+            WriteInt(setting::SHOW_DELETE_CLOSED_SESSIONS, 0);
+            return true;
+        }
+        case A::RevertSettings: {
+            if (platform::ShowMessageBox(L"This will revert all of your user preferences to the factory "
+                                         L"settings.\n\nAre you sure you want to do this?",
+                                         L"Revert to Factory Settings",
+                                         platform::kMbYesNo | platform::kMbIconWarning) != platform::kIdYes)
+                return true;
+            // Every group of the program's profile goes: the numbered settings,
+            // the window placement, the recent files and the bars' layout.
+            platform::GetRegistry().DeleteKeyTree(platform::RegRoot::CurrentUser, settings::kProfileKey);
+            WriteByte(setting::RESET_TOOLBARS, 1);
+            platform::ShowMessageBox(L"The factory settings have been restored.\n\nClosing and reopening QVN is "
+                                     L"recommended in order to\nfully repopulate QVN with these settings.",
+                                     L"Revert to Factory Settings", platform::kMbOk);
+            return true;
+        }
+        case A::ToggleBar:
+        case A::CollapsePanel:
+        case A::Window: return false;
+    }
+    return false;
+}
+
+CommandState FrameCommands::Update(int id, const orva::document::COrvaDoc* doc) const {
+    const FrameCommand* c = FindFrameCommand(id);
+    if (c == nullptr) return {};
+    switch (c->action) {
+        case A::SelectTool: {
+            if (doc == nullptr) return {};
+            if (id == 32843 || id == 32803) return {true, false};  // no rule: enabled, never pressed
+            const int t = ChartTypeOf(*doc);
+            bool enabled = t != 0;
+            if (id == 32794 || id == 32795) enabled = t == 1;
+            if (id == 32796) enabled = t == 1 || t == 5;
+            return {enabled, id == CommandOfToolType(doc->GetActiveToolKind())};
+        }
+        case A::ChartType: {
+            if (doc == nullptr) return {};
+            const int t = ChartTypeOf(*doc);
+            const bool enabled = t != 0 && (c->arg == 1 || t != 5);
+            return {enabled, t == c->arg};
+        }
+        case A::CenterChart: return {doc != nullptr && doc->GetCurrentChart() != nullptr, false};
+        case A::Playback: return playback_.Update(id, doc);
+        case A::DocIndicator: {
+            if (doc == nullptr) return {};
+            return const_cast<orva::document::COrvaDoc*>(doc)->OnUpdateIndicatorCommand(id);
+        }
+        case A::DocOverlay: {
+            if (doc == nullptr) return {};
+            return const_cast<orva::document::COrvaDoc*>(doc)->OnUpdateOverlayCommand(id);
+        }
+        case A::HideFilledOrders: return {true, ReadInt(setting::HIDE_FILLED_ORDERS) == c->arg};
+        case A::RememberLastBook: return {true, ReadByte(setting::Last_Book) != 0};
+        case A::ToolButtonLock: return {doc != nullptr, doc != nullptr && doc->GetToolButtonLock()};
+        case A::ShowDrawingTools: return {true, ReadByte(setting::SHOW_TOOLS) != 0};
+        case A::NextStudy:
+        case A::F9Toggle:
+        case A::ResetQuestions:
+        case A::RevertSettings:
+        case A::ToggleBar:
+        case A::CollapsePanel:
+        case A::Window: break;
+    }
+    return {true, false};
+}
+
+}  // namespace orva::app

@@ -1,0 +1,84 @@
+#pragma once
+// The main frame's commands as data: every menu command and toolbar button
+// the frame handles, with its prompt name (the button's tooltip), what it
+// does and its argument. FrameCommands runs a row on the book and answers
+// its enabled and checked state; the frame binds every row in one loop and
+// does itself only what needs its windows (showing a bar, the panel column).
+#include <functional>
+#include <span>
+#include <string>
+
+#include "document/DocCommands.h"
+
+namespace orva::document {
+class COrvaDoc;
+}  // namespace orva::document
+
+namespace orva::app {
+
+class Playback;
+
+enum class FrameAction {
+    SelectTool,        ///< the next mouse press places a tool of type `arg`
+    ChartType,         ///< switches the current contract to chart type `arg`
+    CenterChart,       ///< centres the current chart
+    NextStudy,         ///< the Space key: the next shown study
+    F9Toggle,          ///< the F9 key: the chart's F9 toggle
+    Playback,          ///< a Play Controls command (Playback)
+    DocIndicator,      ///< an indicator button, run by the book
+    DocOverlay,        ///< an overlay button, run by the book
+    ToggleBar,         ///< shows or hides the bar `arg` (the frame's own)
+    HideFilledOrders,  ///< the "Hide Filled Orders" value `arg` (1 all, 2 on a position line)
+    RememberLastBook,  ///< reopens the last book at start-up, or not
+    ToolButtonLock,    ///< tool buttons stay pressed after a placement, or not
+    ShowDrawingTools,  ///< shows or hides the drawing tools
+    ResetQuestions,    ///< asks every silenced question again
+    RevertSettings,    ///< the factory settings (asks first)
+    CollapsePanel,     ///< the H key: collapses or restores the control panel (the frame's own)
+    Window,            ///< handled by the frame's own windows (About, help pages, download)
+};
+
+struct FrameCommand {
+    int id;
+    const char* prompt;  ///< the tooltip name; empty for commands without a button
+    FrameAction action;
+    int arg;
+};
+
+std::span<const FrameCommand> FrameCommandTable();
+const FrameCommand* FindFrameCommand(int id);
+/// The tooltip of a button: its prompt name; the play-to-end button's names its mode.
+std::string ButtonTooltip(int id);
+
+/// Hint numbers the frame's commands send.
+namespace frame_hint {
+inline constexpr int kCenterChart = 4095;
+inline constexpr int kRedraw = 4096;
+inline constexpr int kShowStudy = 0xFFF6;
+inline constexpr int kToolSelected = 123126;
+}  // namespace frame_hint
+
+class FrameCommands {
+public:
+    explicit FrameCommands(Playback& playback) : playback_(playback) {}
+
+    /// Runs the command on the book (null: none); false for an id that is not
+    /// a frame command or that the frame's own windows handle.
+    bool Run(int id, orva::document::COrvaDoc* doc);
+    /// The command's enabled and checked state.
+    orva::document::CommandState Update(int id, const orva::document::COrvaDoc* doc) const;
+
+    /// Makes a tool type the book's current tool (the pointer 0, panning 31).
+    static void SelectTool(int toolType, orva::document::COrvaDoc* doc);
+    /// The command whose button shows a tool type as pressed; 0 when none.
+    static int CommandOfToolType(int toolType);
+
+    /// The application hears of a new "HIDE_FILLED_ORDERS" value.
+    void SetHideFilledOrdersHandler(std::function<void(int)> handler) { hideFilledOrders_ = std::move(handler); }
+
+private:
+    Playback& playback_;
+    std::function<void(int)> hideFilledOrders_;
+};
+
+}  // namespace orva::app

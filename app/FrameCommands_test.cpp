@@ -1,0 +1,202 @@
+// The frame's commands on a book of real charts: choosing tools and which
+// button shows pressed, the chart-type rules of a spread chart, the filled
+// order filters, and the profile reset (every group of it) and the questions reset.
+#include "app/FrameCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "app/AppTesting.h"
+#include "app/Playback.h"
+#include "document/DocTesting.h"
+#include "platform/Registry.h"
+#include "settings/ProgSettings.h"
+#include "settings/RegistryServices.h"
+#include "testsupport/FakePrompter.h"
+
+namespace orva::app {
+namespace {
+
+using orva::document::CommandState;
+namespace setting = orva::settings::setting;
+
+class NoTimer : public PlaybackTimer {
+public:
+    void Start(int) override {}
+    void Stop() override {}
+};
+
+class FrameCommandsTest : public ::testing::Test {
+protected:
+    void AddChart() {
+        ASSERT_TRUE(doc_.AddChart({1, "Z14"}));
+        chart_ = orva::document::ChartObjectOf(doc_.GetCurrentChart());
+        ASSERT_NE(chart_, nullptr);
+    }
+    std::int32_t ReadInt(int id) {
+        std::int32_t v = 0;
+        settings::GetProgVal(id, &v, sizeof v);
+        return v;
+    }
+    orva::platform::ScopedMemoryRegistry registry_;
+    orva::test::FakePrompter prompter_;
+    test::GeneratedBarsFactory factory_{50};
+    orva::document::COrvaDoc doc_{factory_};
+    orva::chart::OrvaChart* chart_ = nullptr;
+    NoTimer timer_;
+    Playback playback_{timer_};
+    FrameCommands commands_{playback_};
+};
+
+TEST_F(FrameCommandsTest, ChoosingAToolStoresItsTypeAndTellsTheViews) {
+    AddChart();
+    struct Case {
+        const char* name;
+        int command;
+        int toolType;
+        int hinted;  ///< the number the tool hint carries
+    };
+    const Case cases[] = {
+        {"line", 32873, 35, 35},
+        {"Fibonacci arcs", 32840, 25, 25},
+        {"pointer", 32801, 0, -1},
+        {"panning", 32852, 31, -1},
+    };
+    for (const Case& c : cases) {
+        test::HintLog log(doc_);
+        const std::uint8_t hidden = 0;
+        settings::SetProgVal(setting::SHOW_TOOLS, &hidden, 1);
+        ASSERT_TRUE(commands_.Run(c.command, &doc_)) << c.name;
+        EXPECT_EQ(doc_.GetActiveToolKind(), c.toolType) << c.name;
+        const std::vector<std::pair<int, int>> expected = {{frame_hint::kRedraw, 0},
+                                                           {frame_hint::kToolSelected, c.hinted}};
+        EXPECT_EQ(log.hints, expected) << c.name;
+        std::uint8_t shown = 0;
+        settings::GetProgVal(setting::SHOW_TOOLS, &shown, 1);
+        EXPECT_EQ(shown, 1) << c.name << ": choosing a tool shows the drawing tools";
+    }
+}
+
+TEST_F(FrameCommandsTest, ChoosingAToolWithoutAChartOnlyStoresIt) {
+    test::HintLog log(doc_);
+    commands_.Run(32892, &doc_);
+    EXPECT_EQ(doc_.GetActiveToolKind(), 24);
+    EXPECT_TRUE(log.hints.empty());
+    EXPECT_EQ(commands_.Update(32892, &doc_), (CommandState{false, true})) << "no chart: disabled, still pressed";
+    EXPECT_EQ(commands_.Update(32892, nullptr), CommandState{}) << "no book: disabled and not pressed";
+}
+
+TEST_F(FrameCommandsTest, TheButtonOfTheCurrentToolShowsPressed) {
+    AddChart();
+    struct Case {
+        const char* name;
+        int toolType;
+        int pressed;  ///< 0: none
+    };
+    const Case cases[] = {
+        {"a line", 35, 32873},      {"an older line", 1, 32873},   {"50%", 7, 0},
+        {"bear/bull", 16, 0},       {"an option marker", 32, 32795}, {"the pointer", 0, 32801},
+        {"regression channel", 38, 33972},
+    };
+    for (const Case& c : cases) {
+        doc_.SetActiveToolKind(c.toolType);
+        for (const FrameCommand& row : FrameCommandTable()) {
+            if (row.action != FrameAction::SelectTool) continue;
+            EXPECT_EQ(commands_.Update(row.id, &doc_).checked, row.id == c.pressed)
+                << c.name << ": button " << row.id;
+        }
+    }
+}
+
+TEST_F(FrameCommandsTest, ChartTypeRulesOfASpreadChart) {
+    AddChart();
+    chart_->TYPE = 5;
+    struct Case {
+        int command;
+        bool enabled;
+    };
+    const Case cases[] = {{32777, true},  {32990, false}, {32778, false}, {32776, false},
+                          {32794, false}, {32795, false}, {32796, true},  {32873, true}};
+    for (const Case& c : cases) EXPECT_EQ(commands_.Update(c.command, &doc_).enabled, c.enabled) << c.command;
+    chart_->TYPE = 3;
+    EXPECT_EQ(commands_.Update(32778, &doc_), (CommandState{true, true})) << "weekly chart";
+    EXPECT_EQ(commands_.Update(32777, &doc_), (CommandState{true, false}));
+    EXPECT_EQ(commands_.Update(32777, nullptr), CommandState{}) << "no book";
+}
+
+TEST_F(FrameCommandsTest, FilledOrderFilters) {
+    struct Case {
+        const char* name;
+        int from, command, to;
+    };
+    const Case cases[] = {
+        {"All from 1", 1, 33954, 0}, {"All from 0", 0, 33954, 1}, {"All from 2", 2, 33954, 1},
+        {"On Position Line from 1", 1, 33956, 2}, {"On Position Line from 2", 2, 33956, 0},
+    };
+    int heard = -1;
+    commands_.SetHideFilledOrdersHandler([&heard](int v) { heard = v; });
+    for (const Case& c : cases) {
+        const std::int32_t from = c.from;
+        settings::SetProgVal(setting::HIDE_FILLED_ORDERS, &from, sizeof from);
+        commands_.Run(c.command, &doc_);
+        EXPECT_EQ(ReadInt(setting::HIDE_FILLED_ORDERS), c.to) << c.name;
+        EXPECT_EQ(heard, c.to) << c.name << ": the application hears the new value";
+        EXPECT_EQ(commands_.Update(33954, &doc_).checked, c.to == 1) << c.name;
+        EXPECT_EQ(commands_.Update(33956, &doc_).checked, c.to == 2) << c.name;
+    }
+}
+
+TEST_F(FrameCommandsTest, RevertClearsEveryGroupOfTheProfile) {
+    auto fill = [] {
+        const std::int32_t width = 500;
+        settings::SetProgVal(setting::TAB_DEF_WID, &width, sizeof width);
+        settings::WriteProfileText("Settings", "WindowPos", "2,3,-1,-1,-8,-8,100,100,900,700");
+        settings::WriteProfileText("Recent File List", "File1", "/tmp/a.qvn");
+        settings::WriteProfileText("MainToolBars", "Layout", "layout2|name=Bar313|");
+    };
+    struct Case {
+        const char* name;
+        int answer;
+        bool cleared;
+    };
+    for (const Case c : {Case{"answered No", platform::kIdNo, false}, Case{"answered Yes", platform::kIdYes, true}}) {
+        fill();
+        prompter_.Then(c.answer);
+        commands_.Run(32858, &doc_);
+        EXPECT_EQ(settings::GetProfileText("Settings", "WindowPos").empty(), c.cleared) << c.name;
+        EXPECT_EQ(settings::GetProfileText("Recent File List", "File1").empty(), c.cleared) << c.name;
+        EXPECT_EQ(settings::GetProfileText("MainToolBars", "Layout").empty(), c.cleared) << c.name;
+        EXPECT_EQ(ReadInt(setting::TAB_DEF_WID) == 500, !c.cleared) << c.name;
+        std::uint8_t reset = 0;
+        settings::GetProgVal(setting::RESET_TOOLBARS, &reset, 1);
+        EXPECT_EQ(reset, c.cleared ? 1 : 0) << c.name << ": the next start lays the bars out afresh";
+    }
+}
+
+TEST_F(FrameCommandsTest, ResetQuestionsAsksEverythingAgain) {
+    std::array<std::uint8_t, 255> answers{};
+    settings::SetProgVal(setting::USERS_ANSWERS, answers.data(), 255);
+    const std::uint8_t off = 0;
+    settings::SetProgVal(setting::VIDEO_SHOW, &off, 1);
+    const std::int32_t one = 1;
+    settings::SetProgVal(setting::SHOW_DELETE_CLOSED_SESSIONS, &one, sizeof one);
+    commands_.Run(32893, &doc_);
+    settings::GetProgVal(setting::USERS_ANSWERS, answers.data(), 255);
+    for (std::size_t i = 0; i < answers.size(); ++i) EXPECT_EQ(answers[i], 1) << "question " << i;
+    std::uint8_t video = 0;
+    settings::GetProgVal(setting::VIDEO_SHOW, &video, 1);
+    EXPECT_EQ(video, 1);
+    EXPECT_EQ(ReadInt(setting::SHOW_DELETE_CLOSED_SESSIONS), 0);
+}
+
+TEST_F(FrameCommandsTest, OptionOrdersNeedTheChartsOptions) {
+    AddChart();
+    commands_.Run(32794, &doc_);
+    ASSERT_EQ(prompter_.Count(), 1u);
+    EXPECT_EQ(prompter_.Asked()[0].text, L"You've not selected options for this chart in the Commodity Chooser.");
+    EXPECT_NE(doc_.GetActiveToolKind(), 34) << "no option tool without options";
+}
+
+}  // namespace
+}  // namespace orva::app

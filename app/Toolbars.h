@@ -1,0 +1,102 @@
+#pragma once
+// The main frame's docking bars as data: the eleven toolbars and the current
+// price bar, each with its identifier (the key of the saved layout), caption,
+// default edge, picture shape and buttons; the picture and button sizes for
+// the screen's resolution; the first layout of the bars; and the check that
+// a saved layout names only bars the frame has.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orva::app {
+
+enum class DockSide { Top, Right, Bottom };
+
+/// How wide a bar's pictures are, for the icon size s.
+enum class ImageShape {
+    Square,  ///< s x s
+    Triple,  ///< 3s x s (the order placement buttons)
+    Wide,    ///< 36, 54 or 71 x s (the indicator and overlay buttons)
+    None,    ///< the current price bar: no buttons
+};
+
+/// One button: its command and the index of its picture in the bar's
+/// strip; a command of 0 is a separator.
+struct ToolbarButton {
+    int command;
+    int image;
+};
+
+struct ToolbarSpec {
+    int barId;              ///< the bar's identifier, its name in the saved layout
+    const char* caption;    ///< the title shown when it floats
+    DockSide side;          ///< the edge of the first layout
+    ImageShape shape;
+    const char* splashText; ///< shown on the splash window while the bar is made
+    int viewCommand;        ///< the View menu command that shows and hides it
+    const char* viewText;   ///< that command's menu text
+    std::span<const ToolbarButton> buttons;
+};
+
+namespace bar_id {
+inline constexpr int kFile = 313;
+inline constexpr int kChartTools = 328;
+inline constexpr int kAdvancedTools = 326;
+inline constexpr int kNotationTools = 335;
+inline constexpr int kAccountingTools = 323;
+inline constexpr int kOrderTools = 1237;
+inline constexpr int kSizing = 340;
+inline constexpr int kPlayControls = 336;
+inline constexpr int kCurrentPrice = 32940;
+inline constexpr int kOverlays = 343;
+inline constexpr int kIndicators = 332;
+inline constexpr int kAddOnIndicators = 342;
+}  // namespace bar_id
+
+/// The bars in the order the frame makes them.
+std::span<const ToolbarSpec> Toolbars();
+const ToolbarSpec* FindToolbar(int barId);
+/// The bar whose View command this is; null when none.
+const ToolbarSpec* FindToolbarByViewCommand(int command);
+/// The bar's name in the saved layout: "Bar" and its identifier.
+std::string ToolbarPaneName(int barId);
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+/// The icon size for the screen's pixels per logical inch across: 20, 30 or 40.
+int IconSizeFor(int pixelsPerInch);
+/// A picture of the bar's shape at icon size s, and a button around it.
+PixelSize ImageSizeFor(ImageShape shape, int iconSize);
+PixelSize ButtonSizeFor(ImageShape shape, int iconSize);
+
+/// Where a bar starts: its edge, its row on that edge (0 nearest the middle
+/// of the frame's edge), its place in the row, and whether it is shown.
+struct BarPlacement {
+    int barId = 0;
+    DockSide side = DockSide::Top;
+    int row = 0;
+    int position = 0;
+    bool shown = true;
+    bool operator==(const BarPlacement&) const = default;
+};
+/// The first layout on a screen whose full-screen client width is
+/// `screenWidth`, with the bars' widths in pixels in Toolbars() order. A row
+/// of the top or bottom edge that would run past the screen's right edge goes
+/// on in the next row.
+std::vector<BarPlacement> DefaultToolbarLayout(int screenWidth, std::span<const int> barWidths);
+
+/// The bar names a saved layout lists ("name=" of each pane entry, '|' separated).
+std::vector<std::string> PerspectivePaneNames(std::string_view perspective);
+/// A saved layout can be loaded: it is not empty and every pane it names is
+/// one of `known` (a layout naming a bar the frame lacks is not loaded).
+bool IsPerspectiveValid(std::string_view perspective, std::span<const std::string> known);
+
+/// The profile entry that keeps the bars' layout, and its section.
+inline constexpr const char* kBarStateSection = "MainToolBars";
+inline constexpr const char* kBarStateEntry = "Layout";
+
+}  // namespace orva::app

@@ -1,0 +1,135 @@
+// The docking bars as data: picture and button sizes by screen resolution,
+// every button bound to a command of the frame, the first layout on wide and
+// narrow screens, and the check of a saved layout.
+#include "app/Toolbars.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/FrameCommands.h"
+
+namespace orva::app {
+namespace {
+
+TEST(Toolbars, IconSizeFollowsTheScreenResolution) {
+    struct Case {
+        int ppi, icon;
+    };
+    for (const Case c : {Case{96, 20}, Case{120, 20}, Case{141, 20}, Case{142, 30}, Case{144, 30}, Case{168, 30}, Case{189, 30}, Case{190, 40},
+                         Case{192, 40}, Case{288, 40}})
+        EXPECT_EQ(IconSizeFor(c.ppi), c.icon) << c.ppi << " pixels per inch (half a pixel rounds up)";
+}
+
+TEST(Toolbars, ButtonSizesByShapeAndIconSize) {
+    struct Case {
+        const char* name;
+        ImageShape shape;
+        int icon;
+        PixelSize image, button;
+    };
+    const Case cases[] = {
+        {"square at 20", ImageShape::Square, 20, {20, 20}, {27, 26}},
+        {"square at 30", ImageShape::Square, 30, {30, 30}, {37, 36}},
+        {"square at 40", ImageShape::Square, 40, {40, 40}, {47, 46}},
+        {"order placement at 20", ImageShape::Triple, 20, {60, 20}, {67, 26}},
+        {"order placement at 40", ImageShape::Triple, 40, {120, 40}, {127, 46}},
+        {"indicator buttons at 20", ImageShape::Wide, 20, {36, 20}, {43, 26}},
+        {"indicator buttons at 30", ImageShape::Wide, 30, {54, 30}, {61, 36}},
+        {"indicator buttons at 40", ImageShape::Wide, 40, {71, 40}, {78, 46}},
+        {"the current price bar has no buttons", ImageShape::None, 20, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ImageSizeFor(c.shape, c.icon), c.image) << c.name;
+        EXPECT_EQ(ButtonSizeFor(c.shape, c.icon), c.button) << c.name;
+    }
+}
+
+TEST(Toolbars, EveryButtonIsACommandOfTheFrameWithATooltip) {
+    std::set<int> barIds;
+    for (const ToolbarSpec& bar : Toolbars()) {
+        EXPECT_TRUE(barIds.insert(bar.barId).second) << "bar " << bar.barId << " twice";
+        const FrameCommand* view = FindFrameCommand(bar.viewCommand);
+        ASSERT_NE(view, nullptr) << bar.caption << ": no View command " << bar.viewCommand;
+        EXPECT_EQ(view->action, FrameAction::ToggleBar) << bar.caption;
+        EXPECT_EQ(view->arg, bar.barId) << bar.caption;
+        EXPECT_EQ(FindToolbarByViewCommand(bar.viewCommand), &bar) << bar.caption;
+        for (const ToolbarButton& b : bar.buttons) {
+            if (b.command == 0) continue;
+            EXPECT_NE(FindFrameCommand(b.command), nullptr) << bar.caption << ": button " << b.command;
+            EXPECT_FALSE(ButtonTooltip(b.command).empty()) << bar.caption << ": button " << b.command;
+        }
+    }
+    EXPECT_EQ(barIds.size(), 12u);
+    EXPECT_EQ(ButtonTooltip(32935), "Play to end: All charts") << "the play-to-end button names its mode";
+}
+
+int PlacementIndex(const std::vector<BarPlacement>& layout, int barId) {
+    for (std::size_t i = 0; i < layout.size(); ++i)
+        if (layout[i].barId == barId) return static_cast<int>(i);
+    return -1;
+}
+
+TEST(Toolbars, FirstLayoutOnWideAndNarrowScreens) {
+    std::vector<int> widths(Toolbars().size(), 100);
+    struct Case {
+        const char* name;
+        int screenWidth;
+        DockSide playSide;
+    };
+    for (const Case& c : {Case{"wide screen", 1280, DockSide::Right}, Case{"701 pixels", 701, DockSide::Right},
+                          Case{"700 pixels", 700, DockSide::Bottom}, Case{"narrow screen", 640, DockSide::Bottom}}) {
+        const auto layout = DefaultToolbarLayout(c.screenWidth, widths);
+        ASSERT_EQ(layout.size(), Toolbars().size()) << c.name << ": every bar placed once";
+        const BarPlacement& play = layout[static_cast<std::size_t>(PlacementIndex(layout, bar_id::kPlayControls))];
+        const BarPlacement& sizing = layout[static_cast<std::size_t>(PlacementIndex(layout, bar_id::kSizing))];
+        EXPECT_EQ(play.side, c.playSide) << c.name;
+        EXPECT_EQ(sizing.side, c.playSide) << c.name;
+        EXPECT_EQ(sizing.row, play.row) << c.name << ": sizing controls beside or under the play controls";
+        EXPECT_EQ(sizing.position, play.position + 1) << c.name;
+        for (const BarPlacement& p : layout) {
+            const bool hidden = p.barId == bar_id::kCurrentPrice || p.barId == bar_id::kOverlays ||
+                                p.barId == bar_id::kIndicators || p.barId == bar_id::kAddOnIndicators;
+            EXPECT_EQ(p.shown, !hidden) << c.name << ": bar " << p.barId;
+        }
+    }
+}
+
+TEST(Toolbars, ARowThatRunsPastTheScreenGoesOnInTheNextRow) {
+    // The six top bars, 300 pixels each, on a screen 1000 pixels wide: three a row.
+    std::vector<int> widths(Toolbars().size(), 300);
+    const auto layout = DefaultToolbarLayout(1000, widths);
+    struct Case {
+        int barId, row, position;
+    };
+    const Case cases[] = {{bar_id::kFile, 0, 0},           {bar_id::kChartTools, 0, 1},
+                          {bar_id::kAdvancedTools, 0, 2},  {bar_id::kNotationTools, 1, 0},
+                          {bar_id::kAccountingTools, 1, 1}, {bar_id::kOrderTools, 1, 2}};
+    for (const Case& c : cases) {
+        const BarPlacement& p = layout[static_cast<std::size_t>(PlacementIndex(layout, c.barId))];
+        EXPECT_EQ(p.side, DockSide::Top) << c.barId;
+        EXPECT_EQ(p.row, c.row) << "bar " << c.barId;
+        EXPECT_EQ(p.position, c.position) << "bar " << c.barId;
+    }
+}
+
+TEST(Toolbars, SavedLayoutNamingAnUnknownBarIsNotLoaded) {
+    const std::vector<std::string> known = {"Bar313", "Bar336", "ChartView"};
+    struct Case {
+        const char* name;
+        const char* perspective;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"known bars", "layout2|name=Bar313;caption=File;state=1|name=Bar336;state=2|dock_size(1,0,0)=30|", true},
+        {"an unknown bar", "layout2|name=Bar313;state=1|name=Bar999;state=2|", false},
+        {"empty", "", false},
+        {"no panes at all", "layout2|", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsPerspectiveValid(c.perspective, known), c.valid) << c.name;
+    EXPECT_EQ(PerspectivePaneNames("layout2|name=Bar313;x=1|name=Bar336|"),
+              (std::vector<std::string>{"Bar313", "Bar336"}));
+}
+
+}  // namespace
+}  // namespace orva::app
