@@ -200,6 +200,17 @@ const FrameCommand* FindFrameCommand(int id) {
     return nullptr;
 }
 
+int MenuIdOf(int command) {
+    for (std::size_t i = 0; i < std::size(kCommands); ++i)
+        if (kCommands[i].id == command) return kMenuIdBase + static_cast<int>(i);
+    return 0;
+}
+
+int CommandOfMenuId(int menuId) {
+    const int row = menuId - kMenuIdBase;
+    return row >= 0 && row < static_cast<int>(std::size(kCommands)) ? kCommands[row].id : 0;
+}
+
 std::string ButtonTooltip(int id) {
     if (id == playback_cmd::kPlayToEnd) return Playback::PlayToEndTip(Playback::PlayToEndMode());
     const FrameCommand* c = FindFrameCommand(id);

@@ -47,6 +47,13 @@ struct FrameCommand {
 
 std::span<const FrameCommand> FrameCommandTable();
 const FrameCommand* FindFrameCommand(int id);
+/// The id of a command's menu item and button in the toolkit, whose item ids
+/// stay below 32767: a fixed base plus the command's row; 0 for an unknown command.
+int MenuIdOf(int command);
+/// The command of a menu item or button id; 0 when it is none of the table's.
+int CommandOfMenuId(int menuId);
+inline constexpr int kMenuIdBase = 20000;
+
 /// The tooltip of a button: its prompt name; the play-to-end button's names its mode.
 std::string ButtonTooltip(int id);
 

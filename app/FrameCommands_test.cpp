@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 
 #include "app/AppTesting.h"
 #include "app/Playback.h"
+#include "app/Toolbars.h"
 #include "document/DocTesting.h"
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
@@ -153,7 +155,7 @@ TEST_F(FrameCommandsTest, RevertClearsEveryGroupOfTheProfile) {
         settings::SetProgVal(setting::TAB_DEF_WID, &width, sizeof width);
         settings::WriteProfileText("Settings", "WindowPos", "2,3,-1,-1,-8,-8,100,100,900,700");
         settings::WriteProfileText("Recent File List", "File1", "/tmp/a.qvn");
-        settings::WriteProfileText("MainToolBars", "Layout", "layout2|name=Bar313|");
+        SaveBarLayout("layout2|name=Bar313|" + std::string(3000, 'x'));
     };
     struct Case {
         const char* name;
@@ -166,7 +168,7 @@ TEST_F(FrameCommandsTest, RevertClearsEveryGroupOfTheProfile) {
         commands_.Run(32858, &doc_);
         EXPECT_EQ(settings::GetProfileText("Settings", "WindowPos").empty(), c.cleared) << c.name;
         EXPECT_EQ(settings::GetProfileText("Recent File List", "File1").empty(), c.cleared) << c.name;
-        EXPECT_EQ(settings::GetProfileText("MainToolBars", "Layout").empty(), c.cleared) << c.name;
+        EXPECT_EQ(LoadBarLayout().empty(), c.cleared) << c.name;
         EXPECT_EQ(ReadInt(setting::TAB_DEF_WID) == 500, !c.cleared) << c.name;
         std::uint8_t reset = 0;
         settings::GetProgVal(setting::RESET_TOOLBARS, &reset, 1);
@@ -196,6 +198,20 @@ TEST_F(FrameCommandsTest, OptionOrdersNeedTheChartsOptions) {
     ASSERT_EQ(prompter_.Count(), 1u);
     EXPECT_EQ(prompter_.Asked()[0].text, L"You've not selected options for this chart in the Commodity Chooser.");
     EXPECT_NE(doc_.GetActiveToolKind(), 34) << "no option tool without options";
+}
+
+TEST(FrameCommandTable, MenuIdsStayInTheToolkitsRangeAndLeadBack) {
+    std::set<int> ids;
+    for (const FrameCommand& c : FrameCommandTable()) {
+        EXPECT_TRUE(ids.insert(c.id).second) << "command " << c.id << " has two rows";
+        const int menuId = MenuIdOf(c.id);
+        EXPECT_GT(menuId, 0) << c.id;
+        EXPECT_LT(menuId, 0x7fff) << c.id;
+        EXPECT_EQ(CommandOfMenuId(menuId), c.id) << c.id;
+    }
+    EXPECT_EQ(MenuIdOf(12345), 0) << "not a command of the frame";
+    EXPECT_EQ(CommandOfMenuId(kMenuIdBase - 1), 0);
+    EXPECT_EQ(CommandOfMenuId(kMenuIdBase + static_cast<int>(FrameCommandTable().size())), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/FrameShell.h"
 #include "app/FrameStatusBar.h"
 #include "app/MainFrameLayout.h"
 #include "app/PlaceholderPane.h"
@@ -73,6 +74,10 @@ CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTem
     status_ = std::make_unique<FrameStatusBar>(
         *this, doc_, [this] { return GetChartPane(); }, [this] { return GetChartView(); });
     status_->Create();
+    // The toolbars, the current price bar and the View and Chart menus
+    // around the panes, and the frame's commands.
+    shell_ = std::make_unique<FrameShell>(*this, doc_, mainSplitter_);
+    shell_->Create();
     // The status panes follow the chart and the mouse whenever the program is idle.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         status_->Refresh();
@@ -427,6 +432,7 @@ void CMainFrame::OnAbout(wxCommandEvent&) {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    shell_->OnFrameClose();
     SaveWindowPlacement();
     // A modified book is offered for saving; Cancel keeps the program open.
     if (event.CanVeto() && !doc_.SaveModified()) {

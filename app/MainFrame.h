@@ -36,6 +36,7 @@ class OrvaDocTemplate;
 
 namespace orva::app {
 
+class FrameShell;
 class FrameStatusBar;
 
 /// Window names of the panes, by which the frame finds their occupants.
@@ -120,6 +121,8 @@ public:
 
     /// The status bar's panes.
     FrameStatusBar& Status() { return *status_; }
+    /// The toolbars, the current price bar, playback and the frame's commands.
+    FrameShell& Shell() { return *shell_; }
 
 private:
     bool CreateClient();
@@ -167,6 +170,7 @@ private:
     static constexpr int kMostRestoreAttempts = 10;
     wxTimer autosaveTimer_;
     std::unique_ptr<FrameStatusBar> status_;
+    std::unique_ptr<FrameShell> shell_;
 };
 
 }  // namespace orva::app

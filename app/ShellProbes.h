@@ -29,4 +29,18 @@ public:
 std::unique_ptr<ShellProbe> MakeStatusProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
                                             std::vector<std::string>& faults);
 
+/// The toolbars: each bar's shown state is reported and checked against the
+/// first layout (`restarted` false) or against the layout the first run left
+/// (`restarted` true: Charting Tools hidden, Indicator Buttons shown); the
+/// bars on screen must have their buttons. Without `restarted` the probe then
+/// hides Charting Tools and shows Indicator Buttons through the View menu.
+std::unique_ptr<ShellProbe> MakeToolbarProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+                                             std::vector<std::string>& faults, bool restarted);
+
+/// Playback through the Play Controls buttons: End, Reverse Step 28, then
+/// Play until the playback stops by itself at the last bar; after each the
+/// chart window paints the new current bar.
+std::unique_ptr<ShellProbe> MakePlaybackProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+                                              std::vector<std::string>& faults);
+
 }  // namespace orva::app

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/Registry.h"
+#include "settings/RegistryServices.h"
+
 namespace orva::app {
 
 namespace {
@@ -164,6 +167,28 @@ bool IsPerspectiveValid(std::string_view perspective, std::span<const std::strin
     for (const std::string& name : PerspectivePaneNames(perspective))
         if (std::find(known.begin(), known.end(), name) == known.end()) return false;
     return true;
+}
+
+namespace {
+std::string BarLayoutKey() { return std::string(settings::kProfileKey) + "\\MainToolBars"; }
+constexpr const char* kBarLayoutValue = "Layout";
+}  // namespace
+
+std::string LoadBarLayout() {
+    platform::RegValue value;
+    if (platform::GetRegistry().GetValue(platform::RegRoot::CurrentUser, BarLayoutKey(), kBarLayoutValue, value) != 0)
+        return {};
+    std::string text = value.data;
+    // A text value carries its terminating zero.
+    if (const std::size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
+    return text;
+}
+
+bool SaveBarLayout(std::string_view layout) {
+    const std::string text(layout);
+    return platform::GetRegistry().SetValue(platform::RegRoot::CurrentUser, BarLayoutKey(), kBarLayoutValue,
+                                            platform::RegType::Text, text.c_str(),
+                                            static_cast<std::uint32_t>(text.size() + 1)) == 0;
 }
 
 }  // namespace orva::app

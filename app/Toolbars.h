@@ -95,8 +95,11 @@ std::vector<std::string> PerspectivePaneNames(std::string_view perspective);
 /// one of `known` (a layout naming a bar the frame lacks is not loaded).
 bool IsPerspectiveValid(std::string_view perspective, std::span<const std::string> known);
 
-/// The profile entry that keeps the bars' layout, and its section.
-inline constexpr const char* kBarStateSection = "MainToolBars";
-inline constexpr const char* kBarStateEntry = "Layout";
+/// The bars' layout as the profile keeps it (the value "Layout" of the
+/// profile's "MainToolBars" group; a layout is longer than a profile text
+/// entry may be); empty when none is stored.
+std::string LoadBarLayout();
+/// Stores the layout; false when it could not be written.
+bool SaveBarLayout(std::string_view layout);
 
 }  // namespace orva::app

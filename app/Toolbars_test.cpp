@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/FrameCommands.h"
+#include "platform/Registry.h"
 
 namespace orva::app {
 namespace {
@@ -129,6 +130,19 @@ TEST(Toolbars, SavedLayoutNamingAnUnknownBarIsNotLoaded) {
     for (const Case& c : cases) EXPECT_EQ(IsPerspectiveValid(c.perspective, known), c.valid) << c.name;
     EXPECT_EQ(PerspectivePaneNames("layout2|name=Bar313;x=1|name=Bar336|"),
               (std::vector<std::string>{"Bar313", "Bar336"}));
+}
+
+TEST(Toolbars, ALongLayoutIsStoredWhole) {
+    orva::platform::ScopedMemoryRegistry registry;
+    EXPECT_EQ(LoadBarLayout(), "") << "nothing stored yet";
+    std::string layout = "layout2|";
+    for (const ToolbarSpec& bar : Toolbars())
+        layout += "name=" + ToolbarPaneName(bar.barId) + ";caption=" + bar.caption +
+                  ";state=2099964;dir=1;layer=10;row=0;pos=0;prop=100000;bestw=300;besth=30;minw=-1;minh=-1;"
+                  "maxw=-1;maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1|";
+    ASSERT_GT(layout.size(), 2048u) << "longer than a profile text entry may be";
+    ASSERT_TRUE(SaveBarLayout(layout));
+    EXPECT_EQ(LoadBarLayout(), layout);
 }
 
 }  // namespace

@@ -45,13 +45,17 @@ const char* StepName(WindowStep step) {
         case WindowStep::SaveAs: return "save-as";
         case WindowStep::About: return "about";
         case WindowStep::Status: return "status";
+        case WindowStep::Toolbars: return "toolbars";
+        case WindowStep::ToolbarsAfterRestart: return "toolbars-after-restart";
+        case WindowStep::Playback: return "playback";
     }
     return "?";
 }
 
 constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, WindowStep::Report,
                                     WindowStep::EachChart, WindowStep::New,     WindowStep::Open,
-                                    WindowStep::SaveAs,    WindowStep::About,   WindowStep::Status};
+                                    WindowStep::SaveAs,    WindowStep::About,   WindowStep::Status,
+                                    WindowStep::Toolbars, WindowStep::ToolbarsAfterRestart, WindowStep::Playback};
 
 }  // namespace
 
@@ -171,6 +175,12 @@ void WindowScript::OnTick(wxTimerEvent&) {
 }
 
 void WindowScript::Act(WindowStep step) {
+    ActStep(step);
+    // A check of the shell takes its first phase at once.
+    if (probe_ && probe_->Tick()) probe_.reset();
+}
+
+void WindowScript::ActStep(WindowStep step) {
     auto command = [this](int id) {
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetEventObject(&frame_);
@@ -185,10 +195,10 @@ void WindowScript::Act(WindowStep step) {
         case WindowStep::Open: command(wxID_OPEN); break;
         case WindowStep::SaveAs: command(wxID_SAVEAS); break;
         case WindowStep::About: command(wxID_ABOUT); break;
-        case WindowStep::Status:
-            probe_ = MakeStatusProbe(frame_, doc_, faults_);
-            probe_->Tick();
-            break;
+        case WindowStep::Status: probe_ = MakeStatusProbe(frame_, doc_, faults_); break;
+        case WindowStep::Toolbars: probe_ = MakeToolbarProbe(frame_, doc_, faults_, false); break;
+        case WindowStep::ToolbarsAfterRestart: probe_ = MakeToolbarProbe(frame_, doc_, faults_, true); break;
+        case WindowStep::Playback: probe_ = MakePlaybackProbe(frame_, doc_, faults_); break;
     }
 }
 

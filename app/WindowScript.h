@@ -48,10 +48,14 @@ public:
 };
 
 /// The steps of a run, from a comma-separated list: "maximize", "restore",
-/// "report", "each-chart", "new", "open", "save-as", "about", "status" (the
-/// status bar's panes with the pointer away from and over the chart). Nothing for an
+/// "report", "each-chart", "new", "open", "save-as", "about", and the checks of
+/// the shell (ShellProbes.h): "status", "toolbars", "toolbars-after-restart",
+/// "playback". Nothing for an
 /// unknown step, with its name in `error`.
-enum class WindowStep { Maximize, Restore, Report, EachChart, New, Open, SaveAs, About, Status };
+enum class WindowStep {
+    Maximize, Restore, Report, EachChart, New, Open, SaveAs, About,
+    Status, Toolbars, ToolbarsAfterRestart, Playback
+};
 std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text, std::string& error);
 
 /// Runs the steps one after the other on the main loop. Each step waits until
@@ -69,6 +73,7 @@ private:
     void OnTick(wxTimerEvent&);
     bool Settled();
     void Act(WindowStep step);
+    void ActStep(WindowStep step);
     void Report(const char* after);
     void CheckChart(int index, int count);
     void CheckNoChartPicture();

@@ -1,0 +1,377 @@
+#include "app/FrameShell.h"
+
+#include <wx/aui/aui.h>
+#include <wx/dcmemory.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/MainFrame.h"
+#include "app/StatusTexts.h"
+#include "app/ToolbarIcons.h"
+#include "app/Toolbars.h"
+#include "chart/OrvaChart.h"
+#include "chartview/wx/ChartView.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "platform/Log.h"
+#include "platform/wx/WxSurface.h"
+#include "settings/ProgSettings.h"
+#include "settings/RegistryServices.h"
+
+namespace orva::app {
+
+namespace {
+
+constexpr int kPlaybackTimerId = 2300;
+constexpr const char* kClientPaneName = "Client";
+const wxColour kMaskColour(255, 0, 255);
+
+// A button's picture: drawn without smoothing on a mask colour that becomes transparent.
+wxBitmap ButtonBitmap(int command, PixelSize size, int mode = 2) {
+    wxBitmap bitmap(size.width, size.height, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(kMaskColour));
+        dc.Clear();
+        orva::platform::WxSurface::Options options;
+        options.antialias = false;
+        orva::platform::WxSurface surface(dc, options);
+        DrawButtonIcon(surface, command, size, mode);
+    }
+    bitmap.SetMask(new wxMask(bitmap, kMaskColour));
+    return bitmap;
+}
+
+int DockDirection(DockSide side) {
+    switch (side) {
+        case DockSide::Top: return wxAUI_DOCK_TOP;
+        case DockSide::Right: return wxAUI_DOCK_RIGHT;
+        case DockSide::Bottom: return wxAUI_DOCK_BOTTOM;
+    }
+    return wxAUI_DOCK_TOP;
+}
+
+/// The frame's toolbars: a bar docked at a side edge is turned upright before
+/// the first layout.
+class FrameToolBar : public wxAuiToolBar {
+public:
+    using wxAuiToolBar::wxAuiToolBar;
+    using wxAuiToolBar::SetOrientation;
+};
+
+}  // namespace
+
+/// The current price bar: the price, date, open, high, low, close and study
+/// value of the current bar ("Last") and of the bar under the pointer ("Cursor").
+class CurrentPriceBar : public wxPanel {
+public:
+    explicit CurrentPriceBar(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
+        auto* grid = new wxFlexGridSizer(3, 8, 1, 10);
+        auto add = [&](const wxString& text) {
+            auto* label = new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
+                                           wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+            label->SetMinSize(wxSize(GetTextExtent("99999.99").x + 6, -1));
+            grid->Add(label, 0, wxEXPAND);
+            return label;
+        };
+        add("");
+        add("Price");
+        add("Date");
+        for (auto& h : headers_) h = add("");
+        add("Last");
+        for (auto& v : last_) v = add("");
+        add("Cursor");
+        for (auto& v : cursor_) v = add("");
+        SetSizerAndFit(grid);
+    }
+
+    void Show(const PriceBarTexts& t) {
+        for (std::size_t i = 0; i < headers_.size(); ++i) Set(headers_[i], t.headers[i]);
+        for (std::size_t i = 0; i < last_.size(); ++i) Set(last_[i], t.last[i]);
+        for (std::size_t i = 0; i < cursor_.size(); ++i) Set(cursor_[i], t.cursor[i]);
+    }
+
+private:
+    static void Set(wxStaticText* label, const std::wstring& text) {
+        const wxString s(text);
+        if (label->GetLabel() != s) label->SetLabel(s);
+    }
+    std::array<wxStaticText*, 5> headers_{};
+    std::array<wxStaticText*, 7> last_{};
+    std::array<wxStaticText*, 7> cursor_{};
+};
+
+FrameShell::FrameShell(CMainFrame& frame, orva::document::COrvaDoc& doc, wxWindow* client)
+    : frame_(frame), doc_(doc), client_(client), manager_(std::make_unique<wxAuiManager>()),
+      playback_(*this), commands_(playback_), playbackTimer_(this, kPlaybackTimerId) {
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { playback_.OnTimer(&doc_); }, kPlaybackTimerId);
+}
+
+FrameShell::~FrameShell() {
+    playbackTimer_.Stop();
+    if (bound_) {
+        for (const FrameCommand& c : FrameCommandTable()) {
+            frame_.Unbind(wxEVT_MENU, &FrameShell::OnCommand, this, MenuIdOf(c.id));
+            frame_.Unbind(wxEVT_UPDATE_UI, &FrameShell::OnUpdate, this, MenuIdOf(c.id));
+        }
+        frame_.Unbind(wxEVT_IDLE, &FrameShell::OnIdle, this);
+    }
+    manager_->UnInit();
+}
+
+void FrameShell::Start(int milliseconds) { playbackTimer_.Start(milliseconds); }
+void FrameShell::Stop() { playbackTimer_.Stop(); }
+
+void FrameShell::Create() {
+    manager_->SetManagedWindow(&frame_);
+    manager_->AddPane(client_, wxAuiPaneInfo().Name(kClientPaneName).CenterPane().PaneBorder(false));
+    CreateBars();
+    LayOut();
+    AddMenus();
+    // Every command of the table: its action and its enabled and checked rule.
+    for (const FrameCommand& c : FrameCommandTable()) {
+        frame_.Bind(wxEVT_MENU, &FrameShell::OnCommand, this, MenuIdOf(c.id));
+        frame_.Bind(wxEVT_UPDATE_UI, &FrameShell::OnUpdate, this, MenuIdOf(c.id));
+    }
+    frame_.Bind(wxEVT_IDLE, &FrameShell::OnIdle, this);
+    bound_ = true;
+}
+
+void FrameShell::CreateBars() {
+    int ppi = wxGetDisplayPPI().x;
+    if (ppi <= 0) ppi = 96;
+    iconSize_ = IconSizeFor(ppi);
+    for (const ToolbarSpec& spec : Toolbars()) {
+        if (spec.shape == ImageShape::None) {
+            priceBar_ = new CurrentPriceBar(&frame_);
+            continue;
+        }
+        auto* bar = new FrameToolBar(&frame_, spec.barId, wxDefaultPosition, wxDefaultSize,
+                                     wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_OVERFLOW);
+        const PixelSize image = ImageSizeFor(spec.shape, iconSize_);
+        bar->SetToolBitmapSize(wxSize(image.width, image.height));
+        bar->SetName(ToolbarPaneName(spec.barId));
+        for (const ToolbarButton& b : spec.buttons) {
+            if (b.command == 0) {
+                bar->AddSeparator();
+                continue;
+            }
+            const std::string tip = ButtonTooltip(b.command);
+            bar->AddTool(MenuIdOf(b.command), wxString::FromUTF8(tip), ButtonBitmap(b.command, image), wxString::FromUTF8(tip),
+                         wxITEM_CHECK);
+        }
+        bar->Realize();
+        bars_[spec.barId] = bar;
+    }
+}
+
+void FrameShell::LayOut() {
+    // The first layout, from the bars' widths on this screen.
+    std::vector<int> widths;
+    for (const ToolbarSpec& spec : Toolbars()) {
+        wxWindow* w = spec.shape == ImageShape::None ? static_cast<wxWindow*>(priceBar_) : bars_[spec.barId];
+        widths.push_back(w->GetBestSize().x);
+    }
+    const int screenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
+    for (const BarPlacement& p : DefaultToolbarLayout(screenWidth, widths)) {
+        const ToolbarSpec* spec = FindToolbar(p.barId);
+        wxWindow* w = spec->shape == ImageShape::None ? static_cast<wxWindow*>(priceBar_) : bars_[p.barId];
+        wxAuiPaneInfo info;
+        info.Name(ToolbarPaneName(p.barId)).Caption(spec->caption).ToolbarPane().Direction(DockDirection(p.side))
+            .Row(p.row).Position(p.position).Show(p.shown);
+        if (spec->shape == ImageShape::None) info.LeftDockable(false).RightDockable(false);
+        // A bar down the right edge stands upright from the start, so the
+        // first layout already leaves the panes their width.
+        if (auto* bar = dynamic_cast<FrameToolBar*>(w); bar != nullptr && p.side == DockSide::Right) {
+            bar->SetOrientation(wxVERTICAL);
+            bar->Realize();
+        }
+        manager_->AddPane(w, info);
+    }
+
+    // The layout the user left, unless the factory layout was asked for once.
+    std::uint8_t reset = 0;
+    settings::GetProgVal(settings::setting::RESET_TOOLBARS, &reset, 1);
+    const std::string saved = LoadBarLayout();
+    std::vector<std::string> known{kClientPaneName};
+    for (const ToolbarSpec& spec : Toolbars()) known.push_back(ToolbarPaneName(spec.barId));
+    if (reset == 0 && IsPerspectiveValid(saved, known)) manager_->LoadPerspective(wxString::FromUTF8(saved), false);
+    const std::uint8_t zero = 0;
+    settings::SetProgVal(settings::setting::RESET_TOOLBARS, &zero, 1);
+    manager_->Update();
+}
+
+void FrameShell::AddMenus() {
+    wxMenuBar* menus = frame_.GetMenuBar();
+    if (menus == nullptr) return;
+    auto* view = new wxMenu;
+    for (const ToolbarSpec& spec : Toolbars()) view->AppendCheckItem(MenuIdOf(spec.viewCommand), spec.viewText);
+    view->AppendSeparator();
+    auto* filled = new wxMenu;
+    filled->AppendCheckItem(MenuIdOf(33954), "All");
+    filled->AppendCheckItem(MenuIdOf(33956), "On Position Line");
+    view->AppendSubMenu(filled, "Hide Filled Orders");
+    view->AppendCheckItem(MenuIdOf(33894), "Show Drawing Tools");
+    view->AppendCheckItem(MenuIdOf(32953), "Tool Button Lock");
+    view->AppendSeparator();
+    view->Append(MenuIdOf(32859), "Collapse Control Panel");
+    auto* play = new wxMenu;
+    for (int id : {playback_cmd::kBeginning, playback_cmd::kBack20, playback_cmd::kBack1, playback_cmd::kPlayBackward,
+                   playback_cmd::kStop, playback_cmd::kPlay, playback_cmd::kStep1, playback_cmd::kStep20,
+                   playback_cmd::kEnd})
+        play->AppendCheckItem(MenuIdOf(id), wxString::FromUTF8(ButtonTooltip(id)));
+    auto* chart = new wxMenu;
+    for (int id : {32777, 32990, 32778, 32776})
+        chart->AppendCheckItem(MenuIdOf(id), wxString::FromUTF8(ButtonTooltip(id)));
+    chart->AppendSeparator();
+    chart->Append(MenuIdOf(32772), "Center Chart");
+    chart->AppendSubMenu(play, "Play");
+    const int help = menus->FindMenu("Help");
+    const int at = help == wxNOT_FOUND ? static_cast<int>(menus->GetMenuCount()) : help;
+    menus->Insert(static_cast<std::size_t>(at), view, "&View");
+    menus->Insert(static_cast<std::size_t>(at) + 1, chart, "&Chart");
+    if (help != wxNOT_FOUND) {
+        wxMenu* helpMenu = menus->GetMenu(static_cast<std::size_t>(at) + 2);
+        helpMenu->PrependSeparator();
+        helpMenu->Prepend(MenuIdOf(32858), "Revert to Factory Settings");
+        helpMenu->Prepend(MenuIdOf(32893), "Reset Questions");
+    }
+    auto* file = menus->GetMenu(0);
+    if (file != nullptr) {
+        const int exitPos = file->GetMenuItemCount() - 1;
+        file->InsertCheckItem(static_cast<std::size_t>(exitPos), MenuIdOf(32845), "Remember Last Book");
+        file->InsertSeparator(static_cast<std::size_t>(exitPos) + 1);
+    }
+}
+
+void FrameShell::RunCommand(int id) {
+    const FrameCommand* c = FindFrameCommand(id);
+    if (c == nullptr) return;
+    switch (c->action) {
+        case FrameAction::ToggleBar: ToggleBar(c->arg); return;
+        case FrameAction::CollapsePanel: CollapsePanel(); return;
+        case FrameAction::Window:
+            // The File bar's buttons are the File menu's commands.
+            if (id == 57600) frame_.ProcessCommand(wxID_NEW);
+            if (id == 57601) frame_.ProcessCommand(wxID_OPEN);
+            if (id == 57603) frame_.ProcessCommand(wxID_SAVE);
+            return;
+        default: commands_.Run(id, &doc_); return;
+    }
+}
+
+void FrameShell::OnCommand(wxCommandEvent& event) { RunCommand(CommandOfMenuId(event.GetId())); }
+
+void FrameShell::OnUpdate(wxUpdateUIEvent& event) {
+    const int id = CommandOfMenuId(event.GetId());
+    const FrameCommand* c = FindFrameCommand(id);
+    if (c == nullptr) return;
+    if (c->action == FrameAction::ToggleBar) {
+        event.Enable(true);
+        event.Check(IsBarShown(c->arg));
+        return;
+    }
+    if (c->action == FrameAction::CollapsePanel) {
+        event.Enable(true);
+        return;
+    }
+    if (c->action == FrameAction::Window) {
+        // The File commands; the rest come with the dialogs and bars that carry them.
+        event.Enable(id == 57600 || id == 57601 || id == 57603);
+        event.Check(false);
+        return;
+    }
+    const orva::document::CommandState state = commands_.Update(id, &doc_);
+    event.Enable(state.enabled);
+    event.Check(state.checked);
+}
+
+void FrameShell::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    PlaceChartWhileStarting();
+    // The play-to-end button shows the mode it would change.
+    const int mode = Playback::PlayToEndMode();
+    if (mode != playToEndShown_) {
+        if (wxAuiToolBar* bar = Toolbar(bar_id::kPlayControls)) {
+            bar->SetToolBitmap(MenuIdOf(playback_cmd::kPlayToEnd),
+                               ButtonBitmap(playback_cmd::kPlayToEnd,
+                                            ImageSizeFor(ImageShape::Square, iconSize_), mode));
+            bar->SetToolShortHelp(MenuIdOf(playback_cmd::kPlayToEnd), wxString::FromUTF8(Playback::PlayToEndTip(mode)));
+            bar->Refresh(false);
+        }
+        playToEndShown_ = mode;
+    }
+    if (priceBar_ != nullptr && priceBar_->IsShownOnScreen()) {
+        orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
+        orva::chartview::ChartView* view = frame_.GetChartView();
+        const int cursorBar = view != nullptr ? view->Renderer().CursorBar() : 0;
+        const float cursorPrice = view != nullptr ? view->Renderer().CursorPrice() : 0.0f;
+        priceBar_->Show(FormatPriceBar(chart, cursorBar, cursorPrice));
+    }
+}
+
+// While the frame is being shown and the window manager and the bars'
+// layout settle its size, the chart window passes through small sizes, and a
+// chart placed at one of them would keep a drawn range that fits it. Each new
+// size of the chart window in that time places the chart afresh.
+void FrameShell::PlaceChartWhileStarting() {
+    if (startupDone_) return;
+    orva::chartview::ChartView* view = frame_.GetChartView();
+    if (view == nullptr || !frame_.IsShownOnScreen()) return;
+    if (!shownWatch_) shownWatch_.emplace();
+    if (shownWatch_->Time() > kStartupSettleMs) {
+        startupDone_ = true;
+        return;
+    }
+    const wxSize size = view->GetClientSize();
+    if (size == placedSize_) return;
+    placedSize_ = size;
+    view->Renderer().RequestRelayout();
+    view->Refresh(false);
+}
+
+bool FrameShell::IsBarShown(int barId) const {
+    const wxAuiPaneInfo& pane = manager_->GetPane(wxString(ToolbarPaneName(barId)));
+    return pane.IsOk() && pane.IsShown();
+}
+
+wxAuiToolBar* FrameShell::Toolbar(int barId) const {
+    const auto it = bars_.find(barId);
+    return it == bars_.end() ? nullptr : it->second;
+}
+
+void FrameShell::ToggleBar(int barId) {
+    wxAuiPaneInfo& pane = manager_->GetPane(wxString(ToolbarPaneName(barId)));
+    if (!pane.IsOk()) return;
+    pane.Show(!pane.IsShown());
+    manager_->Update();
+}
+
+void FrameShell::CollapsePanel() {
+    wxWindow* panel = frame_.GetControlPanel();
+    auto* splitter = panel != nullptr ? dynamic_cast<wxSplitterWindow*>(panel->GetParent()) : nullptr;
+    if (splitter == nullptr) return;
+    const int width = splitter->GetSashPosition();
+    if (width != 0) {
+        savedPanelWidth_ = width;
+        splitter->SetSashPosition(0);
+    } else {
+        splitter->SetSashPosition(savedPanelWidth_);
+    }
+    panel->SetFocus();
+}
+
+void FrameShell::OnFrameClose() {
+    playback_.Stop(&doc_);
+    const std::string layout = manager_->SavePerspective().utf8_string();
+    if (!SaveBarLayout(layout))
+        platform::LogLine() << "The layout of the bars could not be stored";
+}
+
+}  // namespace orva::app

@@ -1,0 +1,93 @@
+#pragma once
+// What the main frame carries around its panes: the docking toolbars and the
+// current price bar (laid out by wxAuiManager, their layout kept in the
+// profile), the View menu, the playback timer, and one binding of every
+// command of the frame's command table with its enabled and checked rule.
+#include <wx/event.h>
+#include <wx/timer.h>
+
+#include <wx/gdicmn.h>
+#include <wx/stopwatch.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/FrameCommands.h"
+#include "app/Playback.h"
+
+class wxAuiManager;
+class wxAuiToolBar;
+class wxFrame;
+class wxWindow;
+
+namespace orva::chartview {
+class ChartView;
+}  // namespace orva::chartview
+
+namespace orva::document {
+class COrvaDoc;
+}  // namespace orva::document
+
+namespace orva::app {
+
+class CurrentPriceBar;
+class CMainFrame;
+
+class FrameShell : public wxEvtHandler, private PlaybackTimer {
+public:
+    /// `client` is the frame's client window (the splitters), laid out in
+    /// the middle of the bars.
+    FrameShell(CMainFrame& frame, orva::document::COrvaDoc& doc, wxWindow* client);
+    ~FrameShell() override;
+
+    /// Creates the bars, lays them out (the saved layout unless a reset is
+    /// pending), adds the View menu and binds the commands.
+    void Create();
+    /// The frame closes: playback stops and the bars' layout is stored.
+    void OnFrameClose();
+
+    /// Runs a command of the frame as its button or menu item would.
+    void RunCommand(int id);
+    /// Whether a bar is shown.
+    bool IsBarShown(int barId) const;
+    wxAuiToolBar* Toolbar(int barId) const;
+    Playback& GetPlayback() { return playback_; }
+    /// The bars' layout manager.
+    wxAuiManager& Manager() { return *manager_; }
+
+private:
+    // PlaybackTimer: the frame's timer 2300.
+    void Start(int milliseconds) override;
+    void Stop() override;
+
+    void CreateBars();
+    void LayOut();
+    void AddMenus();
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdate(wxUpdateUIEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void ToggleBar(int barId);
+    void CollapsePanel();
+    void PlaceChartWhileStarting();
+
+    CMainFrame& frame_;
+    orva::document::COrvaDoc& doc_;
+    wxWindow* client_;
+    std::unique_ptr<wxAuiManager> manager_;
+    std::map<int, wxAuiToolBar*> bars_;
+    CurrentPriceBar* priceBar_ = nullptr;
+    Playback playback_;
+    FrameCommands commands_;
+    wxTimer playbackTimer_;
+    int iconSize_ = 20;
+    int playToEndShown_ = -1;  ///< the mode the play-to-end button shows
+    int savedPanelWidth_ = 0;
+    bool bound_ = false;  ///< the commands are bound on the frame
+    std::optional<wxStopWatch> shownWatch_;  ///< runs from the frame's first idle on screen
+    wxSize placedSize_;                     ///< the chart window's size the chart was last placed for
+    bool startupDone_ = false;
+    static constexpr long kStartupSettleMs = 3000;
+};
+
+}  // namespace orva::app

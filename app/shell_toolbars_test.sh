@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The main frame's toolbars on the sample book, under a window manager: on a
+# first start the File, tool, order, sizing and play bars are on screen with
+# all their buttons and the indicator, overlay and current price bars hidden;
+# the View menu then hides Charting Tools and shows Indicator Buttons. The
+# program closes, starts again and must show the bars as they were left.
+# Usage: shell_toolbars_test.sh <xvfb-run> <program> <sample data folder>
+set -uo pipefail
+xvfb_run=$1 program=$2 data=$3
+source "$(dirname "$0")/test_home.sh"
+make_test_home "$data"
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="toolbars" -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || fail "the first run exited with $code"
+grep -q '^toolbar at start "File Tool Bar": shown 1, on screen 1' <<<"$out" || fail "the File bar is not on screen"
+grep -q '^toolbar at start "Play Controls": shown 1, on screen 1' <<<"$out" || fail "Play Controls are not on screen"
+grep -q '^toolbar at start "Indicator Buttons": shown 0' <<<"$out" || fail "Indicator Buttons are shown at first"
+grep -q '^toolbar after toggling "Charting Tools": shown 0' <<<"$out" || fail "Charting Tools were not hidden"
+grep -q '^toolbar after toggling "Indicator Buttons": shown 1, on screen 1' <<<"$out" ||
+  fail "Indicator Buttons were not shown"
+run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="toolbars-after-restart" -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || fail "the second run exited with $code"
+grep -q '^toolbar after restart "Charting Tools": shown 0' <<<"$out" || fail "Charting Tools came back after a restart"
+grep -q '^toolbar after restart "Indicator Buttons": shown 1, on screen 1' <<<"$out" ||
+  fail "Indicator Buttons were not restored"
+grep -q '^toolbar after restart "File Tool Bar": shown 1, on screen 1' <<<"$out" || fail "the File bar was lost"
+[ "$failed" -eq 0 ] || exit 1
+echo "the toolbars show with their buttons and their layout survives a restart"
