@@ -99,6 +99,9 @@ private:
     void OpenInterestLine();
     void Seasonal();
     void OptionStrikeValue();
+    void CommitmentOfTraders();
+    void CotPositions();
+    void CotIndicator();
     void StrikePrice();
     void Probability();
     void Ribbon();

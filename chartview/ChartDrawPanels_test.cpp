@@ -10,9 +10,12 @@
 #include "chartview/ChartDraw.h"
 #include "chartview/ChartDrawPanels.h"
 #include "chartview/ChartDrawTesting.h"
+#include "chartview/NumberText.h"
 #include "marketdata/VContractMonthOptions.h"
+#include "marketdata/VSymbolFutures.h"
 #include "platform/Colors.h"
 #include "platform/RecordingSurface.h"
+#include "platform/Utf8.h"
 
 namespace orva::chartview {
 namespace {
@@ -979,6 +982,158 @@ TEST(IndicatorPanelsTest, StrikePriceLines) {
         rig.Draw(26);
         rig.Draw(15);
         EXPECT_TRUE(rig.dc.Calls().empty()) << "option panels only on contract daily charts";
+    }
+}
+
+}  // namespace
+}  // namespace orva::chartview
+
+namespace orva::chartview {
+namespace {
+
+// ---- Commitment of Traders ------------------------------------------------------------------------------
+
+// The 40 weekday bars from Monday 6 January 2014 (bar 4 is Friday 10 January,
+// bar 9 Friday 17 January, ...) with weekly reports dated on Tuesdays.
+struct CotRig : PanelRig {
+    void Report(orva::marketdata::VDate date, int commercialNet, int openInterest = 1000) {
+        orva::marketdata::CotFileRecord row;
+        row.words[0] = date.GetYyyymmdd();
+        row.words[2] = openInterest;
+        row.words[5] = 500 + commercialNet;  // commercial long
+        row.words[6] = 500;                  // commercial short
+        fx.month.symbol->GetCotSet().SetRecord(orva::marketdata::VDataRecCOT(date, row));
+    }
+    void WeeklyReports(int net, int weeks = 9) {
+        // Tuesday 31 December 2013 first: it is never drawn (the walk starts from it).
+        for (int w = 0; w < weeks; ++w) Report(orva::marketdata::VDate::FromYmd(2013, 12, 31) + 7 * w, net);
+    }
+    CotRig() {
+        auto& s = S();
+        s.COT_TYPE = 0, s.COT_DATA = 0, s.COT_RELATIVE_SCALE = 1, s.SHOW_JBCOT = 0;
+        s.PEN_COMM = PenRecord(kLine1), s.PEN_LARGE = PenRecord(kLine2, 1, 5), s.PEN_SMALL = PenRecord(kLine3, 1, 5);
+        s.PEN_COTOI = PenRecord(kLevel, 1, 5);
+        s.COT_DISP_THRESH.fill(0);
+    }
+};
+
+TEST(IndicatorPanelsTest, CotGroupsFallDueOnTheFridayOfTheirReport) {
+    CotRig rig;
+    rig.WeeklyReports(100);
+    rig.Report(orva::marketdata::VDate::FromYmd(2014, 1, 9), 300);  // two days after the report of 7 January
+    rig.Draw(5);
+    const std::vector<Rect> bars = rig.dc.FilledRects(kLine1);
+    // Due at the Fridays, bars 9, 14, ..., 39; the group due at bar 4 (the report of 7 January)
+    // lies within the first five bars and draws nothing; the report of 9 January is passed over.
+    std::vector<int> rights;
+    for (const Rect& r : bars) rights.push_back(r.right);
+    EXPECT_EQ(rights, (std::vector<int>{55, 80, 105, 130, 155, 180, 205}));
+    ASSERT_FALSE(bars.empty());
+    // One visible group: its slot runs from the span's left + 1 over five bar slots. Net 100 of
+    // M 300 lies at trunc(1 + 103 - 400 x 103 / 600) = 35; the zero line at 52.
+    EXPECT_EQ(bars.front(), (Rect{31, 35, 55, 52}));
+    EXPECT_EQ(rig.painter.panelText[panel_text::kCot], L" 300");
+}
+
+TEST(IndicatorPanelsTest, CotModesAndChartTypes) {
+    {
+        CotRig rig;  // long and short positions: two bars per group, the short one darkened
+        rig.WeeklyReports(100);
+        rig.S().COT_TYPE = 2, rig.S().COT_SHADE_SHOW = 1, rig.S().COT_SHADE = 50;
+        rig.Draw(5);
+        EXPECT_EQ(rig.dc.FilledRects(kLine1).size(), 7u);
+        EXPECT_EQ(rig.dc.FilledRects(ChartDraw::DarkenColor(kLine1, 50)).size(), 7u);
+    }
+    {
+        CotRig rig;  // net lines: one segment per group due, from mid-height
+        rig.WeeklyReports(100);
+        rig.S().COT_TYPE = 1;
+        rig.Draw(5);
+        const std::vector<Segment> lines = rig.dc.LinesInColor(kLine1);
+        ASSERT_EQ(lines.size(), 8u) << "the lines have no start rule: bar 4's group too";
+        EXPECT_EQ(lines.front().from.y, 51);
+    }
+    {
+        CotRig rig;  // every group hidden: no group, the open-interest line and thresholds still
+        rig.WeeklyReports(100);
+        rig.S().PEN_COMM = PenRecord(kLine1, 1, 5);
+        rig.S().PEN_COTOI = PenRecord(kLevel);
+        rig.S().COT_DISP_THRESH[0] = 1, rig.S().COT_PEN_THRESH[0] = PenRecord(kLine3), rig.S().COT_THRESH[0] = 50;
+        rig.Draw(5);
+        EXPECT_TRUE(rig.dc.FilledRects(kLine1).empty());
+        EXPECT_EQ(rig.dc.LinesInColor(kLevel).size(), 7u);
+        EXPECT_FALSE(rig.dc.LinesInColor(kLine3).empty());
+    }
+    {
+        CotRig rig;  // a monthly chart: only the open-interest line
+        rig.WeeklyReports(100);
+        rig.fx.chart.TYPE = orva::chart::chart_type::kLongTermMonthly;
+        rig.S().PEN_COTOI = PenRecord(kLevel);
+        rig.Draw(5);
+        EXPECT_TRUE(rig.dc.FilledRects(kLine1).empty());
+        EXPECT_TRUE(rig.dc.LinesInColor(kLine1).empty());
+        EXPECT_FALSE(rig.dc.LinesInColor(kLevel).empty());
+    }
+    {
+        CotRig rig;  // a spread chart: nothing
+        rig.WeeklyReports(100);
+        rig.fx.chart.TYPE = orva::chart::chart_type::kSpread;
+        rig.Draw(5);
+        EXPECT_TRUE(rig.dc.Calls().empty());
+    }
+}
+
+TEST(IndicatorPanelsTest, CotThresholdsByPercentOfTheScaleOrValue) {
+    struct Case {
+        const char* name;
+        double level;
+        int valueMode;
+        int row;
+        long long labelNumber;
+    };
+    // M = 20000: a percent level of 50 lies on the row of 10000, trunc(1 + 103 - 30000 x 103 / 40000).
+    for (const Case& c : std::vector<Case>{{"percent 50", 50, 0, 26, 50}, {"value 1500000", 1500000, 1, -3810, 1500000}}) {
+        CotRig rig;
+        rig.WeeklyReports(20000);
+        rig.S().COT_DISP_THRESH[1] = 1, rig.S().COT_PEN_THRESH[1] = PenRecord(kLine3);
+        rig.S().COT_THRESH[1] = c.level, rig.S().COT_PV_THRESH[1] = c.valueMode;
+        rig.Draw(5);
+        const std::vector<Segment> level = rig.dc.LinesInColor(kLine3);
+        ASSERT_FALSE(level.empty()) << c.name;
+        EXPECT_EQ(level.front().from.y, c.row) << c.name;
+        const std::string label = " " + orva::platform::WideToUtf8(FormatLargeNumber(c.labelNumber));
+        EXPECT_NE(rig.dc.FindText(label), nullptr) << c.name << " " << label;
+    }
+}
+
+TEST(IndicatorPanelsTest, CotIndicatorStopsAtTheLastReportReached) {
+    struct Case {
+        const char* name;
+        int lastDrawn;
+        int weeks;    ///< reports from 31 December 2013
+        int lastBar;  ///< the bar of the last segment
+    };
+    const std::vector<Case> cases{
+        // Ending on Tuesday 28 January (a report's day): its Friday is still to come, so the lines
+        // end at the Friday before (bar 14).
+        {"ending on a report's Tuesday", 16, 9, 14},
+        // Ending on Wednesday 29 January: the next report's Saturday before lies after it.
+        {"ending the day after a report", 17, 9, 17},
+        // Reports up to 28 January only, ending on Friday 7 February: the lines end on 31 January.
+        {"ending after the last report's Friday", 24, 5, 19},
+    };
+    for (const Case& c : cases) {
+        CotRig rig;
+        rig.WeeklyReports(100, c.weeks);
+        auto& s = rig.S();
+        s.SHOW_JBCOT = 1, s.PEN_COTMA1 = PenRecord(kLine2), s.PEN_COTMA2 = PenRecord(kLine3, 1, 5);
+        s.COT_PERIOD1 = 10, s.COT_PERIOD2 = 5;
+        rig.fx.chart.drawEnd = c.lastDrawn;
+        rig.Draw(5);
+        const std::vector<Segment> line = rig.dc.LinesInColor(kLine2);
+        ASSERT_FALSE(line.empty()) << c.name;
+        EXPECT_EQ(line.back().to.x, 10 + 5 * c.lastBar) << c.name;
+        EXPECT_TRUE(rig.dc.LinesInColor(kLine3).empty()) << c.name << ": a hidden line draws nothing";
     }
 }
 
