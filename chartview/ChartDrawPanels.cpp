@@ -489,8 +489,8 @@ struct ZeroCentredRow {
     int mainId;
     int secondId;        ///< the trigger (or the gator's lower histogram); -1 none
     PenOf mainPen;       ///< flat bars, slots without width, the line of one colour
-    PenOf belowPen;      ///< bars and line pieces below the zero line
-    PenOf abovePen;      ///< bars and line pieces above it
+    PenOf belowPen;      ///< bars and line segments below the zero line
+    PenOf abovePen;      ///< bars and line segments above it
     PenOf triggerPen;    ///< null: no trigger line
     int (*style)(const ChartSettings&);  ///< non-zero: line; null: always histograms
     bool (*gradient)(const ChartSettings&);

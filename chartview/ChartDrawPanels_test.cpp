@@ -100,6 +100,7 @@ TEST(IndicatorPanelsTest, DispatchDrawsTheSelectedStudyOrEveryShownOne) {
         int selected;
         std::vector<int> shown;
         std::vector<int> expected;
+        int chartType = orva::chart::chart_type::kContractDaily;
     };
     const std::vector<Case> cases{
         {"selected and shown", false, false, 22, {22, 1}, {22}},
@@ -109,6 +110,9 @@ TEST(IndicatorPanelsTest, DispatchDrawsTheSelectedStudyOrEveryShownOne) {
         {"price painter draws no panel", true, false, 22, {22}, {}},
         {"show all in its order", false, true, 22, {2, 22, 1, 34, 7}, {7, 22, 1, 2, 34}},
         {"show all with nothing shown", false, true, 22, {}, {}},
+        {"show all leaves the seasonal studies to contract charts", false, true, 22, {23, 19, 1}, {1},
+         orva::chart::chart_type::kLongTermDaily},
+        {"show all with the seasonal studies on a contract chart", false, true, 22, {23, 19, 1}, {23, 19, 1}},
     };
     for (const Case& c : cases) {
         PanelRig rig;
@@ -119,6 +123,10 @@ TEST(IndicatorPanelsTest, DispatchDrawsTheSelectedStudyOrEveryShownOne) {
         for (int n = 0; n <= 35; ++n) rig.fx.chart.SetStudyShown(n, false);
         for (int n : c.shown) rig.fx.chart.SetStudyShown(n, true);
         rig.S().SHOW_ALL = c.showAll ? 1 : 0;
+        rig.S().SHOW_SEAS1 = 1;
+        rig.series[23] = Constant(0.5f);
+        rig.series[19] = Constant(0.5f);
+        rig.fx.chart.TYPE = c.chartType;
         rig.fx.chart.CURRENT_INDICATOR = c.selected;
         const std::vector<int> drawn =
             IndicatorPanels(painter, rig.dc, [&rig](int id, int bar) { return rig.Value(id, bar); }).Dispatch();
