@@ -348,20 +348,11 @@ ChartPoint ChartDraw::HitTest(int x, int y) {
 void ChartDraw::DrawToolBackgrounds(DrawSurface&, bool) {}
 void ChartDraw::DrawHeader(DrawSurface&) {}
 void ChartDraw::DrawPivotPoints(DrawSurface&) {}
-void ChartDraw::DrawMovingAverages(DrawSurface&) {}
-void ChartDraw::DrawHistoricalAverages(DrawSurface&) {}
-void ChartDraw::DrawBollingerBands(DrawSurface&) {}
-void ChartDraw::DrawMac10x8(DrawSurface&) {}
-void ChartDraw::DrawMac3x3(DrawSurface&) {}
-void ChartDraw::DrawDonchianChannel(DrawSurface&) {}
 void ChartDraw::DrawParabolicSar(DrawSurface&) {}
 void ChartDraw::DrawAtrStop(DrawSurface&) {}
 void ChartDraw::DrawZigZag(DrawSurface&) {}
 void ChartDraw::DrawHerdTide(DrawSurface&) {}
 void ChartDraw::DrawCrestLines(DrawSurface&) {}
-void ChartDraw::DrawAlligator(DrawSurface&) {}
-void ChartDraw::DrawKeltnerBands(DrawSurface&) {}
-void ChartDraw::DrawRibbon(DrawSurface&) {}
 void ChartDraw::DrawIchimoku(DrawSurface&) {}
 void ChartDraw::DrawCandlePatterns(DrawSurface&) {}
 void ChartDraw::DrawHedgeInfo(DrawSurface&) {}

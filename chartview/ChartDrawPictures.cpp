@@ -103,7 +103,10 @@ void ChartDraw::DrawVolumeByPrice(DrawSurface& dc) {
     orva::chart::OrvaChart& c = *chart;
     c.GetIndicatorValue(130, 0);  // computes the profile
     const orva::chart::PrefsOverlayVBP& v = c.prefsVBP;
-    if (v.rowHeight == 0.0) return;
+    // A flat window (every close alike) has a profile of height 0 with all its
+    // volume in one row: that row is drawn as a band around its price.
+    const bool flat = v.rowHeight == 0.0;
+    if (flat && v.maxRowVolume == 0) return;
     if (c.drawLow > v.rangeHigh || c.DRAW_HIGH < v.rangeLow) return;
 
     const long long longest = static_cast<long long>(panelRect.Width()) * v.BarLengthPercent() / 100;
@@ -120,8 +123,14 @@ void ChartDraw::DrawVolumeByPrice(DrawSurface& dc) {
         if (k < 0 || k >= rows) continue;
         if ((row.up < 1 && row.down < 1) || largest == 0) continue;
         const double low = v.rangeLow + static_cast<double>(k) * v.rowHeight;
-        const int y1 = mapping.ChartToScreen(current, static_cast<float>(low), 50).y;
-        const int y2 = mapping.ChartToScreen(current, static_cast<float>(low + v.rowHeight), 50).y;
+        int y1 = mapping.ChartToScreen(current, static_cast<float>(low), 50).y;
+        int y2 = mapping.ChartToScreen(current, static_cast<float>(low + v.rowHeight), 50).y;
+        if (flat) {
+            // A row of no height is still as high as a bar is wide (3 pixels at least).
+            const int height = std::max(Bars().Pitch(), 3);
+            y1 = y1 + height / 2;
+            y2 = y1 - height;
+        }
         // 64-bit products: volumes reach far beyond what 32 bits hold.
         auto scaled = [&](std::int64_t volume) {
             const long double share = static_cast<long double>(volume) * longest / largest;

@@ -300,6 +300,33 @@ TEST_F(ChartDrawPicturesTest, VolumeByPriceLegendAndHiddenCases) {
     }
 }
 
+TEST_F(ChartDrawPicturesTest, VolumeByPriceFlatWindowDrawsItsOneRow) {
+    // Every close alike: the profile has no height and all its volume lies in
+    // one row, which is drawn as a band as high as a bar is wide around that price.
+    VolumeFixture f;
+    for (auto& r : f.month.Records()) r.SetClose(400.0f);
+    ChartDraw painter(true);
+    f.Place(painter);
+    RecordingSurface s;
+    painter.DrawVolumeByPrice(s);
+    const auto& v = f.chart.prefsVBP;
+    ASSERT_EQ(v.rowHeight, 0.0);
+    ASSERT_GT(v.maxRowVolume, 0);
+    std::vector<Rect> bars = s.FilledRects(VolumeFixture::kVolumeUp);
+    const std::vector<Rect> downs = s.FilledRects(VolumeFixture::kVolumeDown);
+    bars.insert(bars.end(), downs.begin(), downs.end());
+    ASSERT_FALSE(bars.empty()) << s.Dump();
+    const ChartMapping mapping = ChartMapping::ForChart(&f.chart, 6, painter.panelRect, 0);
+    const int y = mapping.ChartToScreen(f.chart.GetCurrentBar(), 400.0f, 50).y;
+    int right = 0;
+    for (const Rect& r : bars) {
+        EXPECT_EQ(r.top, y + 3 - 6) << "a band 6 pixels high (the pitch) around the price";
+        EXPECT_EQ(r.bottom, y + 3);
+        right = std::max(right, r.right);
+    }
+    EXPECT_EQ(right, 200) << "the one row holds the largest volume: 25 % of the pane";
+}
+
 // ---- Shared drawing operations ---------------------------------------------------------------
 
 TEST_F(ChartDrawPicturesTest, LegendLinesAndPlotHeight) {
