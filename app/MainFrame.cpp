@@ -20,6 +20,7 @@
 #include "chartview/wx/ChartView.h"
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
+#include "document/DocCommands.h"
 #include "document/DocManagerEx.h"
 #include "document/OrvaDocTemplate.h"
 #include "panel/wx/ControlPanel.h"
@@ -111,6 +112,14 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::SelectStrikeItem(const std::wstring&) { return false; }
+
+bool CMainFrame::SelectOverlay(int overlayCode) {
+    orva::chartview::ChartView* view = GetChartView();
+    if (!view) return false;
+    view->Controller().ToggleOverlay(overlayCode);
+    view->Refresh(false);
+    return true;
+}
 
 void CMainFrame::RecalcAxisWidth() {
     if (orva::chartview::ChartView* view = GetChartView()) view->RecalcAxisWidth();
@@ -339,6 +348,22 @@ void CMainFrame::CreateMenus() {
     Bind(wxEVT_MENU, &CMainFrame::OnSaveAs, this, wxID_SAVEAS);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
+    // The overlay commands (menus and toolbar buttons with their ids) go to the
+    // book, which switches the overlay through the chart window and decides
+    // whether a command is enabled and ticked.
+    for (const orva::document::DocCommand& command : orva::document::OverlayCommands()) {
+        if (command.kind != orva::document::CommandKind::OverlayToggle) continue;
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) { doc_.OnOverlayCommand(e.GetId()); }, command.id);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this](wxUpdateUIEvent& e) {
+                const orva::document::CommandState state = doc_.OnUpdateOverlayCommand(e.GetId());
+                e.Enable(state.enabled);
+                const wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(e.GetId()) : nullptr;
+                if (!item || item->IsCheckable()) e.Check(state.checked);
+            },
+            command.id);
+    }
 }
 
 wxWindow* CMainFrame::GetChartPane() const {

@@ -75,6 +75,8 @@ public:
     // What the charts ask of the main window (installed for the frame's life).
     /// No strike list is shown yet (it belongs to the control panel): false.
     bool SelectStrikeItem(const std::wstring& prefix) override;
+    /// An overlay command of the book: the chart window switches the overlay.
+    bool SelectOverlay(int overlayCode) override;
     /// The chart window measures its axes again in the current chart's fonts.
     void RecalcAxisWidth() override;
     /// An error box owned by the main window.

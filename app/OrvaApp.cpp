@@ -20,6 +20,7 @@
 #include "chartview/ChartViewGeometry.h"
 #include "chartview/wx/ChartImageCheck.h"
 #include "chartview/wx/ChartViewDrive.h"
+#include "chartview/wx/OverlayImageCheck.h"
 #include "chartview/wx/ChartView.h"
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
@@ -244,6 +245,7 @@ void COrvaApp::CheckAndClose() {
     if (orva::document::GetActiveChartDoc() != doc_.get()) faults.push_back("the book is not the active document");
     if (orva::chart::GetChartHooks() != frame_) faults.push_back("the main frame does not serve the charts' requests");
     if (!captureFile_.empty()) CaptureChart(faults);
+    if (!captureFile_.empty() && IsEnvSet(kCheckOverlaysVariable)) CheckOverlays(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveChartVariable)) DriveChart(faults);
     if (!captureFile_.empty() && IsEnvSet(kDrivePanelVariable)) DrivePanel(faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
@@ -312,6 +314,33 @@ void COrvaApp::DrivePanel(std::vector<std::string>& faults) {
     for (const std::string& failure : report.failures) faults.push_back("panel drive: " + failure);
     if (report.Passed()) std::printf("panel drive passed\n");
     // The drive's choices are a test's, not edits to keep: closing asks nothing.
+    doc_->SetModifiedFlag(false);
+}
+
+void COrvaApp::CheckOverlays(std::vector<std::string>& faults) {
+    constexpr int kBollingerCommand = 33919;
+    orva::chartview::ChartView* view = frame_->GetChartView();
+    orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_->GetCurrentChart());
+    if (!view || !chart) return;
+    // The Bollinger Bands command of the frame reaches the chart window through the book.
+    for (int round = 0; round < 2; ++round) {
+        const bool before = chart->prefsBollinger.SHOW_BOLL;
+        wxCommandEvent command(wxEVT_MENU, kBollingerCommand);
+        frame_->ProcessWindowEvent(command);
+        if (chart->prefsBollinger.SHOW_BOLL == before)
+            faults.push_back("the Bollinger Bands command did not switch the overlay");
+        else
+            std::printf("overlay command switched Bollinger Bands %s\n", before ? "off" : "on");
+    }
+    // Every overlay that has lines on the sample book's opening chart must draw.
+    std::vector<int> mustDraw;
+    for (const orva::chartview::CheckedOverlay& o : orva::chartview::CheckedOverlays())
+        if (o.switchId != 136) mustDraw.push_back(o.switchId);  // years of history needed
+    const orva::chartview::OverlayImageCheck check =
+        orva::chartview::CheckOverlaysOnWindow(*view, *chart, mustDraw, captureFile_ + ".overlays.png");
+    std::printf("overlays found:\n%s\n", check.Summary().c_str());
+    for (const std::string& p : check.problems) faults.push_back("overlay check: " + p);
+    if (check.Passed()) std::printf("overlay check passed\n");
     doc_->SetModifiedFlag(false);
 }
 

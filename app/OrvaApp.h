@@ -45,6 +45,11 @@ public:
     /// With a capture: afterwards the control panel is driven as a user would
     /// (its tabs, choosing a chart, typing notes that a save and reopen keep).
     static constexpr const char* kDrivePanelVariable = "ORVA_DRIVE_PANEL";
+    /// With a capture: afterwards every price overlay is switched on in turn
+    /// and together, painted, and looked for in the image where the painter's
+    /// recording puts its lines; the image with all of them is written beside
+    /// the capture (".overlays.png").
+    static constexpr const char* kCheckOverlaysVariable = "ORVA_CHECK_OVERLAYS";
     /// The environment variable naming steps the program takes on its main
     /// frame before it checks and closes it (see WindowScript), such as
     /// "maximize,restore,report".
@@ -67,6 +72,7 @@ private:
     void CaptureChart(std::vector<std::string>& faults);
     void DriveChart(std::vector<std::string>& faults);
     void DrivePanel(std::vector<std::string>& faults);
+    void CheckOverlays(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.
     void OpenStartBook(const StartupResult& started);
 
