@@ -15,15 +15,17 @@
 
 namespace orva::trading::test {
 
-/// A symbol (tick 0.1 unless given, 50 dollars a point, margins 1000
-/// initial / 900 maintenance) and one contract month 2014H of it.
+/// A symbol (tick 0.1, name "Test month" and group "GRAINS" unless given,
+/// 50 dollars a point, 5000 units a contract, margins 1000 initial / 900
+/// maintenance) and one contract month 2014H of it.
 struct TestMonth {
-    explicit TestMonth(int id, float tick = 0.1f) {
+    explicit TestMonth(int id, float tick = 0.1f, const std::string& name = "Test month",
+                       const std::string& group = "GRAINS") {
         orva::marketdata::SymbolTerms terms;
         terms.id = id;
         terms.code = "TM" + std::to_string(id);
-        terms.name = "Test month";
-        terms.group = "GRAINS";
+        terms.name = name;
+        terms.group = group;
         terms.pointValue = 50;
         terms.tickSize = tick;
         terms.contractSize = 5000;

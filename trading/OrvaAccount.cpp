@@ -79,6 +79,7 @@ bool OrvaAccount::InsertTransaction(const OrvaDeposit& t) {
 }
 
 HedgeInfo* OrvaAccount::FindHedgeInfo(const orva::marketdata::ContractKey& key, const std::wstring& description) const {
+    if (key.IsSpread()) return nullptr;
     auto [first, last] = hedgeInfo_.equal_range(key);
     for (auto it = first; it != last; ++it)
         if (it->second->description == description) return it->second.get();
@@ -87,9 +88,12 @@ HedgeInfo* OrvaAccount::FindHedgeInfo(const orva::marketdata::ContractKey& key, 
 
 HedgeInfo& OrvaAccount::GetOrCreateHedgeInfo(const orva::marketdata::ContractKey& key,
                                              const std::wstring& description) {
+    if (key.IsSpread()) {
+        spreadHedgeScratch_ = HedgeInfo();
+        return spreadHedgeScratch_;
+    }
     if (HedgeInfo* found = FindHedgeInfo(key, description)) return *found;
-    auto info = std::make_unique<HedgeInfo>();
-    info->contract = key;
+    std::unique_ptr<HedgeInfo> info = MakeDefaultHedgeInfo(key);
     info->description = description;
     return *hedgeInfo_.emplace(key, std::move(info))->second;
 }
@@ -112,6 +116,9 @@ void OrvaAccount::Clear(bool openingDeposit) {
     optionCounts = optionCountsChart = {};
     optionDeltaTotals = optionDeltaTotalsChart = {};
     prevDaySnapshot = {};
+    physicalCounts = physicalCountsChart = {};
+    openPhysicalPLChart = closedPhysicalPLChart = physicalDayValueAChart = physicalDayValueBChart = Money();
+    symbolPositionValues = {};
     previousEquity_ = Money();
     if (openingDeposit) InsertTransaction({orva::marketdata::VDate(0), kOpeningDeposit, true});
 }
@@ -274,6 +281,9 @@ void OrvaAccount::RecomputePositions() {
     UpdateOptionDeltaTotals();
     UpdateSpreadPositions();
     MarkFillsAtPositionPrice();
+    UpdatePhysicalPositions(false);
+    ComputeHedgeRatios();
+    ComputeOverallHedgeRatio();
 }
 
 void OrvaAccount::UpdateFills() {

@@ -59,9 +59,32 @@ public:
     bool FindOrder(const OrderBase* order) const;
     /// Oldest first; on one date larger amounts first. Always true.
     bool InsertTransaction(const OrvaDeposit& transaction);
-    /// The hedge record of a contract and description, or null.
+    /// The hedge record of a contract and description; null when there is
+    /// none (a spread never has one).
     HedgeInfo* FindHedgeInfo(const orva::marketdata::ContractKey& key, const std::wstring& description) const;
+    /// The record, made from the contract's defaults when there is none. A
+    /// spread key gets a scratch record that is not kept.
     HedgeInfo& GetOrCreateHedgeInfo(const orva::marketdata::ContractKey& key, const std::wstring& description);
+    /// A new record of the contract with defaults from its data: the last close
+    /// less three bases (a twentieth of the range of closes), the contract
+    /// size, the side of "HEDGING_SIDE", and the crop's yield per acre.
+    static std::unique_ptr<HedgeInfo> MakeDefaultHedgeInfo(const orva::marketdata::ContractKey& key);
+    /// True for the crops and livestock whose hedges count acres or head.
+    static bool IsCropCommodity(const orva::marketdata::ContractKey& key);
+    /// Values every hedge record at the account date into the physical
+    /// totals and keeps one physical position order per record.
+    void UpdatePhysicalPositions(bool previousBar);
+    /// The physical values of the bar before the account date into the
+    /// snapshot, then those of the date again (for the chart's cursor).
+    void ComputePhysicalValuesAtCursor();
+    /// The hedge ratio of each contract with hedge records, and of all of them.
+    void ComputeHedgeRatios();
+    void ComputeOverallHedgeRatio();
+    /// The ratio of a contract (0 without records); the empty key: the overall ratio.
+    double GetSymbolPositionValue(const orva::marketdata::ContractKey& key) const;
+    const std::multimap<orva::marketdata::ContractKey, std::unique_ptr<HedgeInfo>>& HedgeRecords() const {
+        return hedgeInfo_;
+    }
     /// Drops every order, transaction and hedge record and every derived value;
     /// with `openingDeposit` a new account's deposit of 50,000 dollars on day 0 follows.
     void Clear(bool openingDeposit = false);
@@ -150,6 +173,14 @@ public:
     std::int32_t longFuturesCount = 0, shortFuturesCount = 0;
     std::array<std::int32_t, 4> optionCounts{}, optionCountsChart{};
     std::array<double, 4> optionDeltaTotals{}, optionDeltaTotalsChart{};
+    /// Physical contracts long and short; for the current chart contracts and units.
+    std::array<std::int64_t, 2> physicalCounts{}, physicalCountsChart{};
+    Money openPhysicalPLChart, closedPhysicalPLChart, physicalDayValueAChart, physicalDayValueBChart;
+    struct HedgeRatios {
+        std::map<orva::marketdata::ContractKey, double> perContract;
+        double overall = 0.0;
+    };
+    HedgeRatios symbolPositionValues;
     // The same totals for the current chart's contract.
     Money marginTotalChart, marginFuturesChart, marginOptionsChart;
     Money openPLChart, closedPLChart, openFuturesPLChart, closedFuturesPLChart;
@@ -213,6 +244,8 @@ private:
     std::set<std::tuple<orva::marketdata::ContractKey, bool, double>> valuedContracts_;
     std::map<orva::marketdata::ContractKey, const orva::marketdata::VSymbol*> symbolCache_;
     std::map<int, double> rateCache_;
+    /// What a spread key's hedge record lookup answers: never kept.
+    HedgeInfo spreadHedgeScratch_;
     std::set<std::string> missingSymbols_;
     /// "ORDERSHOWWHICH", read once per order pass.
     std::int32_t showWhich_ = 0;
