@@ -4,6 +4,8 @@
 
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
 
 namespace orva::panel {
 
@@ -100,6 +102,46 @@ std::vector<ListColumnDef> ShownColumnsInOrder(const std::vector<ListColumnDef>&
     std::stable_sort(shown.begin(), shown.end(),
                      [](const ListColumnDef& a, const ListColumnDef& b) { return a.position < b.position; });
     return shown;
+}
+
+bool ApplyShownFlags(std::vector<ListColumnDef>& columns, const std::vector<bool>& shown) {
+    bool changed = false;
+    for (std::size_t i = 0; i < columns.size() && i < shown.size(); ++i) {
+        changed |= columns[i].shown != shown[i];
+        columns[i].shown = shown[i];
+    }
+    return changed;
+}
+
+bool ApplyShownFlags(std::vector<ListRowDef>& rows, const std::vector<bool>& shown, bool keepFirst) {
+    bool changed = false;
+    for (std::size_t i = 0; i < rows.size() && i < shown.size(); ++i) {
+        const bool value = (keepFirst && i == 0) || shown[i];
+        changed |= rows[i].shown != value;
+        rows[i].shown = value;
+    }
+    return changed;
+}
+
+std::vector<HeaderMenuItem> HeaderMenuItems(bool hasRowTable) {
+    std::int32_t filter = 0;
+    settings::GetProgVal(settings::setting::ORDERSHOWWHICH, &filter, sizeof filter);
+    std::vector<HeaderMenuItem> items{{HeaderCommand::ColumnSetup, L"Column Setup"}};
+    if (hasRowTable) items.push_back({HeaderCommand::RowSetup, L"Row Setup"});
+    items.push_back({HeaderCommand::None, L""});
+    items.push_back({HeaderCommand::FilterAll, L"Filter: Show all", filter == 0});
+    items.push_back({HeaderCommand::FilterCurrentChart, L"Filter: Show current chart only", filter == 1});
+    items.push_back({HeaderCommand::FilterCurrentBase, L"Filter: Show all for current chart base symbol", filter == 2});
+    return items;
+}
+
+int FilterOf(HeaderCommand command) {
+    switch (command) {
+        case HeaderCommand::FilterAll: return 0;
+        case HeaderCommand::FilterCurrentChart: return 1;
+        case HeaderCommand::FilterCurrentBase: return 2;
+        default: return -1;
+    }
 }
 
 }  // namespace orva::panel

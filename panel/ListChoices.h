@@ -56,4 +56,23 @@ bool SaveRowSetup(std::string_view listName, const std::vector<ListRowDef>& rows
 /// The columns to insert, in display position order (the shown ones only).
 std::vector<ListColumnDef> ShownColumnsInOrder(const std::vector<ListColumnDef>& columns);
 
+/// Applies the shown flags a chooser returned (one per entry; missing ones
+/// stay); true when any flag changed. The first row of a row table is
+/// always shown (`keepFirst`).
+bool ApplyShownFlags(std::vector<ListColumnDef>& columns, const std::vector<bool>& shown);
+bool ApplyShownFlags(std::vector<ListRowDef>& rows, const std::vector<bool>& shown, bool keepFirst = true);
+
+/// The header menu of a list: "Column Setup", "Row Setup" when the list has
+/// a row table, a separator and the three filters, the one of the stored
+/// filter value (program value 176) checked.
+enum class HeaderCommand { None, ColumnSetup, RowSetup, FilterAll, FilterCurrentChart, FilterCurrentBase };
+struct HeaderMenuItem {
+    HeaderCommand command;  ///< None for the separator
+    std::wstring text;
+    bool checked = false;
+};
+std::vector<HeaderMenuItem> HeaderMenuItems(bool hasRowTable);
+/// The filter number (0 to 2) that a filter command posts; -1 for the other commands.
+int FilterOf(HeaderCommand command);
+
 }  // namespace orva::panel

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/Registry.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
 #include "testsupport/TempDir.h"
 
 namespace orva::panel {
@@ -130,6 +132,61 @@ TEST(ListChoices, ShownColumnsInDisplayOrder) {
     std::string order;
     for (const ListColumnDef& c : ShownColumnsInOrder(columns)) order += std::to_string(c.id);
     EXPECT_EQ(order, "310");
+}
+
+}  // namespace
+}  // namespace orva::panel
+
+namespace orva::panel {
+namespace {
+
+TEST(ListChoices, ChooserFlagsReportAChange) {
+    std::vector<ListColumnDef> columns = Table();
+    EXPECT_FALSE(ApplyShownFlags(columns, {true, true, false, true})) << "the same choice changes nothing";
+    EXPECT_TRUE(ApplyShownFlags(columns, {true, false}));
+    EXPECT_EQ(Describe(columns), "+80 -60 -70 +90 ") << "flags beyond the choice stay";
+    std::vector<ListRowDef> rows{{0, true, L"a", L""}, {1, true, L"b", L""}};
+    EXPECT_FALSE(ApplyShownFlags(rows, {false, true})) << "the first row stays shown";
+    EXPECT_TRUE(rows[0].shown);
+    EXPECT_TRUE(ApplyShownFlags(rows, {true, false}));
+    EXPECT_FALSE(rows[1].shown);
+}
+
+TEST(ListChoices, HeaderMenuMarksTheStoredFilter) {
+    struct Case {
+        const char* name;
+        std::int32_t stored;
+        bool rows;
+        const char* expected;  // texts, "*" before the checked one, "-" the separator
+    };
+    const Case cases[] = {
+        {"filter 0", 0, false,
+         "Column Setup|-|*Filter: Show all|Filter: Show current chart only|Filter: Show all for current chart base symbol|"},
+        {"filter 1 with a row table", 1, true,
+         "Column Setup|Row Setup|-|Filter: Show all|*Filter: Show current chart only|Filter: Show all for current chart base "
+         "symbol|"},
+        {"filter 2", 2, false,
+         "Column Setup|-|Filter: Show all|Filter: Show current chart only|*Filter: Show all for current chart base symbol|"},
+        {"an unknown value marks none", 7, false,
+         "Column Setup|-|Filter: Show all|Filter: Show current chart only|Filter: Show all for current chart base symbol|"},
+    };
+    for (const Case& c : cases) {
+        platform::ScopedMemoryRegistry registry;
+        settings::SetProgVal(settings::setting::ORDERSHOWWHICH, &c.stored, sizeof c.stored);
+        std::string text;
+        for (const HeaderMenuItem& item : HeaderMenuItems(c.rows)) {
+            if (item.command == HeaderCommand::None) {
+                text += "-|";
+                continue;
+            }
+            text += std::string(item.checked ? "*" : "") + std::string(item.text.begin(), item.text.end()) + "|";
+        }
+        EXPECT_EQ(text, c.expected) << c.name;
+    }
+    EXPECT_EQ(FilterOf(HeaderCommand::FilterAll), 0);
+    EXPECT_EQ(FilterOf(HeaderCommand::FilterCurrentChart), 1);
+    EXPECT_EQ(FilterOf(HeaderCommand::FilterCurrentBase), 2);
+    EXPECT_EQ(FilterOf(HeaderCommand::ColumnSetup), -1);
 }
 
 }  // namespace
