@@ -143,18 +143,22 @@ struct WxSurface::Impl {
 
     const wxFont& FontFor(const orva::platform::LogFont& record, int ppiY) {
         if (hasFont && fontPpi == ppiY && record == fontKey) return font;
-        wxFontInfo info(wxSize(0, FontPixelHeight(record, ppiY)));
-        const std::wstring face = record.FaceName();
-        if (!face.empty()) info.FaceName(wxString(face.c_str()));
-        info.Weight(record.weight <= 0 ? wxFONTWEIGHT_NORMAL : std::clamp<int>(record.weight, 1, 1000));
-        info.Italic(record.italic != 0).Underlined(record.underline != 0).Strikethrough(record.strikeOut != 0);
-        font = wxFont(info);
+        font = WxFontOf(record, ppiY);
         fontKey = record;
         fontPpi = ppiY;
         hasFont = true;
         return font;
     }
 };
+
+wxFont WxFontOf(const LogFont& record, int ppiY) {
+    wxFontInfo info(wxSize(0, FontPixelHeight(record, ppiY)));
+    const std::wstring face = record.FaceName();
+    if (!face.empty()) info.FaceName(wxString(face.c_str()));
+    info.Weight(record.weight <= 0 ? wxFONTWEIGHT_NORMAL : std::clamp<int>(record.weight, 1, 1000));
+    info.Italic(record.italic != 0).Underlined(record.underline != 0).Strikethrough(record.strikeOut != 0);
+    return wxFont(info);
+}
 
 WxSurface::WxSurface(wxDC& dc) : WxSurface(dc, Options{}) {}
 

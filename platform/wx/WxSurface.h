@@ -17,6 +17,7 @@
 #include "platform/DrawSurface.h"
 
 class wxDC;
+class wxFont;
 class wxGraphicsContext;
 
 namespace orva::platform {
@@ -70,5 +71,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+/// The wx font of a stored font record on a screen or printer of `ppiY` dots per inch.
+wxFont WxFontOf(const LogFont& record, int ppiY);
 
 }  // namespace orva::platform
