@@ -2,6 +2,7 @@
 #include "indicators/IndicatorIds.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <ctime>
 #include <cwchar>
@@ -42,54 +43,77 @@ int NextChartInstanceId(int requested) {
 
 // ---- Bar source and candle view ---------------------------------------------
 
-std::size_t ChartBarSource::Count() const {
-    const auto* records = chart_.Records();
-    return records ? records->size() : 0;
+namespace {
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+/// The record holds what was converted into v (bit for bit, so a NaN price
+/// is the same price).
+bool SameBar(const orva::marketdata::VDataRecInterval& r, std::int32_t day, const orva::indicators::BarValues& v) {
+    return r.GetDate().GetDayNumber() == day && SameBits(r.GetOpen(), v.open) && SameBits(r.GetHigh(), v.high) &&
+           SameBits(r.GetLow(), v.low) && SameBits(r.GetClose(), v.close) && SameBits(r.GetVolume(), v.volume) &&
+           SameBits(r.GetOpenInterest(), v.openInterest);
 }
 
-namespace {
-orva::indicators::BarValues ValuesOf(const orva::marketdata::VDataRecInterval& r) {
-    orva::indicators::BarValues v;
-    v.date = r.GetDate().GetYyyymmdd();
-    v.open = r.GetOpen();
-    v.high = r.GetHigh();
-    v.low = r.GetLow();
-    v.close = r.GetClose();
-    v.volume = r.GetVolume();
-    v.openInterest = r.GetOpenInterest();
-    return v;
-}
 }  // namespace
 
-orva::indicators::BarValues ChartBarSource::At(std::size_t i) const { return ValuesOf(chart_.Records()->at(i)); }
+std::size_t ChartBarSource::Count() const {
+    Sync();
+    return values_.size();
+}
 
-void ChartBarSource::Read(std::size_t first, std::size_t n, orva::indicators::BarValues* out) const {
+void ChartBarSource::Forget() { values_.clear(); }
+
+void ChartBarSource::Sync() const {
+    const auto* records = chart_.Records();
+    const std::size_t n = records ? records->size() : 0;
+    const std::size_t kept = values_.size();
+    if (kept == n && (n == 0 || SameBar((*records)[n - 1], lastDay_, values_[n - 1]))) return;
+    std::size_t stored = kept;
+    if (kept > n)
+        stored = n > 0 ? n - 1 : 0;  // bars removed: the new last bar is converted again
+    else if (kept > 0 && !SameBar((*records)[kept - 1], lastDay_, values_[kept - 1]))
+        stored = kept - 1;  // the last bar kept changed since it was converted
+    orva::indicators::GrowTo(values_, n);
     if (n == 0) return;
-    const auto& records = *chart_.Records();
-    if (first > records.size() || n > records.size() - first)
-        throw std::out_of_range("bars read past the chart's records");
-    const orva::marketdata::VDataRecInterval* r = records.data() + first;
+    const orva::marketdata::VDataRecInterval* r = records->data();
     // Consecutive bars are usually a day or a few apart: carry the calendar
     // date forward within its month instead of converting every day number.
     int lastDay = 0, lastDate = 0;
-    for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t k = stored; k < n; ++k) {
         const orva::marketdata::VDataRecInterval& rec = r[k];
         const int day = rec.GetDate().GetDayNumber();
         const int step = day - lastDay;
         const int dayOfMonth = lastDate % 100;
-        if (k > 0 && step >= 0 && dayOfMonth >= 1 && dayOfMonth + step <= 28)
+        if (k > stored && step >= 0 && dayOfMonth >= 1 && dayOfMonth + step <= 28)
             lastDate += step;
         else
             lastDate = rec.GetDate().GetYyyymmdd();
         lastDay = day;
-        out[k].date = lastDate;
-        out[k].open = rec.GetOpen();
-        out[k].high = rec.GetHigh();
-        out[k].low = rec.GetLow();
-        out[k].close = rec.GetClose();
-        out[k].volume = rec.GetVolume();
-        out[k].openInterest = rec.GetOpenInterest();
+        orva::indicators::BarValues& v = values_[k];
+        v.date = lastDate;
+        v.open = rec.GetOpen();
+        v.high = rec.GetHigh();
+        v.low = rec.GetLow();
+        v.close = rec.GetClose();
+        v.volume = rec.GetVolume();
+        v.openInterest = rec.GetOpenInterest();
     }
+    lastDay_ = r[n - 1].GetDate().GetDayNumber();
+}
+
+// Reads follow the Count() that bounds them (the copy is brought up to date
+// there); a read past the copy brings it up to date before it fails.
+orva::indicators::BarValues ChartBarSource::At(std::size_t i) const {
+    if (i >= values_.size() && i >= Count()) throw std::out_of_range("bar read past the chart's records");
+    return values_[i];
+}
+
+void ChartBarSource::Read(std::size_t first, std::size_t n, orva::indicators::BarValues* out) const {
+    if (n == 0) return;
+    auto inside = [&](std::size_t count) { return first <= count && n <= count - first; };
+    if (!inside(values_.size()) && !inside(Count())) throw std::out_of_range("bars read past the chart's records");
+    std::copy_n(values_.data() + first, n, out);
 }
 
 CandleBar::CandleBar(const int* barIndex, const OrvaChart& owner) : index(barIndex), chart(&owner) {
@@ -300,6 +324,7 @@ void OrvaChart::SetBarVolume(int i, float value) {
     const int k = VolumeRecord(TYPE, i);
     if (k < 0 || k >= static_cast<int>(r->size())) return;
     (*r)[k].SetVolume(value);
+    bars.Forget();  // a record before the last one changed
 }
 
 void OrvaChart::SetBarOpenInterest(int i, float value) {
@@ -308,6 +333,7 @@ void OrvaChart::SetBarOpenInterest(int i, float value) {
     const int k = VolumeRecord(TYPE, i);
     if (k < 0 || k >= static_cast<int>(r->size())) return;
     (*r)[k].SetOpenInterest(value);
+    bars.Forget();  // a record before the last one changed
 }
 
 int OrvaChart::FindBarByDate(const orva::marketdata::VDate& date) const {

@@ -65,18 +65,34 @@ inline constexpr int kRealTime = 6;  ///< a contract text ending in "RT": nothin
 }  // namespace chart_type
 
 /// The chart's bars as the indicator engine reads them: the records of the
-/// bound contract month, oldest first (none without data).
+/// bound contract month, oldest first (none without data), kept converted to
+/// the engine's form so that a read is a plain copy and every record is
+/// converted once. Count() brings the copy up to date with the records: bars
+/// appended or removed and a changed last bar are converted again. A change
+/// to any other stored record (a volume set through the chart, another
+/// contract bound, every study invalidated) goes through Forget(), after
+/// which every record is converted again on the next read.
 class ChartBarSource final : public orva::indicators::BarSource {
 public:
     explicit ChartBarSource(const OrvaChart& chart) : chart_(chart) {}
+    /// Brings the converted bars up to date with the records.
     std::size_t Count() const override;
+    /// The bar as of the latest Count() (std::out_of_range past the last bar).
     orva::indicators::BarValues At(std::size_t i) const override;
-    /// Copies a block of bars straight from the records (one call per block,
-    /// not one per bar).
+    /// Copies a block of bars as of the latest Count() (std::out_of_range past the last bar).
     void Read(std::size_t first, std::size_t n, orva::indicators::BarValues* out) const override;
+    /// Drops the converted bars.
+    void Forget();
 
 private:
+    /// Converts the records not yet converted, and the last one converted
+    /// when it changed.
+    void Sync() const;
+
     const OrvaChart& chart_;
+    mutable std::vector<orva::indicators::BarValues> values_;
+    /// The day number of the last record converted (its prices are in values_).
+    mutable std::int32_t lastDay_ = 0;
 };
 
 /// A view of one bar for the candlestick pattern scan: the bar the index
@@ -360,6 +376,8 @@ public:
 
     /// The computed series (read through the accessors above).
     ChartCaches caches;
+    /// The bars as the indicator engine reads them.
+    const ChartBarSource& Bars() const { return bars; }
 
 private:
     friend class ChartBarSource;

@@ -47,6 +47,7 @@ public:
 }  // namespace
 
 bool OrvaChart::LoadContractData(const orva::marketdata::ContractKey& key) {
+    bars.Forget();
     contractKey = key;
     const std::string& text = contractKey.GetContractCode();
     const std::string suffix = Suffix(text);

@@ -314,6 +314,8 @@ void OrvaChart::ClearCaches(int id) {
         handled = true;
     }
     if (all) {
+        // Every record is converted again: the records may have changed anywhere.
+        bars.Forget();
         computedIds.fill(false);
         return;
     }

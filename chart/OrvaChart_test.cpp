@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <locale.h>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <locale>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "chart/ChartTestFixtures.h"
+#include "indicators/IndicatorIds.h"
 #include "platform/Registry.h"
 #include "tools/Tool.h"
 
@@ -331,6 +335,78 @@ TEST_F(ChartTest, BarSourceBlockReadsEqualSingleBars) {
     }
     orva::indicators::BarValues past[2];
     EXPECT_THROW(bars.Read(899, 2, past), std::out_of_range);
+}
+
+// The chart keeps its bars converted for the engine; whatever happens to the
+// records, a read gives what converting the records now gives.
+TEST_F(ChartTest, ConvertedBarsFollowTheRecords) {
+    using orva::indicators::BarValues;
+    using Records = std::vector<orva::marketdata::VDataRecInterval>;
+    auto bar = [](int day, float close) {
+        orva::marketdata::VDataRecInterval r{VDate(day)};
+        r.SetOpen(close - 1);
+        r.SetHigh(close + 2);
+        r.SetLow(close - 2);
+        r.SetClose(close);
+        r.SetVolume(close * 10);
+        r.SetOpenInterest(close * 3);
+        return r;
+    };
+    const int first = VDate::FromYmd(2013, 12, 20).GetDayNumber();
+    struct Case {
+        std::string name;
+        std::function<void(OrvaChart&, Records&)> change;
+    } cases[] = {
+        {"bars appended across a month end",
+         [&](OrvaChart&, Records& r) {
+             for (int k = 0; k < 30; ++k) r.push_back(bar(r.back().GetDate().GetDayNumber() + 1, 50.0f + k));
+         }},
+        {"last bar's prices changed", [](OrvaChart&, Records& r) { r.back().SetClose(r.back().GetClose() + 0.25f); }},
+        {"last bar's date changed", [](OrvaChart&, Records& r) { r.back().SetDate(r.back().GetDate() + 40); }},
+        {"last bar's close not a number",
+         [](OrvaChart&, Records& r) { r.back().SetClose(std::numeric_limits<float>::quiet_NaN()); }},
+        {"bars removed", [](OrvaChart&, Records& r) { r.resize(r.size() - 7); }},
+        {"bars removed and one appended",
+         [&](OrvaChart&, Records& r) {
+             r.resize(r.size() - 7);
+             r.push_back(bar(r.back().GetDate().GetDayNumber() + 3, 77.0f));
+         }},
+        {"volume set through the chart", [](OrvaChart& c, Records&) { c.SetBarVolume(10, 12345.0f); }},
+        {"open interest set through the chart", [](OrvaChart& c, Records&) { c.SetBarOpenInterest(3, 99.0f); }},
+        {"a middle bar replaced, every study invalidated",
+         [&](OrvaChart& c, Records& r) {
+             r[20] = bar(r[20].GetDate().GetDayNumber(), 1.0f);
+             c.InvalidateIndicator(orva::indicators::kAllIndicatorIds);
+         }},
+        {"every bar removed", [](OrvaChart&, Records& r) { r.clear(); }},
+    };
+    for (const Case& c : cases) {
+        MonthFixture m;
+        for (int k = 0; k < 40; ++k) m.Records().push_back(bar(first + k, 10.0f + k));
+        OrvaChart chart;
+        m.BindTo(chart);
+        const ChartBarSource& bars = chart.Bars();
+        ASSERT_EQ(bars.Count(), 40u) << c.name;
+        c.change(chart, m.Records());
+        const Records& records = m.Records();
+        ASSERT_EQ(bars.Count(), records.size()) << c.name;
+        std::vector<BarValues> got(records.size());
+        bars.Read(0, got.size(), got.data());
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            const auto& r = records[k];
+            const BarValues want{r.GetDate().GetYyyymmdd(), r.GetOpen(),   r.GetHigh(),        r.GetLow(),
+                                 r.GetClose(),              r.GetVolume(), r.GetOpenInterest()};
+            const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+            EXPECT_TRUE(got[k].date == want.date && same(got[k].open, want.open) && same(got[k].high, want.high) &&
+                        same(got[k].low, want.low) && same(got[k].close, want.close) &&
+                        same(got[k].volume, want.volume) && same(got[k].openInterest, want.openInterest))
+                << c.name << ": bar " << k << " want date " << want.date << " close " << want.close
+                << " volume " << want.volume << " open interest " << want.openInterest << ", got date "
+                << got[k].date << " close " << got[k].close << " volume " << got[k].volume << " open interest "
+                << got[k].openInterest;
+        }
+        EXPECT_THROW(bars.At(records.size()), std::out_of_range) << c.name;
+    }
 }
 
 TEST_F(ChartTest, BarDatesAreShownInTheUsersLocale) {

@@ -157,7 +157,8 @@ void ScanCandlePatterns(const IndicatorEngine& engine, const BarSource& bars, do
         GrowTo(patterns, n);
         std::fill(patterns.begin() + static_cast<std::ptrdiff_t>(start), patterns.end(), 0.0);
     } else {
-        patterns.assign(n, 0.0);
+        patterns.clear();
+        GrowTo(patterns, n);
         average1.clear();
         average2.clear();
         state = CandleScanState{};

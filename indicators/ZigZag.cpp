@@ -36,7 +36,8 @@ void IndicatorEngine::ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar
         GrowTo(perBar, count);
     } else {
         points.clear();
-        perBar.assign(count, ZigZagBar{});
+        perBar.clear();
+        GrowTo(perBar, count);
     }
     state.lastSwingBar = w.lastSwingBar;
     if (count == 0) return;
