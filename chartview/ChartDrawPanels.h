@@ -4,7 +4,10 @@
 // another in a fixed order; each study maps its own value range onto the
 // whole pane. Studies of one shape (line oscillators, autoscaled lines,
 // zero-centred lines and histograms) are drawn by one routine each, driven
-// by the rows of a table of panel descriptions (ChartDrawPanels.cpp).
+// by the rows of a table of panel descriptions (ChartDrawPanels.cpp); the
+// panels of their own shape are in ChartDrawPanelHistograms.cpp (CCI,
+// momentum, MACD, volume, seasonal, probability) and ChartDrawPanelReports.cpp
+// (option strike panels, Commitment of Traders).
 //
 // Each panel publishes its vertical scale in the painter's panel scale slots
 // and texts, which the chart window reads after the paint for the pane's
