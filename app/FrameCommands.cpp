@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/HelpPages.h"
 #include "app/Playback.h"
 #include "chart/OrvaChart.h"
 #include "document/BookChart.h"
@@ -170,6 +171,85 @@ constexpr FrameCommand kCommands[] = {
     {32893, "", A::ResetQuestions, 0},
     {32858, "", A::RevertSettings, 0},
     {32859, "", A::CollapsePanel, 0},
+    // The settings pages of the indicator buttons' menus.
+    {32797, "", A::IndicatorPrefs, 0},
+    {33862, "", A::IndicatorPrefs, 1},
+    {33889, "", A::IndicatorPrefs, 2},
+    {32813, "", A::IndicatorPrefs, 3},
+    {33834, "", A::IndicatorPrefs, 4},
+    {32823, "", A::IndicatorPrefs, 5},
+    {32833, "", A::IndicatorPrefs, 6},
+    {32849, "", A::IndicatorPrefs, 7},
+    {33877, "", A::IndicatorPrefs, 8},
+    {32861, "", A::IndicatorPrefs, 9},
+    {33880, "", A::IndicatorPrefs, 10},
+    {32876, "", A::IndicatorPrefs, 11},
+    {33850, "", A::IndicatorPrefs, 12},
+    {32879, "", A::IndicatorPrefs, 13},
+    {33826, "", A::IndicatorPrefs, 14},
+    {32890, "", A::IndicatorPrefs, 15},
+    {33827, "", A::IndicatorPrefs, 16},
+    {32912, "", A::IndicatorPrefs, 17},
+    {33891, "", A::IndicatorPrefs, 18},
+    {32896, "", A::IndicatorPrefs, 19},
+    {33828, "", A::IndicatorPrefs, 20},
+    {33814, "", A::IndicatorPrefs, 21},
+    {32910, "", A::IndicatorPrefs, 22},
+    {32914, "", A::IndicatorPrefs, 23},
+    {32798, "", A::IndicatorPrefs, 24},
+    {32897, "", A::IndicatorPrefs, 25},
+    {32929, "", A::IndicatorPrefs, 26},
+    {32888, "", A::IndicatorPrefs, 26},
+    {33825, "", A::IndicatorPrefs, 27},
+    {33824, "", A::IndicatorPrefs, 28},
+    {32987, "", A::IndicatorPrefs, 29},
+    {33915, "", A::IndicatorPrefs, 35},
+    // The settings pages of the overlay buttons' menus.
+    {33934, "", A::OverlayPrefs, 31},
+    {33935, "", A::OverlayPrefs, 30},
+    {33936, "", A::OverlayPrefs, 37},
+    {33937, "", A::OverlayPrefs, 99},
+    {33938, "", A::OverlayPrefs, 32},
+    {33952, "", A::OverlayPrefs, 39},
+    {33939, "", A::OverlayPrefs, 94},
+    {33940, "", A::OverlayPrefs, 95},
+    {33941, "", A::OverlayPrefs, 68},
+    {33942, "", A::OverlayPrefs, 36},
+    {33943, "", A::OverlayPrefs, 33},
+    {33947, "", A::OverlayPrefs, 97},
+    {33949, "", A::OverlayPrefs, 96},
+    {33948, "", A::OverlayPrefs, 72},
+    {33944, "", A::OverlayPrefs, 50},
+    {33945, "", A::OverlayPrefs, 50},
+    {33946, "", A::OverlayPrefs, 50},
+    {33950, "", A::OverlayPrefs, 38},
+    {33951, "", A::OverlayPrefs, 98},
+    // Help.
+    {32856, "", A::HelpPage, kOnlineManual},
+    {32916, "", A::HelpPage, kVideoTutorials},
+    {32855, "", A::HelpPage, kKeyboardShortcuts},
+    {32857, "", A::HelpPage, kAccountManager},
+    {33893, "", A::HelpPage, kReportProblem},
+    {57670, "", A::ContextHelp, 0},
+};
+
+// The pop-ups of the indicator and overlay buttons' right-click menus.
+constexpr ButtonMenu kIndicatorMenus[] = {
+    {32811, "VOI", 32987},  {32954, "AD", 32797},    {32955, "ATR", 33862},  {32956, "BW", 33889},
+    {32957, "CCI", 32813},  {32958, "CMF", 33834},   {32959, "COT", 32823},  {32960, "DMI", 32833},
+    {32962, "FSTO", 32849}, {32963, "GTR", 33877},   {32964, "HVOL", 32861}, {32965, "KST", 33880},
+    {32966, "MACD", 32876}, {32967, "MFI", 33850},   {32968, "MOM", 32879},  {33911, "QZ9", 33915},
+    {32969, "PROB", 32896}, {32970, "OBV", 33826},   {32973, "OSV", 32890},  {32974, "OSVSTRK", 32888},
+    {32975, "PPO", 33827},  {32976, "% R", 32912},   {32977, "% B", 33891},  {32978, "PVO", 33828},
+    {32979, "ROC", 33814},  {32980, "RSI", 32910},   {32981, "SEAS", 32914}, {32982, "SRSI", 32798},
+    {32983, "SSTO", 32897}, {32984, "STRK", 32929},  {32985, "TRIX", 33825}, {32986, "ULT", 33824},
+};
+constexpr ButtonMenu kOverlayMenus[] = {
+    {33912, "CRS", 33934},  {33913, "HTD", 33935},  {33914, "CNDL", 33936}, {33917, "RBN", 33937},
+    {33918, "AL", 33938},   {33953, "ATRO", 33952}, {33919, "BB", 33939},   {33920, "DON", 33940},
+    {33921, "HIST", 33941}, {33922, "IKH", 33942},  {33923, "KLT", 33943},  {33927, "MA", 33947},
+    {33929, "MAC", 33949},  {33928, "PSAR", 33948}, {33924, "PVTD", 33944}, {33925, "PVTW", 33945},
+    {33926, "PVTM", 33946}, {33930, "VBP", 33950},  {33931, "ZZ", 33951},
 };
 
 std::int32_t ReadInt(int id) {
@@ -209,6 +289,37 @@ int MenuIdOf(int command) {
 int CommandOfMenuId(int menuId) {
     const int row = menuId - kMenuIdBase;
     return row >= 0 && row < static_cast<int>(std::size(kCommands)) ? kCommands[row].id : 0;
+}
+
+const ButtonMenu* FindButtonMenu(int button, bool overlayBar) {
+    const std::span<const ButtonMenu> menus = overlayBar ? std::span<const ButtonMenu>(kOverlayMenus)
+                                                         : std::span<const ButtonMenu>(kIndicatorMenus);
+    for (const ButtonMenu& m : menus)
+        if (m.button == button) return &m;
+    return nullptr;
+}
+
+std::string PrefsItemText(int command) {
+    for (const ButtonMenu& m : kIndicatorMenus)
+        if (m.command == command) return std::string(m.command == 32888 ? "STRK" : m.title) + " Preferences";
+    for (const ButtonMenu& m : kOverlayMenus)
+        if (m.command == command) return std::string(m.title) + " Preferences";
+    return {};
+}
+
+void FrameCommands::ShowIndicatorPrefs(int study, orva::document::COrvaDoc* doc) {
+    if (doc == nullptr) return;
+    int tab = 0;
+    doc->UpdateAllViews(frame_hint::kShowPrefs, &tab);
+    doc->UpdateAllViews(frame_hint::kStudyPage, &study);
+}
+
+void FrameCommands::ShowOverlayPrefs(int overlay, orva::document::COrvaDoc* doc) {
+    if (doc == nullptr) return;
+    // Unlike the indicator pages, the first hint carries the overlay too.
+    int first = overlay;
+    doc->UpdateAllViews(frame_hint::kShowPrefs, &first);
+    doc->UpdateAllViews(frame_hint::kOverlayPage, &overlay);
 }
 
 std::string ButtonTooltip(int id) {
@@ -352,8 +463,27 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
                                      L"Revert to Factory Settings", platform::kMbOk);
             return true;
         }
+        case A::IndicatorPrefs: ShowIndicatorPrefs(c->arg, doc); return true;
+        case A::OverlayPrefs: ShowOverlayPrefs(c->arg, doc); return true;
+        case A::HelpPage: {
+            std::string url;
+            switch (c->arg) {
+                case kOnlineManual: url = HelpPageUrl("node/1457"); break;
+                case kVideoTutorials:
+                    if (doc == nullptr) return true;
+                    url = kVideoPage;
+                    break;
+                case kKeyboardShortcuts: url = HelpPageUrl("node/1474"); break;
+                case kAccountManager: url = kAccountPage; break;
+                case kReportProblem: url = ReportProblemUrl(version_); break;
+                default: return true;
+            }
+            if (openUrl_) openUrl_(url);
+            return true;
+        }
         case A::ToggleBar:
         case A::CollapsePanel:
+        case A::ContextHelp:
         case A::Window: return false;
     }
     return false;
@@ -392,6 +522,10 @@ CommandState FrameCommands::Update(int id, const orva::document::COrvaDoc* doc) 
         case A::RememberLastBook: return {true, ReadByte(setting::Last_Book) != 0};
         case A::ToolButtonLock: return {doc != nullptr, doc != nullptr && doc->GetToolButtonLock()};
         case A::ShowDrawingTools: return {true, ReadByte(setting::SHOW_TOOLS) != 0};
+        case A::IndicatorPrefs:
+        case A::OverlayPrefs:
+        case A::HelpPage:
+        case A::ContextHelp:
         case A::NextStudy:
         case A::F9Toggle:
         case A::ResetQuestions:

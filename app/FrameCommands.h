@@ -35,6 +35,10 @@ enum class FrameAction {
     ResetQuestions,    ///< asks every silenced question again
     RevertSettings,    ///< the factory settings (asks first)
     CollapsePanel,     ///< the H key: collapses or restores the control panel (the frame's own)
+    IndicatorPrefs,    ///< shows the settings page of indicator study `arg`
+    OverlayPrefs,      ///< shows the settings page of overlay `arg`
+    HelpPage,          ///< opens a help page in the browser (`arg`: HelpPageKind)
+    ContextHelp,       ///< F1: the help page of what the user looks at (the frame's own)
     Window,            ///< handled by the frame's own windows (About, help pages, download)
 };
 
@@ -57,12 +61,32 @@ inline constexpr int kMenuIdBase = 20000;
 /// The tooltip of a button: its prompt name; the play-to-end button's names its mode.
 std::string ButtonTooltip(int id);
 
+/// The pages of the HelpPage commands.
+enum HelpPageKind { kOnlineManual = 1, kVideoTutorials, kKeyboardShortcuts, kAccountManager, kReportProblem };
+
+/// The right-click menu of an indicator or overlay button: the pop-up's
+/// title and its one item, which opens the button's settings page.
+struct ButtonMenu {
+    int button;
+    const char* title;
+    int command;  ///< the settings command of its item ("<title> Preferences")
+};
+/// The menu of a button of the Indicator Buttons or Advanced Indicator Buttons
+/// bar (`overlayBar` false) or of the Overlay Buttons bar; null for a button
+/// without one (the view mode buttons, a separator).
+const ButtonMenu* FindButtonMenu(int button, bool overlayBar);
+/// The text of a settings command's item.
+std::string PrefsItemText(int command);
+
 /// Hint numbers the frame's commands send.
 namespace frame_hint {
 inline constexpr int kCenterChart = 4095;
 inline constexpr int kRedraw = 4096;
 inline constexpr int kShowStudy = 0xFFF6;
 inline constexpr int kToolSelected = 123126;
+inline constexpr int kShowPrefs = 123125;
+inline constexpr int kStudyPage = 123127;
+inline constexpr int kOverlayPage = 123128;
 }  // namespace frame_hint
 
 class FrameCommands {
@@ -80,12 +104,23 @@ public:
     /// The command whose button shows a tool type as pressed; 0 when none.
     static int CommandOfToolType(int toolType);
 
+    /// The settings page of an indicator study, and of an overlay.
+    static void ShowIndicatorPrefs(int study, orva::document::COrvaDoc* doc);
+    static void ShowOverlayPrefs(int overlay, orva::document::COrvaDoc* doc);
+
+    /// Opens a web address in the user's browser.
+    void SetUrlOpener(std::function<void(const std::string&)> open) { openUrl_ = std::move(open); }
+    /// The program's version, for the problem report page.
+    void SetVersion(std::string version) { version_ = std::move(version); }
+
     /// The application hears of a new "HIDE_FILLED_ORDERS" value.
     void SetHideFilledOrdersHandler(std::function<void(int)> handler) { hideFilledOrders_ = std::move(handler); }
 
 private:
     Playback& playback_;
     std::function<void(int)> hideFilledOrders_;
+    std::function<void(const std::string&)> openUrl_;
+    std::string version_;
 };
 
 }  // namespace orva::app

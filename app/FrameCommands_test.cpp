@@ -214,5 +214,78 @@ TEST(FrameCommandTable, MenuIdsStayInTheToolkitsRangeAndLeadBack) {
     EXPECT_EQ(CommandOfMenuId(kMenuIdBase + static_cast<int>(FrameCommandTable().size())), 0);
 }
 
+TEST_F(FrameCommandsTest, ButtonMenusOpenTheSettingsPages) {
+    struct Case {
+        const char* name;
+        int button;
+        bool overlayBar;
+        const char* item;   ///< nullptr: no menu
+        int firstHint, page;  ///< the numbers the two hints carry
+    };
+    const Case cases[] = {
+        {"RSI", 32980, false, "RSI Preferences", 0, 22},
+        {"Volume and Open Interest", 32811, false, "VOI Preferences", 0, 29},
+        {"STRK from its own pop-up", 32984, false, "STRK Preferences", 0, 26},
+        {"STRK from the OSV Strike pop-up", 32974, false, "STRK Preferences", 0, 26},
+        {"Quartz Nine", 33911, false, "QZ9 Preferences", 0, 35},
+        {"Bollinger Bands overlay", 33919, true, "BB Preferences", 94, 94},
+        {"daily pivots", 33924, true, "PVTD Preferences", 50, 50},
+        {"weekly pivots", 33925, true, "PVTW Preferences", 50, 50},
+        {"monthly pivots", 33926, true, "PVTM Preferences", 50, 50},
+        {"a separator", 0, false, nullptr, 0, 0},
+        {"the single indicator mode", 32774, false, nullptr, 0, 0},
+        {"the overlay mode", 32773, false, nullptr, 0, 0},
+        {"an indicator button on the overlay bar", 32980, true, nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const ButtonMenu* menu = FindButtonMenu(c.button, c.overlayBar);
+        if (c.item == nullptr) {
+            EXPECT_EQ(menu, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(menu, nullptr) << c.name;
+        EXPECT_EQ(PrefsItemText(menu->command), c.item) << c.name;
+        test::HintLog log(doc_);
+        ASSERT_TRUE(commands_.Run(menu->command, &doc_)) << c.name;
+        const int pageHint = c.overlayBar ? frame_hint::kOverlayPage : frame_hint::kStudyPage;
+        const std::vector<std::pair<int, int>> expected = {{frame_hint::kShowPrefs, c.firstHint}, {pageHint, c.page}};
+        EXPECT_EQ(log.hints, expected) << c.name;
+    }
+}
+
+TEST_F(FrameCommandsTest, HelpPagesOpenInTheBrowser) {
+    std::vector<std::string> opened;
+    commands_.SetUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
+    commands_.SetVersion("5.0.1.7");
+    struct Case {
+        const char* name;
+        int command;
+        orva::document::COrvaDoc* doc;
+        const char* url;  ///< nullptr: nothing opened
+    };
+    const Case cases[] = {
+        {"Online Manual", 32856, &doc_, "https://help.quorvane.example/node/1457"},
+        {"Keyboard Shortcuts", 32855, &doc_, "https://help.quorvane.example/node/1474"},
+        {"Video Tutorials", 32916, &doc_, "https://www.quorvane.example/support/videos/futures-eod/"},
+        {"Video Tutorials without a book", 32916, nullptr, nullptr},
+        {"Account Manager", 32857, &doc_, "https://www.quorvane.example/account/"},
+        {"Report A Problem", 33893, &doc_, "https://support.quorvane.example/report_bug.cgi?pid=359&version=5.0.1.7"},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        commands_.Run(c.command, c.doc);
+        if (c.url == nullptr) {
+            EXPECT_TRUE(opened.empty()) << c.name;
+        } else {
+            EXPECT_EQ(opened, std::vector<std::string>{c.url}) << c.name;
+        }
+    }
+    commands_.SetVersion("5.0&key=secret");
+    opened.clear();
+    commands_.Run(33893, &doc_);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://support.quorvane.example/report_bug.cgi?pid=359&version=5.0"})
+        << "only a version goes into the address";
+}
+
 }  // namespace
 }  // namespace orva::app

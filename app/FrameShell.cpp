@@ -7,16 +7,26 @@
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 
+#include <wx/aui/auibar.h>
+#include <wx/datetime.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "app/HelpPages.h"
 #include "app/MainFrame.h"
+#include "app/VersionInfo.h"
 #include "app/StatusTexts.h"
 #include "app/ToolbarIcons.h"
 #include "app/Toolbars.h"
 #include "chart/OrvaChart.h"
 #include "chartview/wx/ChartView.h"
+#include "chartview/wx/OpenUrl.h"
+#include "marketdata/TimeZoneRegistry.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "platform/Log.h"
@@ -107,14 +117,36 @@ private:
     std::array<wxStaticText*, 7> cursor_{};
 };
 
+// The computer's local time and zone, for the daily check's schedule.
+static orva::marketdata::DateTime LocalNow() {
+    const wxDateTime now = wxDateTime::Now();
+    return orva::marketdata::DateTime(now.GetYear(), static_cast<int>(now.GetMonth()) + 1, now.GetDay(),
+                                      now.GetHour(), now.GetMinute(), now.GetSecond());
+}
+
 FrameShell::FrameShell(CMainFrame& frame, orva::document::COrvaDoc& doc, wxWindow* client)
     : frame_(frame), doc_(doc), client_(client), manager_(std::make_unique<wxAuiManager>()),
-      playback_(*this), commands_(playback_), playbackTimer_(this, kPlaybackTimerId) {
+      playback_(*this), commands_(playback_), playbackTimer_(this, kPlaybackTimerId),
+      dailyTimer_(this, NewDataOffer::kDailyTimer), startupTimer_(this, NewDataOffer::kStartupTimer),
+      // The check of the data service comes with the data service's client;
+      // until then the timers keep their schedule and start no check.
+      newData_(*this, nullptr, LocalNow, [] { return orva::marketdata::TimeZoneRegistry::LocalZoneName(); }) {
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { playback_.OnTimer(&doc_); }, kPlaybackTimerId);
+    for (int id : {NewDataOffer::kDailyTimer, NewDataOffer::kStartupTimer})
+        Bind(wxEVT_TIMER, [this](wxTimerEvent& e) { newData_.OnTimer(e.GetId(), &doc_); }, id);
 }
+
+void FrameShell::Arm(int timerId, long long milliseconds) {
+    wxTimer& timer = timerId == NewDataOffer::kDailyTimer ? dailyTimer_ : startupTimer_;
+    timer.Start(static_cast<int>(std::min<long long>(milliseconds, 0x7fffffff)), wxTIMER_ONE_SHOT);
+}
+
+void FrameShell::Kill(int timerId) { (timerId == NewDataOffer::kDailyTimer ? dailyTimer_ : startupTimer_).Stop(); }
 
 FrameShell::~FrameShell() {
     playbackTimer_.Stop();
+    dailyTimer_.Stop();
+    startupTimer_.Stop();
     if (bound_) {
         for (const FrameCommand& c : FrameCommandTable()) {
             frame_.Unbind(wxEVT_MENU, &FrameShell::OnCommand, this, MenuIdOf(c.id));
@@ -141,6 +173,59 @@ void FrameShell::Create() {
     }
     frame_.Bind(wxEVT_IDLE, &FrameShell::OnIdle, this);
     bound_ = true;
+    for (int barId : {bar_id::kIndicators, bar_id::kAddOnIndicators, bar_id::kOverlays})
+        if (wxAuiToolBar* bar = Toolbar(barId)) bar->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &FrameShell::OnButtonRightClick, this);
+    commands_.SetUrlOpener([this](const std::string& url) { OpenUrl(url); });
+    commands_.SetVersion(kProgramVersion);
+    newData_.Start();
+}
+
+void FrameShell::OpenUrl(const std::string& url) {
+    if (std::getenv(kUrlLogVariable) != nullptr) {
+        std::printf("open url: %s\n", url.c_str());
+        std::fflush(stdout);
+        return;
+    }
+    if (!orva::chartview::OpenUrl(url)) platform::LogLine() << "The web page could not be opened: " << url;
+}
+
+// The right-click menu of an indicator or overlay button: its settings page.
+void FrameShell::OnButtonRightClick(wxAuiToolBarEvent& event) {
+    const int button = CommandOfMenuId(event.GetId());
+    const ButtonMenu* menu = FindButtonMenu(button, event.GetEventObject() == Toolbar(bar_id::kOverlays));
+    if (menu == nullptr) return;
+    wxMenu popup;
+    popup.Append(MenuIdOf(menu->command), wxString::FromUTF8(PrefsItemText(menu->command)));
+    frame_.PopupMenu(&popup, frame_.ScreenToClient(wxGetMousePosition()));
+}
+
+void FrameShell::ContextHelp() {
+    HelpSubject subject;
+    wxWindow* focus = wxWindow::FindFocus();
+    auto within = [focus](wxWindow* pane) {
+        for (wxWindow* w = focus; w != nullptr; w = w->GetParent())
+            if (w == pane) return true;
+        return false;
+    };
+    const int panelPage = panelPageKind_ ? panelPageKind_() : -1;
+    if (frame_.GetControlPanel() != nullptr && within(frame_.GetControlPanel()) && panelPage >= 0) {
+        subject.context = HelpContext::ControlPanel;
+        subject.panelPage = panelPage;
+    } else if (frame_.GetChartView() != nullptr && within(frame_.GetChartView())) {
+        subject.context = HelpContext::ChartWindow;
+        if (orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart())) {
+            subject.hasChart = true;
+            for (const auto& tool : chart->GetTools())
+                if (tool->IsSelected()) {
+                    subject.selectedToolType = tool->GetKind();
+                    break;
+                }
+            subject.currentToolType = doc_.GetActiveToolKind();
+            subject.showAllStudies = chart->settings.SHOW_ALL != 0;
+            subject.study = chart->CURRENT_INDICATOR;
+        }
+    }
+    OpenUrl(HelpPageUrl(ContextHelpPath(subject)));
 }
 
 void FrameShell::CreateBars() {
@@ -238,9 +323,18 @@ void FrameShell::AddMenus() {
     menus->Insert(static_cast<std::size_t>(at) + 1, chart, "&Chart");
     if (help != wxNOT_FOUND) {
         wxMenu* helpMenu = menus->GetMenu(static_cast<std::size_t>(at) + 2);
-        helpMenu->PrependSeparator();
-        helpMenu->Prepend(MenuIdOf(32858), "Revert to Factory Settings");
-        helpMenu->Prepend(MenuIdOf(32893), "Reset Questions");
+        std::size_t pos = 0;
+        helpMenu->Insert(pos++, MenuIdOf(32856), "Online Manual");
+        helpMenu->Insert(pos++, MenuIdOf(57670), "Help on This Window\tF1");
+        helpMenu->Insert(pos++, MenuIdOf(32916), "Video Tutorials");
+        helpMenu->Insert(pos++, MenuIdOf(32855), "Keyboard Shortcuts");
+        helpMenu->InsertSeparator(pos++);
+        helpMenu->Insert(pos++, MenuIdOf(32857), "Account Manager");
+        helpMenu->Insert(pos++, MenuIdOf(33893), "Report A Problem/Feature");
+        helpMenu->InsertSeparator(pos++);
+        helpMenu->Insert(pos++, MenuIdOf(32893), "Reset Questions");
+        helpMenu->Insert(pos++, MenuIdOf(32858), "Revert to Factory Settings");
+        helpMenu->InsertSeparator(pos++);
     }
     auto* file = menus->GetMenu(0);
     if (file != nullptr) {
@@ -256,6 +350,7 @@ void FrameShell::RunCommand(int id) {
     switch (c->action) {
         case FrameAction::ToggleBar: ToggleBar(c->arg); return;
         case FrameAction::CollapsePanel: CollapsePanel(); return;
+        case FrameAction::ContextHelp: ContextHelp(); return;
         case FrameAction::Window:
             // The File bar's buttons are the File menu's commands.
             if (id == 57600) frame_.ProcessCommand(wxID_NEW);
@@ -277,7 +372,7 @@ void FrameShell::OnUpdate(wxUpdateUIEvent& event) {
         event.Check(IsBarShown(c->arg));
         return;
     }
-    if (c->action == FrameAction::CollapsePanel) {
+    if (c->action == FrameAction::CollapsePanel || c->action == FrameAction::ContextHelp) {
         event.Enable(true);
         return;
     }

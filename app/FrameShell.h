@@ -9,15 +9,18 @@
 #include <wx/gdicmn.h>
 #include <wx/stopwatch.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "app/FrameCommands.h"
+#include "app/NewDataCheck.h"
 #include "app/Playback.h"
 
 class wxAuiManager;
 class wxAuiToolBar;
+class wxAuiToolBarEvent;
 class wxFrame;
 class wxWindow;
 
@@ -34,7 +37,7 @@ namespace orva::app {
 class CurrentPriceBar;
 class CMainFrame;
 
-class FrameShell : public wxEvtHandler, private PlaybackTimer {
+class FrameShell : public wxEvtHandler, private PlaybackTimer, private CheckTimers {
 public:
     /// `client` is the frame's client window (the splitters), laid out in
     /// the middle of the bars.
@@ -55,11 +58,19 @@ public:
     Playback& GetPlayback() { return playback_; }
     /// The bars' layout manager.
     wxAuiManager& Manager() { return *manager_; }
+    /// The environment variable that makes the program write the web pages
+    /// it would open to the standard output instead (tests of the real program).
+    static constexpr const char* kUrlLogVariable = "ORVA_URL_LOG";
+    /// The control panel's selected page kind, for context help (-1: none).
+    void SetPanelPageKind(std::function<int()> kind) { panelPageKind_ = std::move(kind); }
 
 private:
     // PlaybackTimer: the frame's timer 2300.
     void Start(int milliseconds) override;
     void Stop() override;
+    // CheckTimers: the frame's timers 2302 and 2303.
+    void Arm(int timerId, long long milliseconds) override;
+    void Kill(int timerId) override;
 
     void CreateBars();
     void LayOut();
@@ -69,6 +80,9 @@ private:
     void OnIdle(wxIdleEvent& event);
     void ToggleBar(int barId);
     void CollapsePanel();
+    void ContextHelp();
+    void OnButtonRightClick(wxAuiToolBarEvent& event);
+    void OpenUrl(const std::string& url);
     void PlaceChartWhileStarting();
 
     CMainFrame& frame_;
@@ -80,6 +94,10 @@ private:
     Playback playback_;
     FrameCommands commands_;
     wxTimer playbackTimer_;
+    wxTimer dailyTimer_;
+    wxTimer startupTimer_;
+    NewDataOffer newData_;
+    std::function<int()> panelPageKind_;
     int iconSize_ = 20;
     int playToEndShown_ = -1;  ///< the mode the play-to-end button shows
     int savedPanelWidth_ = 0;

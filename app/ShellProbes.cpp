@@ -1,6 +1,7 @@
 #include "app/ShellProbes.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -9,6 +10,7 @@
 
 #include "app/FrameShell.h"
 #include "app/FrameStatusBar.h"
+#include "app/FrameCommands.h"
 #include "app/MainFrame.h"
 #include "app/Playback.h"
 #include "app/StatusTexts.h"
@@ -279,7 +281,56 @@ private:
     int movedPaints_ = 0;
 };
 
+class HelpProbe : public ShellProbe {
+public:
+    HelpProbe(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<std::string>& faults)
+        : frame_(frame), doc_(doc), faults_(faults) {}
+
+    bool Tick() override {
+        orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
+        orva::chartview::ChartView* view = frame_.GetChartView();
+        if (chart == nullptr || view == nullptr) {
+            faults_.push_back("help: no chart window or no chart");
+            return true;
+        }
+        wxMenuBar* menus = frame_.GetMenuBar();
+        const int help = menus != nullptr ? menus->FindMenu("Help") : wxNOT_FOUND;
+        if (help == wxNOT_FOUND || menus->FindItem(MenuIdOf(32856)) == nullptr ||
+            menus->FindItem(MenuIdOf(57670)) == nullptr || menus->FindItem(wxID_ABOUT) == nullptr)
+            faults_.push_back("help: the Help menu lacks Online Manual, context help or About");
+        // The menu commands as the menu sends them.
+        auto menu = [this](int command) {
+            wxCommandEvent e(wxEVT_MENU, MenuIdOf(command));
+            e.SetEventObject(&frame_);
+            frame_.GetEventHandler()->ProcessEvent(e);
+        };
+        std::printf("help: Online Manual\n");
+        std::fflush(stdout);
+        menu(32856);
+        chart->SetStudyShown(22, true);
+        chart->CURRENT_INDICATOR = 22;
+        chart->settings.SHOW_ALL = 0;
+        chart->DeselectAllTools();
+        doc_.SetActiveToolKind(0);
+        view->SetFocus();
+        std::printf("help: context help over the chart window, RSI selected\n");
+        std::fflush(stdout);
+        menu(57670);
+        return true;
+    }
+
+private:
+    CMainFrame& frame_;
+    orva::document::COrvaDoc& doc_;
+    std::vector<std::string>& faults_;
+};
+
 }  // namespace
+
+std::unique_ptr<ShellProbe> MakeHelpProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+                                          std::vector<std::string>& faults) {
+    return std::make_unique<HelpProbe>(frame, doc, faults);
+}
 
 std::unique_ptr<ShellProbe> MakeToolbarProbe(CMainFrame& frame, orva::document::COrvaDoc&,
                                              std::vector<std::string>& faults, bool restarted) {

@@ -43,4 +43,10 @@ std::unique_ptr<ShellProbe> MakeToolbarProbe(CMainFrame& frame, orva::document::
 std::unique_ptr<ShellProbe> MakePlaybackProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
                                               std::vector<std::string>& faults);
 
+/// The Help menu: Online Manual, and context help (F1) over the chart window
+/// with the pointer tool and the RSI study selected, open their pages (the
+/// run writes the pages it would open to the standard output).
+std::unique_ptr<ShellProbe> MakeHelpProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+                                          std::vector<std::string>& faults);
+
 }  // namespace orva::app

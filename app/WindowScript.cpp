@@ -48,6 +48,7 @@ const char* StepName(WindowStep step) {
         case WindowStep::Toolbars: return "toolbars";
         case WindowStep::ToolbarsAfterRestart: return "toolbars-after-restart";
         case WindowStep::Playback: return "playback";
+        case WindowStep::Help: return "help";
     }
     return "?";
 }
@@ -55,7 +56,8 @@ const char* StepName(WindowStep step) {
 constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, WindowStep::Report,
                                     WindowStep::EachChart, WindowStep::New,     WindowStep::Open,
                                     WindowStep::SaveAs,    WindowStep::About,   WindowStep::Status,
-                                    WindowStep::Toolbars, WindowStep::ToolbarsAfterRestart, WindowStep::Playback};
+                                    WindowStep::Toolbars, WindowStep::ToolbarsAfterRestart, WindowStep::Playback,
+                                    WindowStep::Help};
 
 }  // namespace
 
@@ -199,6 +201,7 @@ void WindowScript::ActStep(WindowStep step) {
         case WindowStep::Toolbars: probe_ = MakeToolbarProbe(frame_, doc_, faults_, false); break;
         case WindowStep::ToolbarsAfterRestart: probe_ = MakeToolbarProbe(frame_, doc_, faults_, true); break;
         case WindowStep::Playback: probe_ = MakePlaybackProbe(frame_, doc_, faults_); break;
+        case WindowStep::Help: probe_ = MakeHelpProbe(frame_, doc_, faults_); break;
     }
 }
 
