@@ -1,11 +1,17 @@
 #include "sampledata/SampleBook.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <stdexcept>
 
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/ContractKey.h"
 #include "platform/Utf8.h"
+#include "trading/ContractLookup.h"
+#include "trading/OrvaAccount.h"
 
 namespace orva::sampledata {
 
@@ -34,7 +40,91 @@ std::vector<BookEntry> Entries() {
         {ContractKey(1, 1134, "2025N", 1, 1134, "2025Z"), L"Corn July against December 2025 (old crop / new crop).",
          22, false, false, false},
         {ContractKey(350382, "2025Z"), L"Silver, December 2025.", 3, false, true, false},
+        // The legs of the spread, which the account's spread order names.
+        {ContractKey(1134, "2025N"), L"Corn, July 2025: the old-crop leg of the spread.", 3, false, false, false},
+        {ContractKey(1134, "2025Z"), L"Corn, December 2025: the new-crop leg of the spread.", 3, false, false, false},
     };
+}
+
+/// A futures order the user filled at the close of `bar` of `chart`, placed the bar before.
+std::unique_ptr<orva::trading::FuturesOrder> FilledFutures(const orva::chart::OrvaChart& chart, int bar, bool buy,
+                                                           int quantity) {
+    auto o = std::make_unique<orva::trading::FuturesOrder>();
+    o->SetContract(chart.GetContractKey());
+    o->buy = buy;
+    o->quantity = quantity;
+    o->gtc = true;
+    o->SetAllDates(chart.GetBarDate(bar - 1));
+    o->SetFilled(chart.GetClose(bar), chart.GetBarDate(bar));
+    o->history.Add(o->orderDate, quantity, chart.GetClose(bar));
+    return o;
+}
+
+/// The book's account: the opening deposit, corn bought and a protective
+/// stop under it that fills on the last day, a call on the same month, and
+/// July bought against December in the spread.
+bool AddSampleAccount(orva::document::COrvaDoc& doc, std::string& error) {
+    try {
+        orva::trading::OrvaAccount& account = doc.GetAccount();
+        account.InsertTransaction({VDate(0), 50000.0, true});
+        const auto* corn = orva::document::ChartObjectOf(doc.FindChartByName(ContractKey(1134, "2026H")));
+        const int last = corn->GetBarCount() - 1;
+        account.AddOrder(FilledFutures(*corn, last - 40, true, 2));
+
+        auto stop = std::make_unique<orva::trading::FuturesOrder>();
+        stop->SetContract(corn->GetContractKey());
+        stop->buy = false;
+        stop->quantity = 2;
+        stop->orderType = orva::trading::kStop;
+        // Placed the day before the last at the last day's close: it fills on
+        // the last day, so stepping back a day shows the position still open.
+        stop->orderPrice = corn->GetClose(last);
+        stop->gtc = true;
+        stop->SetAllDates(corn->GetBarDate(last - 1));
+        stop->description = L"Protective stop";
+        stop->history.Add(stop->orderDate, 2, static_cast<float>(stop->orderPrice));
+        account.AddOrder(std::move(stop));
+
+        // A call at the strike nearest the close, bought at its price of that day.
+        const int callBar = last - 30;
+        const orva::marketdata::OptionsDataHandle chain = orva::trading::FindOptionChain(1134, "2026H");
+        float strike = 0.0f;
+        for (auto [it, end] = chain->GetStrikes(); it != end; ++it)
+            if (it->first.IsCall() &&
+                (strike == 0.0f || std::fabs(it->first.strike - corn->GetClose(callBar)) <
+                                       std::fabs(strike - corn->GetClose(callBar))))
+                strike = it->first.strike;
+        auto call = std::make_unique<orva::trading::FuturesOptionOrder>();
+        call->SetFill(corn->GetContractKey(), strike, corn->GetBarDate(callBar - 1), true, true);
+        call->SetQuantity(1);
+        call->userDate = corn->GetBarDate(callBar - 1);
+        call->userPrice = chain->FindStrike(strike, 'C').GetAt(callBar)->GetPrice();
+        call->SetAssociation(orva::trading::AssocManualFill, true);
+        call->description = L"Call on the March corn";
+        account.AddOrder(std::move(call));
+
+        const auto* july = orva::document::ChartObjectOf(doc.FindChartByName(ContractKey(1134, "2025N")));
+        const auto* december = orva::document::ChartObjectOf(doc.FindChartByName(ContractKey(1134, "2025Z")));
+        const int julyBar = july->GetBarCount() - 60;
+        const int decemberBar = december->FindBarByDate(july->GetBarDate(julyBar));
+        if (decemberBar < 1) throw std::runtime_error("the spread's legs have no common day");
+        auto buyLeg = FilledFutures(*july, julyBar, true, 1);
+        auto sellLeg = FilledFutures(*december, decemberBar, false, 1);
+        for (orva::trading::FuturesOrder* leg : {buyLeg.get(), sellLeg.get()}) {
+            leg->spreadKey = ContractKey(1, 1134, "2025N", 1, 1134, "2025Z");
+            leg->orderType = orva::trading::kSpreadMarketOnClose;
+            leg->spreadFill = july->GetClose(julyBar) - december->GetClose(decemberBar);
+            leg->SetAssociation(orva::trading::AssocSpreadLeg, true);
+            leg->SetAssociation(orva::trading::AssocSpreadBought, true);
+        }
+        sellLeg->SetAssociation(orva::trading::AssocSellLeg, true);
+        buyLeg->AttachSellLeg(std::move(sellLeg));
+        account.AddOrder(std::move(buyLeg));
+    } catch (const std::exception& e) {
+        error = std::string("the sample account cannot be built: ") + e.what();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -70,6 +160,7 @@ bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error) 
         object->DRAW_START = std::max(last - kLatestBarsShown + 1, 0);
         if (entry.current) opening = chart;
     }
+    if (!AddSampleAccount(doc, error)) return false;
     doc.SetCurrentChart(opening);
     if (!doc.SaveBookFile(bookPath)) {
         error = "cannot write " + bookPath.string();
