@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the built program into a temporary prefix with cmake --install and
+# checks what a desktop needs: the program, the sample data, a desktop entry
+# that desktop-file-validate accepts and that opens the book type, and the
+# book type itself, which the shared MIME database then gives to "*.qvn" files
+# and to files that start like a book.
+# Usage: install_test.sh <build folder>
+set -uo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "cmake --install failed"; exit 1; }
+[ -x "$prefix/bin/QVN5" ] || fail "no program in $prefix/bin"
+[ -f "$prefix/share/quorvane/sample/SampleBook.qvn" ] || fail "no sample book"
+[ -f "$prefix/share/quorvane/sample/VSIDB/active.dbi" ] || fail "no sample symbol database"
+entry=$prefix/share/applications/quorvane.desktop
+[ -f "$entry" ] || fail "no desktop entry"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
+else
+  fail "desktop-file-validate is not installed (bash scripts/install-deps --tests)"
+fi
+grep -q '^MimeType=application/x-quorvane-book;$' "$entry" || fail "the entry does not open books"
+grep -q '^Exec=QVN5 %f$' "$entry" || fail "the entry does not pass the file to the program"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/quorvane.svg" ] || fail "no icon"
+mime=$prefix/share/mime
+[ -f "$mime/packages/quorvane.xml" ] || fail "no book file type"
+if command -v update-mime-database >/dev/null; then
+  update-mime-database "$mime" || fail "update-mime-database refuses the book file type"
+  grep -q '^application/x-quorvane-book:\*\.qvn$' "$mime/globs" || fail "the type does not claim *.qvn"
+  grep -q 'QVN_PRO5_FILE' "$mime/magic" 2>/dev/null || grep -qa 'QVN_PRO5_FILE' "$mime/magic" ||
+    fail "the type does not know a book by its first line"
+else
+  fail "update-mime-database is not installed"
+fi
+[ "$failed" -eq 0 ] || exit 1
+echo "installed into $prefix: program, sample data, desktop entry, icon and book type"
