@@ -350,9 +350,9 @@ void IndicatorPanels::VolumeHistogram() {
     for (int i = f.F - 1; i <= f.L; ++i) {
         const auto [left, right] = slots.Next();
         if (i <= 0) continue;
-        long long volume = static_cast<long long>(c.GetVolume(i));
+        long long volume = WholeNumber(c.GetVolume(i));
         // A missing volume repeats the previous bar's, but the last bar keeps its own.
-        if (volume <= 0 && i < n - 1) volume = static_cast<long long>(c.GetVolume(i - 1));
+        if (volume <= 0 && i < n - 1) volume = WholeNumber(c.GetVolume(i - 1));
         const int top = f.r.top + 1 + Hv - ToInt(static_cast<double>(volume) * factor);
         const int bottom = f.r.top + Hv;
         Color colour = v.PEN_VOL.color & 0xFFFFFF;

@@ -412,9 +412,8 @@ void IndicatorPanels::CotPositions() {
         DrawLevels(f, dc_, MakeLevels(s.COT_DISP_THRESH, s.COT_PEN_THRESH, s.COT_THRESH, s.COT_PV_THRESH),
                    [&](double t, bool valueMode) -> LevelPlace {
                        const double level = valueMode ? t : t / 100 * M;
-                       const long long whole = static_cast<long long>(std::clamp(std::trunc(t), -9.0e18, 9.0e18));
                        return {top + ToInt(1 + H - (level + M) * H / (2 * M)),
-                               orva::platform::WideToUtf8(FormatLargeNumber(whole))};
+                               orva::platform::WideToUtf8(FormatLargeNumber(WholeNumber(t)))};
                    });
     }
 }

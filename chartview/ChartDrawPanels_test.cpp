@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -770,6 +771,8 @@ TEST(IndicatorPanelsTest, VolumeAndOpenInterest) {
             rig.fx.chart.SetBarVolume(i, i == 7 || i == 39 ? 0.0f : 100.0f);
             rig.fx.chart.SetBarOpenInterest(i, i == 12 ? 0.0f : 400.0f);
         }
+        // A damaged record (a volume that is not a number) counts as no volume.
+        rig.fx.chart.SetBarVolume(20, std::numeric_limits<float>::quiet_NaN());
         rig.Draw(29);
         EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kVoi), 400.0f) << c.name;
         EXPECT_FLOAT_EQ(rig.Slot(panel_slot::kVoi + 1), 100.0f) << c.name;

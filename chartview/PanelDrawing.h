@@ -5,6 +5,7 @@
 // one pen. Used by the panel drawers of IndicatorPanels only.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -45,6 +46,13 @@ inline std::string Format(const char* format, double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
+}
+
+/// A stored number truncated toward zero as a whole number, held within
+/// +-9e18 (not a number gives 0), so that damaged data cannot overflow.
+inline long long WholeNumber(double value) {
+    if (!(value == value)) return 0;
+    return static_cast<long long>(std::trunc(std::clamp(value, -9.0e18, 9.0e18)));
 }
 
 inline std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
