@@ -348,11 +348,7 @@ ChartPoint ChartDraw::HitTest(int x, int y) {
 void ChartDraw::DrawToolBackgrounds(DrawSurface&, bool) {}
 void ChartDraw::DrawHeader(DrawSurface&) {}
 void ChartDraw::DrawPivotPoints(DrawSurface&) {}
-void ChartDraw::DrawParabolicSar(DrawSurface&) {}
-void ChartDraw::DrawAtrStop(DrawSurface&) {}
 void ChartDraw::DrawZigZag(DrawSurface&) {}
-void ChartDraw::DrawHerdTide(DrawSurface&) {}
-void ChartDraw::DrawCrestLines(DrawSurface&) {}
 void ChartDraw::DrawIchimoku(DrawSurface&) {}
 void ChartDraw::DrawCandlePatterns(DrawSurface&) {}
 void ChartDraw::DrawHedgeInfo(DrawSurface&) {}

@@ -9,6 +9,7 @@
 // averages, Bollinger Bands, the two moving-average channels, the Donchian
 // Channel, the Ribbon, the Alligator and the Keltner Bands) are rows of one
 // table of overlay descriptions, drawn by one routine (DrawLineOverlay).
+#include <exception>
 #include <span>
 #include <string>
 #include <vector>
@@ -161,5 +162,37 @@ const StopSource& HerdTideStopSource();
 
 /// The box of a stop mark around (x, y) for a bar pitch.
 Rect MarkBox(int x, int y, int pitch);
+
+/// Mark styles of the stop lines and the Herd Tide.
+enum MarkStyle : int { kMarkLines = 0, kMarkDots = 1, kMarkCrosses = 2, kMarkSquares = 3, kMarkPriceBars = 4 };
+
+/// One stop line drawn as marks (dots, crosses, squares or a line) from a
+/// stop source, with the source's legend.
+void DrawStopMarks(ChartDraw& painter, DrawSurface& dc, const LogPen& pen, int markStyle, const StopSource& source);
+
+/// Runs one overlay pass with the drawing state saved around it. A lookup
+/// that fails inside the pass (a bar outside the data) ends the pass there;
+/// what it drew so far stays and the rest of the chart is drawn as usual.
+void ReportFailedPass(const char* name, const char* what);
+
+template <class Body>
+void RunPass(DrawSurface& dc, const char* name, Body&& body) {
+    orva::platform::SurfaceStateGuard guard(dc);
+    try {
+        body();
+    } catch (const std::exception& e) {
+        ReportFailedPass(name, e.what());
+    }
+}
+
+/// The walk bounds of a chart, every bar held within the data plus the margin.
+struct WalkBars {
+    long long first = 0;    ///< the first drawn bar
+    long long last = 0;     ///< the last drawn bar
+    long long current = 0;  ///< the current bar
+    int count = 0;          ///< bars of the data
+    static WalkBars Of(const OrvaChart& chart);
+    bool InData(long long bar) const { return bar >= 0 && bar < count; }
+};
 
 }  // namespace orva::chartview::overlay

@@ -38,6 +38,10 @@ const std::vector<OverlayPass>& Passes() {
         {{359, "Alligator"}, &ChartDraw::DrawAlligator},
         {{368, "Keltner Bands"}, &ChartDraw::DrawKeltnerBands},
         {{191, "Ribbon"}, &ChartDraw::DrawRibbon},
+        {{141, "Parabolic SAR"}, &ChartDraw::DrawParabolicSar},
+        {{700, "ATR Stop"}, &ChartDraw::DrawAtrStop},
+        {{182, "Herd Tide"}, &ChartDraw::DrawHerdTide},
+        {{183, "Crest Lines"}, &ChartDraw::DrawCrestLines},
     };
     return passes;
 }
@@ -133,6 +137,16 @@ OverlayFinding FindOverlayInImage(const wxImage& image, ChartDraw& painter, cons
     const Rect area = painter.panelRect;
     const Color background = painter.chart->settings.COLOR_CHART_BKG & 0xFFFFFF;
     for (const DrawCall& call : recording.Calls()) {
+        if (call.kind == DrawCall::Kind::Ellipse || call.kind == DrawCall::Kind::Rectangle) {
+            // A dot or square mark: its middle in the mark's colour.
+            const int x = (call.rect.left + call.rect.right) / 2;
+            const int y = (call.rect.top + call.rect.bottom) / 2;
+            if (!area.Contains(Point{x, y}) || x >= image.GetWidth() || y >= image.GetHeight()) continue;
+            ++finding.checked;
+            const Color mark = call.brush.hollow ? call.pen.color : call.brush.color;
+            if (ColourNear(image, x, y, mark & 0xFFFFFF, background)) ++finding.found;
+            continue;
+        }
         if (call.kind != DrawCall::Kind::Line && call.kind != DrawCall::Kind::Polyline) continue;
         if (!call.pen.Visible()) continue;
         for (std::size_t k = 0; k + 1 < call.points.size(); ++k) {
@@ -159,6 +173,12 @@ OverlayImageCheck CheckOverlaysOnWindow(ChartView& view, orva::chart::OrvaChart&
     OverlayImageCheck result;
     const std::vector<bool> saved = SwitchStates(chart);
     ChartDraw& painter = view.Renderer().PriceDraw();
+    // The Herd Tide marks every bar with dots (in its price-bar style it
+    // colours the bars instead and draws nothing of its own).
+    const int savedStyle = chart.settings.SWTC_STYLE;
+    const std::uint8_t savedHistory = chart.settings.SHOW_SWTC_HIST;
+    chart.settings.SWTC_STYLE = 1;
+    chart.settings.SHOW_SWTC_HIST = 1;
 
     // Each overlay alone.
     for (const OverlayPass& p : Passes()) {
@@ -192,6 +212,8 @@ OverlayImageCheck CheckOverlaysOnWindow(ChartView& view, orva::chart::OrvaChart&
         result.overlays.push_back(finding);
     }
     SetSwitches(chart, saved);
+    chart.settings.SWTC_STYLE = savedStyle;
+    chart.settings.SHOW_SWTC_HIST = savedHistory;
     view.CaptureImage();
     return result;
 }

@@ -54,7 +54,8 @@ OverlayFinding FindOverlayInImage(const wxImage& image, ChartDraw& pricePainter,
 /// switched on alone, painted, captured and looked for (at least 80 % of its
 /// points found, for every overlay that draws on this chart; `mustDraw`
 /// overlays must draw); then every overlay is switched on together and each
-/// must still show at least half its points. The chart's switches are put back
+/// must still show at least half its points. The Herd Tide is checked with
+/// its marks as dots on every bar. The chart's switches are put back
 /// afterwards. With `screenshot` given, the image with every overlay on is
 /// written there (PNG).
 OverlayImageCheck CheckOverlaysOnWindow(ChartView& view, orva::chart::OrvaChart& chart,

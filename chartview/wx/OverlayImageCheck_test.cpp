@@ -98,7 +98,7 @@ TEST_F(OverlayWindowTest, EveryOverlayIsPaintedWhereItsSeriesLie) {
     orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
     ASSERT_NE(chart, nullptr);
     const bool bollinger = chart->prefsBollinger.SHOW_BOLL;
-    const OverlayImageCheck check = CheckOverlaysOnWindow(*view_, *chart, {kBollinger, 77, 120, 121, 165, 359, 368, 191});
+    const OverlayImageCheck check = CheckOverlaysOnWindow(*view_, *chart, {kBollinger, 77, 120, 121, 165, 359, 368, 191, 141, 700, 182, 183});
     EXPECT_TRUE(check.Passed()) << check.Summary();
     std::cout << check.Summary() << "\n";
     EXPECT_EQ(chart->prefsBollinger.SHOW_BOLL, bollinger) << "the chart's switches are put back";
