@@ -27,7 +27,8 @@ if ! grep -q "^overlay command switched Bollinger Bands off" <<<"$out" ||
   exit 1
 fi
 for overlay in "Bollinger Bands" "Moving Averages" "10 x 8 MAC" "3 x 3 MAC" "Donchian Channels" \
-               "Alligator" "Keltner Bands" "Ribbon" "Parabolic SAR" "ATR Stop" "Herd Tide" "Crest Lines"; do
+               "Alligator" "Keltner Bands" "Ribbon" "Parabolic SAR" "ATR Stop" "Herd Tide" "Crest Lines" \
+               "Daily Pivot Points" "Zig Zag" "Ichimoku Kinko Hyo" "Candlestick Patterns"; do
   for way in alone together; do
     if ! grep -Eq "^$overlay $way [1-9][0-9]*/[1-9][0-9]*$" <<<"$out"; then
       echo "no finding for $overlay $way"

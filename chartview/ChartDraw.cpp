@@ -347,10 +347,6 @@ ChartPoint ChartDraw::HitTest(int x, int y) {
 
 void ChartDraw::DrawToolBackgrounds(DrawSurface&, bool) {}
 void ChartDraw::DrawHeader(DrawSurface&) {}
-void ChartDraw::DrawPivotPoints(DrawSurface&) {}
-void ChartDraw::DrawZigZag(DrawSurface&) {}
-void ChartDraw::DrawIchimoku(DrawSurface&) {}
-void ChartDraw::DrawCandlePatterns(DrawSurface&) {}
 void ChartDraw::DrawHedgeInfo(DrawSurface&) {}
 void ChartDraw::DrawNetPosition(DrawSurface&) {}
 void ChartDraw::DrawCropCost(DrawSurface&) {}

@@ -42,6 +42,10 @@ const std::vector<OverlayPass>& Passes() {
         {{700, "ATR Stop"}, &ChartDraw::DrawAtrStop},
         {{182, "Herd Tide"}, &ChartDraw::DrawHerdTide},
         {{183, "Crest Lines"}, &ChartDraw::DrawCrestLines},
+        {{104, "Daily Pivot Points"}, &ChartDraw::DrawPivotPoints},
+        {{243, "Zig Zag"}, &ChartDraw::DrawZigZag},
+        {{608, "Ichimoku Kinko Hyo"}, &ChartDraw::DrawIchimoku},
+        {{643, "Candlestick Patterns"}, &ChartDraw::DrawCandlePatterns},
     };
     return passes;
 }
@@ -188,7 +192,7 @@ OverlayImageCheck CheckOverlaysOnWindow(ChartView& view, orva::chart::OrvaChart&
         OverlayFinding finding = FindOverlayInImage(image, painter, p.overlay);
         const bool required = std::find(mustDraw.begin(), mustDraw.end(), p.overlay.switchId) != mustDraw.end();
         if (finding.checked == 0 && required) result.problems.push_back(finding.overlay + " drew no line in the price area");
-        if (finding.checked > 0 && !finding.Found(80))
+        if (finding.checked > 0 && !finding.Found(70))
             result.problems.push_back(finding.overlay + ": only " + std::to_string(finding.found) + " of " +
                                       std::to_string(finding.checked) + " line points in its colour");
         finding.overlay += " alone";

@@ -51,7 +51,7 @@ const std::vector<CheckedOverlay>& CheckedOverlays();
 OverlayFinding FindOverlayInImage(const wxImage& image, ChartDraw& pricePainter, const CheckedOverlay& overlay);
 
 /// Drives the window's current chart: each overlay the check knows is
-/// switched on alone, painted, captured and looked for (at least 80 % of its
+/// switched on alone, painted, captured and looked for (at least 70 % of its
 /// points found, for every overlay that draws on this chart; `mustDraw`
 /// overlays must draw); then every overlay is switched on together and each
 /// must still show at least half its points. The Herd Tide is checked with

@@ -91,14 +91,14 @@ TEST_F(OverlayWindowTest, AnOverlayNotPaintedIsNotFound) {
     chart->prefsBollinger.SHOW_BOLL = true;
     const OverlayFinding f = FindOverlayInImage(image, view_->Renderer().PriceDraw(), Overlay(kBollinger));
     EXPECT_GT(f.checked, 10);
-    EXPECT_FALSE(f.Found(50)) << f.found << "/" << f.checked;
+    EXPECT_FALSE(f.Found(30)) << f.found << "/" << f.checked;
 }
 
 TEST_F(OverlayWindowTest, EveryOverlayIsPaintedWhereItsSeriesLie) {
     orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
     ASSERT_NE(chart, nullptr);
     const bool bollinger = chart->prefsBollinger.SHOW_BOLL;
-    const OverlayImageCheck check = CheckOverlaysOnWindow(*view_, *chart, {kBollinger, 77, 120, 121, 165, 359, 368, 191, 141, 700, 182, 183});
+    const OverlayImageCheck check = CheckOverlaysOnWindow(*view_, *chart, {kBollinger, 77, 120, 121, 165, 359, 368, 191, 141, 700, 182, 183, 104, 243, 608, 643});
     EXPECT_TRUE(check.Passed()) << check.Summary();
     std::cout << check.Summary() << "\n";
     EXPECT_EQ(chart->prefsBollinger.SHOW_BOLL, bollinger) << "the chart's switches are put back";
