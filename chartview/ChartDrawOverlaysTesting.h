@@ -24,6 +24,9 @@ struct OverlayFixture : ChartFixture {
     explicit OverlayFixture(int bars = 120) : ChartFixture(bars) {
         auto& s = chart.settings;
         s.F9_TOGGLE = 1;
+        // Every text in a 10-point font: 13 pixels high, 7 pixels a character.
+        s.HUD_FONT = s.FONT_PAT = s.ZZ_FONT = orva::platform::LogFont{};
+        chart.prefsPivot.PVT_FONT = orva::platform::LogFont{};
         // Every overlay and line off and undisplaced; each test switches on what it draws.
         s.MAVG_SHOW = s.SHOW_HISTAVG = s.SHOW_DON = s.SHOW_ALLIGATOR = s.SHOW_KLT = s.SHOW_RBNO = 0;
         s.MAVG_SHOW1 = s.MAVG_SHOW2 = s.MAVG_SHOW3 = s.MAVG_SHOW4 = s.MAVG_SHOW5 = s.MAVG_SHOW6 = 0;
@@ -94,6 +97,7 @@ struct OverlayFixture : ChartFixture {
     // The slot x of a bar and the y of a price in the test's pane.
     int X(long long bar) const { return kFirstX + static_cast<int>(bar - chart.DRAW_START) * kPitch; }
     int Y(double price) const { return static_cast<int>(std::trunc((440.0 - price) * kPixelsPerPrice)); }
+    Point At(long long bar, double price) const { return Point{X(bar), Y(price)}; }
 };
 
 /// The bar whose slot is x in the fixture's pane.
