@@ -70,9 +70,21 @@ struct PanelRig {
         return IndicatorPanels(painter, dc, [this](int id, int bar) { return Value(id, bar); }).Dispatch();
     }
     bool Draw(int study) {
+        // A state of its own that the panel must hand back unchanged.
+        dc.SelectPen(orva::platform::Pen::Solid(MakeColor(1, 2, 3), 7));
+        dc.SelectBrush(orva::platform::Brush::Solid(MakeColor(4, 5, 6)));
+        dc.SetBackgroundColor(MakeColor(7, 8, 9));
+        dc.SetClipRect(Rect{0, 0, 1000, 1000});
+        const auto pen = dc.GetPen();
+        const auto brush = dc.GetBrush();
+        const auto clip = dc.GetClip();
         const bool drawn =
             IndicatorPanels(painter, dc, [this](int id, int bar) { return Value(id, bar); }).DrawStudy(study);
         EXPECT_EQ(dc.SaveDepth(), 0) << "the panel leaves the surface's state as it found it";
+        EXPECT_EQ(dc.GetPen(), pen) << "study " << study;
+        EXPECT_EQ(dc.GetBrush(), brush) << "study " << study;
+        EXPECT_EQ(dc.GetBackgroundColor(), MakeColor(7, 8, 9)) << "study " << study;
+        EXPECT_EQ(dc.GetClip(), clip) << "study " << study;
         return drawn;
     }
     float Value(int id, int bar) const {
