@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the engine's routine families (not part of the public API).
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -149,6 +150,60 @@ void ScanHighLow(std::int64_t from, std::int64_t to, std::int64_t period, High h
     }
     for (; i < to; ++i) single(i);
 }
+
+/// The sum of value(j) over a window of bars that slides one bar at a time,
+/// kept by adding the bar that enters and taking away the bar that leaves
+/// instead of summing the window again. It is summed again the way a rescan
+/// sums (from the oldest bar) every kResumEvery bars, on a jump, when the sum
+/// is not finite (a NaN or an infinity then counts only while it is in the
+/// window) and when the sum has shrunk below a sixteenth of the largest it
+/// has been since (so that the rounding left by large values that have gone
+/// never outweighs what remains, and a window of zeros sums to exactly 0).
+/// It then differs from a rescan by rounding only, a few parts in 1e13 of
+/// the sum at most, and not at all where every partial sum is exact (prices
+/// and volumes of a few significant digits).
+template <class Value>
+class WindowSum {
+public:
+    explicit WindowSum(Value value) : value_(value) {}
+
+    /// The sum over bars from to to (inclusive).
+    double Over(std::int64_t from, std::int64_t to) {
+        if (fresh_ || to != to_ + 1 || from < from_ || from > from_ + 1 || steps_ >= kResumEvery) return Rescan(from, to);
+        sum_ += value_(to);
+        if (from > from_) sum_ -= value_(from_);
+        from_ = from;
+        to_ = to;
+        ++steps_;
+        const double size = std::fabs(sum_);
+        if (!(size * 16.0 >= largest_)) return Rescan(from, to);  // shrunk, or not a number
+        largest_ = std::max(largest_, size);
+        if (!std::isfinite(sum_)) return Rescan(from, to);
+        return sum_;
+    }
+
+private:
+    static constexpr int kResumEvery = 64;
+
+    double Rescan(std::int64_t from, std::int64_t to) {
+        double sum = 0.0;
+        for (std::int64_t j = from; j <= to; ++j) sum += value_(j);
+        sum_ = sum;
+        largest_ = std::fabs(sum);
+        from_ = from;
+        to_ = to;
+        steps_ = 0;
+        fresh_ = false;
+        return sum_;
+    }
+
+    Value value_;
+    double sum_ = 0.0;
+    double largest_ = 0.0;
+    std::int64_t from_ = 0, to_ = 0;
+    int steps_ = 0;
+    bool fresh_ = true;
+};
 
 /// Index of the first bar a window of `period` bars ending at `start` reaches.
 inline std::size_t WindowStart(std::size_t start, std::int64_t period) {

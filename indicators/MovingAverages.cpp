@@ -1,5 +1,6 @@
 // Moving averages over a price field of the bars and over another series.
 #include <cmath>
+#include <utility>
 
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
@@ -10,11 +11,11 @@ using namespace detail;
 
 namespace {
 
-/// Weighted mean of the window ending at n, weights falling from the oldest
-/// value: the k-th value taken (from the oldest, indices below 0 skipped)
-/// weighs period - k. value(j) gives the value at index j.
+/// Weighted sum and total weight of the window ending at n, weights falling
+/// from the oldest value: the k-th value taken (from the oldest, indices
+/// below 0 skipped) weighs period - k. value(j) gives the value at index j.
 template <class Value>
-double LinearWeight(std::int64_t n, std::int64_t period, Value value) {
+std::pair<double, double> LinearSums(std::int64_t n, std::int64_t period, Value value) {
     double sum = 0.0;
     double weights = 0.0;
     std::int64_t k = 0;
@@ -24,9 +25,63 @@ double LinearWeight(std::int64_t n, std::int64_t period, Value value) {
         weights += w;
         ++k;
     }
+    return {sum, weights};
+}
+
+/// The weighted mean of the window ending at n (see LinearSums).
+template <class Value>
+double LinearWeight(std::int64_t n, std::int64_t period, Value value) {
+    auto [sum, weights] = LinearSums(n, period, value);
     if (weights <= 0.0) weights = 1.0;
     return sum / weights;
 }
+
+/// LinearWeight for consecutive bars at constant cost: once the window is
+/// whole, the weighted sum moves on by the new window's plain sum less
+/// period times the value that left (every value left in the window gains
+/// one unit of weight, the new one enters at 1). Summed again as LinearSums
+/// sums on the same terms as WindowSum (every 64 bars, on a jump, when the
+/// sum shrank below a sixteenth of its largest or is not finite), so it
+/// differs from the rescan by rounding only, and not at all where every
+/// partial sum is exact.
+template <class Value>
+class LinearWeightRun {
+public:
+    LinearWeightRun(std::int64_t period, Value value) : period_(period), value_(value), plain_(value) {}
+
+    double At(std::int64_t n) {
+        if (n < period_ - 1) return LinearWeight(n, period_, value_);  // the window is not whole yet
+        const double plain = plain_.Over(n - period_ + 1, n);
+        if (fresh_ || n != last_ + 1 || steps_ >= 64) return Rescan(n);
+        weighted_ += plain - static_cast<double>(period_) * value_(n - period_);
+        last_ = n;
+        ++steps_;
+        const double size = std::fabs(weighted_);
+        if (!(size * 16.0 >= largest_) || !std::isfinite(weighted_)) return Rescan(n);
+        largest_ = std::max(largest_, size);
+        return weighted_ / weights_;
+    }
+
+private:
+    double Rescan(std::int64_t n) {
+        auto [sum, weights] = LinearSums(n, period_, value_);
+        weighted_ = sum;
+        weights_ = weights <= 0.0 ? 1.0 : weights;
+        largest_ = std::fabs(sum);
+        last_ = n;
+        steps_ = 0;
+        fresh_ = false;
+        return weighted_ / weights_;
+    }
+
+    std::int64_t period_;
+    Value value_;
+    WindowSum<Value> plain_;
+    double weighted_ = 0.0, weights_ = 1.0, largest_ = 0.0;
+    std::int64_t last_ = 0;
+    int steps_ = 0;
+    bool fresh_ = true;
+};
 
 }  // namespace
 
@@ -54,9 +109,11 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
     auto close = [&](std::int64_t j) { return prices[U(j)].close; };
 
     switch (type) {
-        case ma_type::kLinearWeight:
-            for (std::int64_t n = start; n < count; ++n) out[U(n)] = LinearWeight(n, period, price);
+        case ma_type::kLinearWeight: {
+            LinearWeightRun run(period, price);
+            for (std::int64_t n = start; n < count; ++n) out[U(n)] = run.At(n);
             return;
+        }
         case ma_type::kExponential:
         case ma_type::kCloseBiased: {
             const float a = FloatFactor(period);
@@ -134,9 +191,11 @@ void IndicatorEngine::AverageSeries(const BarSource& bars, int periodIn, int typ
     auto value = [&](std::int64_t j) { return s[U(j)]; };
 
     switch (type) {
-        case ma_type::kLinearWeight:
-            for (std::int64_t i = start; i < last; ++i) d[U(i)] = LinearWeight(i, period, value);
+        case ma_type::kLinearWeight: {
+            LinearWeightRun run(period, value);
+            for (std::int64_t i = start; i < last; ++i) d[U(i)] = run.At(i);
             return;
+        }
         case ma_type::kExponential: {
             const float a = FloatFactor(period);
             const double keep = static_cast<double>(1.0f - a);

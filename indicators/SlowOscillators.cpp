@@ -164,28 +164,18 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
             pressure[j - first] = close - std::min(prices[j].low, previousClose);
         }
     }
+    const double* bp = pressure->data();
+    const double* tr = trueRange.data();
+    auto pressureAt = [bp, first](std::int64_t j) { return bp[U(j) - first]; };
+    auto rangeAt = [tr](std::int64_t j) { return tr[U(j)]; };
+    WindowSum bpSumS(pressureAt), bpSumM(pressureAt), bpSumL(pressureAt);
+    WindowSum trSumS(rangeAt), trSumM(rangeAt), trSumL(rangeAt);
     for (std::size_t i = start; i < count; ++i) {
         const std::int64_t ii = I(i);
-        double bpS = 0, trS = 0, bpM = 0, trM = 0, bpL = 0, trL = 0;
-        // The sums run from the oldest bar of each window, as a rescan does.
-        const std::int64_t from = std::max<std::int64_t>(ii - longP + 1, 0);
-        const double* bp = pressure->data() + (U(from) - first);
-        const double* tr = trueRange.data() + U(from);
-        const std::int64_t n = ii - from + 1;
-        const std::int64_t middleFrom = std::max<std::int64_t>(n - middleP, 0);
-        const std::int64_t shortFrom = std::max<std::int64_t>(n - shortP, 0);
-        for (std::int64_t k = 0; k < n; ++k) {
-            bpL += bp[k];
-            trL += tr[k];
-        }
-        for (std::int64_t k = middleFrom; k < n; ++k) {
-            bpM += bp[k];
-            trM += tr[k];
-        }
-        for (std::int64_t k = shortFrom; k < n; ++k) {
-            bpS += bp[k];
-            trS += tr[k];
-        }
+        auto from = [ii](std::int64_t period) { return std::max<std::int64_t>(ii - period + 1, 0); };
+        const double bpL = bpSumL.Over(from(longP), ii), trL = trSumL.Over(from(longP), ii);
+        const double bpM = bpSumM.Over(from(middleP), ii), trM = trSumM.Over(from(middleP), ii);
+        const double bpS = bpSumS.Over(from(shortP), ii), trS = trSumS.Over(from(shortP), ii);
         // A term whose true-range sum is 0 counts 0 (the short term too).
         const double shortTerm = trS == 0.0 ? 0.0 : bpS / trS * 4.0 / 7.0;
         const double middleTerm = trM == 0.0 ? 0.0 : bpM / trM * 2.0 / 7.0;

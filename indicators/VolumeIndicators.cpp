@@ -160,16 +160,15 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
         negativeFlow[j - first] = cur < prev ? flow : 0.0;
     };
     for (std::size_t j = first; j < start && j < count; ++j) flows(j);
+    WindowSum positiveSum([&](std::int64_t j) { return positiveFlow[U(j) - first]; });
+    WindowSum negativeSum([&](std::int64_t j) { return negativeFlow[U(j) - first]; });
     for (std::size_t i = start; i < count; ++i) {
         const double tp = typical(i);
         out[i][1] = i == 0 ? tp : out[i - 1][2];
         out[i][2] = tp;
         flows(i);
-        double positive = 0.0, negative = 0.0;
-        for (std::size_t j = std::max<std::int64_t>(I(i) - n + 1, 0); j <= i; ++j) {
-            positive += positiveFlow[j - first];
-            negative += negativeFlow[j - first];
-        }
+        const std::int64_t from = std::max<std::int64_t>(I(i) - n + 1, 0);
+        const double positive = positiveSum.Over(from, I(i)), negative = negativeSum.Over(from, I(i));
         const double raw = negative == 0.0 ? 0.0 : 100.0 / (1.0 + positive / negative);
         const double mfi = complement ? raw : 100.0 - raw;
         out[i][0] = mfi;

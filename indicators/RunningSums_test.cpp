@@ -1,0 +1,154 @@
+// Window sums kept running (the Ultimate Oscillator's and the Money Flow
+// Index's sums, the oldest-heaviest weighted average) against the plain
+// rescan they stand for: equal to the last bit where every partial sum is
+// exact, within 1e-12 of the window's magnitude otherwise, exactly 0 for a
+// window of zeros, and a NaN or infinity counting only while it is in the window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "indicators/EngineSupport.h"
+#include "indicators/IndicatorEngine.h"
+
+namespace orva::indicators {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Case {
+    std::string name;
+    std::vector<double> values;
+    bool exact;  // every partial sum is exact: the running sums must match bit for bit
+};
+
+std::vector<Case> Cases() {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<Case> cases;
+    {
+        Case s{"prices of a few digits", {}, true};
+        for (int i = 0; i < 400; ++i) s.values.push_back(350.0 + std::floor(unit(rng) * 400.0) / 4.0);
+        cases.push_back(s);
+    }
+    {
+        Case s{"random fractions", {}, false};
+        for (int i = 0; i < 400; ++i) s.values.push_back(unit(rng) * 1000.0 / 3.0);
+        cases.push_back(s);
+    }
+    {
+        Case s{"a spike of 1e12 among values near 1", {}, false};
+        for (int i = 0; i < 300; ++i) s.values.push_back(i == 100 ? 1e12 : 1.0 + unit(rng) / 7.0);
+        cases.push_back(s);
+    }
+    {
+        Case s{"zeros after large values", {}, false};
+        for (int i = 0; i < 300; ++i) s.values.push_back(i < 120 ? 1e6 * unit(rng) / 3.0 : 0.0);
+        cases.push_back(s);
+    }
+    {
+        Case s{"a NaN that passes through", {}, false};
+        for (int i = 0; i < 300; ++i) s.values.push_back(i == 90 ? kNaN : 5.0 + unit(rng) / 3.0);
+        cases.push_back(s);
+    }
+    {
+        Case s{"an infinity that passes through", {}, false};
+        for (int i = 0; i < 300; ++i) s.values.push_back(i == 90 ? kInf : 5.0 + unit(rng) / 3.0);
+        cases.push_back(s);
+    }
+    {
+        Case s{"values near 1e-300", {}, false};
+        for (int i = 0; i < 300; ++i) s.values.push_back(1e-300 * (1.0 + unit(rng)));
+        cases.push_back(s);
+    }
+    return cases;
+}
+
+/// got against the rescan's want, where scale is the magnitude of the terms.
+bool Matches(double want, double got, double scale, bool exact) {
+    if (std::isnan(want) || std::isnan(got)) return std::isnan(want) && std::isnan(got);
+    if (want == 0.0 || exact || std::isinf(want)) return want == got;
+    return std::fabs(got - want) <= 1e-12 * scale;
+}
+
+TEST(RunningSums, WindowSumsAgreeWithARescan) {
+    for (const Case& s : Cases())
+        for (std::int64_t period : {1, 3, 14, 28, 100}) {
+            const std::vector<double>& v = s.values;
+            detail::WindowSum sum([&](std::int64_t j) { return v[static_cast<std::size_t>(j)]; });
+            for (std::int64_t i = 0; i < static_cast<std::int64_t>(v.size()); ++i) {
+                const std::int64_t from = std::max<std::int64_t>(i - period + 1, 0);
+                double want = 0.0, scale = 0.0;
+                for (std::int64_t j = from; j <= i; ++j) {
+                    want += v[static_cast<std::size_t>(j)];
+                    scale += std::fabs(v[static_cast<std::size_t>(j)]);
+                }
+                const double got = sum.Over(from, i);
+                if (!Matches(want, got, scale, s.exact)) {
+                    ADD_FAILURE() << s.name << ", period " << period << ", bar " << i << ": want "
+                                  << std::setprecision(17) << want << " got " << got;
+                    break;
+                }
+            }
+        }
+}
+
+/// The oldest-heaviest weighted average as a rescan: the k-th value of the
+/// window from the oldest weighs period - k.
+double OldestHeaviest(const std::vector<double>& v, std::int64_t n, std::int64_t period, double& scale) {
+    double sum = 0.0, weights = 0.0;
+    scale = 0.0;
+    std::int64_t k = 0;
+    for (std::int64_t j = std::max<std::int64_t>(n - period + 1, 0); j <= n; ++j, ++k) {
+        const double w = static_cast<double>(period - k);
+        sum += v[static_cast<std::size_t>(j)] * w;
+        scale += std::fabs(v[static_cast<std::size_t>(j)]) * w;
+        weights += w;
+    }
+    scale /= weights;
+    return sum / weights;
+}
+
+TEST(RunningSums, WeightedAverageAgreesWithARescan) {
+    IndicatorEngine engine;
+    for (const Case& s : Cases()) {
+        // Through the bars (single-precision closes) and over a series.
+        std::vector<BarValues> bars;
+        std::vector<double> closes;
+        for (double x : s.values) {
+            const float c = static_cast<float>(x);
+            bars.push_back(BarValues{0, c, c, c, c, 0, 0});
+            closes.push_back(static_cast<double>(c));
+        }
+        const VectorBarSource source(bars);
+        for (int period : {1, 3, 14, 100}) {
+            orva::indicators::Series fromBars, fromSeries;
+            engine.ComputeMovingAverage(source, fromBars, period, ma_type::kLinearWeight, price_field::kClose);
+            engine.AverageSeries(source, period, ma_type::kLinearWeight, s.values, fromSeries);
+            for (std::size_t n = 0; n < s.values.size(); ++n) {
+                double scale = 0.0;
+                const double wantBars = OldestHeaviest(closes, static_cast<std::int64_t>(n), period, scale);
+                const bool exactBars = s.exact || std::isinf(wantBars);
+                if (!Matches(wantBars, fromBars[n], scale, exactBars)) {
+                    ADD_FAILURE() << s.name << ", period " << period << ", closes, bar " << n << ": want "
+                                  << std::setprecision(17) << wantBars << " got " << fromBars[n];
+                    break;
+                }
+                const double wantSeries = OldestHeaviest(s.values, static_cast<std::int64_t>(n), period, scale);
+                if (!Matches(wantSeries, fromSeries[n], scale, s.exact)) {
+                    ADD_FAILURE() << s.name << ", period " << period << ", series, bar " << n << ": want "
+                                  << std::setprecision(17) << wantSeries << " got " << fromSeries[n];
+                    break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orva::indicators
