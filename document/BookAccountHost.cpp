@@ -74,4 +74,6 @@ void BookAccountHost::StopPlayback() {
     if (FrameServices* frame = doc_.GetFrameServices()) frame->StopPlayback();
 }
 
+void BookAccountHost::SetModified() { doc_.SetModifiedFlag(true); }
+
 }  // namespace orva::document

@@ -48,6 +48,7 @@ public:
                                           const orva::marketdata::VDate& date) const override;
     void UpdateViews(int hint) override;
     void StopPlayback() override;
+    void SetModified() override;
 
 private:
     /// The view of a chart object, made on first use (the views only wrap the chart).

@@ -17,7 +17,7 @@
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 #include "testsupport/FakePrompter.h"
-#include "trading/AccountDialogs.h"
+#include "trading/AccountTesting.h"
 #include "trading/OrvaAccount.h"
 
 namespace orva::document {
@@ -80,24 +80,16 @@ TEST_F(BookAccountTest, RemovingAChartDeletesItsContractsOrders) {
 }
 
 TEST_F(BookAccountTest, SteppingMovesTheAccountDateAndChecksTheMarginCall) {
-    struct Dialogs : orva::trading::AccountDialogs {
-        orva::trading::MarginCallAnswer MarginCall(const orva::trading::MarginCallRequest& r) override {
-            calls.push_back(r);
-            return {};
-        }
-        std::vector<orva::trading::MarginCallRequest> calls;
-    } dialogs;
-    orva::trading::AccountDialogs* previous = orva::trading::SetAccountDialogs(&dialogs);
+    orva::trading::test::ScriptedDialogs dialogs;
     ASSERT_TRUE(doc.AddChart(kCorn));
     Bought(kCorn, 5, 50);  // fifty contracts and no money: a margin call
     BookChart& chart = *doc.GetCurrentChart();
     chart.SetCurrentBar(9);
     doc.StepCurrentBar(1);
     EXPECT_EQ(doc.GetAccount().asOfDate, Chart(kCorn).GetBarDate(10));
-    ASSERT_EQ(dialogs.calls.size(), 1u);
-    EXPECT_EQ(dialogs.calls[0].date, Chart(kCorn).GetBarDate(10));
-    EXPECT_GT(dialogs.calls[0].callAmount, 0.0);
-    orva::trading::SetAccountDialogs(previous);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].date, Chart(kCorn).GetBarDate(10));
+    EXPECT_GT(dialogs.asked[0].callAmount, 0.0);
 }
 
 TEST_F(BookAccountTest, OpeningPositionAtTheAccountDate) {

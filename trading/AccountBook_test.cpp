@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/Registry.h"
-#include "trading/AccountDialogs.h"
 #include "trading/AccountTesting.h"
 #include "trading/OrvaAccount.h"
 
@@ -16,22 +15,6 @@ namespace {
 
 using orva::marketdata::ContractKey;
 using orva::marketdata::VDate;
-
-/// Answers each margin call from a script and records what was asked.
-class ScriptedDialogs : public AccountDialogs {
-public:
-    ScriptedDialogs() : previous_(SetAccountDialogs(this)) {}
-    ~ScriptedDialogs() override { SetAccountDialogs(previous_); }
-    MarginCallAnswer MarginCall(const MarginCallRequest& request) override {
-        asked.push_back(request);
-        return answer;
-    }
-    MarginCallAnswer answer;
-    std::vector<MarginCallRequest> asked;
-
-private:
-    AccountDialogs* previous_;
-};
 
 TEST(MarginCallAmountTest, Table) {
     struct Case {
@@ -80,7 +63,7 @@ protected:
     test::TestMonth m{nextId++, 0.01f};
     test::FakeHost host;
     test::CountingSound sound;
-    ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     OrvaAccount account;
 };
 

@@ -18,10 +18,29 @@ struct MarginCallAnswer {
     orva::marketdata::VDate date{0};
 };
 
+/// "Deposit" and "Withdrawal": the date and amount shown (dollars, a
+/// withdrawal's as a positive number) and the account, 0 Futures or 1
+/// Physical, offered only when the symbol database enables hedging.
+struct TransactionRequest {
+    orva::marketdata::VDate date{0};
+    float amount = 0.0f;
+    bool showAccountChoice = false;
+    int accountChoice = 0;
+};
+/// OK with what the user entered (the amount positive), or Cancel.
+struct TransactionAnswer {
+    bool ok = false;
+    orva::marketdata::VDate date{0};
+    float amount = 0.0f;
+    int accountChoice = 0;
+};
+
 class AccountDialogs {
 public:
     virtual ~AccountDialogs() = default;
     virtual MarginCallAnswer MarginCall(const MarginCallRequest& request) = 0;
+    virtual TransactionAnswer Deposit(const TransactionRequest& request) = 0;
+    virtual TransactionAnswer Withdraw(const TransactionRequest& request) = 0;
 };
 
 /// Installs the dialogs and returns the previous ones (nullptr: none); the

@@ -60,6 +60,8 @@ public:
     virtual void UpdateViews(int hint) = 0;
     /// Stops the playback of the chart (the main window's command 32791).
     virtual void StopPlayback() = 0;
+    /// Marks the book changed.
+    virtual void SetModified() = 0;
 };
 
 }  // namespace orva::trading

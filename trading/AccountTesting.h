@@ -11,6 +11,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Sound.h"
+#include "trading/AccountDialogs.h"
 #include "trading/AccountHost.h"
 
 namespace orva::trading::test {
@@ -116,6 +117,7 @@ public:
     }
     void UpdateViews(int hint) override { hints.push_back(hint); }
     void StopPlayback() override { ++playbackStops; }
+    void SetModified() override { ++modified; }
 
     bool hasChart = true;
     FakeChart chart;
@@ -123,6 +125,7 @@ public:
     std::map<std::pair<orva::marketdata::ContractKey, int>, float> closes;
     std::vector<int> hints;
     int playbackStops = 0;
+    int modified = 0;
 };
 
 class CountingSound : public platform::SoundPlayer {
@@ -134,6 +137,40 @@ public:
 
 private:
     platform::SoundPlayer* previous_;
+};
+
+/// Installed while it lives: answers each dialog from its script (Cancel when
+/// the script is used up) and records what each was asked.
+class ScriptedDialogs : public AccountDialogs {
+public:
+    ScriptedDialogs() : previous_(SetAccountDialogs(this)) {}
+    ~ScriptedDialogs() override { SetAccountDialogs(previous_); }
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+    MarginCallAnswer MarginCall(const MarginCallRequest& request) override {
+        asked.push_back(request);
+        return answer;
+    }
+    TransactionAnswer Deposit(const TransactionRequest& request) override {
+        deposits.push_back(request);
+        return Next();
+    }
+    TransactionAnswer Withdraw(const TransactionRequest& request) override {
+        withdrawals.push_back(request);
+        return Next();
+    }
+    MarginCallAnswer answer;  ///< every margin call's
+    std::vector<MarginCallRequest> asked;
+    std::vector<TransactionAnswer> transactionAnswers;  ///< in order
+    std::vector<TransactionRequest> deposits, withdrawals;
+
+private:
+    TransactionAnswer Next() {
+        if (used_ >= transactionAnswers.size()) return {};
+        return transactionAnswers[used_++];
+    }
+    std::size_t used_ = 0;
+    AccountDialogs* previous_;
 };
 
 }  // namespace orva::trading::test

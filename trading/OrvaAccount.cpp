@@ -120,7 +120,11 @@ void OrvaAccount::Clear(bool openingDeposit) {
     openPhysicalPLChart = closedPhysicalPLChart = physicalDayValueAChart = physicalDayValueBChart = Money();
     symbolPositionValues = {};
     previousEquity_ = Money();
-    if (openingDeposit) InsertTransaction({orva::marketdata::VDate(0), kOpeningDeposit, true});
+    if (!openingDeposit) return;
+    asOfDate = orva::marketdata::VDate(0);
+    InsertTransaction({asOfDate, kOpeningDeposit, true});
+    Recalculate(asOfDate);
+    if (host_ != nullptr) host_->UpdateViews(kHintTransactionsChanged);
 }
 
 void OrvaAccount::DeleteOrdersOfContract(const orva::marketdata::ContractKey& key) {

@@ -59,6 +59,20 @@ public:
     bool FindOrder(const OrderBase* order) const;
     /// Oldest first; on one date larger amounts first. Always true.
     bool InsertTransaction(const OrvaDeposit& transaction);
+    // ---- Deposits and withdrawals (through the installed dialogs) ---------------
+    /// The "Deposit" dialog at the account date; true when a deposit was booked.
+    bool OnDeposit() { return Deposit(asOfDate, 0.0f); }
+    bool Deposit(const orva::marketdata::VDate& date, float amount);
+    /// The "Withdrawal" dialog at the account date; true when a withdrawal was
+    /// booked: one above the account's equity at its date is refused.
+    bool OnWithdraw() { return Withdraw(asOfDate, 0.0f); }
+    bool Withdraw(const orva::marketdata::VDate& date, float amount);
+    /// Edits transaction `index` in its dialog (a withdrawal in the withdrawal
+    /// dialog, with the funds test); the edited one takes its place by date again.
+    bool EditTransaction(std::size_t index);
+    bool EditWithdrawal(std::size_t index);
+    /// Deletes transaction `index` and recomputes; false when there is none.
+    bool DeleteTransaction(std::size_t index);
     /// The hedge record of a contract and description; null when there is
     /// none (a spread never has one).
     HedgeInfo* FindHedgeInfo(const orva::marketdata::ContractKey& key, const std::wstring& description) const;
