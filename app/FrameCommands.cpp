@@ -91,7 +91,8 @@ constexpr FrameCommand kCommands[] = {
     {57603, "Save", A::Window, 0},
     {32848, "Screen Capture", A::Window, 0},
     {32936, "Commodity Chooser", A::Window, 0},
-    {32836, "Download Data", A::Window, 0},
+    {32836, "Download Data", A::DownloadData, 0},
+    {976, "", A::DownloadData, 0},
     // Order placement dialogs of physical commodities.
     {33958, "Place Physical Commodity Cash Transaction", A::Window, 0},
     {33962, "Open Physical Commodities Setup", A::Window, 0},
@@ -484,6 +485,7 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
         case A::ToggleBar:
         case A::CollapsePanel:
         case A::ContextHelp:
+        case A::DownloadData:
         case A::Window: return false;
     }
     return false;
@@ -526,6 +528,7 @@ CommandState FrameCommands::Update(int id, const orva::document::COrvaDoc* doc) 
         case A::OverlayPrefs:
         case A::HelpPage:
         case A::ContextHelp:
+        case A::DownloadData:
         case A::NextStudy:
         case A::F9Toggle:
         case A::ResetQuestions:

@@ -39,6 +39,7 @@ enum class FrameAction {
     OverlayPrefs,      ///< shows the settings page of overlay `arg`
     HelpPage,          ///< opens a help page in the browser (`arg`: HelpPageKind)
     ContextHelp,       ///< F1: the help page of what the user looks at (the frame's own)
+    DownloadData,      ///< starts a data download (the frame's own: StartDataDownload)
     Window,            ///< handled by the frame's own windows (About, help pages, download)
 };
 

@@ -30,6 +30,7 @@
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "platform/Log.h"
+#include "platform/Prompt.h"
 #include "platform/wx/WxSurface.h"
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
@@ -176,8 +177,24 @@ void FrameShell::Create() {
     for (int barId : {bar_id::kIndicators, bar_id::kAddOnIndicators, bar_id::kOverlays})
         if (wxAuiToolBar* bar = Toolbar(barId)) bar->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &FrameShell::OnButtonRightClick, this);
     commands_.SetUrlOpener([this](const std::string& url) { OpenUrl(url); });
+    commands_.SetHideFilledOrdersHandler([this](int value) { frame_.SetHideFilledOrders(value); });
     commands_.SetVersion(kProgramVersion);
     newData_.Start();
+}
+
+DownloadStart FrameShell::StartDataDownload() { return orva::app::StartDataDownload(&doc_, playback_, *this); }
+
+bool FrameShell::AnotherInstanceRunning() { return anotherInstance_ && anotherInstance_(); }
+
+// The program update check comes with the update service's client; until
+// then no update is ever accepted here.
+int FrameShell::CheckForUpdates() { return 0; }
+
+void FrameShell::RunDownloadDialog() {
+    platform::ShowMessageBox(L"Downloading needs the data service's client, which this version of the program "
+                             L"does not include yet.\n\nThe charts keep the data they have.",
+                             L"Data Download", platform::kMbOk | platform::kMbIconInformation,
+                             platform::PromptOwner::MainWindow);
 }
 
 void FrameShell::OpenUrl(const std::string& url) {
@@ -338,9 +355,10 @@ void FrameShell::AddMenus() {
     }
     auto* file = menus->GetMenu(0);
     if (file != nullptr) {
-        const int exitPos = file->GetMenuItemCount() - 1;
-        file->InsertCheckItem(static_cast<std::size_t>(exitPos), MenuIdOf(32845), "Remember Last Book");
-        file->InsertSeparator(static_cast<std::size_t>(exitPos) + 1);
+        const auto exitPos = static_cast<std::size_t>(file->GetMenuItemCount() - 1);
+        file->Insert(exitPos, MenuIdOf(976), "&Download Data");
+        file->InsertCheckItem(exitPos + 1, MenuIdOf(32845), "Remember Last Book");
+        file->InsertSeparator(exitPos + 2);
     }
 }
 
@@ -351,6 +369,7 @@ void FrameShell::RunCommand(int id) {
         case FrameAction::ToggleBar: ToggleBar(c->arg); return;
         case FrameAction::CollapsePanel: CollapsePanel(); return;
         case FrameAction::ContextHelp: ContextHelp(); return;
+        case FrameAction::DownloadData: StartDataDownload(); return;
         case FrameAction::Window:
             // The File bar's buttons are the File menu's commands.
             if (id == 57600) frame_.ProcessCommand(wxID_NEW);
@@ -372,7 +391,8 @@ void FrameShell::OnUpdate(wxUpdateUIEvent& event) {
         event.Check(IsBarShown(c->arg));
         return;
     }
-    if (c->action == FrameAction::CollapsePanel || c->action == FrameAction::ContextHelp) {
+    if (c->action == FrameAction::CollapsePanel || c->action == FrameAction::ContextHelp ||
+        c->action == FrameAction::DownloadData) {
         event.Enable(true);
         return;
     }

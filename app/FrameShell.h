@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/DataDownloadStart.h"
 #include "app/FrameCommands.h"
 #include "app/NewDataCheck.h"
 #include "app/Playback.h"
@@ -37,7 +38,7 @@ namespace orva::app {
 class CurrentPriceBar;
 class CMainFrame;
 
-class FrameShell : public wxEvtHandler, private PlaybackTimer, private CheckTimers {
+class FrameShell : public wxEvtHandler, private PlaybackTimer, private CheckTimers, private DownloadHost {
 public:
     /// `client` is the frame's client window (the splitters), laid out in
     /// the middle of the bars.
@@ -61,6 +62,10 @@ public:
     /// The environment variable that makes the program write the web pages
     /// it would open to the standard output instead (tests of the real program).
     static constexpr const char* kUrlLogVariable = "ORVA_URL_LOG";
+    /// Tells whether another running instance of the program holds the data folder.
+    void SetInstanceProbe(std::function<bool()> probe) { anotherInstance_ = std::move(probe); }
+    /// The one road into a data download (the Download command, the new-data offer).
+    DownloadStart StartDataDownload();
     /// The control panel's selected page kind, for context help (-1: none).
     void SetPanelPageKind(std::function<int()> kind) { panelPageKind_ = std::move(kind); }
 
@@ -71,6 +76,10 @@ private:
     // CheckTimers: the frame's timers 2302 and 2303.
     void Arm(int timerId, long long milliseconds) override;
     void Kill(int timerId) override;
+    // DownloadHost.
+    bool AnotherInstanceRunning() override;
+    int CheckForUpdates() override;
+    void RunDownloadDialog() override;
 
     void CreateBars();
     void LayOut();
@@ -98,6 +107,7 @@ private:
     wxTimer startupTimer_;
     NewDataOffer newData_;
     std::function<int()> panelPageKind_;
+    std::function<bool()> anotherInstance_;
     int iconSize_ = 20;
     int playToEndShown_ = -1;  ///< the mode the play-to-end button shows
     int savedPanelWidth_ = 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameShell.h"
 #include "app/MainFrame.h"
 #include "app/NoChartPicture.h"
 #include "chartview/ChartDraw.h"
@@ -148,6 +149,8 @@ bool COrvaApp::OnInit() {
         return reset;
     });
     frame_->SetHideFilledOrdersHandler([this](int value) { startup_->SetHideFilledOrders(value); });
+    // A download is refused while another instance holds the data folder.
+    frame_->Shell().SetInstanceProbe([this] { return startup_->IsAnotherInstanceRunning(); });
     uiHost_.SetMainWindow(frame_);
     SetTopWindow(frame_);
     frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/MainFrame.h"
+#include "app/FrameCommands.h"
 #include "app/ShellProbes.h"
 #include "chart/OrvaChart.h"
 #include "chartview/wx/ChartImageCheck.h"
@@ -49,6 +50,7 @@ const char* StepName(WindowStep step) {
         case WindowStep::ToolbarsAfterRestart: return "toolbars-after-restart";
         case WindowStep::Playback: return "playback";
         case WindowStep::Help: return "help";
+        case WindowStep::Download: return "download";
     }
     return "?";
 }
@@ -57,7 +59,7 @@ constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, W
                                     WindowStep::EachChart, WindowStep::New,     WindowStep::Open,
                                     WindowStep::SaveAs,    WindowStep::About,   WindowStep::Status,
                                     WindowStep::Toolbars, WindowStep::ToolbarsAfterRestart, WindowStep::Playback,
-                                    WindowStep::Help};
+                                    WindowStep::Help, WindowStep::Download};
 
 }  // namespace
 
@@ -202,6 +204,7 @@ void WindowScript::ActStep(WindowStep step) {
         case WindowStep::ToolbarsAfterRestart: probe_ = MakeToolbarProbe(frame_, doc_, faults_, true); break;
         case WindowStep::Playback: probe_ = MakePlaybackProbe(frame_, doc_, faults_); break;
         case WindowStep::Help: probe_ = MakeHelpProbe(frame_, doc_, faults_); break;
+        case WindowStep::Download: command(MenuIdOf(32836)); break;
     }
 }
 

@@ -50,11 +50,11 @@ public:
 /// The steps of a run, from a comma-separated list: "maximize", "restore",
 /// "report", "each-chart", "new", "open", "save-as", "about", and the checks of
 /// the shell (ShellProbes.h): "status", "toolbars", "toolbars-after-restart",
-/// "playback", "help". Nothing for an
+/// "playback", "help"; "download" presses the Download Data button. Nothing for an
 /// unknown step, with its name in `error`.
 enum class WindowStep {
     Maximize, Restore, Report, EachChart, New, Open, SaveAs, About,
-    Status, Toolbars, ToolbarsAfterRestart, Playback, Help
+    Status, Toolbars, ToolbarsAfterRestart, Playback, Help, Download
 };
 std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text, std::string& error);
 
