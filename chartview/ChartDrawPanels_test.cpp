@@ -1162,3 +1162,44 @@ TEST(IndicatorPanelsTest, CotIndicatorStopsAtTheLastReportReached) {
 
 }  // namespace
 }  // namespace orva::chartview
+
+namespace orva::chartview {
+namespace {
+
+// A weekly chart of 20 Friday bars from 10 January 2014 with the Tuesday reports.
+struct WeeklyCotRig : CotRig {
+    WeeklyCotRig() {
+        fx.month.month->GetRecords().clear();
+        for (int w = 0; w < 20; ++w) fx.month.Add(orva::marketdata::VDate::FromYmd(2014, 1, 10) + 7 * w, 100, 101, 99, 100);
+        fx.month.BindTo(fx.chart, orva::chart::chart_type::kLongTermWeekly);
+        fx.chart.DRAW_START = 0;
+        fx.chart.drawEnd = 19;
+        fx.chart.SetCurrentBar(19);
+        WeeklyReports(100, 22);
+    }
+};
+
+TEST(IndicatorPanelsTest, CotOnAWeeklyChart) {
+    {
+        // Histogram: each bar from bar 1 takes the report of the week before it ends (looked up
+        // from the previous bar's date) and draws it from its own x one pitch to the right.
+        WeeklyCotRig rig;
+        rig.Draw(5);
+        const std::vector<Rect> bars = rig.dc.FilledRects(kLine1);
+        ASSERT_EQ(bars.size(), 19u) << rig.dc.Dump();
+        EXPECT_EQ(bars.front(), (Rect{16, 1, 20, 52}));
+    }
+    {
+        // Three groups visible but only two pixels a bar: the histogram mode is drawn as lines.
+        WeeklyCotRig rig;
+        rig.Pitch(2);
+        rig.S().PEN_LARGE = PenRecord(kLine2), rig.S().PEN_SMALL = PenRecord(kLine3);
+        rig.Draw(5);
+        EXPECT_TRUE(rig.dc.FilledRects(kLine1).empty());
+        EXPECT_FALSE(rig.dc.LinesInColor(kLine1).empty());
+        EXPECT_EQ(rig.dc.LinesInColor(kLine2).size(), rig.dc.LinesInColor(kLine1).size());
+    }
+}
+
+}  // namespace
+}  // namespace orva::chartview
