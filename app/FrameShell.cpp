@@ -29,6 +29,7 @@
 #include "marketdata/TimeZoneRegistry.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
+#include "panel/wx/StrikeCombo.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "platform/wx/WxSurface.h"
@@ -268,6 +269,8 @@ void FrameShell::CreateBars() {
             bar->AddTool(MenuIdOf(b.command), wxString::FromUTF8(tip), ButtonBitmap(b.command, image), wxString::FromUTF8(tip),
                          wxITEM_CHECK);
         }
+        // The strike list takes the place of its button on the add-on indicator bar.
+        if (spec.barId == bar_id::kAddOnIndicators) orva::panel::PlaceStrikeCombo(*bar, MenuIdOf(orva::panel::StrikeCombo::kCommand));
         bar->Realize();
         bars_[spec.barId] = bar;
     }

@@ -24,6 +24,7 @@
 #include "document/DocManagerEx.h"
 #include "document/OrvaDocTemplate.h"
 #include "panel/wx/ControlPanel.h"
+#include "panel/wx/StrikeCombo.h"
 #include "app/wx/AskUserDlg.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
@@ -79,6 +80,11 @@ CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTem
     // around the panes, and the frame's commands.
     shell_ = std::make_unique<FrameShell>(*this, doc_, mainSplitter_);
     shell_->Create();
+    // The user's choice in the strike list goes to the book.
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
+        if (dynamic_cast<orva::panel::StrikeCombo*>(e.GetEventObject())) doc_.OnStrikeComboChange();
+        else e.Skip();
+    });
     // The status panes follow the chart and the mouse whenever the program is idle.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         status_->Refresh();
@@ -111,7 +117,20 @@ CMainFrame::~CMainFrame() {
     doc_.SetFrameServices(nullptr);
 }
 
-bool CMainFrame::SelectStrikeItem(const std::wstring&) { return false; }
+bool CMainFrame::SelectStrikeItem(const std::wstring& prefix) {
+    orva::panel::StrikeCombo* combo = orva::panel::FindStrikeCombo(*this);
+    return combo && combo->SelectPrefix(prefix);
+}
+
+int CMainFrame::FillStrikeCombo(const std::vector<std::wstring>& entries) {
+    orva::panel::StrikeCombo* combo = orva::panel::FindStrikeCombo(*this);
+    return combo ? combo->Fill(entries) : -1;
+}
+
+int CMainFrame::GetStrikeComboSelection() const {
+    orva::panel::StrikeCombo* combo = orva::panel::FindStrikeCombo(*const_cast<CMainFrame*>(this));
+    return combo ? combo->GetSelection() : -1;
+}
 
 bool CMainFrame::SelectOverlay(int overlayCode) {
     orva::chartview::ChartView* view = GetChartView();

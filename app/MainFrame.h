@@ -73,8 +73,12 @@ public:
     orva::chartview::ChartView* GetChartView() const;
 
     // What the charts ask of the main window (installed for the frame's life).
-    /// No strike list is shown yet (it belongs to the control panel): false.
+    /// The strike list on the add-on indicator bar selects its first item
+    /// beginning with `prefix`; false without the list or such an item.
     bool SelectStrikeItem(const std::wstring& prefix) override;
+    /// The book fills the strike list and reads its choice (-1 without the list).
+    int FillStrikeCombo(const std::vector<std::wstring>& entries) override;
+    int GetStrikeComboSelection() const override;
     /// An overlay command of the book: the chart window switches the overlay.
     bool SelectOverlay(int overlayCode) override;
     /// The chart window measures its axes again in the current chart's fonts.

@@ -18,6 +18,7 @@
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/CotPage.h"
 #include "panel/wx/NotesPage.h"
+#include "panel/wx/StrikeCombo.h"
 
 namespace orva::panel {
 
@@ -86,6 +87,22 @@ public:
               "the Charts tab lists the book's charts with the current one selected",
               detail + ", selected row " + std::to_string(SelectedRow(list)) + ", current " +
                   std::to_string(CurrentChartRow(doc_)));
+    }
+
+    void StrikeList() {
+        StrikeCombo* combo = FindStrikeCombo(*wxGetTopLevelParent(&panel_));
+        const document::BookChart* current = doc_.GetCurrentChart();
+        const std::vector<document::OptionStrikeChoice> options =
+            current ? current->GetOptionStrikes() : std::vector<document::OptionStrikeChoice>{};
+        const std::size_t strikes = options.size();
+        bool same = combo && strikes > 0 && combo->GetCount() == strikes;
+        for (std::size_t i = 0; same && i < strikes; ++i) {
+            const document::OptionStrikeChoice& o = options[i];
+            same = combo->GetString(static_cast<unsigned>(i)) == wxString(current->FormatPrice(o.strike) + L" " + wchar_t(o.letter));
+        }
+        Check(same, "the strike list on the indicator bar lists the current chart's options",
+              combo ? std::to_string(combo->GetCount()) + " items for " + std::to_string(strikes) + " options"
+                    : std::string("no strike list"));
     }
 
     /// The first chart of another commodity that shows bars (not a spread).
@@ -194,6 +211,7 @@ chartview::DriveReport DriveControlPanel(ControlPanel& panel, document::COrvaDoc
     drive.Tabs();
     if (!drive.report.failures.empty()) return drive.report;
     drive.ChartsListed();
+    drive.StrikeList();
     drive.ChooseAnotherChart();
     drive.CotListed();
     drive.NotesTypedSavedAndReopened(saveAs);
