@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/DdeServer.h"
 #include "app/HelpPages.h"
 #include "app/MainFrame.h"
 #include "app/VersionInfo.h"
@@ -146,6 +147,7 @@ void FrameShell::Arm(int timerId, long long milliseconds) {
 void FrameShell::Kill(int timerId) { (timerId == NewDataOffer::kDailyTimer ? dailyTimer_ : startupTimer_).Stop(); }
 
 FrameShell::~FrameShell() {
+    dde_.reset();
     playbackTimer_.Stop();
     dailyTimer_.Stop();
     startupTimer_.Stop();
@@ -181,6 +183,9 @@ void FrameShell::Create() {
     commands_.SetHideFilledOrdersHandler([this](int value) { frame_.SetHideFilledOrders(value); });
     commands_.SetVersion(kProgramVersion);
     newData_.Start();
+    // Other programs of the user read last prices through the data exchange server.
+    dde_ = std::make_unique<DdeServer>();
+    if (!dde_->Start(DdeSocketPath())) dde_.reset();
 }
 
 DownloadStart FrameShell::StartDataDownload() { return orva::app::StartDataDownload(&doc_, playback_, *this); }

@@ -37,6 +37,7 @@ namespace orva::app {
 
 class CurrentPriceBar;
 class CMainFrame;
+class DdeServer;
 
 class FrameShell : public wxEvtHandler, private PlaybackTimer, private CheckTimers, private DownloadHost {
 public:
@@ -108,6 +109,7 @@ private:
     NewDataOffer newData_;
     std::function<int()> panelPageKind_;
     std::function<bool()> anotherInstance_;
+    std::unique_ptr<DdeServer> dde_;  ///< the data exchange server (none when another instance serves it)
     int iconSize_ = 20;
     int playToEndShown_ = -1;  ///< the mode the play-to-end button shows
     int savedPanelWidth_ = 0;

@@ -15,7 +15,7 @@ make_test_home() {
   [ -d "$data" ] || { echo "no sample data folder: $data"; exit 1; }
   home=$(mktemp -d)
   trap 'rm -rf "$home"' EXIT
-  mkdir -p "$home/config" "$home/data" "$home/state" "$home/cache"
+  mkdir -p "$home/config" "$home/data" "$home/state" "$home/cache" "$home/runtime"
   chmod 700 "$home"/*
   cp -r "$data" "$home/sample" || exit 1
   printf '[Software\\Velmor Software\\Quorvane 5.0]\nAppDataDir=%s\n' "$home/sample" >"$home/install.ini"
@@ -28,7 +28,8 @@ run_in_test_home() {
   while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do vars+=("$1"); shift; done
   shift
   out=$(env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-        XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" GSETTINGS_BACKEND=memory \
+        XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
+        GSETTINGS_BACKEND=memory \
         ORVA_INSTALL_FILE="$home/install.ini" "${vars[@]}" \
         timeout "$seconds" "$xvfb_run" -a -s "-screen 0 1280x1024x24 -dpi 96" "$@" 2>&1)
   code=$?
