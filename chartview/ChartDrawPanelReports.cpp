@@ -367,6 +367,11 @@ void IndicatorPanels::CotPositions() {
             });
         } else if (V > 0) {
             pass.span = daily ? CotPass::Span::BackK : CotPass::Span::BackOne;
+            // A weekly bar looks from a week before its own date, as the open-interest
+            // pass does, so that it finds the report of its own week: looked up from its
+            // own Friday it would find the next week's report and be due only every
+            // second bar, losing every other report.
+            if (weekly) pass.lookup = [&c](int i) { return c.GetBarDate(i) - 7; };
             std::array<int, 3> lastLong{mid, mid, mid};
             std::array<int, 3> lastShort{mid, mid, mid};
             WalkReports(f, rows, first, last, pass, [&](int i, int left, int right, const orva::marketdata::VDataRecCOT& rec) {

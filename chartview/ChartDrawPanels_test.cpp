@@ -1196,8 +1196,11 @@ TEST(IndicatorPanelsTest, CotOnAWeeklyChart) {
         rig.S().PEN_LARGE = PenRecord(kLine2), rig.S().PEN_SMALL = PenRecord(kLine3);
         rig.Draw(5);
         EXPECT_TRUE(rig.dc.FilledRects(kLine1).empty());
-        EXPECT_FALSE(rig.dc.LinesInColor(kLine1).empty());
-        EXPECT_EQ(rig.dc.LinesInColor(kLine2).size(), rig.dc.LinesInColor(kLine1).size());
+        // Every weekly bar draws its own week's report, bar 0 from and to mid-height (row 51).
+        const std::vector<Segment> lines = rig.dc.LinesInColor(kLine1);
+        ASSERT_EQ(lines.size(), 20u);
+        EXPECT_EQ(Show(lines.front()), Show({{8, 51}, {10, 51}}));
+        EXPECT_EQ(rig.dc.LinesInColor(kLine2).size(), 20u);
     }
 }
 
