@@ -346,11 +346,9 @@ ChartPoint ChartDraw::HitTest(int x, int y) {
 // ---- Passes of later features: nothing is drawn yet ----------------------------------------
 
 void ChartDraw::DrawToolBackgrounds(DrawSurface&, bool) {}
-void ChartDraw::DrawHeader(DrawSurface&) {}
 void ChartDraw::DrawHedgeInfo(DrawSurface&) {}
 void ChartDraw::DrawNetPosition(DrawSurface&) {}
 void ChartDraw::DrawCropCost(DrawSurface&) {}
-void ChartDraw::DrawSignalMarkers(DrawSurface&) {}
 void ChartDraw::DrawToolForegrounds(DrawSurface&) {}
 void ChartDraw::DrawPhysicalOrders(DrawSurface&) {}
 void ChartDraw::DrawCursorLines(DrawSurface&) {}

@@ -102,12 +102,26 @@ struct SignalSource {
     std::uint32_t mask;
     int line;
     int kind;
-    int code;  ///< the emphasis code of the source's markers, -1 none
+    int code;  ///< picks the markers' colour and the trade list's emphasis (the COT source's never)
     /// Whether the source takes part for the chart now.
     bool (*enabled)(const orva::chart::OrvaChart& chart);
 };
 /// The signal sources in their order.
 const std::vector<SignalSource>& SignalSources();
+/// The code of the COT source, whose markers are never emphasised.
+inline constexpr int kCotCode = 5;
+
+/// The points of one buy/sell marker of a bar at x whose low (buy) or high
+/// (sell) is at y: the arrow's closed outline and the open red outline
+/// around it that emphasises it. The size follows the bar spacing up to 12
+/// pixels; a buy arrow points up from below the low, a sell arrow down from
+/// above the high, 20 pixels (times the print scale) away and stacked by
+/// stack index.
+struct SignalMarkerShape {
+    std::vector<Point> arrow;
+    std::vector<Point> emphasis;
+    static SignalMarkerShape Of(float barSpacing, int x, int y, int stackIndex, bool buy, int printScale);
+};
 
 /// Number of panel scale slots and of panel scale texts.
 inline constexpr int kPanelScaleSlots = 47;
@@ -183,6 +197,9 @@ public:
     void DrawPriceBars(DrawSurface& dc);
     void DrawIndicatorPanels(DrawSurface& dc);
     void DrawSignalMarkers(DrawSurface& dc);
+    /// One marker of a bar at x; a code without a marker colour, or an
+    /// overlay whose own arrow switch is off, draws nothing.
+    void DrawSignalMarker(DrawSurface& dc, int bar, int x, int stackIndex, bool buy, int code, bool emphasis);
     void DrawToolForegrounds(DrawSurface& dc);
     void DrawPhysicalOrders(DrawSurface& dc);
     void DrawCursorLines(DrawSurface& dc);
@@ -228,6 +245,9 @@ public:
     Rect panelRect;
     std::array<std::wstring, kPanelScaleTexts> panelText;
     Point mousePoint;
+    /// The bar under the mouse (-1: none), which the header line shows in
+    /// place of the current bar.
+    std::int32_t pointedBar = -1;
     std::int32_t legendLine = 1;
     orva::platform::LogFont watermarkFont;
 

@@ -11,6 +11,7 @@
 #include "chartview/OverlayHitTest.h"
 #include "chartview/PanelStudies.h"
 #include "document/COrvaDoc.h"
+#include "platform/Sound.h"
 #include "settings/ProgSettings.h"
 #include "tools/Tool.h"
 
@@ -299,6 +300,8 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
             orva::settings::SetProgVal(setting::SIDE_POS, &side, sizeof side);
             renderer_.SetAllDirty();
             r.repaint = true;
+        } else if (keys.ctrl) {
+            orva::platform::PlaySoundAsync(kCornerSound);
         }
         return r;
     }
@@ -835,6 +838,33 @@ void ChartViewController::VerticalAdjust(orva::chart::OrvaChart& chart, bool eit
     }
 }
 
+namespace {
+
+/// The highest and lowest price of a run of bars.
+struct BarRange {
+    double high = 0;
+    double low = 0;
+    /// high - low, or 1 when that is not positive.
+    double Span() const { return high - low > 0 ? high - low : 1.0; }
+};
+
+/// The bars' highest and lowest price from first to last; the whole history's
+/// when that run cannot be scanned.
+BarRange HighLowOf(const orva::chart::OrvaChart& chart, int first, int last) {
+    float high = 0;
+    float low = 0;
+    int a = first;
+    int b = last;
+    if (!chart.ScanHighLow(high, low, a, b)) {
+        int highBar = 0;
+        int lowBar = 0;
+        chart.GetOverallHighLow(high, highBar, low, lowBar);
+    }
+    return BarRange{high, low};
+}
+
+}  // namespace
+
 bool ChartViewController::ShowBar(int t) {
     orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return false;
@@ -842,9 +872,38 @@ bool ChartViewController::ShowBar(int t) {
     const int before = renderer_.Zones().barsBeforeLabel;
     if (chart->DRAW_START + before < t) Scroll(-(t - chart->DRAW_START - before) * s, false);
     if (t < chart->DRAW_START + before && chart->DRAW_START > 0) Scroll((chart->DRAW_START + before - t) * s, false);
+    // The prices from the first drawn bar to the target fill the price area
+    // with a tenth of their range to spare above; the chart's height in
+    // inches keeps that scale for the whole history.
+    const BarRange bars = HighLowOf(*chart, chart->DRAW_START, std::min(t, chart->GetBarCount() - 1));
     chart->settings.AUTOSCALE = 1;
+    chart->DRAW_HIGH = static_cast<float>(bars.high + (bars.high - bars.low) * 0.1);
+    const double span = bars.Span();
+    const double scale = renderer_.Zones().priceAreaRect.Height() / (span * 0.2 + span);
+    float fullHigh = 0;
+    float fullLow = 0;
+    int highBar = 0;
+    int lowBar = 0;
+    chart->GetOverallHighLow(fullHigh, highBar, fullLow, lowBar);
+    const int dpiY = ScreenDpiY() > 0 ? ScreenDpiY() : 96;
+    chart->settings.CHART_HEIGHT = static_cast<float>(scale * (double(fullHigh) - fullLow) / dpiY);
     renderer_.SetAllDirty();
     return true;
+}
+
+void ChartViewController::FitDrawnExtremes(orva::chart::OrvaChart& chart) {
+    const int before = renderer_.Zones().barsBeforeLabel;
+    const int current = chart.GetCurrentBar();
+    if (chart.DRAW_START + before < current) Scroll(-(current - chart.DRAW_START - before) * Pitch(), false);
+    ChartDraw& priceDraw = renderer_.PriceDraw();
+    priceDraw.chart = &chart;
+    priceDraw.PrepareVisibleBars();
+    const BarRange bars = HighLowOf(chart, chart.DRAW_START, std::min(chart.drawEnd, chart.GetBarCount() - 1));
+    const BarRange drawn{priceDraw.visibleHigh, priceDraw.visibleLow};
+    const double height = renderer_.Zones().priceAreaRect.Height();
+    chart.DRAW_HIGH = static_cast<float>(drawn.high + (drawn.high - drawn.low) * 0.1);
+    renderer_.Scale().pixelsPerPrice = height / (drawn.Span() * 1.2);
+    renderer_.Scale().barFitScale = height / (bars.Span() * 1.2);
 }
 
 bool ChartViewController::OnHint(int hint, void* argument) {
@@ -915,8 +974,7 @@ bool ChartViewController::OnHint(int hint, void* argument) {
         case kHintChartLists: return false;  // for the control panel
         case orva::document::hint::kOpenedAtLastBar:
             if (chart == nullptr) return false;
-            if (chart->DRAW_START + before < chart->GetCurrentBar())
-                Scroll(-(chart->GetCurrentBar() - chart->DRAW_START - before) * s, false);
+            FitDrawnExtremes(*chart);
             renderer_.SetAllDirty();
             break;
         case orva::document::hint::kPositionLastBar: {

@@ -136,7 +136,12 @@ private:
     int Pitch() const;
     int BarAt(Point p) const;
     void VerticalAdjust(orva::chart::OrvaChart& chart, bool either);
+    /// Brings the target bar to the last-bar position and fits the prices
+    /// from the first drawn bar to it (the chart's autoscale goes on).
     bool ShowBar(int target);
+    /// Brings the current bar to the last-bar position and fits the drawn
+    /// bars with the room of their buy/sell markers.
+    void FitDrawnExtremes(orva::chart::OrvaChart& chart);
     InputResult ApplyKey(const KeyRule& rule, Key key, const Modifiers& keys);
     /// Carries out what a placement step reports; true when the window repaints.
     bool Apply(PlacementEffects& fx);
@@ -167,6 +172,9 @@ private:
 /// The bars-per-inch step of the zoom: the next value up or down the ladder;
 /// values off the ladder go to 96 (up) or 2 (down).
 int NextBarSpacing(int gridValue, bool increase);
+
+/// The sound a Ctrl+click on the corner box between the axes plays.
+inline constexpr const char* kCornerSound = "corner.wav";
 
 /// The help site's base address and the topic of a tool type (-1: no tool
 /// selected; a futures order marker's topic depends on who placed its order).

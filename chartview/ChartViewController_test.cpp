@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "document/FakeBookChart.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
+#include "platform/Sound.h"
 #include "settings/ProgSettings.h"
 
 namespace orva::chartview {
@@ -340,6 +342,119 @@ TEST_F(ControllerTest, HintRules) {
     EXPECT_EQ(book.Chart().settings.AUTOSCALE, 1);
     const ChartViewGeometry& g = Paint();
     EXPECT_EQ(g.drawEnd, book.Chart().GetCurrentBar());
+}
+
+TEST_F(ControllerTest, ShowingABarFitsThePricesFromTheFirstDrawnBarToIt) {
+    TestBookChart& book = AddChart(300);
+    orva::chart::OrvaChart& chart = book.Chart();
+    const ChartViewGeometry& g = Paint();
+    const int height = g.zones.priceAreaRect.Height();
+    const int before = renderer_.Zones().barsBeforeLabel;
+    float fullHigh = 0, fullLow = 0;
+    int hb = 0, lb = 0;
+    chart.GetOverallHighLow(fullHigh, hb, fullLow, lb);
+    struct Case {
+        const char* name;
+        int hint;
+        int target;  ///< the current bar (4095) or the trade list's bar (123131)
+    } cases[] = {
+        {"Center Chart on the last bar", 4095, 299},
+        {"Center Chart on an early bar", 4095, 60},
+        {"a trade's bar", 123131, 150},
+    };
+    for (const Case& c : cases) {
+        chart.settings.AUTOSCALE = 0;
+        chart.DRAW_HIGH = 10000.0f;
+        chart.SetCurrentBar(c.hint == 4095 ? c.target : 299);
+        chart.tradeMarkBar = c.hint == 123131 ? c.target : -1;
+        ASSERT_TRUE(controller_.OnHint(c.hint, nullptr)) << c.name;
+        EXPECT_EQ(chart.settings.AUTOSCALE, 1) << c.name;
+        EXPECT_EQ(chart.DRAW_START + before, c.target) << c.name << ": the bar stands at the last-bar position";
+        // The drawn bars up to the target, with a tenth of their range above
+        // them and a fifth of it in all, fill the price area at the chart's
+        // height in inches.
+        float high = 0, low = 0;
+        int a = chart.DRAW_START, b = c.target;
+        ASSERT_TRUE(chart.ScanHighLow(high, low, a, b)) << c.name;
+        EXPECT_NEAR(chart.DRAW_HIGH, high + (high - low) * 0.1, 1e-3) << c.name;
+        const double pixelsPerPrice = chart.settings.CHART_HEIGHT * ScreenDpiY() / (fullHigh - fullLow);
+        EXPECT_NEAR(pixelsPerPrice * (high - low) * 1.2, height, 1e-2) << c.name;
+    }
+}
+
+TEST_F(ControllerTest, ShowingABarOfAFlatChartCountsItsRangeAsOne) {
+    TestBookChart& book = AddChart(40);
+    orva::chart::OrvaChart& chart = book.Chart();
+    for (auto& r : book.Records()) {
+        r.SetOpen(250.0f);
+        r.SetHigh(250.0f);
+        r.SetLow(250.0f);
+        r.SetClose(250.0f);
+    }
+    Paint();
+    ASSERT_TRUE(controller_.OnHint(4095, nullptr));
+    EXPECT_FLOAT_EQ(chart.DRAW_HIGH, 250.0f);
+    EXPECT_FLOAT_EQ(chart.settings.CHART_HEIGHT, 0.0f) << "no history range: no height, and no division by zero";
+    Paint();
+    EXPECT_TRUE(std::isfinite(chart.drawLow));
+}
+
+TEST_F(ControllerTest, OpeningAtTheLastBarFitsTheDrawnBarsWithTheirMarkers) {
+    TestBookChart& book = AddChart(300);
+    orva::chart::OrvaChart& chart = book.Chart();
+    const ChartViewGeometry& g = Paint();
+    const int height = g.zones.priceAreaRect.Height();
+    const int before = renderer_.Zones().barsBeforeLabel;
+    controller_.ScrollByPixels(600);
+    ASSERT_LT(chart.DRAW_START + before, chart.GetCurrentBar());
+    ASSERT_TRUE(controller_.OnHint(orva::document::hint::kOpenedAtLastBar, nullptr));
+    EXPECT_EQ(chart.DRAW_START + before, chart.GetCurrentBar()) << "the current bar at the last-bar position";
+    const ChartDraw& price = renderer_.PriceDraw();
+    const double drawn = price.visibleHigh - price.visibleLow;
+    EXPECT_NEAR(chart.DRAW_HIGH, price.visibleHigh + drawn * 0.1, 1e-3);
+    EXPECT_NEAR(renderer_.Scale().pixelsPerPrice * drawn * 1.2, height, 1e-6);
+    float high = 0, low = 0;
+    int a = chart.DRAW_START, b = std::min(chart.drawEnd, chart.GetBarCount() - 1);
+    ASSERT_TRUE(chart.ScanHighLow(high, low, a, b));
+    EXPECT_NEAR(renderer_.Scale().barFitScale * (high - low) * 1.2, height, 1e-6);
+}
+
+/// Counts the sounds played while it lives.
+struct RecordingSound : orva::platform::SoundPlayer {
+    RecordingSound() : previous(orva::platform::SetSoundPlayer(this)) {}
+    ~RecordingSound() override { orva::platform::SetSoundPlayer(previous); }
+    void PlayAsync(const std::string& fileName) override { played.push_back(fileName); }
+    orva::platform::SoundPlayer* previous;
+    std::vector<std::string> played;
+};
+
+TEST_F(ControllerTest, TheCornerBoxSoundsWithCtrlAndSwitchesTheAxisWithCtrlShiftTab) {
+    AddChart(100);
+    const ViewZones z = Paint().zones;
+    struct Case {
+        const char* name;
+        Modifiers keys;
+        bool sound;
+        bool sideSwitched;
+    } cases[] = {
+        {"plain click", {}, false, false},
+        {"Ctrl", {false, true, false, false, false}, true, false},
+        {"Ctrl+Shift", {true, true, false, false, false}, true, false},
+        {"Ctrl+Shift+Tab", {true, true, false, false, true}, false, true},
+        {"Shift+Tab without Ctrl", {true, false, false, false, true}, false, false},
+    };
+    for (const Case& c : cases) {
+        RecordingSound sound;
+        std::uint8_t sideBefore = 1;
+        orva::settings::GetProgVal(orva::settings::setting::SIDE_POS, &sideBefore, sizeof sideBefore);
+        controller_.LeftDown(PointIn(z.cornerRect), c.keys);
+        controller_.LeftUp(PointIn(z.cornerRect));
+        std::uint8_t sideAfter = 1;
+        orva::settings::GetProgVal(orva::settings::setting::SIDE_POS, &sideAfter, sizeof sideAfter);
+        EXPECT_EQ(sound.played, c.sound ? std::vector<std::string>{kCornerSound} : std::vector<std::string>{})
+            << c.name;
+        EXPECT_EQ(sideAfter != sideBefore, c.sideSwitched) << c.name;
+    }
 }
 
 /// A tool that records the handles placement moves.

@@ -121,6 +121,12 @@ RgbaImage MakeCornerLogo() {
 
 }  // namespace
 
+void ChartViewRenderer::SetCursorPoint(int bar, float price) {
+    cursorBar_ = bar;
+    cursorPrice_ = price;
+    priceDraw_->pointedBar = bar;
+}
+
 int ScreenDpiX() { return g_screenDpiX.load(); }
 int ScreenDpiY() { return g_screenDpiY.load(); }
 

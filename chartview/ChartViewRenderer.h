@@ -113,10 +113,7 @@ public:
     /// The price painter's scale: pixels a bar, the bars' pixel shift, pixels a price.
     PainterScale& Scale() { return scale_; }
     /// The bar and price under the mouse, which the axes mark.
-    void SetCursorPoint(int bar, float price) {
-        cursorBar_ = bar;
-        cursorPrice_ = price;
-    }
+    void SetCursorPoint(int bar, float price);
     /// The bar and price under the mouse at the last hover (the status bar reads them).
     int CursorBar() const { return cursorBar_; }
     float CursorPrice() const { return cursorPrice_; }

@@ -56,6 +56,8 @@ public:
 
     orva::chart::OrvaChart* GetOrvaChart() override { return &chart_; }
     orva::chart::OrvaChart& Chart() { return chart_; }
+    /// The bars' records, for tests that shape the prices.
+    std::vector<orva::marketdata::VDataRecInterval>& Records() { return month_.Records(); }
     bool IsValid() const override { return true; }
     const orva::marketdata::ContractKey& GetContractKey() const override { return chart_.contractKey; }
     std::wstring GetContractText() const override { return L"ZC2014Z"; }

@@ -43,7 +43,7 @@ const std::vector<SignalSource>& SignalSources() {
         {"%B", 0x8000, 0, 0, 18, [](const OrvaChart& c) { return c.settings.B_SHOW_ARROW == 0 && Shown(c, 18); }},
         {"MFI", 0x10000, 0, 0, 12, [](const OrvaChart& c) { return c.settings.MFI_SHOW_ARROW == 0 && Shown(c, 12); }},
         {"KST", 0x40000, 0, 0, 10, [](const OrvaChart& c) { return c.settings.KST_SHOW_ARROW == 0 && Shown(c, 10); }},
-        {"COT", 0x200000, 0, 0, -1,
+        {"COT", 0x200000, 0, 0, kCotCode,
          [](const OrvaChart& c) {
              return NotSpread(c) && c.settings.SHOW_COT_ARW == 0 && c.settings.SHOW_COT != 0 &&
                     (c.CURRENT_INDICATOR == 5 || c.settings.SHOW_ALL != 0);
