@@ -156,6 +156,7 @@ void ChartDraw::GetBarWidth(int& gridValue, int& darkInterval, int& barStyleOut)
 
 void ChartDraw::Draw(DrawSurface& dc, const Rect& rect, orva::document::COrvaDoc* doc) {
     passLog_.clear();
+    markBoxes.clear();
     SurfaceStateGuard guard(dc);
     dc.SetClipRect(rect);
     panelRect = rect;
@@ -345,13 +346,8 @@ ChartPoint ChartDraw::HitTest(int x, int y) {
 
 // ---- Passes of later features: nothing is drawn yet ----------------------------------------
 
-void ChartDraw::DrawToolBackgrounds(DrawSurface&, bool) {}
 void ChartDraw::DrawHedgeInfo(DrawSurface&) {}
 void ChartDraw::DrawNetPosition(DrawSurface&) {}
 void ChartDraw::DrawCropCost(DrawSurface&) {}
-void ChartDraw::DrawToolForegrounds(DrawSurface&) {}
-void ChartDraw::DrawPhysicalOrders(DrawSurface&) {}
-void ChartDraw::DrawCursorLines(DrawSurface&) {}
-void ChartDraw::DrawLastPriceLine(DrawSurface&) {}
 
 }  // namespace orva::chartview

@@ -25,6 +25,9 @@ class OrvaChart;
 namespace orva::document {
 class COrvaDoc;
 }  // namespace orva::document
+namespace orva::tools {
+class Tool;
+}  // namespace orva::tools
 
 namespace orva::chartview {
 
@@ -245,6 +248,9 @@ public:
     Rect panelRect;
     std::array<std::wstring, kPanelScaleTexts> panelText;
     Point mousePoint;
+    /// The boxes that the on-screen texts and the buy/sell markers of the
+    /// last paint cover in this pane (what lies under them is hidden).
+    std::vector<Rect> markBoxes;
     /// The bar under the mouse (-1: none), which the header line shows in
     /// place of the current bar.
     std::int32_t pointedBar = -1;
@@ -253,6 +259,9 @@ public:
 
 private:
     void Pass(const char* name);
+    /// The chart's tools and then the tool being placed, each list from its
+    /// last tool to its first (the first tool of a list is drawn on top).
+    std::vector<orva::tools::Tool*> ToolsInDrawingOrder() const;
     /// The column of bar i: half a pitch each side of its centre, over the current panel's height.
     Rect BarColumn(int i) const;
     /// The bar of a date: the first bar not before it, counted on over the

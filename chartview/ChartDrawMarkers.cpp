@@ -68,6 +68,18 @@ bool ArrowsSwitchedOff(const OrvaChart& c, int code) {
     }
 }
 
+/// The pixels a closed outline covers, its edges included.
+Rect BoundsOf(const std::vector<Point>& points) {
+    Rect r{points.front().x, points.front().y, points.front().x + 1, points.front().y + 1};
+    for (const Point& p : points) {
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x + 1);
+        r.bottom = std::max(r.bottom, p.y + 1);
+    }
+    return r;
+}
+
 }  // namespace
 
 SignalMarkerShape SignalMarkerShape::Of(float barSpacing, int x, int y, int stackIndex, bool buy, int printScale) {
@@ -107,6 +119,7 @@ void ChartDraw::DrawSignalMarker(DrawSurface& dc, int bar, int x, int stackIndex
     dc.SelectPen(Pen::Solid(orva::platform::ColorAdjustLuma(background, change, true)));
     dc.SelectBrush(Brush::Solid(static_cast<Color>(colour)));
     dc.Polygon(shape.arrow);
+    markBoxes.push_back(BoundsOf(emphasis ? shape.emphasis : shape.arrow));
     if (emphasis) {
         dc.SelectPen(Pen::Solid(orva::platform::MakeColor(255, 0, 0)));
         dc.Polyline(shape.emphasis);

@@ -72,7 +72,10 @@ void ChartDraw::DrawHeader(DrawSurface& dc) {
     dc.SetTextColor(chart->settings.COLOR_ONSCREEN_TEXT);
     dc.SetBackgroundMode(orva::platform::BackgroundMode::Transparent);
     const int h = TextLineHeight(dc);
-    dc.TextOut(panelRect.left + 10 * PrintScale(), GetLegendLineY(legendLine, h), line);
+    const Point at{panelRect.left + 10 * PrintScale(), GetLegendLineY(legendLine, h)};
+    dc.TextOut(at.x, at.y, line);
+    const orva::platform::Size extent = dc.TextExtent(line);
+    markBoxes.push_back(Rect{at.x, at.y, at.x + extent.cx, at.y + std::max(extent.cy, h)});
     ++legendLine;
 }
 

@@ -35,6 +35,7 @@ struct ChartViewGeometry {
     std::vector<AxisLabel> dateLabels;   ///< x and text of each date axis label
     std::vector<AxisLabel> priceLabels;  ///< y and text of each price axis label
     std::vector<std::string> captionLines;  ///< the panel caption's title and name lines
+    std::vector<Rect> markBoxes;  ///< price-area boxes that texts and buy/sell markers cover
 
     /// Whole pixels from one bar to the next, at least 1 (the price bars' step).
     int Pitch() const;

@@ -324,6 +324,8 @@ PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orva::document::
     // The painters' geometry: whole pixels a bar, the shift of the bars, the scale.
     priceDraw_->gridPitch = std::max(dpiX / gridValue_, 1);
     priceDraw_->firstBarX = panelDraw_->firstBarX = scale_.scrollRemainder;
+    // Both panes draw the cursor lines from the mouse point of the last hover.
+    panelDraw_->mousePoint = priceDraw_->mousePoint;
     priceDraw_->pixelsPerPrice = scale_.pixelsPerPrice;
     priceDraw_->rangePixelsPerPrice = scale_.barFitScale;
     priceDraw_->relayout = scale_.relayoutPending;
@@ -341,6 +343,7 @@ PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orva::document::
     }
     if (d.priceArea || d.fullRedraw) {
         priceDraw_->Draw(target, z.priceAreaRect, document);
+        geometry_.markBoxes = priceDraw_->markBoxes;
         d.priceArea = false;
         if (printing) PaintSplitter(target);
     }

@@ -52,6 +52,9 @@ public:
         s.TICK_PEN_NC = orva::platform::LogPen{0, {1, 0}, kNoChange};
         s.AUTOSCALE = 1;
         s.SHOW_BUYSELL = 0;  // no room for signal markers around the bars
+        s.F9_TOGGLE = 0;     // no header line over the bars and the grid
+        s.SHOW_CUSOR_PRICE = 0;
+        s.SHOW_LAST_LINE = 0;
     }
 
     orva::chart::OrvaChart* GetOrvaChart() override { return &chart_; }

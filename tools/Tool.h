@@ -130,6 +130,9 @@ public:
     virtual void DrawBackground(DrawSurface& dc);
     virtual bool HasForeground() const { return hasForeground_ != 0; }
     virtual bool HasBackground() const { return hasBackground_ != 0; }
+    /// The label of a physical-commodity order marker, which the chart
+    /// drawing asks of every tool of that type in both panes; other tools have none.
+    virtual void DrawLabel(DrawSurface& /*dc*/) {}
 
     // ---- Placing, dragging and hit tests ------------------------------------------
     /// Stores a point; with `placed` the count of placed handles grows first;

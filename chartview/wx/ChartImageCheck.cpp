@@ -77,6 +77,13 @@ ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g
     const Rect& area = g.zones.priceAreaRect;
     const orva::chart::ChartSettings& s = chart.settings;
     const int pitch = g.Pitch();
+    // What the header text and the buy/sell markers cover (with the edge
+    // pixels that smoothing touches) hides the bars and the grid.
+    auto hidden = [&g](int x, int y) {
+        return std::any_of(g.markBoxes.begin(), g.markBoxes.end(), [x, y](const Rect& r) {
+            return x >= r.left - 2 && x < r.right + 2 && y >= r.top - 2 && y < r.bottom + 2;
+        });
+    };
 
     // Price bars: the top of each drawn bar's high-low line (the candles'
     // wick), or on a close line each bar's close point (where the slanted
@@ -112,7 +119,7 @@ ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g
     for (int bar = std::max(first, closeLine ? 1 : 0); barsDrawn && bar <= last; bar += step) {
         const int x = g.BarX(bar);
         const int y = g.PriceY(closeLine ? chart.GetClose(bar) : chart.GetHigh(bar));
-        if (!Inside(image, area, x, y)) continue;
+        if (!Inside(image, area, x, y) || hidden(x, y)) continue;
         ++result.barsChecked;
         const Color c = PixelAt(image, x, y);
         if (closeLine ? nearBarColour(x, y) : barColours.count(c) != 0) {
@@ -147,7 +154,7 @@ ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g
         };
         LineVote vote;
         for (int y = area.top + 1; y < area.bottom - 1; ++y) {
-            if (covered(y) || nearRow(y) || (y - area.top) % gridPitch == 0) continue;
+            if (covered(y) || nearRow(y) || (y - area.top) % gridPitch == 0 || hidden(x, y)) continue;
             if (!Inside(image, area, x - 1, y) || !Inside(image, area, x + 1, y)) continue;
             ++vote.samples;
             if (PixelAt(image, x, y) == dark) ++vote.onLine;
@@ -168,7 +175,7 @@ ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g
             // Halfway between two bars that both stay clear of the row.
             if (BarSpan(g, chart, bar, 2).Covers(y) || BarSpan(g, chart, bar + 1, 2).Covers(y)) continue;
             const int x = g.BarX(bar) + pitch / 2;
-            if (!Inside(image, area, x, y) || (x - g.BarX(g.drawStart)) % gridPitch == 0) continue;
+            if (!Inside(image, area, x, y) || (x - g.BarX(g.drawStart)) % gridPitch == 0 || hidden(x, y)) continue;
             ++vote.samples;
             if (PixelAt(image, x, y) == dark) ++vote.onLine;
             if (PixelAt(image, x, y - 1) == dark || PixelAt(image, x, y + 1) == dark) ++vote.beside;
