@@ -12,6 +12,7 @@
 #include "chartview/ChartDrawPanels.h"
 #include "chartview/PanelCaptions.h"
 #include "document/COrvaDoc.h"
+#include "tools/Tool.h"
 #include "settings/ProgSettings.h"
 #include "platform/Utf8.h"
 
@@ -120,6 +121,22 @@ RgbaImage MakeCornerLogo() {
 }
 
 }  // namespace
+
+void ChartViewRenderer::HandToolsTheGeometry(orva::chart::OrvaChart& chart, orva::document::COrvaDoc* document) {
+    const ViewZones& z = geometry_.zones;
+    toolOriginX_ = z.priceAreaRect.left + scale_.scrollRemainder;
+    orva::tools::ToolDrawContext context;
+    context.plotRect = z.panelRect;
+    context.barSpacing = std::max(priceDraw_->gridPitch, 1);
+    context.priceRect = z.priceAreaRect;
+    context.topPrice = chart.DRAW_HIGH;
+    context.bottomPrice = chart.drawLow;
+    context.firstBar = chart.DRAW_START;
+    context.lastBar = chart.drawEnd;
+    context.originX = &toolOriginX_;
+    orva::tools::SetDrawContextAll(chart.GetTools(), context);
+    if (document != nullptr && document->GetPendingTool() != nullptr) document->GetPendingTool()->SetDrawContext(context);
+}
 
 void ChartViewRenderer::SetCursorPoint(int bar, float price) {
     cursorBar_ = bar;
@@ -330,7 +347,10 @@ PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orva::document::
     priceDraw_->rangePixelsPerPrice = scale_.barFitScale;
     priceDraw_->relayout = scale_.relayoutPending;
     panelDraw_->pixelsPerPrice = scale_.pixelsPerPrice;
-    // The drawing tools take this geometry when they exist; nothing to hand on yet.
+    // The drawing tools map their points with the same geometry, the tool
+    // being placed too; the x of the first drawn bar's centre is read
+    // through the pointer at each conversion.
+    if (chart != nullptr) HandToolsTheGeometry(*chart, document);
     d.toolContext = false;
 
     // The painters always get the document: they find the chart in it, and

@@ -146,7 +146,11 @@ private:
     void PaintCorner(DrawSurface& target);
     void RecordGeometry(orva::chart::OrvaChart* chart, int dpiX);
 
+    /// Hands the chart's tools and the tool being placed the geometry of this paint.
+    void HandToolsTheGeometry(orva::chart::OrvaChart& chart, orva::document::COrvaDoc* document);
+
     std::unique_ptr<ChartDraw> priceDraw_;
+    int toolOriginX_ = 0;  ///< x of the first drawn bar's centre, which the tools read
     std::unique_ptr<ChartDraw> panelDraw_;
     PainterScale scale_;
     FixedSizes sizes_;

@@ -15,6 +15,7 @@
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
+#include "tools/ToolCrosshair.h"
 
 namespace orva::chartview {
 namespace {
@@ -126,6 +127,51 @@ TEST_F(RendererTest, ProgressTextShowsWhileChartsLoadOrUnload) {
     RecordingSurface surface;
     renderer_.Paint(surface, &doc_, kClient);
     EXPECT_EQ(surface.FindText("Loading Chart: ZC2014Z"), nullptr);
+}
+
+TEST_F(RendererTest, ToolsAreDrawnWithThePaintsGeometryAsTheViewScrolls) {
+    // A crosshair on a bar's centre: its vertical line stands where the
+    // painted bars put that bar, before and after the view moves.
+    TestBookChart& book = AddChart(300);
+    orva::chart::OrvaChart& chart = book.Chart();
+    const std::uint8_t show = 1;
+    orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
+    RecordingSurface first;
+    renderer_.Paint(first, &doc_, kClient);
+    const int bar = renderer_.Geometry().drawEnd - 10;
+    constexpr Color kCross = orva::platform::MakeColor(20, 180, 60);
+    auto tool = std::make_unique<orva::tools::ToolCrosshair>();
+    tool->SetFlag(orva::tools::ToolCrosshair::kVertical, true);
+    tool->SetFlag(orva::tools::ToolCrosshair::kHorizontal, false);
+    orva::tools::ToolStyle style = tool->GetStyle();
+    style.foreground = orva::platform::LogPen{0, {1, 0}, kCross};
+    tool->SetStyle(style);
+    tool->SetSelected(false);
+    orva::tools::Tool* placed = chart.AddTool(std::move(tool));
+    // Placed with the mouse on the bar's centre, in the geometry of a paint.
+    renderer_.SetAllDirty();
+    RecordingSurface second;
+    renderer_.Paint(second, &doc_, kClient);
+    placed->DragHandle(renderer_.Geometry().BarX(bar), renderer_.Geometry().PriceY(chart.GetClose(bar)), 0, true);
+    struct Case {
+        const char* name;
+        int scrollPixels;
+    } cases[] = {{"as painted", 0}, {"three bars later", -18}, {"ten bars earlier", 60}};
+    for (const Case& c : cases) {
+        if (c.scrollPixels != 0) {
+            // Scrolling moves the first drawn bar; the next paint hands the tools the new range.
+            chart.DRAW_START -= c.scrollPixels / 6;
+            renderer_.Dirty().toolContext = true;
+        }
+        renderer_.SetAllDirty();
+        RecordingSurface s;
+        renderer_.Paint(s, &doc_, kClient);
+        const ChartViewGeometry& g = renderer_.Geometry();
+        const std::vector<orva::platform::Segment> lines = s.LinesInColor(kCross);
+        ASSERT_FALSE(lines.empty()) << c.name;
+        EXPECT_EQ(lines.front().from.x, g.BarX(bar)) << c.name << ": first drawn bar " << g.drawStart;
+        EXPECT_EQ(lines.front().to.x, g.BarX(bar)) << c.name;
+    }
 }
 
 TEST_F(RendererTest, PaintedGeometryFollowsTheFit) {
