@@ -5,7 +5,8 @@
 # and date axes and the caption are read back from the paint, Shift+wheel and
 # Ctrl+arrow keys scroll, the arrow keys step the replay position, the date
 # axis's button zooms, a right click opens the chart menu and a study switched
-# on from it shows its caption. Fails unless every step passed and the
+# on from it shows its caption; the header line (F9), the buy/sell markers,
+# the last-price line and the cursor lines show where they belong. Fails unless every step passed and the
 # program exits with 0.
 # Usage: chart_drive_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
@@ -24,7 +25,11 @@ fi
 for step in "price axis labels on the rows of their prices" "date axis labels" \
             "Shift+wheel away scrolls five bars" "Ctrl+Left twice moves the bars 6 pixels left" \
             "the bar spacing button zooms out" "a right click in the price area opens the chart menu" \
-            "switching a study on from the menu shows its caption"; do
+            "switching a study on from the menu shows its caption" \
+            "F9 on shows the header line, off hides it" \
+            "buy/sell markers stand under the lows and over the highs" \
+            "the last-price line crosses the price area at the close" \
+            "the cursor lines follow the mouse into the indicator pane" "the cursor lines go when the mouse leaves"; do
   if ! grep -q "^chart drive ok: $step" <<<"$out"; then
     echo "missing step: $step"
     exit 1

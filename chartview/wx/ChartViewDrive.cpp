@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -92,7 +93,24 @@ public:
         return ink >= 3;
     }
 
+    /// Pixels within a small distance of `colour` inside the box.
+    int CountNear(const Rect& box, orva::platform::Color colour) const {
+        int n = 0;
+        for (int y = std::max(box.top, 0); y < std::min(box.bottom, image_.GetHeight()); ++y) {
+            for (int x = std::max(box.left, 0); x < std::min(box.right, image_.GetWidth()); ++x) {
+                const int d = std::abs(image_.GetRed(x, y) - orva::platform::ColorRed(colour)) +
+                              std::abs(image_.GetGreen(x, y) - orva::platform::ColorGreen(colour)) +
+                              std::abs(image_.GetBlue(x, y) - orva::platform::ColorBlue(colour));
+                n += d <= 60 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
     void Run();
+    /// The price area's own marks: the header line (F9), the buy/sell
+    /// markers, the last-price line and the cursor lines.
+    void CheckPriceAreaMarks(orva::chart::OrvaChart& chart);
     DriveReport report;
 
 private:
@@ -192,6 +210,8 @@ void Driver::Run() {
     Mouse(wxEVT_LEFT_UP, other);
     Check(Paint().Pitch() == pitch, "the other button zooms back in");
 
+    CheckPriceAreaMarks(*chart);
+
     // A right click in the price area opens the chart menu; a study switched
     // on from its Indicators submenu shows its caption.
     const int popups = view_.GetPopupCount();
@@ -231,6 +251,109 @@ void Driver::Run() {
     const PanelImageReport panels = CheckIndicatorPanels(view_);
     for (const std::string& line : panels.passed) Check(true, "indicator panel " + line);
     for (const std::string& line : panels.failed) Check(false, "indicator panel " + line);
+}
+
+void Driver::CheckPriceAreaMarks(orva::chart::OrvaChart& chart) {
+    orva::chart::ChartSettings& s = chart.settings;
+    const orva::chart::ChartSettings saved = s;
+    const int savedStudy = chart.CURRENT_INDICATOR;
+    const bool savedShown = chart.IsStudyShown(3);
+
+    // The header line: with F9 on, a text box on a legend line at the top left
+    // in the on-screen text colour; with it off, none.
+    auto headerBox = [](const ChartViewGeometry& g) -> std::optional<Rect> {
+        const Rect& area = g.zones.priceAreaRect;
+        for (const Rect& r : g.markBoxes) {
+            if (r.left == area.left + 10 && r.top >= area.top + 2 && r.top < area.top + 60) return r;
+        }
+        return std::nullopt;
+    };
+    s.SHOW_BUYSELL = 0;
+    s.SHOW_LAST_LINE = 0;
+    s.SHOW_CUSOR_PRICE = 0;
+    s.F9_TOGGLE = 1;
+    s.COLOR_ONSCREEN_TEXT = orva::platform::MakeColor(250, 250, 30);
+    const std::optional<Rect> header = headerBox(Paint());
+    const bool inked = header.has_value() && CountNear(*header, s.COLOR_ONSCREEN_TEXT) >= 10;
+    s.F9_TOGGLE = 0;
+    const bool goneWithF9Off = !headerBox(Paint()).has_value();
+    Check(inked && goneWithF9Off, "F9 on shows the header line, off hides it",
+          header ? "box " + std::to_string(header->Width()) + "x" + std::to_string(header->Height()) : "no box");
+
+    // Buy/sell markers of the CCI: an arrow in the CCI's arrow colour under the
+    // low (buy) or over the high (sell) of every drawn bar with a CCI signal.
+    chart.CURRENT_INDICATOR = 3;
+    chart.SetStudyShown(3, true);
+    s.SHOW_CCI_AROW = 0;
+    s.SHOW_BUYSELL = 1;
+    s.FULL_LAST = 1;
+    s.PEN_CCI_AROW.color = orva::platform::MakeColor(255, 40, 200);
+    Paint();
+    const ChartViewGeometry& g = Paint();
+    const Rect& area = g.zones.priceAreaRect;
+    int signals = 0;
+    int arrows = 0;
+    std::string missing;
+    const int spacing = std::min(g.Pitch(), 12);
+    for (int bar = std::max(g.drawStart, 0); bar <= std::min(g.drawEnd, chart.GetBarCount() - 1); ++bar) {
+        if (static_cast<std::size_t>(bar) >= chart.signalFlags.size()) break;
+        const orva::indicators::SignalFlags& flags = chart.signalFlags[static_cast<std::size_t>(bar)];
+        int buys = 0, sells = 0;
+        if (!flags.CountBits(0x2, buys, sells)) continue;
+        const bool buy = flags.Test(0x2, 0, 0) == 1;
+        const int x = g.BarX(bar);
+        const int tip = buy ? g.PriceY(chart.GetLow(bar)) + 20 : g.PriceY(chart.GetHigh(bar)) - 20;
+        const int length = static_cast<int>(std::sqrt(2.0) * spacing);
+        const int head = buy ? tip + spacing : tip - spacing;
+        const Rect shaft{x - spacing / 2 + 1, std::min(head, head + (buy ? length : -length)) + 1, x + spacing / 2,
+                         std::max(head, head + (buy ? length : -length)) - 1};
+        if (shaft.left < area.left || shaft.right > area.right || shaft.top < area.top || shaft.bottom > area.bottom)
+            continue;
+        ++signals;
+        if (CountNear(shaft, s.PEN_CCI_AROW.color) > 0) {
+            ++arrows;
+        } else if (missing.empty()) {
+            missing = ", none at bar " + std::to_string(bar);
+        }
+    }
+    Check(signals > 0 && arrows == signals, "buy/sell markers stand under the lows and over the highs",
+          std::to_string(arrows) + " of " + std::to_string(signals) + " CCI signals marked" + missing);
+    s.SHOW_BUYSELL = 0;
+
+    // The last-price line across the price area at the current bar's close.
+    s.SHOW_LAST_LINE = 1;
+    s.COLOR_LAST_LINE = orva::platform::MakeColor(255, 128, 0);
+    s.PEN_CURSOR_LINE.style = 0;  // the line takes the cursor pen's style: solid, to count its pixels
+    const ChartViewGeometry& withLine = Paint();
+    const int y = withLine.PriceY(chart.GetClose(chart.GetCurrentBar()));
+    const Rect row{withLine.zones.priceAreaRect.left, y - 1, withLine.zones.priceAreaRect.right, y + 3};
+    const int lit = CountNear(row, s.COLOR_LAST_LINE);
+    Check(lit >= withLine.zones.priceAreaRect.Width() * 3 / 4, "the last-price line crosses the price area at the close",
+          std::to_string(lit) + " pixels at y " + std::to_string(y));
+    s.SHOW_LAST_LINE = 0;
+
+    // The cursor lines follow the mouse: from the pointer to the right edge and
+    // down through the indicator pane; gone once the mouse left the window.
+    s.SHOW_CUSOR_PRICE = 1;
+    s.PEN_CURSOR_LINE.color = orva::platform::MakeColor(170, 0, 255);
+    const Point at{area.left + area.Width() / 3, area.top + area.Height() / 2};
+    Mouse(wxEVT_MOTION, at);
+    const ChartViewGeometry& hovered = Paint();
+    const Rect across{at.x + 5, at.y - 1, hovered.zones.priceAreaRect.right, at.y + 2};
+    const Rect down{at.x - 1, hovered.zones.panelRect.top, at.x + 2, hovered.zones.panelRect.bottom};
+    const int right = CountNear(across, s.PEN_CURSOR_LINE.color);
+    const int below = CountNear(down, s.PEN_CURSOR_LINE.color);
+    Check(right >= across.Width() * 3 / 4 && below >= down.Height() * 3 / 4,
+          "the cursor lines follow the mouse into the indicator pane",
+          std::to_string(right) + " pixels across, " + std::to_string(below) + " down the panel");
+    Mouse(wxEVT_LEAVE_WINDOW, at);
+    Paint();
+    Check(CountNear(across, s.PEN_CURSOR_LINE.color) < across.Width() / 4, "the cursor lines go when the mouse leaves");
+
+    s = saved;
+    chart.CURRENT_INDICATOR = savedStudy;
+    chart.SetStudyShown(3, savedShown);
+    Paint();
 }
 
 }  // namespace
