@@ -200,8 +200,9 @@ TEST_F(ChartDrawOverlaysTest, LegendSwitchOffDrawsLinesWithoutText) {
 }
 
 TEST_F(ChartDrawOverlaysTest, LegendLinesFollowThePassOrder) {
-    // Moving averages and Bollinger Bands on: the Bollinger legend is on the
-    // line right below the moving averages' (historical averages hidden).
+    // Moving averages and Bollinger Bands on: the header line of the bar
+    // comes first, the Bollinger legend on the line right below the moving
+    // averages' (historical averages hidden).
     OverlayFixture f;
     f.chart.settings.MAVG_SHOW = f.chart.settings.MAVG_SHOW1 = 1;
     f.chart.prefsBollinger.SHOW_BOLL = true;
@@ -215,9 +216,11 @@ TEST_F(ChartDrawOverlaysTest, LegendLinesFollowThePassOrder) {
     const DrawCall* bands = s.FindText("Bollinger Bands: (20 day, 2.00%)");
     ASSERT_NE(averages, nullptr);
     ASSERT_NE(bands, nullptr);
-    EXPECT_EQ(averages->points[0].y, 30 + 2);
-    EXPECT_EQ(bands->points[0].y, 30 + 13 + 2);
-    EXPECT_EQ(painter.legendLine, 3);
+    ASSERT_FALSE(s.Texts().empty());
+    EXPECT_EQ(s.Texts().front().rfind("O: ", 0), 0u) << "the header line first: " << s.Texts().front();
+    EXPECT_EQ(averages->points[0].y, 30 + 13 + 2);
+    EXPECT_EQ(bands->points[0].y, 30 + 2 * 13 + 2);
+    EXPECT_EQ(painter.legendLine, 4);
 }
 
 // ---- Walks and displacements ----------------------------------------------------------------------
