@@ -399,7 +399,8 @@ void IndicatorPanels::CotPositions() {
         pass.lookup = date;
         pass.startRule = true;
         bool midAtZero = !net;
-        if (net && weekly) pass.lookup = [&c](int i) { return c.GetBarDate(i) - 7; };
+        // On a weekly chart in every mode, from a week before the bar's date (see the lines above).
+        if (weekly) pass.lookup = [&c](int i) { return c.GetBarDate(i) - 7; };
         if (!net && !daily) pass.span = CotPass::Span::BackOne, pass.startRule = false;
         int lastRow = mid;
         Polylines line;

@@ -1202,6 +1202,15 @@ TEST(IndicatorPanelsTest, CotOnAWeeklyChart) {
         EXPECT_EQ(Show(lines.front()), Show({{8, 51}, {10, 51}}));
         EXPECT_EQ(rig.dc.LinesInColor(kLine2).size(), 20u);
     }
+    for (const int mode : {0, 2}) {
+        // The open-interest line takes every week's report too: in the net modes from bar 6 on (the
+        // groups due at the first five bars draw nothing), in the long/short modes from bar 0.
+        WeeklyCotRig rig;
+        rig.S().COT_TYPE = mode;
+        rig.S().PEN_COTOI = PenRecord(kLevel);
+        rig.Draw(5);
+        EXPECT_EQ(rig.dc.LinesInColor(kLevel).size(), mode == 0 ? 14u : 20u) << "mode " << mode;
+    }
 }
 
 }  // namespace
