@@ -80,6 +80,7 @@ bool COrvaApp::OnInit() {
     else
         platform::SetPrompter(&prompter_);
     platform::SetUiHost(&uiHost_);
+    orva::trading::SetAccountDialogs(&accountDialogs_);
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
@@ -143,6 +144,7 @@ bool COrvaApp::OnInit() {
     docManager_.AddDocTemplate(orva::document::BookFileType());
 
     frame_ = new CMainFrame(*doc_, *docTemplate_, docManager_);
+    accountDialogs_.SetParent(frame_);
     frame_->SetLastBookResetRequest([this] {
         const bool reset = startup_->ReopenedLastBook();
         startup_->ClearReopenedLastBook();
@@ -156,6 +158,7 @@ bool COrvaApp::OnInit() {
     frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
         if (e.GetEventObject() == frame_) {
             uiHost_.SetMainWindow(nullptr);
+            accountDialogs_.SetParent(nullptr);
             frame_ = nullptr;
         }
         e.Skip();
@@ -361,6 +364,7 @@ int COrvaApp::OnExit() {
     doc_.reset();
     if (startup_) startup_->Shutdown();
     platform::SetUiHost(nullptr);
+    orva::trading::SetAccountDialogs(nullptr);
     platform::SetPrompter(nullptr);
     return wxApp::OnExit();
 }

@@ -14,6 +14,7 @@
 #include "app/wx/WxFileDialogRunner.h"
 #include "platform/wx/WxPrompter.h"
 #include "platform/wx/WxUiHost.h"
+#include "tradingui/WithdrawDialog.h"
 
 namespace orva::document {
 class COrvaDoc;
@@ -89,6 +90,7 @@ private:
     orva::document::CDocManagerEx docManager_;
     orva::app::WxFileDialogRunner fileDialogs_;
     platform::WxUiHost uiHost_;
+    orva::tradingui::WxAccountDialogs accountDialogs_;  ///< the account's dialogs, over the main frame
     CMainFrame* frame_ = nullptr;
     bool closeWhenShown_ = false;
     std::string captureFile_;  ///< empty: no capture

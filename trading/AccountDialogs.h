@@ -2,6 +2,8 @@
 // The dialogs the account opens, reached through one interface with value
 // structs: the UI installs the real dialogs, tests install a script of
 // answers. Without an installer every dialog answers Cancel.
+#include <string>
+
 #include "marketdata/VDate.h"
 
 namespace orva::trading {
@@ -42,6 +44,13 @@ public:
     virtual TransactionAnswer Deposit(const TransactionRequest& request) = 0;
     virtual TransactionAnswer Withdraw(const TransactionRequest& request) = 0;
 };
+
+/// The withdrawal dialog's amount as it shows it: the size with two decimals ("250.00").
+std::wstring WithdrawAmountText(float amount);
+/// The withdrawal dialog's OK: an amount of 0 or less is refused with "You
+/// must enter a positive number for the amount." ("Incorrect Amount") and
+/// the dialog stays open (false).
+bool AcceptWithdrawAmount(float amount);
 
 /// Installs the dialogs and returns the previous ones (nullptr: none); the
 /// caller keeps them alive while installed.

@@ -1,0 +1,57 @@
+#pragma once
+// "Withdrawal": the amount, the date on a month calendar and, when the
+// symbol database enables hedging, the account (Futures or Physical). OK
+// closes it only for an amount above 0.
+#include <wx/calctrl.h>
+#include <wx/dialog.h>
+
+#include "trading/AccountDialogs.h"
+
+
+class wxRadioButton;
+class wxStaticText;
+class wxTextCtrl;
+
+namespace orva::tradingui {
+
+class WithdrawDialog : public wxDialog {
+public:
+    enum ControlId { kAmountId = 129, kCalendarId = 862, kAccountLabelId = 993, kFuturesId = 878, kPhysicalId = 994 };
+
+    WithdrawDialog(wxWindow* parent, const orva::trading::TransactionRequest& request);
+    /// What the controls hold now (ok is set once the dialog was accepted).
+    orva::trading::TransactionAnswer Answer() const;
+    /// The OK button: true (and the dialog closes with OK) for an amount above 0.
+    bool TryAccept();
+
+    wxTextCtrl* AmountCtrl() const { return amount_; }
+    wxCalendarCtrl* CalendarCtrl() const { return calendar_; }
+    wxRadioButton* PhysicalCtrl() const { return physical_; }
+    wxStaticText* AccountLabel() const { return accountLabel_; }
+
+private:
+    float EnteredAmount() const;
+
+    wxTextCtrl* amount_ = nullptr;
+    wxCalendarCtrl* calendar_ = nullptr;
+    wxStaticText* accountLabel_ = nullptr;
+    wxRadioButton* futures_ = nullptr;
+    wxRadioButton* physical_ = nullptr;
+    bool accepted_ = false;
+};
+
+/// The account's dialogs as the program shows them: the withdrawal dialog.
+/// The deposit and margin-call dialogs are not built yet and answer Cancel.
+class WxAccountDialogs : public orva::trading::AccountDialogs {
+public:
+    explicit WxAccountDialogs(wxWindow* parent = nullptr) : parent_(parent) {}
+    void SetParent(wxWindow* parent) { parent_ = parent; }
+    orva::trading::MarginCallAnswer MarginCall(const orva::trading::MarginCallRequest& request) override;
+    orva::trading::TransactionAnswer Deposit(const orva::trading::TransactionRequest& request) override;
+    orva::trading::TransactionAnswer Withdraw(const orva::trading::TransactionRequest& request) override;
+
+private:
+    wxWindow* parent_;
+};
+
+}  // namespace orva::tradingui
