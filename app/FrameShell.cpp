@@ -19,6 +19,7 @@
 
 #include "app/DdeServer.h"
 #include "app/HelpPages.h"
+#include "app/SplashWindow.h"
 #include "app/MainFrame.h"
 #include "app/VersionInfo.h"
 #include "app/StatusTexts.h"
@@ -258,6 +259,7 @@ void FrameShell::CreateBars() {
     for (const ToolbarSpec& spec : Toolbars()) {
         if (spec.shape == ImageShape::None) {
             priceBar_ = new CurrentPriceBar(&frame_);
+            ReportSplashStep(spec.splashText);
             continue;
         }
         auto* bar = new FrameToolBar(&frame_, spec.barId, wxDefaultPosition, wxDefaultSize,
@@ -278,6 +280,7 @@ void FrameShell::CreateBars() {
         if (spec.barId == bar_id::kAddOnIndicators) orva::panel::PlaceStrikeCombo(*bar, MenuIdOf(orva::panel::StrikeCombo::kCommand));
         bar->Realize();
         bars_[spec.barId] = bar;
+        ReportSplashStep(spec.splashText);
     }
 }
 
@@ -305,6 +308,7 @@ void FrameShell::LayOut() {
         manager_->AddPane(w, info);
     }
 
+    ReportSplashStep("ToolBars.");
     // The layout the user left, unless the factory layout was asked for once.
     std::uint8_t reset = 0;
     settings::GetProgVal(settings::setting::RESET_TOOLBARS, &reset, 1);
@@ -315,6 +319,7 @@ void FrameShell::LayOut() {
     const std::uint8_t zero = 0;
     settings::SetProgVal(settings::setting::RESET_TOOLBARS, &zero, 1);
     manager_->Update();
+    ReportSplashStep("Saved State of the ToolBars.");
 }
 
 void FrameShell::AddMenus() {

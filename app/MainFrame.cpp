@@ -15,6 +15,7 @@
 
 #include "app/FrameShell.h"
 #include "app/FrameStatusBar.h"
+#include "app/SplashWindow.h"
 #include "app/MainFrameLayout.h"
 #include "app/PlaceholderPane.h"
 #include "chartview/wx/ChartView.h"
@@ -76,6 +77,7 @@ CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTem
     status_ = std::make_unique<FrameStatusBar>(
         *this, doc_, [this] { return GetChartPane(); }, [this] { return GetChartView(); });
     status_->Create();
+    ReportSplashStep("Status ToolBar.");
     // The toolbars, the current price bar and the View and Chart menus
     // around the panes, and the frame's commands.
     shell_ = std::make_unique<FrameShell>(*this, doc_, mainSplitter_);

@@ -16,6 +16,7 @@
 
 #include "app/FrameShell.h"
 #include "app/MainFrame.h"
+#include "app/SplashWindow.h"
 #include "app/NoChartPicture.h"
 #include "chartview/ChartDraw.h"
 #include "chartview/ChartViewGeometry.h"
@@ -127,6 +128,9 @@ bool COrvaApp::OnInit() {
         });
     }
 
+    // The splash window shows while the main frame is built, unless "nologo" asks not to.
+    if (!startup_->Options().noLogo) ShowSplash();
+
     // A book without charts shows the program's name and what to do next.
     orva::chartview::SetNoChartPicture(MakeNoChartPicture());
 
@@ -170,6 +174,11 @@ bool COrvaApp::OnInit() {
         autosaveSeconds = std::atoi(seconds);
     frame_->StartAutosaveTimer(autosaveSeconds * 1000);
     frame_->ShowWithPlacement();
+    const int splashSteps = CloseSplash();
+    if (closeWhenShown_ && splashSteps > 0) {
+        std::printf("splash closed after %d steps\n", splashSteps);
+        std::fflush(stdout);
+    }
     editWhenShown_ = IsEnvSet(kEditWhenShownVariable);
     if (editWhenShown_) Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         if (editWhenShown_ && frame_ && frame_->IsShownOnScreen() && doc_->GetCurrentChart()) {

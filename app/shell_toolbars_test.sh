@@ -3,7 +3,8 @@
 # first start the File, tool, order, sizing and play bars are on screen with
 # all their buttons and the indicator, overlay and current price bars hidden;
 # the View menu then hides Charting Tools and shows Indicator Buttons. The
-# program closes, starts again and must show the bars as they were left.
+# splash window counts a step for each bar made. The program closes, starts
+# again (without its splash, "/nologo") and must show the bars as they were left.
 # Usage: shell_toolbars_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -15,6 +16,7 @@ run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="toolbars" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
 echo "$out"
 [ "$code" -eq 0 ] || fail "the first run exited with $code"
+grep -q '^splash closed after 15 steps' <<<"$out" || fail "the splash window did not count the bars' steps"
 grep -q '^toolbar at start "File Tool Bar": shown 1, on screen 1' <<<"$out" || fail "the File bar is not on screen"
 grep -q '^toolbar at start "Play Controls": shown 1, on screen 1' <<<"$out" || fail "Play Controls are not on screen"
 grep -q '^toolbar at start "Indicator Buttons": shown 0' <<<"$out" || fail "Indicator Buttons are shown at first"
@@ -22,8 +24,9 @@ grep -q '^toolbar after toggling "Charting Tools": shown 0' <<<"$out" || fail "C
 grep -q '^toolbar after toggling "Indicator Buttons": shown 1, on screen 1' <<<"$out" ||
   fail "Indicator Buttons were not shown"
 run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="toolbars-after-restart" -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
 echo "$out"
+grep -q '^splash closed' <<<"$out" && fail "the splash window showed with /nologo"
 [ "$code" -eq 0 ] || fail "the second run exited with $code"
 grep -q '^toolbar after restart "Charting Tools": shown 0' <<<"$out" || fail "Charting Tools came back after a restart"
 grep -q '^toolbar after restart "Indicator Buttons": shown 1, on screen 1' <<<"$out" ||
