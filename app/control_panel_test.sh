@@ -2,11 +2,13 @@
 # Starts the real program on a private virtual display and a private home on
 # the sample book, lets it paint its chart window, then drives the control
 # panel through its own controls as a user would: the panel shows its Charts,
-# Notes and COT tabs, the Charts tab lists the book's charts, choosing another
-# chart there paints that chart in the chart window (checked on the captured
-# image), the COT tab lists the commodity's reports, and text typed in the
-# Notes tab is the chart's note and is kept when the book is saved and opened
-# again; the strike list on the indicator bar lists the current chart's options. Fails unless every step passed and the program exits with 0.
+# Notes and COT tabs; the Charts tab lists the book's charts; the strike list
+# on the indicator bar lists the current chart's options; the sort button
+# turns the chart list round and back; choosing another chart in the Charts
+# tab paints that chart in the chart window (checked on the captured image);
+# the COT tab lists the commodity's reports; text typed in the Notes tab is
+# the chart's note and is kept when the book is saved and opened again.
+# Fails unless every step passed and the program exits with 0.
 # Usage: control_panel_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -24,6 +26,7 @@ fi
 for step in "the control panel shows its Charts, Notes and COT tabs" \
             "the Charts tab lists the book's charts with the current one selected" \
             "the strike list on the indicator bar lists the current chart's options" \
+            "the sort button turns the chart list's order round and back" \
             "choosing another chart in the Charts tab paints it" \
             "the COT tab lists the current commodity's reports, newest first" \
             "typing in the Notes tab stores the note" "a save and reopen keeps the note"; do

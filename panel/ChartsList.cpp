@@ -5,6 +5,9 @@
 #include "chart/OrvaChart.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
+#include "panel/HintRouting.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
 
 namespace orva::panel {
 
@@ -40,6 +43,43 @@ int CurrentChartRow(const document::COrvaDoc& book) {
     for (std::size_t i = 0; i < charts.size(); ++i)
         if (charts[i] == book.GetCurrentChart()) return static_cast<int>(i);
     return -1;
+}
+
+ChartsSort StoredChartsSort() {
+    std::int32_t key = 0;
+    std::uint8_t ascending = 1;
+    settings::GetProgVal(settings::setting::CHARTS_SORT, &key, sizeof key);
+    settings::GetProgVal(settings::setting::CHARTS_SORT_ASCEND, &ascending, sizeof ascending);
+    return {key, ascending != 0};
+}
+
+const std::vector<std::wstring_view>& ChartsSortKeyNames() {
+    static const std::vector<std::wstring_view> kNames{L"Name", L"Group", L"Exchange", L"Contract"};
+    return kNames;
+}
+
+std::wstring_view SortDirectionText(bool ascending) { return ascending ? L"Ascending" : L"Descending"; }
+
+void SetChartsSort(document::COrvaDoc& book, ChartsSort sort) {
+    const std::int32_t key = sort.key;
+    const std::uint8_t ascending = sort.ascending ? 1 : 0;
+    settings::SetProgVal(settings::setting::CHARTS_SORT, &key, sizeof key);
+    settings::SetProgVal(settings::setting::CHARTS_SORT_ASCEND, &ascending, sizeof ascending);
+    {
+        std::lock_guard guard(book.GetLock());
+        book.SortCharts();
+    }
+    book.UpdateAllViews(panelhint::kChartListChanged);
+}
+
+bool OpenChart(document::COrvaDoc* activeBook, const marketdata::ContractKey& key) {
+    if (!activeBook) return false;
+    return activeBook->OpenChartAndModify(key);
+}
+
+bool OpenChartOf(document::COrvaDoc* activeBook, const document::BookChart* chart) {
+    if (!chart) return false;
+    return OpenChart(activeBook, chart->GetContractKey());
 }
 
 bool ChooseChart(document::COrvaDoc& book, int row) {

@@ -26,6 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string Utf8Of(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
 const marketdata::VSymbolFutures* FuturesOf(const chart::OrvaChart* chart) {
     return chart ? dynamic_cast<const marketdata::VSymbolFutures*>(chart->GetSymbol()) : nullptr;
 }
@@ -172,6 +174,50 @@ TEST_F(PanelOnSampleBook, CotRowsFollowAChartSwitchMadeWhileThePageWasHidden) {
     pane.Refresh(&doc_);
     EXPECT_EQ(pane.Rows().size(), FuturesOf(document::ChartObjectOf(other))->GetCotSet().Rows().size());
     EXPECT_NE(pane.Rows(), first);
+}
+
+}  // namespace
+}  // namespace orva::panel
+
+namespace orva::panel {
+namespace {
+
+TEST_F(PanelOnSampleBook, SortingTheChartListStoresTheOrderAndSortsTheBook) {
+    document::test::RecordingView view(doc_);
+    struct Case {
+        const char* name;
+        ChartsSort sort;
+    };
+    const Case cases[] = {{"by group, descending", {1, false}},
+                          {"by exchange", {2, true}},
+                          {"by contract, descending", {3, false}},
+                          {"by name", {0, true}}};
+    for (const Case& c : cases) {
+        view.hints.clear();
+        SetChartsSort(doc_, c.sort);
+        const ChartsSort stored = StoredChartsSort();
+        EXPECT_EQ(stored.key, c.sort.key) << c.name;
+        EXPECT_EQ(stored.ascending, c.sort.ascending) << c.name;
+        const auto charts = doc_.Charts();
+        for (std::size_t i = 1; i < charts.size(); ++i)
+            EXPECT_LE(COrvaDoc::CompareCharts(charts[i - 1], charts[i]), 0)
+                << c.name << ": " << Utf8Of(charts[i - 1]->GetContractText()) << " before "
+                << Utf8Of(charts[i]->GetContractText());
+        EXPECT_EQ(view.Count(123123), 1) << c.name << ": the chart lists hear of it";
+    }
+    EXPECT_EQ(SortDirectionText(true), L"Ascending");
+    EXPECT_EQ(SortDirectionText(false), L"Descending");
+}
+
+TEST_F(PanelOnSampleBook, OpenChartNeedsAnActiveBook) {
+    BookChart* spread = FirstOfType(chart::chart_type::kSpread);
+    ASSERT_NE(spread, nullptr);
+    EXPECT_FALSE(OpenChart(nullptr, spread->GetContractKey()));
+    EXPECT_FALSE(OpenChartOf(&doc_, nullptr));
+    EXPECT_FALSE(doc_.IsModified());
+    EXPECT_TRUE(OpenChartOf(&doc_, spread));
+    EXPECT_EQ(doc_.GetCurrentChart(), spread);
+    EXPECT_TRUE(doc_.IsModified());
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "panel/wx/ChartsPage.h"
 
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 #include "document/COrvaDoc.h"
 #include "panel/ChartsList.h"
@@ -15,10 +20,20 @@ ChartsPage::ChartsPage(wxWindow* parent, document::COrvaDoc& doc) : wxPanel(pare
     for (std::size_t i = 0; i < columns.size(); ++i)
         list_->AppendColumn(wxString(std::wstring(columns[i].heading)), wxLIST_FORMAT_LEFT,
                             FromDIP(columns[i].width));
+    sortKey_ = new wxChoice(this, wxID_ANY);
+    for (std::wstring_view name : ChartsSortKeyNames()) sortKey_->Append(wxString(std::wstring(name)));
+    sortButton_ = new wxButton(this, kSortButtonId, wxString(std::wstring(SortDirectionText(true))));
+    auto* sortRow = new wxBoxSizer(wxHORIZONTAL);
+    sortRow->Add(sortKey_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
+    sortRow->Add(sortButton_, 0, wxALIGN_CENTER_VERTICAL);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(sortRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(4));
     sizer->Add(list_, 1, wxEXPAND | wxALL, FromDIP(4));
     SetSizer(sizer);
     list_->Bind(wxEVT_LIST_ITEM_SELECTED, &ChartsPage::OnSelected, this);
+    sortKey_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChangeSort(ChartsSortChange::Key); });
+    sortButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChangeSort(ChartsSortChange::Direction); });
+    ShowSort();
     Fill();
 }
 
@@ -44,6 +59,24 @@ void ChartsPage::Fill() {
     }
     list_->Thaw();
     filling_ = false;
+}
+
+void ChartsPage::ShowSort() {
+    const ChartsSort sort = StoredChartsSort();
+    if (sort.key >= 0 && sort.key < static_cast<int>(sortKey_->GetCount())) sortKey_->SetSelection(sort.key);
+    else sortKey_->SetSelection(0);  // other stored values order by name
+    sortButton_->SetLabel(wxString(std::wstring(SortDirectionText(sort.ascending))));
+    // Down arrow while ascending, up arrow while descending.
+    sortButton_->SetBitmap(wxArtProvider::GetBitmapBundle(sort.ascending ? wxART_GO_DOWN : wxART_GO_UP, wxART_BUTTON));
+    Layout();
+}
+
+void ChartsPage::ChangeSort(ChartsSortChange change) {
+    ChartsSort sort = StoredChartsSort();
+    if (change == ChartsSortChange::Key) sort.key = std::max(0, sortKey_->GetSelection());
+    else sort.ascending = !sort.ascending;
+    SetChartsSort(doc_, sort);  // its hint lists the charts again
+    ShowSort();
 }
 
 void ChartsPage::OnSelected(wxListEvent& event) {

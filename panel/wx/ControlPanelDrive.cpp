@@ -1,6 +1,7 @@
 #include "panel/wx/ControlPanelDrive.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
@@ -103,6 +104,42 @@ public:
         Check(same, "the strike list on the indicator bar lists the current chart's options",
               combo ? std::to_string(combo->GetCount()) + " items for " + std::to_string(strikes) + " options"
                     : std::string("no strike list"));
+    }
+
+    /// The list's first column, row by row.
+    std::vector<std::string> ListedContracts() const {
+        wxListCtrl& list = *panel_.Charts()->List();
+        std::vector<std::string> rows;
+        for (long i = 0; i < list.GetItemCount(); ++i) rows.push_back(list.GetItemText(i, 0).utf8_string());
+        return rows;
+    }
+    std::vector<std::string> BookContracts() const {
+        std::vector<std::string> rows;
+        for (const document::BookChart* c : doc_.Charts()) rows.push_back(Utf8(c->GetContractText()));
+        return rows;
+    }
+
+    void SortTurnedRound() {
+        panel_.SelectPage(PageKind::Charts);
+        wxButton& button = *panel_.Charts()->SortButton();
+        const ChartsSort before = StoredChartsSort();
+        const std::vector<std::string> listedBefore = ListedContracts();
+        auto press = [&] {
+            wxCommandEvent click(wxEVT_BUTTON, button.GetId());
+            click.SetEventObject(&button);
+            button.GetEventHandler()->ProcessEvent(click);
+        };
+        press();
+        const ChartsSort after = StoredChartsSort();
+        const std::vector<std::string> listedAfter = ListedContracts();
+        const bool turned = after.ascending != before.ascending && after.key == before.key &&
+                            button.GetLabel() == wxString(std::wstring(SortDirectionText(after.ascending))) &&
+                            listedAfter == BookContracts() && listedAfter != listedBefore;
+        press();
+        const bool back = StoredChartsSort().ascending == before.ascending && ListedContracts() == listedBefore;
+        Check(turned && back, "the sort button turns the chart list's order round and back",
+              "label \"" + button.GetLabel().utf8_string() + "\", first row after one press \"" +
+                  (listedAfter.empty() ? std::string() : listedAfter.front()) + "\"");
     }
 
     /// The first chart of another commodity that shows bars (not a spread).
@@ -212,6 +249,7 @@ chartview::DriveReport DriveControlPanel(ControlPanel& panel, document::COrvaDoc
     if (!drive.report.failures.empty()) return drive.report;
     drive.ChartsListed();
     drive.StrikeList();
+    drive.SortTurnedRound();
     drive.ChooseAnotherChart();
     drive.CotListed();
     drive.NotesTypedSavedAndReopened(saveAs);

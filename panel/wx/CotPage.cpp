@@ -35,6 +35,10 @@ CotPage::CotPage(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     // Widths are given at 96 dots per inch.
     for (const CotColumn& c : CotColumns())
         list_->AppendColumn(wxString(std::wstring(c.heading)), wxLIST_FORMAT_CENTRE, FromDIP(c.width));
+    // A bold header over the figures.
+    wxItemAttr header;
+    header.SetFont(list_->GetFont().Bold());
+    list_->SetHeaderAttr(header);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(list_, 1, wxEXPAND | wxALL, FromDIP(4));
     SetSizer(sizer);
