@@ -440,7 +440,8 @@ void FrameShell::OnIdle(wxIdleEvent& event) {
         orva::chartview::ChartView* view = frame_.GetChartView();
         const int cursorBar = view != nullptr ? view->Renderer().CursorBar() : 0;
         const float cursorPrice = view != nullptr ? view->Renderer().CursorPrice() : 0.0f;
-        priceBar_->Show(FormatPriceBar(chart, cursorBar, cursorPrice));
+        priceBarShown_ = FormatPriceBar(chart, cursorBar, cursorPrice);
+        priceBar_->Show(priceBarShown_);
     }
 }
 

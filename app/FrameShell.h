@@ -18,6 +18,7 @@
 #include "app/FrameCommands.h"
 #include "app/NewDataCheck.h"
 #include "app/Playback.h"
+#include "app/StatusTexts.h"
 
 class wxAuiManager;
 class wxAuiToolBar;
@@ -63,6 +64,8 @@ public:
     /// The environment variable that makes the program write the web pages
     /// it would open to the standard output instead (tests of the real program).
     static constexpr const char* kUrlLogVariable = "ORVA_URL_LOG";
+    /// The current price bar's texts as last shown (empty before it was shown).
+    const PriceBarTexts& PriceBarShown() const { return priceBarShown_; }
     /// Tells whether another running instance of the program holds the data folder.
     void SetInstanceProbe(std::function<bool()> probe) { anotherInstance_ = std::move(probe); }
     /// The one road into a data download (the Download command, the new-data offer).
@@ -109,7 +112,8 @@ private:
     NewDataOffer newData_;
     std::function<int()> panelPageKind_;
     std::function<bool()> anotherInstance_;
-    std::unique_ptr<DdeServer> dde_;  ///< the data exchange server (none when another instance serves it)
+    std::unique_ptr<DdeServer> dde_;
+    PriceBarTexts priceBarShown_;  ///< the data exchange server (none when another instance serves it)
     int iconSize_ = 20;
     int playToEndShown_ = -1;  ///< the mode the play-to-end button shows
     int savedPanelWidth_ = 0;

@@ -122,15 +122,18 @@ bool Playback::Run(int commandId, orva::document::COrvaDoc* doc) {
             doc->SetPlaybackMotion(st::kStopped);
             if (refreshAutopilot_) refreshAutopilot_();
             break;
-        case PlaybackKind::Jump:
+        case PlaybackKind::Jump: {
             if (chart == nullptr) break;
-            chart->SetCurrentBar(c->state == st::kAtBeginning ? 0 : chart->GetBarCount() - 1);
+            // The book's own step to the first or last bar: the Autopilot is
+            // marked for recalculation, the account checks for a margin call
+            // at the new bar's date and the views hear of it.
+            const int target = c->state == st::kAtBeginning ? 0 : chart->GetBarCount() - 1;
             doc->SetPlaybackMotion(c->state);
-            chart->MarkAutopilotDirty();
-            doc->UpdateAllViews(orva::document::hint::kChartDisplay);
+            doc->StepCurrentBar(target - chart->GetCurrentBar());
             doc->SetPlaybackMotion(st::kStopped);
             if (refreshAutopilot_) refreshAutopilot_();
             break;
+        }
         case PlaybackKind::Stop: Stop(doc); break;
         case PlaybackKind::PlayToEnd: break;
     }

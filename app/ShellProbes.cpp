@@ -42,9 +42,10 @@ public:
             case 0:
                 // The pointer over the control panel: away from the chart window.
                 if (wxWindow* panel = frame_.GetControlPanel()) panel->WarpPointer(5, 5);
-                // The chart shows a study in its panel.
+                // The chart shows a study in its panel; the current price bar is shown.
                 chart->SetStudyShown(22, true);
                 chart->CURRENT_INDICATOR = 22;
+                if (!frame_.Shell().IsBarShown(bar_id::kCurrentPrice)) frame_.Shell().RunCommand(32940);
                 return false;
             case 1: {
                 const int current = chart->GetCurrentBar();
@@ -87,6 +88,15 @@ public:
                     faults_.push_back("status: the study pane does not show the RSI value: \"" + study + "\"");
                 Expect("pointer over a bar: price pane", Narrow(FormatPricePane(*chart, view->Renderer().CursorPrice())),
                        Utf8(frame_.Status().PaneText(status_pane::kPrice)));
+                // The current price bar: the bar under the pointer and the current bar.
+                const PriceBarTexts& shown = frame_.Shell().PriceBarShown();
+                const int current = chart->GetCurrentBar();
+                Expect("price bar: Cursor date", Narrow(chart->GetBarDateText(bar)), Narrow(shown.cursor[1]));
+                Expect("price bar: Cursor close", Narrow(chart->FormatClose(bar)), Narrow(shown.cursor[5]));
+                Expect("price bar: Cursor indicator", Narrow(FormatStudyValue(chart, bar, true)),
+                       Narrow(shown.cursor[6]));
+                Expect("price bar: Last close", Narrow(chart->FormatClose(current)), Narrow(shown.last[5]));
+                Expect("price bar: indicator header", "RSI", Narrow(shown.headers[4]));
                 std::printf("status bar checked\n");
                 std::fflush(stdout);
                 return true;

@@ -3,7 +3,8 @@
 # with the pointer away from the chart window the panes show the current bar
 # ("Last:" and its date, open, close); with the pointer over a bar left of
 # the current one they show that bar ("Cursor:", its high, the RSI value of
-# that bar and the price under the pointer).
+# that bar and the price under the pointer), and the current price bar shows
+# that bar in its "Cursor" row and the current bar in its "Last" row.
 # Usage: shell_status_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -17,7 +18,9 @@ fail() { echo "FAIL: $*"; failed=1; }
 [ "$code" -eq 0 ] || fail "the program exited with $code"
 for step in "pointer away: date pane \"Last: " "pointer away: open pane \"O: " "pointer away: close pane \"C: " \
             "pointer over a bar: date pane \"Cursor: " "pointer over a bar: high pane \"H: " \
-            "pointer over a bar: study pane \"RSI: " "pointer over a bar: price pane \"P: "; do
+            "pointer over a bar: study pane \"RSI: " "pointer over a bar: price pane \"P: " \
+            "price bar: Cursor date" "price bar: Cursor close" "price bar: Cursor indicator" \
+            "price bar: Last close" "price bar: indicator header \"RSI\""; do
   grep -qF "status ok: $step" <<<"$out" || fail "missing: $step"
 done
 grep -q '^status bar checked' <<<"$out" || fail "the status bar check did not finish"
