@@ -1,9 +1,13 @@
 // Benchmark: recompute of a simulated account of 1,000 orders (futures,
 // spreads and options) over contract months of 5,000 daily bars, from
-// scratch and for one bar later than the last computation.
+// scratch and for one bar later than the last computation, in a book that
+// has a chart of each contract and of the spread (so the position passes run).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <random>
 #include <string>
@@ -11,16 +15,58 @@
 
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
+#include "trading/AccountHost.h"
 #include "trading/ContractLookup.h"
 #include "trading/FuturesOptionOrder.h"
 #include "trading/OrvaAccount.h"
 
 namespace {
 
-using orva::trading::FuturesOrder;
-using orva::trading::OrvaAccount;
 using orva::marketdata::ContractKey;
 using orva::marketdata::VDate;
+
+/// A chart of the book over one contract month's bars.
+class BenchChart : public orva::trading::AccountChart {
+public:
+    BenchChart(ContractKey key, orva::marketdata::FuturesDataHandle bars) : key_(std::move(key)), bars_(std::move(bars)) {}
+    ContractKey GetContractKey() const override { return key_; }
+    int GetChartType() const override { return key_.IsSpread() ? 5 : 1; }
+    int FindBarByDate(const VDate& date) const override {
+        const auto& r = bars_->GetRecords();
+        auto it = std::lower_bound(r.begin(), r.end(), date,
+                                   [](const auto& bar, const VDate& d) { return bar.GetDate() < d; });
+        return it == r.end() ? -1 : static_cast<int>(it - r.begin());
+    }
+    VDate GetBarDate(int index) const override { return bars_->GetRecords()[static_cast<std::size_t>(index)].GetDate(); }
+    int GetBarCount() const override { return static_cast<int>(bars_->GetRecords().size()); }
+    float GetClose(int index) const override { return bars_->GetRecords()[static_cast<std::size_t>(index)].GetClose(); }
+    int GetCurrentBar() const override { return GetBarCount() - 1; }
+    double GetPointValue() const override { return 50.0; }
+    std::optional<double> GetParabolicSar(int) const override { return std::nullopt; }
+    std::optional<double> GetHerdTideStop(int) const override { return std::nullopt; }
+
+private:
+    ContractKey key_;
+    orva::marketdata::FuturesDataHandle bars_;
+};
+
+class BenchHost : public orva::trading::AccountHost {
+public:
+    const orva::trading::AccountChart* CurrentChart() const override { return charts.front().get(); }
+    std::vector<const orva::trading::AccountChart*> BookCharts() const override {
+        std::vector<const orva::trading::AccountChart*> all;
+        for (const auto& c : charts) all.push_back(c.get());
+        return all;
+    }
+    std::optional<float> ChartCloseOnDate(const ContractKey&, const VDate&) const override { return std::nullopt; }
+    void UpdateViews(int) override {}
+    void StopPlayback() override {}
+    void SetModified() override {}
+    std::vector<std::unique_ptr<BenchChart>> charts;
+};
+
+using orva::trading::FuturesOrder;
+using orva::trading::OrvaAccount;
 
 constexpr int kBars = 5000;
 constexpr int kOrders = 1000;
@@ -138,10 +184,16 @@ struct AccountFixture {
             account.AddOrder(std::move(o));
         }
         account.initialBalance = orva::trading::Money::FromDollars(1e6);
+        host.charts.push_back(std::make_unique<BenchChart>(ContractKey(kFirstId, "2040H"), month));
+        host.charts.push_back(std::make_unique<BenchChart>(
+            ContractKey(kFirstId + 1, "2040N"), orva::trading::FindFuturesMonth(kFirstId + 1, "2040N")));
+        host.charts.push_back(std::make_unique<BenchChart>(spread, orva::trading::BuildSpreadMonth(spread)));
+        if (std::getenv("ORVA_BENCH_NO_BOOK") == nullptr) account.SetHost(&host);
     }
 
     std::filesystem::path folder;
     std::vector<VDate> dates;
+    BenchHost host;
     OrvaAccount account;
 };
 

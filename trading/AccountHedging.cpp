@@ -47,10 +47,7 @@ double AbsDeltaOn(FuturesOptionOrder& o, const orva::marketdata::VDate& date) {
     auto& series = o.OptionSeries()->FindStrike(static_cast<float>(o.strike), o.IsCall() ? 'C' : 'P');
     const int count = series.Count();
     if (count == 0) return 0.0;
-    int at = count - 1;
-    for (int i = 0; i < count; ++i)
-        if (series.Records()[static_cast<std::size_t>(i)].GetDate() == date) at = i;
-    const double d = std::fabs(static_cast<double>(series.GetAt(at)->GetDelta()));
+    const double d = std::fabs(static_cast<double>(series.GetAt(RecordOnDateOrLast(series, date))->GetDelta()));
     return std::isfinite(d) ? d : 0.0;
 }
 

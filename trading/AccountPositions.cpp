@@ -48,14 +48,6 @@ std::string SeriesKey(const FuturesOptionOrder& o) {
     return std::string(o.IsPut() ? "P" : "C") + strike;
 }
 
-/// A price with its symbol's decimals, -1 when the symbol is unknown.
-double RoundedPrice(const ContractKey& key, double price) {
-    try {
-        return RoundToDecimals(price, PriceDecimals(SymbolOfKey(key)));
-    } catch (const std::exception&) {
-        return -1.0;
-    }
-}
 
 /// A new futures or spread position order: good till cancelled, filled by
 /// the user at the average on the last fill's date.
@@ -80,6 +72,14 @@ void TakeRun(FuturesOrder& p, const RunningPosition& run) {
 }
 
 }  // namespace
+
+int RecordOnDateOrLast(const orva::marketdata::VDataSetOptions& series, const orva::marketdata::VDate& date) {
+    const auto& records = series.Records();
+    auto it = std::lower_bound(records.begin(), records.end(), date,
+                               [](const auto& r, const orva::marketdata::VDate& d) { return r.GetDate() < d; });
+    if (it != records.end() && it->GetDate() == date) return static_cast<int>(it - records.begin());
+    return static_cast<int>(records.size()) - 1;
+}
 
 void OrvaAccount::DeletePositionOrder(const OrderBase* order) { orders_.Remove(order); }
 
@@ -247,11 +247,7 @@ void OrvaAccount::UpdateOptionDeltaTotals() {
             auto& series = o.OptionSeries()->FindStrike(static_cast<float>(o.strike), o.IsCall() ? 'C' : 'P');
             const int count = series.Count();
             if (count == 0) continue;
-            int at = count - 1;
-            const auto& records = series.Records();
-            for (int i = 0; i < count; ++i)
-                if (records[static_cast<std::size_t>(i)].GetDate() == asOfDate) at = i;
-            delta = std::fabs(static_cast<double>(series.GetAt(at)->GetDelta()));
+            delta = std::fabs(static_cast<double>(series.GetAt(RecordOnDateOrLast(series, asOfDate))->GetDelta()));
         } catch (const std::exception&) {
             continue;  // a strike without a series adds nothing
         }
@@ -305,6 +301,21 @@ void OrvaAccount::UpdateSpreadPositions() {
 }
 
 void OrvaAccount::MarkFillsAtPositionPrice() {
+    // A price with its symbol's decimals, -1 when the symbol is unknown.
+    std::map<ContractKey, int> decimalsOf;
+    auto RoundedPrice = [&](const ContractKey& key, double price) {
+        auto it = decimalsOf.find(key);
+        if (it == decimalsOf.end()) {
+            int decimals = -1;
+            try {
+                decimals = PriceDecimals(CachedSymbol(key));
+            } catch (const std::exception&) {
+                // stays unknown
+            }
+            it = decimalsOf.emplace(key, decimals).first;
+        }
+        return it->second < 0 ? -1.0 : RoundToDecimals(price, it->second);
+    };
     std::map<ContractKey, std::set<double>> prices;
     for (const auto& top : orders_.Orders()) {
         if (!top->TestAssociation(AssocPosition)) continue;

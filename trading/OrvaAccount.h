@@ -38,6 +38,10 @@ struct OrvaDeposit {
     bool isFutures = true;  ///< false: the physical cash account
 };
 
+/// The index of an option series' record of the date (records are in date
+/// order), or of its last record when it has none of that date; -1 when empty.
+int RecordOnDateOrLast(const orva::marketdata::VDataSetOptions& series, const orva::marketdata::VDate& date);
+
 class OrvaAccount {
 public:
     OrvaAccount();
