@@ -1,12 +1,11 @@
 #include "panel/wx/CotPage.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 
 #include "document/ActiveDocument.h"
 #include "panel/RowsText.h"
+#include "panel/wx/ListKeys.h"
 
 namespace orva::panel {
 
@@ -84,26 +83,10 @@ std::wstring CotPage::SelectionText() const {
     return RowsAsText(pane_.Rows(), selected);
 }
 
-bool CotPage::CopySelection() {
-    const std::wstring text = SelectionText();
-    if (text.empty()) return false;
-    wxClipboardLocker locker;
-    if (!locker) return false;
-    return wxTheClipboard->SetData(new wxTextDataObject(wxString(text)));
-}
+bool CotPage::CopySelection() { return PutTextOnClipboard(SelectionText()); }
 
 void CotPage::OnKeyDown(wxKeyEvent& event) {
-    if (event.GetModifiers() == wxMOD_CONTROL) {
-        if (event.GetKeyCode() == 'A') {
-            SelectAll();
-            return;
-        }
-        if (event.GetKeyCode() == 'C') {
-            CopySelection();
-            return;
-        }
-    }
-    event.Skip();
+    if (!HandleSelectCopyKeys(event, [this] { SelectAll(); }, [this] { CopySelection(); })) event.Skip();
 }
 
 }  // namespace orva::panel

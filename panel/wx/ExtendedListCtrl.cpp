@@ -1,11 +1,10 @@
 #include "panel/wx/ExtendedListCtrl.h"
 
 #include <wx/choicdlg.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/menu.h>
 
 #include "panel/RowsText.h"
+#include "panel/wx/ListKeys.h"
 
 namespace orva::panel {
 
@@ -207,24 +206,10 @@ std::wstring ExtendedListCtrl::SelectionText() const {
     return RowsAsText(rows, picked);
 }
 
-bool ExtendedListCtrl::CopySelection() {
-    const std::wstring text = SelectionText();
-    if (text.empty()) return false;
-    wxClipboardLocker locker;
-    if (!locker) return false;
-    return wxTheClipboard->SetData(new wxTextDataObject(wxString(text)));
-}
+bool ExtendedListCtrl::CopySelection() { return PutTextOnClipboard(SelectionText()); }
 
 void ExtendedListCtrl::OnKeyDown(wxKeyEvent& event) {
-    if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'A') {
-        SelectAll();
-        return;
-    }
-    if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'C') {
-        CopySelection();
-        return;
-    }
-    event.Skip();
+    if (!HandleSelectCopyKeys(event, [this] { SelectAll(); }, [this] { CopySelection(); })) event.Skip();
 }
 
 }  // namespace orva::panel

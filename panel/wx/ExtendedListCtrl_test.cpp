@@ -140,7 +140,17 @@ TEST_F(ExtendedListTest, CopiesTheSelectedRowsAsTabSeparatedText) {
     wxTextDataObject data;
     ASSERT_TRUE(wxTheClipboard->GetData(data));
     EXPECT_EQ(data.GetText().ToStdWstring(), expected);
-    list->SelectAll();
+    // The keys: Ctrl+A selects every row; a plain A is left to the list.
+    auto key = [&](int code, bool control) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetControlDown(control);
+        event.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(event);
+    };
+    key('A', false);
+    EXPECT_EQ(list->GetSelectedItemCount(), 2);
+    key('A', true);
     EXPECT_EQ(list->GetSelectedItemCount(), 4);
 }
 

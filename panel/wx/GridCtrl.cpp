@@ -1,9 +1,8 @@
 #include "panel/wx/GridCtrl.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
-
 #include <algorithm>
+
+#include "panel/wx/ListKeys.h"
 
 namespace orva::panel {
 
@@ -89,24 +88,10 @@ std::wstring GridCtrl::SelectionText() const {
     return RowsAsText(table_->rows, rows);
 }
 
-bool GridCtrl::CopySelection() {
-    const std::wstring text = SelectionText();
-    if (text.empty()) return false;
-    wxClipboardLocker locker;
-    if (!locker) return false;
-    return wxTheClipboard->SetData(new wxTextDataObject(wxString(text)));
-}
+bool GridCtrl::CopySelection() { return PutTextOnClipboard(SelectionText()); }
 
 void GridCtrl::OnKeyDown(wxKeyEvent& event) {
-    if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'A') {
-        SelectAll();
-        return;
-    }
-    if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'C') {
-        CopySelection();
-        return;
-    }
-    event.Skip();
+    if (!HandleSelectCopyKeys(event, [this] { SelectAll(); }, [this] { CopySelection(); })) event.Skip();
 }
 
 }  // namespace orva::panel
