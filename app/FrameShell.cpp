@@ -256,18 +256,18 @@ void FrameShell::CreateBars() {
     int ppi = wxGetDisplayPPI().x;
     if (ppi <= 0) ppi = 96;
     iconSize_ = IconSizeFor(ppi);
-    for (const ToolbarSpec& spec : Toolbars()) {
-        if (spec.shape == ImageShape::None) {
+    for (const ToolbarDef& def : Toolbars()) {
+        if (def.shape == ImageShape::None) {
             priceBar_ = new CurrentPriceBar(&frame_);
-            ReportSplashStep(spec.splashText);
+            ReportSplashStep(def.splashText);
             continue;
         }
-        auto* bar = new FrameToolBar(&frame_, spec.barId, wxDefaultPosition, wxDefaultSize,
+        auto* bar = new FrameToolBar(&frame_, def.barId, wxDefaultPosition, wxDefaultSize,
                                      wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_OVERFLOW);
-        const PixelSize image = ImageSizeFor(spec.shape, iconSize_);
+        const PixelSize image = ImageSizeFor(def.shape, iconSize_);
         bar->SetToolBitmapSize(wxSize(image.width, image.height));
-        bar->SetName(ToolbarPaneName(spec.barId));
-        for (const ToolbarButton& b : spec.buttons) {
+        bar->SetName(ToolbarPaneName(def.barId));
+        for (const ToolbarButton& b : def.buttons) {
             if (b.command == 0) {
                 bar->AddSeparator();
                 continue;
@@ -277,28 +277,28 @@ void FrameShell::CreateBars() {
                          wxITEM_CHECK);
         }
         // The strike list takes the place of its button on the add-on indicator bar.
-        if (spec.barId == bar_id::kAddOnIndicators) orva::panel::PlaceStrikeCombo(*bar, MenuIdOf(orva::panel::StrikeCombo::kCommand));
+        if (def.barId == bar_id::kAddOnIndicators) orva::panel::PlaceStrikeCombo(*bar, MenuIdOf(orva::panel::StrikeCombo::kCommand));
         bar->Realize();
-        bars_[spec.barId] = bar;
-        ReportSplashStep(spec.splashText);
+        bars_[def.barId] = bar;
+        ReportSplashStep(def.splashText);
     }
 }
 
 void FrameShell::LayOut() {
     // The first layout, from the bars' widths on this screen.
     std::vector<int> widths;
-    for (const ToolbarSpec& spec : Toolbars()) {
-        wxWindow* w = spec.shape == ImageShape::None ? static_cast<wxWindow*>(priceBar_) : bars_[spec.barId];
+    for (const ToolbarDef& def : Toolbars()) {
+        wxWindow* w = def.shape == ImageShape::None ? static_cast<wxWindow*>(priceBar_) : bars_[def.barId];
         widths.push_back(w->GetBestSize().x);
     }
     const int screenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
     for (const BarPlacement& p : DefaultToolbarLayout(screenWidth, widths)) {
-        const ToolbarSpec* spec = FindToolbar(p.barId);
-        wxWindow* w = spec->shape == ImageShape::None ? static_cast<wxWindow*>(priceBar_) : bars_[p.barId];
+        const ToolbarDef* def = FindToolbar(p.barId);
+        wxWindow* w = def->shape == ImageShape::None ? static_cast<wxWindow*>(priceBar_) : bars_[p.barId];
         wxAuiPaneInfo info;
-        info.Name(ToolbarPaneName(p.barId)).Caption(spec->caption).ToolbarPane().Direction(DockDirection(p.side))
+        info.Name(ToolbarPaneName(p.barId)).Caption(def->caption).ToolbarPane().Direction(DockDirection(p.side))
             .Row(p.row).Position(p.position).Show(p.shown);
-        if (spec->shape == ImageShape::None) info.LeftDockable(false).RightDockable(false);
+        if (def->shape == ImageShape::None) info.LeftDockable(false).RightDockable(false);
         // A bar down the right edge stands upright from the start, so the
         // first layout already leaves the panes their width.
         if (auto* bar = dynamic_cast<FrameToolBar*>(w); bar != nullptr && p.side == DockSide::Right) {
@@ -314,7 +314,7 @@ void FrameShell::LayOut() {
     settings::GetProgVal(settings::setting::RESET_TOOLBARS, &reset, 1);
     const std::string saved = LoadBarLayout();
     std::vector<std::string> known{kClientPaneName};
-    for (const ToolbarSpec& spec : Toolbars()) known.push_back(ToolbarPaneName(spec.barId));
+    for (const ToolbarDef& def : Toolbars()) known.push_back(ToolbarPaneName(def.barId));
     if (reset == 0 && IsPerspectiveValid(saved, known)) manager_->LoadPerspective(wxString::FromUTF8(saved), false);
     const std::uint8_t zero = 0;
     settings::SetProgVal(settings::setting::RESET_TOOLBARS, &zero, 1);
@@ -326,7 +326,7 @@ void FrameShell::AddMenus() {
     wxMenuBar* menus = frame_.GetMenuBar();
     if (menus == nullptr) return;
     auto* view = new wxMenu;
-    for (const ToolbarSpec& spec : Toolbars()) view->AppendCheckItem(MenuIdOf(spec.viewCommand), spec.viewText);
+    for (const ToolbarDef& def : Toolbars()) view->AppendCheckItem(MenuIdOf(def.viewCommand), def.viewText);
     view->AppendSeparator();
     auto* filled = new wxMenu;
     filled->AppendCheckItem(MenuIdOf(33954), "All");

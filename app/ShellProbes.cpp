@@ -151,7 +151,7 @@ public:
 
     bool Tick() override {
         if (phase_++ == 0) {
-            for (const ToolbarSpec& spec : Toolbars()) Check(spec);
+            for (const ToolbarDef& def : Toolbars()) Check(def);
             if (!restarted_) {
                 frame_.Shell().RunCommand(32939);  // View > Charting Tools: hide
                 frame_.Shell().RunCommand(32941);  // View > Indicator Buttons: show
@@ -170,35 +170,35 @@ public:
 
 private:
     void Report(const char* when, int barId) {
-        const ToolbarSpec* spec = FindToolbar(barId);
+        const ToolbarDef* def = FindToolbar(barId);
         wxWindow* w = frame_.Shell().Toolbar(barId);
-        std::printf("toolbar %s \"%s\": shown %d, on screen %d, %dx%d\n", when, spec->caption,
+        std::printf("toolbar %s \"%s\": shown %d, on screen %d, %dx%d\n", when, def->caption,
                     frame_.Shell().IsBarShown(barId) ? 1 : 0, w && w->IsShownOnScreen() ? 1 : 0,
                     w ? w->GetSize().x : 0, w ? w->GetSize().y : 0);
         std::fflush(stdout);
     }
 
-    void Check(const ToolbarSpec& spec) {
-        Report(restarted_ ? "after restart" : "at start", spec.barId);
-        bool expected = !(spec.barId == bar_id::kCurrentPrice || spec.barId == bar_id::kOverlays ||
-                          spec.barId == bar_id::kIndicators || spec.barId == bar_id::kAddOnIndicators);
-        if (restarted_ && spec.barId == bar_id::kChartTools) expected = false;
-        if (restarted_ && spec.barId == bar_id::kIndicators) expected = true;
-        if (frame_.Shell().IsBarShown(spec.barId) != expected)
-            faults_.push_back(std::string("toolbars: \"") + spec.caption + "\" should be " +
+    void Check(const ToolbarDef& def) {
+        Report(restarted_ ? "after restart" : "at start", def.barId);
+        bool expected = !(def.barId == bar_id::kCurrentPrice || def.barId == bar_id::kOverlays ||
+                          def.barId == bar_id::kIndicators || def.barId == bar_id::kAddOnIndicators);
+        if (restarted_ && def.barId == bar_id::kChartTools) expected = false;
+        if (restarted_ && def.barId == bar_id::kIndicators) expected = true;
+        if (frame_.Shell().IsBarShown(def.barId) != expected)
+            faults_.push_back(std::string("toolbars: \"") + def.caption + "\" should be " +
                               (expected ? "shown" : "hidden"));
-        wxAuiToolBar* bar = frame_.Shell().Toolbar(spec.barId);
+        wxAuiToolBar* bar = frame_.Shell().Toolbar(def.barId);
         if (!expected || bar == nullptr) return;
         if (!bar->IsShownOnScreen() || bar->GetSize().x < 10 || bar->GetSize().y < 10)
-            faults_.push_back(std::string("toolbars: \"") + spec.caption + "\" is not on screen");
-        for (const ToolbarButton& b : spec.buttons) {
+            faults_.push_back(std::string("toolbars: \"") + def.caption + "\" is not on screen");
+        for (const ToolbarButton& b : def.buttons) {
             if (b.command == 0) continue;
             // A bar wider than the frame offers the buttons past its edge
             // through its overflow button (they have no place in the bar).
             const wxRect r = bar->GetToolRect(MenuIdOf(b.command));
             const bool clipped = bar->GetSize().x < bar->GetBestSize().x || bar->GetSize().y < bar->GetBestSize().y;
             if (!clipped && (r.IsEmpty() || !wxRect(bar->GetSize()).Contains(r)))
-                faults_.push_back(std::string("toolbars: \"") + spec.caption + "\" does not show button " +
+                faults_.push_back(std::string("toolbars: \"") + def.caption + "\" does not show button " +
                                   std::to_string(b.command) + " (at " + std::to_string(r.x) + "," +
                                   std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
                                   std::to_string(r.height) + " in a bar of " + std::to_string(bar->GetSize().x) +

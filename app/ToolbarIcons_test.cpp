@@ -36,7 +36,7 @@ bool Inside(const DrawCall& c, PixelSize box) {
 
 TEST(ToolbarIcons, EveryButtonDrawsItsOwnPictureInsideItsBox) {
     for (int icon : {20, 30, 40}) {
-        for (const ToolbarSpec& bar : Toolbars()) {
+        for (const ToolbarDef& bar : Toolbars()) {
             const PixelSize box = ImageSizeFor(bar.shape, icon);
             std::map<std::string, int> pictures;  // description -> command
             for (const ToolbarButton& b : bar.buttons) {

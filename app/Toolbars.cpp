@@ -35,7 +35,7 @@ constexpr ToolbarButton kIndicators[] = {
 constexpr ToolbarButton kAddOnIndicators[] = {{0, 0},      {32981, 15}, {32969, 16}, {0, 0},     {32959, 19},
                                               {0, 0},      {32973, 17}, {32984, 18}, {0, 0},     {32974, 0}};
 
-constexpr ToolbarSpec kBars[] = {
+constexpr ToolbarDef kBars[] = {
     {bar_id::kFile, "File Tool Bar", DockSide::Top, ImageShape::Square, "File ToolBar.", 59392, "&Toolbar", kFile},
     {bar_id::kChartTools, "Charting Tools", DockSide::Top, ImageShape::Square, "Chart Tools ToolBar.", 32939,
      "Charting Tools", kChartTools},
@@ -63,16 +63,16 @@ constexpr ToolbarSpec kBars[] = {
 
 }  // namespace
 
-std::span<const ToolbarSpec> Toolbars() { return kBars; }
+std::span<const ToolbarDef> Toolbars() { return kBars; }
 
-const ToolbarSpec* FindToolbar(int barId) {
-    for (const ToolbarSpec& b : kBars)
+const ToolbarDef* FindToolbar(int barId) {
+    for (const ToolbarDef& b : kBars)
         if (b.barId == barId) return &b;
     return nullptr;
 }
 
-const ToolbarSpec* FindToolbarByViewCommand(int command) {
-    for (const ToolbarSpec& b : kBars)
+const ToolbarDef* FindToolbarByViewCommand(int command) {
+    for (const ToolbarDef& b : kBars)
         if (b.viewCommand == command) return &b;
     return nullptr;
 }

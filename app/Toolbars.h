@@ -28,7 +28,7 @@ struct ToolbarButton {
     int image;
 };
 
-struct ToolbarSpec {
+struct ToolbarDef {
     int barId;              ///< the bar's identifier, its name in the saved layout
     const char* caption;    ///< the title shown when it floats
     DockSide side;          ///< the edge of the first layout
@@ -55,10 +55,10 @@ inline constexpr int kAddOnIndicators = 342;
 }  // namespace bar_id
 
 /// The bars in the order the frame makes them.
-std::span<const ToolbarSpec> Toolbars();
-const ToolbarSpec* FindToolbar(int barId);
+std::span<const ToolbarDef> Toolbars();
+const ToolbarDef* FindToolbar(int barId);
 /// The bar whose View command this is; null when none.
-const ToolbarSpec* FindToolbarByViewCommand(int command);
+const ToolbarDef* FindToolbarByViewCommand(int command);
 /// The bar's name in the saved layout: "Bar" and its identifier.
 std::string ToolbarPaneName(int barId);
 

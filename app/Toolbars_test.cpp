@@ -48,7 +48,7 @@ TEST(Toolbars, ButtonSizesByShapeAndIconSize) {
 
 TEST(Toolbars, EveryButtonIsACommandOfTheFrameWithATooltip) {
     std::set<int> barIds;
-    for (const ToolbarSpec& bar : Toolbars()) {
+    for (const ToolbarDef& bar : Toolbars()) {
         EXPECT_TRUE(barIds.insert(bar.barId).second) << "bar " << bar.barId << " twice";
         const FrameCommand* view = FindFrameCommand(bar.viewCommand);
         ASSERT_NE(view, nullptr) << bar.caption << ": no View command " << bar.viewCommand;
@@ -136,7 +136,7 @@ TEST(Toolbars, ALongLayoutIsStoredWhole) {
     orva::platform::ScopedMemoryRegistry registry;
     EXPECT_EQ(LoadBarLayout(), "") << "nothing stored yet";
     std::string layout = "layout2|";
-    for (const ToolbarSpec& bar : Toolbars())
+    for (const ToolbarDef& bar : Toolbars())
         layout += "name=" + ToolbarPaneName(bar.barId) + ";caption=" + bar.caption +
                   ";state=2099964;dir=1;layer=10;row=0;pos=0;prop=100000;bestw=300;besth=30;minw=-1;minh=-1;"
                   "maxw=-1;maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1|";
