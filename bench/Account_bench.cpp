@@ -41,6 +41,7 @@ public:
     int GetBarCount() const override { return static_cast<int>(bars_->GetRecords().size()); }
     float GetClose(int index) const override { return bars_->GetRecords()[static_cast<std::size_t>(index)].GetClose(); }
     int GetCurrentBar() const override { return GetBarCount() - 1; }
+    std::wstring GetUnitAbbrevText() const override { return L"bu"; }
     double GetPointValue() const override { return 50.0; }
     std::optional<double> GetParabolicSar(int) const override { return std::nullopt; }
     std::optional<double> GetHerdTideStop(int) const override { return std::nullopt; }

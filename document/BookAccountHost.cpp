@@ -32,6 +32,8 @@ float AccountChartView::GetClose(int index) const {
 
 int AccountChartView::GetCurrentBar() const { return chart_.GetCurrentBar(); }
 
+std::wstring AccountChartView::GetUnitAbbrevText() const { return chart_.GetUnitAbbrevText(); }
+
 double AccountChartView::GetPointValue() const { return chart_.GetPointValue(); }
 
 std::optional<double> AccountChartView::GetParabolicSar(int) const { return std::nullopt; }

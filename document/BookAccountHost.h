@@ -29,6 +29,7 @@ public:
     int GetBarCount() const override;
     float GetClose(int index) const override;
     int GetCurrentBar() const override;
+    std::wstring GetUnitAbbrevText() const override;
     double GetPointValue() const override;
     /// The chart keeps no parabolic SAR or Herd Tide stop for the account:
     /// trailing stops that follow them stay where they are.

@@ -6,6 +6,7 @@
 // book document implements it; tests install fakes. Without a host the
 // account has no current chart and sends nothing.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "marketdata/ContractKey.h"
@@ -37,6 +38,8 @@ public:
     virtual float GetClose(int index) const = 0;
     /// The bar playback has reached (the chart's play-to bar).
     virtual int GetCurrentBar() const = 0;
+    /// The unit of the chart's commodity ("bu", "lb" ...).
+    virtual std::wstring GetUnitAbbrevText() const = 0;
     /// Value per point of the chart's symbol (dollars).
     virtual double GetPointValue() const = 0;
     /// Parabolic SAR of the chart at a bar; nothing when the chart has none there.

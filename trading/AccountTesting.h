@@ -71,6 +71,7 @@ public:
     int GetBarCount() const override { return static_cast<int>(dates.size()); }
     float GetClose(int index) const override { return closes.at(static_cast<std::size_t>(index)); }
     int GetCurrentBar() const override { return currentBar; }
+    std::wstring GetUnitAbbrevText() const override { return unit; }
     double GetPointValue() const override { return pointValue; }
     /// The dates and closes of a contract month's bars.
     void TakeBars(const orva::marketdata::VContractMonthFutures& month) {
@@ -96,6 +97,7 @@ public:
     std::vector<float> closes;
     int currentBar = 0;
     int chartType = 1;
+    std::wstring unit = L"bu";
     double pointValue = 50;
     std::map<int, double> sar, herdTide;
 };

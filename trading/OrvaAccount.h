@@ -149,6 +149,24 @@ public:
     /// Recomputes at the account date.
     double Refresh() { return Recalculate(asOfDate); }
 
+    // ---- Queries of the views ---------------------------------------------------
+    /// The size of the open position of a contract: its futures or spread
+    /// position order's quantity, else its options position's, else 1 for a
+    /// physical position with units left; 0 for none and for the empty key.
+    std::int32_t GetPositionQuantity(const orva::marketdata::ContractKey& key) const;
+    /// The current chart's net position with options counted by delta: in
+    /// contracts (with the physical contracts, rounded half away from zero) or
+    /// in units of the commodity. 0 without a current chart.
+    double GetNetDeltaPosition(bool inUnits) const;
+    /// "<units> / <contracts>" of the current chart: "None" without physical
+    /// units, else the net units shortened with the chart's unit; "Long 2",
+    /// "Short 1" or "0". Empty without a book.
+    std::wstring GetPositionText() const;
+    /// Futures margin: the total less the options' (of the current chart's contract with `chartOnly`).
+    double GetFuturesMargin(bool chartOnly);
+    /// The physical value, open profit and cash of the date, or of the bar before it.
+    double GetDaySum(bool current) const;
+
     const OrderList& Orders() const { return orders_; }
     OrderList& Orders() { return orders_; }
     const std::vector<std::unique_ptr<FuturesPhysicalOrder>>& PhysicalOrders() const { return physicalOrders_; }
