@@ -46,20 +46,6 @@ stop=$(order_block "$book" "Protective stop")
   fail "the sample book's stop is not filled"
 grep -q '<DESCRIPTION>Futures Position</DESCRIPTION>' "$book" || fail "the sample book has no position orders"
 
-autosaved_book() {
-  local f
-  while IFS= read -r f; do
-    [ "$(head -c 15 "$f" 2>/dev/null | tr -d '\0')" = "<QVN_PRO5_FILE>" ] && { echo "$f"; return; }
-  done < <(find "$home/cache" -name 'Autosave*.sav' -type f 2>/dev/null)
-}
-descendants() {
-  local p
-  for p in $(ps -o pid= --ppid "$1" 2>/dev/null); do
-    echo "$p"
-    descendants "$p"
-  done
-}
-
 env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
     XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" GSETTINGS_BACKEND=memory \
     ORVA_INSTALL_FILE="$home/install.ini" ORVA_EDIT_WHEN_SHOWN=1 ORVA_AUTOSAVE_SECONDS=1 \
@@ -68,7 +54,7 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
 started=$!
 saved=""
 for _ in $(seq 1 240); do
-  saved=$(autosaved_book)
+  saved=$(autosaved_books | head -n 1)
   [ -n "$saved" ] && break
   kill -0 "$started" 2>/dev/null || break
   sleep 0.5

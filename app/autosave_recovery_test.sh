@@ -22,21 +22,6 @@ fail() {
   exit 1
 }
 
-# The autosave files that hold a book (not a slot's placeholder).
-autosaved_books() {
-  local f
-  while IFS= read -r f; do
-    [ "$(head -c 15 "$f" 2>/dev/null)" = "<QVN_PRO5_FILE>" ] && echo "$f"
-  done < <(find "$home/cache" -name 'Autosave*.sav' -type f 2>/dev/null)
-}
-
-descendants() {
-  local p
-  for p in $(ps -o pid= --ppid "$1" 2>/dev/null); do
-    echo "$p"
-    descendants "$p"
-  done
-}
 
 # start_edit_kill <snapshot>: the crashed run; the autosaved book is copied to <snapshot>.
 start_edit_kill() {

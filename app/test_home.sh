@@ -10,6 +10,8 @@
 #   is in $out and its exit code in $code. GSettings keeps its values in
 #   memory (no dconf service on a bare virtual display).
 # run_in_test_home_wm: the same with the openbox window manager on the display.
+# autosaved_books: the autosave files of the home that hold a book (not a
+#   slot's placeholder). descendants <pid>: every process below it.
 make_test_home() {
   local data=$1
   [ -d "$data" ] || { echo "no sample data folder: $data"; exit 1; }
@@ -46,4 +48,19 @@ run_in_test_home_wm() {
     fi
   done
   run_in_test_home "${args[@]}"
+}
+
+autosaved_books() {
+  local f
+  while IFS= read -r f; do
+    [ "$(head -c 15 "$f" 2>/dev/null | tr -d '\0')" = "<QVN_PRO5_FILE>" ] && echo "$f"
+  done < <(find "$home/cache" -name 'Autosave*.sav' -type f 2>/dev/null)
+}
+
+descendants() {
+  local p
+  for p in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+    echo "$p"
+    descendants "$p"
+  done
 }
