@@ -51,6 +51,7 @@ const char* StepName(WindowStep step) {
         case WindowStep::Playback: return "playback";
         case WindowStep::Help: return "help";
         case WindowStep::Download: return "download";
+        case WindowStep::Revert: return "revert";
     }
     return "?";
 }
@@ -59,7 +60,7 @@ constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, W
                                     WindowStep::EachChart, WindowStep::New,     WindowStep::Open,
                                     WindowStep::SaveAs,    WindowStep::About,   WindowStep::Status,
                                     WindowStep::Toolbars, WindowStep::ToolbarsAfterRestart, WindowStep::Playback,
-                                    WindowStep::Help, WindowStep::Download};
+                                    WindowStep::Help, WindowStep::Download, WindowStep::Revert};
 
 }  // namespace
 
@@ -205,6 +206,7 @@ void WindowScript::ActStep(WindowStep step) {
         case WindowStep::Playback: probe_ = MakePlaybackProbe(frame_, doc_, faults_); break;
         case WindowStep::Help: probe_ = MakeHelpProbe(frame_, doc_, faults_); break;
         case WindowStep::Download: command(MenuIdOf(32836)); break;
+        case WindowStep::Revert: command(MenuIdOf(32858)); break;
     }
 }
 

@@ -50,11 +50,12 @@ public:
 /// The steps of a run, from a comma-separated list: "maximize", "restore",
 /// "report", "each-chart", "new", "open", "save-as", "about", and the checks of
 /// the shell (ShellProbes.h): "status", "toolbars", "toolbars-after-restart",
-/// "playback", "help"; "download" presses the Download Data button. Nothing for an
+/// "playback", "help"; "download" presses the Download Data button, "revert"
+/// runs Help > Revert to Factory Settings. Nothing for an
 /// unknown step, with its name in `error`.
 enum class WindowStep {
     Maximize, Restore, Report, EachChart, New, Open, SaveAs, About,
-    Status, Toolbars, ToolbarsAfterRestart, Playback, Help, Download
+    Status, Toolbars, ToolbarsAfterRestart, Playback, Help, Download, Revert
 };
 std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text, std::string& error);
 

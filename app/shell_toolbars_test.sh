@@ -4,7 +4,9 @@
 # all their buttons and the indicator, overlay and current price bars hidden;
 # the View menu then hides Charting Tools and shows Indicator Buttons. The
 # splash window counts a step for each bar made. The program closes, starts
-# again (without its splash, "/nologo") and must show the bars as they were left.
+# again (without its splash, "/nologo") and must show the bars as they were
+# left. After Revert to Factory Settings the next start shows the first layout
+# once, and the start after that the layout saved again.
 # Usage: shell_toolbars_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -32,5 +34,23 @@ grep -q '^toolbar after restart "Charting Tools": shown 0' <<<"$out" || fail "Ch
 grep -q '^toolbar after restart "Indicator Buttons": shown 1, on screen 1' <<<"$out" ||
   fail "Indicator Buttons were not restored"
 grep -q '^toolbar after restart "File Tool Bar": shown 1, on screen 1' <<<"$out" || fail "the File bar was lost"
+
+# Revert to Factory Settings: the layout saved when that run closes is passed
+# over once, so the next start shows the first layout; the start after that
+# restores the layout saved again.
+run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="revert" ORVA_ANSWERS="yes,ok" -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || fail "the reverting run exited with $code"
+grep -q '^message box "Revert to Factory Settings": The factory settings have been restored.' <<<"$out" ||
+  fail "Revert to Factory Settings did not confirm"
+run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="toolbars" -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || fail "the run after reverting did not start with the first layout (exit $code)"
+run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="toolbars-after-restart" -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || fail "the layout saved after reverting was not restored (exit $code)"
 [ "$failed" -eq 0 ] || exit 1
-echo "the toolbars show with their buttons and their layout survives a restart"
+echo "the toolbars show with their buttons, their layout survives a restart and a revert resets it once"
