@@ -81,6 +81,8 @@ public:
     orva::indicators::BarValues At(std::size_t i) const override;
     /// Copies a block of bars as of the latest Count() (std::out_of_range past the last bar).
     void Read(std::size_t first, std::size_t n, orva::indicators::BarValues* out) const override;
+    /// The converted bars as of the latest Count().
+    const orva::indicators::BarValues* Contiguous() const override { return values_.data(); }
     /// Drops the converted bars.
     void Forget();
 

@@ -34,6 +34,10 @@ public:
     virtual void Read(std::size_t first, std::size_t n, BarValues* out) const {
         for (std::size_t k = 0; k < n; ++k) out[k] = At(first + k);
     }
+    /// The bars as one array of Count() elements, when the source keeps them
+    /// so (null otherwise): routines then read them in place. Valid until
+    /// the source next changes; called after Count().
+    virtual const BarValues* Contiguous() const { return nullptr; }
 };
 
 /// A bar source over a vector it owns; used by tests, benchmarks and any caller
@@ -48,6 +52,7 @@ public:
         std::copy(bars_.begin() + static_cast<std::ptrdiff_t>(first),
                   bars_.begin() + static_cast<std::ptrdiff_t>(first + n), out);
     }
+    const BarValues* Contiguous() const override { return bars_.data(); }
     std::vector<BarValues>& Bars() { return bars_; }
     const std::vector<BarValues>& Bars() const { return bars_; }
 

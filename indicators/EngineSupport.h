@@ -62,6 +62,10 @@ private:
 /// than once per bar.
 template <class Fn>
 void ForEachBar(const BarSource& bars, std::size_t first, std::size_t count, Fn fn) {
+    if (const BarValues* all = bars.Contiguous()) {
+        for (std::size_t j = first; j < count; ++j) fn(j, all[j]);
+        return;
+    }
     constexpr std::size_t kBlock = 256;
     BarValues block[kBlock];
     for (std::size_t j = first; j < count; j += kBlock) {
@@ -81,8 +85,10 @@ public:
     template <class ValueOf>
     BarCache(const BarSource& bars, std::size_t first, std::size_t count, ValueOf valueOf)
         : first_(std::min(first, count)) {
-        data_->reserve(count - first_);
-        ForEachBar(bars, first_, count, [&](std::size_t, const BarValues& b) { data_->push_back(valueOf(b)); });
+        data_->resize(count - first_);
+        T* out = data_->data();
+        const std::size_t first0 = first_;
+        ForEachBar(bars, first_, count, [&](std::size_t j, const BarValues& b) { out[j - first0] = valueOf(b); });
     }
     const T& operator[](std::size_t i) const { return data_[i - first_]; }
     /// Where bar i is held (bars first to count - 1 are contiguous).
