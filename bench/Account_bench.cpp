@@ -45,6 +45,7 @@ public:
     double GetPointValue() const override { return 50.0; }
     std::optional<double> GetParabolicSar(int) const override { return std::nullopt; }
     std::optional<double> GetHerdTideStop(int) const override { return std::nullopt; }
+    std::optional<double> GetZigZagStop(int) const override { return std::nullopt; }
 
 private:
     ContractKey key_;

@@ -1,10 +1,12 @@
 #include "document/BookAccountHost.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chart/OrvaChart.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
+#include "indicators/IndicatorEngine.h"
 
 namespace orva::document {
 
@@ -36,25 +38,66 @@ std::wstring AccountChartView::GetUnitAbbrevText() const { return chart_.GetUnit
 
 double AccountChartView::GetPointValue() const { return chart_.GetPointValue(); }
 
-std::optional<double> AccountChartView::GetParabolicSar(int) const { return std::nullopt; }
+namespace {
 
-std::optional<double> AccountChartView::GetHerdTideStop(int) const { return std::nullopt; }
+/// A series value the account may follow: finite and not the mark of a bar without one.
+std::optional<double> Level(float value) {
+    if (!std::isfinite(value) || static_cast<double>(value) <= orva::indicators::kNoSar) return std::nullopt;
+    return static_cast<double>(value);
+}
 
-const AccountChartView& BookAccountHost::ViewOf(const orva::chart::OrvaChart& chart) const {
+constexpr int kParabolicSarIndicator = 72;
+
+}  // namespace
+
+std::optional<double> AccountChartView::GetParabolicSar(int index) const {
+    if (index < 0 || index >= GetBarCount()) return std::nullopt;
+    return Level(chart_.GetIndicatorValue(kParabolicSarIndicator, index));
+}
+
+std::optional<double> AccountChartView::GetHerdTideStop(int index) const {
+    if (index < 0 || index >= GetBarCount()) return std::nullopt;
+    return Level(chart_.GetHerdTideValue(0, index));
+}
+
+std::optional<double> AccountChartView::GetZigZagStop(int index) const {
+    if (index < 0 || index >= GetBarCount()) return std::nullopt;
+    int k = chart_.GetZigZagPointCount() - 1;
+    if (k < 0) return std::nullopt;
+    // The last swing at or before the bar.
+    auto point = chart_.GetZigZagPoint(k);
+    while (point.first > index && k > 0) point = chart_.GetZigZagPoint(--k);
+    if (point.first < 0 || point.first > index) return std::nullopt;
+    const bool high = point.second != 0;
+    bool found = false;
+    double level = 0.0;
+    for (int b = point.first + 1; b <= index; ++b) {
+        if (chart_.GetZigZagBarState(b) > 0) {
+            level = high ? chart_.GetLow(b) : chart_.GetHigh(b);
+            found = true;
+        }
+    }
+    if (!found) level = high ? chart_.GetHigh(point.first) : chart_.GetLow(point.first);
+    const double offset = std::fabs(level * static_cast<double>(chart_.settings.ZZ_CHANGE) / 100.0);
+    if (found) return high ? level + offset : level - offset;
+    return high ? level - offset : level + offset;
+}
+
+const AccountChartView& BookAccountHost::ViewOf(orva::chart::OrvaChart& chart) const {
     auto& view = views_[&chart];
     if (!view) view = std::make_unique<AccountChartView>(chart);
     return *view;
 }
 
 const orva::trading::AccountChart* BookAccountHost::CurrentChart() const {
-    const orva::chart::OrvaChart* chart = ChartObjectOf(doc_.GetCurrentChart());
+    orva::chart::OrvaChart* chart = ChartObjectOf(doc_.GetCurrentChart());
     return chart != nullptr ? &ViewOf(*chart) : nullptr;
 }
 
 std::vector<const orva::trading::AccountChart*> BookAccountHost::BookCharts() const {
     std::vector<const orva::trading::AccountChart*> all;
     for (BookChart* c : doc_.Charts())
-        if (const orva::chart::OrvaChart* chart = ChartObjectOf(c)) all.push_back(&ViewOf(*chart));
+        if (orva::chart::OrvaChart* chart = ChartObjectOf(c)) all.push_back(&ViewOf(*chart));
     return all;
 }
 

@@ -21,7 +21,7 @@ class COrvaDoc;
 /// One chart object seen through the account's chart interface.
 class AccountChartView : public orva::trading::AccountChart {
 public:
-    explicit AccountChartView(const orva::chart::OrvaChart& chart) : chart_(chart) {}
+    explicit AccountChartView(orva::chart::OrvaChart& chart) : chart_(chart) {}
     orva::marketdata::ContractKey GetContractKey() const override;
     int GetChartType() const override;
     int FindBarByDate(const orva::marketdata::VDate& date) const override;
@@ -31,13 +31,14 @@ public:
     int GetCurrentBar() const override;
     std::wstring GetUnitAbbrevText() const override;
     double GetPointValue() const override;
-    /// The chart keeps no parabolic SAR or Herd Tide stop for the account:
-    /// trailing stops that follow them stay where they are.
+    /// The chart's Parabolic SAR (indicator 72), its Herd Tide stop line and
+    /// its zig-zag swing stop, computed by the chart on first use.
     std::optional<double> GetParabolicSar(int index) const override;
     std::optional<double> GetHerdTideStop(int index) const override;
+    std::optional<double> GetZigZagStop(int index) const override;
 
 private:
-    const orva::chart::OrvaChart& chart_;
+    orva::chart::OrvaChart& chart_;  ///< its series are computed on first use
 };
 
 class BookAccountHost : public orva::trading::AccountHost {
@@ -53,7 +54,7 @@ public:
 
 private:
     /// The view of a chart object, made on first use (the views only wrap the chart).
-    const AccountChartView& ViewOf(const orva::chart::OrvaChart& chart) const;
+    const AccountChartView& ViewOf(orva::chart::OrvaChart& chart) const;
 
     COrvaDoc& doc_;
     mutable std::map<const orva::chart::OrvaChart*, std::unique_ptr<AccountChartView>> views_;

@@ -5,11 +5,13 @@
 // and rebinds the orders' data around a reload.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/OrvaChart.h"
+#include "document/BookAccountHost.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "platform/Registry.h"
@@ -142,6 +144,36 @@ TEST_F(BookAccountTest, AReloadLetsGoOfTheOrdersDataAndBindsItAgain) {
     doc.ReloadAll();
     EXPECT_TRUE(order.ContractData());
     EXPECT_EQ(doc.GetAccount().Recalculate(date), equity);
+}
+
+// The account's view of a real chart follows the chart's own stop lines.
+TEST_F(BookAccountTest, TheAccountSeesTheChartsStopLines) {
+    ASSERT_TRUE(doc.AddChart(kCorn));
+    BookAccountHost host(doc);
+    const orva::trading::AccountChart* view = host.CurrentChart();
+    ASSERT_NE(view, nullptr);
+    OrvaChart& chart = Chart(kCorn);
+    const int last = chart.GetBarCount() - 1;
+    int sars = 0;
+    for (int i = last - 20; i <= last; ++i) {
+        const auto sar = view->GetParabolicSar(i);
+        if (!sar) continue;
+        ++sars;
+        EXPECT_FLOAT_EQ(static_cast<float>(*sar), chart.GetIndicatorValue(72, i)) << i;
+    }
+    EXPECT_GT(sars, 0);
+    EXPECT_FALSE(view->GetParabolicSar(last + 1)) << "no bar, no value";
+    // The swing stop lies within the zig-zag's percent change of the bars' range.
+    const auto stop = view->GetZigZagStop(last);
+    ASSERT_TRUE(stop);
+    float low = chart.GetLow(0), high = chart.GetHigh(0);
+    for (int i = 0; i <= last; ++i) {
+        low = std::min(low, chart.GetLow(i));
+        high = std::max(high, chart.GetHigh(i));
+    }
+    const double change = chart.settings.ZZ_CHANGE / 100.0;
+    EXPECT_GE(*stop, low * (1 - change) - 1e-3);
+    EXPECT_LE(*stop, high * (1 + change) + 1e-3);
 }
 
 }  // namespace

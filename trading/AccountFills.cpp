@@ -292,8 +292,11 @@ void OrvaAccount::TrailStop(FuturesOrder& order, const orva::marketdata::VContra
         case kTrailHerdTide:
             if (chartOfOrder) stop = chart->GetHerdTideStop(static_cast<int>(i));
             break;
+        case kTrailZigZag:
+            if (chartOfOrder) stop = chart->GetZigZagStop(static_cast<int>(i));
+            break;
         default:
-            break;  // the zig-zag swing stop needs the chart's zig-zag points
+            break;
     }
     if (!stop || !std::isfinite(*stop)) return;
     const double n = *stop;

@@ -46,6 +46,9 @@ public:
     virtual std::optional<double> GetParabolicSar(int index) const = 0;
     /// Stop line of the Herd Tide overlay at a bar; nothing when there is none.
     virtual std::optional<double> GetHerdTideStop(int index) const = 0;
+    /// The zig-zag swing stop for a bar: beyond the level of the last swing at
+    /// or before it by the zig-zag's percent change; nothing without a swing.
+    virtual std::optional<double> GetZigZagStop(int index) const = 0;
 };
 
 class AccountHost {

@@ -91,6 +91,10 @@ public:
         auto it = herdTide.find(index);
         return it == herdTide.end() ? std::nullopt : std::optional<double>(it->second);
     }
+    std::optional<double> GetZigZagStop(int index) const override {
+        auto it = zigZag.find(index);
+        return it == zigZag.end() ? std::nullopt : std::optional<double>(it->second);
+    }
 
     orva::marketdata::ContractKey key;
     std::vector<orva::marketdata::VDate> dates;
@@ -99,7 +103,7 @@ public:
     int chartType = 1;
     std::wstring unit = L"bu";
     double pointValue = 50;
-    std::map<int, double> sar, herdTide;
+    std::map<int, double> sar, herdTide, zigZag;
 };
 
 class FakeHost : public AccountHost {

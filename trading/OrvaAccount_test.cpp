@@ -190,7 +190,7 @@ TEST_F(AccountTest, TrailingStopsFollowEachMode) {
         {"parabolic SAR of the chart", kTrailPsar, 0, 0, 111},
         {"Herd Tide stop line", kTrailHerdTide, 0, 0, 113},
         {"percent of the previous equity (none yet: the amount in dollars)", kTrailEquityPercent, 250, 0, 110},
-        {"zig zag: no stop without the chart's swing points", kTrailZigZag, 0, 0, 90},
+        {"zig zag swing stop of the chart", kTrailZigZag, 0, 0, 108.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,6 +204,7 @@ TEST_F(AccountTest, TrailingStopsFollowEachMode) {
         h.chart.TakeBars(*month.month);
         h.chart.sar = {{1, 105}, {2, 108}, {3, 111}};
         h.chart.herdTide = {{1, 104}, {2, 109}, {3, 113}};
+        h.chart.zigZag = {{1, 95}, {3, 108.5}};
         OrvaAccount a;
         a.SetHost(&h);
         auto o = std::make_unique<FuturesOrder>();
