@@ -7,7 +7,8 @@
 // zoom step (the bar spacing one step narrower, then back), each with the
 // repaint that follows, as the window's input handling runs them. The full
 // paint is measured also with five indicator panels (Show All) and five
-// price overlays switched on.
+// price overlays switched on, and with ten price overlays and their legend
+// lines (the goal: under 16 ms).
 // Needs a display: run by hand as  xvfb-run -a build/bench/orva_bench
 //   --benchmark_filter=ChartView
 #include <benchmark/benchmark.h>
@@ -62,7 +63,7 @@ std::string SampleCornContract() {
     return code;
 }
 
-enum class Step { FullPaint, FullPaintPanels, Unchanged, Scroll, Zoom };
+enum class Step { FullPaint, FullPaintPanels, FullPaintTenOverlays, Unchanged, Scroll, Zoom };
 
 /// Hands the book's hints to the controller, as the chart window does.
 struct Forwarder : orva::document::DocObserver {
@@ -95,6 +96,16 @@ void PaintWindow(benchmark::State& state, Step step) {
         for (int study : {22, 11, 29, 3, 1}) chart->SetStudyShown(study, true);
         s.MAVG_SHOW = s.SHOW_DON = s.SHOW_ALLIGATOR = s.SHOW_KLT = s.SHOW_IKH = 1;
     }
+    if (step == Step::FullPaintTenOverlays) {
+        // Ten price overlays with their legend lines.
+        orva::chart::OrvaChart* chart = doc.GetCurrentChart()->GetOrvaChart();
+        auto& s = chart->settings;
+        s.MAVG_SHOW = s.MAVG_SHOW1 = s.MAVG_SHOW2 = 1;
+        s.SHOW_DON = s.SHOW_PSAR = s.SHOW_ZZ = s.SHOW_CRS = s.SHOW_ALLIGATOR = s.SHOW_KLT = s.SHOW_IKH = 1;
+        chart->prefsBollinger.SHOW_BOLL = true;
+        chart->prefsMAC.SHOW_10X8 = true;
+        s.F9_TOGGLE = 1;
+    }
     orva::chartview::ChartViewRenderer renderer;
     orva::chartview::ChartViewController controller(renderer);
     controller.SetDocument(&doc);
@@ -114,7 +125,8 @@ void PaintWindow(benchmark::State& state, Step step) {
     for (auto _ : state) {
         switch (step) {
             case Step::FullPaint:
-            case Step::FullPaintPanels: renderer.SetAllDirty(); break;
+            case Step::FullPaintPanels:
+            case Step::FullPaintTenOverlays: renderer.SetAllDirty(); break;
             case Step::Unchanged: break;
             case Step::Scroll: controller.ScrollByPixels(forth ? renderer.Geometry().Pitch() : -renderer.Geometry().Pitch()); break;
             case Step::Zoom: controller.StepBarSpacing(forth); break;
@@ -131,12 +143,14 @@ void PaintWindow(benchmark::State& state, Step step) {
 
 void BM_ChartViewFullPaint(benchmark::State& state) { PaintWindow(state, Step::FullPaint); }
 void BM_ChartViewFullPaintFivePanels(benchmark::State& state) { PaintWindow(state, Step::FullPaintPanels); }
+void BM_ChartViewFullPaintTenOverlays(benchmark::State& state) { PaintWindow(state, Step::FullPaintTenOverlays); }
 void BM_ChartViewRepaintUnchanged(benchmark::State& state) { PaintWindow(state, Step::Unchanged); }
 void BM_ChartViewScrollOneBar(benchmark::State& state) { PaintWindow(state, Step::Scroll); }
 void BM_ChartViewZoomStep(benchmark::State& state) { PaintWindow(state, Step::Zoom); }
 
 BENCHMARK(BM_ChartViewFullPaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ChartViewFullPaintFivePanels)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChartViewFullPaintTenOverlays)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ChartViewRepaintUnchanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ChartViewScrollOneBar)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ChartViewZoomStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

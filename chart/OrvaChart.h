@@ -357,6 +357,17 @@ public:
     PrefsOverlayVBP prefsVBP;
     /// Run-time: moving-average lines 0 to 10 picked in the chart view.
     std::array<bool, 11> selectedMovingAverageLines{};
+    /// Run-time: the lines of the other price overlays picked in the chart
+    /// view, drawn twice as wide (the Bollinger and MAC lines keep theirs in
+    /// their records).
+    struct SelectedOverlayLines {
+        std::array<bool, 2> historical{};  ///< lines 1 and 2
+        std::array<bool, 2> donchian{};    ///< upper, lower
+        std::array<bool, 3> alligator{};   ///< jaws, teeth, lips
+        std::array<bool, 3> keltner{};     ///< upper, middle, lower
+        std::array<bool, 2> crestLines{};  ///< line 1, line 2
+    };
+    SelectedOverlayLines selectedOverlayLines;
 
     float optionStrike = -1.0f;
     char optionKind = 'E';

@@ -161,10 +161,12 @@ const OverlayLine kMac3x3Lines[] = {
 
 std::string YearsItem(int years, float v) { return "[" + IntegerText(years) + "Yr : " + Price2(v) + "]"; }
 const OverlayLine kHistoricalLines[] = {
-    {[](C c) { return c.settings.SHOW_HISTAVG1 != 0; }, [](C c) { return c.settings.PEN_HISTAVG1; }, Never,
+    {[](C c) { return c.settings.SHOW_HISTAVG1 != 0; }, [](C c) { return c.settings.PEN_HISTAVG1; },
+     [](C c) { return c.selectedOverlayLines.historical[0]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(68, bar); }, Zero, Zero, FromBarZero,
      [](C c, float v) { return YearsItem(c.settings.HISTAVG_YEARS1, v); }},
-    {[](C c) { return c.settings.SHOW_HISTAVG2 != 0; }, [](C c) { return c.settings.PEN_HISTAVG2; }, Never,
+    {[](C c) { return c.settings.SHOW_HISTAVG2 != 0; }, [](C c) { return c.settings.PEN_HISTAVG2; },
+     [](C c) { return c.selectedOverlayLines.historical[1]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(69, bar); }, Zero, Zero, FromBarZero,
      [](C c, float v) { return YearsItem(c.settings.HISTAVG_YEARS2, v); }},
 };
@@ -186,10 +188,10 @@ const OverlayLine kBollingerLines[] = {
 int DonchianShift(C c) { return c.settings.DON_OFFSET; }
 long long DonchianFirstBar(C c) { return c.settings.DON_PERIOD; }
 const OverlayLine kDonchianLines[] = {
-    {Always, [](C c) { return c.settings.PEN_DONHIGH; }, Never,
+    {Always, [](C c) { return c.settings.PEN_DONHIGH; }, [](C c) { return c.selectedOverlayLines.donchian[0]; },
      [](OrvaChart& c, int bar) { return c.GetDonchianValue(0, bar); }, DonchianShift, Zero, DonchianFirstBar,
      [](C c, float v) { return "[" + IntegerText(c.settings.DON_PERIOD) + "H : " + Price2(v) + "]"; }},
-    {Always, [](C c) { return c.settings.PEN_DONLOW; }, Never,
+    {Always, [](C c) { return c.settings.PEN_DONLOW; }, [](C c) { return c.selectedOverlayLines.donchian[1]; },
      [](OrvaChart& c, int bar) { return c.GetDonchianValue(1, bar); }, DonchianShift, Zero, DonchianFirstBar,
      [](C c, float v) { return "[" + IntegerText(c.settings.DON_PERIOD_LOWER) + "L : " + Price2(v) + "]"; }},
 };
@@ -198,15 +200,15 @@ std::string AlligatorItem(const char* name, int period, int offset, float v) {
     return std::string(name) + " [ " + IntegerText(period) + "," + IntegerText(offset) + " ] " + Price2(v);
 }
 const OverlayLine kAlligatorLines[] = {
-    {Always, [](C c) { return c.settings.PEN_ALL_JAWS; }, Never,
+    {Always, [](C c) { return c.settings.PEN_ALL_JAWS; }, [](C c) { return c.selectedOverlayLines.alligator[0]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(32, bar); }, Zero,
      [](C c) { return static_cast<int>(c.settings.ALL_JAWS_OFFSET); }, FromBarOne,
      [](C c, float v) { return AlligatorItem("Jaws", c.settings.ALL_JAWS_PERIOD, c.settings.ALL_JAWS_OFFSET, v); }},
-    {Always, [](C c) { return c.settings.PEN_ALL_TEETH; }, Never,
+    {Always, [](C c) { return c.settings.PEN_ALL_TEETH; }, [](C c) { return c.selectedOverlayLines.alligator[1]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(86, bar); }, Zero,
      [](C c) { return static_cast<int>(c.settings.ALL_TEETH_OFFSET); }, FromBarOne,
      [](C c, float v) { return AlligatorItem("Teeth", c.settings.ALL_TEETH_PERIOD, c.settings.ALL_TEETH_OFFSET, v); }},
-    {Always, [](C c) { return c.settings.PEN_ALL_LIPS; }, Never,
+    {Always, [](C c) { return c.settings.PEN_ALL_LIPS; }, [](C c) { return c.selectedOverlayLines.alligator[2]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(87, bar); }, Zero,
      [](C c) { return static_cast<int>(c.settings.ALL_LIPS_OFFSET); }, FromBarOne,
      [](C c, float v) { return AlligatorItem("Lips", c.settings.ALL_LIPS_PERIOD, c.settings.ALL_LIPS_OFFSET, v); }},
@@ -214,13 +216,13 @@ const OverlayLine kAlligatorLines[] = {
 
 int KeltnerShift(C c) { return c.settings.KLT_OFFSET; }
 const OverlayLine kKeltnerLines[] = {
-    {Always, [](C c) { return c.settings.PEN_KLT_UPPER; }, Never,
+    {Always, [](C c) { return c.settings.PEN_KLT_UPPER; }, [](C c) { return c.selectedOverlayLines.keltner[0]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(84, bar); }, KeltnerShift, Zero, FromBarOne,
      [](C, float v) { return "[U : " + Price2(v) + "]"; }},
-    {Always, [](C c) { return c.settings.PEN_KLT_MIDDLE; }, Never,
+    {Always, [](C c) { return c.settings.PEN_KLT_MIDDLE; }, [](C c) { return c.selectedOverlayLines.keltner[1]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(33, bar); }, KeltnerShift, Zero, FromBarOne,
      [](C, float v) { return "[M : " + Price2(v) + "]"; }},
-    {Always, [](C c) { return c.settings.PEN_KLT_LOWER; }, Never,
+    {Always, [](C c) { return c.settings.PEN_KLT_LOWER; }, [](C c) { return c.selectedOverlayLines.keltner[2]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(85, bar); }, KeltnerShift, Zero, FromBarOne,
      [](C, float v) { return "[L : " + Price2(v) + "]"; }},
 };

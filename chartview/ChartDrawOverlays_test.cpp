@@ -410,6 +410,79 @@ TEST_F(ChartDrawOverlaysTest, PenWidthsFollowSelectionAndPrintScale) {
     }
 }
 
+TEST_F(ChartDrawOverlaysTest, EverySelectedLineIsDrawnTwiceAsWide) {
+    struct Case {
+        const char* name;
+        std::function<void(OrvaChart&)> setUp;  // the overlay on, its line in kPen2 selected
+        void (ChartDraw::*pass)(DrawSurface&);
+    };
+    const Case cases[] = {
+        {"moving average line 2",
+         [](OrvaChart& c) {
+             c.settings.MAVG_SHOW = c.settings.MAVG_SHOW1 = c.settings.MAVG_SHOW2 = 1;
+             c.selectedMovingAverageLines[1] = true;
+         },
+         &ChartDraw::DrawMovingAverages},
+        {"MAC 8 line",
+         [](OrvaChart& c) {
+             c.prefsMAC.SHOW_10X8 = true;
+             c.selectedMovingAverageLines[8] = true;
+         },
+         &ChartDraw::DrawMac10x8},
+        {"Bollinger middle band",
+         [](OrvaChart& c) {
+             c.prefsBollinger.SHOW_BOLL = true;
+             c.prefsBollinger.selectedLines[1] = true;
+         },
+         &ChartDraw::DrawBollingerBands},
+        {"Donchian lower line",
+         [](OrvaChart& c) {
+             c.settings.SHOW_DON = 1;
+             c.selectedOverlayLines.donchian[1] = true;
+         },
+         &ChartDraw::DrawDonchianChannel},
+        {"Alligator teeth",
+         [](OrvaChart& c) {
+             c.settings.SHOW_ALLIGATOR = 1;
+             c.settings.PEN_ALL_JAWS = PenRecord(kPen1);
+             c.selectedOverlayLines.alligator[1] = true;
+         },
+         &ChartDraw::DrawAlligator},
+        {"Keltner middle band",
+         [](OrvaChart& c) {
+             c.settings.SHOW_KLT = 1;
+             c.selectedOverlayLines.keltner[1] = true;
+         },
+         &ChartDraw::DrawKeltnerBands},
+        {"Crest Lines line 2",
+         [](OrvaChart& c) {
+             c.settings.SHOW_CRS = 1;
+             c.settings.CRS_PERIOD = 5;
+             c.settings.CRS_PERIOD2 = 10;
+             c.settings.PEN_CRS_1 = PenRecord(kPen1);
+             c.settings.PEN_CRS_2 = PenRecord(kPen2);
+             c.settings.PEN_CRS_PREDICT = PenRecord(kPen3);
+             c.selectedOverlayLines.crestLines[1] = true;
+         },
+         &ChartDraw::DrawCrestLines},
+    };
+    for (const Case& c : cases) {
+        OverlayFixture f;
+        c.setUp(f.chart);
+        ChartDraw painter(true);
+        f.Place(painter);
+        RecordingSurface s;
+        (painter.*c.pass)(s);
+        int selected = 0;
+        for (const DrawCall* line : s.CallsOf(DrawCall::Kind::Line)) {
+            const int expected = line->pen.color == kPen2 ? 2 : 1;
+            if (line->pen.color == kPen2) ++selected;
+            ASSERT_EQ(line->pen.width, expected) << c.name;
+        }
+        EXPECT_GT(selected, 0) << c.name;
+    }
+}
+
 TEST_F(ChartDrawOverlaysTest, RibbonSegmentsRunBackwardsInStepColours) {
     OverlayFixture f;
     f.chart.settings.SHOW_RBNO = 1;

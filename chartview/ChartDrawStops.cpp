@@ -279,9 +279,10 @@ void ChartDraw::DrawCrestLines(DrawSurface& dc) {
                 last[k] = p;
             }
         }
-        dc.SelectPen(LinePen(s.PEN_CRS_1, WidthRule::ScaledAtLeastOne));
+        const auto& selected = c.selectedOverlayLines.crestLines;
+        dc.SelectPen(LinePen(s.PEN_CRS_1, WidthRule::ScaledAtLeastOne, selected[0]));
         dc.DrawSegments(lines[0]);
-        dc.SelectPen(LinePen(s.PEN_CRS_2, WidthRule::ScaledAtLeastOne));
+        dc.SelectPen(LinePen(s.PEN_CRS_2, WidthRule::ScaledAtLeastOne, selected[1]));
         dc.DrawSegments(lines[1]);
 
         // The prediction: one more segment of each line past the last drawn bar.

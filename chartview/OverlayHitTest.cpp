@@ -64,7 +64,31 @@ bool NearSegment(Point p, Point a, Point b, double tolerance) {
     return ex * ex + ey * ey <= tolerance * tolerance;
 }
 
-void ClearOverlayLineSelection(orva::chart::OrvaChart& chart) { chart.selectedMovingAverageLines.fill(false); }
+namespace {
+/// The selected flag of line k of an overlay (its series line for the moving averages).
+bool* SelectedFlag(orva::chart::OrvaChart& chart, int overlayId, int k, int line) {
+    auto& other = chart.selectedOverlayLines;
+    auto at = [k](auto& flags) { return k >= 0 && k < static_cast<int>(flags.size()) ? &flags[static_cast<std::size_t>(k)] : nullptr; };
+    switch (overlayId) {
+        case 96:
+        case 97: return line >= 0 && line < 11 ? &chart.selectedMovingAverageLines[static_cast<std::size_t>(line)] : nullptr;
+        case 31: return at(other.crestLines);
+        case 32: return at(other.alligator);
+        case 33: return at(other.keltner);
+        case 68: return at(other.historical);
+        case 94: return at(chart.prefsBollinger.selectedLines);
+        case 95: return at(other.donchian);
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+void ClearOverlayLineSelection(orva::chart::OrvaChart& chart) {
+    chart.selectedMovingAverageLines.fill(false);
+    chart.selectedOverlayLines = {};
+    chart.prefsBollinger.selectedLines.fill(false);
+    chart.prefsMAC.selectedLines.fill(false);
+}
 
 int HitTestOverlayLines(orva::chart::OrvaChart& chart, const ChartMapping& mapping, Point p, bool ctrl) {
     const ChartPoint c = mapping.ScreenToChart(p.x, p.y);
@@ -88,7 +112,7 @@ int HitTestOverlayLines(orva::chart::OrvaChart& chart, const ChartMapping& mappi
             const bool hit = (v - t < c.price && c.price < v + t) || NearSegment(p, prev, here, 3) ||
                              NearSegment(p, here, next, 3);
             if (!hit) continue;
-            if (o.series == Series::MovingAverage) chart.selectedMovingAverageLines[static_cast<std::size_t>(line)] = true;
+            if (bool* flag = SelectedFlag(chart, o.overlayId, k, line)) *flag = true;
             return o.overlayId;
         }
     }

@@ -15,7 +15,7 @@ namespace orva::chartview {
 
 /// The overlay id of the first line hit at (x, y), or -1. Unless `ctrl`, the
 /// selection of the lines is cleared first; the line hit is marked selected
-/// where the chart keeps a flag for it (the moving-average lines).
+/// (the painter draws it twice as wide).
 int HitTestOverlayLines(orva::chart::OrvaChart& chart, const ChartMapping& mapping, Point p, bool ctrl);
 
 /// Clears the selected flags of every line the test can set.

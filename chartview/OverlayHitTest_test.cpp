@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "chart/OrvaChart.h"
+#include "chartview/ChartMenus.h"
 #include "chartview/ChartViewTesting.h"
 #include "platform/Registry.h"
 
@@ -71,6 +74,40 @@ TEST_F(OverlayHitTestTest, BarZeroAndBarsPastTheData) {
     chart_.prefsMAC.SHOW_10X8 = false;
     chart_.settings.MAVG_SHOW1 = 0;
     EXPECT_EQ(HitTestOverlayLines(chart_, mapping_, On(chart_.GetMovingAverageValue(0, 50), 50), false), -1);
+}
+
+TEST_F(OverlayHitTestTest, TheLineHitIsMarkedSelected) {
+    struct Case {
+        const char* name;
+        int switchId;
+        std::function<float(orva::chart::OrvaChart&, int)> value;  // the line under the press
+        std::function<bool(orva::chart::OrvaChart&)> selected;
+    };
+    const Case cases[] = {
+        {"Crest Lines line 2", 183, [](orva::chart::OrvaChart& c, int b) { return c.GetCrestLinesValue(1, b); },
+         [](orva::chart::OrvaChart& c) { return c.selectedOverlayLines.crestLines[1]; }},
+        {"Alligator teeth", 359, [](orva::chart::OrvaChart& c, int b) { return c.GetIndicatorValue(86, b); },
+         [](orva::chart::OrvaChart& c) { return c.selectedOverlayLines.alligator[1]; }},
+        {"Bollinger lower band", 119, [](orva::chart::OrvaChart& c, int b) { return c.GetBollingerValue(2, b); },
+         [](orva::chart::OrvaChart& c) { return c.prefsBollinger.selectedLines[2]; }},
+        {"Donchian upper line", 165, [](orva::chart::OrvaChart& c, int b) { return c.GetDonchianValue(0, b); },
+         [](orva::chart::OrvaChart& c) { return c.selectedOverlayLines.donchian[0]; }},
+        {"Keltner middle band", 368, [](orva::chart::OrvaChart& c, int b) { return c.GetIndicatorValue(33, b); },
+         [](orva::chart::OrvaChart& c) { return c.selectedOverlayLines.keltner[1]; }},
+    };
+    for (const Case& c : cases) {
+        chart_.settings.MAVG_SHOW = 0;
+        // Only this overlay on.
+        for (const int id : {183, 359, 119, 165, 368})
+            if (SwitchOn(chart_, id) != (id == c.switchId)) InvertSwitch(chart_, id);
+        // A bar where the line stands apart from the overlay's other lines.
+        int bar = 60;
+        const Point on = On(c.value(chart_, bar), bar);
+        EXPECT_GE(HitTestOverlayLines(chart_, mapping_, on, false), 0) << c.name;
+        EXPECT_TRUE(c.selected(chart_)) << c.name;
+        HitTestOverlayLines(chart_, mapping_, Point{on.x, 2}, false);
+        EXPECT_FALSE(c.selected(chart_)) << c.name << ": a press elsewhere clears it";
+    }
 }
 
 TEST(OverlaySegments, DistanceToASegment) {
