@@ -267,8 +267,11 @@ bool CMainFrame::CreateClient() {
     // Height of the upper row (control panel and chart window); the Autopilot
     // pane takes the rest. Stored sizes are bounded to the screen.
     const int maxSize = 1 << 15;
-    upperRowHeight_ = ReadIntSetting(settings::setting::TAB_DEF_HIT2);
-    if (upperRowHeight_ < 0 || upperRowHeight_ > maxSize) upperRowHeight_ = 250;
+    std::int32_t storedHeight = 0;
+    if (settings::GetProgVal(settings::setting::TAB_DEF_HIT2, &storedHeight, sizeof storedHeight) ==
+        sizeof storedHeight)
+        storedUpperRow_ = storedHeight;
+    upperRowHeight_ = UpperRowHeight(storedUpperRow_, 0);
 
     mainSplitter_ = MakeStaticSplitter(this, wxID_ANY);
     wxWindow* autopilot = new PlaceholderPane(mainSplitter_, wxID_ANY,
@@ -321,6 +324,26 @@ bool CMainFrame::CreateClient() {
         userMovesDivider_ = false;
         e.Skip();
     });
+    // The upper row's height the user drags the divider to while the lower
+    // pane shows is its height from now on, and is stored for the next start.
+    // The panel splitter's own notices pass by here too: only the upper
+    // row's divider counts.
+    mainSplitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& e) {
+        if (e.GetEventObject() == mainSplitter_) userMovesUpperRow_ = true;
+        e.Skip();
+    });
+    mainSplitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& e) {
+        if (e.GetEventObject() == mainSplitter_) {
+            if (const auto height = UpperRowHeightToStore(e.GetSashPosition(), userMovesUpperRow_, !lowerPaneHidden_)) {
+                storedUpperRow_ = *height;
+                upperRowHeight_ = *height;
+                const std::int32_t value = *height;
+                settings::SetProgVal(settings::setting::TAB_DEF_HIT2, &value, sizeof value);
+            }
+            userMovesUpperRow_ = false;
+        }
+        e.Skip();
+    });
     return true;
 }
 
@@ -330,7 +353,13 @@ void CMainFrame::KeepPaneLayout() {
     const int room = panelSplitter_->GetClientSize().x - panelSplitter_->GetSashSize();
     if (room > panelWidth_ && panelSplitter_->GetSashPosition() != panelWidth_)
         panelSplitter_->SetSashPosition(panelWidth_);
-    if (lowerPaneHidden_) mainSplitter_->SetSashPosition(kUpperRowOutOfSight);
+    if (lowerPaneHidden_) {
+        mainSplitter_->SetSashPosition(kUpperRowOutOfSight);
+    } else if (!userMovesUpperRow_) {
+        const int rows = mainSplitter_->GetClientSize().y - mainSplitter_->GetSashSize();
+        if (rows > upperRowHeight_ && mainSplitter_->GetSashPosition() != upperRowHeight_)
+            mainSplitter_->SetSashPosition(upperRowHeight_);
+    }
 }
 
 void CMainFrame::ShowHideAutopilot(int which) {
@@ -343,7 +372,9 @@ void CMainFrame::ShowHideAutopilot(int which) {
         return;
     }
     // The Autopilot pane (1) or the account pane (any other): the upper row
-    // takes its stored height again. The account pane comes with the account.
+    // takes its stored height again, or without one what the frame leaves
+    // above the lower pane. The account pane comes with the account.
+    upperRowHeight_ = UpperRowHeight(storedUpperRow_, mainSplitter_->GetClientSize().y);
     mainSplitter_->SetSashGravity(0.0);
     mainSplitter_->SetSashPosition(upperRowHeight_);
 }

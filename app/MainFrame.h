@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,10 @@ public:
     /// The control panel column's width in pixels (the stored width, or the
     /// one the user dragged the divider to).
     int GetPanelWidth() const { return panelWidth_; }
+    /// The splitter of the upper row over the lower pane, and the upper
+    /// row's height while the lower pane shows.
+    wxSplitterWindow* GetUpperRowSplitter() const { return mainSplitter_; }
+    int GetUpperRowHeight() const { return upperRowHeight_; }
 
     /// The status bar's panes.
     FrameStatusBar& Status() { return *status_; }
@@ -157,6 +162,7 @@ private:
     wxSplitterWindow* mainSplitter_ = nullptr;   ///< upper row over the Autopilot pane
     wxSplitterWindow* panelSplitter_ = nullptr;  ///< control panel beside the chart window
     int upperRowHeight_ = 250;
+    std::optional<int> storedUpperRow_;  ///< the stored upper row height, nothing when none can be read
     int panelWidth_ = 385;
     wxRect firstRect_;              ///< the first window's rectangle on the primary screen
     bool firstMaximized_ = false;   ///< the first window starts maximized (small screens)
@@ -166,6 +172,7 @@ private:
     bool lowerPaneHidden_ = true;   ///< the lower pane is pushed out of sight
     bool layoutQueued_ = false;     ///< KeepPaneLayout is queued
     bool userMovesDivider_ = false;  ///< the user drags the control panel's divider
+    bool userMovesUpperRow_ = false;  ///< the user drags the divider above the lower pane
     bool restoring_ = false;        ///< restored from maximized, waiting for the window manager
     wxTimer restoreTimer_;          ///< fires once the restored window's size has held still
     int restoreAttempts_ = 0;

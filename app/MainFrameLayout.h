@@ -47,6 +47,24 @@ inline int ControlPanelWidth(int storedWidth, int pixelsPerInch) {
                             (static_cast<float>(pixelsPerInch) / 96.0f));
 }
 
+/// The factory height of the upper row (control panel and chart window).
+inline constexpr int kFactoryUpperRowHeight = 250;
+/// What the lower pane leaves of the frame's free client height for the
+/// upper row when no height is stored at all.
+inline constexpr int kLowerPaneShare = 175;
+
+/// The upper row's height while the lower pane (Autopilot or account) shows.
+/// `stored` is the stored height, nothing when none can be read; a stored
+/// height below 0 or taller than any window (kMaxWindowSide) is taken as
+/// unreadable. Without a usable height the row takes the frame's free client
+/// height less the lower pane's share, but never less than the factory height.
+inline int UpperRowHeight(std::optional<int> stored, int freeClientHeight);
+
+/// The height to store after the upper row was resized: only a size the
+/// user dragged the divider to while the lower pane shows; while the lower
+/// pane is pushed out of sight the row's height is not the user's choice.
+inline std::optional<int> UpperRowHeightToStore(int sashPosition, bool userDragged, bool lowerPaneShown);
+
 /// Show commands and flags of a stored window placement.
 inline constexpr unsigned kShowNormal = 1;
 inline constexpr unsigned kShowMaximized = 3;
@@ -183,6 +201,16 @@ inline std::optional<ScreenRect> UsableNormalRect(const WindowPlacement& p, cons
 /// window squeezed by accident never reopens squeezed.
 inline ScreenRect NormalRectToStore(const ScreenRect& tracked, const ScreenRect& fallback) {
     return IsUsableWindowSize(tracked.width, tracked.height) ? tracked : fallback;
+}
+
+inline int UpperRowHeight(std::optional<int> stored, int freeClientHeight) {
+    if (stored && *stored >= 0 && *stored <= kMaxWindowSide) return *stored;
+    return std::max(kFactoryUpperRowHeight, freeClientHeight - kLowerPaneShare);
+}
+
+inline std::optional<int> UpperRowHeightToStore(int sashPosition, bool userDragged, bool lowerPaneShown) {
+    if (!userDragged || !lowerPaneShown || sashPosition < 0 || sashPosition > kMaxWindowSide) return std::nullopt;
+    return sashPosition;
 }
 
 }  // namespace orva::app

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace orva::app {
 namespace {
 
@@ -48,6 +51,53 @@ TEST(MainFrameLayout, OnlyTheFactoryPanelWidthFollowsTheScreenResolution) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ControlPanelWidth(c.stored, c.dpi), c.width);
+    }
+}
+
+TEST(MainFrameLayout, UpperRowTakesTheStoredHeightOrWhatTheFrameLeaves) {
+    struct Case {
+        const char* name;
+        std::optional<int> stored;
+        int freeHeight, height;
+    };
+    const Case cases[] = {
+        {"factory height", 250, 900, 250},
+        {"user's height", 412, 900, 412},
+        {"collapsed row kept", 0, 900, 0},
+        {"tallest window", kMaxWindowSide, 900, kMaxWindowSide},
+        {"nothing stored, 600 high", std::nullopt, 600, 425},
+        {"nothing stored, 400 high", std::nullopt, 400, 250},
+        {"nothing stored, no room", std::nullopt, 0, 250},
+        {"negative taken as unreadable", -40, 800, 625},
+        {"beyond any window taken as unreadable", kMaxWindowSide + 1, 800, 625},
+        {"huge taken as unreadable", 2147483647, 300, 250},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UpperRowHeight(c.stored, c.freeHeight), c.height)
+            << c.name << ": stored " << (c.stored ? std::to_string(*c.stored) : "none") << ", free height "
+            << c.freeHeight;
+    }
+}
+
+TEST(MainFrameLayout, OnlyAUserDragWithTheLowerPaneShownIsStored) {
+    struct Case {
+        const char* name;
+        int sash;
+        bool dragged, lowerShown;
+        std::optional<int> stored;
+    };
+    const Case cases[] = {
+        {"dragged with the lower pane shown", 333, true, true, 333},
+        {"dragged to the top", 0, true, true, 0},
+        {"laid out by the program", 333, false, true, std::nullopt},
+        {"lower pane out of sight", 12000, true, false, std::nullopt},
+        {"no position", -1, true, true, std::nullopt},
+        {"beyond any window", kMaxWindowSide + 1, true, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<int> got = UpperRowHeightToStore(c.sash, c.dragged, c.lowerShown);
+        EXPECT_EQ(got, c.stored) << c.name << ": sash " << c.sash << ", dragged " << c.dragged << ", lower pane shown "
+                                 << c.lowerShown << ", stored " << (got ? std::to_string(*got) : "nothing");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/MainFrame.h"
 #include "app/FrameCommands.h"
 #include "app/ShellProbes.h"
+#include "app/UpperRowProbe.h"
 #include "chart/OrvaChart.h"
 #include "chartview/wx/ChartImageCheck.h"
 #include "chartview/wx/ChartView.h"
@@ -52,6 +53,8 @@ const char* StepName(WindowStep step) {
         case WindowStep::Help: return "help";
         case WindowStep::Download: return "download";
         case WindowStep::Revert: return "revert";
+        case WindowStep::UpperRow: return "upper-row";
+        case WindowStep::UpperRowAfterRestart: return "upper-row-after-restart";
     }
     return "?";
 }
@@ -60,7 +63,8 @@ constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, W
                                     WindowStep::EachChart, WindowStep::New,     WindowStep::Open,
                                     WindowStep::SaveAs,    WindowStep::About,   WindowStep::Status,
                                     WindowStep::Toolbars, WindowStep::ToolbarsAfterRestart, WindowStep::Playback,
-                                    WindowStep::Help, WindowStep::Download, WindowStep::Revert};
+                                    WindowStep::Help, WindowStep::Download, WindowStep::Revert,
+                                    WindowStep::UpperRow, WindowStep::UpperRowAfterRestart};
 
 }  // namespace
 
@@ -207,6 +211,8 @@ void WindowScript::ActStep(WindowStep step) {
         case WindowStep::Help: probe_ = MakeHelpProbe(frame_, doc_, faults_); break;
         case WindowStep::Download: command(MenuIdOf(32836)); break;
         case WindowStep::Revert: command(MenuIdOf(32858)); break;
+        case WindowStep::UpperRow: probe_ = MakeUpperRowProbe(frame_, faults_, false); break;
+        case WindowStep::UpperRowAfterRestart: probe_ = MakeUpperRowProbe(frame_, faults_, true); break;
     }
 }
 

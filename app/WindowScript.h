@@ -51,11 +51,12 @@ public:
 /// "report", "each-chart", "new", "open", "save-as", "about", and the checks of
 /// the shell (ShellProbes.h): "status", "toolbars", "toolbars-after-restart",
 /// "playback", "help"; "download" presses the Download Data button, "revert"
-/// runs Help > Revert to Factory Settings. Nothing for an
+/// runs Help > Revert to Factory Settings; "upper-row" and "upper-row-after-restart"
+/// drag and check the divider above the lower pane. Nothing for an
 /// unknown step, with its name in `error`.
 enum class WindowStep {
     Maximize, Restore, Report, EachChart, New, Open, SaveAs, About,
-    Status, Toolbars, ToolbarsAfterRestart, Playback, Help, Download, Revert
+    Status, Toolbars, ToolbarsAfterRestart, Playback, Help, Download, Revert, UpperRow, UpperRowAfterRestart
 };
 std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text, std::string& error);
 
