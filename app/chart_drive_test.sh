@@ -6,7 +6,8 @@
 # Ctrl+arrow keys scroll, the arrow keys step the replay position, the date
 # axis's button zooms, a right click opens the chart menu and a study switched
 # on from it shows its caption; the header line (F9), the buy/sell markers,
-# the last-price line and the cursor lines show where they belong. Fails unless every step passed and the
+# the last-price line and the cursor lines show where they belong; a crosshair drawn
+# with the mouse stays where it was let go. Fails unless every step passed and the
 # program exits with 0.
 # Usage: chart_drive_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
@@ -29,7 +30,8 @@ for step in "price axis labels on the rows of their prices" "date axis labels" \
             "F9 on shows the header line, off hides it" \
             "buy/sell markers stand under the lows and over the highs" \
             "the last-price line crosses the price area at the close" \
-            "the cursor lines follow the mouse into the indicator pane" "the cursor lines go when the mouse leaves"; do
+            "the cursor lines follow the mouse into the indicator pane" "the cursor lines go when the mouse leaves" \
+            "a crosshair drawn with the mouse stands where it was let go"; do
   if ! grep -q "^chart drive ok: $step" <<<"$out"; then
     echo "missing step: $step"
     exit 1

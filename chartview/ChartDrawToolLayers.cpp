@@ -41,7 +41,7 @@ bool ShowToolsSwitch() {
 
 std::vector<Tool*> ChartDraw::ToolsInDrawingOrder() const {
     // Each list from its last tool to its first, so that the first ends on
-    // top: the chart's tools, then the tool being placed.
+    // top: the chart's tools, then the tools being placed.
     std::vector<Tool*> order;
     if (chart != nullptr) {
         const auto& tools = chart->GetTools();
@@ -50,6 +50,7 @@ std::vector<Tool*> ChartDraw::ToolsInDrawingOrder() const {
         }
     }
     if (document != nullptr && document->GetPendingTool() != nullptr) order.push_back(document->GetPendingTool());
+    if (placingTool != nullptr) order.push_back(placingTool);
     return order;
 }
 

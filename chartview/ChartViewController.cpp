@@ -14,6 +14,7 @@
 #include "platform/Sound.h"
 #include "settings/ProgSettings.h"
 #include "tools/Tool.h"
+#include "tools/ToolFactory.h"
 
 namespace orva::chartview {
 
@@ -81,7 +82,17 @@ int NextBarSpacing(int gridValue, bool increase) {
     return it == kBarSpacingLadder.begin() ? 2 : *(it - 1);
 }
 
-ChartViewController::ChartViewController(ChartViewRenderer& renderer) : renderer_(renderer) {}
+ChartViewController::ChartViewController(ChartViewRenderer& renderer)
+    : renderer_(renderer),
+      placement_([this](int type) {
+          // A new tool of the type's class, mapped with the current chart's geometry.
+          std::unique_ptr<Tool> tool = orva::tools::MakeTool(Chart(), type);
+          if (tool) renderer_.HandToolTheGeometry(*tool);
+          return tool;
+      }),
+      toolFinished_([this](std::unique_ptr<Tool> tool) {
+          if (orva::chart::OrvaChart* chart = Chart()) chart->AddTool(std::move(tool));
+      }) {}
 
 orva::chart::OrvaChart* ChartViewController::Chart() const {
     if (document_ == nullptr) return nullptr;
@@ -256,6 +267,43 @@ bool ChartViewController::TrackHover(Point p, const Modifiers& keys) {
 
 // ---- Mouse ----------------------------------------------------------------------------------
 
+void ChartViewController::DropVanishedSelection() {
+    const Tool* selected = placement_.Selected();
+    if (selected == nullptr) return;
+    orva::chart::OrvaChart* chart = Chart();
+    const bool held = chart != nullptr && std::any_of(chart->GetTools().begin(), chart->GetTools().end(),
+                                                      [selected](const auto& t) { return t.get() == selected; });
+    if (!held && selected != placement_.Placing()) placement_.Select(nullptr, -1);
+}
+
+bool ChartViewController::SelectToolAt(orva::chart::OrvaChart& chart, Point p, bool inPrice) {
+    Tool* hit = nullptr;
+    int handle = -1;
+    for (const auto& tool : chart.GetTools()) {
+        if (hit != nullptr || tool->IsInPriceChart() != inPrice) {
+            tool->SetSelected(false);
+            continue;
+        }
+        const int h = tool->HitTestHandle(p.x, p.y);
+        if (h > -1) {
+            handle = h;
+            const int kind = tool->GetKind();
+            if (kind == orva::tools::tooltype::kOrderFutures || kind == orva::tools::tooltype::kOrderPhysical) {
+                tool->SetDragging(true);
+            }
+        } else if (!tool->HitTestBody(p.x, p.y)) {
+            tool->SetSelected(false);
+            continue;
+        }
+        hit = tool.get();
+        tool->SetSelected(true);
+        tool->CacheAnchor(p.x, p.y);
+    }
+    placement_.Select(hit, handle);
+    dragPoint_ = p;
+    return hit != nullptr;
+}
+
 bool ChartViewController::Apply(PlacementEffects& fx) {
     for (const auto& [hint, value] : fx.hints) Hint(hint, value);
     if (fx.modified) Modified();
@@ -265,11 +313,13 @@ bool ChartViewController::Apply(PlacementEffects& fx) {
     if (fx.finished && toolFinished_) toolFinished_(std::move(fx.finished));
     if (fx.ended && document_ != nullptr && !document_->GetToolButtonLock()) document_->SetActiveToolKind(0);
     if (fx.ended) d.priceAxis = d.captions = d.navBar = true;
+    renderer_.SetPlacingTool(placement_.Placing());
     return fx.repaintPriceArea || fx.repaintPanel || fx.ended;
 }
 
 InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
     InputResult r;
+    DropVanishedSelection();
     buttonFlags_ |= 1;
     mode_ = MouseMode::None;
     pressPoint_ = p;
@@ -369,6 +419,14 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
         }
         r.repaint = Apply(fx);
     }
+    // A drawing tool under the point is selected and shows its settings page.
+    if (!chart->GetTools().empty() && SelectToolAt(*chart, p, zone == Zone::PriceArea)) {
+        Hint(kHintToolPage, placement_.Selected()->GetKind());
+        d.priceArea = d.panelArea = true;
+        r.repaint = true;
+        r.passOn = true;
+        return r;
+    }
     // Without a drawing tool under the point: an overlay line's settings
     // page, else the panel's study or the chart page.
     const BarScale bars = BarScale::ForPane(z.priceAreaRect.left, renderer_.Scale().scrollRemainder, Pitch(),
@@ -388,6 +446,7 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
 
 InputResult ChartViewController::LeftUp(Point p) {
     InputResult r;
+    DropVanishedSelection();
     r.release = true;
     r.stopAutoRepeat = autoRepeatUp_ || autoRepeatDown_;
     buttonFlags_ &= ~1;
@@ -415,6 +474,7 @@ InputResult ChartViewController::AutoRepeatTick() {
 
 InputResult ChartViewController::MouseMove(Point p, const Modifiers& keys, bool leftDown) {
     InputResult r;
+    DropVanishedSelection();
     if (document_ == nullptr) return r;
     if (!trackingMouse_) {
         document_->SetHoverOverride(-1);
@@ -541,6 +601,7 @@ CursorShape ChartViewController::CursorAt(Point p, const Modifiers& keys) const 
 
 InputResult ChartViewController::KeyDown(Key key, const Modifiers& keys) {
     InputResult r;
+    DropVanishedSelection();
     if (document_ == nullptr) {
         r.passOn = true;
         return r;

@@ -110,9 +110,10 @@ public:
     int MenuBar() const { return menuBar_; }
     bool CtrlHeld() const { return ctrlHeld_; }
     /// The drawing tools: how a tool of a type is made for placement (null
-    /// while the type has no tool class) and where a finished one goes (the
-    /// head of the chart's tool list).
-    void SetToolHandlers(ToolMaker maker, std::function<void(std::unique_ptr<PlacedTool>)> finished) {
+    /// for a type without a tool class) and where a finished one goes. By
+    /// default the tool classes of the type, placed in the current chart's
+    /// geometry, and the head of the chart's tool list.
+    void SetToolHandlers(ToolMaker maker, std::function<void(std::unique_ptr<Tool>)> finished) {
         placement_ = ToolPlacement(std::move(maker));
         toolFinished_ = std::move(finished);
     }
@@ -145,6 +146,12 @@ private:
     InputResult ApplyKey(const KeyRule& rule, Key key, const Modifiers& keys);
     /// Carries out what a placement step reports; true when the window repaints.
     bool Apply(PlacementEffects& fx);
+    /// A press on the chart's tools: the first tool of the list under the
+    /// point is selected (its handle, else its body); every other is
+    /// deselected. True when a tool was hit.
+    bool SelectToolAt(orva::chart::OrvaChart& chart, Point p, bool inPrice);
+    /// The selected tool is let go of once the chart no longer holds it.
+    void DropVanishedSelection();
 
     ChartViewRenderer& renderer_;
     orva::document::COrvaDoc* document_ = nullptr;
@@ -165,8 +172,8 @@ private:
     bool autoRepeatDown_ = false;
     int autoRepeatCount_ = 0;
     std::function<void(const std::string&)> openUrl_;
-    ToolPlacement placement_{nullptr};
-    std::function<void(std::unique_ptr<PlacedTool>)> toolFinished_;
+    ToolPlacement placement_;
+    std::function<void(std::unique_ptr<Tool>)> toolFinished_;
 };
 
 /// The bars-per-inch step of the zoom: the next value up or down the ladder;

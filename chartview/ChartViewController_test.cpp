@@ -18,6 +18,7 @@
 #include "platform/Registry.h"
 #include "platform/Sound.h"
 #include "settings/ProgSettings.h"
+#include "tools/ToolCrosshair.h"
 
 namespace orva::chartview {
 namespace {
@@ -458,22 +459,16 @@ TEST_F(ControllerTest, TheCornerBoxSoundsWithCtrlAndSwitchesTheAxisWithCtrlShift
 }
 
 /// A tool that records the handles placement moves.
-class RecordingTool : public PlacedTool {
+class RecordingTool : public orva::tools::Tool {
 public:
-    RecordingTool(int type, std::vector<std::string>* log) : type_(type), log_(log) {}
-    int Type() const override { return type_; }
+    RecordingTool(int type, std::vector<std::string>* log) : Tool(nullptr, type), log_(log) { pointCount_ = 2; }
     void DragHandle(int, int, int handle, bool add) override {
         log_->push_back(std::to_string(handle) + (add ? "+" : "~"));
-        placed_ += add ? 1 : 0;
+        handlesPlaced_ += add ? 1 : 0;
     }
     void MoveBy(int, int) override { log_->push_back("move"); }
-    int HandlesPlaced() const override { return placed_; }
-    int PointCount() const override { return 2; }
-    void EditProperties() override {}
 
 private:
-    int type_;
-    int placed_ = 0;
     std::vector<std::string>* log_;
 };
 
@@ -483,7 +478,7 @@ TEST_F(ControllerTest, MouseEventsPlaceATool) {
     std::vector<std::string> log;
     std::vector<int> finished;
     controller_.SetToolHandlers([&log](int type) { return std::make_unique<RecordingTool>(type, &log); },
-                                [&finished](std::unique_ptr<PlacedTool> tool) { finished.push_back(tool->Type()); });
+                                [&finished](std::unique_ptr<orva::tools::Tool> tool) { finished.push_back(tool->GetKind()); });
     doc_.SetActiveToolKind(3);  // a rectangle
     const Point a = PointIn(g.zones.priceAreaRect);
     const Point b{a.x + 30, a.y + 20};
@@ -512,6 +507,86 @@ TEST_F(ControllerTest, MouseEventsPlaceATool) {
     EXPECT_FALSE(right.popup.has_value());
     EXPECT_EQ(controller_.Placement().Placing(), nullptr);
     EXPECT_EQ(finished.size(), 1u);
+}
+
+TEST_F(ControllerTest, TheMouseDrawsAToolOfTheChosenTypeAndAPressSelectsIt) {
+    TestBookChart& book = AddChart(300);
+    orva::chart::OrvaChart& chart = book.Chart();
+    const std::uint8_t show = 1;
+    orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
+    const ChartViewGeometry g = Paint();
+    const Rect area = g.zones.priceAreaRect;
+    // On bar centres, where a chart point maps back to the same pixel.
+    const Point a{g.BarX(g.drawStart + 15), area.top + 80};
+    const Point b{g.BarX(g.drawStart + 35), area.top + 160};
+    ASSERT_EQ(g.Pitch(), 6);
+    // A vertical line of the crosshair at x, down the whole price area.
+    auto crossesAt = [&](const RecordingSurface& s, int x) {
+        for (const auto& seg : s.AllLines()) {
+            if (seg.from.x == x && seg.to.x == x && std::min(seg.from.y, seg.to.y) <= area.top + 1 &&
+                std::max(seg.from.y, seg.to.y) >= area.bottom - 1)
+                return true;
+        }
+        return false;
+    };
+    doc_.SetActiveToolKind(orva::tools::tooltype::kCrosshair);
+    controller_.LeftDown(a, {});
+    ASSERT_NE(controller_.Placement().Placing(), nullptr) << "the crosshair has a class";
+    controller_.MouseMove(b, {}, true);
+    {
+        RecordingSurface s;
+        renderer_.SetAllDirty();
+        renderer_.Paint(s, &doc_, kClient);
+        EXPECT_TRUE(crossesAt(s, b.x)) << "the crosshair being placed follows the mouse";
+    }
+    controller_.LeftUp(b);
+    ASSERT_EQ(chart.GetTools().size(), 1u) << "the finished crosshair belongs to the chart";
+    auto* cross = dynamic_cast<orva::tools::ToolCrosshair*>(chart.GetTools().front().get());
+    ASSERT_NE(cross, nullptr);
+    // Its price snaps to the tick: within a tick's height of the press.
+    const Point centre = cross->ChartToScreen(cross->GetCentre());
+    EXPECT_EQ(centre.x, b.x);
+    EXPECT_LE(std::abs(centre.y - b.y), chart.GetTickSize() * g.pixelsPerPrice + 1);
+    EXPECT_EQ(controller_.Placement().Placing(), nullptr);
+    EXPECT_EQ(doc_.GetActiveToolKind(), 0);
+    {
+        RecordingSurface s;
+        renderer_.SetAllDirty();
+        renderer_.Paint(s, &doc_, kClient);
+        EXPECT_TRUE(crossesAt(s, b.x)) << "the chart draws its crosshair";
+    }
+
+    struct Case {
+        const char* name;
+        Point press;
+        bool selected;
+        int handle;
+    } cases[] = {
+        {"a press away from its lines: nothing selected", {b.x + 40, b.y + 40}, false, -1},
+        {"a press on its centre takes its handle", b, true, 0},
+        {"a press on its vertical line takes the whole tool", {b.x + 1, b.y + 60}, true, -1},
+    };
+    for (const Case& c : cases) {
+        controller_.LeftDown(c.press, {});
+        EXPECT_EQ(cross->IsSelected(), c.selected) << c.name;
+        EXPECT_EQ(controller_.Placement().Selected(), c.selected ? cross : nullptr) << c.name;
+        EXPECT_EQ(controller_.Placement().ActiveHandle(), c.handle) << c.name;
+        controller_.LeftUp(c.press);
+    }
+    // Dragging its handle moves the crosshair with the mouse.
+    controller_.LeftDown(b, {});
+    controller_.MouseMove(Point{b.x + 12, b.y}, {}, true);
+    controller_.LeftUp(Point{b.x + 12, b.y});
+    EXPECT_EQ(cross->ChartToScreen(cross->GetCentre()).x, b.x + 12);
+    // Once the chart deletes it, the selection lets go of it.
+    controller_.LeftDown(Point{b.x + 12, b.y}, {});
+    controller_.LeftUp(Point{b.x + 12, b.y});
+    ASSERT_NE(controller_.Placement().Selected(), nullptr);
+    controller_.RunCommand(cmd::kDeleteAllTools);
+    Paint();
+    EXPECT_TRUE(chart.GetTools().empty());
+    controller_.MouseMove(b, {}, false);
+    EXPECT_EQ(controller_.Placement().Selected(), nullptr);
 }
 
 TEST_F(ControllerTest, TheViewsOwnFollowUpsLeaveTheBookUnmodified) {

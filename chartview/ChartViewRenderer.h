@@ -15,6 +15,7 @@
 #include "chartview/ChartViewGeometry.h"
 #include "chartview/ViewZones.h"
 #include "chartview/VisibleRange.h"
+#include "tools/Tool.h"
 #include "platform/DrawSurface.h"
 
 namespace orva::document {
@@ -114,6 +115,11 @@ public:
     PainterScale& Scale() { return scale_; }
     /// The bar and price under the mouse, which the axes mark.
     void SetCursorPoint(int bar, float price);
+    /// The tool the mouse is placing (null: none), drawn over the chart's own
+    /// tools; the caller keeps it alive while it is set.
+    void SetPlacingTool(orva::tools::Tool* tool);
+    /// Gives a tool the geometry of the last paint (a new tool, before its first point).
+    void HandToolTheGeometry(orva::tools::Tool& tool) const;
     /// The bar and price under the mouse at the last hover (the status bar reads them).
     int CursorBar() const { return cursorBar_; }
     float CursorPrice() const { return cursorPrice_; }
@@ -146,11 +152,12 @@ private:
     void PaintCorner(DrawSurface& target);
     void RecordGeometry(orva::chart::OrvaChart* chart, int dpiX);
 
-    /// Hands the chart's tools and the tool being placed the geometry of this paint.
+    /// Hands the chart's tools and the tools being placed the geometry of this paint.
     void HandToolsTheGeometry(orva::chart::OrvaChart& chart, orva::document::COrvaDoc* document);
 
     std::unique_ptr<ChartDraw> priceDraw_;
     int toolOriginX_ = 0;  ///< x of the first drawn bar's centre, which the tools read
+    orva::tools::ToolDrawContext toolContext_;  ///< the tools' geometry of the last paint
     std::unique_ptr<ChartDraw> panelDraw_;
     PainterScale scale_;
     FixedSizes sizes_;

@@ -17,10 +17,10 @@ bool TwoPoint(int type) { return In(type, {1, 17, 18, 21, 22, 25, 35, 38}); }
 bool Rectangular(int type) { return In(type, {3, 4, 7, 8, 9, 13, 19, 20, 23, 26, 29}); }
 bool OrderMarker(int type) { return In(type, {28, 33, 34, 36}); }
 
-void AreaOf(const PlacedTool& tool, PlacementEffects& fx) {
-    if (tool.Type() == 27) {
+void AreaOf(const Tool& tool, PlacementEffects& fx) {
+    if (tool.GetKind() == 27) {
         fx.repaintPriceArea = fx.repaintPanel = true;
-    } else if (tool.inPriceArea) {
+    } else if (tool.IsInPriceChart()) {
         fx.repaintPriceArea = true;
     } else {
         fx.repaintPanel = true;
@@ -35,10 +35,10 @@ bool MultiPointTool(int type) { return In(type, {2, 5, 6, 10, 11, 12, 14, 15, 16
 bool ToolPlacement::CreateToolAt(Point p, int type, bool inPrice, PlacementEffects& fx) {
     if (type < 1 || type > 38 || In(type, {31, 32, 37})) return false;
     if (PriceAreaOnlyTool(type) && !inPrice) return false;
-    std::unique_ptr<PlacedTool> tool = maker_ ? maker_(type) : nullptr;
+    std::unique_ptr<Tool> tool = maker_ ? maker_(type) : nullptr;
     if (!tool) return false;
-    tool->inPriceArea = inPrice;
-    if (OrderMarker(type)) tool->dragging = true;
+    tool->SetInPriceChart(inPrice);
+    if (OrderMarker(type)) tool->SetDragging(true);
     if (TwoPoint(type) || MultiPointTool(type)) {
         tool->DragHandle(p.x, p.y, 0, true);
         tool->DragHandle(p.x, p.y, 1, false);
@@ -61,7 +61,7 @@ bool ToolPlacement::CreateToolAt(Point p, int type, bool inPrice, PlacementEffec
 
 bool ToolPlacement::PlacePendingPoint(Point p, int type, bool inPrice, PlacementEffects& fx) {
     if (!placing_ || type == 0) return false;
-    PlacedTool& t = *placing_;
+    Tool& t = *placing_;
     bool used = true;
     if (In(type, {1, 21, 22, 35})) {
         t.DragHandle(p.x, p.y, 1, true);
@@ -91,8 +91,8 @@ bool ToolPlacement::PlacePendingPoint(Point p, int type, bool inPrice, Placement
 
 void ToolPlacement::MoveWithButton(Point p, PlacementEffects& fx) {
     if (placing_) {
-        PlacedTool& t = *placing_;
-        const int type = t.Type();
+        Tool& t = *placing_;
+        const int type = t.GetKind();
         if (In(type, {1, 17, 21, 22, 25, 35})) {
             t.DragHandle(p.x, p.y, 1, false);
         } else if (Rectangular(type)) {
@@ -107,18 +107,18 @@ void ToolPlacement::MoveWithButton(Point p, PlacementEffects& fx) {
         return;
     }
     if (selected_ == nullptr) return;
-    PlacedTool& t = *selected_;
-    if (!t.locked) {
+    Tool& t = *selected_;
+    if (!t.HasFlag(orva::tools::toolflag::kLocked)) {
         if (activeHandle_ < 0) {
             t.MoveBy(p.x, p.y);
             fx.modified = true;
         } else {
             t.DragHandle(p.x, p.y, activeHandle_, false);
-            if (t.Type() == 36) {
+            if (t.GetKind() == 36) {
                 fx.recomputePhysicalValues = true;
                 fx.hints.emplace_back(kHintToolChanged, 0);
             }
-            if (t.Type() == 18) fx.hints.emplace_back(kHintToolPage, 18);
+            if (t.GetKind() == 18) fx.hints.emplace_back(kHintToolPage, 18);
         }
     }
     AreaOf(t, fx);
@@ -126,8 +126,8 @@ void ToolPlacement::MoveWithButton(Point p, PlacementEffects& fx) {
 
 void ToolPlacement::MoveWithoutButton(Point p, PlacementEffects& fx) {
     if (!placing_) return;
-    if (MultiPointTool(placing_->Type()) || placing_->Type() == 38) placing_->DragHandle(p.x, p.y, -1, false);
-    if (placing_->inPriceArea) {
+    if (MultiPointTool(placing_->GetKind()) || placing_->GetKind() == 38) placing_->DragHandle(p.x, p.y, -1, false);
+    if (placing_->IsInPriceChart()) {
         fx.repaintPriceArea = true;
     } else {
         fx.repaintPanel = true;
@@ -146,7 +146,7 @@ void ToolPlacement::End(PlacementEffects& fx) {
 
 void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
     if (placing_ && !MultiPointTool(type)) {
-        PlacedTool& t = *placing_;
+        Tool& t = *placing_;
         if (OrderMarker(type)) {
             fx.orderEntry = type == 28   ? OrderEntry::Futures
                             : type == 33 ? OrderEntry::PutOption
@@ -165,25 +165,25 @@ void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
         } else if (Rectangular(type)) {
             t.DragHandle(p.x, p.y, 7, true);
         }
-        t.ctrlHeld = false;
+        t.SetFlag(orva::tools::toolflag::kCtrlHeld, false);
         fx.finished = std::move(placing_);
         End(fx);
         return;
     }
     if (placing_) {
-        if (placing_->HandlesPlaced() >= placing_->PointCount()) {
+        if (placing_->GetHandlesPlaced() >= placing_->GetPointCount()) {
             fx.finished = std::move(placing_);
             End(fx);
         }
         return;
     }
-    if (selected_ != nullptr && !selected_->locked && activeHandle_ >= 0) {
+    if (selected_ != nullptr && !selected_->HasFlag(orva::tools::toolflag::kLocked) && activeHandle_ >= 0) {
         selected_->DragHandle(p.x, p.y, activeHandle_, false);
         activeHandle_ = -1;
-        const int t = selected_->Type();
+        const int t = selected_->GetKind();
         if (t == 28 || t == 36) {
-            selected_->dragging = false;
-            if (t == 36 || !selected_->autopilotOrder) fx.hints.emplace_back(kHintCurrentChanged, 0);
+            selected_->SetDragging(false);
+            if (t == 36 || !selected_->IsAutopilotOrder()) fx.hints.emplace_back(kHintCurrentChanged, 0);
         }
         fx.repaintPriceArea = fx.repaintPanel = true;
     }
@@ -191,10 +191,10 @@ void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
 
 void ToolPlacement::RightPress(Point p, PlacementEffects& fx) {
     if (!placing_) return;
-    const int type = placing_->Type();
+    const int type = placing_->GetKind();
     if (type == 2 || type == 14) {
-        placing_->selected = true;
-        placing_->DragHandle(p.x, p.y, placing_->HandlesPlaced(), true);
+        placing_->SetSelected(true);
+        placing_->DragHandle(p.x, p.y, placing_->GetHandlesPlaced(), true);
         selected_ = placing_.get();
         fx.finished = std::move(placing_);
     } else {
@@ -211,17 +211,18 @@ bool ToolPlacement::DeletePlacing(PlacementEffects& fx) {
     return true;
 }
 
-void ToolPlacement::CtrlChanged(bool down, const std::vector<PlacedTool*>& chartTools) {
+void ToolPlacement::CtrlChanged(bool down, const std::vector<Tool*>& chartTools) {
+    using orva::tools::toolflag::kCtrlHeld;
     if (placing_) {
-        placing_->ctrlHeld = down;
+        placing_->SetFlag(kCtrlHeld, down);
     } else if (down) {
-        if (selected_ != nullptr) selected_->ctrlHeld = true;
+        if (selected_ != nullptr) selected_->SetFlag(kCtrlHeld, true);
     } else {
-        for (PlacedTool* t : chartTools) t->ctrlHeld = false;
+        for (Tool* t : chartTools) t->SetFlag(kCtrlHeld, false);
     }
 }
 
-void ToolPlacement::Select(PlacedTool* tool, int handle) {
+void ToolPlacement::Select(Tool* tool, int handle) {
     selected_ = tool;
     activeHandle_ = handle;
 }

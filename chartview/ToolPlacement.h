@@ -3,45 +3,24 @@
 // commits or lets follow the pointer for each tool type, when a tool is
 // finished and handed to the chart, how a selected tool is moved or
 // reshaped, and when an order marker hands its point to the account. The
-// tools are reached through PlacedTool, the part of the tool interface this
-// needs; the chart window's controller feeds it the mouse and carries out
-// what it reports.
+// chart window's controller feeds it the mouse and carries out what it
+// reports.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/DrawSurface.h"
+#include "tools/Tool.h"
 
 namespace orva::chartview {
 
 using orva::platform::Point;
 
-/// What placement and dragging ask of a tool.
-class PlacedTool {
-public:
-    virtual ~PlacedTool() = default;
-    virtual int Type() const = 0;
-    /// Moves handle `handle` (-1: the next one not yet placed) to the point;
-    /// `add` commits it (the count of placed handles grows).
-    virtual void DragHandle(int x, int y, int handle, bool add) = 0;
-    /// Moves the whole tool by the pointer's offset from the anchor of the press.
-    virtual void MoveBy(int x, int y) = 0;
-    virtual int HandlesPlaced() const = 0;
-    virtual int PointCount() const = 0;
-    /// The tool's own dialog (the text tool's text).
-    virtual void EditProperties() = 0;
-
-    bool inPriceArea = true;
-    bool locked = false;     ///< option 0x10000000: selectable, not movable
-    bool ctrlHeld = false;   ///< option 0x80000
-    bool dragging = false;   ///< order markers while they follow the mouse
-    bool selected = false;
-    bool autopilotOrder = false;  ///< an order marker of an order the Autopilot created
-};
+using orva::tools::Tool;
 
 /// Builds a tool of a type (null when the type has no tool class yet).
-using ToolMaker = std::function<std::unique_ptr<PlacedTool>(int type)>;
+using ToolMaker = std::function<std::unique_ptr<Tool>(int type)>;
 
 /// Which kind of order entry a finished order marker opens.
 enum class OrderEntry { Futures, PutOption, CallOption, Physical };
@@ -53,7 +32,7 @@ struct PlacementEffects {
     bool repaintPriceArea = false;
     bool repaintPanel = false;
     bool ended = false;                          ///< the placement ended (finished or cancelled)
-    std::unique_ptr<PlacedTool> finished;        ///< a tool to add to the head of the chart's list
+    std::unique_ptr<Tool> finished;        ///< a tool to add to the head of the chart's list
     std::optional<OrderEntry> orderEntry;        ///< an order marker handed its point on
     Point orderPoint;                            ///< ... at this screen point (handle 0)
     bool recomputePhysicalValues = false;
@@ -78,21 +57,25 @@ public:
     /// Delete or Backspace while placing: the tool goes.
     bool DeletePlacing(PlacementEffects& fx);
     /// Ctrl down and up: the Ctrl option of the placing or the selected tool.
-    void CtrlChanged(bool down, const std::vector<PlacedTool*>& chartTools);
+    void CtrlChanged(bool down, const std::vector<Tool*>& chartTools);
 
     /// A tool selected by a press (null: none), the handle being dragged (-1: the whole tool).
-    void Select(PlacedTool* tool, int handle);
+    void Select(Tool* tool, int handle);
+    /// The selected tool is no longer there (the chart deleted it).
+    void Forget(const Tool* tool) {
+        if (selected_ == tool) selected_ = nullptr;
+    }
 
-    PlacedTool* Placing() const { return placing_.get(); }
-    PlacedTool* Selected() const { return selected_; }
+    Tool* Placing() const { return placing_.get(); }
+    Tool* Selected() const { return selected_; }
     int ActiveHandle() const { return activeHandle_; }
 
 private:
     void End(PlacementEffects& fx);
 
     ToolMaker maker_;
-    std::unique_ptr<PlacedTool> placing_;
-    PlacedTool* selected_ = nullptr;
+    std::unique_ptr<Tool> placing_;
+    Tool* selected_ = nullptr;
     int activeHandle_ = -1;
 };
 

@@ -5,33 +5,39 @@
 #include <string>
 #include <vector>
 
+#include "platform/Registry.h"
+
 namespace orva::chartview {
 namespace {
 
 /// A tool that records what placement asks of it.
-class FakeTool : public PlacedTool {
+class FakeTool : public orva::tools::Tool {
 public:
-    FakeTool(int type, int points, std::vector<std::string>* log) : type_(type), points_(points), log_(log) {}
-    int Type() const override { return type_; }
+    FakeTool(int type, int points, std::vector<std::string>* log) : Tool(nullptr, type), log_(log) {
+        pointCount_ = points;
+        SetSelected(false);
+    }
     void DragHandle(int x, int y, int handle, bool add) override {
         log_->push_back("drag " + std::to_string(handle) + (add ? " add" : " follow") + " at " + std::to_string(x) +
                         "," + std::to_string(y));
-        if (add) ++placed_;
+        if (add) ++handlesPlaced_;
     }
     void MoveBy(int x, int y) override { log_->push_back("move to " + std::to_string(x) + "," + std::to_string(y)); }
-    int HandlesPlaced() const override { return placed_; }
-    int PointCount() const override { return points_; }
     void EditProperties() override { log_->push_back("edit"); }
+    void SetDragging(bool on) override { dragging = on; }
+    bool IsAutopilotOrder() const override { return autopilotOrder; }
+    bool CtrlHeld() const { return HasFlag(orva::tools::toolflag::kCtrlHeld); }
+
+    bool dragging = false;
+    bool autopilotOrder = false;
 
 private:
-    int type_;
-    int points_;
-    int placed_ = 0;
     std::vector<std::string>* log_;
 };
 
 class ToolPlacementTest : public testing::Test {
 protected:
+    orva::platform::ScopedMemoryRegistry registry_;
     ToolPlacement placement_{[this](int type) { return std::make_unique<FakeTool>(type, 3, &log_); }};
     std::vector<std::string> log_;
 };
@@ -69,8 +75,8 @@ TEST_F(ToolPlacementTest, APressStartsATool) {
         if (!c.created) continue;
         ASSERT_NE(placement.Placing(), nullptr) << c.name;
         EXPECT_EQ(placement.Selected(), placement.Placing()) << c.name;
-        EXPECT_EQ(placement.Placing()->inPriceArea, c.inPrice) << c.name;
-        EXPECT_EQ(placement.Placing()->dragging, c.type == 28 || c.type == 33) << c.name;
+        EXPECT_EQ(placement.Placing()->IsInPriceChart(), c.inPrice) << c.name;
+        EXPECT_EQ(static_cast<FakeTool*>(placement.Placing())->dragging, c.type == 28 || c.type == 33) << c.name;
         EXPECT_EQ(fx.hints, (std::vector<std::pair<int, int>>{{123126, c.type}})) << c.name;
         EXPECT_TRUE(fx.modified) << c.name;
     }
@@ -96,14 +102,14 @@ TEST_F(ToolPlacementTest, TheReleaseFinishesTwoPointAndRectangleTools) {
         ToolPlacement placement([this](int type) { return std::make_unique<FakeTool>(type, 2, &log_); });
         PlacementEffects press;
         ASSERT_TRUE(placement.CreateToolAt(Point{10, 20}, c.type, true, press)) << c.name;
-        placement.Placing()->ctrlHeld = true;
+        placement.Placing()->SetFlag(orva::tools::toolflag::kCtrlHeld, true);
         log_.clear();
         PlacementEffects fx;
         placement.Release(Point{30, 40}, c.type, fx);
         EXPECT_EQ(log_, c.releaseCalls) << c.name;
         EXPECT_TRUE(fx.ended) << c.name;
         EXPECT_EQ(fx.finished != nullptr, c.finished) << c.name;
-        if (fx.finished) EXPECT_FALSE(fx.finished->ctrlHeld) << c.name;
+        if (fx.finished) EXPECT_FALSE(fx.finished->HasFlag(orva::tools::toolflag::kCtrlHeld)) << c.name;
         EXPECT_EQ(fx.orderEntry, c.order) << c.name;
         EXPECT_EQ(placement.Placing(), nullptr) << c.name;
         EXPECT_EQ(placement.Selected(), nullptr) << c.name << ": the chart owns the finished tool";
@@ -125,7 +131,7 @@ TEST_F(ToolPlacementTest, APolylineTakesAPointAPressUntilItIsComplete) {
     placement_.Release(Point{9, 9}, 2, fx);
     EXPECT_TRUE(fx.ended);
     ASSERT_NE(fx.finished, nullptr);
-    EXPECT_EQ(fx.finished->HandlesPlaced(), 3);
+    EXPECT_EQ(fx.finished->GetHandlesPlaced(), 3);
 }
 
 TEST_F(ToolPlacementTest, ARightPressEndsAPolylineAndCancelsOtherTools) {
@@ -136,7 +142,7 @@ TEST_F(ToolPlacementTest, ARightPressEndsAPolylineAndCancelsOtherTools) {
     placement_.RightPress(Point{7, 8}, right);
     EXPECT_EQ(log_, (std::vector<std::string>{"drag 1 add at 7,8"})) << "the last point at the press";
     ASSERT_NE(right.finished, nullptr);
-    EXPECT_TRUE(right.finished->selected);
+    EXPECT_TRUE(right.finished->IsSelected());
 
     PlacementEffects rect;
     ASSERT_TRUE(placement_.CreateToolAt(Point{0, 0}, 3, true, rect));
@@ -199,7 +205,7 @@ TEST_F(ToolPlacementTest, SelectedToolsMoveOrReshapeUnlessLocked) {
     EXPECT_EQ(placement_.ActiveHandle(), -1);
 
     log_.clear();
-    tool.locked = true;
+    tool.SetFlag(orva::tools::toolflag::kLocked, true);
     placement_.Select(&tool, -1);
     PlacementEffects locked;
     placement_.MoveWithButton(Point{20, 20}, locked);
@@ -223,9 +229,9 @@ TEST_F(ToolPlacementTest, DeleteAndCtrlWhilePlacing) {
     PlacementEffects fx;
     ASSERT_TRUE(placement_.CreateToolAt(Point{0, 0}, 3, true, fx));
     placement_.CtrlChanged(true, {});
-    EXPECT_TRUE(placement_.Placing()->ctrlHeld);
+    EXPECT_TRUE(placement_.Placing()->HasFlag(orva::tools::toolflag::kCtrlHeld));
     placement_.CtrlChanged(false, {});
-    EXPECT_FALSE(placement_.Placing()->ctrlHeld);
+    EXPECT_FALSE(placement_.Placing()->HasFlag(orva::tools::toolflag::kCtrlHeld));
     PlacementEffects del;
     EXPECT_TRUE(placement_.DeletePlacing(del));
     EXPECT_EQ(placement_.Placing(), nullptr);
@@ -235,10 +241,10 @@ TEST_F(ToolPlacementTest, DeleteAndCtrlWhilePlacing) {
     FakeTool a(1, 2, &log_), b(3, 2, &log_);
     placement_.Select(&a, -1);
     placement_.CtrlChanged(true, {&a, &b});
-    EXPECT_TRUE(a.ctrlHeld);
-    b.ctrlHeld = true;
+    EXPECT_TRUE(a.CtrlHeld());
+    b.SetFlag(orva::tools::toolflag::kCtrlHeld, true);
     placement_.CtrlChanged(false, {&a, &b});
-    EXPECT_FALSE(a.ctrlHeld || b.ctrlHeld) << "Ctrl up clears every tool of the chart";
+    EXPECT_FALSE(a.CtrlHeld() || b.CtrlHeld()) << "Ctrl up clears every tool of the chart";
 }
 
 }  // namespace

@@ -150,6 +150,11 @@ public:
     virtual void MoveBy(int x, int y);
     /// Stores the chart point of (x, y) as the anchor of a move.
     void CacheAnchor(int x, int y);
+    /// Order markers: whether the marker follows the mouse (while it is
+    /// placed or dragged), and whether it shows an order the Autopilot made.
+    /// Other tools keep no such state.
+    virtual void SetDragging(bool /*dragging*/) {}
+    virtual bool IsAutopilotOrder() const { return false; }
     virtual Point GetHandleScreenPoint(int index);
     virtual ChartPoint GetHandleChartPoint(int index);
     /// Recomputes what the class derives from its points and the draw context.

@@ -18,6 +18,9 @@
 #include "chartview/wx/PanelImageCheck.h"
 #include "document/COrvaDoc.h"
 #include "platform/Utf8.h"
+#include "settings/ProgSettings.h"
+#include "tools/Tool.h"
+#include "tools/ToolCrosshair.h"
 
 namespace orva::chartview {
 
@@ -43,7 +46,8 @@ public:
         return view_.GetGeometry();
     }
 
-    void Mouse(wxEventType type, Point p, bool shift = false, bool ctrl = false, int rotation = 0) {
+    void Mouse(wxEventType type, Point p, bool shift = false, bool ctrl = false, int rotation = 0,
+               bool leftDown = false) {
         wxMouseEvent e(type);
         e.SetEventObject(&view_);
         e.SetId(view_.GetId());
@@ -56,7 +60,7 @@ public:
             e.m_wheelDelta = 120;
             e.m_linesPerAction = 3;
         }
-        if (type == wxEVT_LEFT_DOWN) e.m_leftDown = true;
+        if (type == wxEVT_LEFT_DOWN || leftDown) e.m_leftDown = true;
         view_.GetEventHandler()->ProcessEvent(e);
     }
 
@@ -107,10 +111,36 @@ public:
         return n;
     }
 
+    /// Columns (or rows, for a tall box) of the box holding a pixel nearer
+    /// `colour` than `background`: a smoothed one-pixel line spreads over two.
+    int LinePixels(const Rect& box, orva::platform::Color colour, orva::platform::Color background) const {
+        const bool across = box.Width() >= box.Height();
+        int n = 0;
+        for (int i = across ? box.left : box.top; i < (across ? box.right : box.bottom); ++i) {
+            const Rect cell = across ? Rect{i, box.top, i + 1, box.bottom} : Rect{box.left, i, box.right, i + 1};
+            bool ink = false;
+            for (int y = std::max(cell.top, 0); !ink && y < std::min(cell.bottom, image_.GetHeight()); ++y) {
+                for (int x = std::max(cell.left, 0); !ink && x < std::min(cell.right, image_.GetWidth()); ++x) {
+                    const int r = image_.GetRed(x, y), g = image_.GetGreen(x, y), b = image_.GetBlue(x, y);
+                    const auto d = [&](orva::platform::Color c) {
+                        return std::abs(r - orva::platform::ColorRed(c)) + std::abs(g - orva::platform::ColorGreen(c)) +
+                               std::abs(b - orva::platform::ColorBlue(c));
+                    };
+                    ink = d(colour) < d(background);
+                }
+            }
+            n += ink ? 1 : 0;
+        }
+        return n;
+    }
+
     void Run();
     /// The price area's own marks: the header line (F9), the buy/sell
     /// markers, the last-price line and the cursor lines.
     void CheckPriceAreaMarks(orva::chart::OrvaChart& chart);
+    /// A crosshair drawn with the mouse as the toolbar's tool: it stays in the
+    /// chart where it was let go, is painted there and goes with Delete All.
+    void CheckDrawingATool(orva::chart::OrvaChart& chart);
     DriveReport report;
 
 private:
@@ -211,6 +241,7 @@ void Driver::Run() {
     Check(Paint().Pitch() == pitch, "the other button zooms back in");
 
     CheckPriceAreaMarks(*chart);
+    CheckDrawingATool(*chart);
 
     // A right click in the price area opens the chart menu; a study switched
     // on from its Indicators submenu shows its caption.
@@ -354,6 +385,57 @@ void Driver::CheckPriceAreaMarks(orva::chart::OrvaChart& chart) {
     chart.CURRENT_INDICATOR = savedStudy;
     chart.SetStudyShown(3, savedShown);
     Paint();
+}
+
+void Driver::CheckDrawingATool(orva::chart::OrvaChart& chart) {
+    orva::document::COrvaDoc* doc = view_.GetDocument();
+    std::uint8_t show = 1;
+    orva::settings::GetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
+    const std::uint8_t on = 1;
+    orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &on, sizeof on);
+    const ChartViewGeometry g = Paint();
+    const Rect& area = g.zones.priceAreaRect;
+    const std::size_t before = chart.GetTools().size();
+    const int bar = std::max(g.drawStart, 0) + (g.drawEnd - std::max(g.drawStart, 0)) / 3;
+    const Point press{g.BarX(bar), area.top + area.Height() / 3};
+    const Point release{g.BarX(bar + 4), area.top + area.Height() / 2};
+    doc->SetActiveToolKind(orva::tools::tooltype::kCrosshair);
+    Mouse(wxEVT_LEFT_DOWN, press);
+    Mouse(wxEVT_MOTION, release, false, false, 0, true);  // dragged with the button down
+    Mouse(wxEVT_LEFT_UP, release);
+    const bool added = chart.GetTools().size() == before + 1 &&
+                       chart.GetTools().front()->GetKind() == orva::tools::tooltype::kCrosshair;
+    // The crosshair's lines (horizontal by default) run through its centre,
+    // which is the release point snapped to the bar's prices.
+    auto* cross = added ? dynamic_cast<orva::tools::ToolCrosshair*>(chart.GetTools().front().get()) : nullptr;
+    int lit = 0;
+    int expected = 1;
+    Point centre{-1, -1};
+    if (cross != nullptr) {
+        const orva::platform::Color colour = cross->GetStyle().foreground.color & 0xFFFFFF;
+        Paint();
+        centre = cross->ChartToScreen(cross->GetCentre());
+        using orva::tools::ToolCrosshair;
+        const orva::platform::Color background = chart.settings.COLOR_CHART_BKG & 0xFFFFFF;
+        if (cross->HasFlag(ToolCrosshair::kHorizontal)) {
+            lit += LinePixels(Rect{area.left + 1, centre.y - 1, area.right - 1, centre.y + 2}, colour, background);
+            expected = (area.Width() - 2) * 2 / 3;
+        }
+        if (cross->HasFlag(ToolCrosshair::kVertical)) {
+            lit += LinePixels(Rect{centre.x - 1, area.top + 1, centre.x + 2, area.bottom - 1}, colour, background);
+            expected += (area.Height() - 2) * 2 / 3;
+        }
+    }
+    Check(cross != nullptr && centre.x == release.x && lit >= expected,
+          "a crosshair drawn with the mouse stands where it was let go",
+          std::to_string(chart.GetTools().size() - before) + " tool added at (" + std::to_string(centre.x) + "," +
+              std::to_string(centre.y) + "), " + std::to_string(lit) + " pixels of its lines");
+    Command(cmd::kDeleteAllTools);
+    Paint();
+    Check(chart.GetTools().size() == before || before > 0, "Delete Drawing Tools removes it",
+          std::to_string(chart.GetTools().size()) + " tools");
+    orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
+    doc->SetActiveToolKind(0);
 }
 
 }  // namespace
