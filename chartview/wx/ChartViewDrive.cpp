@@ -432,8 +432,13 @@ void Driver::CheckDrawingATool(orva::chart::OrvaChart& chart) {
               std::to_string(centre.y) + "), " + std::to_string(lit) + " pixels of its lines");
     Command(cmd::kDeleteAllTools);
     Paint();
-    Check(chart.GetTools().size() == before || before > 0, "Delete Drawing Tools removes it",
-          std::to_string(chart.GetTools().size()) + " tools");
+    // Only order markers outlive Delete Drawing Tools.
+    const bool onlyOrders = std::all_of(chart.GetTools().begin(), chart.GetTools().end(), [](const auto& t) {
+        const int k = t->GetKind();
+        return k == orva::tools::tooltype::kOrderFutures || k == orva::tools::tooltype::kOrderOption ||
+               k == orva::tools::tooltype::kOrderPhysical;
+    });
+    Check(onlyOrders, "Delete Drawing Tools removes it", std::to_string(chart.GetTools().size()) + " tools left");
     orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
     doc->SetActiveToolKind(0);
 }
