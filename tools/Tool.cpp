@@ -183,6 +183,12 @@ std::string Hex(std::uint32_t value) {
     return buf;
 }
 
+float ToFloat(double value) {
+    if (std::isnan(value)) return 0.0f;
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -kMax, kMax));
+}
+
 bool ReadHex(std::string_view text, std::uint32_t& out) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
@@ -275,6 +281,18 @@ bool Tool::SetShowText(bool show) {
 }
 
 int Tool::ClampCount(int count, int capacity) { return std::clamp(count, 0, capacity); }
+
+void Tool::Offset(ChartPoint& point, const ChartPoint& to, const ChartPoint& from) {
+    auto add = [](std::int32_t v, std::int64_t delta) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v + delta, std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max()));
+    };
+    point.bar = add(point.bar, static_cast<std::int64_t>(to.bar) - from.bar);
+    point.price += to.price - from.price;
+    point.position = add(point.position, static_cast<std::int64_t>(to.position) - from.position);
+}
+
+std::string Tool::WrapElement(const std::string& tag, const std::string& inner) { return tooltext::Wrap(tag, inner); }
 
 // ---- Coordinates ----------------------------------------------------------------------
 

@@ -247,6 +247,26 @@ protected:
     void SetKind(int kind) { kind_ = kind; }
     /// A point count held within a class's room (for counts read from a book).
     static int ClampCount(int count, int capacity);
+    /// Moves a chart point by the offset between two others (the pointer now
+    /// and the anchor of the move); bars and positions stay within int.
+    static void Offset(ChartPoint& point, const ChartPoint& to, const ChartPoint& from);
+
+    /// The text form of a class that adds no tags of its own: writing wraps
+    /// its base's element in `tag`; reading hands the content of the base's
+    /// element `baseTag` to the base's reader ("<ERROR>" when it is missing).
+    template <class Base>
+    std::string NestedText(const char* tag, const char* baseTag, const std::string& text, int version) {
+        Base& base = static_cast<Base&>(*this);
+        if (text == "<GET>") {
+            const std::string inner = base.Base::GetSetText(text, version);
+            return WrapElement(tag, inner == orva::settings::kTagError ? std::string() : inner);
+        }
+        int cursor = 0;
+        const std::string inner = orva::settings::ExtractTagValue(text, baseTag, cursor);
+        if (inner == orva::settings::kTagError) return orva::settings::kTagError;
+        return base.Base::GetSetText(inner, version);
+    }
+    static std::string WrapElement(const std::string& tag, const std::string& inner);
 
     /// Price text of the chart's price format, or with two decimals without a chart.
     std::string PriceText(double price) const;
@@ -294,6 +314,8 @@ std::string Wrap(const std::string& tag, const std::string& inner);
 std::string Line(const std::string& tag, const std::string& value);
 /// "%X" of a 32-bit word.
 std::string Hex(std::uint32_t value);
+/// A number read from a book as a float, held within the float range.
+float ToFloat(double value);
 /// Reads "%X": false (and `out` unchanged) when the text does not start with a hexadecimal digit.
 bool ReadHex(std::string_view text, std::uint32_t& out);
 /// "<POINT_0>bar,price,position</POINT_0>\r\n" and so on, one line per point.

@@ -50,14 +50,7 @@ void ToolElliot::Draw(DrawSurface& dc) {
 }
 
 std::string ToolElliot::GetSetText(const std::string& text, int version) {
-    if (text == tooltext::kGet) {
-        const std::string multi = ToolLineMulti::GetSetText(text, version);
-        return tooltext::Wrap("<TOOL_ELLIOT>", multi == kTagError ? std::string() : multi);
-    }
-    int cursor = 0;
-    const std::string multi = ExtractTagValue(text, "<TOOL_LINEMULTI>", cursor);
-    if (multi == kTagError) return kTagError;
-    return ToolLineMulti::GetSetText(multi, version);
+    return NestedText<ToolLineMulti>("<TOOL_ELLIOT>", "<TOOL_LINEMULTI>", text, version);
 }
 
 }  // namespace orva::tools

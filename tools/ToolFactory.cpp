@@ -1,8 +1,18 @@
 #include "tools/ToolFactory.h"
 
+#include "tools/ToolArc.h"
+#include "tools/ToolArrow.h"
+#include "tools/ToolBezier.h"
+#include "tools/ToolCircle.h"
 #include "tools/ToolCrosshair.h"
+#include "tools/ToolDart.h"
+#include "tools/ToolDayOffset.h"
+#include "tools/ToolDollarCalc.h"
 #include "tools/ToolElliot.h"
+#include "tools/ToolFibArcs.h"
+#include "tools/ToolFibTimeZone.h"
 #include "tools/ToolFifty.h"
+#include "tools/ToolGannFan.h"
 
 namespace orva::tools {
 
@@ -20,9 +30,19 @@ std::unique_ptr<Tool> Make(ToolChart* chart) {
 
 /// One row per tool type with a class.
 constexpr ToolClassRow kToolClasses[] = {
+    {tooltype::kCircle, &Make<ToolCircle>},
     {tooltype::kElliot, &Make<ToolElliot>},
     {tooltype::kFifty, &Make<ToolFifty>},
+    {tooltype::kDart, &Make<ToolDart>},
+    {tooltype::kGannFan, &Make<ToolGannFan>},
+    {tooltype::kDollarCalc, &Make<ToolDollarCalc>},
+    {tooltype::kArrow, &Make<ToolArrow>},
+    {tooltype::kDayOffset, &Make<ToolDayOffset>},
+    {tooltype::kFibTimeZone, &Make<ToolFibTimeZone>},
+    {tooltype::kFibArcs, &Make<ToolFibArcs>},
     {tooltype::kCrosshair, &Make<ToolCrosshair>},
+    {tooltype::kArc, &Make<ToolArc>},
+    {tooltype::kBezier, &Make<ToolBezier>},
 };
 
 }  // namespace

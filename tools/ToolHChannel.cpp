@@ -51,14 +51,7 @@ void ToolHChannel::Draw(DrawSurface& dc) {
 }
 
 std::string ToolHChannel::GetSetText(const std::string& text, int version) {
-    if (text == tooltext::kGet) {
-        const std::string rect = ToolRect::GetSetText(text, version);
-        return tooltext::Wrap("<TOOL_HORZ_CHANNEL>", rect == kTagError ? std::string() : rect);
-    }
-    int cursor = 0;
-    const std::string rect = ExtractTagValue(text, "<TOOL_RECT>", cursor);
-    if (rect == kTagError) return kTagError;
-    return ToolRect::GetSetText(rect, version);
+    return NestedText<ToolRect>("<TOOL_HORZ_CHANNEL>", "<TOOL_RECT>", text, version);
 }
 
 }  // namespace orva::tools

@@ -69,13 +69,13 @@ void ToolLine2::Draw(DrawSurface& dc) {
 }
 
 void ToolLine2::SetPoint(int bar, float price, int position, int index, bool placed) {
-    if (placed) handlesPlaced_ = std::min(handlesPlaced_ + 1, kSlots);
+    if (placed) handlesPlaced_ = std::min(handlesPlaced_ + 1, pointCount_);
     points_[Slot(index == -1 ? handlesPlaced_ : index)] = ChartPoint{bar, price, position};
 }
 
 void ToolLine2::DragHandle(int x, int y, int handle, bool add) {
     const Point p = SnapToBarPrice(x, y);
-    if (add) handlesPlaced_ = std::min(handlesPlaced_ + 1, kSlots);
+    if (add) handlesPlaced_ = std::min(handlesPlaced_ + 1, pointCount_);
     points_[Slot(handle == -1 ? handlesPlaced_ : handle)] = ScreenToChart(p.x, p.y);
 }
 
@@ -91,39 +91,37 @@ bool ToolLine2::HitTestBody(int x, int y) {
     return HitTestSegment(a.x, a.y, b.x, b.y, x, y, 3);
 }
 
+void ToolLine2::LockDirection(int x, int y) {
+    // Anchor 1 back under the pointer, its direction from anchor 0 locked to
+    // horizontal, vertical or a 45-degree diagonal.
+    const Point a = A();
+    if (x == a.x) {
+        points_[1] = ScreenToChart(x, y);
+    } else if (y == a.y) {
+        points_[1] = ScreenToChart(x, y);
+        points_[1].price = points_[0].price;
+    } else {
+        const Point s = ChartToScreen(ScreenToChart(x, y));
+        int d = a.x - s.x;
+        if (d == 0) d = 1;
+        const float slope = static_cast<float>(a.y - s.y) / static_cast<float>(d);
+        Point target{a.x, s.y};
+        if (GetKind() == tooltype::kGannFan)
+            target = Point{s.x, a.y - (s.x - a.x)};
+        else if (slope > -0.5f && slope <= 0.5f)
+            target = Point{s.x, a.y};
+        else if (slope > 0.5f && slope <= 2.0f)
+            target = Point{s.x, s.x - a.x + a.y};
+        else if (slope > -2.0f && slope <= -0.5f)
+            target = Point{s.x, a.y - (s.x - a.x)};
+        points_[1] = ScreenToChart(target.x, target.y);
+    }
+}
+
 void ToolLine2::MoveBy(int x, int y) {
     const ChartPoint p = ScreenToChart(x, y);
-    for (int i = 0; i < 2; ++i) {
-        points_[i].bar += p.bar - anchor_.bar;
-        points_[i].price += p.price - anchor_.price;
-        points_[i].position += p.position - anchor_.position;
-    }
-    if (HasFlag(toolflag::kCtrlHeld)) {
-        // Anchor 1 back under the pointer, its direction from anchor 0 locked to
-        // horizontal, vertical or a 45-degree diagonal.
-        const Point a = A();
-        if (x == a.x) {
-            points_[1] = ScreenToChart(x, y);
-        } else if (y == a.y) {
-            points_[1] = ScreenToChart(x, y);
-            points_[1].price = points_[0].price;
-        } else {
-            const Point s = ChartToScreen(ScreenToChart(x, y));
-            int d = a.x - s.x;
-            if (d == 0) d = 1;
-            const float slope = static_cast<float>(a.y - s.y) / static_cast<float>(d);
-            Point target{a.x, s.y};
-            if (GetKind() == tooltype::kGannFan)
-                target = Point{s.x, a.y - (s.x - a.x)};
-            else if (slope > -0.5f && slope <= 0.5f)
-                target = Point{s.x, a.y};
-            else if (slope > 0.5f && slope <= 2.0f)
-                target = Point{s.x, s.x - a.x + a.y};
-            else if (slope > -2.0f && slope <= -0.5f)
-                target = Point{s.x, a.y - (s.x - a.x)};
-            points_[1] = ScreenToChart(target.x, target.y);
-        }
-    }
+    for (int i = 0; i < 2; ++i) Offset(points_[i], p, anchor_);
+    if (HasFlag(toolflag::kCtrlHeld)) LockDirection(x, y);
     anchor_ = p;
 }
 

@@ -32,6 +32,10 @@ public:
 
 protected:
     static int Slot(int i) { return i < 0 ? 0 : (i >= kSlots ? kSlots - 1 : i); }
+    /// With Ctrl held while moving: anchor 1 back under the pointer, its
+    /// direction from anchor 0 locked to horizontal, vertical or a
+    /// 45-degree diagonal (the Gann fan always takes the rising one).
+    void LockDirection(int x, int y);
     /// Serializes the anchors only (`count` of them).
     void SerializePoints(ToolArchive& archive, int count);
     /// Draws the handle rectangles 0 to count - 1 (selected, not printing).

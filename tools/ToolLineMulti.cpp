@@ -143,10 +143,7 @@ bool ToolLineMulti::HitTestBody(int x, int y) {
 void ToolLineMulti::MoveBy(int x, int y) {
     const ChartPoint p = ScreenToChart(x, y);
     for (ChartPoint& point : points_) {
-        if (point.bar == kUnsetBar) continue;
-        point.bar += p.bar - anchor_.bar;
-        point.price += p.price - anchor_.price;
-        point.position += p.position - anchor_.position;
+        if (point.bar != kUnsetBar) Offset(point, p, anchor_);
     }
     anchor_ = p;
 }

@@ -85,14 +85,7 @@ int ToolRect::HitTestHandle(int x, int y) {
 bool ToolRect::HitTestBody(int x, int y) { return AnchorRect().Contains(Point{x, y}); }
 
 std::string ToolRect::GetSetText(const std::string& text, int version) {
-    if (text == tooltext::kGet) {
-        const std::string line = ToolLine2::GetSetText(text, version);
-        return tooltext::Wrap("<TOOL_RECT>", line == kTagError ? std::string() : line);
-    }
-    int cursor = 0;
-    const std::string line = ExtractTagValue(text, "<TOOL_LINE2>", cursor);
-    if (line == kTagError) return kTagError;
-    return ToolLine2::GetSetText(line, version);
+    return NestedText<ToolLine2>("<TOOL_RECT>", "<TOOL_LINE2>", text, version);
 }
 
 void ToolRect::Serialize(ToolArchive& archive) {

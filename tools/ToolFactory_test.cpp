@@ -1,0 +1,77 @@
+#include "tools/ToolFactory.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Registry.h"
+#include "settings/TaggedText.h"
+#include "tools/ToolArchive.h"
+#include "tools/ToolTesting.h"
+
+namespace orva::tools {
+namespace {
+
+/// The content the chart reader hands a tool: between the element's opening
+/// tag line and its closing tag line.
+std::string Content(const std::string& element) {
+    const std::size_t open = element.find(">\r\n") + 3;
+    const std::size_t close = element.rfind("\r\n</");
+    return element.substr(open, close - open);
+}
+
+class ToolFactoryTest : public ::testing::Test {
+protected:
+    platform::ScopedMemoryRegistry registry_;
+    test::FakeToolChart chart_;
+};
+
+TEST_F(ToolFactoryTest, EveryClassWritesItsOwnElementAndReadsItBackByteIdentical) {
+    int classes = 0;
+    for (const settings::ToolTagInfo& row : settings::ToolTags()) {
+        if (!HasToolClass(row.type)) continue;
+        ++classes;
+        std::unique_ptr<Tool> tool = MakeTool(&chart_, row.type);
+        ASSERT_NE(tool, nullptr) << row.tag;
+        EXPECT_EQ(tool->GetKind(), row.type) << row.tag;
+        EXPECT_TRUE(tool->IsSelected()) << row.tag << ": a new tool starts selected";
+        for (int i = 0; i < 2; ++i) tool->SetPoint(10 + 3 * i, 100.25f + i, 50 - i, i, true);
+        ToolStyle look = tool->GetStyle();
+        look.fontColor = 0x00A0B0;
+        look.flags2 = 0x123;
+        look.optional = {2, 3, 1, 0};
+        tool->SetStyle(look);
+        const std::string written = tool->GetSetText("<GET>", 22);
+        ASSERT_TRUE(written.starts_with(std::string(row.tag) + "\r\n")) << written;
+        ASSERT_TRUE(written.ends_with("</" + std::string(row.tag + 1) + "\r\n")) << written;
+
+        std::unique_ptr<Tool> read = MakeTool(&chart_, row.type);
+        EXPECT_EQ(read->GetSetText(Content(written), 22), "<SUCCESS>") << row.tag;
+        EXPECT_EQ(read->GetSetText("<GET>", 22), written) << row.tag;
+        EXPECT_FALSE(read->IsSelected()) << row.tag;
+        EXPECT_EQ(read->GetStyle().fontColor, 0x00A0B0u) << row.tag;
+        // Older versions read the same current form (the lists of some
+        // tools apart, which their own tests cover).
+        std::unique_ptr<Tool> older = MakeTool(&chart_, row.type);
+        EXPECT_EQ(older->GetSetText(Content(written), 21), "<SUCCESS>") << row.tag;
+        // Without its base element a tool cannot be read.
+        std::unique_ptr<Tool> broken = MakeTool(&chart_, row.type);
+        EXPECT_EQ(broken->GetSetText("<HANDLES_PLACED>1</HANDLES_PLACED>", 22), "<ERROR>") << row.tag;
+
+        // The binary record reads back to the same tool.
+        ToolArchive out = ToolArchive::ForStoring(22);
+        tool->Serialize(out);
+        std::unique_ptr<Tool> loaded = MakeTool(&chart_, row.type);
+        ToolArchive in = ToolArchive::ForLoading(out.Bytes(), 22);
+        loaded->Serialize(in);
+        EXPECT_EQ(in.Remaining(), 0u) << row.tag;
+        EXPECT_EQ(loaded->GetSetText("<GET>", 22), written) << row.tag << ": binary record";
+    }
+    EXPECT_GT(classes, 0);
+}
+
+TEST_F(ToolFactoryTest, KindsWithoutAClassAreLeftToTheBook) {
+    for (int type : {1, 2, 3, 5, 9, 10, 14, 15, 16, 17, 19, 20, 24, 35, 38, 28, 0, 99})
+        EXPECT_EQ(MakeTool(&chart_, type), nullptr) << "type " << type;
+}
+
+}  // namespace
+}  // namespace orva::tools
