@@ -1,5 +1,6 @@
 #include "tools/ToolFactory.h"
 
+#include "tools/Tool123.h"
 #include "tools/ToolArc.h"
 #include "tools/ToolArrow.h"
 #include "tools/ToolBezier.h"
@@ -10,6 +11,7 @@
 #include "tools/ToolDollarCalc.h"
 #include "tools/ToolElliot.h"
 #include "tools/ToolFibArcs.h"
+#include "tools/ToolFibonacci.h"
 #include "tools/ToolFibTimeZone.h"
 #include "tools/ToolFifty.h"
 #include "tools/ToolGannFan.h"
@@ -33,6 +35,8 @@ constexpr ToolClassRow kToolClasses[] = {
     {tooltype::kCircle, &Make<ToolCircle>},
     {tooltype::kElliot, &Make<ToolElliot>},
     {tooltype::kFifty, &Make<ToolFifty>},
+    {tooltype::kFibonacci, &Make<ToolFibonacci>},
+    {tooltype::kOneTwoThree, &Make<Tool123>},
     {tooltype::kDart, &Make<ToolDart>},
     {tooltype::kGannFan, &Make<ToolGannFan>},
     {tooltype::kDollarCalc, &Make<ToolDollarCalc>},
