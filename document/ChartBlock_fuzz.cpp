@@ -1,14 +1,19 @@
 // Fuzz target for the chart block reader (with a stand-in chart).
 // The first byte chooses the book version (0 to 22); the rest is the block
 // text. Besides not crashing, a block written from what was read must read
-// back to itself: write(read(write(read(x)))) == write(read(x)).
+// back to itself: write(read(write(read(x)))) == write(read(x)). The drawing
+// tools of the block are read, drawn, hit-tested and written by their classes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "document/ChartBlock.h"
 #include "document/ChartBlockTesting.h"
+#include "platform/RecordingSurface.h"
+#include "tools/ToolCrosshair.h"
+#include "tools/ToolFactory.h"
 
 namespace {
 
@@ -19,7 +24,11 @@ public:
         return true;
     }
     std::string CommentText() const override { return "X"; }
-    std::vector<std::string> ToolTexts() const override { return {}; }
+    std::vector<std::string> ToolTexts() const override {
+        std::vector<std::string> texts;
+        for (const auto& tool : tools) texts.push_back(tool->GetSetText("<GET>", orva::document::kChartBlockVersion));
+        return texts;
+    }
     std::string AutopilotText(int, const std::string&) override { return {}; }
     void ContinueInstanceIds(int) override {}
     bool LoadContract(int, const orva::document::ChartBlockContract& c) override {
@@ -29,9 +38,40 @@ public:
     int BarCount() const override { return 100; }
     float FirstBarHigh() const override { return 1.0f; }
     void ApplyChartTypeLimits() override {}
-    std::string ReadTool(int, const std::string&, int) override { return {}; }
+    std::string ReadTool(int kind, const std::string& text, int version) override {
+        std::unique_ptr<orva::tools::Tool> tool = orva::tools::MakeTool(nullptr, kind);
+        if (tool == nullptr) return {};
+        const std::string answer = tool->GetSetText(text, version);
+        if (answer == orva::settings::kTagError) return answer;
+        Exercise(*tool);
+        tools.push_back(std::move(tool));
+        return answer;
+    }
+    /// Whatever the element held: the tool maps, draws and hit-tests without fault.
+    static void Exercise(orva::tools::Tool& tool) {
+        static const int origin = 5;
+        orva::tools::ToolDrawContext context;
+        context.priceRect = {0, 0, 400, 256};
+        context.plotRect = {0, 270, 400, 370};
+        context.barSpacing = 10;
+        context.topPrice = 110.0f;
+        context.bottomPrice = 78.0f;
+        context.lastBar = 39;
+        context.originX = &origin;
+        tool.SetDrawContext(context);
+        orva::platform::RecordingSurface dc;
+        tool.DrawBackground(dc);
+        tool.Draw(dc);
+        if (auto* crosshair = dynamic_cast<orva::tools::ToolCrosshair*>(&tool)) {
+            crosshair->DrawPriceLabel(dc, context.priceRect);
+            crosshair->DrawVerticalLine(dc, 270, 370);
+        }
+        tool.HitTestBody(50, 50);
+        tool.HitTestHandle(50, 50);
+    }
     std::string ReadAutopilot(const std::string&, int) override { return {}; }
     orva::document::ChartBlockContract contract;
+    std::vector<std::unique_ptr<orva::tools::Tool>> tools;
 };
 
 using Rec = orva::document::test::FakeRecord;

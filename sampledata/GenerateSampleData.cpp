@@ -31,5 +31,9 @@ int main(int argc, char** argv) {
         std::cerr << "sample book: " << error << "\n";
         return 1;
     }
+    if (!orva::sampledata::WriteSampleToolBook(folder / orva::sampledata::kToolBookName, error)) {
+        std::cerr << "tool book: " << error << "\n";
+        return 1;
+    }
     return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -10,6 +13,10 @@
 #include "document/OrvaBookChart.h"
 #include "marketdata/ContractKey.h"
 #include "platform/Utf8.h"
+#include "settings/TaggedText.h"
+#include "tools/ToolCrosshair.h"
+#include "tools/ToolFactory.h"
+#include "tools/ToolLineMulti.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrvaAccount.h"
 
@@ -162,6 +169,68 @@ bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error) 
     }
     if (!AddSampleAccount(doc, error)) return false;
     doc.SetCurrentChart(opening);
+    if (!doc.SaveBookFile(bookPath)) {
+        error = "cannot write " + bookPath.string();
+        return false;
+    }
+    return true;
+}
+
+bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& error) {
+    orva::document::COrvaDoc doc;
+    const ContractKey key(1134, "2026H");
+    if (!doc.AddChart(key)) {
+        error = "no data for the tool book's chart";
+        return false;
+    }
+    orva::document::BookChart* chart = doc.FindChartByName(key);
+    orva::chart::OrvaChart* object = orva::document::ChartObjectOf(chart);
+    if (object == nullptr || object->GetBarCount() < kLatestBarsShown) {
+        error = "the tool book's chart has too few bars";
+        return false;
+    }
+    object->CHART_INSTANCE_ID = 1;
+    object->NOTES = L"Corn, March 2026, with one drawing tool of each kind.";
+    object->ApplyChartTypeLimits();
+    object->settings.AUTOSCALE = 1;
+    const int last = object->GetBarCount() - 1;
+    object->CURRENT_DATE = last;
+    object->DRAW_START = last - kLatestBarsShown + 1;
+
+    // The tools stand side by side over the shown bars, between a fifth and
+    // four fifths of their price range, on whole ticks of a quarter cent.
+    float high = object->GetHigh(object->DRAW_START), low = object->GetLow(object->DRAW_START);
+    for (int i = object->DRAW_START; i <= last; ++i) {
+        high = std::max(high, object->GetHigh(i));
+        low = std::min(low, object->GetLow(i));
+    }
+    auto priceAt = [&](double share) {
+        return static_cast<float>(std::round((low + (high - low) * share) * 4.0) / 4.0);
+    };
+    std::vector<int> types;
+    for (const orva::settings::ToolTagInfo& row : orva::settings::ToolTags())
+        if (orva::tools::HasToolClass(row.type)) types.push_back(row.type);
+    const int band = (kLatestBarsShown - 2) / static_cast<int>(types.size());
+    for (std::size_t k = 0; k < types.size(); ++k) {
+        std::unique_ptr<orva::tools::Tool> tool = orva::tools::MakeTool(object, types[k]);
+        tool->LoadFactoryDefaults();  // the same look on every machine
+        const int firstBar = object->DRAW_START + 1 + static_cast<int>(k) * band;
+        int points = 2;
+        if (dynamic_cast<orva::tools::ToolLineMulti*>(tool.get()) != nullptr) points = tool->GetPointCount();
+        if (dynamic_cast<orva::tools::ToolCrosshair*>(tool.get()) != nullptr) points = 1;
+        for (int i = 0; i < points; ++i) {
+            // A zig-zag across the band: up, down, up ...
+            const int bar = firstBar + (points == 1 ? band / 2 : i * (band - 1) / std::max(points - 1, 1));
+            const double share = points == 1 ? 0.5 : (i % 2 == 0 ? 0.25 : 0.75) - 0.03 * (i / 2);
+            tool->SetPoint(bar, priceAt(share), 50, i, true);
+        }
+        if (types[k] == orva::tools::tooltype::kDayOffset)
+            tool->SetPoint(firstBar + band - 1, priceAt(0.25), 50, 1, false);  // a level line
+        tool->Recalc();
+        tool->SetSelected(false);
+        object->SendToolToBack(object->AddTool(std::move(tool)));
+    }
+    doc.SetCurrentChart(chart);
     if (!doc.SaveBookFile(bookPath)) {
         error = "cannot write " + bookPath.string();
         return false;

@@ -22,4 +22,10 @@ inline constexpr const char* kSampleBookName = "SampleBook.qvn";
 /// cannot be written.
 bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error);
 
+/// The book of drawing tools beside it: the corn contract of the sample
+/// book with one drawing tool of each kind that has its class, side by side
+/// over its latest bars, each in the factory look of its kind.
+inline constexpr const char* kToolBookName = "SampleTools.qvn";
+bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& error);
+
 }  // namespace orva::sampledata

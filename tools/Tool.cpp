@@ -280,6 +280,11 @@ bool Tool::SetShowText(bool show) {
     return previous;
 }
 
+int Tool::ScreenCoord(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(std::trunc(v), -static_cast<double>(kScreenLimit), static_cast<double>(kScreenLimit)));
+}
+
 int Tool::ClampCount(int count, int capacity) { return std::clamp(count, 0, capacity); }
 
 void Tool::Offset(ChartPoint& point, const ChartPoint& to, const ChartPoint& from) {
@@ -326,16 +331,16 @@ Point Tool::ChartToScreen(int bar, float price, int position) const {
         const std::int64_t shift = spacing * (static_cast<std::int64_t>(position) - 50) / 100;  // toward zero
         x += static_cast<double>(shift);
     }
-    Point p{ClampToInt(x), 0};
+    Point p{ScreenCoord(x), 0};
     if (inPriceChart_ != 0) {
         const float range = context_.topPrice - context_.bottomPrice;
         if (range != 0.0f) {
             const float t = (context_.topPrice - price) / range;
-            p.y = ClampToInt(static_cast<double>(context_.priceRect.top) +
-                             static_cast<double>(std::ceil(t * static_cast<float>(context_.priceRect.Height()))));
+            p.y = ScreenCoord(static_cast<double>(context_.priceRect.top) +
+                              static_cast<double>(std::ceil(t * static_cast<float>(context_.priceRect.Height()))));
         }
     } else {
-        p.y = ClampToInt(static_cast<double>(price) / 100.0 * context_.plotRect.Height() + context_.plotRect.top);
+        p.y = ScreenCoord(static_cast<double>(price) / 100.0 * context_.plotRect.Height() + context_.plotRect.top);
     }
     return p;
 }

@@ -117,6 +117,12 @@ public:
     static int CommandIdOfType(int type);
     int GetCommandId() const { return CommandIdOfType(kind_); }
 
+    /// Screen coordinates are held within +-16 million pixels (far beyond any
+    /// device), so that the drawing arithmetic of far-off points cannot overflow.
+    static constexpr int kScreenLimit = 1 << 24;
+    /// A computed pixel coordinate (truncated toward zero) held within that range.
+    static int ScreenCoord(double v);
+
     // ---- Draw context --------------------------------------------------------
     /// Stores the context, reads the handle sense again and recomputes what
     /// the tool derives from it (Recalc).

@@ -32,15 +32,13 @@ constexpr FibLevel kFibLevels[] = {
 constexpr FibLevel kFibProjectionLevels[] = {
     {Tool123::kFirstProjection, "130.9%"}, {1.618, "161.8%"}, {2.0, "200.0%"}};
 
-int Trunc(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
+/// A pixel distance, held within the screen range of the tools.
+int Trunc(double v) { return Tool::ScreenCoord(v); }
 
 /// The point at ratio r of a leg d, forward from a base point or back from an end point.
 Point Along(Point from, Point d, double r, bool back) {
     const int dx = Trunc(d.x * r), dy = Trunc(d.y * r);
-    return back ? Point{from.x - dx, from.y - dy} : Point{from.x + dx, from.y + dy};
+    return back ? Point{from.x - dx, from.y - dy} : Point{from.x + dx, from.y + dy};  // within +-2^25
 }
 
 }  // namespace
@@ -112,8 +110,7 @@ void Tool123::ComputeProjection() {
     if (handlesPlaced_ < 2 || points_[2].bar == kUnsetBar) return;
     const Point p1 = ChartToScreen(points_[0]), p2 = ChartToScreen(points_[1]), p3 = ChartToScreen(points_[2]);
     const std::int64_t x = std::int64_t{p3.x} + p2.x - p1.x, y = std::int64_t{p3.y} + p2.y - p1.y;
-    points_[3] = ScreenToChart(static_cast<int>(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)),
-                               static_cast<int>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX)));
+    points_[3] = ScreenToChart(ScreenCoord(static_cast<double>(x)), ScreenCoord(static_cast<double>(y)));
 }
 
 void Tool123::DragHandle(int x, int y, int handle, bool add) {

@@ -20,7 +20,7 @@ std::pair<int, int> ToolArc::ControlXs() const {
     auto at = [&](float f) {
         const double x = x0 + std::trunc(w * static_cast<double>(f));
         if (std::isnan(x)) return static_cast<int>(x0);  // a fraction read from a damaged record
-        return static_cast<int>(std::clamp(x, -2147483648.0, 2147483647.0));
+        return ScreenCoord(x);
     };
     return {at(leftFraction_), at(rightFraction_)};
 }

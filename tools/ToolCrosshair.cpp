@@ -22,6 +22,11 @@ void ToolCrosshair::ComputeHandleRect() {
     handleRect_ = Rect{p.x - 2, p.y - 2, p.x + 2, p.y + 2};
 }
 
+void ToolCrosshair::SetPoint(int bar, float price, int position, int /*index*/, bool placed) {
+    if (placed) handlesPlaced_ = std::min(handlesPlaced_ + 1, pointCount_);
+    centre_ = ChartPoint{bar, price, position};
+}
+
 void ToolCrosshair::DragHandle(int x, int y, int /*handle*/, bool add) {
     const Point p = SnapToBarPrice(x, y);
     if (add) handlesPlaced_ = std::min(handlesPlaced_ + 1, pointCount_);

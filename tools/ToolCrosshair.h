@@ -15,6 +15,8 @@ public:
     static constexpr std::uint32_t kVertical = 0x800;
     static constexpr std::uint32_t kHorizontal = 0x1000;
 
+    /// Stores the centre (any index; a tool built from chart points, as the sample tool book is).
+    void SetPoint(int bar, float price, int position, int index, bool placed) override;
     void DragHandle(int x, int y, int handle, bool add) override;
     int HitTestHandle(int x, int y) override;
     bool HitTestBody(int x, int y) override;

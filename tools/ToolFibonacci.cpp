@@ -29,10 +29,8 @@ constexpr double kProjectionRatios[4] = {0.309, 0.618, 1.0, 1.618};
 constexpr const char* kProjectionLabels[4] = {"130.9%", "161.8%", "200.0%", "261.8%"};
 enum Outline { kCPercent = 0, kCPrice = 1, kDPercent = 2, kDPrice = 3 };
 
-int Trunc(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
+/// A pixel distance, held within the screen range of the tools.
+int Trunc(double v) { return Tool::ScreenCoord(v); }
 
 std::string Format(const char* format, double value) {
     char buf[64];
@@ -224,8 +222,8 @@ void ToolFibonacci::Draw(DrawSurface& dc) {
     g.price1 = points_[1].price;
     const int midX = static_cast<int>(g.p0.x + (static_cast<std::int64_t>(g.p1.x) - g.p0.x) / 2);
     const std::int64_t rise = static_cast<std::int64_t>(g.p1.y) - g.p0.y;
-    const int cY = static_cast<int>(std::clamp<std::int64_t>(g.p1.y - rise * GetOptional() / 1000, INT32_MIN, INT32_MAX));
-    pointD_ = Point{midX, static_cast<int>(std::clamp<std::int64_t>(cY + rise, INT32_MIN, INT32_MAX))};
+    const int cY = ScreenCoord(static_cast<double>(g.p1.y - rise * GetOptional() / 1000));
+    pointD_ = Point{midX, ScreenCoord(static_cast<double>(cY + rise))};
     ComputeHandleRects();
     pointCBox_ = Rect{midX - 2 * s, cY - 2 * s, midX + 2 * s, cY + 2 * s};
     pointDBox_ = Rect{pointD_.x - 2 * s, pointD_.y - 2 * s, pointD_.x + 2 * s, pointD_.y + 2 * s};

@@ -23,7 +23,7 @@ void ToolFifty::PlaceLabelRows(int h) {
     const int p = GetOptional();
     labelRects_[kUpper].top = Top() - half;
     labelRects_[kUpper].bottom = labelRects_[kUpper].top + h;
-    const int middle = static_cast<int>(Top() + static_cast<double>(Span()) * p / 100.0 - half);
+    const int middle = ScreenCoord(Top() + static_cast<double>(Span()) * p / 100.0 - half);
     for (LabelRow row : {kMiddle, kPrice}) {
         labelRects_[row].top = middle;
         labelRects_[row].bottom = middle + h;
@@ -64,7 +64,7 @@ void ToolFifty::Draw(DrawSurface& dc) {
     {
         orva::platform::SurfaceStateGuard penGuard(dc);
         dc.SelectPen(GeometricPen(orva::platform::kPenStyleDot, ScaledPenWidth(), style_.foreground.color));
-        const int y = static_cast<int>(Top() + static_cast<std::int64_t>(Span()) * p / 100);
+        const int y = ScreenCoord(static_cast<double>(Top() + static_cast<std::int64_t>(Span()) * p / 100));
         dc.Line(Point{a.x, y}, Point{b.x, y});
     }
     const bool swap = HasFlag(0x200000);

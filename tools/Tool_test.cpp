@@ -80,7 +80,7 @@ TEST_F(ToolRootTest, ChartPointsMapToTheScreenAndBack) {
         {"a position left of the centre moves left, cut toward zero", {3, 100.0f, 25}, {33, 80}},
         {"a position right of the centre moves right, cut toward zero", {3, 100.0f, 99}, {39, 80}},
         {"a price fraction of a pixel rounds the pixel up", {1, 99.95f, 50}, {15, 81}},
-        {"a far-off bar stays within the int range", {2147483600, 100.0f, 50}, {2147483647, 80}},
+        {"a far-off bar stays within the screen range", {2147483600, 100.0f, 50}, {Tool::kScreenLimit, 80}},
     };
     for (const Case& c : cases) {
         Tool tool(&chart_, 1);
