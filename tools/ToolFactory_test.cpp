@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
 #include "settings/TaggedText.h"
 #include "tools/ToolArchive.h"
@@ -66,6 +67,34 @@ TEST_F(ToolFactoryTest, EveryClassWritesItsOwnElementAndReadsItBackByteIdentical
         EXPECT_EQ(loaded->GetSetText("<GET>", 22), written) << row.tag << ": binary record";
     }
     EXPECT_GT(classes, 0);
+}
+
+TEST_F(ToolFactoryTest, FarOffPointsFromABookDrawWithoutOverflow) {
+    // Points a damaged or hand-written book may hold: the drawing arithmetic
+    // stays within range (the sanitized build stops on any overflow).
+    const ChartPoint farOff[] = {{-2147483647, -3.0e38f, 0}, {2147483647, 3.0e38f, 99}, {0, 0.0f, 50}};
+    const int origin = 5;
+    for (const settings::ToolTagInfo& row : settings::ToolTags()) {
+        if (!HasToolClass(row.type)) continue;
+        std::unique_ptr<Tool> tool = MakeTool(&chart_, row.type);
+        tool->SetDrawContext(test::TestContext(&origin));
+        for (int i = 0; i < 4; ++i) tool->SetPoint(farOff[i % 3].bar, farOff[i % 3].price, farOff[i % 3].position, i, true);
+        ToolStyle look = tool->GetStyle();
+        look.flags = 0xFFFFFFFFu & ~toolflag::kSnap;
+        look.flags2 = 0xFFFFFFFFu;
+        look.optional = {2000000000, 5, 5, 5};
+        tool->SetStyle(look);
+        platform::RecordingSurface dc;
+        tool->Recalc();
+        tool->DrawBackground(dc);
+        tool->Draw(dc);
+        tool->HitTestBody(50, 50);
+        tool->HitTestHandle(50, 50);
+        for (const platform::Segment& s : dc.AllLines()) {
+            EXPECT_LE(std::abs(static_cast<long long>(s.from.x)), 1LL << 26) << row.tag;
+            EXPECT_LE(std::abs(static_cast<long long>(s.to.y)), 1LL << 26) << row.tag;
+        }
+    }
 }
 
 TEST_F(ToolFactoryTest, KindsWithoutAClassAreLeftToTheBook) {
