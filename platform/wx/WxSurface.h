@@ -29,8 +29,11 @@ public:
         /// Pixels per inch the surface reports; {0, 0} takes 96 on screen and
         /// the DC's own resolution when printing.
         Size pixelsPerInch{0, 0};
-        /// Anti-aliasing of slanted lines, curves and text edges.
-        bool antialias = true;
+        /// Anti-aliasing of slanted lines and curves. Off by default: the
+        /// chart's one-pixel lines stay crisp in their exact pen colours, and
+        /// a full chart window with its overlays and panels paints in about
+        /// two thirds of the time.
+        bool antialias = false;
     };
 
     explicit WxSurface(wxDC& dc);
