@@ -30,6 +30,7 @@
 #include "document/OrvaDocTemplate.h"
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/ControlPanelDrive.h"
+#include "panel/wx/KeyPageDrive.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
@@ -263,6 +264,7 @@ void COrvaApp::CheckAndClose() {
     if (!captureFile_.empty() && IsEnvSet(kCheckOverlaysVariable)) CheckOverlays(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveChartVariable)) DriveChart(faults);
     if (!captureFile_.empty() && IsEnvSet(kDrivePanelVariable)) DrivePanel(faults);
+    if (!captureFile_.empty() && IsEnvSet(kDriveKeyTabVariable)) DriveKeyTab(faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) exitCode_ = 1;
     std::printf("main frame shown: %dx%d, title \"%s\"\n", frame_->GetSize().x, frame_->GetSize().y,
@@ -329,6 +331,19 @@ void COrvaApp::DrivePanel(std::vector<std::string>& faults) {
     for (const std::string& failure : report.failures) faults.push_back("panel drive: " + failure);
     if (report.Passed()) std::printf("panel drive passed\n");
     // The drive's choices are a test's, not edits to keep: closing asks nothing.
+    doc_->SetModifiedFlag(false);
+}
+
+void COrvaApp::DriveKeyTab(std::vector<std::string>& faults) {
+    orva::panel::ControlPanel* panel = frame_->GetControlPanelWindow();
+    if (!panel) {
+        faults.push_back("no control panel to drive");
+        return;
+    }
+    const orva::chartview::DriveReport report = orva::panel::DriveKeyTab(*panel, *doc_);
+    for (const std::string& step : report.steps) std::printf("key tab drive ok: %s\n", step.c_str());
+    for (const std::string& failure : report.failures) faults.push_back("key tab drive: " + failure);
+    if (report.Passed()) std::printf("key tab drive passed\n");
     doc_->SetModifiedFlag(false);
 }
 

@@ -46,6 +46,9 @@ public:
     /// With a capture: afterwards the control panel is driven as a user would
     /// (its tabs, choosing a chart, typing notes that a save and reopen keep).
     static constexpr const char* kDrivePanelVariable = "ORVA_DRIVE_PANEL";
+    /// With a capture: afterwards the Key tab is driven (a minimum move typed
+    /// into it must reach the symbol's ".sym" file).
+    static constexpr const char* kDriveKeyTabVariable = "ORVA_DRIVE_KEYTAB";
     /// With a capture: afterwards every price overlay is switched on in turn
     /// and together, painted, and looked for in the image where the painter's
     /// recording puts its lines; the image with all of them is written beside
@@ -73,6 +76,7 @@ private:
     void CaptureChart(std::vector<std::string>& faults);
     void DriveChart(std::vector<std::string>& faults);
     void DrivePanel(std::vector<std::string>& faults);
+    void DriveKeyTab(std::vector<std::string>& faults);
     void CheckOverlays(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.
     void OpenStartBook(const StartupResult& started);

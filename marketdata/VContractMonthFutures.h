@@ -42,6 +42,11 @@ public:
     const VDate& GetLastTradingDay() const { return lastTradingDay_; }
     const VDate& GetFirstNoticeDay() const { return firstNoticeDay_; }
     const VDate& GetOptionExpirationDay() const { return optionExpirationDay_; }
+    /// Dates the user corrects; the estimated flags stay as they are (they are
+    /// cleared only by dates that arrive with the contract's data).
+    void SetFirstNoticeDay(const VDate& date) { firstNoticeDay_ = date; }
+    void SetLastTradingDay(const VDate& date) { lastTradingDay_ = date; }
+    void SetOptionExpirationDay(const VDate& date) { optionExpirationDay_ = date; }
     bool IsFirstNoticeDayEstimated() const { return firstDateEstimated_ != 0; }
     bool IsLastTradingDayEstimated() const { return contractDateEstimated_ != 0; }
     bool IsOptionExpirationEstimated() const { return optionExpirationEstimated_ != 0; }

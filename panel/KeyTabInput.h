@@ -1,6 +1,6 @@
 #pragma once
 // What the Key tab accepts in its editable cells: the row table (label and
-// kind of edit of each contract specification row), the readers of the
+// kind of edit of each contract terms row), the readers of the
 // typed number, date and time texts with the messages that tell the user
 // what is wrong, and the conversions between the values a row shows and the
 // values the symbol stores (cents mode, hundredweight, spread leg ratios).
@@ -33,7 +33,7 @@ inline constexpr int kKeyRowsSpread = 16;    // a spread chart has no options ro
 
 /// The row's label and kind of edit; rows run from 1 to 21.
 const KeyRowInfo& KeyRowInfoOf(KeyRow row);
-/// The number of specification rows for a chart (spread charts show 16).
+/// The number of contract-terms rows for a chart (spread charts show 16).
 int KeyRowCount(bool spreadChart);
 
 /// The caption of the message box that reports a bad date or time.
@@ -72,7 +72,7 @@ KeyParsed<KeyDate> ParseKeyDate(std::string_view text);
 /// minutes and seconds 0 to 59; seconds 0 when left out.
 KeyParsed<KeyTime> ParseKeyTime(std::string_view text);
 
-/// What turns a stored specification value into the one a row shows.
+/// What turns a stored contract-terms value into the one a row shows.
 struct KeyShownScale {
     bool centsMode = false;      // grain prices held in cents while hedging
     bool meatsHedging = false;   // contract size shown in hundredweight

@@ -7,6 +7,7 @@
 #include "document/COrvaDoc.h"
 #include "panel/wx/ChartsPage.h"
 #include "panel/wx/CotPage.h"
+#include "panel/wx/KeyPage.h"
 #include "panel/wx/NotesPage.h"
 #include "platform/Prompt.h"
 
@@ -28,6 +29,8 @@ ControlPanel::ControlPanel(wxWindow* parent, document::COrvaDoc& doc, FrameLink 
     AddPage(notes_, notes_, PageKind::Notes);
     cot_ = new CotPage(notebook_);
     AddPage(cot_, cot_, PageKind::Cot);
+    key_ = new KeyPage(notebook_);
+    AddPage(key_, key_, PageKind::Key);
 
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &ControlPanel::OnPageChanged, this);
     doc_.AddObserver(this);

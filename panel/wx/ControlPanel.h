@@ -23,6 +23,7 @@ namespace orva::panel {
 class ChartsPage;
 class NotesPage;
 class CotPage;
+class KeyPage;
 
 /// What the panel asks of the main frame ("QVNPRO_SHOWHIDE_AUTOPILOT",
 /// "QVNPRO_REFRESH_LEDGER", "QVNPRO_DELETE_ORDER"); each is posted, so the
@@ -49,6 +50,7 @@ public:
     ChartsPage* Charts() const { return charts_; }
     NotesPage* Notes() const { return notes_; }
     CotPage* Cot() const { return cot_; }
+    KeyPage* Key() const { return key_; }
 
     // PanelHost
     void SelectPage(PageKind kind) override;
@@ -73,6 +75,7 @@ private:
     ChartsPage* charts_ = nullptr;
     NotesPage* notes_ = nullptr;
     CotPage* cot_ = nullptr;
+    KeyPage* key_ = nullptr;
 };
 
 }  // namespace orva::panel
