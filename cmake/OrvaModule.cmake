@@ -35,10 +35,18 @@ function(orva_collect_sources out)
 endfunction()
 
 # A test program: its sources share one precompiled GoogleTest and standard
-# header set, and take the extra options of ORVA_TEST_COMPILE_OPTIONS.
-function(orva_test_build_options target)
+# header set, and take the extra options of ORVA_TEST_COMPILE_OPTIONS. The
+# header set is compiled once per kind of test program (core or wx): the first
+# program of a kind compiles it, the others reuse it.
+function(orva_test_build_options target kind)
   if(ORVA_PCH)
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${ORVA_STD_HEADERS} ${ARGN})
+    get_property(owner GLOBAL PROPERTY ORVA_TEST_PCH_OWNER_${kind})
+    if(owner)
+      target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+      target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${ORVA_STD_HEADERS} ${ARGN})
+      set_property(GLOBAL PROPERTY ORVA_TEST_PCH_OWNER_${kind} ${target})
+    endif()
   endif()
   if(ORVA_TEST_COMPILE_OPTIONS)
     separate_arguments(options NATIVE_COMMAND "${ORVA_TEST_COMPILE_OPTIONS}")
@@ -55,7 +63,7 @@ function(orva_tests name)
     return()
   endif()
   add_executable(${name}_tests ${tests})
-  orva_test_build_options(${name}_tests)
+  orva_test_build_options(${name}_tests core)
   target_link_libraries(${name}_tests PRIVATE ${ARGN} orva_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
@@ -84,7 +92,7 @@ function(orva_ui_tests name)
     return()
   endif()
   add_executable(${name}_tests ${tests})
-  orva_test_build_options(${name}_tests <wx/wx.h>)
+  orva_test_build_options(${name}_tests wx <wx/wx.h>)
   target_link_libraries(${name}_tests PRIVATE orva_ui orva_ui_testmain orva_testsupport GTest::gtest GTest::gmock)
   if(ORVA_XVFB_RUN)
     add_test(NAME ${name} COMMAND ${ORVA_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
