@@ -8,6 +8,7 @@
 #include "platform/PrintScale.h"
 #include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
+#include "tools/LevelLists.h"
 #include "settings/SettingIds.h"
 
 namespace orva::tools {
@@ -49,14 +50,7 @@ Tool123::Tool123(ToolChart* owner) : ToolLineMulti(owner, tooltype::kOneTwoThree
     LoadLists(false);
 }
 
-void Tool123::LoadLists(bool factory) {
-    for (int i = 0; i < 4; ++i) {
-        if (factory)
-            orva::settings::GetProgDefaultString(kListSettings[i], lists_[i]);
-        else
-            orva::settings::GetProgValString(kListSettings[i], lists_[i]);
-    }
-}
+void Tool123::LoadLists(bool factory) { LoadLevelLists(kListSettings, lists_, factory); }
 
 void Tool123::LoadFactoryDefaults() {
     Tool::LoadFactoryDefaults();
@@ -70,7 +64,7 @@ void Tool123::LoadUserDefaults() {
 
 void Tool123::SaveUserDefaults() {
     Tool::SaveUserDefaults();
-    for (int i = 0; i < 4; ++i) orva::settings::SetProgValString(kListSettings[i], lists_[i]);
+    SaveLevelLists(kListSettings, lists_);
 }
 
 std::vector<Tool123::ListLevel> Tool123::ParseList(const std::wstring& list) {

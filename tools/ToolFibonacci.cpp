@@ -8,6 +8,7 @@
 #include "platform/PrintScale.h"
 #include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
+#include "tools/LevelLists.h"
 #include "settings/SettingIds.h"
 
 namespace orva::tools {
@@ -61,14 +62,7 @@ ToolFibonacci::ToolFibonacci(ToolChart* owner) : ToolFifty(owner, tooltype::kFib
     LoadLists(false);
 }
 
-void ToolFibonacci::LoadLists(bool factory) {
-    for (int i = 0; i < 3; ++i) {
-        if (factory)
-            orva::settings::GetProgDefaultString(kListSettings[i], lists_[i]);
-        else
-            orva::settings::GetProgValString(kListSettings[i], lists_[i]);
-    }
-}
+void ToolFibonacci::LoadLists(bool factory) { LoadLevelLists(kListSettings, lists_, factory); }
 
 void ToolFibonacci::LoadFactoryDefaults() {
     Tool::LoadFactoryDefaults();
@@ -82,7 +76,7 @@ void ToolFibonacci::LoadUserDefaults() {
 
 void ToolFibonacci::SaveUserDefaults() {
     Tool::SaveUserDefaults();
-    for (int i = 0; i < 3; ++i) orva::settings::SetProgValString(kListSettings[i], lists_[i]);
+    SaveLevelLists(kListSettings, lists_);
 }
 
 std::vector<ToolFibonacci::ListItem> ToolFibonacci::ParseList(const std::wstring& list) {
