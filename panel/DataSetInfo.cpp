@@ -1,0 +1,305 @@
+#include "panel/DataSetInfo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <limits>
+#include <map>
+
+#include "chart/OrvaChart.h"
+#include "indicators/IndicatorIds.h"
+#include "marketdata/VContractMonthFutures.h"
+#include "marketdata/VSymbolFutures.h"
+#include "platform/Error.h"
+#include "platform/NumberText.h"
+#include "platform/Utf8.h"
+
+namespace orva::panel {
+
+namespace {
+
+using chart::OrvaChart;
+
+std::wstring Wide(const std::string& text) { return platform::Utf8ToWide(text); }
+
+bool BarInside(const OrvaChart& chart, int bar) { return bar >= 0 && bar < chart.GetBarCount(); }
+
+class DateDataSet final : public DataSetInfo {
+public:
+    DateDataSet() : DataSetInfo(kDateDataSet, L"Date", {{0, L"Date"}}) {}
+    std::wstring FormatValue(OrvaChart& chart, int bar, int column) const override {
+        if (column != 0 || !BarInside(chart, bar)) return {};
+        return chart.GetBarDateText(bar);
+    }
+};
+
+class PriceDataSet final : public DataSetInfo {
+public:
+    explicit PriceDataSet(bool spread)
+        : DataSetInfo(kPriceDataSet, kPriceDataSetName,
+                      spread ? std::vector<DataColumn>{{0, L"Point"}, {1, L"Equity"}}
+                             : std::vector<DataColumn>{{0, L"Open"}, {1, L"High"}, {2, L"Low"}, {3, L"Close"},
+                                                       {4, L"Vol"}, {5, L"OI"}}),
+          spread_(spread) {}
+
+    std::wstring FormatValue(OrvaChart& chart, int bar, int column) const override {
+        if (!BarInside(chart, bar) || column < 0 || column >= GetColumnCount()) return {};
+        if (spread_) {
+            if (column == 0) return chart.FormatClose(bar);
+            const double equity = static_cast<double>(chart.GetClose(bar)) * chart.GetPointValue();
+            return Wide(platform::FixedText(equity, 2));
+        }
+        switch (column) {
+            case 0: return chart.FormatOpen(bar);
+            case 1: return chart.FormatHigh(bar);
+            case 2: return chart.FormatLow(bar);
+            case 3: return chart.FormatClose(bar);
+            case 4: return Wide(platform::GeneralText(chart.GetVolume(bar), 12));
+            default: return Wide(platform::GeneralText(chart.GetOpenInterest(bar), 12));
+        }
+    }
+
+private:
+    bool spread_;
+};
+
+class StudyDataSet final : public DataSetInfo {
+public:
+    StudyDataSet(int study, std::wstring name, std::vector<DataColumn> columns)
+        : DataSetInfo(kStudyTypeBase + study, std::move(name), std::move(columns)) {}
+    std::wstring FormatValue(OrvaChart& chart, int bar, int column) const override {
+        const int id = GetColumnId(column);
+        if (id < 0 || !BarInside(chart, bar)) return {};
+        return Wide(platform::GeneralText(chart.GetIndicatorValue(id, bar), 6));
+    }
+};
+
+/// The study name the chart's study number draws: the line of that id, or
+/// the MACD for its study number (which names no line of its own).
+std::string_view StudyNameOf(int study) {
+    constexpr int kMacdStudy = 11;
+    if (study == kMacdStudy) return "MACD";
+    const auto line = indicators::FindIndicatorLine(study);
+    return line ? line->study : std::string_view{};
+}
+
+/// The chart's study numbers: 0 to 39 (those with a switch of their own).
+constexpr int kLastStudyNumber = 39;
+
+}  // namespace
+
+DataSetInfo::DataSetInfo(int type, std::wstring longName, std::vector<DataColumn> columns)
+    : type_(type), longName_(std::move(longName)), columns_(std::move(columns)) {}
+
+std::wstring DataSetInfo::GetColumnName(int i) const {
+    if (i < 0 || i >= GetColumnCount()) return {};
+    return columns_[static_cast<std::size_t>(i)].shortName;
+}
+
+int DataSetInfo::GetColumnId(int i) const {
+    if (i < 0 || i >= GetColumnCount()) return -1;
+    return columns_[static_cast<std::size_t>(i)].id;
+}
+
+DataSetInfoArray::DataSetInfoArray(chart::OrvaChart& chart) {
+    sets_.push_back(std::make_unique<DateDataSet>());
+    const bool spread = chart.GetChartType() == chart::chart_type::kSpread || chart.IsSpread();
+    sets_.push_back(std::make_unique<PriceDataSet>(spread));
+    for (int study = 0; study <= kLastStudyNumber; ++study) {
+        if (!chart.IsStudyShown(study)) continue;
+        const std::string_view name = StudyNameOf(study);
+        if (name.empty()) continue;  // a study without lines of its own (COT, options, volume panels)
+        std::vector<DataColumn> columns;
+        std::vector<indicators::IndicatorLine> lines;
+        for (const indicators::IndicatorLine& line : indicators::IndicatorLines())
+            if (line.study == name) lines.push_back(line);
+        std::sort(lines.begin(), lines.end(),
+                  [](const auto& a, const auto& b) { return a.element < b.element; });
+        const std::wstring wide = Wide(std::string(name));
+        for (const auto& line : lines)
+            columns.push_back({line.id, lines.size() == 1 ? wide
+                                                          : wide + L" " + std::to_wstring(line.element + 1)});
+        sets_.push_back(std::make_unique<StudyDataSet>(study, wide, std::move(columns)));
+    }
+    for (std::size_t i = 0; i < sets_.size(); ++i) sets_[i]->SetOrder(static_cast<int>(i));
+}
+
+const DataSetInfo* DataSetInfoArray::PriceSet() const {
+    for (const auto& set : sets_)
+        if (set->GetType() == kPriceDataSet) return set.get();
+    return nullptr;
+}
+
+DataColumnPlace PlaceOfGridColumn(const DataSetInfoArray& sets, int gridColumn) {
+    int first = 1;
+    for (int s = 0; s < sets.Count() && gridColumn >= 1; ++s) {
+        const DataSetInfo& set = sets[s];
+        if (!set.IsVisible()) continue;
+        if (gridColumn < first + set.GetColumnCount()) return {s, gridColumn - first};
+        first += set.GetColumnCount();
+    }
+    return {};
+}
+
+std::vector<std::wstring> DataHeaderTexts(const DataSetInfoArray& sets) {
+    std::vector<std::wstring> texts{L"Day"};
+    for (int s = 0; s < sets.Count(); ++s) {
+        if (!sets[s].IsVisible()) continue;
+        for (int c = 0; c < sets[s].GetColumnCount(); ++c) texts.push_back(sets[s].GetColumnName(c));
+    }
+    return texts;
+}
+
+std::wstring DataCellText(chart::OrvaChart& chart, const DataSetInfoArray& sets, int row, int gridColumn) {
+    const int n = chart.GetBarCount();
+    if (row < 1 || row > n) return {};
+    const int bar = n - row;
+    if (gridColumn == 0) return std::to_wstring(bar + 1);
+    const DataColumnPlace place = PlaceOfGridColumn(sets, gridColumn);
+    if (place.set < 0) return {};
+    return sets[place.set].FormatValue(chart, bar, place.column);
+}
+
+bool IsDataColumnEditable(const DataSetInfoArray& sets, int gridColumn) {
+    const DataColumnPlace place = PlaceOfGridColumn(sets, gridColumn);
+    if (place.set < 0) return false;
+    const DataSetInfo& set = sets[place.set];
+    if (set.GetType() != kPriceDataSet) return false;
+    const std::wstring name = set.GetColumnName(place.column);
+    return name != L"Point" && name != L"Equity";
+}
+
+DataEdit ApplyDataEdit(chart::OrvaChart& chart, const DataSetInfoArray& sets, int row, int gridColumn,
+                       const std::wstring& text) {
+    marketdata::VContractMonthFutures* month = chart.futuresMonth.get();
+    const DataSetInfo* price = sets.PriceSet();
+    if (!month || !price || chart.IsSpread()) return DataEdit::Ignored;
+    // The field is the column's place after the visible descriptors before the price descriptor.
+    int before = 1;
+    for (int s = 0; s < sets.Count() && &sets[s] != price; ++s)
+        if (sets[s].IsVisible()) before += sets[s].GetColumnCount();
+    const int field = gridColumn - before;
+    if (!price->IsVisible() || field < 0 || field > 5) return DataEdit::Rebuild;
+    const int n = chart.GetBarCount();
+    const int bar = n - row;
+    if (row < 1 || bar < 0) return DataEdit::Rebuild;
+
+    double value = 0;
+    if (field <= 3) {
+        // A price in the symbol's notation; text without a digit, or that the
+        // symbol cannot read, is refused (it would otherwise be stored as a
+        // price of 0).
+        const marketdata::VSymbol* symbol = chart.GetSymbol();
+        if (!symbol) return DataEdit::Ignored;
+        if (text.find_first_of(L"0123456789") == std::wstring::npos) return DataEdit::Rebuild;
+        try {
+            value = symbol->ParsePrice(platform::WideToUtf8(text));
+        } catch (const std::exception&) {
+            return DataEdit::Rebuild;
+        }
+    } else {
+        // Leading blanks are skipped; text that is no number reads 0.
+        const std::wstring trimmed = text.substr(std::min(text.find_first_not_of(L" \t"), text.size()));
+        wchar_t* end = nullptr;
+        value = std::wcstod(trimmed.c_str(), &end);
+        if (end == trimmed.c_str()) value = 0;
+    }
+    // Negative values, and values no bar record can hold, are refused.
+    if (!(value >= 0) || !std::isfinite(value) || value > std::numeric_limits<float>::max())
+        return DataEdit::Rebuild;
+
+    const float stored = static_cast<float>(value);
+    std::vector<marketdata::VDataRecInterval>& records = month->GetRecords();
+    if (bar >= static_cast<int>(records.size())) return DataEdit::Rebuild;
+    marketdata::VDataRecInterval& record = records[static_cast<std::size_t>(bar)];
+    switch (field) {
+        case 0:
+            if (value == static_cast<double>(record.GetOpen())) return DataEdit::Unchanged;
+            record.SetOpen(stored);
+            break;
+        case 1:
+            if (value == static_cast<double>(record.GetHigh())) return DataEdit::Unchanged;
+            record.SetHigh(stored);
+            break;
+        case 2:
+            if (value == static_cast<double>(record.GetLow())) return DataEdit::Unchanged;
+            record.SetLow(stored);
+            break;
+        case 3:
+            if (value == static_cast<double>(record.GetClose())) return DataEdit::Unchanged;
+            record.SetClose(stored);
+            break;
+        case 4: {
+            if (stored == chart.GetVolume(bar)) return DataEdit::Unchanged;
+            chart.SetBarVolume(bar, stored);
+            // The newest bar has no record after its own to hold the value.
+            if (chart.GetVolume(bar) != stored) return DataEdit::Unchanged;
+            break;
+        }
+        default: {
+            if (stored == chart.GetOpenInterest(bar)) return DataEdit::Unchanged;
+            chart.SetBarOpenInterest(bar, stored);
+            if (chart.GetOpenInterest(bar) != stored) return DataEdit::Unchanged;
+            break;
+        }
+    }
+    chart.InvalidateIndicator(indicators::kAllIndicatorIds);
+    return DataEdit::Stored;
+}
+
+std::string CsvField(const std::string& field) {
+    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+    std::string quoted = "\"";
+    for (char c : field) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string DataCsvText(chart::OrvaChart& chart, const DataSetInfoArray& sets) {
+    std::string out;
+    auto line = [&out](const std::vector<std::wstring>& fields) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i) out += ',';
+            out += CsvField(platform::WideToUtf8(fields[i]));
+        }
+        out += "\r\n";
+    };
+    const std::vector<std::wstring> header = DataHeaderTexts(sets);
+    line(header);
+    const int n = chart.GetBarCount();
+    for (int row = 1; row <= n; ++row) {
+        std::vector<std::wstring> fields;
+        for (int c = 0; c < static_cast<int>(header.size()); ++c) fields.push_back(DataCellText(chart, sets, row, c));
+        line(fields);
+    }
+    return out;
+}
+
+std::string SaveChartBars(chart::OrvaChart& chart) {
+    marketdata::VContractMonthFutures* month = chart.futuresMonth.get();
+    auto* symbol = dynamic_cast<marketdata::VSymbolFutures*>(chart.GetSymbol());
+    if (!month || !symbol || chart.IsSpread()) return "The chart has no futures contract data to save.";
+    bool held = false;
+    for (auto it = symbol->ContractsBegin(); it != symbol->ContractsEnd() && !held; ++it)
+        held = it->second.get() == month;
+    if (!held) return "The chart's contract month is not in its symbol's data.";
+    // Each bar's record replaces the file's record of the same contract month and date.
+    std::vector<marketdata::FuturesFileRecord>& pending = symbol->PendingFuturesRecords();
+    for (const marketdata::VDataRecInterval& record : month->GetRecords()) {
+        marketdata::FuturesFileRecord bar = record.GetBar();
+        bar.date = record.GetDate().GetYyyymmdd();
+        bar.year = static_cast<std::int16_t>(month->GetYear());
+        bar.month = static_cast<std::int16_t>(month->GetMonth());
+        pending.push_back(bar);
+    }
+    if (!symbol->WriteFuturesFile()) {
+        // The records stay queued for the next write; the old file is kept.
+        return "The data file " + symbol->FilePath(".fut").string() + " could not be written; it keeps its old data.";
+    }
+    return {};
+}
+
+}  // namespace orva::panel

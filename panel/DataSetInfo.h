@@ -1,0 +1,126 @@
+#pragma once
+// The column groups of the Data tab and of its comma-separated export: one
+// descriptor per data set a chart can show (the bar dates, the price record,
+// one group per indicator the chart shows), each with its columns' short
+// names and the text of one cell. DataSetInfoArray builds the descriptors of
+// a chart in their column order.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orva::chart {
+class OrvaChart;
+}
+
+namespace orva::panel {
+
+/// Type ids of the descriptors. An indicator's group is kStudyTypeBase plus
+/// the chart's study number.
+inline constexpr int kDateDataSet = 0;
+inline constexpr int kPriceDataSet = 1;
+inline constexpr int kStudyTypeBase = 100;
+
+/// The long name of the price record's descriptor.
+inline constexpr const wchar_t* kPriceDataSetName = L"O,H,L,C, V,OI Data";
+
+struct DataColumn {
+    int id = 0;              ///< the indicator id of a study line; the field number otherwise
+    std::wstring shortName;  ///< the header text
+};
+
+class DataSetInfo {
+public:
+    DataSetInfo(int type, std::wstring longName, std::vector<DataColumn> columns);
+    virtual ~DataSetInfo() = default;
+    DataSetInfo(const DataSetInfo&) = delete;
+    DataSetInfo& operator=(const DataSetInfo&) = delete;
+
+    int GetType() const { return type_; }
+    const std::wstring& GetLongName() const { return longName_; }
+    int GetOrder() const { return order_; }
+    void SetOrder(int order) { order_ = order; }
+    bool IsVisible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+
+    int GetColumnCount() const { return static_cast<int>(columns_.size()); }
+    /// The short name of column i; empty out of range.
+    std::wstring GetColumnName(int i) const;
+    /// The id of column i; -1 out of range.
+    int GetColumnId(int i) const;
+
+    /// The text of one cell: column `column` of bar `bar` (empty out of range).
+    virtual std::wstring FormatValue(chart::OrvaChart& chart, int bar, int column) const = 0;
+
+private:
+    int type_;
+    std::wstring longName_;
+    std::vector<DataColumn> columns_;
+    int order_ = 0;
+    bool visible_ = true;
+};
+
+class DataSetInfoArray {
+public:
+    DataSetInfoArray() = default;
+    /// The descriptors of the data sets `chart` can show: the dates, the
+    /// price record ("Point" and "Equity" on a spread chart) and one group per
+    /// indicator the chart shows, in column order and numbered 0, 1, 2 ...
+    explicit DataSetInfoArray(chart::OrvaChart& chart);
+
+    int Count() const { return static_cast<int>(sets_.size()); }
+    DataSetInfo& operator[](int i) const { return *sets_.at(static_cast<std::size_t>(i)); }
+    /// The price record's descriptor; null when the array has none.
+    const DataSetInfo* PriceSet() const;
+    void DeleteAll() { sets_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<DataSetInfo>> sets_;
+};
+
+/// Where a grid column (0 is the bar number) lies among the visible descriptors.
+struct DataColumnPlace {
+    int set = -1;     ///< the descriptor's index in the array; -1 for the bar number or past the end
+    int column = -1;  ///< the column within it
+};
+DataColumnPlace PlaceOfGridColumn(const DataSetInfoArray& sets, int gridColumn);
+
+/// "Day", then every visible descriptor's short names, in array order.
+std::vector<std::wstring> DataHeaderTexts(const DataSetInfoArray& sets);
+
+/// The text of a grid cell below the header: row r (1 to n) shows bar n - r,
+/// column 0 its number counted from 1 at the oldest bar.
+std::wstring DataCellText(chart::OrvaChart& chart, const DataSetInfoArray& sets, int row, int gridColumn);
+
+/// Whether a grid column can be edited: the price record's columns other than "Point" and "Equity".
+bool IsDataColumnEditable(const DataSetInfoArray& sets, int gridColumn);
+
+/// What a finished edit of a grid cell did.
+enum class DataEdit {
+    Ignored,    ///< no contract month or no price descriptor: the typed text stays
+    Rebuild,    ///< a negative or unreadable value, or a column that takes none: rebuild the grid
+    Unchanged,  ///< the value equals the stored one (or the bar has no record for it)
+    Stored,     ///< the bar's record took the value: mark the chart edited, drop its series, redraw
+};
+
+/// Applies the text typed into a cell: the field is the column's place within
+/// the price descriptor (open, high, low, close, volume, open interest);
+/// prices are read in the symbol's notation, volume and open interest as
+/// decimal numbers (text that is no number reads 0).
+DataEdit ApplyDataEdit(chart::OrvaChart& chart, const DataSetInfoArray& sets, int row, int gridColumn,
+                       const std::wstring& text);
+
+/// One field quoted for comma-separated text: a field holding a comma, a
+/// double quote, a carriage return or a line feed is enclosed in double
+/// quotes with each double quote doubled; any other field is written as it is.
+std::string CsvField(const std::string& field);
+
+/// The grid's columns as comma-separated text (UTF-8, lines ended by CR LF):
+/// the header line, then one line per bar, newest first.
+std::string DataCsvText(chart::OrvaChart& chart, const DataSetInfoArray& sets);
+
+/// Writes the chart's bars, with the user's corrections, to the contract's
+/// futures data file through the symbol's atomic writer. Empty on success,
+/// else what went wrong (the old file is kept).
+std::string SaveChartBars(chart::OrvaChart& chart);
+
+}  // namespace orva::panel
