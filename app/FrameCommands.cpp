@@ -13,6 +13,7 @@
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
+#include "tools/Tool.h"
 
 namespace orva::app {
 
@@ -350,6 +351,14 @@ void FrameCommands::SelectTool(int toolType, orva::document::COrvaDoc* doc) {
     orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc->GetCurrentChart());
     if (chart == nullptr) return;
     chart->DeselectAllTools();
+    // A drawing or order tool: its type's look (the factory look under the
+    // user's saved one) becomes the look the next placed tool takes.
+    if (toolType != 0 && toolType != 31) {
+        orva::tools::Tool look(nullptr, toolType);
+        look.LoadFactoryDefaults();
+        look.LoadUserDefaults();
+        doc->SetCurrentToolStyle(toolType, look.GetStyle());
+    }
     // Choosing any tool shows the drawing tools again.
     WriteByte(setting::SHOW_TOOLS, 1);
     int hinted = toolType == 0 || toolType == 31 ? -1 : toolType;

@@ -16,6 +16,7 @@
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 #include "testsupport/FakePrompter.h"
+#include "tools/Tool.h"
 
 namespace orva::app {
 namespace {
@@ -78,6 +79,43 @@ TEST_F(FrameCommandsTest, ChoosingAToolStoresItsTypeAndTellsTheViews) {
         settings::GetProgVal(setting::SHOW_TOOLS, &shown, 1);
         EXPECT_EQ(shown, 1) << c.name << ": choosing a tool shows the drawing tools";
     }
+}
+
+// Choosing a drawing tool puts its type's look (the user's saved one over the
+// factory one) on the book for the next placed tool; the pointer and the
+// panning mode leave the look as it was.
+TEST_F(FrameCommandsTest, ChoosingAToolTakesItsTypesLookForTheNextTool) {
+    AddChart();
+    constexpr int kLineType = 35;
+    constexpr int kRectangleType = 3;
+    orva::settings::ToolStyle saved;
+    ASSERT_GE(orva::tools::Tool::CommandIdOfType(kLineType), 0);
+    settings::GetProgDefaultToolStyle(orva::tools::Tool::CommandIdOfType(kLineType), saved);
+    saved.foreground.color = 0x123456;
+    saved.flags ^= 0x40;
+    settings::SetProgValToolStyle(orva::tools::Tool::CommandIdOfType(kLineType), saved);
+    orva::settings::ToolStyle rectangleFactory;
+    settings::GetProgDefaultToolStyle(orva::tools::Tool::CommandIdOfType(kRectangleType), rectangleFactory);
+
+    struct Case {
+        const char* name;
+        int command;
+        int styleType;  ///< the type whose look the book holds afterwards
+        orva::settings::ToolStyle style;
+    };
+    const Case cases[] = {
+        {"line with a saved look", 32873, kLineType, saved},
+        {"pointer keeps it", 32801, kLineType, saved},
+        {"panning keeps it", 32852, kLineType, saved},
+        {"rectangle never saved: factory look", 32908, kRectangleType, rectangleFactory},
+        {"line again", 32873, kLineType, saved},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(commands_.Run(c.command, &doc_)) << c.name;
+        EXPECT_EQ(doc_.GetCurrentToolStyleType(), c.styleType) << c.name;
+        EXPECT_EQ(doc_.GetCurrentToolStyle(), c.style) << c.name;
+    }
+    EXPECT_NE(saved, rectangleFactory) << "the two looks must differ for the cases to tell them apart";
 }
 
 TEST_F(FrameCommandsTest, ChoosingAToolWithoutAChartOnlyStoresIt) {
@@ -212,6 +250,32 @@ TEST(FrameCommandTable, MenuIdsStayInTheToolkitsRangeAndLeadBack) {
     EXPECT_EQ(MenuIdOf(12345), 0) << "not a command of the frame";
     EXPECT_EQ(CommandOfMenuId(kMenuIdBase - 1), 0);
     EXPECT_EQ(CommandOfMenuId(kMenuIdBase + static_cast<int>(FrameCommandTable().size())), 0);
+}
+
+// The frame binds the book's overlay toggles only through its command table:
+// each toggle must have its row there, and running the row switches the overlay.
+TEST_F(FrameCommandsTest, EveryOverlayToggleOfTheBookIsAFrameCommand) {
+    AddChart();
+    for (const orva::document::DocCommand& toggle : orva::document::OverlayCommands()) {
+        if (toggle.kind != orva::document::CommandKind::OverlayToggle) continue;
+        const FrameCommand* row = FindFrameCommand(toggle.id);
+        ASSERT_NE(row, nullptr) << "overlay command " << toggle.id << " has no row";
+        EXPECT_EQ(row->action, FrameAction::DocOverlay) << toggle.id;
+    }
+    // Running a row asks the chart window to switch that overlay.
+    struct FrameCommandsOverlayWindow : orva::document::FrameServices {
+        std::vector<int> switched;
+        bool SelectOverlay(int overlayCode) override {
+            switched.push_back(overlayCode);
+            return true;
+        }
+    } window;
+    doc_.SetFrameServices(&window);
+    constexpr int kBollingerBands = 33919;
+    constexpr int kBollingerCode = 119;
+    EXPECT_TRUE(commands_.Run(kBollingerBands, &doc_));
+    doc_.SetFrameServices(nullptr);
+    EXPECT_EQ(window.switched, std::vector<int>{kBollingerCode});
 }
 
 TEST_F(FrameCommandsTest, ButtonMenusOpenTheSettingsPages) {

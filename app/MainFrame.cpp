@@ -21,7 +21,6 @@
 #include "chartview/wx/ChartView.h"
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
-#include "document/DocCommands.h"
 #include "document/DocManagerEx.h"
 #include "document/OrvaDocTemplate.h"
 #include "panel/wx/ControlPanel.h"
@@ -400,22 +399,8 @@ void CMainFrame::CreateMenus() {
     Bind(wxEVT_MENU, &CMainFrame::OnSaveAs, this, wxID_SAVEAS);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
-    // The overlay commands (menus and toolbar buttons with their ids) go to the
-    // book, which switches the overlay through the chart window and decides
-    // whether a command is enabled and ticked.
-    for (const orva::document::DocCommand& command : orva::document::OverlayCommands()) {
-        if (command.kind != orva::document::CommandKind::OverlayToggle) continue;
-        Bind(wxEVT_MENU, [this](wxCommandEvent& e) { doc_.OnOverlayCommand(e.GetId()); }, command.id);
-        Bind(
-            wxEVT_UPDATE_UI,
-            [this](wxUpdateUIEvent& e) {
-                const orva::document::CommandState state = doc_.OnUpdateOverlayCommand(e.GetId());
-                e.Enable(state.enabled);
-                const wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(e.GetId()) : nullptr;
-                if (!item || item->IsCheckable()) e.Check(state.checked);
-            },
-            command.id);
-    }
+    // The overlay commands are rows of the frame's command table, bound with
+    // the other frame commands (FrameShell).
 }
 
 wxWindow* CMainFrame::GetChartPane() const {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameCommands.h"
 #include "app/FrameShell.h"
 #include "app/MainFrame.h"
 #include "app/SplashWindow.h"
@@ -355,7 +356,7 @@ void COrvaApp::CheckOverlays(std::vector<std::string>& faults) {
     // The Bollinger Bands command of the frame reaches the chart window through the book.
     for (int round = 0; round < 2; ++round) {
         const bool before = chart->prefsBollinger.SHOW_BOLL;
-        wxCommandEvent command(wxEVT_MENU, kBollingerCommand);
+        wxCommandEvent command(wxEVT_MENU, orva::app::MenuIdOf(kBollingerCommand));
         frame_->ProcessWindowEvent(command);
         if (chart->prefsBollinger.SHOW_BOLL == before)
             faults.push_back("the Bollinger Bands command did not switch the overlay");

@@ -87,7 +87,11 @@ ChartViewController::ChartViewController(ChartViewRenderer& renderer)
       placement_([this](int type) {
           // A new tool of the type's class, mapped with the current chart's geometry.
           std::unique_ptr<Tool> tool = orva::tools::MakeTool(Chart(), type);
-          if (tool) renderer_.HandToolTheGeometry(*tool);
+          if (!tool) return tool;
+          // It takes the look the tool's command put on the book.
+          if (document_ != nullptr && document_->GetCurrentToolStyleType() == type)
+              tool->SetStyle(document_->GetCurrentToolStyle());
+          renderer_.HandToolTheGeometry(*tool);
           return tool;
       }),
       toolFinished_([this](std::unique_ptr<Tool> tool) {

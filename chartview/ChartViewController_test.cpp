@@ -589,6 +589,43 @@ TEST_F(ControllerTest, TheMouseDrawsAToolOfTheChosenTypeAndAPressSelectsIt) {
     EXPECT_EQ(controller_.Placement().Selected(), nullptr);
 }
 
+// A tool placed with the mouse takes the look its tool command put on the
+// book, but only a tool of the type that look belongs to.
+TEST_F(ControllerTest, APlacedToolTakesTheLookOfItsToolCommand) {
+    TestBookChart& book = AddChart(300);
+    orva::chart::OrvaChart& chart = book.Chart();
+    const ChartViewGeometry g = Paint();
+    const Rect area = g.zones.priceAreaRect;
+    const Point a{g.BarX(g.drawStart + 10), area.top + 60};
+    const Point b{g.BarX(g.drawStart + 40), area.top + 140};
+    orva::settings::ToolStyle look;
+    look.foreground.color = 0x2468AC;
+    look.foreground.width = {3, 0};
+    look.fontColor = 0x135799;
+    doc_.SetCurrentToolStyle(orva::tools::tooltype::kCircle, look);
+    struct Case {
+        const char* name;
+        int type;
+        bool takesLook;
+    };
+    const Case cases[] = {
+        {"a circle under the circle's look", orva::tools::tooltype::kCircle, true},
+        {"an arrow under the circle's look keeps its own", orva::tools::tooltype::kArrow, false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& earlier : chart.GetTools()) earlier->MarkForDeletion();
+        chart.RemoveMarkedTools();
+        doc_.SetActiveToolKind(c.type);
+        controller_.LeftDown(a, {});
+        controller_.MouseMove(b, {}, true);
+        controller_.LeftUp(b);
+        ASSERT_EQ(chart.GetTools().size(), 1u) << c.name << ": the tool was not placed";
+        const orva::tools::Tool& placed = *chart.GetTools().front();
+        EXPECT_EQ(placed.GetKind(), c.type) << c.name;
+        EXPECT_EQ(placed.GetStyle() == look, c.takesLook) << c.name;
+    }
+}
+
 TEST_F(ControllerTest, TheViewsOwnFollowUpsLeaveTheBookUnmodified) {
     TestBookChart& book = AddChart(300);
     Paint();

@@ -161,6 +161,15 @@ public:
     // --- Drawing tool placement and chart window state --------------------
     int GetActiveToolKind() const { return activeToolKind_; }
     void SetActiveToolKind(int kind) { activeToolKind_ = kind; }
+    /// The look a newly placed tool takes: the user's look of the tool type
+    /// chosen last, and that type (0 while none was chosen). The chart window
+    /// copies it into a tool of that type that it creates.
+    const orva::settings::ToolStyle& GetCurrentToolStyle() const { return currentToolStyle_; }
+    int GetCurrentToolStyleType() const { return currentToolStyleType_; }
+    void SetCurrentToolStyle(int toolType, const orva::settings::ToolStyle& style) {
+        currentToolStyleType_ = toolType;
+        currentToolStyle_ = style;
+    }
     /// The tool being placed with the mouse (the document owns it).
     orva::tools::Tool* GetPendingTool() const { return pendingTool_.get(); }
     void SetPendingTool(std::unique_ptr<orva::tools::Tool> tool) { pendingTool_ = std::move(tool); }
@@ -367,6 +376,8 @@ private:
     orva::marketdata::ContractKey lastDailyContract_;
     orva::marketdata::VSymbolDatabase* symbols_ = nullptr;
     int activeToolKind_ = 0;
+    int currentToolStyleType_ = 0;
+    orva::settings::ToolStyle currentToolStyle_;
     std::unique_ptr<orva::tools::Tool> pendingTool_;
     bool toolButtonLock_ = false;
     int hoverOverride_ = -1;

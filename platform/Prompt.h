@@ -87,8 +87,8 @@ int ShowMessageBox(const PromptRequest& request);
 void PostMessageBox(PromptRequest request);
 
 /// The most characters of the caption and of the text of a thread message
-/// (a 260-byte field of two-byte characters with its terminator).
-inline constexpr std::size_t kThreadMessageFieldChars = 129;
+/// (a 260-byte field of one-byte characters with its terminator).
+inline constexpr std::size_t kThreadMessageFieldChars = 259;
 
 /// A posted thread message: caption and text cut to their fields, owned by
 /// the main window.

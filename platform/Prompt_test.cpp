@@ -93,5 +93,29 @@ TEST(Prompt, ThreadMessageTextsAreCutToTheirFields) {
     EXPECT_EQ(ThreadMessage(L"short", L"").caption, L"short");
 }
 
+// A field holds 259 characters and its terminator: a text of that length is
+// shown whole, a longer one loses only what is past the field.
+TEST(Prompt, ThreadMessageFieldsHoldTwoHundredFiftyNineCharacters) {
+    struct Case {
+        const char* name;
+        std::size_t length;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"129 characters", 129, 129},
+        {"130 characters", 130, 130},
+        {"259 characters", 259, 259},
+        {"260 characters", 260, 259},
+        {"600 characters", 600, 259},
+    };
+    for (const Case& c : cases) {
+        std::wstring text;
+        for (std::size_t i = 0; i < c.length; ++i) text += static_cast<wchar_t>(L'a' + i % 26);
+        const PromptRequest r = ThreadMessage(text, text, kMbOk);
+        EXPECT_EQ(r.text, text.substr(0, c.kept)) << c.name;
+        EXPECT_EQ(r.caption, text.substr(0, c.kept)) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace orva::platform
