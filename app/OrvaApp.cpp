@@ -31,6 +31,7 @@
 #include "document/OrvaDocTemplate.h"
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/ControlPanelDrive.h"
+#include "panel/wx/DataPageDrive.h"
 #include "panel/wx/KeyPageDrive.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
@@ -266,6 +267,7 @@ void COrvaApp::CheckAndClose() {
     if (!captureFile_.empty() && IsEnvSet(kDriveChartVariable)) DriveChart(faults);
     if (!captureFile_.empty() && IsEnvSet(kDrivePanelVariable)) DrivePanel(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveKeyTabVariable)) DriveKeyTab(faults);
+    if (!captureFile_.empty() && IsEnvSet(kDriveDataTabVariable)) DriveDataTab(faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) exitCode_ = 1;
     std::printf("main frame shown: %dx%d, title \"%s\"\n", frame_->GetSize().x, frame_->GetSize().y,
@@ -345,6 +347,24 @@ void COrvaApp::DriveKeyTab(std::vector<std::string>& faults) {
     for (const std::string& step : report.steps) std::printf("key tab drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("key tab drive: " + failure);
     if (report.Passed()) std::printf("key tab drive passed\n");
+    doc_->SetModifiedFlag(false);
+}
+
+void COrvaApp::DriveDataTab(std::vector<std::string>& faults) {
+    orva::panel::ControlPanel* panel = frame_->GetControlPanelWindow();
+    if (!panel) {
+        faults.push_back("no control panel to drive");
+        return;
+    }
+    const char* mode = std::getenv(kDriveDataTabVariable);
+    std::filesystem::path exportFile = captureFile_;
+    exportFile.replace_extension(".csv");
+    const orva::chartview::DriveReport report = std::string(mode ? mode : "") == "check"
+                                                    ? orva::panel::CheckDataTab(*doc_)
+                                                    : orva::panel::DriveDataTab(*panel, *doc_, exportFile);
+    for (const std::string& step : report.steps) std::printf("data tab drive ok: %s\n", step.c_str());
+    for (const std::string& failure : report.failures) faults.push_back("data tab drive: " + failure);
+    if (report.Passed()) std::printf("data tab drive passed\n");
     doc_->SetModifiedFlag(false);
 }
 

@@ -49,6 +49,9 @@ public:
     /// With a capture: afterwards the Key tab is driven (a minimum move typed
     /// into it must reach the symbol's ".sym" file).
     static constexpr const char* kDriveKeyTabVariable = "ORVA_DRIVE_KEYTAB";
+    /// With a capture: afterwards the Data tab is driven ("check": the daily
+    /// charts' last bars are only listed); the export goes beside the capture (".csv").
+    static constexpr const char* kDriveDataTabVariable = "ORVA_DRIVE_DATATAB";
     /// With a capture: afterwards every price overlay is switched on in turn
     /// and together, painted, and looked for in the image where the painter's
     /// recording puts its lines; the image with all of them is written beside
@@ -77,6 +80,7 @@ private:
     void DriveChart(std::vector<std::string>& faults);
     void DrivePanel(std::vector<std::string>& faults);
     void DriveKeyTab(std::vector<std::string>& faults);
+    void DriveDataTab(std::vector<std::string>& faults);
     void CheckOverlays(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.
     void OpenStartBook(const StartupResult& started);

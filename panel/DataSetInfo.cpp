@@ -124,6 +124,18 @@ DataSetInfoArray::DataSetInfoArray(chart::OrvaChart& chart) {
     for (std::size_t i = 0; i < sets_.size(); ++i) sets_[i]->SetOrder(static_cast<int>(i));
 }
 
+void DataSetInfoArray::Arrange(const std::vector<int>& order, const std::vector<int>& hidden) {
+    auto rank = [&order](const std::unique_ptr<DataSetInfo>& set) {
+        const auto it = std::find(order.begin(), order.end(), set->GetType());
+        return it == order.end() ? order.size() : static_cast<std::size_t>(it - order.begin());
+    };
+    std::stable_sort(sets_.begin(), sets_.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+    for (std::size_t i = 0; i < sets_.size(); ++i) {
+        sets_[i]->SetOrder(static_cast<int>(i));
+        sets_[i]->SetVisible(std::find(hidden.begin(), hidden.end(), sets_[i]->GetType()) == hidden.end());
+    }
+}
+
 const DataSetInfo* DataSetInfoArray::PriceSet() const {
     for (const auto& set : sets_)
         if (set->GetType() == kPriceDataSet) return set.get();
@@ -276,6 +288,24 @@ std::string DataCsvText(chart::OrvaChart& chart, const DataSetInfoArray& sets) {
         line(fields);
     }
     return out;
+}
+
+int DataPriceFormChoice(const chart::OrvaChart& chart) {
+    const marketdata::VSymbol* symbol = chart.GetSymbol();
+    return symbol && symbol->GetPriceStyle() != 0 ? 1 : 0;
+}
+
+PriceFormOutcome ChoosePriceForm(chart::OrvaChart& chart, bool fractional) {
+    PriceFormOutcome outcome;
+    marketdata::VSymbol* symbol = chart.GetSymbol();
+    if (!symbol || DataPriceFormChoice(chart) == (fractional ? 1 : 0)) return outcome;
+    constexpr float kThirtySecond = 0.03125f;
+    const int form = !fractional ? 0 : (symbol->GetTickSize() < kThirtySecond ? 2 : 1);
+    // The symbol writes its ".sym" file as it takes the form.
+    const bool written = symbol->SetPriceStyle(form);
+    outcome.changed = symbol->GetPriceStyle() == form;
+    if (!written) outcome.writeError = "The symbol file could not be written; it keeps the old price form.";
+    return outcome;
 }
 
 std::string SaveChartBars(chart::OrvaChart& chart) {

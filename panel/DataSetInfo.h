@@ -72,6 +72,10 @@ public:
     /// The price record's descriptor; null when the array has none.
     const DataSetInfo* PriceSet() const;
     void DeleteAll() { sets_.clear(); }
+    /// The user's column choice: descriptors of the types in `order` come
+    /// first in that order (the others after them, as they were), those of
+    /// the types in `hidden` are not shown; renumbered 0, 1, 2 ...
+    void Arrange(const std::vector<int>& order, const std::vector<int>& hidden);
 
 private:
     std::vector<std::unique_ptr<DataSetInfo>> sets_;
@@ -117,6 +121,20 @@ std::string CsvField(const std::string& field);
 /// The grid's columns as comma-separated text (UTF-8, lines ended by CR LF):
 /// the header line, then one line per bar, newest first.
 std::string DataCsvText(chart::OrvaChart& chart, const DataSetInfoArray& sets);
+
+/// The price form the Data tab's radio pair shows: 0 decimal, 1 fractional
+/// (any form of the symbol other than decimal).
+int DataPriceFormChoice(const chart::OrvaChart& chart);
+
+struct PriceFormOutcome {
+    bool changed = false;    ///< the symbol took a new form: rebuild the grid, redraw every view
+    std::string writeError;  ///< the symbol file could not be written (the old file is kept)
+};
+/// Sets the symbol's price form from the radio pair: decimal gives form 0;
+/// fractional gives form 1, or the abbreviated form 2 when the tick is below
+/// 1/32. Nothing happens when the choice is already `fractional`'s. The
+/// symbol's ".sym" file is rewritten.
+PriceFormOutcome ChoosePriceForm(chart::OrvaChart& chart, bool fractional);
 
 /// Writes the chart's bars, with the user's corrections, to the contract's
 /// futures data file through the symbol's atomic writer. Empty on success,

@@ -51,6 +51,12 @@ constexpr std::array kRoutes{
     HintRoute{kChartListChanged, 123135, P::Cot, A::SetDocument, W::Visible, true},
     HintRoute{kBookOpened, kBookOpened, P::Cot, A::SetDocument, W::Visible, true},
     HintRoute{kBookUnloaded, kBookUnloaded, P::Cot, A::SetDocument, W::Visible, true},
+    // Data, while shown: the current chart's bars again after any forwarded hint.
+    HintRoute{kGeneral, kGeneral, P::Data, A::Refresh, W::Visible},
+    HintRoute{4090, 4099, P::Data, A::Refresh, W::Visible},
+    HintRoute{kChartListChanged, 123135, P::Data, A::Refresh, W::Visible},
+    HintRoute{kBookOpened, kBookOpened, P::Data, A::Refresh, W::Visible},
+    HintRoute{kBookUnloaded, kBookUnloaded, P::Data, A::Refresh, W::Visible},
     // Key.
     HintRoute{kBookUnloaded, kBookUnloaded, P::Key, A::Clear, W::Always},
     HintRoute{kAccountChanged, kAccountChanged, P::Key, A::FillSpecs, W::Always},

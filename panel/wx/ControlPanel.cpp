@@ -7,6 +7,7 @@
 #include "document/COrvaDoc.h"
 #include "panel/wx/ChartsPage.h"
 #include "panel/wx/CotPage.h"
+#include "panel/wx/DataPage.h"
 #include "panel/wx/KeyPage.h"
 #include "panel/wx/NotesPage.h"
 #include "platform/Prompt.h"
@@ -29,6 +30,8 @@ ControlPanel::ControlPanel(wxWindow* parent, document::COrvaDoc& doc, FrameLink 
     AddPage(notes_, notes_, PageKind::Notes);
     cot_ = new CotPage(notebook_);
     AddPage(cot_, cot_, PageKind::Cot);
+    data_ = new DataPage(notebook_);
+    AddPage(data_, data_, PageKind::Data);
     key_ = new KeyPage(notebook_);
     AddPage(key_, key_, PageKind::Key);
 

@@ -24,6 +24,7 @@ class ChartsPage;
 class NotesPage;
 class CotPage;
 class KeyPage;
+class DataPage;
 
 /// What the panel asks of the main frame ("QVNPRO_SHOWHIDE_AUTOPILOT",
 /// "QVNPRO_REFRESH_LEDGER", "QVNPRO_DELETE_ORDER"); each is posted, so the
@@ -51,6 +52,7 @@ public:
     NotesPage* Notes() const { return notes_; }
     CotPage* Cot() const { return cot_; }
     KeyPage* Key() const { return key_; }
+    DataPage* Data() const { return data_; }
 
     // PanelHost
     void SelectPage(PageKind kind) override;
@@ -76,6 +78,7 @@ private:
     NotesPage* notes_ = nullptr;
     CotPage* cot_ = nullptr;
     KeyPage* key_ = nullptr;
+    DataPage* data_ = nullptr;
 };
 
 }  // namespace orva::panel

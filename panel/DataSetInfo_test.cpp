@@ -1,0 +1,265 @@
+// The Data tab's columns, cells, edits, comma-separated export and Save on a
+// chart bound to a contract month of a symbol whose data file lies in a
+// temporary folder.
+#include "panel/DataSetInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/OrvaChart.h"
+#include "marketdata/FuturesSymbolForTests.h"
+#include "marketdata/VContractMonthFutures.h"
+#include "marketdata/VSymbolFutures.h"
+#include "platform/Registry.h"
+#include "platform/Utf8.h"
+#include "testsupport/TempDir.h"
+
+namespace orva::panel {
+namespace {
+
+/// A daily chart of contract 2024Z with five bars (2 to 8 January 2024,
+/// weekdays), read back from its symbol's files.
+class DataTabChart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        marketdata::test::MakeSymbolWithBars(nullptr, dir_.Path().string(),
+                                             marketdata::test::Terms(31, "DT", "Data Test", "GRAINS", 50),
+                                             {{"2024Z", 20240102, 400, 10},
+                                              {"2024Z", 20240103, 401, 11},
+                                              {"2024Z", 20240104, 402, 12},
+                                              {"2024Z", 20240105, 403, 13},
+                                              {"2024Z", 20240108, 404, 14}});
+        symbol_ = Reload();
+        month_ = symbol_->FindContract("2024Z");
+        chart_ = std::make_unique<chart::OrvaChart>();
+        chart_->contractKey = marketdata::ContractKey(symbol_->GetId(), "2024Z");
+        chart_->TYPE = chart::chart_type::kContractDaily;
+        chart_->futuresMonth = month_;
+        chart_->engine.Bind(false);
+        chart_->signalFlags.resize(month_->GetRecords().size());
+    }
+    std::shared_ptr<marketdata::VSymbolFutures> Reload() {
+        auto symbol = std::make_shared<marketdata::VSymbolFutures>(nullptr, dir_.Path().string(), 31);
+        EXPECT_TRUE(symbol->LoadSymbolFile());
+        return symbol;
+    }
+    /// The grid column of a header text; -1 when there is none.
+    static int ColumnOf(const DataSetInfoArray& sets, const std::wstring& name) {
+        const std::vector<std::wstring> header = DataHeaderTexts(sets);
+        for (std::size_t i = 0; i < header.size(); ++i)
+            if (header[i] == name) return static_cast<int>(i);
+        return -1;
+    }
+
+    platform::ScopedMemoryRegistry registry_;
+    orva::test::TempDir dir_;
+    std::shared_ptr<marketdata::VSymbolFutures> symbol_;
+    marketdata::FuturesDataHandle month_;
+    std::unique_ptr<chart::OrvaChart> chart_;
+};
+
+TEST_F(DataTabChart, ColumnsOfTheDatesThePricesAndEveryShownIndicator) {
+    chart::OrvaChart& chart = *chart_;
+    for (int study = 0; study <= 39; ++study) chart.SetStudyShown(study, false);
+    chart.SetStudyShown(22, true);  // RSI: one line
+    chart.SetStudyShown(6, true);   // DMI: four lines
+    const DataSetInfoArray sets(chart);
+    ASSERT_EQ(sets.Count(), 4);
+    EXPECT_EQ(sets[0].GetType(), kDateDataSet);
+    EXPECT_EQ(sets[1].GetLongName(), kPriceDataSetName);
+    for (int i = 0; i < sets.Count(); ++i) EXPECT_EQ(sets[i].GetOrder(), i);
+    EXPECT_EQ(DataHeaderTexts(sets),
+              (std::vector<std::wstring>{L"Day", L"Date", L"Open", L"High", L"Low", L"Close", L"Vol", L"OI", L"DMI 1",
+                                         L"DMI 2", L"DMI 3", L"DMI 4", L"RSI"}));
+    EXPECT_EQ(sets[1].GetColumnName(6), L"");
+    EXPECT_EQ(sets[1].GetColumnName(-1), L"");
+
+    // Row 1 is the newest bar; column 0 counts from 1 at the oldest.
+    const int n = chart.GetBarCount();
+    ASSERT_EQ(n, 5);
+    EXPECT_EQ(DataCellText(chart, sets, 1, 0), L"5");
+    EXPECT_EQ(DataCellText(chart, sets, 5, 0), L"1");
+    EXPECT_EQ(DataCellText(chart, sets, 1, 1), chart.GetBarDateText(4));
+    EXPECT_EQ(DataCellText(chart, sets, 1, ColumnOf(sets, L"Close")), chart.FormatClose(4));
+    EXPECT_EQ(DataCellText(chart, sets, 5, ColumnOf(sets, L"High")), chart.FormatHigh(0));
+    EXPECT_EQ(DataCellText(chart, sets, 2, ColumnOf(sets, L"Vol")), L"14");  // bar 3's volume is record 4's
+    const std::string rsi = platform::WideToUtf8(DataCellText(chart, sets, 1, ColumnOf(sets, L"RSI")));
+    EXPECT_FALSE(rsi.empty());
+    EXPECT_FLOAT_EQ(std::stof(rsi), chart.GetIndicatorValue(22, 4));
+    EXPECT_EQ(DataCellText(chart, sets, 0, 1), L"");
+    EXPECT_EQ(DataCellText(chart, sets, 6, 1), L"");
+
+    // Only the price columns can be edited.
+    for (int c = 0; c < static_cast<int>(DataHeaderTexts(sets).size()); ++c) {
+        const std::wstring name = DataHeaderTexts(sets)[static_cast<std::size_t>(c)];
+        const bool price = name == L"Open" || name == L"High" || name == L"Low" || name == L"Close" ||
+                           name == L"Vol" || name == L"OI";
+        EXPECT_EQ(IsDataColumnEditable(sets, c), price) << platform::WideToUtf8(name);
+    }
+}
+
+TEST_F(DataTabChart, TheUsersColumnChoiceOrdersAndHidesGroups) {
+    chart_->SetStudyShown(22, true);
+    DataSetInfoArray sets(*chart_);
+    sets.Arrange({kStudyTypeBase + 22, kPriceDataSet}, {kDateDataSet});
+    EXPECT_EQ(sets[0].GetLongName(), L"RSI");
+    EXPECT_EQ(sets[1].GetType(), kPriceDataSet);
+    EXPECT_EQ(sets[2].GetType(), kDateDataSet);
+    for (int i = 0; i < sets.Count(); ++i) EXPECT_EQ(sets[i].GetOrder(), i);
+    const std::vector<std::wstring> header = DataHeaderTexts(sets);
+    ASSERT_GE(header.size(), 3u);
+    EXPECT_EQ(header[1], L"RSI");
+    EXPECT_EQ(header[2], L"Open");
+    EXPECT_EQ(std::count(header.begin(), header.end(), L"Date"), 0);
+    // The price columns after the indicator's still edit the prices.
+    EXPECT_EQ(ApplyDataEdit(*chart_, sets, 1, 2, L"411"), DataEdit::Stored);
+    EXPECT_FLOAT_EQ(chart_->GetOpen(4), 411.0f);
+}
+
+TEST_F(DataTabChart, SpreadChartShowsPointAndEquityThatCannotBeEdited) {
+    chart_->TYPE = chart::chart_type::kSpread;
+    const DataSetInfoArray sets(*chart_);
+    const DataSetInfo* price = sets.PriceSet();
+    ASSERT_NE(price, nullptr);
+    ASSERT_EQ(price->GetColumnCount(), 2);
+    EXPECT_EQ(price->GetColumnName(0), L"Point");
+    EXPECT_EQ(price->GetColumnName(1), L"Equity");
+    EXPECT_FALSE(IsDataColumnEditable(sets, ColumnOf(sets, L"Point")));
+    EXPECT_FALSE(IsDataColumnEditable(sets, ColumnOf(sets, L"Equity")));
+    EXPECT_EQ(DataCellText(*chart_, sets, 1, ColumnOf(sets, L"Point")), chart_->FormatClose(4));
+}
+
+TEST_F(DataTabChart, EditsOfTheGridReachTheBarRecords) {
+    chart::OrvaChart& chart = *chart_;
+    chart.SetStudyShown(22, true);
+    DataSetInfoArray sets(chart);
+    struct Case {
+        const char* name;
+        const wchar_t* column;
+        int row;
+        const wchar_t* text;
+        DataEdit expected;
+        float (*read)(const chart::OrvaChart&, int bar);
+        float value;  // what the bar reads afterwards
+    };
+    auto open = [](const chart::OrvaChart& c, int bar) { return c.GetOpen(bar); };
+    auto high = [](const chart::OrvaChart& c, int bar) { return c.GetHigh(bar); };
+    auto close = [](const chart::OrvaChart& c, int bar) { return c.GetClose(bar); };
+    auto volume = [](const chart::OrvaChart& c, int bar) { return c.GetVolume(bar); };
+    auto interest = [](const chart::OrvaChart& c, int bar) { return c.GetOpenInterest(bar); };
+    const std::vector<Case> cases{
+        {"open of the newest bar", L"Open", 1, L"410.5", DataEdit::Stored, open, 410.5f},
+        {"the same open again", L"Open", 1, L"410.5", DataEdit::Unchanged, open, 410.5f},
+        {"negative high refused", L"High", 2, L"-1", DataEdit::Rebuild, high, 404.0f},
+        {"text that is no price refused", L"Close", 2, L"abc", DataEdit::Rebuild, close, 403.0f},
+        {"volume of an older bar", L"Vol", 3, L"  77", DataEdit::Stored, volume, 77.0f},
+        {"volume that is no number reads 0", L"Vol", 4, L"x", DataEdit::Stored, volume, 0.0f},
+        {"volume beyond a float refused", L"Vol", 4, L"1e40", DataEdit::Rebuild, volume, 0.0f},
+        {"volume of the newest bar has no record", L"Vol", 1, L"5", DataEdit::Unchanged, volume, 0.0f},
+        {"open interest", L"OI", 2, L"1234", DataEdit::Stored, interest, 1234.0f},
+        {"date column takes nothing", L"Date", 1, L"1/1/2024", DataEdit::Rebuild, open, 410.5f},
+        {"indicator column takes nothing", L"RSI", 1, L"50", DataEdit::Rebuild, open, 410.5f},
+    };
+    const int n = chart.GetBarCount();
+    for (const Case& c : cases) {
+        const int column = ColumnOf(sets, c.column);
+        ASSERT_GE(column, 0) << c.name;
+        EXPECT_EQ(ApplyDataEdit(chart, sets, c.row, column, c.text), c.expected) << c.name;
+        EXPECT_FLOAT_EQ(c.read(chart, n - c.row), c.value) << c.name;
+    }
+
+    // Hiding the dates shifts the price columns left; "High" still edits the high.
+    sets.Arrange({}, {kDateDataSet});
+    const int highColumn = ColumnOf(sets, L"High");
+    EXPECT_EQ(highColumn, 2);
+    EXPECT_EQ(ApplyDataEdit(chart, sets, 5, highColumn, L"999"), DataEdit::Stored);
+    EXPECT_FLOAT_EQ(chart.GetHigh(0), 999.0f);
+}
+
+TEST_F(DataTabChart, SaveWritesTheCorrectedBarsToTheDataFile) {
+    const DataSetInfoArray sets(*chart_);
+    ASSERT_EQ(ApplyDataEdit(*chart_, sets, 1, ColumnOf(sets, L"Close"), L"420.25"), DataEdit::Stored);
+    ASSERT_EQ(ApplyDataEdit(*chart_, sets, 3, ColumnOf(sets, L"OI"), L"4321"), DataEdit::Stored);
+    // Not saved yet: the file still holds the old bars.
+    const auto before = Reload();
+    EXPECT_FLOAT_EQ(before->FindContract("2024Z")->GetRecords().back().GetClose(), 404.0f);
+    EXPECT_EQ(SaveChartBars(*chart_), "");
+    const auto reread = Reload();
+    const auto again = reread->FindContract("2024Z");
+    ASSERT_EQ(again->GetRecords().size(), 5u);
+    EXPECT_FLOAT_EQ(again->GetRecords().back().GetClose(), 420.25f);
+    EXPECT_FLOAT_EQ(again->GetRecords()[3].GetOpenInterest(), 4321.0f);
+    EXPECT_FLOAT_EQ(again->GetRecords()[0].GetClose(), 400.0f);
+
+    // A file that cannot be replaced (a folder holds its name) keeps nothing
+    // silently: the failure is reported.
+    std::filesystem::remove(dir_ / "31.fut");
+    std::filesystem::create_directory(dir_ / "31.fut");
+    EXPECT_NE(SaveChartBars(*chart_), "");
+}
+
+TEST_F(DataTabChart, PriceFormFollowsTheRadioPairAndTheTickSize) {
+    struct Case {
+        const char* name;
+        float tick;
+        bool fractional;
+        bool changed;
+        int form;  // the symbol's price form afterwards
+    };
+    const std::vector<Case> cases{
+        {"decimal already chosen", 0.25f, false, false, 0},
+        {"fractional for a tick of 1/32", 0.03125f, true, true, 1},
+        {"fractional chosen again does nothing", 0.03125f, true, false, 1},
+        {"back to decimal", 0.03125f, false, true, 0},
+        {"tick of 1/64 gives the abbreviated form", 0.015625f, true, true, 2},
+    };
+    for (const Case& c : cases) {
+        symbol_->SetTickSize(c.tick);
+        const PriceFormOutcome out = ChoosePriceForm(*chart_, c.fractional);
+        EXPECT_EQ(out.changed, c.changed) << c.name;
+        EXPECT_EQ(out.writeError, "") << c.name;
+        EXPECT_EQ(symbol_->GetPriceStyle(), c.form) << c.name;
+        EXPECT_EQ(DataPriceFormChoice(*chart_), c.form != 0 ? 1 : 0) << c.name;
+        // The form reached the symbol file.
+        EXPECT_EQ(Reload()->GetPriceStyle(), c.form) << c.name;
+    }
+}
+
+TEST(DataTabCsv, FieldsAreQuotedOnlyWhenTheyMustBe) {
+    struct Case {
+        const char* name;
+        std::string field;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"plain", "412.25", "412.25"},
+        {"empty", "", ""},
+        {"comma", "1,234", "\"1,234\""},
+        {"quote", "5\" tall", "\"5\"\" tall\""},
+        {"line feed", "a\nb", "\"a\nb\""},
+        {"carriage return", "a\rb", "\"a\rb\""},
+        {"blank only", " x ", " x "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CsvField(c.field), c.expected) << c.name;
+}
+
+TEST_F(DataTabChart, ExportHoldsTheHeaderAndOneLinePerBarNewestFirst) {
+    const DataSetInfoArray sets(*chart_);
+    const std::string text = DataCsvText(*chart_, sets);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "the text ends with a line end";
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Day,Date,Open,High,Low,Close,Vol,OI");
+    EXPECT_EQ(lines[1].substr(0, 2), "5,");
+    EXPECT_EQ(lines[5].substr(0, 2), "1,");
+}
+
+}  // namespace
+}  // namespace orva::panel
