@@ -19,6 +19,7 @@
 #include "app/MainFrame.h"
 #include "app/SplashWindow.h"
 #include "app/NoChartPicture.h"
+#include "chart/OrvaChart.h"
 #include "chartview/ChartDraw.h"
 #include "chartview/ChartViewGeometry.h"
 #include "chartview/wx/ChartImageCheck.h"
@@ -37,6 +38,7 @@
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "platform/UiHost.h"
+#include "trading/OrvaAccount.h"
 
 wxIMPLEMENT_APP(orva::app::COrvaApp);
 
@@ -85,6 +87,8 @@ bool COrvaApp::OnInit() {
         platform::SetPrompter(&prompter_);
     platform::SetUiHost(&uiHost_);
     orva::trading::SetAccountDialogs(&accountDialogs_);
+    orderWhenShown_ = IsEnvSet(kOrderWhenShownVariable);
+    if (orderWhenShown_) orva::trading::SetAccountDialogs(&unattendedAccountDialogs_);
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
@@ -192,6 +196,14 @@ bool COrvaApp::OnInit() {
         }
         e.Skip();
     });
+    if (orderWhenShown_) Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        if (orderWhenShown_ && frame_ && frame_->IsShownOnScreen() && frame_->GetChartView() &&
+            doc_->GetCurrentChart() && doc_->GetCurrentChart()->GetOrvaChart()) {
+            orderWhenShown_ = false;
+            PlaceOrderWhenShown();
+        }
+        e.Skip();
+    });
     if (closeWhenShown_) Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         CloseWhenShown();
         // While a capture waits for the chart window's first paint, idle
@@ -200,6 +212,34 @@ bool COrvaApp::OnInit() {
         e.Skip();
     });
     return true;
+}
+
+void COrvaApp::PlaceOrderWhenShown() {
+    doc_->StepCurrentBar(-2);
+    orva::chart::OrvaChart& chart = *doc_->GetCurrentChart()->GetOrvaChart();
+    orva::chartview::ChartView& view = *frame_->GetChartView();
+    view.CaptureImage();  // a paint, for the geometry of the bars now shown
+    const orva::chartview::ChartViewGeometry& g = view.GetGeometry();
+    const int bar = chart.GetCurrentBar();
+    const double price = static_cast<double>(chart.GetClose(bar)) + 10.0 * static_cast<double>(chart.GetTickSize());
+    const int x = g.BarX(bar), y = g.PriceY(price);
+    const std::size_t before = doc_->GetAccount().Orders().Size();
+    // The command of the menu and toolbar, then a click on the chart.
+    frame_->Shell().RunCommand(32796);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent e(type);
+        e.SetEventObject(&view);
+        e.SetId(view.GetId());
+        e.m_x = x;
+        e.m_y = y;
+        e.m_leftDown = type == wxEVT_LEFT_DOWN;
+        view.GetEventHandler()->ProcessEvent(e);
+    }
+    const std::size_t placed = doc_->GetAccount().Orders().Size();
+    doc_->StepCurrentBar(1);
+    std::printf("order placed at bar %d (x %d, y %d): %zu orders before, %zu after; current bar %d\n", bar, x, y,
+                before, placed, chart.GetCurrentBar());
+    std::fflush(stdout);
 }
 
 void COrvaApp::OpenStartBook(const StartupResult& started) {

@@ -14,6 +14,7 @@
 #include "app/wx/WxFileDialogRunner.h"
 #include "platform/wx/WxPrompter.h"
 #include "platform/wx/WxUiHost.h"
+#include "tradingui/UnattendedOrderDialogs.h"
 #include "tradingui/WithdrawDialog.h"
 
 namespace orva::document {
@@ -70,6 +71,11 @@ public:
     static constexpr const char* kRecoveryPathVariable = "ORVA_RECOVERY_PATH";
     static constexpr const char* kEditWhenShownVariable = "ORVA_EDIT_WHEN_SHOWN";
     static constexpr const char* kAutosaveSecondsVariable = "ORVA_AUTOSAVE_SECONDS";
+    /// Once the frame is shown: the current bar steps back two, a futures
+    /// order is placed with the Place Futures Order command and a click on
+    /// the chart (the order dialog accepted as it opens), and the current bar
+    /// steps on one.
+    static constexpr const char* kOrderWhenShownVariable = "ORVA_ORDER_WHEN_SHOWN";
 
 private:
     void CloseWhenShown();
@@ -84,6 +90,8 @@ private:
     void CheckOverlays(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.
     void OpenStartBook(const StartupResult& started);
+    /// The order of kOrderWhenShownVariable; reports it on the standard output.
+    void PlaceOrderWhenShown();
 
     platform::WxPrompter prompter_;
     UnattendedPrompter unattendedPrompter_;
@@ -99,11 +107,13 @@ private:
     orva::app::WxFileDialogRunner fileDialogs_;
     platform::WxUiHost uiHost_;
     orva::tradingui::WxAccountDialogs accountDialogs_;  ///< the account's dialogs, over the main frame
+    orva::tradingui::UnattendedOrderDialogs unattendedAccountDialogs_{accountDialogs_};
     CMainFrame* frame_ = nullptr;
     bool closeWhenShown_ = false;
     std::string captureFile_;  ///< empty: no capture
     bool closeScheduled_ = false;
     bool editWhenShown_ = false;
+    bool orderWhenShown_ = false;
     bool exitWithoutWindow_ = false;  ///< start-up ended the program (maintenance, failure)
     int exitCode_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "settings/ProgSettings.h"
 #include "tools/Tool.h"
 #include "tools/ToolFactory.h"
+#include "trading/OrvaAccount.h"
 
 namespace orva::chartview {
 
@@ -136,6 +137,38 @@ int ChartViewController::BarAt(Point p) const {
     const BarScale bars = BarScale::ForPane(renderer_.Zones().priceAreaRect.left, renderer_.Scale().scrollRemainder,
                                             Pitch(), chart->DRAW_START);
     return static_cast<int>(std::clamp<long long>(bars.BarAt(p.x), 0, chart->GetBarCount() - 1));
+}
+
+void ChartViewController::EnterOrderAt(OrderEntry kind, Point p) {
+    orva::chart::OrvaChart* chart = Chart();
+    if (chart == nullptr || document_ == nullptr) return;
+    const ChartViewGeometry& g = renderer_.Geometry();
+    if (g.pixelsPerPrice <= 0.0) return;
+    double price = static_cast<double>(g.drawHigh) - (p.y - g.zones.priceAreaRect.top) / g.pixelsPerPrice;
+    // The price the click stands for, on the contract's tick.
+    if (const double tick = chart->GetTickSize(); tick > 0.0) price = std::round(price / tick) * tick;
+    const int bar = BarAt(p);
+    orva::trading::OrvaAccount& account = document_->GetAccount();
+    using orva::trading::OrderEntryDefaults;
+    switch (kind) {
+        case OrderEntry::Futures:
+            account.PlaceFuturesOrderAtBar(nullptr, bar, static_cast<float>(price),
+                                           OrderEntryDefaults(orva::trading::kLookFutures));
+            break;
+        case OrderEntry::PutOption:
+        case OrderEntry::CallOption: {
+            const bool call = kind == OrderEntry::CallOption;
+            account.PlaceOptionOrderAtBar(nullptr, bar, static_cast<float>(price), call, true,
+                                          OrderEntryDefaults(call ? orva::trading::kLookOptionCall
+                                                                  : orva::trading::kLookOptionPut));
+            break;
+        }
+        case OrderEntry::Physical:
+            account.PlacePhysicalOrderAtBar(nullptr, bar, static_cast<float>(price),
+                                            OrderEntryDefaults(orva::trading::kLookPhysical));
+            break;
+    }
+    renderer_.Dirty().priceArea = true;
 }
 
 // ---- Moving the visible range ---------------------------------------------------------
@@ -315,6 +348,7 @@ bool ChartViewController::Apply(PlacementEffects& fx) {
     if (fx.repaintPriceArea) d.priceArea = true;
     if (fx.repaintPanel) d.panelArea = true;
     if (fx.finished && toolFinished_) toolFinished_(std::move(fx.finished));
+    if (fx.orderEntry) EnterOrderAt(*fx.orderEntry, fx.orderPoint);
     if (fx.ended && document_ != nullptr && !document_->GetToolButtonLock()) document_->SetActiveToolKind(0);
     if (fx.ended) d.priceAxis = d.captions = d.navBar = true;
     renderer_.SetPlacingTool(placement_.Placing());

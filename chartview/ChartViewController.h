@@ -136,6 +136,9 @@ private:
     int BarsFit() const;
     int Pitch() const;
     int BarAt(Point p) const;
+    /// An order tool let go at `p`: the account enters an order of that kind
+    /// at the bar and price there through its dialogs.
+    void EnterOrderAt(OrderEntry kind, Point p);
     void VerticalAdjust(orva::chart::OrvaChart& chart, bool either);
     /// Brings the target bar to the last-bar position and fits the prices
     /// from the first drawn bar to it (the chart's autoscale goes on).

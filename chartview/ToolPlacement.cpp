@@ -16,6 +16,12 @@ bool In(int type, std::initializer_list<int> types) { return std::find(types.beg
 bool TwoPoint(int type) { return In(type, {1, 17, 18, 21, 22, 25, 35, 38}); }
 bool Rectangular(int type) { return In(type, {3, 4, 7, 8, 9, 13, 19, 20, 23, 26, 29}); }
 bool OrderMarker(int type) { return In(type, {28, 33, 34, 36}); }
+OrderEntry OrderEntryOf(int type) {
+    return type == 28   ? OrderEntry::Futures
+           : type == 33 ? OrderEntry::PutOption
+           : type == 34 ? OrderEntry::CallOption
+                        : OrderEntry::Physical;
+}
 
 void AreaOf(const Tool& tool, PlacementEffects& fx) {
     if (tool.GetKind() == 27) {
@@ -36,6 +42,13 @@ bool ToolPlacement::CreateToolAt(Point p, int type, bool inPrice, PlacementEffec
     if (type < 1 || type > 38 || In(type, {31, 32, 37})) return false;
     if (PriceAreaOnlyTool(type) && !inPrice) return false;
     std::unique_ptr<Tool> tool = maker_ ? maker_(type) : nullptr;
+    if (!tool && OrderMarker(type)) {
+        // An order tool without a marker of its own enters its order at the press.
+        fx.orderEntry = OrderEntryOf(type);
+        fx.orderPoint = p;
+        End(fx);
+        return true;
+    }
     if (!tool) return false;
     tool->SetInPriceChart(inPrice);
     if (OrderMarker(type)) tool->SetDragging(true);
@@ -148,10 +161,7 @@ void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
     if (placing_ && !MultiPointTool(type)) {
         Tool& t = *placing_;
         if (OrderMarker(type)) {
-            fx.orderEntry = type == 28   ? OrderEntry::Futures
-                            : type == 33 ? OrderEntry::PutOption
-                            : type == 34 ? OrderEntry::CallOption
-                                         : OrderEntry::Physical;
+            fx.orderEntry = OrderEntryOf(type);
             fx.orderPoint = p;
             selected_ = nullptr;
             End(fx);

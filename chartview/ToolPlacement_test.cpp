@@ -116,6 +116,34 @@ TEST_F(ToolPlacementTest, TheReleaseFinishesTwoPointAndRectangleTools) {
     }
 }
 
+TEST_F(ToolPlacementTest, AnOrderToolWithoutAMarkerClassEntersItsOrderAtThePress) {
+    struct Case {
+        const char* name;
+        int type;
+        bool inPrice;
+        bool taken;
+        std::optional<OrderEntry> order;
+    } cases[] = {
+        {"futures order", 28, true, true, OrderEntry::Futures},
+        {"put option", 33, true, true, OrderEntry::PutOption},
+        {"physical order", 36, true, true, OrderEntry::Physical},
+        {"futures order in the panel", 28, false, false, std::nullopt},
+        {"a drawing tool without a class", 5, true, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ToolPlacement placement([](int) { return std::unique_ptr<Tool>(); });
+        PlacementEffects fx;
+        EXPECT_EQ(placement.CreateToolAt(Point{12, 34}, c.type, c.inPrice, fx), c.taken) << c.name;
+        EXPECT_EQ(fx.orderEntry, c.order) << c.name;
+        if (c.order) {
+            EXPECT_EQ(fx.orderPoint.x, 12) << c.name;
+            EXPECT_EQ(fx.orderPoint.y, 34) << c.name;
+            EXPECT_TRUE(fx.ended) << c.name;
+        }
+        EXPECT_EQ(placement.Placing(), nullptr) << c.name;
+    }
+}
+
 TEST_F(ToolPlacementTest, APolylineTakesAPointAPressUntilItIsComplete) {
     PlacementEffects fx;
     ASSERT_TRUE(placement_.CreateToolAt(Point{0, 0}, 2, true, fx));

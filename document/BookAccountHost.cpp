@@ -83,6 +83,18 @@ std::optional<double> AccountChartView::GetZigZagStop(int index) const {
     return high ? level - offset : level + offset;
 }
 
+std::optional<orva::marketdata::VDate> AccountChartView::GetOptionExpiration() const {
+    const orva::marketdata::VDate expiry = chart_.GetOptionsExpirationDate();
+    if (expiry.IsUnset() || expiry.GetDayNumber() <= 0) return std::nullopt;
+    return expiry;
+}
+
+double AccountChartView::GetOptionPremium(int index, double strike, bool call) const {
+    if (index < 0 || index >= GetBarCount()) return -1.0;
+    bool estimated = false;
+    return chart_.GetOptionPremium(index, static_cast<float>(strike), call ? 'C' : 'P', estimated);
+}
+
 const AccountChartView& BookAccountHost::ViewOf(orva::chart::OrvaChart& chart) const {
     auto& view = views_[&chart];
     if (!view) view = std::make_unique<AccountChartView>(chart);
@@ -120,5 +132,25 @@ void BookAccountHost::StopPlayback() {
 }
 
 void BookAccountHost::SetModified() { doc_.SetModifiedFlag(true); }
+
+void BookAccountHost::UpdateViewsWith(int hint, int value) { doc_.UpdateAllViews(hint, &value); }
+
+bool BookAccountHost::Confirm(int index) { return doc_.AskUser(index) == 1; }
+
+bool BookAccountHost::OpenChart(const orva::marketdata::ContractKey& key) {
+    const bool had = doc_.FindChartByName(key) != nullptr;
+    doc_.OpenChart(key);
+    return !had && doc_.FindChartByName(key) != nullptr;
+}
+
+bool BookAccountHost::EnsureChart(const orva::marketdata::ContractKey& key) {
+    if (doc_.FindChartByName(key) != nullptr) return false;
+    BookChart* kept = doc_.GetCurrentChart();
+    const bool added = doc_.AddChart(key);
+    if (added) doc_.SetCurrentChart(kept);
+    return added;
+}
+
+std::recursive_mutex* BookAccountHost::BookLock() { return &doc_.GetLock(); }
 
 }  // namespace orva::document

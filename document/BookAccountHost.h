@@ -36,6 +36,9 @@ public:
     std::optional<double> GetParabolicSar(int index) const override;
     std::optional<double> GetHerdTideStop(int index) const override;
     std::optional<double> GetZigZagStop(int index) const override;
+    /// The chart's options expiration; nothing when the contract has none.
+    std::optional<orva::marketdata::VDate> GetOptionExpiration() const override;
+    double GetOptionPremium(int index, double strike, bool call) const override;
 
 private:
     orva::chart::OrvaChart& chart_;  ///< its series are computed on first use
@@ -51,6 +54,12 @@ public:
     void UpdateViews(int hint) override;
     void StopPlayback() override;
     void SetModified() override;
+    void UpdateViewsWith(int hint, int value) override;
+    /// The book's own confirmation questions (the user may have silenced them).
+    bool Confirm(int index) override;
+    bool OpenChart(const orva::marketdata::ContractKey& key) override;
+    bool EnsureChart(const orva::marketdata::ContractKey& key) override;
+    std::recursive_mutex* BookLock() override;
 
 private:
     /// The view of a chart object, made on first use (the views only wrap the chart).

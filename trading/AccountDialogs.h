@@ -2,8 +2,12 @@
 // The dialogs the account opens, reached through one interface with value
 // structs: the UI installs the real dialogs, tests install a script of
 // answers. Without an installer every dialog answers Cancel.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "marketdata/ContractKey.h"
 #include "marketdata/VDate.h"
 
 namespace orva::trading {
@@ -37,12 +41,99 @@ struct TransactionAnswer {
     int accountChoice = 0;
 };
 
+/// "Place Futures Order": what the dialog shows and, on OK, what the user
+/// entered. Modes: 0 new order, 1 pending order, 2 filled order (the fill
+/// date and price are edited), 3 exercise order (prices and dates stay).
+struct FuturesOrderEntry {
+    int mode = 0;
+    orva::marketdata::VDate date{0};
+    orva::marketdata::ContractKey contract;
+    double commission = 0.0;  ///< per side
+    bool buy = true;
+    std::int32_t quantity = 1;
+    std::int32_t orderType = 0;  ///< 0 Market, 1 Stop, 2 Limit, 3 MIT, 4 MOC, 5 MOO
+    bool gtc = false;
+    bool cancelled = false;
+    double price = 0.0;
+    bool trailing = false;
+    std::int32_t trailWhat = 0;
+    double trailAmount = 5.0;
+    std::int32_t trailParam = 0;
+};
+
+/// "Place Spread Order": the side is the spread's (buy: the spread is bought),
+/// the quantity is in spreads, the leg contracts are the buy leg's and the
+/// sell leg's. A filled spread shows each leg's fill price and its spread fill.
+struct SpreadOrderEntry {
+    double commission = 0.0;  ///< per side
+    double spreadPrice = 0.0;
+    std::int32_t orderType = 0;  ///< 0 Stop, 1 MOC, 2 Limit
+    orva::marketdata::VDate date{0};
+    std::int32_t firstRatio = 1;
+    std::int32_t secondRatio = 1;
+    bool buy = true;
+    std::int32_t quantity = 1;
+    bool gtc = false;
+    bool cancelled = false;
+    bool filled = false;
+    double buyLegFill = 0.0;
+    double sellLegFill = 0.0;
+    orva::marketdata::ContractKey buyLegContract;
+    orva::marketdata::ContractKey sellLegContract;
+};
+
+/// "Place Physical Commodity Cash/Forward Contract Transaction". Mode 0 new,
+/// 1 entered, 2 filled at a date and price of the user's. A new order is
+/// offered the units its hedge has left (`remaining`).
+struct PhysicalOrderEntry {
+    int mode = 0;
+    orva::marketdata::VDate date{0};
+    orva::marketdata::VDate deliveryDate{0};
+    orva::marketdata::ContractKey contract;
+    std::wstring description;
+    std::vector<std::wstring> descriptions;  ///< the hedge descriptions of the contract
+    bool buy = true;
+    std::int32_t quantity = 0;
+    std::int32_t remaining = 0;
+    std::wstring deliverToFrom;
+    int priceType = 1;  ///< 0 "Cash Price", 1 "Custom Price"
+    double price = 0.0;
+};
+
+/// "Exercise Option": the broker fee and the quantity as the user typed them.
+struct ExerciseEntry {
+    std::wstring fee;
+    std::wstring quantity;
+};
+
+class FuturesOptionOrder;
+/// "Place Options Order": the dialog edits the order itself.
+struct OptionOrderRequest {
+    FuturesOptionOrder* order = nullptr;
+    bool isNew = false;
+    std::wstring commissionText;  ///< "$%4.2f" of the shared option commission (an existing order)
+};
+struct OptionOrderAnswer {
+    bool ok = false;
+    bool contingencyPriceChanged = false;
+};
+
 class AccountDialogs {
 public:
     virtual ~AccountDialogs() = default;
     virtual MarginCallAnswer MarginCall(const MarginCallRequest& request) = 0;
     virtual TransactionAnswer Deposit(const TransactionRequest& request) = 0;
     virtual TransactionAnswer Withdraw(const TransactionRequest& request) = 0;
+    // The order dialogs: nothing (Cancel) unless the installer shows them.
+    virtual std::optional<FuturesOrderEntry> PlaceFuturesOrder(const FuturesOrderEntry&) { return std::nullopt; }
+    virtual std::optional<SpreadOrderEntry> PlaceSpreadOrder(const SpreadOrderEntry&) { return std::nullopt; }
+    virtual std::optional<PhysicalOrderEntry> PlacePhysicalOrder(const PhysicalOrderEntry&) { return std::nullopt; }
+    virtual OptionOrderAnswer EditOptionOrder(const OptionOrderRequest&) { return {}; }
+    virtual std::optional<ExerciseEntry> ExerciseOption(const ExerciseEntry&) { return std::nullopt; }
+    /// "Close Position": how many of `quantity` to close.
+    virtual std::optional<std::int32_t> ClosePositionQuantity(std::int32_t) { return std::nullopt; }
+    /// "Physical Commodities Setup" of a contract and hedge description.
+    virtual void PhysicalCommoditySetup(const orva::marketdata::ContractKey&, const std::wstring&) {}
 };
 
 /// The withdrawal dialog's amount as it shows it: the size with two decimals ("250.00").

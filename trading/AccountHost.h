@@ -5,6 +5,7 @@
 // date, the views' update hints and the main window's playback stop. The
 // book document implements it; tests install fakes. Without a host the
 // account has no current chart and sends nothing.
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,14 @@ namespace orva::trading {
 
 /// View update hints the account sends.
 inline constexpr int kHintOrderChanged = 4090;
+inline constexpr int kHintOrdersRemoved = 4097;
 inline constexpr int kHintMarkersChanged = 4094;
 inline constexpr int kHintTransactionsChanged = 4099;
+inline constexpr int kHintChartAdded = 4096;
+inline constexpr int kHintChartReloaded = 4095;
+inline constexpr int kHintChartChanged = 2;
+/// An order tool has done its work (value: the tool's type, -1 when no order resulted).
+inline constexpr int kHintOrderToolDone = 123126;
 /// The option delta totals changed.
 inline constexpr int kHintDeltaTotals = 4;
 
@@ -49,6 +56,10 @@ public:
     /// The zig-zag swing stop for a bar: beyond the level of the last swing at
     /// or before it by the zig-zag's percent change; nothing without a swing.
     virtual std::optional<double> GetZigZagStop(int index) const = 0;
+    /// The expiration date of the chart's options; nothing when it has none.
+    virtual std::optional<orva::marketdata::VDate> GetOptionExpiration() const { return std::nullopt; }
+    /// The premium of the chart's option of a strike and right at a bar; -1 when there is none.
+    virtual double GetOptionPremium(int /*index*/, double /*strike*/, bool /*call*/) const { return -1.0; }
 };
 
 class AccountHost {
@@ -68,6 +79,19 @@ public:
     virtual void StopPlayback() = 0;
     /// Marks the book changed.
     virtual void SetModified() = 0;
+    /// Sends an update hint with an integer for the views.
+    virtual void UpdateViewsWith(int hint, int /*value*/) { UpdateViews(hint); }
+    /// Asks confirmation question `index` of the book (true: yes, or the
+    /// user silenced it); without a book's questions nothing is confirmed.
+    virtual bool Confirm(int /*index*/) { return false; }
+    /// Makes the contract's chart current, adding it to the book when it has
+    /// none; true when a chart was added.
+    virtual bool OpenChart(const orva::marketdata::ContractKey& /*key*/) { return false; }
+    /// Adds the contract's chart when the book has none (the current chart
+    /// stays); true when one was added.
+    virtual bool EnsureChart(const orva::marketdata::ContractKey& /*key*/) { return false; }
+    /// The book's lock, held while the order list changes; null when none.
+    virtual std::recursive_mutex* BookLock() { return nullptr; }
 };
 
 }  // namespace orva::trading

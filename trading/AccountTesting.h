@@ -96,7 +96,12 @@ public:
         return it == zigZag.end() ? std::nullopt : std::optional<double>(it->second);
     }
 
+    std::optional<orva::marketdata::VDate> GetOptionExpiration() const override { return optionExpiration; }
+    double GetOptionPremium(int, double, bool) const override { return optionPremium; }
+
     orva::marketdata::ContractKey key;
+    std::optional<orva::marketdata::VDate> optionExpiration;
+    double optionPremium = -1.0;
     std::vector<orva::marketdata::VDate> dates;
     std::vector<float> closes;
     int currentBar = 0;
@@ -124,6 +129,23 @@ public:
     void UpdateViews(int hint) override { hints.push_back(hint); }
     void StopPlayback() override { ++playbackStops; }
     void SetModified() override { ++modified; }
+    void UpdateViewsWith(int hint, int value) override { valuedHints.emplace_back(hint, value); }
+    bool Confirm(int index) override {
+        confirmed.push_back(index);
+        return confirmAnswer;
+    }
+    bool OpenChart(const orva::marketdata::ContractKey& key) override {
+        opened.push_back(key);
+        return false;
+    }
+    bool EnsureChart(const orva::marketdata::ContractKey& key) override {
+        ensured.push_back(key);
+        return true;
+    }
+    std::vector<std::pair<int, int>> valuedHints;
+    std::vector<int> confirmed;
+    bool confirmAnswer = true;
+    std::vector<orva::marketdata::ContractKey> opened, ensured;
 
     bool hasChart = true;
     FakeChart chart;
@@ -165,6 +187,47 @@ public:
         withdrawals.push_back(request);
         return Next();
     }
+    std::optional<FuturesOrderEntry> PlaceFuturesOrder(const FuturesOrderEntry& e) override {
+        futuresAsked.push_back(e);
+        return NextOf(futuresAnswers, futuresUsed_);
+    }
+    std::optional<SpreadOrderEntry> PlaceSpreadOrder(const SpreadOrderEntry& e) override {
+        spreadAsked.push_back(e);
+        return NextOf(spreadAnswers, spreadUsed_);
+    }
+    std::optional<PhysicalOrderEntry> PlacePhysicalOrder(const PhysicalOrderEntry& e) override {
+        physicalAsked.push_back(e);
+        return NextOf(physicalAnswers, physicalUsed_);
+    }
+    std::optional<ExerciseEntry> ExerciseOption(const ExerciseEntry& e) override {
+        exerciseAsked.push_back(e);
+        return NextOf(exerciseAnswers, exerciseUsed_);
+    }
+    std::optional<std::int32_t> ClosePositionQuantity(std::int32_t q) override {
+        closeAsked.push_back(q);
+        return NextOf(closeAnswers, closeUsed_);
+    }
+    OptionOrderAnswer EditOptionOrder(const OptionOrderRequest& r) override {
+        optionAsked.push_back(r);
+        return optionAnswer;
+    }
+    void PhysicalCommoditySetup(const orva::marketdata::ContractKey& key, const std::wstring& d) override {
+        setupAsked.emplace_back(key, d);
+    }
+    /// Answers in order (an empty one: Cancel); Cancel when used up.
+    std::vector<std::optional<FuturesOrderEntry>> futuresAnswers;
+    std::vector<std::optional<SpreadOrderEntry>> spreadAnswers;
+    std::vector<std::optional<PhysicalOrderEntry>> physicalAnswers;
+    std::vector<std::optional<ExerciseEntry>> exerciseAnswers;
+    std::vector<std::optional<std::int32_t>> closeAnswers;
+    OptionOrderAnswer optionAnswer;
+    std::vector<FuturesOrderEntry> futuresAsked;
+    std::vector<SpreadOrderEntry> spreadAsked;
+    std::vector<PhysicalOrderEntry> physicalAsked;
+    std::vector<ExerciseEntry> exerciseAsked;
+    std::vector<std::int32_t> closeAsked;
+    std::vector<OptionOrderRequest> optionAsked;
+    std::vector<std::pair<orva::marketdata::ContractKey, std::wstring>> setupAsked;
     MarginCallAnswer answer;  ///< every margin call's
     std::vector<MarginCallRequest> asked;
     std::vector<TransactionAnswer> transactionAnswers;  ///< in order
@@ -175,7 +238,13 @@ private:
         if (used_ >= transactionAnswers.size()) return {};
         return transactionAnswers[used_++];
     }
+    template <typename T>
+    static std::optional<T> NextOf(const std::vector<std::optional<T>>& answers, std::size_t& used) {
+        if (used >= answers.size()) return std::nullopt;
+        return answers[used++];
+    }
     std::size_t used_ = 0;
+    std::size_t futuresUsed_ = 0, spreadUsed_ = 0, physicalUsed_ = 0, exerciseUsed_ = 0, closeUsed_ = 0;
     AccountDialogs* previous_;
 };
 

@@ -45,7 +45,12 @@ bool OrvaAccount::FindOrder(const OrderBase* order) const {
 }
 
 bool OrvaAccount::AddOrder(std::unique_ptr<OrderBase> order) {
-    if (!order || FindOrder(order.get())) return false;
+    if (!order) return false;
+    if (FindOrder(order.get())) {
+        // The account owns it already: the second owner lets go without freeing it.
+        static_cast<void>(order.release());
+        return false;
+    }
     orders_.Insert(std::move(order));
     return true;
 }

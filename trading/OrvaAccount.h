@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -126,6 +127,96 @@ public:
     /// up: for when the market data are loaded again.
     void ForgetReplayMarks();
 
+    // ---- Order entry and changes ----------------------------------------------
+    /// Enters (no order) or edits a futures order in the "Place Futures Order"
+    /// dialog at `date`: the contract and its date range are checked, a pending
+    /// order's price against the close of its placement date; a market, MOC or
+    /// MOO order takes the close of the current chart's play-to bar. The order,
+    /// or null when none was entered (an existing order is returned unchanged
+    /// on Cancel, and null after an unknown symbol).
+    FuturesOrder* EditFuturesOrder(FuturesOrder* order, const orva::marketdata::VDate& date, double price,
+                                   bool fromChart);
+    /// Enters a spread order on the current spread chart (no leg) or edits the
+    /// spread of either leg in the "Place Spread Order" dialog; the buy leg, or
+    /// null for a new spread that was cancelled.
+    FuturesOrder* EditSpreadOrder(FuturesOrder* leg, const orva::marketdata::VDate& date, double price, bool fromChart);
+    /// A click of the futures order tool on bar `bar` of a daily or spread
+    /// chart at `price`: enters (or edits `order`) through the dialogs, the
+    /// new order taking the tool's marker look. Hint 123126 with 28, or -1.
+    FuturesOrder* PlaceFuturesOrderAtBar(FuturesOrder* order, int bar, float price, const OrderEntryDefaults& toolLook);
+    /// The book gets charts of both legs of a spread; the current chart stays.
+    void EnsureSpreadLegCharts(const orva::marketdata::ContractKey& spreadKey);
+    /// Moves a dragged futures or spread order to `price` at the bar of `date`
+    /// when the price is on the right side of that bar's close for its type;
+    /// false when it did not move (a refusal's message only with `showMessages`).
+    bool MoveOrder(OrderBase* order, float price, const orva::marketdata::VDate& date, bool showMessages);
+    /// Cancels a pending order at the account date, or restores a cancelled one.
+    void ToggleCancelOrder(OrderBase* order);
+    /// Deletes an order with what belongs to it (a spread's other leg, an
+    /// option's exercise orders); a spread leg or an option order is confirmed
+    /// first with `confirm`. True when something was deleted.
+    bool DeleteOrder(OrderBase* order, bool confirm);
+    /// Deletes a physical transaction; a position record opens the physical
+    /// commodities setup instead unless `force`. False for another kind.
+    bool DeletePhysicalOrder(OrderBase* order, bool force);
+    /// Removes a hedge record and every physical order of its contract and description.
+    void DeletePhysicalPositions(const orva::marketdata::ContractKey& key, const std::wstring& description);
+    /// A click of the physical order tool: enters or edits a physical order at
+    /// the bar's date (not for a new order on a spread chart). Hint 123126 with 36, or -1.
+    FuturesPhysicalOrder* PlacePhysicalOrderAtBar(FuturesPhysicalOrder* order, int bar, float price,
+                                                  const OrderEntryDefaults& toolLook);
+    /// Enters or edits a physical transaction (always filled at its date and
+    /// price); a position record opens the physical commodities setup instead.
+    FuturesPhysicalOrder* EditPhysicalOrder(FuturesPhysicalOrder* order, const orva::marketdata::VDate& date,
+                                            double price, bool fromChart);
+    /// A click of the put or call order tool at a strike on bar `bar`.
+    FuturesOptionOrder* PlaceOptionOrderAtBar(FuturesOptionOrder* order, int bar, float strike, bool call, bool isBuy,
+                                              const OrderEntryDefaults& toolLook);
+    /// The "Place Options Order" dialog for an order: 1 OK, 2 Cancel, 0 without an order.
+    int EditOptionOrder(FuturesOptionOrder* order, bool isNew);
+    /// Exercises bought options of the option's series into futures orders
+    /// filled the day after the account date. True when orders were created.
+    bool ExerciseOption(FuturesOptionOrder* option);
+    /// Closes an open position by an opposite order of its kind.
+    void ClosePosition(OrderBase* position);
+    void CloseSpreadPosition(FuturesOrder* position);
+    /// How many contracts of `quantity` exercised from the option's series
+    /// come from each option order: the long position of the series built
+    /// oldest first, the quantity taken from its newest contracts.
+    std::map<FuturesOptionOrder*, std::int32_t> ExerciseAllocation(const FuturesOptionOrder& option,
+                                                                   std::int32_t quantity);
+
+    // ---- Walks over the orders and transactions -----------------------------------
+    /// The futures orders in list order; `withAttached` also gives the exercise
+    /// orders of each option where the option stands. Null at the end.
+    OrderBase* GetFirstOrder(bool withAttached);
+    OrderBase* GetNextOrder(bool withAttached);
+    FuturesOptionOrder* GetFirstOptionOrder();
+    FuturesOptionOrder* GetNextOptionOrder();
+    /// The transactions in order; after the last null, then the first again.
+    const OrvaDeposit* GetFirstTransaction();
+    const OrvaDeposit* GetNextTransaction();
+    orva::marketdata::VDate GetDate() const { return asOfDate; }
+
+    // ---- Order markers' data -------------------------------------------------------
+    /// True when the order has a marker on the current chart: shown and of the
+    /// chart's contract, or the buy leg of a spread traded on that spread chart.
+    bool BelongsOnCurrentChart(const OrderBase& order) const;
+    /// The orders with markers on the current chart, in the order they are
+    /// added (futures with spread partners, options, physical orders); none on
+    /// a weekly or monthly chart.
+    std::vector<const OrderBase*> MarkedOrders() const;
+    /// A marker for the order when it belongs on the current chart (hint 4094;
+    /// a physical order's also 4090).
+    void AddOrderMarker(const OrderBase& order);
+    /// The current chart's markers are rebuilt (hint 4094).
+    void SyncOrderMarkers();
+    /// Clears the selection of every order.
+    void ResetOrderDrawState();
+    /// The first selected order (orders with their partners or exercise
+    /// orders, then the physical orders); null when none.
+    OrderBase* FindFirstFlaggedOrder();
+
     // ---- Text and data handles ---------------------------------------------
     /// "<GET>" answers the account's "<ACCOUNT>" block (format `version`);
     /// any other text, the content of a book's "<ACCOUNT>" element, is read
@@ -166,6 +257,18 @@ public:
     double GetFuturesMargin(bool chartOnly);
     /// The physical value, open profit and cash of the date, or of the bar before it.
     double GetDaySum(bool current) const;
+
+    /// Account statistics by the Account tab's kinds (unknown kinds: the defaults).
+    double GetAccountValueByKind(int kind) const;
+    double GetOpenPLByKind(int kind) const;
+    double GetClosedPLByKind(int kind) const;
+    std::int32_t GetCountByKind(int kind) const;
+    double GetTotalByKind(int kind) const;
+    bool HasOptionDeltaTotals() const;
+    double GetMarginTotal(bool chartOnly) const;
+    double GetOptionsMargin(bool chartOnly) const;
+    double GetDayValueA(int kind) const;
+    double GetDayValueB(int kind) const;
 
     const OrderList& Orders() const { return orders_; }
     OrderList& Orders() { return orders_; }
@@ -269,6 +372,33 @@ private:
     /// The symbol of a key (the spread symbol of a spread key), looked up once per recompute.
     const orva::marketdata::VSymbol& CachedSymbol(const orva::marketdata::ContractKey& key);
 
+    /// The bar of a contract's data on or after `date`; null when none.
+    static const orva::marketdata::VDataRecInterval* MonthBarFrom(const orva::marketdata::VContractMonthFutures& month,
+                                                                   const orva::marketdata::VDate& date);
+    /// The close of the current chart's play-to bar; nothing without a chart or bars.
+    std::optional<float> PlayToClose() const;
+    /// Sets the contracts, quantities, side and leg prices of a spread's legs.
+    void SetSpreadLegs(FuturesOrder& buyLeg, FuturesOrder& sellLeg, const orva::marketdata::ContractKey& spreadKey,
+                       bool bought, std::int32_t spreads);
+    /// The entry of EditFuturesOrder; a `proposal` (an order made to close a
+    /// position) is edited as a pending order and joins the account on OK.
+    FuturesOrder* EnterFuturesOrder(FuturesOrder* order, std::unique_ptr<FuturesOrder> proposal,
+                                    const orva::marketdata::VDate& date, double price);
+    FuturesPhysicalOrder* EnterPhysicalOrder(FuturesPhysicalOrder* order, std::unique_ptr<FuturesPhysicalOrder> proposal,
+                                             const orva::marketdata::VDate& date, double price);
+    /// The physical units a hedge has left: its quantity (negative when short)
+    /// with the transactions of its contract and description, as a size.
+    std::int32_t RemainingHedgeUnits(const orva::marketdata::ContractKey& key, const HedgeInfo& hedge) const;
+    /// Recomputes at the account date and sends hint 4090.
+    void FinishOrderChange();
+    struct WalkCursor {
+        std::size_t top = 0;
+        std::ptrdiff_t child = -1;  ///< the attached order last given of the option at `top`
+        bool started = false;
+    };
+    WalkCursor orderCursor_;
+    std::size_t optionCursor_ = 0;
+    std::ptrdiff_t transactionCursor_ = -1;
     AccountHost* host_ = nullptr;
     OrderList orders_;
     std::vector<std::unique_ptr<FuturesPhysicalOrder>> physicalOrders_;

@@ -1,0 +1,435 @@
+// Option and physical orders entering the account, bought options exercised
+// into futures orders, and open positions closed by an opposite order.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/Prompt.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
+#include "trading/AccountDialogs.h"
+#include "trading/ContractLookup.h"
+#include "trading/OrderPriceRules.h"
+#include "trading/OrvaAccount.h"
+
+namespace orva::trading {
+
+using orva::marketdata::ContractKey;
+using orva::marketdata::VDate;
+
+namespace {
+
+constexpr int kOptionOrderTool = 32;
+constexpr int kPhysicalOrderTool = 36;
+
+float BrokerFee() {
+    float fee = 0.0f;
+    settings::GetProgVal(settings::setting::BROKERAGE_FEE, &fee, sizeof fee);
+    return fee;
+}
+
+/// Binds a new order's contract data; an order whose contract cannot be
+/// found keeps its key without data (the recompute reports it).
+void BindContract(OrderBase& order, const ContractKey& key) {
+    order.contract = key;
+    try {
+        order.SetContract(key);
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+// ---- Option orders ---------------------------------------------------------------------
+
+int OrvaAccount::EditOptionOrder(FuturesOptionOrder* order, bool isNew) {
+    if (order == nullptr) return 0;
+    muteFillSound = true;
+    OptionOrderRequest request;
+    request.order = order;
+    request.isNew = isNew;
+    if (!isNew) request.commissionText = FeeText(FuturesOptionOrder::GetCommission());
+    AccountDialogs* dialogs = GetAccountDialogs();
+    const OptionOrderAnswer answer = dialogs ? dialogs->EditOptionOrder(request) : OptionOrderAnswer{};
+    if (answer.ok) {
+        if (answer.contingencyPriceChanged) order->SetOptionDate(asOfDate);
+        if (!order->IsContingent()) order->SetOptionDate(order->orderDate);
+        if (host_) host_->SetModified();
+        FinishOrderChange();
+    }
+    muteFillSound = false;
+    return answer.ok ? 1 : 2;
+}
+
+FuturesOptionOrder* OrvaAccount::PlaceOptionOrderAtBar(FuturesOptionOrder* order, int bar, float strike, bool call,
+                                                       bool isBuy, const OrderEntryDefaults& toolLook) {
+    const AccountChart* chart = host_ ? host_->CurrentChart() : nullptr;
+    std::unique_ptr<FuturesOptionOrder> fresh;
+    if (order == nullptr) {
+        if (chart == nullptr || bar < 0 || bar >= chart->GetBarCount()) {
+            if (host_) host_->UpdateViewsWith(kHintOrderToolDone, -1);
+            return nullptr;
+        }
+        fresh = std::make_unique<FuturesOptionOrder>();
+        fresh->SetFill(chart->GetContractKey(), strike, chart->GetBarDate(bar), call, isBuy);
+        fresh->SetOptionDate(asOfDate);
+        BindContract(*fresh, chart->GetContractKey());
+        order = fresh.get();
+    }
+    const bool ok = EditOptionOrder(order, fresh != nullptr) == 1;
+    FuturesOptionOrder* result = order;
+    if (fresh) {
+        if (ok) {
+            AddOrder(std::move(fresh));
+            AddOrderMarker(*result);
+            FinishOrderChange();
+        } else {
+            result = nullptr;  // the cancelled new order goes with `fresh`
+        }
+    }
+    if (result) result->look = toolLook;
+    if (host_) host_->UpdateViewsWith(kHintOrderToolDone, result ? kOptionOrderTool : -1);
+    return result;
+}
+
+// ---- Physical orders --------------------------------------------------------------------
+
+std::int32_t OrvaAccount::RemainingHedgeUnits(const ContractKey& key, const HedgeInfo& hedge) const {
+    std::int64_t net = hedge.isLong ? hedge.quantity : -static_cast<std::int64_t>(hedge.quantity);
+    for (const auto& p : physicalOrders_) {
+        if (p->TestAssociation(AssocPosition) || p->contract != key || p->userDescription != hedge.description)
+            continue;
+        net += p->buy ? p->quantity : -static_cast<std::int64_t>(p->quantity);
+    }
+    return static_cast<std::int32_t>(std::llabs(net));
+}
+
+FuturesPhysicalOrder* OrvaAccount::EditPhysicalOrder(FuturesPhysicalOrder* order, const VDate& date, double price,
+                                                     bool /*fromChart*/) {
+    return EnterPhysicalOrder(order, nullptr, date, price);
+}
+
+FuturesPhysicalOrder* OrvaAccount::EnterPhysicalOrder(FuturesPhysicalOrder* order,
+                                                      std::unique_ptr<FuturesPhysicalOrder> proposal, const VDate& date,
+                                                      double price) {
+    if (proposal) order = proposal.get();
+    Recalculate(date);
+    AccountDialogs* dialogs = GetAccountDialogs();
+    if (order && order->TestAssociation(AssocPosition)) {
+        if (dialogs) dialogs->PhysicalCommoditySetup(order->contract, order->userDescription);
+        Recalculate(asOfDate);
+        return proposal ? nullptr : order;
+    }
+    const AccountChart* chart = host_ ? host_->CurrentChart() : nullptr;
+    PhysicalOrderEntry entry;
+    if (order) {
+        entry.date = order->orderDate;
+        entry.description = order->userDescription;
+        entry.contract = order->contract;
+        entry.buy = order->buy;
+        entry.quantity = order->quantity;
+        entry.deliveryDate = order->deliveryDate;
+        entry.deliverToFrom = order->deliverToFrom;
+        if (order->IsFilled()) {
+            entry.mode = 2;
+            const bool manual = order->TestAssociation(AssocManualFill);
+            entry.date = manual ? order->userDate : order->filledDate;
+            entry.price = manual ? order->userPrice : order->filledPrice;
+        } else {
+            entry.mode = 1;
+            entry.price = order->orderPrice;
+        }
+    } else {
+        entry.date = entry.deliveryDate = date;
+        entry.contract = chart ? chart->GetContractKey() : ContractKey();
+        entry.price = chart ? price : 0.0;
+        // The first hedge of the contract by description proposes the side and the units left.
+        const HedgeInfo* first = nullptr;
+        auto range = hedgeInfo_.equal_range(entry.contract);
+        for (auto it = range.first; it != range.second; ++it)
+            if (first == nullptr || it->second->description < first->description) first = it->second.get();
+        if (first) {
+            entry.description = first->description;
+            entry.buy = !first->isLong;
+            entry.remaining = RemainingHedgeUnits(entry.contract, *first);
+        }
+        entry.quantity = 0;
+    }
+    auto range = hedgeInfo_.equal_range(entry.contract);
+    for (auto it = range.first; it != range.second; ++it) entry.descriptions.push_back(it->second->description);
+    std::sort(entry.descriptions.begin(), entry.descriptions.end());
+
+    for (;;) {
+        std::optional<PhysicalOrderEntry> answer = dialogs ? dialogs->PlacePhysicalOrder(entry) : std::nullopt;
+        if (!answer) {
+            Recalculate(asOfDate);
+            return proposal ? nullptr : order;
+        }
+        entry = *answer;
+        orva::marketdata::FuturesDataHandle data;
+        try {
+            data = FindFuturesMonth(entry.contract.GetSymbolId(), entry.contract.GetContractCode());
+        } catch (const std::exception&) {
+            platform::ShowMessageBox(L"The symbol that you have entered does\nnot appear to be in our database.\n\n"
+                                     L"Please check the symbol, and re-enter\nit if necessary.",
+                                     L"Symbol Does Not Exist", platform::kMbOk | platform::kMbIconError,
+                                     platform::PromptOwner::MainWindow);
+            Recalculate(asOfDate);
+            return nullptr;
+        }
+        if (MonthBarFrom(*data, entry.date) == nullptr || data->GetRecords().front().GetDate() > entry.date) {
+            platform::ShowMessageBox(L"The date selected for this order is not\nin the valid range of the symbol "
+                                     L"selected\nfor this order.   Either change the date,\nor change the symbol.",
+                                     L"Date is invalid", platform::kMbOk | platform::kMbIconWarning,
+                                     platform::PromptOwner::MainWindow);
+            continue;
+        }
+        break;
+    }
+    double placed = entry.price;
+    if (entry.priceType == 0) {
+        // The cash price: the futures close with the hedge's multiplier and local basis.
+        const HedgeInfo* hedge = FindHedgeInfo(entry.contract, entry.description);
+        const std::optional<float> close = PlayToClose();
+        if (hedge && close) placed = static_cast<double>(*close) * hedge->multiplier + hedge->basis.ToFraction();
+    }
+
+    std::unique_ptr<FuturesPhysicalOrder> fresh = std::move(proposal);
+    FuturesPhysicalOrder* target = order;
+    if (target == nullptr) {
+        fresh = std::make_unique<FuturesPhysicalOrder>();
+        target = fresh.get();
+    }
+    BindContract(*target, entry.contract);
+    target->buy = entry.buy;
+    target->SetAllDates(entry.date);
+    target->orderPrice = placed;
+    target->SetFilled(placed, entry.date);
+    target->quantity = entry.quantity;
+    target->deliveryDate = entry.deliveryDate;
+    target->userDescription = entry.description;
+    target->deliverToFrom = entry.deliverToFrom;
+    if (host_) host_->SetModified();
+    target->history.Add(target->orderDate, target->quantity, static_cast<float>(target->orderPrice));
+    if (fresh) {
+        AddPhysicalOrder(std::move(fresh));
+        AddOrderMarker(*target);
+    }
+    FinishOrderChange();
+    return target;
+}
+
+FuturesPhysicalOrder* OrvaAccount::PlacePhysicalOrderAtBar(FuturesPhysicalOrder* order, int bar, float price,
+                                                           const OrderEntryDefaults& toolLook) {
+    const AccountChart* chart = host_ ? host_->CurrentChart() : nullptr;
+    if (chart == nullptr) return nullptr;
+    const int type = chart->GetChartType();
+    if ((type != 1 && type != 5) || (order == nullptr && type == 5)) return nullptr;
+    FuturesPhysicalOrder* result = nullptr;
+    if (bar >= 0 && bar < chart->GetBarCount()) result = EditPhysicalOrder(order, chart->GetBarDate(bar), price, true);
+    if (result) result->look = toolLook;
+    if (host_) host_->UpdateViewsWith(kHintOrderToolDone, result ? kPhysicalOrderTool : -1);
+    return result;
+}
+
+// ---- Exercise --------------------------------------------------------------------------
+
+std::map<FuturesOptionOrder*, std::int32_t> OrvaAccount::ExerciseAllocation(const FuturesOptionOrder& option,
+                                                                             std::int32_t quantity) {
+    // The series' filled orders up to the account date, in list order.
+    std::vector<FuturesOptionOrder*> series;
+    for (const auto& top : orders_.Orders()) {
+        if (top->Kind() != OrderKind::Option) continue;
+        auto& o = static_cast<FuturesOptionOrder&>(*top);
+        if (o.IsCall() != option.IsCall() || o.GetStrike() != option.GetStrike() || o.contract != option.contract ||
+            o.TestAssociation(AssocPosition) || !o.IsFilled() || o.filledDate > asOfDate)
+            continue;
+        series.push_back(&o);
+    }
+    // One entry per long contract, oldest first, naming the order it came from.
+    std::vector<FuturesOptionOrder*> longs;
+    std::int64_t sum = 0;
+    for (FuturesOptionOrder* o : series) {
+        const std::int64_t q = o->IsBuy() ? o->GetOpenQuantity() : -static_cast<std::int64_t>(o->GetOpenQuantity());
+        const std::int64_t next = sum + q;
+        if ((sum > 0 && next <= 0) || (sum < 0 && next >= 0) || sum == 0) {
+            longs.clear();
+            if (next > 0) longs.assign(static_cast<std::size_t>(next), o);
+        } else if (sum > 0 && next > sum) {
+            longs.insert(longs.end(), static_cast<std::size_t>(next - sum), o);
+        } else if (sum > 0 && next < sum) {
+            longs.erase(longs.begin(), longs.begin() + static_cast<std::ptrdiff_t>(sum - next));
+        }
+        sum = next;
+    }
+    // The entered quantity comes from the newest contracts first.
+    std::map<FuturesOptionOrder*, std::int32_t> allocation;
+    for (auto it = longs.rbegin(); it != longs.rend() && quantity > 0; ++it, --quantity) ++allocation[*it];
+    return allocation;
+}
+
+bool OrvaAccount::ExerciseOption(FuturesOptionOrder* option) {
+    if (option == nullptr) return false;
+    AccountDialogs* dialogs = GetAccountDialogs();
+    ExerciseEntry entry{FeeText(BrokerFee()), std::to_wstring(option->GetRemainingQuantity())};
+    double fee = 0.0;
+    std::int32_t quantity = 0;
+    for (;;) {
+        std::optional<ExerciseEntry> answer = dialogs ? dialogs->ExerciseOption(entry) : std::nullopt;
+        if (!answer) return false;
+        entry = *answer;
+        fee = ParseFeeText(entry.fee);
+        quantity = ParseQuantityText(entry.quantity);
+        if (fee >= 0.0 && quantity >= 1 && quantity <= option->GetRemainingQuantity()) break;
+        platform::ShowMessageBox(L"Broker fee must be 0 or greater.\nQuantity must be 1 or greater.\n\nPlease try again.",
+                                 L"Bad Input", platform::kMbOkCancel, platform::PromptOwner::MainWindow);
+        if (fee >= 0.0 && quantity >= 1) return false;  // more than the option has left
+    }
+    const auto allocation = ExerciseAllocation(*option, quantity);
+    if (allocation.empty()) return false;
+    // One futures order per option order the exercised contracts came from, in list order.
+    for (const auto& top : orders_.Orders()) {
+        auto found = allocation.find(static_cast<FuturesOptionOrder*>(top.get()));
+        if (top->Kind() != OrderKind::Option || found == allocation.end()) continue;
+        FuturesOptionOrder& from = *found->first;
+        auto exercise = std::make_unique<FuturesOrder>();
+        exercise->SetAssociation(AssocFromExercise, true);
+        from.SetAssociation(AssocFromExercise, true);
+        BindContract(*exercise, from.contract);
+        FuturesOrder::SetCommission(fee);
+        exercise->buy = from.IsCall();
+        exercise->cancelled = false;
+        exercise->gtc = true;
+        exercise->orderPrice = exercise->filledPrice = exercise->userPrice = from.GetStrike();
+        exercise->orderDate = asOfDate;
+        exercise->userDate = exercise->filledDate = asOfDate + 1;
+        exercise->orderType = kMarket;
+        exercise->quantity = found->second;
+        exercise->history.Add(exercise->orderDate, exercise->quantity, static_cast<float>(exercise->orderPrice));
+        FuturesOrder* added = exercise.get();
+        from.AddChild(std::move(exercise));
+        AddOrderMarker(*added);
+    }
+    if (host_) host_->SetModified();
+    FinishOrderChange();
+    return true;
+}
+
+// ---- Closing positions ------------------------------------------------------------------
+
+void OrvaAccount::ClosePosition(OrderBase* position) {
+    if (position == nullptr) return;
+    if (position->Kind() == OrderKind::Futures) {
+        auto& p = static_cast<FuturesOrder&>(*position);
+        if (p.spreadKey != ContractKey() && !p.TestAssociation(AssocSpreadLeg)) {
+            CloseSpreadPosition(&p);
+            return;
+        }
+        auto close = std::make_unique<FuturesOrder>();
+        BindContract(*close, p.contract);
+        close->buy = !p.buy;
+        close->gtc = true;
+        close->orderPrice = p.filledPrice;
+        close->SetAllDates(asOfDate);
+        close->orderType = kMarket;
+        close->quantity = p.quantity;
+        const VDate date = close->filledDate;
+        const double price = close->orderPrice;
+        EnterFuturesOrder(nullptr, std::move(close), date, price);
+        return;
+    }
+    if (position->Kind() == OrderKind::Option) {
+        auto& p = static_cast<FuturesOptionOrder&>(*position);
+        const AccountChart* chart = host_ ? host_->CurrentChart() : nullptr;
+        if (chart == nullptr || chart->GetBarCount() <= 0) return;
+        const int bar = std::clamp(chart->GetCurrentBar(), 0, chart->GetBarCount() - 1);
+        const std::optional<VDate> expiry = chart->GetOptionExpiration();
+        if (expiry && !(chart->GetBarDate(bar) < *expiry)) {
+            platform::ShowMessageBox(L"The chart's Play To date is on or after the option expiration date.\n"
+                                     L"The closing options order cannot be placed.",
+                                     L"Close Option Position", platform::kMbOk | platform::kMbIconWarning,
+                                     platform::PromptOwner::MainWindow);
+            return;
+        }
+        std::int32_t quantity = p.GetRemainingQuantity();
+        if (quantity > 1) {
+            AccountDialogs* dialogs = GetAccountDialogs();
+            const std::optional<std::int32_t> chosen = dialogs ? dialogs->ClosePositionQuantity(quantity) : std::nullopt;
+            if (!chosen || *chosen == 0) return;
+            quantity = *chosen;
+        }
+        auto close = std::make_unique<FuturesOptionOrder>();
+        close->SetFill(p.contract, p.GetStrike(), p.filledDate, p.IsCall(), !p.IsBuy());
+        BindContract(*close, p.contract);
+        close->SetQuantity(quantity);
+        close->orderDate = asOfDate;
+        const double premium = chart->GetOptionPremium(bar, p.GetStrike(), p.IsCall());
+        close->filledPrice = premium;
+        close->SetPremium(premium);
+        FuturesOptionOrder* added = close.get();
+        AddOrder(std::move(close));
+        AddOrderMarker(*added);
+        if (host_) host_->SetModified();
+        return;
+    }
+    auto& p = static_cast<FuturesPhysicalOrder&>(*position);
+    auto close = std::make_unique<FuturesPhysicalOrder>();
+    BindContract(*close, p.contract);
+    close->buy = !p.buy;
+    close->orderPrice = p.filledPrice;
+    close->SetAllDates(asOfDate);
+    close->SetFilled(p.filledPrice, asOfDate);
+    close->quantity = p.quantity;
+    // The hedge the position belongs to (its own description is "Physical Position").
+    close->userDescription = p.userDescription;
+    const VDate date = close->filledDate;
+    const double price = close->orderPrice;
+    EnterPhysicalOrder(nullptr, std::move(close), date, price);
+}
+
+void OrvaAccount::CloseSpreadPosition(FuturesOrder* position) {
+    const AccountChart* chart = host_ ? host_->CurrentChart() : nullptr;
+    if (position == nullptr || chart == nullptr || chart->GetBarCount() <= 0) return;
+    std::int32_t quantity = position->quantity;
+    if (quantity > 1) {
+        AccountDialogs* dialogs = GetAccountDialogs();
+        const std::optional<std::int32_t> chosen = dialogs ? dialogs->ClosePositionQuantity(quantity) : std::nullopt;
+        if (!chosen || *chosen == 0) return;
+        quantity = *chosen;
+    }
+    const ContractKey spreadKey = chart->GetContractKey();
+    const int playTo = std::clamp(chart->GetCurrentBar(), 0, chart->GetBarCount() - 1);
+    const int atDate = chart->FindBarByDate(asOfDate);
+    const double spreadPrice = chart->GetClose(atDate >= 0 ? atDate : playTo);
+    auto buyLeg = std::make_unique<FuturesOrder>();
+    auto sellLeg = std::make_unique<FuturesOrder>();
+    for (FuturesOrder* o : {buyLeg.get(), sellLeg.get()}) {
+        o->SetAssociation(AssocSpreadLeg, true);
+        o->spreadKey = spreadKey;
+        o->spreadPrice = spreadPrice;
+        o->SetAllDates(chart->GetBarDate(playTo));
+        o->gtc = true;
+        o->orderType = kSpreadMarketOnClose;
+    }
+    sellLeg->SetAssociation(AssocSellLeg, true);
+    buyLeg->buy = true;
+    sellLeg->buy = false;
+    buyLeg->description = L"Buy leg of spread order";
+    sellLeg->description = L"Sell leg of spread order";
+    FuturesOrder::SetCommission(BrokerFee());
+    // A long spread is closed by selling the spread, a short one by buying it.
+    SetSpreadLegs(*buyLeg, *sellLeg, spreadKey, !position->buy, quantity);
+    for (FuturesOrder* o : {buyLeg.get(), sellLeg.get()})
+        o->history.Add(o->orderDate, o->quantity, static_cast<float>(o->spreadPrice));
+    FuturesOrder* added = buyLeg.get();
+    buyLeg->AttachSellLeg(std::move(sellLeg));
+    AddOrder(std::move(buyLeg));
+    AddOrderMarker(*added);
+    if (host_) host_->SetModified();
+    FinishOrderChange();
+}
+
+}  // namespace orva::trading

@@ -1,0 +1,780 @@
+// Orders entering and changing in the account through the scripted dialogs:
+// the price rules of placement and of dragging, futures and spread entry and
+// editing, moving, cancelling and deleting, exercise and closing positions,
+// physical transactions, and the walks and statistics the views read.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Registry.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
+#include "testsupport/FakePrompter.h"
+#include "trading/AccountTesting.h"
+#include "trading/ContractLookup.h"
+#include "trading/OrderPriceRules.h"
+#include "trading/OrvaAccount.h"
+#include "trading/TradingTestSymbols.h"
+
+namespace orva::trading {
+namespace {
+
+using orva::marketdata::ContractKey;
+using orva::marketdata::VDate;
+
+// ---- Price rules ---------------------------------------------------------------------
+
+TEST(OrderEntryPriceRules, PlacementAgainstThePlacementDatesClose) {
+    struct Case {
+        const char* name;
+        int type;
+        bool buy;
+        double price;
+        const wchar_t* refusal;  // null: accepted
+    };
+    const double close = 400.0;
+    const Case cases[] = {
+        {"buy stop at the close", 1, true, 400.0, L"Stop orders to buy must be placed above\nthe placement date's market close price."},
+        {"buy stop a tick above", 1, true, 400.25, nullptr},
+        {"sell stop at the close", 1, false, 400.0, L"Stop orders to sell must be placed below\nthe placement date's market close price."},
+        {"sell stop below", 1, false, 399.75, nullptr},
+        {"buy limit above", 2, true, 401.0, L"Limit orders to buy must be placed below\nthe placement date's market close price."},
+        {"buy limit below", 2, true, 399.0, nullptr},
+        {"sell limit below", 2, false, 399.0, L"Limit orders to sell must be placed above\nthe placement date's market close price."},
+        {"sell limit above", 2, false, 401.0, nullptr},
+        {"buy MIT at the close", 3, true, 400.0,
+         L"Market If Touched orders to buy must be placed below\nthe placement date's market close price."},
+        {"sell MIT below", 3, false, 399.0,
+         L"Market If Touched orders to sell must be placed above\nthe placement date's market close price."},
+        {"sell MIT above", 3, false, 400.5, nullptr},
+        {"market anywhere", 0, true, 10.0, nullptr},
+        {"MOC anywhere", 4, false, 900.0, nullptr},
+        {"MOO anywhere", 5, true, 400.0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto refusal = PlacementRefusal(c.type, c.buy, c.price, close);
+        EXPECT_EQ(refusal.value_or(L"accepted"), c.refusal ? std::wstring(c.refusal) : L"accepted") << c.name;
+    }
+}
+
+TEST(OrderEntryPriceRules, DraggingAgainstTheNewBarsClose) {
+    struct Case {
+        const char* name;
+        bool spread;
+        int type;
+        bool buyOrBought;
+        float price;
+        bool accepted;
+        const wchar_t* message;
+    };
+    const float close = 400.0f;
+    const Case cases[] = {
+        {"market always moves", false, 0, false, 1.0f, true, L""},
+        {"buy stop above", false, 1, true, 401.0f, true, L""},
+        {"buy stop at the close", false, 1, true, 400.0f, false,
+         L"Stop orders to buy must be placed\nabove the current market close price."},
+        {"sell stop above", false, 1, false, 401.0f, false,
+         L"Stop orders to sell must be placed\nbelow the current market close price."},
+        {"buy limit above", false, 2, true, 401.0f, false,
+         L"Limit orders to buy must be placed\nbelow the current market close price."},
+        {"sell limit above", false, 2, false, 401.0f, true, L""},
+        {"buy MIT above", false, 3, true, 401.0f, false,
+         L"Market If Touched orders to buy must be placed\nbelow the current market close price."},
+        {"sell MIT below", false, 3, false, 399.0f, false,
+         L"Market If Touched orders to sell must be placed\nabove the current market close price."},
+        {"MOC never moves", false, 4, true, 500.0f, false, L""},
+        {"MOO never moves", false, 5, false, 300.0f, false, L""},
+        {"bought spread stop below", true, 0, true, 399.0f, false,
+         L"Stop orders to buy must be placed\nabove the current market close price."},
+        {"sold spread stop below", true, 0, false, 399.0f, true, L""},
+        {"spread MOC always moves", true, 1, true, 1.0f, true, L""},
+        {"sold spread limit below", true, 2, false, 399.0f, false,
+         L"Limit orders to sell must be placed\nabove the current market close price."},
+        {"spread type 3 never moves", true, 3, true, 500.0f, false, L""},
+    };
+    for (const Case& c : cases) {
+        const MoveRuling r = c.spread ? JudgeSpreadMove(c.type, c.buyOrBought, c.price, close)
+                                      : JudgeFuturesMove(c.type, c.buyOrBought, c.price, close);
+        EXPECT_EQ(r.accepted, c.accepted) << c.name;
+        EXPECT_EQ(r.message, c.message) << c.name;
+    }
+}
+
+TEST(OrderEntryPriceRules, FeeAndQuantityTexts) {
+    struct Case {
+        const wchar_t* text;
+        double fee;
+    };
+    const Case cases[] = {{L"$12.50", 12.5}, {L"12.50", 12.5}, {L" $3", 3.0}, {L"-1", -1.0}, {L"$-2", -2.0},
+                          {L"abc", 0.0},     {L"", 0.0}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseFeeText(c.text), c.fee) << c.text;
+    EXPECT_EQ(FeeText(12.5), L"$12.50");
+    EXPECT_EQ(FeeText(0.0), L"$0.00");
+    EXPECT_EQ(ParseQuantityText(L"3"), 3);
+    EXPECT_EQ(ParseQuantityText(L"x"), 0);
+}
+
+// ---- The account with real contracts ----------------------------------------------------------
+
+class OrderEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::TradingSymbols::Ensure();
+        FuturesOrder::SetCommission(0.0);
+        FuturesOptionOrder::SetCommission(0.0);
+        corn = ContractKey(test::kCornId, "2014H");
+        cornData = FindFuturesMonth(test::kCornId, "2014H");
+        host.chart.key = corn;
+        host.chart.TakeBars(*cornData);
+        host.chart.currentBar = 10;
+        account.SetHost(&host);
+        account.asOfDate = Date(10);
+        const std::int32_t quantity = 3;
+        settings::SetProgVal(settings::setting::LAST_QTY, &quantity, sizeof quantity);
+    }
+    VDate Date(std::size_t i) const { return cornData->GetRecords().at(i).GetDate(); }
+    float Close(std::size_t i) const { return cornData->GetRecords().at(i).GetClose(); }
+    float PlayToClose() const { return Close(static_cast<std::size_t>(host.chart.currentBar)); }
+    /// A pending futures order of the corn contract in the account.
+    FuturesOrder* Pending(bool buy, int type, double price, std::size_t bar, std::int32_t quantity = 1) {
+        auto o = std::make_unique<FuturesOrder>();
+        o->SetContract(corn);
+        o->buy = buy;
+        o->orderType = type;
+        o->orderPrice = price;
+        o->quantity = quantity;
+        o->gtc = true;
+        o->SetAllDates(Date(bar));
+        FuturesOrder* raw = o.get();
+        account.AddOrder(std::move(o));
+        return raw;
+    }
+    FuturesOptionOrder* FilledOption(bool call, bool buy, double strike, std::int32_t quantity, std::size_t bar) {
+        auto o = std::make_unique<FuturesOptionOrder>();
+        o->SetFill(corn, strike, Date(bar), call, buy);
+        o->SetContract(corn);
+        o->SetQuantity(quantity);
+        o->filledDate = Date(bar + 1);
+        o->filledPrice = 5.0;
+        FuturesOptionOrder* raw = o.get();
+        account.AddOrder(std::move(o));
+        return raw;
+    }
+    FuturesOrderEntry Entry(int type, bool buy, double price, const VDate& date) const {
+        FuturesOrderEntry e;
+        e.contract = corn;
+        e.orderType = type;
+        e.buy = buy;
+        e.price = price;
+        e.date = date;
+        e.quantity = 2;
+        return e;
+    }
+    std::vector<std::wstring> Captions() const {
+        std::vector<std::wstring> out;
+        for (const auto& r : prompter.Asked()) out.push_back(r.caption);
+        return out;
+    }
+
+    platform::ScopedMemoryRegistry registry_;
+    ContractKey corn;
+    orva::marketdata::FuturesDataHandle cornData;
+    test::FakeHost host;
+    test::CountingSound sound;
+    test::ScriptedDialogs dialogs;
+    orva::test::FakePrompter prompter;
+    OrvaAccount account;
+};
+
+TEST_F(OrderEntryTest, ANewMarketOrderIsStoredAtThePlayToClose) {
+    dialogs.futuresAnswers = {Entry(kMarket, true, 999.0, Date(5))};
+    FuturesOrder* o = account.EditFuturesOrder(nullptr, Date(5), PlayToClose() + 1.0, true);
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(dialogs.futuresAsked.size(), 1u);
+    const FuturesOrderEntry& asked = dialogs.futuresAsked[0];
+    EXPECT_EQ(asked.mode, 0);
+    EXPECT_EQ(asked.contract, corn);
+    EXPECT_EQ(asked.date, Date(5));
+    EXPECT_TRUE(asked.buy) << "a price above the play-to close proposes a buy";
+    EXPECT_EQ(asked.quantity, 3) << "the last quantity entered";
+    EXPECT_TRUE(account.FindOrder(o));
+    EXPECT_DOUBLE_EQ(o->orderPrice, PlayToClose());
+    EXPECT_EQ(o->orderDate, Date(5));
+    EXPECT_FALSE(o->TestAssociation(AssocManualFill));
+    EXPECT_EQ(o->quantity, 2);
+    ASSERT_EQ(o->history.Entries().size(), 1u);
+    EXPECT_EQ(o->history.Entries()[0].amount, PlayToClose());
+    EXPECT_EQ(account.asOfDate, Date(10)) << "recomputed at the account date after the entry";
+    EXPECT_EQ(host.hints.back(), kHintOrderChanged);
+    EXPECT_GT(host.modified, 0);
+
+    // Below the close the dialog proposes a sale.
+    account.EditFuturesOrder(nullptr, Date(5), PlayToClose() - 1.0, true);
+    EXPECT_FALSE(dialogs.futuresAsked.back().buy);
+}
+
+TEST_F(OrderEntryTest, APriceOnTheWrongSideReopensTheDialogWithTheEntries) {
+    const double close = Close(4);
+    const FuturesOrderEntry atClose = Entry(kStop, true, close, Date(4));
+    const FuturesOrderEntry above = Entry(kStop, true, close + 0.25, Date(4));
+    dialogs.futuresAnswers = {atClose, above};
+    FuturesOrder* o = account.EditFuturesOrder(nullptr, Date(4), close, true);
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(prompter.Count(), 1u);
+    EXPECT_EQ(prompter.Asked()[0].caption, L"Incorrect Order");
+    EXPECT_EQ(prompter.Asked()[0].text,
+              L"Stop orders to buy must be placed above\nthe placement date's market close price.");
+    ASSERT_EQ(dialogs.futuresAsked.size(), 2u);
+    EXPECT_DOUBLE_EQ(dialogs.futuresAsked[1].price, close) << "the dialog reopens with what was entered";
+    EXPECT_EQ(dialogs.futuresAsked[1].orderType, kStop);
+    EXPECT_DOUBLE_EQ(o->orderPrice, close + 0.25);
+}
+
+TEST_F(OrderEntryTest, ADateOutsideTheContractReopensAndCancelLeavesNothing) {
+    FuturesOrderEntry early = Entry(kMarket, true, 400, Date(0) - 1);
+    dialogs.futuresAnswers = {early, std::nullopt};
+    account.asOfDate = Date(12);
+    EXPECT_EQ(account.EditFuturesOrder(nullptr, Date(3), 400, true), nullptr);
+    EXPECT_EQ(Captions(), std::vector<std::wstring>{L"Date is invalid"});
+    ASSERT_EQ(dialogs.futuresAsked.size(), 2u);
+    EXPECT_EQ(dialogs.futuresAsked[1].date, Date(0) - 1);
+    EXPECT_TRUE(account.Orders().Empty());
+    EXPECT_EQ(account.asOfDate, Date(12));
+}
+
+TEST_F(OrderEntryTest, AnUnknownSymbolEndsTheEditWithTheOrderUnchanged) {
+    FuturesOrder* existing = Pending(true, kLimit, 390, 3);
+    FuturesOrderEntry e = Entry(kLimit, true, 380, Date(3));
+    e.contract = ContractKey(931999, "2014H");
+    dialogs.futuresAnswers = {e};
+    EXPECT_EQ(account.EditFuturesOrder(existing, Date(10), 390, false), nullptr);
+    EXPECT_EQ(Captions(), std::vector<std::wstring>{L"Symbol Does Not Exist"});
+    EXPECT_EQ(prompter.Asked()[0].type & platform::kMbIconMask, platform::kMbIconError);
+    EXPECT_DOUBLE_EQ(existing->orderPrice, 390);
+    EXPECT_EQ(existing->contract, corn);
+    ASSERT_EQ(dialogs.futuresAsked.size(), 1u);
+    EXPECT_EQ(dialogs.futuresAsked[0].mode, 1);
+    EXPECT_DOUBLE_EQ(dialogs.futuresAsked[0].price, 390);
+}
+
+TEST_F(OrderEntryTest, AFilledOrderTakesANewFillAndKeepsItsPlacement) {
+    FuturesOrder* o = Pending(true, kMarket, 401, 2);
+    o->filledDate = Date(3);
+    o->filledPrice = 402;
+    FuturesOrderEntry fill = Entry(kMarket, true, 405.5, Date(6));
+    fill.mode = 2;
+    fill.quantity = 1;
+    dialogs.futuresAnswers = {fill};
+    ASSERT_EQ(account.EditFuturesOrder(o, Date(10), 401, false), o);
+    EXPECT_EQ(dialogs.futuresAsked[0].mode, 2);
+    EXPECT_EQ(dialogs.futuresAsked[0].date, Date(3));
+    EXPECT_DOUBLE_EQ(dialogs.futuresAsked[0].price, 402);
+    EXPECT_EQ(o->orderDate, Date(2));
+    EXPECT_DOUBLE_EQ(o->orderPrice, 401);
+    EXPECT_EQ(o->userDate, Date(6));
+    EXPECT_DOUBLE_EQ(o->userPrice, 405.5);
+    EXPECT_TRUE(o->TestAssociation(AssocManualFill));
+}
+
+TEST_F(OrderEntryTest, OrdersOfOneDateKeepTheirInsertionOrder) {
+    FuturesOrder* a = Pending(true, kMarket, 400, 5);
+    FuturesOrder* b = Pending(false, kMarket, 400, 5);
+    FuturesOrder* head = Pending(true, kMarket, 400, 1);
+    ASSERT_EQ(account.Orders().Size(), 3u);
+    EXPECT_EQ(&account.Orders().At(0), head);
+    EXPECT_EQ(&account.Orders().At(1), a);
+    EXPECT_EQ(&account.Orders().At(2), b);
+    EXPECT_FALSE(account.AddOrder(std::unique_ptr<OrderBase>(a))) << "already in the account";
+    EXPECT_EQ(account.Orders().Size(), 3u);
+}
+
+TEST_F(OrderEntryTest, AClickPlacesThroughTheDialogAndTakesTheToolsLook) {
+    dialogs.futuresAnswers = {Entry(kMarket, true, 0, Date(7)), std::nullopt};
+    OrderEntryDefaults look(kLookFutures);
+    look.fillColor = 0x123456;
+    FuturesOrder* o = account.PlaceFuturesOrderAtBar(nullptr, 7, 420.0f, look);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(dialogs.futuresAsked[0].date, Date(7)) << "the clicked bar's date";
+    EXPECT_EQ(o->look.fillColor, 0x123456u);
+    EXPECT_EQ(host.valuedHints.back(), std::make_pair(kHintOrderToolDone, 28));
+    EXPECT_EQ(account.PlaceFuturesOrderAtBar(nullptr, 7, 420.0f, look), nullptr);
+    EXPECT_EQ(host.valuedHints.back(), std::make_pair(kHintOrderToolDone, -1));
+    host.chart.chartType = 3;
+    EXPECT_EQ(account.PlaceFuturesOrderAtBar(nullptr, 7, 420.0f, look), nullptr) << "weekly charts take no orders";
+    EXPECT_EQ(dialogs.futuresAsked.size(), 2u);
+}
+
+// ---- Spreads ---------------------------------------------------------------------------
+
+class SpreadEntryTest : public OrderEntryTest {
+protected:
+    void SetUp() override {
+        OrderEntryTest::SetUp();
+        spread = ContractKey(2, test::kCornId, "2014H", 1, test::kWheatId, "2014N");
+        host.chart.key = spread;
+        spreadData = BuildSpreadMonth(spread);
+        host.chart.TakeBars(*spreadData);
+        host.chart.currentBar = 10;
+        const float fee = 7.5f;
+        settings::SetProgVal(settings::setting::BROKERAGE_FEE, &fee, sizeof fee);
+    }
+    SpreadOrderEntry Answer(bool buy, std::int32_t spreads, const VDate& date, int type = kSpreadStop) const {
+        SpreadOrderEntry e;
+        e.buy = buy;
+        e.quantity = spreads;
+        e.date = date;
+        e.orderType = type;
+        e.spreadPrice = -150.0;
+        e.commission = 9.25;
+        e.gtc = true;
+        return e;
+    }
+    ContractKey spread;
+    orva::marketdata::FuturesDataHandle spreadData;
+};
+
+TEST_F(SpreadEntryTest, ANewSpreadBuildsItsLegsBySide) {
+    struct Case {
+        const char* name;
+        bool buy;
+        ContractKey buyLeg, sellLeg;
+        std::int32_t buyQuantity, sellQuantity;
+        bool buyLegTakesHigh;
+    };
+    const ContractKey wheat(test::kWheatId, "2014N");
+    const Case cases[] = {
+        {"bought: first leg bought at the high", true, corn, wheat, 6, 3, true},
+        {"sold: second leg bought at the low", false, wheat, corn, 3, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.spreadAnswers.push_back(Answer(c.buy, 3, Date(4)));
+        host.ensured.clear();
+        FuturesOrder* buyLeg = account.EditSpreadOrder(nullptr, Date(4), -150.0, true);
+        ASSERT_NE(buyLeg, nullptr);
+        FuturesOrder* sellLeg = buyLeg->LinkedOrder();
+        ASSERT_NE(sellLeg, nullptr);
+        const auto& bar = spreadData->GetRecords().at(4);
+        EXPECT_EQ(buyLeg->contract, c.buyLeg);
+        EXPECT_EQ(sellLeg->contract, c.sellLeg);
+        EXPECT_EQ(buyLeg->quantity, c.buyQuantity);
+        EXPECT_EQ(sellLeg->quantity, c.sellQuantity);
+        EXPECT_DOUBLE_EQ(buyLeg->orderPrice, c.buyLegTakesHigh ? bar.GetHigh() : bar.GetLow());
+        EXPECT_DOUBLE_EQ(sellLeg->orderPrice, c.buyLegTakesHigh ? bar.GetLow() : bar.GetHigh());
+        EXPECT_EQ(buyLeg->TestAssociation(AssocSpreadBought), c.buy);
+        EXPECT_EQ(sellLeg->TestAssociation(AssocSpreadBought), c.buy);
+        EXPECT_TRUE(sellLeg->TestAssociation(AssocSellLeg));
+        EXPECT_FALSE(buyLeg->TestAssociation(AssocSellLeg));
+        EXPECT_EQ(buyLeg->description, L"Buy leg of spread order");
+        EXPECT_EQ(sellLeg->description, L"Sell leg of spread order");
+        EXPECT_EQ(buyLeg->spreadKey, spread);
+        EXPECT_DOUBLE_EQ(sellLeg->spreadPrice, -150.0);
+        EXPECT_EQ(sellLeg->orderDate, Date(4));
+        ASSERT_EQ(sellLeg->history.Entries().size(), 1u);
+        EXPECT_EQ(sellLeg->history.Entries()[0].quantity, c.sellQuantity);
+        EXPECT_TRUE(account.FindOrder(buyLeg));
+        EXPECT_EQ(host.ensured, (std::vector<ContractKey>{corn, wheat})) << "charts of both legs";
+        float fee = 0;
+        settings::GetProgVal(settings::setting::BROKERAGE_FEE, &fee, sizeof fee);
+        EXPECT_FLOAT_EQ(fee, 9.25f);
+        EXPECT_DOUBLE_EQ(FuturesOrder::GetCommission(), 9.25);
+    }
+}
+
+TEST_F(SpreadEntryTest, DialogProposalsAndAMissingRecord) {
+    // The side proposed: sell when the play-to close is at or above the price.
+    const double close = host.chart.GetClose(10);
+    account.EditSpreadOrder(nullptr, Date(4), close, true);
+    account.EditSpreadOrder(nullptr, Date(4), close + 1, true);
+    ASSERT_EQ(dialogs.spreadAsked.size(), 2u);
+    EXPECT_FALSE(dialogs.spreadAsked[0].buy);
+    EXPECT_TRUE(dialogs.spreadAsked[1].buy);
+    EXPECT_FLOAT_EQ(static_cast<float>(dialogs.spreadAsked[0].commission), 7.5f);
+    EXPECT_EQ(dialogs.spreadAsked[0].firstRatio, 2);
+    EXPECT_EQ(dialogs.spreadAsked[0].orderType, kSpreadStop);
+    EXPECT_TRUE(account.Orders().Empty()) << "cancelled";
+    // After the spread's last record the legs have no prices; an MOC takes the play-to close.
+    const VDate after = spreadData->GetRecords().back().GetDate() + 10;
+    dialogs.spreadAnswers = {Answer(true, 1, after, kSpreadMarketOnClose)};
+    FuturesOrder* buyLeg = account.EditSpreadOrder(nullptr, after, 0, true);
+    ASSERT_NE(buyLeg, nullptr);
+    EXPECT_EQ(buyLeg->orderPrice, 0.0);
+    EXPECT_EQ(buyLeg->LinkedOrder()->orderPrice, 0.0);
+    EXPECT_DOUBLE_EQ(buyLeg->spreadPrice, static_cast<float>(close));
+}
+
+TEST_F(SpreadEntryTest, EditingASpreadBySideAndState) {
+    SpreadOrderEntry pending = Answer(true, 2, Date(4));
+    pending.spreadPrice = 1e9;  // a bought stop far above the spread: it stays pending
+    dialogs.spreadAnswers = {pending};
+    FuturesOrder* buyLeg = account.EditSpreadOrder(nullptr, Date(4), -150.0, true);
+    ASSERT_NE(buyLeg, nullptr);
+    FuturesOrder* sellLeg = buyLeg->LinkedOrder();
+    ASSERT_FALSE(buyLeg->IsFilled());
+    // Editing through the sell leg: the dialog shows the spread, now sold.
+    SpreadOrderEntry sold = Answer(false, 1, Date(8));
+    sold.spreadPrice = -120.0;
+    dialogs.spreadAnswers.push_back(sold);
+    EXPECT_EQ(account.EditSpreadOrder(sellLeg, Date(10), 0, false), buyLeg);
+    ASSERT_EQ(dialogs.spreadAsked.size(), 2u);
+    EXPECT_EQ(dialogs.spreadAsked[1].quantity, 2) << "buy leg quantity 4 over the first ratio 2";
+    EXPECT_TRUE(dialogs.spreadAsked[1].buy);
+    EXPECT_EQ(buyLeg->contract, ContractKey(test::kWheatId, "2014N"));
+    EXPECT_EQ(buyLeg->quantity, 1);
+    EXPECT_EQ(sellLeg->quantity, 2);
+    EXPECT_FALSE(buyLeg->TestAssociation(AssocSpreadBought));
+    EXPECT_DOUBLE_EQ(sellLeg->spreadPrice, -120.0);
+    EXPECT_EQ(buyLeg->orderDate, Date(4)) << "the order date stays";
+    EXPECT_EQ(buyLeg->history.Entries().size(), 1u) << "no history entry for an edit";
+    // A cancelled spread takes only the commission.
+    buyLeg->cancelled = sellLeg->cancelled = true;
+    SpreadOrderEntry ignored = Answer(true, 5, Date(9));
+    ignored.commission = 3.0;
+    dialogs.spreadAnswers.push_back(ignored);
+    account.EditSpreadOrder(buyLeg, Date(10), 0, false);
+    EXPECT_EQ(buyLeg->quantity, 1);
+    EXPECT_DOUBLE_EQ(FuturesOrder::GetCommission(), 3.0);
+}
+
+// ---- Moving, cancelling, deleting ---------------------------------------------------------
+
+TEST_F(OrderEntryTest, DraggingMovesOnlyWhatItsRuleAccepts) {
+    FuturesOrder* stop = Pending(true, kStop, Close(3) + 5, 3);
+    FuturesOrder* moc = Pending(true, kMarketOnClose, Close(3), 3);
+    EXPECT_TRUE(account.MoveOrder(stop, Close(6) + 1.0f, Date(6), true));
+    EXPECT_EQ(stop->orderDate, Date(6));
+    EXPECT_FLOAT_EQ(static_cast<float>(stop->orderPrice), Close(6) + 1.0f);
+    ASSERT_EQ(stop->history.Entries().size(), 1u);
+    EXPECT_EQ(stop->history.Entries()[0].date, Date(6));
+    EXPECT_FALSE(account.MoveOrder(stop, Close(7), Date(7), true));
+    EXPECT_EQ(Captions(), std::vector<std::wstring>{L"Incorrect Order"});
+    EXPECT_FALSE(account.MoveOrder(stop, Close(7), Date(7), false));
+    EXPECT_EQ(prompter.Count(), 1u) << "a drag shows nothing";
+    EXPECT_EQ(stop->orderDate, Date(6));
+    EXPECT_FALSE(account.MoveOrder(moc, Close(7) + 3, Date(7), true));
+    EXPECT_EQ(moc->orderDate, Date(3));
+    EXPECT_EQ(prompter.Count(), 1u);
+    EXPECT_FALSE(account.MoveOrder(stop, Close(7) + 3, Date(39) + 30, true)) << "no bar at the date";
+    EXPECT_FALSE(account.MoveOrder(nullptr, 1, Date(3), true));
+}
+
+TEST_F(OrderEntryTest, DraggingAnOrderOfAnUnknownContractFails) {
+    FuturesOrder* o = Pending(true, kMarket, 400, 3);
+    o->contract = ContractKey(931998, "2014H");
+    o->SetContractData(nullptr);
+    EXPECT_FALSE(account.MoveOrder(o, 401, Date(5), true));
+    EXPECT_EQ(o->orderDate, Date(3));
+    EXPECT_DOUBLE_EQ(o->orderPrice, 400);
+}
+
+TEST_F(SpreadEntryTest, DraggingAnMocSpreadMovesBothLegs) {
+    dialogs.spreadAnswers = {Answer(true, 1, Date(4), kSpreadMarketOnClose)};
+    FuturesOrder* buyLeg = account.EditSpreadOrder(nullptr, Date(4), -150.0, true);
+    ASSERT_NE(buyLeg, nullptr);
+    FuturesOrder* sellLeg = buyLeg->LinkedOrder();
+    EXPECT_TRUE(account.MoveOrder(sellLeg, 12345.0f, Date(9), false));
+    const auto& bar = spreadData->GetRecords().at(9);
+    for (FuturesOrder* leg : {buyLeg, sellLeg}) {
+        EXPECT_EQ(leg->orderDate, Date(9));
+        EXPECT_DOUBLE_EQ(leg->spreadPrice, 12345.0);
+        EXPECT_EQ(leg->history.Entries().back().date, Date(9));
+    }
+    // The dragged leg is the sell leg of a bought spread: it takes the high.
+    EXPECT_DOUBLE_EQ(sellLeg->orderPrice, bar.GetHigh());
+    EXPECT_DOUBLE_EQ(buyLeg->orderPrice, bar.GetLow());
+}
+
+TEST_F(OrderEntryTest, CancellingTogglesAPendingOrderOnly) {
+    FuturesOrder* pending = Pending(true, kStop, 500, 3);
+    FuturesOrder* filled = Pending(true, kMarket, 400, 3);
+    filled->filledDate = Date(4);
+    account.ToggleCancelOrder(pending);
+    EXPECT_TRUE(pending->cancelled);
+    EXPECT_EQ(pending->cancelledDate, Date(10));
+    account.ToggleCancelOrder(pending);
+    EXPECT_FALSE(pending->cancelled);
+    EXPECT_TRUE(pending->cancelledDate.IsUnset());
+    host.hints.clear();
+    account.ToggleCancelOrder(filled);
+    EXPECT_FALSE(filled->cancelled);
+    EXPECT_EQ(host.hints, std::vector<int>{kHintOrderChanged});
+}
+
+TEST_F(SpreadEntryTest, DeletingASpreadLegTakesBothAfterConfirmation) {
+    dialogs.spreadAnswers = {Answer(true, 1, Date(4))};
+    FuturesOrder* buyLeg = account.EditSpreadOrder(nullptr, Date(4), -150.0, true);
+    ASSERT_NE(buyLeg, nullptr);
+    host.confirmAnswer = false;
+    EXPECT_FALSE(account.DeleteOrder(buyLeg->LinkedOrder(), true));
+    EXPECT_EQ(host.confirmed, std::vector<int>{1});
+    EXPECT_TRUE(account.FindOrder(buyLeg));
+    host.confirmAnswer = true;
+    EXPECT_TRUE(account.DeleteOrder(buyLeg->LinkedOrder(), true));
+    EXPECT_TRUE(account.Orders().Empty());
+    EXPECT_NE(std::find(host.hints.begin(), host.hints.end(), kHintOrdersRemoved), host.hints.end());
+}
+
+TEST_F(OrderEntryTest, DeletingOptionsAndTheirExerciseOrders) {
+    FuturesOptionOrder* option = FilledOption(true, true, 450, 5, 2);
+    dialogs.exerciseAnswers = {ExerciseEntry{L"$0.00", L"2"}};
+    ASSERT_TRUE(account.ExerciseOption(option));
+    ASSERT_EQ(option->Children().size(), 1u);
+    FuturesOrder* exercise = option->Children()[0].get();
+    EXPECT_TRUE(account.DeleteOrder(exercise, true));
+    EXPECT_TRUE(option->Children().empty());
+    EXPECT_TRUE(account.FindOrder(option)) << "the option stays";
+    EXPECT_TRUE(host.confirmed.empty()) << "an exercise order goes without a question";
+    host.confirmAnswer = false;
+    EXPECT_FALSE(account.DeleteOrder(option, true));
+    EXPECT_EQ(host.confirmed, std::vector<int>{4});
+    EXPECT_TRUE(account.DeleteOrder(option, false));
+    EXPECT_FALSE(account.FindOrder(option));
+}
+
+TEST_F(OrderEntryTest, APhysicalPositionRecordOpensTheSetupInsteadOfGoing) {
+    auto record = std::make_unique<FuturesPhysicalOrder>();
+    record->contract = corn;
+    record->userDescription = L"Farm";
+    record->SetAssociation(AssocPosition, true);
+    FuturesPhysicalOrder* raw = record.get();
+    account.AddPhysicalOrder(std::move(record));
+    EXPECT_TRUE(account.DeleteOrder(raw, true));
+    ASSERT_EQ(dialogs.setupAsked.size(), 1u);
+    EXPECT_EQ(dialogs.setupAsked[0].second, L"Farm");
+    EXPECT_EQ(account.PhysicalOrders().size(), 1u);
+    EXPECT_TRUE(account.DeletePhysicalOrder(raw, true));
+    EXPECT_TRUE(account.PhysicalOrders().empty());
+}
+
+// ---- Exercise and closing ----------------------------------------------------------------
+
+TEST_F(OrderEntryTest, ExercisingBoughtOptionsCreatesFilledFuturesOrders) {
+    struct Case {
+        const char* name;
+        bool call;
+        std::wstring fee, quantity;
+        bool buy;
+        double commission;
+    };
+    const Case cases[] = {
+        {"2 of 5 calls with a dollar fee", true, L"$12.50", L"2", true, 12.5},
+        {"a put sells", false, L"4", L"1", false, 4.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        account.Clear();
+        account.asOfDate = Date(10);
+        FuturesOptionOrder* option = FilledOption(c.call, true, 450, 5, 2);
+        dialogs.exerciseAnswers.push_back(ExerciseEntry{c.fee, c.quantity});
+        ASSERT_TRUE(account.ExerciseOption(option));
+        ASSERT_EQ(option->Children().size(), 1u);
+        const FuturesOrder& f = *option->Children()[0];
+        EXPECT_EQ(f.buy, c.buy);
+        EXPECT_EQ(f.quantity, std::stoi(c.quantity));
+        EXPECT_DOUBLE_EQ(f.orderPrice, 450);
+        EXPECT_DOUBLE_EQ(f.filledPrice, 450);
+        EXPECT_EQ(f.orderDate, Date(10));
+        EXPECT_EQ(f.userDate, Date(10) + 1);
+        EXPECT_FALSE(f.IsFilled()) << "filled the day after the account date";
+        account.Recalculate(Date(11));
+        EXPECT_TRUE(f.IsFilled());
+        EXPECT_EQ(f.filledDate, Date(10) + 1);
+        EXPECT_EQ(f.orderType, kMarket);
+        EXPECT_TRUE(f.TestAssociation(AssocFromExercise));
+        EXPECT_TRUE(option->TestAssociation(AssocFromExercise));
+        EXPECT_DOUBLE_EQ(FuturesOrder::GetCommission(), c.commission);
+    }
+}
+
+TEST_F(OrderEntryTest, ExerciseInputIsCheckedAndReopened) {
+    const float fee = 2.5f;
+    settings::SetProgVal(settings::setting::BROKERAGE_FEE, &fee, sizeof fee);
+    FuturesOptionOrder* option = FilledOption(true, true, 450, 3, 2);
+    dialogs.exerciseAnswers = {ExerciseEntry{L"-1", L"1"}, ExerciseEntry{L"1", L"0"}, std::nullopt};
+    EXPECT_FALSE(account.ExerciseOption(option));
+    ASSERT_EQ(dialogs.exerciseAsked.size(), 3u);
+    EXPECT_EQ(dialogs.exerciseAsked[0].fee, L"$2.50");
+    EXPECT_EQ(dialogs.exerciseAsked[0].quantity, L"3");
+    EXPECT_EQ(dialogs.exerciseAsked[1].fee, L"-1") << "the dialog reopens with the entries";
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Bad Input", L"Bad Input"}));
+    // More than the option has left ends the exercise.
+    dialogs.exerciseAnswers.push_back(ExerciseEntry{L"1", L"4"});
+    EXPECT_FALSE(account.ExerciseOption(option));
+    EXPECT_TRUE(option->Children().empty());
+}
+
+TEST_F(OrderEntryTest, ExerciseTakesTheNewestLongContractsFirst) {
+    FuturesOptionOrder* first = FilledOption(true, true, 450, 3, 2);
+    FuturesOptionOrder* sold = FilledOption(true, false, 450, 1, 3);
+    FuturesOptionOrder* second = FilledOption(true, true, 450, 2, 4);
+    FilledOption(true, true, 460, 4, 4);  // another strike: not of the series
+    // Long 3, less 1 sold (the oldest goes), then 2 more: 2 of the first and 2 of the second.
+    const auto allocation = account.ExerciseAllocation(*first, 3);
+    EXPECT_EQ(allocation.size(), 2u);
+    EXPECT_EQ(allocation.count(sold), 0u);
+    EXPECT_EQ(allocation.at(second), 2);
+    EXPECT_EQ(allocation.at(first), 1);
+    dialogs.exerciseAnswers = {ExerciseEntry{L"0", L"3"}};
+    ASSERT_TRUE(account.ExerciseOption(first));
+    std::int32_t total = 0;
+    for (FuturesOptionOrder* o : {first, second})
+        for (const auto& child : o->Children()) total += child->quantity;
+    EXPECT_EQ(total, 3) << "the futures created total the entered quantity";
+}
+
+TEST_F(OrderEntryTest, ClosingAFuturesPositionProposesTheOppositeOrder) {
+    // Bought 3 by hand at 402.5: the recompute keeps a long position of 3 at that price.
+    FuturesOrder* bought = Pending(true, kMarket, 400, 2, 3);
+    bought->SetFilled(402.5, Date(3));
+    account.Refresh();
+    auto position = [&]() -> FuturesOrder* {
+        for (const auto& o : account.Orders().Orders())
+            if (o->TestAssociation(AssocPosition)) return static_cast<FuturesOrder*>(o.get());
+        return nullptr;
+    };
+    ASSERT_NE(position(), nullptr);
+    account.ClosePosition(position());
+    ASSERT_EQ(dialogs.futuresAsked.size(), 1u);
+    const FuturesOrderEntry asked = dialogs.futuresAsked[0];
+    EXPECT_FALSE(asked.buy);
+    EXPECT_EQ(asked.quantity, 3);
+    EXPECT_DOUBLE_EQ(asked.price, 402.5);
+    EXPECT_EQ(asked.date, Date(10));
+    EXPECT_EQ(asked.mode, 1);
+    auto closing = [&] {
+        std::size_t n = 0;
+        for (const auto& o : account.Orders().Orders())
+            if (!o->TestAssociation(AssocPosition) && !o->buy && o->quantity == 3) ++n;
+        return n;
+    };
+    EXPECT_EQ(closing(), 0u) << "cancelled: no order";
+    dialogs.futuresAnswers = {asked};
+    ASSERT_NE(position(), nullptr);
+    account.ClosePosition(position());
+    EXPECT_EQ(closing(), 1u);
+}
+
+TEST_F(OrderEntryTest, ClosingAnOptionAtExpiryIsRefused) {
+    FuturesOptionOrder* option = FilledOption(true, true, 450, 1, 2);
+    host.chart.optionExpiration = Date(10);
+    account.ClosePosition(option);
+    EXPECT_EQ(Captions(), std::vector<std::wstring>{L"Close Option Position"});
+    EXPECT_EQ(account.Orders().Size(), 1u);
+    host.chart.optionExpiration = Date(20);
+    host.chart.optionPremium = 7.25;
+    account.ClosePosition(option);
+    ASSERT_EQ(account.Orders().Size(), 2u);
+    const auto& close = static_cast<const FuturesOptionOrder&>(account.Orders().At(1));
+    EXPECT_TRUE(close.IsSold());
+    EXPECT_TRUE(close.IsCall());
+    EXPECT_DOUBLE_EQ(close.GetPremium(), 7.25);
+    EXPECT_EQ(close.orderDate, Date(10));
+}
+
+// ---- Physical transactions ---------------------------------------------------------------
+
+TEST_F(OrderEntryTest, ANewPhysicalOrderIsProposedWhatItsHedgeHasLeft) {
+    HedgeInfo& hedge = account.GetOrCreateHedgeInfo(corn, L"Farm");
+    hedge.isLong = true;
+    hedge.quantity = 5000;
+    hedge.multiplier = 2.0;
+    hedge.basis = Money::FromDollars(-10.0);
+    auto sale = std::make_unique<FuturesPhysicalOrder>();
+    sale->contract = corn;
+    sale->userDescription = L"Farm";
+    sale->buy = false;
+    sale->quantity = 2000;
+    sale->SetAllDates(Date(2));
+    account.AddPhysicalOrder(std::move(sale));
+    PhysicalOrderEntry cash;
+    cash.contract = corn;
+    cash.description = L"Farm";
+    cash.buy = false;
+    cash.quantity = 1000;
+    cash.date = Date(6);
+    cash.priceType = 0;
+    cash.price = 1.0;
+    dialogs.physicalAnswers = {cash};
+    FuturesPhysicalOrder* o = account.EditPhysicalOrder(nullptr, Date(6), 404.0, true);
+    ASSERT_EQ(dialogs.physicalAsked.size(), 1u);
+    EXPECT_EQ(dialogs.physicalAsked[0].remaining, 3000);
+    EXPECT_FALSE(dialogs.physicalAsked[0].buy) << "a long hedge proposes a sale";
+    EXPECT_EQ(dialogs.physicalAsked[0].description, L"Farm");
+    ASSERT_NE(o, nullptr);
+    EXPECT_DOUBLE_EQ(o->orderPrice, PlayToClose() * 2.0 - 10.0) << "the cash price whatever was typed";
+    EXPECT_DOUBLE_EQ(o->filledPrice, o->orderPrice);
+    EXPECT_EQ(o->quantity, 1000);
+    EXPECT_EQ(account.PhysicalOrders().size(), 3u) << "the sale, the new one and the hedge's position record";
+}
+
+// ---- Walks and statistics ------------------------------------------------------------------
+
+TEST_F(OrderEntryTest, WalksOverOrdersAndTransactions) {
+    FuturesOptionOrder* option = FilledOption(true, true, 450, 5, 2);
+    EXPECT_EQ(account.GetFirstOrder(false), nullptr) << "only an option order";
+    EXPECT_EQ(account.GetFirstOptionOrder(), option);
+    EXPECT_EQ(account.GetNextOptionOrder(), nullptr);
+    dialogs.exerciseAnswers = {ExerciseEntry{L"0", L"1"}};
+    ASSERT_TRUE(account.ExerciseOption(option));
+    FuturesOrder* later = Pending(true, kStop, 500, 12);
+    EXPECT_EQ(account.GetFirstOrder(true), option->Children()[0].get());
+    EXPECT_EQ(account.GetNextOrder(true), later);
+    EXPECT_EQ(account.GetNextOrder(true), nullptr);
+    EXPECT_EQ(account.GetFirstOrder(false), later);
+
+    account.InsertTransaction({Date(1), 100, true});
+    account.InsertTransaction({Date(2), 200, true});
+    const OrvaDeposit* t = account.GetFirstTransaction();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->amount, 100);
+    EXPECT_EQ(account.GetNextTransaction()->amount, 200);
+    EXPECT_EQ(account.GetNextTransaction(), nullptr);
+    EXPECT_EQ(account.GetNextTransaction()->amount, 100) << "starts again at the first";
+}
+
+TEST_F(OrderEntryTest, StatisticsByKind) {
+    account.chartNetFutures = -4;
+    account.longFuturesCount = 6;
+    account.optionCounts = {1, 2, 3, 4};
+    account.optionCountsChart = {11, 12, 13, 14};
+    account.optionDeltaTotals = {0.5, 0, 0, 0};
+    account.openFuturesPLChart = Money::FromDollars(-25.0);
+    account.usableMargin = Money::FromDollars(1234.5);
+    struct Case {
+        int kind;
+        std::int32_t count;
+    };
+    for (const Case& c : std::vector<Case>{{0, 6}, {2, -4}, {20, -4}, {3, 3}, {4, 13}, {5, 1}, {6, 11}, {7, 4},
+                                           {8, 14}, {9, 2}, {10, 12}})
+        EXPECT_EQ(account.GetCountByKind(c.kind), c.count) << "kind " << c.kind;
+    EXPECT_EQ(account.GetTotalByKind(0), 0.0);
+    EXPECT_EQ(account.GetTotalByKind(5), 0.5);
+    EXPECT_TRUE(account.HasOptionDeltaTotals());
+    EXPECT_DOUBLE_EQ(account.GetOpenPLByKind(3), -25.0);
+    EXPECT_DOUBLE_EQ(account.GetOpenPLByKind(99), account.openPLChart.ToFraction());
+    EXPECT_DOUBLE_EQ(account.GetAccountValueByKind(1), 1234.5);
+    EXPECT_EQ(account.GetDayValueA(2), 0.0);
+}
+
+TEST_F(SpreadEntryTest, ASpreadHasOneMarkerOnItsSpreadChart) {
+    dialogs.spreadAnswers = {Answer(true, 1, Date(4))};
+    FuturesOrder* buyLeg = account.EditSpreadOrder(nullptr, Date(4), -150.0, true);
+    ASSERT_NE(buyLeg, nullptr);
+    FuturesOrder* hidden = Pending(true, kStop, 500, 3);
+    hidden->contract = spread;
+    hidden->SetAssociation(AssocShown, false);
+    EXPECT_EQ(account.MarkedOrders(), std::vector<const OrderBase*>{buyLeg});
+    host.chart.key = corn;
+    EXPECT_TRUE(account.MarkedOrders().empty()) << "the legs show none on their own charts";
+    host.chart.chartType = 4;
+    EXPECT_TRUE(account.MarkedOrders().empty()) << "no markers on a monthly chart";
+    buyLeg->LinkedOrder()->SetAssociation(AssocSelected, true);
+    EXPECT_EQ(account.FindFirstFlaggedOrder(), buyLeg->LinkedOrder());
+    account.ResetOrderDrawState();
+    EXPECT_EQ(account.FindFirstFlaggedOrder(), nullptr);
+}
+
+}  // namespace
+}  // namespace orva::trading

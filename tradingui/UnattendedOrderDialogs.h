@@ -1,0 +1,36 @@
+#pragma once
+// The account's dialogs in a run without a user (the tests of the real
+// program): the order dialogs are accepted as they open, with what they
+// propose, and each is written to the standard output as
+// `order dialog "<caption>": <what it shows>`; every other dialog goes to the
+// dialogs it wraps.
+#include <string>
+
+#include "trading/AccountDialogs.h"
+
+namespace orva::tradingui {
+
+/// The line an order dialog is reported with.
+std::string DescribeFuturesOrderEntry(const orva::trading::FuturesOrderEntry& entry);
+std::string DescribeSpreadOrderEntry(const orva::trading::SpreadOrderEntry& entry);
+
+class UnattendedOrderDialogs : public orva::trading::AccountDialogs {
+public:
+    explicit UnattendedOrderDialogs(orva::trading::AccountDialogs& others) : others_(others) {}
+    orva::trading::MarginCallAnswer MarginCall(const orva::trading::MarginCallRequest& r) override {
+        return others_.MarginCall(r);
+    }
+    orva::trading::TransactionAnswer Deposit(const orva::trading::TransactionRequest& r) override {
+        return others_.Deposit(r);
+    }
+    orva::trading::TransactionAnswer Withdraw(const orva::trading::TransactionRequest& r) override {
+        return others_.Withdraw(r);
+    }
+    std::optional<orva::trading::FuturesOrderEntry> PlaceFuturesOrder(const orva::trading::FuturesOrderEntry& e) override;
+    std::optional<orva::trading::SpreadOrderEntry> PlaceSpreadOrder(const orva::trading::SpreadOrderEntry& e) override;
+
+private:
+    orva::trading::AccountDialogs& others_;
+};
+
+}  // namespace orva::tradingui
