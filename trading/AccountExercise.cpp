@@ -170,24 +170,12 @@ FuturesPhysicalOrder* OrvaAccount::EnterPhysicalOrder(FuturesPhysicalOrder* orde
         }
         entry = *answer;
         orva::marketdata::FuturesDataHandle data;
-        try {
-            data = FindFuturesMonth(entry.contract.GetSymbolId(), entry.contract.GetContractCode());
-        } catch (const std::exception&) {
-            platform::ShowMessageBox(L"The symbol that you have entered does\nnot appear to be in our database.\n\n"
-                                     L"Please check the symbol, and re-enter\nit if necessary.",
-                                     L"Symbol Does Not Exist", platform::kMbOk | platform::kMbIconError,
-                                     platform::PromptOwner::MainWindow);
+        const EntryCheck check = CheckEntryContract(entry.contract, entry.date, data);
+        if (check == EntryCheck::NoSymbol) {
             Recalculate(asOfDate);
             return nullptr;
         }
-        if (MonthBarFrom(*data, entry.date) == nullptr || data->GetRecords().front().GetDate() > entry.date) {
-            platform::ShowMessageBox(L"The date selected for this order is not\nin the valid range of the symbol "
-                                     L"selected\nfor this order.   Either change the date,\nor change the symbol.",
-                                     L"Date is invalid", platform::kMbOk | platform::kMbIconWarning,
-                                     platform::PromptOwner::MainWindow);
-            continue;
-        }
-        break;
+        if (check == EntryCheck::Ok) break;
     }
     double placed = entry.price;
     if (entry.priceType == 0) {

@@ -67,6 +67,26 @@ std::pair<double, double> SpreadHighLow(const ContractKey& spreadKey, const VDat
 
 }  // namespace
 
+OrvaAccount::EntryCheck OrvaAccount::CheckEntryContract(const ContractKey& key, const VDate& date,
+                                                        orva::marketdata::FuturesDataHandle& data) {
+    try {
+        data = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
+    } catch (const std::exception&) {
+        platform::ShowMessageBox(L"The symbol that you have entered does\nnot appear to be in our database.\n\n"
+                                 L"Please check the symbol, and re-enter\nit if necessary.",
+                                 L"Symbol Does Not Exist", platform::kMbOk | platform::kMbIconError,
+                                 platform::PromptOwner::MainWindow);
+        return EntryCheck::NoSymbol;
+    }
+    if (!data || MonthBarFrom(*data, date) == nullptr || data->GetRecords().front().GetDate() > date) {
+        Warn(L"The date selected for this order is not\nin the valid range of the symbol selected\n"
+             L"for this order.   Either change the date,\nor change the symbol.",
+             L"Date is invalid");
+        return EntryCheck::BadDate;
+    }
+    return EntryCheck::Ok;
+}
+
 const orva::marketdata::VDataRecInterval* OrvaAccount::MonthBarFrom(const orva::marketdata::VContractMonthFutures& month,
                                                                     const VDate& date) {
     for (const auto& bar : month.GetRecords())
@@ -145,24 +165,13 @@ FuturesOrder* OrvaAccount::EnterFuturesOrder(FuturesOrder* order, std::unique_pt
             return proposal ? nullptr : order;
         }
         entry = *answer;
-        try {
-            data = FindFuturesMonth(entry.contract.GetSymbolId(), entry.contract.GetContractCode());
-        } catch (const std::exception&) {
-            platform::ShowMessageBox(L"The symbol that you have entered does\nnot appear to be in our database.\n\n"
-                                     L"Please check the symbol, and re-enter\nit if necessary.",
-                                     L"Symbol Does Not Exist", platform::kMbOk | platform::kMbIconError,
-                                     platform::PromptOwner::MainWindow);
+        const EntryCheck check = CheckEntryContract(entry.contract, entry.date, data);
+        if (check == EntryCheck::NoSymbol) {
             Recalculate(asOfDate);
             return nullptr;
         }
-        const auto& bars = data->GetRecords();
+        if (check == EntryCheck::BadDate) continue;
         const orva::marketdata::VDataRecInterval* bar = MonthBarFrom(*data, entry.date);
-        if (bar == nullptr || bars.front().GetDate() > entry.date) {
-            Warn(L"The date selected for this order is not\nin the valid range of the symbol selected\n"
-                 L"for this order.   Either change the date,\nor change the symbol.",
-                 L"Date is invalid");
-            continue;
-        }
         placedPrice = entry.price;
         if (entry.mode == 0 || entry.mode == 1) {
             if (auto refusal = PlacementRefusal(entry.orderType, entry.buy, entry.price,

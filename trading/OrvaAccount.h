@@ -375,6 +375,12 @@ private:
     /// The bar of a contract's data on or after `date`; null when none.
     static const orva::marketdata::VDataRecInterval* MonthBarFrom(const orva::marketdata::VContractMonthFutures& month,
                                                                    const orva::marketdata::VDate& date);
+    /// The order dialogs' contract and date: the symbol must be in the
+    /// database ("Symbol Does Not Exist") and the date within the contract's
+    /// records ("Date is invalid"); the contract's data on success.
+    enum class EntryCheck { Ok, NoSymbol, BadDate };
+    static EntryCheck CheckEntryContract(const orva::marketdata::ContractKey& key, const orva::marketdata::VDate& date,
+                                         orva::marketdata::FuturesDataHandle& data);
     /// The close of the current chart's play-to bar; nothing without a chart or bars.
     std::optional<float> PlayToClose() const;
     /// Sets the contracts, quantities, side and leg prices of a spread's legs.
