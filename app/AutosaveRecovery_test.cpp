@@ -36,13 +36,13 @@ protected:
 
     platform::ScopedMemoryRegistry registry_;
     platform::ScopedLogCapture log_;
-    test::TempDir temp_;
+    orva::test::TempDir temp_;
     AutosaveSlotLock lock_;
     std::vector<fs::path> initialFolders_;
 };
 
 TEST_F(AutosaveRecoveryTest, YesCopiesTheBookRemembersItsFolderAndDeletesTheSlot) {
-    test::FakePrompter prompter;
+    orva::test::FakePrompter prompter;
     prompter.Then(platform::kIdYes);
     ASSERT_TRUE(settings::WriteProfileText(kLastOpenSaveSection, kLastOpenSaveEntry, "/home/me/Old"));
     const fs::path target = books() / "recovered.qvn";
@@ -50,7 +50,7 @@ TEST_F(AutosaveRecoveryTest, YesCopiesTheBookRemembersItsFolderAndDeletesTheSlot
     const RecoveryOutcome outcome = OfferAutoRecover(lock_, Choose(target));
     EXPECT_EQ(outcome.kind, RecoveryOutcome::Kind::Recovered);
     EXPECT_EQ(outcome.bookPath, target);
-    EXPECT_EQ(test::ReadFileBytes(target), kBook);
+    EXPECT_EQ(orva::test::ReadFileBytes(target), kBook);
     EXPECT_FALSE(fs::exists(slotFile()));
     EXPECT_FALSE(lock_.IsHeld());
     EXPECT_FALSE(fs::exists(slots() / "Autosave5.lock"));
@@ -65,14 +65,14 @@ TEST_F(AutosaveRecoveryTest, YesCopiesTheBookRemembersItsFolderAndDeletesTheSlot
 }
 
 TEST_F(AutosaveRecoveryTest, AFailedCopyKeepsTheSlotFileAndSaysSo) {
-    test::FakePrompter prompter;
+    orva::test::FakePrompter prompter;
     prompter.Then(platform::kIdYes);
     const fs::path target = books() / "no such folder" / "recovered.qvn";
     const RecoveryOutcome outcome = OfferAutoRecover(lock_, Choose(target));
     EXPECT_EQ(outcome.kind, RecoveryOutcome::Kind::CopyFailed);
     EXPECT_TRUE(outcome.bookPath.empty());
     EXPECT_FALSE(outcome.error.empty());
-    EXPECT_EQ(test::ReadFileBytes(slotFile()), kBook);
+    EXPECT_EQ(orva::test::ReadFileBytes(slotFile()), kBook);
     EXPECT_FALSE(fs::exists(target));
     EXPECT_FALSE(lock_.IsHeld());  // free again: the next start offers it
     ASSERT_EQ(prompter.Count(), 2u);
@@ -85,15 +85,15 @@ TEST_F(AutosaveRecoveryTest, AFailedCopyKeepsTheSlotFileAndSaysSo) {
 }
 
 TEST_F(AutosaveRecoveryTest, ChoosingTheSlotFileItselfKeepsIt) {
-    test::FakePrompter prompter;
+    orva::test::FakePrompter prompter;
     prompter.Then(platform::kIdYes);
     const RecoveryOutcome outcome = OfferAutoRecover(lock_, Choose(slots() / "." / "Autosave5.sav"));
     EXPECT_EQ(outcome.kind, RecoveryOutcome::Kind::CopyFailed);
-    EXPECT_EQ(test::ReadFileBytes(slotFile()), kBook);
+    EXPECT_EQ(orva::test::ReadFileBytes(slotFile()), kBook);
 }
 
 TEST_F(AutosaveRecoveryTest, DecliningDeletesTheSlotFile) {
-    test::FakePrompter prompter;
+    orva::test::FakePrompter prompter;
     prompter.Then(platform::kIdNo);
     const RecoveryOutcome outcome = OfferAutoRecover(lock_, Choose(books() / "x.qvn"));
     EXPECT_EQ(outcome.kind, RecoveryOutcome::Kind::Declined);
@@ -104,23 +104,23 @@ TEST_F(AutosaveRecoveryTest, DecliningDeletesTheSlotFile) {
 }
 
 TEST_F(AutosaveRecoveryTest, YesThenACancelledSaveAsKeepsTheSlotFileLockedForTheUntitledBook) {
-    test::FakePrompter prompter;
+    orva::test::FakePrompter prompter;
     prompter.Then(platform::kIdYes);
     const RecoveryOutcome outcome = OfferAutoRecover(lock_, Choose(std::nullopt));
     EXPECT_EQ(outcome.kind, RecoveryOutcome::Kind::Cancelled);
     EXPECT_EQ(outcome.bookPath, slotFile());
-    EXPECT_EQ(test::ReadFileBytes(slotFile()), kBook);
+    EXPECT_EQ(orva::test::ReadFileBytes(slotFile()), kBook);
     EXPECT_TRUE(lock_.IsHeld()) << "another instance starting now must not offer it";
     EXPECT_EQ(initialFolders_.size(), 1u);
 }
 
 TEST_F(AutosaveRecoveryTest, ANameWithoutExtensionGetsTheBookExtension) {
-    test::FakePrompter prompter;
+    orva::test::FakePrompter prompter;
     prompter.Then(platform::kIdYes);
     const RecoveryOutcome outcome = OfferAutoRecover(lock_, Choose(books() / "rescued"));
     EXPECT_EQ(outcome.kind, RecoveryOutcome::Kind::Recovered);
     EXPECT_EQ(outcome.bookPath, books() / "rescued.qvn");
-    EXPECT_EQ(test::ReadFileBytes(books() / "rescued.qvn"), kBook);
+    EXPECT_EQ(orva::test::ReadFileBytes(books() / "rescued.qvn"), kBook);
     EXPECT_EQ(WithBookExtension("/a/b.old"), fs::path("/a/b.old"));
     EXPECT_EQ(WithBookExtension("/a.d/b"), fs::path("/a.d/b.qvn"));
     EXPECT_EQ(std::string(kRecoverFileFilter), "Quorvane Files (*.qvn)|*.qvn");
@@ -129,20 +129,20 @@ TEST_F(AutosaveRecoveryTest, ANameWithoutExtensionGetsTheBookExtension) {
 TEST_F(AutosaveRecoveryTest, WithNobodyToAskTheBookIsKept) {
     const RecoveryOutcome outcome = OfferAutoRecover(lock_, Choose(books() / "x.qvn"));
     EXPECT_EQ(outcome.kind, RecoveryOutcome::Kind::NotOffered);
-    EXPECT_EQ(test::ReadFileBytes(slotFile()), kBook);
+    EXPECT_EQ(orva::test::ReadFileBytes(slotFile()), kBook);
     EXPECT_FALSE(lock_.IsHeld());
 }
 
 TEST(CopyFileAtomically, ReplacesOnlyWhenComplete) {
-    test::TempDir temp;
+    orva::test::TempDir temp;
     const fs::path from = temp.Write("from", std::string(200000, 'b'));
     const fs::path to = temp.Write("to", "old");
     std::string error;
     EXPECT_FALSE(CopyFileAtomically(temp / "missing", to, &error));
-    EXPECT_EQ(test::ReadFileBytes(to), "old");
+    EXPECT_EQ(orva::test::ReadFileBytes(to), "old");
     EXPECT_NE(error.find("missing"), std::string::npos);
     ASSERT_TRUE(CopyFileAtomically(from, to, &error)) << error;
-    EXPECT_EQ(test::ReadFileBytes(to), std::string(200000, 'b'));
+    EXPECT_EQ(orva::test::ReadFileBytes(to), std::string(200000, 'b'));
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()), 2);
 }
 

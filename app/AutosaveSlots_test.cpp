@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace orva::app {
 namespace {
 
-const std::string kBook = "<QVN_PRO5_FILE>\r\n<FILE_CHECKSUM>22</FILE_CHECKSUM>\r\n";
+const std::string kSlotsBook = "<QVN_PRO5_FILE>\r\n<FILE_CHECKSUM>22</FILE_CHECKSUM>\r\n";
 
 std::string Utf16(std::u16string_view text) {
     std::string bytes;
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"MarkerAsNarrowText", "<QVN_AUTO_SAVE>", SlotFileKind::Book},
                       KindCase{"MarkerWithMoreText", Utf16(u"<QVN_AUTO_SAVE>x"), SlotFileKind::Book},
                       KindCase{"ShortMarker", Utf16(u"<QVN_AUTO_SAV"), SlotFileKind::Book},
-                      KindCase{"NarrowBook", kBook, SlotFileKind::Book},
+                      KindCase{"NarrowBook", kSlotsBook, SlotFileKind::Book},
                       KindCase{"WideBook", Utf16(u"<QVN_PRO5_FILE>\r\n"), SlotFileKind::Book}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -66,11 +66,11 @@ TEST(AutosaveNames, SlotFilesAndPlaceholder) {
 class AutosaveSlotsTest : public ::testing::Test {
 protected:
     fs::path Slot(int n) const { return temp_ / AutosaveFileName(n); }
-    void Book(int n) const { temp_.Write(AutosaveFileName(n), kBook); }
+    void Book(int n) const { temp_.Write(AutosaveFileName(n), kSlotsBook); }
     void Placeholder(int n) const { temp_.Write(AutosaveFileName(n), AutosavePlaceholderBytes()); }
 
     platform::ScopedLogCapture log_;
-    test::TempDir temp_;
+    orva::test::TempDir temp_;
 };
 
 TEST_F(AutosaveSlotsTest, FirstStartClaimsSlotOneWithAPrivatePlaceholder) {
@@ -79,7 +79,7 @@ TEST_F(AutosaveSlotsTest, FirstStartClaimsSlotOneWithAPrivatePlaceholder) {
     EXPECT_EQ(scan.own.SlotFile(), Slot(1));
     EXPECT_TRUE(scan.placeholderWritten);
     EXPECT_FALSE(scan.recoverable.IsHeld());
-    EXPECT_EQ(test::ReadFileBytes(Slot(1)), AutosavePlaceholderBytes());
+    EXPECT_EQ(orva::test::ReadFileBytes(Slot(1)), AutosavePlaceholderBytes());
     struct stat st {};
     ASSERT_EQ(::stat(Slot(1).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -126,7 +126,7 @@ TEST_F(AutosaveSlotsTest, ARunningInstancesBookIsNeitherOfferedNorDeleted) {
     AutosaveScan scan = ClaimAutosaveSlot(temp_.Path());
     EXPECT_EQ(scan.own.Slot(), 2);
     EXPECT_FALSE(scan.recoverable.IsHeld());
-    EXPECT_EQ(test::ReadFileBytes(Slot(1)), kBook);
+    EXPECT_EQ(orva::test::ReadFileBytes(Slot(1)), kSlotsBook);
     EXPECT_TRUE(IsAnotherInstanceRunning(temp_.Path(), {2}));
     AutosaveSlotLock again;
     EXPECT_EQ(AutosaveSlotLock::TryAcquire(temp_.Path(), 1, again), AutosaveSlotLock::Result::Busy);
@@ -145,12 +145,12 @@ TEST_F(AutosaveSlotsTest, WhenEverySlotIsOwnedTheInstanceRunsWithoutOne) {
 TEST_F(AutosaveSlotsTest, OddSlotFilesArePassedOver) {
     fs::create_directory(Slot(1));                            // a folder
     fs::create_symlink(temp_ / "elsewhere.qvn", Slot(2));    // a link is never followed
-    temp_.Write("elsewhere.qvn", kBook);
+    temp_.Write("elsewhere.qvn", kSlotsBook);
     AutosaveScan scan = ClaimAutosaveSlot(temp_.Path());
     EXPECT_EQ(scan.own.Slot(), 3);
     EXPECT_FALSE(scan.recoverable.IsHeld());
     EXPECT_TRUE(fs::is_directory(Slot(1)));
-    EXPECT_EQ(test::ReadFileBytes(temp_ / "elsewhere.qvn"), kBook);
+    EXPECT_EQ(orva::test::ReadFileBytes(temp_ / "elsewhere.qvn"), kSlotsBook);
 }
 
 TEST_F(AutosaveSlotsTest, NoFolderNoSlot) {
@@ -240,7 +240,7 @@ TEST_F(AutosaveSlotsTest, InstancesStartingTogetherNeverShareASlot) {
     EXPECT_EQ(slots.size(), static_cast<std::size_t>(kInstances));
     EXPECT_GE(*slots.begin(), kFirstAutosaveSlot);
     EXPECT_LE(*slots.rbegin(), 2 * kInstances);
-    for (int slot : slots) EXPECT_EQ(test::ReadFileBytes(Slot(slot)), AutosavePlaceholderBytes()) << slot;
+    for (int slot : slots) EXPECT_EQ(orva::test::ReadFileBytes(Slot(slot)), AutosavePlaceholderBytes()) << slot;
     EXPECT_TRUE(IsAnotherInstanceRunning(temp_.Path(), {0}));
     // While they run, a fifth instance gets a slot none of them holds and
     // deletes none of their placeholders.
@@ -255,7 +255,7 @@ TEST_F(AutosaveSlotsTest, InstancesStartingTogetherNeverShareASlot) {
 
 TEST_F(AutosaveSlotsTest, AKilledInstancesBookIsFoundByTheNextStart) {
     Pipe go, report, hold;
-    const pid_t pid = StartInstance(temp_.Path(), go, report, hold, kBook);
+    const pid_t pid = StartInstance(temp_.Path(), go, report, hold, kSlotsBook);
     ASSERT_GT(pid, 0);
     go.CloseRead();
     report.CloseWrite();
@@ -272,7 +272,7 @@ TEST_F(AutosaveSlotsTest, AKilledInstancesBookIsFoundByTheNextStart) {
     EXPECT_EQ(WaitExit(pid), 128 + SIGKILL);
     AutosaveScan scan = ClaimAutosaveSlot(temp_.Path());
     EXPECT_EQ(scan.recoverable.Slot(), 1);
-    EXPECT_EQ(test::ReadFileBytes(scan.recoverable.SlotFile()), kBook);
+    EXPECT_EQ(orva::test::ReadFileBytes(scan.recoverable.SlotFile()), kSlotsBook);
     // The placeholder the earlier claim left in slot 2 is cleaned away.
     EXPECT_EQ(scan.own.Slot(), 3);
     EXPECT_FALSE(fs::exists(Slot(2)));

@@ -24,7 +24,7 @@ namespace {
 using orva::document::CommandState;
 namespace setting = orva::settings::setting;
 
-class NoTimer : public PlaybackTimer {
+class FrameNoTimer : public PlaybackTimer {
 public:
     void Start(int) override {}
     void Stop() override {}
@@ -47,7 +47,7 @@ protected:
     test::GeneratedBarsFactory factory_{50};
     orva::document::COrvaDoc doc_{factory_};
     orva::chart::OrvaChart* chart_ = nullptr;
-    NoTimer timer_;
+    FrameNoTimer timer_;
     Playback playback_{timer_};
     FrameCommands commands_{playback_};
 };

@@ -29,7 +29,7 @@ protected:
     MaintenanceFolders Folders() const { return {data(), temp_ / "install", trash(), "QVN5"}; }
 
     platform::ScopedLogCapture log_;
-    test::TempDir temp_;
+    orva::test::TempDir temp_;
 };
 
 TEST_F(MaintenanceTest, ClearCacheDeletesTheSymbolFolderOnly) {
@@ -56,9 +56,9 @@ TEST_F(MaintenanceTest, SafeModeMovesTheFolderToTheTrashWithItsRecord) {
     temp_.Write("share/Trash/files/VSIDB", "an older item of that name");
     ASSERT_TRUE(RunMaintenance(ParseCommandLine({"/clearcachesafe"}), Folders(), ""));
     EXPECT_FALSE(fs::exists(data() / "VSIDB"));
-    EXPECT_EQ(test::ReadFileBytes(trash() / "VSIDB.2" / "1.sym"), "symbol");
-    EXPECT_EQ(test::ReadFileBytes(trash() / "VSIDB"), "an older item of that name");
-    const std::string info = test::ReadFileBytes(temp_ / "share" / "Trash" / "info" / "VSIDB.2.trashinfo");
+    EXPECT_EQ(orva::test::ReadFileBytes(trash() / "VSIDB.2" / "1.sym"), "symbol");
+    EXPECT_EQ(orva::test::ReadFileBytes(trash() / "VSIDB"), "an older item of that name");
+    const std::string info = orva::test::ReadFileBytes(temp_ / "share" / "Trash" / "info" / "VSIDB.2.trashinfo");
     EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + (data() / "VSIDB").string() + "\nDeletionDate=", 0), 0u) << info;
 }
 

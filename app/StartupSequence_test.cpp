@@ -23,12 +23,12 @@ namespace orva::app {
 namespace {
 
 namespace setting = settings::setting;
-const std::string kBook = "<QVN_PRO5_FILE>\r\n<FILE_CHECKSUM>22</FILE_CHECKSUM>\r\n";
-constexpr std::int64_t kNow = 1'800'000'000;
+const std::string kStartupBook = "<QVN_PRO5_FILE>\r\n<FILE_CHECKSUM>22</FILE_CHECKSUM>\r\n";
+constexpr std::int64_t kStartupNow = 1'800'000'000;
 
-class FakeChecker : public UpdateChecker {
+class StartupChecker : public UpdateChecker {
 public:
-    explicit FakeChecker(int bits) : bits_(bits) {}
+    explicit StartupChecker(int bits) : bits_(bits) {}
     int CheckForUpdate(const std::string&) override { return bits_; }
     int OfferUpdate() override { return updatebits::kRestarts; }
     std::wstring LastError() const override { return L"error"; }
@@ -48,7 +48,7 @@ protected:
         fs::create_directories(autosave());
         fs::create_directories(temp_ / "books");
         SetByte(setting::Last_Book, 0);
-        std::int64_t recent = kNow - 86400;  // no update check unless a test asks
+        std::int64_t recent = kStartupNow - 86400;  // no update check unless a test asks
         settings::SetProgVal(setting::LASTUPDATEDTIME, &recent, sizeof recent);
     }
 
@@ -81,10 +81,10 @@ protected:
         s.setSymbolDatabaseHedging = [this](bool on) { hedging_.push_back(on); };
         s.makeUpdateChecker = [this]() -> std::unique_ptr<UpdateChecker> {
             ++checks_;
-            return std::make_unique<FakeChecker>(checkBits_);
+            return std::make_unique<StartupChecker>(checkBits_);
         };
         s.accountKey = [] { return std::string("KEY"); };
-        s.now = [] { return kNow; };
+        s.now = [] { return kStartupNow; };
         s.startSplash = [this] { ++splashes_; };
         s.chooseRecoveryPath = [this](const fs::path&) { return recoveryTarget_; };
         return s;
@@ -92,8 +92,8 @@ protected:
 
     platform::ScopedMemoryRegistry registry_;
     platform::ScopedLogCapture log_;
-    test::FakePrompter prompter_;
-    test::TempDir temp_;
+    orva::test::FakePrompter prompter_;
+    orva::test::TempDir temp_;
     fs::path dataFolder_ = temp_ / "data";
     int initResult_ = 1;
     int checkBits_ = updatebits::kChecked;
@@ -153,7 +153,7 @@ TEST_F(StartupTest, StartUpPreparesTheProcessInOrder) {
     // header after the previous run's text.
     platform::Log("after start\n");
     EXPECT_FALSE(log_.Contains("after start"));
-    const std::string logText = test::ReadFileBytes(data() / "error.log");
+    const std::string logText = orva::test::ReadFileBytes(data() / "error.log");
     EXPECT_EQ(logText.rfind("the previous run's logQuorvane Error Log\n", 0), 0u) << logText;
     EXPECT_NE(logText.find("after start\n"), std::string::npos);
 
@@ -175,7 +175,7 @@ TEST_F(StartupTest, MaintenanceRunsInsteadOfStartUp) {
     EXPECT_EQ(splashes_, 0);
     EXPECT_EQ(startup.AutosaveSlot(), 0);
     EXPECT_TRUE(fs::is_empty(autosave()));
-    const std::string logText = test::ReadFileBytes(data() / "error.log");
+    const std::string logText = orva::test::ReadFileBytes(data() / "error.log");
     EXPECT_EQ(logText.rfind("the previous run's logQuorvane Error Log\n", 0), 0u) << logText;
     EXPECT_NE(logText.find("Uninstall or clear: /opt/q/QVN5 --clearcache -nologo\n"), std::string::npos) << logText;
 }
@@ -216,7 +216,7 @@ TEST_P(UnusableDataFolder, MaintenanceRefusesAndStartUpStops) {
     EXPECT_TRUE(initFolders_.empty());
     ASSERT_EQ(prompter_.Count(), 1u);
     EXPECT_EQ(prompter_.Asked()[0].text, L"Sorry, I tried, but couldn't init the database, exiting");
-    EXPECT_EQ(test::ReadFileBytes(data() / "error.log"), "the previous run's log");
+    EXPECT_EQ(orva::test::ReadFileBytes(data() / "error.log"), "the previous run's log");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnusableDataFolder,
@@ -247,7 +247,7 @@ TEST_F(StartupTest, TheDataFolderSwitchIsSetBeforeTheFolderIsAsked) {
 }
 
 TEST_F(StartupTest, TheWeeklyUpdateCheck) {
-    std::int64_t sevenDays = kNow - 7 * 86400;
+    std::int64_t sevenDays = kStartupNow - 7 * 86400;
     settings::SetProgVal(setting::LASTUPDATEDTIME, &sevenDays, sizeof sevenDays);
     {
         StartupSequence startup(Services());
@@ -261,7 +261,7 @@ TEST_F(StartupTest, TheWeeklyUpdateCheck) {
         EXPECT_EQ(checks_, 1);
         std::int64_t stored = 0;
         settings::GetProgVal(setting::LASTUPDATEDTIME, &stored, sizeof stored);
-        EXPECT_EQ(stored, kNow);
+        EXPECT_EQ(stored, kStartupNow);
     }
     // An update installed during the check restarts the program instead.
     settings::DeleteProgSettings();
@@ -307,7 +307,7 @@ TEST_P(LastBook, IsReopenedWhenRememberedAndNothingElseAsks) {
     const LastBookCase& c = GetParam();
     SetByte(setting::Last_Book, c.remember);
     const fs::path last = temp_ / "books" / "last.qvn";
-    if (c.exists) temp_.Write("books/last.qvn", kBook);
+    if (c.exists) temp_.Write("books/last.qvn", kStartupBook);
     settings::SetProgValString(setting::Path_Last_Book, last.wstring());
     const fs::path given = temp_ / "books" / "given.qvn";
     StartupSequence startup(Services());
@@ -339,7 +339,7 @@ protected:
     void SetUp() override {
         StartupTest::SetUp();
         SetByte(setting::Last_Book, 1);
-        temp_.Write("books/last.qvn", kBook);
+        temp_.Write("books/last.qvn", kStartupBook);
         settings::SetProgValString(setting::Path_Last_Book, (temp_ / "books" / "last.qvn").wstring());
         temp_.Write("autosave/Autosave1.sav", "<QVN_PRO5_FILE>crashed book");
     }
@@ -354,7 +354,7 @@ TEST_F(Recovery, ARecoveredBookIsOpenedInsteadOfTheLastBook) {
     EXPECT_EQ(r.source, BookSource::RecoveredAutosave);
     EXPECT_EQ(r.recoveredSlot, 1);
     EXPECT_EQ(r.bookPath, *recoveryTarget_);
-    EXPECT_EQ(test::ReadFileBytes(*recoveryTarget_), "<QVN_PRO5_FILE>crashed book");
+    EXPECT_EQ(orva::test::ReadFileBytes(*recoveryTarget_), "<QVN_PRO5_FILE>crashed book");
     EXPECT_EQ(startup.AutosaveSlot(), 2);
     EXPECT_FALSE(fs::exists(autosave() / "Autosave1.sav"));
     EXPECT_FALSE(startup.ReopenedLastBook());
@@ -382,7 +382,7 @@ TEST_F(Recovery, AFailedCopyOpensNothingRecoveredAndKeepsTheFile) {
     StartupSequence startup(Services());
     const StartupResult r = startup.Run({});
     EXPECT_EQ(r.action, StartupAction::NewBook);
-    EXPECT_EQ(test::ReadFileBytes(autosave() / "Autosave1.sav"), "<QVN_PRO5_FILE>crashed book");
+    EXPECT_EQ(orva::test::ReadFileBytes(autosave() / "Autosave1.sav"), "<QVN_PRO5_FILE>crashed book");
     EXPECT_EQ(prompter_.Count(), 2u);
 }
 
@@ -394,7 +394,7 @@ TEST_F(Recovery, ACancelledSaveAsOpensTheKeptAutosaveUntitledAndItsLockIsNoOther
     EXPECT_EQ(r.action, StartupAction::OpenRecoveredUntitled);
     EXPECT_EQ(r.source, BookSource::RecoveredAutosave);
     EXPECT_EQ(r.bookPath, autosave() / "Autosave1.sav");
-    EXPECT_EQ(test::ReadFileBytes(autosave() / "Autosave1.sav"), "<QVN_PRO5_FILE>crashed book");
+    EXPECT_EQ(orva::test::ReadFileBytes(autosave() / "Autosave1.sav"), "<QVN_PRO5_FILE>crashed book");
     EXPECT_EQ(startup.AutosaveSlot(), 2);
     // The instance holds slot 1 (the kept book) and slot 2 (its own): neither is another instance.
     EXPECT_FALSE(startup.IsAnotherInstanceRunning());
@@ -405,7 +405,7 @@ TEST_F(Recovery, ACancelledSaveAsOpensTheKeptAutosaveUntitledAndItsLockIsNoOther
     EXPECT_TRUE(second.IsAnotherInstanceRunning());
     EXPECT_EQ(prompter_.Count(), 1u);
     startup.Shutdown();
-    EXPECT_EQ(test::ReadFileBytes(autosave() / "Autosave1.sav"), "<QVN_PRO5_FILE>crashed book");
+    EXPECT_EQ(orva::test::ReadFileBytes(autosave() / "Autosave1.sav"), "<QVN_PRO5_FILE>crashed book");
 }
 
 TEST_F(StartupTest, TheBookDocumentGetsTheSlotAndTheSymbolDatabase) {
@@ -426,7 +426,7 @@ TEST_F(StartupTest, TheBookDocumentGetsTheSlotAndTheSymbolDatabase) {
 
 TEST(StartupDefaults, TheSymbolDatabaseIsTheProcessWideOne) {
     platform::ScopedLogCapture log;
-    test::TempDir temp;
+    orva::test::TempDir temp;
     const StartupServices s = StartupServices::Defaults();
     ASSERT_TRUE(s.initSymbolDatabase && s.loadSymbolDatabase && s.setSymbolDatabaseHedging);
     EXPECT_EQ(s.initSymbolDatabase(temp.Path()), 2);
@@ -439,7 +439,7 @@ TEST(StartupDefaults, TheSymbolDatabaseIsTheProcessWideOne) {
 }
 
 TEST(ProcessLauncher, ArgumentsReachTheProgramUnchanged) {
-    test::TempDir temp;
+    orva::test::TempDir temp;
     const std::string tricky = "a b; touch pwned $(id) `id` \"q\"";
     std::string error;
     const pid_t pid = SpawnProgram("/usr/bin/touch", {tricky}, temp.Path(), &error);

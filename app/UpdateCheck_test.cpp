@@ -69,7 +69,7 @@ void PrintTo(const BitsCase& c, std::ostream* os) { *os << c.name; }
 class UpdateBits : public ::testing::TestWithParam<BitsCase> {
 protected:
     platform::ScopedMemoryRegistry registry_;
-    test::FakePrompter prompter_;
+    orva::test::FakePrompter prompter_;
 };
 
 TEST_P(UpdateBits, JudgesTheAnswer) {

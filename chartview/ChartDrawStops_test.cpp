@@ -56,20 +56,20 @@ TEST_F(ChartDrawStopsTest, MarkBoxFollowsTheBarPitch) {
 
 // A stop series of the test's own: no stop at bars 0-2 and 6-7, a negative
 // value at the current bar.
-std::map<int, float>& Series() {
+std::map<int, float>& StopSeries() {
     static std::map<int, float> series;
     return series;
 }
 const overlay::StopSource& TestSource() {
     static const overlay::StopSource source{
-        "test stop", [](OrvaChart&, int bar) { return Series().count(bar) ? Series()[bar] : kNoStop; },
+        "test stop", [](OrvaChart&, int bar) { return StopSeries().count(bar) ? StopSeries()[bar] : kNoStop; },
         [](const OrvaChart&, int) { return true; }, [](const OrvaChart&) { return std::string("Stop: "); },
         [](const OrvaChart&, float v) { return FixedText(v < 0 ? 0.0f : v, 2); }};
     return source;
 }
 
 TEST_F(ChartDrawStopsTest, StopMarksByStyle) {
-    Series() = {{3, 430}, {4, 429}, {5, 428}, {8, 427}, {9, -1}};
+    StopSeries() = {{3, 430}, {4, 429}, {5, 428}, {8, 427}, {9, -1}};
     struct Case {
         const char* name;
         int style;
@@ -123,7 +123,7 @@ TEST_F(ChartDrawStopsTest, StopMarksByStyle) {
 }
 
 TEST_F(ChartDrawStopsTest, BarZeroNeverGetsAMark) {
-    Series() = {{0, 430}, {1, 431}};
+    StopSeries() = {{0, 430}, {1, 431}};
     OverlayFixture f(10);
     ChartDraw painter(true);
     f.Place(painter);

@@ -24,7 +24,7 @@ using orva::platform::DrawCall;
 using orva::platform::RecordingSurface;
 using test::TestBookChart;
 
-const Rect kClient{0, 0, 800, 600};
+const Rect kRendererClient{0, 0, 800, 600};
 
 class RendererTest : public testing::Test {
 protected:
@@ -39,7 +39,7 @@ protected:
     }
     /// Whether some fill of the chart background lies inside the rectangle.
     static bool BackgroundFilledIn(const RecordingSurface& surface, const Rect& zone) {
-        for (const Rect& r : surface.FilledRects(test::kBackground)) {
+        for (const Rect& r : surface.FilledRects(test::kViewBackground)) {
             if (!r.IsEmpty() && r.left >= zone.left && r.right <= zone.right && r.top >= zone.top &&
                 r.bottom <= zone.bottom)
                 return true;
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(RendererTest, WithoutADocumentNothingIsPainted) {
     RecordingSurface surface;
-    const PaintOutcome outcome = renderer_.Paint(surface, nullptr, kClient);
+    const PaintOutcome outcome = renderer_.Paint(surface, nullptr, kRendererClient);
     EXPECT_FALSE(outcome.painted);
     EXPECT_TRUE(surface.Calls().empty()) << surface.Dump();
 }
@@ -63,7 +63,7 @@ TEST_F(RendererTest, WithoutADocumentNothingIsPainted) {
 TEST_F(RendererTest, OnlyDirtyZonesArePaintedAgain) {
     AddChart(200);
     RecordingSurface surface;
-    renderer_.Paint(surface, &doc_, kClient);
+    renderer_.Paint(surface, &doc_, kRendererClient);
     const ViewZones zones = renderer_.Zones();
     ASSERT_TRUE(BackgroundFilledIn(surface, zones.priceAreaRect)) << surface.Dump();
     ASSERT_TRUE(BackgroundFilledIn(surface, zones.panelRect)) << surface.Dump();
@@ -81,7 +81,7 @@ TEST_F(RendererTest, OnlyDirtyZonesArePaintedAgain) {
     for (const Case& c : cases) {
         c.mark(renderer_.Dirty());
         surface.Clear();
-        renderer_.Paint(surface, &doc_, kClient);
+        renderer_.Paint(surface, &doc_, kRendererClient);
         EXPECT_EQ(BackgroundFilledIn(surface, zones.priceAreaRect), c.price) << c.name;
         EXPECT_EQ(BackgroundFilledIn(surface, zones.panelRect), c.panel) << c.name;
         // The splitter and the navigation strip are painted on every paint.
@@ -93,12 +93,12 @@ TEST_F(RendererTest, OnlyDirtyZonesArePaintedAgain) {
 
 TEST_F(RendererTest, NavigationStripNamesTheChartOrSaysThereIsNone) {
     RecordingSurface empty;
-    renderer_.Paint(empty, &doc_, kClient);
+    renderer_.Paint(empty, &doc_, kRendererClient);
     EXPECT_NE(empty.FindText("No Open Charts"), nullptr) << empty.Dump();
 
     AddChart(50);
     RecordingSurface withChart;
-    renderer_.Paint(withChart, &doc_, kClient);
+    renderer_.Paint(withChart, &doc_, kRendererClient);
     EXPECT_EQ(withChart.FindText("No Open Charts"), nullptr);
     EXPECT_TRUE(renderer_.Geometry().hasChart);
 }
@@ -117,7 +117,7 @@ TEST_F(RendererTest, ProgressTextShowsWhileChartsLoadOrUnload) {
         doc.SetProgressText(L"Loading Chart: ZC2014Z");
         ChartViewRenderer renderer;
         RecordingSurface surface;
-        renderer.Paint(surface, &doc, kClient);
+        renderer.Paint(surface, &doc, kRendererClient);
         EXPECT_FALSE(renderer.Geometry().hasChart) << c.name;
         EXPECT_NE(surface.FindText("Loading Chart: ZC2014Z"), nullptr) << c.name << "\n" << surface.Dump();
     }
@@ -125,7 +125,7 @@ TEST_F(RendererTest, ProgressTextShowsWhileChartsLoadOrUnload) {
     AddChart(50);
     doc_.SetProgressText(L"Loading Chart: ZC2014Z");
     RecordingSurface surface;
-    renderer_.Paint(surface, &doc_, kClient);
+    renderer_.Paint(surface, &doc_, kRendererClient);
     EXPECT_EQ(surface.FindText("Loading Chart: ZC2014Z"), nullptr);
 }
 
@@ -137,7 +137,7 @@ TEST_F(RendererTest, ToolsAreDrawnWithThePaintsGeometryAsTheViewScrolls) {
     const std::uint8_t show = 1;
     orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
     RecordingSurface first;
-    renderer_.Paint(first, &doc_, kClient);
+    renderer_.Paint(first, &doc_, kRendererClient);
     const int bar = renderer_.Geometry().drawEnd - 10;
     constexpr Color kCross = orva::platform::MakeColor(20, 180, 60);
     auto tool = std::make_unique<orva::tools::ToolCrosshair>();
@@ -151,7 +151,7 @@ TEST_F(RendererTest, ToolsAreDrawnWithThePaintsGeometryAsTheViewScrolls) {
     // Placed with the mouse on the bar's centre, in the geometry of a paint.
     renderer_.SetAllDirty();
     RecordingSurface second;
-    renderer_.Paint(second, &doc_, kClient);
+    renderer_.Paint(second, &doc_, kRendererClient);
     placed->DragHandle(renderer_.Geometry().BarX(bar), renderer_.Geometry().PriceY(chart.GetClose(bar)), 0, true);
     struct Case {
         const char* name;
@@ -165,7 +165,7 @@ TEST_F(RendererTest, ToolsAreDrawnWithThePaintsGeometryAsTheViewScrolls) {
         }
         renderer_.SetAllDirty();
         RecordingSurface s;
-        renderer_.Paint(s, &doc_, kClient);
+        renderer_.Paint(s, &doc_, kRendererClient);
         const ChartViewGeometry& g = renderer_.Geometry();
         const std::vector<orva::platform::Segment> lines = s.LinesInColor(kCross);
         ASSERT_FALSE(lines.empty()) << c.name;
@@ -177,7 +177,7 @@ TEST_F(RendererTest, ToolsAreDrawnWithThePaintsGeometryAsTheViewScrolls) {
 TEST_F(RendererTest, PaintedGeometryFollowsTheFit) {
     TestBookChart& book = AddChart(300);
     RecordingSurface surface;
-    renderer_.Paint(surface, &doc_, kClient);
+    renderer_.Paint(surface, &doc_, kRendererClient);
     const ChartViewGeometry& g = renderer_.Geometry();
     const orva::chart::OrvaChart& chart = book.Chart();
     EXPECT_EQ(g.drawStart, chart.DRAW_START);
@@ -216,10 +216,10 @@ TEST_F(RendererTest, PlayToEndFollowUps) {
         doc.InsertChart(std::move(chart));
         ChartViewRenderer renderer;
         RecordingSurface surface;
-        const PaintOutcome first = renderer.Paint(surface, &doc, kClient);
+        const PaintOutcome first = renderer.Paint(surface, &doc, kRendererClient);
         EXPECT_EQ(first.hintsToSelf, c.hints) << c.name;
         EXPECT_EQ(first.keepCurrentBarInSight, c.keepInSight) << c.name;
-        const PaintOutcome second = renderer.Paint(surface, &doc, kClient);
+        const PaintOutcome second = renderer.Paint(surface, &doc, kRendererClient);
         EXPECT_TRUE(second.hintsToSelf.empty()) << c.name;
         EXPECT_FALSE(second.keepCurrentBarInSight) << c.name;
     }
@@ -260,7 +260,7 @@ TEST_F(RendererTest, PrintedPagesKeepTheScreenLayout) {
     orva::chart::OrvaChart& chart = book.Chart();
     for (const Case& c : cases) {
         RecordingSurface screen;
-        renderer_.Paint(screen, &doc_, kClient);
+        renderer_.Paint(screen, &doc_, kRendererClient);
         const int screenStart = chart.DRAW_START;
         const ChartViewGeometry screenGeometry = renderer_.Geometry();
 
@@ -281,7 +281,7 @@ TEST_F(RendererTest, PrintedPagesKeepTheScreenLayout) {
         EXPECT_EQ(printer.Count(DrawCall::Kind::Image), 0) << c.name;
         EXPECT_FALSE(printer.FilledRects(chart.settings.COLOR_RULER_BKG & 0xFFFFFF).empty()) << c.name;
         // The screen's geometry is untouched; the next screen paint repaints everything.
-        EXPECT_EQ(renderer_.Geometry().zones.clientRect, kClient) << c.name;
+        EXPECT_EQ(renderer_.Geometry().zones.clientRect, kRendererClient) << c.name;
         EXPECT_TRUE(renderer_.Dirty().fullRedraw) << c.name;
     }
 }
@@ -337,8 +337,8 @@ TEST_F(RendererTest, SetCurrentBarWithoutABarToMoveToDoesNothing) {
 TEST_F(RendererTest, OnlyTheFirstScreenPaintOfTheStripIsReported) {
     AddChart(50);
     RecordingSurface surface;
-    EXPECT_TRUE(renderer_.Paint(surface, &doc_, kClient).firstNavigationPaint);
-    EXPECT_FALSE(renderer_.Paint(surface, &doc_, kClient).firstNavigationPaint);
+    EXPECT_TRUE(renderer_.Paint(surface, &doc_, kRendererClient).firstNavigationPaint);
+    EXPECT_FALSE(renderer_.Paint(surface, &doc_, kRendererClient).firstNavigationPaint);
 }
 
 TEST_F(RendererTest, TheCaptionSlidesForAsManyPaintsAsTheColumnIsWide) {
@@ -348,7 +348,7 @@ TEST_F(RendererTest, TheCaptionSlidesForAsManyPaintsAsTheColumnIsWide) {
     chart.SetStudyShown(11, true);  // MACD
     chart.CURRENT_INDICATOR = 22;
     RecordingSurface first;
-    renderer_.Paint(first, &doc_, kClient);
+    renderer_.Paint(first, &doc_, kRendererClient);
     const Rect column = renderer_.Zones().panelAxisRect;
     ASSERT_GT(column.Width(), 10);
     chart.CURRENT_INDICATOR = 11;
@@ -357,12 +357,12 @@ TEST_F(RendererTest, TheCaptionSlidesForAsManyPaintsAsTheColumnIsWide) {
     bool oldSeen = false, newSeen = false;
     for (;;) {
         RecordingSurface s;
-        const PaintOutcome o = renderer_.Paint(s, &doc_, kClient);
+        const PaintOutcome o = renderer_.Paint(s, &doc_, kRendererClient);
         ++paints;
         oldSeen |= s.FindText("RSI") != nullptr;
         newSeen |= s.FindText("Bearish") != nullptr;  // a MACD name line
         // Nothing but the column is painted while the slide runs.
-        for (const Rect& r : s.FilledRects(test::kBackground)) {
+        for (const Rect& r : s.FilledRects(test::kViewBackground)) {
             EXPECT_TRUE(r.IsEmpty() || (r.left >= column.left && r.right <= column.right)) << "paint " << paints;
         }
         if (!renderer_.SlideActive()) {
@@ -376,7 +376,7 @@ TEST_F(RendererTest, TheCaptionSlidesForAsManyPaintsAsTheColumnIsWide) {
     EXPECT_TRUE(oldSeen) << "the old caption";
     EXPECT_TRUE(newSeen) << "the new caption";
     RecordingSurface after;
-    EXPECT_FALSE(renderer_.Paint(after, &doc_, kClient).slideContinues);
+    EXPECT_FALSE(renderer_.Paint(after, &doc_, kRendererClient).slideContinues);
     EXPECT_TRUE(BackgroundFilledIn(after, renderer_.Zones().priceAreaRect)) << "the whole window again";
 }
 
@@ -388,7 +388,7 @@ TEST_F(RendererTest, TheCaptionShowsTheScaleThePanelWasDrawnOn) {
     chart.settings.ATR_PERIOD = 5;
     chart.CURRENT_INDICATOR = 1;
     RecordingSurface surface;
-    renderer_.Paint(surface, &doc_, kClient);
+    renderer_.Paint(surface, &doc_, kRendererClient);
     const double max = renderer_.PanelDraw().panelScale[panel_slot::kAtr];
     const double min = renderer_.PanelDraw().panelScale[panel_slot::kAtr + 1];
     ASSERT_GT(max, min) << "the panel painter drew the study's range";

@@ -15,12 +15,12 @@ namespace orva::chartview::test {
 using orva::platform::Color;
 using orva::platform::MakeColor;
 
-inline const Color kBackground = MakeColor(255, 255, 255);
-inline const Color kDarkGrid = MakeColor(0, 0, 255);
-inline const Color kLightGrid = MakeColor(200, 255, 200);
-inline const Color kUp = MakeColor(0, 160, 0);
-inline const Color kDown = MakeColor(220, 0, 0);
-inline const Color kNoChange = MakeColor(0, 0, 0);
+inline const Color kViewBackground = MakeColor(255, 255, 255);
+inline const Color kViewDarkGrid = MakeColor(0, 0, 255);
+inline const Color kViewLightGrid = MakeColor(200, 255, 200);
+inline const Color kViewUp = MakeColor(0, 160, 0);
+inline const Color kViewDown = MakeColor(220, 0, 0);
+inline const Color kViewNoChange = MakeColor(0, 0, 0);
 
 /// A book chart over a real chart of `bars` weekday bars, the last bar current:
 /// open-high-low-close bars 6 pixels apart at 96 pixels per inch, a dark grid
@@ -38,18 +38,18 @@ public:
         s.GRID_VALUES[0] = 16;  // 6 pixels a bar at 96 pixels per inch
         s.GRID_BOLD_VALUES[0] = 8;
         s.THICK_TICKS = 0;
-        s.COLOR_CHART_BKG = kBackground;
+        s.COLOR_CHART_BKG = kViewBackground;
         s.SHOW_GRID_LIGHT = 1;
-        s.GRID_PEN_LIGHT = orva::platform::LogPen{0, {1, 0}, kLightGrid};
+        s.GRID_PEN_LIGHT = orva::platform::LogPen{0, {1, 0}, kViewLightGrid};
         s.SHOW_GRID_DARK = 1;
-        s.GRID_PEN_DARK = orva::platform::LogPen{0, {1, 0}, kDarkGrid};
+        s.GRID_PEN_DARK = orva::platform::LogPen{0, {1, 0}, kViewDarkGrid};
         s.SHOW_DAY_WEEK = 0;
         s.SHOW_FND = s.SHOW_LTD = s.SHOW_OPEXP = 0;
         s.SHOW_SWTC = 0;
         s.TICK_CMP_FROM = 3;  // previous close
-        s.TICK_PEN_UP = orva::platform::LogPen{0, {1, 0}, kUp};
-        s.TICK_PEN_DN = orva::platform::LogPen{0, {1, 0}, kDown};
-        s.TICK_PEN_NC = orva::platform::LogPen{0, {1, 0}, kNoChange};
+        s.TICK_PEN_UP = orva::platform::LogPen{0, {1, 0}, kViewUp};
+        s.TICK_PEN_DN = orva::platform::LogPen{0, {1, 0}, kViewDown};
+        s.TICK_PEN_NC = orva::platform::LogPen{0, {1, 0}, kViewNoChange};
         s.AUTOSCALE = 1;
         s.SHOW_BUYSELL = 0;  // no room for signal markers around the bars
         s.F9_TOGGLE = 0;     // no header line over the bars and the grid

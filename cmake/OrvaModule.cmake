@@ -37,7 +37,11 @@ endfunction()
 # A test program: its sources share one precompiled GoogleTest and standard
 # header set, and take the extra options of ORVA_TEST_COMPILE_OPTIONS. The
 # header set is compiled once per kind of test program (core or wx): the first
-# program of a kind compiles it, the others reuse it.
+# program of a kind compiles it, the others reuse it. With ORVA_TEST_UNITY_BATCH
+# the sources are compiled together in batches of that size: the templates and
+# inline functions they share are instantiated and instrumented once per batch
+# instead of once per file, which is most of a test file's compile time. Names
+# at namespace scope in a folder's test files must therefore differ.
 function(orva_test_build_options target kind)
   if(ORVA_PCH)
     get_property(owner GLOBAL PROPERTY ORVA_TEST_PCH_OWNER_${kind})
@@ -47,6 +51,9 @@ function(orva_test_build_options target kind)
       target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${ORVA_STD_HEADERS} ${ARGN})
       set_property(GLOBAL PROPERTY ORVA_TEST_PCH_OWNER_${kind} ${target})
     endif()
+  endif()
+  if(ORVA_TEST_UNITY_BATCH GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVA_TEST_UNITY_BATCH})
   endif()
   if(ORVA_TEST_COMPILE_OPTIONS)
     separate_arguments(options NATIVE_COMMAND "${ORVA_TEST_COMPILE_OPTIONS}")

@@ -50,7 +50,7 @@ private:
     COrvaDoc& doc_;
 };
 
-std::string Header(int version = 22) {
+std::string BookHeader(int version = 22) {
     return "<QVN_PRO5_FILE>\r\n<FILE_CHECKSUM>" + std::to_string(version) + "</FILE_CHECKSUM>\r\n";
 }
 // An account of a balance and two transactions (the test charts have no
@@ -61,7 +61,7 @@ const std::string kAccount =
     "<TRANSACTION><DATE>2/3/2014</DATE><AMOUNT>-700.000000</AMOUNT><ISFUTURES>0</ISFUTURES></TRANSACTION>\r\n"
     "</TRANSACTIONS>\r\n</ACCOUNT>\r\n";
 const std::string kMarker = "<CURRENT_CHART />\r\n";
-const std::string kEnd = "</QVN_PRO5_FILE>";
+const std::string kBookEnd = "</QVN_PRO5_FILE>";
 
 std::string Names(COrvaDoc& doc) {
     std::string out;
@@ -225,8 +225,8 @@ TEST_F(DocTest, ShowNextAndPreviousStayInTheFamilyAndWrap) {
 // --- Book file ------------------------------------------------------------------------
 
 TEST_F(DocTest, BookRoundTripIsByteIdenticalWithMarkerAndAccount) {
-    const std::string book = Header() + FakeBookChart::Block(1, "CORN", 1, "<NOTE>é note</NOTE>\r\n") + kMarker +
-                             FakeBookChart::Block(1, "GOLD", 3) + FakeBookChart::Block(2, "WHEAT", 5) + kAccount + kEnd;
+    const std::string book = BookHeader() + FakeBookChart::Block(1, "CORN", 1, "<NOTE>é note</NOTE>\r\n") + kMarker +
+                             FakeBookChart::Block(1, "GOLD", 3) + FakeBookChart::Block(2, "WHEAT", 5) + kAccount + kBookEnd;
     ASSERT_TRUE(doc_.ReadBookText(book));
     EXPECT_EQ(Names(doc_), "CORN,GOLD,WHEAT");
     EXPECT_EQ(CurrentName(doc_), "GOLD");
@@ -250,14 +250,14 @@ TEST_F(DocTest, CurrentChartFollowsTheMarker) {
     for (const Case& k : {Case{"no marker: first", a + b + c, "A"}, Case{"marker on last", a + b + kMarker + c, "C"},
                           Case{"marker before a broken chart: next valid", a + kMarker + broken + c, "C"}}) {
         SCOPED_TRACE(k.name);
-        ASSERT_TRUE(doc_.ReadBookText(Header() + k.body + kEnd));
+        ASSERT_TRUE(doc_.ReadBookText(BookHeader() + k.body + kBookEnd));
         EXPECT_EQ(CurrentName(doc_), k.current);
     }
 }
 
 TEST_F(DocTest, FailedChartIsDroppedWithItsMessage) {
-    const std::string book = Header() + FakeBookChart::Block(1, "A") +
-                             FakeBookChart::Block(1, "BAD", 1, "<BROKEN />\r\n") + kAccount + kEnd;
+    const std::string book = BookHeader() + FakeBookChart::Block(1, "A") +
+                             FakeBookChart::Block(1, "BAD", 1, "<BROKEN />\r\n") + kAccount + kBookEnd;
     orva::test::TempDir dir;
     ASSERT_TRUE(doc_.OpenBookFile(dir.Write("book.qvn", book)));
     EXPECT_EQ(Names(doc_), "A");
@@ -281,17 +281,17 @@ TEST_F(DocTest, OlderTextVersionsAreReadFromTheirCodePage) {
         std::string note;  // as stored
     };
     for (const Case& c : {Case{"old header", "<QVN_PRO4_FILE>\r\n", 0, "caf\xE9 \x80"},
-                          Case{"version 17", Header(17), 17, "caf\xE9 \x80"},
+                          Case{"version 17", BookHeader(17), 17, "caf\xE9 \x80"},
                           Case{"no version element", "<QVN_PRO5_FILE>\r\n", 1, "caf\xE9 \x80"},
-                          Case{"version 18", Header(18), 18, "caf\xC3\xA9 \xE2\x82\xAC"}}) {
+                          Case{"version 18", BookHeader(18), 18, "caf\xC3\xA9 \xE2\x82\xAC"}}) {
         SCOPED_TRACE(c.name);
         factory_.versions.clear();
         const std::string note = "<NOTE>" + c.note + "</NOTE>\r\n";
-        ASSERT_TRUE(doc_.ReadBookText(c.head + FakeBookChart::Block(1, "A", 1, note) + kEnd));
+        ASSERT_TRUE(doc_.ReadBookText(c.head + FakeBookChart::Block(1, "A", 1, note) + kBookEnd));
         ASSERT_EQ(factory_.versions, std::vector<int>{c.version});
         const auto* chart = static_cast<FakeBookChart*>(doc_.GetCurrentChart());
         EXPECT_NE(chart->Text().find("caf\xC3\xA9 \xE2\x82\xAC"), std::string::npos) << chart->Text();
-        EXPECT_EQ(doc_.WriteBookText().substr(0, Header().size()), Header());
+        EXPECT_EQ(doc_.WriteBookText().substr(0, BookHeader().size()), BookHeader());
     }
 }
 
@@ -339,12 +339,12 @@ TEST_F(DocTest, ChartThatCannotBeWrittenIsLeftOutWithItsMarker) {
     doc_.AddChart({1, "A"});
     doc_.AddChart({1, "B"});
     static_cast<FakeBookChart*>(doc_.GetCurrentChart())->failWrite_ = true;
-    EXPECT_EQ(doc_.WriteBookText(), Header() + FakeBookChart::Block(1, "A") + EmptyAccountBlock() + kEnd);
+    EXPECT_EQ(doc_.WriteBookText(), BookHeader() + FakeBookChart::Block(1, "A") + EmptyAccountBlock() + kBookEnd);
 }
 
 TEST_F(DocTest, SaveAndReopenGiveTheSameBytesAndAnUnmodifiedBook) {
     orva::test::TempDir dir;
-    const std::string book = Header() + kMarker + FakeBookChart::Block(1, "A") + FakeBookChart::Block(1, "B") + kAccount + kEnd;
+    const std::string book = BookHeader() + kMarker + FakeBookChart::Block(1, "A") + FakeBookChart::Block(1, "B") + kAccount + kBookEnd;
     ASSERT_TRUE(doc_.ReadBookText(book));
     doc_.SetModifiedFlag(true);
     EXPECT_EQ(doc_.GetCaptionTitle(), L"Untitled Book File (modified)");
@@ -362,7 +362,7 @@ TEST_F(DocTest, SaveAndReopenGiveTheSameBytesAndAnUnmodifiedBook) {
 
 TEST_F(DocTest, SaveThatFailsPartWayKeepsTheOldBookAndSaysSo) {
     orva::test::TempDir dir;
-    const std::string old = Header() + FakeBookChart::Block(1, "OLD") + kEnd;
+    const std::string old = BookHeader() + FakeBookChart::Block(1, "OLD") + kBookEnd;
     const fs::path target = dir.Write("book.qvn", old);
     // A book larger than the file size limit: the write fails part-way as on a full disk.
     doc_.InsertChart(std::make_unique<FakeBookChart>(
@@ -397,7 +397,7 @@ unsigned ModeOf(const fs::path& p) {
 
 TEST_F(DocTest, SavingKeepsTheBooksModeRefusesAReadOnlyBookAndWritesThroughALink) {
     orva::test::TempDir dir;
-    const std::string old = Header() + FakeBookChart::Block(1, "OLD") + kEnd;
+    const std::string old = BookHeader() + FakeBookChart::Block(1, "OLD") + kBookEnd;
     doc_.AddChart({1, "NEW"});
 
     const fs::path privateBook = dir.Write("private.qvn", old);
@@ -427,7 +427,7 @@ TEST_F(DocTest, SavingKeepsTheBooksModeRefusesAReadOnlyBookAndWritesThroughALink
 
 TEST_F(DocTest, AKilledSavesTemporaryIsRemovedByTheNextSave) {
     orva::test::TempDir dir;
-    const fs::path book = dir.Write("book.qvn", Header() + kEnd);
+    const fs::path book = dir.Write("book.qvn", BookHeader() + kBookEnd);
     dir.Write("book.qvn.tmp482913", std::string(40 * 1024, 'x'));
     doc_.AddChart({1, "A"});
     ASSERT_TRUE(doc_.SaveBookFile(book));
@@ -439,9 +439,9 @@ TEST_F(DocTest, AKilledSavesTemporaryIsRemovedByTheNextSave) {
 
 TEST_F(DocTest, ABookOfMoreChartsThanABookCanHoldIsRefusedWithoutBuildingOne) {
     doc_.AddChart({1, "KEPT"});
-    std::string book = Header();
+    std::string book = BookHeader();
     for (int i = 0; i < 20000; ++i) book += "<CHART></CHART>";
-    book += kEnd;
+    book += kBookEnd;
     EXPECT_FALSE(doc_.ReadBookText(book));
     EXPECT_TRUE(factory_.versions.empty()) << factory_.versions.size() << " charts built";
     EXPECT_EQ(Names(doc_), "KEPT") << "the open book is left as it was";
@@ -451,9 +451,9 @@ TEST_F(DocTest, ABookOfMoreChartsThanABookCanHoldIsRefusedWithoutBuildingOne) {
 }
 
 TEST_F(DocTest, BlocksWithoutATypeAndContractAreSkippedAsDamageWithoutBuildingACharts) {
-    std::string book = Header() + FakeBookChart::Block(1, "A");
+    std::string book = BookHeader() + FakeBookChart::Block(1, "A");
     for (int i = 1; i < kMaxBookCharts; ++i) book += "<CHART></CHART>";
-    book += kAccount + kEnd;
+    book += kAccount + kBookEnd;
     orva::platform::ScopedLogCapture log;
     ASSERT_TRUE(doc_.ReadBookText(book));
     EXPECT_EQ(factory_.versions.size(), 1u);
@@ -472,12 +472,12 @@ TEST_F(DocTest, ATruncatedBookSaysTheFileIsDamagedAndLogsIt) {
         std::string bytes;
         const char* charts;
     };
-    const std::string whole = Header() + FakeBookChart::Block(1, "A") + FakeBookChart::Block(1, "B") + kAccount + kEnd;
+    const std::string whole = BookHeader() + FakeBookChart::Block(1, "A") + FakeBookChart::Block(1, "B") + kAccount + kBookEnd;
     const std::size_t inB = whole.find("<CONTRACT>1 B") + 5;
     for (const Case& c : {Case{"cut inside the second chart", whole.substr(0, inB), "A"},
                           Case{"cut inside the account", whole.substr(0, whole.find("<TRANSACTIONS>")), "A,B"},
                           Case{"cut before the end mark", whole.substr(0, whole.size() - 3), "A,B"},
-                          Case{"only the header", Header(), ""}}) {
+                          Case{"only the header", BookHeader(), ""}}) {
         SCOPED_TRACE(c.name);
         orva::test::FakePrompter prompter;
         orva::platform::ScopedLogCapture log;
@@ -496,7 +496,7 @@ TEST_F(DocTest, AnOversizedBookFileIsRefusedWithAMessage) {
     const fs::path huge = dir / "huge.qvn";
     {
         std::ofstream out(huge, std::ios::binary);
-        out << Header();
+        out << BookHeader();
     }
     fs::resize_file(huge, kMaxBookBytes + 1);  // sparse: takes no disk space
     doc_.AddChart({1, "KEPT"});
@@ -518,7 +518,7 @@ TEST_F(DocTest, TheFirstSaveOverABookOpenedWithLossesAsksFirst) {
                                   SaveOverCase{"Yes replaces it", orva::platform::kIdYes, true}}) {
         SCOPED_TRACE(c.name);
         orva::test::TempDir dir;
-        const std::string truncated = Header() + FakeBookChart::Block(1, "A") + "<CHART>\r\n<TYPE>1</TY";
+        const std::string truncated = BookHeader() + FakeBookChart::Block(1, "A") + "<CHART>\r\n<TYPE>1</TY";
         const fs::path file = dir.Write("book.qvn", truncated);
         orva::test::FakePrompter prompter;
         ASSERT_TRUE(doc_.OpenBookFile(file));
@@ -538,8 +538,8 @@ TEST_F(DocTest, TheFirstSaveOverABookOpenedWithLossesAsksFirst) {
 }
 
 TEST_F(DocTest, ToolsAndStrategiesThatCannotBeCarriedAreToldBeforeAnythingIsDropped) {
-    const std::string book = Header(20) + FakeBookChart::Block(1, "A", 1, "<LOST_TOOL />\r\n<LOST_TOOL />\r\n") +
-                             FakeBookChart::Block(1, "B", 1, "<LOST_STRATEGY />\r\n") + kEnd;
+    const std::string book = BookHeader(20) + FakeBookChart::Block(1, "A", 1, "<LOST_TOOL />\r\n<LOST_TOOL />\r\n") +
+                             FakeBookChart::Block(1, "B", 1, "<LOST_STRATEGY />\r\n") + kBookEnd;
     orva::platform::ScopedLogCapture log;
     ASSERT_TRUE(doc_.ReadBookText(book));
     EXPECT_EQ(Names(doc_), "A,B");
@@ -554,11 +554,11 @@ TEST_F(DocTest, ToolsAndStrategiesThatCannotBeCarriedAreToldBeforeAnythingIsDrop
 }
 
 TEST_F(DocTest, DuplicateLongTermChartsAreMergedIntoTheFirstWithTheirTools) {
-    const std::string book = Header() + FakeBookChart::Block(7, "$LD", 2, "<FAKE_TOOL>first</FAKE_TOOL>\r\n") +
+    const std::string book = BookHeader() + FakeBookChart::Block(7, "$LD", 2, "<FAKE_TOOL>first</FAKE_TOOL>\r\n") +
                              FakeBookChart::Block(7, "2012Z", 1, "<FAKE_TOOL>daily</FAKE_TOOL>\r\n") + kMarker +
                              FakeBookChart::Block(7, "$LD", 2, "<FAKE_TOOL>second</FAKE_TOOL>\r\n") +
                              FakeBookChart::Block(7, "$LW", 3, "<FAKE_TOOL>weekly</FAKE_TOOL>\r\n") +
-                             FakeBookChart::Block(7, "2012Z", 1) + kEnd;
+                             FakeBookChart::Block(7, "2012Z", 1) + kBookEnd;
     ASSERT_TRUE(doc_.ReadBookText(book));
     EXPECT_EQ(Names(doc_), "$LD,$LW,2012Z,2012Z") << "contract-daily charts are not merged";
     EXPECT_EQ(prompter_.Count(), 0u) << "a merged duplicate is no failure";
@@ -571,14 +571,14 @@ TEST_F(DocTest, DuplicateLongTermChartsAreMergedIntoTheFirstWithTheirTools) {
 TEST_F(DocTest, ANewBookIsSavedWithItsAccount) {
     ASSERT_TRUE(doc_.OnNewDocument());
     const std::string text = doc_.WriteBookText();
-    EXPECT_EQ(text, Header() + NewBookAccountBlock() + kEnd);
+    EXPECT_EQ(text, BookHeader() + NewBookAccountBlock() + kBookEnd);
     EXPECT_NE(text.find("<ACCOUNT>\r\n<INITIAL_BALANCE>0.000000</INITIAL_BALANCE>\r\n<TRANSACTIONS>\r\n"
                         "<TRANSACTION><DATE>1/1/1901</DATE><AMOUNT>50000.000000</AMOUNT><ISFUTURES>1</ISFUTURES>"),
               std::string::npos)
         << text;
     // A book read without an account block has an empty account.
-    ASSERT_TRUE(doc_.ReadBookText(Header() + FakeBookChart::Block(1, "A") + kEnd));
-    EXPECT_EQ(doc_.WriteBookText(), Header() + kMarker + FakeBookChart::Block(1, "A") + EmptyAccountBlock() + kEnd);
+    ASSERT_TRUE(doc_.ReadBookText(BookHeader() + FakeBookChart::Block(1, "A") + kBookEnd));
+    EXPECT_EQ(doc_.WriteBookText(), BookHeader() + kMarker + FakeBookChart::Block(1, "A") + EmptyAccountBlock() + kBookEnd);
 }
 
 // --- Autosave -----------------------------------------------------------------------
@@ -636,7 +636,7 @@ TEST_F(DocTest, TheAutosaveTimerWritesTheClaimedSlotUnlessADownloadRuns) {
 
 TEST_F(DocTest, ARecoveredAutosaveOpensUntitledAndStaysUntilTheBookIsSaved) {
     orva::test::TempDir dir;
-    const std::string book = Header() + FakeBookChart::Block(1, "A") + kAccount + kEnd;
+    const std::string book = BookHeader() + FakeBookChart::Block(1, "A") + kAccount + kBookEnd;
     const fs::path slotFile = dir.Write("Autosave9.sav", book);
     ASSERT_TRUE(doc_.OpenRecoveredAutosave(slotFile));
     EXPECT_EQ(Names(doc_), "A");
@@ -684,7 +684,7 @@ TEST_F(DocTest, UnloadAndReloadShowTheirProgressTexts) {
 }
 
 TEST_F(DocTest, UnloadAllEmptiesTheBookAndTellsTheViews) {
-    doc_.ReadBookText(Header() + FakeBookChart::Block(1, "A") + kAccount + kEnd);
+    doc_.ReadBookText(BookHeader() + FakeBookChart::Block(1, "A") + kAccount + kBookEnd);
     RecordingObserver views(doc_);
     EXPECT_TRUE(doc_.UnloadAll(true));
     EXPECT_EQ(doc_.GetChartCount(), 0);
@@ -711,7 +711,7 @@ namespace orva::document {
 namespace {
 
 /// A frame whose question dialog answers from a script and counts the questions.
-class ScriptedFrame : public FrameServices {
+class QuestionFrame : public FrameServices {
 public:
     int RunQuestion(const std::wstring& caption, const std::wstring&, bool webPage, bool& dontAskAgain) override {
         captions.push_back(caption);
@@ -728,7 +728,7 @@ public:
 };
 
 TEST_F(DocTest, SilencedQuestionsAreAnsweredYesWithoutAsking) {
-    ScriptedFrame frame;
+    QuestionFrame frame;
     doc_.SetFrameServices(&frame);
     frame.tick = true;
     frame.answer = 0;  // Cancel with the box ticked stores nothing
@@ -758,7 +758,7 @@ TEST_F(DocTest, SilencedQuestionsAreAnsweredYesWithoutAsking) {
 }
 
 TEST_F(DocTest, HedgingSwitchIsStoredAndShownOnTheToolbar) {
-    ScriptedFrame frame;
+    QuestionFrame frame;
     doc_.SetFrameServices(&frame);
     RecordingObserver views(doc_);
     for (bool on : {true, false}) {

@@ -9,9 +9,7 @@ namespace {
 
 using test::HighLowClose;
 
-int SignalAt(const SignalSlots& s, std::size_t i, std::uint32_t bit, int line = 0, int kind = 0) {
-    return i < s.size() ? s[i].Test(bit, line, kind) : 0;
-}
+using test::SignalAt;
 
 // Three bars worked by hand with DI period 2 and ADX period 2:
 //   bar 1: TR 3, +DM 2 -> smoothed TR 4, smoothed +DM 2: +DI 0.5, -DI 0, DX 1, ADX 0

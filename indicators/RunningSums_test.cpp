@@ -21,48 +21,48 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-struct Case {
+struct RunningSumCase {
     std::string name;
     std::vector<double> values;
     bool exact;  // every partial sum is exact: the running sums must match bit for bit
 };
 
-std::vector<Case> Cases() {
+std::vector<RunningSumCase> RunningSumCases() {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::vector<Case> cases;
+    std::vector<RunningSumCase> cases;
     {
-        Case s{"prices of a few digits", {}, true};
+        RunningSumCase s{"prices of a few digits", {}, true};
         for (int i = 0; i < 400; ++i) s.values.push_back(350.0 + std::floor(unit(rng) * 400.0) / 4.0);
         cases.push_back(s);
     }
     {
-        Case s{"random fractions", {}, false};
+        RunningSumCase s{"random fractions", {}, false};
         for (int i = 0; i < 400; ++i) s.values.push_back(unit(rng) * 1000.0 / 3.0);
         cases.push_back(s);
     }
     {
-        Case s{"a spike of 1e12 among values near 1", {}, false};
+        RunningSumCase s{"a spike of 1e12 among values near 1", {}, false};
         for (int i = 0; i < 300; ++i) s.values.push_back(i == 100 ? 1e12 : 1.0 + unit(rng) / 7.0);
         cases.push_back(s);
     }
     {
-        Case s{"zeros after large values", {}, false};
+        RunningSumCase s{"zeros after large values", {}, false};
         for (int i = 0; i < 300; ++i) s.values.push_back(i < 120 ? 1e6 * unit(rng) / 3.0 : 0.0);
         cases.push_back(s);
     }
     {
-        Case s{"a NaN that passes through", {}, false};
+        RunningSumCase s{"a NaN that passes through", {}, false};
         for (int i = 0; i < 300; ++i) s.values.push_back(i == 90 ? kNaN : 5.0 + unit(rng) / 3.0);
         cases.push_back(s);
     }
     {
-        Case s{"an infinity that passes through", {}, false};
+        RunningSumCase s{"an infinity that passes through", {}, false};
         for (int i = 0; i < 300; ++i) s.values.push_back(i == 90 ? kInf : 5.0 + unit(rng) / 3.0);
         cases.push_back(s);
     }
     {
-        Case s{"values near 1e-300", {}, false};
+        RunningSumCase s{"values near 1e-300", {}, false};
         for (int i = 0; i < 300; ++i) s.values.push_back(1e-300 * (1.0 + unit(rng)));
         cases.push_back(s);
     }
@@ -77,7 +77,7 @@ bool Matches(double want, double got, double scale, bool exact) {
 }
 
 TEST(RunningSums, WindowSumsAgreeWithARescan) {
-    for (const Case& s : Cases())
+    for (const RunningSumCase& s : RunningSumCases())
         for (std::int64_t period : {1, 3, 14, 28, 100}) {
             const std::vector<double>& v = s.values;
             detail::WindowSum sum([&](std::int64_t j) { return v[static_cast<std::size_t>(j)]; });
@@ -116,7 +116,7 @@ double OldestHeaviest(const std::vector<double>& v, std::int64_t n, std::int64_t
 
 TEST(RunningSums, WeightedAverageAgreesWithARescan) {
     IndicatorEngine engine;
-    for (const Case& s : Cases()) {
+    for (const RunningSumCase& s : RunningSumCases()) {
         // Through the bars (single-precision closes) and over a series.
         std::vector<BarValues> bars;
         std::vector<double> closes;

@@ -75,8 +75,8 @@ struct MessageCapture {
         bool HasMainWindow() const override { return mainWindow; }
         bool mainWindow = true;
     } host;
-    test::ScopedGlobal installed{&platform::SetUiHost, &host};
-    test::FakePrompter prompter;
+    orva::test::ScopedGlobal installed{&platform::SetUiHost, &host};
+    orva::test::FakePrompter prompter;
 };
 
 // The reference (2012Z): weekdays 5 to 30 November (20) and 3 to 14 December
@@ -395,7 +395,7 @@ TEST(SeasonalStudy, PastContractsFromAFixtureFolder) {
     // contracts held in memory.
     auto close = [](int y, std::size_t j) { return 80.0 + (y - 2000) + 5.0 * std::sin(0.2 * double(j) * (y - 2007)); };
     const FakeContracts memory = Years(2009, 2012, close);
-    test::TempDir dir;
+    orva::test::TempDir dir;
     {
         orva::marketdata::VSymbolFutures writer(nullptr, dir.Path().string(), 4242);
         for (const auto& [code, contract] : memory.contracts) {

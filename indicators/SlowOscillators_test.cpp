@@ -13,11 +13,7 @@ namespace {
 using test::Closes;
 using test::HighLowClose;
 
-/// The signal of one bar: +1 buy, -1 sell, 0 none.
-int SignalAt(const SignalSlots& s, std::size_t i, std::uint32_t bit, int line = 0, int kind = 0) {
-    if (i >= s.size()) return 0;
-    return s[i].Test(bit, line, kind);
-}
+using test::SignalAt;
 
 // Four bars (high, low, close) with period 2, %K smoothing 2 and %D period 2:
 //   window highs/lows: bar0 10/8, bar1 12/8, bar2 12/8, bar3 13/9

@@ -7,8 +7,14 @@
 #include <vector>
 
 #include "indicators/BarSource.h"
+#include "indicators/IndicatorEngine.h"
 
 namespace orva::indicators::test {
+
+/// The signal of one bar: +1 buy, -1 sell, 0 none (also beyond the slots).
+inline int SignalAt(const SignalSlots& s, std::size_t i, std::uint32_t bit, int line = 0, int kind = 0) {
+    return i < s.size() ? s[i].Test(bit, line, kind) : 0;
+}
 
 /// Bars with the given closes; open = high = low = close, volume 0.
 inline VectorBarSource Closes(std::initializer_list<double> closes) {

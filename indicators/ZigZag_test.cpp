@@ -13,21 +13,21 @@ namespace {
 using test::Closes;
 using test::HighLowClose;
 
-struct Result {
+struct ZigZagResult {
     std::vector<ZigZagBar> bars;
     std::vector<ZigZagPoint> points;
     ZigZagState state;
     SignalSlots signals;
 };
 
-Result ZigZagRun(const BarSource& bars, double percent, int signalsSwitch = 1) {
-    Result r;
+ZigZagResult ZigZagRun(const BarSource& bars, double percent, int signalsSwitch = 1) {
+    ZigZagResult r;
     IndicatorEngine e;
     e.ComputeZigZag(bars, r.bars, r.points, percent, r.state, r.signals, signalsSwitch);
     return r;
 }
 
-int SignalAt(const Result& r, std::size_t i) {
+int SignalAt(const ZigZagResult& r, std::size_t i) {
     return i < r.signals.size() ? r.signals[i].Test(signal_bit::kZigZag, kOverlaySignalLine, kOverlaySignalKind) : 0;
 }
 
@@ -43,7 +43,7 @@ TEST(ZigZag, HandWorkedLegs) {
     const VectorBarSource bars =
         HighLowClose({{90, 90, 90}, {100, 99, 100}, {99, 95.3, 96}, {98, 95, 95}, {96, 94, 95}, {95, 94, 94.5},
                       {99, 96, 98}});
-    const Result r = ZigZagRun(bars, 5.0);
+    const ZigZagResult r = ZigZagRun(bars, 5.0);
     struct Want {
         double mark, extreme, target;
         int upward, signal;
@@ -63,7 +63,7 @@ TEST(ZigZag, HandWorkedLegs) {
     EXPECT_EQ(r.state.lastSwingBar, 6);
 
     // Signals off: the same legs, no bits.
-    const Result quiet = ZigZagRun(bars, 5.0, 0);
+    const ZigZagResult quiet = ZigZagRun(bars, 5.0, 0);
     EXPECT_EQ(quiet.bars, r.bars);
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(SignalAt(quiet, i), 0) << i;
 }
@@ -80,7 +80,7 @@ TEST(ZigZag, NoLegFound) {
         {"zero over zero is no move", Closes({0, 0, 0}), 0},
     };
     for (const Case& c : cases) {
-        const Result r = ZigZagRun(c.bars, c.percent);
+        const ZigZagResult r = ZigZagRun(c.bars, c.percent);
         EXPECT_TRUE(r.points.empty()) << c.name;
         ASSERT_EQ(r.bars.size(), c.bars.Count()) << c.name;
         for (std::size_t i = 0; i < r.bars.size(); ++i) {
@@ -88,14 +88,14 @@ TEST(ZigZag, NoLegFound) {
             EXPECT_EQ(SignalAt(r, i), 0) << c.name << " bar " << i;
         }
     }
-    const Result none = ZigZagRun(Closes({}), 5);
+    const ZigZagResult none = ZigZagRun(Closes({}), 5);
     EXPECT_TRUE(none.bars.empty());
     EXPECT_TRUE(none.points.empty());
 }
 
 TEST(ZigZag, FirstLegDownwardAndZeroPrices) {
     // A downward first leg still starts from a swing low at bar 0.
-    const Result down = ZigZagRun(HighLowClose({{100, 100, 100}, {91, 89, 90}, {92, 88, 88}}), 5);
+    const ZigZagResult down = ZigZagRun(HighLowClose({{100, 100, 100}, {91, 89, 90}, {92, 88, 88}}), 5);
     EXPECT_EQ(down.points, (std::vector<ZigZagPoint>{{0, 0}}));
     EXPECT_EQ(down.bars[1].swingMark, 1.0);
     EXPECT_EQ(down.bars[1].extreme, 89.0);
@@ -106,14 +106,14 @@ TEST(ZigZag, FirstLegDownwardAndZeroPrices) {
     EXPECT_EQ(down.bars[2].extreme, 88.0);
 
     // A close of 0 makes the change infinite: a move beyond any percentage.
-    const Result zero = ZigZagRun(Closes({10, 0, 0}), 50);
+    const ZigZagResult zero = ZigZagRun(Closes({10, 0, 0}), 50);
     ASSERT_EQ(zero.bars.size(), 3u);
     EXPECT_EQ(zero.bars[1].swingMark, 1.0);
     EXPECT_EQ(zero.bars[1].upward, 0);
     EXPECT_EQ(SignalAt(zero, 1), -1);
 
     // An upward leg meeting a low of 0 reverses.
-    const Result crash = ZigZagRun(HighLowClose({{10, 10, 10}, {30, 30, 30}, {15, 0, 5}}), 50);
+    const ZigZagResult crash = ZigZagRun(HighLowClose({{10, 10, 10}, {30, 30, 30}, {15, 0, 5}}), 50);
     EXPECT_EQ(crash.bars[2].upward, 0);
     EXPECT_EQ(SignalAt(crash, 2), -1);
     EXPECT_EQ(crash.points, (std::vector<ZigZagPoint>{{0, 0}, {1, 1}}));
@@ -121,7 +121,7 @@ TEST(ZigZag, FirstLegDownwardAndZeroPrices) {
 
 TEST(ZigZag, SignalsAlternateAndRecomputingWithdrawsThem) {
     const VectorBarSource bars(test::RandomBars(200));
-    Result r = ZigZagRun(bars, 2.0);
+    ZigZagResult r = ZigZagRun(bars, 2.0);
     int last = 0, count = 0;
     for (std::size_t i = 0; i < r.bars.size(); ++i) {
         const int s = SignalAt(r, i);
@@ -133,8 +133,8 @@ TEST(ZigZag, SignalsAlternateAndRecomputingWithdrawsThem) {
     EXPECT_GT(count, 3);
     EXPECT_EQ(r.points.size(), std::size_t(count));  // bar 0, then one point per reversal
     // A negative percentage is held at 0: every change counts.
-    const Result negative = ZigZagRun(bars, -3.0);
-    const Result zeroPercent = ZigZagRun(bars, 0.0);
+    const ZigZagResult negative = ZigZagRun(bars, -3.0);
+    const ZigZagResult zeroPercent = ZigZagRun(bars, 0.0);
     EXPECT_EQ(negative.bars, zeroPercent.bars);
     // Recomputing with a larger percentage on the same slots (the series
     // emptied, as the chart does on a settings change) clears the old signals.

@@ -1,4 +1,5 @@
 #include "marketdata/VContractMonthOptions.h"
+#include "testsupport/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,7 @@
 namespace orva::marketdata {
 namespace {
 
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no error";
-}
+using orva::test::ErrorOf;
 
 TEST(ContractMonthOptions, ChainLookupsByStrikeAndType) {
     VContractMonthFutures underlying(nullptr, 2012, 3);

@@ -9,7 +9,7 @@
 namespace orva::marketdata {
 namespace {
 
-FuturesFileRecord Bar(int date, float open, float high, float low, float close, float volume, float oi) {
+FuturesFileRecord FileBar(int date, float open, float high, float low, float close, float volume, float oi) {
     FuturesFileRecord r;
     r.date = date;
     r.year = 2012;
@@ -31,7 +31,7 @@ TEST(VDataRecInterval, BarFromDateIsZero) {
 }
 
 TEST(VDataRecInterval, GetValueByMask) {
-    const VDataRecInterval rec(VDate::FromYyyymmdd(20120105), Bar(20120105, 1, 4, 0.5f, 2, 100, 50));
+    const VDataRecInterval rec(VDate::FromYyyymmdd(20120105), FileBar(20120105, 1, 4, 0.5f, 2, 100, 50));
     const struct {
         int mask;
         float value;
@@ -42,7 +42,7 @@ TEST(VDataRecInterval, GetValueByMask) {
 }
 
 TEST(VDataRecInterval, CopyKeepsVolatilityAndComparesBar) {
-    VDataRecInterval a(VDate::FromYyyymmdd(20120105), Bar(20120105, 1, 4, 0.5f, 2, 100, 50));
+    VDataRecInterval a(VDate::FromYyyymmdd(20120105), FileBar(20120105, 1, 4, 0.5f, 2, 100, 50));
     a.SetExtraValue(0.3f);
     VDataRecInterval b(a);
     EXPECT_EQ(b, a);
@@ -61,7 +61,7 @@ TEST(VDataRecInterval, CopyKeepsVolatilityAndComparesBar) {
 TEST(VDataRecInterval, VolatilityTravelsWithItsBarInAList) {
     std::vector<VDataRecInterval> bars;
     for (int day = 1; day <= 40; ++day) {  // many reallocations on the way
-        bars.emplace_back(VDate::FromYmd(2012, 1, day % 28 + 1), Bar(20120101, 1, 1, 1, static_cast<float>(day), 1, 1));
+        bars.emplace_back(VDate::FromYmd(2012, 1, day % 28 + 1), FileBar(20120101, 1, 1, 1, static_cast<float>(day), 1, 1));
         bars.back().SetExtraValue(static_cast<float>(day) / 100);
     }
     bars.insert(bars.begin() + 5, VDataRecInterval(VDate::FromYmd(2011, 12, 1)));
@@ -93,8 +93,8 @@ TEST(VDataRecInterval, VolumeAsInt) {
 }
 
 TEST(VDataRecInterval, IsAllGreater) {
-    const VDataRecInterval a(VDate(10), Bar(1, 1, 1, 1, 1, 1, 1));
-    FuturesFileRecord hb = Bar(1, 2, 2, 2, 2, 2, 2);
+    const VDataRecInterval a(VDate(10), FileBar(1, 1, 1, 1, 1, 1, 1));
+    FuturesFileRecord hb = FileBar(1, 2, 2, 2, 2, 2, 2);
     hb.year = 2013;
     hb.month = 4;
     EXPECT_TRUE(a.IsAllGreater(VDataRecInterval(VDate(11), hb)));
@@ -205,7 +205,7 @@ TEST(BarKey, Order) {
 }
 
 TEST(FileRecords, EncodeDecodeLittleEndian) {
-    const FuturesFileRecord bar = Bar(20120105, 1.5f, 2, 1, 1.75f, -666, 42);
+    const FuturesFileRecord bar = FileBar(20120105, 1.5f, 2, 1, 1.75f, -666, 42);
     unsigned char buf[32];
     bar.Encode(buf);
     EXPECT_EQ(buf[0], 0x29);  // 20120105 = 0x01330229

@@ -7,21 +7,14 @@
 #include "marketdata/VDataSetCOT.h"
 #include "marketdata/VDataSetInterestRate.h"
 #include "marketdata/VDataSetOptions.h"
+#include "testsupport/ErrorOf.h"
 
 namespace orva::marketdata {
 namespace {
 
 VDate D(int yyyymmdd) { return VDate::FromYyyymmdd(yyyymmdd); }
 
-template <typename F>
-std::string ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
-}
+using orva::test::ErrorOf;
 
 // Rows on 1, 8, 15 and 22 March 2012, the row's fifth word marking its number.
 VDataSetCOT FourRows() {

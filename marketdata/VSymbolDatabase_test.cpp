@@ -11,6 +11,7 @@
 #include "marketdata/TextSymbolForTests.h"
 #include "platform/Log.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/ErrorOf.h"
 
 namespace orva::marketdata {
 namespace {
@@ -18,14 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TextSymbol;
 
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no error";
-}
+using orva::test::ErrorOf;
 
 std::shared_ptr<TextSymbol> Symbol(int id, std::string code, std::string name, int family = 0) {
     auto symbol = std::make_shared<TextSymbol>(std::move(code), std::move(name), "GRAINS");

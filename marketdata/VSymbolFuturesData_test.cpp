@@ -9,6 +9,7 @@
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Log.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/ErrorOf.h"
 
 namespace orva::marketdata {
 namespace {
@@ -16,14 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bar;
 
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no error";
-}
+using orva::test::ErrorOf;
 
 std::vector<int> Dates(const std::vector<VDataRecInterval>& bars) {
     std::vector<int> out;

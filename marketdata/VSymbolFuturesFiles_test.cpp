@@ -55,7 +55,7 @@ void AddMonth(VSymbolFutures& s, int year, int month) {
     s.FuturesContracts().emplace(MakeContractCode(year, month), std::make_unique<VContractMonthFutures>(&s, year, month));
 }
 
-FuturesFileRecord Bar(int date, int month, float open, float high, float low, float close, float volume, float oi) {
+FuturesFileRecord MonthFileBar(int date, int month, float open, float high, float low, float close, float volume, float oi) {
     FuturesFileRecord r;
     r.date = date;
     r.year = 2012;
@@ -70,12 +70,12 @@ FuturesFileRecord Bar(int date, int month, float open, float high, float low, fl
 }
 
 std::vector<FuturesFileRecord> GoldenBars() {
-    return {Bar(20120102, 3, 1.0f, 2.0f, 0.5f, 1.5f, 100, 10), Bar(20120102, 5, 3.0f, 4.0f, 2.5f, 3.5f, 200, 20),
-            Bar(20120103, 3, 1.25f, 2.25f, 0.75f, 1.75f, 300, 30),
-            Bar(20120103, 5, 2012, 315, 2012, 410, -666, 1)};
+    return {MonthFileBar(20120102, 3, 1.0f, 2.0f, 0.5f, 1.5f, 100, 10), MonthFileBar(20120102, 5, 3.0f, 4.0f, 2.5f, 3.5f, 200, 20),
+            MonthFileBar(20120103, 3, 1.25f, 2.25f, 0.75f, 1.75f, 300, 30),
+            MonthFileBar(20120103, 5, 2012, 315, 2012, 410, -666, 1)};
 }
 
-OptionFileRecord Quote(int date, float strike, char type, float price) {
+OptionFileRecord FilesQuote(int date, float strike, char type, float price) {
     OptionFileRecord q;
     q.date = date;
     q.year = 2012;
@@ -87,8 +87,8 @@ OptionFileRecord Quote(int date, float strike, char type, float price) {
 }
 
 std::vector<OptionFileRecord> GoldenQuotes() {
-    return {Quote(20120102, 100, 'C', 1.5f), Quote(20120102, 100, 'P', 0.75f), Quote(20120102, 105, 'C', 0.5f),
-            Quote(20120103, 100, 'C', 1.625f)};
+    return {FilesQuote(20120102, 100, 'C', 1.5f), FilesQuote(20120102, 100, 'P', 0.75f), FilesQuote(20120102, 105, 'C', 0.5f),
+            FilesQuote(20120103, 100, 'C', 1.625f)};
 }
 
 std::vector<FuturesFileRecord> ReadBars(VSymbolFutures& s) {
@@ -399,12 +399,12 @@ TEST(SymbolFiles, FutMergeRules) {
     ASSERT_TRUE(s.LoadFuturesIndex());
     s.OpenFuturesFile();
     auto& pending = s.PendingFuturesRecords();
-    const FuturesFileRecord replacement = Bar(20120102, 3, 1, 2, 0.5f, 1.6f, 110, 11);
-    pending.push_back(Bar(20120104, 3, 1, 2, 1, 1.8f, 400, 40));
+    const FuturesFileRecord replacement = MonthFileBar(20120102, 3, 1, 2, 0.5f, 1.6f, 110, 11);
+    pending.push_back(MonthFileBar(20120104, 3, 1, 2, 1, 1.8f, 400, 40));
     pending.push_back(replacement);
-    pending.push_back(Bar(20120102, 5, 0, 0, 0, 0, 0, -666));  // removes the old bar, is not written
-    pending.push_back(Bar(20120103, 5, 0, 0, 0, 0, 0, -666));  // removes the date record
-    pending.push_back(Bar(20120105, 3, 2012, 320, 0, 0, -666, 2));  // a date record is written
+    pending.push_back(MonthFileBar(20120102, 5, 0, 0, 0, 0, 0, -666));  // removes the old bar, is not written
+    pending.push_back(MonthFileBar(20120103, 5, 0, 0, 0, 0, 0, -666));  // removes the date record
+    pending.push_back(MonthFileBar(20120105, 3, 2012, 320, 0, 0, -666, 2));  // a date record is written
     ASSERT_TRUE(s.WriteFuturesFile());
 
     VSymbolFutures r(nullptr, dir.Path().string(), 4242);
@@ -414,8 +414,8 @@ TEST(SymbolFiles, FutMergeRules) {
     EXPECT_EQ(le::GetI32(reinterpret_cast<const unsigned char*>(bytes.data()) + 28), 2);  // N stays
     EXPECT_EQ(le::GetI16(reinterpret_cast<const unsigned char*>(bytes.data()) + 36), -666);
     const auto golden = GoldenBars();
-    ExpectBarsEqual(ReadBars(r), {replacement, golden[2], Bar(20120104, 3, 1, 2, 1, 1.8f, 400, 40),
-                                  Bar(20120105, 3, 2012, 320, 0, 0, -666, 2)});
+    ExpectBarsEqual(ReadBars(r), {replacement, golden[2], MonthFileBar(20120104, 3, 1, 2, 1, 1.8f, 400, 40),
+                                  MonthFileBar(20120105, 3, 2012, 320, 0, 0, -666, 2)});
 }
 
 TEST(SymbolFiles, FutWriterOpensTheOldFileItself) {
@@ -436,7 +436,7 @@ TEST(SymbolFiles, FutWriteFailuresKeepTheOldFile) {
     fs::copy_file(SourcePath("marketdata/testdata/4242.fut"), dir / "4242.fut");
     VSymbolFutures s(nullptr, dir.Path().string(), 4242);
     ASSERT_TRUE(s.LoadFuturesIndex());
-    s.PendingFuturesRecords().push_back(Bar(20120104, 3, 1, 2, 1, 1.8f, 400, 40));
+    s.PendingFuturesRecords().push_back(MonthFileBar(20120104, 3, 1, 2, 1, 1.8f, 400, 40));
 
     fs::create_directory(dir / "4242.fut.new");  // the new file cannot be created
     {
@@ -452,7 +452,7 @@ TEST(SymbolFiles, FutWriteFailuresKeepTheOldFile) {
     TempDir other;
     fs::create_directories(other / "4242.fut" / "keep");
     VSymbolFutures t(nullptr, other.Path().string(), 4242);
-    t.PendingFuturesRecords().push_back(Bar(20120104, 3, 1, 2, 1, 1.8f, 400, 40));
+    t.PendingFuturesRecords().push_back(MonthFileBar(20120104, 3, 1, 2, 1, 1.8f, 400, 40));
     ScopedLogCapture log;
     EXPECT_FALSE(t.WriteFuturesFile());
     EXPECT_TRUE(log.Contains("Unable to replace old futures file: "));
@@ -536,8 +536,8 @@ TEST(SymbolFiles, OptMergeReplacesEqualKeys) {
     VSymbolFutures s(nullptr, dir.Path().string(), 4242);
     ASSERT_TRUE(s.LoadOptionsIndex());
     s.OpenOptionsFile();
-    const OptionFileRecord nearStrike = Quote(20120102, std::nextafter(100.0f, 200.0f), 'P', 0.8f);
-    const OptionFileRecord fresh = Quote(20120102, 102.5f, 'C', 1.0f);
+    const OptionFileRecord nearStrike = FilesQuote(20120102, std::nextafter(100.0f, 200.0f), 'P', 0.8f);
+    const OptionFileRecord fresh = FilesQuote(20120102, 102.5f, 'C', 1.0f);
     s.PendingOptionRecords() = {fresh, nearStrike};
     ASSERT_TRUE(s.WriteOptionsFile());
     VSymbolFutures r(nullptr, dir.Path().string(), 4242);
@@ -577,7 +577,7 @@ TEST(SymbolFiles, RelatedOptionsFileIsTakenOver) {
     VSymbolFutures closed(nullptr, dir.Path().string(), 1140);
     EXPECT_TRUE(closed.LoadOptionsIndex());
     EXPECT_TRUE(closed.OptionsContracts().empty());
-    closed.PendingOptionRecords().push_back(Quote(20120102, 100, 'C', 1));
+    closed.PendingOptionRecords().push_back(FilesQuote(20120102, 100, 'C', 1));
     EXPECT_FALSE(closed.WriteOptionsFile());
     EXPECT_FALSE(fs::exists(dir / "1140.opt"));
 }
@@ -586,7 +586,7 @@ TEST(SymbolFiles, OptWriteFailures) {
     TempDir dir;
     fs::create_directory(dir / "4242.opt.new");
     VSymbolFutures s(nullptr, dir.Path().string(), 4242);
-    s.PendingOptionRecords().push_back(Quote(20120102, 100, 'C', 1));
+    s.PendingOptionRecords().push_back(FilesQuote(20120102, 100, 'C', 1));
     {
         ScopedLogCapture log;
         EXPECT_FALSE(s.WriteOptionsFile());

@@ -9,26 +9,20 @@
 #include "marketdata/FuturesSymbolForTests.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/ErrorOf.h"
 
 namespace orva::marketdata {
 namespace {
 
 using test::Bar;
 
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no error";
-}
+using orva::test::ErrorOf;
 
 SpreadMonths Months(int y1, int m1, int y2, int m2) {
     return SpreadMonths{YearMonth{std::int16_t(y1), std::int16_t(m1)}, YearMonth{std::int16_t(y2), std::int16_t(m2)}};
 }
 
-std::vector<int> Dates(const std::vector<VDataRecInterval>& bars) {
+std::vector<int> SpreadBarDates(const std::vector<VDataRecInterval>& bars) {
     std::vector<int> out;
     for (const auto& b : bars) out.push_back(b.GetDate().GetYyyymmdd());
     return out;
@@ -92,7 +86,7 @@ TEST_F(SpreadTest, WalkPairsEveryCommonDateFromTheLaterStart) {
     SpreadDataHandle bars = spread->BuildSpreadContracts(Months(2012, 3, 2012, 7));
     // From 10 January; 11, 12, 13 and 16 January are dates of one leg only, after
     // which the legs are out of step; the common dates 17 and 18 still pair.
-    EXPECT_EQ(Dates(bars->GetRecords()), (std::vector<int>{20120110, 20120117, 20120118}));
+    EXPECT_EQ(SpreadBarDates(bars->GetRecords()), (std::vector<int>{20120110, 20120117, 20120118}));
 }
 
 TEST_F(SpreadTest, BarsAreSharedWhileHeldAndRebuiltAfterRelease) {
@@ -110,7 +104,7 @@ TEST_F(SpreadTest, BarsAreSharedWhileHeldAndRebuiltAfterRelease) {
     EXPECT_TRUE(month->GetRecords().empty());
     SpreadDataHandle again = spread->BuildSpreadContracts(Months(2012, 3, 2012, 7));
     EXPECT_EQ(again.get(), month);
-    EXPECT_EQ(Dates(again->GetRecords()), (std::vector<int>{20120103, 20120104}));
+    EXPECT_EQ(SpreadBarDates(again->GetRecords()), (std::vector<int>{20120103, 20120104}));
     EXPECT_FLOAT_EQ(again->GetRecords()[0].GetClose(), 2.0f);
 }
 

@@ -30,7 +30,7 @@ using orva::marketdata::ContractKey;
 using orva::marketdata::VDate;
 using orva::trading::FuturesOrder;
 
-const ContractKey kCorn(1134, "2015H");
+const ContractKey kCornMarch(1134, "2015H");
 const ContractKey kCornJuly(1134, "2015N");
 
 class BookAccountTest : public ::testing::Test {
@@ -43,7 +43,7 @@ protected:
     OrvaChart& Chart(const ContractKey& key) { return *ChartObjectOf(doc.FindChartByName(key)); }
     /// A futures order on `key` bought by the user on bar `bar` of the corn chart.
     FuturesOrder& Bought(const ContractKey& key, int bar, int qty = 1) {
-        const OrvaChart& corn = Chart(kCorn);
+        const OrvaChart& corn = Chart(kCornMarch);
         auto o = std::make_unique<FuturesOrder>();
         o->SetContract(key);
         o->buy = true;
@@ -64,40 +64,40 @@ protected:
 TEST_F(BookAccountTest, NewBookOpensWithTheDepositAndUnloadingEmptiesTheAccount) {
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.GetAccountBlock(), NewBookAccountBlock());
-    ASSERT_TRUE(doc.AddChart(kCorn));
-    Bought(kCorn, 5);
+    ASSERT_TRUE(doc.AddChart(kCornMarch));
+    Bought(kCornMarch, 5);
     doc.UnloadAll(false);
     EXPECT_EQ(doc.GetAccountBlock(), EmptyAccountBlock());
     EXPECT_TRUE(doc.GetAccount().Orders().Empty());
 }
 
 TEST_F(BookAccountTest, RemovingAChartDeletesItsContractsOrders) {
-    ASSERT_TRUE(doc.AddChart(kCorn));
+    ASSERT_TRUE(doc.AddChart(kCornMarch));
     ASSERT_TRUE(doc.AddChart(kCornJuly));
-    Bought(kCorn, 5);
+    Bought(kCornMarch, 5);
     Bought(kCornJuly, 6);
-    ASSERT_TRUE(doc.RemoveChart(doc.FindChartByName(kCorn)));
+    ASSERT_TRUE(doc.RemoveChart(doc.FindChartByName(kCornMarch)));
     ASSERT_EQ(doc.GetAccount().Orders().Size(), 1u);
     EXPECT_EQ(doc.GetAccount().Orders().At(0).contract, kCornJuly);
 }
 
 TEST_F(BookAccountTest, SteppingMovesTheAccountDateAndChecksTheMarginCall) {
     orva::trading::test::ScriptedDialogs dialogs;
-    ASSERT_TRUE(doc.AddChart(kCorn));
-    Bought(kCorn, 5, 50);  // fifty contracts and no money: a margin call
+    ASSERT_TRUE(doc.AddChart(kCornMarch));
+    Bought(kCornMarch, 5, 50);  // fifty contracts and no money: a margin call
     BookChart& chart = *doc.GetCurrentChart();
     chart.SetCurrentBar(9);
     doc.StepCurrentBar(1);
-    EXPECT_EQ(doc.GetAccount().asOfDate, Chart(kCorn).GetBarDate(10));
+    EXPECT_EQ(doc.GetAccount().asOfDate, Chart(kCornMarch).GetBarDate(10));
     ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].date, Chart(kCorn).GetBarDate(10));
+    EXPECT_EQ(dialogs.asked[0].date, Chart(kCornMarch).GetBarDate(10));
     EXPECT_GT(dialogs.asked[0].callAmount, 0.0);
 }
 
 TEST_F(BookAccountTest, OpeningPositionAtTheAccountDate) {
-    ASSERT_TRUE(doc.AddChart(kCorn));
+    ASSERT_TRUE(doc.AddChart(kCornMarch));
     ASSERT_TRUE(doc.AddChart(kCornJuly));
-    const OrvaChart& corn = Chart(kCorn);
+    const OrvaChart& corn = Chart(kCornMarch);
     const std::int32_t atAccountDate = 3;
     orva::settings::SetProgVal(orva::settings::setting::PLAY_END_TWO, &atAccountDate, sizeof atAccountDate);
     struct Case {
@@ -114,28 +114,28 @@ TEST_F(BookAccountTest, OpeningPositionAtTheAccountDate) {
         doc.GetAccount().asOfDate = c.date;
         doc.SetCurrentChart(doc.FindChartByName(kCornJuly));
         doc.GetAccount().asOfDate = c.date;
-        doc.SetCurrentChart(doc.FindChartByName(kCorn));
+        doc.SetCurrentChart(doc.FindChartByName(kCornMarch));
         EXPECT_EQ(doc.GetCurrentChart()->GetCurrentBar(), c.bar) << c.name;
     }
 }
 
 TEST_F(BookAccountTest, OpeningABookGivesEveryOrdersContractAChart) {
-    ASSERT_TRUE(doc.AddChart(kCorn));
-    Bought(kCorn, 5);
+    ASSERT_TRUE(doc.AddChart(kCornMarch));
+    Bought(kCornMarch, 5);
     Bought(kCornJuly, 6);
     const std::string text = doc.WriteBookText();
     COrvaDoc reopened;
     ASSERT_TRUE(reopened.ReadBookText(text));
     EXPECT_NE(reopened.FindChartByName(kCornJuly), nullptr);
     ASSERT_NE(reopened.GetCurrentChart(), nullptr);
-    EXPECT_EQ(reopened.GetCurrentChart()->GetContractKey(), kCorn) << "the current chart stays";
+    EXPECT_EQ(reopened.GetCurrentChart()->GetContractKey(), kCornMarch) << "the current chart stays";
     EXPECT_EQ(reopened.GetAccount().Orders().Size(), 2u);
 }
 
 TEST_F(BookAccountTest, AReloadLetsGoOfTheOrdersDataAndBindsItAgain) {
-    ASSERT_TRUE(doc.AddChart(kCorn));
-    FuturesOrder& order = Bought(kCorn, 5);
-    const VDate date = Chart(kCorn).GetBarDate(20);
+    ASSERT_TRUE(doc.AddChart(kCornMarch));
+    FuturesOrder& order = Bought(kCornMarch, 5);
+    const VDate date = Chart(kCornMarch).GetBarDate(20);
     const double equity = doc.GetAccount().Recalculate(date);
     ASSERT_TRUE(order.ContractData());
     doc.UnloadData();
@@ -148,11 +148,11 @@ TEST_F(BookAccountTest, AReloadLetsGoOfTheOrdersDataAndBindsItAgain) {
 
 // The account's view of a real chart follows the chart's own stop lines.
 TEST_F(BookAccountTest, TheAccountSeesTheChartsStopLines) {
-    ASSERT_TRUE(doc.AddChart(kCorn));
+    ASSERT_TRUE(doc.AddChart(kCornMarch));
     BookAccountHost host(doc);
     const orva::trading::AccountChart* view = host.CurrentChart();
     ASSERT_NE(view, nullptr);
-    OrvaChart& chart = Chart(kCorn);
+    OrvaChart& chart = Chart(kCornMarch);
     const int last = chart.GetBarCount() - 1;
     int sars = 0;
     for (int i = last - 20; i <= last; ++i) {

@@ -23,7 +23,7 @@ using orva::marketdata::ContractKey;
 using orva::sampledata::test::NthContract;
 using orva::sampledata::test::SharedSampleDatabase;
 
-constexpr int kCorn = 1134;
+using orva::sampledata::test::kCorn;
 constexpr int kWheat = 1135;
 constexpr int kCrude = 500016;
 

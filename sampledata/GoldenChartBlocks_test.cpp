@@ -49,7 +49,7 @@ using orva::chart::OrvaChart;
 using orva::platform::LogFont;
 using orva::platform::LogPen;
 
-const std::string kBlockEnd = "</CHART>\r\n";
+const std::string kGoldenBlockEnd = "</CHART>\r\n";
 
 LogPen Pen(std::uint32_t color, std::uint32_t style, int width) {
     LogPen pen;
@@ -265,7 +265,7 @@ TEST_F(GoldenChartBlocks, EveryChartTypeIsStoredByteForByteAndReadBackWhole) {
         EXPECT_EQ(differing, changed);
 
         // Read into a new chart: every setting equal; written again: the same bytes.
-        std::unique_ptr<BookChart> read = factory_.FromBlock(stored.substr(0, stored.size() - kBlockEnd.size()),
+        std::unique_ptr<BookChart> read = factory_.FromBlock(stored.substr(0, stored.size() - kGoldenBlockEnd.size()),
                                                              kBookVersion);
         ASSERT_TRUE(read->IsValid());
         const OrvaChart& back = *ChartObjectOf(read.get());

@@ -31,7 +31,7 @@ namespace {
 
 using namespace orva::indicators;
 
-constexpr int kCorn = 1134;
+using orva::sampledata::test::kCorn;
 
 /// Routines whose running window sums round differently from a rescan.
 bool KeepsRunningSums(const std::string& name) { return name == "MoneyFlowIndex"; }

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using orva::marketdata::ContractKey;
 
-constexpr int kCorn = 1134;
+using orva::sampledata::test::kCorn;
 constexpr int kWheat = 1135;
 constexpr int kCrude = 500016;
 

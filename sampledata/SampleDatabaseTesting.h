@@ -17,6 +17,9 @@ namespace orva::sampledata::test {
 
 using namespace orva::marketdata;
 
+/// The corn symbol of the sample database.
+inline constexpr int kCorn = 1134;
+
 /// The loaded process-wide database; null (with a test failure) when it cannot be loaded.
 inline VSymbolDatabase* SharedSampleDatabase() {
     static std::unique_ptr<orva::test::TempDir> copy;

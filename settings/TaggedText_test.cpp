@@ -167,7 +167,7 @@ TEST(ChartPointText, FormsAndParsing) {
 }
 
 TEST(ChartPointText, NumbersIgnoreTheProcessLocale) {
-    test::CommaLocaleGuard comma;
+    orva::test::CommaLocaleGuard comma;
     if (!comma.Available()) GTEST_SKIP() << "no comma-decimal locale";
     EXPECT_EQ(FormatChartPoint(1, 2.5f, 50), "1,2.500000,50");
     EXPECT_EQ(ParseChartPoint("1,2.5,40"), (ChartPoint{1, 2.5f, 40}));

@@ -86,7 +86,7 @@ const std::string kPutLook =
     "<PREF_OPTION_SELLORDER_OUTLINT_COLOR>FF,0,1</PREF_OPTION_SELLORDER_OUTLINT_COLOR>\r\n"
     "<PREF_OPTION_ORDER_SHOW_TEXT>365183</PREF_OPTION_ORDER_SHOW_TEXT>\r\n";
 
-std::string Content(const std::string& block) {
+std::string OptionContent(const std::string& block) {
     const std::size_t open = block.find("<OPTION>") + 8;
     return block.substr(open, block.rfind("</OPTION>") - open);
 }
@@ -112,7 +112,7 @@ TEST_F(OptionOrderTest, GoldenBlocksReadAndWriteByteIdentical) {
         for (int version : {22, 21, 3}) {
             SCOPED_TRACE(std::string(c.name) + " version " + std::to_string(version));
             FuturesOptionOrder o;
-            EXPECT_EQ(o.Serialize(version, Content(c.block)), "<SUCCESS>");
+            EXPECT_EQ(o.Serialize(version, OptionContent(c.block)), "<SUCCESS>");
             EXPECT_EQ(o.Serialize(22, "<GET>"), c.block);
         }
     }
@@ -120,7 +120,7 @@ TEST_F(OptionOrderTest, GoldenBlocksReadAndWriteByteIdentical) {
 
 TEST_F(OptionOrderTest, GoldenFields) {
     FuturesOptionOrder o;
-    ASSERT_EQ(o.Serialize(22, Content(Option(34, 2, Exercise(10, true) + Exercise(12, false), kCallLook))),
+    ASSERT_EQ(o.Serialize(22, OptionContent(Option(34, 2, Exercise(10, true) + Exercise(12, false), kCallLook))),
               "<SUCCESS>");
     EXPECT_EQ(o.contract, ContractKey(kCornId, "2014H"));
     ASSERT_TRUE(o.OptionSeries());

@@ -135,7 +135,7 @@ const std::string kSpread = "<ORDER>\r\n" +
                             "</ORDER>\r\n";
 
 // The content of a block, as the account's list reader hands it over.
-std::string Content(const std::string& block, const std::string& tag = "<ORDER>") {
+std::string OrderContent(const std::string& block, const std::string& tag = "<ORDER>") {
     const std::size_t open = block.find(tag) + tag.size();
     return block.substr(open, block.rfind("</" + tag.substr(1)) - open);
 }
@@ -148,7 +148,7 @@ protected:
     }
     std::unique_ptr<FuturesOrder> Read(const std::string& block, int version, std::string* answer = nullptr) {
         auto order = std::make_unique<FuturesOrder>();
-        const std::string a = order->Serialize(version, Content(block));
+        const std::string a = order->Serialize(version, OrderContent(block));
         if (answer) *answer = a;
         return order;
     }
@@ -428,7 +428,7 @@ TEST_F(FuturesOrderTest, UnboundOrderWritesItsKeyAndReadsBack) {
     EXPECT_NE(block.find("<CHART_ID>ZCQ2014N</CHART_ID>\r\n<CHART_ID_YEARMON>930101 2014N</CHART_ID_YEARMON>"),
               std::string::npos);
     FuturesOrder back;
-    EXPECT_EQ(back.Serialize(22, Content(block)), "<SUCCESS>");
+    EXPECT_EQ(back.Serialize(22, OrderContent(block)), "<SUCCESS>");
     EXPECT_EQ(back.contract, o.contract);
     EXPECT_EQ(FuturesOrder().Serialize(22, "<GET>").find("<CHART_ID_YEARMON>"), std::string::npos);
 }

@@ -52,7 +52,7 @@ const std::string kHistory =
     "<ENTRY><DATE>1/21/2014</DATE><AMOUNT>4.250000</AMOUNT><QUANTITY>5000</QUANTITY></ENTRY>\r\n"
     "</ORDER_HISTORY>\r\n";
 
-std::string Content(const std::string& block, const std::string& tag) {
+std::string PhysicalContent(const std::string& block, const std::string& tag) {
     const std::size_t open = block.find(tag) + tag.size();
     return block.substr(open, block.rfind("</" + tag.substr(1)) - open);
 }
@@ -68,7 +68,7 @@ TEST_F(PhysicalOrderTest, GoldenBlockReadsAndWritesByteIdentical) {
     for (int version : {22, 21, 3}) {
         SCOPED_TRACE(version);
         FuturesPhysicalOrder o;
-        EXPECT_EQ(o.Serialize(version, Content(block, "<ORDER>")), "<SUCCESS>");
+        EXPECT_EQ(o.Serialize(version, PhysicalContent(block, "<ORDER>")), "<SUCCESS>");
         EXPECT_EQ(o.Serialize(22, "<GET>"), block);
         EXPECT_EQ(o.contract, ContractKey(kCornId, "2014N"));
         EXPECT_TRUE(o.ContractData());
@@ -91,7 +91,7 @@ TEST_F(PhysicalOrderTest, ReadingEdgeCases) {
         std::function<void(FuturesPhysicalOrder&)> check;
     };
     const Case cases[] = {
-        {"no history: one entry of quantity and order price", Content(Physical(2, ""), "<ORDER>"), 22, "<SUCCESS>",
+        {"no history: one entry of quantity and order price", PhysicalContent(Physical(2, ""), "<ORDER>"), 22, "<SUCCESS>",
          [](FuturesPhysicalOrder& o) {
              ASSERT_EQ(o.history.Entries().size(), 1u);
              EXPECT_EQ(o.history.Entries()[0], (OrderHistoryEntry{VDate::FromYmd(2014, 1, 21), 4.25f, 5000}));
@@ -171,7 +171,7 @@ TEST_F(PhysicalOrderTest, HedgeGoldenBlockReadsAndWritesByteIdentical) {
     for (int version : {22, 21}) {
         SCOPED_TRACE(version);
         HedgeInfo h;
-        EXPECT_EQ(h.SerializeText(version, Content(kHedge, "<H_INFO>")), "<SUCCESS>");
+        EXPECT_EQ(h.SerializeText(version, PhysicalContent(kHedge, "<H_INFO>")), "<SUCCESS>");
         EXPECT_EQ(h.SerializeText(22, "<GET>"), kHedge);
         EXPECT_EQ(h.description, L"North & South field");
         EXPECT_EQ(h.contract, ContractKey(kCornId, "2014N"));
@@ -232,7 +232,7 @@ TEST_F(PhysicalOrderTest, HedgeWithoutItsMonthIsWrittenWithoutTheMonthElement) {
     const std::string text = h.SerializeText(22, "<GET>");
     EXPECT_EQ(text.find("<CHART_ID_YEARMON>"), std::string::npos);
     HedgeInfo back;
-    EXPECT_EQ(back.SerializeText(22, Content(text, "<H_INFO>")), "<SUCCESS>");
+    EXPECT_EQ(back.SerializeText(22, PhysicalContent(text, "<H_INFO>")), "<SUCCESS>");
     EXPECT_EQ(back.contract, ContractKey());
     h.acres = 10;
     EXPECT_FALSE(h.IsOldCrop());
@@ -253,7 +253,7 @@ TEST_F(PhysicalOrderTest, OrderListsUseTheKindTable) {
         EXPECT_EQ(FindKindInList(k.listTag, k.blockTag), &k);
     }
     const std::string physical = Physical(2, kHistory);
-    const std::string list = "<NOTE>x</NOTE><ORDER>" + Content(physical, "<ORDER>") +
+    const std::string list = "<NOTE>x</NOTE><ORDER>" + PhysicalContent(physical, "<ORDER>") +
                              "</ORDER><ORDER><CHART_ID_YEARMON>5 1</CHART_ID_YEARMON></ORDER><STRAY>";
     auto orders = ReadOrderList("<ORDERS-PHYSICAL>", list, 22);
     ASSERT_EQ(orders.size(), 1u);

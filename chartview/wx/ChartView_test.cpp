@@ -29,12 +29,12 @@ namespace {
 using orva::platform::Color;
 using orva::platform::MakeColor;
 
-using test::kBackground;
-using test::kDarkGrid;
-using test::kDown;
-using test::kLightGrid;
-using test::kNoChange;
-using test::kUp;
+using test::kViewBackground;
+using test::kViewDarkGrid;
+using test::kViewDown;
+using test::kViewLightGrid;
+using test::kViewNoChange;
+using test::kViewUp;
 using test::TestBookChart;
 
 Color PixelAt(const wxImage& image, int x, int y) {
@@ -91,7 +91,7 @@ TEST_F(ChartViewTest, PriceBarsStandWhereTheGeometrySaysTheyAre) {
     EXPECT_LE(g.drawStart, g.drawEnd);
 
     const orva::chart::OrvaChart& chart = book.Chart();
-    const std::set<Color> barColours{kUp, kDown, kNoChange};
+    const std::set<Color> barColours{kViewUp, kViewDown, kViewNoChange};
     int checked = 0;
     for (int bar = std::max(g.drawStart, 1); bar <= g.drawEnd; bar += 7) {
         const int x = g.BarX(bar);
@@ -133,9 +133,9 @@ TEST_F(ChartViewTest, DarkGridLinesAreCrispAndWhereTheGeometrySaysTheyAre) {
             if (y >= g.PriceY(chart.GetHigh(bar)) - 2 && y <= g.PriceY(chart.GetLow(bar)) + 2) continue;
             const int x = g.BarX(bar) + g.Pitch() / 2;
             if (x < area.left || x >= area.right) continue;
-            EXPECT_EQ(Hex(PixelAt(image, x, y)), Hex(kDarkGrid)) << "row " << y << " x " << x;
-            EXPECT_NE(Hex(PixelAt(image, x, y - 1)), Hex(kDarkGrid)) << "row " << y << " x " << x;
-            EXPECT_NE(Hex(PixelAt(image, x, y + 1)), Hex(kDarkGrid)) << "row " << y << " x " << x;
+            EXPECT_EQ(Hex(PixelAt(image, x, y)), Hex(kViewDarkGrid)) << "row " << y << " x " << x;
+            EXPECT_NE(Hex(PixelAt(image, x, y - 1)), Hex(kViewDarkGrid)) << "row " << y << " x " << x;
+            EXPECT_NE(Hex(PixelAt(image, x, y + 1)), Hex(kViewDarkGrid)) << "row " << y << " x " << x;
             ++checkedRows;
             break;
         }
@@ -150,9 +150,9 @@ TEST_F(ChartViewTest, DarkGridLinesAreCrispAndWhereTheGeometrySaysTheyAre) {
         if (bar >= 0 && bar <= g.drawEnd) {
             ASSERT_GT(g.PriceY(chart.GetHigh(bar)), y + 2) << "bar " << bar;
         }
-        EXPECT_EQ(Hex(PixelAt(image, column, y)), Hex(kDarkGrid)) << "column " << column;
-        EXPECT_NE(Hex(PixelAt(image, column - 1, y)), Hex(kDarkGrid)) << "column " << column;
-        EXPECT_NE(Hex(PixelAt(image, column + 1, y)), Hex(kDarkGrid)) << "column " << column;
+        EXPECT_EQ(Hex(PixelAt(image, column, y)), Hex(kViewDarkGrid)) << "column " << column;
+        EXPECT_NE(Hex(PixelAt(image, column - 1, y)), Hex(kViewDarkGrid)) << "column " << column;
+        EXPECT_NE(Hex(PixelAt(image, column + 1, y)), Hex(kViewDarkGrid)) << "column " << column;
     }
 }
 
@@ -253,7 +253,7 @@ TEST_F(ChartViewTest, ZonesAroundThePriceArea) {
     // just under the top edge, between two bars.
     const ChartViewGeometry& g = view_->GetGeometry();
     const int x = g.BarX(g.drawStart + 3) + g.Pitch() / 2;
-    EXPECT_EQ(Hex(PixelAt(image, x, z.priceAreaRect.top + 2)), Hex(kBackground));
+    EXPECT_EQ(Hex(PixelAt(image, x, z.priceAreaRect.top + 2)), Hex(kViewBackground));
 }
 
 TEST_F(ChartViewTest, EmptyStateWithoutChartsOrWithoutBars) {
