@@ -226,9 +226,11 @@ TEST_F(BookChartsTest, ToolsAreKeptAsTheirTextWhereTheirFormIsTheCurrentOne) {
     const Case cases[] = {{"current book: kept in their order", kBookVersion, 2, 0},
                           {"older book whose tool texts read the same: kept", 17, 2, 0},
                           {"oldest text form: not taken for the current form, and counted", 0, 0, 2}};
+    // Every kind kept as its text, whether or not it has a class.
+    OrvaBookChartFactory keeping(orva::document::KeptTextToolFactory());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<BookChart> read = factory_.FromBlock(ReaderText(withTools), c.version);
+        std::unique_ptr<BookChart> read = keeping.FromBlock(ReaderText(withTools), c.version);
         ASSERT_TRUE(read->IsValid());
         EXPECT_EQ(ChartObjectOf(read.get())->GetTools().size(), static_cast<std::size_t>(c.tools));
         EXPECT_EQ(read->UncarriedTools(), c.uncarried);

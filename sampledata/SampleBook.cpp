@@ -17,6 +17,7 @@
 #include "tools/ToolCrosshair.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolLineMulti.h"
+#include "tools/ToolTChannel.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrvaAccount.h"
 
@@ -208,8 +209,10 @@ bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& err
         return static_cast<float>(std::round((low + (high - low) * share) * 4.0) / 4.0);
     };
     std::vector<int> types;
+    // One tool of each class (a plain line of a book is read as the line with parallel lines).
     for (const orva::settings::ToolTagInfo& row : orva::settings::ToolTags())
-        if (orva::tools::HasToolClass(row.type)) types.push_back(row.type);
+        if (orva::tools::HasToolClass(row.type) && orva::tools::MakeTool(nullptr, row.type)->GetKind() == row.type)
+            types.push_back(row.type);
     const int band = (kLatestBarsShown - 2) / static_cast<int>(types.size());
     for (std::size_t k = 0; k < types.size(); ++k) {
         std::unique_ptr<orva::tools::Tool> tool = orva::tools::MakeTool(object, types[k]);
@@ -218,6 +221,14 @@ bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& err
         int points = 2;
         if (dynamic_cast<orva::tools::ToolLineMulti*>(tool.get()) != nullptr) points = tool->GetPointCount();
         if (dynamic_cast<orva::tools::ToolCrosshair*>(tool.get()) != nullptr) points = 1;
+        if (dynamic_cast<orva::tools::ToolTChannel*>(tool.get()) != nullptr) points = tool->GetPointCount();
+        if (types[k] == orva::tools::tooltype::kTrendFan) points = 4;  // an origin and three lines
+        if (types[k] == orva::tools::tooltype::kRiskReward) {
+            // Entry, risk, reward and outer level on one bar column.
+            const double shares[4] = {0.5, 0.35, 0.65, 0.2};
+            for (int i = 0; i < 4; ++i) tool->SetPoint(firstBar, priceAt(shares[i]), 50, i, true);
+            points = 0;
+        }
         for (int i = 0; i < points; ++i) {
             // A zig-zag across the band: up, down, up ...
             const int bar = firstBar + (points == 1 ? band / 2 : i * (band - 1) / std::max(points - 1, 1));

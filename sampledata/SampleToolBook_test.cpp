@@ -40,7 +40,7 @@ TEST(SampleToolBook, HoldsOneToolOfEachClassAndSavesUnchanged) {
     ASSERT_NE(chart, nullptr);
     std::set<int> expected;
     for (const orva::settings::ToolTagInfo& row : orva::settings::ToolTags())
-        if (orva::tools::HasToolClass(row.type)) expected.insert(row.type);
+        if (orva::tools::HasToolClass(row.type)) expected.insert(orva::tools::MakeTool(nullptr, row.type)->GetKind());
     std::set<int> kinds;
     for (const auto& tool : chart->GetTools()) {
         kinds.insert(tool->GetKind());

@@ -350,6 +350,14 @@ bool Tool::PtInHandle(const Rect& handle, Point p) const {
            p.y < handle.bottom + handleSense_;
 }
 
+bool Tool::InPolygon(std::span<const Point> polygon, Point p) {
+    orva::platform::ClipRegion region;
+    region.isPolygon = true;
+    region.polygon.assign(polygon.begin(), polygon.end());
+    region.fillMode = orva::platform::FillMode::Winding;
+    return region.Contains(p);
+}
+
 bool Tool::HitTestSegment(int x1, int y1, int x2, int y2, int px, int py, int tolerance) {
     const int d = tolerance;
     const Point p{px, py};

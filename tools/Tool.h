@@ -55,21 +55,27 @@ namespace tooltype {
 constexpr int kLine2 = 1;
 constexpr int kLineMulti = 2;
 constexpr int kRect = 3;
+constexpr int kHeadShoulders = 5;
 constexpr int kCircle = 4;
 constexpr int kElliot = 6;
 constexpr int kFifty = 7;
 constexpr int kFibonacci = 8;
 constexpr int kHChannel = 9;
+constexpr int kTChannel = 10;
 constexpr int kOneTwoThree = 11;
 constexpr int kDart = 12;
 constexpr int kGannFan = 13;
+constexpr int kTrendFan = 14;
 constexpr int kWedge = 15;
 constexpr int kBearBull = 16;
+constexpr int kRiskReward = 17;
 constexpr int kDollarCalc = 18;
 constexpr int kText = 19;
+constexpr int kStamp = 20;
 constexpr int kArrow = 21;
 constexpr int kDayOffset = 22;
 constexpr int kFibTimeZone = 23;
+constexpr int kPitchfork = 24;
 constexpr int kFibArcs = 25;
 constexpr int kNPercent = 26;
 constexpr int kCrosshair = 27;
@@ -81,6 +87,7 @@ constexpr int kPlacePut = 33;
 constexpr int kPlaceCall = 34;
 constexpr int kLineAR = 35;
 constexpr int kOrderPhysical = 36;
+constexpr int kRegression = 38;
 }  // namespace tooltype
 
 /// What the chart view hands every tool before it paints.
@@ -178,6 +185,8 @@ public:
     Point ChartToScreen(const ChartPoint& p) const { return ChartToScreen(p.bar, p.price, p.position); }
     /// Whether the point lies in the rectangle grown by the handle sense on every side.
     bool PtInHandle(const Rect& handle, Point p) const;
+    /// Whether the pixel p lies inside the polygon under the winding rule.
+    static bool InPolygon(std::span<const Point> polygon, Point p);
     /// Whether (px, py) lies within `tolerance` pixels of the segment (x1, y1)-(x2, y2).
     static bool HitTestSegment(int x1, int y1, int x2, int y2, int px, int py, int tolerance);
     /// With the snap option, a point within 8 pixels of the bar's high, low,

@@ -15,6 +15,16 @@
 #include "tools/ToolFibTimeZone.h"
 #include "tools/ToolFifty.h"
 #include "tools/ToolGannFan.h"
+#include "tools/ToolHChannel.h"
+#include "tools/ToolLineAR.h"
+#include "tools/ToolLineMulti.h"
+#include "tools/ToolNPerc.h"
+#include "tools/ToolRect.h"
+#include "tools/ToolRegression.h"
+#include "tools/ToolRiskReward.h"
+#include "tools/ToolTChannel.h"
+#include "tools/ToolTrendFan.h"
+#include "tools/ToolWedge.h"
 
 namespace orva::tools {
 
@@ -30,23 +40,36 @@ std::unique_ptr<Tool> Make(ToolChart* chart) {
     return std::make_unique<T>(chart);
 }
 
-/// One row per tool type with a class.
+/// One row per tool type with a class. A plain line of a book (type 1) is
+/// read as the line the user places, which can carry parallel lines.
 constexpr ToolClassRow kToolClasses[] = {
+    {tooltype::kLine2, &Make<ToolLineAR>},
+    {tooltype::kLineMulti, &Make<ToolLineMulti>},
+    {tooltype::kRect, &Make<ToolRect>},
     {tooltype::kCircle, &Make<ToolCircle>},
     {tooltype::kElliot, &Make<ToolElliot>},
     {tooltype::kFifty, &Make<ToolFifty>},
     {tooltype::kFibonacci, &Make<ToolFibonacci>},
+    {tooltype::kHChannel, &Make<ToolHChannel>},
+    {tooltype::kTChannel, &Make<ToolTChannel>},
     {tooltype::kOneTwoThree, &Make<Tool123>},
     {tooltype::kDart, &Make<ToolDart>},
     {tooltype::kGannFan, &Make<ToolGannFan>},
+    {tooltype::kTrendFan, &Make<ToolTrendFan>},
+    {tooltype::kWedge, &Make<ToolWedge>},
+    {tooltype::kBearBull, &Make<ToolBearBull>},
+    {tooltype::kRiskReward, &Make<ToolRiskReward>},
     {tooltype::kDollarCalc, &Make<ToolDollarCalc>},
     {tooltype::kArrow, &Make<ToolArrow>},
     {tooltype::kDayOffset, &Make<ToolDayOffset>},
     {tooltype::kFibTimeZone, &Make<ToolFibTimeZone>},
     {tooltype::kFibArcs, &Make<ToolFibArcs>},
+    {tooltype::kNPercent, &Make<ToolNPerc>},
     {tooltype::kCrosshair, &Make<ToolCrosshair>},
     {tooltype::kArc, &Make<ToolArc>},
     {tooltype::kBezier, &Make<ToolBezier>},
+    {tooltype::kLineAR, &Make<ToolLineAR>},
+    {tooltype::kRegression, &Make<ToolRegression>},
 };
 
 }  // namespace

@@ -32,7 +32,10 @@ TEST_F(ToolFactoryTest, EveryClassWritesItsOwnElementAndReadsItBackByteIdentical
         ++classes;
         std::unique_ptr<Tool> tool = MakeTool(&chart_, row.type);
         ASSERT_NE(tool, nullptr) << row.tag;
-        EXPECT_EQ(tool->GetKind(), row.type) << row.tag;
+        // A plain line of a book becomes the line with parallel lines, which writes its own element.
+        const int kind = row.type == tooltype::kLine2 ? tooltype::kLineAR : row.type;
+        const std::string tag = kind == row.type ? std::string(row.tag) : "<TOOL_LINE_AR>";
+        EXPECT_EQ(tool->GetKind(), kind) << row.tag;
         EXPECT_TRUE(tool->IsSelected()) << row.tag << ": a new tool starts selected";
         for (int i = 0; i < 2; ++i) tool->SetPoint(10 + 3 * i, 100.25f + i, 50 - i, i, true);
         ToolStyle look = tool->GetStyle();
@@ -41,8 +44,8 @@ TEST_F(ToolFactoryTest, EveryClassWritesItsOwnElementAndReadsItBackByteIdentical
         look.optional = {2, 3, 1, 0};
         tool->SetStyle(look);
         const std::string written = tool->GetSetText("<GET>", 22);
-        ASSERT_TRUE(written.starts_with(std::string(row.tag) + "\r\n")) << written;
-        ASSERT_TRUE(written.ends_with("</" + std::string(row.tag + 1) + "\r\n")) << written;
+        ASSERT_TRUE(written.starts_with(tag + "\r\n")) << written;
+        ASSERT_TRUE(written.ends_with("</" + tag.substr(1) + "\r\n")) << written;
 
         std::unique_ptr<Tool> read = MakeTool(&chart_, row.type);
         EXPECT_EQ(read->GetSetText(Content(written), 22), "<SUCCESS>") << row.tag;
@@ -98,7 +101,7 @@ TEST_F(ToolFactoryTest, FarOffPointsFromABookDrawWithoutOverflow) {
 }
 
 TEST_F(ToolFactoryTest, KindsWithoutAClassAreLeftToTheBook) {
-    for (int type : {1, 2, 3, 5, 9, 10, 14, 15, 16, 17, 19, 20, 24, 35, 38, 28, 0, 99})
+    for (int type : {5, 19, 20, 24, 28, 0, 99})
         EXPECT_EQ(MakeTool(&chart_, type), nullptr) << "type " << type;
 }
 

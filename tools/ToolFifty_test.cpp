@@ -1,4 +1,5 @@
 #include "tools/ToolFifty.h"
+#include "tools/ToolNPerc.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,54 @@ TEST_F(ToolFiftyTest, TheTextFormNestsTheChannelAndOldBooksGiveThePercentage) {
     EXPECT_EQ(old.GetSetText(oldText, 0), "<SUCCESS>");
     EXPECT_EQ(old.GetOptional(), 62);
     EXPECT_EQ(old.GetSetText("<TOOL_RECT>\r\n</TOOL_RECT>", 22), "<ERROR>") << "no channel element";
+}
+
+TEST_F(ToolFiftyTest, TheNPercentSquareSetsTheLevelByItsHeightInTheRange) {
+    struct Case {
+        const char* name;
+        float price0, price1;  // y = (110 - price) * 8
+        int pointerY;
+        int n;
+    };
+    const Case cases[] = {
+        {"above the upper line", 108.0f, 100.0f, 10, 0},
+        {"below the lower line", 108.0f, 100.0f, 90, 100},
+        {"halfway", 108.0f, 100.0f, 48, 50},
+        {"a fraction is cut", 108.0f, 100.0f, 31, 23},
+        {"anchors reversed, above", 100.0f, 108.0f, 5, 0},
+        {"anchors reversed, below", 100.0f, 108.0f, 85, 100},
+        {"anchors reversed, halfway", 100.0f, 108.0f, 48, 50},
+        {"a range of no height", 104.0f, 104.0f, 60, 0},
+    };
+    for (const Case& c : cases) {
+        ToolNPerc tool(&chart_);
+        tool.SetDrawContext(test::TestContext(&origin_));
+        tool.SetPoint(2, c.price0, 50, 0, true);
+        tool.SetPoint(10, c.price1, 50, 1, true);
+        tool.DragHandle(300, c.pointerY, ToolNPerc::kLevelHandle, false);
+        EXPECT_EQ(tool.GetOptional(), c.n) << c.name;
+    }
+}
+
+TEST_F(ToolFiftyTest, AnUnselectedNPercentToolStillShowsAndAnswersItsSquare) {
+    ToolNPerc tool(&chart_);
+    tool.SetDrawContext(test::TestContext(&origin_));
+    tool.SetPoint(2, 108.0f, 50, 0, true);
+    tool.SetPoint(10, 100.0f, 50, 1, true);
+    tool.DragHandle(0, 48, ToolNPerc::kLevelHandle, false);
+    tool.SetSelected(false);
+    RecordingSurface dc;
+    tool.Draw(dc);
+    EXPECT_EQ(tool.GetLevelHandle(), (Rect{63, 46, 67, 50}));
+    const auto squares = dc.CallsOf(platform::DrawCall::Kind::Rectangle);
+    ASSERT_EQ(squares.size(), 1u) << dc.Dump();
+    EXPECT_EQ(squares[0]->rect, (Rect{63, 46, 67, 50}));
+    EXPECT_EQ(squares[0]->pen.style, platform::kPenStyleDot);
+    EXPECT_EQ(tool.HitTestHandle(65, 48), ToolNPerc::kLevelHandle);
+    EXPECT_EQ(tool.HitTestHandle(25, 16), 0) << "the corners come first";
+    EXPECT_TRUE(tool.HitTestBody(65, 48));
+    const std::string text = tool.GetSetText("<GET>", 22);
+    EXPECT_TRUE(text.starts_with("<TOOL_N_PERCENT>\r\n<TOOL_FIFTY>\r\n")) << text;
 }
 
 }  // namespace
