@@ -95,6 +95,12 @@ double AccountChartView::GetOptionPremium(int index, double strike, bool call) c
     return chart_.GetOptionPremium(index, static_cast<float>(strike), call ? 'C' : 'P', estimated);
 }
 
+int AccountChartView::GetStrikeCount() const {
+    return chart_.optionsMonth ? chart_.optionsMonth->GetStrikeCount() : 0;
+}
+
+float AccountChartView::GetInitialMargin() const { return chart_.GetInitialMargin(); }
+
 const AccountChartView& BookAccountHost::ViewOf(orva::chart::OrvaChart& chart) const {
     auto& view = views_[&chart];
     if (!view) view = std::make_unique<AccountChartView>(chart);

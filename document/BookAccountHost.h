@@ -39,6 +39,8 @@ public:
     /// The chart's options expiration; nothing when the contract has none.
     std::optional<orva::marketdata::VDate> GetOptionExpiration() const override;
     double GetOptionPremium(int index, double strike, bool call) const override;
+    int GetStrikeCount() const override;
+    float GetInitialMargin() const override;
 
 private:
     orva::chart::OrvaChart& chart_;  ///< its series are computed on first use

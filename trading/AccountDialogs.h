@@ -3,6 +3,7 @@
 // structs: the UI installs the real dialogs, tests install a script of
 // answers. Without an installer every dialog answers Cancel.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -130,6 +131,11 @@ public:
     virtual std::optional<PhysicalOrderEntry> PlacePhysicalOrder(const PhysicalOrderEntry&) { return std::nullopt; }
     virtual OptionOrderAnswer EditOptionOrder(const OptionOrderRequest&) { return {}; }
     virtual std::optional<ExerciseEntry> ExerciseOption(const ExerciseEntry&) { return std::nullopt; }
+    /// The option strategy calculator of the current chart: OK leaves the
+    /// option orders to place in `orders` (it opens with those still there).
+    virtual bool OptionStrategyCalculator(std::vector<std::unique_ptr<FuturesOptionOrder>>& /*orders*/) {
+        return false;
+    }
     /// "Close Position": how many of `quantity` to close.
     virtual std::optional<std::int32_t> ClosePositionQuantity(std::int32_t) { return std::nullopt; }
     /// "Physical Commodities Setup" of a contract and hedge description.

@@ -95,6 +95,73 @@ FuturesOptionOrder* OrvaAccount::PlaceOptionOrderAtBar(FuturesOptionOrder* order
     return result;
 }
 
+// ---- The option strategy calculator's orders ---------------------------------------------
+
+double OrvaAccount::OptionOrderCost(const FuturesOptionOrder& order) const {
+    const AccountChart* chart = host_ ? host_->CurrentChart() : nullptr;
+    if (chart == nullptr) return 0.0;
+    const double commission = FuturesOptionOrder::GetCommission();
+    const double perContract =
+        order.IsBuy() ? commission + order.GetPremium() * static_cast<double>(static_cast<float>(chart->GetPointValue()))
+                      : commission + static_cast<double>(chart->GetInitialMargin());
+    return perContract * order.GetQuantity();
+}
+
+float OrvaAccount::DepositProposal(double cost, double funds) {
+    return static_cast<float>(std::trunc((cost - funds) * 100.0 + 0.9) / 100.0);
+}
+
+void OrvaAccount::PlaceOptionOrder() {
+    const AccountChart* chart = host_ ? host_->CurrentChart() : nullptr;
+    if (chart == nullptr) {
+        platform::ShowMessageBox(L"The option strategy calculator can only be used when there is a chart open.",
+                                 L"Error: No chart open", platform::kMbOk, platform::PromptOwner::MainWindow);
+        return;
+    }
+    if (chart->GetStrikeCount() < 1) {
+        platform::ShowMessageBox(L"The selected commodity does not contain strike information.", L"Error",
+                                 platform::kMbOk, platform::PromptOwner::MainWindow);
+        return;
+    }
+    AccountDialogs* dialogs = GetAccountDialogs();
+    std::vector<std::unique_ptr<FuturesOptionOrder>> orders;
+    for (;;) {
+        if (dialogs == nullptr || !dialogs->OptionStrategyCalculator(orders)) return;
+        bool backToCalculator = false;
+        while (!orders.empty() && !backToCalculator) {
+            FuturesOptionOrder& order = *orders.front();
+            const double funds = Recalculate(order.orderDate);
+            const double cost = OptionOrderCost(order);
+            if (cost > funds) {
+                const int answer = platform::ShowMessageBox(
+                    L"There is insufficient funding in your account to support the\noption order you wish to place. "
+                    L"Would you like to make\na deposit to your account to cover this option?\n\n< YES > I would "
+                    L"like to make a deposit for this option.\n< NO  > Take me back to modify or cancel the order.",
+                    L"Insufficient funds in account", platform::kMbYesNo | platform::kMbIconQuestion,
+                    platform::PromptOwner::MainWindow);
+                // Yes: the deposit dialog, then the same order is tested again.
+                if (answer == platform::kIdYes)
+                    Deposit(order.orderDate - 1, DepositProposal(cost, funds));
+                else
+                    backToCalculator = true;
+                continue;
+            }
+            std::unique_ptr<FuturesOptionOrder> taken = std::move(orders.front());
+            orders.erase(orders.begin());
+            FuturesOptionOrder* added = taken.get();
+            AddOrder(std::move(taken));
+            AddOrderMarker(*added);
+            if (host_) host_->SetModified();
+            FinishOrderChange();
+        }
+        if (!backToCalculator) {
+            Recalculate(asOfDate);
+            return;
+        }
+        Recalculate(asOfDate);
+    }
+}
+
 // ---- Physical orders --------------------------------------------------------------------
 
 std::int32_t OrvaAccount::RemainingHedgeUnits(const ContractKey& key, const HedgeInfo& hedge) const {

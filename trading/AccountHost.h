@@ -60,6 +60,10 @@ public:
     virtual std::optional<orva::marketdata::VDate> GetOptionExpiration() const { return std::nullopt; }
     /// The premium of the chart's option of a strike and right at a bar; -1 when there is none.
     virtual double GetOptionPremium(int /*index*/, double /*strike*/, bool /*call*/) const { return -1.0; }
+    /// The number of strikes of the chart's option data (0: none).
+    virtual int GetStrikeCount() const { return 0; }
+    /// The initial margin of one contract of the chart's symbol (dollars).
+    virtual float GetInitialMargin() const { return 0.0f; }
 };
 
 class AccountHost {

@@ -778,3 +778,97 @@ TEST_F(SpreadEntryTest, ASpreadHasOneMarkerOnItsSpreadChart) {
 
 }  // namespace
 }  // namespace orva::trading
+
+namespace orva::trading {
+namespace {
+
+TEST(OrderEntryDepositProposal, ShortfallsToWholeCents) {
+    struct Case {
+        const char* name;
+        double cost, funds;
+        float proposal;
+    };
+    const Case cases[] = {
+        {"a tenth of a cent more adds a cent", 110.001, 100.0, 10.01f},
+        {"whole cents stay", 110.0, 100.0, 10.0f},
+        {"half a cent adds a cent", 10.005, 0.0, 10.01f},
+        {"a twentieth of a cent is dropped", 10.0005, 0.0, 10.0f},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(OrvaAccount::DepositProposal(c.cost, c.funds), c.proposal) << c.name;
+}
+
+class CalculatorOrdersTest : public OrderEntryTest {
+protected:
+    void SetUp() override {
+        OrderEntryTest::SetUp();
+        host.chart.strikeCount = 4;
+        host.chart.initialMargin = 1000.0f;
+        host.chart.pointValue = 50;
+        account.InsertTransaction({Date(0) - 1, 1000.0, true});
+    }
+    std::unique_ptr<FuturesOptionOrder> Option(bool buy, std::int32_t quantity, double premium, std::size_t bar) {
+        auto o = std::make_unique<FuturesOptionOrder>();
+        o->SetFill(corn, 450, Date(bar), true, buy);
+        o->SetContract(corn);
+        o->SetQuantity(quantity);
+        o->SetPremium(premium);
+        return o;
+    }
+    std::size_t OptionOrders() const {
+        std::size_t n = 0;
+        for (const auto& o : account.Orders().Orders())
+            n += o->Kind() == OrderKind::Option && !o->TestAssociation(AssocPosition) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(CalculatorOrdersTest, ItNeedsAChartWithStrikes) {
+    host.chart.strikeCount = 0;
+    account.PlaceOptionOrder();
+    host.hasChart = false;
+    account.PlaceOptionOrder();
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Error", L"Error: No chart open"}));
+    EXPECT_TRUE(dialogs.calculatorShown.empty());
+}
+
+TEST_F(CalculatorOrdersTest, ASoldOptionCostsItsMarginAndABoughtOneItsPremium) {
+    FuturesOptionOrder::SetCommission(5.0);
+    EXPECT_DOUBLE_EQ(account.OptionOrderCost(*Option(false, 2, 99.0, 5)), (5.0 + 1000.0) * 2);
+    EXPECT_DOUBLE_EQ(account.OptionOrderCost(*Option(true, 3, 4.0, 5)), (5.0 + 4.0 * 50) * 3);
+}
+
+TEST_F(CalculatorOrdersTest, AShortfallAsksForADepositThenTestsTheOrderAgain) {
+    test::ScriptedDialogs::CalculatorAnswer session;
+    session.ok = true;
+    session.added.push_back(Option(true, 1, 10.0, 8));   // 500 dollars: paid from the 1000
+    session.added.push_back(Option(false, 3, 1.0, 5));   // 3000 dollars of margin on an earlier date
+    const double cost = account.OptionOrderCost(*session.added[1]);
+    dialogs.calculatorAnswers.push_back(std::move(session));
+    dialogs.transactionAnswers = {{true, Date(5) - 1, OrvaAccount::DepositProposal(cost, 1000.0), 0}};
+    prompter.Then(platform::kIdYes);
+    account.PlaceOptionOrder();
+    EXPECT_EQ(Captions(), std::vector<std::wstring>{L"Insufficient funds in account"});
+    ASSERT_EQ(dialogs.deposits.size(), 1u);
+    EXPECT_EQ(dialogs.deposits[0].date, Date(5) - 1) << "the day before the order";
+    EXPECT_FLOAT_EQ(dialogs.deposits[0].amount, OrvaAccount::DepositProposal(cost, 1000.0));
+    EXPECT_EQ(OptionOrders(), 2u) << "with the deposit both orders are placed";
+    EXPECT_EQ(dialogs.calculatorShown, std::vector<std::size_t>{0});
+    EXPECT_EQ(account.asOfDate, Date(10));
+}
+
+TEST_F(CalculatorOrdersTest, NoBringsTheCalculatorBackWithWhatIsLeft) {
+    test::ScriptedDialogs::CalculatorAnswer session;
+    session.ok = true;
+    session.added.push_back(Option(true, 1, 10.0, 8));
+    session.added.push_back(Option(false, 3, 1.0, 5));
+    dialogs.calculatorAnswers.push_back(std::move(session));
+    dialogs.calculatorAnswers.emplace_back();  // then Cancel
+    prompter.Then(platform::kIdNo);
+    account.PlaceOptionOrder();
+    EXPECT_EQ(dialogs.calculatorShown, (std::vector<std::size_t>{0, 1})) << "reopened with the order left";
+    EXPECT_TRUE(dialogs.deposits.empty());
+    EXPECT_EQ(OptionOrders(), 1u) << "the order placed before the No stays";
+}
+
+}  // namespace
+}  // namespace orva::trading

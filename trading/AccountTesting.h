@@ -11,6 +11,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Sound.h"
+#include "trading/FuturesOptionOrder.h"
 #include "trading/AccountDialogs.h"
 #include "trading/AccountHost.h"
 
@@ -98,6 +99,10 @@ public:
 
     std::optional<orva::marketdata::VDate> GetOptionExpiration() const override { return optionExpiration; }
     double GetOptionPremium(int, double, bool) const override { return optionPremium; }
+    int GetStrikeCount() const override { return strikeCount; }
+    float GetInitialMargin() const override { return initialMargin; }
+    int strikeCount = 0;
+    float initialMargin = 1000.0f;
 
     orva::marketdata::ContractKey key;
     std::optional<orva::marketdata::VDate> optionExpiration;
@@ -207,6 +212,21 @@ public:
         closeAsked.push_back(q);
         return NextOf(closeAnswers, closeUsed_);
     }
+    bool OptionStrategyCalculator(std::vector<std::unique_ptr<FuturesOptionOrder>>& orders) override {
+        calculatorShown.push_back(orders.size());
+        if (calculatorUsed_ >= calculatorAnswers.size()) return false;
+        auto& next = calculatorAnswers[calculatorUsed_++];
+        if (!next.ok) return false;
+        for (auto& o : next.added) orders.push_back(std::move(o));
+        return true;
+    }
+    /// One calculator session: OK (with the orders it adds to those left) or Cancel.
+    struct CalculatorAnswer {
+        bool ok = false;
+        std::vector<std::unique_ptr<FuturesOptionOrder>> added;
+    };
+    std::vector<CalculatorAnswer> calculatorAnswers;
+    std::vector<std::size_t> calculatorShown;  ///< the orders left in it each time it opened
     OptionOrderAnswer EditOptionOrder(const OptionOrderRequest& r) override {
         optionAsked.push_back(r);
         return optionAnswer;
@@ -244,6 +264,7 @@ private:
         return answers[used++];
     }
     std::size_t used_ = 0;
+    std::size_t calculatorUsed_ = 0;
     std::size_t futuresUsed_ = 0, spreadUsed_ = 0, physicalUsed_ = 0, exerciseUsed_ = 0, closeUsed_ = 0;
     AccountDialogs* previous_;
 };

@@ -169,6 +169,17 @@ public:
     /// price); a position record opens the physical commodities setup instead.
     FuturesPhysicalOrder* EditPhysicalOrder(FuturesPhysicalOrder* order, const orva::marketdata::VDate& date,
                                             double price, bool fromChart);
+    /// The option strategy calculator's orders join the account one by one
+    /// while the account's equity at each order's date pays for it; a
+    /// shortfall asks for a deposit (then the order is tested again) or
+    /// brings the calculator back with the orders left.
+    void PlaceOptionOrder();
+    /// What placing `order` costs: a bought option its premium and
+    /// commission, a sold one the initial margin and commission, per contract.
+    double OptionOrderCost(const FuturesOptionOrder& order) const;
+    /// The deposit proposed for a shortfall: whole cents, a fraction of a
+    /// cent of 0.1 or more counting as one more.
+    static float DepositProposal(double cost, double funds);
     /// A click of the put or call order tool at a strike on bar `bar`.
     FuturesOptionOrder* PlaceOptionOrderAtBar(FuturesOptionOrder* order, int bar, float strike, bool call, bool isBuy,
                                               const OrderEntryDefaults& toolLook);
