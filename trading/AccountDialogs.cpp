@@ -28,4 +28,20 @@ bool AcceptWithdrawAmount(float amount) {
     return false;
 }
 
+std::optional<std::wstring> FuturesOrderEntryProblem(const FuturesOrderEntry& entry) {
+    if (entry.quantity < 1) return L"The quantity must be 1 or greater.";
+    const bool priced = entry.mode == 2 || (entry.mode != 3 && entry.orderType >= 1 && entry.orderType <= 3);
+    if (priced && entry.price <= 0.0) return L"The price must be greater than 0.";
+    if (entry.commission < 0.0) return L"The commission must be 0 or greater.";
+    return std::nullopt;
+}
+
+std::optional<std::wstring> SpreadOrderEntryProblem(const SpreadOrderEntry& entry) {
+    if (entry.quantity < 1) return L"The quantity must be 1 or greater.";
+    if (entry.filled && (entry.buyLegFill <= 0.0 || entry.sellLegFill <= 0.0))
+        return L"The price must be greater than 0.";
+    if (entry.commission < 0.0) return L"The commission must be 0 or greater.";
+    return std::nullopt;
+}
+
 }  // namespace orva::trading

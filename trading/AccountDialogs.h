@@ -62,6 +62,11 @@ struct FuturesOrderEntry {
     std::int32_t trailParam = 0;
 };
 
+/// The type list of "Place Futures Order", by type code.
+inline constexpr const char* kFuturesOrderTypeList[] = {"Market", "Stop", "Limit", "MIT", "MOC", "MOO"};
+/// The type list of "Place Spread Order", by spread type code.
+inline constexpr const char* kSpreadOrderTypeList[] = {"Stop", "MOC", "Limit"};
+
 /// "Place Spread Order": the side is the spread's (buy: the spread is bought),
 /// the quantity is in spreads, the leg contracts are the buy leg's and the
 /// sell leg's. A filled spread shows each leg's fill price and its spread fill.
@@ -148,6 +153,15 @@ std::wstring WithdrawAmountText(float amount);
 /// must enter a positive number for the amount." ("Incorrect Amount") and
 /// the dialog stays open (false).
 bool AcceptWithdrawAmount(float amount);
+
+/// What keeps the futures order dialog's entries from making an order: a
+/// quantity below 1, a price of 0 or less where the price counts (a pending
+/// stop, limit or MIT order, or a fill), a negative commission; nothing when
+/// they make one.
+std::optional<std::wstring> FuturesOrderEntryProblem(const FuturesOrderEntry& entry);
+/// The same for the spread order dialog: a number of spreads below 1, a
+/// filled spread's leg price of 0 or less, a negative commission.
+std::optional<std::wstring> SpreadOrderEntryProblem(const SpreadOrderEntry& entry);
 
 /// Installs the dialogs and returns the previous ones (nullptr: none); the
 /// caller keeps them alive while installed.

@@ -8,22 +8,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <cwchar>
+#include "tradingui/DialogFields.h"
+#include "tradingui/FuturesOrderDialog.h"
+#include "tradingui/SpreadOrderDialog.h"
 
 namespace orva::tradingui {
-namespace {
-
-wxDateTime ToDateTime(const orva::marketdata::VDate& date) {
-    const int ymd = date.GetYyyymmdd();
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(ymd % 100),
-                      static_cast<wxDateTime::Month>(ymd / 100 % 100 - 1), ymd / 10000);
-}
-
-orva::marketdata::VDate FromDateTime(const wxDateTime& date) {
-    return orva::marketdata::VDate::FromYmd(date.GetYear(), static_cast<int>(date.GetMonth()) + 1, date.GetDay());
-}
-
-}  // namespace
 
 WithdrawDialog::WithdrawDialog(wxWindow* parent, const orva::trading::TransactionRequest& request)
     : wxDialog(parent, wxID_ANY, "Withdrawal") {
@@ -55,12 +44,7 @@ WithdrawDialog::WithdrawDialog(wxWindow* parent, const orva::trading::Transactio
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TryAccept(); }, wxID_OK);
 }
 
-float WithdrawDialog::EnteredAmount() const {
-    const std::wstring text = amount_->GetValue().ToStdWstring();
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(text.c_str(), &end);
-    return end == text.c_str() ? 0.0f : static_cast<float>(value);
-}
+float WithdrawDialog::EnteredAmount() const { return static_cast<float>(NumberIn(amount_)); }
 
 orva::trading::TransactionAnswer WithdrawDialog::Answer() const {
     orva::trading::TransactionAnswer answer;
@@ -81,6 +65,20 @@ bool WithdrawDialog::TryAccept() {
 orva::trading::MarginCallAnswer WxAccountDialogs::MarginCall(const orva::trading::MarginCallRequest&) { return {}; }
 
 orva::trading::TransactionAnswer WxAccountDialogs::Deposit(const orva::trading::TransactionRequest&) { return {}; }
+
+std::optional<orva::trading::SpreadOrderEntry> WxAccountDialogs::PlaceSpreadOrder(
+    const orva::trading::SpreadOrderEntry& request) {
+    SpreadOrderDialog dialog(parent_, request);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.Answer();
+}
+
+std::optional<orva::trading::FuturesOrderEntry> WxAccountDialogs::PlaceFuturesOrder(
+    const orva::trading::FuturesOrderEntry& request) {
+    FuturesOrderDialog dialog(parent_, request);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.Answer();
+}
 
 orva::trading::TransactionAnswer WxAccountDialogs::Withdraw(const orva::trading::TransactionRequest& request) {
     WithdrawDialog dialog(parent_, request);

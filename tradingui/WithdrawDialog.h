@@ -40,8 +40,9 @@ private:
     bool accepted_ = false;
 };
 
-/// The account's dialogs as the program shows them: the withdrawal dialog.
-/// The deposit and margin-call dialogs are not built yet and answer Cancel.
+/// The account's dialogs as the program shows them: the withdrawal dialog
+/// and the futures and spread order dialogs. The deposit, margin-call and the other order
+/// dialogs are not built yet and answer Cancel.
 class WxAccountDialogs : public orva::trading::AccountDialogs {
 public:
     explicit WxAccountDialogs(wxWindow* parent = nullptr) : parent_(parent) {}
@@ -49,6 +50,10 @@ public:
     orva::trading::MarginCallAnswer MarginCall(const orva::trading::MarginCallRequest& request) override;
     orva::trading::TransactionAnswer Deposit(const orva::trading::TransactionRequest& request) override;
     orva::trading::TransactionAnswer Withdraw(const orva::trading::TransactionRequest& request) override;
+    std::optional<orva::trading::FuturesOrderEntry> PlaceFuturesOrder(
+        const orva::trading::FuturesOrderEntry& request) override;
+    std::optional<orva::trading::SpreadOrderEntry> PlaceSpreadOrder(
+        const orva::trading::SpreadOrderEntry& request) override;
 
 private:
     wxWindow* parent_;
