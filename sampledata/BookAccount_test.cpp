@@ -178,3 +178,41 @@ TEST_F(BookAccountTest, TheAccountSeesTheChartsStopLines) {
 
 }  // namespace
 }  // namespace orva::document
+
+namespace orva::document {
+namespace {
+
+TEST_F(BookAccountTest, ASpreadEnteredOnItsChartGivesTheBookItsLegsCharts) {
+    const ContractKey spread(1, 1134, "2015H", 1, 1134, "2015N");
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.AddChart(spread));
+    ASSERT_EQ(doc.GetChartCount(), 1);
+    OrvaChart& spreadChart = Chart(spread);
+    const int bar = spreadChart.GetBarCount() / 2;
+    orva::trading::test::ScriptedDialogs dialogs;
+    orva::trading::SpreadOrderEntry bought;
+    bought.buy = true;
+    bought.quantity = 1;
+    bought.date = spreadChart.GetBarDate(bar);
+    bought.spreadPrice = 1e6;  // a stop far above the spread: it stays pending
+    dialogs.spreadAnswers = {bought};
+    FuturesOrder* buyLeg =
+        doc.GetAccount().PlaceFuturesOrderAtBar(nullptr, bar, spreadChart.GetClose(bar), orva::trading::OrderEntryDefaults());
+    ASSERT_NE(buyLeg, nullptr);
+    EXPECT_EQ(doc.GetChartCount(), 3) << "both legs' charts joined the book";
+    EXPECT_NE(doc.FindChartByName(kCornMarch), nullptr);
+    EXPECT_NE(doc.FindChartByName(ContractKey(1134, "2015N")), nullptr);
+    ASSERT_NE(doc.GetCurrentChart(), nullptr);
+    EXPECT_EQ(ChartObjectOf(doc.GetCurrentChart())->GetContractKey(), spread) << "the spread's chart stays current";
+    EXPECT_EQ(buyLeg->contract, kCornMarch);
+    EXPECT_EQ(buyLeg->spreadKey, spread);
+    EXPECT_EQ(dialogs.spreadAsked.at(0).date, spreadChart.GetBarDate(bar)) << "the clicked bar's date";
+    // Deleting a spread asks first: without an answer nothing goes.
+    EXPECT_FALSE(doc.GetAccount().DeleteOrder(buyLeg->LinkedOrder(), true));
+    EXPECT_TRUE(doc.GetAccount().FindOrder(buyLeg));
+    EXPECT_TRUE(doc.GetAccount().DeleteOrder(buyLeg->LinkedOrder(), false));
+    EXPECT_TRUE(doc.GetAccount().Orders().Empty());
+}
+
+}  // namespace
+}  // namespace orva::document
