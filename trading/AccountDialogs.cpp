@@ -44,4 +44,12 @@ std::optional<std::wstring> SpreadOrderEntryProblem(const SpreadOrderEntry& entr
     return std::nullopt;
 }
 
+std::optional<std::wstring> PhysicalOrderEntryProblem(const PhysicalOrderEntry& entry) {
+    if (entry.description.empty()) return L"Choose the hedge the transaction belongs to.";
+    if (entry.quantity < 1) return L"The quantity must be 1 or greater.";
+    if (entry.priceType != 0 && entry.price <= 0.0) return L"The price must be greater than 0.";
+    if (entry.deliveryDate < entry.date) return L"The delivery date cannot be before the transaction date.";
+    return std::nullopt;
+}
+
 }  // namespace orva::trading

@@ -162,6 +162,9 @@ std::optional<std::wstring> FuturesOrderEntryProblem(const FuturesOrderEntry& en
 /// The same for the spread order dialog: a number of spreads below 1, a
 /// filled spread's leg price of 0 or less, a negative commission.
 std::optional<std::wstring> SpreadOrderEntryProblem(const SpreadOrderEntry& entry);
+/// The same for the physical transaction dialog: no hedge description, units
+/// below 1, a custom price of 0 or less, a delivery before the transaction.
+std::optional<std::wstring> PhysicalOrderEntryProblem(const PhysicalOrderEntry& entry);
 
 /// Installs the dialogs and returns the previous ones (nullptr: none); the
 /// caller keeps them alive while installed.

@@ -10,6 +10,7 @@
 
 #include "tradingui/DialogFields.h"
 #include "tradingui/FuturesOrderDialog.h"
+#include "tradingui/PhysicalOrderDialog.h"
 #include "tradingui/SpreadOrderDialog.h"
 
 namespace orva::tradingui {
@@ -69,6 +70,13 @@ orva::trading::TransactionAnswer WxAccountDialogs::Deposit(const orva::trading::
 std::optional<orva::trading::SpreadOrderEntry> WxAccountDialogs::PlaceSpreadOrder(
     const orva::trading::SpreadOrderEntry& request) {
     SpreadOrderDialog dialog(parent_, request);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.Answer();
+}
+
+std::optional<orva::trading::PhysicalOrderEntry> WxAccountDialogs::PlacePhysicalOrder(
+    const orva::trading::PhysicalOrderEntry& request) {
+    PhysicalOrderDialog dialog(parent_, request);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return dialog.Answer();
 }

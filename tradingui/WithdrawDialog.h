@@ -41,7 +41,7 @@ private:
 };
 
 /// The account's dialogs as the program shows them: the withdrawal dialog
-/// and the futures and spread order dialogs. The deposit, margin-call and the other order
+/// and the futures, spread and physical order dialogs. The deposit, margin-call and the other order
 /// dialogs are not built yet and answer Cancel.
 class WxAccountDialogs : public orva::trading::AccountDialogs {
 public:
@@ -54,6 +54,8 @@ public:
         const orva::trading::FuturesOrderEntry& request) override;
     std::optional<orva::trading::SpreadOrderEntry> PlaceSpreadOrder(
         const orva::trading::SpreadOrderEntry& request) override;
+    std::optional<orva::trading::PhysicalOrderEntry> PlacePhysicalOrder(
+        const orva::trading::PhysicalOrderEntry& request) override;
 
 private:
     wxWindow* parent_;

@@ -1,0 +1,99 @@
+#include "tradingui/PhysicalOrderDialog.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/datectrl.h>
+#include <wx/dateevt.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "platform/Prompt.h"
+#include "tradingui/DialogFields.h"
+
+namespace orva::tradingui {
+
+PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::PhysicalOrderEntry& request)
+    : wxDialog(parent, wxID_ANY, "Place Physical Commodity Cash/Forward Contract Transaction"), request_(request) {
+    auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
+    auto label = [&](const char* text) {
+        grid->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL);
+    };
+    label("Contract:");
+    grid->Add(new wxStaticText(this, wxID_ANY, wxString(request.contract.GetText())), 0, wxALIGN_CENTER_VERTICAL);
+    label("Hedge:");
+    description_ = new wxChoice(this, wxID_ANY);
+    for (const std::wstring& d : request.descriptions) description_->Append(wxString(d));
+    if (description_->FindString(wxString(request.description)) == wxNOT_FOUND && !request.description.empty())
+        description_->Append(wxString(request.description));
+    description_->SetStringSelection(wxString(request.description));
+    grid->Add(description_, 0, wxEXPAND);
+    label("Transaction:");
+    auto* sides = new wxBoxSizer(wxHORIZONTAL);
+    buy_ = new wxRadioButton(this, wxID_ANY, "Buy", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    sell_ = new wxRadioButton(this, wxID_ANY, "Sell");
+    (request.buy ? buy_ : sell_)->SetValue(true);
+    sides->Add(buy_, 0, wxRIGHT, 8);
+    sides->Add(sell_);
+    grid->Add(sides);
+    label("Units:");
+    quantity_ = new wxTextCtrl(this, wxID_ANY, wxString::Format("%d", static_cast<int>(request.quantity)));
+    grid->Add(quantity_, 0, wxEXPAND);
+    grid->AddSpacer(0);
+    remaining_ = new wxStaticText(this, wxID_ANY,
+                                  wxString::Format("%d units left to hedge", static_cast<int>(request.remaining)));
+    grid->Add(remaining_);
+    label("Price:");
+    auto* priceRow = new wxBoxSizer(wxHORIZONTAL);
+    priceType_ = new wxChoice(this, wxID_ANY);
+    priceType_->Append("Cash Price");
+    priceType_->Append("Custom Price");
+    priceType_->SetSelection(request.priceType == 0 ? 0 : 1);
+    price_ = new wxTextCtrl(this, wxID_ANY, wxString::Format("%.4f", request.price));
+    priceRow->Add(priceType_, 0, wxRIGHT, 6);
+    priceRow->Add(price_, 1, wxEXPAND);
+    grid->Add(priceRow, 0, wxEXPAND);
+    label("Date:");
+    date_ = new wxDatePickerCtrl(this, wxID_ANY, ToDateTime(request.date));
+    grid->Add(date_, 0, wxEXPAND);
+    label("Delivery date:");
+    deliveryDate_ = new wxDatePickerCtrl(this, wxID_ANY, ToDateTime(request.deliveryDate));
+    grid->Add(deliveryDate_, 0, wxEXPAND);
+    label("Deliver to/from:");
+    deliverToFrom_ = new wxTextCtrl(this, wxID_ANY, wxString(request.deliverToFrom));
+    grid->Add(deliverToFrom_, 0, wxEXPAND);
+    // The cash price is the account's: only a custom price is typed.
+    price_->Enable(priceType_->GetSelection() == 1);
+    priceType_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { price_->Enable(priceType_->GetSelection() == 1); });
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(grid, 0, wxALL, 10);
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    SetSizerAndFit(top);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TryAccept(); }, wxID_OK);
+}
+
+orva::trading::PhysicalOrderEntry PhysicalOrderDialog::Answer() const {
+    orva::trading::PhysicalOrderEntry entry = request_;
+    entry.description = description_->GetStringSelection().ToStdWstring();
+    entry.buy = buy_->GetValue();
+    entry.quantity = static_cast<std::int32_t>(NumberIn(quantity_));
+    entry.priceType = priceType_->GetSelection();
+    entry.price = NumberIn(price_);
+    entry.date = FromDateTime(date_->GetValue());
+    entry.deliveryDate = FromDateTime(deliveryDate_->GetValue());
+    entry.deliverToFrom = deliverToFrom_->GetValue().ToStdWstring();
+    return entry;
+}
+
+bool PhysicalOrderDialog::TryAccept() {
+    if (auto problem = orva::trading::PhysicalOrderEntryProblem(Answer())) {
+        platform::ShowMessageBox(*problem, L"Incorrect Order", platform::kMbOk | platform::kMbIconWarning,
+                                 platform::PromptOwner::MainWindow);
+        return false;
+    }
+    if (IsModal()) EndModal(wxID_OK);
+    return true;
+}
+
+}  // namespace orva::tradingui

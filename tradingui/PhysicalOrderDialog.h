@@ -1,0 +1,49 @@
+#pragma once
+// "Place Physical Commodity Cash/Forward Contract Transaction": the hedge the
+// transaction belongs to (one of the contract's hedge descriptions), bought
+// or sold, the units (with what the hedge has left), the price as the cash
+// price of the day or a custom price, the transaction and delivery dates and
+// where it is delivered to or from.
+#include <wx/dialog.h>
+
+#include "trading/AccountDialogs.h"
+
+class wxChoice;
+class wxDatePickerCtrl;
+class wxRadioButton;
+class wxStaticText;
+class wxTextCtrl;
+
+namespace orva::tradingui {
+
+class PhysicalOrderDialog : public wxDialog {
+public:
+    PhysicalOrderDialog(wxWindow* parent, const orva::trading::PhysicalOrderEntry& request);
+    orva::trading::PhysicalOrderEntry Answer() const;
+    /// The OK button: true (and the dialog closes with OK) when the entries make a transaction.
+    bool TryAccept();
+
+    wxChoice* DescriptionCtrl() const { return description_; }
+    wxRadioButton* BuyCtrl() const { return buy_; }
+    wxRadioButton* SellCtrl() const { return sell_; }
+    wxTextCtrl* QuantityCtrl() const { return quantity_; }
+    wxStaticText* RemainingText() const { return remaining_; }
+    wxChoice* PriceTypeCtrl() const { return priceType_; }
+    wxTextCtrl* PriceCtrl() const { return price_; }
+    wxTextCtrl* DeliverToFromCtrl() const { return deliverToFrom_; }
+
+private:
+    orva::trading::PhysicalOrderEntry request_;
+    wxChoice* description_ = nullptr;
+    wxRadioButton* buy_ = nullptr;
+    wxRadioButton* sell_ = nullptr;
+    wxTextCtrl* quantity_ = nullptr;
+    wxStaticText* remaining_ = nullptr;
+    wxChoice* priceType_ = nullptr;
+    wxTextCtrl* price_ = nullptr;
+    wxDatePickerCtrl* date_ = nullptr;
+    wxDatePickerCtrl* deliveryDate_ = nullptr;
+    wxTextCtrl* deliverToFrom_ = nullptr;
+};
+
+}  // namespace orva::tradingui

@@ -1,0 +1,91 @@
+// The physical transaction dialog built on a virtual display: the hedge
+// choices, the units left, the cash or custom price, and what OK refuses.
+#include "tradingui/PhysicalOrderDialog.h"
+
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/FakePrompter.h"
+
+namespace orva::tradingui {
+namespace {
+
+using orva::marketdata::VDate;
+using orva::trading::PhysicalOrderEntry;
+
+PhysicalOrderEntry PhysicalOrderDialogEntry() {
+    PhysicalOrderEntry e;
+    e.date = e.deliveryDate = VDate::FromYmd(2025, 10, 1);
+    e.description = L"North field";
+    e.descriptions = {L"North field", L"South field"};
+    e.buy = false;
+    e.quantity = 0;
+    e.remaining = 3000;
+    e.priceType = 1;
+    e.price = 4.25;
+    e.deliverToFrom = L"Elevator";
+    return e;
+}
+
+TEST(PhysicalOrderDialogTest, ShowsTheHedgeAndWhatItHasLeft) {
+    PhysicalOrderDialog dialog(nullptr, PhysicalOrderDialogEntry());
+    EXPECT_EQ(dialog.GetTitle(), "Place Physical Commodity Cash/Forward Contract Transaction");
+    EXPECT_EQ(dialog.DescriptionCtrl()->GetCount(), 2u);
+    EXPECT_EQ(dialog.DescriptionCtrl()->GetStringSelection(), "North field");
+    EXPECT_TRUE(dialog.SellCtrl()->GetValue());
+    EXPECT_EQ(dialog.RemainingText()->GetLabel(), "3000 units left to hedge");
+    EXPECT_EQ(dialog.PriceTypeCtrl()->GetStringSelection(), "Custom Price");
+    EXPECT_TRUE(dialog.PriceCtrl()->IsEnabled());
+    EXPECT_EQ(dialog.DeliverToFromCtrl()->GetValue(), "Elevator");
+    // The cash price is not typed.
+    dialog.PriceTypeCtrl()->SetSelection(0);
+    wxCommandEvent choose(wxEVT_CHOICE, dialog.PriceTypeCtrl()->GetId());
+    choose.SetEventObject(dialog.PriceTypeCtrl());
+    choose.SetInt(0);
+    dialog.PriceTypeCtrl()->ProcessWindowEvent(choose);
+    EXPECT_FALSE(dialog.PriceCtrl()->IsEnabled());
+    EXPECT_EQ(dialog.Answer().priceType, 0);
+}
+
+TEST(PhysicalOrderDialogTest, OkRefusesEntriesThatMakeNoTransaction) {
+    struct Case {
+        const char* name;
+        const char* units;
+        int priceType;
+        const char* price;
+        int hedge;  // -1: none chosen
+        const wchar_t* refusal;
+    };
+    const Case cases[] = {
+        {"units at a custom price", "1000", 1, "4.5", 0, nullptr},
+        {"the cash price needs none typed", "1000", 0, "0", 1, nullptr},
+        {"no units", "0", 1, "4.5", 0, L"The quantity must be 1 or greater."},
+        {"a custom price of 0", "10", 1, "0", 0, L"The price must be greater than 0."},
+        {"no hedge", "10", 1, "4.5", -1, L"Choose the hedge the transaction belongs to."},
+    };
+    for (const Case& c : cases) {
+        orva::test::FakePrompter prompter;
+        PhysicalOrderDialog dialog(nullptr, PhysicalOrderDialogEntry());
+        dialog.QuantityCtrl()->SetValue(c.units);
+        dialog.PriceTypeCtrl()->SetSelection(c.priceType);
+        dialog.PriceCtrl()->SetValue(c.price);
+        dialog.DescriptionCtrl()->SetSelection(c.hedge);
+        EXPECT_EQ(dialog.TryAccept(), c.refusal == nullptr) << c.name;
+        ASSERT_EQ(prompter.Count(), c.refusal ? 1u : 0u) << c.name;
+        if (c.refusal) {
+            EXPECT_EQ(prompter.Asked()[0].text, c.refusal) << c.name;
+            continue;
+        }
+        const PhysicalOrderEntry back = dialog.Answer();
+        EXPECT_EQ(back.quantity, std::atoi(c.units)) << c.name;
+        EXPECT_EQ(back.priceType, c.priceType) << c.name;
+        EXPECT_EQ(back.description, c.hedge == 0 ? L"North field" : L"South field") << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace orva::tradingui
