@@ -109,7 +109,7 @@ TEST_F(OrvaChartBlockRead, ToolsWithAClassAreReadThroughItAndWrittenBackUnchange
         tool->SetStyle(look);
         elements.emplace_back(kind, tool->GetSetText("<GET>", 22));
     }
-    elements.emplace_back(19, "<TOOL_TEXT>\r\n<TEXT>kept</TEXT>\r\n</TOOL_TEXT>\r\n");
+    elements.emplace_back(5, "<TOOL_H_AND_S>\r\n<TEXT>kept</TEXT>\r\n</TOOL_H_AND_S>\r\n");
 
     OrvaChart chart;
     OrvaChartBlock peer(chart, BookToolFactory());
@@ -123,7 +123,7 @@ TEST_F(OrvaChartBlockRead, ToolsWithAClassAreReadThroughItAndWrittenBackUnchange
     const auto& tools = chart.GetTools();
     ASSERT_EQ(tools.size(), 4u);
     EXPECT_EQ(dynamic_cast<const KeptTextTool*>(tools[0].get()), nullptr) << "the Elliott wave has its class";
-    EXPECT_NE(dynamic_cast<const KeptTextTool*>(tools[3].get()), nullptr) << "the text tool is kept as text";
+    EXPECT_NE(dynamic_cast<const KeptTextTool*>(tools[3].get()), nullptr) << "a kind without a class is kept as text";
     for (const auto& t : tools) {
         EXPECT_FALSE(t->IsSelected());
         EXPECT_EQ(t->GetOwner(), &chart);

@@ -18,6 +18,7 @@
 #include "tools/ToolFactory.h"
 #include "tools/ToolLineMulti.h"
 #include "tools/ToolTChannel.h"
+#include "tools/ToolText.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrvaAccount.h"
 
@@ -235,6 +236,7 @@ bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& err
             const double share = points == 1 ? 0.5 : (i % 2 == 0 ? 0.25 : 0.75) - 0.03 * (i / 2);
             tool->SetPoint(bar, priceAt(share), 50, i, true);
         }
+        if (auto* text = dynamic_cast<orva::tools::ToolText*>(tool.get())) text->SetContents("Harvest & basis");
         if (types[k] == orva::tools::tooltype::kDayOffset)
             tool->SetPoint(firstBar + band - 1, priceAt(0.25), 50, 1, false);  // a level line
         tool->Recalc();

@@ -500,25 +500,7 @@ std::string Tool::GetSetText(const std::string& text, int version) {
     return tooltext::kSuccess;
 }
 
-void Tool::Serialize(ToolArchive& archive) {
-    archive.Transfer(hasBackground_);
-    archive.Transfer(hasForeground_);
-    archive.Transfer(inPriceChart_);
-    archive.Transfer(handlesPlaced_);
-    // The style block in its in-memory layout: two pens, the wide font record,
-    // seven words and the reserved word (156 bytes).
-    auto pen = [&](orva::platform::LogPen& p) {
-        std::int32_t style = static_cast<std::int32_t>(p.style), color = static_cast<std::int32_t>(p.color);
-        archive.Transfer(style);
-        archive.Transfer(p.width.x);
-        archive.Transfer(p.width.y);
-        archive.Transfer(color);
-        p.style = static_cast<std::uint32_t>(style);
-        p.color = static_cast<std::uint32_t>(color);
-    };
-    pen(style_.foreground);
-    pen(style_.background);
-    orva::platform::LogFont& f = style_.font;
+void Tool::TransferFont(ToolArchive& archive, orva::platform::LogFont& f) {
     archive.Transfer(f.height);
     archive.Transfer(f.width);
     archive.Transfer(f.escapement);
@@ -544,6 +526,27 @@ void Tool::Serialize(ToolArchive& archive) {
         }
     }
     if (!archive.IsStoring()) f.faceName.back() = L'\0';
+}
+
+void Tool::Serialize(ToolArchive& archive) {
+    archive.Transfer(hasBackground_);
+    archive.Transfer(hasForeground_);
+    archive.Transfer(inPriceChart_);
+    archive.Transfer(handlesPlaced_);
+    // The style block in its in-memory layout: two pens, the wide font record,
+    // seven words and the reserved word (156 bytes).
+    auto pen = [&](orva::platform::LogPen& p) {
+        std::int32_t style = static_cast<std::int32_t>(p.style), color = static_cast<std::int32_t>(p.color);
+        archive.Transfer(style);
+        archive.Transfer(p.width.x);
+        archive.Transfer(p.width.y);
+        archive.Transfer(color);
+        p.style = static_cast<std::uint32_t>(style);
+        p.color = static_cast<std::uint32_t>(color);
+    };
+    pen(style_.foreground);
+    pen(style_.background);
+    TransferFont(archive, style_.font);
     auto word = [&](auto& w) {
         std::int32_t v = static_cast<std::int32_t>(w);
         archive.Transfer(v);

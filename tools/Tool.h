@@ -260,6 +260,8 @@ protected:
     int OriginX() const { return context_.originX ? *context_.originX : ownOriginX_; }
     /// The type a constructor gives its tool.
     void SetKind(int kind) { kind_ = kind; }
+    /// The wide font record of the binary form (92 bytes).
+    static void TransferFont(ToolArchive& archive, orva::platform::LogFont& font);
     /// A point count held within a class's room (for counts read from a book).
     static int ClampCount(int count, int capacity);
     /// Moves a chart point by the offset between two others (the pointer now

@@ -19,10 +19,13 @@
 #include "tools/ToolLineAR.h"
 #include "tools/ToolLineMulti.h"
 #include "tools/ToolNPerc.h"
+#include "tools/ToolPitchfork.h"
 #include "tools/ToolRect.h"
 #include "tools/ToolRegression.h"
 #include "tools/ToolRiskReward.h"
+#include "tools/ToolStamp.h"
 #include "tools/ToolTChannel.h"
+#include "tools/ToolText.h"
 #include "tools/ToolTrendFan.h"
 #include "tools/ToolWedge.h"
 
@@ -60,9 +63,12 @@ constexpr ToolClassRow kToolClasses[] = {
     {tooltype::kBearBull, &Make<ToolBearBull>},
     {tooltype::kRiskReward, &Make<ToolRiskReward>},
     {tooltype::kDollarCalc, &Make<ToolDollarCalc>},
+    {tooltype::kText, &Make<ToolText>},
+    {tooltype::kStamp, &Make<ToolStamp>},
     {tooltype::kArrow, &Make<ToolArrow>},
     {tooltype::kDayOffset, &Make<ToolDayOffset>},
     {tooltype::kFibTimeZone, &Make<ToolFibTimeZone>},
+    {tooltype::kPitchfork, &Make<ToolPitchfork>},
     {tooltype::kFibArcs, &Make<ToolFibArcs>},
     {tooltype::kNPercent, &Make<ToolNPerc>},
     {tooltype::kCrosshair, &Make<ToolCrosshair>},

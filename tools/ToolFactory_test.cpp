@@ -60,9 +60,13 @@ TEST_F(ToolFactoryTest, EveryClassWritesItsOwnElementAndReadsItBackByteIdentical
         std::unique_ptr<Tool> broken = MakeTool(&chart_, row.type);
         EXPECT_EQ(broken->GetSetText("<HANDLES_PLACED>1</HANDLES_PLACED>", 22), "<ERROR>") << row.tag;
 
-        // The binary record reads back to the same tool.
+        // The binary record reads back to the same tool (a text block has none).
         ToolArchive out = ToolArchive::ForStoring(22);
         tool->Serialize(out);
+        if (row.type == tooltype::kText) {
+            EXPECT_TRUE(out.Bytes().empty()) << row.tag;
+            continue;
+        }
         std::unique_ptr<Tool> loaded = MakeTool(&chart_, row.type);
         ToolArchive in = ToolArchive::ForLoading(out.Bytes(), 22);
         loaded->Serialize(in);
@@ -101,7 +105,7 @@ TEST_F(ToolFactoryTest, FarOffPointsFromABookDrawWithoutOverflow) {
 }
 
 TEST_F(ToolFactoryTest, KindsWithoutAClassAreLeftToTheBook) {
-    for (int type : {5, 19, 20, 24, 28, 0, 99})
+    for (int type : {5, 28, 0, 99})
         EXPECT_EQ(MakeTool(&chart_, type), nullptr) << "type " << type;
 }
 

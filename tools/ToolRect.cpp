@@ -68,9 +68,9 @@ void ToolRect::DragHandle(int x, int y, int handle, bool add) {
         handlesPlaced_ = std::min(handlesPlaced_ + 1, pointCount_);
         if (p1 == p0) {
             // A click without a drag still gives a rectangle to work with.
-            const int extent = 32 * orva::platform::PrintScale();
+            const int scale = orva::platform::PrintScale();
             const Point a = ChartToScreen(p0);
-            p1 = ScreenToChart(a.x + extent, a.y + extent);
+            p1 = ScreenToChart(a.x + defaultSize_.cx * scale, a.y + defaultSize_.cy * scale);
         }
     }
 }

@@ -18,7 +18,11 @@ public:
     void Serialize(ToolArchive& archive) override;
     void ComputeHandleRects() override;
 
+    /// The size in pixels of a rectangle placed by a click without a drag.
+    orva::platform::Size GetDefaultSize() const { return defaultSize_; }
+
 protected:
+    orva::platform::Size defaultSize_{32, 32};
     /// The rectangle of the two anchors' screen points, normalised.
     Rect AnchorRect() const;
 };

@@ -1,5 +1,7 @@
 #include "tools/ToolRegression.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/PrintScale.h"
