@@ -7,7 +7,8 @@
 # axis's button zooms, a right click opens the chart menu and a study switched
 # on from it shows its caption; the header line (F9), the buy/sell markers,
 # the last-price line and the cursor lines show where they belong; a crosshair drawn
-# with the mouse stays where it was let go. Fails unless every step passed and the
+# with the mouse stays where it was let go; a line, a rectangle, a pitchfork and a
+# text block placed with the mouse, one dragged, come back from the saved book. Fails unless every step passed and the
 # program exits with 0.
 # Usage: chart_drive_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
@@ -31,7 +32,10 @@ for step in "price axis labels on the rows of their prices" "date axis labels" \
             "buy/sell markers stand under the lows and over the highs" \
             "the last-price line crosses the price area at the close" \
             "the cursor lines follow the mouse into the indicator pane" "the cursor lines go when the mouse leaves" \
-            "a crosshair drawn with the mouse stands where it was let go"; do
+            "a crosshair drawn with the mouse stands where it was let go" \
+            "a line, a rectangle, a pitchfork and a text block placed with the mouse" \
+            "a rectangle dragged with the mouse moves with it" \
+            "saved and opened again, the four tools stand where they were"; do
   if ! grep -q "^chart drive ok: $step" <<<"$out"; then
     echo "missing step: $step"
     exit 1

@@ -33,7 +33,9 @@ std::string ToolText::GetContents() const { return Replace(contents_, "&&", "&")
 void ToolText::SetContents(const std::string& utf8) { contents_ = Replace(utf8, "&", "&&"); }
 
 void ToolText::EditProperties() {
-    if (InstalledEditor()) InstalledEditor()(*this);
+    // Without the options dialog there is nothing to decide: the block stays.
+    if (!InstalledEditor()) return;
+    InstalledEditor()(*this);
     // A text block left empty (OK or Cancel) goes at the chart's next removal pass.
     if (contents_.empty()) MarkForDeletion();
 }

@@ -97,7 +97,7 @@ TEST_F(ToolTextTest, EditingLeavesAnEmptyBlockForRemoval) {
         bool removed;
     };
     const Case cases[] = {
-        {"no dialog, an empty new block", "", false, "", false, true},
+        {"no dialog to type in: an empty new block stays", "", false, "", false, false},
         {"cancelled on a new block", "", true, "ignored", false, true},
         {"text typed and confirmed", "", true, "Support", true, false},
         {"text cleared and confirmed", "Old", true, "", true, true},

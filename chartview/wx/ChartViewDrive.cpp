@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "chartview/wx/ChartView.h"
 #include "chartview/wx/PanelImageCheck.h"
 #include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
 #include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
 #include "tools/Tool.h"
@@ -141,6 +143,10 @@ public:
     /// A crosshair drawn with the mouse as the toolbar's tool: it stays in the
     /// chart where it was let go, is painted there and goes with Delete All.
     void CheckDrawingATool(orva::chart::OrvaChart& chart);
+    /// A line, a rectangle, a pitchfork and a text block placed with the
+    /// mouse, the rectangle dragged; saved and opened again, all four stand
+    /// where they were.
+    void CheckPlacingTools(orva::chart::OrvaChart& chart);
     DriveReport report;
 
 private:
@@ -242,6 +248,7 @@ void Driver::Run() {
 
     CheckPriceAreaMarks(*chart);
     CheckDrawingATool(*chart);
+    CheckPlacingTools(*chart);
 
     // A right click in the price area opens the chart menu; a study switched
     // on from its Indicators submenu shows its caption.
@@ -441,6 +448,82 @@ void Driver::CheckDrawingATool(orva::chart::OrvaChart& chart) {
     Check(onlyOrders, "Delete Drawing Tools removes it", std::to_string(chart.GetTools().size()) + " tools left");
     orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
     doc->SetActiveToolKind(0);
+}
+
+void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
+    namespace tooltype = orva::tools::tooltype;
+    orva::document::COrvaDoc* doc = view_.GetDocument();
+    std::uint8_t show = 1;
+    orva::settings::GetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
+    const std::uint8_t on = 1;
+    orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &on, sizeof on);
+    Command(cmd::kDeleteAllTools);
+    const ChartViewGeometry g = Paint();
+    const Rect& area = g.zones.priceAreaRect;
+    const int first = std::max(g.drawStart, 0);
+    const int span = std::max(g.drawEnd - first, 40);
+    auto at = [&](double across, double down) {
+        return Point{g.BarX(first + static_cast<int>(span * across)), area.top + static_cast<int>(area.Height() * down)};
+    };
+    auto drag = [&](int kind, Point from, Point to) {
+        doc->SetActiveToolKind(kind);
+        Mouse(wxEVT_LEFT_DOWN, from);
+        Mouse(wxEVT_MOTION, to, false, false, 0, true);
+        Mouse(wxEVT_LEFT_UP, to);
+        Paint();
+    };
+    drag(tooltype::kLine2, at(0.05, 0.2), at(0.15, 0.4));
+    drag(tooltype::kRect, at(0.2, 0.2), at(0.3, 0.45));
+    // The pitchfork: a click for the pivot, each reaction point and the median's end.
+    doc->SetActiveToolKind(tooltype::kPitchfork);
+    for (const Point p : {at(0.35, 0.5), at(0.45, 0.25), at(0.5, 0.7), at(0.62, 0.45)}) {
+        Mouse(wxEVT_MOTION, p);
+        Mouse(wxEVT_LEFT_DOWN, p);
+        Mouse(wxEVT_LEFT_UP, p);
+    }
+    Paint();
+    drag(tooltype::kText, at(0.7, 0.2), at(0.9, 0.35));
+    doc->SetActiveToolKind(0);
+    std::multiset<int> kinds;
+    for (const auto& t : chart.GetTools()) kinds.insert(t->GetKind());
+    const std::multiset<int> placed = {tooltype::kLineAR, tooltype::kRect, tooltype::kPitchfork, tooltype::kText};
+    Check(kinds == placed, "a line, a rectangle, a pitchfork and a text block placed with the mouse",
+          std::to_string(chart.GetTools().size()) + " tools");
+
+    // The rectangle, pressed inside and dragged three bars on.
+    orva::tools::Tool* rect = nullptr;
+    for (const auto& t : chart.GetTools())
+        if (t->GetKind() == tooltype::kRect) rect = t.get();
+    const int barBefore = rect != nullptr ? rect->GetHandleChartPoint(0).bar : 0;
+    const Point inside = at(0.25, 0.33);
+    Mouse(wxEVT_MOTION, inside);
+    Mouse(wxEVT_LEFT_DOWN, inside);
+    Mouse(wxEVT_MOTION, Point{inside.x + 3 * g.Pitch(), inside.y}, false, false, 0, true);
+    Mouse(wxEVT_LEFT_UP, Point{inside.x + 3 * g.Pitch(), inside.y});
+    Paint();
+    const int barAfter = rect != nullptr ? rect->GetHandleChartPoint(0).bar : 0;
+    Check(rect != nullptr && barAfter == barBefore + 3, "a rectangle dragged with the mouse moves with it",
+          "corner 0 from bar " + std::to_string(barBefore) + " to " + std::to_string(barAfter));
+
+    // Saved and opened again: the same four tools, to the byte.
+    std::multiset<std::string> texts;
+    for (const auto& t : chart.GetTools()) texts.insert(t->GetSetText("<GET>", 22));
+    const std::filesystem::path path = doc->GetPathName().parent_path() / "placed-tools.qvn";
+    const bool saved = doc->SaveBookFile(path);
+    std::multiset<std::string> reread;
+    {
+        orva::document::COrvaDoc reopened;
+        if (saved && reopened.OpenBookFile(path)) {
+            if (const orva::chart::OrvaChart* again =
+                    orva::document::ChartObjectOf(reopened.FindChartByName(doc->GetCurrentChart()->GetContractKey())))
+                for (const auto& t : again->GetTools()) reread.insert(t->GetSetText("<GET>", 22));
+        }
+    }
+    Check(saved && reread == texts && reread.size() == 4, "saved and opened again, the four tools stand where they were",
+          std::to_string(reread.size()) + " tools read back");
+    Command(cmd::kDeleteAllTools);
+    Paint();
+    orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
 }
 
 }  // namespace
