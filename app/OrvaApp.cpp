@@ -34,6 +34,7 @@
 #include "panel/wx/ControlPanelDrive.h"
 #include "panel/wx/DataPageDrive.h"
 #include "panel/wx/KeyPageDrive.h"
+#include "panel/wx/SpreadsPageDrive.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
@@ -308,6 +309,7 @@ void COrvaApp::CheckAndClose() {
     if (!captureFile_.empty() && IsEnvSet(kDrivePanelVariable)) DrivePanel(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveKeyTabVariable)) DriveKeyTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveDataTabVariable)) DriveDataTab(faults);
+    if (!captureFile_.empty() && IsEnvSet(kDriveSpreadsVariable)) DriveSpreadsTab(faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) exitCode_ = 1;
     std::printf("main frame shown: %dx%d, title \"%s\"\n", frame_->GetSize().x, frame_->GetSize().y,
@@ -405,6 +407,34 @@ void COrvaApp::DriveDataTab(std::vector<std::string>& faults) {
     for (const std::string& step : report.steps) std::printf("data tab drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("data tab drive: " + failure);
     if (report.Passed()) std::printf("data tab drive passed\n");
+    doc_->SetModifiedFlag(false);
+}
+
+void COrvaApp::DriveSpreadsTab(std::vector<std::string>& faults) {
+    orva::panel::ControlPanel* panel = frame_->GetControlPanelWindow();
+    if (!panel) {
+        faults.push_back("no control panel to drive");
+        return;
+    }
+    // The chart window paints the book's current chart; its picture must
+    // show that chart's bars and grid where its layout puts them.
+    auto paintCheck = [this]() -> std::string {
+        orva::chartview::ChartView* view = frame_->GetChartView();
+        const orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_->GetCurrentChart());
+        if (!view || !chart) return "no chart window or no current chart";
+        const wxImage image = view->CaptureImage();
+        if (!image.IsOk()) return "the chart window could not be captured";
+        const std::string file = captureFile_ + ".spread.png";
+        if (!image.SaveFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG)) return "the picture could not be written";
+        const orva::chartview::ChartImageCheck check =
+            orva::chartview::CheckChartImage(image, view->GetGeometry(), *chart);
+        std::printf("spread chart captured to %s: %s\n", file.c_str(), check.Summary().c_str());
+        return check.Passed() ? std::string() : check.Summary();
+    };
+    const orva::chartview::DriveReport report = orva::panel::DriveSpreadsTab(*panel, *doc_, paintCheck);
+    for (const std::string& step : report.steps) std::printf("spreads tab drive ok: %s\n", step.c_str());
+    for (const std::string& failure : report.failures) faults.push_back("spreads tab drive: " + failure);
+    if (report.Passed()) std::printf("spreads tab drive passed\n");
     doc_->SetModifiedFlag(false);
 }
 

@@ -53,6 +53,9 @@ public:
     /// With a capture: afterwards the Data tab is driven ("check": the daily
     /// charts' last bars are only listed); the export goes beside the capture (".csv").
     static constexpr const char* kDriveDataTabVariable = "ORVA_DRIVE_DATATAB";
+    /// With a capture: afterwards the Spreads tab opens a spread chart, whose
+    /// painted window is checked and written beside the capture (".spread.png").
+    static constexpr const char* kDriveSpreadsVariable = "ORVA_DRIVE_SPREADS";
     /// With a capture: afterwards every price overlay is switched on in turn
     /// and together, painted, and looked for in the image where the painter's
     /// recording puts its lines; the image with all of them is written beside
@@ -87,6 +90,7 @@ private:
     void DrivePanel(std::vector<std::string>& faults);
     void DriveKeyTab(std::vector<std::string>& faults);
     void DriveDataTab(std::vector<std::string>& faults);
+    void DriveSpreadsTab(std::vector<std::string>& faults);
     void CheckOverlays(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.
     void OpenStartBook(const StartupResult& started);

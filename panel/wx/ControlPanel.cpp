@@ -10,6 +10,7 @@
 #include "panel/wx/DataPage.h"
 #include "panel/wx/KeyPage.h"
 #include "panel/wx/NotesPage.h"
+#include "panel/wx/SpreadsPage.h"
 #include "platform/Prompt.h"
 
 namespace orva::panel {
@@ -34,6 +35,8 @@ ControlPanel::ControlPanel(wxWindow* parent, document::COrvaDoc& doc, FrameLink 
     AddPage(data_, data_, PageKind::Data);
     key_ = new KeyPage(notebook_);
     AddPage(key_, key_, PageKind::Key);
+    spreads_ = new SpreadsPage(notebook_);
+    AddPage(spreads_, spreads_, PageKind::Spreads);
 
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &ControlPanel::OnPageChanged, this);
     doc_.AddObserver(this);

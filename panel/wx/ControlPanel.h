@@ -25,6 +25,7 @@ class NotesPage;
 class CotPage;
 class KeyPage;
 class DataPage;
+class SpreadsPage;
 
 /// What the panel asks of the main frame ("QVNPRO_SHOWHIDE_AUTOPILOT",
 /// "QVNPRO_REFRESH_LEDGER", "QVNPRO_DELETE_ORDER"); each is posted, so the
@@ -53,6 +54,7 @@ public:
     CotPage* Cot() const { return cot_; }
     KeyPage* Key() const { return key_; }
     DataPage* Data() const { return data_; }
+    SpreadsPage* Spreads() const { return spreads_; }
 
     // PanelHost
     void SelectPage(PageKind kind) override;
@@ -79,6 +81,7 @@ private:
     CotPage* cot_ = nullptr;
     KeyPage* key_ = nullptr;
     DataPage* data_ = nullptr;
+    SpreadsPage* spreads_ = nullptr;
 };
 
 }  // namespace orva::panel

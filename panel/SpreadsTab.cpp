@@ -1,0 +1,199 @@
+#include "panel/SpreadsTab.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <ctime>
+#include <exception>
+
+#include "chart/OrvaChart.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "marketdata/SpreadNotation.h"
+#include "marketdata/VContractMonthFutures.h"
+#include "marketdata/VSymbolDatabase.h"
+#include "marketdata/VSymbolFutures.h"
+#include "panel/ChartsList.h"
+#include "panel/CommodityListEntry.h"
+#include "platform/Utf8.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
+
+namespace orva::panel {
+
+namespace {
+
+std::wstring Wide(const std::string& text) { return platform::Utf8ToWide(text); }
+
+/// The hint sent before the current chart changes hands (views let go of it).
+constexpr int kBeforeChartChange = 0xFFF3;
+/// After a chart was opened from a tab.
+constexpr int kChartOpened = 2;
+/// The book's question "Confirm Chart Deletion".
+constexpr int kConfirmChartDeletion = 0;
+
+std::wstring DisplayName(const document::BookChart& chart) {
+    const chart::OrvaChart* c = document::ChartObjectOf(&chart);
+    return c ? c->GetContractDisplayName(2) : std::wstring();
+}
+
+}  // namespace
+
+std::vector<SpreadCommodityItem> SpreadCommodityItems(marketdata::VSymbolDatabase& db, bool& anySymbol) {
+    anySymbol = false;
+    std::vector<SpreadCommodityItem> items;
+    if (db.GetSymbolCount() == 0) return items;
+    CommodityEntries entries;
+    const std::set<std::int32_t>& active = db.GetActiveSet();
+    const auto [first, last] = db.GetIdRange();
+    for (auto it = first; it != last; ++it) {
+        anySymbol = true;
+        if (!it->second || active.count(it->first) == 0) continue;
+        const marketdata::VSymbol& s = *it->second;
+        entries.insert({Wide(s.GetName()), Wide(s.GetCode()), Wide(s.GetExchange()), Wide(s.GetGroup())});
+    }
+    std::int32_t sort = 0;
+    settings::GetProgVal(settings::setting::CHARTS_SORT, &sort, sizeof sort);
+    std::wstring heading;
+    for (const CommodityListEntry& e : entries) {
+        const std::wstring* key = sort == 2 ? &e.exchange : sort == 1 ? &e.group : nullptr;
+        if (key && *key != heading) {
+            heading = *key;
+            items.push_back({L"----" + heading + L"----", std::nullopt});
+        }
+        items.push_back({e.name, platform::WideToUtf8(e.code)});
+    }
+    return items;
+}
+
+int FindItemStartingWith(const std::vector<std::wstring>& texts, const std::wstring& text) {
+    if (text.empty()) return -1;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::wstring& t = texts[i];
+        if (t.size() < text.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < text.size() && same; ++k)
+            same = std::towlower(static_cast<wint_t>(t[k])) == std::towlower(static_cast<wint_t>(text[k]));
+        if (same) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void UtcYearMonth(int& year, int& month) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    year = utc.tm_year + 1900;
+    month = utc.tm_mon + 1;
+}
+
+SpreadLegMonths SpreadMonthsFor(marketdata::VSymbolDatabase& db, const std::string& code, bool legTwo,
+                                bool sameCommodity, int todayYear, int todayMonth) {
+    SpreadLegMonths out;
+    auto* symbol = dynamic_cast<marketdata::VSymbolFutures*>(db.FindBySymbol(code));
+    if (!symbol) throw std::runtime_error("No symbol of the code " + code);
+    std::uint8_t limit = 0;
+    std::int32_t years = 5;
+    settings::GetProgVal(settings::setting::LIMIT_HISTORY, &limit, sizeof limit);
+    settings::GetProgVal(settings::setting::LIMITED_HISTORY, &years, sizeof years);
+    std::vector<LegMonthItem> contracts;
+    for (auto it = symbol->ContractsBegin(); it != symbol->ContractsEnd(); ++it)
+        contracts.push_back({it->second->GetDescription(0), it->second->GetName()});
+    int latestYear = -1;
+    out.items = LegMonthItems(contracts, LegMonthFirstYear(limit != 0, years, todayYear), latestYear);
+    std::vector<std::string> descriptions;
+    for (const LegMonthItem& item : out.items) descriptions.push_back(item.description);
+    LegDefaultInputs in;
+    in.year = todayYear;
+    in.month = todayMonth;
+    in.legTwo = legTwo;
+    in.energies = symbol->GetGroup() == "ENERGIES";
+    in.sameCommodity = sameCommodity;
+    in.latestYear = latestYear;
+    out.defaultIndex = LegDefaultMonthIndex(descriptions, in);
+    return out;
+}
+
+bool OpenSpreadFromText(document::COrvaDoc& book, const std::string& text) {
+    if (book.GetCurrentChart()) book.UpdateAllViews(kBeforeChartChange);
+    marketdata::ParsedSpread parsed;
+    try {
+        parsed = marketdata::SpreadParsedFromSymbol(text);
+    } catch (const std::exception&) {
+        return false;  // not a spread of known symbols: nothing opens, nothing is said
+    }
+    const std::string codeOne = marketdata::FormatYearMonthCode(parsed.months.leg1);
+    const std::string codeTwo = marketdata::FormatYearMonthCode(parsed.months.leg2);
+    for (const marketdata::ContractKey& leg : {marketdata::ContractKey(parsed.legs.symbolId1, codeOne),
+                                              marketdata::ContractKey(parsed.legs.symbolId2, codeTwo)}) {
+        if (book.FindChartByName(leg)) continue;
+        // A leg chart that cannot be built is skipped; the spread still opens.
+        if (book.AddChart(leg)) {
+            book.UpdateAllViews(document::hint::kProgress);
+            book.UpdateAllViews(document::hint::kReloadedToLastBar);
+        }
+    }
+    const marketdata::ContractKey spread(parsed.legs.count1, parsed.legs.symbolId1, codeOne, parsed.legs.count2,
+                                         parsed.legs.symbolId2, codeTwo);
+    const bool opened = OpenChart(&book, spread);
+    book.UpdateAllViews(kChartOpened);
+    if (opened) book.SetModifiedFlag(true);
+    return opened;
+}
+
+std::vector<document::BookChart*> SpreadChartsOf(const document::COrvaDoc& book) {
+    std::vector<document::BookChart*> charts;
+    for (document::BookChart* c : book.Charts())
+        if (c && c->GetChartType() == chart::chart_type::kSpread) charts.push_back(c);
+    const ChartsSort sort = StoredChartsSort();
+    auto compare = [&sort](const document::BookChart* a, const document::BookChart* b) {
+        int r = 0;
+        switch (sort.key) {
+            case 1: r = CompareUtf16(a->GetGroupText(), b->GetGroupText()); break;
+            case 2: r = CompareUtf16(a->GetExchangeText(), b->GetExchangeText()); break;
+            case 3: {
+                const auto& ka = a->GetContractKey();
+                const auto& kb = b->GetContractKey();
+                return ka < kb ? -1 : (ka == kb ? 0 : 1);
+            }
+            default: break;
+        }
+        return r != 0 ? r : CompareUtf16(DisplayName(*a), DisplayName(*b));
+    };
+    std::stable_sort(charts.begin(), charts.end(), [&](const document::BookChart* a, const document::BookChart* b) {
+        return sort.ascending ? compare(a, b) < 0 : compare(b, a) < 0;
+    });
+    return charts;
+}
+
+std::wstring SpreadListText(const document::BookChart& chart, int columnId) {
+    if (columnId == 0) return DisplayName(chart);
+    if (columnId == 1) return chart.GetContractKey().GetText();
+    return {};
+}
+
+SpreadChartLegs SpreadLegsOfChart(const document::BookChart& chart) {
+    SpreadChartLegs legs;
+    const marketdata::SpreadLegContracts found =
+        marketdata::TheSymbolDatabase().GetSpreadLegContracts(chart.GetContractKey());
+    legs.ratioOne = found.firstCount;
+    legs.ratioTwo = found.secondCount;
+    if (found.firstContract) {
+        if (const marketdata::VSymbol* s = found.firstContract->GetSymbol()) legs.commodityOne = Wide(s->GetName());
+        legs.monthOne = found.firstContract->GetDescription(0);
+    }
+    if (found.secondContract) {
+        if (const marketdata::VSymbol* s = found.secondContract->GetSymbol()) legs.commodityTwo = Wide(s->GetName());
+        legs.monthTwo = found.secondContract->GetDescription(0);
+    }
+    return legs;
+}
+
+bool DeleteSpreadCharts(document::COrvaDoc& book, const std::vector<document::BookChart*>& charts) {
+    if (charts.empty() || book.AskUser(kConfirmChartDeletion) != 1) return false;
+    for (document::BookChart* chart : charts) book.RemoveChart(chart);
+    book.UpdateAllViews(document::hint::kChartDisplay);
+    book.SetModifiedFlag(true);
+    return true;
+}
+
+}  // namespace orva::panel
