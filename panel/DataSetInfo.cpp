@@ -11,7 +11,9 @@
 #include "marketdata/VContractMonthFutures.h"
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Error.h"
+#include "platform/Log.h"
 #include "platform/NumberText.h"
+#include "platform/Registry.h"
 #include "platform/Utf8.h"
 
 namespace orva::panel {
@@ -83,10 +85,51 @@ std::string_view StudyNameOf(int study) {
     return line ? line->study : std::string_view{};
 }
 
+constexpr const char* kDataColumnsKey = "Software\\Velmor Software\\QVN5\\User Profile\\DataColumns";
+constexpr const char* kDataColumnsValue = "DATA_COLUMNS";
+
 /// The chart's study numbers: 0 to 39 (those with a switch of their own).
 constexpr int kLastStudyNumber = 39;
 
 }  // namespace
+
+// Stored as one entry per descriptor type in the chosen order: the type as a
+// little-endian 32-bit int and a shown byte.
+DataColumnChoice LoadDataColumnChoice() {
+    DataColumnChoice choice;
+    platform::RegValue value;
+    if (platform::GetRegistry().GetValue(platform::RegRoot::CurrentUser, kDataColumnsKey, kDataColumnsValue, value) !=
+        platform::regerr::kSuccess)
+        return choice;
+    const std::string& bytes = value.data;
+    for (std::size_t i = 0; i + 5 <= bytes.size(); i += 5) {
+        std::uint32_t type = 0;
+        for (int k = 3; k >= 0; --k) type = (type << 8) | static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+        const int t = static_cast<int>(type);
+        if (std::find(choice.order.begin(), choice.order.end(), t) != choice.order.end()) continue;
+        choice.order.push_back(t);
+        if (bytes[i + 4] == 0) choice.hidden.push_back(t);
+    }
+    return choice;
+}
+
+bool SaveDataColumnChoice(const DataColumnChoice& choice) {
+    std::string bytes;
+    for (int type : choice.order) {
+        const auto t = static_cast<std::uint32_t>(type);
+        for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<char>((t >> (8 * k)) & 0xFF));
+        const bool hidden = std::find(choice.hidden.begin(), choice.hidden.end(), type) != choice.hidden.end();
+        bytes.push_back(hidden ? 0 : 1);
+    }
+    const long status =
+        platform::GetRegistry().SetValue(platform::RegRoot::CurrentUser, kDataColumnsKey, kDataColumnsValue,
+                                         platform::RegType::Binary, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    if (status != platform::regerr::kSuccess) {
+        platform::LogLine() << "The data column choice could not be stored: " << platform::RegistryErrorText(status);
+        return false;
+    }
+    return true;
+}
 
 DataSetInfo::DataSetInfo(int type, std::wstring longName, std::vector<DataColumn> columns)
     : type_(type), longName_(std::move(longName)), columns_(std::move(columns)) {}
@@ -121,7 +164,8 @@ DataSetInfoArray::DataSetInfoArray(chart::OrvaChart& chart) {
                                                           : wide + L" " + std::to_wstring(line.element + 1)});
         sets_.push_back(std::make_unique<StudyDataSet>(study, wide, std::move(columns)));
     }
-    for (std::size_t i = 0; i < sets_.size(); ++i) sets_[i]->SetOrder(static_cast<int>(i));
+    const DataColumnChoice stored = LoadDataColumnChoice();
+    Arrange(stored.order, stored.hidden);
 }
 
 void DataSetInfoArray::Arrange(const std::vector<int>& order, const std::vector<int>& hidden) {

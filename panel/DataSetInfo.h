@@ -59,12 +59,23 @@ private:
     bool visible_ = true;
 };
 
+/// The user's choice of the Data tab's column groups: the descriptor types
+/// in the order chosen, and those not shown. Kept in the settings store.
+struct DataColumnChoice {
+    std::vector<int> order;
+    std::vector<int> hidden;
+};
+DataColumnChoice LoadDataColumnChoice();
+/// False (and logged) when the store refused the value.
+bool SaveDataColumnChoice(const DataColumnChoice& choice);
+
 class DataSetInfoArray {
 public:
     DataSetInfoArray() = default;
     /// The descriptors of the data sets `chart` can show: the dates, the
     /// price record ("Point" and "Equity" on a spread chart) and one group per
-    /// indicator the chart shows, in column order and numbered 0, 1, 2 ...
+    /// indicator the chart shows, in the stored column order (LoadDataColumnChoice)
+    /// with the stored shown flags, numbered 0, 1, 2 ...
     explicit DataSetInfoArray(chart::OrvaChart& chart);
 
     int Count() const { return static_cast<int>(sets_.size()); }

@@ -120,6 +120,22 @@ TEST_F(DataTabChart, TheUsersColumnChoiceOrdersAndHidesGroups) {
     EXPECT_FLOAT_EQ(chart_->GetOpen(4), 411.0f);
 }
 
+TEST_F(DataTabChart, TheStoredColumnChoiceShapesEveryNewArray) {
+    chart_->SetStudyShown(22, true);
+    EXPECT_TRUE(LoadDataColumnChoice().order.empty()) << "nothing stored at first";
+    const DataColumnChoice chosen{{kStudyTypeBase + 22, kPriceDataSet, kDateDataSet, kStudyTypeBase + 6},
+                                  {kDateDataSet, kStudyTypeBase + 6}};
+    ASSERT_TRUE(SaveDataColumnChoice(chosen));
+    const DataColumnChoice loaded = LoadDataColumnChoice();
+    EXPECT_EQ(loaded.order, chosen.order);
+    EXPECT_EQ(loaded.hidden, chosen.hidden);
+    const DataSetInfoArray sets(*chart_);
+    EXPECT_EQ(sets[0].GetType(), kStudyTypeBase + 22);
+    EXPECT_EQ(sets[1].GetType(), kPriceDataSet);
+    EXPECT_FALSE(sets[2].IsVisible());
+    EXPECT_EQ(DataHeaderTexts(sets)[1], L"RSI");
+}
+
 TEST_F(DataTabChart, SpreadChartShowsPointAndEquityThatCannotBeEdited) {
     chart_->TYPE = chart::chart_type::kSpread;
     const DataSetInfoArray sets(*chart_);

@@ -131,13 +131,10 @@ void DataPage::ShowButtons(bool chart, bool spread) {
     customize_->Show(chart);
 }
 
-void DataPage::ApplyColumnChoice() { sets_->Arrange(columnOrder_, hiddenTypes_); }
-
 void DataPage::SetupColumns() {
     chart::OrvaChart* chart = CurrentChart();
     try {
         sets_ = chart ? std::make_unique<DataSetInfoArray>(*chart) : std::make_unique<DataSetInfoArray>();
-        ApplyColumnChoice();
     } catch (const std::exception&) {
         sets_ = std::make_unique<DataSetInfoArray>();
     }
@@ -307,14 +304,22 @@ void DataPage::OnCustomize() {
     }
     wxRearrangeDialog dialog(this, "Choose the data columns and their order:", "Customize Data Columns", order, names);
     if (dialog.ShowModal() != wxID_OK) return;
-    columnOrder_.clear();
-    hiddenTypes_.clear();
+    // The choice is kept for every chart: groups this chart lacks keep their places.
+    DataColumnChoice choice = LoadDataColumnChoice();
+    DataColumnChoice chosen;
     for (int item : dialog.GetOrder()) {
         const int index = item >= 0 ? item : ~item;
         const int type = (*sets_)[index].GetType();
-        columnOrder_.push_back(type);
-        if (item < 0) hiddenTypes_.push_back(type);
+        chosen.order.push_back(type);
+        if (item < 0) chosen.hidden.push_back(type);
     }
+    for (int type : choice.order) {
+        if (std::find(chosen.order.begin(), chosen.order.end(), type) != chosen.order.end()) continue;
+        chosen.order.push_back(type);
+        if (std::find(choice.hidden.begin(), choice.hidden.end(), type) != choice.hidden.end())
+            chosen.hidden.push_back(type);
+    }
+    if (!SaveDataColumnChoice(chosen)) Warn("The column choice could not be stored.", L"Customize Data Columns");
     upToDate_ = false;
     FillGrid();
 }

@@ -62,8 +62,6 @@ private:
     void OnCustomize();
     void SetupColumns();
     void ShowButtons(bool chart, bool spread);
-    /// Applies the user's column choice (order and shown flags) to a new array.
-    void ApplyColumnChoice();
 
     wxBitmapButton* save_ = nullptr;
     wxBitmapButton* reload_ = nullptr;
@@ -77,9 +75,6 @@ private:
     std::unique_ptr<DataSetInfoArray> sets_;
     bool upToDate_ = false;
     marketdata::ContractKey shown_;
-    /// The descriptor types in the user's order, and those hidden.
-    std::vector<int> columnOrder_;
-    std::vector<int> hiddenTypes_;
 };
 
 }  // namespace orva::panel

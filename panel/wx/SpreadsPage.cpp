@@ -120,7 +120,13 @@ SpreadsPage::SpreadsPage(wxWindow* parent)
 void SpreadsPage::OnPanelAction(TabAction action, int, void*) {
     switch (action) {
         case TabAction::Shown:
-        case TabAction::Refresh: RefreshList(); break;
+        case TabAction::Refresh:
+            // The chart lists' sort key changed on the Charts tab: the commodity lists follow it.
+            if (StoredChartsSort().key != filledSort_)
+                FillCommodityCombos(commodityOne_->GetStringSelection().ToStdWstring(),
+                                    commodityTwo_->GetStringSelection().ToStdWstring());
+            RefreshList();
+            break;
         case TabAction::Clear: Reset(); break;
         case TabAction::FillCombos:
             FillCommodityCombos(commodityOne_->GetStringSelection().ToStdWstring(),
@@ -136,6 +142,7 @@ bool SpreadsPage::FillCommodityCombos(const std::wstring& legOne, const std::wst
     bool any = false;
     std::vector<SpreadCommodityItem> items = SpreadCommodityItems(marketdata::TheSymbolDatabase(), any);
     if (items.empty() && !any) return false;
+    filledSort_ = StoredChartsSort().key;
     commodities_ = std::move(items);
     std::vector<std::wstring> texts;
     for (const SpreadCommodityItem& item : commodities_) texts.push_back(item.text);

@@ -74,6 +74,7 @@ private:
     std::vector<LegMonthItem> monthsOne_;
     std::vector<LegMonthItem> monthsTwo_;
     std::vector<document::BookChart*> listCharts_;  ///< the list's rows (not owned)
+    int filledSort_ = -1;  ///< the sort key the commodity lists were filled in
     bool refreshing_ = false;
     bool deleting_ = false;
 };
