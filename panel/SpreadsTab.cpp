@@ -17,6 +17,7 @@
 #include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
+#include "trading/OrvaAccount.h"
 
 namespace orva::panel {
 
@@ -169,6 +170,10 @@ std::wstring SpreadListText(const document::BookChart& chart, int columnId) {
     if (columnId == 0) return DisplayName(chart);
     if (columnId == 1) return chart.GetContractKey().GetText();
     return {};
+}
+
+int SpreadRowImage(const document::COrvaDoc& book, const document::BookChart& chart) {
+    return book.GetAccount().GetPositionQuantity(chart.GetContractKey()) != 0 ? 1 : 0;
 }
 
 SpreadChartLegs SpreadLegsOfChart(const document::BookChart& chart) {

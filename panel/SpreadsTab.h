@@ -68,6 +68,10 @@ std::vector<document::BookChart*> SpreadChartsOf(const document::COrvaDoc& book)
 /// its contract key's text; empty for any other column.
 std::wstring SpreadListText(const document::BookChart& chart, int columnId);
 
+/// The list's image of a spread chart: 1 (a position marker) when the book's
+/// account holds a position in the chart's contract, else 0.
+int SpreadRowImage(const document::COrvaDoc& book, const document::BookChart& chart);
+
 /// The legs of a spread chart as the builder shows them.
 struct SpreadChartLegs {
     int ratioOne = 1;

@@ -51,6 +51,9 @@ public:
 
     /// The cell texts, by row and the column's data id.
     void SetCellText(std::function<wxString(long row, int dataId)> cellText) { cellText_ = std::move(cellText); }
+    /// The image of a row in the small image list (-1: none).
+    void SetRowImage(std::function<int(long row)> rowImage) { rowImage_ = std::move(rowImage); }
+    int OnGetItemImage(long item) const override { return rowImage_ ? rowImage_(item) : -1; }
     wxString OnGetItemText(long item, long column) const override;
 
     /// Marks a shown column as the sort column (-1 none).
@@ -91,6 +94,7 @@ private:
     std::wstring rowTitle_;
     int sortColumn_ = -1;
     std::function<wxString(long, int)> cellText_;
+    std::function<int(long)> rowImage_;
 };
 
 }  // namespace orva::panel

@@ -2,6 +2,8 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -86,6 +88,31 @@ SpreadsPage::SpreadsPage(wxWindow* parent)
         if (row < 0 || row >= static_cast<long>(listCharts_.size())) return wxString();
         return wxString(SpreadListText(*listCharts_[static_cast<std::size_t>(row)], dataId));
     });
+    // Image 0 is empty, image 1 a green dollar sign: the account holds a
+    // position in the spread.
+    const wxSize icon = FromDIP(wxSize(16, 16));
+    images_ = std::make_unique<wxImageList>(icon.x, icon.y, true, 2);
+    for (int i = 0; i < 2; ++i) {
+        wxBitmap bitmap(icon, 32);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            if (i == 1) {
+                dc.SetTextForeground(wxColour(0, 160, 0));
+                dc.SetFont(list_->GetFont().Bold());
+                const wxSize text = dc.GetTextExtent("$");
+                dc.DrawText("$", (icon.x - text.x) / 2, (icon.y - text.y) / 2);
+            }
+        }
+        images_->Add(bitmap, *wxWHITE);
+    }
+    list_->SetImageList(images_.get(), wxIMAGE_LIST_SMALL);
+    list_->SetRowImage([this](long row) {
+        document::COrvaDoc* doc = document::GetActiveChartDoc();
+        if (!doc || row < 0 || row >= static_cast<long>(listCharts_.size())) return -1;
+        return SpreadRowImage(*doc, *listCharts_[static_cast<std::size_t>(row)]);
+    });
     wxFont bold = list_->GetFont().Bold();
     list_->SetHeaderAttr(wxItemAttr(wxNullColour, wxNullColour, bold));
     box->Add(list_, 1, wxEXPAND | wxALL, FromDIP(2));
@@ -116,6 +143,8 @@ SpreadsPage::SpreadsPage(wxWindow* parent)
     });
     FillCommodityCombos();
 }
+
+SpreadsPage::~SpreadsPage() = default;
 
 void SpreadsPage::OnPanelAction(TabAction action, int, void*) {
     switch (action) {

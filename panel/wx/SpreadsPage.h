@@ -6,6 +6,7 @@
 // its legs back into the builder, and Delete removes the selected ones.
 #include <wx/panel.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 class wxButton;
 class wxChoice;
+class wxImageList;
 class wxListEvent;
 class wxTextCtrl;
 
@@ -28,6 +30,7 @@ class ExtendedListCtrl;
 class SpreadsPage : public wxPanel, public PanelTab {
 public:
     explicit SpreadsPage(wxWindow* parent);
+    ~SpreadsPage() override;
 
     void OnPanelAction(TabAction action, int hint, void* argument) override;
 
@@ -77,6 +80,7 @@ private:
     int filledSort_ = -1;  ///< the sort key the commodity lists were filled in
     bool refreshing_ = false;
     bool deleting_ = false;
+    std::unique_ptr<wxImageList> images_;
 };
 
 }  // namespace orva::panel

@@ -10,6 +10,7 @@
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/VSymbolFutures.h"
+#include "trading/OrvaAccount.h"
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/ExtendedListCtrl.h"
 #include "panel/wx/SpreadsPage.h"
@@ -101,7 +102,8 @@ chartview::DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& 
     check(opened && current && current->GetContractKey() == key &&
               current->GetChartType() == chart::chart_type::kSpread && legsThere &&
               page->List()->GetItemCount() == spreads + 1 && selected >= 0 &&
-              page->ListCharts()[static_cast<std::size_t>(selected)] == current,
+              page->ListCharts()[static_cast<std::size_t>(selected)] == current &&
+              page->List()->OnGetItemImage(selected) == (doc.GetAccount().GetPositionQuantity(key) != 0 ? 1 : 0),
           "Open Chart opens the spread chart and its legs and lists it",
           std::string(opened ? "opened" : "not opened") + ", " + std::to_string(doc.GetChartCount() - charts) +
               " charts added, " + std::to_string(page->List()->GetItemCount()) + " rows");
