@@ -23,7 +23,9 @@ for step in "the book has a daily chart of a futures symbol for the Spreads tab"
             "the legs build the spread symbol text" \
             "a text naming no spread opens nothing" \
             "Open Chart opens the spread chart and its legs and lists it" \
-            "the spread chart is painted"; do
+            "the spread chart is painted" \
+            "choosing a listed spread makes it current and loads its legs" \
+            "Delete removes the selected spread chart from the book and the list"; do
   grep -qF "spreads tab drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
 done
 grep -q "^spreads tab drive passed" <<<"$out" || { echo "the Spreads tab did not pass every step"; exit 1; }

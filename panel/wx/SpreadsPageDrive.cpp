@@ -3,10 +3,13 @@
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
 #include "chart/OrvaChart.h"
+#include "document/BookQuestions.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/VSymbolFutures.h"
@@ -14,6 +17,8 @@
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/ExtendedListCtrl.h"
 #include "panel/wx/SpreadsPage.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
 
 namespace orva::panel {
 
@@ -111,6 +116,50 @@ chartview::DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& 
 
     const std::string painted = paintCheck();
     check(painted.empty(), "the spread chart is painted", painted);
+
+    // Choosing another spread chart in the list makes it current and loads its legs.
+    document::BookChart* other = nullptr;
+    long otherRow = -1;
+    for (std::size_t i = 0; i < page->ListCharts().size(); ++i)
+        if (page->ListCharts()[i] != current) {
+            other = page->ListCharts()[i];
+            otherRow = static_cast<long>(i);
+            break;
+        }
+    if (other) {
+        page->ChooseListRow(otherRow);
+        const SpreadChartLegs legs = SpreadLegsOfChart(*other);
+        const std::string built = page->Symbol()->GetValue().utf8_string();
+        check(doc.GetCurrentChart() == other &&
+                  page->Commodity(false)->GetStringSelection() == wxString(legs.commodityOne) &&
+                  page->Month(false)->GetStringSelection().utf8_string() == legs.monthOne &&
+                  page->Ratio(true)->GetValue() == wxString::Format("%d", legs.ratioTwo) && built.rfind("=", 0) == 0,
+              "choosing a listed spread makes it current and loads its legs",
+              "symbol text \"" + built + "\", leg one \"" + page->Commodity(false)->GetStringSelection().utf8_string() +
+                  "\" " + page->Month(false)->GetStringSelection().utf8_string());
+    }
+
+    // Delete on the opened spread's row, with the book's question silenced
+    // ("Don't ask me again." ticked before): it leaves the book and the list.
+    std::array<std::uint8_t, document::kAnswerCount> answers{};
+    settings::GetProgVal(settings::setting::USERS_ANSWERS, answers.data(), document::kAnswerCount);
+    answers[0] = 0;
+    settings::SetProgVal(settings::setting::USERS_ANSWERS, answers.data(), document::kAnswerCount);
+    const auto& rows = page->ListCharts();
+    const auto at = std::find_if(rows.begin(), rows.end(), [&](const document::BookChart* c) {
+        return c->GetContractKey() == key;
+    });
+    if (at != rows.end()) {
+        const long row = static_cast<long>(at - rows.begin());
+        for (long r = 0; r < page->List()->GetItemCount(); ++r)
+            page->List()->SetItemState(r, r == row ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        page->DeleteSelected();
+    }
+    check(at != rows.end() && !doc.FindChartByName(key) && page->List()->GetItemCount() == spreads &&
+              SpreadChartCount(doc) == spreads,
+          "Delete removes the selected spread chart from the book and the list",
+          std::to_string(page->List()->GetItemCount()) + " rows, " + std::to_string(SpreadChartCount(doc)) +
+              " spread charts");
     return report;
 }
 
