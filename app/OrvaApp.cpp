@@ -153,6 +153,8 @@ bool COrvaApp::OnInit() {
         docManager_.SetFileDialogRunner(&fileDialogs_);
     // Before any folder was chosen, the file dialogs start in the data folder.
     docManager_.SetDefaultFolder(startup_->DataFolder());
+    // The account's fill sound is played from the data folder.
+    orva::trading::OrvaAccount::SetSoundFolder(startup_->DataFolder());
     docManager_.AddDocTemplate(orva::document::BookFileType());
 
     frame_ = new CMainFrame(*doc_, *docTemplate_, docManager_);

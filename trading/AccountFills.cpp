@@ -193,7 +193,7 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
     const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
     if (chart != nullptr && done && !muteFillSound &&
         (showWhich == 0 || (order.contract == chart->GetContractKey() && order.filledDate == asOfDate))) {
-        platform::PlaySoundAsync("ding.wav");
+        platform::PlaySoundAsync(FillSoundFile());
         host_->StopPlayback();
         host_->UpdateViews(kHintMarkersChanged);
     }

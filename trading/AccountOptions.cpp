@@ -133,7 +133,7 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
             const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
             if (chart != nullptr && newlyFilled && !muteFillSound &&
                 (showWhich == 0 || (order.contract == chart->GetContractKey() && order.filledDate == asOfDate))) {
-                platform::PlaySoundAsync("ding.wav");
+                platform::PlaySoundAsync(FillSoundFile());
                 host_->StopPlayback();
             }
         } catch (const std::exception&) {

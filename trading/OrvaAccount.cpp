@@ -13,7 +13,18 @@ namespace orva::trading {
 namespace {
 /// The opening deposit of a new account, in dollars, dated day 0.
 constexpr double kOpeningDeposit = 50000.0;
+std::filesystem::path& SoundFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
 }  // namespace
+
+void OrvaAccount::SetSoundFolder(const std::filesystem::path& folder) { SoundFolder() = folder; }
+
+std::string OrvaAccount::FillSoundFile() {
+    // An absolute path: the sound never depends on the working folder.
+    return SoundFolder().empty() ? std::string("ding.wav") : (SoundFolder() / "ding.wav").string();
+}
 
 OrvaAccount::OrvaAccount() {
     scratchFuturesOrder.associationFlags = 0;

@@ -7,6 +7,7 @@
 // the account follows its date backward as well as forward.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <memory>
@@ -250,6 +251,11 @@ public:
     void ReattachDataSets();
     /// Recomputes at the account date.
     double Refresh() { return Recalculate(asOfDate); }
+    /// The program's data folder, where the fill sound is played from
+    /// (process-wide; the program sets it at start-up).
+    static void SetSoundFolder(const std::filesystem::path& folder);
+    /// The fill sound: "ding.wav" in the data folder (the bare name before one is set).
+    static std::string FillSoundFile();
 
     // ---- Queries of the views ---------------------------------------------------
     /// The size of the open position of a contract: its futures or spread

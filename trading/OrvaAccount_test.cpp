@@ -251,6 +251,15 @@ TEST_F(AccountTest, TrailingStopNeverMovesBackAndSkipsAZeroPointValue) {
     EXPECT_EQ(flat.orderPrice, 90);
 }
 
+TEST_F(AccountTest, TheFillSoundIsPlayedFromTheDataFolder) {
+    AddBars({{100, 100, 100, 100}, {101, 102, 100, 101}, {101, 102, 100, 101}});
+    Place(true, kStop, 101.5);
+    OrvaAccount::SetSoundFolder("/srv/quorvane data");
+    account.ComputeAsOf(m.Date(1));
+    OrvaAccount::SetSoundFolder({});
+    EXPECT_EQ(sound.played, (std::vector<std::string>{"/srv/quorvane data/ding.wav"}));
+}
+
 TEST_F(AccountTest, FillNoticeSoundPlaybackStopAndHint) {
     AddBars({{100, 100, 100, 100}, {101, 102, 100, 101}, {101, 102, 100, 101}});
     Place(true, kStop, 101.5);
