@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "tradingui/DialogFields.h"
+#include "tradingui/ExerciseDialog.h"
 #include "tradingui/FuturesOrderDialog.h"
 #include "tradingui/PhysicalOrderDialog.h"
 #include "tradingui/SpreadOrderDialog.h"
@@ -77,6 +78,19 @@ std::optional<orva::trading::SpreadOrderEntry> WxAccountDialogs::PlaceSpreadOrde
 std::optional<orva::trading::PhysicalOrderEntry> WxAccountDialogs::PlacePhysicalOrder(
     const orva::trading::PhysicalOrderEntry& request) {
     PhysicalOrderDialog dialog(parent_, request);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.Answer();
+}
+
+std::optional<orva::trading::ExerciseEntry> WxAccountDialogs::ExerciseOption(
+    const orva::trading::ExerciseEntry& request) {
+    ExerciseDialog dialog(parent_, request);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.Answer();
+}
+
+std::optional<std::int32_t> WxAccountDialogs::ClosePositionQuantity(std::int32_t quantity) {
+    ClosePositionDialog dialog(parent_, quantity);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return dialog.Answer();
 }

@@ -41,8 +41,9 @@ private:
 };
 
 /// The account's dialogs as the program shows them: the withdrawal dialog
-/// and the futures, spread and physical order dialogs. The deposit, margin-call and the other order
-/// dialogs are not built yet and answer Cancel.
+/// the futures, spread and physical order dialogs, the exercise and the
+/// close-position dialogs. The deposit, margin-call, option order and option
+/// strategy calculator dialogs are not built yet and answer Cancel.
 class WxAccountDialogs : public orva::trading::AccountDialogs {
 public:
     explicit WxAccountDialogs(wxWindow* parent = nullptr) : parent_(parent) {}
@@ -56,6 +57,8 @@ public:
         const orva::trading::SpreadOrderEntry& request) override;
     std::optional<orva::trading::PhysicalOrderEntry> PlacePhysicalOrder(
         const orva::trading::PhysicalOrderEntry& request) override;
+    std::optional<orva::trading::ExerciseEntry> ExerciseOption(const orva::trading::ExerciseEntry& request) override;
+    std::optional<std::int32_t> ClosePositionQuantity(std::int32_t quantity) override;
 
 private:
     wxWindow* parent_;
