@@ -41,12 +41,14 @@ start_edit_kill() {
   cat "$home/crashed.log"
   [ -n "$found" ] || fail "the edited book was never autosaved"
   grep -q '^book edited: ' "$home/crashed.log" || fail "the program did not edit its book"
-  cp "$found" "$snapshot"
   for p in $(descendants "$started"); do
     [ "$(ps -o comm= -p "$p" 2>/dev/null)" = "QVN5" ] && kill -KILL "$p"
   done
   wait "$started"
   [ -n "$(autosaved_books)" ] || fail "the killed program's autosave is gone"
+  # The autosave as the crash left it (the program may have saved again
+  # between finding the file and being killed).
+  cp "$(autosaved_books | head -n 1)" "$snapshot"
 }
 
 current_dates() { grep -a -o '<CURRENT_DATE>[0-9]*' "$1" | tr '\n' ' '; }
