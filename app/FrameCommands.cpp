@@ -254,11 +254,6 @@ constexpr ButtonMenu kOverlayMenus[] = {
     {33926, "PVTM", 33946}, {33930, "VBP", 33950},  {33931, "ZZ", 33951},
 };
 
-std::int32_t ReadInt(int id) {
-    std::int32_t v = 0;
-    settings::GetProgVal(id, &v, sizeof v);
-    return v;
-}
 std::uint8_t ReadByte(int id) {
     std::uint8_t v = 0;
     settings::GetProgVal(id, &v, sizeof v);
@@ -433,7 +428,7 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
             return true;
         case A::HideFilledOrders: {
             // Pressing a pressed filter shows the filled orders again.
-            const std::int32_t now = ReadInt(setting::HIDE_FILLED_ORDERS);
+            const std::int32_t now = settings::GetProgInt(setting::HIDE_FILLED_ORDERS);
             const std::int32_t next = now == c->arg ? 0 : c->arg;
             WriteInt(setting::HIDE_FILLED_ORDERS, next);
             if (hideFilledOrders_) hideFilledOrders_(next);
@@ -529,7 +524,7 @@ CommandState FrameCommands::Update(int id, const orva::document::COrvaDoc* doc) 
             if (doc == nullptr) return {};
             return const_cast<orva::document::COrvaDoc*>(doc)->OnUpdateOverlayCommand(id);
         }
-        case A::HideFilledOrders: return {true, ReadInt(setting::HIDE_FILLED_ORDERS) == c->arg};
+        case A::HideFilledOrders: return {true, settings::GetProgInt(setting::HIDE_FILLED_ORDERS) == c->arg};
         case A::RememberLastBook: return {true, ReadByte(setting::Last_Book) != 0};
         case A::ToolButtonLock: return {doc != nullptr, doc != nullptr && doc->GetToolButtonLock()};
         case A::ShowDrawingTools: return {true, ReadByte(setting::SHOW_TOOLS) != 0};

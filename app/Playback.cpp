@@ -14,7 +14,7 @@ namespace st = playback_state;
 namespace id = playback_cmd;
 using orva::document::CommandState;
 
-constexpr PlaybackCommand kCommands[] = {
+constexpr PlaybackCommand kPlaybackCommands[] = {
     {id::kFastForward, PlaybackKind::Play, st::kFastForward, 1, settings::setting::VCR_SPEED_FAST, true},
     {id::kPlay, PlaybackKind::Play, st::kPlaying, 1, settings::setting::VCR_SPEED_PLAY, true},
     {id::kRewind, PlaybackKind::Play, st::kFastReverse, -1, settings::setting::VCR_SPEED_FAST, false},
@@ -30,11 +30,6 @@ constexpr PlaybackCommand kCommands[] = {
     {id::kPlayToEnd, PlaybackKind::PlayToEnd, 0, 0, 0, true},
 };
 
-std::int32_t ReadInt(int settingId) {
-    std::int32_t value = 0;
-    settings::GetProgVal(settingId, &value, sizeof value);
-    return value;
-}
 
 // 1 at the first bar, 2 at the last, else 0 (the first wins on a chart of one bar).
 int BarPosition(const orva::document::BookChart& chart) {
@@ -46,10 +41,10 @@ int BarPosition(const orva::document::BookChart& chart) {
 
 }  // namespace
 
-std::span<const PlaybackCommand> PlaybackCommands() { return kCommands; }
+std::span<const PlaybackCommand> PlaybackCommands() { return kPlaybackCommands; }
 
 const PlaybackCommand* FindPlaybackCommand(int commandId) {
-    for (const PlaybackCommand& c : kCommands)
+    for (const PlaybackCommand& c : kPlaybackCommands)
         if (c.id == commandId) return &c;
     return nullptr;
 }
@@ -107,7 +102,7 @@ bool Playback::Run(int commandId, orva::document::COrvaDoc* doc) {
             doc->SetPlaybackMotion(c->state);
             playStep_ = c->step;
             // Steps per second; a stored speed below 1 plays one step a second.
-            std::int32_t speed = ReadInt(c->speedSetting);
+            std::int32_t speed = settings::GetProgInt(c->speedSetting);
             if (speed < 1) speed = 1;
             intervalMs_ = 1000 / speed;
             timer_.Start(intervalMs_);

@@ -7,6 +7,7 @@
 #include "chartview/ChartDraw.h"
 #include "chartview/NumberText.h"
 #include "platform/Utf8.h"
+#include "chartview/PixelTrunc.h"
 
 namespace orva::chartview {
 
@@ -18,8 +19,6 @@ using orva::platform::SurfaceStateGuard;
 namespace text_format = orva::platform::TextFormat;
 
 namespace {
-
-int Trunc(double v) { return static_cast<int>(std::clamp(std::trunc(v), -1.0e9, 1.0e9)); }
 
 /// The common start of both axes: clip, pen and font of the ruler, background.
 void BeginAxis(DrawSurface& dc, const Rect& rect, Color background, const orva::chart::OrvaChart& chart) {
@@ -75,9 +74,9 @@ void DrawDateAxis(DrawSurface& dc, const Rect& rect, Color background, int gridV
     const int B = boldValue > 0 ? boldValue : 1;
     const double h = c.dateAxisHeight;
     const int T = rect.top;
-    const int upperTop = T + Trunc(0.2 * h);
-    const int middle = T + Trunc(0.5 * h);
-    const int lowerBottom = T + Trunc(h);
+    const int upperTop = T + PixelTrunc(0.2 * h);
+    const int middle = T + PixelTrunc(0.5 * h);
+    const int lowerBottom = T + PixelTrunc(h);
     dc.SetBackgroundMode(BackgroundMode::Transparent);
     const int type = chart.TYPE;
     const int count = chart.GetBarCount();
@@ -108,18 +107,18 @@ void DrawDateAxis(DrawSurface& dc, const Rect& rect, Color background, int gridV
             const Rect yearBox{X, middle, X + (type == 3 ? 52 : 12) * J, lowerBottom};
             const Rect letterBox{X - J * B / 2, upperTop, X - J * B / 2 + J * B, middle};
             if (month == 1) {
-                tick = Trunc(0.5 * h);
+                tick = PixelTrunc(0.5 * h);
                 put(yearBox, date.Format(6), text_format::kLeft, X);
             } else {
-                tick = Trunc(0.2 * h);
+                tick = PixelTrunc(0.2 * h);
                 if (type == 3 || month % 2 == 1) put(letterBox, date.Format(5).substr(0, 1), text_format::kCenter, X);
             }
         } else if (newMonth) {
-            tick = Trunc(0.5 * h);
+            tick = PixelTrunc(0.5 * h);
             put(Rect{X, middle, X + 18 * J, lowerBottom}, date.Format(4) + " " + date.Format(6), text_format::kLeft,
                 X);
         } else if (type != 3 && type != 4 && n % B == 0) {
-            tick = Trunc(0.15 * h);
+            tick = PixelTrunc(0.15 * h);
             SurfaceStateGuard font(dc);
             if (smallDays) {
                 orva::platform::LogFont smaller = dayFont;
@@ -129,7 +128,7 @@ void DrawDateAxis(DrawSurface& dc, const Rect& rect, Color background, int gridV
             put(Rect{X - J * B / 2, upperTop, X - J * B / 2 + J * B, middle}, std::to_string(day), text_format::kCenter,
                 X);
         } else {
-            tick = Trunc(0.1 * h);
+            tick = PixelTrunc(0.1 * h);
         }
         ticks.push_back(Segment{{X, T}, {X, T + tick}});
     }
@@ -145,8 +144,8 @@ void DrawDateAxis(DrawSurface& dc, const Rect& rect, Color background, int gridV
             Rect box{c.cursor.x - w / 2 - 3, rect.top, c.cursor.x + w / 2 + 3, rect.bottom};
             const Color fill = chart.settings.PEN_CURSOR_LINE.color & 0xFFFFFF;
             dc.FillRect(box, fill);
-            dc.Line(Point{c.cursor.x, T}, Point{c.cursor.x, T + Trunc(0.2 * h)});
-            box.top += Trunc(0.2 * h);
+            dc.Line(Point{c.cursor.x, T}, Point{c.cursor.x, T + PixelTrunc(0.2 * h)});
+            box.top += PixelTrunc(0.2 * h);
             box.left += 3;
             dc.SetTextColor(ReadableMarkerColour(chart.settings.COLOR_RULER_TEXT & 0xFFFFFF, background & 0xFFFFFF,
                                                  fill));
@@ -154,7 +153,7 @@ void DrawDateAxis(DrawSurface& dc, const Rect& rect, Color background, int gridV
         }
     }
 
-    const int w = Trunc(1.5 * h);
+    const int w = PixelTrunc(1.5 * h);
     buttons.barSpacingUp = Rect{rect.left, rect.top, rect.left + w, rect.bottom};
     buttons.barSpacingDown = Rect{rect.right - w, rect.top, rect.right, rect.bottom};
     if (!c.printing) {
@@ -179,9 +178,9 @@ void DrawPriceAxis(DrawSurface& dc, const Rect& rect, Color background, bool tic
     const int L = rect.left;
     const int T = rect.top;
     const int H = rect.Height();
-    const int axisWidth = Trunc(c.priceAxisWidth);
+    const int axisWidth = PixelTrunc(c.priceAxisWidth);
     Rect box = ticksOnLeft ? Rect{L + 11 * s, T - E / 2, L + axisWidth * s, T - E / 2 + E}
-                           : Rect{L, T - E / 2, L + Trunc(c.priceAxisWidth - 11) * s, T - E / 2 + E};
+                           : Rect{L, T - E / 2, L + PixelTrunc(c.priceAxisWidth - 11) * s, T - E / 2 + E};
     const double tick = chart.isValid ? chart.GetTickSize() : 1.0;
     const Color rulerText = chart.settings.COLOR_RULER_TEXT & 0xFFFFFF;
     dc.SetBackgroundMode(BackgroundMode::Transparent);
@@ -227,7 +226,7 @@ void DrawPriceAxis(DrawSurface& dc, const Rect& rect, Color background, bool tic
                    chart.settings.PEN_CURSOR_LINE.color, rulerText, background & 0xFFFFFF);
     }
 
-    const int h = Trunc(c.dateAxisHeight);
+    const int h = PixelTrunc(c.dateAxisHeight);
     const int right = rect.right;
     buttons.scaleUp = Rect{right - axisWidth, rect.top, right, rect.top + h};
     buttons.scaleDown = Rect{right - axisWidth, rect.bottom - h, right, rect.bottom};

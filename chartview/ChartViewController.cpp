@@ -16,6 +16,7 @@
 #include "tools/Tool.h"
 #include "tools/ToolFactory.h"
 #include "trading/OrvaAccount.h"
+#include "chartview/PixelTrunc.h"
 
 namespace orva::chartview {
 
@@ -42,11 +43,6 @@ constexpr int kHintToolPage = 123126;
 constexpr int kHintOverlayPage = 123128;
 constexpr int kHintShowMarkedBar = 123131;
 constexpr int kHintChartLists = 123123;
-
-int Trunc(double v) {
-    if (!(v == v)) return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), -1.0e9, 1.0e9));
-}
 
 bool ReadShowTools() {
     std::uint8_t on = 1;
@@ -127,7 +123,7 @@ void ChartViewController::AutoscaleOff() {
     }
 }
 
-int ChartViewController::Pitch() const { return std::max(Trunc(renderer_.Scale().barSpacing), 1); }
+int ChartViewController::Pitch() const { return std::max(PixelTrunc(renderer_.Scale().barSpacing), 1); }
 
 int ChartViewController::BarsFit() const { return renderer_.Zones().panelRect.Width() / Pitch(); }
 
@@ -269,7 +265,7 @@ void ChartViewController::DragDivider(int y) {
     const double most = z.clientRect.Height() - z.navBarRect.Height() - renderer_.GetFixedSizes().dateAxisHeight -
                         z.splitterRect.Height();
     if (h > most) {
-        h = std::max(Trunc(most), 0);
+        h = std::max(PixelTrunc(most), 0);
         renderer_.Dirty().captions = false;
     } else {
         renderer_.Dirty().captions = true;
@@ -731,7 +727,7 @@ InputResult ChartViewController::Wheel(int delta, const Modifiers& keys) {
     switch (rule.action) {
         case WheelAction::ScrollPixels: {
             const double spacing = renderer_.Scale().barSpacing;
-            const int pixels = std::abs(rule.bars) == 1.0 ? Pitch() : Trunc(std::abs(rule.bars) * spacing);
+            const int pixels = std::abs(rule.bars) == 1.0 ? Pitch() : PixelTrunc(std::abs(rule.bars) * spacing);
             r.repaint = rule.bars < 0 ? ScrollByPixelsBack(pixels) : ScrollByPixels(pixels);
             break;
         }
@@ -1086,9 +1082,9 @@ bool ChartViewController::OnHint(int hint, void* argument) {
             const double low = chart->GetLow(last);
             const double p = renderer_.Scale().pixelsPerPrice;
             if (high > chart->DRAW_HIGH && low > chart->DRAW_HIGH) {
-                ShiftPrices(Trunc((high - chart->DRAW_HIGH) * p + 100), false);
+                ShiftPrices(PixelTrunc((high - chart->DRAW_HIGH) * p + 100), false);
             } else if (chart->DRAW_HIGH > chart->drawLow && high < chart->drawLow && low < chart->drawLow) {
-                ShiftPrices(-Trunc((chart->drawLow - low) * p + 100), false);
+                ShiftPrices(-PixelTrunc((chart->drawLow - low) * p + 100), false);
             }
             renderer_.SetAllDirty();
             break;

@@ -1,4 +1,5 @@
 #include "chartview/ViewZones.h"
+#include "chartview/PixelTrunc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +7,6 @@
 namespace orva::chartview {
 
 namespace {
-
-int Trunc(double x) {
-    if (!(x == x)) return 0;
-    return static_cast<int>(std::clamp(x, -1.0e8, 1.0e8));
-}
 
 }  // namespace
 
@@ -28,7 +24,7 @@ int BarsBeforeLabel(int areaWidth, int labelWidth, float barSpacing) {
     const double s = barSpacing > 0 && std::isfinite(barSpacing) ? barSpacing : 1.0;
     const double a = areaWidth;
     // A label wider than the area leaves no bar before it.
-    return std::max(Trunc(a / s * (a - labelWidth) / a), 0);
+    return std::max(PixelTrunc(a / s * (a - labelWidth) / a), 0);
 }
 
 Rect PrintedChartArea(const PageMetrics& page) {
@@ -53,13 +49,13 @@ ViewZones ComputeViewZones(const LayoutInput& in) {
         divider = kNoPanel;
     }
 
-    z.navBarRect = Rect{b.left, b.top, b.right, b.top + Trunc(sizes.navBarHeight)};
+    z.navBarRect = Rect{b.left, b.top, b.right, b.top + PixelTrunc(sizes.navBarHeight)};
     const int navBottom = z.navBarRect.bottom;
 
     if (divider != kNoPanel) {
         const int panelTop = b.bottom - divider;
         z.panelRect = Rect{b.left, panelTop, b.right, b.bottom};
-        z.splitterRect = Rect{b.left, Trunc(panelTop - sizes.splitterHeight), b.right, panelTop};
+        z.splitterRect = Rect{b.left, PixelTrunc(panelTop - sizes.splitterHeight), b.right, panelTop};
     } else {
         z.panelRect = Rect{b.left, b.bottom, b.right, b.bottom};
         z.splitterRect = z.panelRect;
@@ -67,7 +63,7 @@ ViewZones ComputeViewZones(const LayoutInput& in) {
     // A panel taller than the window: the splitter sits right under the navigation strip.
     if (z.splitterRect.top < navBottom) {
         z.splitterRect.top = navBottom;
-        z.splitterRect.bottom = z.panelRect.top = Trunc(z.splitterRect.top + sizes.splitterHeight);
+        z.splitterRect.bottom = z.panelRect.top = PixelTrunc(z.splitterRect.top + sizes.splitterHeight);
     }
     const int splitterTop = z.splitterRect.top;
 
@@ -75,7 +71,7 @@ ViewZones ComputeViewZones(const LayoutInput& in) {
         z.priceAreaRect = Rect{b.left, navBottom, b.right, splitterTop};
         z.dateAxisRect = z.priceAxisRect = z.cornerRect = z.panelAxisRect = Rect{};
     } else {
-        z.dateAxisRect = Rect{b.left, std::max(Trunc(splitterTop - sizes.dateAxisHeight), navBottom), b.right,
+        z.dateAxisRect = Rect{b.left, std::max(PixelTrunc(splitterTop - sizes.dateAxisHeight), navBottom), b.right,
                               splitterTop};
         const int dateTop = z.dateAxisRect.top;
         z.priceAreaRect = Rect{b.left, navBottom, b.right, dateTop};
@@ -83,11 +79,11 @@ ViewZones ComputeViewZones(const LayoutInput& in) {
         z.cornerRect = Rect{b.left, dateTop, b.right, z.dateAxisRect.bottom};
         z.panelAxisRect = z.panelRect;
         if (in.priceAxisOnRight) {
-            const int columnLeft = Trunc(b.right - sizes.priceAxisWidth);
+            const int columnLeft = PixelTrunc(b.right - sizes.priceAxisWidth);
             z.priceAxisRect.left = z.cornerRect.left = z.panelAxisRect.left = columnLeft;
             z.dateAxisRect.right = z.priceAreaRect.right = z.panelRect.right = columnLeft;
         } else {
-            const int columnRight = Trunc(b.left + sizes.priceAxisWidth);
+            const int columnRight = PixelTrunc(b.left + sizes.priceAxisWidth);
             z.priceAxisRect.right = z.cornerRect.right = z.panelAxisRect.right = columnRight;
             z.dateAxisRect.left = z.priceAreaRect.left = z.panelRect.left = columnRight;
         }

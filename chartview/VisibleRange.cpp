@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/OrvaChart.h"
+#include "chartview/PixelTrunc.h"
 
 namespace orva::chartview {
 
@@ -11,12 +12,6 @@ namespace {
 
 /// Truncation toward zero, held within a range that int arithmetic on bar
 /// indices and pixels survives (a not-a-number counts as 0).
-int Trunc(double x) {
-    if (!(x == x)) return 0;
-    constexpr double kLimit = 1.0e8;
-    return static_cast<int>(std::clamp(x, -kLimit, kLimit));
-}
-
 /// high - low, or 1 when that is not positive.
 double RangeOf(double high, double low) {
     const double r = high - low;
@@ -36,7 +31,7 @@ bool HasStoredScale(const ChartViewState& chart) {
 
 /// x of the first drawn bar's centre when the range is placed afresh: half
 /// a bar spacing, rounded up, so the whole bar lies in the area.
-int FirstBarCentre(float spacing) { return Trunc(std::ceil(spacing / 2.0)); }
+int FirstBarCentre(float spacing) { return PixelTrunc(std::ceil(spacing / 2.0)); }
 
 struct FullRange {
     float high = 0;
@@ -88,7 +83,7 @@ void Relayout(const FitInput& in, float s, ChartViewState& chart, PainterScale& 
     } else {
         first = std::max(chart.currentBar - in.barsBeforeLabel, 0);
     }
-    const int last = std::min(Trunc(first + in.drawnWidth / double(s)), chart.currentBar);
+    const int last = std::min(PixelTrunc(first + in.drawnWidth / double(s)), chart.currentBar);
     if (!chart.keepDrawStart) {
         if (chart.zoomAnchor) {
             chart.drawStart = chart.drawEnd - (last - first);
@@ -124,18 +119,18 @@ void ZoomAnchor(const FitInput& in, float s, ChartViewState& chart, PainterScale
     // The old spacing; an unknown previous grid value counts as the current spacing.
     double s0 = chart.previousGrid > 0 ? double(float(in.dpiX) / float(chart.previousGrid)) : double(s);
     if (Unusable(s0)) s0 = s;
-    const int right = chart.drawStart + Trunc(wp / s0);
-    const int spare = std::max(Trunc(wp - (painter.scrollRemainder + (right - chart.drawStart) * s0)), 0);
+    const int right = chart.drawStart + PixelTrunc(wp / s0);
+    const int spare = std::max(PixelTrunc(wp - (painter.scrollRemainder + (right - chart.drawStart) * s0)), 0);
     if (chart.currentBar < right) {
-        const int pitch = std::max(Trunc(s), 1);
-        const int x = Trunc((chart.currentBar - chart.drawStart) * s0) + painter.scrollRemainder;
+        const int pitch = std::max(PixelTrunc(s), 1);
+        const int x = PixelTrunc((chart.currentBar - chart.drawStart) * s0) + painter.scrollRemainder;
         const int n = x / pitch;
         painter.scrollRemainder = x - pitch * n;
         chart.drawStart = chart.currentBar - n;
         chart.drawEnd = chart.currentBar;
     } else {
-        chart.drawStart = right - Trunc((wp - spare) / s);
-        painter.scrollRemainder = Trunc(wp - ((right - chart.drawStart) * double(s) + spare));
+        chart.drawStart = right - PixelTrunc((wp - spare) / s);
+        painter.scrollRemainder = PixelTrunc(wp - ((right - chart.drawStart) * double(s) + spare));
         chart.drawEnd = right;
     }
     chart.zoomAnchor = false;
@@ -160,7 +155,7 @@ FitResult FitVisibleRange(const FitInput& in, ChartViewState& chart, PainterScal
         if (chart.zoomAnchor) {
             ZoomAnchor(in, s, chart, painter);
         } else {
-            chart.drawEnd = std::min(Trunc(chart.drawStart + 1 + in.drawnWidth / double(s)), chart.currentBar);
+            chart.drawEnd = std::min(PixelTrunc(chart.drawStart + 1 + in.drawnWidth / double(s)), chart.currentBar);
         }
         if (chart.autoscale || !HasStoredScale(chart)) {
             Autoscale(in, /*widenShortRange=*/false, /*rangeScaleFromBars=*/true, chart, painter, prices);

@@ -23,6 +23,17 @@ function(orva_precompile_std target)
   endif()
 endfunction()
 
+# With ORVA_UNITY_BATCH the target's sources are compiled together in batches
+# of that size (the test build: most of a unit's compile time goes to the
+# templates and inline functions every unit instantiates again). Names at
+# namespace scope, also in anonymous namespaces, must therefore differ between
+# the sources of one library.
+function(orva_unity target)
+  if(ORVA_UNITY_BATCH GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVA_UNITY_BATCH})
+  endif()
+endfunction()
+
 function(orva_collect_sources out)
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(result)

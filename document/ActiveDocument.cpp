@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
 #include "platform/UiHost.h"
 
 namespace orva::document {
@@ -23,6 +25,11 @@ COrvaDoc* GetActiveChartDoc() {
 COrvaDoc* SetActiveChartDoc(COrvaDoc* doc) {
     gOwnerThread.store(std::this_thread::get_id());
     return gActiveDoc.exchange(doc);
+}
+
+orva::chart::OrvaChart* ActiveChartObject() {
+    COrvaDoc* doc = GetActiveChartDoc();
+    return doc ? ChartObjectOf(doc->GetCurrentChart()) : nullptr;
 }
 
 }  // namespace orva::document

@@ -4,6 +4,10 @@
 // it when the frame is built and removes it when the frame goes. The document
 // belongs to the main thread: other threads, and every caller before the main
 // window exists or after it is gone, get null.
+namespace orva::chart {
+class OrvaChart;
+}
+
 namespace orva::document {
 
 class COrvaDoc;
@@ -11,6 +15,9 @@ class COrvaDoc;
 /// The active book document, or null (no main window, no document, or a
 /// thread other than the one that installed it). Every caller handles null.
 COrvaDoc* GetActiveChartDoc();
+
+/// The chart object of the active document's current chart, or null.
+orva::chart::OrvaChart* ActiveChartObject();
 
 /// Installs the active document (null: none) for the calling thread, which
 /// must be the main thread; returns the previous one.

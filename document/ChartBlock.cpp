@@ -4,6 +4,7 @@
 #include <exception>
 #include <string_view>
 
+#include "document/ChartBlockValues.h"
 #include "marketdata/TagDate.h"
 #include "settings/TagScanner.h"
 #include "settings/TaggedText.h"
@@ -16,7 +17,6 @@ namespace {
 using orva::settings::ExtractTagValue;
 using orva::settings::kTagError;
 
-void AppendInt(std::string& out, long long n) { out += std::to_string(n); }
 
 void AppendIntElement(std::string& out, std::string_view tag, long long n) {
     out += OpenTag(tag);

@@ -34,12 +34,6 @@ std::string CloseTag(std::string_view tag) {
 
 namespace {
 
-void AppendInt(std::string& out, long long value) {
-    std::array<char, 24> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), end);
-}
-
 void AppendHex(std::string& out, std::uint32_t value) {
     std::array<char, 12> buffer{};
     auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, 16);
@@ -158,6 +152,12 @@ void ConvertValue(const std::string& value, BlockForm form, void* member, bool e
         case BlockForm::None:
             break;
     }
+}
+
+void AppendInt(std::string& out, long long value) {
+    std::array<char, 24> buffer{};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), end);
 }
 
 }  // namespace orva::document

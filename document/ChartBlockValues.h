@@ -13,6 +13,9 @@
 
 namespace orva::document {
 
+/// Appends the decimal digits of a whole number.
+void AppendInt(std::string& out, long long value);
+
 /// "<TAG>" and "</TAG>".
 std::string OpenTag(std::string_view tag);
 std::string CloseTag(std::string_view tag);

@@ -7,6 +7,7 @@
 #include "marketdata/FileRecords.h"
 #include "marketdata/SymbolDirectory.h"
 #include "platform/Error.h"
+#include "platform/ReadExact.h"
 
 namespace orva::marketdata {
 
@@ -22,11 +23,6 @@ int SymbolIdOf(const std::string& text) {
     if (directory == nullptr)
         ORVA_FAIL("No such symbol");
     return directory->GetIdBySymbol(text);
-}
-
-bool ReadBytes(std::istream& in, unsigned char* out, std::streamsize size) {
-    in.read(reinterpret_cast<char*>(out), size);
-    return in.gcount() == size;
 }
 
 // Bytes left in the stream from its current position; -1 when unknown.
@@ -47,7 +43,7 @@ std::streamoff Remaining(std::istream& in) {
 // text followed at all (a count of 0 or less means none).
 bool ReadLegText(std::istream& in, std::string& text, bool& present) {
     unsigned char raw[4];
-    if (!ReadBytes(in, raw, 4))
+    if (!platform::ReadExact(in, raw, 4))
         return false;
     const std::int32_t size = GetI32(raw);
     present = size > 0;
@@ -60,7 +56,7 @@ bool ReadLegText(std::istream& in, std::string& text, bool& present) {
         return false;
     }
     text.resize(std::size_t(size));
-    return ReadBytes(in, reinterpret_cast<unsigned char*>(text.data()), size);
+    return platform::ReadExact(in, reinterpret_cast<unsigned char*>(text.data()), size);
 }
 
 }  // namespace
@@ -78,7 +74,7 @@ void SpreadMargin::Write(std::ostream& out) const {
 
 bool SpreadMargin::Read(std::istream& in) {
     unsigned char raw[kFileSize];
-    if (!ReadBytes(in, raw, kFileSize))
+    if (!platform::ReadExact(in, raw, kFileSize))
         return false;
     initial_ = GetF32(raw + 0);
     maintenance_ = GetF32(raw + 4);
@@ -91,7 +87,7 @@ bool SpreadMargin::Read(std::istream& in) {
 
 bool SpreadMargin::ReadLegacy(std::istream& in) {
     unsigned char raw[16];
-    if (!ReadBytes(in, raw, 16))
+    if (!platform::ReadExact(in, raw, 16))
         return false;
     std::string text1, text2;
     bool present1 = false, present2 = false;

@@ -21,6 +21,7 @@
 #include "platform/Error.h"
 #include "platform/Log.h"
 #include "platform/NumberText.h"
+#include "platform/ReadExact.h"
 
 namespace orva::marketdata {
 
@@ -105,11 +106,6 @@ std::uintmax_t FileSize(std::ifstream& in) {
     return end < 0 ? 0 : static_cast<std::uintmax_t>(end);
 }
 
-bool ReadBytes(std::istream& in, void* out, std::size_t n) {
-    in.read(static_cast<char*>(out), static_cast<std::streamsize>(n));
-    return static_cast<std::size_t>(in.gcount()) == n;
-}
-
 // Reads fixed-size records from an open stream in blocks.
 template <typename Record>
 class BlockReader {
@@ -136,7 +132,7 @@ private:
     bool Fill() {
         const auto n = static_cast<std::size_t>(std::min<std::int64_t>(remaining_, kBlockRecords));
         buffer_.resize(n * Record::kSize);
-        if (!ReadBytes(in_, buffer_.data(), buffer_.size())) {
+        if (!platform::ReadExact(in_, buffer_.data(), buffer_.size())) {
             failed_ = true;
             remaining_ = 0;
             return false;
@@ -259,11 +255,11 @@ void VSymbolFutures::DeriveDisplayValues() {
 
 bool VSymbolFutures::ReadSymbolString(std::istream& in, std::string& text) {
     unsigned char b[4];
-    if (!ReadBytes(in, b, 4)) return false;
+    if (!platform::ReadExact(in, b, 4)) return false;
     const auto length = static_cast<std::uint32_t>(le::GetI32(b));
     if (length >= kMaxSymbolText) return false;  // also a negative length
     std::string bytes(length, '\0');
-    if (!ReadBytes(in, bytes.data(), length)) return false;
+    if (!platform::ReadExact(in, bytes.data(), length)) return false;
     text = std::move(bytes);
     return true;
 }
@@ -274,7 +270,7 @@ bool VSymbolFutures::ParseSymbolFile(std::istream& in, std::string* error) {
         return false;
     };
     std::array<unsigned char, kSymHeadSize> head{};
-    if (!ReadBytes(in, head.data(), head.size())) return fail("it ends inside its head");
+    if (!platform::ReadExact(in, head.data(), head.size())) return fail("it ends inside its head");
     const std::string signature = SymbolFileSignature::Sym();
     if (std::memcmp(head.data(), signature.data(), signature.size()) != 0) return fail("it is not a symbol file");
     const unsigned char* p = head.data() + signature.size();
@@ -438,7 +434,7 @@ bool VSymbolFutures::OpenDataFile(std::ifstream& in, std::string_view extension,
     if (!in) return false;  // absent: no data, no message
     const std::uintmax_t size = FileSize(in);
     std::array<unsigned char, kDataHeadSize> head{};
-    if (!ReadBytes(in, head.data(), head.size())) {
+    if (!platform::ReadExact(in, head.data(), head.size())) {
         error = "it ends inside its head";
         return false;
     }
@@ -467,7 +463,7 @@ namespace {
 // Reads the index entries that follow a data file head.
 bool ReadIndex(std::ifstream& in, std::int32_t count, std::vector<std::pair<std::int16_t, std::int16_t>>& out) {
     std::vector<unsigned char> bytes(static_cast<std::size_t>(count) * 4);
-    if (!ReadBytes(in, bytes.data(), bytes.size())) return false;
+    if (!platform::ReadExact(in, bytes.data(), bytes.size())) return false;
     out.clear();
     out.reserve(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < bytes.size(); i += 4)
@@ -552,7 +548,7 @@ bool VSymbolFutures::LoadCotFile() {
     const std::uintmax_t size = FileSize(in);
     const std::string signature = SymbolFileSignature::Cot();
     std::array<unsigned char, 24> head{};
-    if (!ReadBytes(in, head.data(), head.size()) ||
+    if (!platform::ReadExact(in, head.data(), head.size()) ||
         std::memcmp(head.data(), signature.data(), signature.size()) != 0) {
         ReportDamage(".cot", "its head is cut short or not that of a COT file");
         return false;

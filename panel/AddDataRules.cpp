@@ -6,11 +6,12 @@ namespace {
 constexpr int kSaturday = 0;
 constexpr int kSunday = 1;
 
+}  // namespace
+
 bool IsWeekend(const marketdata::VDate& date) {
     int day = date.GetDayOfWeek();
     return day == kSaturday || day == kSunday;
 }
-}  // namespace
 
 marketdata::VDate ProposedAddDate(const marketdata::VDate& lastBarDate) {
     marketdata::VDate next = lastBarDate + 1;

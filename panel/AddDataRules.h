@@ -7,6 +7,9 @@
 
 namespace orva::panel {
 
+/// Saturday or Sunday.
+bool IsWeekend(const marketdata::VDate& date);
+
 /// The day after the last bar; a Saturday moves on to the Monday.
 marketdata::VDate ProposedAddDate(const marketdata::VDate& lastBarDate);
 

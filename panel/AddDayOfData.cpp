@@ -7,12 +7,6 @@
 
 namespace orva::panel {
 
-namespace {
-
-bool IsWeekend(const marketdata::VDate& date) { return date.GetDayOfWeek() < 2; }
-
-}  // namespace
-
 bool FillAddDataFromChart(const chart::OrvaChart& chart, const marketdata::VDate& picked, AddDataValues& values) {
     if (IsWeekend(picked)) return false;
     const int n = chart.GetBarCount();

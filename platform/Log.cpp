@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -14,6 +15,12 @@ namespace {
 std::atomic<LogSink*> g_sink{nullptr};
 std::mutex g_stderrMutex;
 }  // namespace
+
+std::string LogAddress(const void* p) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p)));
+    return text;
+}
 
 void Log(std::string_view utf8) {
     if (LogSink* sink = g_sink.load()) {

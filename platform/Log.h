@@ -23,6 +23,9 @@ public:
 /// Writes the text to the installed sink (standard error when none is installed).
 void Log(std::string_view utf8);
 
+/// A memory address as log lines show it: 16 upper-case hexadecimal digits.
+std::string LogAddress(const void* p);
+
 /// Installs a sink and returns the previous one; nullptr restores standard error.
 /// The caller keeps ownership and must keep the sink alive while it is installed.
 LogSink* SetLogSink(LogSink* sink);

@@ -21,12 +21,6 @@ namespace regerr = platform::regerr;
 constexpr int kTextRoom = 8192;
 constexpr int kDefaultTextRoom = 260;
 
-std::string Address(const void* p) {
-    std::ostringstream s;
-    s << std::uppercase << std::hex << std::setw(16) << std::setfill('0') << reinterpret_cast<std::uintptr_t>(p);
-    return s.str();
-}
-
 }  // namespace
 
 int GetProgVal(int id, void* buffer, int size) {
@@ -46,6 +40,12 @@ int GetProgVal(int id, void* buffer, int size) {
     return static_cast<int>(room);
 }
 
+std::int32_t GetProgInt(int id) {
+    std::int32_t value = 0;
+    GetProgVal(id, &value, sizeof value);
+    return value;
+}
+
 int SetProgVal(int id, const void* data, int size) {
     platform::Registry& reg = platform::GetRegistry();
     if (reg.CreateKey(RegRoot::CurrentUser, kUserProfileKey) != regerr::kSuccess) return -1;
@@ -55,7 +55,7 @@ int SetProgVal(int id, const void* data, int size) {
                                       data, static_cast<std::uint32_t>(size));
     if (rc == regerr::kSuccess) return 1;
     const std::string message = platform::RegistryErrorText(rc);
-    platform::Log("SetProgVal(" + std::to_string(id) + ", " + Address(data) + ", " + std::to_string(size) +
+    platform::Log("SetProgVal(" + std::to_string(id) + ", " + platform::LogAddress(data) + ", " + std::to_string(size) +
                   ") valueName " + name + "; ErrVal " + std::to_string(rc) + ": " + message + "\r\n");
     platform::ShowMessageBox(platform::Utf8ToWide(message), L"SetProgVal() Error", platform::kMbOk);
     return -1;

@@ -3,6 +3,7 @@
 // the user profile key of the registry, named by the id's value name; a value
 // that was never saved reads as the factory default. The store keeps nothing
 // between calls: each call reads or writes the registry once.
+#include <cstdint>
 #include <string>
 
 #include "settings/SettingDefaults.h"
@@ -21,6 +22,10 @@ inline constexpr const char* kUserProfileKey = "Software\\Velmor Software\\QVN5\
 /// the value is longer than `size`, the factory default fills the buffer and
 /// 0 is returned.
 int GetProgVal(int id, void* buffer, int size);
+
+/// A 32-bit whole-number setting read with GetProgVal (0 when nothing is stored
+/// and the factory default has none).
+std::int32_t GetProgInt(int id);
 
 /// Writes `size` bytes as the setting's value. 1 on success; -1 when the key
 /// cannot be created (silently) or the value cannot be written (logged, and a

@@ -539,19 +539,13 @@ std::string LocalTime1975() {
     return BytesOf(static_cast<std::int64_t>(std::mktime(&tm)));
 }
 
-std::string Address(const void* p) {
-    std::ostringstream s;
-    s << std::uppercase << std::hex << std::setw(16) << std::setfill('0') << reinterpret_cast<std::uintptr_t>(p);
-    return s.str();
-}
-
 }  // namespace
 
 int GetProgDefault(int id, void* buffer, int size) {
     const auto& defaults = TheTable().defaults;
     auto it = defaults.find(id);
     if (it == defaults.end()) {
-        platform::Log("GetProgDefault(" + std::to_string(id) + "," + Address(buffer) + ", " +
+        platform::Log("GetProgDefault(" + std::to_string(id) + "," + platform::LogAddress(buffer) + ", " +
                       std::to_string(size) + ") case " + std::to_string(id) + ", unhandled\r\n");
         return 0;
     }

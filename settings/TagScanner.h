@@ -8,6 +8,9 @@
 
 namespace orva::settings {
 
+/// The blanks the C format readers skip (what isspace accepts in the "C" locale).
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
 class TagScanner {
 public:
     explicit TagScanner(std::string_view text) : text_(text) {}

@@ -55,7 +55,6 @@ std::string ClosingTag(std::string_view tag) {
     return close;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::string Trim(std::string_view s) {
     std::size_t b = 0, e = s.size();

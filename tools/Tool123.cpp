@@ -34,11 +34,9 @@ constexpr FibLevel kFibProjectionLevels[] = {
     {Tool123::kFirstProjection, "130.9%"}, {1.618, "161.8%"}, {2.0, "200.0%"}};
 
 /// A pixel distance, held within the screen range of the tools.
-int Trunc(double v) { return Tool::ScreenCoord(v); }
-
 /// The point at ratio r of a leg d, forward from a base point or back from an end point.
 Point Along(Point from, Point d, double r, bool back) {
-    const int dx = Trunc(d.x * r), dy = Trunc(d.y * r);
+    const int dx = Tool::ScreenCoord(d.x * r), dy = Tool::ScreenCoord(d.y * r);
     return back ? Point{from.x - dx, from.y - dy} : Point{from.x + dx, from.y + dy};  // within +-2^25
 }
 

@@ -20,8 +20,8 @@ namespace TextFormat = orva::platform::TextFormat;
 
 namespace {
 
-constexpr int kListSettings[3] = {setting::STRING_FIB, setting::STRING_FIB_RETRACE, setting::STRING_FIB_PROJECT};
-constexpr const char* kListTags[3] = {"<STRING_USER>", "<STRING_RETRACE>", "<STRING_PROJECT>"};
+constexpr int kFibListSettings[3] = {setting::STRING_FIB, setting::STRING_FIB_RETRACE, setting::STRING_FIB_PROJECT};
+constexpr const char* kFibListTags[3] = {"<STRING_USER>", "<STRING_RETRACE>", "<STRING_PROJECT>"};
 /// Ratios of the level boxes 0 to 6 (C, box 7, is the tool's own).
 constexpr double kLevelRatios[7] = {0.0, 0.236, 0.382, 0.5, 0.618, 0.764, 1.0};
 constexpr double kExtensionRatios[4] = {1.309, 1.618, 2.0, 2.618};
@@ -31,9 +31,7 @@ constexpr const char* kProjectionLabels[4] = {"130.9%", "161.8%", "200.0%", "261
 enum Outline { kCPercent = 0, kCPrice = 1, kDPercent = 2, kDPrice = 3 };
 
 /// A pixel distance, held within the screen range of the tools.
-int Trunc(double v) { return Tool::ScreenCoord(v); }
-
-std::string Format(const char* format, double value) {
+std::string FibFormat(const char* format, double value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, format, value);
     return buf;
@@ -49,8 +47,8 @@ struct ToolFibonacci::Geometry {
     float delta = 0.0f;
     float price1 = 0.0f;
 
-    int Y(double r) const { return p1.y + dir * Trunc(span * r); }
-    int Yp(double q) const { return p1.y - dir * Trunc(span * q); }
+    int Y(double r) const { return p1.y + dir * Tool::ScreenCoord(span * r); }
+    int Yp(double q) const { return p1.y - dir * Tool::ScreenCoord(span * q); }
     double Position(double r) const { return p1.y + static_cast<double>(dir) * span * r; }
     double ProjectionPosition(double q) const { return p1.y - static_cast<double>(dir) * span * q; }
     double Price(double r) const { return static_cast<double>(price1) + static_cast<double>(delta) * r; }
@@ -62,7 +60,7 @@ ToolFibonacci::ToolFibonacci(ToolChart* owner) : ToolFifty(owner, tooltype::kFib
     LoadLists(false);
 }
 
-void ToolFibonacci::LoadLists(bool factory) { LoadLevelLists(kListSettings, lists_, factory); }
+void ToolFibonacci::LoadLists(bool factory) { LoadLevelLists(kFibListSettings, lists_, factory); }
 
 void ToolFibonacci::LoadFactoryDefaults() {
     Tool::LoadFactoryDefaults();
@@ -76,7 +74,7 @@ void ToolFibonacci::LoadUserDefaults() {
 
 void ToolFibonacci::SaveUserDefaults() {
     Tool::SaveUserDefaults();
-    SaveLevelLists(kListSettings, lists_);
+    SaveLevelLists(kFibListSettings, lists_);
 }
 
 std::vector<ToolFibonacci::ListItem> ToolFibonacci::ParseList(const std::wstring& list) {
@@ -98,7 +96,7 @@ void ToolFibonacci::PlaceLabelRows(const Geometry& g, int h) {
     ToolFifty::PlaceLabelRows(h);
     const int half = h / 2;
     auto row = [&](Rect& a, Rect& b, double position) {
-        a.top = b.top = Trunc(position - half);
+        a.top = b.top = Tool::ScreenCoord(position - half);
         a.bottom = b.bottom = a.top + h;
     };
     for (int i = 0; i < 7; ++i) row(levelPriceBoxes_[i], levelPercentBoxes_[i], g.Position(kLevelRatios[i]));
@@ -155,9 +153,9 @@ void ToolFibonacci::DrawTimeZones(DrawSurface& dc, const Geometry& g, int h, dou
     if (p0.y < g.p1.y) {
         bottom = p0.y - 1;
         top = bottom - h;
-        T = extensions ? p0.y - Trunc(g.span * e) : p0.y;
+        T = extensions ? p0.y - Tool::ScreenCoord(g.span * e) : p0.y;
         if (projections) {
-            Bt = p0.y + Trunc(g.span * p);
+            Bt = p0.y + Tool::ScreenCoord(g.span * p);
             if (prediction && pointD_.y > Bt) Bt = pointD_.y;
         } else {
             Bt = prediction ? pointD_.y : g.p1.y;
@@ -165,9 +163,9 @@ void ToolFibonacci::DrawTimeZones(DrawSurface& dc, const Geometry& g, int h, dou
     } else {
         top = p0.y + 1;
         bottom = top + h;
-        Bt = extensions ? p0.y + Trunc(g.span * e) : p0.y;
+        Bt = extensions ? p0.y + Tool::ScreenCoord(g.span * e) : p0.y;
         if (projections) {
-            T = p0.y - Trunc(g.span * p);
+            T = p0.y - Tool::ScreenCoord(g.span * p);
             if (prediction && pointD_.y < T) T = pointD_.y;
         } else {
             T = prediction ? pointD_.y : g.p1.y;
@@ -246,7 +244,7 @@ void ToolFibonacci::Draw(DrawSurface& dc) {
     auto listLevel = [&](int lineY, double position, const std::string& label, double price) {
         dc.Line(Point{g.p0.x, lineY}, Point{g.p1.x, lineY});
         if (!texts) return;
-        Rect box{0, Trunc(position - h / 2.0), 0, 0};
+        Rect box{0, Tool::ScreenCoord(position - h / 2.0), 0, 0};
         box.bottom = box.top + h;
         PlaceLabelColumn(dc, g, box, label, false, nullptr);
         drawIn(box, label, percentFormat);
@@ -382,9 +380,9 @@ void ToolFibonacci::Draw(DrawSurface& dc) {
                 if (IsInPriceChart()) price(projectionPriceBoxes_[i], g.ProjectionPrice(kProjectionRatios[i]));
             }
         if (prediction) {
-            percent(levelPercentBoxes_[7], Format("-%3.1f%%", GetOptional() / 10.0), &outlines_[kCPercent]);
+            percent(levelPercentBoxes_[7], FibFormat("-%3.1f%%", GetOptional() / 10.0), &outlines_[kCPercent]);
             if (IsInPriceChart()) price(levelPriceBoxes_[7], g.Price(GetOptional() / 1000.0), &outlines_[kCPrice]);
-            percent(projectionPercentBoxes_[4], Format("%3.1f%%", (2000 - GetOptional()) / 10.0), &outlines_[kDPercent]);
+            percent(projectionPercentBoxes_[4], FibFormat("%3.1f%%", (2000 - GetOptional()) / 10.0), &outlines_[kDPercent]);
             if (IsInPriceChart())
                 price(projectionPriceBoxes_[4], ScreenToChart(pointD_.x, pointD_.y).price, &outlines_[kDPrice]);
         }
@@ -426,7 +424,7 @@ void ToolFibonacci::DragHandle(int x, int y, int handle, bool add) {
 std::string ToolFibonacci::GetSetText(const std::string& text, int version) {
     if (text == tooltext::kGet) {
         std::string inner;
-        for (int i = 0; i < 3; ++i) inner += tooltext::Line(kListTags[i], orva::platform::WideToUtf8(lists_[i]));
+        for (int i = 0; i < 3; ++i) inner += tooltext::Line(kFibListTags[i], orva::platform::WideToUtf8(lists_[i]));
         const std::string fifty = ToolFifty::GetSetText(text, version);
         if (fifty != kTagError) inner += fifty;
         return tooltext::Wrap("<TOOL_FIBONACCI>", inner);
@@ -447,7 +445,7 @@ std::string ToolFibonacci::GetSetText(const std::string& text, int version) {
     } else {
         for (int i = 0; i < 3; ++i) {
             int cursor = 0;
-            if (const std::string v = ExtractTagValue(text, kListTags[i], cursor); v != kTagError)
+            if (const std::string v = ExtractTagValue(text, kFibListTags[i], cursor); v != kTagError)
                 lists_[i] = orva::platform::Utf8ToWide(v);
         }
     }

@@ -29,14 +29,6 @@ std::size_t FirstBarAfter(const Records& bars, const orva::marketdata::VDate& da
         bars.begin());
 }
 
-/// Index of the first bar dated on or after the date (the count when none is).
-std::size_t BarOnOrAfter(const Records& bars, const orva::marketdata::VDate& date) {
-    return static_cast<std::size_t>(std::lower_bound(bars.begin(), bars.end(), date,
-                                                     [](const orva::marketdata::VDataRecInterval& b,
-                                                        const orva::marketdata::VDate& d) { return b.GetDate() < d; }) -
-                                    bars.begin());
-}
-
 double RoundToTick(const orva::marketdata::VContractMonthFutures& month, double price) {
     const orva::marketdata::VSymbol* symbol = month.GetSymbol();
     return symbol != nullptr ? symbol->RoundToTick(price) : price;

@@ -24,18 +24,7 @@ namespace {
 using orva::marketdata::ContractKey;
 using Records = std::vector<orva::marketdata::VDataRecInterval>;
 
-/// The commodity whose units convert to acres and prices with 44.1 (and 44.092 per acre in the pass).
-constexpr std::int32_t kCanolaSymbolId = 271877;
-
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-/// The first bar on or after the date; the end when every bar is earlier.
-Records::const_iterator BarOnOrAfter(const Records& bars, const orva::marketdata::VDate& date) {
-    return std::lower_bound(bars.begin(), bars.end(), date,
-                            [](const orva::marketdata::VDataRecInterval& b, const orva::marketdata::VDate& d) {
-                                return b.GetDate() < d;
-                            });
-}
 
 /// A Money of whole dollars: cents divided by 100, cut, times 100.
 Money WholeDollars(const Money& m) { return Money::FromCents(std::trunc(m.Cents() / 100.0) * 100.0); }
@@ -145,7 +134,7 @@ void OrvaAccount::UpdatePhysicalPositions(bool /*previousBar*/) {
             const orva::marketdata::FuturesDataHandle month =
                 FindFuturesMonth(e.contract.GetSymbolId(), e.contract.GetContractCode());
             const Records& bars = month->GetRecords();
-            const auto at = BarOnOrAfter(bars, asOfDate);
+            const auto at = bars.begin() + static_cast<std::ptrdiff_t>(BarOnOrAfter(bars, asOfDate));
             if (at != bars.end())
                 close = at->GetClose();
             else if (!bars.empty())
@@ -342,7 +331,7 @@ void OrvaAccount::ComputeOverallHedgeRatio() {
                 w += static_cast<double>(static_cast<float>(o->originalQuantity) / s * sign) * e->breakeven.ToFraction() * p;
             } else if (o->ContractData()) {
                 const Records& bars = o->ContractData()->GetRecords();
-                const auto at = BarOnOrAfter(bars, o->filledDate);
+                const auto at = bars.begin() + static_cast<std::ptrdiff_t>(BarOnOrAfter(bars, o->filledDate));
                 if (at == bars.end()) continue;
                 const Money cash = Money::FromDollars(static_cast<double>(at->GetClose()) * e->multiplier) + e->basis;
                 w += static_cast<double>(static_cast<float>(o->quantity) / s * sign) * (cash - e->breakeven).ToFraction();
@@ -359,7 +348,7 @@ void OrvaAccount::ComputeOverallHedgeRatio() {
                     if (!o.OptionSeries() || o.OptionSeries()->GetUnderlying() == nullptr) continue;
                     const double pu = FuturesSymbolOf(o.contract.GetSymbolId()).GetPointValue();
                     const Records& bars = o.OptionSeries()->GetUnderlying()->GetRecords();
-                    const auto at = BarOnOrAfter(bars, asOfDate);
+                    const auto at = bars.begin() + static_cast<std::ptrdiff_t>(BarOnOrAfter(bars, asOfDate));
                     auto& series = o.OptionSeries()->FindNextStrike(static_cast<float>(o.strike), o.IsCall() ? 'C' : 'P');
                     const auto index = static_cast<int>(at - bars.begin());
                     const double market =

@@ -27,13 +27,6 @@ namespace {
 
 using Records = std::vector<orva::marketdata::VDataRecInterval>;
 
-std::size_t BarOnOrAfter(const Records& bars, const orva::marketdata::VDate& date) {
-    return static_cast<std::size_t>(std::lower_bound(bars.begin(), bars.end(), date,
-                                                     [](const orva::marketdata::VDataRecInterval& b,
-                                                        const orva::marketdata::VDate& d) { return b.GetDate() < d; }) -
-                                    bars.begin());
-}
-
 /// The order's option chain, bound on first use.
 const orva::marketdata::OptionsDataHandle& BindChain(FuturesOptionOrder& order) {
     if (!order.OptionSeries()) order.SetContract(order.contract);

@@ -24,8 +24,6 @@ using orva::marketdata::ContractKey;
 
 constexpr const char* kOrdersList = "<ORDERS-OPTIONS>";
 constexpr const char* kPhysicalList = "<ORDERS-PHYSICAL>";
-/// The commodity whose hedge acres convert its units with 44.096.
-constexpr std::int32_t kCanolaSymbolId = 271877;
 /// The last book version whose order looks are replaced by the user's defaults.
 constexpr int kLastVersionWithoutLooks = 20;
 

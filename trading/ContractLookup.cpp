@@ -1,5 +1,6 @@
 #include "trading/ContractLookup.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "marketdata/SpreadNotation.h"
@@ -82,6 +83,14 @@ bool ReadContractElement(int version, TagReader& r, orva::marketdata::ContractKe
     ORVA_REQUIRE(ParseIdAndName(value, id, name), "Symbol for id not found");
     key = orva::marketdata::ContractKey(id, name);
     return true;
+}
+
+std::size_t BarOnOrAfter(const std::vector<orva::marketdata::VDataRecInterval>& bars,
+                         const orva::marketdata::VDate& date) {
+    return static_cast<std::size_t>(std::lower_bound(bars.begin(), bars.end(), date,
+                                                     [](const orva::marketdata::VDataRecInterval& b,
+                                                        const orva::marketdata::VDate& d) { return b.GetDate() < d; }) -
+                                    bars.begin());
 }
 
 }  // namespace orva::trading

@@ -4,8 +4,10 @@
 // text, a contract month's data, an option chain and a spread's contract
 // month. Every failure is the database's std::runtime_error ("Symbol for id
 // not found", "No such symbol", "No contracts", "Not found" ...).
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "marketdata/ContractKey.h"
 #include "marketdata/VContractMonthFutures.h"
@@ -13,6 +15,14 @@
 #include "marketdata/VSymbolFutures.h"
 
 namespace orva::trading {
+
+/// The canola symbol: the one commodity whose units convert to acres and
+/// prices with its own factors (44.1, 44.092 and 44.096 where each applies).
+inline constexpr std::int32_t kCanolaSymbolId = 271877;
+
+/// Index of the first bar dated on or after the date (the count when none is).
+std::size_t BarOnOrAfter(const std::vector<orva::marketdata::VDataRecInterval>& bars,
+                         const orva::marketdata::VDate& date);
 
 /// The futures symbol of an id.
 orva::marketdata::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId);

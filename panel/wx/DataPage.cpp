@@ -27,11 +27,6 @@ namespace orva::panel {
 
 namespace {
 
-chart::OrvaChart* CurrentChart() {
-    document::COrvaDoc* doc = document::GetActiveChartDoc();
-    return doc ? document::ChartObjectOf(doc->GetCurrentChart()) : nullptr;
-}
-
 bool IsSpreadChart(const chart::OrvaChart& chart) {
     return chart.GetChartType() == chart::chart_type::kSpread || chart.IsSpread();
 }
@@ -114,7 +109,7 @@ void DataPage::OnPanelAction(TabAction action, int, void*) {
 
 void DataPage::RefreshData(bool clearUpToDate) {
     if (clearUpToDate) upToDate_ = false;
-    chart::OrvaChart* chart = CurrentChart();
+    chart::OrvaChart* chart = document::ActiveChartObject();
     if (chart && chart->GetContractKey() == shown_ && upToDate_) return;
     if (chart) shown_ = chart->GetContractKey();
     upToDate_ = false;
@@ -132,7 +127,7 @@ void DataPage::ShowButtons(bool chart, bool spread) {
 }
 
 void DataPage::SetupColumns() {
-    chart::OrvaChart* chart = CurrentChart();
+    chart::OrvaChart* chart = document::ActiveChartObject();
     try {
         sets_ = chart ? std::make_unique<DataSetInfoArray>(*chart) : std::make_unique<DataSetInfoArray>();
     } catch (const std::exception&) {
@@ -147,7 +142,7 @@ void DataPage::SetupColumns() {
 }
 
 void DataPage::FillGrid() {
-    chart::OrvaChart* chart = CurrentChart();
+    chart::OrvaChart* chart = document::ActiveChartObject();
     Freeze();
     if (!chart) {
         ShowButtons(false, false);
@@ -191,7 +186,7 @@ void DataPage::OnCellChanged(wxGridEvent& event) {
 
 void DataPage::EndEdit(int row, int column) {
     document::COrvaDoc* doc = document::GetActiveChartDoc();
-    chart::OrvaChart* chart = CurrentChart();
+    chart::OrvaChart* chart = document::ActiveChartObject();
     if (!doc || !chart || row < 1 || row > grid_->GetNumberRows() || column < 1 || column > grid_->GetNumberCols())
         return;
     const std::wstring text = grid_->GetCellValue(row - 1, column - 1).ToStdWstring();
@@ -210,7 +205,7 @@ void DataPage::EndEdit(int row, int column) {
 
 void DataPage::Save(const bool* confirmed) {
     document::COrvaDoc* doc = document::GetActiveChartDoc();
-    chart::OrvaChart* chart = CurrentChart();
+    chart::OrvaChart* chart = document::ActiveChartObject();
     if (!doc || !chart) return;
     const bool ok = confirmed ? *confirmed : doc->AskUser(kConfirmDatabaseChanges) == 1;
     if (!ok) return;
@@ -220,7 +215,7 @@ void DataPage::Save(const bool* confirmed) {
 
 void DataPage::Reload() {
     document::COrvaDoc* doc = document::GetActiveChartDoc();
-    chart::OrvaChart* chart = CurrentChart();
+    chart::OrvaChart* chart = document::ActiveChartObject();
     if (!doc || !chart) return;
     chart->InvalidateIndicator(indicators::kAllIndicatorIds);
     upToDate_ = false;
@@ -230,7 +225,7 @@ void DataPage::Reload() {
 
 void DataPage::ChoosePriceForm(bool fractional) {
     document::COrvaDoc* doc = document::GetActiveChartDoc();
-    chart::OrvaChart* chart = CurrentChart();
+    chart::OrvaChart* chart = document::ActiveChartObject();
     if (!doc || !chart) return;
     const PriceFormOutcome out = panel::ChoosePriceForm(*chart, fractional);
     if (!out.writeError.empty()) Warn(out.writeError, L"Symbol file not written");
@@ -241,7 +236,7 @@ void DataPage::ChoosePriceForm(bool fractional) {
 
 void DataPage::AddData(const AddDataLoopHooks& hooks) {
     document::COrvaDoc* doc = document::GetActiveChartDoc();
-    chart::OrvaChart* chart = CurrentChart();
+    chart::OrvaChart* chart = document::ActiveChartObject();
     if (!doc || !chart) return;
     const AddDataOutcome out = RunAddDataLoop(*chart, hooks);
     if (!out.writeError.empty()) Warn(out.writeError, L"Data not saved");
@@ -255,7 +250,7 @@ void DataPage::AddData(const AddDataLoopHooks& hooks) {
 
 void DataPage::OnAddDataButton() {
     document::COrvaDoc* doc = document::GetActiveChartDoc();
-    chart::OrvaChart* chart = CurrentChart();
+    chart::OrvaChart* chart = document::ActiveChartObject();
     if (!doc || !chart) return;
     AddDataDialog dialog(this, *chart);
     AddData({[&dialog](AddDataValues& values) {
@@ -272,7 +267,7 @@ void DataPage::OnAddDataButton() {
 }
 
 std::string DataPage::ExportTo(const std::filesystem::path& file) {
-    chart::OrvaChart* chart = CurrentChart();
+    chart::OrvaChart* chart = document::ActiveChartObject();
     if (!chart) return "There is no chart to export.";
     std::string error;
     if (!platform::WriteFileAtomically(file, DataCsvText(*chart, *sets_), &error)) return error;
@@ -285,7 +280,7 @@ void DataPage::OnExportButton() {
         wxCommandEvent stop(wxEVT_MENU, kStopPlayback);
         top->GetEventHandler()->ProcessEvent(stop);
     }
-    chart::OrvaChart* chart = CurrentChart();
+    chart::OrvaChart* chart = document::ActiveChartObject();
     if (!chart) return;
     wxFileDialog dialog(this, "Export Data", wxEmptyString, wxString(chart->GetSymbolCodeText()) + ".csv",
                         "Comma separated values (*.csv)|*.csv|All files (*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);

@@ -14,15 +14,6 @@
 
 namespace orva::panel {
 
-namespace {
-
-chart::OrvaChart* CurrentChart() {
-    document::COrvaDoc* doc = document::GetActiveChartDoc();
-    return doc ? document::ChartObjectOf(doc->GetCurrentChart()) : nullptr;
-}
-
-}  // namespace
-
 KeyPage::KeyPage(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "KeyPage") {
     noCharts_ = new wxStaticText(this, wxID_ANY, "No open charts.");
     grid_ = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxWANTS_CHARS, "KeyGrid");
@@ -55,7 +46,7 @@ void KeyPage::OnPanelAction(TabAction action, int, void*) {
 }
 
 void KeyPage::SetChart() {
-    const bool has = CurrentChart() != nullptr;
+    const bool has = document::ActiveChartObject() != nullptr;
     noCharts_->Show(!has);
     grid_->Show(has);
     paragraph_->Show(has);
@@ -69,7 +60,7 @@ void KeyPage::Clear() {
 }
 
 void KeyPage::FillSpecs() {
-    chart::OrvaChart* chart = CurrentChart();
+    chart::OrvaChart* chart = document::ActiveChartObject();
     if (!chart) return;
     const KeySheet sheet = KeySheetOf(*chart);
     const int rows = static_cast<int>(sheet.rows.size());
@@ -103,7 +94,7 @@ void KeyPage::OnCellChanged(wxGridEvent& event) {
 }
 
 void KeyPage::EditValue(int gridRow, const wxString& text) {
-    chart::OrvaChart* chart = CurrentChart();
+    chart::OrvaChart* chart = document::ActiveChartObject();
     document::COrvaDoc* doc = document::GetActiveChartDoc();
     if (!chart || !doc || gridRow < 0 || gridRow >= kKeyRowsContract) return;
     const KeyEditOutcome out = ApplyKeyEdit(*chart, static_cast<KeyRow>(gridRow + 1), text.utf8_string());
