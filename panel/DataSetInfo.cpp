@@ -72,7 +72,11 @@ public:
     std::wstring FormatValue(OrvaChart& chart, int bar, int column) const override {
         const int id = GetColumnId(column);
         if (id < 0 || !BarInside(chart, bar)) return {};
-        return Wide(platform::GeneralText(chart.GetIndicatorValue(id, bar), 6));
+        // -1 is the chart's mark of a bar the line has no value at (the
+        // chart draws nothing there): the cell stays empty.
+        const float value = chart.GetIndicatorValue(id, bar);
+        if (value == -1.0f) return {};
+        return Wide(platform::GeneralText(value, 6));
     }
 };
 

@@ -87,9 +87,27 @@ TEST_F(DataTabChart, ColumnsOfTheDatesThePricesAndEveryShownIndicator) {
     EXPECT_EQ(DataCellText(chart, sets, 1, ColumnOf(sets, L"Close")), chart.FormatClose(4));
     EXPECT_EQ(DataCellText(chart, sets, 5, ColumnOf(sets, L"High")), chart.FormatHigh(0));
     EXPECT_EQ(DataCellText(chart, sets, 2, ColumnOf(sets, L"Vol")), L"14");  // bar 3's volume is record 4's
-    const std::string rsi = platform::WideToUtf8(DataCellText(chart, sets, 1, ColumnOf(sets, L"RSI")));
-    EXPECT_FALSE(rsi.empty());
-    EXPECT_FLOAT_EQ(std::stof(rsi), chart.GetIndicatorValue(22, 4));
+    // An indicator's cell holds its value, or nothing where the line has none
+    // (the seasonal study has no value on the bars of a contract without history).
+    chart.SetStudyShown(23, true);
+    const DataSetInfoArray withSeasonal(chart);
+    int empty = 0;
+    for (const auto& [name, id] : {std::pair<std::wstring, int>{L"RSI", 22}, {L"Seasonal 1", 23}}) {
+        const int column = ColumnOf(withSeasonal, name);
+        ASSERT_GE(column, 0) << platform::WideToUtf8(name);
+        for (int row = 1; row <= n; ++row) {
+            const std::string text = platform::WideToUtf8(DataCellText(chart, withSeasonal, row, column));
+            const float value = chart.GetIndicatorValue(id, n - row);
+            if (value == -1.0f) {
+                EXPECT_EQ(text, "") << platform::WideToUtf8(name) << " row " << row;
+                ++empty;
+            } else {
+                ASSERT_FALSE(text.empty()) << platform::WideToUtf8(name) << " row " << row;
+                EXPECT_FLOAT_EQ(std::stof(text), value) << platform::WideToUtf8(name) << " row " << row;
+            }
+        }
+    }
+    EXPECT_GE(empty, 1) << "a seasonal line without history has empty cells";
     EXPECT_EQ(DataCellText(chart, sets, 0, 1), L"");
     EXPECT_EQ(DataCellText(chart, sets, 6, 1), L"");
 
