@@ -36,6 +36,7 @@
 #include "panel/wx/KeyPageDrive.h"
 #include "panel/wx/SpreadsPageDrive.h"
 #include "platform/AtomicFile.h"
+#include "platform/Folders.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "platform/UiHost.h"
@@ -125,6 +126,12 @@ bool COrvaApp::OnInit() {
         exitCode_ = started.exitCode;
         return true;  // OnRun ends at once with the exit code
     }
+    // Sounds by name: the user's own in the data folder first, then the
+    // program's installed ones.
+    soundPlayer_ = std::make_unique<platform::WavePlayer>(
+        std::vector<std::filesystem::path>{startup_->DataFolder(), platform::InstalledSoundFolder(platform::ExecutablePath())},
+        platform::MakeSoundOutput());
+    platform::SetSoundPlayer(soundPlayer_.get());
     if (!captureFile_.empty() && !wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (closeWhenShown_) {
         // Nobody is there to answer an assertion dialog: report and fail at once.
@@ -482,6 +489,8 @@ int COrvaApp::OnExit() {
     if (startup_) startup_->Shutdown();
     platform::SetUiHost(nullptr);
     orva::trading::SetAccountDialogs(nullptr);
+    platform::SetSoundPlayer(nullptr);
+    soundPlayer_.reset();
     platform::SetPrompter(nullptr);
     return wxApp::OnExit();
 }

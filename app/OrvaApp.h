@@ -12,6 +12,7 @@
 #include "app/WindowScript.h"
 #include "document/DocManagerEx.h"
 #include "app/wx/WxFileDialogRunner.h"
+#include "platform/WavePlayer.h"
 #include "platform/wx/WxPrompter.h"
 #include "platform/wx/WxUiHost.h"
 #include "tradingui/UnattendedOrderDialogs.h"
@@ -112,6 +113,7 @@ private:
     platform::WxUiHost uiHost_;
     orva::tradingui::WxAccountDialogs accountDialogs_;  ///< the account's dialogs, over the main frame
     orva::tradingui::UnattendedOrderDialogs unattendedAccountDialogs_{accountDialogs_};
+    std::unique_ptr<platform::WavePlayer> soundPlayer_;  ///< plays the fill and corner sounds
     CMainFrame* frame_ = nullptr;
     bool closeWhenShown_ = false;
     std::string captureFile_;  ///< empty: no capture

@@ -8,7 +8,10 @@
 # on from it shows its caption; the header line (F9), the buy/sell markers,
 # the last-price line and the cursor lines show where they belong; a crosshair drawn
 # with the mouse stays where it was let go; a line, a rectangle, a pitchfork and a
-# text block placed with the mouse, one dragged, come back from the saved book. Fails unless every step passed and the
+# text block placed with the mouse, one dragged, come back from the saved book.
+# The program's sound player, its output replaced by a record, plays its
+# installed fill sound for the sample account's order filled on the book's date
+# and the corner sound for a Ctrl+click on the corner box. Fails unless every step passed and the
 # program exits with 0.
 # Usage: chart_drive_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
@@ -17,7 +20,8 @@ source "$(dirname "$0")/test_home.sh"
 [ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
 make_test_home "$data"
 capture=$home/chart.png
-run_in_test_home 120 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_CHART=1 -- \
+sounds=$home/sounds.txt
+run_in_test_home 120 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_CHART=1 ORVA_SOUND_RECORD="$sounds" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
 echo "$out"
 if [ "$code" -ne 0 ]; then
@@ -35,7 +39,8 @@ for step in "price axis labels on the rows of their prices" "date axis labels" \
             "a crosshair drawn with the mouse stands where it was let go" \
             "a line, a rectangle, a pitchfork and a text block placed with the mouse" \
             "a rectangle dragged with the mouse moves with it" \
-            "saved and opened again, the four tools stand where they were"; do
+            "saved and opened again, the four tools stand where they were" \
+            "Ctrl+click on the corner box asks for the corner sound"; do
   if ! grep -q "^chart drive ok: $step" <<<"$out"; then
     echo "missing step: $step"
     exit 1
@@ -45,4 +50,16 @@ if ! grep -q "^chart drive passed" <<<"$out"; then
   echo "the chart window did not pass every step"
   exit 1
 fi
+# The player found the installed files beside the program's bin folder and
+# decoded them: one channel of 16-bit samples, the frames the file holds.
+installed=$(cd "$(dirname "$program")/.." && pwd -P)/share/quorvane/sounds
+for sound in ding.wav corner.wav; do
+  size=$(stat -c %s "$installed/$sound" 2>/dev/null) || { echo "no installed sound $installed/$sound"; exit 1; }
+  expected="played $installed/$sound: 1 channels, 22050 Hz, 16 bit, $(( (size - 44) / 2 )) frames"
+  if ! grep -qxF "$expected" "$sounds" 2>/dev/null; then
+    echo "the sound player did not play $sound: expected \"$expected\" in the record:"
+    cat "$sounds" 2>/dev/null
+    exit 1
+  fi
+done
 echo "chart window driven and checked; exit code 0"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the built program into a temporary prefix with cmake --install and
-# checks what a desktop needs: the program, the sample data, a desktop entry
+# checks what a desktop needs: the program, the sample data, its sounds, a desktop entry
 # that desktop-file-validate accepts and that opens the book type, and the
 # book type itself, which the shared MIME database then gives to "*.qvn" files
 # and to files that start like a book.
@@ -15,6 +15,12 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "cmake --instal
 [ -x "$prefix/bin/QVN5" ] || fail "no program in $prefix/bin"
 [ -f "$prefix/share/quorvane/sample/SampleBook.qvn" ] || fail "no sample book"
 [ -f "$prefix/share/quorvane/sample/VSIDB/active.dbi" ] || fail "no sample symbol database"
+# The notification sounds, as RIFF/WAVE files, where the program looks for them.
+for sound in ding.wav corner.wav; do
+  f=$prefix/share/quorvane/sounds/$sound
+  [ "$(head -c 4 "$f" 2>/dev/null)" = RIFF ] && [ "$(head -c 12 "$f" | tail -c 4)" = WAVE ] ||
+    fail "no sound $sound in share/quorvane/sounds"
+done
 entry=$prefix/share/applications/quorvane.desktop
 [ -f "$entry" ] || fail "no desktop entry"
 if command -v desktop-file-validate >/dev/null; then
@@ -36,4 +42,4 @@ else
   fail "update-mime-database is not installed"
 fi
 [ "$failed" -eq 0 ] || exit 1
-echo "installed into $prefix: program, sample data, desktop entry, icon and book type"
+echo "installed into $prefix: program, sample data, sounds, desktop entry, icon and book type"

@@ -385,7 +385,7 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
             renderer_.SetAllDirty();
             r.repaint = true;
         } else if (keys.ctrl) {
-            orva::platform::PlaySoundAsync(kCornerSound);
+            orva::platform::PlaySoundAsync(orva::platform::kCornerSound);
         }
         return r;
     }

@@ -183,9 +183,6 @@ private:
 /// values off the ladder go to 96 (up) or 2 (down).
 int NextBarSpacing(int gridValue, bool increase);
 
-/// The sound a Ctrl+click on the corner box between the axes plays.
-inline constexpr const char* kCornerSound = "corner.wav";
-
 /// The help site's base address and the topic of a tool type (-1: no tool
 /// selected; a futures order marker's topic depends on who placed its order).
 inline constexpr const char* kHelpSite = "https://help.quorvane.example/";

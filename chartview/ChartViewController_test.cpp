@@ -452,7 +452,7 @@ TEST_F(ControllerTest, TheCornerBoxSoundsWithCtrlAndSwitchesTheAxisWithCtrlShift
         controller_.LeftUp(PointIn(z.cornerRect));
         std::uint8_t sideAfter = 1;
         orva::settings::GetProgVal(orva::settings::setting::SIDE_POS, &sideAfter, sizeof sideAfter);
-        EXPECT_EQ(sound.played, c.sound ? std::vector<std::string>{kCornerSound} : std::vector<std::string>{})
+        EXPECT_EQ(sound.played, c.sound ? std::vector<std::string>{orva::platform::kCornerSound} : std::vector<std::string>{})
             << c.name;
         EXPECT_EQ(sideAfter != sideBefore, c.sideSwitched) << c.name;
     }

@@ -6,6 +6,11 @@
 
 namespace orva::platform {
 
+/// The sound of a simulated order's fill.
+inline constexpr const char* kFillSound = "ding.wav";
+/// The sound of a Ctrl+click on the chart window's corner box.
+inline constexpr const char* kCornerSound = "corner.wav";
+
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;

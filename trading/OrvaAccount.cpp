@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/Prompt.h"
+#include "platform/Sound.h"
 #include "trading/AccountDialogs.h"
 #include "platform/Utf8.h"
 
@@ -23,7 +24,7 @@ void OrvaAccount::SetSoundFolder(const std::filesystem::path& folder) { SoundFol
 
 std::string OrvaAccount::FillSoundFile() {
     // An absolute path: the sound never depends on the working folder.
-    return SoundFolder().empty() ? std::string("ding.wav") : (SoundFolder() / "ding.wav").string();
+    return SoundFolder().empty() ? std::string(platform::kFillSound) : (SoundFolder() / platform::kFillSound).string();
 }
 
 OrvaAccount::OrvaAccount() {

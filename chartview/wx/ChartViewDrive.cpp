@@ -250,6 +250,20 @@ void Driver::Run() {
     CheckDrawingATool(*chart);
     CheckPlacingTools(*chart);
 
+    // Ctrl+click on the corner box between the axes asks the program's sound
+    // player for the corner sound (what it plays is checked by the test's
+    // record of the player) and leaves the axis where it is.
+    const ChartViewGeometry& beforeCorner = Paint();
+    const Rect corner = beforeCorner.zones.cornerRect;
+    if (corner.Width() > 0 && corner.Height() > 0) {
+        const int axisLeft = beforeCorner.zones.priceAxisRect.left;
+        Mouse(wxEVT_LEFT_DOWN, Middle(corner), false, true);
+        Mouse(wxEVT_LEFT_UP, Middle(corner), false, true);
+        Check(Paint().zones.priceAxisRect.left == axisLeft, "Ctrl+click on the corner box asks for the corner sound");
+    } else {
+        Check(false, "Ctrl+click on the corner box asks for the corner sound", "no corner box");
+    }
+
     // A right click in the price area opens the chart menu; a study switched
     // on from its Indicators submenu shows its caption.
     const int popups = view_.GetPopupCount();
