@@ -6,7 +6,8 @@
 # Ctrl+arrow keys scroll, the arrow keys step the replay position, the date
 # axis's button zooms, a right click opens the chart menu and a study switched
 # on from it shows its caption; the header line (F9), the buy/sell markers,
-# the last-price line and the cursor lines show where they belong; a crosshair drawn
+# the last-price line and the cursor lines show where they belong; with hedging
+# on, the hedge, net position and crop cost lines show; a crosshair drawn
 # with the mouse stays where it was let go; a line, a rectangle, a pitchfork and a
 # text block placed with the mouse, one dragged, come back from the saved book.
 # The program's sound player, its output replaced by a record, plays its
@@ -40,6 +41,8 @@ for step in "price axis labels on the rows of their prices" "date axis labels" \
             "a line, a rectangle, a pitchfork and a text block placed with the mouse" \
             "a rectangle dragged with the mouse moves with it" \
             "saved and opened again, the four tools stand where they were" \
+            "with hedging on the hedge and net position lines follow the header" \
+            "a crop hedge shows its cost and profit at the top right" \
             "Ctrl+click on the corner box asks for the corner sound"; do
   if ! grep -q "^chart drive ok: $step" <<<"$out"; then
     echo "missing step: $step"

@@ -346,8 +346,5 @@ ChartPoint ChartDraw::HitTest(int x, int y) {
 
 // ---- Passes of later features: nothing is drawn yet ----------------------------------------
 
-void ChartDraw::DrawHedgeInfo(DrawSurface&) {}
-void ChartDraw::DrawNetPosition(DrawSurface&) {}
-void ChartDraw::DrawCropCost(DrawSurface&) {}
 
 }  // namespace orva::chartview

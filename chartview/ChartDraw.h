@@ -36,6 +36,11 @@ using orva::platform::DrawSurface;
 using orva::platform::Point;
 using orva::platform::Rect;
 
+/// The unit of a crop's cost and profit line: "Acre" for a unit "bu" and for
+/// the symbols sold by the acre (ids 271877 and 121925), else the unit
+/// without a plural "s" ("Tons" -> "Ton").
+std::wstring CropUnitText(std::wstring unitAbbreviation, std::int32_t symbolId);
+
 /// A point of a chart: a bar index, a price and a position inside the bar
 /// (0 its left edge, 50 its centre, up to 100).
 struct ChartPoint {
@@ -262,6 +267,11 @@ public:
 
 private:
     void Pass(const char* name);
+    /// One line of the on-screen texts in the left column, on the next legend line.
+    void WriteLegendLine(DrawSurface& dc, const std::string& line);
+    /// Whether the hedging lines are shown: F9 on, a daily contract chart in a
+    /// book that hedges physical positions.
+    bool HedgeTextsShown() const;
     /// The chart's tools and then the tool being placed, each list from its
     /// last tool to its first (the first tool of a list is drawn on top).
     std::vector<orva::tools::Tool*> ToolsInDrawingOrder() const;

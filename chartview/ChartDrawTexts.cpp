@@ -1,6 +1,9 @@
 // The on-screen texts of the price pane: the header line with the prices,
 // volume, open interest and change of the bar under the mouse (or of the
-// current bar). Drawn only while the chart's on-screen text switch (F9) is on.
+// current bar), and on a daily contract chart of a book that hedges physical
+// positions the share of them hedged, the unpriced net position and, for a
+// crop, each hedge's cost and profit per acre in the top right corner. Drawn
+// only while the chart's on-screen text switch (F9) is on.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,7 +11,12 @@
 
 #include "chart/OrvaChart.h"
 #include "chartview/ChartDraw.h"
+#include "document/COrvaDoc.h"
 #include "platform/Utf8.h"
+#include "settings/ProgSettings.h"
+#include "settings/RegistryServices.h"
+#include "trading/HedgeInfo.h"
+#include "trading/OrvaAccount.h"
 
 namespace orva::chartview {
 
@@ -63,11 +71,8 @@ std::string HeaderText(const OrvaChart& c, int pointedBar) {
 
 }  // namespace
 
-void ChartDraw::DrawHeader(DrawSurface& dc) {
-    if (!pricePainter_ || chart == nullptr || chart->settings.F9_TOGGLE == 0) return;
+void ChartDraw::WriteLegendLine(DrawSurface& dc, const std::string& line) {
     SurfaceStateGuard guard(dc);
-    const std::string line = HeaderText(*chart, pointedBar);
-    if (line.empty()) return;
     dc.SelectFont(chart->settings.HUD_FONT);
     dc.SetTextColor(chart->settings.COLOR_ONSCREEN_TEXT);
     dc.SetBackgroundMode(orva::platform::BackgroundMode::Transparent);
@@ -77,6 +82,89 @@ void ChartDraw::DrawHeader(DrawSurface& dc) {
     const orva::platform::Size extent = dc.TextExtent(line);
     markBoxes.push_back(Rect{at.x, at.y, at.x + extent.cx, at.y + std::max(extent.cy, h)});
     ++legendLine;
+}
+
+void ChartDraw::DrawHeader(DrawSurface& dc) {
+    if (!pricePainter_ || chart == nullptr || chart->settings.F9_TOGGLE == 0) return;
+    const std::string line = HeaderText(*chart, pointedBar);
+    if (!line.empty()) WriteLegendLine(dc, line);
+}
+
+bool ChartDraw::HedgeTextsShown() const {
+    return pricePainter_ && chart != nullptr && document != nullptr && chart->settings.F9_TOGGLE != 0 &&
+           chart->TYPE == orva::chart::chart_type::kContractDaily && document->IsHedgingEnabled();
+}
+
+void ChartDraw::DrawHedgeInfo(DrawSurface& dc) {
+    if (!HedgeTextsShown()) return;
+    std::int32_t side = 0;
+    orva::settings::GetProgVal(orva::settings::setting::HEDGING_SIDE, &side, sizeof side);
+    std::string line = "% Hedged";
+    line += side == 0 ? "/Sold - " : side == 1 ? "/Bought - " : " - ";
+    const orva::trading::OrvaAccount& account = document->GetAccount();
+    char text[96];
+    std::snprintf(text, sizeof text, "This Chart: %.0f%% ", 100.0 * account.GetSymbolPositionValue(chart->GetContractKey()));
+    line += text;
+    if (document->HasOtherChartOfSameKind()) {
+        std::snprintf(text, sizeof text, "Overall: %.0f%%",
+                      100.0 * account.GetSymbolPositionValue(orva::marketdata::ContractKey()));
+        line += text;
+    }
+    WriteLegendLine(dc, line);
+}
+
+void ChartDraw::DrawNetPosition(DrawSurface& dc) {
+    if (!HedgeTextsShown()) return;
+    WriteLegendLine(dc, "Unpriced Net Position - This Chart: " +
+                            orva::platform::WideToUtf8(document->GetAccount().GetPositionText()));
+}
+
+std::wstring CropUnitText(std::wstring unit, std::int32_t symbolId) {
+    constexpr std::int32_t kAcreSymbols[] = {271877, 121925};
+    if (unit == L"bu" ||
+        std::find(std::begin(kAcreSymbols), std::end(kAcreSymbols), symbolId) != std::end(kAcreSymbols))
+        return L"Acre";
+    if (!unit.empty() && unit.back() == L's') unit.pop_back();
+    return unit;
+}
+
+namespace {
+
+std::string CropCostLine(const orva::trading::HedgeInfo& record, const std::wstring& unit) {
+    const std::string description = orva::platform::WideToUtf8(record.description);
+    if (record.IsOldCrop()) return description + ":  OLD CROP";
+    const auto dollars = [](orva::trading::Money m) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.f", m.ToFraction());
+        return orva::platform::WideToUtf8(orva::settings::FormatLocaleNumber(text));
+    };
+    const std::string u = orva::platform::WideToUtf8(unit);
+    return description + ":  Cost/" + u + ": $" + dollars(record.valuePerAcreA) + "   Profit/" + u + ": $" +
+           dollars(record.valuePerAcreB);
+}
+
+}  // namespace
+
+void ChartDraw::DrawCropCost(DrawSurface& dc) {
+    if (!HedgeTextsShown() || !orva::trading::OrvaAccount::IsCropCommodity(chart->GetContractKey())) return;
+    SurfaceStateGuard guard(dc);
+    dc.SelectFont(chart->settings.HUD_FONT);
+    dc.SetTextColor(chart->settings.COLOR_ONSCREEN_TEXT);
+    dc.SetBackgroundMode(orva::platform::BackgroundMode::Transparent);
+    const int h = TextLineHeight(dc);
+    const std::wstring unit = CropUnitText(chart->GetUnitAbbrevText(), chart->GetContractKey().GetSymbolId());
+    // The top right corner, right-aligned, on lines counted apart from the legend's.
+    int line = 1;
+    const auto [first, last] = document->GetAccount().HedgeRecords().equal_range(chart->GetContractKey());
+    for (auto it = first; it != last; ++it) {
+        if (it->second == nullptr) continue;
+        const std::string text = CropCostLine(*it->second, unit);
+        const orva::platform::Size extent = dc.TextExtent(text);
+        const Point at{panelRect.right - 10 * PrintScale() - extent.cx, GetLegendLineY(line, h)};
+        dc.TextOut(at.x, at.y, text);
+        markBoxes.push_back(Rect{at.x, at.y, at.x + extent.cx, at.y + std::max(extent.cy, h)});
+        ++line;
+    }
 }
 
 }  // namespace orva::chartview

@@ -22,6 +22,7 @@
 #include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
 #include "tools/Tool.h"
+#include "trading/OrvaAccount.h"
 #include "tools/ToolCrosshair.h"
 
 namespace orva::chartview {
@@ -140,6 +141,9 @@ public:
     /// The price area's own marks: the header line (F9), the buy/sell
     /// markers, the last-price line and the cursor lines.
     void CheckPriceAreaMarks(orva::chart::OrvaChart& chart);
+    /// With F9 on in a book that hedges: the hedge and net position lines
+    /// under the header, and a crop hedge's cost line at the top right.
+    void CheckHedgeTexts(orva::chart::OrvaChart& chart);
     /// A crosshair drawn with the mouse as the toolbar's tool: it stays in the
     /// chart where it was let go, is painted there and goes with Delete All.
     void CheckDrawingATool(orva::chart::OrvaChart& chart);
@@ -247,6 +251,7 @@ void Driver::Run() {
     Check(Paint().Pitch() == pitch, "the other button zooms back in");
 
     CheckPriceAreaMarks(*chart);
+    CheckHedgeTexts(*chart);
     CheckDrawingATool(*chart);
     CheckPlacingTools(*chart);
 
@@ -303,6 +308,49 @@ void Driver::Run() {
     const PanelImageReport panels = CheckIndicatorPanels(view_);
     for (const std::string& line : panels.passed) Check(true, "indicator panel " + line);
     for (const std::string& line : panels.failed) Check(false, "indicator panel " + line);
+}
+
+void Driver::CheckHedgeTexts(orva::chart::OrvaChart& chart) {
+    orva::document::COrvaDoc* doc = view_.GetDocument();
+    if (doc == nullptr) return;
+    orva::chart::ChartSettings& s = chart.settings;
+    const orva::chart::ChartSettings saved = s;
+    const bool savedHedging = doc->IsHedgingEnabled();
+    s.SHOW_BUYSELL = 0;
+    s.SHOW_LAST_LINE = 0;
+    s.SHOW_CUSOR_PRICE = 0;
+    s.F9_TOGGLE = 1;
+    s.COLOR_ONSCREEN_TEXT = orva::platform::MakeColor(250, 250, 30);
+    // The left column's text boxes and those standing against the right edge.
+    auto boxes = [](const ChartViewGeometry& g, bool right) {
+        const Rect& area = g.zones.priceAreaRect;
+        std::vector<Rect> found;
+        for (const Rect& r : g.markBoxes) {
+            const bool atEdge = right ? r.right == area.right - 10 : r.left == area.left + 10;
+            if (atEdge && r.top >= area.top && r.top < area.top + 120) found.push_back(r);
+        }
+        return found;
+    };
+    const std::size_t withoutHedging = boxes(Paint(), false).size();
+    doc->SetHedgingEnabled(true);
+    doc->GetAccount().GetOrCreateHedgeInfo(chart.GetContractKey(), L"Drive field");
+    doc->GetAccount().Refresh();
+    const ChartViewGeometry& g = Paint();
+    const std::vector<Rect> left = boxes(g, false);
+    const std::vector<Rect> right = boxes(g, true);
+    int inkedLines = 0;
+    for (const Rect& r : left) inkedLines += CountNear(r, s.COLOR_ONSCREEN_TEXT) >= 10 ? 1 : 0;
+    const bool cropInked = !right.empty() && CountNear(right.front(), s.COLOR_ONSCREEN_TEXT) >= 10;
+    Check(left.size() == withoutHedging + 2 && inkedLines == static_cast<int>(left.size()),
+          "with hedging on the hedge and net position lines follow the header",
+          std::to_string(withoutHedging) + " -> " + std::to_string(left.size()) + " lines, " +
+              std::to_string(inkedLines) + " inked");
+    Check(orva::trading::OrvaAccount::IsCropCommodity(chart.GetContractKey()) && cropInked,
+          "a crop hedge shows its cost and profit at the top right",
+          std::to_string(right.size()) + " lines on a chart of " + orva::platform::WideToUtf8(chart.GetSymbolNameText()));
+    doc->SetHedgingEnabled(savedHedging);
+    s = saved;
+    Paint();
 }
 
 void Driver::CheckPriceAreaMarks(orva::chart::OrvaChart& chart) {
