@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "chart/OrvaChart.h"
+#include "document/COrvaDoc.h"
+#include "trading/OrvaAccount.h"
 #include "chartview/ChartDraw.h"
 #include "chartview/NumberText.h"
 #include "platform/Utf8.h"
@@ -219,6 +221,16 @@ void DrawPriceAxis(DrawSurface& dc, const Rect& rect, Color background, bool tic
         DrawMarker(dc, rect, y, orva::platform::WideToUtf8(chart.FormatClose(current)),
                    chart.settings.COLOR_LAST_LINE, rulerText, background & 0xFFFFFF);
     }
+    if (!c.spotPrices.empty() && count > 0) {
+        // Each physical position's cash price, marked like the last price in the spot line's colour.
+        SurfaceStateGuard marker(dc);
+        ChartMapping mapping = ChartMapping::ForChart(c.chart, c.bars.Pitch(), c.priceAreaRect, c.bars.originX);
+        for (const double spot : c.spotPrices) {
+            const int y = mapping.ChartToScreen(current, static_cast<float>(spot), 50).y;
+            DrawMarker(dc, rect, y, orva::platform::WideToUtf8(chart.FormatPrice(spot)),
+                       chart.settings.PEN_SPOT_LINE.color, rulerText, background & 0xFFFFFF);
+        }
+    }
     if (c.cursorMode != 0 && !c.printing && c.cursor.y > 0 && c.cursor.y < rect.bottom) {
         SurfaceStateGuard marker(dc);
         dc.SelectFont(BoldRulerFont(chart));
@@ -236,6 +248,21 @@ void DrawPriceAxis(DrawSurface& dc, const Rect& rect, Color background, bool tic
         DrawAxisButton(dc, 0, buttons.scaleUp, face, symbol, buttons.barSpacingUp);
         DrawAxisButton(dc, 1, buttons.scaleDown, face, symbol, buttons.barSpacingUp);
     }
+}
+
+std::vector<double> PhysicalSpotPrices(const orva::document::COrvaDoc& document, const orva::chart::OrvaChart& chart) {
+    std::vector<double> spots;
+    const int count = chart.GetBarCount();
+    if (!document.IsHedgingEnabled() || chart.IsLongTermChart() || chart.settings.SHOW_SPOT_PRICE == 0 || count <= 0)
+        return spots;
+    const int current = std::clamp(chart.GetCurrentBar(), 0, count - 1);
+    const double close = chart.GetClose(current);
+    for (const auto& [key, record] : document.GetAccount().HedgeRecords()) {
+        if (record == nullptr || !(key == chart.GetContractKey())) continue;
+        if (record->basis.Cents() == 0 && record->multiplier == 1.0) continue;
+        spots.push_back(close * record->multiplier + record->basis.ToFraction());
+    }
+    return spots;
 }
 
 void DrawAxisButton(DrawSurface& dc, int direction, const Rect& rect, Color face, Color symbol,

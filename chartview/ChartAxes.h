@@ -16,6 +16,10 @@ namespace orva::chart {
 class OrvaChart;
 }  // namespace orva::chart
 
+namespace orva::document {
+class COrvaDoc;
+}  // namespace orva::document
+
 namespace orva::chartview {
 
 using orva::platform::Color;
@@ -39,7 +43,15 @@ struct AxisContext {
     float cursorPrice = 0.0f;
     Color positiveColour = 0;  ///< price label colours when the ruler text is black
     Color negativeColour = 0;
+    std::vector<double> spotPrices;  ///< cash prices of the book's physical positions in this contract
 };
+
+/// The cash prices of the book's physical positions in the chart's contract:
+/// the current close times each position's factor plus its basis in
+/// dollars, for the positions whose basis is not zero or whose factor is not
+/// 1; none unless the book hedges, the chart is not a long-term chart and
+/// its spot-price switch is on.
+std::vector<double> PhysicalSpotPrices(const orva::document::COrvaDoc& document, const orva::chart::OrvaChart& chart);
 
 /// The four axis buttons, as the axes last placed them.
 struct AxisButtons {

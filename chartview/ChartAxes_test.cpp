@@ -7,6 +7,9 @@
 
 #include "chart/OrvaChart.h"
 #include "chartview/ChartViewTesting.h"
+#include "document/COrvaDoc.h"
+#include "document/FakeBookChart.h"
+#include "trading/OrvaAccount.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
 #include "platform/Utf8.h"
@@ -64,6 +67,62 @@ TEST_F(ChartAxesTest, PriceLabelsSitOnTheRowsOfTheirPrices) {
     EXPECT_EQ(buttons.scaleUp, (Rect{650, 24, 709, 54}));
     EXPECT_EQ(buttons.scaleDown, (Rect{650, 294, 709, 324}));
     EXPECT_EQ(s.SaveDepth(), 0);
+}
+
+/// A book chart that hands the book the fixture's chart.
+class ShownChart : public orva::document::test::FakeBookChart {
+public:
+    explicit ShownChart(orva::chart::OrvaChart* chart) : FakeBookChart(Block(4242, "2014Z"), 22), chart_(chart) {}
+    orva::chart::OrvaChart* GetOrvaChart() override { return chart_; }
+
+private:
+    orva::chart::OrvaChart* chart_;
+};
+
+TEST_F(ChartAxesTest, PhysicalPositionsMarkTheirSpotPricesOnThePriceAxis) {
+    orva::document::test::FakeChartFactory factory;
+    orva::document::COrvaDoc doc(factory);
+    doc.SetCurrentChart(doc.InsertChart(std::make_unique<ShownChart>(&chart_)));
+    const double close = chart_.GetClose(chart_.GetCurrentBar());
+    orva::trading::OrvaAccount& account = doc.GetAccount();
+    orva::trading::HedgeInfo& withBasis = account.GetOrCreateHedgeInfo(chart_.GetContractKey(), L"with basis");
+    withBasis.basis = orva::trading::Money::FromDollars(-2.5);
+    withBasis.multiplier = 1.0;
+    orva::trading::HedgeInfo& plain = account.GetOrCreateHedgeInfo(chart_.GetContractKey(), L"plain");
+    plain.basis = orva::trading::Money::FromCents(0);
+    plain.multiplier = 1.0;
+    orva::trading::HedgeInfo& factor = account.GetOrCreateHedgeInfo(chart_.GetContractKey(), L"factor");
+    factor.basis = orva::trading::Money::FromCents(0);
+    factor.multiplier = 0.5;
+    struct Case {
+        const char* name;
+        bool hedging;
+        int showSpot;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"hedging with the switch on: the positions with a basis or a factor", true, 1, {close - 2.5, close * 0.5}},
+        {"the spot switch off", true, 0, {}},
+        {"hedging off", false, 1, {}},
+    };
+    for (const Case& c : cases) {
+        doc.SetHedgingEnabled(c.hedging);
+        chart_.settings.SHOW_SPOT_PRICE = c.showSpot;
+        std::vector<double> spots = PhysicalSpotPrices(doc, chart_);
+        std::sort(spots.begin(), spots.end());
+        std::vector<double> expected = c.expected;
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(spots.size(), expected.size()) << c.name;
+        for (std::size_t i = 0; i < spots.size(); ++i) EXPECT_NEAR(spots[i], expected[i], 1e-6) << c.name;
+    }
+    // Each spot price gets a marker in the spot line's colour with its price.
+    chart_.settings.PEN_SPOT_LINE.color = orva::platform::MakeColor(0, 200, 120);
+    context_.spotPrices = {close - 2.5};
+    RecordingSurface s(Size{96, 96});
+    AxisButtons buttons;
+    DrawPriceAxis(s, Rect{650, 24, 709, 324}, 0xFFFFFF, true, 16, 8, context_, buttons, nullptr);
+    EXPECT_FALSE(s.FilledRects(chart_.settings.PEN_SPOT_LINE.color).empty()) << s.Dump();
+    EXPECT_NE(s.FindText(orva::platform::WideToUtf8(chart_.FormatPrice(close - 2.5))), nullptr) << s.Dump();
 }
 
 TEST_F(ChartAxesTest, PriceLabelRounding) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 
 #include "chart/OrvaChart.h"
@@ -43,6 +44,17 @@ constexpr int kHintToolPage = 123126;
 constexpr int kHintOverlayPage = 123128;
 constexpr int kHintShowMarkedBar = 123131;
 constexpr int kHintChartLists = 123123;
+constexpr int kHintToolChosen = 4090;
+constexpr int kHintDeleteOrder = 123133;
+
+// The risk/reward tool, whose quantity the keypad changes like the dollar calculator's.
+constexpr int kRiskRewardTool = 17;
+
+bool IsOrderMarker(int kind) {
+    using namespace orva::tools::tooltype;
+    return kind == kOrderFutures || kind == kOrderOption || kind == kPlacePut || kind == kPlaceCall ||
+           kind == kOrderPhysical;
+}
 
 bool ReadShowTools() {
     std::uint8_t on = 1;
@@ -70,6 +82,12 @@ std::string HelpTopicFor(int toolType, bool autopilotOrder) {
     for (const Topic& t : kTopics)
         if (t.type == toolType) return t.path;
     return "node/1457";
+}
+
+int StepToolQuantity(int quantity, int step) {
+    if (step > 0) return quantity > std::numeric_limits<int>::max() - step ? std::numeric_limits<int>::max() : quantity + step;
+    const long long lowered = static_cast<long long>(quantity) + step;
+    return lowered < 1 ? 1 : static_cast<int>(lowered);
 }
 
 int NextBarSpacing(int gridValue, bool increase) {
@@ -337,6 +355,48 @@ bool ChartViewController::SelectToolAt(orva::chart::OrvaChart& chart, Point p, b
     return hit != nullptr;
 }
 
+Tool* ChartViewController::SelectToolByRightPress(orva::chart::OrvaChart& chart, Point p, bool inPrice) {
+    const bool showTools = ReadShowTools();
+    Tool* hit = nullptr;
+    for (const auto& tool : chart.GetTools()) {
+        tool->SetSelected(false);
+        if (hit != nullptr || tool->IsInPriceChart() != inPrice) continue;
+        // Drawing tools are not there for the mouse while they are hidden; order markers always are.
+        if (!IsOrderMarker(tool->GetKind()) && !showTools) continue;
+        if (!tool->HitTestBody(p.x, p.y)) continue;
+        hit = tool.get();
+        tool->SetSelected(true);
+        tool->CacheAnchor(p.x, p.y);
+    }
+    placement_.Select(hit, -1);
+    return hit;
+}
+
+void ChartViewController::RedrawAfterToolCommand() {
+    DirtyFlags& d = renderer_.Dirty();
+    d.priceArea = d.panelArea = true;
+    d.captions = false;
+    if (popup_ == PopupSource::Panel) popup_ = PopupSource::None;
+}
+
+bool ChartViewController::DeleteSelectedTool() {
+    orva::chart::OrvaChart* chart = Chart();
+    Tool* tool = placement_.Selected();
+    if (chart == nullptr || tool == nullptr) return false;
+    if (IsOrderMarker(tool->GetKind())) {
+        // An order goes through the control panel and the main frame.
+        Hint(kHintDeleteOrder);
+        return true;
+    }
+    placement_.Forget(tool);
+    tool->MarkForDeletion();
+    chart->RemoveMarkedTools();
+    Hint(kHintToolPage, -1);
+    renderer_.Dirty().panelArea = renderer_.Dirty().priceArea = true;
+    Modified();
+    return true;
+}
+
 bool ChartViewController::Apply(PlacementEffects& fx) {
     for (const auto& [hint, value] : fx.hints) Hint(hint, value);
     if (fx.modified) Modified();
@@ -591,6 +651,16 @@ InputResult ChartViewController::RightDown(Point p, const Modifiers&) {
     rightPoint_ = p;
     const ViewZones& z = renderer_.Zones();
     const Zone zone = ZoneAt(z, renderer_.Geometry().buttons, p);
+    // A right press on a tool selects it and opens the tool's menu.
+    if (Tool* tool = SelectToolByRightPress(*chart, p, z.priceAreaRect.Contains(p))) {
+        popup_ = PopupSource::Tool;
+        Hint(kHintToolPage, tool->GetKind());
+        Hint(kHintToolChosen);
+        r.popup = BuildToolMenu(tool->GetKind(), tool->HasFlag(orva::tools::toolflag::kLocked), 0);
+        r.repaint = true;
+        r.passOn = true;
+        return r;
+    }
     if (placement_.Placing() != nullptr && (zone == Zone::Panel || zone == Zone::PriceArea)) {
         // A right press ends the placement: a polyline or trend fan is
         // finished at the press, any other tool cancelled.
@@ -658,6 +728,8 @@ InputResult ChartViewController::ApplyKey(const KeyRule& rule, Key key, const Mo
                 renderer_.Dirty().panelArea = renderer_.Dirty().priceArea = true;
                 Modified();
                 r.repaint = true;
+            } else if (placement_.Selected() != nullptr) {
+                r.repaint = DeleteSelectedTool();
             }
             break;
         case KeyAction::SwitchChart:
@@ -702,7 +774,16 @@ InputResult ChartViewController::ApplyKey(const KeyRule& rule, Key key, const Mo
             break;
         }
         case KeyAction::ScrollPixels: r.repaint = ScrollByPixels(rule.amount); break;
-        case KeyAction::ToolQuantity: break;  // the risk/reward and dollar calculator tools come with the tools
+        case KeyAction::ToolQuantity:
+            if (Tool* tool = placement_.Selected();
+                tool != nullptr && (tool->GetKind() == kRiskRewardTool || tool->GetKind() == orva::tools::tooltype::kDollarCalc)) {
+                orva::tools::ToolStyle style = tool->GetStyle();
+                style.optional[0] = StepToolQuantity(style.optional[0], rule.amount);
+                tool->SetStyle(style);
+                renderer_.Dirty().priceArea = true;
+                r.repaint = true;
+            }
+            break;
     }
     return r;
 }
@@ -809,6 +890,8 @@ void ChartViewController::OpenOverlayPrefs(int overlayId) {
 bool ChartViewController::RunCommand(int id) {
     orva::chart::OrvaChart* chart = Chart();
     if (document_ == nullptr) return false;
+    DropVanishedSelection();
+    Tool* selected = placement_.Selected();
     const PopupSource source = popup_;
     const bool studyMenus = source == PopupSource::Panel || source == PopupSource::Chart;
     if (studyMenus && chart != nullptr) {
@@ -869,7 +952,38 @@ bool ChartViewController::RunCommand(int id) {
         case cmd::kChartPreferences:
         case cmd::kPreferences:
             Hint(kHintPreferences);
-            Hint(kHintToolPage, -1);
+            Hint(kHintToolPage, selected != nullptr ? selected->GetKind() : -1);
+            return true;
+        case cmd::kSendToBack:
+            if (chart != nullptr && selected != nullptr) chart->SendToolToBack(selected);
+            Modified();
+            RedrawAfterToolCommand();
+            return true;
+        case cmd::kShowRetracements:
+            if (selected == nullptr) return true;
+            // The Fibonacci, Fibonacci arc and 1-2-3 tools show their extensions.
+            if (const int kind = selected->GetKind(); kind == orva::tools::tooltype::kFibonacci ||
+                                                      kind == orva::tools::tooltype::kFibArcs ||
+                                                      kind == orva::tools::tooltype::kOneTwoThree)
+                selected->ToggleShowExtensions();
+            Hint(kHintToolPage, selected->GetKind());
+            RedrawAfterToolCommand();
+            Modified();
+            return true;
+        case cmd::kEditOrder:
+            // Order markers are edited through the account's order dialogs.
+            if (selected != nullptr && !IsOrderMarker(selected->GetKind())) selected->EditProperties();
+            RedrawAfterToolCommand();
+            return true;
+        case cmd::kDelete:
+            DeleteSelectedTool();
+            return true;
+        case cmd::kLock:
+            if (selected == nullptr) return true;
+            selected->SetFlag(orva::tools::toolflag::kLocked, !selected->HasFlag(orva::tools::toolflag::kLocked));
+            Hint(kHintToolPage, selected->GetKind());
+            RedrawAfterToolCommand();
+            Modified();
             return true;
         case cmd::kShowDrawingTools: {
             std::uint8_t on = ReadShowTools() ? 0 : 1;
@@ -903,7 +1017,9 @@ bool ChartViewController::RunCommand(int id) {
             if (chart != nullptr) chart->SaveUserDefaults(-2, false);
             return true;
         case cmd::kHelp:
-            if (openUrl_) openUrl_(std::string(kHelpSite) + HelpTopicFor(-1, false));
+            if (openUrl_)
+                openUrl_(std::string(kHelpSite) + HelpTopicFor(selected != nullptr ? selected->GetKind() : -1,
+                                                               selected != nullptr && selected->IsAutopilotOrder()));
             return true;
         default: break;
     }

@@ -155,6 +155,14 @@ private:
     bool SelectToolAt(orva::chart::OrvaChart& chart, Point p, bool inPrice);
     /// The selected tool is let go of once the chart no longer holds it.
     void DropVanishedSelection();
+    /// A right press selects the first tool of the list whose body is under
+    /// the point (drawing tools only while they are shown); null for none.
+    Tool* SelectToolByRightPress(orva::chart::OrvaChart& chart, Point p, bool inPrice);
+    /// The redraw after a command on the selected tool.
+    void RedrawAfterToolCommand();
+    /// Deletes the selected drawing tool; an order marker's order is handed
+    /// to the main frame (hint 123133). False without a selected tool.
+    bool DeleteSelectedTool();
 
     ChartViewRenderer& renderer_;
     orva::document::COrvaDoc* document_ = nullptr;
@@ -178,6 +186,10 @@ private:
     ToolPlacement placement_;
     std::function<void(std::unique_ptr<Tool>)> toolFinished_;
 };
+
+/// The quantity of a risk/reward or dollar calculator tool after a keypad
+/// + (`step` 1: no upper bound) or - (`step` -1: never below 1).
+int StepToolQuantity(int quantity, int step);
 
 /// The bars-per-inch step of the zoom: the next value up or down the ladder;
 /// values off the ladder go to 96 (up) or 2 (down).

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -639,6 +642,213 @@ TEST_F(ControllerTest, TheViewsOwnFollowUpsLeaveTheBookUnmodified) {
     }
     controller_.ScrollByPixels(6);
     EXPECT_TRUE(doc_.IsModified()) << "a scroll by the user is an edit";
+}
+
+/// Records the hints the book sends its views, with their int argument.
+struct ToolCommandHints : orva::document::DocObserver {
+    std::vector<std::pair<int, int>> seen;
+    void OnDocUpdate(int hint, void* argument) override {
+        seen.emplace_back(hint, argument != nullptr ? *static_cast<int*>(argument) : -9999);
+    }
+    bool Has(int hint, int value) const {
+        return std::find(seen.begin(), seen.end(), std::make_pair(hint, value)) != seen.end();
+    }
+};
+
+class ToolCommandTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        const std::uint8_t show = 1;
+        orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
+        chart_ = &AddChart(300).Chart();
+        const ChartViewGeometry g = Paint();
+        area_ = g.zones.priceAreaRect;
+        bar_ = [g](int i) { return g.BarX(g.drawStart + i); };
+        doc_.AddObserver(&hints_);
+    }
+    void TearDown() override {
+        doc_.RemoveObserver(&hints_);
+        ControllerTest::TearDown();
+    }
+    /// Draws a tool of the type with the mouse from a to b, as the toolbar's
+    /// tool is drawn, and returns it (the chart's newest tool).
+    orva::tools::Tool* Draw(int kind, Point a, Point b) {
+        doc_.SetActiveToolKind(kind);
+        controller_.LeftDown(a, {});
+        controller_.MouseMove(b, {}, true);
+        controller_.LeftUp(b);
+        Paint();
+        for (const auto& t : chart_->GetTools())
+            if (t->GetKind() == kind && !t->IsSelected()) return t.get();
+        return chart_->GetTools().empty() ? nullptr : chart_->GetTools().front().get();
+    }
+    /// A left click that selects the tool under the point.
+    void Click(Point p) {
+        controller_.LeftDown(p, {});
+        controller_.LeftUp(p);
+    }
+    std::vector<const orva::tools::Tool*> Order() const {
+        std::vector<const orva::tools::Tool*> order;
+        for (const auto& t : chart_->GetTools()) order.push_back(t.get());
+        return order;
+    }
+
+    orva::chart::OrvaChart* chart_ = nullptr;
+    Rect area_;
+    std::function<int(int)> bar_;
+    ToolCommandHints hints_;
+};
+
+TEST_F(ToolCommandTest, TheKeypadChangesTheQuantityOfASelectedDollarCalculatorOnly) {
+    const Point a{bar_(10), area_.top + 60}, b{bar_(30), area_.top + 140};
+    orva::tools::Tool* calc = Draw(orva::tools::tooltype::kDollarCalc, a, b);
+    ASSERT_NE(calc, nullptr);
+    ASSERT_EQ(calc->GetKind(), orva::tools::tooltype::kDollarCalc);
+    Click(b);
+    ASSERT_EQ(controller_.Placement().Selected(), calc) << "a click on its handle selects it";
+    struct Case {
+        const char* name;
+        int quantity;
+        Key key;
+        int expected;
+    };
+    const int most = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {"plus one", 5, Key::KeypadPlus, 6},
+        {"minus one", 5, Key::KeypadMinus, 4},
+        {"minus at 1 stays 1", 1, Key::KeypadMinus, 1},
+        {"minus below 1 is raised to 1", -4, Key::KeypadMinus, 1},
+        {"plus has no lower rule", -4, Key::KeypadPlus, -3},
+        {"plus at the largest quantity stays there", most, Key::KeypadPlus, most},
+    };
+    for (const Case& c : cases) {
+        orva::tools::ToolStyle style = calc->GetStyle();
+        style.optional[0] = c.quantity;
+        calc->SetStyle(style);
+        const InputResult r = controller_.KeyDown(c.key, {});
+        EXPECT_EQ(calc->GetOptional(), c.expected) << c.name;
+        EXPECT_TRUE(r.repaint) << c.name;
+        EXPECT_FALSE(r.passOn) << c.name;
+    }
+    // Another kind of tool keeps its optional word.
+    const Point c{bar_(40), area_.top + 100};
+    orva::tools::Tool* cross = Draw(orva::tools::tooltype::kCrosshair, c, c);
+    ASSERT_NE(cross, nullptr);
+    Click(c);
+    ASSERT_EQ(controller_.Placement().Selected(), cross);
+    const int before = cross->GetOptional();
+    controller_.KeyDown(Key::KeypadPlus, {});
+    EXPECT_EQ(cross->GetOptional(), before);
+}
+
+TEST_F(ToolCommandTest, TheToolMenuCommandsActOnTheSelectedTool) {
+    std::vector<std::string> opened;
+    controller_.SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    const Point p1{bar_(10), area_.top + 60}, p2{bar_(30), area_.top + 140};
+    orva::tools::Tool* fib = Draw(orva::tools::tooltype::kFibonacci, p1, p2);
+    const Point c{bar_(45), area_.top + 100};
+    orva::tools::Tool* cross = Draw(orva::tools::tooltype::kCrosshair, c, c);
+    ASSERT_NE(fib, nullptr);
+    ASSERT_NE(cross, nullptr);
+    ASSERT_EQ(fib->GetKind(), orva::tools::tooltype::kFibonacci);
+    ASSERT_EQ(Order(), (std::vector<const orva::tools::Tool*>{cross, fib})) << "the newest tool is first";
+
+    // Send To Back: the selected tool goes to the end of the list.
+    Click(c);
+    ASSERT_EQ(controller_.Placement().Selected(), cross);
+    doc_.SetModifiedFlag(false);
+    EXPECT_TRUE(controller_.RunCommand(cmd::kSendToBack));
+    EXPECT_EQ(Order(), (std::vector<const orva::tools::Tool*>{fib, cross}));
+    EXPECT_TRUE(doc_.IsModified());
+
+    // Lock toggles the tool's locked flag and names its type to the tool page.
+    hints_.seen.clear();
+    EXPECT_TRUE(controller_.RunCommand(cmd::kLock));
+    EXPECT_TRUE(cross->HasFlag(orva::tools::toolflag::kLocked));
+    EXPECT_TRUE(hints_.Has(123126, orva::tools::tooltype::kCrosshair));
+    controller_.RunCommand(cmd::kLock);
+    EXPECT_FALSE(cross->HasFlag(orva::tools::toolflag::kLocked));
+
+    // Show Retracements leaves a crosshair's flags but still names its type.
+    hints_.seen.clear();
+    const std::uint32_t crossFlags = cross->GetFlags();
+    controller_.RunCommand(cmd::kShowRetracements);
+    EXPECT_EQ(cross->GetFlags(), crossFlags);
+    EXPECT_TRUE(hints_.Has(123126, orva::tools::tooltype::kCrosshair));
+
+    // Help opens the selected tool's page; Preferences shows its settings page.
+    controller_.RunCommand(cmd::kHelp);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.back(), std::string(kHelpSite) + "node/1485") << "the crosshair's page";
+    hints_.seen.clear();
+    controller_.RunCommand(cmd::kPreferences);
+    EXPECT_TRUE(hints_.Has(123126, orva::tools::tooltype::kCrosshair));
+
+    // On the Fibonacci tool Show Retracements switches its extensions.
+    Click(p2);
+    ASSERT_EQ(controller_.Placement().Selected(), fib);
+    const bool extensions = fib->ShowExtensions();
+    controller_.RunCommand(cmd::kShowRetracements);
+    EXPECT_EQ(fib->ShowExtensions(), !extensions);
+
+    // Delete removes the selected tool only; the Delete key does the same.
+    hints_.seen.clear();
+    EXPECT_TRUE(controller_.RunCommand(cmd::kDelete));
+    EXPECT_EQ(Order(), (std::vector<const orva::tools::Tool*>{cross}));
+    EXPECT_EQ(controller_.Placement().Selected(), nullptr);
+    EXPECT_TRUE(hints_.Has(123126, -1));
+    Paint();
+    Click(c);
+    ASSERT_EQ(controller_.Placement().Selected(), cross);
+    EXPECT_TRUE(controller_.KeyDown(Key::Delete, {}).repaint);
+    EXPECT_TRUE(chart_->GetTools().empty());
+    // Without a selection the commands change nothing.
+    EXPECT_TRUE(controller_.RunCommand(cmd::kLock));
+    EXPECT_TRUE(controller_.RunCommand(cmd::kDelete));
+}
+
+TEST_F(ToolCommandTest, ARightPressOnAToolOpensItsMenu) {
+    const Point c{bar_(45), area_.top + 100};
+    orva::tools::Tool* cross = Draw(orva::tools::tooltype::kCrosshair, c, c);
+    ASSERT_NE(cross, nullptr);
+    cross->SetFlag(orva::tools::toolflag::kLocked, true);
+    const Point onLine{c.x, c.y + 50};  // on its vertical line, away from its handle
+    InputResult r = controller_.RightDown(onLine, {});
+    controller_.RightUp(onLine);
+    ASSERT_TRUE(r.popup.has_value());
+    MenuItem root;
+    root.submenu = *r.popup;
+    ASSERT_NE(root.Find(cmd::kSendToBack), nullptr) << "the tool menu";
+    ASSERT_NE(root.Find(cmd::kLock), nullptr);
+    EXPECT_TRUE(root.Find(cmd::kLock)->checked) << "a locked tool's Lock is ticked";
+    EXPECT_EQ(root.Find(cmd::kPlayTo), nullptr) << "not the chart menu";
+    EXPECT_EQ(controller_.Placement().Selected(), cross);
+    EXPECT_TRUE(cross->IsSelected());
+    // The menu's command reaches the tool.
+    controller_.RunCommand(cmd::kLock);
+    EXPECT_FALSE(cross->HasFlag(orva::tools::toolflag::kLocked));
+
+    // Away from the tool, or with drawing tools hidden: the chart menu.
+    struct Case {
+        const char* name;
+        Point at;
+        std::uint8_t showTools;
+    };
+    const Case cases[] = {
+        {"away from the tool", {c.x + 40, c.y + 40}, 1},
+        {"on the tool while drawing tools are hidden", onLine, 0},
+    };
+    for (const Case& k : cases) {
+        orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &k.showTools, sizeof k.showTools);
+        r = controller_.RightDown(k.at, {});
+        controller_.RightUp(k.at);
+        ASSERT_TRUE(r.popup.has_value()) << k.name;
+        root.submenu = *r.popup;
+        EXPECT_NE(root.Find(cmd::kPlayTo), nullptr) << k.name;
+        EXPECT_EQ(controller_.Placement().Selected(), nullptr) << k.name;
+        EXPECT_FALSE(cross->IsSelected()) << k.name;
+    }
 }
 
 }  // namespace

@@ -457,6 +457,7 @@ AxisContext ChartViewRenderer::MakeAxisContext(orva::document::COrvaDoc* documen
                                std::max(priceDraw_->gridPitch, 1), chart.DRAW_START);
     c.priceAreaRect = geometry_.zones.priceAreaRect;
     c.pixelsPerPrice = scale_.pixelsPerPrice;
+    if (document != nullptr) c.spotPrices = PhysicalSpotPrices(*document, chart);
     c.priceAxisWidth = sizes_.priceAxisWidth;
     c.dateAxisHeight = sizes_.dateAxisHeight;
     c.printScale = PrintScale();
