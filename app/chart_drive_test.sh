@@ -8,11 +8,13 @@
 # on from it shows its caption; the header line (F9), the buy/sell markers,
 # the last-price line and the cursor lines show where they belong; with hedging
 # on, the hedge, net position and crop cost lines show; a crosshair drawn
-# with the mouse stays where it was let go; a line, a rectangle, a pitchfork and a
-# text block placed with the mouse, one dragged, come back from the saved book.
-# The program's sound player, its output replaced by a record, plays its
-# installed fill sound for the sample account's order filled on the book's date
-# and the corner sound for a Ctrl+click on the corner box. Fails unless every step passed and the
+# with the mouse stays where it was let go, a right press on it opens its menu
+# whose Lock locks it; the keypad changes a dollar calculator's quantity; a line,
+# a rectangle, a pitchfork and a text block placed with the mouse, one dragged,
+# come back from the saved book. The program's sound player, its output
+# replaced by a record, plays its installed fill sound for the sample account's
+# order filled on the book's date and the corner sound for a Ctrl+click on the
+# corner box. Fails unless every step passed and the
 # program exits with 0.
 # Usage: chart_drive_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
@@ -43,6 +45,8 @@ for step in "price axis labels on the rows of their prices" "date axis labels" \
             "saved and opened again, the four tools stand where they were" \
             "with hedging on the hedge and net position lines follow the header" \
             "a crop hedge shows its cost and profit at the top right" \
+            "a right press on a tool opens its menu and Lock locks it" \
+            "keypad + and - change a selected dollar calculator's quantity" \
             "Ctrl+click on the corner box asks for the corner sound"; do
   if ! grep -q "^chart drive ok: $step" <<<"$out"; then
     echo "missing step: $step"

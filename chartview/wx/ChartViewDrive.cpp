@@ -499,6 +499,44 @@ void Driver::CheckDrawingATool(orva::chart::OrvaChart& chart) {
           "a crosshair drawn with the mouse stands where it was let go",
           std::to_string(chart.GetTools().size() - before) + " tool added at (" + std::to_string(centre.x) + "," +
               std::to_string(centre.y) + "), " + std::to_string(lit) + " pixels of its lines");
+    if (cross != nullptr && cross->HasFlag(orva::tools::ToolCrosshair::kHorizontal)) {
+        // A right press on its line opens the tool's menu; its Lock item locks it.
+        const Point onLine{std::min(centre.x + 30, area.right - 5), centre.y};
+        const int popups = view_.GetPopupCount();
+        Mouse(wxEVT_RIGHT_DOWN, onLine);
+        Mouse(wxEVT_RIGHT_UP, onLine);
+        MenuItem menu;
+        menu.submenu = view_.GetLastPopup();
+        const bool toolMenu = view_.GetPopupCount() == popups + 1 && menu.Find(cmd::kLock) != nullptr &&
+                              menu.Find(cmd::kSendToBack) != nullptr && menu.Find(cmd::kPlayTo) == nullptr;
+        Command(cmd::kLock);
+        Check(toolMenu && cross->IsSelected() && cross->HasFlag(orva::tools::toolflag::kLocked),
+              "a right press on a tool opens its menu and Lock locks it");
+        Command(cmd::kLock);
+    }
+    // The keypad changes the quantity of a selected dollar calculator.
+    const Point from{g.BarX(bar + 8), area.top + area.Height() / 4};
+    const Point to{g.BarX(bar + 20), area.top + area.Height() * 2 / 3};
+    doc->SetActiveToolKind(orva::tools::tooltype::kDollarCalc);
+    Mouse(wxEVT_LEFT_DOWN, from);
+    Mouse(wxEVT_MOTION, to, false, false, 0, true);
+    Mouse(wxEVT_LEFT_UP, to);
+    Paint();
+    orva::tools::Tool* calc = chart.GetTools().empty() ? nullptr : chart.GetTools().front().get();
+    if (calc != nullptr && calc->GetKind() == orva::tools::tooltype::kDollarCalc) {
+        Mouse(wxEVT_LEFT_DOWN, to);
+        Mouse(wxEVT_LEFT_UP, to);
+        const int quantity = calc->GetOptional();
+        KeyEvent(wxEVT_KEY_DOWN, WXK_NUMPAD_ADD);
+        KeyEvent(wxEVT_KEY_DOWN, WXK_NUMPAD_ADD);
+        const int raised = calc->GetOptional();
+        KeyEvent(wxEVT_KEY_DOWN, WXK_NUMPAD_SUBTRACT);
+        Check(calc->IsSelected() && raised == quantity + 2 && calc->GetOptional() == quantity + 1,
+              "keypad + and - change a selected dollar calculator's quantity",
+              std::to_string(quantity) + " -> " + std::to_string(raised) + " -> " + std::to_string(calc->GetOptional()));
+    } else {
+        Check(false, "keypad + and - change a selected dollar calculator's quantity", "no dollar calculator drawn");
+    }
     Command(cmd::kDeleteAllTools);
     Paint();
     // Only order markers outlive Delete Drawing Tools.
