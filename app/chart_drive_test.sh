@@ -7,7 +7,8 @@
 # axis's button zooms, a right click opens the chart menu and a study switched
 # on from it shows its caption; the header line (F9), the buy/sell markers,
 # the last-price line and the cursor lines show where they belong; with hedging
-# on, the hedge, net position and crop cost lines show; a crosshair drawn
+# on, the hedge, net position and crop cost lines show and the price axis
+# marks the physical position's spot price; a crosshair drawn
 # with the mouse stays where it was let go, a right press on it opens its menu
 # whose Lock locks it; the keypad changes a dollar calculator's quantity; a line,
 # a rectangle, a pitchfork and a text block placed with the mouse, one dragged,
@@ -45,6 +46,7 @@ for step in "price axis labels on the rows of their prices" "date axis labels" \
             "saved and opened again, the four tools stand where they were" \
             "with hedging on the hedge and net position lines follow the header" \
             "a crop hedge shows its cost and profit at the top right" \
+            "with hedging on the price axis marks the physical position's spot price" \
             "a right press on a tool opens its menu and Lock locks it" \
             "keypad + and - change a selected dollar calculator's quantity" \
             "Ctrl+click on the corner box asks for the corner sound"; do

@@ -332,10 +332,18 @@ void Driver::CheckHedgeTexts(orva::chart::OrvaChart& chart) {
         return found;
     };
     const std::size_t withoutHedging = boxes(Paint(), false).size();
+    s.SHOW_SPOT_PRICE = 1;
+    s.PEN_SPOT_LINE.color = orva::platform::MakeColor(30, 200, 250);
+    const Rect axis = Paint().zones.priceAxisRect;
+    const int spotBefore = CountNear(axis, s.PEN_SPOT_LINE.color);
     doc->SetHedgingEnabled(true);
-    doc->GetAccount().GetOrCreateHedgeInfo(chart.GetContractKey(), L"Drive field");
+    orva::trading::HedgeInfo& hedge = doc->GetAccount().GetOrCreateHedgeInfo(chart.GetContractKey(), L"Drive field");
+    hedge.basis = orva::trading::Money::FromDollars(-0.25);  // a spot price a quarter under the futures
     doc->GetAccount().Refresh();
     const ChartViewGeometry& g = Paint();
+    const int spotAfter = CountNear(g.zones.priceAxisRect, s.PEN_SPOT_LINE.color);
+    Check(spotBefore == 0 && spotAfter >= 20, "with hedging on the price axis marks the physical position's spot price",
+          std::to_string(spotBefore) + " -> " + std::to_string(spotAfter) + " pixels of the spot colour");
     const std::vector<Rect> left = boxes(g, false);
     const std::vector<Rect> right = boxes(g, true);
     int inkedLines = 0;
