@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "chart/OrvaChart.h"
+#include "tools/ToolPitchfork.h"
 #include "chartview/ChartDraw.h"
 #include "chartview/ChartViewRenderer.h"
 #include "chartview/OverlayHitTest.h"
@@ -342,6 +343,15 @@ bool ChartViewController::SelectToolAt(orva::chart::OrvaChart& chart, Point p, b
             if (kind == orva::tools::tooltype::kOrderFutures || kind == orva::tools::tooltype::kOrderPhysical) {
                 tool->SetDragging(true);
             }
+        } else if (auto* fork = dynamic_cast<orva::tools::ToolPitchfork*>(tool.get())) {
+            // A press on a sliding warning line drags that line's handle.
+            const int code = fork->HitTestBodyCode(p.x, p.y);
+            if (code == 0) {
+                tool->SetSelected(false);
+                continue;
+            }
+            if (code == orva::tools::ToolPitchfork::kSlideHandle1 || code == orva::tools::ToolPitchfork::kSlideHandle2)
+                handle = code;
         } else if (!tool->HitTestBody(p.x, p.y)) {
             tool->SetSelected(false);
             continue;
@@ -370,6 +380,32 @@ Tool* ChartViewController::SelectToolByRightPress(orva::chart::OrvaChart& chart,
     }
     placement_.Select(hit, -1);
     return hit;
+}
+
+void ChartViewController::AddSchiffMedian(orva::chart::OrvaChart& chart) {
+    auto* old = dynamic_cast<orva::tools::ToolPitchfork*>(placement_.Selected());
+    if (old == nullptr) return;
+    using Fork = orva::tools::ToolPitchfork;
+    auto at = [old](int i) { return old->ChartToScreen(old->GetPoint(i)); };
+    const Point pivot = at(schiffHandle_ == 2 ? Fork::kMidpoint1 : Fork::kMidpoint2);
+    const Point h1 = at(Fork::kReaction1), h2 = at(Fork::kReaction2), h3 = at(Fork::kMedianEnd);
+    auto fork = std::make_unique<Fork>(&chart);
+    renderer_.HandToolTheGeometry(*fork);
+    fork->SetInPriceChart(old->IsInPriceChart());
+    orva::tools::ToolStyle style = fork->GetStyle();
+    style.foreground.color = static_cast<Color>(old->GetStyle().optional[1]);
+    fork->SetStyle(style);
+    fork->DragHandle(pivot.x, pivot.y, 0, true);
+    const bool keep = schiffHandle_ == 2;
+    fork->DragHandle((keep ? h1 : h2).x, (keep ? h1 : h2).y, 1, true);
+    fork->DragHandle((keep ? h2 : h1).x, (keep ? h2 : h1).y, 2, true);
+    fork->DragHandle(h3.x, h3.y, 3, true);
+    old->SetSelected(false);
+    fork->SetSelected(true);
+    Tool* added = chart.AddTool(std::move(fork));
+    placement_.Select(added, -1);
+    Hint(kHintToolPage, orva::tools::tooltype::kPitchfork);
+    Modified();
 }
 
 void ChartViewController::RedrawAfterToolCommand() {
@@ -656,7 +692,10 @@ InputResult ChartViewController::RightDown(Point p, const Modifiers&) {
         popup_ = PopupSource::Tool;
         Hint(kHintToolPage, tool->GetKind());
         Hint(kHintToolChosen);
-        r.popup = BuildToolMenu(tool->GetKind(), tool->HasFlag(orva::tools::toolflag::kLocked), 0);
+        int bodyCode = 0;
+        if (auto* fork = dynamic_cast<orva::tools::ToolPitchfork*>(tool)) bodyCode = fork->HitTestBodyCode(p.x, p.y);
+        schiffHandle_ = bodyCode >= 2 ? bodyCode : -1;
+        r.popup = BuildToolMenu(tool->GetKind(), tool->HasFlag(orva::tools::toolflag::kLocked), bodyCode);
         r.repaint = true;
         r.passOn = true;
         return r;
@@ -977,6 +1016,11 @@ bool ChartViewController::RunCommand(int id) {
             return true;
         case cmd::kDelete:
             DeleteSelectedTool();
+            return true;
+        case cmd::kAddSchiffMedian:
+            if (schiffHandle_ < 0) return true;
+            if (chart != nullptr) AddSchiffMedian(*chart);
+            RedrawAfterToolCommand();
             return true;
         case cmd::kLock:
             if (selected == nullptr) return true;

@@ -163,6 +163,9 @@ private:
     /// Deletes the selected drawing tool; an order marker's order is handed
     /// to the main frame (hint 123133). False without a selected tool.
     bool DeleteSelectedTool();
+    /// A pitchfork from the selected one's Schiff pivot: handle 0 at the
+    /// midpoint mark of schiffHandle_, the reaction points kept (2) or swapped.
+    void AddSchiffMedian(orva::chart::OrvaChart& chart);
 
     ChartViewRenderer& renderer_;
     orva::document::COrvaDoc* document_ = nullptr;
@@ -185,6 +188,9 @@ private:
     std::function<void(const std::string&)> openUrl_;
     ToolPlacement placement_;
     std::function<void(std::unique_ptr<Tool>)> toolFinished_;
+    /// The midpoint mark of the selected pitchfork that the last right press
+    /// fell on (2 or more), which "Add Schiff Median" starts from; -1 none.
+    int schiffHandle_ = -1;
 };
 
 /// The quantity of a risk/reward or dollar calculator tool after a keypad

@@ -22,6 +22,7 @@
 #include "platform/Sound.h"
 #include "settings/ProgSettings.h"
 #include "tools/ToolCrosshair.h"
+#include "tools/ToolPitchfork.h"
 
 namespace orva::chartview {
 namespace {
@@ -848,6 +849,78 @@ TEST_F(ToolCommandTest, ARightPressOnAToolOpensItsMenu) {
         EXPECT_NE(root.Find(cmd::kPlayTo), nullptr) << k.name;
         EXPECT_EQ(controller_.Placement().Selected(), nullptr) << k.name;
         EXPECT_FALSE(cross->IsSelected()) << k.name;
+    }
+}
+
+TEST_F(ToolCommandTest, APitchforkDragsItsSlidersAndGrowsASchiffMedianFromItsMidpoints) {
+    using Fork = orva::tools::ToolPitchfork;
+    const ChartViewGeometry& g = renderer_.Geometry();
+    const int first = std::max(g.drawStart, 0);
+    auto made = std::make_unique<Fork>(chart_);
+    Fork* fork = made.get();
+    fork->SetPoint(first + 5, static_cast<float>(chart_->GetLow(first + 5)), 50, 0, true);
+    fork->SetPoint(first + 20, static_cast<float>(chart_->GetHigh(first + 20)), 50, 1, true);
+    fork->SetPoint(first + 30, static_cast<float>(chart_->GetLow(first + 30)), 50, 2, true);
+    fork->SetPoint(first + 60, static_cast<float>(chart_->GetClose(first + 60)), 50, 3, true);
+    fork->SetFlag(Fork::kShowSlider1, true);
+    chart_->AddTool(std::move(made));
+    Paint();
+    auto screen = [&](const Fork& f, int i) { return f.ChartToScreen(f.GetPoint(i)); };
+    auto middle = [](Point a, Point b) { return Point{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+
+    // A press on the first sliding warning line takes its slider handle.
+    const Point slider = middle(screen(*fork, Fork::kSlider1Base), screen(*fork, Fork::kSlider1End));
+    ASSERT_EQ(fork->HitTestBodyCode(slider.x, slider.y), Fork::kSlideHandle1) << "the test presses on the slider";
+    controller_.LeftDown(slider, {});
+    EXPECT_EQ(controller_.Placement().Selected(), fork);
+    EXPECT_EQ(controller_.Placement().ActiveHandle(), Fork::kSlideHandle1);
+    controller_.LeftUp(slider);
+
+    // A right press on the median offers no Schiff median.
+    const Point onMedian = middle(screen(*fork, Fork::kPivot), screen(*fork, Fork::kMedianEnd));
+    ASSERT_EQ(fork->HitTestBodyCode(onMedian.x, onMedian.y), 1);
+    InputResult r = controller_.RightDown(onMedian, {});
+    controller_.RightUp(onMedian);
+    ASSERT_TRUE(r.popup.has_value());
+    MenuItem menu;
+    menu.submenu = *r.popup;
+    EXPECT_EQ(menu.Find(cmd::kAddSchiffMedian), nullptr);
+    const std::size_t before = chart_->GetTools().size();
+    controller_.RunCommand(cmd::kAddSchiffMedian);
+    EXPECT_EQ(chart_->GetTools().size(), before) << "no midpoint was pressed";
+
+    // On a midpoint mark: the new pitchfork pivots there; from the first mark
+    // it keeps the reaction points, from the second it swaps them.
+    struct Case {
+        const char* name;
+        int mark;
+        bool swapped;
+    };
+    const Case cases[] = {{"first midpoint", Fork::kMidpoint1, false}, {"second midpoint", Fork::kMidpoint2, true}};
+    for (const Case& c : cases) {
+        Paint();
+        const Point mark = screen(*fork, c.mark);
+        r = controller_.RightDown(mark, {});
+        controller_.RightUp(mark);
+        ASSERT_TRUE(r.popup.has_value()) << c.name;
+        menu.submenu = *r.popup;
+        EXPECT_NE(menu.Find(cmd::kAddSchiffMedian), nullptr) << c.name;
+        const std::size_t count = chart_->GetTools().size();
+        doc_.SetModifiedFlag(false);
+        controller_.RunCommand(cmd::kAddSchiffMedian);
+        ASSERT_EQ(chart_->GetTools().size(), count + 1) << c.name;
+        auto* added = dynamic_cast<Fork*>(chart_->GetTools().front().get());
+        ASSERT_NE(added, nullptr) << c.name;
+        EXPECT_EQ(controller_.Placement().Selected(), added) << c.name;
+        EXPECT_TRUE(added->IsSelected()) << c.name;
+        EXPECT_FALSE(fork->IsSelected()) << c.name;
+        EXPECT_TRUE(doc_.IsModified()) << c.name;
+        EXPECT_EQ(added->GetPoint(Fork::kPivot).bar, fork->GetPoint(c.mark).bar) << c.name;
+        const int r1 = fork->GetPoint(Fork::kReaction1).bar, r2 = fork->GetPoint(Fork::kReaction2).bar;
+        EXPECT_EQ(added->GetPoint(Fork::kReaction1).bar, c.swapped ? r2 : r1) << c.name;
+        EXPECT_EQ(added->GetPoint(Fork::kReaction2).bar, c.swapped ? r1 : r2) << c.name;
+        // The next press goes to the original again.
+        added->SetSelected(false);
     }
 }
 
