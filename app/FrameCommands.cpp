@@ -165,6 +165,15 @@ constexpr FrameCommand kCommands[] = {
     {33898, "", A::ToggleBar, 342},
     {32951, "", A::ToggleBar, 340},
     {32940, "", A::ToggleBar, 32940},
+    {33965, "", A::PositionFilter, static_cast<int>(PositionFilter::All)},
+    {33966, "", A::PositionFilter, static_cast<int>(PositionFilter::Physical)},
+    {33967, "", A::PositionFilter, static_cast<int>(PositionFilter::FuturesAndOptions)},
+    {33968, "", A::PositionFilter, static_cast<int>(PositionFilter::Futures)},
+    {33969, "", A::PositionFilter, static_cast<int>(PositionFilter::Options)},
+    {33959, "", A::PhysicalCommodities, 0},
+    {33916, "", A::Dialog, kEulaDialog},
+    {33895, "", A::Dialog, kLiveSupportDialog},
+    {kQuickStartCommand, "", A::Dialog, kQuickStartWindow},
     {33954, "", A::HideFilledOrders, 1},
     {33956, "", A::HideFilledOrders, 2},
     {32845, "", A::RememberLastBook, 0},
@@ -361,6 +370,46 @@ void FrameCommands::SelectTool(int toolType, orva::document::COrvaDoc* doc) {
     doc->UpdateAllViews(frame_hint::kToolSelected, &hinted);
 }
 
+bool HidesMarker(const PositionFilters& filters, MarkerKind kind) {
+    using F = PositionFilter;
+    if (filters.IsHidden(F::All)) return true;
+    switch (kind) {
+        case MarkerKind::Futures: return filters.IsHidden(F::Futures) || filters.IsHidden(F::FuturesAndOptions);
+        case MarkerKind::Option: return filters.IsHidden(F::Options) || filters.IsHidden(F::FuturesAndOptions);
+        case MarkerKind::Physical: return filters.IsHidden(F::Physical);
+    }
+    return false;
+}
+
+std::vector<PositionFilterItem> PositionFilterItems(bool hedging) {
+    if (hedging)
+        return {{33965, "Hide All Positions"},
+                {33966, "Hide All Physical Positions"},
+                {33967, "Hide All Futures && Options Positions"}};
+    return {{33965, "Hide All Positions"}, {33968, "Hide All Futures Positions"}, {33969, "Hide All Options Positions"}};
+}
+
+void FrameCommands::SwitchPhysicalCommodities(orva::document::COrvaDoc& doc) {
+    const bool enable = !doc.IsHedgingEnabled();
+    // The first switch-on asks whether the user hedges at all; a speculator's
+    // answer leaves everything as it was.
+    if (enable && ReadByte(setting::IS_HEDGING_ENABLED_ONETIMEPOP) == 0) {
+        if (askHedger_) askHedger_();
+        if (ReadByte(setting::IS_HEDGING_ENABLED) == 0) return;
+        WriteByte(setting::IS_HEDGING_ENABLED_ONETIMEPOP, 1);
+    }
+    if (enable) {
+        WriteInt(setting::HIDE_FILLED_ORDERS, 2);
+        WriteByte(setting::Last_Book, 1);
+    } else {
+        WriteInt(setting::HIDE_FILLED_ORDERS, 1);
+        if (hideFilledOrders_) hideFilledOrders_(1);
+    }
+    doc.SetHedgingEnabled(enable);
+    doc.UpdateAllViews(frame_hint::kHedgingChanged);
+    if (hedgingChanged_) hedgingChanged_(enable);
+}
+
 bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
     const FrameCommand* c = FindFrameCommand(id);
     if (c == nullptr) return false;
@@ -426,6 +475,13 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
         case A::DocOverlay:
             if (doc != nullptr) doc->OnOverlayCommand(id);
             return true;
+        case A::PositionFilter:
+            filters_.hidden[c->arg] = !filters_.hidden[c->arg];
+            if (doc != nullptr) doc->UpdateAllViews(frame_hint::kRedraw);
+            return true;
+        case A::PhysicalCommodities:
+            if (doc != nullptr) SwitchPhysicalCommodities(*doc);
+            return true;
         case A::HideFilledOrders: {
             // Pressing a pressed filter shows the filled orders again.
             const std::int32_t now = settings::GetProgInt(setting::HIDE_FILLED_ORDERS);
@@ -490,6 +546,7 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
         case A::CollapsePanel:
         case A::ContextHelp:
         case A::DownloadData:
+        case A::Dialog:
         case A::Window: return false;
     }
     return false;
@@ -525,6 +582,8 @@ CommandState FrameCommands::Update(int id, const orva::document::COrvaDoc* doc) 
             return const_cast<orva::document::COrvaDoc*>(doc)->OnUpdateOverlayCommand(id);
         }
         case A::HideFilledOrders: return {true, settings::GetProgInt(setting::HIDE_FILLED_ORDERS) == c->arg};
+        case A::PositionFilter: return {true, filters_.hidden[c->arg]};
+        case A::PhysicalCommodities: return {doc != nullptr, doc != nullptr && doc->IsHedgingEnabled()};
         case A::RememberLastBook: return {true, ReadByte(setting::Last_Book) != 0};
         case A::ToolButtonLock: return {doc != nullptr, doc != nullptr && doc->GetToolButtonLock()};
         case A::ShowDrawingTools: return {true, ReadByte(setting::SHOW_TOOLS) != 0};
@@ -539,6 +598,7 @@ CommandState FrameCommands::Update(int id, const orva::document::COrvaDoc* doc) 
         case A::RevertSettings:
         case A::ToggleBar:
         case A::CollapsePanel:
+        case A::Dialog:
         case A::Window: break;
     }
     return {true, false};

@@ -4,9 +4,11 @@
 // does and its argument. FrameCommands runs a row on the book and answers
 // its enabled and checked state; the frame binds every row in one loop and
 // does itself only what needs its windows (showing a bar, the panel column).
+#include <array>
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "document/DocCommands.h"
 
@@ -40,8 +42,40 @@ enum class FrameAction {
     HelpPage,          ///< opens a help page in the browser (`arg`: HelpPageKind)
     ContextHelp,       ///< F1: the help page of what the user looks at (the frame's own)
     DownloadData,      ///< starts a data download (the frame's own: StartDataDownload)
+    PositionFilter,    ///< inverts the position filter `arg` (PositionFilter)
+    PhysicalCommodities,  ///< switches physical-commodity hedging on or off
+    Dialog,            ///< opens one of the shell's dialogs (`arg`: ShellDialog; the frame's own)
     Window,            ///< handled by the frame's own windows (About, help pages, download)
 };
+
+/// The shell's dialogs the Dialog commands open.
+enum ShellDialog { kEulaDialog = 1, kLiveSupportDialog, kQuickStartWindow };
+/// The Help menu's item of the Quick Start window (the program's own command).
+inline constexpr int kQuickStartCommand = 33990;
+
+/// The frame's filters of the positions the chart's order markers show; they
+/// live as long as the frame and start cleared.
+enum class PositionFilter { All, Physical, FuturesAndOptions, Futures, Options };
+struct PositionFilters {
+    std::array<bool, 5> hidden{};  ///< by PositionFilter
+    bool IsHidden(PositionFilter f) const { return hidden[static_cast<int>(f)]; }
+};
+/// The kinds of order marker the filters apply to.
+enum class MarkerKind { Futures, Option, Physical };
+/// Whether the filters hide the markers of that kind.
+bool HidesMarker(const PositionFilters& filters, MarkerKind kind);
+
+/// An item of the View menu's position filters.
+struct PositionFilterItem {
+    int command;
+    const char* text;
+};
+/// The position filter items the View menu shows, in order: with hedging the
+/// physical and the futures-and-options filters, without it the futures and
+/// the options filters; "Hide All Positions" always first.
+std::vector<PositionFilterItem> PositionFilterItems(bool hedging);
+/// Every position filter command, shown or not.
+inline constexpr int kPositionFilterCommands[] = {33965, 33966, 33967, 33968, 33969};
 
 struct FrameCommand {
     int id;
@@ -83,6 +117,7 @@ std::string PrefsItemText(int command);
 namespace frame_hint {
 inline constexpr int kCenterChart = 4095;
 inline constexpr int kRedraw = 4096;
+inline constexpr int kHedgingChanged = 123135;
 inline constexpr int kShowStudy = 0xFFF6;
 inline constexpr int kToolSelected = 123126;
 inline constexpr int kShowPrefs = 123125;
@@ -114,11 +149,25 @@ public:
     /// The program's version, for the problem report page.
     void SetVersion(std::string version) { version_ = std::move(version); }
 
+    /// The position filters the order markers read when they draw.
+    const PositionFilters& GetPositionFilters() const { return filters_; }
+
+    /// The Hedger or Speculator setup, run modally by the frame when hedging
+    /// is switched on for the first time.
+    void SetHedgerQuestion(std::function<void()> ask) { askHedger_ = std::move(ask); }
+    /// The frame rebuilds its View menu's position filters for the new hedging state.
+    void SetHedgingChangedHandler(std::function<void(bool)> changed) { hedgingChanged_ = std::move(changed); }
+
     /// The application hears of a new "HIDE_FILLED_ORDERS" value.
     void SetHideFilledOrdersHandler(std::function<void(int)> handler) { hideFilledOrders_ = std::move(handler); }
 
 private:
+    void SwitchPhysicalCommodities(orva::document::COrvaDoc& doc);
+
     Playback& playback_;
+    PositionFilters filters_;
+    std::function<void()> askHedger_;
+    std::function<void(bool)> hedgingChanged_;
     std::function<void(int)> hideFilledOrders_;
     std::function<void(const std::string&)> openUrl_;
     std::string version_;

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 
 #include "app/AppTesting.h"
 #include "app/Playback.h"
+#include "app/StartupDialogs.h"
 #include "app/Toolbars.h"
 #include "document/DocTesting.h"
 #include "platform/Registry.h"
@@ -29,6 +31,14 @@ public:
     void Start(int) override {}
     void Stop() override {}
 };
+
+// What the Hedger or Speculator dialog stores on OK.
+void HedgerChoiceForTest(bool hedger) {
+    HedgerChoice choice;
+    choice.hedger = hedger;
+    StoreHedgerChoice(choice);
+}
+constexpr std::int32_t kFilledOrdersShown = 0;
 
 class FrameCommandsTest : public ::testing::Test {
 protected:
@@ -185,6 +195,104 @@ TEST_F(FrameCommandsTest, FilledOrderFilters) {
         EXPECT_EQ(commands_.Update(33954, &doc_).checked, c.to == 1) << c.name;
         EXPECT_EQ(commands_.Update(33956, &doc_).checked, c.to == 2) << c.name;
     }
+}
+
+TEST_F(FrameCommandsTest, PositionFiltersHideTheirKindsOfOrderMarker) {
+    AddChart();
+    struct Case {
+        const char* name;
+        std::vector<int> pressed;  ///< filter commands pressed from all cleared
+        bool futures, option, physical;  ///< whether each marker kind is hidden
+    };
+    const Case cases[] = {
+        {"none", {}, false, false, false},
+        {"all positions", {33965}, true, true, true},
+        {"physical", {33966}, false, false, true},
+        {"futures and options", {33967}, true, true, false},
+        {"futures", {33968}, true, false, false},
+        {"options", {33969}, false, true, false},
+        {"futures pressed twice", {33968, 33968}, false, false, false},
+        {"options and physical", {33969, 33966}, false, true, true},
+    };
+    for (const Case& c : cases) {
+        FrameCommands commands{playback_};
+        test::HintLog log(doc_);
+        for (int command : c.pressed) ASSERT_TRUE(commands.Run(command, &doc_)) << c.name;
+        const PositionFilters& f = commands.GetPositionFilters();
+        EXPECT_EQ(HidesMarker(f, MarkerKind::Futures), c.futures) << c.name;
+        EXPECT_EQ(HidesMarker(f, MarkerKind::Option), c.option) << c.name;
+        EXPECT_EQ(HidesMarker(f, MarkerKind::Physical), c.physical) << c.name;
+        EXPECT_EQ(log.hints.size(), c.pressed.size()) << c.name << ": each press repaints the chart";
+        for (int command : kPositionFilterCommands) {
+            bool pressedOdd = false;
+            for (int p : c.pressed) pressedOdd ^= p == command;
+            EXPECT_EQ(commands.Update(command, &doc_).checked, pressedOdd) << c.name << ": " << command;
+        }
+    }
+}
+
+TEST(PositionFilterItems, TheViewMenuShowsTheFiltersOfTheHedgingState) {
+    auto ids = [](bool hedging) {
+        std::vector<int> out;
+        for (const PositionFilterItem& item : PositionFilterItems(hedging)) out.push_back(item.command);
+        return out;
+    };
+    EXPECT_EQ(ids(true), (std::vector<int>{33965, 33966, 33967}));
+    EXPECT_EQ(ids(false), (std::vector<int>{33965, 33968, 33969}));
+    EXPECT_STREQ(PositionFilterItems(true)[2].text, "Hide All Futures && Options Positions");
+}
+
+TEST_F(FrameCommandsTest, SwitchingPhysicalCommoditiesOnAsksOnceWhetherTheUserHedges) {
+    AddChart();
+    constexpr int kEnable = 33959;
+    int asked = 0;
+    bool hedgerAnswers = false;
+    commands_.SetHedgerQuestion([&] {
+        ++asked;
+        HedgerChoiceForTest(hedgerAnswers);
+    });
+    std::vector<bool> menusRebuilt;
+    commands_.SetHedgingChangedHandler([&](bool on) { menusRebuilt.push_back(on); });
+    settings::SetProgVal(setting::HIDE_FILLED_ORDERS, &kFilledOrdersShown, sizeof kFilledOrdersShown);
+    const std::uint8_t noLastBook = 0;
+    settings::SetProgVal(setting::Last_Book, &noLastBook, 1);
+
+    // A speculator's answer: nothing changes, and the question comes again next time.
+    commands_.Run(kEnable, &doc_);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(doc_.IsHedgingEnabled());
+    EXPECT_EQ(ReadInt(setting::HIDE_FILLED_ORDERS), kFilledOrdersShown);
+    EXPECT_TRUE(menusRebuilt.empty());
+    EXPECT_FALSE(commands_.Update(kEnable, &doc_).checked);
+
+    // A hedger's answer switches hedging on.
+    hedgerAnswers = true;
+    {
+        test::HintLog log(doc_);
+        commands_.Run(kEnable, &doc_);
+        EXPECT_EQ(asked, 2);
+        EXPECT_TRUE(doc_.IsHedgingEnabled());
+        EXPECT_EQ(ReadInt(setting::HIDE_FILLED_ORDERS), 2) << "filled orders on a position line hidden";
+        std::uint8_t lastBook = 0, asked757 = 0;
+        settings::GetProgVal(setting::Last_Book, &lastBook, 1);
+        settings::GetProgVal(setting::IS_HEDGING_ENABLED_ONETIMEPOP, &asked757, 1);
+        EXPECT_EQ(lastBook, 1);
+        EXPECT_EQ(asked757, 1);
+        EXPECT_NE(std::find(log.hints.begin(), log.hints.end(), std::pair<int, int>{frame_hint::kHedgingChanged, 0}),
+                  log.hints.end());
+        EXPECT_EQ(menusRebuilt, std::vector<bool>{true});
+        EXPECT_TRUE(commands_.Update(kEnable, &doc_).checked);
+    }
+
+    // Off again, and on again: no more questions.
+    commands_.Run(kEnable, &doc_);
+    EXPECT_FALSE(doc_.IsHedgingEnabled());
+    EXPECT_EQ(ReadInt(setting::HIDE_FILLED_ORDERS), 1);
+    commands_.Run(kEnable, &doc_);
+    EXPECT_TRUE(doc_.IsHedgingEnabled());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(menusRebuilt, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(commands_.Update(kEnable, nullptr), CommandState{}) << "no book: disabled";
 }
 
 TEST_F(FrameCommandsTest, RevertClearsEveryGroupOfTheProfile) {

@@ -19,6 +19,7 @@
 
 #include "app/DdeServer.h"
 #include "app/HelpPages.h"
+#include "app/ShellDialogs.h"
 #include "app/SplashWindow.h"
 #include "app/MainFrame.h"
 #include "app/VersionInfo.h"
@@ -181,6 +182,14 @@ void FrameShell::Create() {
     for (int barId : {bar_id::kIndicators, bar_id::kAddOnIndicators, bar_id::kOverlays})
         if (wxAuiToolBar* bar = Toolbar(barId)) bar->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &FrameShell::OnButtonRightClick, this);
     commands_.SetUrlOpener([this](const std::string& url) { OpenUrl(url); });
+    commands_.SetHedgerQuestion([this] { RunHedgerOrSpeculator(&frame_); });
+    commands_.SetHedgingChangedHandler([this](bool hedging) { RebuildPositionFilters(hedging); });
+    // The position filters follow the book's hedging state whenever the View menu opens.
+    frame_.Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
+        e.Skip();
+        if (e.GetMenu() != nullptr && e.GetMenu()->FindItem(MenuIdOf(33965)) != nullptr)
+            RebuildPositionFilters(doc_.IsHedgingEnabled());
+    });
     commands_.SetHideFilledOrdersHandler([this](int value) { frame_.SetHideFilledOrders(value); });
     commands_.SetVersion(kProgramVersion);
     newData_.Start();
@@ -333,9 +342,14 @@ void FrameShell::AddMenus() {
     filled->AppendCheckItem(MenuIdOf(33956), "On Position Line");
     view->AppendSubMenu(filled, "Hide Filled Orders");
     view->AppendCheckItem(MenuIdOf(33894), "Show Drawing Tools");
+    view->AppendCheckItem(MenuIdOf(33959), "Enable Physical Commodities");
     view->AppendCheckItem(MenuIdOf(32953), "Tool Button Lock");
     view->AppendSeparator();
     view->Append(MenuIdOf(32859), "Collapse Control Panel");
+    // The position filters lead the menu (RebuildPositionFilters).
+    view->InsertSeparator(0);
+    for (const PositionFilterItem& item : PositionFilterItems(doc_.IsHedgingEnabled()))
+        view->InsertCheckItem(0, MenuIdOf(item.command), wxString::FromUTF8(item.text));
     auto* play = new wxMenu;
     for (int id : {playback_cmd::kBeginning, playback_cmd::kBack20, playback_cmd::kBack1, playback_cmd::kPlayBackward,
                    playback_cmd::kStop, playback_cmd::kPlay, playback_cmd::kStep1, playback_cmd::kStep20,
@@ -358,6 +372,9 @@ void FrameShell::AddMenus() {
         helpMenu->Insert(pos++, MenuIdOf(57670), "Help on This Window\tF1");
         helpMenu->Insert(pos++, MenuIdOf(32916), "Video Tutorials");
         helpMenu->Insert(pos++, MenuIdOf(32855), "Keyboard Shortcuts");
+        helpMenu->Insert(pos++, MenuIdOf(kQuickStartCommand), "Quick Start");
+        helpMenu->Insert(pos++, MenuIdOf(33895), "Live Tech Support...");
+        helpMenu->Insert(pos++, MenuIdOf(33916), "View EULA");
         helpMenu->InsertSeparator(pos++);
         helpMenu->Insert(pos++, MenuIdOf(32857), "Account Manager");
         helpMenu->Insert(pos++, MenuIdOf(33893), "Report A Problem/Feature");
@@ -375,6 +392,27 @@ void FrameShell::AddMenus() {
     }
 }
 
+void FrameShell::OpenDialog(int which) {
+    switch (which) {
+        case kEulaDialog: RunEula(&frame_, true); return;
+        case kLiveSupportDialog: RunLiveSupport(&frame_, [this](const std::string& url) { OpenUrl(url); }); return;
+        case kQuickStartWindow: doc_.ShowHowToVideo(); return;
+        default: return;
+    }
+}
+
+void FrameShell::RebuildPositionFilters(bool hedging) {
+    wxMenuBar* menus = frame_.GetMenuBar();
+    const int at = menus != nullptr ? menus->FindMenu("View") : wxNOT_FOUND;
+    if (at == wxNOT_FOUND) return;
+    wxMenu* view = menus->GetMenu(static_cast<std::size_t>(at));
+    for (int command : kPositionFilterCommands)
+        if (wxMenuItem* item = view->FindItem(MenuIdOf(command))) view->Destroy(item);
+    std::size_t pos = 0;
+    for (const PositionFilterItem& item : PositionFilterItems(hedging))
+        view->InsertCheckItem(pos++, MenuIdOf(item.command), wxString::FromUTF8(item.text));
+}
+
 void FrameShell::RunCommand(int id) {
     const FrameCommand* c = FindFrameCommand(id);
     if (c == nullptr) return;
@@ -383,6 +421,7 @@ void FrameShell::RunCommand(int id) {
         case FrameAction::CollapsePanel: CollapsePanel(); return;
         case FrameAction::ContextHelp: ContextHelp(); return;
         case FrameAction::DownloadData: StartDataDownload(); return;
+        case FrameAction::Dialog: OpenDialog(c->arg); return;
         case FrameAction::Window:
             // The File bar's buttons are the File menu's commands.
             if (id == 57600) frame_.ProcessCommand(wxID_NEW);
@@ -405,7 +444,7 @@ void FrameShell::OnUpdate(wxUpdateUIEvent& event) {
         return;
     }
     if (c->action == FrameAction::CollapsePanel || c->action == FrameAction::ContextHelp ||
-        c->action == FrameAction::DownloadData) {
+        c->action == FrameAction::DownloadData || c->action == FrameAction::Dialog) {
         event.Enable(true);
         return;
     }

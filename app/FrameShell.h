@@ -55,6 +55,8 @@ public:
 
     /// Runs a command of the frame as its button or menu item would.
     void RunCommand(int id);
+    /// Opens a web page in the user's browser (or, in test runs, writes its address).
+    void OpenPage(const std::string& url) { OpenUrl(url); }
     /// Whether a bar is shown.
     bool IsBarShown(int barId) const;
     wxAuiToolBar* Toolbar(int barId) const;
@@ -96,6 +98,9 @@ private:
     void ContextHelp();
     void OnButtonRightClick(wxAuiToolBarEvent& event);
     void OpenUrl(const std::string& url);
+    void OpenDialog(int which);
+    /// Puts the View menu's position filters of the hedging state at its top.
+    void RebuildPositionFilters(bool hedging);
     void PlaceChartWhileStarting();
 
     CMainFrame& frame_;

@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <wx/display.h>
+#include <wx/utils.h>
 #include <wx/gdicmn.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
@@ -15,6 +16,8 @@
 
 #include "app/FrameShell.h"
 #include "app/FrameStatusBar.h"
+#include "app/HiddenView.h"
+#include "app/ShellDialogs.h"
 #include "app/SplashWindow.h"
 #include "app/MainFrameLayout.h"
 #include "app/PlaceholderPane.h"
@@ -403,6 +406,43 @@ void CMainFrame::CreateMenus() {
     // the other frame commands (FrameShell).
 }
 
+void CMainFrame::ShowHiddenGame() {
+    wxWindow* shown = panelSplitter_ ? panelSplitter_->GetWindow2() : nullptr;
+    if (shown == nullptr || (hiddenView_ != nullptr && shown == hiddenView_)) return;
+    if (hiddenView_ == nullptr) {
+        hiddenView_ = new HiddenView(panelSplitter_, [this] { ShowCharts(); });
+        hiddenView_->Hide();
+    }
+    keptChartView_ = shown;
+    hiddenView_->SetSize(shown->GetRect());
+    panelSplitter_->ReplaceWindow(shown, hiddenView_);
+    shown->Hide();
+    hiddenView_->Show();
+    panelSplitter_->UpdateSize();
+    hiddenView_->Refresh(false);
+    hiddenView_->StartGame();
+}
+
+void CMainFrame::ShowCharts() {
+    wxWindow* shown = panelSplitter_ ? panelSplitter_->GetWindow2() : nullptr;
+    if (hiddenView_ == nullptr || shown != hiddenView_ || keptChartView_ == nullptr) return;
+    hiddenView_->StopGame();
+    panelSplitter_->ReplaceWindow(hiddenView_, keptChartView_);
+    hiddenView_->Hide();
+    keptChartView_->Show();
+    panelSplitter_->UpdateSize();
+    keptChartView_->Refresh(false);
+    keptChartView_->SetFocus();
+}
+
+std::unique_ptr<orva::document::HowToWindow> CMainFrame::CreateHowToWindow() {
+    // The window tells the book when it is gone; the book outlives the frame.
+    orva::document::COrvaDoc* doc = &doc_;
+    FrameShell* shell = shell_.get();
+    return CreateQuickStart(
+        this, [shell](const std::string& url) { shell->OpenPage(url); }, [doc] { doc->OnHowToWindowClosed(); });
+}
+
 wxWindow* CMainFrame::GetChartPane() const {
     if (!panelSplitter_ || !panelSplitter_->IsSplit()) return nullptr;
     wxWindow* w = panelSplitter_->GetWindow2();
@@ -496,6 +536,12 @@ void CMainFrame::OnAbout(wxCommandEvent&) {
 void CMainFrame::OnClose(wxCloseEvent& event) {
     shell_->OnFrameClose();
     SaveWindowPlacement();
+    // Closing with Ctrl and Shift held returns every preference to the
+    // factory settings (after a question).
+    if (wxGetKeyState(WXK_CONTROL) && wxGetKeyState(WXK_SHIFT)) {
+        platform::LogLine() << "Closing with Ctrl and Shift held: Revert to Factory Settings";
+        shell_->RunCommand(32858);
+    }
     // A modified book is offered for saving; Cancel keeps the program open.
     if (event.CanVeto() && !doc_.SaveModified()) {
         event.Veto();

@@ -39,6 +39,7 @@ namespace orva::app {
 
 class FrameShell;
 class FrameStatusBar;
+class HiddenView;
 
 /// Window names of the panes, by which the frame finds their occupants.
 inline constexpr const char* kControlPanelPaneName = "ControlPanel";  ///< left of the upper row
@@ -130,6 +131,17 @@ public:
     wxSplitterWindow* GetUpperRowSplitter() const { return mainSplitter_; }
     int GetUpperRowHeight() const { return upperRowHeight_; }
 
+    /// The hidden ball game in the chart pane's place, started (made the
+    /// first time it is asked for); and the chart window back in its pane,
+    /// the game stopped. Each does nothing when its window is shown already.
+    void ShowHiddenGame();
+    void ShowCharts();
+    /// The hidden game's window; null until it was first shown.
+    HiddenView* GetHiddenView() const { return hiddenView_; }
+
+    /// The modeless Quick Start window of the book.
+    std::unique_ptr<orva::document::HowToWindow> CreateHowToWindow() override;
+
     /// The status bar's panes.
     FrameStatusBar& Status() { return *status_; }
     /// The toolbars, the current price bar, playback and the frame's commands.
@@ -184,6 +196,8 @@ private:
     wxTimer autosaveTimer_;
     std::unique_ptr<FrameStatusBar> status_;
     std::unique_ptr<FrameShell> shell_;
+    HiddenView* hiddenView_ = nullptr;  ///< the hidden game's window, shown or hidden, once made
+    wxWindow* keptChartView_ = nullptr;  ///< the chart window while the hidden game has its pane
 };
 
 }  // namespace orva::app

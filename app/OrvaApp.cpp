@@ -192,6 +192,11 @@ bool COrvaApp::OnInit() {
     frame_->StartAutosaveTimer(autosaveSeconds * 1000);
     frame_->ShowWithPlacement();
     const int splashSteps = CloseSplash();
+    // The book's first activation opens the Quick Start window unless the
+    // user turned it off. Runs that check the program and close by
+    // themselves leave it to their own steps, so that it covers no window
+    // they look at.
+    if (!closeWhenShown_) doc_->OnFrameActivated();
     if (closeWhenShown_ && splashSteps > 0) {
         std::printf("splash closed after %d steps\n", splashSteps);
         std::fflush(stdout);

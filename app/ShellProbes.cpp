@@ -4,12 +4,20 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "app/FrameShell.h"
 #include "app/FrameStatusBar.h"
+#include "app/HiddenGame.h"
+#include "app/HiddenView.h"
+#include "app/ShellDialogs.h"
 #include "app/FrameCommands.h"
 #include "app/MainFrame.h"
 #include "app/Playback.h"
@@ -19,6 +27,8 @@
 #include "chartview/wx/ChartView.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
 
 namespace orva::app {
 
@@ -335,6 +345,281 @@ private:
     std::vector<std::string>& faults_;
 };
 
+
+// --- The shell's dialogs ------------------------------------------------------------
+
+/// Acts on a modal dialog while it runs: every tenth of a second it looks for
+/// the top-level window of that name and, once found, runs the action on it.
+class ModalDriver : public wxTimer {
+public:
+    ModalDriver(const char* name, std::function<void(wxWindow&)> act) : name_(name), act_(std::move(act)) {
+        Start(100);
+    }
+    void Notify() override {
+        for (wxWindow* w : wxTopLevelWindows) {
+            if (w->GetName() != name_ || !w->IsShown()) continue;
+            Stop();
+            act_(*w);
+            return;
+        }
+        if (++ticks_ > 100) Stop();  // ten seconds without the dialog
+    }
+    bool Acted() const { return !IsRunning() && ticks_ <= 100; }
+
+private:
+    wxString name_;
+    std::function<void(wxWindow&)> act_;
+    int ticks_ = 0;
+};
+
+wxWindow* FindTopLevel(const char* name) {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->GetName() == name && !w->IsBeingDeleted()) return w;
+    return nullptr;
+}
+
+void Click(wxWindow& dialog, int id) {
+    wxWindow* control = dialog.FindWindow(id);
+    if (control == nullptr) return;
+    wxCommandEvent e(wxEVT_BUTTON, id);
+    e.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(e);
+}
+
+void Choose(wxWindow& dialog, int id) {
+    auto* radio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(id));
+    if (radio == nullptr) return;
+    radio->SetValue(true);
+    wxCommandEvent e(wxEVT_RADIOBUTTON, id);
+    e.SetEventObject(radio);
+    e.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(e);
+}
+
+void CheckBox(wxWindow& dialog, int id) {
+    if (auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(id))) box->SetValue(true);
+}
+
+std::uint8_t SettingByte(int id) {
+    std::uint8_t v = 0xEE;
+    settings::GetProgVal(id, &v, sizeof v);
+    return v;
+}
+std::int32_t SettingInt(int id) {
+    std::int32_t v = -1;
+    settings::GetProgVal(id, &v, sizeof v);
+    return v;
+}
+
+class DialogsProbe : public ShellProbe {
+public:
+    DialogsProbe(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<std::string>& faults)
+        : frame_(frame), doc_(doc), faults_(faults) {}
+
+    bool Tick() override {
+        namespace setting = orva::settings::setting;
+        namespace ctl = dialog_control;
+        auto menu = [this](int command) {
+            wxCommandEvent e(wxEVT_MENU, MenuIdOf(command));
+            e.SetEventObject(&frame_);
+            frame_.GetEventHandler()->ProcessEvent(e);
+        };
+        switch (phase_++) {
+            case 0:
+                // The book's first activation opens the Quick Start window (VIDEO_SHOW is set at first).
+                doc_.OnFrameActivated();
+                return false;
+            case 1: {
+                wxWindow* quick = FindTopLevel(kQuickStartName);
+                if (quick == nullptr || !quick->IsShownOnScreen()) {
+                    faults_.push_back("dialogs: the Quick Start window did not open at the first activation");
+                    return false;
+                }
+                std::printf("dialogs: Quick Start shown %dx%d\n", quick->GetSize().x, quick->GetSize().y);
+                Click(*quick, ctl::kHelpLink);
+                CheckBox(*quick, ctl::kDontShowAgain);
+                Click(*quick, wxID_CANCEL);
+                return false;
+            }
+            case 2:
+                if (FindTopLevel(kQuickStartName) != nullptr || doc_.HasHowToWindow())
+                    faults_.push_back("dialogs: the Quick Start window stayed after Cancel");
+                if (SettingByte(setting::VIDEO_SHOW) != 0)
+                    faults_.push_back("dialogs: Don't Show Again did not store VIDEO_SHOW 0");
+                else
+                    std::printf("dialogs: Quick Start closed, not shown again\n");
+                std::fflush(stdout);
+                return false;
+            case 3: {
+                // Physical commodities switched on for the first time: the
+                // Hedger or Speculator setup asks; Hedger with Grains and Metals.
+                int speculatorHeight = 0, hedgerHeight = 0;
+                ModalDriver driver(kHedgerDialogName, [&](wxWindow& dialog) {
+                    speculatorHeight = dialog.GetSize().y;
+                    Choose(dialog, ctl::kHedger);
+                    hedgerHeight = dialog.GetSize().y;
+                    CheckBox(dialog, 1000);
+                    CheckBox(dialog, 1004);
+                    Click(dialog, ctl::kLowerOk);
+                });
+                menu(33959);
+                if (!driver.Acted()) faults_.push_back("dialogs: the Hedger or Speculator setup did not open");
+                std::printf("dialogs: hedger setup %d pixels high as a speculator, %d as a hedger\n", speculatorHeight,
+                            hedgerHeight);
+                if (hedgerHeight <= speculatorHeight)
+                    faults_.push_back("dialogs: choosing Hedger did not bring the hedging questions into view");
+                Expect("hedging groups", 72, SettingInt(setting::HEDGING_GROUPS));
+                Expect("hedging enabled", 1, SettingByte(setting::IS_HEDGING_ENABLED));
+                Expect("hedger question answered once", 1, SettingByte(setting::IS_HEDGING_ENABLED_ONETIMEPOP));
+                Expect("filled orders on a position line hidden", 2, SettingInt(setting::HIDE_FILLED_ORDERS));
+                if (!doc_.IsHedgingEnabled()) faults_.push_back("dialogs: the book's hedging is not on");
+                wxMenuBar* menus = frame_.GetMenuBar();
+                const bool physical = menus && menus->FindItem(MenuIdOf(33966));
+                const bool futures = menus && menus->FindItem(MenuIdOf(33968));
+                std::printf("dialogs: View menu with physical filter %d, futures filter %d\n", physical, futures);
+                if (!physical || futures) faults_.push_back("dialogs: the View menu's position filters are not a hedger's");
+                std::fflush(stdout);
+                return false;
+            }
+            case 4: {
+                ModalDriver driver(kLiveSupportDialogName, [](wxWindow& dialog) {
+                    if (auto* id = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ctl::kMeetingId)))
+                        id->ChangeValue("123- 456- 789");
+                    Click(dialog, wxID_OK);
+                });
+                menu(33895);
+                if (!driver.Acted()) faults_.push_back("dialogs: the live support dialog did not open");
+                return false;
+            }
+            case 5: {
+                std::size_t agreement = 0;
+                bool choice = true;
+                ModalDriver driver(kEulaDialogName, [&](wxWindow& dialog) {
+                    if (auto* text = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ctl::kAgreement)))
+                        agreement = text->GetValue().length();
+                    choice = dialog.FindWindow(ctl::kAccept) != nullptr;
+                    Click(dialog, wxID_OK);
+                });
+                menu(33916);
+                if (!driver.Acted()) faults_.push_back("dialogs: View EULA did not open the agreement");
+                std::printf("dialogs: agreement of %zu characters, accept choice %d\n", agreement, choice);
+                if (agreement < 200) faults_.push_back("dialogs: the agreement shows no text");
+                if (choice) faults_.push_back("dialogs: viewing the agreement offers the accept choice");
+                std::fflush(stdout);
+                return true;
+            }
+        }
+        return true;
+    }
+
+private:
+    void Expect(const char* what, long long expected, long long actual) {
+        if (expected == actual) return;
+        faults_.push_back(std::string("dialogs: ") + what + ": expected " + std::to_string(expected) + ", got " +
+                          std::to_string(actual));
+    }
+    CMainFrame& frame_;
+    orva::document::COrvaDoc& doc_;
+    std::vector<std::string>& faults_;
+    int phase_ = 0;
+};
+
+class HiddenGameProbe : public ShellProbe {
+public:
+    HiddenGameProbe(CMainFrame& frame, std::vector<std::string>& faults) : frame_(frame), faults_(faults) {}
+
+    bool Tick() override {
+        switch (phase_++) {
+            case 0:
+                // Asked twice in a row: one hidden game window.
+                frame_.ShowHiddenGame();
+                frame_.ShowHiddenGame();
+                return false;
+            case 1: {
+                HiddenView* view = frame_.GetHiddenView();
+                int windows = 0;
+                if (wxWindow* pane = view != nullptr ? view->GetParent() : nullptr)
+                    for (wxWindow* child : pane->GetChildren()) windows += child->GetName() == kHiddenViewName;
+                std::printf("hidden game: %d window, shown %d, running %d, chart window in the pane %d\n", windows,
+                            view != nullptr && view->IsShownOnScreen(), view != nullptr && view->IsRunning(),
+                            frame_.GetChartView() != nullptr);
+                if (view == nullptr || windows != 1 || !view->IsShownOnScreen() || !view->IsRunning() ||
+                    frame_.GetChartView() != nullptr) {
+                    faults_.push_back("hidden game: not shown once, running, in the chart pane's place");
+                    return true;
+                }
+                CheckPicture(*view);
+                // Escape released in the game returns to the charts.
+                wxKeyEvent up(wxEVT_KEY_UP);
+                up.m_keyCode = WXK_ESCAPE;
+                up.SetEventObject(view);
+                view->GetEventHandler()->ProcessEvent(up);
+                return false;
+            }
+            case 2: {
+                HiddenView* view = frame_.GetHiddenView();
+                if (frame_.GetChartView() == nullptr || view->IsShown() || view->IsRunning())
+                    faults_.push_back("hidden game: Escape did not bring the chart window back");
+                else
+                    std::printf("hidden game: Escape brought the charts back\n");
+                frame_.ShowCharts();  // the charts are shown: nothing to do
+                if (frame_.GetChartView() == nullptr) faults_.push_back("hidden game: Show Charts lost the charts");
+                // Again, and this time the only ball falls past the paddle.
+                frame_.ShowHiddenGame();
+                if (frame_.GetHiddenView() != view) faults_.push_back("hidden game: a second window was made");
+                HiddenGame& game = view->Game();
+                const GameArea area = game.Area();
+                game.Stop();
+                game.AddBall(EggBall(area, area.left + 100, area.bottom - 8, 1.0, area.bottom - 8 - (area.left + 100),
+                                     true));
+                game.SetMouse(area.right + 500, 0);
+                std::fflush(stdout);
+                return false;
+            }
+            default: {
+                // The lost game asks whether to play again; the run answers No.
+                if (frame_.GetChartView() == nullptr && ++waited_ < 50) return false;
+                std::printf("hidden game: after the loss, chart window back %d, high score %d\n",
+                            frame_.GetChartView() != nullptr, ReadHighScore());
+                std::fflush(stdout);
+                if (frame_.GetChartView() == nullptr)
+                    faults_.push_back("hidden game: declining another game did not bring the charts back");
+                if (ReadHighScore() != 1) faults_.push_back("hidden game: the high score of one ball was not stored");
+                return true;
+            }
+        }
+    }
+
+private:
+    void CheckPicture(HiddenView& view) {
+        const wxImage image = view.CaptureImage();
+        HiddenGame& game = view.Game();
+        if (!image.IsOk() || game.Balls().empty()) {
+            faults_.push_back("hidden game: nothing to look at");
+            return;
+        }
+        const GameArea paddle = PaddleRect(game.Area(), game.MouseX());
+        auto pixel = [&image](int x, int y) {
+            if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) return std::uint32_t{0xFFFFFFFF};
+            return static_cast<std::uint32_t>(image.GetRed(x, y)) << 16 |
+                   static_cast<std::uint32_t>(image.GetGreen(x, y)) << 8 | image.GetBlue(x, y);
+        };
+        const EggBall& ball = game.Balls().front();
+        const std::uint32_t background = pixel(image.GetWidth() - 2, 2);
+        const std::uint32_t paddleInside = pixel(std::max(paddle.left, 0) + 5, paddle.top + 2);
+        const std::uint32_t ballCentre = pixel(ball.X(), ball.Y());
+        std::printf("hidden game: background %06X, paddle %06X, ball %06X (its colour %06X)\n", background,
+                    paddleInside, ballCentre, ball.Fill());
+        if (background != 0) faults_.push_back("hidden game: the background is not black");
+        if (paddleInside != 0xB40000) faults_.push_back("hidden game: the paddle is not drawn in its red");
+        if (ballCentre != ball.Fill()) faults_.push_back("hidden game: the ball is not drawn in its colour");
+    }
+
+    CMainFrame& frame_;
+    std::vector<std::string>& faults_;
+    int phase_ = 0;
+    int waited_ = 0;
+};
 }  // namespace
 
 std::unique_ptr<ShellProbe> MakeHelpProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
@@ -355,6 +640,15 @@ std::unique_ptr<ShellProbe> MakePlaybackProbe(CMainFrame& frame, orva::document:
 std::unique_ptr<ShellProbe> MakeStatusProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
                                             std::vector<std::string>& faults) {
     return std::make_unique<StatusProbe>(frame, doc, faults);
+}
+
+std::unique_ptr<ShellProbe> MakeDialogsProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+                                             std::vector<std::string>& faults) {
+    return std::make_unique<DialogsProbe>(frame, doc, faults);
+}
+
+std::unique_ptr<ShellProbe> MakeHiddenGameProbe(CMainFrame& frame, std::vector<std::string>& faults) {
+    return std::make_unique<HiddenGameProbe>(frame, faults);
 }
 
 }  // namespace orva::app

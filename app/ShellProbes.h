@@ -49,4 +49,16 @@ std::unique_ptr<ShellProbe> MakePlaybackProbe(CMainFrame& frame, orva::document:
 std::unique_ptr<ShellProbe> MakeHelpProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
                                           std::vector<std::string>& faults);
 
+/// The shell's dialogs: the Quick Start window at the book's first
+/// activation (a link, "Don't Show Again", Cancel), physical commodities
+/// switched on through the Hedger or Speculator setup (Hedger, Grains and
+/// Metals), live support with a typed meeting id, and the agreement viewer.
+std::unique_ptr<ShellProbe> MakeDialogsProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+                                             std::vector<std::string>& faults);
+
+/// The hidden ball game: shown in the chart pane's place (once, however
+/// often asked), painted, left with Escape; shown again and lost, the
+/// question declined, the charts come back.
+std::unique_ptr<ShellProbe> MakeHiddenGameProbe(CMainFrame& frame, std::vector<std::string>& faults);
+
 }  // namespace orva::app

@@ -2,6 +2,8 @@
 
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <cstdio>
 #include <sstream>
@@ -55,6 +57,9 @@ const char* StepName(WindowStep step) {
         case WindowStep::Revert: return "revert";
         case WindowStep::UpperRow: return "upper-row";
         case WindowStep::UpperRowAfterRestart: return "upper-row-after-restart";
+        case WindowStep::Dialogs: return "dialogs";
+        case WindowStep::HiddenGame: return "hidden-game";
+        case WindowStep::HoldCtrlShift: return "hold-ctrl-shift";
     }
     return "?";
 }
@@ -64,7 +69,8 @@ constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, W
                                     WindowStep::SaveAs,    WindowStep::About,   WindowStep::Status,
                                     WindowStep::Toolbars, WindowStep::ToolbarsAfterRestart, WindowStep::Playback,
                                     WindowStep::Help, WindowStep::Download, WindowStep::Revert,
-                                    WindowStep::UpperRow, WindowStep::UpperRowAfterRestart};
+                                    WindowStep::UpperRow, WindowStep::UpperRowAfterRestart,
+                                    WindowStep::Dialogs, WindowStep::HiddenGame, WindowStep::HoldCtrlShift};
 
 }  // namespace
 
@@ -213,6 +219,18 @@ void WindowScript::ActStep(WindowStep step) {
         case WindowStep::Revert: command(MenuIdOf(32858)); break;
         case WindowStep::UpperRow: probe_ = MakeUpperRowProbe(frame_, faults_, false); break;
         case WindowStep::UpperRowAfterRestart: probe_ = MakeUpperRowProbe(frame_, faults_, true); break;
+        case WindowStep::Dialogs: probe_ = MakeDialogsProbe(frame_, doc_, faults_); break;
+        case WindowStep::HiddenGame: probe_ = MakeHiddenGameProbe(frame_, faults_); break;
+        case WindowStep::HoldCtrlShift: {
+            wxUIActionSimulator keys;
+            keys.KeyDown(WXK_CONTROL);
+            keys.KeyDown(WXK_SHIFT);
+            wxYield();
+            std::printf("ctrl and shift held: %d %d\n", wxGetKeyState(WXK_CONTROL) ? 1 : 0,
+                        wxGetKeyState(WXK_SHIFT) ? 1 : 0);
+            std::fflush(stdout);
+            break;
+        }
     }
 }
 

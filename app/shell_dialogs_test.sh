@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The shell's dialogs and hidden game in the real program on the sample book.
+# First run: the Quick Start window opens at the book's first activation; its
+# help link opens the manual's start page, "Don't Show Again" with Cancel
+# closes it for good; Enable Physical Commodities asks Hedger or Speculator
+# (Hedger, Grains and Metals: stored, hedging on, the View menu's position
+# filters a hedger's); Live Tech Support opens the meeting of the digits typed;
+# View EULA shows the agreement without the accept choice.
+# Second run: the hidden game takes the chart pane's place, paints, and
+# Escape brings the charts back; a lost game asks to play again, No brings the
+# charts back and the high score of one ball is stored.
+# Third run: closing with Ctrl and Shift held asks to revert to the factory
+# settings; Yes reverts them, and the next start shows the Quick Start window
+# again (its "Don't Show Again" was a user preference).
+# Usage: shell_dialogs_test.sh <xvfb-run> <program> <sample data folder>
+set -uo pipefail
+xvfb_run=$1 program=$2 data=$3
+source "$(dirname "$0")/test_home.sh"
+make_test_home "$data"
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+run_in_test_home_wm 150 "$xvfb_run" ORVA_WINDOW_STEPS="dialogs" ORVA_URL_LOG=1 -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || fail "the dialogs run exited with $code"
+grep -q '^dialogs: Quick Start shown ' <<<"$out" || fail "the Quick Start window was not shown"
+grep -q '^open url: https://help.quorvane.example/node/1457$' <<<"$out" ||
+  fail "the Quick Start window's help link did not open the manual's start page"
+grep -q '^dialogs: Quick Start closed, not shown again' <<<"$out" || fail "Don't Show Again was not kept"
+grep -q '^dialogs: View menu with physical filter 1, futures filter 0' <<<"$out" ||
+  fail "the View menu does not show a hedger's position filters"
+grep -q '^open url: https://meet.quorvane.example/join/123456789$' <<<"$out" ||
+  fail "live support did not open the meeting of the typed digits"
+grep -q '^dialogs: agreement of [0-9]* characters, accept choice 0' <<<"$out" ||
+  fail "the agreement was not shown for viewing"
+
+run_in_test_home_wm 150 "$xvfb_run" ORVA_WINDOW_STEPS="hidden-game" ORVA_ANSWERS="no" -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || fail "the hidden game run exited with $code"
+grep -q '^hidden game: 1 window, shown 1, running 1, chart window in the pane 0' <<<"$out" ||
+  fail "the hidden game did not take the chart pane's place once"
+grep -q '^hidden game: background 000000, paddle B40000' <<<"$out" || fail "the game was not painted"
+grep -q '^hidden game: Escape brought the charts back' <<<"$out" || fail "Escape did not leave the game"
+grep -q '^message box "YOU LOSE": YOU LOSE\\n\\nNew High Score: 1 balls\\n\\nWould you like to try again?' <<<"$out" ||
+  fail "the lost game did not offer another with the new high score"
+grep -q '^hidden game: after the loss, chart window back 1, high score 1' <<<"$out" ||
+  fail "declining another game did not bring the charts back with the high score stored"
+
+run_in_test_home_wm 150 "$xvfb_run" ORVA_WINDOW_STEPS="hold-ctrl-shift" ORVA_ANSWERS="yes,ok" -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || fail "the reverting run exited with $code"
+grep -q '^ctrl and shift held: 1 1' <<<"$out" || fail "the keys were not held on the display"
+grep -q '^message box "Revert to Factory Settings": This will revert all of your user preferences' <<<"$out" ||
+  fail "closing with Ctrl and Shift held did not ask to revert"
+grep -q '^message box "Revert to Factory Settings": The factory settings have been restored.' <<<"$out" ||
+  fail "closing with Ctrl and Shift held did not revert"
+[ "$failed" -eq 0 ] || exit 1
+echo "the dialogs, the hidden game and the reverting close work in the real program"
