@@ -17,6 +17,7 @@
 #include "app/FrameShell.h"
 #include "app/FrameStatusBar.h"
 #include "app/HiddenView.h"
+#include "app/ModuleVersion.h"
 #include "app/ShellDialogs.h"
 #include "app/SplashWindow.h"
 #include "app/MainFrameLayout.h"
@@ -470,9 +471,13 @@ wxWindow* CMainFrame::GetAutopilotPane() const {
 }
 
 std::wstring CMainFrame::AboutText() {
+    // The versions are read from the program's own file.
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string versions = AboutVersionText(CollectFileVersions({ec ? std::filesystem::path() : self}));
     return std::wstring(kProgramNameW) + L" 5.0 (" + wxString(kAppTitle).ToStdWstring() +
            L")\nCharting of commodity futures and practice trading with simulated money.\n"
-           L"Copyright Velmor Software.";
+           L"Copyright Velmor Software." + wxString::FromUTF8(versions).ToStdWstring();
 }
 
 wxString CMainFrame::TitleFor(const wxString& bookTitle, bool modified) {

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/FrameCommands.h"
+#include "app/ModuleVersion.h"
+#include "app/VersionInfo.h"
 #include "app/FrameShell.h"
 #include "app/MainFrame.h"
 #include "app/SplashWindow.h"
@@ -43,6 +45,14 @@
 #include "trading/OrvaAccount.h"
 
 wxIMPLEMENT_APP(orva::app::COrvaApp);
+
+// The program's version block, read back from the executable by the About
+// box and the problem report.
+ORVA_VERSION_BLOCK(kProgramVersionBlock,
+                   "FileVersion=" ORVA_PROGRAM_VERSION "\n"
+                   "ProductVersion=" ORVA_PROGRAM_VERSION "\n"
+                   "\\StringFileInfo\\040904b0\\CompanyName=Velmor Software\n"
+                   "\\StringFileInfo\\040904b0\\ProductName=Quorvane Commodities & Futures\n");
 
 namespace orva::app {
 

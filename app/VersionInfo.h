@@ -3,6 +3,7 @@
 // update check name it.
 namespace orva::app {
 
-inline constexpr const char* kProgramVersion = "5.0.0.1";
+#define ORVA_PROGRAM_VERSION "5.0.0.1"
+inline constexpr const char* kProgramVersion = ORVA_PROGRAM_VERSION;
 
 }  // namespace orva::app

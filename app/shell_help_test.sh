@@ -16,6 +16,8 @@ fail() { echo "FAIL: $*"; failed=1; }
 [ "$code" -eq 0 ] || fail "the program exited with $code"
 grep -q '^message box "About Quorvane Commodities & Futures": Quorvane Commodities & Futures' <<<"$out" ||
   fail "the About box does not name the program"
+grep '^message box "About Quorvane Commodities & Futures": ' <<<"$out" | grep -q 'Software\.\\nVersion: QVN5 v5\.0\.0\.1\\n$' ||
+  fail "the About box does not give the version read from the program's file"
 grep -A1 '^help: Online Manual' <<<"$out" | grep -q '^open url: https://help.quorvane.example/node/1457$' ||
   fail "Online Manual did not open the manual's first page"
 grep -A1 '^help: context help over the chart window, RSI selected' <<<"$out" |
