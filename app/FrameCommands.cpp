@@ -14,6 +14,7 @@
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 #include "tools/Tool.h"
+#include "trading/OrvaAccount.h"
 
 namespace orva::app {
 
@@ -379,6 +380,16 @@ bool HidesMarker(const PositionFilters& filters, MarkerKind kind) {
         case MarkerKind::Physical: return filters.IsHidden(F::Physical);
     }
     return false;
+}
+
+bool DeleteSelectedOrder(orva::document::COrvaDoc* doc) {
+    if (doc == nullptr) return false;
+    orva::trading::OrderBase* order = doc->GetAccount().FindFirstFlaggedOrder();
+    if (order == nullptr) return false;
+    doc->GetAccount().DeleteOrder(order, true);
+    doc->UpdateAllViews(orva::document::hint::kCurrentChanged);
+    doc->UpdateAllViews(frame_hint::kRedraw);
+    return true;
 }
 
 std::vector<PositionFilterItem> PositionFilterItems(bool hedging) {

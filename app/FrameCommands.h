@@ -113,6 +113,11 @@ const ButtonMenu* FindButtonMenu(int button, bool overlayBar);
 /// The text of a settings command's item.
 std::string PrefsItemText(int command);
 
+/// The control panel's Delete: deletes the account's first selected order with
+/// what belongs to it (the account asks first where it must), then tells the
+/// views (hints 4092 and 4096). False without a book or a selected order.
+bool DeleteSelectedOrder(orva::document::COrvaDoc* doc);
+
 /// Hint numbers the frame's commands send.
 namespace frame_hint {
 inline constexpr int kCenterChart = 4095;

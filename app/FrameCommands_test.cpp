@@ -19,6 +19,8 @@
 #include "settings/RegistryServices.h"
 #include "testsupport/FakePrompter.h"
 #include "tools/Tool.h"
+#include "trading/FuturesOrder.h"
+#include "trading/OrvaAccount.h"
 
 namespace orva::app {
 namespace {
@@ -293,6 +295,50 @@ TEST_F(FrameCommandsTest, SwitchingPhysicalCommoditiesOnAsksOnceWhetherTheUserHe
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(menusRebuilt, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(commands_.Update(kEnable, nullptr), CommandState{}) << "no book: disabled";
+}
+
+// The control panel's Delete reaches the frame, which deletes the account's
+// first selected order and tells the views.
+TEST_F(FrameCommandsTest, DeleteRemovesTheFirstSelectedOrder) {
+    AddChart();
+    orva::trading::OrvaAccount& account = doc_.GetAccount();
+    auto add = [&account](bool selected) {
+        auto order = std::make_unique<orva::trading::FuturesOrder>();
+        order->buy = true;
+        order->orderType = orva::trading::kStop;
+        order->orderPrice = 500.0;
+        order->quantity = 1;
+        order->SetAssociation(orva::trading::AssocSelected, selected);
+        orva::trading::OrderBase* raw = order.get();
+        account.AddOrder(std::move(order));
+        return raw;
+    };
+    auto holds = [&account](const orva::trading::OrderBase* order) {
+        for (std::size_t i = 0; i < account.Orders().Size(); ++i)
+            if (&account.Orders().At(i) == order) return true;
+        return false;
+    };
+    const orva::trading::OrderBase* kept = add(false);
+    {
+        test::HintLog log(doc_);
+        EXPECT_FALSE(DeleteSelectedOrder(&doc_)) << "nothing selected";
+        EXPECT_TRUE(holds(kept));
+        EXPECT_TRUE(log.hints.empty());
+    }
+    const orva::trading::OrderBase* selected = add(true);
+    {
+        test::HintLog log(doc_);
+        EXPECT_TRUE(DeleteSelectedOrder(&doc_));
+        EXPECT_FALSE(holds(selected)) << "the selected order is gone";
+        EXPECT_TRUE(holds(kept)) << "the other stays";
+        // The account tells of the deletion itself; the frame's two hints come last.
+        const std::vector<std::pair<int, int>> expected = {{orva::document::hint::kCurrentChanged, 0},
+                                                           {frame_hint::kRedraw, 0}};
+        ASSERT_GE(log.hints.size(), 2u);
+        const std::vector<std::pair<int, int>> last(log.hints.end() - 2, log.hints.end());
+        EXPECT_EQ(last, expected);
+    }
+    EXPECT_FALSE(DeleteSelectedOrder(nullptr)) << "no book";
 }
 
 TEST_F(FrameCommandsTest, RevertClearsEveryGroupOfTheProfile) {

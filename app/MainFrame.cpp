@@ -290,6 +290,7 @@ bool CMainFrame::CreateClient() {
     // picks the lower pane.
     orva::panel::FrameLink link;
     link.showHideAutopilot = [this](int which) { ShowHideAutopilot(which); };
+    link.deleteOrder = [this] { DeleteSelectedOrder(&doc_); };
     wxWindow* panel = new orva::panel::ControlPanel(panelSplitter_, doc_, std::move(link), kControlPanelPaneName);
     // The chart window shows the book's current chart and hears its hints.
     wxWindow* chart = new orva::chartview::ChartView(panelSplitter_, &doc_);
