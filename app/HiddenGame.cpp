@@ -12,68 +12,68 @@ namespace orva::app {
 namespace {
 
 // Hue, luminance and saturation on a 0..240 scale, as colour pickers use.
-constexpr int kHlsMax = 240;
-constexpr int kRgbMax = 255;
+constexpr int kBallHlsMax = 240;
+constexpr int kBallRgbMax = 255;
 
-struct Hls {
+struct BallHls {
     int h, l, s;
 };
 
-Hls ToHls(std::uint32_t rgb) {
+BallHls BallToHls(std::uint32_t rgb) {
     const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     const int cMax = std::max({r, g, b}), cMin = std::min({r, g, b});
-    Hls out{};
-    out.l = ((cMax + cMin) * kHlsMax + kRgbMax) / (2 * kRgbMax);
+    BallHls out{};
+    out.l = ((cMax + cMin) * kBallHlsMax + kBallRgbMax) / (2 * kBallRgbMax);
     if (cMax == cMin) {
         out.s = 0;
-        out.h = kHlsMax * 2 / 3;
+        out.h = kBallHlsMax * 2 / 3;
         return out;
     }
     const int sum = cMax + cMin, range = cMax - cMin;
-    if (out.l <= kHlsMax / 2)
-        out.s = (range * kHlsMax + sum / 2) / sum;
+    if (out.l <= kBallHlsMax / 2)
+        out.s = (range * kBallHlsMax + sum / 2) / sum;
     else
-        out.s = (range * kHlsMax + (2 * kRgbMax - sum) / 2) / (2 * kRgbMax - sum);
-    const int rd = ((cMax - r) * (kHlsMax / 6) + range / 2) / range;
-    const int gd = ((cMax - g) * (kHlsMax / 6) + range / 2) / range;
-    const int bd = ((cMax - b) * (kHlsMax / 6) + range / 2) / range;
+        out.s = (range * kBallHlsMax + (2 * kBallRgbMax - sum) / 2) / (2 * kBallRgbMax - sum);
+    const int rd = ((cMax - r) * (kBallHlsMax / 6) + range / 2) / range;
+    const int gd = ((cMax - g) * (kBallHlsMax / 6) + range / 2) / range;
+    const int bd = ((cMax - b) * (kBallHlsMax / 6) + range / 2) / range;
     if (r == cMax)
         out.h = bd - gd;
     else if (g == cMax)
-        out.h = kHlsMax / 3 + rd - bd;
+        out.h = kBallHlsMax / 3 + rd - bd;
     else
-        out.h = 2 * kHlsMax / 3 + gd - rd;
-    if (out.h < 0) out.h += kHlsMax;
-    if (out.h >= kHlsMax) out.h -= kHlsMax;
+        out.h = 2 * kBallHlsMax / 3 + gd - rd;
+    if (out.h < 0) out.h += kBallHlsMax;
+    if (out.h >= kBallHlsMax) out.h -= kBallHlsMax;
     return out;
 }
 
-int HueToRgb(int n1, int n2, int hue) {
-    if (hue < 0) hue += kHlsMax;
-    if (hue >= kHlsMax) hue -= kHlsMax;
-    if (hue < kHlsMax / 6) return n1 + ((n2 - n1) * hue + kHlsMax / 12) / (kHlsMax / 6);
-    if (hue < kHlsMax / 2) return n2;
-    if (hue < kHlsMax * 2 / 3) return n1 + ((n2 - n1) * (kHlsMax * 2 / 3 - hue) + kHlsMax / 12) / (kHlsMax / 6);
+int BallHueToRgb(int n1, int n2, int hue) {
+    if (hue < 0) hue += kBallHlsMax;
+    if (hue >= kBallHlsMax) hue -= kBallHlsMax;
+    if (hue < kBallHlsMax / 6) return n1 + ((n2 - n1) * hue + kBallHlsMax / 12) / (kBallHlsMax / 6);
+    if (hue < kBallHlsMax / 2) return n2;
+    if (hue < kBallHlsMax * 2 / 3) return n1 + ((n2 - n1) * (kBallHlsMax * 2 / 3 - hue) + kBallHlsMax / 12) / (kBallHlsMax / 6);
     return n1;
 }
 
-std::uint32_t FromHls(const Hls& c) {
+std::uint32_t BallFromHls(const BallHls& c) {
     int r, g, b;
     if (c.s == 0) {
-        r = g = b = c.l * kRgbMax / kHlsMax;
+        r = g = b = c.l * kBallRgbMax / kBallHlsMax;
     } else {
-        const int m2 = c.l <= kHlsMax / 2 ? (c.l * (kHlsMax + c.s) + kHlsMax / 2) / kHlsMax
-                                          : c.l + c.s - (c.l * c.s + kHlsMax / 2) / kHlsMax;
+        const int m2 = c.l <= kBallHlsMax / 2 ? (c.l * (kBallHlsMax + c.s) + kBallHlsMax / 2) / kBallHlsMax
+                                          : c.l + c.s - (c.l * c.s + kBallHlsMax / 2) / kBallHlsMax;
         const int m1 = 2 * c.l - m2;
-        r = (HueToRgb(m1, m2, c.h + kHlsMax / 3) * kRgbMax + kHlsMax / 2) / kHlsMax;
-        g = (HueToRgb(m1, m2, c.h) * kRgbMax + kHlsMax / 2) / kHlsMax;
-        b = (HueToRgb(m1, m2, c.h - kHlsMax / 3) * kRgbMax + kHlsMax / 2) / kHlsMax;
+        r = (BallHueToRgb(m1, m2, c.h + kBallHlsMax / 3) * kBallRgbMax + kBallHlsMax / 2) / kBallHlsMax;
+        g = (BallHueToRgb(m1, m2, c.h) * kBallRgbMax + kBallHlsMax / 2) / kBallHlsMax;
+        b = (BallHueToRgb(m1, m2, c.h - kBallHlsMax / 3) * kBallRgbMax + kBallHlsMax / 2) / kBallHlsMax;
     }
-    auto clamp = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, kRgbMax)); };
+    auto clamp = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, kBallRgbMax)); };
     return clamp(r) << 16 | clamp(g) << 8 | clamp(b);
 }
 
-int Truncate(double v) {
+int BallTruncate(double v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<int>(std::clamp(v, -1e9, 1e9));
 }
@@ -101,10 +101,10 @@ double SlopeOffPaddle(int d) {
 
 std::uint32_t BallOutline(std::uint32_t fill) {
     // A change of 330 thousandths of the luminance range.
-    constexpr int kChange = 330 * kHlsMax / 1000;
-    Hls c = ToHls(fill);
-    c.l = std::clamp(c.l < 100 ? c.l + kChange : c.l - kChange, 0, kHlsMax);
-    return FromHls(c);
+    constexpr int kChange = 330 * kBallHlsMax / 1000;
+    BallHls c = BallToHls(fill);
+    c.l = std::clamp(c.l < 100 ? c.l + kChange : c.l - kChange, 0, kBallHlsMax);
+    return BallFromHls(c);
 }
 
 GameArea PaddleRect(const GameArea& area, int mouseX) {
@@ -119,7 +119,7 @@ EggBall::EggBall(const GameArea& area, const GameRandom& random) : area_(area) {
     y_ = inner.top + (height > 0 ? random() % height : 0);
     slope_ = (random() % 10) / 10.0 + 1.0;
     if (random() % 10 > 5) slope_ = -slope_;
-    intercept_ = Truncate(y_ - x_ * slope_);
+    intercept_ = BallTruncate(y_ - x_ * slope_);
     right_ = random() % 10 >= 6;
     const std::uint32_t r = random() % 255, g = random() % 255, b = random() % 255;
     fill_ = r << 16 | g << 8 | b;
@@ -137,50 +137,50 @@ BallStep EggBall::Step(int mouseX) {
     // mirrored instead, through the ball's own position.
     auto mirror = [this] {
         slope_ = -slope_;
-        intercept_ = Truncate(y_ - x_ * slope_);
+        intercept_ = BallTruncate(y_ - x_ * slope_);
     };
     if (x_ + kRadius >= area_.right) {
         right_ = !right_;
-        const int d = Truncate(area_.right * slope_) + intercept_;
+        const int d = BallTruncate(area_.right * slope_) + intercept_;
         if (area_.right == x_) {
             mirror();
         } else {
             slope_ = static_cast<double>(y_ - d) / (area_.right - x_);
-            intercept_ = Truncate(d - x_ * slope_);
+            intercept_ = BallTruncate(d - x_ * slope_);
         }
     } else if (x_ - kRadius <= area_.left) {
         right_ = !right_;
         if (x_ == 0) {
             mirror();
         } else {
-            slope_ = static_cast<double>(2 * (Truncate(area_.left * slope_) + intercept_) - y_ - intercept_) / x_;
+            slope_ = static_cast<double>(2 * (BallTruncate(area_.left * slope_) + intercept_) - y_ - intercept_) / x_;
         }
     } else if (y_ - kRadius <= area_.top) {
-        const int f = slope_ != 0.0 ? Truncate((area_.top - intercept_) / slope_) : x_;
+        const int f = slope_ != 0.0 ? BallTruncate((area_.top - intercept_) / slope_) : x_;
         const double next = x_ != f ? static_cast<double>(area_.top - y_) / (x_ - f) : 0.0;
         if (next == 0.0) {
             mirror();
         } else {
             slope_ = next;
-            intercept_ = Truncate(area_.top - f * slope_);
-            x_ = Truncate((7 - intercept_) / slope_);
+            intercept_ = BallTruncate(area_.top - f * slope_);
+            x_ = BallTruncate((7 - intercept_) / slope_);
         }
     } else if (y_ + kRadius >= area_.bottom - 55 && y_ + kRadius <= area_.bottom - 50 &&
                std::abs(x_ - mouseX) <= kPaddleHalfWidth + kRadius) {
         const int lower = y_ + kRadius;
-        const int impact = slope_ != 0.0 ? Truncate((lower - intercept_) / slope_) : x_;
+        const int impact = slope_ != 0.0 ? BallTruncate((lower - intercept_) / slope_) : x_;
         const int d = mouseX - impact;
         const double next = SlopeOffPaddle(d);
         if ((d < 1 && slope_ < 0.0) || (d >= 1 && slope_ > 0.0)) right_ = !right_;
         slope_ = next;
-        intercept_ = Truncate(lower - next * impact);
-        x_ = Truncate((area_.bottom - 62 - intercept_) / slope_);
+        intercept_ = BallTruncate(lower - next * impact);
+        x_ = BallTruncate((area_.bottom - 62 - intercept_) / slope_);
         result = BallStep::Caught;
     } else if (y_ + kRadius >= area_.bottom) {
         return BallStep::Lost;
     }
     x_ += right_ ? 3 : -3;
-    y_ = Truncate(slope_ * x_ + intercept_);
+    y_ = BallTruncate(slope_ * x_ + intercept_);
     return result;
 }
 

@@ -14,7 +14,7 @@
 namespace orva::app {
 namespace {
 
-constexpr GameArea kGameArea{0, 0, 400, 300};
+constexpr GameArea kHiddenGameArea{0, 0, 400, 300};
 
 /// Hands out the given numbers in turn, then zeros.
 GameRandom HiddenGameScript(std::deque<int> numbers) {
@@ -42,7 +42,7 @@ TEST(EggBall, ANewBallStartsInsideTheAreaOnARandomLine) {
         {"numbers past the area wrap", {388 + 5, 228 + 1, 19, 0, 9, 0, 0, 0}, 12, 8, 1.9, -14, true, 0},
     };
     for (const Case& c : cases) {
-        const EggBall ball(kGameArea, HiddenGameScript(c.random));
+        const EggBall ball(kHiddenGameArea, HiddenGameScript(c.random));
         EXPECT_EQ(ball.X(), c.x) << c.name;
         EXPECT_EQ(ball.Y(), c.y) << c.name;
         EXPECT_DOUBLE_EQ(ball.Slope(), c.slope) << c.name;
@@ -77,7 +77,7 @@ TEST(EggBall, StepsTurnAtTheWallsTheTopAndThePaddle) {
         {"in open play", 150, 150, 0.5, 75, false, 0, BallStep::Moving, 147, 148, 0.5, false},
     };
     for (const Case& c : cases) {
-        EggBall ball(kGameArea, c.x, c.y, c.slope, c.intercept, c.right);
+        EggBall ball(kHiddenGameArea, c.x, c.y, c.slope, c.intercept, c.right);
         EXPECT_EQ(ball.Step(c.mouseX), c.result) << c.name;
         EXPECT_EQ(ball.X(), c.afterX) << c.name;
         EXPECT_EQ(ball.Y(), c.afterY) << c.name;
@@ -103,14 +103,14 @@ TEST(EggBall, ThePaddleSendsTheBallOffByWhereItLanded) {
         {"edge", 30, 0.1, true},
     };
     for (const Case& c : cases) {
-        EggBall ball(kGameArea, 210, 240, 1.0, 30, true);
+        EggBall ball(kHiddenGameArea, 210, 240, 1.0, 30, true);
         ASSERT_EQ(ball.Step(216 + c.offset), BallStep::Caught) << c.name;
         EXPECT_DOUBLE_EQ(ball.Slope(), c.slope) << c.name;
         EXPECT_EQ(ball.MovesRight(), !c.turns) << c.name;
         // The new line passes through the point of impact.
         EXPECT_NEAR(ball.Slope() * 216 + ball.Intercept(), 246, 1.0) << c.name;
     }
-    EggBall falling(kGameArea, 230, 240, -1.0, 470, false);
+    EggBall falling(kHiddenGameArea, 230, 240, -1.0, 470, false);
     ASSERT_EQ(falling.Step(216), BallStep::Caught);  // impact 224: to the left of it
     EXPECT_TRUE(falling.MovesRight()) << "a ball of negative slope landing left of the mouse turns";
 }
@@ -148,10 +148,10 @@ protected:
     /// A game whose only ball falls past the paddle at the next tick, with `more` balls in play beside it.
     HiddenGame LosingGame(int more) {
         HiddenGame game(HiddenGameScript({}));
-        game.SetArea(kGameArea);
+        game.SetArea(kHiddenGameArea);
         game.SetMouse(350, 100);
-        for (int i = 0; i < more; ++i) game.AddBall(EggBall(kGameArea, 150, 100, 0.5, 25, true));
-        game.AddBall(EggBall(kGameArea, 100, 296, 1.0, 196, true));
+        for (int i = 0; i < more; ++i) game.AddBall(EggBall(kHiddenGameArea, 150, 100, 0.5, 25, true));
+        game.AddBall(EggBall(kHiddenGameArea, 100, 296, 1.0, 196, true));
         return game;
     }
     orva::platform::ScopedMemoryRegistry registry_;
@@ -188,10 +188,10 @@ TEST_F(HiddenGameTest, ALostGameKeepsTheHighestBallCount) {
 
 TEST_F(HiddenGameTest, ACatchAddsOneBallAndTheCreditLineMoves) {
     HiddenGame game(HiddenGameScript({100, 50, 3, 7, 2, 10, 20, 30}));
-    game.SetArea(kGameArea);
+    game.SetArea(kHiddenGameArea);
     game.SetMouse(200, 100);
-    game.AddBall(EggBall(kGameArea, 210, 240, 1.0, 30, true));
-    game.AddBall(EggBall(kGameArea, 150, 100, 0.5, 25, true));
+    game.AddBall(EggBall(kHiddenGameArea, 210, 240, 1.0, 30, true));
+    game.AddBall(EggBall(kHiddenGameArea, 150, 100, 0.5, 25, true));
     const HiddenGame::TickResult caught = game.Tick();
     EXPECT_FALSE(caught.lost);
     EXPECT_TRUE(caught.caught);
@@ -206,9 +206,9 @@ TEST_F(HiddenGameTest, ACatchAddsOneBallAndTheCreditLineMoves) {
 
 TEST_F(HiddenGameTest, StartingAGameLeavesOneBallAndStoppingNone) {
     HiddenGame game(HiddenGameScript({1, 2, 3, 4, 5, 6, 7, 8}));
-    game.SetArea(kGameArea);
-    game.AddBall(EggBall(kGameArea, 150, 100, 0.5, 25, true));
-    game.AddBall(EggBall(kGameArea, 150, 100, 0.5, 25, true));
+    game.SetArea(kHiddenGameArea);
+    game.AddBall(EggBall(kHiddenGameArea, 150, 100, 0.5, 25, true));
+    game.AddBall(EggBall(kHiddenGameArea, 150, 100, 0.5, 25, true));
     game.Start();
     ASSERT_EQ(game.Balls().size(), 1u);
     EXPECT_EQ(game.Balls()[0].X(), 8);

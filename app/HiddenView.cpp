@@ -16,14 +16,14 @@ namespace orva::app {
 
 namespace {
 
-constexpr const char* kCreditLine = "Quorvane Commodities & Futures: keep every ball in the air!";
+constexpr const char* kGameCreditLine = "Quorvane Commodities & Futures: keep every ball in the air!";
 
-GameRandom SeededRandom() {
+GameRandom GameSeededRandom() {
     auto engine = std::make_shared<std::mt19937>(std::random_device{}());
     return [engine] { return static_cast<int>((*engine)() & 0x7fffffff); };
 }
 
-wxColour FromRgb(std::uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+wxColour GameColour(std::uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ HiddenView::HiddenView(wxWindow* parent, std::function<void()> showCharts)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE,
                kHiddenViewName),
       showCharts_(std::move(showCharts)),
-      game_(SeededRandom()),
+      game_(GameSeededRandom()),
       timer_(this, kTimerId) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);  // the paint covers every pixel
     Bind(wxEVT_PAINT, &HiddenView::OnPaint, this);
@@ -140,20 +140,20 @@ void HiddenView::Draw(wxDC& dc, const wxSize& size) {
     dc.DrawLine(paddle.right - 1, paddle.top, paddle.right - 1, paddle.bottom);
     // The balls: filled in their colour, then outlined in their outline colour.
     for (const EggBall& ball : game_.Balls()) {
-        const wxColour fill = FromRgb(ball.Fill());
+        const wxColour fill = GameColour(ball.Fill());
         dc.SetBrush(wxBrush(fill));
         dc.SetPen(wxPen(fill));
         dc.DrawCircle(ball.X(), ball.Y(), EggBall::kRadius);
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.SetPen(wxPen(FromRgb(ball.Outline()), 1));
+        dc.SetPen(wxPen(GameColour(ball.Outline()), 1));
         dc.DrawCircle(ball.X(), ball.Y(), EggBall::kRadius);
     }
     // The credit line runs from the right edge to the left, then starts again.
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     dc.SetTextForeground(red);
-    const wxSize text = dc.GetTextExtent(kCreditLine);
+    const wxSize text = dc.GetTextExtent(kGameCreditLine);
     if (!game_.CreditPlaced() || game_.CreditX() + text.x < 0) game_.SetCreditX(size.x);
-    dc.DrawText(kCreditLine, game_.CreditX(), size.y - text.y - 5);
+    dc.DrawText(kGameCreditLine, game_.CreditX(), size.y - text.y - 5);
 }
 
 }  // namespace orva::app

@@ -15,33 +15,33 @@ namespace {
 
 // 64-bit little-endian ELF: the header's section table fields and a section
 // header's name, offset and size.
-constexpr std::size_t kElfHeaderSize = 64;
-constexpr std::size_t kSectionHeaderSize = 64;
-constexpr std::uint64_t kMostSectionBytes = 1u << 20;  // a version block is small; anything larger is not one
+constexpr std::size_t kVersionElfHeaderSize = 64;
+constexpr std::size_t kVersionSectionHeaderSize = 64;
+constexpr std::uint64_t kVersionMostSectionBytes = 1u << 20;  // a version block is small; anything larger is not one
 
 template <class T>
-T Little(const unsigned char* p) {
+T VersionLittle(const unsigned char* p) {
     T v = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(p[i]) << (8 * i);
     return v;
 }
 
-bool ReadAt(std::ifstream& in, std::uint64_t offset, void* buffer, std::size_t size) {
+bool VersionReadAt(std::ifstream& in, std::uint64_t offset, void* buffer, std::size_t size) {
     in.clear();
     in.seekg(static_cast<std::streamoff>(offset));
     in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(size));
     return static_cast<std::size_t>(in.gcount()) == size;
 }
 
-bool ReadSection(std::ifstream& in, std::uint64_t offset, std::uint64_t size, std::string& out) {
-    if (size > kMostSectionBytes) return false;
+bool VersionReadSection(std::ifstream& in, std::uint64_t offset, std::uint64_t size, std::string& out) {
+    if (size > kVersionMostSectionBytes) return false;
     out.assign(static_cast<std::size_t>(size), '\0');
-    return ReadAt(in, offset, out.data(), out.size());
+    return VersionReadAt(in, offset, out.data(), out.size());
 }
 
 /// "a.b.c.d" into its four 16-bit parts, formatted again as "%u.%u.%u.%u";
 /// empty when the text is not four such numbers.
-std::string FormatVersion(const std::string& text) {
+std::string VersionText(const std::string& text) {
     std::array<unsigned, 4> parts{};
     std::size_t at = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -65,7 +65,7 @@ std::string FormatVersion(const std::string& text) {
 }
 
 /// The value of a line "<key>=<value>" of the block; empty when there is none.
-std::string Entry(const std::string& block, const std::string& key) {
+std::string VersionEntry(const std::string& block, const std::string& key) {
     std::istringstream lines(block);
     std::string line;
     while (std::getline(lines, line))
@@ -79,29 +79,29 @@ std::string Entry(const std::string& block, const std::string& key) {
 std::string ReadVersionBlock(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
-    unsigned char header[kElfHeaderSize];
-    if (!ReadAt(in, 0, header, sizeof header)) return {};
+    unsigned char header[kVersionElfHeaderSize];
+    if (!VersionReadAt(in, 0, header, sizeof header)) return {};
     if (std::memcmp(header, "\x7F" "ELF", 4) != 0 || header[4] != 2 || header[5] != 1) return {};
-    const auto sectionTable = Little<std::uint64_t>(header + 0x28);
-    const auto entrySize = Little<std::uint16_t>(header + 0x3A);
-    const auto count = Little<std::uint16_t>(header + 0x3C);
-    const auto namesIndex = Little<std::uint16_t>(header + 0x3E);
-    if (entrySize < kSectionHeaderSize || namesIndex >= count) return {};
+    const auto sectionTable = VersionLittle<std::uint64_t>(header + 0x28);
+    const auto entrySize = VersionLittle<std::uint16_t>(header + 0x3A);
+    const auto count = VersionLittle<std::uint16_t>(header + 0x3C);
+    const auto namesIndex = VersionLittle<std::uint16_t>(header + 0x3E);
+    if (entrySize < kVersionSectionHeaderSize || namesIndex >= count) return {};
     auto sectionHeader = [&](std::uint16_t index, unsigned char* out) {
-        return ReadAt(in, sectionTable + std::uint64_t{index} * entrySize, out, kSectionHeaderSize);
+        return VersionReadAt(in, sectionTable + std::uint64_t{index} * entrySize, out, kVersionSectionHeaderSize);
     };
-    unsigned char names[kSectionHeaderSize];
+    unsigned char names[kVersionSectionHeaderSize];
     if (!sectionHeader(namesIndex, names)) return {};
     std::string nameTable;
-    if (!ReadSection(in, Little<std::uint64_t>(names + 24), Little<std::uint64_t>(names + 32), nameTable)) return {};
+    if (!VersionReadSection(in, VersionLittle<std::uint64_t>(names + 24), VersionLittle<std::uint64_t>(names + 32), nameTable)) return {};
     for (std::uint16_t i = 0; i < count; ++i) {
-        unsigned char section[kSectionHeaderSize];
+        unsigned char section[kVersionSectionHeaderSize];
         if (!sectionHeader(i, section)) return {};
-        const auto nameAt = Little<std::uint32_t>(section);
+        const auto nameAt = VersionLittle<std::uint32_t>(section);
         if (nameAt >= nameTable.size()) continue;
         if (std::strcmp(nameTable.c_str() + nameAt, kVersionSection) != 0) continue;
         std::string block;
-        if (!ReadSection(in, Little<std::uint64_t>(section + 24), Little<std::uint64_t>(section + 32), block))
+        if (!VersionReadSection(in, VersionLittle<std::uint64_t>(section + 24), VersionLittle<std::uint64_t>(section + 32), block))
             return {};
         return block.substr(0, block.find('\0'));
     }
@@ -118,14 +118,14 @@ void GetModuleVersion(VersionInfoStrings& record, const std::filesystem::path& f
         platform::Log("dwVerInfoSize zero\n");
         return;
     }
-    record.productVersion = FormatVersion(Entry(block, "ProductVersion"));
+    record.productVersion = VersionText(VersionEntry(block, "ProductVersion"));
     platform::Log("\tfixed product version: " + record.productVersion + "\n");
-    record.fileVersion = FormatVersion(Entry(block, "FileVersion"));
+    record.fileVersion = VersionText(VersionEntry(block, "FileVersion"));
     if (languageCodePage != nullptr && valueName != nullptr) {
         platform::Log(std::string("\tAttempting to get version info with language id : ") + languageCodePage +
                       " and info type: " + valueName + "\n");
         const std::string value =
-            Entry(block, std::string("\\StringFileInfo\\") + languageCodePage + "\\" + valueName);
+            VersionEntry(block, std::string("\\StringFileInfo\\") + languageCodePage + "\\" + valueName);
         if (!value.empty()) record.value = value;
         platform::Log("\tversion info: " + record.value + "\n");
     }

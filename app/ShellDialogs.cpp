@@ -61,7 +61,7 @@ wxBitmap DialogPicture(const wxString& title, const wxColour& from, const wxColo
     return wxBitmap(base.ConvertToImage().Scale(targetWidth, height, wxIMAGE_QUALITY_HIGH));
 }
 
-wxColour FromRgb(std::uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+wxColour DialogColour(std::uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 // --- Hedger or Speculator -------------------------------------------------------------
 
@@ -175,7 +175,7 @@ public:
         };
         auto link = [this](int id) {
             auto* b = new wxButton(this, id, "Click Here");
-            b->SetForegroundColour(FromRgb(kLinkColour));
+            b->SetForegroundColour(DialogColour(kLinkColour));
             return b;
         };
         auto* grid = new wxFlexGridSizer(2, 8, 16);
@@ -217,7 +217,7 @@ private:
     void Visit(int button, const std::string& url) {
         if (openUrl_) openUrl_(url);
         if (wxWindow* b = FindWindow(button)) {
-            b->SetForegroundColour(FromRgb(kVisitedLinkColour));
+            b->SetForegroundColour(DialogColour(kVisitedLinkColour));
             b->Refresh();
         }
     }

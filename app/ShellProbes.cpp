@@ -372,13 +372,13 @@ private:
     int ticks_ = 0;
 };
 
-wxWindow* FindTopLevel(const char* name) {
+wxWindow* FindTopLevelWindow(const char* name) {
     for (wxWindow* w : wxTopLevelWindows)
         if (w->GetName() == name && !w->IsBeingDeleted()) return w;
     return nullptr;
 }
 
-void Click(wxWindow& dialog, int id) {
+void DialogsClick(wxWindow& dialog, int id) {
     wxWindow* control = dialog.FindWindow(id);
     if (control == nullptr) return;
     wxCommandEvent e(wxEVT_BUTTON, id);
@@ -386,7 +386,7 @@ void Click(wxWindow& dialog, int id) {
     control->GetEventHandler()->ProcessEvent(e);
 }
 
-void Choose(wxWindow& dialog, int id) {
+void DialogsChoose(wxWindow& dialog, int id) {
     auto* radio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(id));
     if (radio == nullptr) return;
     radio->SetValue(true);
@@ -396,16 +396,16 @@ void Choose(wxWindow& dialog, int id) {
     radio->GetEventHandler()->ProcessEvent(e);
 }
 
-void CheckBox(wxWindow& dialog, int id) {
+void DialogsCheckBox(wxWindow& dialog, int id) {
     if (auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(id))) box->SetValue(true);
 }
 
-std::uint8_t SettingByte(int id) {
+std::uint8_t DialogsSettingByte(int id) {
     std::uint8_t v = 0xEE;
     settings::GetProgVal(id, &v, sizeof v);
     return v;
 }
-std::int32_t SettingInt(int id) {
+std::int32_t DialogsSettingInt(int id) {
     std::int32_t v = -1;
     settings::GetProgVal(id, &v, sizeof v);
     return v;
@@ -430,21 +430,21 @@ public:
                 doc_.OnFrameActivated();
                 return false;
             case 1: {
-                wxWindow* quick = FindTopLevel(kQuickStartName);
+                wxWindow* quick = FindTopLevelWindow(kQuickStartName);
                 if (quick == nullptr || !quick->IsShownOnScreen()) {
                     faults_.push_back("dialogs: the Quick Start window did not open at the first activation");
                     return false;
                 }
                 std::printf("dialogs: Quick Start shown %dx%d\n", quick->GetSize().x, quick->GetSize().y);
-                Click(*quick, ctl::kHelpLink);
-                CheckBox(*quick, ctl::kDontShowAgain);
-                Click(*quick, wxID_CANCEL);
+                DialogsClick(*quick, ctl::kHelpLink);
+                DialogsCheckBox(*quick, ctl::kDontShowAgain);
+                DialogsClick(*quick, wxID_CANCEL);
                 return false;
             }
             case 2:
-                if (FindTopLevel(kQuickStartName) != nullptr || doc_.HasHowToWindow())
+                if (FindTopLevelWindow(kQuickStartName) != nullptr || doc_.HasHowToWindow())
                     faults_.push_back("dialogs: the Quick Start window stayed after Cancel");
-                if (SettingByte(setting::VIDEO_SHOW) != 0)
+                if (DialogsSettingByte(setting::VIDEO_SHOW) != 0)
                     faults_.push_back("dialogs: Don't Show Again did not store VIDEO_SHOW 0");
                 else
                     std::printf("dialogs: Quick Start closed, not shown again\n");
@@ -456,11 +456,11 @@ public:
                 int speculatorHeight = 0, hedgerHeight = 0;
                 ModalDriver driver(kHedgerDialogName, [&](wxWindow& dialog) {
                     speculatorHeight = dialog.GetSize().y;
-                    Choose(dialog, ctl::kHedger);
+                    DialogsChoose(dialog, ctl::kHedger);
                     hedgerHeight = dialog.GetSize().y;
-                    CheckBox(dialog, 1000);
-                    CheckBox(dialog, 1004);
-                    Click(dialog, ctl::kLowerOk);
+                    DialogsCheckBox(dialog, 1000);
+                    DialogsCheckBox(dialog, 1004);
+                    DialogsClick(dialog, ctl::kLowerOk);
                 });
                 menu(33959);
                 if (!driver.Acted()) faults_.push_back("dialogs: the Hedger or Speculator setup did not open");
@@ -468,10 +468,10 @@ public:
                             hedgerHeight);
                 if (hedgerHeight <= speculatorHeight)
                     faults_.push_back("dialogs: choosing Hedger did not bring the hedging questions into view");
-                Expect("hedging groups", 72, SettingInt(setting::HEDGING_GROUPS));
-                Expect("hedging enabled", 1, SettingByte(setting::IS_HEDGING_ENABLED));
-                Expect("hedger question answered once", 1, SettingByte(setting::IS_HEDGING_ENABLED_ONETIMEPOP));
-                Expect("filled orders on a position line hidden", 2, SettingInt(setting::HIDE_FILLED_ORDERS));
+                Expect("hedging groups", 72, DialogsSettingInt(setting::HEDGING_GROUPS));
+                Expect("hedging enabled", 1, DialogsSettingByte(setting::IS_HEDGING_ENABLED));
+                Expect("hedger question answered once", 1, DialogsSettingByte(setting::IS_HEDGING_ENABLED_ONETIMEPOP));
+                Expect("filled orders on a position line hidden", 2, DialogsSettingInt(setting::HIDE_FILLED_ORDERS));
                 if (!doc_.IsHedgingEnabled()) faults_.push_back("dialogs: the book's hedging is not on");
                 wxMenuBar* menus = frame_.GetMenuBar();
                 const bool physical = menus && menus->FindItem(MenuIdOf(33966));
@@ -485,7 +485,7 @@ public:
                 ModalDriver driver(kLiveSupportDialogName, [](wxWindow& dialog) {
                     if (auto* id = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ctl::kMeetingId)))
                         id->ChangeValue("123- 456- 789");
-                    Click(dialog, wxID_OK);
+                    DialogsClick(dialog, wxID_OK);
                 });
                 menu(33895);
                 if (!driver.Acted()) faults_.push_back("dialogs: the live support dialog did not open");
@@ -498,7 +498,7 @@ public:
                     if (auto* text = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ctl::kAgreement)))
                         agreement = text->GetValue().length();
                     choice = dialog.FindWindow(ctl::kAccept) != nullptr;
-                    Click(dialog, wxID_OK);
+                    DialogsClick(dialog, wxID_OK);
                 });
                 menu(33916);
                 if (!driver.Acted()) faults_.push_back("dialogs: View EULA did not open the agreement");

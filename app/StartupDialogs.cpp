@@ -11,29 +11,29 @@ namespace setting = orva::settings::setting;
 
 namespace {
 
-constexpr HedgingGroup kGroups[kHedgingGroupCount] = {
+constexpr HedgingGroup kHedgingGroupRows[kHedgingGroupCount] = {
     {0, "Currencies", 1005}, {1, "Energies", 1003},  {2, "Financials", 1006}, {3, "Grains", 1000},
     {4, "Indices", 1007},    {5, "Livestock", 1001}, {6, "Metals", 1004},     {7, "Softs", 1002},
 };
 
-std::int32_t ReadInt(int id, std::int32_t fallback) {
+std::int32_t StartupReadInt(int id, std::int32_t fallback) {
     std::int32_t v = fallback;
     orva::settings::GetProgVal(id, &v, sizeof v);
     return v;
 }
 
-std::uint8_t ReadByte(int id) {
+std::uint8_t StartupReadByte(int id) {
     std::uint8_t v = 0;
     orva::settings::GetProgVal(id, &v, sizeof v);
     return v;
 }
 
-void WriteInt(int id, std::int32_t v) { orva::settings::SetProgVal(id, &v, sizeof v); }
-void WriteByte(int id, std::uint8_t v) { orva::settings::SetProgVal(id, &v, sizeof v); }
+void StartupWriteInt(int id, std::int32_t v) { orva::settings::SetProgVal(id, &v, sizeof v); }
+void StartupWriteByte(int id, std::uint8_t v) { orva::settings::SetProgVal(id, &v, sizeof v); }
 
 }  // namespace
 
-std::span<const HedgingGroup> HedgingGroups() { return kGroups; }
+std::span<const HedgingGroup> HedgingGroups() { return kHedgingGroupRows; }
 
 std::uint32_t PackHedgingGroups(const HedgingGroupFlags& groups) {
     std::uint32_t packed = 0;
@@ -50,19 +50,19 @@ HedgingGroupFlags UnpackHedgingGroups(std::uint32_t packed) {
 
 HedgerChoice LoadHedgerChoice() {
     HedgerChoice c;
-    c.hedger = ReadByte(setting::IS_HEDGING_ENABLED) != 0;
-    c.side = ReadInt(setting::HEDGING_SIDE, 0);
-    c.groups = UnpackHedgingGroups(static_cast<std::uint32_t>(ReadInt(setting::HEDGING_GROUPS, 0)));
+    c.hedger = StartupReadByte(setting::IS_HEDGING_ENABLED) != 0;
+    c.side = StartupReadInt(setting::HEDGING_SIDE, 0);
+    c.groups = UnpackHedgingGroups(static_cast<std::uint32_t>(StartupReadInt(setting::HEDGING_GROUPS, 0)));
     return c;
 }
 
 void StoreHedgerChoice(const HedgerChoice& choice) {
-    WriteByte(setting::IS_HEDGING_ENABLED, choice.hedger ? 1 : 0);
+    StartupWriteByte(setting::IS_HEDGING_ENABLED, choice.hedger ? 1 : 0);
     if (!choice.hedger) return;
-    WriteInt(setting::HIDE_FILLED_ORDERS, 2);
-    WriteByte(setting::Last_Book, 1);
-    WriteInt(setting::HEDGING_SIDE, choice.side);
-    WriteInt(setting::HEDGING_GROUPS, static_cast<std::int32_t>(PackHedgingGroups(choice.groups)));
+    StartupWriteInt(setting::HIDE_FILLED_ORDERS, 2);
+    StartupWriteByte(setting::Last_Book, 1);
+    StartupWriteInt(setting::HEDGING_SIDE, choice.side);
+    StartupWriteInt(setting::HEDGING_GROUPS, static_cast<std::int32_t>(PackHedgingGroups(choice.groups)));
 }
 
 std::optional<std::string> MeetingJoinAddress(std::string_view typedId) {
@@ -75,7 +75,7 @@ std::optional<std::string> MeetingJoinAddress(std::string_view typedId) {
     return std::string(kLiveSupportJoin) + id;
 }
 
-void CloseQuickStart(bool dontShowAgain) { WriteByte(setting::VIDEO_SHOW, dontShowAgain ? 0 : 1); }
+void CloseQuickStart(bool dontShowAgain) { StartupWriteByte(setting::VIDEO_SHOW, dontShowAgain ? 0 : 1); }
 
 int ScaledPictureHeight(int pictureWidth, int pictureHeight, int targetWidth) {
     if (pictureWidth <= 0 || pictureHeight <= 0 || targetWidth <= 0) return 0;
