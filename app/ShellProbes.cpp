@@ -29,6 +29,7 @@
 #include "document/OrvaBookChart.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
+#include "tools/Tool.h"
 
 namespace orva::app {
 
@@ -620,6 +621,81 @@ private:
     int phase_ = 0;
     int waited_ = 0;
 };
+
+/// A circle drawn with the mouse after its button was pressed takes the
+/// circle's look as the user saved it.
+class ToolLookProbe : public ShellProbe {
+public:
+    ToolLookProbe(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<std::string>& faults)
+        : frame_(frame), doc_(doc), faults_(faults) {}
+
+    bool Tick() override {
+        orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
+        orva::chartview::ChartView* view = frame_.GetChartView();
+        if (chart == nullptr || view == nullptr) {
+            faults_.push_back("tool look: no chart window or no chart");
+            return true;
+        }
+        constexpr int kCircle = orva::tools::tooltype::kCircle;
+        if (phase_++ == 0) {
+            const std::uint8_t on = 1;
+            settings::SetProgVal(settings::setting::SHOW_TOOLS, &on, sizeof on);
+            const int lookId = orva::tools::Tool::CommandIdOfType(kCircle);
+            settings::GetProgDefaultToolStyle(lookId, look_);
+            look_.foreground.color = platform::Rgb(0, 180, 255);
+            look_.foreground.width = {3, 0};
+            look_.foreground.style = platform::kPenSolid;
+            settings::SetProgValToolStyle(lookId, look_);
+            // The Circle button, then a drag across the price area.
+            wxCommandEvent button(wxEVT_MENU, MenuIdOf(32822));
+            button.SetEventObject(&frame_);
+            frame_.GetEventHandler()->ProcessEvent(button);
+            view->CaptureImage();
+            const orva::chartview::ChartViewGeometry& g = view->GetGeometry();
+            const platform::Rect& area = g.zones.priceAreaRect;
+            press_ = {area.left + area.Width() / 3, area.top + area.Height() / 3};
+            release_ = {press_.x + 60, press_.y + 60};
+            Mouse(*view, wxEVT_LEFT_DOWN, press_, true);
+            Mouse(*view, wxEVT_MOTION, release_, true);
+            Mouse(*view, wxEVT_LEFT_UP, release_, false);
+            return false;
+        }
+        const orva::tools::Tool* circle = nullptr;
+        for (const auto& tool : chart->GetTools())
+            if (tool->GetKind() == kCircle) circle = tool.get();
+        const wxImage image = view->CaptureImage();
+        int lit = 0;
+        const platform::Color colour = look_.foreground.color;
+        for (int y = std::max(press_.y - 10, 0); y < std::min(release_.y + 10, image.GetHeight()); ++y)
+            for (int x = std::max(press_.x - 10, 0); x < std::min(release_.x + 10, image.GetWidth()); ++x)
+                lit += image.GetRed(x, y) == (colour & 0xFF) && image.GetGreen(x, y) == (colour >> 8 & 0xFF) &&
+                       image.GetBlue(x, y) == (colour >> 16 & 0xFF);
+        std::printf("tool look: circle placed %d, its look the saved one %d, %d pixels in that colour\n",
+                    circle != nullptr, circle != nullptr && circle->GetStyle() == look_, lit);
+        std::fflush(stdout);
+        if (circle == nullptr) faults_.push_back("tool look: no circle was placed");
+        else if (!(circle->GetStyle() == look_)) faults_.push_back("tool look: the circle does not have the saved look");
+        if (lit < 40) faults_.push_back("tool look: the circle is not drawn in the saved colour");
+        return true;
+    }
+
+private:
+    static void Mouse(wxWindow& view, wxEventType type, platform::Point p, bool leftDown) {
+        wxMouseEvent e(type);
+        e.SetEventObject(&view);
+        e.SetId(view.GetId());
+        e.m_x = p.x;
+        e.m_y = p.y;
+        e.m_leftDown = leftDown;
+        view.GetEventHandler()->ProcessEvent(e);
+    }
+    CMainFrame& frame_;
+    orva::document::COrvaDoc& doc_;
+    std::vector<std::string>& faults_;
+    settings::ToolStyle look_;
+    platform::Point press_, release_;
+    int phase_ = 0;
+};
 }  // namespace
 
 std::unique_ptr<ShellProbe> MakeHelpProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
@@ -649,6 +725,11 @@ std::unique_ptr<ShellProbe> MakeDialogsProbe(CMainFrame& frame, orva::document::
 
 std::unique_ptr<ShellProbe> MakeHiddenGameProbe(CMainFrame& frame, std::vector<std::string>& faults) {
     return std::make_unique<HiddenGameProbe>(frame, faults);
+}
+
+std::unique_ptr<ShellProbe> MakeToolLookProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+                                              std::vector<std::string>& faults) {
+    return std::make_unique<ToolLookProbe>(frame, doc, faults);
 }
 
 }  // namespace orva::app

@@ -61,4 +61,9 @@ std::unique_ptr<ShellProbe> MakeDialogsProbe(CMainFrame& frame, orva::document::
 /// question declined, the charts come back.
 std::unique_ptr<ShellProbe> MakeHiddenGameProbe(CMainFrame& frame, std::vector<std::string>& faults);
 
+/// A circle drawn with the mouse after the Circle button takes the circle's
+/// look as the user saved it (its pen colour on the painted chart).
+std::unique_ptr<ShellProbe> MakeToolLookProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+                                              std::vector<std::string>& faults);
+
 }  // namespace orva::app

@@ -60,6 +60,7 @@ const char* StepName(WindowStep step) {
         case WindowStep::Dialogs: return "dialogs";
         case WindowStep::HiddenGame: return "hidden-game";
         case WindowStep::HoldCtrlShift: return "hold-ctrl-shift";
+        case WindowStep::ToolLook: return "tool-look";
     }
     return "?";
 }
@@ -70,7 +71,8 @@ constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, W
                                     WindowStep::Toolbars, WindowStep::ToolbarsAfterRestart, WindowStep::Playback,
                                     WindowStep::Help, WindowStep::Download, WindowStep::Revert,
                                     WindowStep::UpperRow, WindowStep::UpperRowAfterRestart,
-                                    WindowStep::Dialogs, WindowStep::HiddenGame, WindowStep::HoldCtrlShift};
+                                    WindowStep::Dialogs, WindowStep::HiddenGame, WindowStep::HoldCtrlShift,
+                                    WindowStep::ToolLook};
 
 }  // namespace
 
@@ -221,6 +223,7 @@ void WindowScript::ActStep(WindowStep step) {
         case WindowStep::UpperRowAfterRestart: probe_ = MakeUpperRowProbe(frame_, faults_, true); break;
         case WindowStep::Dialogs: probe_ = MakeDialogsProbe(frame_, doc_, faults_); break;
         case WindowStep::HiddenGame: probe_ = MakeHiddenGameProbe(frame_, faults_); break;
+        case WindowStep::ToolLook: probe_ = MakeToolLookProbe(frame_, doc_, faults_); break;
         case WindowStep::HoldCtrlShift: {
             wxUIActionSimulator keys;
             keys.KeyDown(WXK_CONTROL);

@@ -53,14 +53,14 @@ public:
 /// "playback", "help"; "download" presses the Download Data button, "revert"
 /// runs Help > Revert to Factory Settings; "upper-row" and "upper-row-after-restart"
 /// drag and check the divider above the lower pane; "dialogs" and
-/// "hidden-game" are checks of the shell too; "hold-ctrl-shift" presses Ctrl
+/// "hidden-game" are checks of the shell too, and "tool-look"; "hold-ctrl-shift" presses Ctrl
 /// and Shift on the display and keeps them down (the run's close then sees
 /// them held). Nothing for an
 /// unknown step, with its name in `error`.
 enum class WindowStep {
     Maximize, Restore, Report, EachChart, New, Open, SaveAs, About,
     Status, Toolbars, ToolbarsAfterRestart, Playback, Help, Download, Revert, UpperRow, UpperRowAfterRestart,
-    Dialogs, HiddenGame, HoldCtrlShift
+    Dialogs, HiddenGame, HoldCtrlShift, ToolLook
 };
 std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text, std::string& error);
 

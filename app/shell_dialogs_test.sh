@@ -5,7 +5,8 @@
 # closes it for good; Enable Physical Commodities asks Hedger or Speculator
 # (Hedger, Grains and Metals: stored, hedging on, the View menu's position
 # filters a hedger's); Live Tech Support opens the meeting of the digits typed;
-# View EULA shows the agreement without the accept choice.
+# View EULA shows the agreement without the accept choice; a circle drawn
+# with the mouse after the Circle button has the look saved for circles.
 # Second run: the hidden game takes the chart pane's place, paints, and
 # Escape brings the charts back; a lost game asks to play again, No brings the
 # charts back and the high score of one ball is stored.
@@ -20,7 +21,7 @@ make_test_home "$data"
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-run_in_test_home_wm 150 "$xvfb_run" ORVA_WINDOW_STEPS="dialogs" ORVA_URL_LOG=1 -- \
+run_in_test_home_wm 150 "$xvfb_run" ORVA_WINDOW_STEPS="dialogs,tool-look" ORVA_URL_LOG=1 -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
 echo "$out"
 [ "$code" -eq 0 ] || fail "the dialogs run exited with $code"
@@ -34,6 +35,8 @@ grep -q '^open url: https://meet.quorvane.example/join/123456789$' <<<"$out" ||
   fail "live support did not open the meeting of the typed digits"
 grep -q '^dialogs: agreement of [0-9]* characters, accept choice 0' <<<"$out" ||
   fail "the agreement was not shown for viewing"
+grep -q '^tool look: circle placed 1, its look the saved one 1, ' <<<"$out" ||
+  fail "a circle drawn after its button did not take the circle's saved look"
 
 run_in_test_home_wm 150 "$xvfb_run" ORVA_WINDOW_STEPS="hidden-game" ORVA_ANSWERS="no" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
