@@ -14,7 +14,6 @@
 
 #include "tradingui/DialogFields.h"
 
-#include "platform/Prompt.h"
 
 namespace orva::tradingui {
 
@@ -28,13 +27,7 @@ FuturesOrderDialog::FuturesOrderDialog(wxWindow* parent, const orva::trading::Fu
     contract_ = new wxStaticText(this, wxID_ANY, wxString(request.contract.GetText()));
     grid->Add(contract_, 0, wxALIGN_CENTER_VERTICAL);
     label("Side:");
-    auto* sides = new wxBoxSizer(wxHORIZONTAL);
-    buy_ = new wxRadioButton(this, wxID_ANY, "Buy", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    sell_ = new wxRadioButton(this, wxID_ANY, "Sell");
-    (request.buy ? buy_ : sell_)->SetValue(true);
-    sides->Add(buy_, 0, wxRIGHT, 8);
-    sides->Add(sell_);
-    grid->Add(sides);
+    grid->Add(SideButtons(this, request.buy, buy_, sell_));
     label("Quantity:");
     quantity_ = new wxTextCtrl(this, wxID_ANY, wxString::Format("%d", static_cast<int>(request.quantity)));
     grid->Add(quantity_, 0, wxEXPAND);
@@ -63,11 +56,7 @@ FuturesOrderDialog::FuturesOrderDialog(wxWindow* parent, const orva::trading::Fu
         price_->Enable(false);
         date_->Enable(false);
     }
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(grid, 0, wxALL, 10);
-    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
-    SetSizerAndFit(top);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TryAccept(); }, wxID_OK);
+    FinishOrderDialog(*this, grid, [this] { return TryAccept(); });
 }
 
 orva::trading::FuturesOrderEntry FuturesOrderDialog::Answer() const {
@@ -83,13 +72,7 @@ orva::trading::FuturesOrderEntry FuturesOrderDialog::Answer() const {
 }
 
 bool FuturesOrderDialog::TryAccept() {
-    if (auto problem = orva::trading::FuturesOrderEntryProblem(Answer())) {
-        platform::ShowMessageBox(*problem, L"Incorrect Order", platform::kMbOk | platform::kMbIconWarning,
-                                 platform::PromptOwner::MainWindow);
-        return false;
-    }
-    if (IsModal()) EndModal(wxID_OK);
-    return true;
+    return AcceptUnlessProblem(*this, orva::trading::FuturesOrderEntryProblem(Answer()));
 }
 
 }  // namespace orva::tradingui

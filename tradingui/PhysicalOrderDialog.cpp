@@ -9,7 +9,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "platform/Prompt.h"
 #include "tradingui/DialogFields.h"
 
 namespace orva::tradingui {
@@ -30,13 +29,7 @@ PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::
     description_->SetStringSelection(wxString(request.description));
     grid->Add(description_, 0, wxEXPAND);
     label("Transaction:");
-    auto* sides = new wxBoxSizer(wxHORIZONTAL);
-    buy_ = new wxRadioButton(this, wxID_ANY, "Buy", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    sell_ = new wxRadioButton(this, wxID_ANY, "Sell");
-    (request.buy ? buy_ : sell_)->SetValue(true);
-    sides->Add(buy_, 0, wxRIGHT, 8);
-    sides->Add(sell_);
-    grid->Add(sides);
+    grid->Add(SideButtons(this, request.buy, buy_, sell_));
     label("Units:");
     quantity_ = new wxTextCtrl(this, wxID_ANY, wxString::Format("%d", static_cast<int>(request.quantity)));
     grid->Add(quantity_, 0, wxEXPAND);
@@ -66,11 +59,7 @@ PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::
     // The cash price is the account's: only a custom price is typed.
     price_->Enable(priceType_->GetSelection() == 1);
     priceType_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { price_->Enable(priceType_->GetSelection() == 1); });
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(grid, 0, wxALL, 10);
-    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
-    SetSizerAndFit(top);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TryAccept(); }, wxID_OK);
+    FinishOrderDialog(*this, grid, [this] { return TryAccept(); });
 }
 
 orva::trading::PhysicalOrderEntry PhysicalOrderDialog::Answer() const {
@@ -87,13 +76,7 @@ orva::trading::PhysicalOrderEntry PhysicalOrderDialog::Answer() const {
 }
 
 bool PhysicalOrderDialog::TryAccept() {
-    if (auto problem = orva::trading::PhysicalOrderEntryProblem(Answer())) {
-        platform::ShowMessageBox(*problem, L"Incorrect Order", platform::kMbOk | platform::kMbIconWarning,
-                                 platform::PromptOwner::MainWindow);
-        return false;
-    }
-    if (IsModal()) EndModal(wxID_OK);
-    return true;
+    return AcceptUnlessProblem(*this, orva::trading::PhysicalOrderEntryProblem(Answer()));
 }
 
 }  // namespace orva::tradingui

@@ -10,7 +10,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "platform/Prompt.h"
 #include "tradingui/DialogFields.h"
 
 namespace orva::tradingui {
@@ -30,13 +29,7 @@ SpreadOrderDialog::SpreadOrderDialog(wxWindow* parent, const orva::trading::Spre
                                               wxString(request.sellLegContract.GetText())));
     grid->Add(legs_, 0, wxALIGN_CENTER_VERTICAL);
     label("Spread:");
-    auto* sides = new wxBoxSizer(wxHORIZONTAL);
-    buy_ = new wxRadioButton(this, wxID_ANY, "Buy", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    sell_ = new wxRadioButton(this, wxID_ANY, "Sell");
-    (request.buy ? buy_ : sell_)->SetValue(true);
-    sides->Add(buy_, 0, wxRIGHT, 8);
-    sides->Add(sell_);
-    grid->Add(sides);
+    grid->Add(SideButtons(this, request.buy, buy_, sell_));
     label("Spreads:");
     quantity_ = new wxTextCtrl(this, wxID_ANY, wxString::Format("%d", static_cast<int>(request.quantity)));
     grid->Add(quantity_, 0, wxEXPAND);
@@ -70,11 +63,7 @@ SpreadOrderDialog::SpreadOrderDialog(wxWindow* parent, const orva::trading::Spre
     sellLegFill_->Enable(request.filled && !request.cancelled);
     for (wxWindow* w : std::initializer_list<wxWindow*>{buy_, sell_, quantity_, type_, price_, date_, gtc_})
         w->Enable(!request.cancelled);
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(grid, 0, wxALL, 10);
-    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
-    SetSizerAndFit(top);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TryAccept(); }, wxID_OK);
+    FinishOrderDialog(*this, grid, [this] { return TryAccept(); });
 }
 
 orva::trading::SpreadOrderEntry SpreadOrderDialog::Answer() const {
@@ -92,13 +81,7 @@ orva::trading::SpreadOrderEntry SpreadOrderDialog::Answer() const {
 }
 
 bool SpreadOrderDialog::TryAccept() {
-    if (auto problem = orva::trading::SpreadOrderEntryProblem(Answer())) {
-        platform::ShowMessageBox(*problem, L"Incorrect Order", platform::kMbOk | platform::kMbIconWarning,
-                                 platform::PromptOwner::MainWindow);
-        return false;
-    }
-    if (IsModal()) EndModal(wxID_OK);
-    return true;
+    return AcceptUnlessProblem(*this, orva::trading::SpreadOrderEntryProblem(Answer()));
 }
 
 }  // namespace orva::tradingui
