@@ -67,7 +67,7 @@ TEST(ProgramSounds, EachToneRisesFromAndFallsToSilenceAtItsPitchWithoutClipping)
 TEST(ProgramSounds, TheBuiltFilesAreFoundBesideTheBinFolderAndHoldTheTones) {
     // The test program runs from <build>/app like the program itself.
     const std::filesystem::path folder = platform::InstalledSoundFolder(platform::ExecutablePath());
-    test::TempDir empty;
+    orva::test::TempDir empty;
     platform::WavePlayer player({empty.Path(), folder}, std::make_unique<platform::RecordingSoundOutput>(empty / "r.txt"));
     for (const ProgramSound& sound : ProgramSounds()) {
         SCOPED_TRACE(sound.fileName);

@@ -21,12 +21,9 @@ namespace tooltype = orva::tools::tooltype;
 
 namespace {
 
-/// Order markers (of futures, options and physical orders) show whatever the
-/// drawing tools' show switch says; the account places and removes them.
-bool IsOrderMarker(int kind) {
-    return kind == tooltype::kOrderFutures || kind == tooltype::kOrderOption || kind == tooltype::kPlacePut ||
-           kind == tooltype::kPlaceCall || kind == tooltype::kOrderPhysical;
-}
+// Order markers show whatever the drawing tools' show switch says; the account
+// places and removes them.
+using orva::tools::tooltype::IsOrderMarker;
 
 /// Drawing tools show while the program's show switch is on; order markers always.
 bool Visible(const Tool& tool, bool showTools) { return showTools || IsOrderMarker(tool.GetKind()); }

@@ -51,11 +51,7 @@ constexpr int kHintDeleteOrder = 123133;
 // The risk/reward tool, whose quantity the keypad changes like the dollar calculator's.
 constexpr int kRiskRewardTool = 17;
 
-bool IsOrderMarker(int kind) {
-    using namespace orva::tools::tooltype;
-    return kind == kOrderFutures || kind == kOrderOption || kind == kPlacePut || kind == kPlaceCall ||
-           kind == kOrderPhysical;
-}
+using orva::tools::tooltype::IsOrderMarker;
 
 bool ReadShowTools() {
     std::uint8_t on = 1;

@@ -88,6 +88,13 @@ constexpr int kPlaceCall = 34;
 constexpr int kLineAR = 35;
 constexpr int kOrderPhysical = 36;
 constexpr int kRegression = 38;
+
+/// The kinds that mark an account's order (futures, options, option placing
+/// and physical orders) rather than a drawing.
+constexpr bool IsOrderMarker(int kind) {
+    return kind == kOrderFutures || kind == kOrderOption || kind == kPlacePut || kind == kPlaceCall ||
+           kind == kOrderPhysical;
+}
 }  // namespace tooltype
 
 /// What the chart view hands every tool before it paints.
