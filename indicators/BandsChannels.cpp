@@ -17,10 +17,8 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
     const std::size_t count = bars.Count();
     GrowTo(out, count);
     // The selected price of the bars this call reads.
-    const BarCache<double> selected(bars, WindowStart(start, n), count, [&](const BarValues& bar) {
-        const Ohlc b = OhlcOf(bar);
-        return price == 1 ? b.high : price == 2 ? b.low : price == 3 ? b.close : b.open;
-    });
+    const BarCache<double> selected = FieldCache(bars, WindowStart(start, n), count, price,
+                                                 [this](const BarValues& b, int f) { return SelectPrice(*this, b, f); });
     auto p = [&](std::int64_t j) { return selected[U(j)]; };
     const float a = FloatFactor(n);
     const double width = static_cast<double>(deviationsTimes100) / 100.0;
@@ -117,8 +115,8 @@ void IndicatorEngine::ComputePercentB(const BarSource& bars, Series& out, int pe
     const std::size_t count = bars.Count();
     GrowTo(out, count);
     ComputeBollingerBands(bars, bands, period, type, price, deviationsTimes100);
-    const BarCache<double> prices(bars, start, count,
-                                  [&](const BarValues& b) { return SelectPrice(*this, b, price); });
+    const BarCache<double> prices = FieldCache(bars, start, count, price,
+                                               [this](const BarValues& b, int f) { return SelectPrice(*this, b, f); });
     for (std::size_t i = start; i < count; ++i) {
         const double top = bands[i][bollinger::kTop], bottom = bands[i][bollinger::kBottom];
         const double v = prices[i];

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "indicators/IndicatorEngine.h"
@@ -99,6 +101,30 @@ private:
     Scratch<T> data_;
 };
 
+/// One field of bars first to count - 1: read(bar, field) for the field
+/// numbers 1 to 9, and read(bar, 0) for any other number (both field
+/// selectors read the open there). The field is chosen once per call, so the
+/// per-bar read is the field's own, with no choice left in it.
+template <class Read>
+BarCache<double> FieldCache(const BarSource& bars, std::size_t first, std::size_t count, int field, Read read) {
+    auto with = [&](auto chosen) {
+        return BarCache<double>(bars, first, count,
+                                [&read](const BarValues& b) { return read(b, decltype(chosen)::value); });
+    };
+    switch (field) {
+        case 1: return with(std::integral_constant<int, 1>{});
+        case 2: return with(std::integral_constant<int, 2>{});
+        case 3: return with(std::integral_constant<int, 3>{});
+        case 4: return with(std::integral_constant<int, 4>{});
+        case 5: return with(std::integral_constant<int, 5>{});
+        case 6: return with(std::integral_constant<int, 6>{});
+        case 7: return with(std::integral_constant<int, 7>{});
+        case 8: return with(std::integral_constant<int, 8>{});
+        case 9: return with(std::integral_constant<int, 9>{});
+        default: return with(std::integral_constant<int, 0>{});
+    }
+}
+
 /// The prices of bars first to count - 1 as the engine reads them.
 class PriceCache : public BarCache<Ohlc> {
 public:
@@ -122,15 +148,26 @@ private:
 };
 
 /// The highest high and lowest low of each bar i from `from` to `to` - 1 over
-/// bars max(i - period + 1, 0) to i, taken as a plain scan takes them: bar i's
-/// own values first, then std::max and std::min with the older bars from the
-/// oldest on (so NaNs and signed zeros come out as that scan leaves them).
-/// Bars whose windows are whole are taken four at a time, each bar's scan in
-/// its own order, so that the four run side by side. high(j) and low(j) read
-/// bar j; store(i, highest, lowest) receives each bar's pair.
+/// bars max(i - period + 1, 0) to i, exactly as a plain scan takes them: bar
+/// i's own values first, then std::max and std::min with the older bars from
+/// the oldest on. So a NaN of bar i itself gives NaN, a NaN of an older bar
+/// is passed over, and among equal extremes bar i's own value wins, else the
+/// oldest bar's. high(j) and low(j) read bar j; store(i, highest, lowest)
+/// receives each bar's pair.
+///
+/// The bars are cut into blocks of `period` from the first bar a window
+/// reaches; a window then spans the tail of one block and the head of the
+/// next, so its extreme is the larger of two running extremes, whatever the
+/// period: a few comparisons a bar and no branch that depends on the prices.
+/// That extreme is a value of the window (older NaNs passed over), so it
+/// equals the scan's to the last bit, except that a zero may carry the other
+/// sign: a bar whose extreme is a zero from an older bar is scanned as the
+/// plain scan does, which picks the zero of the oldest bar.
 template <class High, class Low, class Store>
 void ScanHighLow(std::int64_t from, std::int64_t to, std::int64_t period, High high, Low low, Store store) {
-    auto single = [&](std::int64_t i) {
+    if (from >= to) return;
+    period = std::max<std::int64_t>(period, 1);
+    auto plainScan = [&](std::int64_t i) {
         double highest = high(i), lowest = low(i);
         for (std::int64_t j = std::max<std::int64_t>(i - period + 1, 0); j < i; ++j) {
             highest = std::max(highest, high(j));
@@ -138,23 +175,50 @@ void ScanHighLow(std::int64_t from, std::int64_t to, std::int64_t period, High h
         }
         store(i, highest, lowest);
     };
-    constexpr std::int64_t kLanes = 4;
-    std::int64_t i = from;
-    for (; i < to && i < period - 1; ++i) single(i);
-    for (; i + kLanes <= to; i += kLanes) {
-        double highest[kLanes], lowest[kLanes];
-        for (std::int64_t l = 0; l < kLanes; ++l) {
-            highest[l] = high(i + l);
-            lowest[l] = low(i + l);
+    // Larger and smaller that never take up a NaN of the bar added.
+    auto above = [](double kept, double added) { return added > kept ? added : kept; };
+    auto below = [](double kept, double added) { return added < kept ? added : kept; };
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const std::int64_t first = std::max<std::int64_t>(from - period + 1, 0);
+    // The extremes of each bar to the end of its block.
+    Scratch<double> topTail(static_cast<std::size_t>(to - first)), bottomTail(static_cast<std::size_t>(to - first));
+    for (std::int64_t blockStart = first; blockStart < to; blockStart += period) {
+        double top = -kInf, bottom = kInf;
+        for (std::int64_t j = std::min(blockStart + period, to) - 1; j >= blockStart; --j) {
+            top = above(top, high(j));
+            bottom = below(bottom, low(j));
+            topTail[static_cast<std::size_t>(j - first)] = top;
+            bottomTail[static_cast<std::size_t>(j - first)] = bottom;
         }
-        for (std::int64_t k = period - 1; k >= 1; --k)
-            for (std::int64_t l = 0; l < kLanes; ++l) {
-                highest[l] = std::max(highest[l], high(i + l - k));
-                lowest[l] = std::min(lowest[l], low(i + l - k));
-            }
-        for (std::int64_t l = 0; l < kLanes; ++l) store(i + l, highest[l], lowest[l]);
     }
-    for (; i < to; ++i) single(i);
+    // Forward, with the extremes of each bar's block up to the bar.
+    double topHead = -kInf, bottomHead = kInf;
+    std::int64_t blockStart = first;
+    for (std::int64_t i = first; i < to; ++i) {
+        if (i == blockStart + period) {
+            blockStart = i;
+            topHead = -kInf;
+            bottomHead = kInf;
+        }
+        const double h = high(i), l = low(i);
+        topHead = above(topHead, h);
+        bottomHead = below(bottomHead, l);
+        if (i < from) continue;
+        const std::int64_t oldest = std::max<std::int64_t>(i - period + 1, 0);
+        double top = topHead, bottom = bottomHead;
+        if (oldest < blockStart) {  // the window reaches back into the block before
+            top = above(topTail[static_cast<std::size_t>(oldest - first)], top);
+            bottom = below(bottomTail[static_cast<std::size_t>(oldest - first)], bottom);
+        }
+        // Bar i's own value stands unless an older bar is strictly beyond it
+        // (a NaN of its own compares false and stands).
+        const bool olderTop = h < top, olderBottom = bottom < l;
+        const double highest = olderTop ? top : h, lowest = olderBottom ? bottom : l;
+        if ((olderTop && highest == 0.0) || (olderBottom && lowest == 0.0))
+            plainScan(i);
+        else
+            store(i, highest, lowest);
+    }
 }
 
 /// The sum of value(j) over a window of bars that slides one bar at a time,

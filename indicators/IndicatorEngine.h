@@ -250,8 +250,22 @@ public:
     /// volume, as a whole number).
     double PriceFieldOf(const BarSource& bars, std::size_t i, int field) const;
 
-    /// The value of a `PriceField` of one bar.
-    double PriceFieldOf(const BarValues& bar, int field) const;
+    /// The value of a `PriceField` of one bar (inline, so that a caller that
+    /// passes a constant field reads that field alone).
+    double PriceFieldOf(const BarValues& b, int field) const {
+        switch (field) {
+            case price_field::kHigh: return High(b);
+            case price_field::kLow: return Low(b);
+            case price_field::kClose: return Close(b);
+            case price_field::kMean: return (Open(b) + High(b) + Low(b) + Close(b)) / 4.0;
+            case price_field::kMedian: return (High(b) + Low(b)) / 2.0;
+            case price_field::kMode: return Open(b) < Close(b) ? Open(b) : Close(b);
+            case price_field::kPivot: return (High(b) + Low(b) + Close(b)) / 3.0;
+            case price_field::kVolume:
+            case price_field::kVolumeToo: return static_cast<double>(VolumeAsWhole(b.volume));
+            default: return Open(b);
+        }
+    }
 
     /// Applies the engine's state to one bar.
     Ohlc OhlcOf(const BarValues& b) const { return Ohlc{Open(b), High(b), Low(b), Close(b)}; }

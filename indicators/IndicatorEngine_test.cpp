@@ -60,6 +60,36 @@ TEST(PriceSelectors, CloseOnlyReadsTheCloseForHighAndLow) {
     EXPECT_EQ(e.TrueRange(spread, 1), 18.0);
 }
 
+// The averages and bands choose their price field once per call; every bar
+// must still read the field (and the engine's state) a single bar reads.
+TEST(PriceSelectors, AveragesAndBandsReadTheChosenFieldOfEveryBar) {
+    const VectorBarSource bars({BarValues{20240102, 10.0f, 12.0f, 9.0f, 11.0f, 12345.9f, 500.0f},
+                                BarValues{20240103, 11.5f, 13.25f, 10.5f, 10.75f, 800.0f, 510.0f},
+                                BarValues{20240104, 10.0f, 10.5f, 8.0f, 10.0f, 0.0f, 520.0f},
+                                BarValues{20240105, 9.0f, 14.0f, 7.5f, 13.5f, 99.5f, 530.0f}});
+    struct State {
+        const char* name;
+        IndicatorEngine::State state;
+    } states[] = {{"plain", {}}, {"close only", {0, true, false, false}}, {"alternate masks", {0, false, false, true}}};
+    for (const State& st : states) {
+        const IndicatorEngine e(st.state);
+        for (int field : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
+            Series average;
+            e.ComputeMovingAverage(bars, average, 1, ma_type::kSimple, field);
+            GroupSeries<3> bands;
+            e.ComputeBollingerBands(bars, bands, 1, ma_type::kSimple, field, 200);
+            ASSERT_EQ(average.size(), bars.Count());
+            for (std::size_t i = 0; i < bars.Count(); ++i) {
+                const BarValues b = bars.At(i);
+                EXPECT_EQ(average[i], e.PriceFieldOf(b, field)) << st.name << ", field " << field << ", bar " << i;
+                const double selected = field == 1 ? e.High(b) : field == 2 ? e.Low(b) : field == 3 ? e.Close(b) : e.Open(b);
+                if (i >= 1)  // the one-bar band's middle leaves bar 0 out of its first window
+                    EXPECT_EQ(bands[i][bollinger::kMiddle], selected) << st.name << ", price " << field << ", bar " << i;
+            }
+        }
+    }
+}
+
 TEST(PriceSelectors, AlternateMasksReadZero) {
     IndicatorEngine e(IndicatorEngine::State{0, false, false, true});
     const VectorBarSource bars = OneBar();

@@ -102,8 +102,8 @@ void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, int
     GrowTo(F, count);
     GrowTo(S, count);
     if (count == 0) return;
-    const BarCache<double> prices(bars, start, count,
-                                  [&](const BarValues& b) { return SelectPrice(*this, b, price); });
+    const BarCache<double> prices = FieldCache(bars, start, count, price,
+                                               [this](const BarValues& b, int f) { return SelectPrice(*this, b, f); });
     auto p = [&](std::size_t i) { return prices[i]; };
     if (start == 0) {
         F[0] = S[0] = p(0);

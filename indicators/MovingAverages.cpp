@@ -102,8 +102,8 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
     const bool ohlcTypes = type == ma_type::kCloseBiased || type == ma_type::kAdaptive;
     const BarCache<double> fields =
         ohlcTypes ? BarCache<double>()
-                  : BarCache<double>(bars, first, U(count),
-                                     [&](const BarValues& b) { return PriceFieldOf(b, priceField); });
+                  : FieldCache(bars, first, U(count), priceField,
+                               [this](const BarValues& b, int f) { return PriceFieldOf(b, f); });
     const PriceCache prices(*this, bars, ohlcTypes ? first : U(count), U(count));
     auto price = [&](std::int64_t j) { return fields[U(j)]; };
     auto close = [&](std::int64_t j) { return prices[U(j)].close; };

@@ -53,12 +53,23 @@ double PivotPoint(int type, double ownHigh, double ownLow, double ownClose, doub
 
 enum class Period { kWeek, kMonth };
 
-/// A period starts at bar e when the weekday (or the day of the month) falls
-/// below that of bar e - 1.
-bool StartsPeriod(const BarSource& bars, std::size_t e, Period period) {
-    const std::int32_t now = bars.At(e).date, before = bars.At(e - 1).date;
-    return period == Period::kWeek ? Weekday(now) < Weekday(before) : DayOfMonth(now) < DayOfMonth(before);
-}
+/// The bars' dates as the period scans read them: in place where the source
+/// keeps its bars as one array, else one bar at a time.
+class PeriodDates {
+public:
+    PeriodDates(const BarSource& bars, Period period) : bars_(bars), all_(bars.Contiguous()), period_(period) {}
+    BarValues Bar(std::size_t e) const { return all_ ? all_[e] : bars_.At(e); }
+    /// The number that falls at a period start: the weekday, or the day of the month.
+    int Key(std::size_t e) const {
+        const std::int32_t date = all_ ? all_[e].date : bars_.At(e).date;
+        return period_ == Period::kWeek ? Weekday(date) : DayOfMonth(date);
+    }
+
+private:
+    const BarSource& bars_;
+    const BarValues* all_;
+    Period period_;
+};
 
 struct Span {
     std::size_t first, last;
@@ -70,10 +81,19 @@ void PeriodPivots(const IndicatorEngine& engine, const BarSource& bars, GroupSer
     const std::size_t count = bars.Count();
     GrowTo(out, count);
     if (count < 2) return;
+    // A period starts at bar e when its key falls below that of bar e - 1.
+    // The scans walk backward, carrying bar e - 1's key to the next step.
+    const PeriodDates dates(bars, period);
     // Only a new period start among the recomputed bars changes any level.
     bool found = false;
-    for (std::size_t e = count - 1; e >= std::max<std::size_t>(start, 1) && !found; --e)
-        found = StartsPeriod(bars, e, period);
+    {
+        int key = dates.Key(count - 1);
+        for (std::size_t e = count - 1; e >= std::max<std::size_t>(start, 1) && !found; --e) {
+            const int before = dates.Key(e - 1);
+            found = key < before;
+            key = before;
+        }
+    }
     if (!found) return;
 
     // Period starts from the last bar backward, down to the two starts at or
@@ -83,14 +103,18 @@ void PeriodPivots(const IndicatorEngine& engine, const BarSource& bars, GroupSer
     std::vector<std::size_t> starts;
     std::size_t below = 0;
     bool complete = true;
-    for (std::size_t e = count - 1; e >= 1; --e)
-        if (StartsPeriod(bars, e, period)) {
+    int key = dates.Key(count - 1);
+    for (std::size_t e = count - 1; e >= 1; --e) {
+        const int before = dates.Key(e - 1);
+        if (key < before) {
             starts.push_back(e);
             if (e <= start && ++below == 2) {
                 complete = false;
                 break;
             }
         }
+        key = before;
+    }
     std::reverse(starts.begin(), starts.end());
     // Complete period k runs from starts[k - 1] to starts[k] - 1; the bars from
     // the last start on form the current, incomplete period. A complete period
@@ -107,7 +131,7 @@ void PeriodPivots(const IndicatorEngine& engine, const BarSource& bars, GroupSer
             high = -std::numeric_limits<double>::infinity();
             low = std::numeric_limits<double>::infinity();
             for (std::size_t j = s.first; j <= s.last; ++j) {
-                const BarValues b = bars.At(j);
+                const BarValues b = dates.Bar(j);
                 high = std::max(high, engine.High(b));
                 low = std::min(low, engine.Low(b));
             }

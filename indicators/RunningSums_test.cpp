@@ -2,7 +2,8 @@
 // Index's sums, the oldest-heaviest weighted average) against the plain
 // rescan they stand for: equal to the last bit where every partial sum is
 // exact, within 1e-12 of the window's magnitude otherwise, exactly 0 for a
-// window of zeros, and a NaN or infinity counting only while it is in the window.
+// window of zeros, and a NaN or infinity counting only while it is in the window;
+// and the window highs and lows kept in queues against the plain scan, bit for bit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "indicators/EngineSupport.h"
@@ -147,6 +149,94 @@ TEST(RunningSums, WeightedAverageAgreesWithARescan) {
                 }
             }
         }
+    }
+}
+
+/// A series of highs and lows for the window extremes, with what it tests.
+struct WindowExtremeCase {
+    std::string name;
+    std::vector<double> highs, lows;
+};
+
+std::vector<WindowExtremeCase> WindowExtremeCases() {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<WindowExtremeCase> cases;
+    auto add = [&](std::string name, auto highOf, auto lowOf, int n) {
+        WindowExtremeCase c{std::move(name), {}, {}};
+        for (int i = 0; i < n; ++i) {
+            c.highs.push_back(highOf(i));
+            c.lows.push_back(lowOf(i));
+        }
+        cases.push_back(std::move(c));
+    };
+    add("random prices", [&](int) { return 100.0 + std::floor(unit(rng) * 80.0) / 4.0; },
+        [&](int) { return 80.0 + std::floor(unit(rng) * 80.0) / 4.0; }, 300);
+    add("rising", [](int i) { return 10.0 + i; }, [](int i) { return 5.0 + i; }, 120);
+    add("falling", [](int i) { return 500.0 - i; }, [](int i) { return 400.0 - i; }, 120);
+    add("plateaus of equal extremes", [](int i) { return static_cast<double>((i / 7) % 3); },
+        [](int i) { return -static_cast<double>((i / 5) % 4); }, 150);
+    // Signed zeros: which zero comes out shows which bar the scan kept.
+    add("zeros of both signs", [&](int) { return unit(rng) < 0.5 ? 0.0 : -0.0; },
+        [&](int) { return unit(rng) < 0.5 ? 0.0 : -0.0; }, 150);
+    add("zeros of both signs among negatives",
+        [&](int i) { return i % 3 == 0 ? -1.0 : (unit(rng) < 0.5 ? 0.0 : -0.0); },
+        [&](int i) { return i % 3 == 0 ? 1.0 : (unit(rng) < 0.5 ? 0.0 : -0.0); }, 150);
+    add("a NaN that passes through", [&](int i) { return i == 40 ? kNaN : 50.0 + unit(rng); },
+        [&](int i) { return i == 60 ? kNaN : 40.0 + unit(rng); }, 150);
+    add("a run of NaNs", [&](int i) { return i >= 30 && i < 70 ? kNaN : 50.0 + unit(rng); },
+        [&](int i) { return i >= 30 && i < 70 ? kNaN : 40.0 + unit(rng); }, 150);
+    add("NaNs only", [](int) { return kNaN; }, [](int) { return kNaN; }, 40);
+    add("infinities", [&](int i) { return i % 37 == 5 ? kInf : (i % 41 == 9 ? -kInf : unit(rng)); },
+        [&](int i) { return i % 29 == 3 ? -kInf : (i % 43 == 7 ? kInf : unit(rng)); }, 200);
+    return cases;
+}
+
+/// The window extremes as the plain scan takes them: the bar's own value,
+/// then std::max / std::min with each older bar from the oldest on.
+std::pair<double, double> WindowExtremePlainScan(const WindowExtremeCase& c, std::int64_t i, std::int64_t period) {
+    double highest = c.highs[static_cast<std::size_t>(i)], lowest = c.lows[static_cast<std::size_t>(i)];
+    for (std::int64_t j = std::max<std::int64_t>(i - period + 1, 0); j < i; ++j) {
+        highest = std::max(highest, c.highs[static_cast<std::size_t>(j)]);
+        lowest = std::min(lowest, c.lows[static_cast<std::size_t>(j)]);
+    }
+    return {highest, lowest};
+}
+
+/// Equal to the last bit: the same NaN-ness, the same value and the same sign.
+bool WindowExtremeSame(double want, double got) {
+    if (std::isnan(want) || std::isnan(got)) return std::isnan(want) && std::isnan(got);
+    return want == got && std::signbit(want) == std::signbit(got);
+}
+
+TEST(WindowExtremes, QueuedExtremesAreThePlainScans) {
+    for (const WindowExtremeCase& c : WindowExtremeCases()) {
+        const auto n = static_cast<std::int64_t>(c.highs.size());
+        for (std::int64_t period : {1, 2, 3, 9, 14, 52, 1000})
+            // From the first bar, and continuing from a later bar as an append does.
+            for (std::int64_t from : {std::int64_t{0}, n / 3, n - 1}) {
+                std::vector<std::pair<double, double>> got(static_cast<std::size_t>(n), {-7.0, -7.0});
+                std::vector<int> stores(static_cast<std::size_t>(n), 0);
+                detail::ScanHighLow(
+                    from, n, period, [&](std::int64_t j) { return c.highs[static_cast<std::size_t>(j)]; },
+                    [&](std::int64_t j) { return c.lows[static_cast<std::size_t>(j)]; },
+                    [&](std::int64_t i, double highest, double lowest) {
+                        got[static_cast<std::size_t>(i)] = {highest, lowest};
+                        ++stores[static_cast<std::size_t>(i)];
+                    });
+                for (std::int64_t i = 0; i < n; ++i) {
+                    const auto k = static_cast<std::size_t>(i);
+                    ASSERT_EQ(stores[k], i >= from ? 1 : 0) << c.name << ", period " << period << ", bar " << i;
+                    if (i < from) continue;
+                    const auto want = WindowExtremePlainScan(c, i, period);
+                    if (!WindowExtremeSame(want.first, got[k].first) || !WindowExtremeSame(want.second, got[k].second)) {
+                        ADD_FAILURE() << c.name << ", period " << period << ", from " << from << ", bar " << i
+                                      << ": want " << std::setprecision(17) << want.first << "/" << want.second
+                                      << " got " << got[k].first << "/" << got[k].second;
+                        break;
+                    }
+                }
+            }
     }
 }
 
