@@ -154,22 +154,31 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{"KST", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputeKST(ch.bars, ch.caches.kst, s.KST_CALC_TYPE,
-                                            {s.KST_PERIOD1, s.KST_PERIOD2, s.KST_PERIOD3, s.KST_PERIOD4},
-                                            {s.KST_ROC_PERIOD1, s.KST_ROC_PERIOD2, s.KST_ROC_PERIOD3,
-                                             s.KST_ROC_PERIOD4},
-                                            s.KST_TRIG_PERIOD, 0, 0, ch.signalFlags, 1, s.KST_DISP_THRESH[0] != 0,
-                                            false, ch.caches.kstWork);
+                       ch.engine.ComputeKST(
+                           ch.bars, ch.caches.kst,
+                           {.averageType = s.KST_CALC_TYPE,
+                            .averagePeriods = {s.KST_PERIOD1, s.KST_PERIOD2, s.KST_PERIOD3, s.KST_PERIOD4},
+                            .rocPeriods = {s.KST_ROC_PERIOD1, s.KST_ROC_PERIOD2, s.KST_ROC_PERIOD3, s.KST_ROC_PERIOD4},
+                            .signalPeriod = s.KST_TRIG_PERIOD,
+                            .zeroFilter = s.KST_DISP_THRESH[0] != 0},
+                           ch.signalFlags, ch.caches.kstWork);
                    },
                    Read<&C::kst>, Clear<&C::kst, &C::kstWork>},
         // The MACD's lines share the mark of its study number, 11.
         ChartStudy{"MACD", 11, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputeMACD(ch.bars, ch.caches.macd, s.PERIOD_MACD1, s.PERIOD_MACD2, s.PERIOD_MACDT,
-                                             s.MOD_MACD, s.PEN_MACDT.style != kPenNull, false,
-                                             s.MACD_FILTER_AB_ZERO != 0, s.MACD_BB_SHOW != 0, s.MACD_BB_PERIOD,
-                                             s.MACD_BB_STDDEV, 0, 0, ch.signalFlags, 1);
+                       ch.engine.ComputeMACD(ch.bars, ch.caches.macd,
+                                             {.fastPeriod = s.PERIOD_MACD1,
+                                              .slowPeriod = s.PERIOD_MACD2,
+                                              .triggerPeriod = s.PERIOD_MACDT,
+                                              .signalLines = s.MOD_MACD,
+                                              .triggerShown = s.PEN_MACDT.style != kPenNull,
+                                              .zeroFilter = s.MACD_FILTER_AB_ZERO != 0,
+                                              .bandsShown = s.MACD_BB_SHOW != 0,
+                                              .bandPeriod = s.MACD_BB_PERIOD,
+                                              .bandWidth = s.MACD_BB_STDDEV},
+                                             ch.signalFlags);
                    },
                    Read<&C::macd>, Clear<&C::macd>},
         ChartStudy{"MoneyFlowIndex", -1, {}, false, false, false, -1,

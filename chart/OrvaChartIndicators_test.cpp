@@ -44,8 +44,17 @@ TEST_F(ChartIndicatorTest, ValuesEqualTheEngineRoutineWithTheChartSettings) {
     GroupSeries<5> rsi;
     e.ComputeRSI(bars, rsi, s.PERIOD_RSI, s.SMOOTH_RSI, s.RSI_THRESH[0], s.RSI_THRESH[1], false, 0, 0, &signals, 1);
     GroupSeries<12> macd;
-    e.ComputeMACD(bars, macd, s.PERIOD_MACD1, s.PERIOD_MACD2, s.PERIOD_MACDT, s.MOD_MACD, s.PEN_MACDT.style != 5,
-                  false, s.MACD_FILTER_AB_ZERO, s.MACD_BB_SHOW, s.MACD_BB_PERIOD, s.MACD_BB_STDDEV, 0, 0, signals, 1);
+    e.ComputeMACD(bars, macd,
+                  {.fastPeriod = s.PERIOD_MACD1,
+                   .slowPeriod = s.PERIOD_MACD2,
+                   .triggerPeriod = s.PERIOD_MACDT,
+                   .signalLines = s.MOD_MACD,
+                   .triggerShown = s.PEN_MACDT.style != 5,
+                   .zeroFilter = s.MACD_FILTER_AB_ZERO != 0,
+                   .bandsShown = s.MACD_BB_SHOW != 0,
+                   .bandPeriod = s.MACD_BB_PERIOD,
+                   .bandWidth = s.MACD_BB_STDDEV},
+                  signals);
     Series atr;
     e.ComputeATR(bars, atr, s.ATR_PERIOD, s.ATR_CALC);
     GroupSeries<3> alligator;

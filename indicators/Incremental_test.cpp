@@ -100,15 +100,18 @@ std::vector<IncrementalCase> Cases() {
         for (bool bands : {false, true})
             add("MACD/lines" + std::to_string(signalLines) + (bands ? "/bands" : "/trigger"), [=] {
                 return MakeRun<GroupSeries<12>>([=](E e, B b, GroupSeries<12>& o, int&, S s) {
-                    e.ComputeMACD(b, o, 5, 11, 4, signalLines, true, false, false, bands, 6, 1.0, 0, 0, s, 1); });
+                    e.ComputeMACD(b, o, {.fastPeriod = 5, .slowPeriod = 11, .triggerPeriod = 4, .signalLines = signalLines,
+                                          .bandsShown = bands, .bandPeriod = 6, .bandWidth = 1.0}, s); });
             }, signal_bit::kMACD);
     add("MACD/zeroLine", [] { return MakeRun<GroupSeries<12>>([](E e, B b, GroupSeries<12>& o, int&, S s) {
-            e.ComputeMACD(b, o, 5, 11, 4, 2, false, true, true, false, 20, 2.0, 0, 0, s, 1); }); },
+            e.ComputeMACD(b, o, {.fastPeriod = 5, .slowPeriod = 11, .triggerPeriod = 4, .triggerShown = false,
+                                  .negate = true, .zeroFilter = true}, s); }); },
         signal_bit::kMACD);
     for (int type : {0, 1})
         add("KST/type" + std::to_string(type), [=] {
             return MakeRun<GroupSeries<2>, std::array<Series, 8>>([=](E e, B b, GroupSeries<2>& o, auto& w, S s) {
-                e.ComputeKST(b, o, type, {3, 3, 3, 4}, {2, 4, 6, 8}, 3, 0, 0, s, 1, false, true, w); });
+                e.ComputeKST(b, o, {.averageType = type, .averagePeriods = {3, 3, 3, 4}, .rocPeriods = {2, 4, 6, 8},
+                                    .signalPeriod = 3, .negate = true}, s, w); });
         }, signal_bit::kKST);
     for (int type : {1, 2})
         for (int price : {0, 3}) {

@@ -193,6 +193,43 @@ struct HerdTideSeries {
 /// above). Never below 0.
 int HerdTideAccelerationLimit(int formula, int period);
 
+/// How a routine files its signals: the line and kind of the slot they go
+/// under, and whether they are given at all (a switch above 0).
+struct SignalOptions {
+    int line = 0;
+    int kind = 0;
+    int signalsSwitch = 1;
+};
+
+/// The MACD's settings.
+struct MacdOptions {
+    int fastPeriod = 12;
+    int slowPeriod = 26;
+    int triggerPeriod = 9;
+    /// 1: the histogram's crossings signal (of its trigger or its bands);
+    /// any other value the MACD line's.
+    int signalLines = 2;
+    bool triggerShown = true;  ///< the trigger line is drawn (its crossings can signal)
+    bool negate = false;       ///< signal the opposite side
+    bool zeroFilter = false;   ///< buys only below zero, sells only above
+    bool bandsShown = false;   ///< the deviation bands around the lines (and their signals)
+    int bandPeriod = 20;
+    double bandWidth = 2.0;    ///< deviations
+    SignalOptions signal;
+};
+
+/// The Know Sure Thing's settings: four rates of change, each averaged, and
+/// the signal line.
+struct KstOptions {
+    int averageType = ma_type::kExponential;  ///< `MovingAverageType` of the four averages
+    std::array<int, 4> averagePeriods{10, 10, 10, 15};
+    std::array<int, 4> rocPeriods{10, 15, 20, 30};
+    int signalPeriod = 9;
+    bool zeroFilter = false;  ///< buys only below zero, sells only above
+    bool negate = false;      ///< signal the opposite side
+    SignalOptions signal;
+};
+
 /// The largest period any routine accepts; larger values are held here.
 inline constexpr int kMaxPeriod = 1 << 24;
 
@@ -340,18 +377,14 @@ public:
                            Series& lowAverage) const;
 
     // ---- Moving-average oscillators (MovingAverageOscillators.cpp) -----------
-    void ComputeMACD(const BarSource& bars, GroupSeries<12>& out, int fastPeriod, int slowPeriod,
-                     int triggerPeriod, int signalLines, bool triggerShown, bool negate, bool zeroFilter,
-                     bool bandsShown, int bandPeriod, double bandWidth, int line, int kind, SignalSlots& signals,
-                     int signalsSwitch) const;
+    void ComputeMACD(const BarSource& bars, GroupSeries<12>& out, const MacdOptions& options,
+                     SignalSlots& signals) const;
     void ComputePPO(const BarSource& bars, GroupSeries<2>& out, int fastPeriod, int slowPeriod, int signalPeriod,
                     int price, bool negate, int line, int kind, SignalSlots& signals, int signalsSwitch,
                     Series& fastAverage, Series& slowAverage) const;
     /// work: four rates of change, then their four averages.
-    void ComputeKST(const BarSource& bars, GroupSeries<2>& out, int averageType,
-                    const std::array<int, 4>& averagePeriods, const std::array<int, 4>& rocPeriods,
-                    int signalPeriod, int line, int kind, SignalSlots& signals, int signalsSwitch, bool zeroFilter,
-                    bool negate, std::array<Series, 8>& work) const;
+    void ComputeKST(const BarSource& bars, GroupSeries<2>& out, const KstOptions& options, SignalSlots& signals,
+                    std::array<Series, 8>& work) const;
 
     // ---- Bands and channels (BandsChannels.cpp) ------------------------------
     void ComputeBollingerBands(const BarSource& bars, GroupSeries<3>& out, int period, int type, int price,

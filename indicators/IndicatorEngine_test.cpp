@@ -250,14 +250,19 @@ TEST(ParameterBounds, BadPeriodsAndOffsetsGiveBoundedSeries) {
         two.clear();
         e.ComputeCrestLines(bars, two, p, p, s, 1, a, b, c);
         GroupSeries<12> macd;
-        e.ComputeMACD(bars, macd, p, p, p, 1, true, false, false, true, p, 2.0, 0, 0, s, 1);
+        e.ComputeMACD(bars, macd,
+                      {.fastPeriod = p, .slowPeriod = p, .triggerPeriod = p, .signalLines = 1, .bandsShown = true,
+                       .bandPeriod = p},
+                      s);
         for (const auto& g : macd)
             for (double v : g) EXPECT_TRUE(std::isfinite(v));
         two.clear();
         e.ComputePPO(bars, two, p, p, p, p, false, 0, 0, s, 1, f, sl);
         std::array<Series, 8> work;
         two.clear();
-        e.ComputeKST(bars, two, p, {p, p, p, p}, {p, p, p, p}, p, 0, 0, s, 1, false, false, work);
+        e.ComputeKST(bars, two,
+                     {.averageType = p, .averagePeriods = {p, p, p, p}, .rocPeriods = {p, p, p, p}, .signalPeriod = p},
+                     s, work);
         three.clear();
         e.ComputeBollingerBands(bars, three, p, p, p, p);
         one.clear();

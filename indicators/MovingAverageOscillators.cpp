@@ -9,14 +9,14 @@ namespace orva::indicators {
 
 using namespace detail;
 
-void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, int fastPeriod, int slowPeriod,
-                                  int triggerPeriod, int signalLines, bool triggerShown, bool negate,
-                                  bool zeroFilter, bool bandsShown, int bandPeriodIn, double bandWidth, int line,
-                                  int kind, SignalSlots& signals, int signalsSwitch) const {
-    const double ff = 2.0 / static_cast<double>(BoundPeriod(fastPeriod) + 1);
-    const double fs = 2.0 / static_cast<double>(BoundPeriod(slowPeriod) + 1);
-    const double ft = 2.0 / static_cast<double>(BoundPeriod(triggerPeriod) + 1);
-    const std::int64_t bandPeriod = BoundPeriod(bandPeriodIn);  // 0 would divide by zero
+void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, const MacdOptions& options,
+                                  SignalSlots& signals) const {
+    const double ff = 2.0 / static_cast<double>(BoundPeriod(options.fastPeriod) + 1);
+    const double fs = 2.0 / static_cast<double>(BoundPeriod(options.slowPeriod) + 1);
+    const double ft = 2.0 / static_cast<double>(BoundPeriod(options.triggerPeriod) + 1);
+    const std::int64_t bandPeriod = BoundPeriod(options.bandPeriod);  // 0 would divide by zero
+    const double bandWidth = options.bandWidth;
+    const bool negate = options.negate, bandsShown = options.bandsShown;
     const double bp = static_cast<double>(bandPeriod);
     const double fb = 2.0 / (bp + 1.0);
     const std::size_t start = StartIndex(out.size(), bars.Count());
@@ -66,9 +66,9 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, i
         }
 
         int verdict = kNone;
-        if (signalsSwitch > 0 && i > 0) {
+        if (options.signal.signalsSwitch > 0 && i > 0) {
             const auto& p = out[i - 1];
-            const bool histogram = signalLines == 1;
+            const bool histogram = options.signalLines == 1;
             const std::size_t x = histogram ? macd::kHistogram : macd::kMACD;
             const std::size_t t = histogram ? macd::kHistogramTrigger : macd::kTrigger;
             const double X = o[x], pX = p[x], T = o[t], pT = p[t];
@@ -77,15 +77,15 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, i
                 const std::size_t l = histogram ? macd::kHistogramLowerBand : macd::kLowerBand;
                 if (pX < p[u] && X > o[u]) verdict = kBuy;
                 else if (pX > p[l] && X < o[l]) verdict = kSell;
-            } else if (triggerShown) {
-                if (pT >= pX && X > T && (!zeroFilter || T < 0.0)) verdict = kBuy;
-                else if (pT <= pX && X < T && (!zeroFilter || T > 0.0)) verdict = kSell;
+            } else if (options.triggerShown) {
+                if (pT >= pX && X > T && (!options.zeroFilter || T < 0.0)) verdict = kBuy;
+                else if (pT <= pX && X < T && (!options.zeroFilter || T > 0.0)) verdict = kSell;
             } else {
                 if (X > 0.0 && pX < 0.0) verdict = kBuy;
                 else if (X < 0.0 && pX > 0.0) verdict = kSell;
             }
         }
-        UpdateSignal(signals, i, signal_bit::kMACD, line, kind, verdict);
+        UpdateSignal(signals, i, signal_bit::kMACD, options.signal.line, options.signal.kind, verdict);
     }
 }
 
@@ -129,10 +129,8 @@ void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, int
     }
 }
 
-void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, int averageType,
-                                 const std::array<int, 4>& averagePeriods, const std::array<int, 4>& rocPeriods,
-                                 int signalPeriod, int line, int kind, SignalSlots& signals, int signalsSwitch,
-                                 bool zeroFilter, bool negate, std::array<Series, 8>& work) const {
+void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, const KstOptions& options,
+                                 SignalSlots& signals, std::array<Series, 8>& work) const {
     std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowTo(out, count);
@@ -142,14 +140,14 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, int
     }
     SignalSlots unused;
     for (std::size_t k = 0; k < 4; ++k) {
-        ComputeROC(bars, work[k], rocPeriods[k], unused, 0, 0.0, 0.0, false, 0, 0);
-        AverageSeries(bars, averagePeriods[k], averageType, work[k], work[4 + k]);
+        ComputeROC(bars, work[k], options.rocPeriods[k], unused, 0, 0.0, 0.0, false, 0, 0);
+        AverageSeries(bars, options.averagePeriods[k], options.averageType, work[k], work[4 + k]);
     }
     for (std::size_t i = start; i < count; ++i) {
         double kst = (work[4][i] + 2.0 * work[5][i] + 3.0 * work[6][i] + 4.0 * work[7][i]) / 10.0;
-        out[i][0] = negate ? -kst : kst;
+        out[i][0] = options.negate ? -kst : kst;
     }
-    const float f = FloatFactor(BoundPeriod(signalPeriod));
+    const float f = FloatFactor(BoundPeriod(options.signalPeriod));
     if (start == 0) {
         out[0][1] = out[0][0];
         if (signals.empty()) signals.resize(1);
@@ -160,12 +158,12 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, int
         const double signal = ToFloat(static_cast<double>(f) * kst + static_cast<double>(1.0f - f) * out[i - 1][1]);
         out[i][1] = signal;
         int verdict = kNone;
-        if (signalsSwitch > 0) {
+        if (options.signal.signalsSwitch > 0) {
             const double pK = out[i - 1][0], pS = out[i - 1][1];
-            if (kst > signal && pS > pK && (!zeroFilter || kst < 0.0)) verdict = kBuy;
-            else if (kst < signal && pS < pK && (!zeroFilter || kst > 0.0)) verdict = kSell;
+            if (kst > signal && pS > pK && (!options.zeroFilter || kst < 0.0)) verdict = kBuy;
+            else if (kst < signal && pS < pK && (!options.zeroFilter || kst > 0.0)) verdict = kSell;
         }
-        UpdateSignal(signals, i, signal_bit::kKST, line, kind, verdict);
+        UpdateSignal(signals, i, signal_bit::kKST, options.signal.line, options.signal.kind, verdict);
     }
 }
 

@@ -16,7 +16,7 @@ TEST(MACD, MatchesIndependentExponentialAverages) {
     IndicatorEngine e;
     GroupSeries<12> out;
     SignalSlots s;
-    e.ComputeMACD(VectorBarSource(bars), out, 12, 26, 9, 2, true, false, false, false, 20, 2.0, 0, 0, s, 1);
+    e.ComputeMACD(VectorBarSource(bars), out, MacdOptions{}, s);
     EXPECT_EQ(out[0][macd::kMACD], 0.0);
     EXPECT_EQ(out[0][macd::kTrigger], 0.0);
     EXPECT_EQ(out[0][macd::kHistogram], 0.0);
@@ -38,8 +38,8 @@ TEST(MACD, ZeroFilterDropsABuyWhileTheTriggerIsPositive) {
     IndicatorEngine e;
     GroupSeries<12> out;
     SignalSlots plain(12), filtered(12);  // the chart keeps one slot per bar
-    e.ComputeMACD(bars, out, 3, 6, 3, 2, true, false, false, false, 20, 2.0, 0, 0, plain, 1);
-    e.ComputeMACD(bars, out, 3, 6, 3, 2, true, false, true, false, 20, 2.0, 0, 0, filtered, 1);
+    e.ComputeMACD(bars, out, {.fastPeriod = 3, .slowPeriod = 6, .triggerPeriod = 3}, plain);
+    e.ComputeMACD(bars, out, {.fastPeriod = 3, .slowPeriod = 6, .triggerPeriod = 3, .zeroFilter = true}, filtered);
     int buys = 0;
     for (std::size_t i = 1; i < out.size(); ++i) {
         if (plain[i].Test(signal_bit::kMACD, 0, 0) != 1) continue;
@@ -59,7 +59,10 @@ TEST(MACD, BandBreakoutSignalsOnlyOnTheCrossingBar) {
     IndicatorEngine e;
     GroupSeries<12> out;
     SignalSlots s(30);
-    e.ComputeMACD(bars, out, 3, 6, 3, 2, true, false, false, true, 5, 1.0, 0, 0, s, 1);
+    e.ComputeMACD(bars, out,
+                  {.fastPeriod = 3, .slowPeriod = 6, .triggerPeriod = 3, .bandsShown = true, .bandPeriod = 5,
+                   .bandWidth = 1.0},
+                  s);
     int buys = 0, above = 0;
     for (std::size_t i = 1; i < out.size(); ++i) {
         const bool isAbove = out[i][macd::kMACD] > out[i][macd::kUpperBand];
@@ -79,8 +82,8 @@ TEST(MACD, BandPeriodZeroIsHeldAtOne) {
     IndicatorEngine e;
     GroupSeries<12> zero, one;
     SignalSlots s;
-    e.ComputeMACD(bars, zero, 12, 26, 9, 2, true, false, false, true, 0, 2.0, 0, 0, s, 1);
-    e.ComputeMACD(bars, one, 12, 26, 9, 2, true, false, false, true, 1, 2.0, 0, 0, s, 1);
+    e.ComputeMACD(bars, zero, {.bandsShown = true, .bandPeriod = 0}, s);
+    e.ComputeMACD(bars, one, {.bandsShown = true, .bandPeriod = 1}, s);
     EXPECT_EQ(zero, one);
     for (const auto& g : zero)
         for (double v : g) EXPECT_TRUE(std::isfinite(v));
@@ -118,13 +121,15 @@ TEST(KST, ConstantClosesGiveZeroAndWeightsAreOneToFour) {
     GroupSeries<2> out;
     SignalSlots s;
     std::array<Series, 8> work;
-    e.ComputeKST(Closes({4, 4, 4, 4, 4, 4}), out, 2, {2, 2, 2, 2}, {1, 2, 3, 4}, 3, 0, 0, s, 1, false, false, work);
+    e.ComputeKST(Closes({4, 4, 4, 4, 4, 4}), out,
+                 {.averageType = 2, .averagePeriods = {2, 2, 2, 2}, .rocPeriods = {1, 2, 3, 4}, .signalPeriod = 3}, s,
+                 work);
     for (const auto& g : out) EXPECT_EQ(g[0], 0.0);
 
     const VectorBarSource bars(test::RandomBars(60));
     GroupSeries<2> kst;
     std::array<Series, 8> w;
-    e.ComputeKST(bars, kst, 0, {10, 10, 10, 15}, {5, 20, 25, 30}, 9, 0, 0, s, 1, false, false, w);
+    e.ComputeKST(bars, kst, {.averageType = 0, .rocPeriods = {5, 20, 25, 30}}, s, w);
     for (std::size_t i = 0; i < kst.size(); ++i)
         EXPECT_DOUBLE_EQ(kst[i][0], (w[4][i] + 2 * w[5][i] + 3 * w[6][i] + 4 * w[7][i]) / 10) << i;
 }

@@ -111,15 +111,14 @@ const std::array kRoutines = {
                           e.ComputeCrestLines(b, o, 3, 10, s, kOn, w.a, w.b, w.c); }); }},
     RoutineEntry{"MACD", signal_bit::kMACD, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<12>>([](E e, B b, G<12>& o, int&, S s) {
-                          e.ComputeMACD(b, o, 12, 26, 9, 2, true, false, false, false, 20, 2.0, 0, 0, s, kOn); }); }},
+                          e.ComputeMACD(b, o, MacdOptions{}, s); }); }},
     RoutineEntry{"PPO", signal_bit::kPPO, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<2>, TwoSeries>([](E e, B b, G<2>& o, TwoSeries& w, S s) {
                           e.ComputePPO(b, o, 12, 26, 9, 3, false, 0, 0, s, kOn, w.a, w.b); }); }},
     RoutineEntry{"KST", signal_bit::kKST, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<2>, std::array<Series, 8>>(
                           [](E e, B b, G<2>& o, std::array<Series, 8>& w, S s) {
-                              e.ComputeKST(b, o, ma_type::kExponential, {10, 10, 10, 15}, {5, 20, 25, 30}, 9, 0, 0,
-                                           s, kOn, false, false, w); }); }},
+                              e.ComputeKST(b, o, {.rocPeriods = {5, 20, 25, 30}}, s, w); }); }},
     RoutineEntry{"BollingerBands", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<3>>([](E e, B b, G<3>& o, int&, S) {
                           e.ComputeBollingerBands(b, o, 20, ma_type::kSimple, 3, 200); }); }},

@@ -70,7 +70,7 @@ std::vector<Pair> Pairs() {
         {"EMA(20)", false, [&b](auto& e, auto&, int) { Series o; e.ComputeMovingAverage(b, o, 20, ma_type::kExponential, price_field::kClose); benchmark::DoNotOptimize(o.data()); }, {{"ema", {20}}}},
         {"WMA(20)", false, [&b](auto& e, auto&, int) { Series o; e.ComputeMovingAverage(b, o, 20, ma_type::kLinearWeight, price_field::kClose); benchmark::DoNotOptimize(o.data()); }, {{"wma", {20}}}},
         {"RSI(14)", true, [&b](auto& e, auto& s, int on) { GroupSeries<5> o; e.ComputeRSI(b, o, 14, 0, 70, 30, false, 0, 0, &s, on); benchmark::DoNotOptimize(o.data()); }, {{"rsi", {14}}}},
-        {"MACD(12,26,9)", true, [&b](auto& e, auto& s, int on) { GroupSeries<12> o; e.ComputeMACD(b, o, 12, 26, 9, 2, true, false, false, false, 20, 2.0, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"macd", {12, 26, 9}}}},
+        {"MACD(12,26,9)", true, [&b](auto& e, auto& s, int on) { GroupSeries<12> o; e.ComputeMACD(b, o, {.signal = {.signalsSwitch = on}}, s); benchmark::DoNotOptimize(o.data()); }, {{"macd", {12, 26, 9}}}},
         {"Bollinger(20,2)", false, [&b](auto& e, auto&, int) { GroupSeries<3> o; e.ComputeBollingerBands(b, o, 20, ma_type::kSimple, 3, 200); benchmark::DoNotOptimize(o.data()); }, {{"bbands", {20, 2}}}},
         {"ATR(14)", false, [&b](auto& e, auto&, int) { Series o; e.ComputeATR(b, o, 14, 0); benchmark::DoNotOptimize(o.data()); }, {{"atr", {14}}}},
         {"SlowStochastic(14,3,3)", true, [&b](auto& e, auto& s, int on) { GroupSeries<4> o; e.ComputeSlowStochastic(b, o, 14, 3, 3, 0, 80, 20, false, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"stoch", {14, 3, 3}}}},
