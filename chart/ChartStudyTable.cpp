@@ -127,8 +127,14 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{"DMI", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const PrefsIndicatorDMI& r = ch.prefsDMI;
-                       ch.engine.ComputeDMI(ch.bars, ch.caches.dmi, r.PERIOD_DMI, r.PERIOD_ADX, r.SHOW_DMI_UPP,
-                                            r.SHOW_DMI_TURN, r.SHOW_DMI_EX, r.DMI_THRESH[0], 0, 0, ch.signalFlags, 1);
+                       ch.engine.ComputeDMI(ch.bars, ch.caches.dmi,
+                                            {.diPeriod = r.PERIOD_DMI,
+                                             .adxPeriod = r.PERIOD_ADX,
+                                             .adxFilter = r.SHOW_DMI_UPP,
+                                             .levelFilter = r.SHOW_DMI_TURN,
+                                             .confirmation = r.SHOW_DMI_EX,
+                                             .threshold = r.DMI_THRESH[0]},
+                                            ch.signalFlags);
                    },
                    Read<&C::dmi>, Clear<&C::dmi>},
         ChartStudy{"FastStochastic", -1, {}, false, false, false, -1, [](Chart& ch) { ch.ComputeFastStochastic(); },
@@ -317,9 +323,15 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{"Ichimoku", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputeIchimoku(ch.bars, ch.caches.ichimoku, s.IKH_PERIOD_1, s.IKH_PERIOD_2,
-                                                 s.IKH_PERIOD_3, ch.signalFlags, 1, s.BCLD_FILTER_IKH != 0,
-                                                 s.BCHIKOU_FLT_IKH != 0, s.IKH_OFFSET_1, s.IKH_OFFSET_2);
+                       ch.engine.ComputeIchimoku(ch.bars, ch.caches.ichimoku,
+                                                 {.conversionPeriod = s.IKH_PERIOD_1,
+                                                  .basePeriod = s.IKH_PERIOD_2,
+                                                  .spanBPeriod = s.IKH_PERIOD_3,
+                                                  .cloudFilter = s.BCLD_FILTER_IKH != 0,
+                                                  .laggingFilter = s.BCHIKOU_FLT_IKH != 0,
+                                                  .laggingOffset = s.IKH_OFFSET_1,
+                                                  .spanOffset = s.IKH_OFFSET_2},
+                                                 ch.signalFlags);
                    },
                    Read<&C::ichimoku>, Clear<&C::ichimoku>},
         ChartStudy{"CandlePatterns", -1, {}, false, false, false, -1, [](Chart& ch) { ch.ScanCandlePatterns(); },

@@ -62,9 +62,15 @@ TEST_F(ChartIndicatorTest, ValuesEqualTheEngineRoutineWithTheChartSettings) {
     e.ComputeAlligator(bars, alligator, s.ALL_TYPE, s.ALL_DATA, s.ALL_JAWS_PERIOD, s.ALL_TEETH_PERIOD,
                        s.ALL_LIPS_PERIOD, w1, w2, w3);
     GroupSeries<10> dmi;
-    e.ComputeDMI(bars, dmi, chart_.prefsDMI.PERIOD_DMI, chart_.prefsDMI.PERIOD_ADX, chart_.prefsDMI.SHOW_DMI_UPP,
-                 chart_.prefsDMI.SHOW_DMI_TURN, chart_.prefsDMI.SHOW_DMI_EX, chart_.prefsDMI.DMI_THRESH[0], 0, 0,
-                 signals, 1);
+    const PrefsIndicatorDMI& dmiPrefs = chart_.prefsDMI;
+    e.ComputeDMI(bars, dmi,
+                 {.diPeriod = dmiPrefs.PERIOD_DMI,
+                  .adxPeriod = dmiPrefs.PERIOD_ADX,
+                  .adxFilter = dmiPrefs.SHOW_DMI_UPP,
+                  .levelFilter = dmiPrefs.SHOW_DMI_TURN,
+                  .confirmation = dmiPrefs.SHOW_DMI_EX,
+                  .threshold = dmiPrefs.DMI_THRESH[0]},
+                 signals);
     Series roc;
     e.ComputeROC(bars, roc, s.ROC_PERIOD, signals, 1, s.ROC_THRESH[0], s.ROC_THRESH[1], false, 0, 0);
     const Case cases[] = {

@@ -62,8 +62,13 @@ bool OrvaChart::ChannelLine(int line, int& period, int& type, int& data) const {
 void OrvaChart::ComputeFastStochastic() {
     if (!futuresMonth) return;
     const PrefsIndicatorFSTO& r = prefsFSTO;
-    engine.ComputeFastStochastic(bars, caches.fastStochastic, r.PERIOD_FSTO, r.SMOOTH_FSTO, r.FORMULA_STO,
-                                 r.FSTO_THRESH[0], r.FSTO_THRESH[1], false, 0, 0, signalFlags, 1);
+    engine.ComputeFastStochastic(bars, caches.fastStochastic,
+                                 {.kPeriod = r.PERIOD_FSTO,
+                                  .dPeriod = r.SMOOTH_FSTO,
+                                  .dFormula = r.FORMULA_STO,
+                                  .upper = r.FSTO_THRESH[0],
+                                  .lower = r.FSTO_THRESH[1]},
+                                 signalFlags);
     computedIds[7] = computedIds[40] = true;
 }
 

@@ -10,8 +10,14 @@ namespace orva::chart {
 void OrvaChart::ComputeSlowStochastic() {
     if (!futuresMonth) return;
     const PrefsIndicatorSSTO& r = prefsSSTO;
-    engine.ComputeSlowStochastic(bars, caches.slowStochastic, r.PERIOD_SSTO, r.SMOOTH_SSTO1, r.SMOOTH_SSTO2,
-                                 r.FORMULA_SSTO, r.SSTO_THRESH[0], r.SSTO_THRESH[1], false, 0, 0, signalFlags, 1);
+    engine.ComputeSlowStochastic(bars, caches.slowStochastic,
+                                 {.period = r.PERIOD_SSTO,
+                                  .kSmoothing = r.SMOOTH_SSTO1,
+                                  .dPeriod = r.SMOOTH_SSTO2,
+                                  .calculation = r.FORMULA_SSTO,
+                                  .upper = r.SSTO_THRESH[0],
+                                  .lower = r.SSTO_THRESH[1]},
+                                 signalFlags);
     computedIds[25] = computedIds[41] = true;
 }
 

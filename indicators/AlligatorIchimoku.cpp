@@ -43,13 +43,14 @@ void IndicatorEngine::ComputeGator(const BarSource& bars, GroupSeries<2>& out, i
     }
 }
 
-void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out, int conversionPeriod,
-                                      int basePeriod, int spanBPeriod, SignalSlots& signals, int signalsSwitch,
-                                      bool cloudFilter, bool laggingFilter, int laggingOffset,
-                                      int spanOffset) const {
-    const std::int64_t a = BoundPeriod(conversionPeriod);
-    const std::int64_t b = BoundPeriod(basePeriod);
-    const std::int64_t c = BoundPeriod(spanBPeriod);
+void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out, const IchimokuOptions& options,
+                                      SignalSlots& signals) const {
+    const std::int64_t a = BoundPeriod(options.conversionPeriod);
+    const std::int64_t b = BoundPeriod(options.basePeriod);
+    const std::int64_t c = BoundPeriod(options.spanBPeriod);
+    const bool cloudFilter = options.cloudFilter, laggingFilter = options.laggingFilter;
+    const int laggingOffset = options.laggingOffset, spanOffset = options.spanOffset;
+    const int signalsSwitch = options.signalsSwitch;
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowTo(out, count);

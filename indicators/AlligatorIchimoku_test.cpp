@@ -47,7 +47,7 @@ TEST(Ichimoku, LinesAreZeroUntilTheirPeriodsAndTheFirstFormedLineIsARise) {
     IndicatorEngine e;
     GroupSeries<5> out;
     SignalSlots s(40);
-    e.ComputeIchimoku(VectorBarSource(bars), out, 3, 6, 12, s, 1, false, false, -26, 26);
+    e.ComputeIchimoku(VectorBarSource(bars), out, {.conversionPeriod = 3, .basePeriod = 6, .spanBPeriod = 12}, s);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(out[i][ichimoku::kConversion], 0.0);
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(out[i][ichimoku::kBase], 0.0);
     for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(out[i][ichimoku::kSpanB], 0.0);
@@ -65,8 +65,11 @@ TEST(Ichimoku, CloudFilterKeepsOnlyBuysBelowTheCloud) {
     IndicatorEngine e;
     GroupSeries<5> plain, filtered;
     SignalSlots sp(120), sf(120);
-    e.ComputeIchimoku(bars, plain, 3, 6, 12, sp, 1, false, false, -26, 5);
-    e.ComputeIchimoku(bars, filtered, 3, 6, 12, sf, 1, true, false, -26, 5);
+    const IchimokuOptions unfiltered{.conversionPeriod = 3, .basePeriod = 6, .spanBPeriod = 12, .spanOffset = 5};
+    IchimokuOptions cloud = unfiltered;
+    cloud.cloudFilter = true;
+    e.ComputeIchimoku(bars, plain, unfiltered, sp);
+    e.ComputeIchimoku(bars, filtered, cloud, sf);
     int kept = 0, dropped = 0;
     for (std::size_t i = 1; i < 120; ++i) {
         const int p = sp[i].Test(signal_bit::kIchimoku, 10, 4), f = sf[i].Test(signal_bit::kIchimoku, 10, 4);

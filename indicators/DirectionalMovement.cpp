@@ -43,11 +43,14 @@ Crossing CrossingAt(const GroupSeries<10>& out, std::size_t i, bool adxFilter, b
 
 }  // namespace
 
-void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, int diPeriod, int adxPeriod,
-                                 bool adxFilter, bool levelFilter, bool confirmation, double threshold, int line,
-                                 int kind, SignalSlots& signals, int signalsSwitch) const {
-    const double N = static_cast<double>(BoundPeriod(diPeriod));
-    const double Q = static_cast<double>(BoundPeriod(adxPeriod));
+void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, const DmiOptions& options,
+                                 SignalSlots& signals) const {
+    const double N = static_cast<double>(BoundPeriod(options.diPeriod));
+    const double Q = static_cast<double>(BoundPeriod(options.adxPeriod));
+    const bool adxFilter = options.adxFilter, levelFilter = options.levelFilter;
+    const bool confirmation = options.confirmation;
+    const double threshold = options.threshold;
+    const auto [line, kind, signalsSwitch] = options.signal;
     const std::size_t start = std::max<std::size_t>(StartIndex(out.size(), bars.Count()), 1);
     const std::size_t count = bars.Count();
     GrowTo(out, count);

@@ -21,7 +21,7 @@ TEST(DMI, HandWorkedBars) {
     IndicatorEngine e;
     GroupSeries<10> out;
     SignalSlots s;
-    e.ComputeDMI(bars, out, 2, 2, false, false, false, 40, 0, 0, s, 1);
+    e.ComputeDMI(bars, out, {.diPeriod = 2, .adxPeriod = 2}, s);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0][dmi::kTrueRange], 2.0);
     EXPECT_EQ(out[0][dmi::kSmoothedTrueRange], 2.0);
@@ -41,12 +41,12 @@ TEST(DMI, HandWorkedBars) {
     // With the ADX filter and threshold 40 both crossings are dropped (ADX 0, 1/6).
     GroupSeries<10> filtered;
     SignalSlots fs;
-    e.ComputeDMI(bars, filtered, 2, 2, true, false, false, 40, 0, 0, fs, 1);
+    e.ComputeDMI(bars, filtered, {.diPeriod = 2, .adxPeriod = 2, .adxFilter = true}, fs);
     EXPECT_EQ(SignalAt(fs, 1, signal_bit::kDMI), 0);
     EXPECT_EQ(SignalAt(fs, 2, signal_bit::kDMI), 0);
     // Period 0 is held at 1 and the ADX period 1 makes ADX equal DX from bar 2.
     GroupSeries<10> one;
-    e.ComputeDMI(bars, one, 0, 1, false, false, false, 40, 0, 0, s, 0);
+    e.ComputeDMI(bars, one, {.diPeriod = 0, .adxPeriod = 1, .signal = {.signalsSwitch = 0}}, s);
     EXPECT_EQ(one[1][dmi::kADX], 0.0);
     EXPECT_EQ(one[2][dmi::kADX], one[2][dmi::kDX]);
 }
@@ -56,7 +56,7 @@ TEST(DMI, FlatBarsGiveZeroesAndNoSignals) {
     IndicatorEngine e;
     GroupSeries<10> out;
     SignalSlots s;
-    e.ComputeDMI(bars, out, 14, 8, false, false, false, 40, 0, 0, s, 1);
+    e.ComputeDMI(bars, out, {.diPeriod = 14, .adxPeriod = 8}, s);
     for (std::size_t i = 1; i < out.size(); ++i)
         for (double v : out[i]) EXPECT_EQ(v, 0.0) << i;
     for (const SignalFlags& f : s) EXPECT_EQ(f.AllBits(), 0u);
@@ -69,7 +69,7 @@ TEST(DMI, ConfirmationWaitsForAHighAboveTheCrossingBar) {
     IndicatorEngine e;
     GroupSeries<10> out;
     SignalSlots s;
-    e.ComputeDMI(bars, out, 2, 2, false, false, true, 40, 0, 0, s, 1);
+    e.ComputeDMI(bars, out, {.diPeriod = 2, .adxPeriod = 2, .confirmation = true}, s);
     EXPECT_EQ(SignalAt(s, 1, signal_bit::kDMI), 0);
     EXPECT_EQ(SignalAt(s, 2, signal_bit::kDMI), 0);
     EXPECT_EQ(SignalAt(s, 3, signal_bit::kDMI), 1);
@@ -77,9 +77,10 @@ TEST(DMI, ConfirmationWaitsForAHighAboveTheCrossingBar) {
     // Resuming at bar 3 after a call over three bars finds the pending buy.
     GroupSeries<10> part;
     SignalSlots ps;
-    e.ComputeDMI(VectorBarSource(std::vector<BarValues>(bars.Bars().begin(), bars.Bars().begin() + 3)), part, 2, 2,
-                 false, false, true, 40, 0, 0, ps, 1);
-    e.ComputeDMI(bars, part, 2, 2, false, false, true, 40, 0, 0, ps, 1);
+    const DmiOptions confirmed{.diPeriod = 2, .adxPeriod = 2, .confirmation = true};
+    e.ComputeDMI(VectorBarSource(std::vector<BarValues>(bars.Bars().begin(), bars.Bars().begin() + 3)), part,
+                 confirmed, ps);
+    e.ComputeDMI(bars, part, confirmed, ps);
     EXPECT_EQ(SignalAt(ps, 3, signal_bit::kDMI), 1);
 }
 

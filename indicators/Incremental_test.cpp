@@ -57,7 +57,10 @@ std::vector<IncrementalCase> Cases() {
         });
     const auto dmi = [&](std::string name, int n, int q, bool f1, bool f2, bool f3, double thr) {
         add("DMI/" + name, [=] { return MakeRun<G10>([=](E e, B b, G10& o, int&, S s) {
-                e.ComputeDMI(b, o, n, q, f1, f2, f3, thr, 0, 0, s, 1); }); }, signal_bit::kDMI);
+                e.ComputeDMI(b, o,
+                             {.diPeriod = n, .adxPeriod = q, .adxFilter = f1, .levelFilter = f2, .confirmation = f3,
+                              .threshold = thr},
+                             s); }); }, signal_bit::kDMI);
     };
     dmi("confirmation", 14, 8, false, false, true, 40);
     dmi("adxFilter", 5, 3, true, false, false, 20);
@@ -66,7 +69,7 @@ std::vector<IncrementalCase> Cases() {
     add("CCI/zeroLine", [] { return MakeRun<GroupSeries<4>>([](E e, B b, GroupSeries<4>& o, int&, S s) {
             e.ComputeCCI(b, o, 7, 0, 100, -100, true, 0, 0, s, 1); }); }, signal_bit::kCCI);
     add("FastStochastic/simple", [] { return MakeRun<GroupSeries<2>>([](E e, B b, GroupSeries<2>& o, int&, S s) {
-            e.ComputeFastStochastic(b, o, 5, 3, 1, 70, 30, false, 0, 0, s, 1); }); }, signal_bit::kFastStochastic);
+            e.ComputeFastStochastic(b, o, {.kPeriod = 5, .dPeriod = 3, .dFormula = 1, .upper = 70, .lower = 30}, s); }); }, signal_bit::kFastStochastic);
     add("WilliamsR/form", [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
             e.ComputeWilliamsR(b, o, 5, true, 80, 20, 0, 0, s, 1); }); }, signal_bit::kWilliamsR);
     for (int a : {1, 2, 5})
@@ -91,10 +94,15 @@ std::vector<IncrementalCase> Cases() {
                 e.ComputeGator(b, o, 0, 4, 7, 5, 3, 4, -2, 1, std::get<0>(w), std::get<1>(w), std::get<2>(w),
                                std::get<3>(w)); }); });
     add("Ichimoku/filters", [] { return MakeRun<GroupSeries<5>>([](E e, B b, GroupSeries<5>& o, int&, S s) {
-            e.ComputeIchimoku(b, o, 3, 6, 12, s, 1, true, true, -4, 3); }); },
+            e.ComputeIchimoku(b, o,
+                              {.conversionPeriod = 3, .basePeriod = 6, .spanBPeriod = 12, .cloudFilter = true,
+                               .laggingFilter = true, .laggingOffset = -4, .spanOffset = 3},
+                              s); }); },
         signal_bit::kIchimoku, kOverlaySignalLine, kOverlaySignalKind, false);
     add("Ichimoku/short", [] { return MakeRun<GroupSeries<5>>([](E e, B b, GroupSeries<5>& o, int&, S s) {
-            e.ComputeIchimoku(b, o, 3, 6, 12, s, 1, false, false, -4, 3); }); },
+            e.ComputeIchimoku(
+                b, o, {.conversionPeriod = 3, .basePeriod = 6, .spanBPeriod = 12, .laggingOffset = -4, .spanOffset = 3},
+                s); }); },
         signal_bit::kIchimoku, kOverlaySignalLine, kOverlaySignalKind);
     for (int signalLines : {1, 2})
         for (bool bands : {false, true})
@@ -144,8 +152,10 @@ std::vector<IncrementalCase> Cases() {
         for (int smooth : {1, 3})
             add("SlowStochastic/calc" + std::to_string(calc) + "/smooth" + std::to_string(smooth), [=] {
                 return MakeRun<GroupSeries<4>>([=](E e, B b, GroupSeries<4>& o, int&, S s) {
-                    e.ComputeSlowStochastic(b, o, 5, smooth, smooth == 1 ? 2 : 4, calc, 70, 30, calc == 1, 0, 0, s,
-                                            1); }); }, signal_bit::kSlowStochastic);
+                    e.ComputeSlowStochastic(b, o,
+                                            {.period = 5, .kSmoothing = smooth, .dPeriod = smooth == 1 ? 2 : 4,
+                                             .calculation = calc, .upper = 70, .lower = 30, .complement = calc == 1},
+                                            s); }); }, signal_bit::kSlowStochastic);
     add("TRIX/anySign", [] { return MakeRun<GroupSeries<5>>([](E e, B b, GroupSeries<5>& o, int&, S s) {
             e.ComputeTRIX(b, o, 4, 3, 1, true, 0, 0, s, 1); }); }, signal_bit::kTRIX);
     add("UltimateOscillator/short", [] { return MakeRun<Series, Series>([](E e, B b, Series& o, Series& w, S s) {

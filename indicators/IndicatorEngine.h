@@ -218,6 +218,52 @@ struct MacdOptions {
     SignalOptions signal;
 };
 
+/// The directional movement index's settings.
+struct DmiOptions {
+    int diPeriod = 14;
+    int adxPeriod = 14;
+    bool adxFilter = false;      ///< a crossing signals only with the ADX above the threshold
+    bool levelFilter = false;    ///< ... and only where the ADX lies above the lines where they cross
+    bool confirmation = false;   ///< a crossing signals once a later bar passes the crossing bar's extreme
+    double threshold = 40.0;     ///< the ADX filter's level, in percent
+    SignalOptions signal;
+};
+
+/// The fast stochastic's settings.
+struct FastStochasticOptions {
+    int kPeriod = 14;
+    int dPeriod = 3;
+    int dFormula = 0;         ///< %D: 0 smoothed from the previous %D, any other value the mean of the last %Ks
+    double upper = 80.0;      ///< the signal levels
+    double lower = 20.0;
+    bool complement = false;  ///< %K as 100 - %K
+    SignalOptions signal;
+};
+
+/// The slow stochastic's settings.
+struct SlowStochasticOptions {
+    int period = 14;
+    int kSmoothing = 3;
+    int dPeriod = 3;
+    int calculation = 0;      ///< 0 exponential smoothing, any other value simple sums
+    double upper = 80.0;      ///< the signal levels
+    double lower = 20.0;
+    bool complement = false;  ///< %K as 100 - %K
+    SignalOptions signal;
+};
+
+/// Ichimoku's settings (its signals go to the overlay slot).
+struct IchimokuOptions {
+    int conversionPeriod = 9;
+    int basePeriod = 26;
+    int spanBPeriod = 52;
+    bool cloudFilter = false;    ///< a crossing signals only beyond the cloud spanOffset bars back
+    bool laggingFilter = false;  ///< ... and only when the close laggingOffset bars away agrees
+    int laggingOffset = -26;
+    int spanOffset = 26;
+    int signalsSwitch = 1;       ///< above 0: signals on
+};
+
 /// The Know Sure Thing's settings: four rates of change, each averaged, and
 /// the signal line.
 struct KstOptions {
@@ -320,9 +366,8 @@ public:
     void AverageSeries(const BarSource& bars, int period, int type, const Series& source, Series& dest) const;
 
     // ---- Directional movement and Parabolic SAR (DirectionalMovement.cpp) ----
-    void ComputeDMI(const BarSource& bars, GroupSeries<10>& out, int diPeriod, int adxPeriod, bool adxFilter,
-                    bool crossingLevelFilter, bool confirmation, double threshold, int line, int kind,
-                    SignalSlots& signals, int signalsSwitch) const;
+    void ComputeDMI(const BarSource& bars, GroupSeries<10>& out, const DmiOptions& options,
+                    SignalSlots& signals) const;
     void ComputeParabolicSAR(const BarSource& bars, Series& out, int initialAcceleration, int accelerationStep,
                              int accelerationLimit, ParabolicSarState& state, SignalSlots& signals,
                              int signalsSwitch, bool noSignals) const;
@@ -330,9 +375,8 @@ public:
     // ---- Range and momentum oscillators (Oscillators.cpp) --------------------
     void ComputeCCI(const BarSource& bars, GroupSeries<4>& out, int period, int lineType, double upper,
                     double lower, bool negate, int line, int kind, SignalSlots& signals, int signalsSwitch) const;
-    void ComputeFastStochastic(const BarSource& bars, GroupSeries<2>& out, int kPeriod, int dPeriod, int dFormula,
-                               double upper, double lower, bool complement, int line, int kind,
-                               SignalSlots& signals, int signalsSwitch) const;
+    void ComputeFastStochastic(const BarSource& bars, GroupSeries<2>& out, const FastStochasticOptions& options,
+                               SignalSlots& signals) const;
     void ComputeWilliamsR(const BarSource& bars, Series& out, int period, bool form, double upper, double lower,
                           int line, int kind, SignalSlots& signals, int signalsSwitch) const;
     void ComputeMomentum(const BarSource& bars, GroupSeries<2>& out, int period, int averagePeriod,
@@ -369,9 +413,8 @@ public:
     void ComputeGator(const BarSource& bars, GroupSeries<2>& out, int type, int priceField, int jawPeriod,
                       int teethPeriod, int lipsPeriod, int jawOffset, int teethOffset, int lipsOffset,
                       GroupSeries<3>& alligator, Series& jaw, Series& teeth, Series& lips) const;
-    void ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out, int conversionPeriod, int basePeriod,
-                         int spanBPeriod, SignalSlots& signals, int signalsSwitch, bool cloudFilter,
-                         bool laggingFilter, int laggingOffset, int spanOffset) const;
+    void ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out, const IchimokuOptions& options,
+                         SignalSlots& signals) const;
     void ComputeCrestLines(const BarSource& bars, GroupSeries<2>& out, int period1, int period2,
                            SignalSlots& signals, int signalsSwitch, Series& closeAverage, Series& highAverage,
                            Series& lowAverage) const;
@@ -410,10 +453,8 @@ public:
                     double first, double second, bool negate, int line, int kind) const;
 
     // ---- Slow stochastic, TRIX, Ultimate Oscillator (SlowOscillators.cpp) ---
-    /// calculation 0 exponential smoothing, any other value simple sums.
-    void ComputeSlowStochastic(const BarSource& bars, GroupSeries<4>& out, int period, int kSmoothing, int dPeriod,
-                               int calculation, double upper, double lower, bool complement, int line, int kind,
-                               SignalSlots& signals, int signalsSwitch) const;
+    void ComputeSlowStochastic(const BarSource& bars, GroupSeries<4>& out, const SlowStochasticOptions& options,
+                               SignalSlots& signals) const;
     /// style 0: crossings below (buy) or above (sell) zero only; other styles any crossing.
     void ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, int period, int signalPeriod, int style,
                      bool negate, int line, int kind, SignalSlots& signals, int signalsSwitch) const;

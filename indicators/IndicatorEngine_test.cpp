@@ -208,14 +208,17 @@ TEST(ParameterBounds, BadPeriodsAndOffsetsGiveBoundedSeries) {
             EXPECT_EQ(avg.size(), 40u);
         }
         GroupSeries<10> dmi;
-        e.ComputeDMI(bars, dmi, p, p, true, true, true, p, 0, 0, s, 1);
+        e.ComputeDMI(bars, dmi,
+                     {.diPeriod = p, .adxPeriod = p, .adxFilter = true, .levelFilter = true, .confirmation = true,
+                      .threshold = static_cast<double>(p)},
+                     s);
         Series sar;
         ParabolicSarState st;
         e.ComputeParabolicSAR(bars, sar, p, p, p, st, s, 1, false);
         GroupSeries<4> cci;
         e.ComputeCCI(bars, cci, p, 1, 100, -100, false, 0, 0, s, 1);
         GroupSeries<2> two;
-        e.ComputeFastStochastic(bars, two, p, p, p, 80, 20, false, 0, 0, s, 1);
+        e.ComputeFastStochastic(bars, two, {.kPeriod = p, .dPeriod = p, .dFormula = p}, s);
         two.clear();
         e.ComputeMomentum(bars, two, p, p, true, false, 0, 0, s, 1);
         for (const auto& g : two) EXPECT_TRUE(std::isfinite(g[1]));
@@ -246,7 +249,10 @@ TEST(ParameterBounds, BadPeriodsAndOffsetsGiveBoundedSeries) {
         e.ComputeGator(bars, two, 2, 3, p, p, p, p, p, p, all, a, b, c);
         EXPECT_EQ(two.size(), 40u);
         GroupSeries<5> five;
-        e.ComputeIchimoku(bars, five, p, p, p, s, 1, true, true, p, p);
+        e.ComputeIchimoku(bars, five,
+                          {.conversionPeriod = p, .basePeriod = p, .spanBPeriod = p, .cloudFilter = true,
+                           .laggingFilter = true, .laggingOffset = p, .spanOffset = p},
+                          s);
         two.clear();
         e.ComputeCrestLines(bars, two, p, p, s, 1, a, b, c);
         GroupSeries<12> macd;

@@ -96,12 +96,14 @@ void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, int
     }
 }
 
-void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2>& out, int kPeriod,
-                                            int dPeriod, int dFormula, double upper, double lower,
-                                            bool complement, int line, int kind, SignalSlots& signals,
-                                            int signalsSwitch) const {
-    const std::int64_t a = BoundPeriod(kPeriod);
-    const std::int64_t m = BoundPeriod(dPeriod);
+void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2>& out,
+                                            const FastStochasticOptions& options, SignalSlots& signals) const {
+    const std::int64_t a = BoundPeriod(options.kPeriod);
+    const std::int64_t m = BoundPeriod(options.dPeriod);
+    const int dFormula = options.dFormula;
+    const double upper = options.upper, lower = options.lower;
+    const bool complement = options.complement;
+    const auto [line, kind, signalsSwitch] = options.signal;
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowTo(out, count);

@@ -68,8 +68,8 @@ TEST(FastStochastic, FlatWindowGivesZero) {
     // Period 1: bar 0 is flat, bar 1 has K 50, bar 2 is flat again.
     for (bool complement : {false, true}) {
         GroupSeries<2> out;
-        e.ComputeFastStochastic(HighLowClose({{9, 9, 9}, {10, 8, 9}, {9, 9, 9}}), out, 1, 3, 0, 80, 20, complement,
-                                0, 0, s, 1);
+        e.ComputeFastStochastic(HighLowClose({{9, 9, 9}, {10, 8, 9}, {9, 9, 9}}), out,
+                                {.kPeriod = 1, .dPeriod = 3, .dFormula = 0, .complement = complement}, s);
         SCOPED_TRACE(complement ? "complement" : "plain");
         const double flat = complement ? 100.0 : 0.0;  // the complement of a flat window's 0
         EXPECT_EQ(out[0][0], flat);
@@ -87,8 +87,8 @@ TEST(FastStochastic, SimpleDCountsTheCurrentKForMissingBars) {
     SignalSlots s;
     GroupSeries<2> out;
     // Period 1 closes at 25 %, 75 %, 100 % of the range; %D over 2 bars.
-    e.ComputeFastStochastic(HighLowClose({{4, 0, 1}, {4, 0, 3}, {4, 0, 4}, {4, 0, 2}}), out, 1, 2, 1, 80, 20, false, 0,
-                            0, s, 1);
+    e.ComputeFastStochastic(HighLowClose({{4, 0, 1}, {4, 0, 3}, {4, 0, 4}, {4, 0, 2}}), out,
+                            {.kPeriod = 1, .dPeriod = 2, .dFormula = 1}, s);
     EXPECT_EQ(out[0][1], 25.0);          // the current K counted twice
     EXPECT_EQ(out[1][1], 50.0);          // (25 + 75) / 2
     EXPECT_EQ(out[2][1], 87.5);          // (75 + 100) / 2

@@ -48,7 +48,7 @@ const std::array kRoutines = {
                           e.ComputeMovingAverage(b, o, 20, ma_type::kSimple, price_field::kClose); }); }},
     RoutineEntry{"DMI", signal_bit::kDMI, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<10>>([](E e, B b, G<10>& o, int&, S s) {
-                          e.ComputeDMI(b, o, 14, 8, false, false, false, 40.0, 0, 0, s, kOn); }); }},
+                          e.ComputeDMI(b, o, {.diPeriod = 14, .adxPeriod = 8}, s); }); }},
     RoutineEntry{"ParabolicSAR", signal_bit::kParabolicSAR, kOverlaySignalLine, kOverlaySignalKind,
                  Recompute::kFromLastStored,
                  [] { return MakeRun<Series, PsarWork>([](E e, B b, Series& o, PsarWork& w, S s) {
@@ -58,7 +58,7 @@ const std::array kRoutines = {
                           e.ComputeCCI(b, o, 20, 1, 100.0, -100.0, false, 0, 0, s, kOn); }); }},
     RoutineEntry{"FastStochastic", signal_bit::kFastStochastic, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<2>>([](E e, B b, G<2>& o, int&, S s) {
-                          e.ComputeFastStochastic(b, o, 14, 3, 0, 80.0, 20.0, false, 0, 0, s, kOn); }); }},
+                          e.ComputeFastStochastic(b, o, FastStochasticOptions{}, s); }); }},
     RoutineEntry{"WilliamsR", signal_bit::kWilliamsR, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
                           e.ComputeWilliamsR(b, o, 14, false, 80.0, 20.0, 0, 0, s, kOn); }); }},
@@ -104,7 +104,7 @@ const std::array kRoutines = {
     RoutineEntry{"Ichimoku", signal_bit::kIchimoku, kOverlaySignalLine, kOverlaySignalKind,
                  Recompute::kFromLastStored,
                  [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S s) {
-                          e.ComputeIchimoku(b, o, 9, 26, 52, s, kOn, false, false, -26, 26); }); }},
+                          e.ComputeIchimoku(b, o, IchimokuOptions{}, s); }); }},
     RoutineEntry{"CrestLines", signal_bit::kCrestLines, kOverlaySignalLine, kOverlaySignalKind,
                  Recompute::kFromLastStored,
                  [] { return MakeRun<G<2>, ThreeSeries>([](E e, B b, G<2>& o, ThreeSeries& w, S s) {
@@ -144,7 +144,7 @@ const std::array kRoutines = {
                           e.ComputeROC(b, o, 10, s, kOn, 0.0, 0.0, false, 0, 0); }); }},
     RoutineEntry{"SlowStochastic", signal_bit::kSlowStochastic, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<4>>([](E e, B b, G<4>& o, int&, S s) {
-                          e.ComputeSlowStochastic(b, o, 14, 3, 3, 0, 80.0, 20.0, false, 0, 0, s, kOn); }); }},
+                          e.ComputeSlowStochastic(b, o, SlowStochasticOptions{}, s); }); }},
     RoutineEntry{"TRIX", signal_bit::kTRIX, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S s) {
                           e.ComputeTRIX(b, o, 15, 9, 0, false, 0, 0, s, kOn); }); }},

@@ -10,14 +10,15 @@ namespace orva::indicators {
 
 using namespace detail;
 
-void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4>& out, int periodIn,
-                                            int kSmoothingIn, int dPeriodIn, int calculation, double upper,
-                                            double lower, bool complement, int line, int kind,
-                                            SignalSlots& signals, int signalsSwitch) const {
-    const std::int64_t n = BoundPeriod(periodIn);
-    const std::int64_t k = BoundPeriod(kSmoothingIn);
-    const std::int64_t d = BoundPeriod(dPeriodIn);
-    const bool exponential = calculation == 0;
+void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4>& out,
+                                            const SlowStochasticOptions& options, SignalSlots& signals) const {
+    const std::int64_t n = BoundPeriod(options.period);
+    const std::int64_t k = BoundPeriod(options.kSmoothing);
+    const std::int64_t d = BoundPeriod(options.dPeriod);
+    const bool exponential = options.calculation == 0;
+    const double upper = options.upper, lower = options.lower;
+    const bool complement = options.complement;
+    const auto [line, kind, signalsSwitch] = options.signal;
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowTo(out, count);

@@ -40,7 +40,9 @@ TEST(SlowStochastic, HandWorkedBars) {
     for (const Case& c : cases) {
         GroupSeries<4> out;
         SignalSlots s;
-        e.ComputeSlowStochastic(bars, out, 2, 2, 2, c.calculation, 80, 20, c.complement, 0, 0, s, 1);
+        e.ComputeSlowStochastic(
+            bars, out,
+            {.period = 2, .kSmoothing = 2, .dPeriod = 2, .calculation = c.calculation, .complement = c.complement}, s);
         ASSERT_EQ(out.size(), 4u);
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_NEAR(out[i][slow_stochastic::kK], c.k[i], 1e-9) << c.name << " %K bar " << i;
@@ -56,7 +58,7 @@ TEST(SlowStochastic, FlatRangeAndUnitSmoothing) {
     SignalSlots s;
     // A flat window gives numerator and denominator 0 and a raw value of 0.
     GroupSeries<4> flat;
-    e.ComputeSlowStochastic(Closes({5, 5, 5}), flat, 3, 1, 1, 0, 80, 20, false, 0, 0, s, 1);
+    e.ComputeSlowStochastic(Closes({5, 5, 5}), flat, {.period = 3, .kSmoothing = 1, .dPeriod = 1}, s);
     for (const auto& v : flat) {
         EXPECT_EQ(v[slow_stochastic::kNumerator], 0.0);
         EXPECT_EQ(v[slow_stochastic::kDenominator], 0.0);
@@ -69,7 +71,7 @@ TEST(SlowStochastic, FlatRangeAndUnitSmoothing) {
     for (int calc : {0, 1})
         for (int smoothing : {1, 0}) {
             GroupSeries<4> out;
-            e.ComputeSlowStochastic(bars, out, 2, smoothing, 1, calc, 80, 20, false, 0, 0, s, 1);
+            e.ComputeSlowStochastic(bars, out, {.period = 2, .kSmoothing = smoothing, .dPeriod = 1, .calculation = calc}, s);
             for (std::size_t i = 0; i < 4; ++i) {
                 EXPECT_DOUBLE_EQ(out[i][slow_stochastic::kK], raw[i]) << calc << "/" << smoothing << " " << i;
                 EXPECT_DOUBLE_EQ(out[i][slow_stochastic::kD], raw[i]) << calc << "/" << smoothing << " " << i;
@@ -97,13 +99,17 @@ TEST(SlowStochastic, CrossingLevelAgainstTheThresholds) {
         const VectorBarSource bars = HighLowClose({{10, 0, c.r0 / 10}, {10, 0, c.r1 / 10}});
         GroupSeries<4> out;
         SignalSlots s;
-        e.ComputeSlowStochastic(bars, out, 1, 1, 2, 0, c.upper, c.lower, false, 0, 0, s, 1);
+        e.ComputeSlowStochastic(bars, out, {.period = 1, .kSmoothing = 1, .dPeriod = 2, .upper = c.upper, .lower = c.lower},
+                                s);
         EXPECT_EQ(SignalAt(s, 1, signal_bit::kSlowStochastic), c.want) << c.name;
         EXPECT_EQ(SignalAt(s, 0, signal_bit::kSlowStochastic), 0) << c.name;
         // Signals off: the bit is only cleared.
         SignalSlots off;
         GroupSeries<4> out2;
-        e.ComputeSlowStochastic(bars, out2, 1, 1, 2, 0, c.upper, c.lower, false, 0, 0, off, 0);
+        e.ComputeSlowStochastic(bars, out2,
+                                {.period = 1, .kSmoothing = 1, .dPeriod = 2, .upper = c.upper, .lower = c.lower,
+                                 .signal = {.signalsSwitch = 0}},
+                                off);
         EXPECT_EQ(SignalAt(off, 1, signal_bit::kSlowStochastic), 0) << c.name;
     }
 }

@@ -34,7 +34,7 @@ TEST(StudyBounds, BadPeriodsCountsAndTypes) {
         const std::string at = "p " + std::to_string(p);
         SignalSlots s(n);
         GroupSeries<4> slow;
-        e.ComputeSlowStochastic(source, slow, p, p, p, p, 80, 20, false, 0, 0, s, 1);
+        e.ComputeSlowStochastic(source, slow, {.period = p, .kSmoothing = p, .dPeriod = p, .calculation = p}, s);
         ExpectFinite(slow, n, "slow stochastic " + at);
         GroupSeries<5> trix;
         e.ComputeTRIX(source, trix, p, p, p, false, 0, 0, s, 1);
