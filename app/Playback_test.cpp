@@ -188,7 +188,7 @@ TEST_F(PlaybackTest, JumpMarksTheAutopilotForRecalculation) {
     auto* chart = orva::document::ChartObjectOf(chart_);
     ASSERT_NE(chart, nullptr);
     chart->SetCurrentBar(10);
-    chart->autopilot.MarkDirty(true);
+    chart->autopilot.SetCalculated(true);
     ASSERT_FALSE(chart->autopilot.IsDirty());
     playback_.Run(cmd::kEnd, &doc_);
     EXPECT_TRUE(chart->autopilot.IsDirty());

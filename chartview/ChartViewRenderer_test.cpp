@@ -308,7 +308,7 @@ TEST_F(RendererTest, SetCurrentBarMovesTheReplayPosition) {
     for (const Case& c : cases) {
         doc_.SetModifiedFlag(false);
         log.hints.clear();
-        book.Chart().autopilot.MarkDirty(true);
+        book.Chart().autopilot.SetCalculated(true);
         EXPECT_TRUE(renderer_.SetCurrentBar(&doc_, c.requested)) << c.name;
         EXPECT_EQ(book.Chart().GetCurrentBar(), c.expected) << c.name;
         EXPECT_TRUE(doc_.IsModified()) << c.name;

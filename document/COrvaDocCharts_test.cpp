@@ -48,7 +48,7 @@ private:
 struct OnRealChart {
     using Factory = RealChartFactory;
     static orva::chart::OrvaChart& Of(BookChart& c) { return *ChartObjectOf(&c); }
-    static void MarkAutopilotCurrent(BookChart& c) { Of(c).autopilot.MarkDirty(true); }
+    static void MarkAutopilotCurrent(BookChart& c) { Of(c).autopilot.SetCalculated(true); }
     static bool AutopilotDirty(BookChart& c) { return Of(c).autopilot.IsDirty(); }
     static void ComputeVolumeByPrice(BookChart& c) { Of(c).GetIndicatorValue(kVolumeByPrice, 0); }
     static bool VolumeByPriceComputed(BookChart& c) { return Of(c).IsIndicatorComputed(kVolumeByPrice); }

@@ -91,10 +91,8 @@ std::vector<std::string> OrvaChartBlock::ToolTexts() const {
     return texts;
 }
 
-std::string OrvaChartBlock::AutopilotText(int /*version*/, const std::string& /*request*/) {
-    // The engine has no strategy text of its own yet: the elements read from
-    // the chart's book go back as they were (empty for a new chart).
-    return chart_.autopilot.KeptStrategyText();
+std::string OrvaChartBlock::AutopilotText(int version, const std::string& request) {
+    return chart_.autopilot.SerializeTags(version, request);
 }
 
 void OrvaChartBlock::ContinueInstanceIds(int loadedId) {
@@ -156,17 +154,10 @@ std::string OrvaChartBlock::ReadTool(int kind, const std::string& text, int vers
 }
 
 std::string OrvaChartBlock::ReadAutopilot(const std::string& text, int version) {
-    // The strategy elements keep one form from the first version that has
-    // them: a text of that version or later is the current form. Older books'
-    // elements are not read, and saving would drop them.
-    if (version < kFirstAutopilotVersion) {
-        if (text.find("<AP_") != std::string::npos) ++losses_.strategies;
-        return {};
-    }
-    std::string_view kept = text;
-    if (kept.starts_with("\r\n")) kept.remove_prefix(2);  // the writer puts it after "<AP>"
-    chart_.autopilot.KeepStrategyText(std::string(kept));
-    return {};
+    // Books before version 12 hold their strategy in another form: it is not
+    // read, and saving writes the chart's own strategy in its place.
+    if (version < kFirstAutopilotVersion && text.find("<AP_") != std::string::npos) ++losses_.strategies;
+    return chart_.autopilot.SerializeTags(version, text);
 }
 
 ChartBlockRecords OrvaChartBlock::Records(OrvaChart& chart) {

@@ -72,7 +72,7 @@ TEST_F(OrvaChartBlockRead, AnOlderBookKeepsItsToolsAndStrategiesAndCountsWhatItC
     EXPECT_EQ(ToolTextsOf(chart), (std::vector<std::string>{"<TOOL_LINE2>\r\n<POINT>1,2.0,50</POINT>\r\n</TOOL_LINE2>\r\n",
                                                             "<TOOL_TEXT>\r\n<TEXT>x</TEXT>\r\n</TOOL_TEXT>\r\n"}));
     peer.ReadAutopilot("\r\n<AP_QTY>3</AP_QTY>\r\n", 15);
-    EXPECT_EQ(chart.autopilot.KeptStrategyText(), "<AP_QTY>3</AP_QTY>\r\n");
+    EXPECT_EQ(chart.autopilot.strategy.Qty, 3);
     EXPECT_EQ(peer.Losses().tools, 1);
     EXPECT_EQ(peer.Losses().strategies, 0);
 
@@ -80,10 +80,29 @@ TEST_F(OrvaChartBlockRead, AnOlderBookKeepsItsToolsAndStrategiesAndCountsWhatItC
     OrvaChart old;
     OrvaChartBlock oldPeer(old, KeptTextToolFactory());
     oldPeer.ReadAutopilot("\r\n<AP_QTY>3</AP_QTY>\r\n", 11);
-    EXPECT_EQ(old.autopilot.KeptStrategyText(), "");
+    EXPECT_EQ(old.autopilot.strategy.Qty, 1);
     EXPECT_EQ(oldPeer.Losses().strategies, 1);
     oldPeer.ReadAutopilot("\r\n", 11);  // an empty block loses nothing
     EXPECT_EQ(oldPeer.Losses().strategies, 1);
+}
+
+TEST_F(OrvaChartBlockRead, TheStrategyBlockIsTheEnginesOwnTextAndReadsBackByteForByte) {
+    OrvaChart chart;
+    chart.autopilot.strategy.System = 7;
+    chart.autopilot.strategy.StopAmount = 2.5;
+    chart.autopilot.Fee = 6.25;
+    OrvaChartBlock writer(chart, KeptTextToolFactory());
+    const std::string text = writer.AutopilotText(22, "<GET>");
+    EXPECT_EQ(text, chart.autopilot.SerializeTags(22, "<GET>"));
+    EXPECT_NE(text.find("<AP_SYSTEM>7</AP_SYSTEM>\r\n"), std::string::npos);
+
+    OrvaChart read;
+    OrvaChartBlock reader(read, KeptTextToolFactory());
+    EXPECT_EQ(reader.ReadAutopilot("\r\n" + text, 22), "");
+    EXPECT_EQ(read.autopilot.strategy, chart.autopilot.strategy);
+    EXPECT_EQ(read.autopilot.Fee, 6.25);
+    EXPECT_EQ(reader.AutopilotText(22, "<GET>"), text);
+    EXPECT_EQ(reader.Losses().strategies, 0);
 }
 
 /// The content of a tool element as the chart reader hands it over: the text

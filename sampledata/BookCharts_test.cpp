@@ -241,29 +241,40 @@ TEST_F(BookChartsTest, ToolsAreKeptAsTheirTextWhereTheirFormIsTheCurrentOne) {
     }
 }
 
-TEST_F(BookChartsTest, AutopilotElementsAreKeptAsTheirTextFromTheFirstVersionOfTheirForm) {
+TEST_F(BookChartsTest, TheStrategyBlockIsReadFromTheFirstVersionOfItsForm) {
     std::unique_ptr<BookChart> chart = factory_.ForContract(ContractKey(kCorn, NthContract(kCorn, 20)));
     ASSERT_NE(chart, nullptr);
-    const std::string block = chart->WriteBlock(kBookVersion);
-    const std::string emptyAp = "<AP>\r\n</AP>\r\n";
-    ASSERT_NE(block.find(emptyAp), std::string::npos);
-    std::string withStrategy = block;
-    withStrategy.replace(block.find(emptyAp), emptyAp.size(),
-                         "<AP>\r\n<AP_SYSTEM>3</AP_SYSTEM>\r\n<AP_NOTE>Caf\xc3\xa9 &amp; co</AP_NOTE>\r\n</AP>\r\n");
+    orva::chart::OrvaChart& object = *ChartObjectOf(chart.get());
+    object.autopilot.strategy.System = 6;
+    object.autopilot.strategy.UseStop = true;
+    object.autopilot.strategy.TrendChartSymbol = L"Caf\u00e9 & co";
+    object.autopilot.InitialBalance = 12345.5;
+    object.autopilot.StartDate = orva::marketdata::VDate::FromYmd(2014, 6, 30);
+    const std::string withStrategy = chart->WriteBlock(kBookVersion);
+    EXPECT_NE(withStrategy.find("<AP_TTCHARTSYM>Caf\xc3\xa9 & co</AP_TTCHARTSYM>\r\n"), std::string::npos);
+    std::unique_ptr<BookChart> fresh = factory_.ForContract(ContractKey(kCorn, NthContract(kCorn, 20)));
+    const std::string untouched = fresh->WriteBlock(kBookVersion);
+    auto strategyBlock = [](const std::string& block) { return block.substr(block.find("<AP>\r\n")); };
+
     struct Case {
         const char* name;
         int version;
-        std::string written;
+        bool read;
         int uncarried;
     };
-    const Case cases[] = {{"current book: written back unchanged", kBookVersion, withStrategy, 0},
-                          {"older book of the same strategy form: written back", 17, withStrategy, 0},
-                          {"book before the strategy form: not read, and counted", 11, block, 1}};
+    const Case cases[] = {{"current book: read and written back byte for byte", kBookVersion, true, 0},
+                          {"book of the first version of the form: read", 12, true, 0},
+                          {"book before the form: not read, and counted", 11, false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<BookChart> read = factory_.FromBlock(ReaderText(withStrategy), c.version);
         ASSERT_TRUE(read->IsValid());
-        EXPECT_EQ(read->WriteBlock(kBookVersion), c.written);
+        const orva::autopilot::AutopilotEngine& engine = ChartObjectOf(read.get())->autopilot;
+        EXPECT_EQ(engine.strategy == object.autopilot.strategy, c.read);
+        EXPECT_EQ(engine.InitialBalance == 12345.5, c.read);
+        EXPECT_EQ(engine.StartDate == object.autopilot.StartDate, c.read);
+        if (c.read) EXPECT_EQ(read->WriteBlock(kBookVersion), withStrategy);
+        if (!c.read) EXPECT_EQ(strategyBlock(read->WriteBlock(kBookVersion)), strategyBlock(untouched));
         EXPECT_EQ(read->UncarriedStrategies(), c.uncarried);
     }
 }

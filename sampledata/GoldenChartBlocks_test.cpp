@@ -37,6 +37,7 @@
 #include "marketdata/ContractKey.h"
 #include "platform/Registry.h"
 #include "sampledata/SampleDatabaseTesting.h"
+#include "testsupport/ScopedGlobal.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestData.h"
 
@@ -172,6 +173,8 @@ std::vector<std::string> DifferingSettings(const orva::chart::ChartSettings& a, 
     return names;
 }
 
+orva::marketdata::VDate GoldenBlockToday() { return orva::marketdata::VDate::FromYmd(2015, 1, 2); }
+
 std::string ReadSource(const std::string& relative) {
     return orva::test::ReadFileBytes(orva::test::SourcePath(relative));
 }
@@ -180,6 +183,8 @@ class GoldenChartBlocks : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(SharedSampleDatabase(), nullptr); }
     orva::platform::ScopedMemoryRegistry registry_;
+    // A new chart's strategy starts today: the stored blocks carry a fixed day.
+    orva::test::ScopedGlobal today_{&orva::autopilot::AutopilotEngine::SetDateSource, &GoldenBlockToday};
     OrvaBookChartFactory factory_;
 };
 
@@ -211,6 +216,10 @@ TEST_F(GoldenChartBlocks, EveryChartTypeIsStoredByteForByteAndReadBackWhole) {
                            "<DRAW_START>" + std::to_string(drawStart) + "</DRAW_START>"});
         changes.push_back({"DRAW_HIGH", [&](OrvaChart& o) { o.DRAW_HIGH = drawHigh; },
                            std::string("<DRAW_HIGH>") + highText + "</DRAW_HIGH>"});
+        changes.push_back({"AP_SYSTEM", [](OrvaChart& o) { o.autopilot.strategy.System = 7; },
+                           "<AP_SYSTEM>7</AP_SYSTEM>"});
+        changes.push_back({"AP_STOPAMT", [](OrvaChart& o) { o.autopilot.strategy.StopAmount = 2.25; },
+                           "<AP_STOPAMT>2.250000</AP_STOPAMT>"});
         for (const Change& change : changes) change.apply(chart);
         chart.ApplyChartTypeLimits();
         ASSERT_EQ(chart.CURRENT_INDICATOR, 22) << "the selected study stays shown on every chart type";
@@ -235,7 +244,9 @@ TEST_F(GoldenChartBlocks, EveryChartTypeIsStoredByteForByteAndReadBackWhole) {
                                    "</CHART_INSTANCE_ID><TYPE>" + std::to_string(c.type) + "</TYPE>\r\n",
                                0),
                   0u);
-        EXPECT_TRUE(stored.ends_with("</TOOLS>\r\n<AP>\r\n</AP>\r\n</CHART>\r\n"));
+        EXPECT_NE(stored.find("</TOOLS>\r\n<AP>\r\n<AP_QTY>1</AP_QTY>\r\n"), std::string::npos);
+        EXPECT_TRUE(stored.ends_with("<AP_PROFIT2B2>5</AP_PROFIT2B2>\r\n</AP>\r\n</CHART>\r\n"));
+        EXPECT_NE(stored.find("<AP_STARTDT>1/2/2015</AP_STARTDT>\r\n"), std::string::npos);
         for (std::size_t i = 0; i < stored.size(); ++i) {
             if (stored[i] == '\n') { ASSERT_TRUE(i > 0 && stored[i - 1] == '\r') << "bare line feed at " << i; }
             if (stored[i] == '\r') { ASSERT_TRUE(i + 1 < stored.size() && stored[i + 1] == '\n') << "at " << i; }
@@ -289,6 +300,8 @@ TEST_F(GoldenChartBlocks, EveryChartTypeIsStoredByteForByteAndReadBackWhole) {
         EXPECT_EQ(back.firstLegCount, chart.firstLegCount);
         EXPECT_EQ(back.secondLegCount, chart.secondLegCount);
         EXPECT_EQ(back.GetBarCount(), bars);
+        EXPECT_EQ(back.autopilot.strategy, chart.autopilot.strategy);
+        EXPECT_EQ(back.autopilot.StartDate, GoldenBlockToday());
         EXPECT_EQ(read->WriteBlock(kBookVersion), stored);
     }
 }
