@@ -19,6 +19,8 @@
 namespace orva::autopilot {
 
 class AutopilotChart;
+class AutopilotSimulation;
+struct AutopilotRunContext;
 
 /// The registry key (under the current user) of the Autopilot's profile values.
 inline constexpr const char* kAutopilotProfileKey = "Software\\Velmor Software\\QVN5\\User Profile\\AP";
@@ -86,11 +88,32 @@ public:
     /// when `version` is 12 or more (nothing for older books) and gives "".
     std::string SerializeTags(int version, const std::string& text);
 
-    // --- the results ----------------------------------------------------------
+    // --- the back-test ----------------------------------------------------------
+    /// Runs the back-test over the context's chart. A full run (quick false)
+    /// rebuilds the trades, the balance curve and the statistics, sets the
+    /// calculated flag and returns the final balance; a quick run changes only
+    /// the run state and returns the final balance with the open position
+    /// valued at the current close. Returns 0 without a chart, and after a
+    /// missing trend chart or trend study (reported in a full run; the trend
+    /// is then switched off in the strategy).
+    double Run(bool quick, const AutopilotRunContext& context);
+    /// Statistic `index` (0 to 36), running the back-test first when stale;
+    /// 0.0 for any other index.
+    double GetStatistic(int index, const AutopilotRunContext& context);
+    /// Point k of the balance curve (running the back-test first when stale);
+    /// a default point (value -1) outside the curve.
+    AutopilotEquityPoint GetEquityCurve(int k, const AutopilotRunContext& context);
     /// The results as they stand (no run).
     const std::vector<AutopilotTrade>& Trades() const { return trades_; }
     const std::map<std::int32_t, AutopilotEquityPoint>& EquityCurve() const { return curve_; }
     double StoredStatistic(int index) const;
+
+    // --- the description ------------------------------------------------------------
+    /// One line describing the strategy on that chart.
+    std::wstring Describe(const AutopilotChart& chart) const;
+    /// The chart's parameters of a system's indicator as text; empty for
+    /// systems without one (3 and every number above 22).
+    std::wstring DescribeIndicator(const AutopilotChart& chart, std::int32_t system) const;
 
     // --- public settings (the tab, the results bar and Q-Calc write them, then
     // call MarkDirty) ------------------------------------------------------------
@@ -112,6 +135,7 @@ public:
 
 private:
     void ResetStatistics();
+    double SecondPass(AutopilotSimulation& simulation, const AutopilotChart& chart);
 
     bool calculated_ = false;
     std::array<double, kStatisticCount> stats_{};

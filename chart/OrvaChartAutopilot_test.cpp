@@ -1,0 +1,105 @@
+#include "chart/OrvaChartAutopilot.h"
+
+#include <gtest/gtest.h>
+
+#include "autopilot/AutopilotEngine.h"
+#include "chart/ChartTestFixtures.h"
+
+namespace orva::chart {
+namespace {
+
+class OrvaChartAutopilotTest : public ::testing::Test {
+protected:
+    OrvaChartAutopilotTest() {
+        month_.AddWeekdayBars(250);
+        month_.BindTo(chart_);
+        chart_.SetCurrentBar(chart_.GetBarCount() - 1);
+    }
+    orva::platform::ScopedMemoryRegistry registry_;
+    test::MonthFixture month_;
+    OrvaChart chart_;
+};
+
+TEST_F(OrvaChartAutopilotTest, BarsAndContractTermsAreTheChartsOwn) {
+    const OrvaChartAutopilot view(chart_, chart_.autopilot.strategy);
+    ASSERT_EQ(view.Bars().size(), 250u);
+    EXPECT_EQ(view.Signals().size(), 250u);
+    for (int i : {0, 17, 249}) {
+        const auto& bar = view.Bars()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(bar.GetDate(), chart_.GetBarDate(i)) << i;
+        EXPECT_EQ(bar.GetOpen(), chart_.GetOpen(i)) << i;
+        EXPECT_EQ(bar.GetHigh(), chart_.GetHigh(i)) << i;
+        EXPECT_EQ(bar.GetLow(), chart_.GetLow(i)) << i;
+        EXPECT_EQ(bar.GetClose(), chart_.GetClose(i)) << i;
+    }
+    EXPECT_EQ(view.TickSizeCode(), 0.25);
+    EXPECT_EQ(view.PointValue(), 50.0);
+    EXPECT_EQ(view.InitialMargin(), 1000.0);
+    EXPECT_EQ(view.CurrentBar(), 249);
+    EXPECT_EQ(view.ChartId(), chart_.GetInstanceId());
+    EXPECT_EQ(view.FindBarByDate(chart_.GetBarDate(40)), 40);
+}
+
+TEST_F(OrvaChartAutopilotTest, EachSystemIsShownByItsStudysFlag) {
+    struct Case {
+        const char* name;
+        std::int32_t system;
+        bool forTrend;
+        std::function<void(OrvaChart&, bool)> show;
+    };
+    const Case cases[] = {
+        {"RSI", 7, false, [](OrvaChart& c, bool on) { c.settings.SHOW_RSI = on; }},
+        {"MACD", 5, false, [](OrvaChart& c, bool on) { c.settings.SHOW_MACD = on; }},
+        {"slow stochastic (a record's flag)", 6, false, [](OrvaChart& c, bool on) { c.prefsSSTO.SHOW_SSTO = on; }},
+        {"PSAR overlay", 4, false, [](OrvaChart& c, bool on) { c.settings.SHOW_PSAR = on; }},
+        {"Herd Tide overlay", 1, false, [](OrvaChart& c, bool on) { c.settings.SHOW_SWTC = on; }},
+        {"candlestick patterns", 26, false, [](OrvaChart& c, bool on) { c.settings.SHOW_PAT = on; }},
+        {"ATR stop as the trend", 25, true, [](OrvaChart& c, bool on) { c.settings.SHOW_ATRO = on; }},
+    };
+    for (const Case& c : cases) {
+        for (bool on : {false, true}) {
+            c.show(chart_, on);
+            const OrvaChartAutopilot view(chart_, chart_.autopilot.strategy);
+            EXPECT_EQ(view.ShowsSystemStudy(c.system, c.forTrend), on) << c.name;
+        }
+    }
+    const OrvaChartAutopilot view(chart_, chart_.autopilot.strategy);
+    for (std::int32_t none : {3, 24, 27, 40}) EXPECT_TRUE(view.ShowsSystemStudy(none, false)) << none;
+    EXPECT_TRUE(view.ShowsSystemStudy(25, false)) << "ATR as the main system has no study to show";
+}
+
+TEST_F(OrvaChartAutopilotTest, AnRsiStrategyTradesTheChartsOwnSignals) {
+    chart_.settings.SHOW_RSI = 1;
+    chart_.autopilot.strategy.System = 7;
+    const OrvaChartAutopilot view(chart_, chart_.autopilot.strategy);
+    std::vector<int> signalBars;
+    for (std::size_t i = 0; i < view.Signals().size(); ++i)
+        if (view.Signals()[i].Test(orva::indicators::signal_bit::kRSI, 0, 0) != 0) signalBars.push_back(int(i));
+    ASSERT_FALSE(signalBars.empty()) << "computing the RSI marks its signals";
+    orva::autopilot::AutopilotRunContext context;
+    context.chart = &view;
+    EXPECT_GT(chart_.autopilot.GetStatistic(orva::autopilot::kTradeCount, context), 0.0);
+    EXPECT_EQ(chart_.autopilot.GetStatistic(orva::autopilot::kBarsTested, context), 250.0);
+    // The first trade enters at the open after the first signal bar.
+    const orva::autopilot::AutopilotTrade& first = chart_.autopilot.Trades().front();
+    EXPECT_EQ(first.EntryBar, signalBars.front() + 1);
+    EXPECT_EQ(first.EntryPrice, chart_.GetOpen(signalBars.front() + 1));
+
+    chart_.settings.SHOW_RSI = 0;
+    chart_.autopilot.MarkDirty(true);
+    EXPECT_EQ(chart_.autopilot.GetStatistic(orva::autopilot::kTradeCount, context), 0.0) << "RSI no longer shown";
+}
+
+TEST_F(OrvaChartAutopilotTest, DescriptionParametersComeFromTheSettings) {
+    chart_.settings.PERIOD_RSI = 11;
+    chart_.settings.RSI_THRESH = {75.0, 25.0, 0.0, 0.0};
+    chart_.prefsDMI.PERIOD_DMI = 14;
+    chart_.prefsDMI.PERIOD_ADX = 8;
+    chart_.prefsDMI.DMI_THRESH = {40.0, 0.0, 0.0, 0.0};
+    const OrvaChartAutopilot view(chart_, chart_.autopilot.strategy);
+    EXPECT_EQ(chart_.autopilot.DescribeIndicator(view, 7), L"RSI: [11] Thresh: [75.00,25.00]");
+    EXPECT_EQ(chart_.autopilot.DescribeIndicator(view, 12), L"DMI: [14,8] Thresh: [40.00]");
+}
+
+}  // namespace
+}  // namespace orva::chart
