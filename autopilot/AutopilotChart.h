@@ -77,11 +77,15 @@ public:
     virtual const AutopilotChart* FindChartById(std::int32_t id) const = 0;
 };
 
-/// Everything one run reads besides the engine: the chart, the book and the
-/// message reporter (each may be null; without a chart a run does nothing).
+class AutopilotOrderSink;
+
+/// Everything one run reads besides the engine: the chart, the book, the
+/// sink of the orders shown on the chart and the message reporter (each may
+/// be null; without a chart a run does nothing).
 struct AutopilotRunContext {
     const AutopilotChart* chart = nullptr;
     const AutopilotBook* book = nullptr;
+    AutopilotOrderSink* orders = nullptr;
     AutopilotNotifier* notifier = nullptr;
 };
 

@@ -60,7 +60,9 @@ double AutopilotEngine::Run(bool quick, const AutopilotRunContext& context) {
     inputs.fee = Fee;
     inputs.startDate = StartDate;
     inputs.countBars = !quick;
-    AutopilotSimulation sim(strategy, inputs, chart, trendChart);
+    // A full run shows its orders once per refresh of the chart's markers.
+    AutopilotOrderSink* orders = !quick && ShowOrders && !OrdersPlaced ? context.orders : nullptr;
+    AutopilotSimulation sim(strategy, inputs, chart, trendChart, orders);
     sim.Run();
     OrdersPlaced = true;
     if (quick) return sim.QuickResult();

@@ -404,6 +404,23 @@ TEST_F(AutopilotRunTest, TradesExitingOnTheSameDayOfTheMonthFormOneDayGroup) {
     EXPECT_EQ(engine_->Trades()[0].DayShade, engine_->Trades()[1].DayShade);
 }
 
+TEST_F(AutopilotRunTest, DrawdownOfTheWorstMoveAndTheAccountsLowestPoint) {
+    // Two contracts long from the open of bar 3 (100); bar 4 dips to 98; out at 99 on bar 7.
+    chart_.Buy(2);
+    chart_.Sell(6);
+    chart_.bars[4].SetLow(98.0f);
+    chart_.bars[7].SetOpen(99.0f);
+    engine_->strategy.TakeSides = kSidesLong;
+    engine_->strategy.Qty = 2;
+    EXPECT_EQ(Stat(kTradeCount), 1.0);
+    EXPECT_EQ(Stat(kMaxDrawdown), 50.0 * -2.0 * 2);
+    EXPECT_EQ(Stat(kMaxDrawdownPoints), -2.0);
+    EXPECT_EQ(Stat(kMaxDrawdownQty), 2.0);
+    EXPECT_EQ(Stat(kMaxAccountDraw), -100.0);
+    EXPECT_EQ(Stat(kTotalPoints), -1.0);
+    EXPECT_EQ(Stat(kTotalPL), -100.0);
+}
+
 TEST_F(AutopilotRunTest, RiskRewardAndExpectedReturn) {
     struct Case {
         const char* name;

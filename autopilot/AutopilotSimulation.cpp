@@ -58,8 +58,9 @@ double SnapToTick(double price, double tick) {
 }
 
 AutopilotSimulation::AutopilotSimulation(const AutopilotStrategy& strategy, const AutopilotRunInputs& inputs,
-                                         const AutopilotChart& chart, const AutopilotChart* trendChart)
-    : s_(strategy), in_(inputs), chart_(chart), trendChart_(trendChart) {
+                                         const AutopilotChart& chart, const AutopilotChart* trendChart,
+                                         AutopilotOrderSink* orders)
+    : s_(strategy), in_(inputs), chart_(chart), trendChart_(trendChart), sink_(orders) {
     bars_ = chart.Bars();
     signals_ = chart.Signals();
     barCount_ = static_cast<int>(std::min(bars_.size(), signals_.size()));
@@ -178,6 +179,7 @@ bool AutopilotSimulation::FillEntryOrder(int i, double low, double high) {
         if (cancel) {
             positions.pop_back();
             replaceMark_ = false;
+            DropOrders();
             return false;
         }
         p.OrderPrice = o;
@@ -192,6 +194,7 @@ bool AutopilotSimulation::FillEntryOrder(int i, double low, double high) {
         p.RiskPerContract = (p.IsLong ? p.OrderPrice - p.StopPrice : p.StopPrice - p.OrderPrice) * pointValue_;
     }
     replaceMark_ = false;  // the marked order is no longer pending
+    FillOrders(i);
     return true;
 }
 
@@ -239,8 +242,18 @@ void AutopilotSimulation::UpdateStop(int i, double low, double high) {
     if (p.IsLong ? (p.StopPrice >= low || StudentT::IsClose(low, p.StopPrice, kTouch))
                  : (high >= p.StopPrice || StudentT::IsClose(high, p.StopPrice, kTouch))) {
         Exit(p, i, kExitStop);
+        ExitOrders(i, kExitStop);
         return;
     }
+    TrailStop(p, i, low, high);
+    if (stopOrder_) {  // one history entry a bar while the position is open
+        stopOrder_->price = p.StopPrice;
+        stopOrder_->date = Date(i);
+        stopOrder_->Record();
+    }
+}
+
+void AutopilotSimulation::TrailStop(AutopilotPosition& p, int i, double low, double high) {
     if (s_.TrailingStop < 1) return;
     double candidate = std::numeric_limits<double>::quiet_NaN();
     if (s_.TrailingStop >= 3) {
@@ -264,7 +277,10 @@ void AutopilotSimulation::CheckLimitExit(int i, double low, double high) {
     bool hit = p.IsLong ? high >= p.LimitPrice : p.LimitPrice >= low;
     if (hit && p.ByOrder && s_.EntryType != kEntryStop && i == p.EntryBar)
         hit = p.IsLong ? Close(i) >= p.LimitPrice : Close(i) <= p.LimitPrice;
-    if (hit) Exit(p, i, kExitLimit);
+    if (hit) {
+        Exit(p, i, kExitLimit);
+        ExitOrders(i, kExitLimit);
+    }
 }
 
 void AutopilotSimulation::ProfitWindow(int i, bool second) {
@@ -277,12 +293,16 @@ void AutopilotSimulation::ProfitWindow(int i, bool second) {
     const double entry = EntryPrice(p);
     const double tics = (p.IsLong ? now - entry : entry - now) / tick_;
     const bool exit = second ? tics > s_.ProfitPts2 : tics < s_.ProfitPts;
-    if (exit) Exit(p, i, kExitTime);
+    if (exit) {
+        Exit(p, i, kExitTime);
+        ExitOrders(i, kExitTime, now, i == e + first);
+    }
 }
 
 void AutopilotSimulation::HerdTideExit(int i) {
-    if (i + 1 >= barCount_ || chart_.HerdTideState(i) != 2) return;
+    if (i + 1 >= static_cast<int>(bars_.size()) || chart_.HerdTideState(i) != 2) return;
     Exit(positions.back(), i + 1, kExitHerdTide);
+    ExitOrders(i, kExitHerdTide);
 }
 
 void AutopilotSimulation::Excursion(int i) {
@@ -304,6 +324,7 @@ void AutopilotSimulation::Excursion(int i) {
     if (!(price >= Low(i) && price <= High(i))) price = Open(i);
     p.ExitPrice = price;
     Exit(p, i, kExitMarginCall);
+    ExitOrders(i, kExitMarginCall, price);
 }
 
 void AutopilotSimulation::ExitGroup(int i, double low, double high, bool second) {
@@ -356,7 +377,10 @@ void AutopilotSimulation::TryEntry(int i, int direction) {
     if (s_.TakeSides == (direction < 0 ? kSidesLong : kSidesShort)) return;
     if (Rejected(i, direction)) return;
     if (replaceMark_) {
-        if (!positions.empty() && positions.back().IsPending()) positions.pop_back();
+        if (!positions.empty() && positions.back().IsPending()) {
+            positions.pop_back();
+            DropOrders();
+        }
         replaceMark_ = false;
     }
     // Only the newest position may be open: no second one beside it.
@@ -367,6 +391,7 @@ void AutopilotSimulation::TryEntry(int i, int direction) {
     else
         positions.push_back(direction < 0 ? SellEntryOrder(i) : BuyEntryOrder(i));
     firstBar = true;
+    EntryOrders(i);
 
     if (s_.UsePercentQty && margin_ > 0.0) {
         tradeQuantity = WholeCount(s_.Qty / 100.0 * (balance / margin_));
@@ -378,6 +403,13 @@ void AutopilotSimulation::TryEntry(int i, int direction) {
     if (tradeQuantity < 1 || balance <= tradeQuantity * margin_) {
         positions.back().Unaffordable = true;
         goOn_ = false;
+        DropOrders();
+        return;
+    }
+    for (auto* slot : {&entryOrder_, &stopOrder_, &limitOrder_}) {
+        if (!*slot) continue;
+        (*slot)->quantity = tradeQuantity;
+        (*slot)->Record();
     }
 }
 
@@ -395,13 +427,16 @@ void AutopilotSimulation::HandleSignal(int i, int direction) {
         } else if (p.IsPending()) {
             positions.pop_back();
             replaceMark_ = false;
+            DropOrders();
         } else if (p.IsOpen()) {
-            if (s_.Remain)
+            if (s_.Remain) {
                 allowed = false;
-            else if (i + 1 < static_cast<int>(bars_.size()))
+            } else if (i + 1 < static_cast<int>(bars_.size())) {
                 Exit(p, i + 1, kExitSignal);
-            else
+                ExitOrders(i, kExitSignal);
+            } else {
                 allowed = false;
+            }
         }
     }
     if (!allowed || s_.TakeSides == (direction < 0 ? kSidesLong : kSidesShort)) return;
@@ -452,7 +487,114 @@ void AutopilotSimulation::Run() {
         ExitGroup(i, low, high, true);
         if (!positions.empty() && positions.back().IsPending()) FillEntryOrder(i, low, high);
     }
+    if (sink_ != nullptr && ordersMade_) {
+        sink_->Finish();
+        if (!positions.empty() && positions.back().IsPending()) {
+            // The entry order stays on the chart as a working order.
+            HandOver(entryOrder_);
+            stopOrder_.reset();
+            limitOrder_.reset();
+        } else if (!positions.empty() && positions.back().IsOpen()) {
+            HandOver(entryOrder_);
+            HandOver(stopOrder_);
+            HandOver(limitOrder_);
+        }
+    }
     if (!positions.empty() && positions.back().IsPending()) positions.pop_back();
+}
+
+// ---------------------------------------------------------------------------
+// Orders on the chart
+
+AutopilotOrder AutopilotSimulation::NewOrder(bool buy, std::int32_t type, double price, int bar) {
+    ordersMade_ = true;
+    AutopilotOrder order;
+    order.buy = buy;
+    order.type = type;
+    order.price = price;
+    order.quantity = tradeQuantity;
+    order.date = Date(bar);
+    return order;
+}
+
+void AutopilotSimulation::HandOver(std::optional<AutopilotOrder>& slot) {
+    if (!slot) return;
+    sink_->Place(std::move(*slot));
+    slot.reset();
+}
+
+void AutopilotSimulation::DropOrders() {
+    entryOrder_.reset();
+    stopOrder_.reset();
+    limitOrder_.reset();
+}
+
+void AutopilotSimulation::EntryOrders(int i) {
+    if (sink_ == nullptr) return;
+    DropOrders();
+    const AutopilotPosition& p = positions.back();
+    if (p.ByOrder) {
+        entryOrder_ = NewOrder(p.IsLong, s_.EntryType + 1, p.OrderPrice, i);
+        return;
+    }
+    entryOrder_ = NewOrder(p.IsLong, kOrderMarket, Open(i + 1), i);
+    if (i != currentBar_) entryOrder_->SetFilled(Open(i + 1), Date(i + 1));  // else working at the next open
+    if (s_.UseStop) stopOrder_ = NewOrder(!p.IsLong, kOrderStop, p.StopPrice, i);
+    if (s_.UseLimit) limitOrder_ = NewOrder(!p.IsLong, kOrderLimit, p.LimitPrice, i);
+}
+
+void AutopilotSimulation::FillOrders(int i) {
+    if (sink_ == nullptr) return;
+    const AutopilotPosition& p = positions.back();
+    if (entryOrder_) {
+        entryOrder_->SetFilled(p.OrderPrice, Date(i));
+        entryOrder_->Record();
+    }
+    if (s_.UseStop) {
+        stopOrder_ = NewOrder(!p.IsLong, kOrderStop, p.StopPrice, i);
+        stopOrder_->Record();
+    }
+    if (s_.UseLimit) {
+        limitOrder_ = NewOrder(!p.IsLong, kOrderLimit, p.LimitPrice, i);
+        limitOrder_->Record();
+    }
+}
+
+void AutopilotSimulation::ExitOrders(int i, std::int32_t kind, double price, bool firstOfWindow) {
+    if (sink_ == nullptr) return;
+    const AutopilotPosition& p = positions.back();
+    HandOver(entryOrder_);
+    if (kind == kExitStop && stopOrder_) {
+        if (stopOrder_->date == Date(i)) stopOrder_->date = Date(i - 1);
+        stopOrder_->SetFilled(p.StopPrice, Date(i));
+        stopOrder_->Record();
+        HandOver(stopOrder_);
+        limitOrder_.reset();
+        return;
+    }
+    if (kind == kExitLimit && limitOrder_) {
+        limitOrder_->SetFilled(p.LimitPrice, Date(i));
+        limitOrder_->Record();
+        HandOver(limitOrder_);
+        stopOrder_.reset();
+        return;
+    }
+    stopOrder_.reset();
+    limitOrder_.reset();
+    if (kind == kExitStop || kind == kExitLimit) return;
+    std::optional<AutopilotOrder> exit;
+    if (kind == kExitSignal || kind == kExitHerdTide) {
+        exit = NewOrder(!p.IsLong, kOrderMarket, Open(i + 1), i);
+        if (i != currentBar_) exit->SetFilled(Open(i + 1), Date(i + 1));  // else working at the next open
+    } else if (kind == kExitTime) {
+        exit = NewOrder(!p.IsLong, kOrderMarket, price, firstOfWindow ? i - 1 : i - 2);
+        exit->SetFilled(price, Date(firstOfWindow ? i : i - 1));
+    } else {
+        exit = NewOrder(!p.IsLong, kOrderMarket, price, i - 1);
+        exit->SetFilled(price, Date(i));
+    }
+    exit->Record();
+    HandOver(exit);
 }
 
 double AutopilotSimulation::QuickResult() {

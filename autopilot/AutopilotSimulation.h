@@ -6,9 +6,12 @@
 // positions), so parameter searches can run trials side by side over one
 // chart. The engine turns its positions into trades and statistics.
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <algorithm>
 #include <vector>
 
+#include "autopilot/AutopilotOrders.h"
 #include "autopilot/AutopilotStrategy.h"
 #include "indicators/SignalFlags.h"
 #include "marketdata/VDataRec.h"
@@ -77,8 +80,10 @@ struct AutopilotRunInputs {
 class AutopilotSimulation {
 public:
     /// The chart must outlive the simulation; the trend chart may be null.
+    /// With an order sink the run makes its orders and hands them to it.
     AutopilotSimulation(const AutopilotStrategy& strategy, const AutopilotRunInputs& inputs,
-                        const AutopilotChart& chart, const AutopilotChart* trendChart = nullptr);
+                        const AutopilotChart& chart, const AutopilotChart* trendChart = nullptr,
+                        AutopilotOrderSink* orders = nullptr);
 
     /// The first pass over the bars.
     void Run();
@@ -125,6 +130,7 @@ private:
     double Close(int i) const { return bars_[static_cast<std::size_t>(i)].GetClose(); }
     double EntryPrice(const AutopilotPosition& p) const { return p.ByOrder ? p.OrderPrice : Open(p.EntryBar); }
     void Exit(AutopilotPosition& p, int bar, std::int32_t kind);
+    void TrailStop(AutopilotPosition& p, int i, double low, double high);
     void HandleSignal(int i, int direction);
     void TryEntry(int i, int direction);
     bool Rejected(int i, int direction);
@@ -132,6 +138,16 @@ private:
     void HerdTideExit(int i);
     void Excursion(int i);
     void ExitGroup(int i, double low, double high, bool second);
+    // The orders shown on the chart (only with a sink).
+    orva::marketdata::VDate Date(int i) const {
+        return bars_[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(bars_.size()) - 1))].GetDate();
+    }
+    AutopilotOrder NewOrder(bool buy, std::int32_t type, double price, int bar);
+    void HandOver(std::optional<AutopilotOrder>& slot);
+    void DropOrders();
+    void EntryOrders(int i);
+    void FillOrders(int i);
+    void ExitOrders(int i, std::int32_t kind, double price = 0.0, bool firstOfWindow = false);
     int ConditionalSignal(int i) const {
         return signals_[static_cast<std::size_t>(i)].Test(cond_.mask, cond_.line, cond_.kind);
     }
@@ -140,6 +156,9 @@ private:
     AutopilotRunInputs in_;
     const AutopilotChart& chart_;
     const AutopilotChart* trendChart_;
+    AutopilotOrderSink* sink_;
+    std::optional<AutopilotOrder> entryOrder_, stopOrder_, limitOrder_;
+    bool ordersMade_ = false;
     std::span<const orva::marketdata::VDataRecInterval> bars_;
     std::span<const orva::indicators::SignalFlags> signals_;
     int barCount_ = 0;

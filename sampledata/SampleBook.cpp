@@ -38,20 +38,23 @@ struct BookEntry {
     bool bollinger;     ///< Bollinger bands over the prices
     bool volumeByPrice; ///< the volume-by-price profile behind the bars
     bool current;       ///< the chart the book opens on
+    std::int32_t system; ///< the Autopilot's signal system: the shown study's
 };
 
 std::vector<BookEntry> Entries() {
     return {
-        {ContractKey(1134, "2026H"), L"Corn, March 2026: the contract month with its options.", 22, true, true, true},
-        {ContractKey(500016, "$LD"), L"Crude oil, daily continuation of the front month.", 11, false, true, false},
-        {ContractKey(1139, "$LW"), L"Soybeans, weekly continuation.", 3, true, false, false},
-        {ContractKey(1144, "$LM"), L"S&P 500, monthly continuation.", 11, false, false, false},
+        // Studies 22, 11 and 3 are RSI, MACD and CCI: systems 7, 5 and 8.
+        {ContractKey(1134, "2026H"), L"Corn, March 2026: the contract month with its options.", 22, true, true, true, 7},
+        {ContractKey(500016, "$LD"), L"Crude oil, daily continuation of the front month.", 11, false, true, false, 5},
+        {ContractKey(1139, "$LW"), L"Soybeans, weekly continuation.", 3, true, false, false, 8},
+        {ContractKey(1144, "$LM"), L"S&P 500, monthly continuation.", 11, false, false, false, 5},
         {ContractKey(1, 1134, "2025N", 1, 1134, "2025Z"), L"Corn July against December 2025 (old crop / new crop).",
-         22, false, false, false},
-        {ContractKey(350382, "2025Z"), L"Silver, December 2025.", 3, false, true, false},
+         22, false, false, false, 7},
+        {ContractKey(350382, "2025Z"), L"Silver, December 2025.", 3, false, true, false, 8},
         // The legs of the spread, which the account's spread order names.
-        {ContractKey(1134, "2025N"), L"Corn, July 2025: the old-crop leg of the spread.", 3, false, false, false},
-        {ContractKey(1134, "2025Z"), L"Corn, December 2025: the new-crop leg of the spread.", 3, false, false, false},
+        {ContractKey(1134, "2025N"), L"Corn, July 2025: the old-crop leg of the spread.", 3, false, false, false, 8},
+        {ContractKey(1134, "2025Z"), L"Corn, December 2025: the new-crop leg of the spread.", 3, false, false, false,
+         8},
     };
 }
 
@@ -161,6 +164,14 @@ bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error) 
         object->prefsBollinger.SHOW_BOLL = entry.bollinger;
         object->prefsVBP.SHOW_VOLBP = entry.volumeByPrice;
         object->ApplyChartTypeLimits();
+        // The Autopilot trades the shown study with a trailing stop from the first bar.
+        orva::autopilot::AutopilotEngine& autopilot = object->autopilot;
+        autopilot.strategy.System = entry.system;
+        autopilot.strategy.UseStop = true;
+        autopilot.strategy.StopAmount = 8;
+        autopilot.strategy.TrailingStop = orva::autopilot::kTrailContinuous;
+        autopilot.StartDate = object->GetBarDate(0);
+        autopilot.StartDatePending = false;
         // Each chart opens on its latest bars, fitted to the window's height
         // again whenever the window or a divider moves.
         object->settings.AUTOSCALE = 1;

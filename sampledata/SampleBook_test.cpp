@@ -10,6 +10,7 @@
 
 #include "document/COrvaDoc.h"
 #include "chart/OrvaChart.h"
+#include "chart/OrvaChartAutopilot.h"
 #include "document/OrvaBookChart.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -85,6 +86,32 @@ TEST(SampleBook, EveryChartOpensOnItsLatestBarsAutoscaledWithStudiesAndOverlays)
     }
     EXPECT_GE(withVolumeByPrice, 2);
     EXPECT_GE(withBollinger, 2);
+}
+
+TEST(SampleBook, EveryChartCarriesAStrategyOnItsShownStudy) {
+    orva::platform::ScopedMemoryRegistry registry;
+    ASSERT_NE(test::SharedSampleDatabase(), nullptr);
+    orva::test::FakePrompter prompter;
+    orva::document::COrvaDoc doc;
+    ASSERT_TRUE(doc.OpenBookFile(fs::path(ORVA_SAMPLE_DATA_DIR) / kSampleBookName));
+    int charts = 0, trading = 0;
+    for (orva::document::BookChart* chart : doc.Charts()) {
+        orva::chart::OrvaChart* object = orva::document::ChartObjectOf(chart);
+        ASSERT_NE(object, nullptr);
+        SCOPED_TRACE(chart->GetContractKey().GetContractCode());
+        orva::autopilot::AutopilotEngine& autopilot = object->autopilot;
+        EXPECT_NE(autopilot.strategy.System, orva::autopilot::kNoSystem);
+        EXPECT_EQ(autopilot.StartDate, object->GetBarDate(0)) << "the saved start date is kept";
+        const orva::chart::OrvaChartAutopilot view(*object, autopilot.strategy);
+        EXPECT_TRUE(view.ShowsSystemStudy(autopilot.strategy.System, false));
+        orva::autopilot::AutopilotRunContext context;
+        context.chart = &view;
+        EXPECT_EQ(autopilot.GetStatistic(orva::autopilot::kBarsTested, context), object->GetBarCount());
+        ++charts;
+        if (autopilot.GetStatistic(orva::autopilot::kTradeCount, context) > 0) ++trading;
+    }
+    EXPECT_GE(charts, 4);
+    EXPECT_GE(trading, charts / 2) << "most charts trade their study's signals";
 }
 
 TEST(SampleBook, IsTheSameOnEveryRunAndAFailedWriteIsReported) {
