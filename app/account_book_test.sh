@@ -6,7 +6,8 @@
 # current bar back one day (as the Left key does) and autosaves every second:
 # the autosaved book must then hold the account recomputed at the day before,
 # with the stop not yet filled and a corn position order, and the rest of the
-# account (deposit, option and spread orders) as it was.
+# account (deposit, option and spread orders) as it was, and every chart's
+# Autopilot strategy as it was read.
 # Usage: account_book_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -81,3 +82,11 @@ for kept in '<AMOUNT>50000.000000</AMOUNT>' '<OPTIONS_DESCRIPTION>Call on the Ma
   grep -qF "$kept" "$home/saved.qvn" || fail "the autosaved account lost $kept"
 done
 echo "the account followed the current bar back a day and was saved with the book"
+
+# Every chart carries its Autopilot strategy, and the program saves it as it read it.
+strategies() { tr -d '\r' <"$1" | sed -n '/^<AP>$/,/^<\/AP>$/p'; }
+[ "$(strategies "$book" | grep -c '^<AP_SYSTEM>')" -eq "$(grep -c '^<CHART>' "$book")" ] ||
+  fail "not every chart of the sample book has a strategy block"
+! strategies "$book" | grep -q '^<AP_SYSTEM>27</AP_SYSTEM>$' || fail "a chart of the sample book trades no system"
+[ "$(strategies "$home/saved.qvn")" = "$(strategies "$book")" ] || fail "the autosaved book's strategies changed"
+echo "every chart's strategy was saved as read"
