@@ -9,6 +9,7 @@
 #include "autopilot/AutopilotEngine.h"
 #include "autopilot/AutopilotSimulation.h"
 #include "autopilot/AutopilotTesting.h"
+#include "bench/BenchBars.h"
 #include "chart/OrvaChart.h"
 #include "chart/OrvaChartAutopilot.h"
 #include "marketdata/VDataSetOptions.h"
@@ -22,28 +23,17 @@ namespace fs = std::filesystem;
 using orva::autopilot::AutopilotEngine;
 using orva::autopilot::AutopilotRunContext;
 
-/// 5,000 bars of a random walk with an RSI buy or sell on about one bar in eight.
+/// The benchmarks' 5,000 generated bars, with an RSI buy or sell on about one bar in eight.
 const orva::autopilot::test::TestChart& QuickRunChart() {
     static const orva::autopilot::test::TestChart chart = [] {
         orva::autopilot::test::TestChart c;
-        std::uint64_t state = 88172645463325252ULL;
-        auto next = [&]() {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            return double(state % 1000000) / 1000000.0;
-        };
-        double close = 300.0;
-        for (int i = 0; i < 5000; ++i) {
-            const double open = close;
-            close = std::max(10.0, close + (next() - 0.5) * 4.0);
-            c.AddBar(orva::autopilot::SnapToTick(open, 0.25),
-                     orva::autopilot::SnapToTick(std::max(open, close) + next(), 0.25),
-                     orva::autopilot::SnapToTick(std::min(open, close) - next(), 0.25),
-                     orva::autopilot::SnapToTick(close, 0.25));
-            const double pick = next();
-            if (pick < 0.06) c.Buy(i);
-            if (pick > 0.94) c.Sell(i);
+        const std::vector<orva::indicators::BarValues> bars = orva::bench::MakeBars(5000);
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            const orva::indicators::BarValues& b = bars[i];
+            c.AddBar(b.open, b.high, b.low, b.close);
+            const int pick = static_cast<int>(b.volume) % 100;  // the generator's volumes vary at random
+            if (pick < 6) c.Buy(static_cast<int>(i));
+            if (pick >= 94) c.Sell(static_cast<int>(i));
         }
         return c;
     }();
