@@ -172,6 +172,42 @@ TEST_F(AutopilotRunTest, SignalsOpenCloseAndReversePositions) {
     }
 }
 
+TEST_F(AutopilotRunTest, APendingOrderIsReplacedOnlyWhileItIsStillPending) {
+    struct Case {
+        const char* name;
+        float barSevenHigh;  // 101: the first order fills on bar 7
+        int entryBar;
+        int orderBar;
+    };
+    const Case cases[] = {{"still pending: the confirmed signal's order replaces it", 100.5f, 9, 8},
+                          {"filled before the confirmation: the position stays", 101.0f, 7, 5}};
+    for (const Case& c : cases) {
+        chart_ = TestChart();
+        chart_.AddFlatBars(40, 100.0);
+        chart_.Buy(5);
+        chart_.Buy(5, 1u << 1);  // confirmed at once
+        chart_.Buy(6);           // the same side while the order of bar 5 is pending: marked for replacement
+        chart_.Buy(8, 1u << 1);  // the confirmation of bar 6's signal
+        chart_.bars[7].SetHigh(c.barSevenHigh);
+        chart_.bars[9].SetHigh(101.0f);  // reaches an order of bar 8 (100.75)
+        engine_->strategy = AutopilotStrategy{};
+        engine_->strategy.System = test::kRsiSystem;
+        engine_->strategy.UseMktSignal = false;
+        engine_->strategy.UseCond = true;
+        engine_->strategy.System2 = 8;
+        engine_->strategy.WithinBars2 = 0;
+        engine_->strategy.WithinBars = 3;
+        AutopilotRunInputs inputs;
+        inputs.startDate = chart_.bars.front().GetDate();
+        AutopilotSimulation sim(engine_->strategy, inputs, chart_);
+        sim.Run();
+        ASSERT_EQ(sim.positions.size(), 1u) << c.name;
+        EXPECT_EQ(sim.positions[0].EntryBar, c.entryBar) << c.name;
+        EXPECT_EQ(sim.positions[0].OrderBar, c.orderBar) << c.name;
+        EXPECT_TRUE(sim.positions[0].IsOpen()) << c.name;
+    }
+}
+
 TEST_F(AutopilotRunTest, ProfitWindowTestsRunFromTheFirstToOneBarPastTheLast) {
     // Long at the open of bar 6 on flat bars; the window of 1 to 5 bars tests
     // bars 7 (at its open) to 12 (at the close of bar 11).
