@@ -10,6 +10,7 @@
 #include "autopilot/AutopilotSimulation.h"
 #include "autopilot/AutopilotTesting.h"
 #include "bench/BenchBars.h"
+#include "bench/SampleCorn.h"
 #include "chart/OrvaChart.h"
 #include "chart/OrvaChartAutopilot.h"
 #include "marketdata/VDataSetOptions.h"
@@ -59,20 +60,10 @@ void BM_AutopilotQuickRuns(benchmark::State& state) {
 BENCHMARK(BM_AutopilotQuickRuns)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
 #ifdef ORVA_SAMPLE_DATA_DIR
-constexpr int kCorn = 1134;
-
 void BM_AutopilotFullRunOfSampleCorn(benchmark::State& state) {
     orva::platform::ScopedMemoryRegistry registry;
-    static const bool added = [] {
-        orva::marketdata::VDataSetOptions::SetDefaultPricingFunction(
-            orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
-        const std::string folder = (fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
-        auto symbol =
-            std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(), folder, kCorn);
-        return symbol->LoadSymbolFile() && orva::marketdata::TheSymbolDatabase().AddSymbol(symbol, false);
-    }();
     orva::chart::OrvaChart chart;
-    if (!added || !chart.LoadContractData(orva::marketdata::ContractKey(kCorn, "$LD"))) {
+    if (!orva::bench::LoadSampleCornContinuation(chart)) {
         state.SkipWithError("the sample corn continuation did not load");
         return;
     }

@@ -18,6 +18,7 @@
 
 #include "bench/BenchWx.h"
 #include "chart/ChartTestFixtures.h"
+#include "bench/SampleCorn.h"
 #include "chart/OrvaChart.h"
 #include "chartview/ChartDraw.h"
 #include "marketdata/VDataSetOptions.h"
@@ -34,20 +35,6 @@ using orva::platform::Rect;
 
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
-constexpr int kCorn = 1134;
-
-bool SampleCornLoaded() {
-    static const bool loaded = [] {
-        if (orva::marketdata::TheSymbolDatabase().HasSymbol(kCorn)) return true;
-        orva::marketdata::VDataSetOptions::SetDefaultPricingFunction(
-            orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
-        const std::string folder = (fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
-        auto symbol =
-            std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(), folder, kCorn);
-        return symbol->LoadSymbolFile() && orva::marketdata::TheSymbolDatabase().AddSymbol(symbol, false);
-    }();
-    return loaded;
-}
 
 // Lays the chart out as the chart window does: the bars from `first` to
 // `last` from x = pitch / 2, the price range of the drawn bars with a tenth
@@ -89,7 +76,7 @@ void BM_ChartDraw_SampleFullPane(benchmark::State& state) {
     orva::platform::ScopedMemoryRegistry registry;
     // The last bars of the corn continuation, as many as fill the pane.
     orva::chart::OrvaChart chart;
-    if (!SampleCornLoaded() || !chart.LoadContractData(orva::marketdata::ContractKey(kCorn, "$LD"))) {
+    if (!orva::bench::LoadSampleCornContinuation(chart)) {
         state.SkipWithError("the sample corn continuation did not load");
         return;
     }
@@ -113,7 +100,7 @@ void BM_ChartDraw_LongTermFiveThousandBars(benchmark::State& state) {
     }
     orva::platform::ScopedMemoryRegistry registry;
     orva::chart::OrvaChart sample;
-    if (!SampleCornLoaded() || !sample.LoadContractData(orva::marketdata::ContractKey(kCorn, "$LD"))) {
+    if (!orva::bench::LoadSampleCornContinuation(sample)) {
         state.SkipWithError("the sample corn continuation did not load");
         return;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart/ChartTestFixtures.h"
+#include "bench/SampleCorn.h"
 #include "chart/OrvaChart.h"
 #include "marketdata/FuturesSymbolForTests.h"
 #include "marketdata/VContractMonth.h"
@@ -169,22 +170,10 @@ void BM_ChartAppendOneBar(benchmark::State& state) {
 BENCHMARK(BM_ChartAppendOneBar)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 #ifdef ORVA_SAMPLE_DATA_DIR
-// The same on the corn long-term daily continuation of the shipped sample data
-// (read in place: loading a symbol and its contracts writes nothing).
-constexpr int kCorn = 1134;
-
 void BM_EveryIndicatorAtEveryBarOfSampleCorn(benchmark::State& state) {
     orva::platform::ScopedMemoryRegistry registry;
-    static const bool added = [] {
-        orva::marketdata::VDataSetOptions::SetDefaultPricingFunction(
-            orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
-        const std::string folder = (fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
-        auto symbol =
-            std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(), folder, kCorn);
-        return symbol->LoadSymbolFile() && orva::marketdata::TheSymbolDatabase().AddSymbol(symbol, false);
-    }();
     orva::chart::OrvaChart chart;
-    if (!added || !chart.LoadContractData(orva::marketdata::ContractKey(kCorn, "$LD"))) {
+    if (!orva::bench::LoadSampleCornContinuation(chart)) {
         state.SkipWithError("the sample corn continuation did not load");
         return;
     }
