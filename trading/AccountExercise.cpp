@@ -202,9 +202,8 @@ FuturesPhysicalOrder* OrvaAccount::EnterPhysicalOrder(FuturesPhysicalOrder* orde
         entry.deliverToFrom = order->deliverToFrom;
         if (order->IsFilled()) {
             entry.mode = 2;
-            const bool manual = order->TestAssociation(AssocManualFill);
-            entry.date = manual ? order->userDate : order->filledDate;
-            entry.price = manual ? order->userPrice : order->filledPrice;
+            entry.date = order->ShownFillDate();
+            entry.price = order->ShownFillPrice();
         } else {
             entry.mode = 1;
             entry.price = order->orderPrice;

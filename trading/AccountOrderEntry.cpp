@@ -137,9 +137,8 @@ FuturesOrder* OrvaAccount::EnterFuturesOrder(FuturesOrder* order, std::unique_pt
             entry.price = order->orderPrice;
         } else if (order->IsFilled()) {
             entry.mode = 2;
-            const bool manual = order->TestAssociation(AssocManualFill);
-            entry.date = manual ? order->userDate : order->filledDate;
-            entry.price = manual ? order->userPrice : order->filledPrice;
+            entry.date = order->ShownFillDate();
+            entry.price = order->ShownFillPrice();
         } else {
             entry.mode = 1;
             entry.price = order->orderPrice;

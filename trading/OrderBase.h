@@ -52,6 +52,11 @@ public:
     orva::marketdata::VDate GetOrderDate() const { return orderDate; }
     orva::marketdata::VDate GetFilledDate() const { return filledDate; }
     double GetFilledPrice() const { return filledPrice; }
+    /// The fill an order dialog shows: the user's own for a manual fill, else the computed one.
+    orva::marketdata::VDate ShownFillDate() const {
+        return TestAssociation(AssocManualFill) ? userDate : filledDate;
+    }
+    double ShownFillPrice() const { return TestAssociation(AssocManualFill) ? userPrice : filledPrice; }
     /// A fill given by the user: price and date, and AssocManualFill.
     void SetFilled(double price, const orva::marketdata::VDate& date);
     /// Order, fill and user date: the order starts unfilled on that date.
