@@ -128,7 +128,14 @@ TEST_F(OrvaChartBlockRead, ToolsWithAClassAreReadThroughItAndWrittenBackUnchange
         tool->SetStyle(look);
         elements.emplace_back(kind, tool->GetSetText("<GET>", 22));
     }
-    elements.emplace_back(5, "<TOOL_H_AND_S>\r\n<TEXT>kept</TEXT>\r\n</TOOL_H_AND_S>\r\n");
+    // A head and shoulders pattern: a polyline and the neckline it owns.
+    {
+        std::unique_ptr<orva::tools::Tool> pattern = orva::tools::MakeTool(nullptr, orva::tools::tooltype::kHeadShoulders);
+        ASSERT_NE(pattern, nullptr);
+        const float prices[5] = {101.0f, 98.5f, 104.25f, 98.75f, 101.5f};
+        for (int i = 0; i < 5; ++i) pattern->SetPoint(3 + 2 * i, prices[i], 50, i, true);
+        elements.emplace_back(orva::tools::tooltype::kHeadShoulders, pattern->GetSetText("<GET>", 22));
+    }
 
     OrvaChart chart;
     OrvaChartBlock peer(chart, BookToolFactory());
@@ -141,12 +148,17 @@ TEST_F(OrvaChartBlockRead, ToolsWithAClassAreReadThroughItAndWrittenBackUnchange
     EXPECT_EQ(peer.Losses().tools, 0);
     const auto& tools = chart.GetTools();
     ASSERT_EQ(tools.size(), 4u);
-    EXPECT_EQ(dynamic_cast<const KeptTextTool*>(tools[0].get()), nullptr) << "the Elliott wave has its class";
-    EXPECT_NE(dynamic_cast<const KeptTextTool*>(tools[3].get()), nullptr) << "a kind without a class is kept as text";
     for (const auto& t : tools) {
+        EXPECT_EQ(dynamic_cast<const KeptTextTool*>(t.get()), nullptr) << "kind " << t->GetKind() << " has its class";
         EXPECT_FALSE(t->IsSelected());
         EXPECT_EQ(t->GetOwner(), &chart);
     }
+    // A reader that keeps the text keeps any element of a known kind as it came.
+    const std::string keptElement = "<TOOL_H_AND_S>\r\n<TEXT>kept</TEXT>\r\n</TOOL_H_AND_S>\r\n";
+    OrvaChart keptChart;
+    OrvaChartBlock keptPeer(keptChart, KeptTextToolFactory());
+    EXPECT_NE(keptPeer.ReadTool(orva::tools::tooltype::kHeadShoulders, ElementContent(keptElement), 22), "<ERROR>");
+    EXPECT_EQ(ToolTextsOf(keptChart), std::vector<std::string>{keptElement});
 
     // A class reads the older forms that kept text had to give up.
     OrvaChart old;

@@ -241,10 +241,18 @@ bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& err
             for (int i = 0; i < 4; ++i) tool->SetPoint(firstBar, priceAt(shares[i]), 50, i, true);
             points = 0;
         }
+        // Shoulders, troughs and a head above them.
+        const double headAndShoulders[5] = {0.55, 0.35, 0.75, 0.4, 0.55};
+        const bool pattern = types[k] == orva::tools::tooltype::kHeadShoulders;
         for (int i = 0; i < points; ++i) {
             // A zig-zag across the band: up, down, up ...
-            const int bar = firstBar + (points == 1 ? band / 2 : i * (band - 1) / std::max(points - 1, 1));
-            const double share = points == 1 ? 0.5 : (i % 2 == 0 ? 0.25 : 0.75) - 0.03 * (i / 2);
+            // (The pattern takes a bar a point, so that its shoulders stand apart.)
+            const int bar = pattern       ? firstBar + i
+                            : points == 1 ? firstBar + band / 2
+                                          : firstBar + i * (band - 1) / std::max(points - 1, 1);
+            const double share = pattern      ? headAndShoulders[i % 5]
+                                 : points == 1 ? 0.5
+                                               : (i % 2 == 0 ? 0.25 : 0.75) - 0.03 * (i / 2);
             tool->SetPoint(bar, priceAt(share), 50, i, true);
         }
         if (auto* text = dynamic_cast<orva::tools::ToolText*>(tool.get())) text->SetContents("Harvest & basis");

@@ -125,7 +125,8 @@ public:
 
     int GetKind() const { return kind_; }
     ToolChart* GetOwner() const { return owner_; }
-    void SetOwner(ToolChart* owner) { owner_ = owner; }
+    /// A tool that owns tools of its own hands them the chart too.
+    virtual void SetOwner(ToolChart* owner) { owner_ = owner; }
 
     /// The command id by which the look of a tool type is kept (-1 for a type without one).
     static int CommandIdOfType(int type);
@@ -169,7 +170,7 @@ public:
     /// anchor of the move, then makes the point the anchor.
     virtual void MoveBy(int x, int y);
     /// Stores the chart point of (x, y) as the anchor of a move.
-    void CacheAnchor(int x, int y);
+    virtual void CacheAnchor(int x, int y);
     /// Order markers: whether the marker follows the mouse (while it is
     /// placed or dragged), and whether it shows an order the Autopilot made.
     /// Other tools keep no such state.

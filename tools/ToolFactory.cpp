@@ -16,6 +16,7 @@
 #include "tools/ToolFifty.h"
 #include "tools/ToolGannFan.h"
 #include "tools/ToolHChannel.h"
+#include "tools/ToolHnS.h"
 #include "tools/ToolLineAR.h"
 #include "tools/ToolLineMulti.h"
 #include "tools/ToolNPerc.h"
@@ -50,6 +51,7 @@ constexpr ToolClassRow kToolClasses[] = {
     {tooltype::kLineMulti, &Make<ToolLineMulti>},
     {tooltype::kRect, &Make<ToolRect>},
     {tooltype::kCircle, &Make<ToolCircle>},
+    {tooltype::kHeadShoulders, &Make<ToolHnS>},
     {tooltype::kElliot, &Make<ToolElliot>},
     {tooltype::kFifty, &Make<ToolFifty>},
     {tooltype::kFibonacci, &Make<ToolFibonacci>},

@@ -105,7 +105,7 @@ TEST_F(ToolFactoryTest, FarOffPointsFromABookDrawWithoutOverflow) {
 }
 
 TEST_F(ToolFactoryTest, KindsWithoutAClassAreLeftToTheBook) {
-    for (int type : {5, 28, 0, 99})
+    for (int type : {28, 31, 0, 99})
         EXPECT_EQ(MakeTool(&chart_, type), nullptr) << "type " << type;
 }
 
