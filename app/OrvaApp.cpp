@@ -27,6 +27,7 @@
 #include "chartview/wx/ChartImageCheck.h"
 #include "chartview/wx/ChartViewDrive.h"
 #include "chartview/wx/OverlayImageCheck.h"
+#include "chartview/wx/ToolImageCheck.h"
 #include "chartview/wx/ChartView.h"
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
@@ -327,8 +328,10 @@ void COrvaApp::CheckAndClose() {
         faults.push_back("the window title \"" + frame_->GetTitle().utf8_string() + "\" is not the book's");
     if (orva::document::GetActiveChartDoc() != doc_.get()) faults.push_back("the book is not the active document");
     if (orva::chart::GetChartHooks() != frame_) faults.push_back("the main frame does not serve the charts' requests");
-    if (!captureFile_.empty()) CaptureChart(faults);
+    // The tool check captures the chart without its tools first (they cover bars).
+    if (!captureFile_.empty() && !IsEnvSet(kCheckToolsVariable)) CaptureChart(faults);
     if (!captureFile_.empty() && IsEnvSet(kCheckOverlaysVariable)) CheckOverlays(faults);
+    if (!captureFile_.empty() && IsEnvSet(kCheckToolsVariable)) CheckTools(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveChartVariable)) DriveChart(faults);
     if (!captureFile_.empty() && IsEnvSet(kDrivePanelVariable)) DrivePanel(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveKeyTabVariable)) DriveKeyTab(faults);
@@ -486,6 +489,25 @@ void COrvaApp::CheckOverlays(std::vector<std::string>& faults) {
     std::printf("overlays found:\n%s\n", check.Summary().c_str());
     for (const std::string& p : check.problems) faults.push_back("overlay check: " + p);
     if (check.Passed()) std::printf("overlay check passed\n");
+    doc_->SetModifiedFlag(false);
+}
+
+void COrvaApp::CheckTools(std::vector<std::string>& faults) {
+    orva::chartview::ChartView* view = frame_->GetChartView();
+    orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_->GetCurrentChart());
+    if (!view || !chart) {
+        faults.push_back("no chart window or no current chart for the tool check");
+        return;
+    }
+    // The bars and the grid where the layout says, with the tools set aside.
+    std::vector<std::unique_ptr<orva::tools::Tool>> tools = std::move(chart->tools);
+    chart->tools.clear();
+    CaptureChart(faults);
+    chart->tools = std::move(tools);
+    const orva::chartview::ToolImageCheck check = orva::chartview::CheckToolsOnWindow(*view, *chart);
+    std::printf("tools found:\n%s\n", check.Summary().c_str());
+    for (const std::string& p : check.problems) faults.push_back("tool check: " + p);
+    if (check.Passed()) std::printf("tool check passed\n");
     doc_->SetModifiedFlag(false);
 }
 

@@ -62,6 +62,10 @@ public:
     /// recording puts its lines; the image with all of them is written beside
     /// the capture (".overlays.png").
     static constexpr const char* kCheckOverlaysVariable = "ORVA_CHECK_OVERLAYS";
+    /// With a capture: afterwards each drawing tool of the current chart is
+    /// shown alone, painted, and looked for in the image where the painter's
+    /// recording of its drawing puts its lines, texts and pictures.
+    static constexpr const char* kCheckToolsVariable = "ORVA_CHECK_TOOLS";
     /// The environment variable naming steps the program takes on its main
     /// frame before it checks and closes it (see WindowScript), such as
     /// "maximize,restore,report".
@@ -93,6 +97,7 @@ private:
     void DriveDataTab(std::vector<std::string>& faults);
     void DriveSpreadsTab(std::vector<std::string>& faults);
     void CheckOverlays(std::vector<std::string>& faults);
+    void CheckTools(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.
     void OpenStartBook(const StartupResult& started);
     /// The order of kOrderWhenShownVariable; reports it on the standard output.

@@ -225,11 +225,18 @@ bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& err
     for (const orva::settings::ToolTagInfo& row : orva::settings::ToolTags())
         if (orva::tools::HasToolClass(row.type) && orva::tools::MakeTool(nullptr, row.type)->GetKind() == row.type)
             types.push_back(row.type);
-    const int band = (kLatestBarsShown - 2) / static_cast<int>(types.size());
+    // Three tiers of tools, each in its own third of the price range, and the
+    // columns of tools side by side over the shown bars.
+    constexpr int kTiers = 3;
+    const int columns = (static_cast<int>(types.size()) + kTiers - 1) / kTiers;
+    const int band = (kLatestBarsShown - 2) / columns;
     for (std::size_t k = 0; k < types.size(); ++k) {
         std::unique_ptr<orva::tools::Tool> tool = orva::tools::MakeTool(object, types[k]);
         tool->LoadFactoryDefaults();  // the same look on every machine
-        const int firstBar = object->DRAW_START + 1 + static_cast<int>(k) * band;
+        const int tier = static_cast<int>(k) % kTiers;
+        const int firstBar = object->DRAW_START + 1 + static_cast<int>(k) / kTiers * band;
+        // A share of the tool's own third of the range (its tenths at either end left free).
+        auto at = [&](double share) { return priceAt((tier + 0.1 + 0.8 * share) / kTiers); };
         int points = 2;
         if (dynamic_cast<orva::tools::ToolLineMulti*>(tool.get()) != nullptr) points = tool->GetPointCount();
         if (dynamic_cast<orva::tools::ToolCrosshair*>(tool.get()) != nullptr) points = 1;
@@ -238,26 +245,23 @@ bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& err
         if (types[k] == orva::tools::tooltype::kRiskReward) {
             // Entry, risk, reward and outer level on one bar column.
             const double shares[4] = {0.5, 0.35, 0.65, 0.2};
-            for (int i = 0; i < 4; ++i) tool->SetPoint(firstBar, priceAt(shares[i]), 50, i, true);
+            for (int i = 0; i < 4; ++i) tool->SetPoint(firstBar, at(shares[i]), 50, i, true);
             points = 0;
         }
         // Shoulders, troughs and a head above them.
-        const double headAndShoulders[5] = {0.55, 0.35, 0.75, 0.4, 0.55};
+        const double headAndShoulders[5] = {0.5, 0.1, 0.9, 0.15, 0.5};
         const bool pattern = types[k] == orva::tools::tooltype::kHeadShoulders;
         for (int i = 0; i < points; ++i) {
             // A zig-zag across the band: up, down, up ...
-            // (The pattern takes a bar a point, so that its shoulders stand apart.)
-            const int bar = pattern       ? firstBar + i
-                            : points == 1 ? firstBar + band / 2
-                                          : firstBar + i * (band - 1) / std::max(points - 1, 1);
+            const int bar = points == 1 ? firstBar + band / 2 : firstBar + i * (band - 2) / std::max(points - 1, 1);
             const double share = pattern      ? headAndShoulders[i % 5]
                                  : points == 1 ? 0.5
-                                               : (i % 2 == 0 ? 0.25 : 0.75) - 0.03 * (i / 2);
-            tool->SetPoint(bar, priceAt(share), 50, i, true);
+                                               : (i % 2 == 0 ? 0.1 : 0.9) - 0.05 * (i / 2);
+            tool->SetPoint(bar, at(share), 50, i, true);
         }
         if (auto* text = dynamic_cast<orva::tools::ToolText*>(tool.get())) text->SetContents("Harvest & basis");
         if (types[k] == orva::tools::tooltype::kDayOffset)
-            tool->SetPoint(firstBar + band - 1, priceAt(0.25), 50, 1, false);  // a level line
+            tool->SetPoint(firstBar + band - 2, at(0.1), 50, 1, false);  // a level line
         tool->Recalc();
         tool->SetSelected(false);
         object->SendToolToBack(object->AddTool(std::move(tool)));

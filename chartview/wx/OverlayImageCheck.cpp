@@ -56,6 +56,22 @@ const OverlayPass* FindPass(int switchId) {
     return nullptr;
 }
 
+/// Switches every checked overlay off, or puts back saved states.
+std::vector<bool> SwitchStates(const orva::chart::OrvaChart& chart) {
+    std::vector<bool> states;
+    for (const OverlayPass& p : Passes()) states.push_back(SwitchOn(chart, p.overlay.switchId));
+    return states;
+}
+void SetSwitch(orva::chart::OrvaChart& chart, int switchId, bool on) {
+    if (SwitchOn(chart, switchId) != on) InvertSwitch(chart, switchId);
+}
+void SetSwitches(orva::chart::OrvaChart& chart, const std::vector<bool>& states) {
+    for (std::size_t k = 0; k < Passes().size() && k < states.size(); ++k)
+        SetSwitch(chart, Passes()[k].overlay.switchId, states[k]);
+}
+
+}  // namespace
+
 /// Whether a pixel shows a line of `pen` over `background`: the pixel lies on
 /// the way from the background to the pen's colour (lines are drawn smoothed,
 /// so a thin line's pixels mix the two), at least 40 % of the way.
@@ -76,7 +92,7 @@ bool ShowsLine(Color pixel, Color pen, Color background) {
 }
 
 /// Whether a pixel showing a line of `pen` lies within one pixel of (x, y).
-bool ColourNear(const wxImage& image, int x, int y, Color pen, Color background) {
+bool LineColourNear(const wxImage& image, int x, int y, Color pen, Color background) {
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
             const int px = x + dx;
@@ -88,22 +104,6 @@ bool ColourNear(const wxImage& image, int x, int y, Color pen, Color background)
     }
     return false;
 }
-
-/// Switches every checked overlay off, or puts back saved states.
-std::vector<bool> SwitchStates(const orva::chart::OrvaChart& chart) {
-    std::vector<bool> states;
-    for (const OverlayPass& p : Passes()) states.push_back(SwitchOn(chart, p.overlay.switchId));
-    return states;
-}
-void SetSwitch(orva::chart::OrvaChart& chart, int switchId, bool on) {
-    if (SwitchOn(chart, switchId) != on) InvertSwitch(chart, switchId);
-}
-void SetSwitches(orva::chart::OrvaChart& chart, const std::vector<bool>& states) {
-    for (std::size_t k = 0; k < Passes().size() && k < states.size(); ++k)
-        SetSwitch(chart, Passes()[k].overlay.switchId, states[k]);
-}
-
-}  // namespace
 
 const std::vector<CheckedOverlay>& CheckedOverlays() {
     static const std::vector<CheckedOverlay> overlays = [] {
@@ -148,7 +148,7 @@ OverlayFinding FindOverlayInImage(const wxImage& image, ChartDraw& painter, cons
             if (!area.Contains(Point{x, y}) || x >= image.GetWidth() || y >= image.GetHeight()) continue;
             ++finding.checked;
             const Color mark = call.brush.hollow ? call.pen.color : call.brush.color;
-            if (ColourNear(image, x, y, mark & 0xFFFFFF, background)) ++finding.found;
+            if (LineColourNear(image, x, y, mark & 0xFFFFFF, background)) ++finding.found;
             continue;
         }
         if (call.kind != DrawCall::Kind::Line && call.kind != DrawCall::Kind::Polyline) continue;
@@ -165,7 +165,7 @@ OverlayFinding FindOverlayInImage(const wxImage& image, ChartDraw& painter, cons
                 const int y = static_cast<int>(std::lround(a.y + (b.y - a.y) * t));
                 if (!area.Contains(Point{x, y}) || x >= image.GetWidth() || y >= image.GetHeight()) continue;
                 ++finding.checked;
-                if (ColourNear(image, x, y, call.pen.color & 0xFFFFFF, background)) ++finding.found;
+                if (LineColourNear(image, x, y, call.pen.color & 0xFFFFFF, background)) ++finding.found;
             }
         }
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DrawSurface.h"
+
 namespace orva::chart {
 class OrvaChart;
 }  // namespace orva::chart
@@ -37,6 +39,13 @@ struct OverlayImageCheck {
     /// One line per overlay and per problem.
     std::string Summary() const;
 };
+
+/// Whether a pixel shows a line of `pen` over `background`: the pixel lies on
+/// the way from the background to the pen's colour (lines are drawn smoothed,
+/// so a thin line's pixels mix the two), at least 40 % of the way.
+bool ShowsLine(orva::platform::Color pixel, orva::platform::Color pen, orva::platform::Color background);
+/// Whether a pixel of `image` showing a line of `pen` lies within one pixel of (x, y).
+bool LineColourNear(const wxImage& image, int x, int y, orva::platform::Color pen, orva::platform::Color background);
 
 /// The overlays the check knows: the switch id (as the chart menu toggles it)
 /// and the overlay's name.
