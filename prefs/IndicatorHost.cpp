@@ -1,0 +1,134 @@
+#include "prefs/IndicatorHost.h"
+
+#include <array>
+
+#include "chart/OrvaChart.h"
+#include "chartview/ChartViewController.h"
+#include "platform/Prompt.h"
+#include "prefs/MacdPage.h"
+
+namespace orva::prefs {
+
+namespace {
+
+constexpr std::array<IndicatorPageInfo, 32> kIndicatorPages{{
+    {0, L"Williams' Accumulation / Distribution Index", L"AD Preferences Dialog", "node/1539"},
+    {1, L"Average True Range", L"ATR Preferences Dialog", "node/1540"},
+    {2, L"Bollinger BandWidth", L"BW Preferences Dialog", "node/1541"},
+    {3, L"Commodity Channel Index", L"CCI Preferences Dialog", "node/1542"},
+    {4, L"Chaikin Money Flow", L"CMF Preferences Dialog", "node/1543"},
+    {5, L"Commitment of Traders", L"COT Preferences Dialog", "node/1606"},
+    {6, L"Directional Movement Index", L"DMI Preferences Dialog", "node/1544"},
+    {7, L"Fast Stochastics", L"FSTO Preferences Dialog", "node/1545"},
+    {8, L"Gator", L"GTR Preferences Dialog", "node/1546"},
+    {9, L"Historical Volatility", L"HVOL Preferences Dialog", "node/1547"},
+    {10, L"Know Sure Thing", L"KST Preferences Dialog", "node/1548"},
+    {11, L"Moving Average Convergence / Divergence", L"MACD Preferences Dialog", "node/1549"},
+    {12, L"Money Flow Index", L"MFI Preferences Dialog", "node/1550"},
+    {13, L"Momentum", L"MOM Preferences Dialog", "node/1551"},
+    {14, L"On Balance Volume", L"OBV Preferences Dialog", "node/1552"},
+    {15, L"Options Strike Value", L"OSV Preferences Dialog", "node/1591"},
+    {16, L"Percent Price Oscillator", L"PPO Preferences Dialog", "node/1553"},
+    {17, L"Williams' % R", L"WPR Preferences Dialog", "node/1554"},
+    {18, L"% Bollinger Bands", L"% B Preferences Dialog", "node/1555"},
+    {19, L"Market Probability", L"PROB Preferences Dialog", "node/1597"},
+    {20, L"Price Volume Oscillator", L"PVO Preferences Dialog", "node/1556"},
+    {21, L"Rate Of Change", L"ROC Preferences Dialog", "node/1557"},
+    {22, L"Relative Strength Index", L"RSI Preferences Dialog", "node/1558"},
+    {23, L"Seasonals", L"SEAS Preferences Dialog", "node/1596"},
+    {24, L"Stochastic Relative Strength Index", L"SRSI Preferences Dialog", "node/1559"},
+    {25, L"Slow Stochastics", L"SSTO Preferences Dialog", "node/1560"},
+    {26, L"Strike Price", L"STRK Preferences Dialog", "node/1588"},
+    {27, L"TRIX", L"TRIX Preferences Dialog", "node/1561"},
+    {28, L"Ultimate Oscillator", L"ULT Preferences Dialog", "node/1562"},
+    {29, L"Volume / Open Interest", L"VOL Preferences Dialog", "node/1563"},
+    {34, L"Ribbon Indicator", L"RBN Preferences Dialog", "node/1611"},
+    {35, L"Quartz Nine", L"QZ9 Preferences Dialog", "node/1807"},
+}};
+
+}  // namespace
+
+std::span<const IndicatorPageInfo> IndicatorPages() { return kIndicatorPages; }
+
+const IndicatorPageInfo* IndicatorPageOf(int kind) {
+    for (const IndicatorPageInfo& info : kIndicatorPages)
+        if (info.kind == kind) return &info;
+    return nullptr;
+}
+
+const PageDef* IndicatorPageDef(int kind) {
+    // One line per built page.
+    switch (kind) {
+        case kMacdKind: return &MacdPageDef();
+        default: return nullptr;
+    }
+}
+
+IndicatorHost::IndicatorHost(PageServices& services, HostWindow& window) : services_(services), window_(window) {
+    for (const IndicatorPageInfo& info : kIndicatorPages)
+        if (const PageDef* def = IndicatorPageDef(info.kind))
+            engines_[info.kind] = std::make_unique<PageEngine>(*def, services_);
+}
+
+PageEngine* IndicatorHost::EngineOf(int kind) {
+    const auto it = engines_.find(kind);
+    return it == engines_.end() ? nullptr : it->second.get();
+}
+
+void IndicatorHost::Refresh(int kind) {
+    if (services_.TargetChart() != nullptr) ShowIndicatorPrefs(true, kind);
+}
+
+void IndicatorHost::ShowIndicatorPrefs(bool hasChart, int kind) {
+    if (!hasChart) return;
+    current_ = kind;
+    const IndicatorPageInfo* info = IndicatorPageOf(kind);
+    bool failed = false;
+    if (info != nullptr) {
+        if (!window_.HasPageWindow(kind) && !window_.CreatePageWindow(kind)) {
+            failed = true;
+            platform::ShowMessageBox(info->failureText, kPageFailureCaption, platform::kMbOk);
+        }
+        // A page is loaded only when it has a window.
+        if (window_.HasPageWindow(kind)) {
+            if (PageEngine* engine = EngineOf(kind)) engine->LoadControls();
+            window_.PageLoaded(kind);
+        }
+    }
+    window_.LayoutPages();
+    const bool showNone = info == nullptr || (failed && kind <= 29);
+    window_.ShowOnly(showNone ? -1 : kind, showNone ? std::wstring() : std::wstring(info->caption));
+}
+
+void IndicatorHost::LoadDefaults(bool factory) {
+    orva::chart::OrvaChart* chart = services_.TargetChart();
+    if (chart == nullptr || !current_) return;
+    if (factory) chart->LoadFactoryDefaults(*current_, true);
+    else chart->LoadUserDefaults(*current_, true);
+    services_.Invalidate(*chart, *current_);
+    services_.Hint(pagehint::kRedraw);
+    Refresh(*current_);
+}
+
+void IndicatorHost::OnQvnDefaults() { LoadDefaults(true); }
+void IndicatorHost::OnMyDefaults() { LoadDefaults(false); }
+
+void IndicatorHost::OnSaveAsMyDefault() {
+    orva::chart::OrvaChart* chart = services_.TargetChart();
+    if (chart == nullptr || !current_) return;
+    chart->SaveUserDefaults(*current_, true);
+}
+
+void IndicatorHost::OnApplyToAllCharts() {
+    if (services_.TargetChart() == nullptr || !current_) return;
+    if (PageEngine* engine = EngineOf(*current_)) engine->ApplyToAllCharts();
+}
+
+std::string IndicatorHost::HelpAddress() const {
+    const IndicatorPageInfo* info = current_ ? IndicatorPageOf(*current_) : nullptr;
+    return std::string(orva::chartview::kHelpSite) + (info ? std::string(info->helpPath) : std::string());
+}
+
+void IndicatorHost::OnHelp() { window_.OpenUrl(HelpAddress()); }
+
+}  // namespace orva::prefs

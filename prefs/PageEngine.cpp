@@ -1,0 +1,429 @@
+#include "prefs/PageEngine.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "autopilot/AutopilotStrategy.h"
+#include "chart/ChartSettingsTable.h"
+#include "chart/OrvaChart.h"
+#include "platform/DrawRecords.h"
+#include "platform/Error.h"
+#include "prefs/LineCombos.h"
+#include "prefs/PageText.h"
+
+namespace orva::prefs {
+
+namespace {
+
+using orva::chart::SettingValueKind;
+using orva::platform::LogFont;
+using orva::platform::LogPen;
+
+bool PageIntKind(SettingValueKind k) {
+    return k == SettingValueKind::Flag || k == SettingValueKind::Int || k == SettingValueKind::Colour ||
+           k == SettingValueKind::GridInt || k == SettingValueKind::Flags4 || k == SettingValueKind::Flags7 ||
+           k == SettingValueKind::Ints4;
+}
+bool PageDoubleKind(SettingValueKind k) {
+    return k == SettingValueKind::Double || k == SettingValueKind::Float || k == SettingValueKind::Doubles4;
+}
+bool PagePenKind(SettingValueKind k) {
+    return k == SettingValueKind::Pen || k == SettingValueKind::Pens4 || k == SettingValueKind::Pens7;
+}
+bool PageFamilyKind(SettingValueKind k) {
+    return k == SettingValueKind::Flags4 || k == SettingValueKind::Flags7 || k == SettingValueKind::Ints4 ||
+           k == SettingValueKind::Doubles4 || k == SettingValueKind::Pens4 || k == SettingValueKind::Pens7;
+}
+int PageFamilySize(SettingValueKind k) {
+    return (k == SettingValueKind::Flags7 || k == SettingValueKind::Pens7) ? 7 : 4;
+}
+
+/// Whether a row's control can edit the setting it names.
+bool PageRowFits(const PageRow& row, SettingValueKind k) {
+    switch (row.kind) {
+        case Control::Label:
+        case Control::Separator: return true;
+        case Control::PeriodEdit:
+        case Control::IntEdit:
+        case Control::Check:
+        case Control::ThreeState:
+        case Control::Radio:
+        case Control::Combo: return PageIntKind(k) || (PagePenKind(k) && row.pen != PenPart::Whole);
+        case Control::DoubleEdit:
+        case Control::PositiveEdit: return PageDoubleKind(k);
+        case Control::Colour: return k == SettingValueKind::Colour || (PagePenKind(k) && row.pen == PenPart::Colour);
+        case Control::LineStyle: return PagePenKind(k) && row.pen == PenPart::Style;
+        case Control::LineThick: return PagePenKind(k) && row.pen == PenPart::Width;
+        case Control::PenSwitch: return PagePenKind(k) && row.pen == PenPart::Style;
+        case Control::FontFace:
+        case Control::FontSize:
+        case Control::FontBold:
+        case Control::FontItalic: return k == SettingValueKind::Font;
+    }
+    return false;
+}
+
+const orva::chart::ChartSettingRow* PageFindSetting(const PageRow& row) {
+    for (const orva::chart::ChartSettingRow& s : orva::chart::ChartSettingRows()) {
+        if (s.name != row.setting || s.IsRecordFlag()) continue;
+        if (s.kind == SettingValueKind::GridInt && s.index != std::max(row.element, 0)) continue;
+        return &s;
+    }
+    return nullptr;
+}
+
+bool PageEditKind(Control k) {
+    return k == Control::PeriodEdit || k == Control::IntEdit || k == Control::DoubleEdit ||
+           k == Control::PositiveEdit;
+}
+
+}  // namespace
+
+bool StrategyTrades(const orva::autopilot::AutopilotStrategy& strategy, int system) {
+    if (system < 0) return false;
+    return strategy.System == system || (strategy.UseCond && strategy.System2 == system);
+}
+
+PageEngine::PageEngine(const PageDef& def, PageServices& services) : def_(def), services_(services) {
+    bound_.reserve(def_.rows.size());
+    for (std::size_t i = 0; i < def_.rows.size(); ++i) {
+        const PageRow& row = def_.rows[i];
+        const orva::chart::ChartSettingRow* setting = nullptr;
+        if (!row.setting.empty()) {
+            setting = PageFindSetting(row);
+            ORVA_REQUIRE(setting != nullptr, "a settings page row names a chart setting that does not exist: " +
+                                                 std::string(row.setting));
+            ORVA_REQUIRE(PageRowFits(row, setting->kind),
+                         "a settings page row's control does not fit its setting: " + std::string(row.setting));
+            ORVA_REQUIRE(!PageFamilyKind(setting->kind) ||
+                             (row.element >= 0 && row.element < PageFamilySize(setting->kind)),
+                         "a settings page row names no valid element of its setting: " + std::string(row.setting));
+        } else {
+            ORVA_REQUIRE(row.kind == Control::Label || row.kind == Control::Separator || row.control != 0,
+                         "a settings page row without a setting must be a label, a line or a control of the hooks");
+        }
+        bound_.push_back(setting);
+        if (row.control != 0) {
+            ORVA_REQUIRE(rowIndex_.count(row.control) == 0, "two settings page rows share a control identifier");
+            rowIndex_[row.control] = i;
+            states_[row.control] = ControlState{};
+        }
+    }
+}
+
+const PageRow* PageEngine::RowOf(int control) const {
+    const auto it = rowIndex_.find(control);
+    return it == rowIndex_.end() ? nullptr : &def_.rows[it->second];
+}
+
+const ControlState& PageEngine::State(int control) const {
+    const auto it = states_.find(control);
+    ORVA_REQUIRE(it != states_.end(), "the page has no control " + std::to_string(control));
+    return it->second;
+}
+
+ControlState& PageEngine::MutableState(int control) {
+    const auto it = states_.find(control);
+    ORVA_REQUIRE(it != states_.end(), "the page has no control " + std::to_string(control));
+    return it->second;
+}
+
+void* PageEngine::Address(const PageRow& row, orva::chart::OrvaChart& chart) const {
+    const orva::chart::ChartSettingRow* setting = bound_[static_cast<std::size_t>(&row - def_.rows.data())];
+    ORVA_REQUIRE(setting != nullptr, "the row edits no chart setting");
+    void* base = setting->member(chart.settings);
+    const int e = row.element;
+    switch (setting->kind) {
+        case SettingValueKind::Flags4: return &static_cast<std::array<std::uint8_t, 4>*>(base)->at(e);
+        case SettingValueKind::Flags7: return &static_cast<std::array<std::uint8_t, 7>*>(base)->at(e);
+        case SettingValueKind::Ints4: return &static_cast<std::array<std::int32_t, 4>*>(base)->at(e);
+        case SettingValueKind::Doubles4: return &static_cast<std::array<double, 4>*>(base)->at(e);
+        case SettingValueKind::Pens4: return &static_cast<std::array<LogPen, 4>*>(base)->at(e);
+        case SettingValueKind::Pens7: return &static_cast<std::array<LogPen, 7>*>(base)->at(e);
+        default: return base;
+    }
+}
+
+std::int64_t PageEngine::ReadInt(const PageRow& row, orva::chart::OrvaChart& chart) const {
+    const orva::chart::ChartSettingRow* setting = bound_[static_cast<std::size_t>(&row - def_.rows.data())];
+    void* a = Address(row, chart);
+    if (PagePenKind(setting->kind)) {
+        const LogPen& pen = *static_cast<LogPen*>(a);
+        switch (row.pen) {
+            case PenPart::Colour: return pen.color;
+            case PenPart::Style: return pen.style;
+            case PenPart::Width: return pen.width.x;
+            case PenPart::Whole: break;
+        }
+        return 0;
+    }
+    switch (setting->kind) {
+        case SettingValueKind::Flag:
+        case SettingValueKind::Flags4:
+        case SettingValueKind::Flags7: return *static_cast<std::uint8_t*>(a);
+        case SettingValueKind::Colour: return *static_cast<std::uint32_t*>(a);
+        default: return *static_cast<std::int32_t*>(a);
+    }
+}
+
+double PageEngine::ReadDouble(const PageRow& row, orva::chart::OrvaChart& chart) const {
+    const orva::chart::ChartSettingRow* setting = bound_[static_cast<std::size_t>(&row - def_.rows.data())];
+    void* a = Address(row, chart);
+    if (setting->kind == SettingValueKind::Float) return *static_cast<float*>(a);
+    return *static_cast<double*>(a);
+}
+
+void PageEngine::WriteInt(const PageRow& row, orva::chart::OrvaChart& chart, std::int64_t value) const {
+    const orva::chart::ChartSettingRow* setting = bound_[static_cast<std::size_t>(&row - def_.rows.data())];
+    void* a = Address(row, chart);
+    if (PagePenKind(setting->kind)) {
+        LogPen& pen = *static_cast<LogPen*>(a);
+        switch (row.pen) {
+            case PenPart::Colour: pen.color = static_cast<std::uint32_t>(value); break;
+            case PenPart::Style: pen.style = static_cast<std::uint32_t>(value); break;
+            case PenPart::Width: pen.width.x = static_cast<std::int32_t>(value); break;
+            case PenPart::Whole: break;
+        }
+        return;
+    }
+    switch (setting->kind) {
+        case SettingValueKind::Flag:
+        case SettingValueKind::Flags4:
+        case SettingValueKind::Flags7: *static_cast<std::uint8_t*>(a) = static_cast<std::uint8_t>(value); break;
+        case SettingValueKind::Colour: *static_cast<std::uint32_t*>(a) = static_cast<std::uint32_t>(value); break;
+        default: *static_cast<std::int32_t*>(a) = static_cast<std::int32_t>(value); break;
+    }
+}
+
+void PageEngine::WriteDouble(const PageRow& row, orva::chart::OrvaChart& chart, double value) const {
+    const orva::chart::ChartSettingRow* setting = bound_[static_cast<std::size_t>(&row - def_.rows.data())];
+    void* a = Address(row, chart);
+    if (setting->kind == SettingValueKind::Float) *static_cast<float*>(a) = static_cast<float>(value);
+    else *static_cast<double*>(a) = value;
+}
+
+void PageEngine::Fill(const PageRow& row, orva::chart::OrvaChart& chart) {
+    if (row.control == 0 || row.setting.empty()) return;
+    ControlState& s = MutableState(row.control);
+    switch (row.kind) {
+        case Control::Label:
+        case Control::Separator: break;
+        case Control::PeriodEdit:
+        case Control::IntEdit: s.text = IntegerEditText(ReadInt(row, chart)); break;
+        case Control::DoubleEdit:
+        case Control::PositiveEdit: s.text = DoubleEditText(ReadDouble(row, chart)); break;
+        case Control::Check:
+        case Control::ThreeState: {
+            const std::int64_t v = ReadInt(row, chart);
+            s.check = row.kind == Control::ThreeState ? static_cast<int>(std::clamp<std::int64_t>(v, 0, 2))
+                                                      : (v != 0 ? 1 : 0);
+            break;
+        }
+        case Control::Radio: s.check = ReadInt(row, chart) == row.value ? 1 : 0; break;
+        case Control::Combo: {
+            const std::int64_t v = ReadInt(row, chart);
+            if (!row.codes.empty()) {
+                s.selection = 0;
+                for (std::size_t i = 0; i < row.codes.size(); ++i)
+                    if (row.codes[i] == v) {
+                        s.selection = static_cast<int>(i);
+                        break;
+                    }
+            } else if (row.nonzeroSelectsLast) {
+                s.selection = v != 0 ? 1 : 0;
+            } else {
+                // A stored index outside the list (a book from elsewhere) selects nothing.
+                s.selection = (v >= 0 && v < static_cast<std::int64_t>(row.items.size())) ? static_cast<int>(v) : -1;
+            }
+            break;
+        }
+        case Control::Colour: s.colour = static_cast<std::uint32_t>(ReadInt(row, chart)); break;
+        case Control::LineStyle: s.selection = LineStyleIndexOf(ReadInt(row, chart)); break;
+        case Control::LineThick: s.selection = LineThickIndexOf(ReadInt(row, chart)); break;
+        case Control::PenSwitch: s.check = ReadInt(row, chart) != kNullPenStyle ? 1 : 0; break;
+        case Control::FontFace:
+        case Control::FontSize:
+        case Control::FontBold:
+        case Control::FontItalic: {
+            const LogFont& font = *static_cast<LogFont*>(Address(row, chart));
+            if (row.kind == Control::FontFace) s.text = font.faceName.data();
+            else if (row.kind == Control::FontSize) s.text = FontSizeText(font.height);
+            else if (row.kind == Control::FontBold) s.check = font.weight == 700 ? 1 : 0;
+            else s.check = font.italic != 0 ? 1 : 0;
+            break;
+        }
+    }
+}
+
+void PageEngine::ApplyEnabling(orva::chart::OrvaChart& chart) {
+    for (const PageRow& row : def_.rows)
+        if (row.control != 0 && row.enabled != nullptr) MutableState(row.control).enabled = row.enabled(chart.settings);
+}
+
+void PageEngine::LoadControls() {
+    if (updating_) return;
+    orva::chart::OrvaChart* chart = services_.TargetChart();
+    if (chart == nullptr) return;
+    updating_ = true;
+    for (const PageRow& row : def_.rows) Fill(row, *chart);
+    if (def_.hooks.afterLoad) def_.hooks.afterLoad(*this, *chart);
+    ApplyEnabling(*chart);
+    updating_ = false;
+}
+
+void PageEngine::ApplyToAllCharts() {
+    if (updating_) return;
+    orva::chart::OrvaChart* source = services_.TargetChart();
+    if (source == nullptr) return;
+    for (orva::chart::OrvaChart* chart : services_.BookCharts())
+        if (chart != nullptr && chart != services_.TargetChart()) chart->CopySettingsFrom(source, def_.kind);
+}
+
+void PageEngine::Type(int control, std::wstring text) {
+    MutableState(control).text = std::move(text);
+    Changed(control);
+}
+
+void PageEngine::Select(int control, int index) {
+    ControlState& s = MutableState(control);
+    s.selection = index;
+    const PageRow* row = RowOf(control);
+    // A size list shows the chosen item's text in its edit part.
+    if (row != nullptr && row->kind == Control::FontSize && index >= 0 &&
+        index < static_cast<int>(row->items.size()))
+        s.text = std::wstring(row->items[static_cast<std::size_t>(index)]);
+    Changed(control);
+}
+
+void PageEngine::Check(int control, int state) {
+    MutableState(control).check = state;
+    const PageRow* row = RowOf(control);
+    // A click on a radio button clears the other buttons of its setting.
+    if (row != nullptr && row->kind == Control::Radio && state != 0)
+        for (const PageRow& other : def_.rows)
+            if (other.kind == Control::Radio && other.control != control && other.setting == row->setting)
+                MutableState(other.control).check = 0;
+    Changed(control);
+}
+
+void PageEngine::Pick(int control, std::uint32_t colour) {
+    MutableState(control).colour = colour;
+    Changed(control);
+}
+
+void PageEngine::Changed(int control) {
+    if (updating_) return;
+    orva::chart::OrvaChart* chart = services_.TargetChart();
+    if (chart == nullptr) return;
+    const PageRow* row = RowOf(control);
+    if (row == nullptr) return;
+    if (def_.hooks.onChange && def_.hooks.onChange(*this, *chart, *row)) return;
+    if (row->setting.empty()) return;
+    Handle(*row, *chart);
+}
+
+void PageEngine::Handle(const PageRow& row, orva::chart::OrvaChart& chart) {
+    const ControlState& s = State(row.control);
+    // The ruler font's handlers need the chart window to measure the axis.
+    if ((row.effects & effect::kAxisWidth) != 0 && !services_.HasChartWindow()) return;
+    bool computed = true;  // false: a corrected value, which neither invalidates nor marks
+    switch (row.kind) {
+        case Control::Label:
+        case Control::Separator: return;
+        case Control::PeriodEdit: {
+            const std::int32_t v = LeadingInteger(s.text);
+            const auto least = static_cast<std::int64_t>(row.least);
+            if (v < least) {
+                WriteInt(row, chart, least);
+                services_.Beep();
+                computed = false;
+            } else {
+                WriteInt(row, chart, v);
+            }
+            break;
+        }
+        case Control::IntEdit: WriteInt(row, chart, LeadingInteger(s.text)); break;
+        case Control::DoubleEdit: WriteDouble(row, chart, LeadingDouble(s.text)); break;
+        case Control::PositiveEdit: {
+            const double v = LeadingDouble(s.text);
+            if (v > 0.0) {
+                WriteDouble(row, chart, v);
+            } else {
+                WriteDouble(row, chart, row.fallback);
+                services_.Beep();
+                computed = false;
+            }
+            break;
+        }
+        case Control::Check: WriteInt(row, chart, s.check != 0 ? 1 : 0); break;
+        case Control::ThreeState: WriteInt(row, chart, std::clamp(s.check, 0, 2)); break;
+        case Control::Radio:
+            if (s.check == 0) return;
+            WriteInt(row, chart, row.value);
+            break;
+        case Control::Combo:
+            if (!row.codes.empty()) {
+                const bool valid = s.selection >= 0 && s.selection < static_cast<int>(row.codes.size());
+                WriteInt(row, chart, valid ? row.codes[static_cast<std::size_t>(s.selection)] : 0);
+            } else {
+                if (s.selection < 0) return;
+                WriteInt(row, chart, s.selection);
+            }
+            break;
+        case Control::Colour: WriteInt(row, chart, s.colour); break;
+        case Control::LineStyle: WriteInt(row, chart, LineStyleCodeAt(s.selection)); break;
+        case Control::LineThick: WriteInt(row, chart, LineThickCodeAt(s.selection)); break;
+        case Control::PenSwitch: WriteInt(row, chart, s.check != 0 ? 0 : kNullPenStyle); break;
+        case Control::FontFace:
+        case Control::FontSize:
+        case Control::FontBold:
+        case Control::FontItalic: {
+            LogFont& font = *static_cast<LogFont*>(Address(row, chart));
+            if (row.kind == Control::FontFace) {
+                if (s.text.empty()) return;  // no item selected
+                font.faceName.fill(L'\0');
+                const std::size_t n = std::min(s.text.size(), font.faceName.size() - 1);
+                std::copy_n(s.text.begin(), n, font.faceName.begin());
+            } else if (row.kind == Control::FontSize) {
+                font.height = FontHeightOf(s.text);
+            } else if (row.kind == Control::FontBold) {
+                font.weight = s.check != 0 ? 700 : 400;
+            } else {
+                font.italic = s.check != 0 ? 1 : 0;
+            }
+            break;
+        }
+    }
+    SyncSameSetting(row, chart);
+    ApplyEnabling(chart);
+    if ((row.effects & effect::kAxisWidth) != 0) services_.RecalcAxisWidth();
+    Finish(row, chart, computed);
+}
+
+void PageEngine::SyncSameSetting(const PageRow& changed, orva::chart::OrvaChart& chart) {
+    // Another control bound to the same value shows the new value (the
+    // trigger check box and the trigger's style list); edits keep their text.
+    updating_ = true;
+    for (const PageRow& row : def_.rows) {
+        if (row.control == 0 || row.control == changed.control || row.setting != changed.setting ||
+            row.element != changed.element || PageEditKind(row.kind) || row.kind == Control::Radio)
+            continue;
+        const bool samePart = row.pen == changed.pen ||
+                              (row.kind == Control::PenSwitch && changed.pen == PenPart::Style) ||
+                              (changed.kind == Control::PenSwitch && row.pen == PenPart::Style);
+        if (samePart) Fill(row, chart);
+    }
+    updating_ = false;
+}
+
+void PageEngine::Finish(const PageRow& row, orva::chart::OrvaChart& chart, bool computed) {
+    if (computed && (row.effects & effect::kInvalidate) != 0)
+        services_.Invalidate(chart, row.invalidateId >= 0 ? row.invalidateId : def_.kind);
+    if (computed && (row.effects & effect::kAutopilot) != 0 && StrategyTrades(chart.autopilot.strategy, def_.system))
+        services_.MarkAutopilot(chart);
+    if ((row.effects & effect::kNoRedraw) == 0) services_.Hint(pagehint::kRedraw);
+}
+
+}  // namespace orva::prefs

@@ -1,0 +1,125 @@
+#pragma once
+// The one engine behind every settings page. It holds what the page's
+// controls show (their state), fills them from the target chart through the
+// page's rows (LoadControls, under the updating guard, changing no chart
+// value), and carries out a change of any control by its row: store the
+// value into the chart, correct what must be corrected, drop the study's
+// cached series, mark the Autopilot, update the dependent controls, redraw.
+// The window of a page feeds its controls' changes in and shows the state;
+// the tests drive the same engine with no window at all.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "prefs/PageRows.h"
+#include "prefs/PageServices.h"
+
+namespace orva::chart {
+class OrvaChart;
+struct ChartSettingRow;
+}  // namespace orva::chart
+
+namespace orva::autopilot {
+struct AutopilotStrategy;
+}
+
+namespace orva::prefs {
+
+class PageEngine;
+
+/// What a page's table cannot say.
+struct PageHooks {
+    /// After the common filling of LoadControls, with the guard still set.
+    std::function<void(PageEngine&, orva::chart::OrvaChart&)> afterLoad;
+    /// A change of a control whose handling is the page's own: called with
+    /// the target chart (never while the guard is set); returns true when it
+    /// handled the change, false for the common handling of its row.
+    std::function<bool(PageEngine&, orva::chart::OrvaChart&, const PageRow&)> onChange;
+};
+
+/// One page: its study kind (the section its buttons and copy address; -1
+/// the chart's display section), its Autopilot signal system (-1 none), its
+/// rows and hooks.
+struct PageDef {
+    int kind = -1;
+    int system = -1;
+    std::span<const PageRow> rows;
+    PageHooks hooks;
+};
+
+/// What a control shows.
+struct ControlState {
+    std::wstring text;     ///< edits, the size lists' edit part, the font list's face
+    int selection = -1;    ///< lists: the selected item, -1 none
+    int check = 0;         ///< check boxes and radio buttons: 0, 1 (or 2 for three-state boxes)
+    std::uint32_t colour = 0;
+    bool enabled = true;
+};
+
+/// Whether a chart's strategy trades a signal system: its system, or its
+/// second system while the condition indicator is on.
+bool StrategyTrades(const orva::autopilot::AutopilotStrategy& strategy, int system);
+
+class PageEngine {
+public:
+    /// Checks every row against the chart setting it names (a row whose
+    /// setting does not exist, or does not fit its control, fails here).
+    PageEngine(const PageDef& def, PageServices& services);
+
+    const PageDef& Def() const { return def_; }
+    PageServices& Services() { return services_; }
+    bool Updating() const { return updating_; }
+
+    /// Fills every control from the target chart (nothing without one, or
+    /// while the guard is set), then the enabling rules.
+    void LoadControls();
+    /// Copies the page's section from the target chart to every other chart of the book.
+    void ApplyToAllCharts();
+
+    // --- the user's actions: the control shows the new state, then the page handles it
+    void Type(int control, std::wstring text);
+    void Select(int control, int index);
+    void Check(int control, int state);
+    void Pick(int control, std::uint32_t colour);
+
+    /// The state of a control (a control the page does not have fails).
+    const ControlState& State(int control) const;
+    ControlState& MutableState(int control);
+    bool Has(int control) const { return states_.count(control) != 0; }
+    /// The row of a control (null for none).
+    const PageRow* RowOf(int control) const;
+
+    // --- for the pages' hooks
+    /// Fills one control from the chart (the guard is set while it runs).
+    void Fill(const PageRow& row, orva::chart::OrvaChart& chart);
+    /// The common ending of a change: invalidate and the Autopilot rule as
+    /// the row's effects say, then the redraw unless the row sends its own hints.
+    void Finish(const PageRow& row, orva::chart::OrvaChart& chart, bool computed);
+    /// Re-evaluates every enabling rule on the chart.
+    void ApplyEnabling(orva::chart::OrvaChart& chart);
+
+    /// The chart value of a row as an integer (flags, integers, colours, list
+    /// indexes, a pen's style or width); as a double; the pen a row edits.
+    std::int64_t ReadInt(const PageRow& row, orva::chart::OrvaChart& chart) const;
+    double ReadDouble(const PageRow& row, orva::chart::OrvaChart& chart) const;
+    void WriteInt(const PageRow& row, orva::chart::OrvaChart& chart, std::int64_t value) const;
+    void WriteDouble(const PageRow& row, orva::chart::OrvaChart& chart, double value) const;
+
+private:
+    void Changed(int control);
+    void Handle(const PageRow& row, orva::chart::OrvaChart& chart);
+    void SyncSameSetting(const PageRow& changed, orva::chart::OrvaChart& chart);
+    void* Address(const PageRow& row, orva::chart::OrvaChart& chart) const;
+
+    const PageDef& def_;
+    PageServices& services_;
+    std::vector<const orva::chart::ChartSettingRow*> bound_;  ///< per row, the chart setting (null for none)
+    std::map<int, ControlState> states_;
+    std::map<int, std::size_t> rowIndex_;
+    bool updating_ = false;
+};
+
+}  // namespace orva::prefs

@@ -1,0 +1,153 @@
+#include "prefs/PageRowBuilders.h"
+
+#include <array>
+
+namespace orva::prefs::rows {
+
+namespace {
+constexpr std::wstring_view kThresholdCaptions[] = {L"1", L"2", L"3", L"4"};
+constexpr std::wstring_view kThresholdModes[] = {L"%", L"Value"};
+constexpr std::wstring_view kArrowItems[] = {L"Displayed", L"Not Displayed"};
+}  // namespace
+
+PageRow Label(std::wstring_view caption, bool joins) {
+    PageRow r;
+    r.kind = Control::Label;
+    r.caption = caption;
+    r.joins = joins;
+    return r;
+}
+
+PageRow Line() {
+    PageRow r;
+    r.kind = Control::Separator;
+    return r;
+}
+
+PageRow Period(int control, std::string_view setting, unsigned effects, int invalidateId, EnableRule enabled,
+               bool joins) {
+    PageRow r;
+    r.control = control;
+    r.kind = Control::PeriodEdit;
+    r.setting = setting;
+    r.effects = effects;
+    r.invalidateId = invalidateId;
+    r.enabled = enabled;
+    r.joins = joins;
+    return r;
+}
+
+PageRow Check(int control, std::string_view setting, std::wstring_view caption, unsigned effects, int invalidateId,
+              EnableRule enabled) {
+    PageRow r;
+    r.control = control;
+    r.kind = Control::Check;
+    r.setting = setting;
+    r.caption = caption;
+    r.effects = effects;
+    r.invalidateId = invalidateId;
+    r.enabled = enabled;
+    return r;
+}
+
+PageRow Combo(int control, std::string_view setting, std::span<const std::wstring_view> items, unsigned effects,
+              EnableRule enabled, bool joins) {
+    PageRow r;
+    r.control = control;
+    r.kind = Control::Combo;
+    r.setting = setting;
+    r.items = items;
+    r.effects = effects;
+    r.enabled = enabled;
+    r.joins = joins;
+    return r;
+}
+
+PageRow Colour(int control, std::string_view setting, EnableRule enabled, bool joins) {
+    PageRow r;
+    r.control = control;
+    r.kind = Control::Colour;
+    r.setting = setting;
+    r.enabled = enabled;
+    r.joins = joins;
+    return r;
+}
+
+std::vector<PageRow> Pen(std::string_view setting, PenControls c) {
+    PageRow colour;
+    colour.control = c.colour;
+    colour.kind = Control::Colour;
+    colour.setting = setting;
+    colour.pen = PenPart::Colour;
+    colour.enabled = c.colourEnabled;
+    colour.joins = true;
+    PageRow style = colour;
+    style.control = c.style;
+    style.kind = Control::LineStyle;
+    style.pen = PenPart::Style;
+    style.enabled = c.styleEnabled;
+    PageRow width = colour;
+    width.control = c.width;
+    width.kind = Control::LineThick;
+    width.pen = PenPart::Width;
+    width.enabled = c.widthEnabled;
+    return {colour, style, width};
+}
+
+std::vector<PageRow> Thresholds(const ThresholdControls& t) {
+    std::vector<PageRow> out;
+    for (int i = 0; i < 4; ++i) {
+        PageRow shown;
+        shown.control = t.shown + i;
+        shown.kind = Control::Check;
+        shown.setting = t.shownSetting;
+        shown.element = i;
+        shown.caption = kThresholdCaptions[i];
+        out.push_back(shown);
+        PageRow value;
+        value.control = t.value + i;
+        value.kind = Control::DoubleEdit;
+        value.setting = t.valueSetting;
+        value.element = i;
+        value.effects = t.valueEffects;
+        value.joins = true;
+        out.push_back(value);
+        if (!t.modeSetting.empty()) {
+            PageRow mode;
+            mode.control = t.mode + i;
+            mode.kind = Control::Combo;
+            mode.setting = t.modeSetting;
+            mode.element = i;
+            mode.items = kThresholdModes;
+            mode.nonzeroSelectsLast = true;
+            mode.joins = true;
+            out.push_back(mode);
+        }
+        PageRow colour;
+        colour.control = t.colour + i;
+        colour.kind = Control::Colour;
+        colour.setting = t.penSetting;
+        colour.element = i;
+        colour.pen = PenPart::Colour;
+        colour.joins = true;
+        out.push_back(colour);
+    }
+    return out;
+}
+
+std::vector<PageRow> Arrows(std::string_view showSetting, int colourControl, std::string_view colourSetting,
+                            bool arrowIsPen) {
+    PageRow show = Combo(282, showSetting, kArrowItems);
+    PageRow colour = Colour(colourControl, colourSetting, nullptr, false);
+    if (arrowIsPen) colour.pen = PenPart::Colour;
+    return {Label(L"Show Arrow"), [&] { show.joins = true; return show; }(), Label(L"Arrow Color"),
+            [&] { colour.joins = true; return colour; }()};
+}
+
+std::vector<PageRow> Join(std::initializer_list<std::vector<PageRow>> parts) {
+    std::vector<PageRow> out;
+    for (const std::vector<PageRow>& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+}  // namespace orva::prefs::rows

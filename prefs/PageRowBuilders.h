@@ -1,0 +1,55 @@
+#pragma once
+// Short forms for the rows that recur on many settings pages: labels and
+// lines, period edits, the three controls of a line pen, the threshold
+// block and the arrow controls. A page lists its rows with them (or with
+// PageRow itself for a row of its own).
+#include <initializer_list>
+#include <vector>
+
+#include "prefs/PageRows.h"
+
+namespace orva::prefs::rows {
+
+/// A static text; `joins` puts it on the line before.
+PageRow Label(std::wstring_view caption, bool joins = false);
+/// A separator line.
+PageRow Line();
+/// An integer edit of a computing parameter (the period edit rule).
+PageRow Period(int control, std::string_view setting, unsigned effects, int invalidateId = -1,
+               EnableRule enabled = nullptr, bool joins = false);
+/// A check box storing 1 or 0.
+PageRow Check(int control, std::string_view setting, std::wstring_view caption, unsigned effects = 0,
+              int invalidateId = -1, EnableRule enabled = nullptr);
+/// A list storing its selection index.
+PageRow Combo(int control, std::string_view setting, std::span<const std::wstring_view> items, unsigned effects = 0,
+              EnableRule enabled = nullptr, bool joins = false);
+/// A colour picker of a colour setting.
+PageRow Colour(int control, std::string_view setting, EnableRule enabled = nullptr, bool joins = true);
+
+/// The colour, style and width controls of one pen, on the line of the row
+/// before them; `enabled` gives each of the three controls its own rule.
+struct PenControls {
+    int colour, style, width;
+    EnableRule colourEnabled = nullptr, styleEnabled = nullptr, widthEnabled = nullptr;
+};
+std::vector<PageRow> Pen(std::string_view setting, PenControls controls);
+
+/// The four threshold rows: display check boxes (first id, then +1 ...),
+/// value edits, mode lists ("%", "Value"; none when `modes` is empty) and the
+/// colours of the threshold pens.
+struct ThresholdControls {
+    int shown = 405, value = 553, mode = 287, colour = 250;
+    std::string_view shownSetting, valueSetting, modeSetting, penSetting;
+    unsigned valueEffects = 0;  ///< what a value change does (pages whose signals use them)
+};
+std::vector<PageRow> Thresholds(const ThresholdControls& t);
+
+/// "Displayed" / "Not Displayed" and the arrow colour (a colour setting, or
+/// the colour of the arrow pen when `arrowIsPen`).
+std::vector<PageRow> Arrows(std::string_view showSetting, int colourControl, std::string_view colourSetting,
+                            bool arrowIsPen);
+
+/// Concatenates row lists in order.
+std::vector<PageRow> Join(std::initializer_list<std::vector<PageRow>> parts);
+
+}  // namespace orva::prefs::rows

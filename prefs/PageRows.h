@@ -1,0 +1,77 @@
+#pragma once
+// A settings page as data: one row per control, in the order the page lays
+// them out. A row names its control kind, the chart setting it edits (by the
+// tag under which the chart block stores it), the part of that setting (one
+// element of a numbered family, one member of a pen), its caption or items,
+// what a change does beyond storing and redrawing (drop the study's cached
+// series, mark the chart's Autopilot), and when the control is enabled. What a
+// table cannot say goes into the page's hooks (PageDef). One engine
+// (PageEngine) drives every page through its rows; the window of a page is
+// generated from the same rows.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace orva::chart {
+struct ChartSettings;
+}
+
+namespace orva::prefs {
+
+enum class Control : std::uint8_t {
+    Label,         ///< static text (caption); also a section title
+    Separator,     ///< a horizontal line
+    PeriodEdit,    ///< integer edit of a computing parameter: below `least` stores `least` with a beep, no invalidation
+    IntEdit,       ///< integer edit stored as typed
+    DoubleEdit,    ///< double edit ("%0.2f") stored as typed
+    PositiveEdit,  ///< double edit that must be above 0: otherwise `fallback` is stored with a beep
+    Check,         ///< check box: 1 checked, 0 not
+    ThreeState,    ///< three-state check box: 0, 1 or 2
+    Radio,         ///< radio button: a click stores `value`; checked while the setting equals it
+    Combo,         ///< drop-down list: the selection index, or the code of the selected item (`codes`)
+    Colour,        ///< colour picker: a colour, or the colour of a pen (`pen` PenPart::Colour)
+    LineStyle,     ///< line style list of a pen's style
+    LineThick,     ///< line thickness list of a pen's width
+    PenSwitch,     ///< check box on a pen's style: checked for any style but null; stores solid or null
+    FontFace,      ///< font list: the face name of a font setting
+    FontSize,      ///< size list with an edit: the height of a font setting, in tenths of a point
+    FontBold,      ///< push-like check box: weight 700 or 400 of a font setting
+    FontItalic,    ///< push-like check box: the italic flag of a font setting
+};
+
+/// The member of a pen a control edits.
+enum class PenPart : std::uint8_t { Whole, Colour, Style, Width };
+
+/// What a change does beyond storing the value and redrawing.
+namespace effect {
+inline constexpr unsigned kInvalidate = 1;  ///< drops the cached series of the study's group
+inline constexpr unsigned kAutopilot = 2;   ///< marks the Autopilot when the chart's strategy trades the page's system
+inline constexpr unsigned kAxisWidth = 4;   ///< the chart window measures its price axis again first (ruler font)
+inline constexpr unsigned kNoRedraw = 8;    ///< the page's hook sends its own hints
+}  // namespace effect
+
+/// A control is enabled while its rule holds for the target chart's settings
+/// (every control without a rule is always enabled).
+using EnableRule = bool (*)(const orva::chart::ChartSettings&);
+
+struct PageRow {
+    int control = 0;  ///< the control's identifier on the page; 0 for labels and lines
+    Control kind = Control::Label;
+    std::string_view setting{};  ///< the chart setting's tag; empty for labels and lines
+    int element = -1;            ///< element of a numbered family (threshold i, grid list), -1 the whole setting
+    PenPart pen = PenPart::Whole;
+    std::wstring_view caption{};
+    std::span<const std::wstring_view> items{};  ///< combo and size list items
+    std::span<const int> codes{};                ///< combo: the stored code of each item (unknown codes select item 0)
+    unsigned effects = 0;
+    int invalidateId = -1;  ///< the series id that invalidation names; -1 the page's kind
+    EnableRule enabled = nullptr;
+    double least = 1;     ///< period edits: the least value (stored in place of anything lower)
+    double fallback = 1;  ///< positive edits: what is stored in place of a value not above 0
+    int value = 0;        ///< radio buttons: the value a click stores
+    bool nonzeroSelectsLast = false;  ///< two-item combos: any nonzero stored value selects item 1
+    bool joins = false;               ///< stands on the line of the row before it (else starts a line)
+};
+
+}  // namespace orva::prefs

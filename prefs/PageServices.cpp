@@ -1,0 +1,51 @@
+#include "prefs/PageServices.h"
+
+#include "chart/OrvaChart.h"
+#include "document/ActiveDocument.h"
+#include "document/BookChart.h"
+#include "document/COrvaDoc.h"
+
+namespace orva::prefs {
+
+orva::chart::OrvaChart* BookPageServices::TargetChart() { return document::ActiveChartObject(); }
+
+std::vector<orva::chart::OrvaChart*> BookPageServices::BookCharts() {
+    std::vector<orva::chart::OrvaChart*> charts;
+    document::COrvaDoc* doc = document::GetActiveChartDoc();
+    if (doc == nullptr) return charts;
+    for (document::BookChart* chart : doc->Charts())
+        if (orva::chart::OrvaChart* object = chart ? chart->GetOrvaChart() : nullptr) charts.push_back(object);
+    return charts;
+}
+
+void BookPageServices::Invalidate(orva::chart::OrvaChart& chart, int seriesId) { chart.InvalidateIndicator(seriesId); }
+
+void BookPageServices::MarkAutopilot(orva::chart::OrvaChart& chart) {
+    // The engine marks its results stale only while it recalculates on its
+    // own; the account then places the chart's order markers again.
+    if (chart.autopilot.MarkDirty(false)) {
+        if (document::COrvaDoc* doc = document::GetActiveChartDoc()) doc->UpdateAllViews(pagehint::kRepaintAll);
+    }
+    if (hooks_.refreshAutopilot) hooks_.refreshAutopilot();
+}
+
+void BookPageServices::Hint(int hint) {
+    if (document::COrvaDoc* doc = document::GetActiveChartDoc()) doc->UpdateAllViews(hint);
+}
+
+void BookPageServices::Beep() {
+    if (hooks_.beep) hooks_.beep();
+}
+
+bool BookPageServices::HasChartWindow() { return hooks_.hasChartWindow && hooks_.hasChartWindow(); }
+
+void BookPageServices::RecalcAxisWidth() {
+    if (hooks_.recalcAxisWidth) hooks_.recalcAxisWidth();
+}
+
+BookPageServices& ProgramPageServices() {
+    static BookPageServices services;
+    return services;
+}
+
+}  // namespace orva::prefs

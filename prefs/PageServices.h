@@ -1,0 +1,77 @@
+#pragma once
+// What a settings page asks of the program: the chart it edits (the active
+// book's current chart), the book's other charts, and the effects of a
+// change (invalidate a series, mark the Autopilot, update the views, beep).
+// BookPageServices is the program's: it works on the active book document;
+// the frame installs what only a window can do (the beep, the Autopilot results bar, the price axis).
+#include <functional>
+#include <vector>
+
+namespace orva::chart {
+class OrvaChart;
+}
+
+namespace orva::prefs {
+
+/// View-update hints that the pages send.
+namespace pagehint {
+inline constexpr int kRedraw = 4096;        ///< repaint the current chart
+inline constexpr int kChartDisplay = 4090;  ///< bring the current bar into view, refresh the tabs' readouts
+inline constexpr int kRepaintAll = 4094;    ///< redraw the chart window's whole image
+}  // namespace pagehint
+
+class PageServices {
+public:
+    virtual ~PageServices() = default;
+    /// The current chart of the active book; null without a book or a chart.
+    virtual orva::chart::OrvaChart* TargetChart() = 0;
+    /// Every chart of the active book, in the book's order (the current one included).
+    virtual std::vector<orva::chart::OrvaChart*> BookCharts() = 0;
+    /// Drops the cached series of the group of that series id.
+    virtual void Invalidate(orva::chart::OrvaChart& chart, int seriesId) = 0;
+    /// Marks the chart's Autopilot results for recalculation (without forcing)
+    /// and has the main window refresh its Autopilot results bar.
+    virtual void MarkAutopilot(orva::chart::OrvaChart& chart) = 0;
+    /// Sends a view-update hint to the active book's views.
+    virtual void Hint(int hint) = 0;
+    /// The information beep of a corrected entry.
+    virtual void Beep() = 0;
+    /// Whether the main window shows a chart window (the ruler font's handlers
+    /// change nothing without one).
+    virtual bool HasChartWindow() = 0;
+    /// The chart window measures its price axis again (a ruler font changed).
+    virtual void RecalcAxisWidth() = 0;
+};
+
+/// The program's services, over the active book document.
+class BookPageServices : public PageServices {
+public:
+    /// What the windows provide; an empty function does nothing (the axis
+    /// width then counts as without a chart window).
+    struct FrameHooks {
+        std::function<void()> beep;
+        std::function<void()> refreshAutopilot;  ///< "QVNPRO_REFRESH_AP" to the main window
+        std::function<bool()> hasChartWindow;
+        std::function<void()> recalcAxisWidth;
+    };
+    BookPageServices() = default;
+    explicit BookPageServices(FrameHooks hooks) : hooks_(std::move(hooks)) {}
+    void SetFrameHooks(FrameHooks hooks) { hooks_ = std::move(hooks); }
+
+    orva::chart::OrvaChart* TargetChart() override;
+    std::vector<orva::chart::OrvaChart*> BookCharts() override;
+    void Invalidate(orva::chart::OrvaChart& chart, int seriesId) override;
+    void MarkAutopilot(orva::chart::OrvaChart& chart) override;
+    void Hint(int hint) override;
+    void Beep() override;
+    bool HasChartWindow() override;
+    void RecalcAxisWidth() override;
+
+private:
+    FrameHooks hooks_;
+};
+
+/// The program's one instance (the pages and hosts of the Preferences tab share it).
+BookPageServices& ProgramPageServices();
+
+}  // namespace orva::prefs

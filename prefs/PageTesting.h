@@ -1,0 +1,57 @@
+#pragma once
+// Test helpers of the settings pages: page services over charts the test
+// owns, recording every effect a page asks for.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/OrvaChart.h"
+#include "document/OrvaChartBlock.h"
+#include "prefs/PageServices.h"
+
+namespace orva::prefs::test {
+
+/// One effect a page asked for, as text: "invalidate 44", "autopilot",
+/// "hint 4096", "beep", "axis".
+/// Every stored setting of a chart, as the book file writes them, plus the
+/// display settings the book does not store.
+inline std::string ChartSnapshot(orva::chart::OrvaChart& chart) {
+    const auto& s = chart.settings;
+    return orva::document::WriteOrvaChartBlock(chart) + std::to_string(s.PRNT_BACKCLR) + "/" +
+           std::to_string(s.FULL_LAST) + "/" + std::to_string(s.MONTH_LAST);
+}
+
+class RecordingPageServices : public PageServices {
+public:
+    /// The charts of the "book"; `current` indexes the target (-1: no chart).
+    std::vector<orva::chart::OrvaChart*> charts;
+    int current = 0;
+    bool chartWindow = true;
+    std::vector<std::string> calls;
+
+    orva::chart::OrvaChart* TargetChart() override {
+        return current >= 0 && current < static_cast<int>(charts.size()) ? charts[static_cast<std::size_t>(current)]
+                                                                          : nullptr;
+    }
+    std::vector<orva::chart::OrvaChart*> BookCharts() override { return charts; }
+    void Invalidate(orva::chart::OrvaChart& chart, int seriesId) override {
+        chart.InvalidateIndicator(seriesId);
+        calls.push_back("invalidate " + std::to_string(seriesId));
+    }
+    void MarkAutopilot(orva::chart::OrvaChart& chart) override {
+        chart.autopilot.MarkDirty(false);
+        calls.push_back("autopilot");
+    }
+    void Hint(int hint) override { calls.push_back("hint " + std::to_string(hint)); }
+    void Beep() override { calls.push_back("beep"); }
+    bool HasChartWindow() override { return chartWindow; }
+    void RecalcAxisWidth() override { calls.push_back("axis"); }
+
+    std::string Calls() const {
+        std::string out;
+        for (const std::string& c : calls) out += (out.empty() ? "" : ", ") + c;
+        return out;
+    }
+};
+
+}  // namespace orva::prefs::test

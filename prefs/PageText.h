@@ -1,0 +1,28 @@
+#pragma once
+// How the settings pages read and write the texts of their edits: a typed
+// number is its longest valid prefix (leading blanks and a sign allowed, 0
+// when there is none), integers saturate at the 32-bit range instead of
+// wrapping, and a double that is not finite reads as no number.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orva::prefs {
+
+/// The decimal integer at the start of a text, after blanks; 0 without digits.
+std::int32_t LeadingInteger(std::wstring_view text);
+/// The decimal floating-point number at the start of a text, after blanks;
+/// 0.0 without one, and for a value that is not finite.
+double LeadingDouble(std::wstring_view text);
+
+/// An integer as "%d".
+std::wstring IntegerEditText(std::int64_t value);
+/// A double as "%0.2f".
+std::wstring DoubleEditText(double value);
+/// A font height (tenths of a point) as its size text: "8" for 80, "8.5" for 85.
+std::wstring FontSizeText(std::int32_t height);
+/// A size text as a font height: the number times 10, truncated toward zero
+/// (a text without a number gives 0; the result saturates at the 32-bit range).
+std::int32_t FontHeightOf(std::wstring_view text);
+
+}  // namespace orva::prefs

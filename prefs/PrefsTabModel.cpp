@@ -1,0 +1,187 @@
+#include "prefs/PrefsTabModel.h"
+
+#include <array>
+
+#include "chart/ChartSettingsTable.h"
+#include "chart/OrvaChart.h"
+#include "platform/Prompt.h"
+#include "prefs/ChartPrefsPage.h"
+
+namespace orva::prefs {
+
+namespace {
+
+constexpr std::array<PrefsPageInfo, kPrefsPageCount> kPrefsPages{{
+    {0, L"Charts Dialog", "Chart Preferences."},
+    {1, L"Indicators Dialog", "Indicator Preferences."},
+    {2, L"Overlays Dialog", "Overlay Preferences."},
+    {3, L"Crosshair Dialog", "Crosshair Tool Preferences."},
+    {4, L"Line Dialog", "Line Tool Preferences."},
+    {5, L"Arrow Dialog", "Arrow Tool Preferences."},
+    {6, L"Multi Line Dialog", "Multi Line Tool Preferences."},
+    {7, L"Elliott Wave Dialog", "Elliott Wave Tool Preferences."},
+    {8, L"Arc Dialog", "Arc Tool Preferences."},
+    {9, L"Day Calc Dialog", "Day Calculator Tool Preferences."},
+    {10, L"123 Dialog", "123 Tool Preferences."},
+    {11, L"Head and Shoulders Dialog", "Head and Shoulders Tool Preferences."},
+    {12, L"Dart Dialog", "Dart Tool Preferences."},
+    {13, L"Wedge Dialog", "Wedge Tool Preferences."},
+    {14, L"Fan Dialog", "Multi Fan Tool Preferences."},
+    {15, L"Gann Fan Dialog", "Gann Fan Tool Preferences."},
+    {16, L"Andrews Pitchfork Dialog", "Pitchfork Tool Preferences."},
+    {17, L"Trend Channel Dialog", "Trend Channel Tool Preferences."},
+    {18, L"Channel Dialog", "Channel Tool Preferences."},
+    {19, L"Percent Dialog", "N%% Tool Preferences."},
+    {20, L"Fibonacci Ruler Dialog", "Fibonacci Ruler Tool Preferences."},
+    {21, L"Fib Arc Dialog", "Fibonacci Arc Tool Preferences."},
+    {22, L"Fib Time Zone Dialog", "Fibonacci Time Zone Tool Preferences."},
+    {23, L"Text Dialog", "Text Tool Preferences."},
+    {24, L"Rectangle Dialog", "Rectangle Tool Preferences."},
+    {25, L"Circle Dialog", "Circle Tool Preferences."},
+    {26, L"Dollar Calculator Dialog", "Dollar Calculator Tool Preferences."},
+    {27, L"Risk Reward Dialog", "Risk Reward Tool Preferences."},
+    {28, L"Flag Dialog", "Flag Tool Preferences."},
+    {29, L"Orders Dialog", "Order Tool Preferences."},
+    {30, L"Options Dialog", "Options Preferences."},
+    {31, L"Physical Orders Dialog", "Physical Orders Preferences."},
+    {32, L"Raff Regression Channel Dialog", "Raff Regression Channel Tool Preferences."},
+}};
+
+constexpr std::array<int, kPrefsPageCount> kPrefsCreationOrder{
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 32, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+
+/// Tool type -> page, for the types that have a page.
+constexpr std::array<std::pair<int, int>, 34> kPrefsToolPages{{
+    {27, 3},  {1, 4},   {35, 4},  {21, 5},  {2, 6},   {6, 7},   {29, 8},  {22, 9},  {11, 10},
+    {5, 11},  {12, 12}, {15, 13}, {14, 14}, {13, 15}, {24, 16}, {10, 17}, {9, 18},  {7, 19},
+    {26, 19}, {8, 20},  {25, 21}, {23, 22}, {19, 23}, {3, 24},  {4, 25},  {18, 26}, {17, 27},
+    {20, 28}, {28, 29}, {32, 30}, {33, 30}, {34, 30}, {36, 31}, {38, 32},
+}};
+
+}  // namespace
+
+std::span<const PrefsPageInfo> PrefsPages() { return kPrefsPages; }
+std::span<const int> PrefsCreationOrder() { return kPrefsCreationOrder; }
+
+int PrefsPageForTool(int toolType) {
+    for (const auto& [type, page] : kPrefsToolPages)
+        if (type == toolType) return page;
+    return kChartPage;
+}
+
+bool IsOrderMarkerPage(int page) { return page >= 29 && page <= 31; }
+
+std::wstring_view ApplyToAllText(int page) {
+    return IsOrderMarkerPage(page) ? L"Apply To All Orders" : L"Apply To All Charts";
+}
+
+PrefsTabModel::PrefsTabModel(PageServices& services, PrefsTabWindow& window, HostWindow& indicatorWindow,
+                             HostWindow& overlayWindow)
+    : services_(services),
+      window_(window),
+      indicators_(services, indicatorWindow),
+      overlays_(services, overlayWindow),
+      chartPage_(ChartPrefsPageDef(), services) {}
+
+bool PrefsTabModel::Create(const std::function<void(const char*)>& status) {
+    for (int page : kPrefsCreationOrder) {
+        const PrefsPageInfo& info = kPrefsPages[static_cast<std::size_t>(page)];
+        bool created = window_.CreatePageWindow(page);
+        // The overlay host creates its own pages with its window.
+        if (created && page == kOverlayHostPage) created = overlays_.Create(status);
+        if (!created) {
+            platform::ShowMessageBox(info.failureText, kPageFailureCaption, platform::kMbOk);
+            return false;
+        }
+        if (status) status(info.statusText);
+    }
+    return true;
+}
+
+void PrefsTabModel::Select(int page, int kind) {
+    current_ = page;
+    window_.SetApplyText(ApplyToAllText(page));
+    // Only a page that has a window is shown and loaded.
+    window_.ShowOnly(window_.HasPageWindow(page) ? page : -1, std::wstring());
+    if (window_.HasPageWindow(page)) LoadCurrentPage(kind);
+}
+
+void PrefsTabModel::ShowPageForTool(int toolType) { Select(PrefsPageForTool(toolType), -1); }
+
+void PrefsTabModel::ShowIndicatorPage(int kind) { Select(kind == -1 ? kChartPage : kIndicatorHostPage, kind); }
+
+void PrefsTabModel::ShowOverlayPage(int kind) { Select(kind == -1 ? kChartPage : kOverlayHostPage, kind); }
+
+void PrefsTabModel::LoadCurrentPage(int kind) {
+    if (services_.TargetChart() == nullptr) return;
+    switch (current_) {
+        case kIndicatorHostPage: indicators_.Refresh(kind); break;
+        case kOverlayHostPage: overlays_.ShowOverlayPrefs(kind); break;
+        case kChartPage:
+            chartPage_.LoadControls();
+            window_.PageLoaded(kChartPage);
+            break;
+        default: break;  // the drawing-tool and order-marker pages load themselves
+    }
+}
+
+void PrefsTabModel::Refresh() {
+    if (!window_.HasPageWindow(current_)) return;
+    int kind = -1;
+    if (current_ == kIndicatorHostPage && indicators_.CurrentKind()) kind = *indicators_.CurrentKind();
+    if (current_ == kOverlayHostPage && overlays_.CurrentKind()) kind = *overlays_.CurrentKind();
+    if (current_ == kIndicatorHostPage && kind < 0) return;  // nothing was shown there yet
+    LoadCurrentPage(kind);
+    if (current_ == kOverlayHostPage) overlays_.RefreshPatternPrefs();
+}
+
+void PrefsTabModel::ChartDefaults(bool factory) {
+    orva::chart::OrvaChart* chart = services_.TargetChart();
+    if (chart == nullptr) return;
+    if (factory) chart->LoadFactoryDefaults(orva::chart::kDisplaySection, true);
+    else chart->LoadUserDefaults(orva::chart::kDisplaySection, true);
+    chartPage_.LoadControls();
+    window_.PageLoaded(kChartPage);
+    services_.Hint(pagehint::kRedraw);
+}
+
+void PrefsTabModel::OnQvnDefaults() {
+    switch (current_) {
+        case kChartPage: ChartDefaults(true); break;
+        case kIndicatorHostPage: indicators_.OnQvnDefaults(); break;
+        case kOverlayHostPage: overlays_.OnQvnDefaults(); break;
+        default: break;
+    }
+}
+
+void PrefsTabModel::OnMyDefaults() {
+    switch (current_) {
+        case kChartPage: ChartDefaults(false); break;
+        case kIndicatorHostPage: indicators_.OnMyDefaults(); break;
+        case kOverlayHostPage: overlays_.OnMyDefaults(); break;
+        default: break;
+    }
+}
+
+void PrefsTabModel::OnSaveAsMyDefault() {
+    switch (current_) {
+        case kChartPage:
+            if (orva::chart::OrvaChart* chart = services_.TargetChart())
+                chart->SaveUserDefaults(orva::chart::kDisplaySection, true);
+            break;
+        case kIndicatorHostPage: indicators_.OnSaveAsMyDefault(); break;
+        case kOverlayHostPage: overlays_.OnSaveAsMyDefault(); break;
+        default: break;
+    }
+}
+
+void PrefsTabModel::OnApplyToAll() {
+    switch (current_) {
+        case kChartPage: chartPage_.ApplyToAllCharts(); break;
+        case kIndicatorHostPage: indicators_.OnApplyToAllCharts(); break;
+        case kOverlayHostPage: overlays_.OnApplyToAllCharts(); break;
+        default: break;
+    }
+}
+
+}  // namespace orva::prefs
