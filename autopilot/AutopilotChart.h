@@ -78,15 +78,19 @@ public:
 };
 
 class AutopilotOrderSink;
+struct AutopilotBarSignals;
 
 /// Everything one run reads besides the engine: the chart, the book, the
 /// sink of the orders shown on the chart and the message reporter (each may
-/// be null; without a chart a run does nothing).
+/// be null; without a chart a run does nothing), and the chart's rounded
+/// prices and signals when a search has read them once for all its trials
+/// (used only when they were read for the strategy's systems).
 struct AutopilotRunContext {
     const AutopilotChart* chart = nullptr;
     const AutopilotBook* book = nullptr;
     AutopilotOrderSink* orders = nullptr;
     AutopilotNotifier* notifier = nullptr;
+    const AutopilotBarSignals* barSignals = nullptr;
 };
 
 }  // namespace orva::autopilot

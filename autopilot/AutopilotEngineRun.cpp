@@ -62,7 +62,7 @@ double AutopilotEngine::Run(bool quick, const AutopilotRunContext& context) {
     inputs.countBars = !quick;
     // A full run shows its orders once per refresh of the chart's markers.
     AutopilotOrderSink* orders = !quick && ShowOrders && !OrdersPlaced ? context.orders : nullptr;
-    AutopilotSimulation sim(strategy, inputs, chart, trendChart, orders);
+    AutopilotSimulation sim(strategy, inputs, chart, trendChart, orders, context.barSignals);
     sim.Run();
     OrdersPlaced = true;
     if (quick) return sim.QuickResult();

@@ -646,5 +646,55 @@ TEST_F(AutopilotRunTest, AQuickRunScoresTheFullRunsFinalBalance) {
     }
 }
 
+TEST_F(AutopilotRunTest, ASearchsSharedBarSignalsScoreExactlyLikeARunThatReadsTheChart) {
+    std::mt19937 random(20261218);
+    for (int trial = 0; trial < 200; ++trial) {
+        chart_ = PropertyChart(random);
+        engine_->strategy = PropertyStrategy(random);
+        const AutopilotBarSignals fitting =
+            AutopilotBarSignals::Build(chart_, engine_->strategy.System, engine_->strategy.System2);
+        // Built for other systems: a run must not use it.
+        const AutopilotBarSignals other = AutopilotBarSignals::Build(chart_, engine_->strategy.System == 7 ? 1 : 7, 5);
+        const double plain = engine_->Run(true, Context());
+        AutopilotRunContext shared = Context();
+        shared.barSignals = &fitting;
+        ASSERT_EQ(plain, engine_->Run(true, shared)) << "trial " << trial;
+        shared.barSignals = &other;
+        ASSERT_EQ(plain, engine_->Run(true, shared)) << "trial " << trial;
+    }
+}
+
+TEST_F(AutopilotRunTest, BarSignalsHoldEachBarsSignalAndTheLowAndHighOnTheTick) {
+    chart_ = TestChart{};
+    chart_.tickCode = -8;  // 1/8
+    chart_.AddBar(100.0, 100.3, 99.94, 100.0);
+    chart_.AddBar(100.0, 100.5, 99.5, 100.0);
+    chart_.AddBar(100.0, 100.5, 99.5, 100.0);
+    chart_.Buy(0);                        // RSI buy
+    chart_.Sell(1);                       // RSI sell
+    chart_.Buy(1, 1u << 1);               // CCI buy on the same bar
+    chart_.Sell(2, 1u << 20, 10, 4);      // Crest Lines sell on the overlay slot
+    const AutopilotBarSignals b = AutopilotBarSignals::Build(chart_, test::kRsiSystem, 8);
+    const AutopilotBarSignals crest = AutopilotBarSignals::Build(chart_, 0, kNoSystem);
+    struct Case {
+        const char* name;
+        std::vector<std::int8_t> actual, expected;
+    } cases[] = {
+        {"main signal of RSI", b.main, {1, -1, 0}},
+        {"conditional signal of CCI", b.cond, {0, 1, 0}},
+        {"Crest Lines on the overlay slot", crest.main, {0, 0, -1}},
+        // A number without a system tests every bit of line 0, kind 0, buys first.
+        {"no conditional system", crest.cond, {1, 1, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+    EXPECT_DOUBLE_EQ(b.tick, 0.125);
+    EXPECT_DOUBLE_EQ(b.low[0], 100.0);   // 99.94 to the nearest eighth
+    EXPECT_DOUBLE_EQ(b.high[0], 100.25);  // 100.3 to the nearest eighth
+    EXPECT_TRUE(b.Fits(test::kRsiSystem, 8, 3, 0.125));
+    EXPECT_FALSE(b.Fits(test::kRsiSystem, 8, 4, 0.125));
+    EXPECT_FALSE(b.Fits(test::kRsiSystem, 8, 3, 0.25));
+    EXPECT_FALSE(b.Fits(8, test::kRsiSystem, 3, 0.125));
+}
+
 }  // namespace
 }  // namespace orva::autopilot

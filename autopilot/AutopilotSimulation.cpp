@@ -59,7 +59,7 @@ double SnapToTick(double price, double tick) {
 
 AutopilotSimulation::AutopilotSimulation(const AutopilotStrategy& strategy, const AutopilotRunInputs& inputs,
                                          const AutopilotChart& chart, const AutopilotChart* trendChart,
-                                         AutopilotOrderSink* orders)
+                                         AutopilotOrderSink* orders, const AutopilotBarSignals* prepared)
     : s_(strategy), in_(inputs), chart_(chart), trendChart_(trendChart), sink_(orders) {
     bars_ = chart.Bars();
     signals_ = chart.Signals();
@@ -76,15 +76,43 @@ AutopilotSimulation::AutopilotSimulation(const AutopilotStrategy& strategy, cons
     }
     limitDistance_ = s_.LimitStyle ? s_.LimitAmount * tick_ : perPoint(s_.LimitAmount);
     entryOffset_ = s_.AboveBelow * tick_;
-    main_ = SystemSignalSlot(s_.System, false);
-    cond_ = SystemSignalSlot(s_.System2, false);
     trend_ = SystemSignalSlot(s_.TrendSystem, true);
+    if (prepared != nullptr && prepared->Fits(s_.System, s_.System2, static_cast<std::size_t>(barCount_), tick_)) {
+        prepared_ = prepared;
+    } else {
+        own_ = AutopilotBarSignals::Build(chart, s_.System, s_.System2);
+        prepared_ = &own_;
+    }
     balance = in_.initialBalance;
     tradeQuantity = s_.Qty;
 }
 
 // ---------------------------------------------------------------------------
 // Entries
+
+AutopilotBarSignals AutopilotBarSignals::Build(const AutopilotChart& chart, std::int32_t system,
+                                               std::int32_t system2) {
+    AutopilotBarSignals b;
+    b.system = system;
+    b.system2 = system2;
+    b.tick = TickFromCode(chart.TickSizeCode());
+    const auto bars = chart.Bars();
+    const auto signals = chart.Signals();
+    const std::size_t n = std::min(bars.size(), signals.size());
+    const SignalSlot main = SystemSignalSlot(system, false);
+    const SignalSlot cond = SystemSignalSlot(system2, false);
+    b.low.resize(n);
+    b.high.resize(n);
+    b.main.resize(n);
+    b.cond.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        b.low[i] = SnapToTick(bars[i].GetLow(), b.tick);
+        b.high[i] = SnapToTick(bars[i].GetHigh(), b.tick);
+        b.main[i] = static_cast<std::int8_t>(signals[i].Test(main.mask, main.line, main.kind));
+        b.cond[i] = static_cast<std::int8_t>(signals[i].Test(cond.mask, cond.line, cond.kind));
+    }
+    return b;
+}
 
 double AutopilotSimulation::BarsBackStop(bool isLong, int e) const {
     const int n = static_cast<int>(s_.StopAmount);
@@ -461,13 +489,12 @@ void AutopilotSimulation::Run() {
     for (int i = 0; i < barCount_ && goOn_; ++i) {
         if (bars_[static_cast<std::size_t>(i)].GetDate() < in_.startDate || i > currentBar_) continue;
         if (in_.countBars) ++barsTested;
-        const double low = SnapToTick(Low(i), tick_);
-        const double high = SnapToTick(High(i), tick_);
+        const double low = prepared_->low[static_cast<std::size_t>(i)];
+        const double high = prepared_->high[static_cast<std::size_t>(i)];
         ExitGroup(i, low, high, false);
         if (!positions.empty() && positions.back().IsPending()) FillEntryOrder(i, low, high);
 
-        const orva::indicators::SignalFlags& flags = signals_[static_cast<std::size_t>(i)];
-        const int signal = flags.Test(main_.mask, main_.line, main_.kind);
+        const int signal = prepared_->main[static_cast<std::size_t>(i)];
         if (signal != 0) HandleSignal(i, signal);
         if (!goOn_) break;
         if (s_.UseCond && (sellWait_ >= 0 || buyWait_ >= 0)) {

@@ -69,6 +69,25 @@ double TickFromCode(double code);
 /// A price rounded to the nearest tick, halves upwards: floor(x / tick + 0.5) x tick.
 double SnapToTick(double price, double tick);
 
+/// What every run over one chart with one pair of systems shares: each bar's
+/// low and high rounded to the tick, and each bar's main and conditional
+/// signal (+1 buy, -1 sell, 0 none). A parameter search builds it once and
+/// hands it to every trial, since none of it changes between trials.
+struct AutopilotBarSignals {
+    std::int32_t system = kNoSystem;
+    std::int32_t system2 = kNoSystem;
+    double tick = 1.0;
+    std::vector<double> low, high;
+    std::vector<std::int8_t> main, cond;
+
+    /// Reads the chart's bars and signal flags (the shorter of the two).
+    static AutopilotBarSignals Build(const AutopilotChart& chart, std::int32_t system, std::int32_t system2);
+    /// Whether it was built for these systems over a chart of this many bars and this tick.
+    bool Fits(std::int32_t sys, std::int32_t sys2, std::size_t barCount, double tickSize) const {
+        return system == sys && system2 == sys2 && low.size() == barCount && tick == tickSize;
+    }
+};
+
 /// What a run reads besides the strategy.
 struct AutopilotRunInputs {
     double initialBalance = 50000.0;
@@ -81,9 +100,11 @@ class AutopilotSimulation {
 public:
     /// The chart must outlive the simulation; the trend chart may be null.
     /// With an order sink the run makes its orders and hands them to it.
+    /// `prepared` (when it fits the strategy's systems and the chart) saves
+    /// the run reading the signals and rounding the prices again.
     AutopilotSimulation(const AutopilotStrategy& strategy, const AutopilotRunInputs& inputs,
                         const AutopilotChart& chart, const AutopilotChart* trendChart = nullptr,
-                        AutopilotOrderSink* orders = nullptr);
+                        AutopilotOrderSink* orders = nullptr, const AutopilotBarSignals* prepared = nullptr);
 
     /// The first pass over the bars.
     void Run();
@@ -148,9 +169,7 @@ private:
     void EntryOrders(int i);
     void FillOrders(int i);
     void ExitOrders(int i, std::int32_t kind, double price = 0.0, bool firstOfWindow = false);
-    int ConditionalSignal(int i) const {
-        return signals_[static_cast<std::size_t>(i)].Test(cond_.mask, cond_.line, cond_.kind);
-    }
+    int ConditionalSignal(int i) const { return prepared_->cond[static_cast<std::size_t>(i)]; }
 
     const AutopilotStrategy& s_;
     AutopilotRunInputs in_;
@@ -169,7 +188,9 @@ private:
     double stopDistance_ = 0.0;
     double limitDistance_ = 0.0;
     double entryOffset_ = 0.0;
-    SignalSlot main_, cond_, trend_;
+    SignalSlot trend_;
+    AutopilotBarSignals own_;  ///< built when no fitting one was handed in
+    const AutopilotBarSignals* prepared_ = nullptr;
     int sellWait_ = -1;
     int buyWait_ = -1;
     bool trendUp_ = false;

@@ -52,6 +52,10 @@ void BM_AutopilotQuickRuns(benchmark::State& state) {
     engine.strategy.LimitAmount = 40;
     AutopilotRunContext context;
     context.chart = &QuickRunChart();
+    // A search reads the chart's signals and rounded prices once for all its trials.
+    const auto prepared =
+        orva::autopilot::AutopilotBarSignals::Build(QuickRunChart(), engine.strategy.System, engine.strategy.System2);
+    context.barSignals = &prepared;
     double score = 0;
     for (auto _ : state) benchmark::DoNotOptimize(score += engine.Run(true, context));
     state.counters["bars"] = 5000;

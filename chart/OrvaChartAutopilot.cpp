@@ -7,31 +7,46 @@
 namespace orva::chart {
 namespace {
 
+// Reads that compute a study from the chart's settings (and so mark its signals).
+void ReadIndicator(OrvaChart& chart, int kind) { chart.GetIndicatorValue(kind, 0); }
+void ReadCrestLines(OrvaChart& chart, int) { chart.GetCrestLinesValue(1, 0); }
+void ReadHerdTide(OrvaChart& chart, int) { chart.GetHerdTideState(0); }
+void ReadZigZag(OrvaChart& chart, int) { chart.GetZigZagPoint(0); }
+// The cross of the first two lines is marked once both are computed.
+void ReadMovingAverages(OrvaChart& chart, int) {
+    chart.GetMovingAverageValue(0, 0);
+    chart.GetMovingAverageValue(1, 0);
+}
+
 struct SystemStudy {
     std::int32_t system;
-    int study;        // the indicator's study number; -1 for an overlay
-    int indicatorId;  // computing it marks the signals; -1: computed with the chart's overlays
+    int study;  // the indicator's study number; -1 for an overlay
+    int kind;   // the indicator kind: what is invalidated after a change of its settings
     std::uint8_t ChartSettings::*overlayShown;
+    void (*read)(OrvaChart&, int kind);
 };
 // The study behind each signal system.
 const SystemStudy kSystemStudies[] = {
-    {0, -1, -1, &ChartSettings::SHOW_CRS},  {1, -1, -1, &ChartSettings::SHOW_SWTC},
-    {2, -1, -1, &ChartSettings::SHOW_ZZ},   {4, -1, 72, &ChartSettings::SHOW_PSAR},
-    {5, 11, 44, nullptr},                   {6, 25, 25, nullptr},
-    {7, 22, 22, nullptr},                   {8, 3, 3, nullptr},
-    {9, 18, 18, nullptr},                   {10, 0, 0, nullptr},
-    {11, 4, 4, nullptr},                    {12, 6, 6, nullptr},
-    {13, 7, 7, nullptr},                    {14, 10, 10, nullptr},
-    {15, 12, 12, nullptr},                  {16, 13, 13, nullptr},
-    {17, 16, 16, nullptr},                  {18, 20, 20, nullptr},
-    {19, 17, 17, nullptr},                  {20, 24, 24, nullptr},
-    {21, 27, 27, nullptr},                  {22, 28, 28, nullptr},
-    {23, -1, -1, &ChartSettings::MAVG_SHOW}, {26, -1, 37, &ChartSettings::SHOW_PAT},
+    {0, -1, 31, &ChartSettings::SHOW_CRS, ReadCrestLines},   {1, -1, 30, &ChartSettings::SHOW_SWTC, ReadHerdTide},
+    {2, -1, 98, &ChartSettings::SHOW_ZZ, ReadZigZag},        {4, -1, 72, &ChartSettings::SHOW_PSAR, ReadIndicator},
+    {5, 11, 44, nullptr, ReadIndicator},                     {6, 25, 25, nullptr, ReadIndicator},
+    {7, 22, 22, nullptr, ReadIndicator},                     {8, 3, 3, nullptr, ReadIndicator},
+    {9, 18, 18, nullptr, ReadIndicator},                     {10, 0, 0, nullptr, ReadIndicator},
+    {11, 4, 4, nullptr, ReadIndicator},                      {12, 6, 6, nullptr, ReadIndicator},
+    {13, 7, 7, nullptr, ReadIndicator},                      {14, 10, 10, nullptr, ReadIndicator},
+    {15, 12, 12, nullptr, ReadIndicator},                    {16, 13, 13, nullptr, ReadIndicator},
+    {17, 16, 16, nullptr, ReadIndicator},                    {18, 20, 20, nullptr, ReadIndicator},
+    {19, 17, 17, nullptr, ReadIndicator},                    {20, 24, 24, nullptr, ReadIndicator},
+    {21, 27, 27, nullptr, ReadIndicator},                    {22, 28, 28, nullptr, ReadIndicator},
+    {23, -1, 97, &ChartSettings::MAVG_SHOW, ReadMovingAverages}, {26, -1, 37, &ChartSettings::SHOW_PAT, ReadIndicator},
 };
+// The ATR stop gives signals only as a trend system.
+const SystemStudy kAtrStopTrend = {25, -1, 39, &ChartSettings::SHOW_ATRO, ReadIndicator};
 constexpr int kAtrStopId = 39;
 constexpr int kPsarId = 72;
 
-const SystemStudy* FindSystem(std::int32_t system) {
+const SystemStudy* FindSystem(std::int32_t system, bool forTrend = false) {
+    if (system == 25) return forTrend ? &kAtrStopTrend : nullptr;
     for (const SystemStudy& row : kSystemStudies)
         if (row.system == system) return &row;
     return nullptr;
@@ -44,10 +59,14 @@ int OrvaChartAutopilot::StudyOfSystem(std::int32_t system) {
     return row != nullptr ? row->study : -1;
 }
 
-int OrvaChartAutopilot::IndicatorIdOfSystem(std::int32_t system, bool forTrend) {
-    if (system == 25) return forTrend ? kAtrStopId : -1;
-    const SystemStudy* row = FindSystem(system);
-    return row != nullptr ? row->indicatorId : -1;
+int OrvaChartAutopilot::KindOfSystem(std::int32_t system, bool forTrend) {
+    const SystemStudy* row = FindSystem(system, forTrend);
+    return row != nullptr ? row->kind : -1;
+}
+
+void OrvaChartAutopilot::ComputeSystemStudy(OrvaChart& chart, std::int32_t system, bool forTrend) {
+    if (chart.GetBarCount() <= 0) return;
+    if (const SystemStudy* row = FindSystem(system, forTrend)) row->read(chart, row->kind);
 }
 
 OrvaChartAutopilot::OrvaChartAutopilot(OrvaChart& chart, const orva::autopilot::AutopilotStrategy& strategy)
@@ -56,11 +75,8 @@ OrvaChartAutopilot::OrvaChartAutopilot(OrvaChart& chart, const orva::autopilot::
     if (count > 0) {
         // Computing a study marks its signals in the chart's flags.
         for (auto [system, trend] : {std::pair{strategy.System, false}, std::pair{strategy.System2, false},
-                                     std::pair{strategy.TrendSystem, true}}) {
-            const int id = IndicatorIdOfSystem(system, trend);
-            if (id >= 0) chart.GetIndicatorValue(id, 0);
-            if (system == orva::autopilot::kHerdTideSystem) chart.GetHerdTideState(0);
-        }
+                                     std::pair{strategy.TrendSystem, true}})
+            ComputeSystemStudy(chart, system, trend);
         if (strategy.TrailingStop == orva::autopilot::kTrailPsar) chart.GetIndicatorValue(kPsarId, 0);
         if (strategy.TrailingStop == orva::autopilot::kTrailAtrStop) chart.GetIndicatorValue(kAtrStopId, 0);
     }
@@ -94,8 +110,8 @@ std::wstring OrvaChartAutopilot::ContractText() const { return chart_.GetContrac
 std::wstring OrvaChartAutopilot::FormatPrice(double price) const { return chart_.FormatPrice(price); }
 
 bool OrvaChartAutopilot::ShowsSystemStudy(std::int32_t system, bool forTrend) const {
-    if (system == 25) return !forTrend || chart_.settings.SHOW_ATRO != 0;
-    const SystemStudy* row = FindSystem(system);
+    if (system == 25 && !forTrend) return true;
+    const SystemStudy* row = FindSystem(system, forTrend);
     if (row == nullptr) return true;  // a number without a study
     if (row->overlayShown != nullptr) return chart_.settings.*(row->overlayShown) != 0;
     return chart_.IsStudyShown(row->study);

@@ -33,10 +33,16 @@ public:
     double TrailingValue(std::int32_t trailingStop, int bar) const override;
     orva::autopilot::IndicatorParameters SystemParameters(std::int32_t system) const override;
 
-    /// The study number (for the show flags) and the indicator id (whose
-    /// computation marks the signals) of a system; -1 where there is none.
+    /// The study number of a system's indicator (for its show flag); -1 for
+    /// an overlay or a number without a study.
     static int StudyOfSystem(std::int32_t system);
-    static int IndicatorIdOfSystem(std::int32_t system, bool forTrend);
+    /// The indicator kind behind a system (what a change of its settings
+    /// invalidates); -1 where there is none. The ATR stop (25) has one only
+    /// as a trend system.
+    static int KindOfSystem(std::int32_t system, bool forTrend);
+    /// Reads the study behind a system once, so that it is computed from the
+    /// chart's current settings and its signals are marked in the chart's flags.
+    static void ComputeSystemStudy(OrvaChart& chart, std::int32_t system, bool forTrend);
 
 private:
     OrvaChart& chart_;

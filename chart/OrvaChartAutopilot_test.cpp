@@ -90,6 +90,62 @@ TEST_F(OrvaChartAutopilotTest, AnRsiStrategyTradesTheChartsOwnSignals) {
     EXPECT_EQ(chart_.autopilot.GetStatistic(orva::autopilot::kTradeCount, context), 0.0) << "RSI no longer shown";
 }
 
+TEST_F(OrvaChartAutopilotTest, TheOverlaySystemsSignalsAreComputedForTheRun) {
+    // Overlays read through accessors of their own (not by indicator id) are
+    // computed by the view too, so a strategy on them trades without the
+    // chart having been drawn first.
+    struct Case {
+        const char* name;
+        std::int32_t system;
+        std::uint32_t bit;
+        std::function<void(OrvaChart&)> show;
+    };
+    const Case cases[] = {
+        {"Crest Lines", 0, orva::indicators::signal_bit::kCrestLines,
+         [](OrvaChart& c) { c.settings.SHOW_CRS = 1; }},
+        {"zig-zag", 2, orva::indicators::signal_bit::kZigZag, [](OrvaChart& c) { c.settings.SHOW_ZZ = 1; }},
+        {"moving averages", 23, orva::indicators::signal_bit::kMovingAverageCross,
+         [](OrvaChart& c) {
+             c.settings.MAVG_SHOW = c.settings.MAVG_SHOW1 = c.settings.MAVG_SHOW2 = 1;
+             c.settings.MAVG_PER1 = 5;
+             c.settings.MAVG_PER2 = 12;
+         }},
+        {"Herd Tide", 1, orva::indicators::signal_bit::kHerdTide, [](OrvaChart& c) { c.settings.SHOW_SWTC = 1; }},
+    };
+    auto countSignals = [](std::span<const orva::indicators::SignalFlags> flags, std::uint32_t bit) {
+        int n = 0;
+        for (const auto& f : flags)
+            if (f.Test(bit, orva::indicators::kOverlaySignalLine, orva::indicators::kOverlaySignalKind) != 0) ++n;
+        return n;
+    };
+    for (const Case& c : cases) {
+        OrvaChart chart;
+        month_.BindTo(chart);
+        chart.SetCurrentBar(chart.GetBarCount() - 1);
+        c.show(chart);
+        ASSERT_EQ(countSignals(chart.signalFlags, c.bit), 0) << c.name << ": nothing computed yet";
+        chart.autopilot.strategy.System = c.system;
+        const OrvaChartAutopilot view(chart, chart.autopilot.strategy);
+        EXPECT_GT(countSignals(view.Signals(), c.bit), 0) << c.name;
+        orva::autopilot::AutopilotRunContext context;
+        context.chart = &view;
+        EXPECT_GT(chart.autopilot.GetStatistic(orva::autopilot::kTradeCount, context), 0.0) << c.name;
+    }
+}
+
+TEST_F(OrvaChartAutopilotTest, KindsOfTheSystemsStudies) {
+    struct Case {
+        std::int32_t system;
+        bool forTrend;
+        int kind;
+    } cases[] = {{0, false, 31}, {1, false, 30}, {2, false, 98},  {4, false, 72}, {7, false, 22},
+                 {8, false, 3},  {23, false, 97}, {26, false, 37}, {25, true, 39}, {25, false, -1},
+                 {3, false, -1}, {27, false, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(OrvaChartAutopilot::KindOfSystem(c.system, c.forTrend), c.kind)
+            << "system " << c.system << (c.forTrend ? " as the trend" : "");
+}
+
 TEST_F(OrvaChartAutopilotTest, DescriptionParametersComeFromTheSettings) {
     chart_.settings.PERIOD_RSI = 11;
     chart_.settings.RSI_THRESH = {75.0, 25.0, 0.0, 0.0};
