@@ -174,6 +174,7 @@ constexpr FrameCommand kCommands[] = {
     {33959, "", A::PhysicalCommodities, 0},
     {33916, "", A::Dialog, kEulaDialog},
     {33895, "", A::Dialog, kLiveSupportDialog},
+    {32945, "", A::Dialog, kLongTermDialog},
     {kQuickStartCommand, "", A::Dialog, kQuickStartWindow},
     {33954, "", A::HideFilledOrders, 1},
     {33956, "", A::HideFilledOrders, 2},

@@ -49,7 +49,7 @@ enum class FrameAction {
 };
 
 /// The shell's dialogs the Dialog commands open.
-enum ShellDialog { kEulaDialog = 1, kLiveSupportDialog, kQuickStartWindow };
+enum ShellDialog { kEulaDialog = 1, kLiveSupportDialog, kQuickStartWindow, kLongTermDialog };
 /// The Help menu's item of the Quick Start window (the program's own command).
 inline constexpr int kQuickStartCommand = 33990;
 

@@ -36,6 +36,7 @@
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "platform/wx/WxSurface.h"
+#include "prefs/wx/LongTermDialog.h"
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 
@@ -346,6 +347,7 @@ void FrameShell::AddMenus() {
     view->AppendCheckItem(MenuIdOf(32953), "Tool Button Lock");
     view->AppendSeparator();
     view->Append(MenuIdOf(32859), "Collapse Control Panel");
+    view->Append(MenuIdOf(32945), "Long Term Settings");
     // The position filters lead the menu (RebuildPositionFilters).
     view->InsertSeparator(0);
     for (const PositionFilterItem& item : PositionFilterItems(doc_.IsHedgingEnabled()))
@@ -397,6 +399,8 @@ void FrameShell::OpenDialog(int which) {
         case kEulaDialog: RunEula(&frame_, true); return;
         case kLiveSupportDialog: RunLiveSupport(&frame_, [this](const std::string& url) { OpenUrl(url); }); return;
         case kQuickStartWindow: doc_.ShowHowToVideo(); return;
+        // The long-term settings apply to long-term charts opened afterwards; nothing is reloaded.
+        case kLongTermDialog: orva::prefs::RunLongTermDialog(nullptr); return;
         default: return;
     }
 }

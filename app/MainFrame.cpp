@@ -32,6 +32,8 @@
 #include "app/wx/AskUserDlg.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
+#include "prefs/PageServices.h"
+#include "prefs/wx/PrefsTab.h"
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 
@@ -120,6 +122,7 @@ CMainFrame::~CMainFrame() {
     if (orva::chart::GetChartHooks() == this) orva::chart::SetChartHooks(nullptr);
     orva::document::SetActiveChartDoc(nullptr);
     doc_.SetFrameServices(nullptr);
+    orva::prefs::ProgramPageServices().SetFrameHooks({});
 }
 
 bool CMainFrame::SelectStrikeItem(const std::wstring& prefix) {
@@ -291,6 +294,26 @@ bool CMainFrame::CreateClient() {
     orva::panel::FrameLink link;
     link.showHideAutopilot = [this](int which) { ShowHideAutopilot(which); };
     link.deleteOrder = [this] { DeleteSelectedOrder(&doc_); };
+    // The settings pages edit the active book's current chart; what only the
+    // windows can do (the beep, the price axis) comes from the frame.
+    orva::prefs::ProgramPageServices().SetFrameHooks(
+        {.beep = [] { wxBell(); },
+         .refreshAutopilot = {},
+         .hasChartWindow = [this] { return GetChartView() != nullptr; },
+         .recalcAxisWidth =
+             [this] {
+                 if (orva::chartview::ChartView* view = GetChartView()) view->RecalcAxisWidth();
+             }});
+    link.prefsPage = [](wxWindow* parent, orva::panel::PanelTab*& tab) -> wxWindow* {
+        auto* prefs = new orva::prefs::PrefsTab(parent, orva::prefs::ProgramPageServices(),
+                                                [](const char* text) { ReportSplashStep(text); });
+        if (!prefs->Created()) {
+            prefs->Destroy();
+            return nullptr;
+        }
+        tab = prefs;
+        return prefs;
+    };
     wxWindow* panel = new orva::panel::ControlPanel(panelSplitter_, doc_, std::move(link), kControlPanelPaneName);
     // The chart window shows the book's current chart and hears its hints.
     wxWindow* chart = new orva::chartview::ChartView(panelSplitter_, &doc_);

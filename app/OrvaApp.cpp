@@ -38,6 +38,7 @@
 #include "panel/wx/DataPageDrive.h"
 #include "panel/wx/KeyPageDrive.h"
 #include "panel/wx/SpreadsPageDrive.h"
+#include "prefs/wx/PrefsDrive.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
@@ -337,6 +338,7 @@ void COrvaApp::CheckAndClose() {
     if (!captureFile_.empty() && IsEnvSet(kDriveKeyTabVariable)) DriveKeyTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveDataTabVariable)) DriveDataTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveSpreadsVariable)) DriveSpreadsTab(faults);
+    if (!captureFile_.empty() && IsEnvSet(kDrivePrefsVariable)) DrivePrefsTab(faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) exitCode_ = 1;
     std::printf("main frame shown: %dx%d, title \"%s\"\n", frame_->GetSize().x, frame_->GetSize().y,
@@ -434,6 +436,29 @@ void COrvaApp::DriveDataTab(std::vector<std::string>& faults) {
     for (const std::string& step : report.steps) std::printf("data tab drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("data tab drive: " + failure);
     if (report.Passed()) std::printf("data tab drive passed\n");
+    doc_->SetModifiedFlag(false);
+}
+
+void COrvaApp::DrivePrefsTab(std::vector<std::string>& faults) {
+    orva::panel::ControlPanel* panel = frame_->GetControlPanelWindow();
+    orva::chartview::ChartView* view = frame_->GetChartView();
+    if (!panel || !view) {
+        faults.push_back("no control panel or chart window to drive");
+        return;
+    }
+    // The View menu's "Long Term Settings", as the menu sends it.
+    auto openLongTerm = [this] {
+        wxCommandEvent command(wxEVT_MENU, orva::app::MenuIdOf(32945));
+        frame_->GetEventHandler()->ProcessEvent(command);
+    };
+    const char* mode = std::getenv(kDrivePrefsVariable);
+    const orva::chartview::DriveReport report =
+        std::string(mode ? mode : "") == "check"
+            ? orva::prefs::CheckPrefsTab(*doc_, openLongTerm)
+            : orva::prefs::DrivePrefsTab(*panel, *doc_, *view, openLongTerm, captureFile_);
+    for (const std::string& step : report.steps) std::printf("prefs drive ok: %s\n", step.c_str());
+    for (const std::string& failure : report.failures) faults.push_back("prefs drive: " + failure);
+    if (report.Passed()) std::printf("prefs drive passed\n");
     doc_->SetModifiedFlag(false);
 }
 

@@ -57,6 +57,8 @@ public:
     /// With a capture: afterwards the Spreads tab opens a spread chart, whose
     /// painted window is checked and written beside the capture (".spread.png").
     static constexpr const char* kDriveSpreadsVariable = "ORVA_DRIVE_SPREADS";
+    /// The Preferences tab and the long-term settings; "check" on the second start.
+    static constexpr const char* kDrivePrefsVariable = "ORVA_DRIVE_PREFS";
     /// With a capture: afterwards every price overlay is switched on in turn
     /// and together, painted, and looked for in the image where the painter's
     /// recording puts its lines; the image with all of them is written beside
@@ -96,6 +98,7 @@ private:
     void DriveKeyTab(std::vector<std::string>& faults);
     void DriveDataTab(std::vector<std::string>& faults);
     void DriveSpreadsTab(std::vector<std::string>& faults);
+    void DrivePrefsTab(std::vector<std::string>& faults);
     void CheckOverlays(std::vector<std::string>& faults);
     void CheckTools(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.

@@ -3,7 +3,7 @@
 # first start the File, tool, order, sizing and play bars are on screen with
 # all their buttons and the indicator, overlay and current price bars hidden;
 # the View menu then hides Charting Tools and shows Indicator Buttons. The
-# splash window counts a step for each bar made. The program closes, starts
+# splash window counts a step for each bar and each settings page made. The program closes, starts
 # again (without its splash, "/nologo") and must show the bars as they were
 # left. After Revert to Factory Settings the next start shows the first layout
 # once, and the start after that the layout saved again.
@@ -18,7 +18,9 @@ run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="toolbars" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
 echo "$out"
 [ "$code" -eq 0 ] || fail "the first run exited with $code"
-grep -q '^splash closed after 15 steps' <<<"$out" || fail "the splash window did not count the bars' steps"
+# 15 steps of the bars and 50 of the Preferences tab (its 33 pages and the
+# overlay host's 17 pages).
+grep -q '^splash closed after 65 steps' <<<"$out" || fail "the splash window did not count the bars' and pages' steps"
 grep -q '^toolbar at start "File Tool Bar": shown 1, on screen 1' <<<"$out" || fail "the File bar is not on screen"
 grep -q '^toolbar at start "Play Controls": shown 1, on screen 1' <<<"$out" || fail "Play Controls are not on screen"
 grep -q '^toolbar at start "Indicator Buttons": shown 0' <<<"$out" || fail "Indicator Buttons are shown at first"

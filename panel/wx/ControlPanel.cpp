@@ -37,6 +37,11 @@ ControlPanel::ControlPanel(wxWindow* parent, document::COrvaDoc& doc, FrameLink 
     AddPage(key_, key_, PageKind::Key);
     spreads_ = new SpreadsPage(notebook_);
     AddPage(spreads_, spreads_, PageKind::Spreads);
+    if (frame_.prefsPage) {
+        PanelTab* tab = nullptr;
+        wxWindow* prefs = frame_.prefsPage(notebook_, tab);
+        AddPage(prefs, tab, PageKind::Prefs);
+    }
 
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &ControlPanel::OnPageChanged, this);
     doc_.AddObserver(this);

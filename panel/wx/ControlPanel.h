@@ -34,6 +34,10 @@ struct FrameLink {
     std::function<void(int)> showHideAutopilot;
     std::function<void()> refreshLedger;
     std::function<void()> deleteOrder;
+    /// Builds the Preferences tab (its pages live in a folder above the
+    /// panel): the tab's window inside `parent` and the tab the panel drives;
+    /// a null window when the tab could not be created.
+    std::function<wxWindow*(wxWindow* parent, PanelTab*& tab)> prefsPage;
 };
 
 class ControlPanel : public wxPanel, public PanelHost, public document::DocObserver {

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Starts the real program on a private virtual display and a private home on
+# the sample book and drives the Preferences tab and the long-term settings
+# as a user would: the MACD switched on for the current chart and its
+# settings asked for show the MACD page; a new period typed into it repaints
+# the MACD panel (checked on the chart window's image) and is saved with the
+# book; the long-term settings open from the View menu, OK stores their
+# values and Cancel stores nothing. The program is then started again on the
+# same book and profile: the chart has the new period and the dialog shows
+# the stored values.
+# Usage: prefs_tab_test.sh <xvfb-run> <program> <sample data folder>
+set -uo pipefail
+xvfb_run=$1 program=$2 data=$3
+source "$(dirname "$0")/test_home.sh"
+[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
+make_test_home "$data"
+capture=$home/chart.png
+run_in_test_home 150 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_PREFS=1 -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
+for step in "the control panel has a Preferences tab" \
+            "the Preferences tab shows the MACD page of the chart showing the MACD" \
+            "the typed period is the chart's" \
+            "the MACD panel is repainted with the new series" \
+            "the book is saved with the new period" \
+            "the View menu opens the long-term settings" \
+            "OK writes the long-term values" \
+            "the dialog shows the stored values when it opens again" \
+            "Cancel writes nothing"; do
+  grep -qF "prefs drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
+done
+grep -q "^prefs drive passed" <<<"$out" || { echo "the Preferences tab did not pass every step"; exit 1; }
+read -r contract period < <(sed -n 's/^prefs drive macd \([^ ]*\) period \([0-9]*\)$/\1 \2/p' <<<"$out" | head -1)
+[ -n "$period" ] || { echo "the drive did not report the period it typed"; exit 1; }
+
+# Started again on the saved book: the chart shows the MACD with the new period.
+run_in_test_home 150 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_PREFS=check -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || { echo "the program exited with $code on the second start"; exit 1; }
+grep -qF "prefs check macd $contract period $period shown 1" <<<"$out" ||
+  { echo "the saved book does not hold the period $period of $contract"; exit 1; }
+grep -qF "prefs check long term weekly skip 3 monthly from 1 daily from 0" <<<"$out" ||
+  { echo "the long-term values did not survive the restart"; exit 1; }
+grep -qF "prefs drive ok: the long-term dialog shows the values of the first run" <<<"$out" ||
+  { echo "the long-term dialog does not show the stored values"; exit 1; }
+echo "Preferences tab and long-term settings driven and checked; exit code 0"

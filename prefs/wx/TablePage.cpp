@@ -1,0 +1,216 @@
+#include "prefs/wx/TablePage.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/fontenum.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+#include "panel/wx/ColorPickerCB.h"
+#include "prefs/wx/LineCombo.h"
+
+namespace orva::prefs {
+
+namespace {
+
+wxString TableText(std::wstring_view text) { return wxString(std::wstring(text)); }
+
+/// The screen's font faces, sorted, read once.
+const wxArrayString& TableFontFaces() {
+    static const wxArrayString faces = [] {
+        wxArrayString all = wxFontEnumerator::GetFacenames();
+        all.Sort();
+        return all;
+    }();
+    return faces;
+}
+
+}  // namespace
+
+TablePage::TablePage(wxWindow* parent, PageEngine& engine)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL),
+      engine_(engine) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    wxBoxSizer* line = nullptr;
+    const int gap = FromDIP(3);
+    for (const PageRow& row : engine_.Def().rows) {
+        if (row.kind == Control::Separator) {
+            column->Add(new wxStaticLine(this), 0, wxEXPAND | wxTOP | wxBOTTOM, gap);
+            line = nullptr;
+            continue;
+        }
+        if (!row.joins || line == nullptr) {
+            line = new wxBoxSizer(wxHORIZONTAL);
+            column->Add(line, 0, wxLEFT | wxRIGHT | wxTOP, gap);
+        }
+        AddControl(row, this, line);
+    }
+    SetSizer(column);
+    SetScrollRate(FromDIP(8), FromDIP(4));
+    FitInside();
+    ShowState();
+}
+
+void TablePage::AddControl(const PageRow& row, wxWindow* parent, wxSizer* line) {
+    const int id = row.control;
+    wxWindow* w = nullptr;
+    switch (row.kind) {
+        case Control::Label:
+        case Control::Separator:
+            line->Add(new wxStaticText(parent, wxID_ANY, TableText(row.caption)), 0,
+                      wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
+            return;
+        case Control::PeriodEdit:
+        case Control::IntEdit:
+        case Control::DoubleEdit:
+        case Control::PositiveEdit: {
+            auto* edit = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(FromDIP(60), -1));
+            edit->Bind(wxEVT_TEXT, [this, id, edit](wxCommandEvent&) { UserTyped(id, edit->GetValue()); });
+            w = edit;
+            break;
+        }
+        case Control::Check:
+        case Control::PenSwitch:
+        case Control::FontBold:
+        case Control::FontItalic:
+        case Control::ThreeState: {
+            long style = 0;
+            if (row.kind == Control::ThreeState) style = wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER;
+            auto* box = new wxCheckBox(parent, wxID_ANY, TableText(row.caption), wxDefaultPosition, wxDefaultSize, style);
+            box->Bind(wxEVT_CHECKBOX, [this, id, box](wxCommandEvent&) {
+                if (showing_) return;
+                engine_.Check(id, box->Is3State() ? static_cast<int>(box->Get3StateValue()) : (box->GetValue() ? 1 : 0));
+                AfterChange();
+            });
+            w = box;
+            break;
+        }
+        case Control::Radio: {
+            // The first button of a setting starts its group.
+            const bool first = std::none_of(controls_.begin(), controls_.end(), [&](const auto& c) {
+                const PageRow* other = engine_.RowOf(c.first);
+                return other && other->kind == Control::Radio && other->setting == row.setting;
+            });
+            auto* radio = new wxRadioButton(parent, wxID_ANY, TableText(row.caption), wxDefaultPosition, wxDefaultSize,
+                                            first ? wxRB_GROUP : 0);
+            radio->Bind(wxEVT_RADIOBUTTON, [this, id](wxCommandEvent&) {
+                if (showing_) return;
+                engine_.Check(id, 1);
+                AfterChange();
+            });
+            w = radio;
+            break;
+        }
+        case Control::Combo:
+        case Control::FontFace: {
+            auto* choice = new wxChoice(parent, wxID_ANY);
+            if (row.kind == Control::FontFace) choice->Append(TableFontFaces());
+            for (std::wstring_view item : row.items) choice->Append(TableText(item));
+            choice->Bind(wxEVT_CHOICE, [this, id, choice, face = row.kind == Control::FontFace](wxCommandEvent&) {
+                if (showing_) return;
+                if (face) {
+                    if (choice->GetSelection() == wxNOT_FOUND) return;
+                    engine_.Type(id, choice->GetStringSelection().ToStdWstring());
+                } else {
+                    engine_.Select(id, choice->GetSelection());
+                }
+                AfterChange();
+            });
+            w = choice;
+            break;
+        }
+        case Control::FontSize: {
+            wxArrayString items;
+            for (std::wstring_view item : row.items) items.Add(TableText(item));
+            auto* combo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                         wxSize(FromDIP(60), -1), items, wxCB_DROPDOWN);
+            combo->Bind(wxEVT_COMBOBOX, [this, id, combo](wxCommandEvent&) {
+                if (showing_) return;
+                engine_.Select(id, combo->GetSelection());
+                AfterChange();
+            });
+            combo->Bind(wxEVT_TEXT, [this, id, combo](wxCommandEvent&) { UserTyped(id, combo->GetValue()); });
+            w = combo;
+            break;
+        }
+        case Control::Colour: {
+            auto* picker = new orva::panel::ColorPickerCB(parent);
+            picker->Bind(wxEVT_COMBOBOX, [this, id, picker](wxCommandEvent&) {
+                if (showing_) return;
+                engine_.Pick(id, picker->GetSelectedColor());
+                AfterChange();
+            });
+            w = picker;
+            break;
+        }
+        case Control::LineStyle:
+        case Control::LineThick: {
+            auto* combo = new LineCombo(parent, row.kind == Control::LineStyle ? LineCombo::Kind::Style
+                                                                               : LineCombo::Kind::Thickness);
+            combo->Bind(wxEVT_COMBOBOX, [this, id, combo](wxCommandEvent&) {
+                if (showing_) return;
+                engine_.Select(id, combo->GetSelection());
+                AfterChange();
+            });
+            w = combo;
+            break;
+        }
+    }
+    if (w == nullptr) return;
+    line->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
+    controls_[id] = w;
+}
+
+void TablePage::UserTyped(int control, const wxString& text) {
+    if (showing_) return;
+    engine_.Type(control, text.ToStdWstring());
+    AfterChange();
+}
+
+void TablePage::AfterChange() { ShowState(); }
+
+wxWindow* TablePage::ControlWindow(int control) const {
+    const auto it = controls_.find(control);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void TablePage::ShowState() {
+    showing_ = true;
+    for (const auto& [id, w] : controls_) {
+        const ControlState& s = engine_.State(id);
+        const PageRow* row = engine_.RowOf(id);
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
+            if (edit->GetValue().ToStdWstring() != s.text) edit->ChangeValue(s.text);
+        } else if (auto* size = dynamic_cast<wxComboBox*>(w)) {
+            if (size->GetValue().ToStdWstring() != s.text) size->ChangeValue(s.text);
+        } else if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
+            if (box->Is3State()) box->Set3StateValue(static_cast<wxCheckBoxState>(std::clamp(s.check, 0, 2)));
+            else box->SetValue(s.check != 0);
+        } else if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
+            if (s.check != 0) radio->SetValue(true);
+        } else if (auto* picker = dynamic_cast<orva::panel::ColorPickerCB*>(w)) {
+            if (picker->GetSelectedColor() != s.colour || picker->GetSelection() == wxNOT_FOUND)
+                picker->SelectColor(s.colour);
+        } else if (auto* lineCombo = dynamic_cast<LineCombo*>(w)) {
+            lineCombo->SetSelection(s.selection);
+        } else if (auto* choice = dynamic_cast<wxChoice*>(w)) {
+            if (row != nullptr && row->kind == Control::FontFace) {
+                // The face whose name equals the stored one exactly; none when missing here.
+                const int found = choice->FindString(s.text, true);
+                choice->SetSelection(found);
+            } else {
+                choice->SetSelection(s.selection);
+            }
+        }
+        w->Enable(s.enabled);
+    }
+    showing_ = false;
+}
+
+}  // namespace orva::prefs
