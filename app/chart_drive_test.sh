@@ -12,7 +12,8 @@
 # with the mouse stays where it was let go, a right press on it opens its menu
 # whose Lock locks it; the keypad changes a dollar calculator's quantity; a line,
 # a rectangle, a pitchfork and a text block placed with the mouse, one dragged,
-# come back from the saved book. The program's sound player, its output
+# come back from the saved book; a line drawn with Ctrl held stays level and a
+# head and shoulders placed with five clicks has its neckline on its troughs. The program's sound player, its output
 # replaced by a record, plays its installed fill sound for the sample account's
 # order filled on the book's date and the corner sound for a Ctrl+click on the
 # corner box. Fails unless every step passed and the
@@ -44,6 +45,8 @@ for step in "price axis labels on the rows of their prices" "date axis labels" \
             "a line, a rectangle, a pitchfork and a text block placed with the mouse" \
             "a rectangle dragged with the mouse moves with it" \
             "saved and opened again, the four tools stand where they were" \
+            "a line drawn with Ctrl held stays level" \
+            "a head and shoulders placed with five clicks has its neckline on the troughs" \
             "with hedging on the hedge and net position lines follow the header" \
             "a crop hedge shows its cost and profit at the top right" \
             "with hedging on the price axis marks the physical position's spot price" \

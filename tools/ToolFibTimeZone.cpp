@@ -85,7 +85,7 @@ void ToolFibTimeZone::MoveBy(int x, int y) {
     ChartPoint p = ScreenToChart(x, y);
     p.position = 50;
     for (int i = 0; i < 2; ++i) Offset(points_[i], p, anchor_);
-    if (HasFlag(toolflag::kCtrlHeld)) LockDirection(x, y);
+    if (HasFlag(toolflag::kCtrlHeld)) points_[1] = ConstrainedPoint(x, y, points_[0], false);
     anchor_ = p;
 }
 

@@ -43,40 +43,86 @@ void ToolLine2::DrawHandles(DrawSurface& dc, int count) {
 
 void ToolLine2::Draw(DrawSurface& dc) {
     orva::platform::SurfaceStateGuard guard(dc);
-    const std::int64_t scaled = static_cast<std::int64_t>(style_.foreground.width.x) * orva::platform::PrintScale();
-    SetFlag(toolflag::kLineWidth, scaled > 0);
-    Point a = A();
-    Point b = B();
+    RaisePenWidth();  // a width of 0 is drawn, and kept, one pixel wide
+    dc.SetBackgroundColor(style_.background.color);
+    dc.SelectPen(GeometricPen(style_.foreground.style, ScaledPenWidth(), style_.foreground.color));
     if (HasFlag(toolflag::kLineWidth)) {
-        if (HasFlag(toolflag::kShowExtensions) && a != b) {
-            // Extended across the whole area, through both anchors.
-            const Rect& area = IsInPriceChart() ? context_.priceRect : context_.plotRect;
-            if (a.x == b.x) {
-                a.y = area.top;
-                b.y = area.bottom;
-            } else {
-                const double slope = static_cast<double>(b.y - a.y) / static_cast<double>(b.x - a.x);
-                const Point from = a;
-                a = Point{area.left, static_cast<int>(std::lround(from.y + slope * (area.left - from.x)))};
-                b = Point{area.right, static_cast<int>(std::lround(from.y + slope * (area.right - from.x)))};
-            }
-        }
-        dc.SelectPen(GeometricPen(style_.foreground.style, ScaledPenWidth(), style_.foreground.color));
+        const Point a = A();
+        const Point b = B();
         dc.Line(a, b);
+        if (HasFlag(toolflag::kShowExtensions)) DrawExtensions(dc, a, b);
     }
     ComputeHandleRects();
     DrawHandles(dc, 2);
 }
 
+void ToolLine2::DrawExtensions(DrawSurface& dc, Point a, Point b) const {
+    // The line's own panel (the price panel for a tool on prices).
+    const Rect& area = IsInPriceChart() ? context_.priceRect : context_.plotRect;
+    if (a.y == b.y) {
+        // Level (a single point too): each end on to the edge on its side.
+        dc.Line(a, Point{a.x < b.x ? area.left : area.right, a.y});
+        dc.Line(b, Point{a.x < b.x ? area.right : area.left, b.y});
+        return;
+    }
+    if (a.x == b.x) {
+        // Vertical: an end inside the panel runs on to the edge beyond it; one outside gets none.
+        if (area.top < a.y && a.y < area.bottom) dc.Line(a, Point{a.x, a.y < b.y ? area.top : area.bottom});
+        if (area.top < b.y && b.y < area.bottom) dc.Line(b, Point{b.x, a.y < b.y ? area.bottom : area.top});
+        return;
+    }
+    const double m = static_cast<double>(b.y - a.y) / static_cast<double>(b.x - a.x);
+    const double c = b.y - m * b.x;
+    dc.Line(a, Point{area.left, ScreenCoord(m * area.left + c)});
+    dc.Line(b, Point{area.right, ScreenCoord(m * area.right + c)});
+}
+
 void ToolLine2::SetPoint(int bar, float price, int position, int index, bool placed) {
     if (placed) handlesPlaced_ = std::min(handlesPlaced_ + 1, pointCount_);
-    points_[Slot(index == -1 ? handlesPlaced_ : index)] = ChartPoint{bar, price, position};
+    const int slot = index == -1 ? handlesPlaced_ : index;
+    if (slot < 0 || slot >= kSlots) return;
+    points_[static_cast<std::size_t>(slot)] = ChartPoint{bar, price, position};
+}
+
+ChartPoint ToolLine2::ConstrainedPoint(int x, int y, const ChartPoint& anchor, bool horizontalAtPointer,
+                                       bool steepIsDiagonal) {
+    const Point a = ChartToScreen(anchor);
+    if (x == a.x) return ScreenToChart(x, y);
+    if (y == a.y) {
+        ChartPoint p = ScreenToChart(x, y);
+        p.price = anchor.price;
+        return p;
+    }
+    const Point c = ChartToScreen(ScreenToChart(x, y));  // the pointer moved onto the bar grid
+    const int dx = a.x - c.x;
+    const float s = static_cast<float>(a.y - c.y) / static_cast<float>(dx == 0 ? 1 : dx);
+    if (s > -0.5f && s <= 0.5f) {
+        ChartPoint p = horizontalAtPointer ? ScreenToChart(x, y) : ScreenToChart(c.x, a.y);
+        p.price = anchor.price;
+        return p;
+    }
+    if (s > 0.5f && s <= 2.0f) return ScreenToChart(c.x, ScreenCoord(static_cast<double>(a.y) + (c.x - a.x)));
+    if (s > -2.0f && s <= -0.5f) return ScreenToChart(c.x, ScreenCoord(static_cast<double>(a.y) - (c.x - a.x)));
+    if (steepIsDiagonal) return ScreenToChart(a.x, ScreenCoord(static_cast<double>(a.y) + (c.x - a.x)));
+    return ScreenToChart(a.x, c.y);
 }
 
 void ToolLine2::DragHandle(int x, int y, int handle, bool add) {
     const Point p = SnapToBarPrice(x, y);
     if (add) handlesPlaced_ = std::min(handlesPlaced_ + 1, pointCount_);
-    points_[Slot(handle == -1 ? handlesPlaced_ : handle)] = ScreenToChart(p.x, p.y);
+    if (!HasFlag(toolflag::kCtrlHeld)) {
+        const int slot = handle == -1 ? handlesPlaced_ : handle;
+        if (slot >= 0 && slot < kSlots) points_[static_cast<std::size_t>(slot)] = ScreenToChart(p.x, p.y);
+        return;
+    }
+    // Ctrl held: horizontal, 45 degrees or vertical from the fixed end.
+    if (handlesPlaced_ == 1 && handle == 0) {
+        points_[0] = ScreenToChart(p.x, p.y);
+        return;
+    }
+    if (handle < 0 || handle >= kSlots) return;
+    const ChartPoint anchor = points_[handle == 1 ? 0 : 1];
+    points_[static_cast<std::size_t>(handle)] = ConstrainedPoint(p.x, p.y, anchor, true);
 }
 
 int ToolLine2::HitTestHandle(int x, int y) {
@@ -91,47 +137,30 @@ bool ToolLine2::HitTestBody(int x, int y) {
     return HitTestSegment(a.x, a.y, b.x, b.y, x, y, 3);
 }
 
-void ToolLine2::LockDirection(int x, int y) {
-    // Anchor 1 back under the pointer, its direction from anchor 0 locked to
-    // horizontal, vertical or a 45-degree diagonal.
-    const Point a = A();
-    if (x == a.x) {
-        points_[1] = ScreenToChart(x, y);
-    } else if (y == a.y) {
-        points_[1] = ScreenToChart(x, y);
-        points_[1].price = points_[0].price;
-    } else {
-        const Point s = ChartToScreen(ScreenToChart(x, y));
-        int d = a.x - s.x;
-        if (d == 0) d = 1;
-        const float slope = static_cast<float>(a.y - s.y) / static_cast<float>(d);
-        Point target{a.x, s.y};
-        if (GetKind() == tooltype::kGannFan)
-            target = Point{s.x, a.y - (s.x - a.x)};
-        else if (slope > -0.5f && slope <= 0.5f)
-            target = Point{s.x, a.y};
-        else if (slope > 0.5f && slope <= 2.0f)
-            target = Point{s.x, s.x - a.x + a.y};
-        else if (slope > -2.0f && slope <= -0.5f)
-            target = Point{s.x, a.y - (s.x - a.x)};
-        points_[1] = ScreenToChart(target.x, target.y);
-    }
-}
-
 void ToolLine2::MoveBy(int x, int y) {
     const ChartPoint p = ScreenToChart(x, y);
     for (int i = 0; i < 2; ++i) Offset(points_[i], p, anchor_);
-    if (HasFlag(toolflag::kCtrlHeld)) LockDirection(x, y);
+    if (HasFlag(toolflag::kCtrlHeld)) {
+        // End 1 placed again from the pointer, constrained relative to the moved end 0.
+        if (GetKind() == tooltype::kGannFan) {
+            const Point a = A();
+            const Point c = ChartToScreen(ScreenToChart(x, y));
+            points_[1] = ScreenToChart(c.x, ScreenCoord(static_cast<double>(a.y) + (c.x - a.x)));
+        } else {
+            points_[1] = ConstrainedPoint(x, y, points_[0], false);
+        }
+    }
     anchor_ = p;
 }
 
 Point ToolLine2::GetHandleScreenPoint(int index) {
-    if (index < 0 || index >= 2) return Point{-1, -1};
+    // An end counts once it is placed.
+    if (index < 0 || index >= 2 || handlesPlaced_ < index + 1) return Point{-1, -1};
     return ChartToScreen(points_[index]);
 }
 
 ChartPoint ToolLine2::GetHandleChartPoint(int index) {
-    if (index < 0 || index >= 2) return ChartPoint{-1, -1.0f, 0};
+    if (index < 0 || index >= 2 || handlesPlaced_ < index + 1) return ChartPoint{-1, -1.0f, 0};
     return points_[index];
 }
 

@@ -32,10 +32,17 @@ public:
 
 protected:
     static int Slot(int i) { return i < 0 ? 0 : (i >= kSlots ? kSlots - 1 : i); }
-    /// With Ctrl held while moving: anchor 1 back under the pointer, its
-    /// direction from anchor 0 locked to horizontal, vertical or a
-    /// 45-degree diagonal (the Gann fan always takes the rising one).
-    void LockDirection(int x, int y);
+    /// With Ctrl held: the chart point of the pointer (x, y) constrained
+    /// relative to `anchor` to a vertical, a level or a 45-degree line (by the
+    /// slope from the anchor to the pointer on the bar grid). A level point
+    /// takes the anchor's exact price, at the pointer's x when
+    /// `horizontalAtPointer` (a drag), else at the grid x (a move). With
+    /// `steepIsDiagonal` a steep slope gives the anchor's x moved down by the
+    /// pointer's x distance in place of a vertical.
+    ChartPoint ConstrainedPoint(int x, int y, const ChartPoint& anchor, bool horizontalAtPointer,
+                                bool steepIsDiagonal = false);
+    /// The extensions of the segment a-b to the edges of its panel.
+    void DrawExtensions(DrawSurface& dc, Point a, Point b) const;
     /// Serializes the anchors only (`count` of them).
     void SerializePoints(ToolArchive& archive, int count);
     /// Draws the handle rectangles 0 to count - 1 (selected, not printing).

@@ -64,14 +64,19 @@ void ToolRect::DragHandle(int x, int y, int handle, bool add) {
         case 6: p1.price = c.price; break;
         default: p1 = c; break;
     }
-    if (add) {
-        handlesPlaced_ = std::min(handlesPlaced_ + 1, pointCount_);
-        if (p1 == p0) {
-            // A click without a drag still gives a rectangle to work with.
-            const int scale = orva::platform::PrintScale();
-            const Point a = ChartToScreen(p0);
-            p1 = ScreenToChart(a.x + defaultSize_.cx * scale, a.y + defaultSize_.cy * scale);
-        }
+    if (add) handlesPlaced_ = std::min(handlesPlaced_ + 1, pointCount_);
+    if (add && (handle < 0 || handle > 6) && p1 == p0) {
+        // A click without a drag still gives a rectangle to work with.
+        const int scale = orva::platform::PrintScale();
+        p1 = ScreenToChart(ScreenCoord(static_cast<double>(s.x) + static_cast<double>(defaultSize_.cx) * scale),
+                           ScreenCoord(static_cast<double>(s.y) + static_cast<double>(defaultSize_.cy) * scale));
+        if (p1 == p0) p0.position = p1.position = 50;
+    }
+    // Ctrl held: corner 1 placed again from the pointer, level, at 45 degrees
+    // or vertical from corner 0, whatever handle was dragged.
+    if (HasFlag(toolflag::kCtrlHeld)) {
+        const bool fan = GetKind() == tooltype::kFibonacci || GetKind() == tooltype::kGannFan;
+        p1 = ConstrainedPoint(s.x, s.y, p0, false, fan);
     }
 }
 

@@ -16,6 +16,8 @@
 #include "chartview/PanelStudies.h"
 #include "chartview/wx/ChartImageCheck.h"
 #include "chartview/wx/ChartView.h"
+#include "chartview/wx/OverlayImageCheck.h"
+#include "chartview/wx/ToolImageCheck.h"
 #include "chartview/wx/PanelImageCheck.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
@@ -24,6 +26,7 @@
 #include "tools/Tool.h"
 #include "trading/OrvaAccount.h"
 #include "tools/ToolCrosshair.h"
+#include "tools/ToolHnS.h"
 
 namespace orva::chartview {
 
@@ -629,6 +632,70 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
     }
     Check(saved && reread == texts && reread.size() == 4, "saved and opened again, the four tools stand where they were",
           std::to_string(reread.size()) + " tools read back");
+    Command(cmd::kDeleteAllTools);
+    Paint();
+
+    // A line drawn with Ctrl held down from the press on: a shallow drag gives
+    // a level line, at the first end's price, painted along its row.
+    const Point levelFrom = at(0.1, 0.6), levelTo = at(0.4, 0.63);
+    doc->SetActiveToolKind(tooltype::kLine2);
+    Mouse(wxEVT_LEFT_DOWN, levelFrom);
+    KeyEvent(wxEVT_KEY_DOWN, WXK_CONTROL, true);
+    Mouse(wxEVT_MOTION, levelTo, false, true, 0, true);
+    Mouse(wxEVT_LEFT_UP, levelTo, false, true);
+    KeyEvent(wxEVT_KEY_UP, WXK_CONTROL);
+    doc->SetActiveToolKind(0);
+    const ChartViewGeometry& level = Paint();
+    orva::tools::Tool* levelLine = chart.GetTools().empty() ? nullptr : chart.GetTools().front().get();
+    bool isLevel = levelLine != nullptr && levelLine->GetKind() == tooltype::kLineAR &&
+                   levelLine->GetHandleChartPoint(0).price == levelLine->GetHandleChartPoint(1).price;
+    std::string levelDetail = "not level";
+    if (isLevel) {
+        const int row = level.PriceY(levelLine->GetHandleChartPoint(0).price);
+        const orva::platform::Color pen = levelLine->GetStyle().foreground.color & 0xFFFFFF;
+        const orva::platform::Color background = chart.settings.COLOR_CHART_BKG & 0xFFFFFF;
+        int shown = 0, sampled = 0;
+        for (int x = levelFrom.x + 6; x < levelTo.x - 6; x += 5, ++sampled)
+            shown += LineColourNear(image_, x, row, pen, background) ? 1 : 0;
+        isLevel = sampled > 0 && shown * 10 >= sampled * 8;
+        levelDetail = std::to_string(shown) + " of " + std::to_string(sampled) + " pixels of row " + std::to_string(row);
+    }
+    Check(isLevel, "a line drawn with Ctrl held stays level", levelDetail);
+    Command(cmd::kDeleteAllTools);
+    Paint();
+
+    // A head and shoulders pattern: five clicks; the right trough's click
+    // places the neckline, which ends on the line through the two troughs,
+    // and the pattern is painted where its drawing puts it.
+    doc->SetActiveToolKind(tooltype::kHeadShoulders);
+    const Point pattern[5] = {at(0.1, 0.5), at(0.2, 0.7), at(0.3, 0.3), at(0.4, 0.68), at(0.5, 0.5)};
+    for (const Point p : pattern) {
+        Mouse(wxEVT_MOTION, p);
+        Mouse(wxEVT_LEFT_DOWN, p);
+        Mouse(wxEVT_LEFT_UP, p);
+    }
+    doc->SetActiveToolKind(0);
+    Paint();
+    auto* hns = chart.GetTools().empty() ? nullptr : dynamic_cast<orva::tools::ToolHnS*>(chart.GetTools().front().get());
+    bool onTroughs = hns != nullptr && hns->GetHandlesPlaced() == 5 && hns->Neckline().GetHandlesPlaced() == 2;
+    std::string hnsDetail = hns == nullptr ? "no pattern" : std::to_string(hns->GetHandlesPlaced()) + " points";
+    if (onTroughs) {
+        const Point t1 = hns->ChartToScreen(hns->GetPoint(1)), t3 = hns->ChartToScreen(hns->GetPoint(3));
+        for (int end = 0; end < 2; ++end) {
+            const Point n = hns->Neckline().GetHandleScreenPoint(end);
+            const double y = t1.y + static_cast<double>(t3.y - t1.y) * (n.x - t1.x) / std::max(1, t3.x - t1.x);
+            // (Its snapping may move an end up to 8 pixels onto a price of the bar under it.)
+            if (std::abs(n.y - y) > 9.0) {
+                onTroughs = false;
+                hnsDetail = "neckline end " + std::to_string(end) + " at (" + std::to_string(n.x) + ", " +
+                            std::to_string(n.y) + "), off the trough line";
+            }
+        }
+        const ToolFinding drawn = FindToolsInImage(image_, view_.Renderer().PriceDraw());
+        onTroughs = onTroughs && drawn.Found(80);
+        if (!drawn.Found(80)) hnsDetail = std::to_string(drawn.found) + " of " + std::to_string(drawn.checked) + " points painted";
+    }
+    Check(onTroughs, "a head and shoulders placed with five clicks has its neckline on the troughs", hnsDetail);
     Command(cmd::kDeleteAllTools);
     Paint();
     orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
