@@ -32,7 +32,10 @@
 #include "marketdata/TimeZoneRegistry.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
+#include "panel/wx/ControlPanel.h"
 #include "panel/wx/StrikeCombo.h"
+#include "chartview/ChartViewRenderer.h"
+#include "tools/MarkedOrder.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "platform/wx/WxSurface.h"
@@ -149,7 +152,26 @@ void FrameShell::Arm(int timerId, long long milliseconds) {
 
 void FrameShell::Kill(int timerId) { (timerId == NewDataOffer::kDailyTimer ? dailyTimer_ : startupTimer_).Stop(); }
 
+void FrameShell::InstallMarkerViewRules() {
+    // The chart's order markers follow the frame's position filters, hide their
+    // selection label while the Preferences page is up and scale with the screen.
+    orva::tools::MarkerViewRules rules;
+    rules.hides = [this](orva::tools::MarkerFilterKind kind) {
+        const MarkerKind shown = kind == orva::tools::MarkerFilterKind::Futures  ? MarkerKind::Futures
+                                 : kind == orva::tools::MarkerFilterKind::Option ? MarkerKind::Option
+                                                                                : MarkerKind::Physical;
+        return HidesMarker(commands_.GetPositionFilters(), shown);
+    };
+    rules.preferencesPageActive = [this] {
+        const orva::panel::ControlPanel* panel = frame_.GetControlPanelWindow();
+        return panel != nullptr && panel->GetActivePage() == orva::panel::PageKind::Prefs;
+    };
+    rules.screenDpiY = [] { return orva::chartview::ScreenDpiY(); };
+    orva::tools::SetMarkerViewRules(std::move(rules));
+}
+
 FrameShell::~FrameShell() {
+    orva::tools::SetMarkerViewRules({});
     dde_.reset();
     playbackTimer_.Stop();
     dailyTimer_.Stop();
@@ -192,6 +214,7 @@ void FrameShell::Create() {
             RebuildPositionFilters(doc_.IsHedgingEnabled());
     });
     commands_.SetHideFilledOrdersHandler([this](int value) { frame_.SetHideFilledOrders(value); });
+    InstallMarkerViewRules();
     commands_.SetVersion(kProgramVersion);
     newData_.Start();
     // Other programs of the user read last prices through the data exchange server.

@@ -46,6 +46,9 @@ public:
     /// the middle of the bars.
     FrameShell(CMainFrame& frame, orva::document::COrvaDoc& doc, wxWindow* client);
     ~FrameShell() override;
+    /// The rules the chart's order markers ask of the frame (position filters,
+    /// the Preferences page, the screen's resolution).
+    void InstallMarkerViewRules();
 
     /// Creates the bars, lays them out (the saved layout unless a reset is
     /// pending), adds the View menu and binds the commands.

@@ -172,7 +172,7 @@ public:
     void SetBarOpenInterest(int i, float value);
     /// Bar of a date: the first bar not before it; -2 before the first bar, -1
     /// after the last; 0 without data.
-    int FindBarByDate(const orva::marketdata::VDate& date) const;
+    int FindBarByDate(const orva::marketdata::VDate& date) const override;
     /// 1 at the first bar, 2 at the last bar, else 0.
     int GetCurrentBarPosition() const;
     int GetCurrentBar() const override { return CURRENT_DATE; }
@@ -185,7 +185,7 @@ public:
     std::wstring FormatHigh(int i) const;
     std::wstring FormatLow(int i) const;
     std::wstring FormatClose(int i) const;
-    std::wstring FormatOptionPrice(double premium) const;
+    std::wstring FormatOptionPrice(double premium) const override;
     double ParsePrice(const std::wstring& text) const;
     double ParseOptionPrice(const std::wstring& text) const;
     void SetPriceFormat(int form);
@@ -194,7 +194,7 @@ public:
     std::wstring GetLastTradingDayText() const;
     std::wstring GetFirstNoticeDayText() const;
     std::wstring GetOptionsExpirationText() const;
-    orva::marketdata::VDate GetOptionsExpirationDate() const;
+    orva::marketdata::VDate GetOptionsExpirationDate() const override;
     std::wstring GetContractDisplayName(int form) const;
     float GetMaintenanceMargin() const override;
     float GetInitialMargin() const;
@@ -267,8 +267,12 @@ public:
     bool IsLongTermChart() const;
     int CompareTo(const OrvaChart* other) const;
     float GetOptionPremium(int index, float strike, char letter, bool& estimated) const;
-    float GetOptionPremiumValue(int index, float strike, char letter, bool& estimated) const;
-    float GetOptionDelta(float strike, bool call, bool& estimated) const;
+    float GetOptionPremiumValue(int index, float strike, char letter, bool& estimated) const override;
+    float GetOptionDelta(float strike, bool call, bool& estimated) const override;
+    /// The strike the option chain lists for a price (its 'E' key); false without one.
+    bool FindNextStrike(float price, float& strike) const override;
+    int GetSpreadLegCount(bool firstLeg) const override { return firstLeg ? firstLegCount : secondLegCount; }
+    std::uint32_t GetBackgroundColor() const override;
     void PrepareOSV();
     void PrepareSTRK();
     void InitOptionStrike();

@@ -156,6 +156,18 @@ float OrvaChart::GetOptionDelta(float strike, bool call, bool& estimated) const 
     }
 }
 
+bool OrvaChart::FindNextStrike(float price, float& strike) const {
+    if (!optionsMonth || optionsMonth->GetStrikeCount() <= 0) return false;
+    try {
+        strike = optionsMonth->FindNextStrike(price, 'E').GetOptionKey().strike;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::uint32_t OrvaChart::GetBackgroundColor() const { return settings.COLOR_CHART_BKG; }
+
 void OrvaChart::PrepareOSV() {
     if (optionsMonth && optionsMonth->GetStrikeCount() > 0)
         InitOptionStrike();

@@ -276,7 +276,7 @@ std::vector<MenuItem> BuildChartMenu(const orva::chart::OrvaChart& chart, int me
     return menu;
 }
 
-std::vector<MenuItem> BuildToolMenu(int toolType, bool locked, int schiffHit) {
+std::vector<MenuItem> BuildToolMenu(int toolType, bool locked, int schiffHit, const MarkerMenuState& marker) {
     std::vector<MenuItem> menu{Item(cmd::kShowRetracements, "Sho&w Retracements"),
                                Item(cmd::kAddSchiffMedian, "Add Schiff Median"),
                                Item(cmd::kLock, "Lock", locked),
@@ -314,14 +314,39 @@ std::vector<MenuItem> BuildToolMenu(int toolType, bool locked, int schiffHit) {
         case 25:
             remove({cmd::kEditOrder, cmd::kExercise, cmd::kClosePosition, cmd::kAddSchiffMedian});
             break;
-        case 28: case 32: case 36:
-            // Order markers of working orders (the account's positions come with the account).
+        case 28: case 32: case 36: {
             if (toolType != 32) remove({cmd::kExercise});
             remove({cmd::kShowRetracements, cmd::kDeleteAllTools, cmd::kAddSchiffMedian, cmd::kLock, cmd::kHelp});
             relabel(cmd::kDelete, "Delete Order");
-            remove({cmd::kClosePosition});
-            if (toolType == 32) remove({cmd::kExercise});
+            // The Autopilot's own futures orders are neither edited nor closed here.
+            if (toolType == 28 && marker.autopilot) remove({cmd::kClosePosition, cmd::kEditOrder});
+            auto separatorAt = [&menu](std::size_t at) {
+                menu.insert(menu.begin() + static_cast<std::ptrdiff_t>(std::min(at, menu.size())),
+                            MenuItem::Separator());
+            };
+            if (!marker.position) {
+                // A working order: edited or deleted, not closed.
+                remove({cmd::kClosePosition});
+                if (toolType == 32) remove({cmd::kExercise});
+            } else if (toolType == 32) {
+                remove({cmd::kEditOrder, cmd::kDelete});
+                if (marker.soldOption) {
+                    remove({cmd::kExercise});
+                    separatorAt(1);
+                } else {
+                    separatorAt(1);
+                    separatorAt(4);
+                }
+            } else if (toolType == 28) {
+                remove({cmd::kEditOrder, cmd::kDelete});
+                separatorAt(1);
+            } else {
+                relabel(cmd::kEditOrder, "Physical Commodities Setup");
+                remove({cmd::kDelete});
+                separatorAt(2);
+            }
             break;
+        }
         case 31: case 33: case 34: case 37:
             break;
         default:

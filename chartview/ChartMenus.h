@@ -108,8 +108,16 @@ std::vector<MenuItem> BuildOverlayMenu(const orva::chart::OrvaChart& chart);
 /// The chart menu of the price area; `menuBar` the right-clicked bar (held
 /// within the bars for the "Play To" date); `showTools` setting 190.
 std::vector<MenuItem> BuildChartMenu(const orva::chart::OrvaChart& chart, int menuBar, bool showTools);
+/// What an order marker's menu depends on: whether it shows an open position
+/// (or a working order), a sold option, and an order the Autopilot made.
+struct MarkerMenuState {
+    bool position = false;
+    bool soldOption = false;
+    bool autopilot = false;
+};
 /// The tool menu of a drawing tool or order marker of `toolType`, locked or
-/// not; `schiffHit` what the pitchfork's body test returned.
-std::vector<MenuItem> BuildToolMenu(int toolType, bool locked, int schiffHit);
+/// not; `schiffHit` what the pitchfork's body test returned; `marker` the
+/// state of an order marker's order.
+std::vector<MenuItem> BuildToolMenu(int toolType, bool locked, int schiffHit, const MarkerMenuState& marker = {});
 
 }  // namespace orva::chartview

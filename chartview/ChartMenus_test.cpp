@@ -193,5 +193,26 @@ TEST_F(ChartMenusTest, ToolMenuPerToolType) {
     }
 }
 
+TEST_F(ChartMenusTest, OrderMarkerMenusByPositionSideAndAutopilot) {
+    struct Case {
+        const char* name;
+        int type;
+        MarkerMenuState state;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"a working futures order", 28, {}, {"Edit Order", "Delete Order", "Send To Back", "Preferences"}},
+        {"an Autopilot futures order", 28, {false, false, true}, {"Delete Order", "Send To Back", "Preferences"}},
+        {"a futures position", 28, {true, false, false}, {"Close Position", "-", "Send To Back", "Preferences"}},
+        {"a working option order", 32, {}, {"Edit Order", "Delete Order", "Send To Back", "Preferences"}},
+        {"a bought option position", 32, {true, false, false},
+         {"Close Position", "-", "Send To Back", "Preferences", "-", "&Exercise"}},
+        {"a sold option position", 32, {true, true, false}, {"Close Position", "-", "Send To Back", "Preferences"}},
+        {"a physical transaction", 36, {}, {"Edit Order", "Delete Order", "Send To Back", "Preferences"}},
+        {"a physical position", 36, {true, false, false},
+         {"Physical Commodities Setup", "Close Position", "-", "Send To Back", "Preferences"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Texts(BuildToolMenu(c.type, false, 0, c.state)), c.texts) << c.name;
+}
+
 }  // namespace
 }  // namespace orva::chartview

@@ -1,4 +1,5 @@
 #include "chartview/ChartViewController.h"
+#include "chartview/OrderMarkerCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -691,7 +692,8 @@ InputResult ChartViewController::RightDown(Point p, const Modifiers&) {
         int bodyCode = 0;
         if (auto* fork = dynamic_cast<orva::tools::ToolPitchfork*>(tool)) bodyCode = fork->HitTestBodyCode(p.x, p.y);
         schiffHandle_ = bodyCode >= 2 ? bodyCode : -1;
-        r.popup = BuildToolMenu(tool->GetKind(), tool->HasFlag(orva::tools::toolflag::kLocked), bodyCode);
+        r.popup = BuildToolMenu(tool->GetKind(), tool->HasFlag(orva::tools::toolflag::kLocked), bodyCode,
+                                MarkerMenuStateOf(tool));
         r.repaint = true;
         r.passOn = true;
         return r;
@@ -1007,7 +1009,18 @@ bool ChartViewController::RunCommand(int id) {
             return true;
         case cmd::kEditOrder:
             // Order markers are edited through the account's order dialogs.
-            if (selected != nullptr && !IsOrderMarker(selected->GetKind())) selected->EditProperties();
+            if (selected != nullptr && IsOrderMarker(selected->GetKind()))
+                EditMarkerOrder(*document_, *selected);
+            else if (selected != nullptr)
+                selected->EditProperties();
+            RedrawAfterToolCommand();
+            return true;
+        case cmd::kExercise:
+            if (selected != nullptr && ExerciseMarkerOrder(*document_, *selected)) Modified();
+            RedrawAfterToolCommand();
+            return true;
+        case cmd::kClosePosition:
+            if (selected != nullptr) CloseMarkerPosition(*document_, *selected);
             RedrawAfterToolCommand();
             return true;
         case cmd::kDelete:

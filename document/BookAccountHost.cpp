@@ -159,4 +159,18 @@ bool BookAccountHost::EnsureChart(const orva::marketdata::ContractKey& key) {
 
 std::recursive_mutex* BookAccountHost::BookLock() { return &doc_.GetLock(); }
 
+std::vector<orva::tools::Tool*> BookAccountHost::CurrentChartTools() {
+    std::vector<orva::tools::Tool*> tools;
+    if (orva::chart::OrvaChart* chart = ChartObjectOf(doc_.GetCurrentChart()))
+        for (const auto& tool : chart->GetTools()) tools.push_back(tool.get());
+    return tools;
+}
+
+orva::tools::Tool* BookAccountHost::AddCurrentChartTool(std::unique_ptr<orva::tools::Tool> tool) {
+    orva::chart::OrvaChart* chart = ChartObjectOf(doc_.GetCurrentChart());
+    return chart != nullptr ? chart->AddTool(std::move(tool)) : nullptr;
+}
+
+bool BookAccountHost::HedgingEnabled() const { return doc_.IsHedgingEnabled(); }
+
 }  // namespace orva::document

@@ -62,6 +62,9 @@ public:
     bool OpenChart(const orva::marketdata::ContractKey& key) override;
     bool EnsureChart(const orva::marketdata::ContractKey& key) override;
     std::recursive_mutex* BookLock() override;
+    std::vector<orva::tools::Tool*> CurrentChartTools() override;
+    orva::tools::Tool* AddCurrentChartTool(std::unique_ptr<orva::tools::Tool> tool) override;
+    bool HedgingEnabled() const override;
 
 private:
     /// The view of a chart object, made on first use (the views only wrap the chart).

@@ -67,6 +67,8 @@ ChartToolFactory KeptTextToolFactory() {
 
 ChartToolFactory BookToolFactory() {
     return [](orva::chart::OrvaChart* chart, int kind) -> std::unique_ptr<orva::tools::Tool> {
+        // Order markers come from the account, never from a book.
+        if (orva::tools::tooltype::IsOrderMarker(kind)) return nullptr;
         if (std::unique_ptr<orva::tools::Tool> tool = orva::tools::MakeTool(chart, kind)) return tool;
         if (TagOfKind(kind).empty()) return nullptr;
         return std::make_unique<KeptTextTool>(chart, kind);

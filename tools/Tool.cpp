@@ -12,6 +12,7 @@
 #include "settings/SettingIds.h"
 #include "tools/ToolArchive.h"
 #include "tools/ToolChart.h"
+#include "tools/ToolOrderMarker.h"
 
 namespace orva::tools {
 
@@ -72,6 +73,9 @@ constexpr TypeCommand kTypeCommands[] = {
 
 /// The order markers keep each field of their look in a setting of its own
 /// (-1: the field has no setting and keeps its value).
+/// The key of the Autopilot order look in the table below.
+constexpr int kAutopilotOrderLook = setting::ORDER_AP_SHOW_TEXT;
+
 struct MarkerLookSettings {
     int commandId;
     int flags;
@@ -97,6 +101,12 @@ constexpr MarkerLookSettings kMarkerLooks[] = {
     {setting::TOOL_PREFS_OptionsPut, setting::OPTION_PUT_SHOW_TEXT, setting::OPTION_BUY_OUTLINE, -1,
      setting::OPTION_PUT_FILL_COLOR, setting::OPTION_SELL_OUTLINE, -1, setting::OPTION_PUT_FONT,
      setting::OPTION_PUT_FONT_COLOR},
+    // The Autopilot's futures orders (no tool type of their own): the short
+    // pen is one stored pen, whose colour becomes OPTIONAL before the long
+    // fill colour takes the background's colour.
+    {kAutopilotOrderLook, setting::ORDER_AP_SHOW_TEXT, setting::ORDER_AP_OUTLINE, setting::ORDER_AP_LINE_SHORT,
+     setting::ORDER_AP_FILL_COLOR, -1, setting::ORDER_AP_FILL_FILL_COLOR_SHORT, setting::ORDER_AP_FONT,
+     setting::ORDER_AP_FONT_COLOR},
 };
 
 const MarkerLookSettings* MarkerLookOf(int commandId) {
@@ -144,6 +154,7 @@ void LoadLook(LookSource source, int commandId, ToolStyle& style) {
         ReadWord(source, m->flags, style.flags);
         ReadPen(source, m->foregroundPen, style.foreground);
         ReadPen(source, m->backgroundPen, style.background);
+        if (m->optional < 0 && m->backgroundPen >= 0) style.optional[0] = static_cast<std::int32_t>(style.background.color);
         ReadWord(source, m->backgroundColor, style.background.color);
         ReadWord(source, m->optional, style.optional[0]);
         ReadWord(source, m->optional2, style.optional[1]);
@@ -561,6 +572,26 @@ void Tool::Serialize(ToolArchive& archive) {
         handlesPlaced_ = ClampCount(handlesPlaced_, std::max(pointCount_, 0));
         selected_ = false;
     }
+}
+
+// ---- The Autopilot order look -------------------------------------------------------------
+
+MarkerLook AutopilotMarkerLook() {
+    MarkerLook look;
+    LoadLook(LookSource::Factory, kAutopilotOrderLook, look.style);
+    LoadLook(LookSource::User, kAutopilotOrderLook, look.style);
+    // It keeps no transparent-background value of its own: the futures orders' is used.
+    std::uint8_t transparent = 0;
+    orva::settings::GetProgVal(setting::ORDER_TRANSPARENT_BG, &transparent, sizeof transparent);
+    look.transparentBackground = transparent != 0;
+    return look;
+}
+
+void SetAutopilotMarkerShowText(bool show) {
+    MarkerLook look = AutopilotMarkerLook();
+    std::uint32_t flags = look.style.flags;
+    flags = show ? (flags | markerflag::kShowText) : (flags & ~markerflag::kShowText);
+    orva::settings::SetProgVal(setting::ORDER_AP_SHOW_TEXT, &flags, sizeof flags);
 }
 
 void Tool::LoadFactoryDefaults() { LoadLook(LookSource::Factory, GetCommandId(), style_); }

@@ -215,8 +215,9 @@ public:
     virtual void SaveUserDefaults();
 
     // ---- State ----------------------------------------------------------------------
-    /// Sets the selected state and returns the previous one.
-    bool SetSelected(bool selected) {
+    /// Sets the selected state and returns the previous one (an order marker
+    /// also keeps it in its order).
+    virtual bool SetSelected(bool selected) {
         const bool previous = selected_;
         selected_ = selected;
         return previous;
@@ -241,8 +242,9 @@ public:
     bool HasFlag(std::uint32_t bit) const { return (style_.flags & bit) != 0; }
     void SetFlag(std::uint32_t bit, bool on) { style_.flags = on ? (style_.flags | bit) : (style_.flags & ~bit); }
     int GetOptional() const { return style_.optional[0]; }
-    /// Sets or clears the show-text option; returns the previous state.
-    bool SetShowText(bool show);
+    /// Sets or clears the show-text option; returns the previous state (an
+    /// order marker sets it in the look it paints with).
+    virtual bool SetShowText(bool show);
     std::uint32_t GetFontColor() const { return style_.fontColor; }
     void SetFontColor(std::uint32_t color) { style_.fontColor = color; }
     const orva::platform::LogFont& GetLogFont() const { return style_.font; }

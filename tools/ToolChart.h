@@ -2,6 +2,7 @@
 // What a drawing tool, an order marker and the Autopilot engine see of the
 // chart that owns them. The chart implements it; tools/ and autopilot/ sit
 // below chart/ in the folder order and reach their chart only through this.
+#include <cstdint>
 #include <string>
 
 #include "marketdata/VDate.h"
@@ -29,6 +30,33 @@ public:
     virtual float GetTickSize() const = 0;
     virtual float GetPointValue() const = 0;
     virtual float GetMaintenanceMargin() const = 0;
+
+    // ---- What the order markers read besides -------------------------------
+    /// The bar of a date: the first bar not before it; -2 before the first
+    /// bar, -1 after the last (a chart without such a search: -1).
+    virtual int FindBarByDate(const orva::marketdata::VDate& /*date*/) const { return -1; }
+    /// The count of a spread chart's first or second leg (1 for another chart).
+    virtual int GetSpreadLegCount(bool /*firstLeg*/) const { return 1; }
+    /// The colour the chart's background is painted in.
+    virtual std::uint32_t GetBackgroundColor() const { return 0xFFFFFF; }
+    /// An option premium in the chart's option price format.
+    virtual std::wstring FormatOptionPrice(double premium) const { return FormatPrice(premium); }
+    /// The premium times the full point value of the chart's option of a
+    /// strike and letter ('C', 'P') on a bar; `estimated` set when it is no quote.
+    virtual float GetOptionPremiumValue(int /*bar*/, float /*strike*/, char /*letter*/, bool& estimated) const {
+        estimated = true;
+        return 0.0f;
+    }
+    /// The delta of the chart's option at a strike on the current bar.
+    virtual float GetOptionDelta(float /*strike*/, bool /*call*/, bool& estimated) const {
+        estimated = true;
+        return 0.0f;
+    }
+    /// The expiration date of the chart's options (unset without option data).
+    virtual orva::marketdata::VDate GetOptionsExpirationDate() const { return orva::marketdata::VDate(); }
+    /// The listed strike the option chain gives for a price; false when the
+    /// chart has no option chain with strikes or the chain none for it.
+    virtual bool FindNextStrike(float /*price*/, float& /*strike*/) const { return false; }
 
 protected:
     ~ToolChart() = default;

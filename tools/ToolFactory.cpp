@@ -20,6 +20,7 @@
 #include "tools/ToolLineAR.h"
 #include "tools/ToolLineMulti.h"
 #include "tools/ToolNPerc.h"
+#include "tools/ToolOrderFutures.h"
 #include "tools/ToolPitchfork.h"
 #include "tools/ToolRect.h"
 #include "tools/ToolRegression.h"
@@ -74,6 +75,7 @@ constexpr ToolClassRow kToolClasses[] = {
     {tooltype::kFibArcs, &Make<ToolFibArcs>},
     {tooltype::kNPercent, &Make<ToolNPerc>},
     {tooltype::kCrosshair, &Make<ToolCrosshair>},
+    {tooltype::kOrderFutures, &Make<ToolOrderFutures>},
     {tooltype::kArc, &Make<ToolArc>},
     {tooltype::kBezier, &Make<ToolBezier>},
     {tooltype::kLineAR, &Make<ToolLineAR>},

@@ -1,4 +1,5 @@
 #include "tools/ToolFactory.h"
+#include "tools/ToolOrderFutures.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +106,15 @@ TEST_F(ToolFactoryTest, FarOffPointsFromABookDrawWithoutOverflow) {
 }
 
 TEST_F(ToolFactoryTest, KindsWithoutAClassAreLeftToTheBook) {
-    for (int type : {28, 31, 0, 99})
+    for (int type : {31, 37, 0, 99})
         EXPECT_EQ(MakeTool(&chart_, type), nullptr) << "type " << type;
+}
+
+TEST_F(ToolFactoryTest, TheFuturesOrderToolPreviewsItsMarker) {
+    std::unique_ptr<Tool> preview = MakeTool(&chart_, tooltype::kOrderFutures);
+    ASSERT_NE(dynamic_cast<ToolOrderFutures*>(preview.get()), nullptr);
+    EXPECT_EQ(preview->GetKind(), tooltype::kOrderFutures);
+    EXPECT_EQ(static_cast<ToolOrderFutures&>(*preview).GetOrder(), nullptr);
 }
 
 }  // namespace

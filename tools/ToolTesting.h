@@ -25,8 +25,23 @@ public:
     orva::marketdata::VDate firstDate;
     int dayStep = 1;
 
+    /// The current bar; -1: the last bar.
+    int currentBar = -1;
+    /// Leg counts of a spread chart (chart type 5).
+    int firstLegCount = 1, secondLegCount = 1;
+    std::uint32_t background = 0xFFFFFF;
+
     int GetBarCount() const override { return static_cast<int>(bars.size()); }
-    int GetCurrentBar() const override { return GetBarCount() - 1; }
+    int GetCurrentBar() const override { return currentBar >= 0 ? currentBar : GetBarCount() - 1; }
+    int FindBarByDate(const orva::marketdata::VDate& date) const override {
+        if (bars.empty()) return 0;
+        const int offset = date.GetDayNumber() - firstDate.GetDayNumber();
+        if (offset < 0) return -2;
+        const int bar = (offset + dayStep - 1) / dayStep;
+        return bar >= GetBarCount() ? -1 : bar;
+    }
+    int GetSpreadLegCount(bool firstLeg) const override { return firstLeg ? firstLegCount : secondLegCount; }
+    std::uint32_t GetBackgroundColor() const override { return background; }
     std::wstring FormatPrice(double price) const override {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.2f", price);

@@ -5,6 +5,7 @@
 // date, the views' update hints and the main window's playback stop. The
 // book document implements it; tests install fakes. Without a host the
 // account has no current chart and sends nothing.
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 
 #include "marketdata/ContractKey.h"
 #include "marketdata/VDate.h"
+
+namespace orva::tools {
+class Tool;
+}  // namespace orva::tools
 
 namespace orva::trading {
 
@@ -96,6 +101,14 @@ public:
     virtual bool EnsureChart(const orva::marketdata::ContractKey& /*key*/) { return false; }
     /// The book's lock, held while the order list changes; null when none.
     virtual std::recursive_mutex* BookLock() { return nullptr; }
+    /// The drawing tools of the current chart (its order markers among them),
+    /// head first; none without a current chart object.
+    virtual std::vector<orva::tools::Tool*> CurrentChartTools() { return {}; }
+    /// Puts a tool at the head of the current chart's list, which owns it from
+    /// then on; null (the tool is dropped) without a current chart object.
+    virtual orva::tools::Tool* AddCurrentChartTool(std::unique_ptr<orva::tools::Tool> tool);
+    /// Whether the book trades physical commodities.
+    virtual bool HedgingEnabled() const { return false; }
 };
 
 }  // namespace orva::trading

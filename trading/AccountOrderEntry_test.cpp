@@ -4,6 +4,7 @@
 // physical transactions, and the walks and statistics the views read.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 #include "testsupport/FakePrompter.h"
+#include "tools/ToolOrderFutures.h"
+#include "tools/ToolTesting.h"
 #include "trading/AccountTesting.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrderPriceRules.h"
@@ -774,6 +777,97 @@ TEST_F(SpreadEntryTest, ASpreadHasOneMarkerOnItsSpreadChart) {
     EXPECT_EQ(account.FindFirstFlaggedOrder(), buyLeg->LinkedOrder());
     account.ResetOrderDrawState();
     EXPECT_EQ(account.FindFirstFlaggedOrder(), nullptr);
+}
+
+/// The order markers the account keeps on the current chart.
+std::vector<orva::tools::ToolOrderFutures*> FuturesMarkersOf(test::FakeHost& host) {
+    std::vector<orva::tools::ToolOrderFutures*> markers;
+    for (orva::tools::Tool* t : host.CurrentChartTools())
+        if (auto* m = dynamic_cast<orva::tools::ToolOrderFutures*>(t); m && !m->IsMarkedForDeletion())
+            markers.push_back(m);
+    return markers;
+}
+
+const void* ShownOrder(const orva::tools::ToolOrderMarker* marker) {
+    return marker != nullptr && marker->GetOrder() != nullptr ? marker->GetOrder()->OrderIdentity() : nullptr;
+}
+
+TEST_F(OrderEntryTest, MarkersFollowTheShownOrdersOfTheChartAndSurviveARebuild) {
+    FuturesOrder* first = Pending(true, kStop, Close(3) + 5, 3);
+    FuturesOrder* hidden = Pending(false, kLimit, Close(3) + 5, 3);
+    hidden->SetAssociation(AssocShown, false);
+    account.SyncOrderMarkers();
+    auto markers = FuturesMarkersOf(host);
+    ASSERT_EQ(markers.size(), 1u) << "a hidden order has no marker";
+    EXPECT_EQ(ShownOrder(markers[0]), first);
+    EXPECT_TRUE(markers[0]->IsInPriceChart());
+    orva::tools::ToolOrderFutures* firstMarker = markers[0];
+
+    // A second order joins at the head; the first keeps its marker object.
+    FuturesOrder* second = Pending(false, kLimit, Close(4) + 5, 4);
+    second->SetAssociation(AssocSelected, true);
+    account.AddOrderMarker(*second);
+    markers = FuturesMarkersOf(host);
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(ShownOrder(markers[0]), second);
+    EXPECT_TRUE(markers[0]->IsSelected()) << "a rebuilt marker is selected by its order";
+    EXPECT_EQ(markers[1], firstMarker);
+
+    // Selecting the first marker moves the selection in the orders.
+    firstMarker->SetSelected(true);
+    EXPECT_EQ(account.FindFirstFlaggedOrder(), first);
+    EXPECT_FALSE(second->TestAssociation(AssocSelected));
+
+    // A deleted order's marker goes at the next clean-up; the other stays selected by its order.
+    EXPECT_TRUE(account.DeleteOrder(first, false));
+    EXPECT_TRUE(firstMarker->IsMarkedForDeletion());
+    host.RemoveMarkedTools();
+    account.SyncOrderMarkers();
+    markers = FuturesMarkersOf(host);
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(ShownOrder(markers[0]), second);
+
+    // On a monthly chart no order has a marker.
+    host.chart.chartType = 4;
+    account.SyncOrderMarkers();
+    EXPECT_TRUE(FuturesMarkersOf(host).empty());
+}
+
+TEST_F(OrderEntryTest, AMarkerDraggedOnTheChartMovesItsOrderUnderThePriceRules) {
+    FuturesOrder* stop = Pending(true, kStop, Close(3) + 5, 3);
+    account.SyncOrderMarkers();
+    auto markers = FuturesMarkersOf(host);
+    ASSERT_EQ(markers.size(), 1u);
+    // The marker's chart: the corn bars, bar i at x = 5 + 10 i, 8 pixels a price unit.
+    orva::tools::test::FakeToolChart toolChart;
+    for (const auto& bar : cornData->GetRecords())
+        toolChart.bars.push_back({bar.GetOpen(), bar.GetHigh(), bar.GetLow(), bar.GetClose()});
+    toolChart.firstDate = Date(0);
+    toolChart.dayStep = 1;
+    toolChart.currentBar = host.chart.currentBar;
+    toolChart.tickSize = 0.25f;
+    orva::tools::ToolOrderFutures& marker = *markers[0];
+    marker.SetOwner(&toolChart);
+    int origin = 5;
+    orva::tools::ToolDrawContext context = orva::tools::test::TestContext(&origin);
+    const float top = Close(10) + 16.0f;
+    context.topPrice = top;
+    context.bottomPrice = top - 32.0f;
+    marker.SetDrawContext(context);
+    auto yOf = [&](float price) { return static_cast<int>((top - price) * 8.0f); };
+    // The tool chart counts days without weekends: its current bar 10 is given
+    // the contract's date of bar 10, where the move goes.
+    toolChart.firstDate = Date(10) + (-10);
+    marker.SetDragging(true);
+    const float above = std::round((Close(10) + 2.0f) * 4.0f) / 4.0f;
+    marker.DragHandle(5 + 10 * 5, yOf(above), 0, false);
+    EXPECT_EQ(stop->orderDate, Date(10)) << "a drag before the current bar moves the order to it";
+    EXPECT_FLOAT_EQ(static_cast<float>(stop->orderPrice), above);
+    // A stop below the close is refused and the order stays.
+    const float below = std::round((Close(10) - 2.0f) * 4.0f) / 4.0f;
+    marker.DragHandle(5 + 10 * 5, yOf(below), 0, false);
+    EXPECT_FLOAT_EQ(static_cast<float>(stop->orderPrice), above);
+    EXPECT_EQ(prompter.Count(), 0u) << "a drag shows no message";
 }
 
 }  // namespace

@@ -88,7 +88,10 @@ void OrvaAccount::AddPositionOrder(std::unique_ptr<OrderBase> order) {
     AddOrder(std::move(order));
     // The chart's order markers are rebuilt when the new position is on it.
     if (const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr)
-        if (chart->GetContractKey() == key) host_->UpdateViews(kHintMarkersChanged);
+        if (chart->GetContractKey() == key) {
+            ReconcileOrderMarkers();
+            host_->UpdateViews(kHintMarkersChanged);
+        }
 }
 
 void OrvaAccount::ValuePosition(FuturesOrder& position, const AccountChart& chart, bool spread) {

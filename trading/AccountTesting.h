@@ -11,6 +11,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Sound.h"
+#include "tools/Tool.h"
 #include "trading/FuturesOptionOrder.h"
 #include "trading/AccountDialogs.h"
 #include "trading/AccountHost.h"
@@ -147,6 +148,23 @@ public:
         ensured.push_back(key);
         return true;
     }
+    /// The current chart's tools (the order markers the account adds), head first.
+    std::vector<orva::tools::Tool*> CurrentChartTools() override {
+        std::vector<orva::tools::Tool*> all;
+        if (hasChart)
+            for (const auto& t : tools) all.push_back(t.get());
+        return all;
+    }
+    orva::tools::Tool* AddCurrentChartTool(std::unique_ptr<orva::tools::Tool> tool) override {
+        if (!hasChart) return nullptr;
+        tools.insert(tools.begin(), std::move(tool));
+        return tools.front().get();
+    }
+    /// Drops the marked tools, as the chart does at its next paint.
+    void RemoveMarkedTools() {
+        std::erase_if(tools, [](const auto& t) { return t->IsMarkedForDeletion(); });
+    }
+    std::vector<std::unique_ptr<orva::tools::Tool>> tools;
     std::vector<std::pair<int, int>> valuedHints;
     std::vector<int> confirmed;
     bool confirmAnswer = true;

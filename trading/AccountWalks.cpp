@@ -127,12 +127,14 @@ std::vector<const OrderBase*> OrvaAccount::MarkedOrders() const {
 
 void OrvaAccount::AddOrderMarker(const OrderBase& order) {
     if (!BelongsOnCurrentChart(order) || host_ == nullptr) return;
+    ReconcileOrderMarkers();
     host_->UpdateViews(kHintMarkersChanged);
     if (order.Kind() == OrderKind::Physical) host_->UpdateViews(kHintOrderChanged);
 }
 
 void OrvaAccount::SyncOrderMarkers() {
     const AccountChart* chart = host_ ? host_->CurrentChart() : nullptr;
+    ReconcileOrderMarkers();
     if (chart == nullptr || chart->GetChartType() == 3 || chart->GetChartType() == 4) return;
     host_->UpdateViews(kHintMarkersChanged);
 }

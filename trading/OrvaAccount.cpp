@@ -170,6 +170,7 @@ void OrvaAccount::AttachChart() {
     } catch (const std::exception&) {
         // the chart is attached and its markers renewed all the same
     }
+    ReconcileOrderMarkers();
     host_->UpdateViews(kHintMarkersChanged);
 }
 

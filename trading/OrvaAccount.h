@@ -223,6 +223,10 @@ public:
     void AddOrderMarker(const OrderBase& order);
     /// The current chart's markers are rebuilt (hint 4094).
     void SyncOrderMarkers();
+    /// The current chart's markers follow the marked orders: a marker whose
+    /// order left is marked for removal, a marked order without one gets one
+    /// at the head of the chart's tools (selected when its order is).
+    void ReconcileOrderMarkers();
     /// Clears the selection of every order.
     void ResetOrderDrawState();
     /// The first selected order (orders with their partners or exercise

@@ -595,8 +595,10 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
     Paint();
     drag(tooltype::kText, at(0.7, 0.2), at(0.9, 0.35));
     doc->SetActiveToolKind(0);
+    // The account's order markers stand beside the drawing tools.
     std::multiset<int> kinds;
-    for (const auto& t : chart.GetTools()) kinds.insert(t->GetKind());
+    for (const auto& t : chart.GetTools())
+        if (!tooltype::IsOrderMarker(t->GetKind())) kinds.insert(t->GetKind());
     const std::multiset<int> placed = {tooltype::kLineAR, tooltype::kRect, tooltype::kPitchfork, tooltype::kText};
     Check(kinds == placed, "a line, a rectangle, a pitchfork and a text block placed with the mouse",
           std::to_string(chart.GetTools().size()) + " tools");
@@ -618,7 +620,8 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
 
     // Saved and opened again: the same four tools, to the byte.
     std::multiset<std::string> texts;
-    for (const auto& t : chart.GetTools()) texts.insert(t->GetSetText("<GET>", 22));
+    for (const auto& t : chart.GetTools())
+        if (!tooltype::IsOrderMarker(t->GetKind())) texts.insert(t->GetSetText("<GET>", 22));
     const std::filesystem::path path = doc->GetPathName().parent_path() / "placed-tools.qvn";
     const bool saved = doc->SaveBookFile(path);
     std::multiset<std::string> reread;
@@ -627,7 +630,8 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
         if (saved && reopened.OpenBookFile(path)) {
             if (const orva::chart::OrvaChart* again =
                     orva::document::ChartObjectOf(reopened.FindChartByName(doc->GetCurrentChart()->GetContractKey())))
-                for (const auto& t : again->GetTools()) reread.insert(t->GetSetText("<GET>", 22));
+                for (const auto& t : again->GetTools())
+                    if (!tooltype::IsOrderMarker(t->GetKind())) reread.insert(t->GetSetText("<GET>", 22));
         }
     }
     Check(saved && reread == texts && reread.size() == 4, "saved and opened again, the four tools stand where they were",

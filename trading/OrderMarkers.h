@@ -1,0 +1,49 @@
+#pragma once
+// The account's side of the order markers: each marker on the current chart
+// sees its order through an AccountMarkedOrder, which reads the order afresh
+// (and only while the account still holds it), keeps the selection in the
+// order, moves it under the account's price rules and reaches the hedge
+// record of a physical transaction. The marker look of an order converts to
+// and from the markers' one look layout here.
+#include <optional>
+
+#include "tools/MarkedOrder.h"
+#include "trading/OrderBase.h"
+#include "trading/OrderEntryDefaults.h"
+
+namespace orva::trading {
+
+class OrvaAccount;
+
+/// An order's marker look in the markers' layout, and back (text flags,
+/// pens, colours and font; the look type stays the order's).
+orva::tools::MarkerLook MarkerLookOf(const OrderEntryDefaults& look);
+void ApplyMarkerLook(OrderEntryDefaults& look, const orva::tools::MarkerLook& marker);
+
+class AccountMarkedOrder : public orva::tools::MarkedOrder {
+public:
+    AccountMarkedOrder(OrvaAccount& account, OrderBase* order) : account_(account), order_(order) {}
+
+    bool Read(orva::tools::MarkedOrderValues& out) const override;
+    orva::tools::MarkerLook GetLook() const override;
+    void SetLook(const orva::tools::MarkerLook& look) override;
+    void Select(bool selected) override;
+    bool HasAccount() const override;
+    bool MovableOnChart() const override;
+    bool Move(float price, const orva::marketdata::VDate& date) override;
+    std::optional<orva::tools::MarkedHedge> FindHedge() const override;
+    void SetHedgeBasis(double dollars) override;
+    bool HedgingEnabled() const override;
+    const void* OrderIdentity() const override { return order_; }
+
+    /// The order, while the account still holds it; null otherwise.
+    OrderBase* Order() const { return Held() ? order_ : nullptr; }
+
+private:
+    bool Held() const;
+
+    OrvaAccount& account_;
+    OrderBase* order_;  ///< the account's; looked at only while the account holds it
+};
+
+}  // namespace orva::trading
