@@ -1,4 +1,5 @@
 #include "app/OrvaApp.h"
+#include "app/MarkerDrive.h"
 
 #include <wx/filedlg.h>
 #include <wx/image.h>
@@ -231,6 +232,16 @@ bool COrvaApp::OnInit() {
         }
         e.Skip();
     });
+    if (const char* go = std::getenv(kMarkerDriveVariable); go != nullptr && *go != '\0') {
+        markerDrive_ = std::make_unique<MarkerDrive>(*frame_, *doc_, go);
+        Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+            if (markerDrive_ && frame_ && frame_->IsShownOnScreen() && frame_->GetChartView() &&
+                doc_->GetCurrentChart() && doc_->GetCurrentChart()->GetOrvaChart()) {
+                if (markerDrive_->Step()) e.RequestMore();
+            }
+            e.Skip();
+        });
+    }
     if (closeWhenShown_) Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         CloseWhenShown();
         // While a capture waits for the chart window's first paint, idle

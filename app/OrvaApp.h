@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MarkerDrive.h"
 #include "app/StartupSequence.h"
 #include "app/WindowScript.h"
 #include "document/DocManagerEx.h"
@@ -86,6 +87,9 @@ public:
     /// the chart (the order dialog accepted as it opens), and the current bar
     /// steps on one.
     static constexpr const char* kOrderWhenShownVariable = "ORVA_ORDER_WHEN_SHOWN";
+    /// Works the chart's order markers once the frame is shown (MarkerDrive);
+    /// the value names the file whose creation lets the drive go on to Delete.
+    static constexpr const char* kMarkerDriveVariable = "ORVA_MARKER_DRIVE";
 
 private:
     void CloseWhenShown();
@@ -128,6 +132,7 @@ private:
     bool closeScheduled_ = false;
     bool editWhenShown_ = false;
     bool orderWhenShown_ = false;
+    std::unique_ptr<MarkerDrive> markerDrive_;
     bool exitWithoutWindow_ = false;  ///< start-up ended the program (maintenance, failure)
     int exitCode_ = 0;
 };

@@ -1,0 +1,42 @@
+#pragma once
+// A run of the real program that works the chart's order markers as a user
+// would, for its test on a virtual display: on the sample book stepped back a
+// day, the protective stop's marker must stand at the stop's bar and price
+// (and its pen's pixels go when the position filters hide it); dragged with
+// the mouse below the close, the stop moves to the current bar at the new
+// price; once the test has seen that in the autosaved book (it creates the
+// go file), a click selects the marker and the Delete key removes the order.
+// Every step is reported on the standard output ("marker drive ok: ...",
+// "marker drive failed: ...", "marker drive passed").
+#include <filesystem>
+#include <string>
+
+namespace orva::document {
+class COrvaDoc;
+}  // namespace orva::document
+
+namespace orva::app {
+
+class CMainFrame;
+
+class MarkerDrive {
+public:
+    MarkerDrive(CMainFrame& frame, orva::document::COrvaDoc& doc, std::filesystem::path goFile);
+    /// One step of the drive, from the program's idle handler; false once it is over.
+    bool Step();
+
+private:
+    enum class Stage { Start, WaitForGo, WaitForDelete, Done };
+    void Check(bool ok, const std::string& step, const std::string& detail);
+    void StartDrive();
+    void SelectAndDelete();
+
+    CMainFrame& frame_;
+    orva::document::COrvaDoc& doc_;
+    std::filesystem::path goFile_;
+    Stage stage_ = Stage::Start;
+    int idleSteps_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace orva::app
