@@ -1,0 +1,39 @@
+#include "dataservice/ServiceConnection.h"
+
+#include "platform/Registry.h"
+
+namespace orva::dataservice {
+
+std::string DataServiceAddress() {
+    orva::platform::RegValue value;
+    if (orva::platform::GetRegistry().GetValue(orva::platform::RegRoot::CurrentUser, kDataServiceKey,
+                                               kDataServiceAddressValue, value) != 0 ||
+        value.type != orva::platform::RegType::Text)
+        return {};
+    std::string text = value.data;
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+}
+
+bool SetDataServiceAddress(const std::string& address) {
+    return orva::platform::GetRegistry().SetValue(orva::platform::RegRoot::CurrentUser, kDataServiceKey,
+                                                  kDataServiceAddressValue, orva::platform::RegType::Text,
+                                                  address.c_str(), static_cast<std::uint32_t>(address.size() + 1)) == 0;
+}
+
+HttpServiceConnection::HttpServiceConnection(std::string baseAddress, orva::platform::HttpLimits limits)
+    : base_(std::move(baseAddress)), client_(limits) {
+    if (base_.empty() || base_.back() != '/') base_ += '/';
+}
+
+orva::platform::HttpReply HttpServiceConnection::Get(const std::string& path,
+                                                     const orva::platform::HttpProgress& progress) {
+    return client_.Get(base_ + path, progress);
+}
+
+orva::platform::HttpReply HttpServiceConnection::Post(const std::string& path, const std::string& form,
+                                                      const orva::platform::HttpProgress& progress) {
+    return client_.Post(base_ + path, form, progress);
+}
+
+}  // namespace orva::dataservice

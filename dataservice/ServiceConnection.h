@@ -1,0 +1,45 @@
+#pragma once
+// The road to the data service: requests by path relative to the service's
+// base address. The HTTP connection is the program's; tests answer with
+// their own replies.
+#include <memory>
+#include <string>
+
+#include "platform/HttpClient.h"
+
+namespace orva::dataservice {
+
+class ServiceConnection {
+public:
+    virtual ~ServiceConnection() = default;
+    virtual orva::platform::HttpReply Get(const std::string& path, const orva::platform::HttpProgress& progress = {}) = 0;
+    virtual orva::platform::HttpReply Post(const std::string& path, const std::string& form,
+                                           const orva::platform::HttpProgress& progress = {}) = 0;
+};
+
+/// Registry key and value of the service's base address.
+inline constexpr const char* kDataServiceKey = "Software\\Velmor Software\\QVN5\\Data Service";
+inline constexpr const char* kDataServiceAddressValue = "Address";
+
+/// The base address the user set (empty when none is set).
+std::string DataServiceAddress();
+/// Stores the base address; false when the settings store refused it.
+bool SetDataServiceAddress(const std::string& address);
+
+class HttpServiceConnection : public ServiceConnection {
+public:
+    /// `baseAddress` such as "https://data.example/" (a missing final "/" is added).
+    explicit HttpServiceConnection(std::string baseAddress, orva::platform::HttpLimits limits = {});
+
+    orva::platform::HttpReply Get(const std::string& path, const orva::platform::HttpProgress& progress) override;
+    orva::platform::HttpReply Post(const std::string& path, const std::string& form,
+                                   const orva::platform::HttpProgress& progress) override;
+
+    const std::string& BaseAddress() const { return base_; }
+
+private:
+    std::string base_;
+    orva::platform::HttpClient client_;
+};
+
+}  // namespace orva::dataservice

@@ -1,0 +1,80 @@
+#pragma once
+// The data service client: it brings the service's symbols, records and
+// interest rates into the symbol database (docs/data-service.md). For each
+// symbol it first reads and checks every reply, then hands the records to the
+// symbol's data layer in the layer's order (futures, options, the ".sym"
+// file, COT rows); a symbol whose reply fails a check is left as it was and
+// its problem is reported. The symbol files are written atomically.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dataservice/ServiceConnection.h"
+
+namespace orva::marketdata {
+class VSymbolDatabase;
+}  // namespace orva::marketdata
+
+namespace orva::dataservice {
+
+/// Where a download stands: a text for the user and symbols done of all.
+struct DownloadStep {
+    std::string text;
+    std::size_t done = 0;
+    std::size_t total = 0;
+};
+/// Returning false cancels the download (between and during requests).
+using DownloadProgress = std::function<bool(const DownloadStep&)>;
+
+struct DownloadReport {
+    int symbolsCreated = 0;
+    int symbolsRevised = 0;
+    int symbolsDownloaded = 0;
+    std::size_t futuresRecords = 0;
+    std::size_t optionQuotes = 0;
+    std::size_t cotRows = 0;
+    std::size_t rates = 0;
+    std::vector<std::string> problems;  ///< one sentence per step that failed
+    bool cancelled = false;
+    bool Ok() const { return problems.empty() && !cancelled; }
+};
+
+class VelmorDataServerComm {
+public:
+    VelmorDataServerComm(orva::marketdata::VSymbolDatabase& database, ServiceConnection& service);
+
+    /// Registers the service's symbols the database lacks (writing their
+    /// ".sym" files) and brings up to date those whose specification revision
+    /// is older than the service's. False (with a problem) when the reply failed.
+    bool RequestSymbolSpecs(const std::string& accountKey, DownloadReport& report);
+
+    /// The specifications, then the newer records of every chosen symbol
+    /// (options of those chosen for options), then the interest rates.
+    DownloadReport Download(const std::string& accountKey, const DownloadProgress& progress = {});
+
+    /// Replaces "vdb.siz" with the service's data-size list; on failure the
+    /// old file stays and `message` says why.
+    bool DownloadHistoryIndex(std::string& message);
+
+    /// Downloads the service's interest-rate file "vdb.ird" whole and reads it
+    /// (replacing the rates held); on failure the old file stays.
+    bool DownloadHistoryFiles(std::string& message);
+
+    /// Asks whether the service holds newer futures or options records for
+    /// the chosen symbols. False (with `message`) when the service could not say.
+    bool CheckForNewData(bool& hasNewData, std::string& message);
+
+private:
+    bool DownloadSymbol(int id, DownloadReport& report, const orva::platform::HttpProgress& cancel);
+    void DownloadRates(DownloadReport& report, const orva::platform::HttpProgress& cancel);
+
+    orva::marketdata::VSymbolDatabase& database_;
+    ServiceConnection& service_;
+};
+
+/// The sentence shown for a failed request: the server's short text reply,
+/// its status, or the network's error.
+std::string ReplyProblem(const std::string& what, const orva::platform::HttpReply& reply);
+
+}  // namespace orva::dataservice

@@ -1,0 +1,235 @@
+#include "dataservice/VelmorDataServerComm.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "marketdata/VSymbolDatabase.h"
+#include "marketdata/VSymbolFutures.h"
+#include "testsupport/TempDir.h"
+
+namespace orva::dataservice {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers each request path with a reply set by the test and records the paths asked.
+class ScriptedService : public ServiceConnection {
+public:
+    std::map<std::string, orva::platform::HttpReply> replies;
+    std::vector<std::string> asked;
+
+    void Answer(const std::string& path, std::string body, long status = 200) {
+        orva::platform::HttpReply r;
+        r.status = status;
+        r.body = std::move(body);
+        replies[path] = r;
+    }
+    orva::platform::HttpReply Get(const std::string& path, const orva::platform::HttpProgress&) override {
+        return Reply(path);
+    }
+    orva::platform::HttpReply Post(const std::string& path, const std::string& form,
+                                   const orva::platform::HttpProgress&) override {
+        return Reply(path + "?" + form);
+    }
+
+private:
+    orva::platform::HttpReply Reply(const std::string& path) {
+        asked.push_back(path);
+        const auto it = replies.find(path);
+        if (it != replies.end()) return it->second;
+        orva::platform::HttpReply missing;
+        missing.status = 404;
+        missing.body = "Not found\n";
+        return missing;
+    }
+};
+
+const char* const kTwoSymbols =
+    "KEY GOOD!\n"
+    "@C,Corn (Electronic),CBOT,GRAINS,5000,Bushels,50,cents/bu,0.25,1650,1500,1,1134,,,30600,48000,10,0.125,6,,,,11\n"
+    "@W,Wheat%2C CBOT,CBOT,GRAINS,5000,Bushels,50,cents/bu,0.25,2200,2000,1,1135,,,30600,48000,10,0.125,6,,,,12\n"
+    "END 2\n";
+
+std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = orva::test::ReadFileBytes(entry.path());
+    return files;
+}
+
+class DataServerCommTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_GT(db.Init(dir.Path()), 0);
+        db.Load();
+        service.Answer("qvn5/data/specs.cgi?key=K%201", kTwoSymbols);
+    }
+    void AnswerFirstDay() {
+        service.Answer("qvn5/data/futures.cgi?id=1134&since=0",
+                       "2012H,20120103,20120103,650.25,655.5,648,654.75,1000,2000\n"
+                       "2012K,20120103,20120103,655,660,653,659.5,500,900\nEND 2\n");
+        service.Answer("qvn5/data/cot.cgi?id=1134&since=0",
+                       "20120103,20120103,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\nEND 1\n");
+        service.Answer("qvn5/data/futures.cgi?id=1135&since=0",
+                       "2012H,20120103,20120103,750,751,749,750.5,10,20\nEND 1\n");
+        service.Answer("qvn5/data/cot.cgi?id=1135&since=0", "END 0\n");
+        service.Answer("qvn5/data/rates.cgi?since=0", "1,20120103,0.0015\nEND 1\n");
+    }
+    fs::path Vsidb() const { return dir.Path() / "VSIDB"; }
+
+    orva::test::TempDir dir;
+    orva::marketdata::VSymbolDatabase db;
+    ScriptedService service;
+    VelmorDataServerComm comm{db, service};
+};
+
+TEST_F(DataServerCommTest, CreatesTheServicesSymbolsThenMergesTheChosenOnesRecords) {
+    DownloadReport first = comm.Download("K 1");
+    EXPECT_EQ(first.symbolsCreated, 2);
+    EXPECT_EQ(first.symbolsDownloaded, 0);  // nothing chosen yet
+    EXPECT_TRUE(fs::exists(Vsidb() / "1134.sym"));
+    EXPECT_EQ(db.FindSymbol(1135)->GetName(), "Wheat, CBOT");
+
+    db.SetActiveSet({1134, 1135});
+    AnswerFirstDay();
+    const DownloadReport second = comm.Download("K 1");
+    EXPECT_TRUE(second.Ok()) << (second.problems.empty() ? "" : second.problems[0]);
+    EXPECT_EQ(second.symbolsCreated, 0);
+    EXPECT_EQ(second.symbolsDownloaded, 2);
+    EXPECT_EQ(second.futuresRecords, 3u);
+    EXPECT_EQ(second.cotRows, 1u);
+    EXPECT_EQ(second.rates, 1u);
+    auto* corn = dynamic_cast<orva::marketdata::VSymbolFutures*>(db.FindSymbol(1134));
+    EXPECT_EQ(corn->GetNewestFuturesTime(), 20120103);
+    EXPECT_EQ(corn->GetNewestCotTime(), 20120103);
+    EXPECT_EQ(db.GetNewestRateTime(), 1u);
+
+    // The next download asks for what is newer than the records held.
+    service.asked.clear();
+    service.Answer("qvn5/data/futures.cgi?id=1134&since=20120103",
+                   "2012H,20120104,20120104,654,656,652,655,1100,2100\nEND 1\n");
+    service.Answer("qvn5/data/cot.cgi?id=1134&since=20120103", "END 0\n");
+    service.Answer("qvn5/data/futures.cgi?id=1135&since=20120103", "END 0\n");
+    service.Answer("qvn5/data/cot.cgi?id=1135&since=0", "END 0\n");
+    service.Answer("qvn5/data/rates.cgi?since=1", "END 0\n");
+    const DownloadReport third = comm.Download("K 1");
+    EXPECT_TRUE(third.Ok()) << (third.problems.empty() ? "" : third.problems[0]);
+    EXPECT_EQ(third.futuresRecords, 1u);
+    EXPECT_EQ(corn->GetNewestFuturesTime(), 20120104);
+    const std::vector<std::string> expected = {"qvn5/data/specs.cgi?key=K%201",
+                                               "qvn5/data/futures.cgi?id=1134&since=20120103",
+                                               "qvn5/data/cot.cgi?id=1134&since=20120103",
+                                               "qvn5/data/futures.cgi?id=1135&since=20120103",
+                                               "qvn5/data/cot.cgi?id=1135&since=0",
+                                               "qvn5/data/rates.cgi?since=1"};
+    EXPECT_EQ(service.asked, expected);
+}
+
+TEST_F(DataServerCommTest, AMalformedReplyLeavesThatSymbolsFilesAsTheyWere) {
+    comm.Download("K 1");
+    db.SetActiveSet({1134, 1135});
+    AnswerFirstDay();
+    ASSERT_TRUE(comm.Download("K 1").Ok());
+    const auto before = FolderBytes(Vsidb());
+
+    struct Case {
+        const char* name;
+        const char* futures;
+        const char* cot;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"COT reply cut off after good futures", "2012H,20120104,20120104,654,656,652,655,1100,2100\nEND 1\n",
+         "20120110,20120110,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\n",
+         "Corn (Electronic) (1134): the cot reply was not used (the reply was cut off (it does not end with its END "
+         "line)); the symbol's data are unchanged."},
+        {"futures line malformed", "2012H,20120104,20120104,654,656,652,655,1100,2100\n2012H,x\nEND 2\n", "END 0\n",
+         "Corn (Electronic) (1134): the futures reply was not used (line 2: has 2 fields, not 9); the symbol's "
+         "data are unchanged."},
+    };
+    for (const auto& c : cases) {
+        service.Answer("qvn5/data/futures.cgi?id=1134&since=20120103", c.futures);
+        service.Answer("qvn5/data/cot.cgi?id=1134&since=20120103", c.cot);
+        service.Answer("qvn5/data/futures.cgi?id=1135&since=20120103", "END 0\n");
+        service.Answer("qvn5/data/cot.cgi?id=1135&since=0", "END 0\n");
+        service.Answer("qvn5/data/rates.cgi?since=1", "END 0\n");
+        const DownloadReport report = comm.Download("K 1");
+        ASSERT_EQ(report.problems.size(), 1u) << c.name;
+        EXPECT_EQ(report.problems[0], c.problem) << c.name;
+        EXPECT_EQ(report.symbolsDownloaded, 1) << c.name << ": the other symbol goes on";
+        const auto after = FolderBytes(Vsidb());
+        for (const char* file : {"1134.fut", "1134.cot", "1134.sym"})
+            EXPECT_TRUE(after.at(file) == before.at(file)) << c.name << ": " << file << " changed";
+    }
+}
+
+TEST_F(DataServerCommTest, RevisedSpecificationReachesTheSymbolAndItsFile) {
+    comm.Download("K 1");
+    service.Answer("qvn5/data/specs.cgi?key=K%201",
+                   "KEY GOOD!\n"
+                   "@CN,Corn (Electronic),CBOT,GRAINS,5000,Bushels,50,cents/bu,0.25,1800,1600,2,1134,,,30600,48000,"
+                   "10,0.125,6,,,,11\nEND 1\n");
+    DownloadReport report;
+    ASSERT_TRUE(comm.RequestSymbolSpecs("K 1", report));
+    EXPECT_EQ(report.symbolsRevised, 1);
+    EXPECT_EQ(db.FindSymbol(1134)->GetInitialMargin(), 1800.0f);
+    EXPECT_EQ(db.GetIdBySymbol("@CN"), 1134);
+
+    orva::marketdata::VSymbolDatabase reread;
+    ASSERT_GT(reread.Init(dir.Path()), 0);
+    reread.Load();
+    EXPECT_EQ(reread.FindSymbol(1134)->GetCode(), "@CN");
+    EXPECT_EQ(reread.FindSymbol(1134)->GetSpecRevision(), 2);
+
+    // The same revision again changes nothing.
+    DownloadReport again;
+    ASSERT_TRUE(comm.RequestSymbolSpecs("K 1", again));
+    EXPECT_EQ(again.symbolsRevised, 0);
+}
+
+TEST_F(DataServerCommTest, RefusedKeyAndFailedRequestsSaySo) {
+    service.Answer("qvn5/data/specs.cgi?key=K%201", "KEY BAD!\n");
+    DownloadReport report = comm.Download("K 1");
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0], "The symbol list was not used: The data service did not accept the account key.");
+    service.Answer("qvn5/data/specs.cgi?key=K%201", "Service closed for maintenance\n", 503);
+    report = comm.Download("K 1");
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0],
+              "The symbol list could not be downloaded: the data service answered 503 (Service closed for maintenance)");
+}
+
+TEST_F(DataServerCommTest, HistoryIndexReplacesTheSizeListOnlyOnSuccess) {
+    service.Answer("qvn5/data/index.cgi?", "1134.fut|100\r\n1134.cot|20\r\njunk\r\n1134.opt|300\r\n");
+    std::string message;
+    ASSERT_TRUE(comm.DownloadHistoryIndex(message)) << message;
+    EXPECT_EQ(orva::test::ReadFileBytes(Vsidb() / "vdb.siz"), "1134.fut|100\n1134.cot|20\n1134.opt|300\n");
+    const auto sizes = db.LoadSizes();
+    ASSERT_EQ(sizes.count(1134), 1u);
+    EXPECT_EQ(sizes.at(1134), std::make_pair(120, 300));
+
+    service.Answer("qvn5/data/index.cgi?", "down\n", 500);
+    EXPECT_FALSE(comm.DownloadHistoryIndex(message));
+    EXPECT_EQ(message, "The list of data sizes could not be downloaded: the data service answered 500 (down)");
+    EXPECT_EQ(orva::test::ReadFileBytes(Vsidb() / "vdb.siz"), "1134.fut|100\n1134.cot|20\n1134.opt|300\n");
+}
+
+TEST_F(DataServerCommTest, CancelStopsBetweenSymbols) {
+    comm.Download("K 1");
+    db.SetActiveSet({1134, 1135});
+    AnswerFirstDay();
+    std::vector<std::string> texts;
+    const DownloadReport report = comm.Download("K 1", [&](const DownloadStep& step) {
+        texts.push_back(step.text);
+        return step.done < 1;  // cancel once the first symbol is done
+    });
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(report.symbolsDownloaded, 1);
+    EXPECT_EQ(texts.front(), "Checking the symbol list");
+    EXPECT_EQ(texts.back(), "Downloading Wheat, CBOT");
+    EXPECT_FALSE(fs::exists(Vsidb() / "1135.fut"));
+}
+
+}  // namespace
+}  // namespace orva::dataservice

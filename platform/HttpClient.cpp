@@ -1,0 +1,174 @@
+#include "platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace orva::platform {
+
+namespace {
+
+std::string LowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The host part of "scheme://[user@]host[:port]/...".
+std::string UrlHost(std::string_view rest) {
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (const auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
+    if (rest.starts_with("[")) {
+        const auto close = rest.find(']');
+        return close == std::string_view::npos ? std::string() : LowerAscii(rest.substr(0, close + 1));
+    }
+    return LowerAscii(rest.substr(0, rest.find(':')));
+}
+
+bool IsLoopbackHost(const std::string& host) {
+    if (host == "localhost" || host == "[::1]") return true;
+    if (!host.starts_with("127.")) return false;
+    int dots = 0;
+    for (char c : host) {
+        if (c == '.') ++dots;
+        else if (c < '0' || c > '9') return false;
+    }
+    return dots == 3;
+}
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    const HttpLimits* limits = nullptr;
+    const HttpProgress* progress = nullptr;
+    std::string body;
+    bool tooLarge = false;
+    bool cancelled = false;
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t.body.size() + n > t.limits->maxReplyBytes) {
+        t.tooLarge = true;
+        return 0;  // stops the transfer
+    }
+    t.body.append(data, n);
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+    auto& t = *static_cast<Transfer*>(user);
+    if (total > 0 && static_cast<std::uint64_t>(total) > t.limits->maxReplyBytes) {
+        t.tooLarge = true;
+        return 1;
+    }
+    if (t.progress && *t.progress &&
+        !(*t.progress)(static_cast<std::uint64_t>(received), static_cast<std::uint64_t>(total > 0 ? total : 0))) {
+        t.cancelled = true;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool IsAllowedServiceAddress(std::string_view url) {
+    const std::string lower = LowerAscii(url.substr(0, 8));
+    if (lower.starts_with("https://")) return !UrlHost(url.substr(8)).empty();
+    if (lower.starts_with("http://")) return IsLoopbackHost(UrlHost(url.substr(7)));
+    return false;
+}
+
+std::string UrlEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+HttpClient::HttpClient(HttpLimits limits) : limits_(limits) { GlobalInit(); }
+
+HttpReply HttpClient::Get(const std::string& url, const HttpProgress& progress) const {
+    return Perform(url, nullptr, progress);
+}
+
+HttpReply HttpClient::Post(const std::string& url, const std::string& form, const HttpProgress& progress) const {
+    return Perform(url, &form, progress);
+}
+
+HttpReply HttpClient::Perform(const std::string& url, const std::string* form, const HttpProgress& progress) const {
+    HttpReply reply;
+    if (!IsAllowedServiceAddress(url)) {
+        reply.error = "The address \"" + url + "\" is not allowed: only https, or http on this computer.";
+        return reply;
+    }
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        reply.error = "The network library could not start a request.";
+        return reply;
+    }
+    // Redirects may not leave the kinds of address the first request was allowed.
+    const bool local = LowerAscii(url.substr(0, 7)) == "http://";
+    const char* protocols = local ? "http" : "https";
+    Transfer t;
+    t.limits = &limits_;
+    t.progress = &progress;
+    char errorText[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, limits_.totalSeconds);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxReplyBytes));
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "QVN5");
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnData);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    if (form) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, form->c_str());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
+    }
+    const CURLcode code = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        reply.error = "The reply is larger than " + std::to_string(limits_.maxReplyBytes) + " bytes.";
+    } else if (t.cancelled) {
+        reply.cancelled = true;
+        reply.error = "Cancelled.";
+    } else if (code != CURLE_OK) {
+        reply.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+    } else {
+        reply.body = std::move(t.body);
+    }
+    return reply;
+}
+
+}  // namespace orva::platform
