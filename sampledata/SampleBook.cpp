@@ -205,6 +205,9 @@ bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& err
     object->CHART_INSTANCE_ID = 1;
     object->NOTES = L"Corn, March 2026, with one drawing tool of each kind.";
     object->ApplyChartTypeLimits();
+    // The Autopilot starts at the first bar, not on the day the book was written.
+    object->autopilot.StartDate = object->GetBarDate(0);
+    object->autopilot.StartDatePending = false;
     object->settings.AUTOSCALE = 1;
     const int last = object->GetBarCount() - 1;
     object->CURRENT_DATE = last;

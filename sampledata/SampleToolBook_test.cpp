@@ -16,6 +16,7 @@
 #include "sampledata/SampleDatabaseTesting.h"
 #include "settings/TaggedText.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/ScopedGlobal.h"
 #include "testsupport/TempDir.h"
 #include "tools/ToolFactory.h"
 
@@ -61,6 +62,8 @@ TEST(SampleToolBook, HoldsOneToolOfEachClassAndSavesUnchanged) {
     EXPECT_EQ(reopened.WriteBookText(), bytes);
 }
 
+orva::marketdata::VDate ToolBookLaterDay() { return orva::marketdata::VDate::FromYmd(2031, 7, 4); }
+
 TEST(SampleToolBook, IsTheSameOnEveryRun) {
     orva::platform::ScopedMemoryRegistry registry;
     ASSERT_NE(test::SharedSampleDatabase(), nullptr);
@@ -69,6 +72,10 @@ TEST(SampleToolBook, IsTheSameOnEveryRun) {
     ASSERT_TRUE(WriteSampleToolBook(dir / "tools.qvn", error)) << error;
     EXPECT_EQ(orva::test::ReadFileBytes(dir / "tools.qvn"),
               orva::test::ReadFileBytes(fs::path(ORVA_SAMPLE_DATA_DIR) / kToolBookName));
+    // Nor does the day it is written on show in it.
+    orva::test::ScopedGlobal today{&orva::autopilot::AutopilotEngine::SetDateSource, &ToolBookLaterDay};
+    ASSERT_TRUE(WriteSampleToolBook(dir / "later.qvn", error)) << error;
+    EXPECT_EQ(orva::test::ReadFileBytes(dir / "later.qvn"), orva::test::ReadFileBytes(dir / "tools.qvn"));
 }
 
 }  // namespace
