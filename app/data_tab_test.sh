@@ -21,7 +21,8 @@ for step in "the book has a daily chart for the Data tab" \
             "the Data tab shows the current chart's bars" \
             "a close corrected in the Data tab is saved" \
             "the Data tab exports its columns" \
-            "a day added through the Add Data dialog is the chart's new last bar"; do
+            "a day added through the Add Data dialog is the chart's new last bar" \
+            "the Bollinger Bands overlay has a column group in the Data tab"; do
   grep -qF "data tab drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
 done
 grep -q "^data tab drive passed" <<<"$out" || { echo "the Data tab did not pass every step"; exit 1; }

@@ -9,6 +9,8 @@
 #include "chart/OrvaChart.h"
 #include "indicators/IndicatorIds.h"
 #include "marketdata/VContractMonthFutures.h"
+#include "marketdata/VContractMonthOptions.h"
+#include "marketdata/VDataSetOptions.h"
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Error.h"
 #include "platform/Log.h"
@@ -29,7 +31,7 @@ bool BarInside(const OrvaChart& chart, int bar) { return bar >= 0 && bar < chart
 class DateDataSet final : public DataSetInfo {
 public:
     DateDataSet() : DataSetInfo(kDateDataSet, L"Date", {{0, L"Date"}}) {}
-    std::wstring FormatValue(OrvaChart& chart, int bar, int column) const override {
+    std::wstring FormatValue(OrvaChart& chart, marketdata::VDataSetOptions*, int bar, int column) const override {
         if (column != 0 || !BarInside(chart, bar)) return {};
         return chart.GetBarDateText(bar);
     }
@@ -44,7 +46,7 @@ public:
                                                        {4, L"Vol"}, {5, L"OI"}}),
           spread_(spread) {}
 
-    std::wstring FormatValue(OrvaChart& chart, int bar, int column) const override {
+    std::wstring FormatValue(OrvaChart& chart, marketdata::VDataSetOptions*, int bar, int column) const override {
         if (!BarInside(chart, bar) || column < 0 || column >= GetColumnCount()) return {};
         if (spread_) {
             if (column == 0) return chart.FormatClose(bar);
@@ -69,7 +71,7 @@ class StudyDataSet final : public DataSetInfo {
 public:
     StudyDataSet(int study, std::wstring name, std::vector<DataColumn> columns)
         : DataSetInfo(kStudyTypeBase + study, std::move(name), std::move(columns)) {}
-    std::wstring FormatValue(OrvaChart& chart, int bar, int column) const override {
+    std::wstring FormatValue(OrvaChart& chart, marketdata::VDataSetOptions*, int bar, int column) const override {
         const int id = GetColumnId(column);
         if (id < 0 || !BarInside(chart, bar)) return {};
         // -1 is the chart's mark of a bar the line has no value at (the
@@ -79,6 +81,114 @@ public:
         return Wide(platform::GeneralText(value, 6));
     }
 };
+
+/// A price overlay's lines: each column's id is the line the value function reads.
+class OverlayDataSet final : public DataSetInfo {
+public:
+    using LineValue = float (*)(OrvaChart& chart, int line, int bar);
+    OverlayDataSet(DataOverlay overlay, std::wstring name, std::vector<DataColumn> columns, LineValue value)
+        : DataSetInfo(kOverlayTypeBase + static_cast<int>(overlay), std::move(name), std::move(columns)),
+          value_(value) {}
+    std::wstring FormatValue(OrvaChart& chart, marketdata::VDataSetOptions*, int bar, int column) const override {
+        const int line = GetColumnId(column);
+        if (line < 0 || !BarInside(chart, bar)) return {};
+        // The overlays read 0 before their period is filled: the chart draws nothing there.
+        const float value = value_(chart, line, bar);
+        if (value == 0.0f) return {};
+        return chart.FormatPrice(value);
+    }
+
+private:
+    LineValue value_;
+};
+
+/// The COT panel: its two lines as the chart computes them.
+class CotDataSet final : public DataSetInfo {
+public:
+    explicit CotDataSet(int study) : DataSetInfo(kStudyTypeBase + study, L"COT", {{0, L"COT 1"}, {1, L"COT 2"}}) {}
+    std::wstring FormatValue(OrvaChart& chart, marketdata::VDataSetOptions*, int bar, int column) const override {
+        const int line = GetColumnId(column);
+        if (line < 0 || !BarInside(chart, bar)) return {};
+        return Wide(platform::GeneralText(chart.GetCOTValue(line, bar), 6));
+    }
+};
+
+/// The volume panel: the bar's volume and open interest.
+class VolumeDataSet final : public DataSetInfo {
+public:
+    explicit VolumeDataSet(int study)
+        : DataSetInfo(kStudyTypeBase + study, L"Volume/OI", {{0, L"Volume"}, {1, L"Open Int"}}) {}
+    std::wstring FormatValue(OrvaChart& chart, marketdata::VDataSetOptions*, int bar, int column) const override {
+        if (!BarInside(chart, bar) || column < 0 || column > 1) return {};
+        return Wide(platform::GeneralText(column == 0 ? chart.GetVolume(bar) : chart.GetOpenInterest(bar), 12));
+    }
+};
+
+/// An option panel (strike premium or option value): the record of the
+/// chart's option dated on the bar's date; empty without an option or without
+/// a record of that date.
+class OptionDataSet final : public DataSetInfo {
+public:
+    OptionDataSet(int study, std::wstring name)
+        : DataSetInfo(kStudyTypeBase + study, std::move(name),
+                      {{0, L"Premium"}, {1, L"Theo"}, {2, L"Imp Vol"}, {3, L"Delta"}}) {}
+    std::wstring FormatValue(OrvaChart& chart, marketdata::VDataSetOptions* option, int bar,
+                             int column) const override {
+        if (option == nullptr || !BarInside(chart, bar) || column < 0 || column > 3) return {};
+        const marketdata::VDate date = chart.GetBarDate(bar);
+        const int index = option->IndexOfDate(date);
+        if (index < 0) return {};
+        const marketdata::VDataRecOption& record = option->Records()[static_cast<std::size_t>(index)];
+        if (!(record.GetDate() == date)) return {};
+        switch (column) {
+            case 0: return chart.FormatOptionPrice(record.GetPrice());
+            case 1: return chart.FormatOptionPrice(record.GetTheoreticalPrice());
+            case 2: return Wide(platform::FixedText(record.GetImpliedVolatility() * 100.0, 2));
+            default: return Wide(platform::FixedText(record.GetDelta(), 4));
+        }
+    }
+};
+
+constexpr int kCotStudy = 5;
+constexpr int kOptionValueStudy = 15;
+constexpr int kStrikeStudy = 26;
+constexpr int kVolumeStudy = 29;
+
+/// The group of a panel study that draws no line of the indicator table; null for the others.
+std::unique_ptr<DataSetInfo> PanelDataSet(int study) {
+    switch (study) {
+        case kCotStudy: return std::make_unique<CotDataSet>(study);
+        case kOptionValueStudy: return std::make_unique<OptionDataSet>(study, L"Option Value");
+        case kStrikeStudy: return std::make_unique<OptionDataSet>(study, L"Option Strike");
+        case kVolumeStudy: return std::make_unique<VolumeDataSet>(study);
+        default: return nullptr;
+    }
+}
+
+/// The groups of the price overlays the chart draws, in overlay order.
+void AddOverlayDataSets(OrvaChart& chart, std::vector<std::unique_ptr<DataSetInfo>>& sets) {
+    const auto& s = chart.settings;
+    if (s.MAVG_SHOW != 0) {
+        const std::uint8_t shown[] = {s.MAVG_SHOW1, s.MAVG_SHOW2, s.MAVG_SHOW3,
+                                      s.MAVG_SHOW4, s.MAVG_SHOW5, s.MAVG_SHOW6};
+        std::vector<DataColumn> columns;
+        for (int line = 0; line < 6; ++line)
+            if (shown[line] != 0) columns.push_back({line, L"MA " + std::to_wstring(line + 1)});
+        if (!columns.empty())
+            sets.push_back(std::make_unique<OverlayDataSet>(
+                DataOverlay::MovingAverages, L"Moving Averages", std::move(columns),
+                [](OrvaChart& c, int line, int bar) { return c.GetMovingAverageValue(line, bar); }));
+    }
+    if (chart.prefsBollinger.SHOW_BOLL)
+        sets.push_back(std::make_unique<OverlayDataSet>(
+            DataOverlay::BollingerBands, L"Bollinger Bands",
+            std::vector<DataColumn>{{0, L"BB Upper"}, {1, L"BB Mid"}, {2, L"BB Lower"}},
+            [](OrvaChart& c, int band, int bar) { return c.GetBollingerValue(band, bar); }));
+    if (s.SHOW_DON != 0)
+        sets.push_back(std::make_unique<OverlayDataSet>(
+            DataOverlay::Donchian, L"Donchian Channel", std::vector<DataColumn>{{0, L"Don Upper"}, {1, L"Don Lower"}},
+            [](OrvaChart& c, int which, int bar) { return c.GetDonchianValue(which, bar); }));
+}
 
 /// The study name the chart's study number draws: the line of that id, or
 /// the MACD for its study number (which names no line of its own).
@@ -152,10 +262,15 @@ DataSetInfoArray::DataSetInfoArray(chart::OrvaChart& chart) {
     sets_.push_back(std::make_unique<DateDataSet>());
     const bool spread = chart.GetChartType() == chart::chart_type::kSpread || chart.IsSpread();
     sets_.push_back(std::make_unique<PriceDataSet>(spread));
+    AddOverlayDataSets(chart, sets_);
     for (int study = 0; study <= kLastStudyNumber; ++study) {
         if (!chart.IsStudyShown(study)) continue;
+        if (auto panel = PanelDataSet(study)) {
+            sets_.push_back(std::move(panel));
+            continue;
+        }
         const std::string_view name = StudyNameOf(study);
-        if (name.empty()) continue;  // a study without lines of its own (COT, options, volume panels)
+        if (name.empty()) continue;  // a study that has no values to list
         std::vector<DataColumn> columns;
         std::vector<indicators::IndicatorLine> lines;
         for (const indicators::IndicatorLine& line : indicators::IndicatorLines())
@@ -210,14 +325,27 @@ std::vector<std::wstring> DataHeaderTexts(const DataSetInfoArray& sets) {
     return texts;
 }
 
-std::wstring DataCellText(chart::OrvaChart& chart, const DataSetInfoArray& sets, int row, int gridColumn) {
+marketdata::VDataSetOptions* FindDataOption(chart::OrvaChart& chart) {
+    if (chart.GetChartType() == chart::chart_type::kSpread || chart.IsSpread()) return nullptr;
+    if (chart.optionStrike <= 0) chart.PrepareSTRK();
+    if (!chart.optionsMonth || chart.optionStrike <= 0) return nullptr;
+    try {
+        marketdata::VDataSetOptions& option = chart.optionsMonth->FindNextStrike(chart.optionStrike, chart.optionKind);
+        return &option;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::wstring DataCellText(chart::OrvaChart& chart, const DataSetInfoArray& sets, int row, int gridColumn,
+                          marketdata::VDataSetOptions* option) {
     const int n = chart.GetBarCount();
     if (row < 1 || row > n) return {};
     const int bar = n - row;
     if (gridColumn == 0) return std::to_wstring(bar + 1);
     const DataColumnPlace place = PlaceOfGridColumn(sets, gridColumn);
     if (place.set < 0) return {};
-    return sets[place.set].FormatValue(chart, bar, place.column);
+    return sets[place.set].FormatValue(chart, option, bar, place.column);
 }
 
 bool IsDataColumnEditable(const DataSetInfoArray& sets, int gridColumn) {
@@ -318,7 +446,7 @@ std::string CsvField(const std::string& field) {
     return quoted;
 }
 
-std::string DataCsvText(chart::OrvaChart& chart, const DataSetInfoArray& sets) {
+std::string DataCsvText(chart::OrvaChart& chart, const DataSetInfoArray& sets, marketdata::VDataSetOptions* option) {
     std::string out;
     auto line = [&out](const std::vector<std::wstring>& fields) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -332,7 +460,7 @@ std::string DataCsvText(chart::OrvaChart& chart, const DataSetInfoArray& sets) {
     const int n = chart.GetBarCount();
     for (int row = 1; row <= n; ++row) {
         std::vector<std::wstring> fields;
-        for (int c = 0; c < static_cast<int>(header.size()); ++c) fields.push_back(DataCellText(chart, sets, row, c));
+        for (int c = 0; c < static_cast<int>(header.size()); ++c) fields.push_back(DataCellText(chart, sets, row, c, option));
         line(fields);
     }
     return out;

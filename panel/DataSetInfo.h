@@ -1,9 +1,9 @@
 #pragma once
 // The column groups of the Data tab and of its comma-separated export: one
 // descriptor per data set a chart can show (the bar dates, the price record,
-// one group per indicator the chart shows), each with its columns' short
-// names and the text of one cell. DataSetInfoArray builds the descriptors of
-// a chart in their column order.
+// one group per indicator, overlay or panel the chart shows), each with its
+// columns' short names and the text of one cell. DataSetInfoArray builds the
+// descriptors of a chart in their column order.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,14 +11,22 @@
 namespace orva::chart {
 class OrvaChart;
 }
+namespace orva::marketdata {
+class VDataSetOptions;
+}
 
 namespace orva::panel {
 
-/// Type ids of the descriptors. An indicator's group is kStudyTypeBase plus
-/// the chart's study number.
+/// Type ids of the descriptors. An indicator's or a panel's group is
+/// kStudyTypeBase plus the chart's study number; a price overlay's group is
+/// kOverlayTypeBase plus the overlay's number (DataOverlay).
 inline constexpr int kDateDataSet = 0;
 inline constexpr int kPriceDataSet = 1;
 inline constexpr int kStudyTypeBase = 100;
+inline constexpr int kOverlayTypeBase = 200;
+
+/// The price overlays that have a column group of their own.
+enum class DataOverlay { MovingAverages = 0, BollingerBands = 1, Donchian = 2 };
 
 /// The long name of the price record's descriptor.
 inline constexpr const wchar_t* kPriceDataSetName = L"O,H,L,C, V,OI Data";
@@ -48,8 +56,11 @@ public:
     /// The id of column i; -1 out of range.
     int GetColumnId(int i) const;
 
-    /// The text of one cell: column `column` of bar `bar` (empty out of range).
-    virtual std::wstring FormatValue(chart::OrvaChart& chart, int bar, int column) const = 0;
+    /// The text of one cell: column `column` of bar `bar` (empty out of
+    /// range). `option` is the option the chart's strike names (FindDataOption),
+    /// null when there is none; only the option panels' columns read it.
+    virtual std::wstring FormatValue(chart::OrvaChart& chart, marketdata::VDataSetOptions* option, int bar,
+                                     int column) const = 0;
 
 private:
     int type_;
@@ -73,9 +84,11 @@ class DataSetInfoArray {
 public:
     DataSetInfoArray() = default;
     /// The descriptors of the data sets `chart` can show: the dates, the
-    /// price record ("Point" and "Equity" on a spread chart) and one group per
-    /// indicator the chart shows, in the stored column order (LoadDataColumnChoice)
-    /// with the stored shown flags, numbered 0, 1, 2 ...
+    /// price record ("Point" and "Equity" on a spread chart), one group per
+    /// price overlay the chart draws (moving averages, Bollinger Bands,
+    /// Donchian channel) and one per indicator or panel it shows (the COT,
+    /// option and volume panels included), in the stored column order
+    /// (LoadDataColumnChoice) with the stored shown flags, numbered 0, 1, 2 ...
     explicit DataSetInfoArray(chart::OrvaChart& chart);
 
     int Count() const { return static_cast<int>(sets_.size()); }
@@ -102,9 +115,17 @@ DataColumnPlace PlaceOfGridColumn(const DataSetInfoArray& sets, int gridColumn);
 /// "Day", then every visible descriptor's short names, in array order.
 std::vector<std::wstring> DataHeaderTexts(const DataSetInfoArray& sets);
 
+/// The option whose records the option panels' columns show: for a chart
+/// other than a spread chart, the option of the chart's options contract
+/// month at the chart's strike and call/put letter (the strike study is
+/// prepared first when it has no strike yet); null for a spread chart, a
+/// chart without options and a strike the chain does not have.
+marketdata::VDataSetOptions* FindDataOption(chart::OrvaChart& chart);
+
 /// The text of a grid cell below the header: row r (1 to n) shows bar n - r,
 /// column 0 its number counted from 1 at the oldest bar.
-std::wstring DataCellText(chart::OrvaChart& chart, const DataSetInfoArray& sets, int row, int gridColumn);
+std::wstring DataCellText(chart::OrvaChart& chart, const DataSetInfoArray& sets, int row, int gridColumn,
+                          marketdata::VDataSetOptions* option = nullptr);
 
 /// Whether a grid column can be edited: the price record's columns other than "Point" and "Equity".
 bool IsDataColumnEditable(const DataSetInfoArray& sets, int gridColumn);
@@ -131,7 +152,8 @@ std::string CsvField(const std::string& field);
 
 /// The grid's columns as comma-separated text (UTF-8, lines ended by CR LF):
 /// the header line, then one line per bar, newest first.
-std::string DataCsvText(chart::OrvaChart& chart, const DataSetInfoArray& sets);
+std::string DataCsvText(chart::OrvaChart& chart, const DataSetInfoArray& sets,
+                        marketdata::VDataSetOptions* option = nullptr);
 
 /// The price form the Data tab's radio pair shows: 0 decimal, 1 fractional
 /// (any form of the symbol other than decimal).

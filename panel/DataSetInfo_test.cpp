@@ -13,6 +13,8 @@
 #include "chart/OrvaChart.h"
 #include "marketdata/FuturesSymbolForTests.h"
 #include "marketdata/VContractMonthFutures.h"
+#include "marketdata/VContractMonthOptions.h"
+#include "marketdata/VDataSetOptions.h"
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Registry.h"
 #include "platform/Utf8.h"
@@ -118,6 +120,131 @@ TEST_F(DataTabChart, ColumnsOfTheDatesThePricesAndEveryShownIndicator) {
                            name == L"Vol" || name == L"OI";
         EXPECT_EQ(IsDataColumnEditable(sets, c), price) << platform::WideToUtf8(name);
     }
+}
+
+TEST_F(DataTabChart, PriceOverlaysHaveColumnGroupsOfTheirLines) {
+    chart::OrvaChart& chart = *chart_;
+    for (int study = 0; study <= 39; ++study) chart.SetStudyShown(study, false);
+    auto& s = chart.settings;
+    s.MAVG_SHOW = 1;
+    s.MAVG_SHOW1 = s.MAVG_SHOW2 = s.MAVG_SHOW3 = s.MAVG_SHOW4 = s.MAVG_SHOW5 = s.MAVG_SHOW6 = 0;
+    s.MAVG_SHOW2 = s.MAVG_SHOW5 = 1;
+    chart.prefsBollinger.SHOW_BOLL = true;
+    chart.prefsBollinger.BOLL_PRD = 2;
+    s.SHOW_DON = 1;
+    s.DON_PERIOD = 2;
+    const DataSetInfoArray sets(chart);
+    ASSERT_EQ(sets.Count(), 5);
+    EXPECT_EQ(sets[2].GetType(), kOverlayTypeBase + static_cast<int>(DataOverlay::MovingAverages));
+    EXPECT_EQ(sets[3].GetLongName(), L"Bollinger Bands");
+    EXPECT_EQ(sets[4].GetLongName(), L"Donchian Channel");
+    EXPECT_EQ(DataHeaderTexts(sets),
+              (std::vector<std::wstring>{L"Day", L"Date", L"Open", L"High", L"Low", L"Close", L"Vol", L"OI", L"MA 2",
+                                         L"MA 5", L"BB Upper", L"BB Mid", L"BB Lower", L"Don Upper", L"Don Lower"}));
+
+    // Each overlay cell is the chart's line value in the symbol's price
+    // notation, empty where the line has no value yet.
+    struct OverlayCase {
+        const wchar_t* column;
+        float (*value)(chart::OrvaChart&, int bar);
+    };
+    const OverlayCase cases[] = {
+        {L"MA 2", [](chart::OrvaChart& c, int bar) { return c.GetMovingAverageValue(1, bar); }},
+        {L"BB Upper", [](chart::OrvaChart& c, int bar) { return c.GetBollingerValue(0, bar); }},
+        {L"BB Mid", [](chart::OrvaChart& c, int bar) { return c.GetBollingerValue(1, bar); }},
+        {L"BB Lower", [](chart::OrvaChart& c, int bar) { return c.GetBollingerValue(2, bar); }},
+        {L"Don Upper", [](chart::OrvaChart& c, int bar) { return c.GetDonchianValue(0, bar); }},
+        {L"Don Lower", [](chart::OrvaChart& c, int bar) { return c.GetDonchianValue(1, bar); }},
+    };
+    const int n = chart.GetBarCount();
+    for (const OverlayCase& c : cases) {
+        const int column = ColumnOf(sets, c.column);
+        ASSERT_GE(column, 0) << platform::WideToUtf8(c.column);
+        for (int row = 1; row <= n; ++row) {
+            const float value = c.value(chart, n - row);
+            const std::wstring expected = value == 0.0f ? L"" : chart.FormatPrice(value);
+            EXPECT_EQ(DataCellText(chart, sets, row, column), expected)
+                << platform::WideToUtf8(c.column) << " row " << row;
+        }
+    }
+    // The two-bar bands and channel have values on the newest bar.
+    EXPECT_EQ(DataCellText(chart, sets, 1, ColumnOf(sets, L"Don Upper")), chart.FormatPrice(chart.GetHigh(4) > chart.GetHigh(3) ? chart.GetHigh(4) : chart.GetHigh(3)));
+    EXPECT_NE(DataCellText(chart, sets, 1, ColumnOf(sets, L"BB Mid")), L"");
+    // Overlay columns cannot be edited, and an edit of one changes nothing.
+    EXPECT_FALSE(IsDataColumnEditable(sets, ColumnOf(sets, L"BB Mid")));
+    EXPECT_EQ(ApplyDataEdit(chart, sets, 1, ColumnOf(sets, L"BB Mid"), L"1"), DataEdit::Rebuild);
+}
+
+TEST_F(DataTabChart, CotVolumeAndOptionPanelsHaveColumnGroups) {
+    chart::OrvaChart& chart = *chart_;
+    for (int study = 0; study <= 39; ++study) chart.SetStudyShown(study, false);
+    chart.SetStudyShown(5, true);   // COT
+    chart.SetStudyShown(26, true);  // option strike
+    chart.SetStudyShown(29, true);  // volume and open interest
+    // A call at strike 400 with quotes on every bar but the fourth.
+    auto options = std::make_shared<marketdata::VContractMonthOptions>(nullptr, nullptr, 2024, 12);
+    marketdata::VDataSetOptions& call = options->AddStrike(400, 'C');
+    call.SetPricingFunction([](const marketdata::VDataSetOptions&, int position) {
+        marketdata::VDataRecOption::Computed c;
+        c.theoreticalPrice = 2.0f + static_cast<float>(position);
+        c.impliedVolatility = 0.25f;
+        c.delta = 0.5f;
+        return c;
+    });
+    for (int bar : {0, 1, 2, 4}) {
+        marketdata::OptionFileRecord quote;
+        quote.date = chart.GetBarDate(bar).GetYyyymmdd();
+        quote.strike = 400;
+        quote.type = 'C';
+        quote.price = 3.0f + static_cast<float>(bar);
+        call.Records().emplace_back(chart.GetBarDate(bar), quote);
+    }
+    chart.optionsMonth = options;
+    chart.optionStrike = 400;
+    chart.optionKind = 'C';
+
+    const DataSetInfoArray sets(chart);
+    EXPECT_EQ(DataHeaderTexts(sets),
+              (std::vector<std::wstring>{L"Day", L"Date", L"Open", L"High", L"Low", L"Close", L"Vol", L"OI", L"COT 1",
+                                         L"COT 2", L"Premium", L"Theo", L"Imp Vol", L"Delta", L"Volume",
+                                         L"Open Int"}));
+    marketdata::VDataSetOptions* option = FindDataOption(chart);
+    ASSERT_EQ(option, &call);
+    const int n = chart.GetBarCount();
+    struct PanelCase {
+        const char* name;
+        const wchar_t* column;
+        int row;
+        std::wstring expected;
+    };
+    const PanelCase cases[] = {
+        {"newest premium", L"Premium", 1, chart.FormatOptionPrice(7.0)},
+        {"oldest premium", L"Premium", n, chart.FormatOptionPrice(3.0)},
+        {"no quote on bar 3", L"Premium", 2, L""},
+        {"theoretical of record 3", L"Theo", 1, chart.FormatOptionPrice(5.0)},
+        {"volatility in percent", L"Imp Vol", 1, L"25.00"},
+        {"delta", L"Delta", 1, L"0.5000"},
+        {"volume of the volume panel", L"Volume", 2, DataCellText(chart, sets, 2, ColumnOf(sets, L"Vol"))},
+        {"open interest of the volume panel", L"Open Int", 3, DataCellText(chart, sets, 3, ColumnOf(sets, L"OI"))},
+    };
+    for (const PanelCase& c : cases)
+        EXPECT_EQ(DataCellText(chart, sets, c.row, ColumnOf(sets, c.column), option), c.expected) << c.name;
+    // Without the option record the option columns are empty; the COT lines are the chart's.
+    EXPECT_EQ(DataCellText(chart, sets, 1, ColumnOf(sets, L"Premium"), nullptr), L"");
+    for (int row = 1; row <= n; ++row)
+        EXPECT_FLOAT_EQ(std::stof(platform::WideToUtf8(DataCellText(chart, sets, row, ColumnOf(sets, L"COT 2")))),
+                        chart.GetCOTValue(1, n - row))
+            << "row " << row;
+    // The export carries the option columns of the option it is given.
+    const std::string csv = DataCsvText(chart, sets, option);
+    EXPECT_NE(csv.find(platform::WideToUtf8(chart.FormatOptionPrice(7.0))), std::string::npos);
+
+    // A strike the chain does not hold, or a spread chart, has no option record.
+    chart.optionStrike = 500;
+    EXPECT_EQ(FindDataOption(chart), nullptr);
+    chart.optionStrike = 400;
+    chart.TYPE = chart::chart_type::kSpread;
+    EXPECT_EQ(FindDataOption(chart), nullptr);
 }
 
 TEST_F(DataTabChart, TheUsersColumnChoiceOrdersAndHidesGroups) {
@@ -282,6 +409,7 @@ TEST(DataTabCsv, FieldsAreQuotedOnlyWhenTheyMustBe) {
 }
 
 TEST_F(DataTabChart, ExportHoldsTheHeaderAndOneLinePerBarNewestFirst) {
+    for (int study = 0; study <= 39; ++study) chart_->SetStudyShown(study, false);
     const DataSetInfoArray sets(*chart_);
     const std::string text = DataCsvText(*chart_, sets);
     std::vector<std::string> lines;

@@ -160,11 +160,12 @@ void DataPage::FillGrid() {
     title_->SetLabel(wxString(chart->GetContractDisplayName(1)));
     const int n = chart->GetBarCount();
     const int columns = grid_->GetNumberCols();
+    marketdata::VDataSetOptions* option = FindDataOption(*chart);
     if (n > 0) grid_->AppendRows(n);
     for (int row = 1; row <= n; ++row) {
         grid_->SetRowLabelValue(row - 1, wxString(DataCellText(*chart, *sets_, row, 0)));
         for (int c = 1; c <= columns; ++c) {
-            grid_->SetCellValue(row - 1, c - 1, wxString(DataCellText(*chart, *sets_, row, c)));
+            grid_->SetCellValue(row - 1, c - 1, wxString(DataCellText(*chart, *sets_, row, c, option)));
             grid_->SetReadOnly(row - 1, c - 1, spread || !IsDataColumnEditable(*sets_, c));
         }
     }
@@ -270,7 +271,7 @@ std::string DataPage::ExportTo(const std::filesystem::path& file) {
     chart::OrvaChart* chart = document::ActiveChartObject();
     if (!chart) return "There is no chart to export.";
     std::string error;
-    if (!platform::WriteFileAtomically(file, DataCsvText(*chart, *sets_), &error)) return error;
+    if (!platform::WriteFileAtomically(file, DataCsvText(*chart, *sets_, FindDataOption(*chart)), &error)) return error;
     return {};
 }
 

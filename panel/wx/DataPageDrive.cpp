@@ -150,6 +150,22 @@ chartview::DriveReport DriveDataTab(ControlPanel& panel, document::COrvaDoc& doc
           std::to_string(daily->GetBarCount()) + " bars, grid " + std::to_string(grid.GetNumberRows()) + " rows");
     std::printf("data tab added %d with close %s; bars %d\n", proposed.GetYyyymmdd(),
                 Narrow(daily->FormatPrice(close)).c_str(), daily->GetBarCount());
+
+    // Bollinger Bands switched on: the tab gains their column group, whose
+    // newest cells are the chart's band values.
+    const bool bandsWereShown = daily->prefsBollinger.SHOW_BOLL;
+    daily->prefsBollinger.SHOW_BOLL = true;
+    daily->InvalidateIndicator(133);
+    page->RefreshData(true);
+    const int last = daily->GetBarCount() - 1;
+    const int mid = GridColumnOf(grid, "BB Mid");
+    const wxString expectedMid(daily->FormatPrice(daily->GetBollingerValue(1, last)));
+    check(mid >= 0 && GridColumnOf(grid, "BB Upper") >= 0 && GridColumnOf(grid, "BB Lower") >= 0 &&
+              grid.GetCellValue(0, mid) == expectedMid && grid.IsReadOnly(0, mid),
+          "the Bollinger Bands overlay has a column group in the Data tab",
+          mid < 0 ? std::string("no \"BB Mid\" column") : Narrow(grid.GetCellValue(0, mid)) + " for " + Narrow(expectedMid));
+    daily->prefsBollinger.SHOW_BOLL = bandsWereShown;
+    page->RefreshData(true);
     return report;
 }
 
