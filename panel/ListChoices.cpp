@@ -49,12 +49,15 @@ void PutInt32(std::string& bytes, std::int32_t value) {
 
 }  // namespace
 
-std::vector<ListColumnDef> LoadColumnSetup(std::string_view listName, std::vector<ListColumnDef> columns) {
+std::vector<ListColumnDef> LoadColumnSetup(std::string_view listName, std::vector<ListColumnDef> columns,
+                                           bool exactFit) {
     if (listName.empty()) return columns;
-    const std::string shown = StoredBytes(kExtListCtrlKey, ValueName(listName, "_SHOW_COLUMNS"));
+    std::string shown = StoredBytes(kExtListCtrlKey, ValueName(listName, "_SHOW_COLUMNS"));
+    if (exactFit && shown.size() != columns.size()) shown.clear();
     const std::size_t flags = std::min(shown.size(), columns.size());
     for (std::size_t i = 0; i < flags; ++i) columns[i].shown = shown[i] != 0;
-    const std::string widths = StoredBytes(kExtListCtrlKey, ValueName(listName, "_COLUMN_WIDTHS"));
+    std::string widths = StoredBytes(kExtListCtrlKey, ValueName(listName, "_COLUMN_WIDTHS"));
+    if (exactFit && widths.size() != columns.size() * 4) widths.clear();
     const std::size_t count = std::min(widths.size() / 4, columns.size());
     for (std::size_t i = 0; i < count; ++i) columns[i].width = std::clamp(Int32At(widths, i), 0, kMaxStoredColumnWidth);
     return columns;
@@ -79,9 +82,10 @@ bool DeleteColumnWidths(std::string_view listName) {
                                                ValueName(listName, "_COLUMN_WIDTHS")) == platform::regerr::kSuccess;
 }
 
-std::vector<ListRowDef> LoadRowSetup(std::string_view listName, std::vector<ListRowDef> rows) {
+std::vector<ListRowDef> LoadRowSetup(std::string_view listName, std::vector<ListRowDef> rows, bool longerIgnored) {
     if (listName.empty()) return rows;
-    const std::string shown = StoredBytes(kRowChooserKey, ValueName(listName, "_SHOW_ROWS"));
+    std::string shown = StoredBytes(kRowChooserKey, ValueName(listName, "_SHOW_ROWS"));
+    if (longerIgnored && shown.size() > rows.size()) shown.clear();
     const std::size_t count = std::min(shown.size(), rows.size());
     for (std::size_t i = 0; i < count; ++i) rows[i].shown = shown[i] != 0;
     if (!rows.empty()) rows.front().shown = true;

@@ -42,14 +42,20 @@ inline constexpr const char* kRowChooserKey = "Software\\Velmor Software\\QVN5\\
 inline constexpr int kMaxStoredColumnWidth = 4000;
 
 /// The table with the stored shown flags and widths of the list applied.
-std::vector<ListColumnDef> LoadColumnSetup(std::string_view listName, std::vector<ListColumnDef> columns);
+/// With `exactFit`, a stored value that does not hold exactly one entry per
+/// column of the table (the state of another column set) is ignored.
+std::vector<ListColumnDef> LoadColumnSetup(std::string_view listName, std::vector<ListColumnDef> columns,
+                                           bool exactFit = false);
 /// Stores the shown flags and widths of every column; false when the store refused.
 bool SaveColumnSetup(std::string_view listName, const std::vector<ListColumnDef>& columns);
 /// Forgets the stored widths, so the next rebuild uses the table's.
 bool DeleteColumnWidths(std::string_view listName);
 
-/// The rows with the stored shown flags applied.
-std::vector<ListRowDef> LoadRowSetup(std::string_view listName, std::vector<ListRowDef> rows);
+/// The rows with the stored shown flags applied. With `longerIgnored`, a
+/// stored value with more entries than the table has rows is not applied
+/// (it belongs to another row set); a shorter one sets the first rows.
+std::vector<ListRowDef> LoadRowSetup(std::string_view listName, std::vector<ListRowDef> rows,
+                                     bool longerIgnored = false);
 /// Stores the shown flags of every row, the first always as shown.
 bool SaveRowSetup(std::string_view listName, const std::vector<ListRowDef>& rows);
 

@@ -55,7 +55,7 @@ void ExtendedListCtrl::SetRowInfo(const std::string& listName, std::vector<ListR
 }
 
 void ExtendedListCtrl::LoadColumnSetup() {
-    columns_ = panel::LoadColumnSetup(listName_, table_);
+    columns_ = panel::LoadColumnSetup(listName_, table_, exactFit_);
     DeleteAllColumns();
     shownIds_.clear();
     for (const ListColumnDef& c : ShownColumnsInOrder(columns_)) {

@@ -41,6 +41,9 @@ public:
     void SetRowInfo(const std::string& listName, std::vector<ListRowDef> rows, bool option, const std::wstring& title);
     /// Rebuilds the columns from the table and the stored choices.
     void LoadColumnSetup();
+    /// Stored choices that do not hold one entry per column of the table are
+    /// ignored (set before SetListInfo).
+    void SetExactFit(bool exact) { exactFit_ = exact; }
     /// Forgets the stored widths: the next rebuild uses the table's.
     void DeleteColumnWidths();
 
@@ -89,6 +92,7 @@ private:
     std::vector<ListColumnDef> columns_;  ///< with the stored choices
     std::vector<int> shownIds_;           ///< data id of each shown column, in order
     bool headerMenu_ = false;
+    bool exactFit_ = false;
     std::string rowListName_;
     std::vector<ListRowDef> rows_;
     std::wstring rowTitle_;
