@@ -28,6 +28,7 @@
 #include "document/DocManagerEx.h"
 #include "document/OrvaDocTemplate.h"
 #include "panel/wx/ControlPanel.h"
+#include "panel/wx/LedgerPage.h"
 #include "panel/wx/StrikeCombo.h"
 #include "app/wx/AskUserDlg.h"
 #include "platform/Log.h"
@@ -282,6 +283,7 @@ bool CMainFrame::CreateClient() {
     mainSplitter_ = MakeStaticSplitter(this, wxID_ANY);
     wxWindow* autopilot = new PlaceholderPane(mainSplitter_, wxID_ANY,
                                               wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE), kAutopilotPaneName);
+    autopilotPane_ = autopilot;
     panelSplitter_ = MakeStaticSplitter(mainSplitter_, wxID_ANY);
 
     int ppi = wxGetDisplayPPI().x;
@@ -314,6 +316,7 @@ bool CMainFrame::CreateClient() {
         tab = prefs;
         return prefs;
     };
+    link.refreshLedger = [this] { RefreshLedger(); };
     wxWindow* panel = new orva::panel::ControlPanel(panelSplitter_, doc_, std::move(link), kControlPanelPaneName);
     // The chart window shows the book's current chart and hears its hints.
     wxWindow* chart = new orva::chartview::ChartView(panelSplitter_, &doc_);
@@ -398,12 +401,32 @@ void CMainFrame::ShowHideAutopilot(int which) {
         mainSplitter_->SetSashPosition(kUpperRowOutOfSight);
         return;
     }
-    // The Autopilot pane (1) or the account pane (any other): the upper row
-    // takes its stored height again, or without one what the frame leaves
-    // above the lower pane. The account pane comes with the account.
+    // The Autopilot pane (1) or the account ledger (any other) takes the
+    // lower pane; the ledger is made the first time it is asked for.
+    wxWindow* lower = mainSplitter_->GetWindow2();
+    wxWindow* wanted = autopilotPane_;
+    if (which != 1) {
+        if (!ledgerPage_) {
+            ledgerPage_ = new orva::panel::LedgerPage(mainSplitter_, doc_);
+            ledgerPage_->Hide();
+        }
+        wanted = ledgerPage_;
+    }
+    if (lower && wanted && lower != wanted) {
+        mainSplitter_->ReplaceWindow(lower, wanted);
+        lower->Hide();
+        wanted->Show();
+    }
+    if (wanted == ledgerPage_) ledgerPage_->UpdateLedger();
+    // The upper row takes its stored height again, or without one what the
+    // frame leaves above the lower pane.
     upperRowHeight_ = UpperRowHeight(storedUpperRow_, mainSplitter_->GetClientSize().y);
     mainSplitter_->SetSashGravity(0.0);
     mainSplitter_->SetSashPosition(upperRowHeight_);
+}
+
+void CMainFrame::RefreshLedger() {
+    if (ledgerPage_) ledgerPage_->UpdateLedger();
 }
 
 void CMainFrame::CreateMenus() {

@@ -27,6 +27,7 @@ class ChartView;
 
 namespace orva::panel {
 class ControlPanel;
+class LedgerPage;
 }
 
 namespace orva::document {
@@ -71,6 +72,10 @@ public:
     wxWindow* GetAutopilotPane() const;
     /// The control panel in its pane; null while the pane holds another window.
     orva::panel::ControlPanel* GetControlPanelWindow() const;
+    /// The account ledger page of the lower pane; null until the account pane was first shown.
+    orva::panel::LedgerPage* GetLedgerPage() const { return ledgerPage_; }
+    /// The ledger's refresh ("QVNPRO_REFRESH_LEDGER"): its rows built again, when it exists.
+    void RefreshLedger();
     /// The chart window in the chart pane; null while the pane holds another window.
     orva::chartview::ChartView* GetChartView() const;
 
@@ -197,6 +202,8 @@ private:
     std::unique_ptr<FrameStatusBar> status_;
     std::unique_ptr<FrameShell> shell_;
     HiddenView* hiddenView_ = nullptr;  ///< the hidden game's window, shown or hidden, once made
+    wxWindow* autopilotPane_ = nullptr;              ///< the lower pane's Autopilot page
+    orva::panel::LedgerPage* ledgerPage_ = nullptr;  ///< the lower pane's account ledger, made once
     wxWindow* keptChartView_ = nullptr;  ///< the chart window while the hidden game has its pane
 };
 

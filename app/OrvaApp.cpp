@@ -37,6 +37,7 @@
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/ControlPanelDrive.h"
 #include "panel/wx/DataPageDrive.h"
+#include "panel/wx/LedgerPageDrive.h"
 #include "panel/wx/KeyPageDrive.h"
 #include "panel/wx/SpreadsPageDrive.h"
 #include "prefs/wx/PrefsDrive.h"
@@ -350,6 +351,7 @@ void COrvaApp::CheckAndClose() {
     if (!captureFile_.empty() && IsEnvSet(kDriveDataTabVariable)) DriveDataTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveSpreadsVariable)) DriveSpreadsTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDrivePrefsVariable)) DrivePrefsTab(faults);
+    if (!captureFile_.empty() && IsEnvSet(kDriveLedgerVariable)) DriveLedger(faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) exitCode_ = 1;
     std::printf("main frame shown: %dx%d, title \"%s\"\n", frame_->GetSize().x, frame_->GetSize().y,
@@ -470,6 +472,22 @@ void COrvaApp::DrivePrefsTab(std::vector<std::string>& faults) {
     for (const std::string& step : report.steps) std::printf("prefs drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("prefs drive: " + failure);
     if (report.Passed()) std::printf("prefs drive passed\n");
+    doc_->SetModifiedFlag(false);
+}
+
+void COrvaApp::DriveLedger(std::vector<std::string>& faults) {
+    orva::panel::ControlPanel* panel = frame_->GetControlPanelWindow();
+    if (!panel) {
+        faults.push_back("no control panel to drive");
+        return;
+    }
+    std::filesystem::path reportBase = captureFile_;
+    reportBase.replace_extension(".tradelog");
+    const orva::chartview::DriveReport report =
+        orva::panel::DriveLedger(*panel, [this] { return frame_->GetLedgerPage(); }, *doc_, reportBase);
+    for (const std::string& step : report.steps) std::printf("ledger drive ok: %s\n", step.c_str());
+    for (const std::string& failure : report.failures) faults.push_back("ledger drive: " + failure);
+    if (report.Passed()) std::printf("ledger drive passed\n");
     doc_->SetModifiedFlag(false);
 }
 

@@ -60,6 +60,9 @@ public:
     static constexpr const char* kDriveSpreadsVariable = "ORVA_DRIVE_SPREADS";
     /// The Preferences tab and the long-term settings; "check" on the second start.
     static constexpr const char* kDrivePrefsVariable = "ORVA_DRIVE_PREFS";
+    /// With a capture: afterwards the account tab and the ledger under the
+    /// chart are driven; the trade log goes beside the capture (".txt", ".csv").
+    static constexpr const char* kDriveLedgerVariable = "ORVA_DRIVE_LEDGER";
     /// With a capture: afterwards every price overlay is switched on in turn
     /// and together, painted, and looked for in the image where the painter's
     /// recording puts its lines; the image with all of them is written beside
@@ -103,6 +106,7 @@ private:
     void DriveDataTab(std::vector<std::string>& faults);
     void DriveSpreadsTab(std::vector<std::string>& faults);
     void DrivePrefsTab(std::vector<std::string>& faults);
+    void DriveLedger(std::vector<std::string>& faults);
     void CheckOverlays(std::vector<std::string>& faults);
     void CheckTools(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.

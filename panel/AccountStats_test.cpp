@@ -64,7 +64,7 @@ TEST(StatsRows, DefaultRowsOfEachModeAndTheStoredChoice) {
     EXPECT_EQ(speculator[1].label, L"  Open Futures P/L");
 
     // A stored choice shorter than the table sets its first rows.
-    ASSERT_TRUE(SaveRowSetup(kStatsTableName, {{0, true}, {1, false}, {4, false}}));
+    ASSERT_TRUE(SaveRowSetup(kStatsTableName, {{0, true, L"", L""}, {1, false, L"", L""}, {4, false, L"", L""}}));
     std::vector<int> expected = StatsRowKinds(false);
     expected.erase(expected.begin() + 1, expected.begin() + 3);
     expected.erase(std::find(expected.begin(), expected.end(), 35));

@@ -37,6 +37,8 @@ constexpr std::array kRoutes{
     // Account: its readouts on the account hints, while shown.
     HintRoute{kAccountChanged, kAccountChanged, P::Account, A::Refresh, W::Visible},
     HintRoute{kAccountChangedToo, kAccountChangedToo, P::Account, A::Refresh, W::Visible},
+    // The hedging mode switched: the account page takes its other row set, shown or not.
+    HintRoute{kHedgingSwitched, kHedgingSwitched, P::Account, A::Refresh, W::Always},
     // Notes: every forwarded hint, shown or not.
     HintRoute{kGeneral, kGeneral, P::Notes, A::SetChart, W::Always},
     HintRoute{4090, 4099, P::Notes, A::SetChart, W::Always},

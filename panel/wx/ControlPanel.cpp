@@ -5,6 +5,7 @@
 
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
+#include "panel/wx/AccountPage.h"
 #include "panel/wx/ChartsPage.h"
 #include "panel/wx/CotPage.h"
 #include "panel/wx/DataPage.h"
@@ -27,6 +28,8 @@ ControlPanel::ControlPanel(wxWindow* parent, document::COrvaDoc& doc, FrameLink 
 
     charts_ = new ChartsPage(notebook_, doc_);
     AddPage(charts_, charts_, PageKind::Charts);
+    account_ = new AccountPage(notebook_);
+    AddPage(account_, account_, PageKind::Account);
     notes_ = new NotesPage(notebook_);
     AddPage(notes_, notes_, PageKind::Notes);
     cot_ = new CotPage(notebook_);

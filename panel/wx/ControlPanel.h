@@ -26,6 +26,7 @@ class CotPage;
 class KeyPage;
 class DataPage;
 class SpreadsPage;
+class AccountPage;
 
 /// What the panel asks of the main frame ("QVNPRO_SHOWHIDE_AUTOPILOT",
 /// "QVNPRO_REFRESH_LEDGER", "QVNPRO_DELETE_ORDER"); each is posted, so the
@@ -59,6 +60,7 @@ public:
     KeyPage* Key() const { return key_; }
     DataPage* Data() const { return data_; }
     SpreadsPage* Spreads() const { return spreads_; }
+    AccountPage* Account() const { return account_; }
 
     // PanelHost
     void SelectPage(PageKind kind) override;
@@ -86,6 +88,7 @@ private:
     KeyPage* key_ = nullptr;
     DataPage* data_ = nullptr;
     SpreadsPage* spreads_ = nullptr;
+    AccountPage* account_ = nullptr;
 };
 
 }  // namespace orva::panel

@@ -50,7 +50,7 @@ void ExtendedListCtrl::SetRowInfo(const std::string& listName, std::vector<ListR
                                   const std::wstring& title) {
     if (listName.empty() || rows.empty()) return;
     rowListName_ = listName;
-    rows_ = LoadRowSetup(listName, std::move(rows));
+    rows_ = LoadRowSetup(listName, std::move(rows), exactFit_);
     rowTitle_ = title;
 }
 
@@ -71,6 +71,11 @@ void ExtendedListCtrl::DeleteColumnWidths() { panel::DeleteColumnWidths(listName
 int ExtendedListCtrl::ColumnDataId(int column) const {
     if (column < 0 || static_cast<std::size_t>(column) >= shownIds_.size()) return -1;
     return shownIds_[static_cast<std::size_t>(column)];
+}
+
+wxItemAttr* ExtendedListCtrl::OnGetItemColumnAttr(long item, long column) const {
+    const int id = ColumnDataId(static_cast<int>(column));
+    return cellLook_ && id >= 0 ? cellLook_(item, id) : nullptr;
 }
 
 wxString ExtendedListCtrl::OnGetItemText(long item, long column) const {

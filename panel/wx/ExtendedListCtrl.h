@@ -41,8 +41,9 @@ public:
     void SetRowInfo(const std::string& listName, std::vector<ListRowDef> rows, bool option, const std::wstring& title);
     /// Rebuilds the columns from the table and the stored choices.
     void LoadColumnSetup();
-    /// Stored choices that do not hold one entry per column of the table are
-    /// ignored (set before SetListInfo).
+    /// Stored column choices that do not hold one entry per column of the
+    /// table, and stored row choices longer than the row table, are ignored
+    /// (set before SetListInfo and SetRowInfo).
     void SetExactFit(bool exact) { exactFit_ = exact; }
     /// Forgets the stored widths: the next rebuild uses the table's.
     void DeleteColumnWidths();
@@ -57,6 +58,9 @@ public:
     /// The image of a row in the small image list (-1: none).
     void SetRowImage(std::function<int(long row)> rowImage) { rowImage_ = std::move(rowImage); }
     int OnGetItemImage(long item) const override { return rowImage_ ? rowImage_(item) : -1; }
+    /// The look of a cell (colours, font), by row and the column's data id; null: the list's own.
+    void SetCellLook(std::function<wxItemAttr*(long row, int dataId)> look) { cellLook_ = std::move(look); }
+    wxItemAttr* OnGetItemColumnAttr(long item, long column) const override;
     wxString OnGetItemText(long item, long column) const override;
 
     /// Marks a shown column as the sort column (-1 none).
@@ -99,6 +103,7 @@ private:
     int sortColumn_ = -1;
     std::function<wxString(long, int)> cellText_;
     std::function<int(long)> rowImage_;
+    std::function<wxItemAttr*(long, int)> cellLook_;
 };
 
 }  // namespace orva::panel
