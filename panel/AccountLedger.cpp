@@ -423,14 +423,36 @@ bool CompareLedgerRowsReversed(const LedgerItem& a, const LedgerItem& b, int sor
 }
 
 void SortLedgerRows(std::vector<LedgerItem>& rows, int sortColumn, int sortDirection) {
-    if (sortDirection == 1)
-        std::stable_sort(rows.begin(), rows.end(), [sortColumn](const LedgerItem& a, const LedgerItem& b) {
-            return CompareLedgerRowsReversed(a, b, sortColumn);
-        });
-    else
-        std::stable_sort(rows.begin(), rows.end(), [sortColumn](const LedgerItem& a, const LedgerItem& b) {
-            return CompareLedgerRows(a, b, sortColumn);
-        });
+    if (sortColumn != 0 && sortColumn != 1) return;  // every pair compares equal: the order stays
+    // The keys are made once per row (a comparison would make them again each time).
+    const bool descending = sortDirection == 1;
+    struct Keyed {
+        std::wstring first, second, description;
+        bool physical = false;
+        LedgerItem row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
+    for (const LedgerItem& row : rows) {
+        Keyed k;
+        std::wstring date = LedgerDateKey(row, sortColumn), symbol = LedgerSymbolKey(row, descending);
+        k.first = sortColumn == 0 ? std::move(date) : std::move(symbol);
+        k.second = sortColumn == 0 ? LedgerSymbolKey(row, descending) : LedgerDateKey(row, sortColumn);
+        k.physical = row.Kind() == LedgerKind::Physical;
+        if (k.physical) k.description = row.PhysicalOrder()->userDescription;
+        k.row = row;
+        keyed.push_back(std::move(k));
+    }
+    auto compare = [](const Keyed& a, const Keyed& b) {
+        int result = a.first.compare(b.first);
+        if (result == 0) result = a.second.compare(b.second);
+        if (result == 0 && a.physical && b.physical) result = a.description.compare(b.description);
+        return result;
+    };
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        return descending ? compare(a, b) > 0 : compare(a, b) < 0;
+    });
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].row;
 }
 
 void LedgerHeaderClicked(int column, int& sortColumn, int& sortDirection) {
