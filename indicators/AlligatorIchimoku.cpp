@@ -14,7 +14,7 @@ void IndicatorEngine::ComputeAlligator(const BarSource& bars, GroupSeries<3>& ou
                                        Series& teeth, Series& lips) const {
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     ComputeMovingAverage(bars, jaw, jawPeriod, type, priceField);
     ComputeMovingAverage(bars, teeth, teethPeriod, type, priceField);
     ComputeMovingAverage(bars, lips, lipsPeriod, type, priceField);
@@ -27,7 +27,7 @@ void IndicatorEngine::ComputeGator(const BarSource& bars, GroupSeries<2>& out, i
                                    Series& lips) const {
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     ComputeAlligator(bars, alligator, type, priceField, jawPeriod, teethPeriod, lipsPeriod, jaw, teeth, lips);
     // Offsets look back only: a negative offset counts as 0, and a shifted bar
     // before the first falls back to the current bar.
@@ -53,7 +53,7 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
     const int signalsSwitch = options.signalsSwitch;
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     const PriceCache prices(*this, bars, WindowStart(start, std::max({a, b, c, std::int64_t{1}})), count);
     // The midpoints of the three windows first (each 0 before its period),
     // then the other lines and the signals.

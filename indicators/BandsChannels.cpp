@@ -15,7 +15,7 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     // The selected price of the bars this call reads.
     const BarCache<double> selected = FieldCache(bars, WindowStart(start, n), count, price,
                                                  [this](const BarValues& b, int f) { return SelectPrice(*this, b, f); });
@@ -98,7 +98,7 @@ void IndicatorEngine::ComputeBollingerBandwidth(const BarSource& bars, Series& o
                                                 int price, int deviationsTimes100, GroupSeries<3>& bands) const {
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     ComputeBollingerBands(bars, bands, period, type, price, deviationsTimes100);
     for (std::size_t i = start; i < count; ++i) {
         const auto& b = bands[i];
@@ -113,7 +113,7 @@ void IndicatorEngine::ComputePercentB(const BarSource& bars, Series& out, int pe
                                       int signalsSwitch, GroupSeries<3>& bands) const {
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     ComputeBollingerBands(bars, bands, period, type, price, deviationsTimes100);
     const BarCache<double> prices = FieldCache(bars, start, count, price,
                                                [this](const BarValues& b, int f) { return SelectPrice(*this, b, f); });
@@ -135,7 +135,7 @@ void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out,
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t startIndex = StartIndex(out.size(), bars.Count());
     const std::int64_t count = I(bars.Count());
-    GrowTo(out, U(count));
+    GrowUnset(out, U(count));
     if (count == 0) return;
     ComputeATR(bars, atr, atrPeriod, 0);
     // The exponential type is recomputed from bar 0; the others need the bars
@@ -214,7 +214,7 @@ void IndicatorEngine::ComputeDonchian(const BarSource& bars, GroupSeries<3>& out
     const std::int64_t low = lowerPeriod == -1 ? up : BoundPeriod(lowerPeriod);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     const PriceCache prices(*this, bars, WindowStart(start, std::max(up, low)), count);
     auto high = [&](std::int64_t j) { return prices[U(j)].high; };
     auto lowOf = [&](std::int64_t j) { return prices[U(j)].low; };

@@ -53,7 +53,7 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, co
     const auto [line, kind, signalsSwitch] = options.signal;
     const std::size_t start = std::max<std::size_t>(StartIndex(out.size(), bars.Count()), 1);
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     if (count == 0) return;
 
     {
@@ -151,7 +151,7 @@ void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, in
     std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     const bool removed = out.size() > count;
-    GrowTo(out, count);
+    GrowUnset(out, count);
     if (count == 0) return;
     if (count < 2) {
         out[0] = kNoSar;

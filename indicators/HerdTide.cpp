@@ -84,8 +84,8 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
         case 3: {
             ComputeBollingerBands(bars, out.bollinger, static_cast<int>(p), o.c, o.d, o.e);
             const GroupSeries<3>& bands = out.bollinger;
-            band1.resize(bands.size());
-            band2.resize(bands.size());
+            band1.resize(bands.size(), 0.0);
+            band2.resize(bands.size(), 0.0);
             for (std::size_t i = start; i < bands.size(); ++i) {
                 band1[i] = bands[i][bollinger::kTop];
                 band2[i] = bands[i][bollinger::kBottom];
@@ -96,8 +96,8 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
             ComputeKeltner(bars, out.keltner, o.atrMultiplier, static_cast<int>(p), o.c, o.d, o.e,
                            out.keltnerRange);
             const GroupSeries<5>& bands = out.keltner;
-            band1.resize(bands.size());
-            band2.resize(bands.size());
+            band1.resize(bands.size(), 0.0);
+            band2.resize(bands.size(), 0.0);
             for (std::size_t i = start; i < bands.size(); ++i) {
                 band1[i] = bands[i][keltner::kUpper];
                 band2[i] = bands[i][keltner::kLower];

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -314,6 +315,49 @@ TEST(IncrementalContract, BarsRemovedThenAddedAgain) {
             slots.resize(n);
             run->Compute(engine, full, slots);
             ExpectSame(c, want, run->Values(), wantSlots, slots, "kept " + std::to_string(kept) + " then all again");
+        }
+    }
+}
+
+// The routines that do not zero the elements they add must write each of
+// them: computed in one go or bar by bar (each last bar first provisional),
+// over a few bars or many, no element may keep what its room held before.
+TEST(IncrementalContract, EveryElementAddedIsWritten) {
+    constexpr std::uint64_t kLeftoverBits = 0x7ff4dead5eedbeefULL;  // a NaN no arithmetic makes
+    double leftover;
+    std::memcpy(&leftover, &kLeftoverBits, sizeof leftover);
+    auto isLeftover = [](double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits == kLeftoverBits;
+    };
+    const std::vector<BarValues> all = RandomBars(150);
+    for (const IncrementalCase& c : Cases()) {
+        IndicatorEngine engine;
+        engine.Bind(c.closeOnly);
+        for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{5}, all.size()}) {
+            const std::vector<BarValues> bars(all.begin(), all.begin() + std::ptrdiff_t(n));
+            for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, n}) {
+                auto run = c.make();
+                run->FillRoom(n, leftover);
+                SignalSlots slots;
+                for (std::size_t k = std::min(chunk, n);; k = std::min(k + chunk, n)) {
+                    std::vector<BarValues> prefix(bars.begin(), bars.begin() + std::ptrdiff_t(k));
+                    prefix.back() = Provisional(prefix.back());
+                    slots.resize(k);
+                    run->Compute(engine, VectorBarSource(std::move(prefix)), slots);
+                    run->Compute(engine, VectorBarSource(std::vector<BarValues>(bars.begin(), bars.begin() + std::ptrdiff_t(k))), slots);
+                    if (k == n) break;
+                }
+                const std::vector<double> values = run->Values();
+                for (std::size_t e = 0; e < values.size(); ++e)
+                    if (isLeftover(values[e])) {
+                        ADD_FAILURE() << c.name << " over " << n << " bars in chunks of " << chunk << ": bar "
+                                      << e / run->Elements() << " element " << e % run->Elements()
+                                      << " was never written";
+                        break;
+                    }
+            }
         }
     }
 }

@@ -15,6 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "indicators/BarSource.h"
@@ -22,9 +26,36 @@
 
 namespace orva::indicators {
 
-using Series = std::vector<double>;
+/// The allocator of the output series: an element made without a value is
+/// left unset instead of zeroed, so that a routine that writes every element
+/// it adds does not pay for filling them first (see GrowUnset). Elements made
+/// from a value (resize(n, v), assign, push_back, copies) are made as usual.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const UnsetAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+using Series = std::vector<double, UnsetAllocator<double>>;
 template <std::size_t N>
-using GroupSeries = std::vector<std::array<double, N>>;
+using GroupSeries = std::vector<std::array<double, N>, UnsetAllocator<std::array<double, N>>>;
 using SignalSlots = std::vector<SignalFlags>;
 
 /// `MovingAverageType`: the average type numbers stored in settings.
@@ -279,11 +310,25 @@ struct KstOptions {
 /// The largest period any routine accepts; larger values are held here.
 inline constexpr int kMaxPeriod = 1 << 24;
 
-/// Sets a series to n elements. When it must grow it takes room for an
-/// eighth more (and 64) at once, so that bars appended one at a time reuse
-/// that room instead of moving every element on each append.
+/// Sets a series to n elements, new elements zero (or empty). When it must
+/// grow it takes room for an eighth more (and 64) at once, so that bars
+/// appended one at a time reuse that room instead of moving every element on
+/// each append.
 template <class V>
 void GrowTo(V& v, std::size_t n) {
+    if (v.capacity() < n) v.reserve(n + n / 8 + 64);
+    using T = typename V::value_type;
+    if constexpr (std::is_same_v<typename V::allocator_type, UnsetAllocator<T>>)
+        v.resize(n, T{});
+    else
+        v.resize(n);
+}
+
+/// GrowTo for a routine that writes every element from its start index to
+/// n - 1 (and every element of each group) itself: the new elements are left
+/// unset rather than zeroed first.
+template <class T>
+void GrowUnset(std::vector<T, UnsetAllocator<T>>& v, std::size_t n) {
     if (v.capacity() < n) v.reserve(n + n / 8 + 64);
     v.resize(n);
 }

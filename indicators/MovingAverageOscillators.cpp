@@ -21,7 +21,7 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, c
     const double fb = 2.0 / (bp + 1.0);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
 
     // Band average and bands of one line (element `src`) over the window.
     auto bands = [&](std::size_t i, std::size_t src, std::size_t avg, std::size_t up, std::size_t low) {
@@ -63,6 +63,10 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, c
             bands(i, macd::kMACD, macd::kBandAverage, macd::kUpperBand, macd::kLowerBand);
             bands(i, macd::kHistogram, macd::kHistogramBandAverage, macd::kHistogramUpperBand,
                   macd::kHistogramLowerBand);
+        } else {
+            for (std::size_t e : {macd::kUpperBand, macd::kLowerBand, macd::kBandAverage, macd::kHistogramUpperBand,
+                                  macd::kHistogramLowerBand, macd::kHistogramBandAverage})
+                o[e] = 0.0;
         }
 
         int verdict = kNone;
@@ -98,9 +102,9 @@ void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, int
     std::size_t start = StartIndex(out.size(), bars.Count());
     if (F.size() < out.size() || S.size() < out.size()) start = 0;  // working series were cleared
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
-    GrowTo(F, count);
-    GrowTo(S, count);
+    GrowUnset(out, count);
+    GrowUnset(F, count);
+    GrowUnset(S, count);
     if (count == 0) return;
     const BarCache<double> prices = FieldCache(bars, start, count, price,
                                                [this](const BarValues& b, int f) { return SelectPrice(*this, b, f); });
@@ -133,7 +137,7 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
                                  SignalSlots& signals, std::array<Series, 8>& work) const {
     std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     if (count == 0) {
         for (auto& w : work) w.clear();
         return;

@@ -92,7 +92,7 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
     if (out.empty()) start = -1;
     if (start < period) start = 0;
     const std::int64_t count = I(bars.Count());
-    GrowTo(out, U(count));
+    GrowUnset(out, U(count));
     if (count == 0) return;
     // Every type reads at most the bars of its windows before `start`: the
     // Hull type a window of windows, the others one window.

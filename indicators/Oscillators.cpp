@@ -32,7 +32,7 @@ void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, int
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     // The typical prices first, then the averages and mean deviations over
     // their windows, then the signals.
     {
@@ -106,7 +106,7 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
     const auto [line, kind, signalsSwitch] = options.signal;
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     const PriceCache prices(*this, bars, WindowStart(start, a), count);
     const auto extremes = HighsLows(prices, start, count, a);
     for (std::size_t i = start; i < count; ++i) {
@@ -154,7 +154,7 @@ void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, int p
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     const PriceCache prices(*this, bars, WindowStart(start, n), count);
     const auto extremes = HighsLows(prices, start, count, n);
     for (std::size_t i = start; i < count; ++i) {
@@ -185,7 +185,7 @@ void IndicatorEngine::ComputeMomentum(const BarSource& bars, GroupSeries<2>& out
     const std::int64_t a = BoundPeriod(averagePeriodIn);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     const BarCache<double> closes(bars, WindowStart(start, n - 1), count,
                                   [this](const BarValues& b) { return Close(b); });
     for (std::size_t i = start; i < count; ++i) {

@@ -24,7 +24,7 @@ void IndicatorEngine::ComputeRibbon(const BarSource& bars, GroupSeries<8>& out, 
     }
     const std::size_t start = std::max<std::size_t>(StartIndex(out.size(), bars.Count()), 1);
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     if (count == 0) return;
     out[0].fill(CloseOf(bars, 0));
     for (std::size_t i = start; i < count; ++i) {

@@ -25,6 +25,10 @@ public:
     virtual std::vector<double> Values() const = 0;
     /// Elements per bar of the output group.
     virtual std::size_t Elements() const = 0;
+    /// Empties the output and leaves it room for n bars that holds `fill` in
+    /// every element: an element the routine leaves unset then reads `fill`
+    /// (the routines that write every element do not zero new ones first).
+    virtual void FillRoom(std::size_t n, double fill) = 0;
 };
 
 /// How a routine treats what is already stored.
@@ -81,6 +85,18 @@ public:
         return values;
     }
     std::size_t Elements() const override { return ElementCount<typename Out::value_type>::value; }
+    void FillRoom(std::size_t n, double fill) override {
+        typename Out::value_type element;
+        if constexpr (std::is_same_v<typename Out::value_type, double>)
+            element = fill;
+        else
+            element.fill(fill);
+        Out room;
+        room.reserve(n);
+        room.resize(n, element);
+        room.clear();
+        out_ = std::move(room);
+    }
 
 private:
     Fn fn_;

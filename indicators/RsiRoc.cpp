@@ -16,7 +16,7 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, int
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t count = bars.Count();
     const std::size_t start = count < out.size() ? 0 : StartIndex(out.size(), bars.Count());
-    GrowTo(out, count);
+    GrowUnset(out, count);
     if (count == 0) return;
     // The running averages are single-precision values.
     float G = 0.0f, L = 0.0f;
@@ -93,7 +93,7 @@ void IndicatorEngine::ComputeStochasticRSI(const BarSource& bars, Series& out, i
     const std::int64_t n = BoundPeriod(stochasticPeriod);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     // The range of the n - 1 RSI values before each bar from bar n on, four
     // bars side by side (each bar's scan in its own order).
     Scratch<std::array<double, 2>> ranges(count > start ? count - start : 0);
@@ -157,7 +157,7 @@ void IndicatorEngine::ComputeROC(const BarSource& bars, Series& out, int periodI
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     const BarCache<double> closes(bars, WindowStart(start, n), count, [this](const BarValues& b) { return Close(b); });
     for (std::size_t i = start; i < count; ++i) {
         double roc = 0.0;

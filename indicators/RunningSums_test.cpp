@@ -131,7 +131,7 @@ TEST(RunningSums, WeightedAverageAgreesWithARescan) {
         for (int period : {1, 3, 14, 100}) {
             orva::indicators::Series fromBars, fromSeries;
             engine.ComputeMovingAverage(source, fromBars, period, ma_type::kLinearWeight, price_field::kClose);
-            engine.AverageSeries(source, period, ma_type::kLinearWeight, s.values, fromSeries);
+            engine.AverageSeries(source, period, ma_type::kLinearWeight, Series(s.values.begin(), s.values.end()), fromSeries);
             for (std::size_t n = 0; n < s.values.size(); ++n) {
                 double scale = 0.0;
                 const double wantBars = OldestHeaviest(closes, static_cast<std::int64_t>(n), period, scale);

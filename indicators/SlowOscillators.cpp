@@ -21,7 +21,7 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     const auto [line, kind, signalsSwitch] = options.signal;
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     using namespace slow_stochastic;
     // The window extremes of every bar from the price cache, scanned as the
     // bar-by-bar loop scans them (own bar first, then the oldest on).
@@ -99,7 +99,7 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, in
     const double keepS = static_cast<double>(1.0f - s);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     if (count == 0) return;
     using namespace trix;
     const BarCache<double> closes(bars, std::max<std::size_t>(start, 1) - 1, count,
@@ -139,7 +139,7 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, in
 void IndicatorEngine::ComputeTrueRange(const BarSource& bars, Series& out) const {
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     for (std::size_t i = start; i < count; ++i) out[i] = TrueRange(bars, i);
 }
 
@@ -153,7 +153,7 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     ComputeTrueRange(bars, trueRange);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     // The buying pressure of every bar the windows reach, once per bar.
     const std::size_t first = WindowStart(start, longP);
     Scratch<double> pressure(count - std::min(first, count));

@@ -18,7 +18,7 @@ void IndicatorEngine::ComputeATR(const BarSource& bars, Series& out, int periodI
     const std::int64_t n = BoundPeriod(periodIn);
     const std::int64_t start = I(StartIndex(out.size(), bars.Count()));
     const std::int64_t count = I(bars.Count());
-    GrowTo(out, U(count));
+    GrowUnset(out, U(count));
     // The first averaged value (bar n) is the mean of n + 1 true ranges; it is
     // formed whenever the call starts at or before bar n.
     bool fresh = start <= n;
@@ -56,7 +56,7 @@ void IndicatorEngine::ComputeATRStop(const BarSource& bars, Series& out, int atr
     // a running stop of 0, so a call that starts before bar 2 starts afresh.
     if (start < 2) start = 0;
     const std::int64_t count = I(bars.Count());
-    GrowTo(out, U(count));
+    GrowUnset(out, U(count));
     if (count == 0) return;
     // The ATR of the simple calculation: the raw true range for the first n
     // bars, then the mean of n + 1 true ranges (rolling within the call).
@@ -114,7 +114,7 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
         return;
     }
     std::int64_t start = I(StartIndex(out.size(), bars.Count()));
-    GrowTo(out, U(count));
+    GrowUnset(out, U(count));
     const BarCache<double> closes(bars, start < n ? 0 : U(start - 1), U(count),
                                   [this](const BarValues& b) { return Close(b); });
     // The log return of bar i; closes that are not above 0 (spread bars) give 0.

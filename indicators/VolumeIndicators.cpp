@@ -16,7 +16,7 @@ void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& o
     const std::int64_t period = BoundPeriod(periodIn);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    GrowUnset(out, count);
     // The line first, then the averages over their windows, then the signals.
     {
         const PriceCache prices(*this, bars, start == 0 ? 0 : start - 1, count);
@@ -143,7 +143,7 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
     const std::size_t count = range.Count();
     // Bars removed: the series is only cut.
     const std::size_t start = out.size() > count ? count : out.size() < 2 ? 0 : out.size() - 2;
-    GrowTo(out, count);
+    GrowUnset(out, count);
     const std::size_t first = WindowStart(start, n);
     const PriceCache prices(*this, range.Source(), start, count);
     auto typical = [&](std::size_t j) {
@@ -191,7 +191,7 @@ void IndicatorEngine::ComputeOBV(BarRange& range, Series& out, bool /*volumeChoi
     }
     // Bars removed: the series is only cut.
     std::size_t start = out.size() > count ? count : out.size() <= 5 ? 0 : out.size() - 5;
-    GrowTo(out, count);
+    GrowUnset(out, count);
     const BarCache<double> closes(range.Source(), start == 0 ? 0 : start - 1, count,
                                   [this](const BarValues& b) { return Close(b); });
     const NextRecordVolumes volumes(range.Source(), start, count);
@@ -218,9 +218,9 @@ void IndicatorEngine::ComputePVO(const BarSource& bars, GroupSeries<2>& out, int
     // Working series shorter than the output (cleared by the caller) force a
     // full computation rather than reading averages that are not there.
     if (F.size() < out.size() || S.size() < out.size()) start = 0;
-    GrowTo(out, count);
-    GrowTo(F, count);
-    GrowTo(S, count);
+    GrowUnset(out, count);
+    GrowUnset(F, count);
+    GrowUnset(S, count);
     if (count == 0) return;
     const NextRecordVolumes volumes(bars, start, count);
     auto volume = [&](std::size_t i) { return static_cast<double>(volumes[i]); };

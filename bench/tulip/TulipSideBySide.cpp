@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,10 @@ const std::map<std::string, std::vector<double>>& Columns() {
     return columns;
 }
 
-/// One engine computation from scratch: signals 1 (the chart's) or 0.
+/// One engine computation from scratch: signals 1 (the chart's) or 0. Each
+/// run keeps its output series between iterations and empties them first, as
+/// a chart does when it computes a study again (Tulip's outputs are made once
+/// too), so that the time is the computation's and not the allocator's.
 using EngineRun = std::function<void(const IndicatorEngine&, SignalSlots&, int signals)>;
 
 struct Pair {
@@ -66,23 +70,23 @@ struct Pair {
 std::vector<Pair> Pairs() {
     const auto& b = Bars();
     return {
-        {"SMA(20)", false, [&b](auto& e, auto&, int) { Series o; e.ComputeMovingAverage(b, o, 20, ma_type::kSimple, price_field::kClose); benchmark::DoNotOptimize(o.data()); }, {{"sma", {20}}}},
-        {"EMA(20)", false, [&b](auto& e, auto&, int) { Series o; e.ComputeMovingAverage(b, o, 20, ma_type::kExponential, price_field::kClose); benchmark::DoNotOptimize(o.data()); }, {{"ema", {20}}}},
-        {"WMA(20)", false, [&b](auto& e, auto&, int) { Series o; e.ComputeMovingAverage(b, o, 20, ma_type::kLinearWeight, price_field::kClose); benchmark::DoNotOptimize(o.data()); }, {{"wma", {20}}}},
-        {"RSI(14)", true, [&b](auto& e, auto& s, int on) { GroupSeries<5> o; e.ComputeRSI(b, o, 14, 0, 70, 30, false, 0, 0, &s, on); benchmark::DoNotOptimize(o.data()); }, {{"rsi", {14}}}},
-        {"MACD(12,26,9)", true, [&b](auto& e, auto& s, int on) { GroupSeries<12> o; e.ComputeMACD(b, o, {.signal = {.signalsSwitch = on}}, s); benchmark::DoNotOptimize(o.data()); }, {{"macd", {12, 26, 9}}}},
-        {"Bollinger(20,2)", false, [&b](auto& e, auto&, int) { GroupSeries<3> o; e.ComputeBollingerBands(b, o, 20, ma_type::kSimple, 3, 200); benchmark::DoNotOptimize(o.data()); }, {{"bbands", {20, 2}}}},
-        {"ATR(14)", false, [&b](auto& e, auto&, int) { Series o; e.ComputeATR(b, o, 14, 0); benchmark::DoNotOptimize(o.data()); }, {{"atr", {14}}}},
-        {"SlowStochastic(14,3,3)", true, [&b](auto& e, auto& s, int on) { GroupSeries<4> o; e.ComputeSlowStochastic(b, o, {.signal = {.signalsSwitch = on}}, s); benchmark::DoNotOptimize(o.data()); }, {{"stoch", {14, 3, 3}}}},
-        {"FastStochastic(14,3)", true, [&b](auto& e, auto& s, int on) { GroupSeries<2> o; e.ComputeFastStochastic(b, o, {.dFormula = 1, .signal = {.signalsSwitch = on}}, s); benchmark::DoNotOptimize(o.data()); }, {{"stoch", {14, 1, 3}}}},
-        {"CCI(20)", true, [&b](auto& e, auto& s, int on) { GroupSeries<4> o; e.ComputeCCI(b, o, 20, 1, 100, -100, false, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"cci", {20}}}},
-        {"DMI/ADX(14)", true, [&b](auto& e, auto& s, int on) { GroupSeries<10> o; e.ComputeDMI(b, o, {.signal = {.signalsSwitch = on}}, s); benchmark::DoNotOptimize(o.data()); }, {{"di", {14}}, {"adx", {14}}}},
-        {"ParabolicSAR", true, [&b](auto& e, auto& s, int on) { Series o; ParabolicSarState st; e.ComputeParabolicSAR(b, o, 20, 20, 200, st, s, on, on == 0); benchmark::DoNotOptimize(o.data()); }, {{"psar", {0.02, 0.2}}}},
-        {"WilliamsR(14)", true, [&b](auto& e, auto& s, int on) { Series o; e.ComputeWilliamsR(b, o, 14, false, 80, 20, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"willr", {14}}}},
-        {"OBV", false, [&b](auto& e, auto&, int) { Series o; BarRange r(b); e.ComputeOBV(r, o, true); benchmark::DoNotOptimize(o.data()); }, {{"obv", {}}}},
-        {"MFI(14)", true, [&b](auto& e, auto& s, int on) { GroupSeries<3> o; BarRange r(b); e.ComputeMoneyFlowIndex(r, o, 14, 80, 20, false, 0, 0, true, s, on); benchmark::DoNotOptimize(o.data()); }, {{"mfi", {14}}}},
-        {"TRIX(15)", true, [&b](auto& e, auto& s, int on) { GroupSeries<5> o; e.ComputeTRIX(b, o, 15, 9, 0, false, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"trix", {15}}}},
-        {"Ultimate(7,14,28)", true, [&b](auto& e, auto& s, int on) { Series o, w; e.ComputeUltimateOscillator(b, o, 7, 14, 28, 70, 30, false, 0, 0, s, on, w); benchmark::DoNotOptimize(o.data()); }, {{"ultosc", {7, 14, 28}}}},
+        {"SMA(20)", false, [&b, o = Series{}](auto& e, auto&, int) mutable { o.clear(); e.ComputeMovingAverage(b, o, 20, ma_type::kSimple, price_field::kClose); benchmark::DoNotOptimize(o.data()); }, {{"sma", {20}}}},
+        {"EMA(20)", false, [&b, o = Series{}](auto& e, auto&, int) mutable { o.clear(); e.ComputeMovingAverage(b, o, 20, ma_type::kExponential, price_field::kClose); benchmark::DoNotOptimize(o.data()); }, {{"ema", {20}}}},
+        {"WMA(20)", false, [&b, o = Series{}](auto& e, auto&, int) mutable { o.clear(); e.ComputeMovingAverage(b, o, 20, ma_type::kLinearWeight, price_field::kClose); benchmark::DoNotOptimize(o.data()); }, {{"wma", {20}}}},
+        {"RSI(14)", true, [&b, o = GroupSeries<5>{}](auto& e, auto& s, int on) mutable { o.clear(); e.ComputeRSI(b, o, 14, 0, 70, 30, false, 0, 0, &s, on); benchmark::DoNotOptimize(o.data()); }, {{"rsi", {14}}}},
+        {"MACD(12,26,9)", true, [&b, o = GroupSeries<12>{}](auto& e, auto& s, int on) mutable { o.clear(); e.ComputeMACD(b, o, {.signal = {.signalsSwitch = on}}, s); benchmark::DoNotOptimize(o.data()); }, {{"macd", {12, 26, 9}}}},
+        {"Bollinger(20,2)", false, [&b, o = GroupSeries<3>{}](auto& e, auto&, int) mutable { o.clear(); e.ComputeBollingerBands(b, o, 20, ma_type::kSimple, 3, 200); benchmark::DoNotOptimize(o.data()); }, {{"bbands", {20, 2}}}},
+        {"ATR(14)", false, [&b, o = Series{}](auto& e, auto&, int) mutable { o.clear(); e.ComputeATR(b, o, 14, 0); benchmark::DoNotOptimize(o.data()); }, {{"atr", {14}}}},
+        {"SlowStochastic(14,3,3)", true, [&b, o = GroupSeries<4>{}](auto& e, auto& s, int on) mutable { o.clear(); e.ComputeSlowStochastic(b, o, {.signal = {.signalsSwitch = on}}, s); benchmark::DoNotOptimize(o.data()); }, {{"stoch", {14, 3, 3}}}},
+        {"FastStochastic(14,3)", true, [&b, o = GroupSeries<2>{}](auto& e, auto& s, int on) mutable { o.clear(); e.ComputeFastStochastic(b, o, {.dFormula = 1, .signal = {.signalsSwitch = on}}, s); benchmark::DoNotOptimize(o.data()); }, {{"stoch", {14, 1, 3}}}},
+        {"CCI(20)", true, [&b, o = GroupSeries<4>{}](auto& e, auto& s, int on) mutable { o.clear(); e.ComputeCCI(b, o, 20, 1, 100, -100, false, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"cci", {20}}}},
+        {"DMI/ADX(14)", true, [&b, o = GroupSeries<10>{}](auto& e, auto& s, int on) mutable { o.clear(); e.ComputeDMI(b, o, {.signal = {.signalsSwitch = on}}, s); benchmark::DoNotOptimize(o.data()); }, {{"di", {14}}, {"adx", {14}}}},
+        {"ParabolicSAR", true, [&b, o = Series{}, st = ParabolicSarState{}](auto& e, auto& s, int on) mutable { o.clear(); st = {}; e.ComputeParabolicSAR(b, o, 20, 20, 200, st, s, on, on == 0); benchmark::DoNotOptimize(o.data()); }, {{"psar", {0.02, 0.2}}}},
+        {"WilliamsR(14)", true, [&b, o = Series{}](auto& e, auto& s, int on) mutable { o.clear(); e.ComputeWilliamsR(b, o, 14, false, 80, 20, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"willr", {14}}}},
+        {"OBV", false, [&b, o = Series{}](auto& e, auto&, int) mutable { o.clear(); BarRange r(b); e.ComputeOBV(r, o, true); benchmark::DoNotOptimize(o.data()); }, {{"obv", {}}}},
+        {"MFI(14)", true, [&b, o = GroupSeries<3>{}](auto& e, auto& s, int on) mutable { o.clear(); BarRange r(b); e.ComputeMoneyFlowIndex(r, o, 14, 80, 20, false, 0, 0, true, s, on); benchmark::DoNotOptimize(o.data()); }, {{"mfi", {14}}}},
+        {"TRIX(15)", true, [&b, o = GroupSeries<5>{}](auto& e, auto& s, int on) mutable { o.clear(); e.ComputeTRIX(b, o, 15, 9, 0, false, 0, 0, s, on); benchmark::DoNotOptimize(o.data()); }, {{"trix", {15}}}},
+        {"Ultimate(7,14,28)", true, [&b, o = Series{}, w = Series{}](auto& e, auto& s, int on) mutable { o.clear(); w.clear(); e.ComputeUltimateOscillator(b, o, 7, 14, 28, 70, 30, false, 0, 0, s, on, w); benchmark::DoNotOptimize(o.data()); }, {{"ultosc", {7, 14, 28}}}},
     };
 }
 
@@ -134,12 +138,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median of each benchmark is kept, else its one run.
         for (const Run& r : runs) {
             auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end() && !r.error_occurred) rate[r.benchmark_name()] = it->second.value;
+            if (it == r.counters.end() || r.error_occurred) continue;
+            const bool aggregate = r.run_type == Run::RT_Aggregate;
+            if (aggregate && r.aggregate_name != "median") continue;
+            if (!aggregate && medianSeen.count(r.run_name.str())) continue;
+            if (aggregate) medianSeen.insert(r.run_name.str());
+            rate[r.run_name.str()] = it->second.value;
         }
     }
     std::map<std::string, double> rate;
+    std::set<std::string> medianSeen;
 };
 
 }  // namespace
