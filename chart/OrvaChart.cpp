@@ -62,7 +62,10 @@ std::size_t ChartBarSource::Count() const {
     return values_.size();
 }
 
-void ChartBarSource::Forget() { values_.clear(); }
+void ChartBarSource::Forget() {
+    values_.clear();
+    columns_.Clear();
+}
 
 void ChartBarSource::Sync() const {
     const auto* records = chart_.Records();
@@ -75,7 +78,10 @@ void ChartBarSource::Sync() const {
     else if (kept > 0 && !SameBar((*records)[kept - 1], lastDay_, values_[kept - 1]))
         stored = kept - 1;  // the last bar kept changed since it was converted
     orva::indicators::GrowTo(values_, n);
-    if (n == 0) return;
+    if (n == 0) {
+        columns_.Clear();
+        return;
+    }
     const orva::marketdata::VDataRecInterval* r = records->data();
     // Consecutive bars are usually a day or a few apart: carry the calendar
     // date forward within its month instead of converting every day number.
@@ -100,6 +106,7 @@ void ChartBarSource::Sync() const {
         v.openInterest = rec.GetOpenInterest();
     }
     lastDay_ = r[n - 1].GetDate().GetDayNumber();
+    columns_.Update(values_.data(), stored, n);
 }
 
 // Reads follow the Count() that bounds them (the copy is brought up to date

@@ -83,6 +83,8 @@ public:
     void Read(std::size_t first, std::size_t n, orva::indicators::BarValues* out) const override;
     /// The converted bars as of the latest Count().
     const orva::indicators::BarValues* Contiguous() const override { return values_.data(); }
+    /// The converted prices as columns, as of the latest Count().
+    const orva::indicators::PriceColumns* Columns() const override { return &columns_; }
     /// Drops the converted bars.
     void Forget();
 
@@ -93,6 +95,7 @@ private:
 
     const OrvaChart& chart_;
     mutable std::vector<orva::indicators::BarValues> values_;
+    mutable orva::indicators::PriceColumns columns_;
     /// The day number of the last record converted (its prices are in values_).
     mutable std::int32_t lastDay_ = 0;
 };

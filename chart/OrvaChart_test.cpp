@@ -405,6 +405,18 @@ TEST_F(ChartTest, ConvertedBarsFollowTheRecords) {
                 << got[k].date << " close " << got[k].close << " volume " << got[k].volume << " open interest "
                 << got[k].openInterest;
         }
+        // The price columns the routines read in place hold the same prices.
+        const orva::indicators::PriceColumns* columns = bars.Columns();
+        ASSERT_NE(columns, nullptr) << c.name;
+        ASSERT_EQ(columns->Size(), records.size()) << c.name;
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            const auto& r = records[k];
+            const auto same = [](double a, float b) { return a == double(b) || (std::isnan(a) && std::isnan(b)); };
+            EXPECT_TRUE(same(columns->Open()[k], r.GetOpen()) && same(columns->High()[k], r.GetHigh()) &&
+                        same(columns->Low()[k], r.GetLow()) && same(columns->Close()[k], r.GetClose()))
+                << c.name << ": bar " << k << " want close " << r.GetClose() << ", column close "
+                << columns->Close()[k];
+        }
         EXPECT_THROW(bars.At(records.size()), std::out_of_range) << c.name;
     }
 }

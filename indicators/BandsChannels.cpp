@@ -17,7 +17,7 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
     // The selected price of the bars this call reads.
-    const BarCache<double> selected = FieldCache(bars, WindowStart(start, n), count, price,
+    const PriceColumn selected = FieldCache(*this, bars, WindowStart(start, n), count, price,
                                                  [this](const BarValues& b, int f) { return SelectPrice(*this, b, f); });
     auto p = [&](std::int64_t j) { return selected[U(j)]; };
     const float a = FloatFactor(n);
@@ -115,7 +115,7 @@ void IndicatorEngine::ComputePercentB(const BarSource& bars, Series& out, int pe
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
     ComputeBollingerBands(bars, bands, period, type, price, deviationsTimes100);
-    const BarCache<double> prices = FieldCache(bars, start, count, price,
+    const PriceColumn prices = FieldCache(*this, bars, start, count, price,
                                                [this](const BarValues& b, int f) { return SelectPrice(*this, b, f); });
     for (std::size_t i = start; i < count; ++i) {
         const double top = bands[i][bollinger::kTop], bottom = bands[i][bollinger::kBottom];

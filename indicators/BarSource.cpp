@@ -25,6 +25,21 @@ double NextRecordOpenInterest(const BarSource& bars, std::size_t i, std::size_t 
     return static_cast<double>(bars.At(i + 1).openInterest);
 }
 
+void PriceColumns::Update(const BarValues* bars, std::size_t from, std::size_t n) {
+    from = std::min({from, n, close_.size()});
+    for (std::vector<double>* c : {&open_, &high_, &low_, &close_}) {
+        if (c->capacity() < n) c->reserve(n + n / 8 + 64);
+        c->resize(n);
+    }
+    for (std::size_t k = from; k < n; ++k) {
+        const BarValues& b = bars[k];
+        open_[k] = static_cast<double>(b.open);
+        high_[k] = static_cast<double>(b.high);
+        low_[k] = static_cast<double>(b.low);
+        close_[k] = static_cast<double>(b.close);
+    }
+}
+
 BarRange::BarRange(const BarSource& bars, std::size_t count)
     : bars_(&bars), count_(std::min(count, bars.Count())) {}
 

@@ -22,6 +22,25 @@ struct BarValues {
     float openInterest = 0.0f;
 };
 
+/// The open, high, low and close of bars as four columns, one value per bar,
+/// each the bar's single-precision price widened to double: the form in which
+/// the routines read the prices of a source that keeps them, in place.
+class PriceColumns {
+public:
+    std::size_t Size() const { return close_.size(); }
+    /// Sets the columns to the first n bars of `bars`, converting again bars
+    /// `from` to n - 1 (the ones before are taken as unchanged).
+    void Update(const BarValues* bars, std::size_t from, std::size_t n);
+    void Clear() { Update(nullptr, 0, 0); }
+    const double* Open() const { return open_.data(); }
+    const double* High() const { return high_.data(); }
+    const double* Low() const { return low_.data(); }
+    const double* Close() const { return close_.data(); }
+
+private:
+    std::vector<double> open_, high_, low_, close_;
+};
+
 /// Read-only access to a chart's bars, oldest first. At(i) and Read are called
 /// only with indices below Count().
 class BarSource {
@@ -38,14 +57,20 @@ public:
     /// so (null otherwise): routines then read them in place. Valid until
     /// the source next changes; called after Count().
     virtual const BarValues* Contiguous() const { return nullptr; }
+    /// The prices of the Count() bars as columns, when the source keeps them
+    /// so (null otherwise). Valid until the source next changes; called after
+    /// Count().
+    virtual const PriceColumns* Columns() const { return nullptr; }
 };
 
-/// A bar source over a vector it owns; used by tests, benchmarks and any caller
-/// that has its bars as plain values.
+/// A bar source over a vector it owns, with its prices kept as columns too;
+/// used by tests, benchmarks and any caller that has its bars as plain values.
 class VectorBarSource final : public BarSource {
 public:
     VectorBarSource() = default;
-    explicit VectorBarSource(std::vector<BarValues> bars) : bars_(std::move(bars)) {}
+    explicit VectorBarSource(std::vector<BarValues> bars) : bars_(std::move(bars)) {
+        columns_.Update(bars_.data(), 0, bars_.size());
+    }
     std::size_t Count() const override { return bars_.size(); }
     BarValues At(std::size_t i) const override { return bars_[i]; }
     void Read(std::size_t first, std::size_t n, BarValues* out) const override {
@@ -53,11 +78,17 @@ public:
                   bars_.begin() + static_cast<std::ptrdiff_t>(first + n), out);
     }
     const BarValues* Contiguous() const override { return bars_.data(); }
-    std::vector<BarValues>& Bars() { return bars_; }
+    const PriceColumns* Columns() const override { return &columns_; }
+    /// Adds a bar after the last.
+    void Append(const BarValues& bar) {
+        bars_.push_back(bar);
+        columns_.Update(bars_.data(), bars_.size() - 1, bars_.size());
+    }
     const std::vector<BarValues>& Bars() const { return bars_; }
 
 private:
     std::vector<BarValues> bars_;
+    PriceColumns columns_;
 };
 
 /// The record's volume as a whole number, truncated toward zero; NaN gives 0

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -101,35 +102,109 @@ private:
     Scratch<T> data_;
 };
 
+/// One price of bars first to count - 1 by bar number: read in place from the
+/// source's columns when it keeps them, else copied once per call.
+class PriceColumn {
+public:
+    PriceColumn() = default;
+    /// The column in place (indexed from bar 0).
+    explicit PriceColumn(const double* column) : base_(column) {}
+    /// valueOf(bar) of bars first to count - 1, copied.
+    template <class ValueOf>
+    PriceColumn(const BarSource& bars, std::size_t first, std::size_t count, ValueOf valueOf)
+        : first_(std::min(first, count)), own_(std::in_place, count - std::min(first, count)) {
+        double* out = (**own_).data();
+        const std::size_t first0 = first_;
+        ForEachBar(bars, first_, count, [&](std::size_t j, const BarValues& b) { out[j - first0] = valueOf(b); });
+        base_ = out;
+    }
+    PriceColumn(PriceColumn&& other) noexcept
+        : first_(other.first_), base_(other.base_), own_(std::move(other.own_)) {}
+    double operator[](std::size_t i) const { return base_[i - first_]; }
+    /// Where bar i is held (bars first to count - 1 are contiguous).
+    const double* At(std::size_t i) const { return base_ + (i - first_); }
+
+private:
+    std::size_t first_ = 0;
+    const double* base_ = nullptr;
+    std::optional<Scratch<double>> own_;  ///< the copied prices (none when read in place)
+};
+
+/// Which of a bar's prices, as the engine reads it.
+enum class PriceOf { kOpen, kHigh, kLow, kClose };
+
+/// The source's column of that price as the engine reads it (high and low
+/// are the close on close-only bars), or null where the source keeps no
+/// columns or the engine reads every price as 0.
+inline const double* ColumnInPlace(const IndicatorEngine& e, const BarSource& bars, PriceOf price) {
+    const PriceColumns* c = bars.Columns();
+    if (c == nullptr || e.GetState().alternateMasks || c->Size() < bars.Count()) return nullptr;
+    const bool closeOnly = e.GetState().closeOnly;
+    switch (price) {
+        case PriceOf::kOpen: return c->Open();
+        case PriceOf::kHigh: return closeOnly ? c->Close() : c->High();
+        case PriceOf::kLow: return closeOnly ? c->Close() : c->Low();
+        case PriceOf::kClose: return c->Close();
+    }
+    return nullptr;
+}
+
+/// One price of bars first to count - 1 as the engine reads it.
+inline PriceColumn PriceColumnOf(const IndicatorEngine& e, const BarSource& bars, std::size_t first,
+                                 std::size_t count, PriceOf price) {
+    if (const double* column = ColumnInPlace(e, bars, price)) return PriceColumn(column);
+    switch (price) {
+        case PriceOf::kOpen: return PriceColumn(bars, first, count, [&e](const BarValues& b) { return e.Open(b); });
+        case PriceOf::kHigh: return PriceColumn(bars, first, count, [&e](const BarValues& b) { return e.High(b); });
+        case PriceOf::kLow: return PriceColumn(bars, first, count, [&e](const BarValues& b) { return e.Low(b); });
+        case PriceOf::kClose: break;
+    }
+    return PriceColumn(bars, first, count, [&e](const BarValues& b) { return e.Close(b); });
+}
+
 /// One field of bars first to count - 1: read(bar, field) for the field
 /// numbers 1 to 9, and read(bar, 0) for any other number (both field
-/// selectors read the open there). The field is chosen once per call, so the
-/// per-bar read is the field's own, with no choice left in it.
+/// selectors read the open there). read must give the engine's open, high,
+/// low and close for fields 0 to 3: those are read in place when the source
+/// keeps its prices as columns. The other fields are chosen once per call,
+/// so the per-bar read is the field's own, with no choice left in it.
 template <class Read>
-BarCache<double> FieldCache(const BarSource& bars, std::size_t first, std::size_t count, int field, Read read) {
+PriceColumn FieldCache(const IndicatorEngine& e, const BarSource& bars, std::size_t first, std::size_t count,
+                       int field, Read read) {
     auto with = [&](auto chosen) {
-        return BarCache<double>(bars, first, count,
-                                [&read](const BarValues& b) { return read(b, decltype(chosen)::value); });
+        return PriceColumn(bars, first, count, [&read](const BarValues& b) { return read(b, decltype(chosen)::value); });
     };
     switch (field) {
-        case 1: return with(std::integral_constant<int, 1>{});
-        case 2: return with(std::integral_constant<int, 2>{});
-        case 3: return with(std::integral_constant<int, 3>{});
+        case 1: return PriceColumnOf(e, bars, first, count, PriceOf::kHigh);
+        case 2: return PriceColumnOf(e, bars, first, count, PriceOf::kLow);
+        case 3: return PriceColumnOf(e, bars, first, count, PriceOf::kClose);
         case 4: return with(std::integral_constant<int, 4>{});
         case 5: return with(std::integral_constant<int, 5>{});
         case 6: return with(std::integral_constant<int, 6>{});
         case 7: return with(std::integral_constant<int, 7>{});
         case 8: return with(std::integral_constant<int, 8>{});
         case 9: return with(std::integral_constant<int, 9>{});
-        default: return with(std::integral_constant<int, 0>{});
+        default: return PriceColumnOf(e, bars, first, count, PriceOf::kOpen);
     }
 }
 
-/// The prices of bars first to count - 1 as the engine reads them.
-class PriceCache : public BarCache<Ohlc> {
+/// The prices of bars first to count - 1 as the engine reads them, each
+/// price a column (read in place where the source keeps columns).
+class PriceCache {
 public:
     PriceCache(const IndicatorEngine& e, const BarSource& bars, std::size_t first, std::size_t count)
-        : BarCache<Ohlc>(bars, first, count, [&e](const BarValues& b) { return e.OhlcOf(b); }) {}
+        : open_(PriceColumnOf(e, bars, first, count, PriceOf::kOpen)),
+          high_(PriceColumnOf(e, bars, first, count, PriceOf::kHigh)),
+          low_(PriceColumnOf(e, bars, first, count, PriceOf::kLow)),
+          close_(PriceColumnOf(e, bars, first, count, PriceOf::kClose)) {}
+    Ohlc operator[](std::size_t i) const { return Ohlc{open_[i], high_[i], low_[i], close_[i]}; }
+    double Open(std::size_t i) const { return open_[i]; }
+    double High(std::size_t i) const { return high_[i]; }
+    double Low(std::size_t i) const { return low_[i]; }
+    double Close(std::size_t i) const { return close_[i]; }
+
+private:
+    PriceColumn open_, high_, low_, close_;
 };
 
 /// The volumes of bars first to count - 1 under the one-record-late rule: each
@@ -320,6 +395,12 @@ inline double SelectPrice(const IndicatorEngine& e, const BarValues& b, int pric
         case 3: return e.Close(b);
         default: return e.Open(b);
     }
+}
+
+/// The true range of a bar: the largest of high - low and the distances of
+/// high and low from the previous close.
+inline double TrueRangeOf(double high, double low, double previousClose) {
+    return std::max({high - low, std::fabs(high - previousClose), std::fabs(low - previousClose)});
 }
 
 /// Signed index helpers (all window arithmetic is done in 64 bits).

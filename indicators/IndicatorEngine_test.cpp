@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -291,6 +292,71 @@ TEST(ParameterBounds, BadPeriodsAndOffsetsGiveBoundedSeries) {
         SignalSlots s;
         run->Compute(e, none, s);
         EXPECT_TRUE(run->Values().empty()) << r.name;
+    }
+}
+
+/// Another source's bars handed over one at a time, with no array and no
+/// price columns: the routines then copy the prices they read.
+class OneByOneBarsForEngineTest final : public BarSource {
+public:
+    explicit OneByOneBarsForEngineTest(const BarSource& bars) : bars_(bars) {}
+    std::size_t Count() const override { return bars_.Count(); }
+    BarValues At(std::size_t i) const override { return bars_.At(i); }
+
+private:
+    const BarSource& bars_;
+};
+
+// Prices read in place from a source's columns give the values and signals,
+// to the last bit, of prices copied bar by bar, in every reading state of
+// the engine (close-only bars read the close for high and low; masked bars
+// read 0 everywhere).
+TEST(PriceColumnsInPlace, EveryRoutineGivesTheValuesOfCopiedPrices) {
+    std::vector<BarValues> odd = test::RandomBars(60, 99);
+    odd[7].high = std::numeric_limits<float>::quiet_NaN();
+    odd[12].close = -0.0f;
+    odd[13].low = 0.0f;
+    odd[30].open = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        std::vector<BarValues> bars;
+    } barSets[] = {{"random walk", test::RandomBars(150)}, {"NaN, zeros and an infinity", odd}};
+    const struct {
+        const char* name;
+        IndicatorEngine::State state;
+    } states[] = {{"plain", {}}, {"close only", {0, true, false, false}}, {"masked", {0, false, false, true}}};
+    auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const auto& set : barSets) {
+        const VectorBarSource columns(set.bars);
+        const OneByOneBarsForEngineTest copied(columns);
+        ASSERT_NE(columns.Columns(), nullptr);
+        ASSERT_EQ(copied.Columns(), nullptr);
+        for (const auto& st : states) {
+            const IndicatorEngine e(st.state);
+            for (const RoutineEntry& r : Routines()) {
+                auto inPlace = r.make(), fromCopies = r.make();
+                SignalSlots inPlaceSignals(set.bars.size()), copiedSignals(set.bars.size());
+                inPlace->Compute(e, columns, inPlaceSignals);
+                fromCopies->Compute(e, copied, copiedSignals);
+                const std::vector<double> got = inPlace->Values(), want = fromCopies->Values();
+                ASSERT_EQ(got.size(), want.size()) << r.name << ", " << set.name << ", " << st.name;
+                for (std::size_t k = 0; k < got.size(); ++k)
+                    if (!sameBits(got[k], want[k])) {
+                        ADD_FAILURE() << r.name << ", " << set.name << ", " << st.name << ": element " << k
+                                      << " in place " << got[k] << ", copied " << want[k];
+                        break;
+                    }
+                for (std::size_t i = 0; i < set.bars.size() && r.signalBit != 0; ++i) {
+                    const SignalFlags& g = inPlaceSignals[i];
+                    const SignalFlags& w = copiedSignals[i];
+                    EXPECT_TRUE((g.BuyBits(r.signalLine, r.signalKind) & r.signalBit) ==
+                                    (w.BuyBits(r.signalLine, r.signalKind) & r.signalBit) &&
+                                (g.SellBits(r.signalLine, r.signalKind) & r.signalBit) ==
+                                    (w.SellBits(r.signalLine, r.signalKind) & r.signalBit))
+                        << r.name << ", " << set.name << ", " << st.name << ": signal at bar " << i;
+                }
+            }
+        }
     }
 }
 

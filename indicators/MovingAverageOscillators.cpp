@@ -38,7 +38,7 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, c
         o[low] = o[avg] - bandWidth * deviation;
     };
 
-    const BarCache<double> closes(bars, start, count, [this](const BarValues& b) { return Close(b); });
+    const PriceColumn closes = PriceColumnOf(*this, bars, start, count, PriceOf::kClose);
     for (std::size_t i = start; i < count; ++i) {
         auto& o = out[i];
         const double c = closes[i];
@@ -106,7 +106,7 @@ void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, int
     GrowUnset(F, count);
     GrowUnset(S, count);
     if (count == 0) return;
-    const BarCache<double> prices = FieldCache(bars, start, count, price,
+    const PriceColumn prices = FieldCache(*this, bars, start, count, price,
                                                [this](const BarValues& b, int f) { return SelectPrice(*this, b, f); });
     auto p = [&](std::size_t i) { return prices[i]; };
     if (start == 0) {

@@ -54,7 +54,7 @@ TEST(MACD, BandBreakoutSignalsOnlyOnTheCrossingBar) {
     VectorBarSource bars(Closes({}));
     for (int i = 0; i < 30; ++i) {
         const float c = i < 20 ? 100.0f + float(i % 2) : 100.0f + float((i - 19) * (i - 19));
-        bars.Bars().push_back(BarValues{0, c, c, c, c, 0, 0});
+        bars.Append(BarValues{0, c, c, c, c, 0, 0});
     }
     IndicatorEngine e;
     GroupSeries<12> out;

@@ -100,9 +100,9 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
         std::max<std::int64_t>(static_cast<std::int64_t>(std::sqrt(static_cast<double>(period))), 1);
     const std::size_t first = WindowStart(U(start), type == ma_type::kHull ? period + root : period);
     const bool ohlcTypes = type == ma_type::kCloseBiased || type == ma_type::kAdaptive;
-    const BarCache<double> fields =
-        ohlcTypes ? BarCache<double>()
-                  : FieldCache(bars, first, U(count), priceField,
+    const PriceColumn fields =
+        ohlcTypes ? PriceColumn()
+                  : FieldCache(*this, bars, first, U(count), priceField,
                                [this](const BarValues& b, int f) { return PriceFieldOf(b, f); });
     const PriceCache prices(*this, bars, ohlcTypes ? first : U(count), U(count));
     auto price = [&](std::int64_t j) { return fields[U(j)]; };

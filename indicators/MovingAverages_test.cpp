@@ -40,7 +40,7 @@ TEST(MovingAverage, HandWorkedVectors) {
         VectorBarSource bars(Closes({}));
         for (double v : c.closes) {
             const float f = float(v);
-            bars.Bars().push_back(BarValues{0, f, f, f, f, 0, 0});
+            bars.Append(BarValues{0, f, f, f, f, 0, 0});
         }
         Series out;
         e.ComputeMovingAverage(bars, out, c.period, c.type, price_field::kClose);

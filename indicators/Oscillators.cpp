@@ -186,8 +186,7 @@ void IndicatorEngine::ComputeMomentum(const BarSource& bars, GroupSeries<2>& out
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    const BarCache<double> closes(bars, WindowStart(start, n - 1), count,
-                                  [this](const BarValues& b) { return Close(b); });
+    const PriceColumn closes = PriceColumnOf(*this, bars, WindowStart(start, n - 1), count, PriceOf::kClose);
     for (std::size_t i = start; i < count; ++i) {
         const double back = closes[U(std::max<std::int64_t>(I(i) - n + 1, 0))];
         const double close = closes[i];

@@ -24,8 +24,8 @@ TEST(CCI, ConstantPricesGiveZeroAndLargeMovesAreClamped) {
 
     // 19 bars at 10, then 100: average 14.5, mean deviation 8.55, raw CCI ~667.
     VectorBarSource up(Closes({}));
-    for (int i = 0; i < 19; ++i) up.Bars().push_back(BarValues{0, 10, 10, 10, 10, 0, 0});
-    up.Bars().push_back(BarValues{0, 100, 100, 100, 100, 0, 0});
+    for (int i = 0; i < 19; ++i) up.Append(BarValues{0, 10, 10, 10, 10, 0, 0});
+    up.Append(BarValues{0, 100, 100, 100, 100, 0, 0});
     GroupSeries<4> out;
     e.ComputeCCI(up, out, 20, 1, 100, -100, false, 0, 0, s, 1);
     EXPECT_DOUBLE_EQ(out[19][2], 14.5);

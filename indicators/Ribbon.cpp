@@ -26,9 +26,10 @@ void IndicatorEngine::ComputeRibbon(const BarSource& bars, GroupSeries<8>& out, 
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
     if (count == 0) return;
-    out[0].fill(CloseOf(bars, 0));
+    const PriceColumn closes = PriceColumnOf(*this, bars, 0, count, PriceOf::kClose);
+    out[0].fill(closes[0]);
     for (std::size_t i = start; i < count; ++i) {
-        const double close = CloseOf(bars, i);
+        const double close = closes[i];
         for (std::size_t k = 0; k < 8; ++k) {
             const double previous = out[i - 1][k];
             out[i][k] = (close - previous) * factor[k] + previous;

@@ -26,8 +26,7 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, int
     }
     const double a = 2.0 / static_cast<double>(n + 1);
     const double nd = static_cast<double>(n);
-    const BarCache<double> closes(bars, start == 0 ? 0 : start - 1, count,
-                                  [this](const BarValues& b) { return Close(b); });
+    const PriceColumn closes = PriceColumnOf(*this, bars, start == 0 ? 0 : start - 1, count, PriceOf::kClose);
     for (std::size_t i = start; i < count; ++i) {
         const double d = i == 0 ? 0.0 : closes[i] - closes[i - 1];
         const double gain = d > 0.0 ? d : 0.0;
@@ -158,7 +157,7 @@ void IndicatorEngine::ComputeROC(const BarSource& bars, Series& out, int periodI
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    const BarCache<double> closes(bars, WindowStart(start, n), count, [this](const BarValues& b) { return Close(b); });
+    const PriceColumn closes = PriceColumnOf(*this, bars, WindowStart(start, n), count, PriceOf::kClose);
     for (std::size_t i = start; i < count; ++i) {
         double roc = 0.0;
         if (I(i) >= n) {

@@ -102,8 +102,7 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, in
     GrowUnset(out, count);
     if (count == 0) return;
     using namespace trix;
-    const BarCache<double> closes(bars, std::max<std::size_t>(start, 1) - 1, count,
-                                  [this](const BarValues& b) { return Close(b); });
+    const PriceColumn closes = PriceColumnOf(*this, bars, std::max<std::size_t>(start, 1) - 1, count, PriceOf::kClose);
     const double close0 = CloseOf(bars, 0);
     out[0][kE1] = out[0][kE2] = out[0][kE3] = close0;
     if (start == 0) {
@@ -140,7 +139,12 @@ void IndicatorEngine::ComputeTrueRange(const BarSource& bars, Series& out) const
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    for (std::size_t i = start; i < count; ++i) out[i] = TrueRange(bars, i);
+    const PriceCache prices(*this, bars, start == 0 ? 0 : start - 1, count);
+    for (std::size_t i = start; i < count; ++i) {
+        const double high = prices.High(i), low = prices.Low(i);
+        const double pc = i == 0 ? prices.Close(0) : prices.Close(i - 1);
+        out[i] = TrueRangeOf(high, low, pc);
+    }
 }
 
 void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& out, int period1, int period2,

@@ -159,7 +159,7 @@ TEST(TRIX, HandWorkedValuesAndSignalStyles) {
     IndicatorEngine e;
     for (const Case& c : cases) {
         VectorBarSource bars(Closes({}));
-        for (double v : c.closes) bars.Bars().push_back(BarValues{0, float(v), float(v), float(v), float(v), 0, 0});
+        for (double v : c.closes) bars.Append(BarValues{0, float(v), float(v), float(v), float(v), 0, 0});
         GroupSeries<5> out;
         SignalSlots s;
         e.ComputeTRIX(bars, out, 1, 3, c.style, false, 0, 0, s, 1);

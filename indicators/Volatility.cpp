@@ -11,7 +11,7 @@ using namespace detail;
 double IndicatorEngine::TrueRange(const BarSource& bars, std::size_t i) const {
     const Ohlc b = OhlcOf(bars, i);
     const double pc = i == 0 ? b.close : CloseOf(bars, i - 1);
-    return std::max({b.high - b.low, std::fabs(b.high - pc), std::fabs(b.low - pc)});
+    return TrueRangeOf(b.high, b.low, pc);
 }
 
 void IndicatorEngine::ComputeATR(const BarSource& bars, Series& out, int periodIn, int calculation) const {
@@ -27,7 +27,7 @@ void IndicatorEngine::ComputeATR(const BarSource& bars, Series& out, int periodI
     auto trueRange = [&](std::int64_t i) {
         const Ohlc& b = prices[U(i)];
         const double pc = i == 0 ? b.close : prices[U(i - 1)].close;
-        return std::max({b.high - b.low, std::fabs(b.high - pc), std::fabs(b.low - pc)});
+        return TrueRangeOf(b.high, b.low, pc);
     };
     for (std::int64_t i = start; i < count; ++i) {
         const double tr = trueRange(i);
@@ -64,7 +64,7 @@ void IndicatorEngine::ComputeATRStop(const BarSource& bars, Series& out, int atr
     auto trueRange = [&](std::int64_t i) {
         const Ohlc& b = prices[U(i)];
         const double pc = i == 0 ? b.close : prices[U(i - 1)].close;
-        return std::max({b.high - b.low, std::fabs(b.high - pc), std::fabs(b.low - pc)});
+        return TrueRangeOf(b.high, b.low, pc);
     };
     const double n1 = static_cast<double>(n + 1);
     double atr = 0.0;
@@ -115,8 +115,7 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
     }
     std::int64_t start = I(StartIndex(out.size(), bars.Count()));
     GrowUnset(out, U(count));
-    const BarCache<double> closes(bars, start < n ? 0 : U(start - 1), U(count),
-                                  [this](const BarValues& b) { return Close(b); });
+    const PriceColumn closes = PriceColumnOf(*this, bars, start < n ? 0 : U(start - 1), U(count), PriceOf::kClose);
     // The log return of bar i; closes that are not above 0 (spread bars) give 0.
     auto logReturn = [&](std::int64_t i) {
         const double c = closes[U(i)], pc = closes[U(i - 1)];

@@ -50,7 +50,7 @@ TEST(ATRStop, RisingClosesKeepTheStopBelowAndNeverFalling) {
     VectorBarSource bars(test::Closes({}));
     for (int i = 0; i < 40; ++i) {
         const float c = 100.0f + float(i);
-        bars.Bars().push_back(BarValues{0, c, c + 1.0f, c - 1.0f, c, 0, 0});
+        bars.Append(BarValues{0, c, c + 1.0f, c - 1.0f, c, 0, 0});
     }
     IndicatorEngine e;
     Series out;

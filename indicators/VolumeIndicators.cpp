@@ -192,8 +192,7 @@ void IndicatorEngine::ComputeOBV(BarRange& range, Series& out, bool /*volumeChoi
     // Bars removed: the series is only cut.
     std::size_t start = out.size() > count ? count : out.size() <= 5 ? 0 : out.size() - 5;
     GrowUnset(out, count);
-    const BarCache<double> closes(range.Source(), start == 0 ? 0 : start - 1, count,
-                                  [this](const BarValues& b) { return Close(b); });
+    const PriceColumn closes = PriceColumnOf(*this, range.Source(), start == 0 ? 0 : start - 1, count, PriceOf::kClose);
     const NextRecordVolumes volumes(range.Source(), start, count);
     if (start == 0) {
         out[0] = static_cast<double>(volumes[0]);
