@@ -82,20 +82,8 @@ std::vector<Tool123::ListLevel> Tool123::ParseList(const std::wstring& list) {
 }
 
 std::string Tool123::PointLabel(int i, int kind, bool parentheses) {
-    std::string label;
-    if (kind == 2 || kind == 3 || kind == 4 || kind == 5) {
-        label = RomanNumeral(i + 1);
-        std::reverse(label.begin(), label.end());
-        const bool lower = kind <= 3;
-        for (char& c : label) c = static_cast<char>(lower ? std::tolower(c) : std::toupper(c));
-    } else if (kind == 6 || kind == 7) {
-        label = std::string(1, static_cast<char>('a' + i % 26));
-    } else if (kind == 8 || kind == 9) {
-        label = std::string(1, static_cast<char>('A' + i % 26));
-    } else {
-        label = std::to_string(i + 1);
-    }
-    return parentheses ? "(" + label + ")" : label;
+    // A kind outside the list numbers the points.
+    return ToolLineMulti::PointLabel(i, kind < 0 || kind > 9 ? 0 : kind, parentheses);
 }
 
 void Tool123::ComputeProjection() {

@@ -1,6 +1,7 @@
 #include "tools/ToolLineMulti.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/PrintScale.h"
 #include "tools/ToolArchive.h"
@@ -69,47 +70,80 @@ void ToolLineMulti::DrawHandles(DrawSurface& dc) {
     for (int i = 0; i < PlacedCount(); ++i) dc.Rectangle(handleRects_[i]);
 }
 
+std::string ToolLineMulti::PointLabel(int i, int style, bool parentheses) {
+    std::string label;
+    if (style == 0 || style == 1) {
+        label = std::to_string(i + 1);
+    } else if (style >= 2 && style <= 5) {
+        label = RomanNumeral(i + 1);
+        std::reverse(label.begin(), label.end());
+        const bool lower = style <= 3;
+        for (char& c : label) c = static_cast<char>(lower ? std::tolower(c) : std::toupper(c));
+    } else if (style == 6 || style == 7) {
+        label = std::string(1, static_cast<char>('a' + ((i % 26) + 26) % 26));
+    } else if (style == 8 || style == 9) {
+        label = std::string(1, static_cast<char>('A' + ((i % 26) + 26) % 26));
+    }
+    return parentheses ? "(" + label + ")" : label;
+}
+
 void ToolLineMulti::Draw(DrawSurface& dc) {
     orva::platform::SurfaceStateGuard guard(dc);
+    dc.SetBackgroundColor(style_.background.color);
     const int s = orva::platform::PrintScale();
+    const int width = ScaledPenWidth();
     // The points drawn: the placed ones and the one following the pointer.
     std::vector<Point> screen;
     for (int i = 0; i <= std::min(handlesPlaced_, pointCount_ - 1) && i < kSlots; ++i) {
         if (points_[i].bar == kUnsetBar) break;
         screen.push_back(ChartToScreen(points_[i]));
     }
-    const bool arcs = HasFlag(0x2);
+    const bool arcs = HasFlag(kShowArcs);
     const bool texts = HasFlag(toolflag::kShowText);
     const bool lines = IsSelected() || HasFlag(toolflag::kLineWidth) || (!arcs && !texts);
-    {
-        dc.SelectPen(GeometricPen(style_.foreground.style, ScaledPenWidth(), style_.foreground.color));
-        if (lines && screen.size() >= 2) dc.Polyline(screen);
-        if (arcs) {
-            // A swing from each point to the next: level at both ends, steepest halfway.
-            for (std::size_t i = 0; i + 1 < screen.size(); ++i) {
-                const Point a = screen[i], b = screen[i + 1];
-                const int mx = a.x + (b.x - a.x) / 2;
-                const Point curve[4] = {a, Point{mx, a.y}, Point{mx, b.y}, b};
-                dc.PolyBezier(curve);
-            }
-        }
-    }
-    if (texts) {
+    dc.SelectPen(GeometricPen(style_.foreground.style, width, style_.foreground.color));
+    if (lines && screen.size() >= 2) dc.Polyline(screen);
+    DrawHandles(dc);
+    const bool labelled = GetKind() == tooltype::kLineMulti || GetKind() == tooltype::kOneTwoThree;
+    if (texts && labelled) {
         orva::platform::SurfaceStateGuard textGuard(dc);
         dc.SelectFont(style_.font);
         dc.SetTextColor(style_.fontColor);
         dc.SetBackgroundMode(orva::platform::BackgroundMode::Transparent);
         const int h = dc.TextExtent("Mg").cy;
         PlaceLabels(h, dc, 9 * s);
-        for (int i = 0; i < std::min(handlesPlaced_, kSlots); ++i) {
-            std::string label = RomanNumeral(i + 1);
-            std::reverse(label.begin(), label.end());
-            Rect r = labelRects_[i];
-            dc.DrawText(r, label, TextFormat::kSingleLine | TextFormat::kCenter | TextFormat::kVCenter |
-                                      TextFormat::kNoClip);
-        }
+        // Placed points only: the point following the pointer has no label place yet.
+        for (int i = 0; i < std::min(handlesPlaced_, kSlots); ++i)
+            dc.DrawText(labelRects_[i], PointLabel(i, GetOptional(), HasFlag(toolflag::kParentheses)),
+                        TextFormat::kSingleLine | TextFormat::kCenter | TextFormat::kVCenter | TextFormat::kNoClip);
     }
-    DrawHandles(dc);
+    if (style_.background.width.x > 0) DrawArcs(dc, width, arcs);
+}
+
+void ToolLineMulti::DrawArcs(DrawSurface& dc, int width, bool show) {
+    // A half circle at each placed point: over it at a peak, under it at a trough.
+    const int a = 7 * orva::platform::PrintScale();
+    const int n = std::min(handlesPlaced_, kSlots);
+    for (int i = 0; i < n; ++i) {
+        const Point p = ChartToScreen(points_[i]);
+        extraRects_[i] = Rect{p.x - a, p.y - a, p.x + a, p.y + a};
+    }
+    if (!show) return;
+    orva::platform::SurfaceStateGuard arcGuard(dc);
+    dc.SelectPen(GeometricPen(orva::platform::kPenStyleSolid, width, style_.foreground.color));
+    for (int i = 0; i < n; ++i) {
+        const int y = ChartToScreen(points_[i]).y;
+        // Point 0 is a peak when it stands above point 1 (a tie: a trough);
+        // a later point is a trough when the one before stands above it (a tie: a peak).
+        const bool peak = i == 0 ? y < ChartToScreen(points_[1]).y : !(ChartToScreen(points_[i - 1]).y < y);
+        const Rect& r = extraRects_[i];
+        const int middle = (r.top + r.bottom) / 2;
+        const Point left{r.left, middle}, right{r.right, middle};
+        if (peak)
+            dc.Arc(r, right, left);
+        else
+            dc.Arc(r, left, right);
+    }
 }
 
 void ToolLineMulti::SetPoint(int bar, float price, int position, int index, bool placed) {

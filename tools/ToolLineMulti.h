@@ -35,6 +35,13 @@ public:
 
     /// The letters of the Roman numeral of n > 0, units first ("VI" for 4).
     static std::string RomanNumeral(int n);
+    /// The label of point i (from 0) in a label style: 0 and 1 numbers, 2 and 3
+    /// lower-case Roman numerals, 4 and 5 upper-case ones, 6 and 7 lower-case
+    /// letters, 8 and 9 upper-case letters; other styles no text. With
+    /// `parentheses` the text stands between "(" and ")".
+    static std::string PointLabel(int i, int style, bool parentheses);
+    /// The look bit that draws half circles at the points.
+    static constexpr std::uint32_t kShowArcs = 0x2;
 
 protected:
     static int Slot(int i) { return i < 0 ? 0 : (i >= kSlots ? kSlots - 1 : i); }
@@ -44,6 +51,9 @@ protected:
     /// Points that count: the placed ones, up to the class's point count.
     int PlacedCount() const { return std::min(handlesPlaced_, std::min(pointCount_, kSlots)); }
     void DrawHandles(DrawSurface& dc);
+    /// The arc rectangles of the placed points (kept for the body test) and,
+    /// when `show`, their half circles in a solid pen of `width`.
+    void DrawArcs(DrawSurface& dc, int width, bool show);
 
     std::array<ChartPoint, kSlots> points_;
     std::array<Rect, kSlots> handleRects_{};

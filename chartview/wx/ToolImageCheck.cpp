@@ -225,6 +225,24 @@ ToolFinding FindToolsInImage(const wxImage& image, ChartDraw& painter) {
             ToolCount(finding, all > 0 && differ * 10 >= all, centre, background);
             continue;
         }
+        if (call.kind == DrawCall::Kind::Polygon && !call.brush.hollow && call.points.size() >= 3) {
+            // A filled shape in a colour the eye tells from the background
+            // (a dart's barbs): its middle shows the brush's colour.
+            const Color fill = call.brush.color & 0xFFFFFF;
+            const int distance = std::abs(orva::platform::ColorRed(fill) - orva::platform::ColorRed(background)) +
+                                 std::abs(orva::platform::ColorGreen(fill) - orva::platform::ColorGreen(background)) +
+                                 std::abs(orva::platform::ColorBlue(fill) - orva::platform::ColorBlue(background));
+            std::size_t corners = call.points.size();
+            if (corners > 3 && call.points.front() == call.points.back()) --corners;  // a closed outline
+            double sx = 0, sy = 0;
+            for (std::size_t k = 0; k < corners; ++k) {
+                sx += call.points[k].x;
+                sy += call.points[k].y;
+            }
+            const Point middle{static_cast<int>(std::lround(sx / corners)), static_cast<int>(std::lround(sy / corners))};
+            if (distance >= 60 && inside(middle))
+                ToolCount(finding, LineColourNear(image, middle.x, middle.y, fill, background), middle, fill);
+        }
         std::vector<ToolSamplePoint> points;
         ToolOutlinePoints(call, points);
         for (const ToolSamplePoint& p : points) {
