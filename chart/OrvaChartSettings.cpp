@@ -3,6 +3,7 @@
 // chart, all driven by the settings table.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -65,6 +66,28 @@ void WritePens(int id, const orva::platform::LogPen* pens) {
     st::SetProgVal(id, bytes.data(), static_cast<int>(bytes.size()));
 }
 
+/// Whether the floating-point numbers of a stored value are finite (true for other kinds).
+bool StoredNumbersFinite(SettingValueKind kind, const std::uint8_t* bytes) {
+    switch (kind) {
+        case K::Float: {
+            float f = 0;
+            std::memcpy(&f, bytes, sizeof f);
+            return std::isfinite(f);
+        }
+        case K::Double:
+        case K::Doubles4: {
+            const int count = kind == K::Double ? 1 : 4;
+            for (int i = 0; i < count; ++i) {
+                double d = 0;
+                std::memcpy(&d, bytes + i * sizeof d, sizeof d);
+                if (!std::isfinite(d)) return false;
+            }
+            return true;
+        }
+        default: return true;
+    }
+}
+
 template <class T>
 T& As(void* p) {
     return *static_cast<T*>(p);
@@ -88,7 +111,18 @@ int LoadRow(const ChartSettingRow& row, void* member, Source source, const ShowB
             return st::GetProgValString(row.id, As<std::wstring>(member));
         default: {
             const int width = StoredWidth(row.kind);
-            const int result = ReadRaw(source, row.id, member, width);
+            std::array<std::uint8_t, 32> read{};
+            std::memcpy(read.data(), member, static_cast<std::size_t>(width));
+            int result = ReadRaw(source, row.id, read.data(), width);
+            // A stored value of another width is not this setting's number, and
+            // a floating-point value must be finite: either way the factory
+            // default holds.
+            if ((result != 0 && result != width) || !StoredNumbersFinite(row.kind, read.data())) {
+                read.fill(0);
+                st::GetProgDefault(row.id, read.data(), width);
+                result = 0;
+            }
+            std::memcpy(member, read.data(), static_cast<std::size_t>(width));
             if (source == Source::User && row.Has(row_mark::kArrow) && As<std::int32_t>(member) == 2)
                 As<std::int32_t>(member) = 1;
             return result;

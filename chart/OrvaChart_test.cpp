@@ -5,6 +5,7 @@
 #include <locale.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <locale>
@@ -15,6 +16,8 @@
 #include "chart/ChartTestFixtures.h"
 #include "indicators/IndicatorIds.h"
 #include "platform/Registry.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
 #include "tools/Tool.h"
 
 namespace orva::chart {
@@ -555,6 +558,47 @@ TEST_F(ChartTest, PatternMarksFollowTheReverseFilter) {
     EXPECT_EQ(reversed.Test(signal_bit::kCandlePattern, 10, 4), -1);
     chart.MarkBearishPattern(reversed);
     EXPECT_FALSE(chart.lastPatternBullish);
+}
+
+}  // namespace
+}  // namespace orva::chart
+
+namespace orva::chart {
+namespace {
+
+// The user's defaults are outside input: a stored value of another width or
+// a floating-point value that is not finite loads as the factory default.
+TEST_F(ChartTest, UserDefaultsOfTheWrongWidthOrNotFiniteLoadTheFactoryValue) {
+    namespace id = orva::settings::setting;
+    struct Case {
+        const char* name;
+        int setting;
+        std::vector<std::uint8_t> stored;
+        std::function<double(const ChartSettings&)> read;
+        double expected;
+    };
+    auto bytesOf = [](auto value) {
+        std::vector<std::uint8_t> b(sizeof value);
+        std::memcpy(b.data(), &value, sizeof value);
+        return b;
+    };
+    const auto stdDev = [](const ChartSettings& s) { return s.MACD_BB_STDDEV; };
+    const auto period = [](const ChartSettings& s) { return static_cast<double>(s.PERIOD_MACD1); };
+    const Case cases[] = {
+        {"a finite deviation is taken", id::MACD_BB_STDDEV, bytesOf(2.5), stdDev, 2.5},
+        {"not a number", id::MACD_BB_STDDEV, bytesOf(std::numeric_limits<double>::quiet_NaN()), stdDev, 2.0},
+        {"infinite", id::MACD_BB_STDDEV, bytesOf(std::numeric_limits<double>::infinity()), stdDev, 2.0},
+        {"a 4-byte value for a double", id::MACD_BB_STDDEV, bytesOf(std::int32_t{7}), stdDev, 2.0},
+        {"a period of 4 bytes is taken", id::PER_MACD1, bytesOf(std::int32_t{17}), period, 17},
+        {"a period of 2 bytes", id::PER_MACD1, bytesOf(std::int16_t{17}), period, 12},
+    };
+    for (const Case& c : cases) {
+        orva::settings::SetProgVal(c.setting, c.stored.data(), static_cast<int>(c.stored.size()));
+        OrvaChart chart;
+        EXPECT_DOUBLE_EQ(c.read(chart.settings), c.expected) << c.name;
+        chart.LoadUserDefaults(11, true);
+        EXPECT_DOUBLE_EQ(c.read(chart.settings), c.expected) << c.name << " (user section load)";
+    }
 }
 
 }  // namespace
