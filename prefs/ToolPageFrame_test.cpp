@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "chart/OrvaChart.h"
+#include "chartview/ChartViewController.h"
+#include "platform/Registry.h"
+#include "prefs/PageTesting.h"
+#include "prefs/PrefsTabModel.h"
+#include "prefs/ToolPageFrame.h"
+#include "tools/Tool.h"
+#include "tools/ToolFactory.h"
+
+namespace orva::prefs {
+namespace {
+
+class ToolPageFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { services_.charts = {&chart_, &other_}; }
+    orva::tools::Tool* Add(orva::chart::OrvaChart& chart, int type, bool selected = false) {
+        orva::tools::Tool* tool = chart.AddTool(orva::tools::MakeTool(&chart, type));
+        tool->SetSelected(selected);
+        return tool;
+    }
+    orva::platform::ScopedMemoryRegistry registry_;
+    orva::chart::OrvaChart chart_;
+    orva::chart::OrvaChart other_;
+    test::RecordingPageServices services_;
+    orva::settings::ToolStyle template_;
+};
+
+// The tab's page of every tool type is the frame's page of that type, and
+// its style block is the one the tool type keeps its defaults under.
+TEST(ToolPageTable, PagesAgreeWithTheTabAndTheTools) {
+    std::set<int> pages;
+    for (const ToolPageInfo& info : ToolPages()) {
+        EXPECT_TRUE(pages.insert(info.page).second) << "page " << info.page << " twice";
+        for (int type : info.types) {
+            EXPECT_EQ(PrefsPageForTool(type), info.page) << "type " << type;
+            // The order markers keep per-field settings, not one block per page.
+            if (!IsOrderMarkerPage(info.page))
+                EXPECT_EQ(orva::tools::Tool::CommandIdOfType(type), ToolPageSettingsId(info.page)) << "type " << type;
+        }
+    }
+    EXPECT_EQ(pages.size(), 30u);
+    const std::string site = orva::chartview::kHelpSite;
+    struct Case {
+        const char* name;
+        int page;
+        std::string address;
+    };
+    const Case cases[] = {{"crosshair", 3, site + "node/1485"},
+                          {"trend channel and channel share one page", 17, site + "node/1493"},
+                          {"channel", 18, site + "node/1493"},
+                          {"Raff channel", 32, site + "node/2070"},
+                          {"the chart page has none here", 0, site}};
+    for (const Case& c : cases) EXPECT_EQ(ToolPageHelpAddress(c.page), c.address) << c.name;
+}
+
+TEST_F(ToolPageFrameTest, TargetSearch) {
+    using K = ToolTarget::Kind;
+    const int lineTypes[] = {1, 35};
+    orva::tools::Tool* plain = Add(chart_, 1);
+    orva::tools::Tool* rect = Add(chart_, 3, true);
+    orva::tools::Tool* first = Add(chart_, 35, true);
+    orva::tools::Tool* second = Add(chart_, 1, true);
+    (void)plain;
+    (void)rect;
+    orva::tools::Tool* drawn = Add(other_, 1);
+    // Two selected line tools: the one earlier in the chart's list is edited.
+    orva::tools::Tool* firstListed = nullptr;
+    for (const auto& tool : chart_.GetTools())
+        if (tool.get() == first || tool.get() == second) {
+            firstListed = tool.get();
+            break;
+        }
+    struct Case {
+        const char* name;
+        orva::chart::OrvaChart* chart;
+        ToolDrawingState drawing;
+        K kind;
+        orva::tools::Tool* tool;
+    };
+    const Case cases[] = {
+        {"the first selected tool of the page's types, also while drawing that type", &chart_,
+         {nullptr, 1, &template_}, K::Tool, firstListed},
+        {"the tool being drawn", &other_, {drawn, 1, &template_}, K::Tool, drawn},
+        {"the template while the type is picked for drawing", &other_, {nullptr, 35, &template_}, K::Template, nullptr},
+        {"another type picked", &other_, {nullptr, 3, &template_}, K::None, nullptr},
+        {"no chart: not even the template", nullptr, {nullptr, 1, &template_}, K::None, nullptr},
+        {"no template kept", &other_, {nullptr, 1, nullptr}, K::None, nullptr},
+    };
+    for (const Case& c : cases) {
+        const ToolTarget t = FindToolTarget(c.chart, lineTypes, c.drawing);
+        EXPECT_EQ(t.kind, c.kind) << c.name;
+        EXPECT_EQ(t.tool, c.tool) << c.name;
+    }
+    // A page without a template (the flag page) stops at the tool being drawn.
+    EXPECT_EQ(FindToolTarget(&other_, lineTypes, {nullptr, 1, &template_}, false).kind, K::None);
+}
+
+// "Save As My Default" on the template stores the block under the type's
+// program value; "My Defaults" on a tool of that type then loads it.
+TEST_F(ToolPageFrameTest, TemplateDefaultsReachTheTools) {
+    const int page = PrefsPageForTool(3);
+    const int rectTypes[] = {3};
+    ToolTarget tmpl = FindToolTarget(&chart_, rectTypes, {nullptr, 3, &template_});
+    ASSERT_EQ(tmpl.kind, ToolTarget::Kind::Template);
+    ToolQvnDefaults(page, tmpl, services_);
+    orva::settings::ToolStyle factory = template_;
+    template_.foreground.color = 0x00ABCDEF;
+    template_.foreground.width.x = 4;
+    ToolSaveAsMyDefault(page, tmpl, services_);
+    orva::tools::Tool* rect = Add(chart_, 3, true);
+    rect->LoadFactoryDefaults();
+    ToolMyDefaults(page, FindToolTarget(&chart_, rectTypes, {nullptr, 3, &template_}), services_);
+    EXPECT_EQ(rect->GetStyle().foreground.color, 0x00ABCDEFu);
+    EXPECT_EQ(rect->GetStyle().foreground.width.x, 4);
+    ToolQvnDefaults(page, FindToolTarget(&chart_, rectTypes, {}), services_);
+    EXPECT_EQ(rect->GetStyle(), factory);
+    EXPECT_EQ(services_.Calls(), "hint 4096, hint 4096, hint 4096, hint 4096");
+}
+
+TEST_F(ToolPageFrameTest, ApplyToAllChartsCopiesTheBlock) {
+    const int rectTypes[] = {3};
+    orva::tools::Tool* source = Add(chart_, 3, true);
+    orva::tools::Tool* same = Add(chart_, 3);
+    orva::tools::Tool* elsewhere = Add(other_, 3);
+    orva::tools::Tool* circle = Add(other_, 4);
+    const orva::settings::ToolStyle circleBefore = circle->GetStyle();
+    orva::settings::ToolStyle style = source->GetStyle();
+    style.background.color = 0x112233;
+    style.finalWord = 1;
+    source->SetStyle(style);
+    const ToolTarget target = FindToolTarget(&chart_, rectTypes, {});
+    ToolApplyToAllCharts(24, target, services_);
+    EXPECT_EQ(same->GetStyle(), style);
+    EXPECT_EQ(elsewhere->GetStyle(), style) << "the last word travels with the block";
+    EXPECT_EQ(circle->GetStyle(), circleBefore) << "another type is untouched";
+    ToolApplyToAllCharts(24, target, services_);
+    EXPECT_EQ(elsewhere->GetStyle(), style) << "a second copy changes nothing";
+
+    // The line pages copy field by field: the third and fourth optional words
+    // and the last word stay each tool's own.
+    const int lineTypes[] = {1, 35};
+    orva::tools::Tool* line = Add(chart_, 1, true);
+    orva::tools::Tool* arrowLine = Add(other_, 35);
+    orva::settings::ToolStyle own = arrowLine->GetStyle();
+    own.optional = {1, 2, 3, 4};
+    own.finalWord = 9;
+    arrowLine->SetStyle(own);
+    orva::settings::ToolStyle lineStyle = line->GetStyle();
+    lineStyle.foreground.color = 0x0000FF;
+    lineStyle.optional = {5, 6, 7, 8};
+    line->SetStyle(lineStyle);
+    ToolApplyToAllCharts(4, FindToolTarget(&chart_, lineTypes, {}), services_);
+    EXPECT_EQ(arrowLine->GetStyle().foreground.color, 0x0000FFu);
+    EXPECT_EQ(arrowLine->GetStyle().optional, (std::array<std::int32_t, 4>{5, 6, 3, 4}));
+    EXPECT_EQ(arrowLine->GetStyle().finalWord, 9);
+}
+
+TEST(ToolLabelSetsTest, OddSetsUseParentheses) {
+    struct Case {
+        int index;
+        bool parentheses;
+    };
+    orva::settings::ToolStyle style;
+    style.flags = orva::tools::toolflag::kSnap;
+    for (const Case c : {Case{3, true}, Case{6, false}, Case{1, true}, Case{0, false}, Case{9, true}}) {
+        ChooseLabelSet(style, c.index);
+        EXPECT_EQ(style.optional[0], c.index);
+        EXPECT_EQ((style.flags & orva::tools::toolflag::kParentheses) != 0, c.parentheses) << c.index;
+        EXPECT_NE(style.flags & orva::tools::toolflag::kSnap, 0u) << "other bits stay";
+    }
+    EXPECT_EQ(ToolLabelSets()[3], L"(i)(ii)(iii)");
+    EXPECT_EQ(ToolLabelSets()[6], L"abc");
+}
+
+}  // namespace
+}  // namespace orva::prefs
