@@ -82,7 +82,7 @@ std::wstring LogFont::FaceName() const {
 
 void LogFont::SetFaceName(std::wstring_view face) {
     faceName.fill(L'\0');
-    const std::size_t n = std::min<std::size_t>(face.size(), kMaxFaceLength);
+    const std::size_t n = std::min<std::size_t>(face.size(), kMaxHeldFaceLength);
     std::copy_n(face.begin(), n, faceName.begin());
 }
 

@@ -35,10 +35,16 @@ struct LogPen {
     bool operator==(const LogPen&) const = default;
 };
 
-/// Characters of a face name, including its terminating zero.
+/// Characters of a stored face name, including its terminating zero (the
+/// settings store's and the drawing tools' stored fonts).
 constexpr int kFaceSize = 32;
-/// Longest face name, in wide characters or in stored UTF-8 bytes.
+/// Longest stored face name, in wide characters or in stored UTF-8 bytes.
 constexpr int kMaxFaceLength = kFaceSize - 1;
+/// Characters of a face name as the program holds it, with its zero: font
+/// names on Linux are often longer than a stored face; each stored form cuts
+/// to its own bound when it writes.
+constexpr int kHeldFaceSize = 128;
+constexpr int kMaxHeldFaceLength = kHeldFaceSize - 1;
 
 /// A font as the program holds it: the face name in wide characters.
 struct LogFont {
@@ -55,11 +61,11 @@ struct LogFont {
     std::uint8_t clipPrecision = 0;
     std::uint8_t quality = 0;
     std::uint8_t pitchAndFamily = 0;
-    std::array<wchar_t, kFaceSize> faceName{};  ///< zero-terminated
+    std::array<wchar_t, kHeldFaceSize> faceName{};  ///< zero-terminated
 
-    /// The face name up to its zero (at most kFaceSize characters).
+    /// The face name up to its zero (at most kMaxHeldFaceLength characters).
     std::wstring FaceName() const;
-    /// Sets the face name, cut to kMaxFaceLength characters, zero-terminated.
+    /// Sets the face name, cut to kMaxHeldFaceLength characters, zero-terminated.
     void SetFaceName(std::wstring_view face);
     bool operator==(const LogFont&) const = default;
 };

@@ -164,6 +164,9 @@ TEST_F(ChartPrefsPageTest, FontTexts) {
     engine_.Type(chartpage::kHudFace, L"DejaVu Sans");
     EXPECT_EQ(std::wstring(chart_.settings.HUD_FONT.faceName.data()), L"DejaVu Sans");
     EXPECT_EQ(chart_.settings.RULER_FONT.weight, 400) << "the ruler font has no weight control";
+    const std::wstring longFace = L"Noto Sans Mono CJK Traditional Chinese Bold";  // 43 characters
+    engine_.Type(chartpage::kHudFace, longFace);
+    EXPECT_EQ(chart_.settings.HUD_FONT.FaceName(), longFace) << "a face name is not cut to a stored face's length";
 }
 
 // The ruler font's handlers need the chart window: without it nothing is

@@ -160,10 +160,17 @@ TEST_F(ProgSettingsTest, FontsRoundTripAndLongFacesAreCutOnACharacterBoundary) {
         LogFont expected = SampleFont(c.expected);
         EXPECT_EQ(back, expected) << c.name;
     }
-    // A face longer than 31 wide characters is cut when it is set.
+    // The program holds faces longer than a stored one (font names on Linux
+    // often are); only the stored forms cut them.
     LogFont f;
     f.SetFaceName(std::wstring(40, L'b'));
-    EXPECT_EQ(f.FaceName(), std::wstring(31, L'b'));
+    EXPECT_EQ(f.FaceName(), std::wstring(40, L'b'));
+    f.SetFaceName(std::wstring(300, L'c'));
+    EXPECT_EQ(f.FaceName(), std::wstring(platform::kMaxHeldFaceLength, L'c'));
+    ASSERT_EQ(SetProgValLogFont(setting::ORDER_FONT, SampleFont(std::wstring(40, L'b'))), 1);
+    LogFont stored;
+    GetProgValLogFont(setting::ORDER_FONT, stored);
+    EXPECT_EQ(stored.FaceName(), std::wstring(31, L'b'));
 }
 
 TEST_F(ProgSettingsTest, AStoredFaceWithoutItsZeroIsBoundedByItsField) {

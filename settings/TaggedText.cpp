@@ -138,7 +138,8 @@ LogPen ParsePen(std::string_view text) {
 }
 
 std::string FormatLogFont(const LogFont& font) {
-    return platform::WideToUtf8(font.FaceName()) + "," + Decimal(font.height) + "," + Decimal(font.weight) + "," +
+    // The chart block keeps its own bound of a face: 31 wide characters.
+    return platform::WideToUtf8(font.FaceName().substr(0, kMaxFaceLength)) + "," + Decimal(font.height) + "," + Decimal(font.weight) + "," +
            Decimal(font.italic) + "," + Decimal(font.underline) + "," + Decimal(font.strikeOut) + "," +
            Decimal(font.charSet);
 }
@@ -165,7 +166,7 @@ LogFont ParseLogFont(std::string_view text) {
         font.charSet = static_cast<std::uint8_t>(v[5]);
     }
     // No face needs more than four bytes per character; convert no more than that.
-    font.SetFaceName(platform::Utf8ToWide(CutUtf8(face, 4 * kMaxFaceLength)));
+    font.SetFaceName(platform::Utf8ToWide(CutUtf8(face, 4 * kMaxFaceLength)).substr(0, kMaxFaceLength));
     return font;
 }
 

@@ -142,6 +142,9 @@ TEST(FontText, FormsAndParsing) {
     EXPECT_EQ(noComma.FaceName(), L"Times");
     EXPECT_EQ(noComma.height, -100);
     EXPECT_EQ(ParseLogFont(std::string(40, 'z') + ",10").FaceName(), std::wstring(31, L'z'));
+    LogFont longFace;
+    longFace.SetFaceName(std::wstring(40, L'y'));
+    EXPECT_EQ(FormatLogFont(longFace).substr(0, 32), std::string(31, 'y') + ",") << "the block keeps its bound";
     EXPECT_EQ(ParseLogFont("A,1,2,300,0,0,1").italic, 300 & 0xFF);
 
     LogFont accented;

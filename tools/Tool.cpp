@@ -525,9 +525,12 @@ void Tool::TransferFont(ToolArchive& archive, orva::platform::LogFont& f) {
         else
             *b = archive.GetByte();
     }
-    for (wchar_t& c : f.faceName) {  // UTF-16 code units, two bytes each
+    // The stored face: 32 UTF-16 code units, two bytes each, the last one
+    // zero (a longer face held in memory is cut here).
+    for (int i = 0; i < orva::platform::kFaceSize; ++i) {
+        wchar_t& c = f.faceName[static_cast<std::size_t>(i)];
         if (archive.IsStoring()) {
-            const auto unit = static_cast<std::uint32_t>(c);
+            const auto unit = i < orva::platform::kMaxFaceLength ? static_cast<std::uint32_t>(c) : 0u;
             archive.PutByte(static_cast<std::uint8_t>(unit & 0xFF));
             archive.PutByte(static_cast<std::uint8_t>((unit >> 8) & 0xFF));
         } else {
@@ -536,7 +539,8 @@ void Tool::TransferFont(ToolArchive& archive, orva::platform::LogFont& f) {
             c = static_cast<wchar_t>(lo | (hi << 8));
         }
     }
-    if (!archive.IsStoring()) f.faceName.back() = L'\0';
+    if (!archive.IsStoring())
+        std::fill(f.faceName.begin() + orva::platform::kMaxFaceLength, f.faceName.end(), L'\0');
 }
 
 void Tool::Serialize(ToolArchive& archive) {
