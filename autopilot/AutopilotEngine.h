@@ -97,6 +97,11 @@ public:
     /// missing trend chart or trend study (reported in a full run; the trend
     /// is then switched off in the strategy).
     double Run(bool quick, const AutopilotRunContext& context);
+    /// A quick run of another strategy with this engine's run settings, which
+    /// changes nothing (a parameter search scores its trials with it, several
+    /// at once): the final balance as Run(true, ...) gives it, 0 without a
+    /// chart or when the trend chart or its study is missing.
+    double QuickScore(const AutopilotStrategy& trial, const AutopilotRunContext& context) const;
     /// Statistic `index` (0 to 36), running the back-test first when stale;
     /// 0.0 for any other index.
     double GetStatistic(int index, const AutopilotRunContext& context);

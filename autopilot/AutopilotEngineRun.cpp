@@ -55,20 +55,42 @@ double AutopilotEngine::Run(bool quick, const AutopilotRunContext& context) {
         StartDate = bars.front().GetDate();
         StartDatePending = false;
     }
+    if (quick) {
+        OrdersPlaced = true;
+        return QuickScore(strategy, context);
+    }
     AutopilotRunInputs inputs;
     inputs.initialBalance = InitialBalance;
     inputs.fee = Fee;
     inputs.startDate = StartDate;
-    inputs.countBars = !quick;
+    inputs.countBars = true;
     // A full run shows its orders once per refresh of the chart's markers.
-    AutopilotOrderSink* orders = !quick && ShowOrders && !OrdersPlaced ? context.orders : nullptr;
+    AutopilotOrderSink* orders = ShowOrders && !OrdersPlaced ? context.orders : nullptr;
     AutopilotSimulation sim(strategy, inputs, chart, trendChart, orders, context.barSignals);
     sim.Run();
     OrdersPlaced = true;
-    if (quick) return sim.QuickResult();
 
     stats_[kBarsTested] = static_cast<double>(sim.barsTested);
     return SecondPass(sim, chart);
+}
+
+double AutopilotEngine::QuickScore(const AutopilotStrategy& trial, const AutopilotRunContext& context) const {
+    if (context.chart == nullptr) return 0.0;
+    const AutopilotChart& chart = *context.chart;
+    const AutopilotChart* trendChart = nullptr;
+    if (trial.TakeSides == kSidesTrend) {
+        trendChart = context.book != nullptr ? context.book->FindChartById(trial.TrendChartId) : nullptr;
+        if (trendChart == nullptr || !trendChart->ShowsSystemStudy(trial.TrendSystem, true)) return 0.0;
+    }
+    const auto bars = chart.Bars();
+    AutopilotRunInputs inputs;
+    inputs.initialBalance = InitialBalance;
+    inputs.fee = Fee;
+    inputs.startDate = StartDatePending && !bars.empty() ? bars.front().GetDate() : StartDate;
+    inputs.countBars = false;
+    AutopilotSimulation sim(trial, inputs, chart, trendChart, nullptr, context.barSignals);
+    sim.Run();
+    return sim.QuickResult();
 }
 
 double AutopilotEngine::SecondPass(AutopilotSimulation& sim, const AutopilotChart& chart) {

@@ -3,12 +3,16 @@
 // Tide states and trailing values as plain vectors the test fills.
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "autopilot/AutopilotChart.h"
+#include "autopilot/AutopilotSimulation.h"
+#include "autopilot/AutopilotStrategy.h"
 #include "indicators/SignalFlags.h"
 #include "marketdata/VDataRec.h"
 #include "marketdata/VDate.h"
@@ -103,5 +107,79 @@ public:
     std::vector<std::pair<std::wstring, std::wstring>> reports;
     void Report(const std::wstring& text, const std::wstring& caption) override { reports.emplace_back(text, caption); }
 };
+
+/// A chart of 300 random daily moves with random RSI and CCI signals, Herd
+/// Tide states and trailing values; the current bar is 280.
+inline TestChart RandomChart(std::mt19937& random) {
+    TestChart chart;
+    std::uniform_real_distribution<double> move(-1.5, 1.5);
+    std::uniform_real_distribution<double> wick(0.0, 1.0);
+    std::uniform_int_distribution<int> coin(0, 9);
+    double price = 300.0;
+    for (int k = 0; k < 300; ++k) {
+        const double open = price;
+        price = std::max(5.0, price + move(random));
+        const double high = std::max(open, price) + wick(random);
+        const double low = std::max(1.0, std::min(open, price) - wick(random));
+        chart.AddBar(SnapToTick(open, 0.25), SnapToTick(high, 0.25), SnapToTick(low, 0.25), SnapToTick(price, 0.25));
+        for (std::uint32_t bit : {1u << 9, 1u << 1}) {
+            const int c = coin(random);
+            if (c == 0) chart.Buy(k, bit);
+            if (c == 1) chart.Sell(k, bit);
+        }
+        chart.herdTide[k] = coin(random) == 0 ? 2 : 0;
+        chart.trailing[k] = low - 0.5;
+    }
+    chart.current = 280;
+    chart.margin = 2000.0;
+    return chart;
+}
+
+/// A strategy on RSI or Herd Tide with random entry, exit and filter settings
+/// (CCI as the conditional system).
+inline AutopilotStrategy RandomStrategy(std::mt19937& random) {
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    AutopilotStrategy s;
+    s.System = pick(0, 1) ? 7 : 1;
+    s.Qty = pick(1, 3);
+    s.UsePercentQty = pick(0, 3) == 0;
+    s.PercentQtyMax = pick(1, 5);
+    s.UseStop = pick(0, 1);
+    s.StopStyle = pick(0, 2);
+    s.StopAmount = pick(0, 1) ? pick(1, 12) : pick(5, 35) / 10.0;
+    s.TrailingStop = pick(0, 5);
+    s.UseBreakEven = pick(0, 1);
+    s.UseBarsBackFilter = pick(0, 1);
+    s.UseLimit = pick(0, 1);
+    s.LimitStyle = pick(0, 1);
+    s.LimitAmount = s.LimitStyle ? pick(1, 20) : pick(50, 500);
+    s.UseMktSignal = pick(0, 1);
+    s.EntryType = pick(0, 2);
+    s.AboveBelow = pick(1, 3);
+    s.UseGap = pick(0, 1);
+    s.GapPts = pick(1, 3);
+    s.Remain = pick(0, 3) == 0;
+    s.TakeSides = pick(0, 2);
+    s.UseCond = pick(0, 2) == 0;
+    s.System2 = 8;
+    s.WithinBars = pick(0, 3);
+    s.WithinBars2 = pick(0, 3);
+    s.UseThrust = pick(0, 3) == 0;
+    s.ThrustBars = pick(1, 4);
+    s.ThrustPts = pick(4, 30);
+    s.UseNonActive = pick(0, 3) == 0;
+    s.NonActiveBars = pick(1, 4);
+    s.NonActivePts = pick(1, 10);
+    s.UseProfit = pick(0, 3) == 0;
+    s.ProfitPts = pick(-4, 4);
+    s.ProfitBars = pick(1, 3);
+    s.ProfitBars2 = pick(1, 6);
+    s.UseProfit2 = pick(0, 3) == 0;
+    s.ProfitPts2 = pick(0, 10);
+    s.Profit2Bars = pick(1, 3);
+    s.Profit2Bars2 = pick(1, 6);
+    s.UseHtdExit = pick(0, 1);
+    return s;
+}
 
 }  // namespace orva::autopilot::test
