@@ -60,4 +60,16 @@ private:
     std::vector<IndicatorParameters> parameters_;
 };
 
+/// A book of one chart (or none), as the trials of a search see the trend chart.
+class AutopilotSingleChartBook : public AutopilotBook {
+public:
+    explicit AutopilotSingleChartBook(const AutopilotChart* chart) : chart_(chart) {}
+    const AutopilotChart* FindChartById(std::int32_t id) const override {
+        return chart_ != nullptr && chart_->ChartId() == id ? chart_ : nullptr;
+    }
+
+private:
+    const AutopilotChart* chart_;
+};
+
 }  // namespace orva::autopilot

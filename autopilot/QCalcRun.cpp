@@ -14,18 +14,6 @@
 namespace orva::autopilot {
 namespace {
 
-/// The book of a search's snapshots: the trend chart, when the strategy has one.
-class QCalcSnapshotBook : public AutopilotBook {
-public:
-    explicit QCalcSnapshotBook(const AutopilotChartSnapshot* trend) : trend_(trend) {}
-    const AutopilotChart* FindChartById(std::int32_t id) const override {
-        return trend_ != nullptr && trend_->ChartId() == id ? trend_ : nullptr;
-    }
-
-private:
-    const AutopilotChartSnapshot* trend_;
-};
-
 /// Scores trials of a strategy search on its own copy of the strategy.
 class QCalcStrategyScorer : public QCalcTrialScorer {
 public:
@@ -93,7 +81,7 @@ QCalcResult RunStrategyQCalc(AutopilotEngine& engine, const AutopilotRunContext&
     std::optional<AutopilotChartSnapshot> trend;
     if (saved.TakeSides == kSidesTrend)
         trend.emplace(*context.book->FindChartById(saved.TrendChartId), kTrailNone, snapshot.Bars());
-    const QCalcSnapshotBook book(trend ? &*trend : nullptr);
+    const AutopilotSingleChartBook book(trend ? &*trend : nullptr);
     const AutopilotBarSignals barSignals = AutopilotBarSignals::Build(snapshot, saved.System, saved.System2);
     AutopilotRunContext trials;
     trials.chart = &snapshot;
