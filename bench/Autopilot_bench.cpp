@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "autopilot/AutopilotEngine.h"
 #include "autopilot/AutopilotSimulation.h"
@@ -13,6 +14,7 @@
 #include "bench/SampleCorn.h"
 #include "chart/OrvaChart.h"
 #include "chart/OrvaChartAutopilot.h"
+#include "chart/OrvaChartQCalc.h"
 #include "marketdata/VDataSetOptions.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
@@ -85,6 +87,45 @@ void BM_AutopilotFullRunOfSampleCorn(benchmark::State& state) {
     state.counters["trades"] = static_cast<double>(chart.autopilot.Trades().size());
 }
 BENCHMARK(BM_AutopilotFullRunOfSampleCorn)->Unit(benchmark::kMicrosecond);
+
+// Q-Calc of every setting an RSI strategy with a stop and a limit uses over
+// the sample corn continuation, with the default ranges: the RSI's period and
+// thresholds (9,261 trials), then the stop and the limit (199 each). The
+// argument is the number of threads (0: every core). Each run starts from the
+// same settings.
+void BM_QCalcAllOfSampleCorn(benchmark::State& state) {
+    orva::platform::ScopedMemoryRegistry registry;
+    orva::chart::OrvaChart chart;
+    if (!orva::bench::LoadSampleCornContinuation(chart)) {
+        state.SkipWithError("the sample corn continuation did not load");
+        return;
+    }
+    chart.SetCurrentBar(chart.GetBarCount() - 1);
+    chart.settings.SHOW_RSI = 1;
+    orva::autopilot::AutopilotStrategy& s = chart.autopilot.strategy;
+    s.System = orva::autopilot::test::kRsiSystem;
+    s.UseStop = s.UseLimit = true;
+    s.StopAmount = 20;
+    s.LimitAmount = 40;
+    const orva::autopilot::AutopilotStrategy strategy = s;
+    const orva::chart::ChartSettings settings = chart.settings;
+    const unsigned threads = static_cast<unsigned>(state.range(0));
+    std::int64_t trials = 0;
+    for (auto _ : state) {
+        const auto steps = orva::chart::RunAllQCalc(chart, nullptr, nullptr, nullptr, threads);
+        trials = 0;
+        for (const auto& step : steps) trials += step.result.trials;
+        state.PauseTiming();
+        s = strategy;
+        chart.settings = settings;
+        chart.InvalidateIndicator(22);
+        state.ResumeTiming();
+    }
+    state.counters["bars"] = chart.GetBarCount();
+    state.counters["trials"] = static_cast<double>(trials);
+    state.counters["threads"] = threads == 0 ? std::thread::hardware_concurrency() : threads;
+}
+BENCHMARK(BM_QCalcAllOfSampleCorn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 }  // namespace
