@@ -209,7 +209,7 @@ bool ChartViewRenderer::SetCurrentBar(orva::document::COrvaDoc* document, int ba
     dirty_.toolContext = true;
     document->SetModifiedFlag(true);
     document->UpdateAllViews(orva::document::hint::kChartDisplay);
-    chart->autopilot.MarkDirty(false);
+    document->MarkAutopilotDirty();
     chart->InvalidateIndicator(38);  // the volume-by-price profile ends at the current bar
     return true;
 }

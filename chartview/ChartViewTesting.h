@@ -100,7 +100,7 @@ public:
     void DeselectAllTools() override { real_.DeselectAllTools(); }
     void SetDataEdited(unsigned char edited) override { real_.SetDataEdited(edited); }
     bool IsNotYetPainted() const override { return real_.IsNotYetPainted(); }
-    void MarkAutopilotDirty() override { real_.MarkAutopilotDirty(); }
+    bool MarkAutopilotDirty(bool force) override { return real_.MarkAutopilotDirty(force); }
     void InvalidateIndicator(int id) override { real_.InvalidateIndicator(id); }
     int UncarriedTools() const override { return real_.UncarriedTools(); }
     int UncarriedStrategies() const override { return real_.UncarriedStrategies(); }

@@ -99,8 +99,10 @@ public:
     virtual void SetDataEdited(unsigned char edited) = 0;
     /// True from the chart's construction until its first paint.
     virtual bool IsNotYetPainted() const = 0;
-    /// Marks the chart's Autopilot results as needing recalculation.
-    virtual void MarkAutopilotDirty() = 0;
+    /// Marks the chart's Autopilot results as needing recalculation while its
+    /// engine recalculates on its own (always with `force`); true when it did,
+    /// and the next full back-test then places its orders on the chart again.
+    virtual bool MarkAutopilotDirty(bool force) = 0;
     /// Drops a cached indicator series (38: the volume-by-price profile).
     virtual void InvalidateIndicator(int indicatorId) = 0;
 

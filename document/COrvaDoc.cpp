@@ -505,8 +505,14 @@ void COrvaDoc::StepCurrentBar(int step) {
     CheckAccountMarginCall();
     UpdateAllViews(hint::kStepped);
     UpdateAllViews(hint::kChartDisplay);
-    current_->MarkAutopilotDirty();
+    MarkAutopilotDirty();
     current_->InvalidateIndicator(kVolumeByPriceIndicator);
+}
+
+bool COrvaDoc::MarkAutopilotDirty(bool force) {
+    if (!current_ || !current_->MarkAutopilotDirty(force)) return false;
+    account_->SyncOrderMarkers();
+    return true;
 }
 
 int COrvaDoc::PositionCurrentBar() {

@@ -142,6 +142,10 @@ public:
     bool HasOtherChartOfSameKind() const;
     /// Moves the current bar by `step` within the chart's bars.
     void StepCurrentBar(int step);
+    /// Marks the current chart's Autopilot results stale (see
+    /// BookChart::MarkAutopilotDirty); when they were marked, the account shows
+    /// its orders' markers on the chart anew. True when marked.
+    bool MarkAutopilotDirty(bool force = false);
     /// Places the current chart's current bar by the opening position setting; returns the mode.
     int PositionCurrentBar();
     /// First chart whose "CHART_INSTANCE_ID" is `instanceId`; moves the cursor to the first chart.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,35 @@ TYPED_TEST(DocChartsTest, StepCurrentBarMarksTheAutopilotDirtyAndDropsTheVolumeB
     EXPECT_TRUE(TypeParam::AutopilotDirty(chart));
     EXPECT_FALSE(TypeParam::VolumeByPriceComputed(chart));
     EXPECT_TRUE(this->doc_.IsModified());
+}
+
+TEST(DocAutopilotDirtyTest, MarkingTheResultsStaleHasTheNextFullRunPlaceItsOrdersAgain) {
+    orva::platform::ScopedMemoryRegistry registry;
+    orva::test::FakePrompter prompter;
+    RealChartFactory factory;
+    COrvaDoc doc{factory};
+    ASSERT_TRUE(doc.AddChart({1, "A"}));
+    orva::autopilot::AutopilotEngine& engine = ChartObjectOf(doc.GetCurrentChart())->autopilot;
+    struct Case {
+        const char* name;
+        bool autoRecalc;
+        std::function<void()> act;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"a step with automatic recalculation", true, [&] { doc.StepCurrentBar(1); }, true},
+        {"a step without it", false, [&] { doc.StepCurrentBar(-1); }, false},
+        {"a forced marking without it", false, [&] { EXPECT_TRUE(doc.MarkAutopilotDirty(true)); }, true},
+        {"an unforced marking without it", false, [&] { EXPECT_FALSE(doc.MarkAutopilotDirty(false)); }, false},
+    };
+    for (const Case& c : cases) {
+        engine.AutoRecalc = c.autoRecalc;
+        engine.SetCalculated(true);
+        engine.OrdersPlaced = true;
+        c.act();
+        EXPECT_EQ(engine.IsDirty(), c.marked) << c.name;
+        EXPECT_EQ(engine.OrdersPlaced, !c.marked) << c.name;
+    }
 }
 
 TYPED_TEST(DocChartsTest, TogglingStudiesShowsSelectsAndHidesThem) {

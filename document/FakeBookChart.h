@@ -107,7 +107,10 @@ public:
     void DeselectAllTools() override { ++deselected_; }
     void SetDataEdited(unsigned char edited) override { edited_ = edited; }
     bool IsNotYetPainted() const override { return notPainted_; }
-    void MarkAutopilotDirty() override { ++autopilotDirty_; }
+    bool MarkAutopilotDirty(bool) override {
+        ++autopilotDirty_;
+        return true;
+    }
     void InvalidateIndicator(int id) override { invalidated_.push_back(id); }
     int UncarriedTools() const override { return lostTools_; }
     int UncarriedStrategies() const override { return lostStrategies_; }

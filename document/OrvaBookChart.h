@@ -69,7 +69,11 @@ public:
     void SetDataEdited(unsigned char edited) override { dataEdited_ = edited; }
     unsigned char GetDataEdited() const { return dataEdited_; }
     bool IsNotYetPainted() const override { return chart_->newChart; }
-    void MarkAutopilotDirty() override { chart_->autopilot.MarkDirty(false); }
+    bool MarkAutopilotDirty(bool force) override {
+        if (!chart_->autopilot.MarkDirty(force)) return false;
+        chart_->autopilot.OrdersPlaced = false;
+        return true;
+    }
     void InvalidateIndicator(int indicatorId) override { chart_->InvalidateIndicator(indicatorId); }
     int UncarriedTools() const override { return losses_.tools; }
     int UncarriedStrategies() const override { return losses_.strategies; }
