@@ -161,8 +161,10 @@ TEST_F(OrvaChartQCalcTest, AStudyCopyComputesWhatTheChartComputes) {
         copy->settings.PERIOD_RSI = chart_.settings.PERIOD_RSI + 3;
         EXPECT_NE(copy->settings.PERIOD_RSI, chart_.settings.PERIOD_RSI);
     }
+    const std::unique_ptr<OrvaChart> fresh = StudyCopyOf(trend_);
+    EXPECT_EQ(fresh->GetBarCount(), trend_.GetBarCount());
+    EXPECT_EQ(fresh->GetInstanceId(), 77);
     EXPECT_EQ(StudyCopyOf(chart_)->GetBarCount(), chart_.GetBarCount());
-    EXPECT_EQ(StudyCopyOf(trend_)->GetInstanceId(), 77);
 }
 
 TEST_F(OrvaChartQCalcTest, EachSystemsSearchFindsWhatTheSerialLoopOnTheChartFinds) {
