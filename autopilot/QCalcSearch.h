@@ -39,12 +39,13 @@ struct QCalcPlan {
 /// One loop of a search: the values it takes, in order.
 using QCalcLoop = std::vector<double>;
 
-/// Integers from start to end inclusive in steps (an end below the start: none).
-/// Refused (empty optional-like: `ok` false) when a value would leave int32.
+/// The values of one loop, or why the loop cannot run.
 struct QCalcLoopResult {
     QCalcLoop values;
     std::wstring refusal;
 };
+/// Integers from start to end inclusive in steps (an end below the start: no
+/// value); refused when a bound is not a whole int32 or the step is below 1.
 QCalcLoopResult IntegerLoop(double start, double end, double step = 1.0);
 /// Doubles from start, adding `step` each time while the value is at most end
 /// (strictly below end when `endExcluded`); the additions accumulate their errors.

@@ -46,7 +46,9 @@ std::unique_ptr<OrvaChart> StudyCopyOf(const OrvaChart& source);
 /// `TrendSystem` on `searched` (the current chart, or for the trend system
 /// the trend chart); the back-tests score the current chart's strategy.
 /// `book` finds the trend chart of a strategy that trades with the trend.
-/// With `runAll`, a Herd Tide success leaves the dirty marking to the caller.
+/// A success marks the engine stale (with `runAll`, a Herd Tide success
+/// leaves that to the caller); the tab's buttons mark it after the search
+/// whatever it did, and redraw the views.
 QCalcIndicatorResult RunIndicatorQCalc(OrvaChart& current, OrvaChart& searched, QCalcWhich which,
                                        const orva::autopilot::AutopilotBook* book,
                                        orva::autopilot::QCalcControl* control = nullptr, unsigned threads = 0,
