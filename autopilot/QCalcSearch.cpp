@@ -483,6 +483,8 @@ QCalcOutcome RunQCalcTrials(const QCalcPlan& plan, double baseline, const QCalcS
             }
         }
         if (failure) std::rethrow_exception(failure);
+        // The workers may all have finished before the first look: the last count is always told.
+        report(done.load());
     }
     // A cancel that came during the last trials still cancels: nothing is chosen.
     if (cancelled()) {
