@@ -21,6 +21,7 @@
 #include "tools/ToolLineMulti.h"
 #include "tools/ToolNPerc.h"
 #include "tools/ToolOrderFutures.h"
+#include "tools/ToolOrderFuturesOption.h"
 #include "tools/ToolPitchfork.h"
 #include "tools/ToolRect.h"
 #include "tools/ToolRegression.h"
@@ -76,6 +77,7 @@ constexpr ToolClassRow kToolClasses[] = {
     {tooltype::kNPercent, &Make<ToolNPerc>},
     {tooltype::kCrosshair, &Make<ToolCrosshair>},
     {tooltype::kOrderFutures, &Make<ToolOrderFutures>},
+    {tooltype::kOrderOption, &Make<ToolOrderFuturesOption>},
     {tooltype::kArc, &Make<ToolArc>},
     {tooltype::kBezier, &Make<ToolBezier>},
     {tooltype::kLineAR, &Make<ToolLineAR>},

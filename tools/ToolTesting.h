@@ -42,6 +42,32 @@ public:
     }
     int GetSpreadLegCount(bool firstLeg) const override { return firstLeg ? firstLegCount : secondLegCount; }
     std::uint32_t GetBackgroundColor() const override { return background; }
+
+    /// The chart's options: listed strikes (the next one at or above a price
+    /// is found), one premium value and delta for every strike, the expiration.
+    std::vector<float> strikes;
+    float optionValue = 0.0f;
+    bool optionEstimated = true;
+    float delta = 0.0f;
+    bool deltaEstimated = true;
+    orva::marketdata::VDate expiration;
+    bool FindNextStrike(float price, float& strike) const override {
+        for (float s : strikes)
+            if (s >= price) {
+                strike = s;
+                return true;
+            }
+        return false;
+    }
+    float GetOptionPremiumValue(int, float, char, bool& estimated) const override {
+        estimated = optionEstimated;
+        return optionValue;
+    }
+    float GetOptionDelta(float, bool, bool& estimated) const override {
+        estimated = deltaEstimated;
+        return delta;
+    }
+    orva::marketdata::VDate GetOptionsExpirationDate() const override { return expiration; }
     std::wstring FormatPrice(double price) const override {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.2f", price);

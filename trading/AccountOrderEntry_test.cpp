@@ -14,6 +14,7 @@
 #include "settings/SettingIds.h"
 #include "testsupport/FakePrompter.h"
 #include "tools/ToolOrderFutures.h"
+#include "tools/ToolOrderFuturesOption.h"
 #include "tools/ToolTesting.h"
 #include "trading/AccountTesting.h"
 #include "trading/ContractLookup.h"
@@ -827,10 +828,22 @@ TEST_F(OrderEntryTest, MarkersFollowTheShownOrdersOfTheChartAndSurviveARebuild) 
     ASSERT_EQ(markers.size(), 1u);
     EXPECT_EQ(ShownOrder(markers[0]), second);
 
+    // An option order of the chart's contract gets the option marker, a put with the put's letter.
+    FuturesOptionOrder* put = FilledOption(false, true, 400.0, 1, 5);
+    account.SyncOrderMarkers();
+    orva::tools::ToolOrderFuturesOption* optionMarker = nullptr;
+    for (orva::tools::Tool* t : host.CurrentChartTools())
+        if (auto* m = dynamic_cast<orva::tools::ToolOrderFuturesOption*>(t); m && !m->IsMarkedForDeletion())
+            optionMarker = m;
+    ASSERT_NE(optionMarker, nullptr);
+    EXPECT_EQ(ShownOrder(optionMarker), put);
+    EXPECT_EQ(optionMarker->GetOptionLetter(), 'P');
+
     // On a monthly chart no order has a marker.
     host.chart.chartType = 4;
     account.SyncOrderMarkers();
     EXPECT_TRUE(FuturesMarkersOf(host).empty());
+    EXPECT_TRUE(optionMarker->IsMarkedForDeletion());
 }
 
 TEST_F(OrderEntryTest, AMarkerDraggedOnTheChartMovesItsOrderUnderThePriceRules) {

@@ -5,6 +5,7 @@
 
 #include "platform/Utf8.h"
 #include "tools/ToolOrderFutures.h"
+#include "tools/ToolOrderFuturesOption.h"
 #include "trading/OrvaAccount.h"
 
 namespace orva::trading {
@@ -159,6 +160,8 @@ std::unique_ptr<orva::tools::ToolOrderMarker> MakeMarkerFor(const OrderBase& ord
     switch (order.Kind()) {
         case OrderKind::Futures: return std::make_unique<orva::tools::ToolOrderFutures>(nullptr);
         case OrderKind::Option:
+            return std::make_unique<orva::tools::ToolOrderFuturesOption>(
+                nullptr, static_cast<const FuturesOptionOrder&>(order).IsPut() ? 'P' : 'C');
         case OrderKind::Physical: return nullptr;
     }
     return nullptr;
