@@ -173,4 +173,8 @@ orva::tools::Tool* BookAccountHost::AddCurrentChartTool(std::unique_ptr<orva::to
 
 bool BookAccountHost::HedgingEnabled() const { return doc_.IsHedgingEnabled(); }
 
+void BookAccountHost::OrderMarkersRebuilt() {
+    if (orva::chart::OrvaChart* chart = ChartObjectOf(doc_.GetCurrentChart())) chart->autopilot.OrdersPlaced = false;
+}
+
 }  // namespace orva::document

@@ -65,6 +65,8 @@ public:
     std::vector<orva::tools::Tool*> CurrentChartTools() override;
     orva::tools::Tool* AddCurrentChartTool(std::unique_ptr<orva::tools::Tool> tool) override;
     bool HedgingEnabled() const override;
+    /// The current chart's Autopilot may show its run's orders again.
+    void OrderMarkersRebuilt() override;
 
 private:
     /// The view of a chart object, made on first use (the views only wrap the chart).

@@ -13,6 +13,12 @@
 #include "chart/OrvaChartAutopilot.h"
 #include "document/OrvaBookChart.h"
 #include "platform/Log.h"
+#include "platform/RecordingSurface.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
+#include "tools/ToolOrderFutures.h"
+#include "trading/AccountAutopilotOrders.h"
+#include "trading/OrvaAccount.h"
 #include "platform/Registry.h"
 #include "sampledata/SampleDatabaseTesting.h"
 #include "testsupport/FakePrompter.h"
@@ -112,6 +118,72 @@ TEST(SampleBook, EveryChartCarriesAStrategyOnItsShownStudy) {
     }
     EXPECT_GE(charts, 4);
     EXPECT_GE(trading, charts / 2) << "most charts trade their study's signals";
+}
+
+TEST(SampleBook, ShownOrdersOfTheAutopilotBecomeMarkersOfTheCurrentChart) {
+    orva::platform::ScopedMemoryRegistry registry;
+    ASSERT_NE(test::SharedSampleDatabase(), nullptr);
+    orva::test::FakePrompter prompter;
+    orva::document::COrvaDoc doc;
+    ASSERT_TRUE(doc.OpenBookFile(fs::path(ORVA_SAMPLE_DATA_DIR) / kSampleBookName));
+    orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc.GetCurrentChart());
+    ASSERT_NE(chart, nullptr);
+    auto autopilotMarkers = [chart] {
+        std::vector<orva::tools::ToolOrderFutures*> found;
+        for (const auto& t : chart->GetTools())
+            if (auto* m = dynamic_cast<orva::tools::ToolOrderFutures*>(t.get());
+                m != nullptr && !m->IsMarkedForDeletion() && m->IsAutopilotOrder())
+                found.push_back(m);
+        return found;
+    };
+    ASSERT_TRUE(autopilotMarkers().empty());
+
+    orva::autopilot::AutopilotEngine& engine = chart->autopilot;
+    engine.ShowOrders = true;
+    engine.MarkDirty(true);
+    const orva::chart::OrvaChartAutopilot view(*chart, engine.strategy);
+    orva::trading::AccountAutopilotOrders sink(doc.GetAccount());
+    orva::autopilot::AutopilotRunContext context;
+    context.chart = &view;
+    context.orders = &sink;
+    const double trades = engine.GetStatistic(orva::autopilot::kTradeCount, context);
+    ASSERT_GT(trades, 0.0) << "the sample strategy trades";
+    const auto shown = autopilotMarkers();
+    EXPECT_EQ(static_cast<int>(shown.size()), sink.Shown());
+    EXPECT_GE(static_cast<double>(shown.size()), trades) << "at least an entry per trade";
+    EXPECT_TRUE(engine.OrdersPlaced);
+
+    // Painted (filled orders shown), the markers take the Autopilot's look: its long or short pen.
+    const std::int32_t showFilled = 0;
+    orva::settings::SetProgVal(orva::settings::setting::HIDE_FILLED_ORDERS, &showFilled, sizeof showFilled);
+    orva::tools::ToolDrawContext area;
+    area.priceRect = orva::platform::Rect{0, 0, 2000, 800};
+    area.plotRect = area.priceRect;
+    area.barSpacing = 4;
+    area.firstBar = 0;
+    area.lastBar = chart->GetBarCount() - 1;
+    float high = 0.0f, low = 0.0f;
+    int highBar = 0, lowBar = 0;
+    chart->GetOverallHighLow(high, highBar, low, lowBar);
+    area.topPrice = high;
+    area.bottomPrice = low;
+    orva::platform::RecordingSurface dc;
+    for (orva::tools::ToolOrderFutures* m : shown) {
+        m->SetDrawContext(area);
+        m->Draw(dc);
+    }
+    const orva::tools::MarkerLook look = orva::tools::AutopilotMarkerLook();
+    int inLook = 0;
+    for (const orva::platform::DrawCall* call : dc.CallsOf(orva::platform::DrawCall::Kind::Polyline))
+        if (call->pen.color == look.style.foreground.color ||
+            call->pen.color == static_cast<std::uint32_t>(look.style.optional[0]))
+            ++inLook;
+    EXPECT_GT(inLook, 0) << dc.Dump();
+
+    // A refresh of the markers takes them away and lets the next run show its orders again.
+    doc.GetAccount().RefreshChartOrders();
+    EXPECT_TRUE(autopilotMarkers().empty());
+    EXPECT_FALSE(engine.OrdersPlaced);
 }
 
 TEST(SampleBook, IsTheSameOnEveryRunAndAFailedWriteIsReported) {

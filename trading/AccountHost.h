@@ -109,6 +109,8 @@ public:
     virtual orva::tools::Tool* AddCurrentChartTool(std::unique_ptr<orva::tools::Tool> tool);
     /// Whether the book trades physical commodities.
     virtual bool HedgingEnabled() const { return false; }
+    /// The current chart's markers were made anew: its Autopilot may show its orders again.
+    virtual void OrderMarkersRebuilt() {}
 };
 
 }  // namespace orva::trading

@@ -16,6 +16,7 @@
 #include "tools/ToolOrderFutures.h"
 #include "tools/ToolOrderFuturesOption.h"
 #include "tools/ToolTesting.h"
+#include "trading/AccountAutopilotOrders.h"
 #include "trading/AccountTesting.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrderPriceRules.h"
@@ -844,6 +845,61 @@ TEST_F(OrderEntryTest, MarkersFollowTheShownOrdersOfTheChartAndSurviveARebuild) 
     account.SyncOrderMarkers();
     EXPECT_TRUE(FuturesMarkersOf(host).empty());
     EXPECT_TRUE(optionMarker->IsMarkedForDeletion());
+}
+
+TEST_F(OrderEntryTest, TheAutopilotsOrdersShowAsMarkersOutsideTheOrderList) {
+    orva::autopilot::AutopilotOrder entry;
+    entry.buy = true;
+    entry.type = orva::autopilot::kOrderMarket;
+    entry.quantity = 2;
+    entry.date = Date(4);
+    entry.price = Close(4);
+    entry.SetFilled(Close(5), Date(5));
+    entry.Record();
+    orva::autopilot::AutopilotOrder stop;
+    stop.buy = false;
+    stop.type = orva::autopilot::kOrderStop;
+    stop.date = Date(5);
+    stop.price = Close(5) - 3;
+    stop.Record();
+    const std::size_t listed = account.Orders().Size();
+
+    AccountAutopilotOrders sink(account);
+    sink.Place(entry);
+    sink.Place(stop);
+    sink.Finish();
+    EXPECT_EQ(sink.Shown(), 2);
+    EXPECT_EQ(account.Orders().Size(), listed) << "the Autopilot's orders never join the account";
+    EXPECT_EQ(host.hints.back(), kHintOrderChanged);
+    auto markers = FuturesMarkersOf(host);
+    ASSERT_EQ(markers.size(), 2u);
+    orva::tools::MarkedOrderValues v;
+    ASSERT_TRUE(markers[1]->GetOrder()->Read(v));  // the entry, placed first
+    EXPECT_TRUE(v.autopilot && v.buy && v.filled);
+    EXPECT_EQ(v.orderDate, Date(4));
+    EXPECT_EQ(v.filledDate, Date(5));
+    EXPECT_DOUBLE_EQ(v.filledPrice, Close(5));
+    EXPECT_EQ(v.quantity, 2);
+    EXPECT_TRUE(markers[0]->IsAutopilotOrder());
+    ASSERT_TRUE(markers[0]->GetOrder()->Read(v));
+    EXPECT_FALSE(v.filled || v.buy);
+    EXPECT_EQ(v.orderType, orva::autopilot::kOrderStop);
+    EXPECT_FALSE(markers[0]->GetOrder()->MovableOnChart()) << "the back-test's orders stay where it left them";
+
+    // The account's own marker work keeps them; a refresh of the markers takes them away.
+    Pending(true, kStop, Close(3) + 5, 3);
+    account.SyncOrderMarkers();
+    EXPECT_EQ(FuturesMarkersOf(host).size(), 3u);
+    account.RefreshChartOrders();
+    markers = FuturesMarkersOf(host);
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_FALSE(markers[0]->IsAutopilotOrder());
+
+    // A monthly chart takes none.
+    host.chart.chartType = 4;
+    AccountAutopilotOrders monthly(account);
+    monthly.Place(entry);
+    EXPECT_EQ(monthly.Shown(), 0);
 }
 
 TEST_F(OrderEntryTest, AMarkerDraggedOnTheChartMovesItsOrderUnderThePriceRules) {

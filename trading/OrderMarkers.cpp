@@ -51,7 +51,11 @@ bool AccountMarkedOrder::Held() const {
 
 bool AccountMarkedOrder::Read(MarkedOrderValues& v) const {
     if (!Held()) return false;
-    const OrderBase& o = *order_;
+    ReadMarkedValues(*order_, v);
+    return true;
+}
+
+void ReadMarkedValues(const OrderBase& o, MarkedOrderValues& v) {
     v.shown = o.TestAssociation(AssocShown);
     v.selected = o.TestAssociation(AssocSelected);
     v.position = o.TestAssociation(AssocPosition);
@@ -99,8 +103,19 @@ bool AccountMarkedOrder::Read(MarkedOrderValues& v) const {
             break;
         }
     }
+}
+
+bool AutopilotMarkedOrder::Read(MarkedOrderValues& out) const {
+    ReadMarkedValues(*order_, out);
     return true;
 }
+
+void AutopilotMarkedOrder::Select(bool selected) {
+    if (selected) account_.ResetOrderDrawState();
+    order_->SetAssociation(AssocSelected, selected);
+}
+
+bool AutopilotMarkedOrder::HasAccount() const { return account_.Host() != nullptr; }
 
 MarkerLook AccountMarkedOrder::GetLook() const {
     return Held() ? MarkerLookOf(order_->look) : MarkerLookOf(OrderEntryDefaults(kLookFutures));
@@ -169,6 +184,17 @@ std::unique_ptr<orva::tools::ToolOrderMarker> MakeMarkerFor(const OrderBase& ord
 
 }  // namespace
 
+void OrvaAccount::RefreshChartOrders() {
+    if (host_ == nullptr) return;
+    // Every marker goes, the Autopilot's too: the next run shows its orders again.
+    for (orva::tools::Tool* tool : host_->CurrentChartTools())
+        if (auto* marker = dynamic_cast<orva::tools::ToolOrderMarker*>(tool); marker && marker->GetOrder())
+            marker->MarkForDeletion();
+    host_->OrderMarkersRebuilt();
+    ReconcileOrderMarkers();
+    host_->UpdateViews(kHintMarkersChanged);
+}
+
 void OrvaAccount::ReconcileOrderMarkers() {
     if (host_ == nullptr) return;
     const std::vector<const OrderBase*> marked = MarkedOrders();
@@ -176,6 +202,8 @@ void OrvaAccount::ReconcileOrderMarkers() {
     for (orva::tools::Tool* tool : host_->CurrentChartTools()) {
         auto* marker = dynamic_cast<orva::tools::ToolOrderMarker*>(tool);
         if (marker == nullptr || marker->GetOrder() == nullptr || marker->IsMarkedForDeletion()) continue;
+        // The Autopilot's markers stay until the markers are refreshed.
+        if (dynamic_cast<const AutopilotMarkedOrder*>(marker->GetOrder()) != nullptr) continue;
         const void* id = marker->GetOrder()->OrderIdentity();
         const bool stillMarked = std::find(marked.begin(), marked.end(), id) != marked.end();
         // A marker whose order left the chart goes at the chart's next clean-up.

@@ -170,8 +170,7 @@ void OrvaAccount::AttachChart() {
     } catch (const std::exception&) {
         // the chart is attached and its markers renewed all the same
     }
-    ReconcileOrderMarkers();
-    host_->UpdateViews(kHintMarkersChanged);
+    RefreshChartOrders();
 }
 
 double OrvaAccount::MarginCallAmount(const Money& usable, double s) {

@@ -227,6 +227,10 @@ public:
     /// order left is marked for removal, a marked order without one gets one
     /// at the head of the chart's tools (selected when its order is).
     void ReconcileOrderMarkers();
+    /// Every marker of the current chart goes (the Autopilot's too, whose run
+    /// may show its orders again), the markers of the marked orders are made
+    /// anew, hint 4094.
+    void RefreshChartOrders();
     /// Clears the selection of every order.
     void ResetOrderDrawState();
     /// The first selected order (orders with their partners or exercise
