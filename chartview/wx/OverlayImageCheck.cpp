@@ -13,6 +13,7 @@
 #include "chartview/ChartViewRenderer.h"
 #include "chartview/wx/ChartView.h"
 #include "platform/RecordingSurface.h"
+#include "tools/MarkedOrder.h"
 
 namespace orva::chartview {
 
@@ -183,6 +184,11 @@ OverlayImageCheck CheckOverlaysOnWindow(ChartView& view, orva::chart::OrvaChart&
     const std::uint8_t savedHistory = chart.settings.SHOW_SWTC_HIST;
     chart.settings.SWTC_STYLE = 1;
     chart.settings.SHOW_SWTC_HIST = 1;
+    // The account's order markers (their lines and labels) stand over the
+    // overlays by design: they are hidden while the overlays are looked for.
+    orva::tools::MarkerViewRules hideMarkers = orva::tools::GetMarkerViewRules();
+    hideMarkers.hides = [](orva::tools::MarkerFilterKind) { return true; };
+    const orva::tools::MarkerViewRules markerRules = orva::tools::SetMarkerViewRules(hideMarkers);
 
     // Each overlay alone.
     for (const OverlayPass& p : Passes()) {
@@ -216,6 +222,7 @@ OverlayImageCheck CheckOverlaysOnWindow(ChartView& view, orva::chart::OrvaChart&
         result.overlays.push_back(finding);
     }
     SetSwitches(chart, saved);
+    orva::tools::SetMarkerViewRules(markerRules);
     chart.settings.SWTC_STYLE = savedStyle;
     chart.settings.SHOW_SWTC_HIST = savedHistory;
     view.CaptureImage();
