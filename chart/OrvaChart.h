@@ -203,15 +203,15 @@ public:
     float GetInitialMargin() const;
     float GetTickSize() const override;
     float GetPointValue() const override;
-    float GetContractSize() const;
+    float GetContractSize() const override;
     std::wstring GetSymbolCodeText() const;
     std::wstring GetSymbolText() const;
     std::wstring GetSymbolRawNameText() const;
     std::wstring GetSymbolNameText() const;
-    std::wstring GetGroupText() const;
+    std::wstring GetGroupText() const override;
     std::wstring GetExchangeText() const;
     std::wstring GetUnitsText() const;
-    std::wstring GetUnitAbbrevText() const;
+    std::wstring GetUnitAbbrevText() const override;
     std::wstring GetTicUnitsText() const;
     /// The symbol of the bound contract month (null without data).
     orva::marketdata::VSymbol* GetSymbol() const;
@@ -276,6 +276,10 @@ public:
     bool FindNextStrike(float price, float& strike) const override;
     int GetSpreadLegCount(bool firstLeg) const override { return firstLeg ? firstLegCount : secondLegCount; }
     std::uint32_t GetBackgroundColor() const override;
+    bool IsGrainSymbol() const override;
+    /// The cash line of a hedged physical position in the chart's spot-price pen, its
+    /// on-screen font and text colour.
+    tools::CashLineLook GetCashLineLook() const override;
     void PrepareOSV();
     void PrepareSTRK();
     void InitOptionStrike();

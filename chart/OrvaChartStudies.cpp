@@ -168,6 +168,19 @@ bool OrvaChart::FindNextStrike(float price, float& strike) const {
 
 std::uint32_t OrvaChart::GetBackgroundColor() const { return settings.COLOR_CHART_BKG; }
 
+bool OrvaChart::IsGrainSymbol() const {
+    const orva::marketdata::VSymbolFutures* symbol = GetFuturesSymbol();
+    return symbol != nullptr && symbol->IsGrain();
+}
+
+tools::CashLineLook OrvaChart::GetCashLineLook() const {
+    tools::CashLineLook look;
+    look.pen = settings.PEN_SPOT_LINE;
+    look.font = settings.HUD_FONT;
+    look.textColor = settings.COLOR_ONSCREEN_TEXT;
+    return look;
+}
+
 void OrvaChart::PrepareOSV() {
     if (optionsMonth && optionsMonth->GetStrikeCount() > 0)
         InitOptionStrike();

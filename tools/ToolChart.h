@@ -6,8 +6,17 @@
 #include <string>
 
 #include "marketdata/VDate.h"
+#include "platform/DrawRecords.h"
 
 namespace orva::tools {
+
+/// How a chart draws the cash-price line of a hedged physical position: the
+/// line's pen, the label's font and the label's text colour.
+struct CashLineLook {
+    orva::platform::LogPen pen{orva::platform::kPenSolid, {1, 0}, 0};
+    orva::platform::LogFont font;
+    std::uint32_t textColor = 0;
+};
 
 class ToolChart {
 public:
@@ -57,6 +66,15 @@ public:
     /// The listed strike the option chain gives for a price; false when the
     /// chart has no option chain with strikes or the chain none for it.
     virtual bool FindNextStrike(float /*price*/, float& /*strike*/) const { return false; }
+    /// Units of the commodity in one contract (0 without data).
+    virtual float GetContractSize() const { return 0.0f; }
+    /// The unit's short name ("bu", "lb") and the symbol's group ("GRAINS").
+    virtual std::wstring GetUnitAbbrevText() const { return {}; }
+    virtual std::wstring GetGroupText() const { return {}; }
+    /// Whether the chart's symbol is quoted in cents like the grains.
+    virtual bool IsGrainSymbol() const { return false; }
+    /// The look of a hedged physical position's cash-price line.
+    virtual CashLineLook GetCashLineLook() const { return {}; }
 
 protected:
     ~ToolChart() = default;

@@ -22,6 +22,7 @@
 #include "tools/ToolNPerc.h"
 #include "tools/ToolOrderFutures.h"
 #include "tools/ToolOrderFuturesOption.h"
+#include "tools/ToolOrderPhysical.h"
 #include "tools/ToolPitchfork.h"
 #include "tools/ToolRect.h"
 #include "tools/ToolRegression.h"
@@ -78,6 +79,7 @@ constexpr ToolClassRow kToolClasses[] = {
     {tooltype::kCrosshair, &Make<ToolCrosshair>},
     {tooltype::kOrderFutures, &Make<ToolOrderFutures>},
     {tooltype::kOrderOption, &Make<ToolOrderFuturesOption>},
+    {tooltype::kOrderPhysical, &Make<ToolOrderPhysical>},
     {tooltype::kArc, &Make<ToolArc>},
     {tooltype::kBezier, &Make<ToolBezier>},
     {tooltype::kLineAR, &Make<ToolLineAR>},

@@ -68,6 +68,17 @@ public:
         return delta;
     }
     orva::marketdata::VDate GetOptionsExpirationDate() const override { return expiration; }
+
+    /// The commodity's terms for physical transactions and the cash line's look.
+    float contractSize = 0.0f;
+    std::wstring unit, group;
+    bool grain = false;
+    CashLineLook cashLook;
+    float GetContractSize() const override { return contractSize; }
+    std::wstring GetUnitAbbrevText() const override { return unit; }
+    std::wstring GetGroupText() const override { return group; }
+    bool IsGrainSymbol() const override { return grain; }
+    CashLineLook GetCashLineLook() const override { return cashLook; }
     std::wstring FormatPrice(double price) const override {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.2f", price);

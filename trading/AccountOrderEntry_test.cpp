@@ -15,6 +15,7 @@
 #include "testsupport/FakePrompter.h"
 #include "tools/ToolOrderFutures.h"
 #include "tools/ToolOrderFuturesOption.h"
+#include "tools/ToolOrderPhysical.h"
 #include "tools/ToolTesting.h"
 #include "trading/AccountAutopilotOrders.h"
 #include "trading/AccountTesting.h"
@@ -845,6 +846,36 @@ TEST_F(OrderEntryTest, MarkersFollowTheShownOrdersOfTheChartAndSurviveARebuild) 
     account.SyncOrderMarkers();
     EXPECT_TRUE(FuturesMarkersOf(host).empty());
     EXPECT_TRUE(optionMarker->IsMarkedForDeletion());
+}
+
+TEST_F(OrderEntryTest, APhysicalTransactionsMarkerReachesItsHedgeRecord) {
+    auto physical = std::make_unique<FuturesPhysicalOrder>();
+    physical->SetContract(corn);
+    physical->SetUserDescription(L"Corn crop");
+    physical->buy = false;
+    physical->quantity = 5000;
+    physical->SetAllDates(Date(4));
+    physical->orderPrice = Close(4);
+    FuturesPhysicalOrder* transaction = physical.get();
+    account.AddPhysicalOrder(std::move(physical));
+    HedgeInfo& hedge = account.GetOrCreateHedgeInfo(corn, L"Corn crop");
+    account.SyncOrderMarkers();
+    orva::tools::ToolOrderPhysical* marker = nullptr;
+    for (orva::tools::Tool* t : host.CurrentChartTools())
+        if (auto* m = dynamic_cast<orva::tools::ToolOrderPhysical*>(t); m && !m->IsMarkedForDeletion()) marker = m;
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(ShownOrder(marker), transaction);
+    orva::tools::MarkedOrder& view = *marker->GetOrder();
+    orva::tools::MarkedOrderValues v;
+    ASSERT_TRUE(view.Read(v));
+    EXPECT_TRUE(v.filled) << "a placed transaction counts as filled at once";
+    EXPECT_EQ(v.description, L"Corn crop");
+    ASSERT_TRUE(view.FindHedge().has_value());
+    view.SetHedgeBasis(-12.5);
+    EXPECT_DOUBLE_EQ(hedge.basis.ToFraction(), -12.5);
+    // A transaction of another description has no hedge record to reach.
+    transaction->SetUserDescription(L"Other");
+    EXPECT_FALSE(view.FindHedge().has_value());
 }
 
 TEST_F(OrderEntryTest, TheAutopilotsOrdersShowAsMarkersOutsideTheOrderList) {

@@ -6,6 +6,7 @@
 #include "platform/Utf8.h"
 #include "tools/ToolOrderFutures.h"
 #include "tools/ToolOrderFuturesOption.h"
+#include "tools/ToolOrderPhysical.h"
 #include "trading/OrvaAccount.h"
 
 namespace orva::trading {
@@ -177,7 +178,7 @@ std::unique_ptr<orva::tools::ToolOrderMarker> MakeMarkerFor(const OrderBase& ord
         case OrderKind::Option:
             return std::make_unique<orva::tools::ToolOrderFuturesOption>(
                 nullptr, static_cast<const FuturesOptionOrder&>(order).IsPut() ? 'P' : 'C');
-        case OrderKind::Physical: return nullptr;
+        case OrderKind::Physical: return std::make_unique<orva::tools::ToolOrderPhysical>(nullptr);
     }
     return nullptr;
 }
