@@ -151,7 +151,7 @@ int ChartViewController::BarAt(Point p) const {
     return static_cast<int>(std::clamp<long long>(bars.BarAt(p.x), 0, chart->GetBarCount() - 1));
 }
 
-void ChartViewController::EnterOrderAt(OrderEntry kind, Point p) {
+void ChartViewController::EnterOrderAt(OrderEntry kind, Point p, std::optional<float> givenPrice) {
     orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr || document_ == nullptr) return;
     const ChartViewGeometry& g = renderer_.Geometry();
@@ -159,6 +159,7 @@ void ChartViewController::EnterOrderAt(OrderEntry kind, Point p) {
     double price = static_cast<double>(g.drawHigh) - (p.y - g.zones.priceAreaRect.top) / g.pixelsPerPrice;
     // The price the click stands for, on the contract's tick.
     if (const double tick = chart->GetTickSize(); tick > 0.0) price = std::round(price / tick) * tick;
+    if (givenPrice) price = *givenPrice;
     const int bar = BarAt(p);
     orva::trading::OrvaAccount& account = document_->GetAccount();
     using orva::trading::OrderEntryDefaults;
@@ -437,7 +438,7 @@ bool ChartViewController::Apply(PlacementEffects& fx) {
     if (fx.repaintPriceArea) d.priceArea = true;
     if (fx.repaintPanel) d.panelArea = true;
     if (fx.finished && toolFinished_) toolFinished_(std::move(fx.finished));
-    if (fx.orderEntry) EnterOrderAt(*fx.orderEntry, fx.orderPoint);
+    if (fx.orderEntry) EnterOrderAt(*fx.orderEntry, fx.orderPoint, fx.orderPrice);
     if (fx.ended && document_ != nullptr && !document_->GetToolButtonLock()) document_->SetActiveToolKind(0);
     if (fx.ended) d.priceAxis = d.captions = d.navBar = true;
     renderer_.SetPlacingTool(placement_.Placing());

@@ -138,7 +138,8 @@ private:
     int BarAt(Point p) const;
     /// An order tool let go at `p`: the account enters an order of that kind
     /// at the bar and price there through its dialogs.
-    void EnterOrderAt(OrderEntry kind, Point p);
+    /// `price`: the order's price when the preview gave one, else the point's.
+    void EnterOrderAt(OrderEntry kind, Point p, std::optional<float> price = std::nullopt);
     void VerticalAdjust(orva::chart::OrvaChart& chart, bool either);
     /// Brings the target bar to the last-bar position and fits the prices
     /// from the first drawn bar to it (the chart's autoscale goes on).

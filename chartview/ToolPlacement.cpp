@@ -163,6 +163,8 @@ void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
         if (OrderMarker(type)) {
             fx.orderEntry = OrderEntryOf(type);
             fx.orderPoint = p;
+            // An option's preview stands on a listed strike, which the order takes.
+            if (type == 33 || type == 34) fx.orderPrice = t.GetHandleChartPoint(0).price;
             selected_ = nullptr;
             End(fx);
             return;

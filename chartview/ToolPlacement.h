@@ -35,6 +35,7 @@ struct PlacementEffects {
     std::unique_ptr<Tool> finished;        ///< a tool to add to the head of the chart's list
     std::optional<OrderEntry> orderEntry;        ///< an order marker handed its point on
     Point orderPoint;                            ///< ... at this screen point (handle 0)
+    std::optional<float> orderPrice;             ///< ... at this price (an option preview's strike)
     bool recomputePhysicalValues = false;
 };
 

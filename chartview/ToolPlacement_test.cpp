@@ -26,8 +26,10 @@ public:
     void EditProperties() override { log_->push_back("edit"); }
     void SetDragging(bool on) override { dragging = on; }
     bool IsAutopilotOrder() const override { return autopilotOrder; }
+    orva::tools::ChartPoint GetHandleChartPoint(int) override { return handlePoint; }
     bool CtrlHeld() const { return HasFlag(orva::tools::toolflag::kCtrlHeld); }
 
+    orva::tools::ChartPoint handlePoint{-1, 0.0f, 0};
     bool dragging = false;
     bool autopilotOrder = false;
 
@@ -141,6 +143,30 @@ TEST_F(ToolPlacementTest, AnOrderToolWithoutAMarkerClassEntersItsOrderAtThePress
             EXPECT_TRUE(fx.ended) << c.name;
         }
         EXPECT_EQ(placement.Placing(), nullptr) << c.name;
+    }
+}
+
+TEST_F(ToolPlacementTest, AnOptionPreviewHandsOnItsStrikeAtTheRelease) {
+    struct Case {
+        const char* name;
+        int type;
+        std::optional<OrderEntry> order;
+        std::optional<float> price;
+    } cases[] = {
+        {"put option: the preview's strike", 33, OrderEntry::PutOption, 97.5f},
+        {"call option: the preview's strike", 34, OrderEntry::CallOption, 97.5f},
+        {"futures order: the pointer's price", 28, OrderEntry::Futures, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        PlacementEffects fx;
+        ASSERT_TRUE(placement_.CreateToolAt(Point{12, 34}, c.type, true, fx)) << c.name;
+        static_cast<FakeTool*>(placement_.Placing())->handlePoint = {5, 97.5f, 50};
+        PlacementEffects released;
+        placement_.Release(Point{40, 50}, c.type, released);
+        EXPECT_EQ(released.orderEntry, c.order) << c.name;
+        EXPECT_EQ(released.orderPoint.x, 40) << c.name;
+        EXPECT_EQ(released.orderPrice, c.price) << c.name;
+        EXPECT_EQ(placement_.Placing(), nullptr) << c.name;
     }
 }
 

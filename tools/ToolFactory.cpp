@@ -47,6 +47,12 @@ std::unique_ptr<Tool> Make(ToolChart* chart) {
     return std::make_unique<T>(chart);
 }
 
+/// The put and call order tools preview the option marker of their letter.
+template <char Letter>
+std::unique_ptr<Tool> MakeOptionPreview(ToolChart* chart) {
+    return std::make_unique<ToolOrderFuturesOption>(chart, Letter);
+}
+
 /// One row per tool type with a class. A plain line of a book (type 1) is
 /// read as the line the user places, which can carry parallel lines.
 constexpr ToolClassRow kToolClasses[] = {
@@ -80,6 +86,8 @@ constexpr ToolClassRow kToolClasses[] = {
     {tooltype::kOrderFutures, &Make<ToolOrderFutures>},
     {tooltype::kOrderOption, &Make<ToolOrderFuturesOption>},
     {tooltype::kOrderPhysical, &Make<ToolOrderPhysical>},
+    {tooltype::kPlacePut, &MakeOptionPreview<'P'>},
+    {tooltype::kPlaceCall, &MakeOptionPreview<'C'>},
     {tooltype::kArc, &Make<ToolArc>},
     {tooltype::kBezier, &Make<ToolBezier>},
     {tooltype::kLineAR, &Make<ToolLineAR>},

@@ -1,5 +1,6 @@
 #include "tools/ToolFactory.h"
 #include "tools/ToolOrderFutures.h"
+#include "tools/ToolOrderFuturesOption.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,13 @@ TEST_F(ToolFactoryTest, TheFuturesOrderToolPreviewsItsMarker) {
     ASSERT_NE(dynamic_cast<ToolOrderFutures*>(preview.get()), nullptr);
     EXPECT_EQ(preview->GetKind(), tooltype::kOrderFutures);
     EXPECT_EQ(static_cast<ToolOrderFutures&>(*preview).GetOrder(), nullptr);
+    // The put and call tools preview the option marker of their letter.
+    for (const auto& [type, letter] : {std::pair{tooltype::kPlacePut, 'P'}, std::pair{tooltype::kPlaceCall, 'C'}}) {
+        std::unique_ptr<Tool> option = MakeTool(&chart_, type);
+        auto* marker = dynamic_cast<ToolOrderFuturesOption*>(option.get());
+        ASSERT_NE(marker, nullptr) << type;
+        EXPECT_EQ(marker->GetOptionLetter(), letter) << type;
+    }
 }
 
 }  // namespace
