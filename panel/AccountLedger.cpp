@@ -238,6 +238,9 @@ LedgerSettings LoadLedgerSettings() {
     s.sortColumn = settings::GetProgInt(kOrderSortBySetting);
     s.filter = settings::GetProgInt(kOrderShowWhichSetting);
     s.view = settings::GetProgInt(kOrderShowWhichListSetting);
+    // A stored view or filter that none of the list's views or filters has is ignored.
+    if (s.view < kPendingOrders || s.view > kDepositsWithdrawals) s.view = kOpenPositions;
+    if (s.filter < kShowAll || s.filter > kCurrentBaseSymbol) s.filter = kShowAll;
     return s;
 }
 

@@ -136,8 +136,9 @@ inline constexpr int kOrderShowWhichSetting = 176;
 inline constexpr int kOrderSortBySetting = 177;
 inline constexpr int kOrderShowWhichListSetting = 751;
 
-/// The stored view (751, Open Positions at first; a value outside 0 to 3 as
-/// stored), filter (176), sort column (177) and direction (175).
+/// The stored view (751, Open Positions at first), filter (176), sort
+/// column (177) and direction (175); a stored view outside 0 to 3 reads as
+/// Open Positions and a filter outside 0 to 2 as "show all".
 struct LedgerSettings {
     int view = kOpenPositions;
     int filter = kShowAll;

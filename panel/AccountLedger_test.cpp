@@ -614,6 +614,22 @@ TEST(LedgerSettingsTest, AFirstStartShowsOpenPositionsSortedByDateAscending) {
     s = LoadLedgerSettings();
     EXPECT_EQ(s.view, kDepositsWithdrawals);
     EXPECT_EQ(s.filter, kCurrentBaseSymbol);
+    // Stored values no view or filter has are ignored.
+    struct Case {
+        const char* name;
+        int view, filter;
+        int expectedView, expectedFilter;
+    } cases[] = {{"view 4", 4, 1, kOpenPositions, 1},
+                 {"negative view", -1, 2, kOpenPositions, 2},
+                 {"filter 3", 0, 3, 0, kShowAll},
+                 {"negative filter", 2, -7, 2, kShowAll}};
+    for (const Case& c : cases) {
+        StoreLedgerView(c.view);
+        StoreLedgerFilter(c.filter);
+        s = LoadLedgerSettings();
+        EXPECT_EQ(s.view, c.expectedView) << c.name;
+        EXPECT_EQ(s.filter, c.expectedFilter) << c.name;
+    }
 }
 
 }  // namespace
