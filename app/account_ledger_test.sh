@@ -4,7 +4,8 @@
 # Account" tab shows the account's statistics, the ledger under the chart
 # lists the open positions, a header click sorts them and a second click
 # reverses them, a withdrawal shows in the deposits view and the Delete key
-# removes it, and the trade log is written as ".txt" and ".csv". The files
+# removes it, a pending order deleted in the ledger leaves the account and
+# the chart's markers, and the trade log is written as ".txt" and ".csv". The files
 # are read back: the comma-separated one with Python's csv module.
 # Usage: account_ledger_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
@@ -24,6 +25,7 @@ for step in "the account tab shows the account's statistics" \
             "a click on a column header sorts the ledger, a second click reverses it" \
             "the deposits view lists the account's transactions" \
             "the Delete key removes a withdrawal from the account and the ledger" \
+            "a pending order deleted in the ledger leaves the account, the ledger and the chart" \
             "the trade log is written as text and comma-separated files"; do
   grep -qF "ledger drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
 done

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "chart/OrvaChart.h"
 #include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
 #include "panel/AccountStats.h"
 #include "panel/PanelPages.h"
 #include "panel/wx/AccountPage.h"
@@ -156,6 +159,44 @@ chartview::DriveReport DriveLedger(ControlPanel& panel, const std::function<Ledg
           "the Delete key removes a withdrawal from the account and the ledger",
           std::to_string(list.GetItemCount()) + " rows, " + std::to_string(account.Transactions().size()) +
               " transactions");
+    // A pending stop order entered in the account shows in Pending Orders;
+    // the Delete key removes it from the account, the ledger and the chart's markers.
+    PressToggle(ledger, 213);
+    chart::OrvaChart* current = document::ChartObjectOf(doc.GetCurrentChart());
+    if (current != nullptr && current->GetBarCount() > 0) {
+        auto stop = std::make_unique<trading::FuturesOrder>();
+        stop->SetContract(current->GetContractKey());
+        stop->SetAllDates(account.GetDate());
+        stop->orderType = trading::kStop;
+        stop->buy = true;
+        stop->quantity = 1;
+        stop->orderPrice = 2.0 * current->GetClose(current->GetBarCount() - 1);
+        stop->history.Add(stop->orderDate, 1, static_cast<float>(stop->orderPrice));
+        const trading::OrderBase* placed = stop.get();
+        account.AddOrder(std::move(stop));
+        account.Refresh();
+        doc.UpdateAllViews(4090);
+        const int row = FindRowOfObject(ledger->Rows(), placed);
+        const auto marked = account.MarkedOrders();
+        const bool onChart = std::find(marked.begin(), marked.end(), placed) != marked.end();
+        if (row >= 0) {
+            list.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            wxListEvent key(wxEVT_LIST_KEY_DOWN, list.GetId());
+            key.SetEventObject(&list);
+            key.m_code = WXK_DELETE;
+            list.GetEventHandler()->ProcessEvent(key);
+        }
+        const auto after = account.MarkedOrders();
+        check(row >= 0 && onChart && !account.FindOrder(placed) && FindRowOfObject(ledger->Rows(), placed) < 0 &&
+                  std::find(after.begin(), after.end(), placed) == after.end(),
+              "a pending order deleted in the ledger leaves the account, the ledger and the chart",
+              "row " + std::to_string(row) + (onChart ? ", on the chart" : ", not on the chart") +
+                  (account.FindOrder(placed) ? ", still in the account" : ""));
+    } else {
+        check(false, "a pending order deleted in the ledger leaves the account, the ledger and the chart",
+              "no current chart");
+    }
     PressToggle(ledger, 214);
 
     // The trade log of the whole account, written in both forms.
