@@ -153,5 +153,24 @@ TEST_F(ToolLine2Test, ARectangleClickedWithoutADragAndDraggedWithCtrl) {
     EXPECT_EQ(rect.GetAnchor(1), (ChartPoint{15, 95.0f, 50})) << "a shallow drag is level";
 }
 
+TEST_F(ToolLine2Test, ARectanglesOutlineRunsThroughBothCorners) {
+    struct Case {
+        const char* name;
+        Point corner0, corner1;
+    };
+    const Case cases[] = {{"corner 0 top left", {105, 40}, {205, 128}},
+                          {"corner 0 bottom right", {205, 128}, {105, 40}},
+                          {"corner 0 bottom left", {105, 128}, {205, 40}}};
+    for (const Case& k : cases) {
+        auto rect = Line<ToolRect>(k.corner0, k.corner1, 7);
+        RecordingSurface dc;
+        rect->Draw(dc);
+        const std::vector<const platform::DrawCall*> outline = dc.CallsOf(platform::DrawCall::Kind::Rectangle);
+        ASSERT_EQ(outline.size(), 1u) << k.name;
+        // The surface's outline covers right - 1 and bottom - 1: the far corner's pixels.
+        EXPECT_EQ(outline[0]->rect, (Rect{105, 40, 206, 129})) << k.name;
+    }
+}
+
 }  // namespace
 }  // namespace orva::tools

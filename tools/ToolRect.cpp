@@ -37,7 +37,9 @@ void ToolRect::Draw(DrawSurface& dc) {
     if (HasFlag(toolflag::kLineWidth)) {
         dc.SelectPen(GeometricPen(style_.foreground.style, ScaledPenWidth(), style_.foreground.color));
         dc.SelectBrush(orva::platform::Brush::Hollow());
-        dc.Rectangle(AnchorRect());
+        // Its outline runs through both corners' pixels.
+        const Rect r = AnchorRect();
+        dc.Rectangle(Rect{r.left, r.top, r.right + 1, r.bottom + 1});
     }
     ComputeHandleRects();
     DrawHandles(dc, 8);
