@@ -107,15 +107,17 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{"CCI", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputeCCI(ch.bars, ch.caches.cci, s.PERIOD_CCI, s.LINE_TYPE_CCI, s.CCI_THRESH[0],
-                                            s.CCI_THRESH[1], false, 0, 0, ch.signalFlags, 1);
+                       ch.engine.ComputeCCI(ch.bars, ch.caches.cci,
+                                            {.period = s.PERIOD_CCI, .lineType = s.LINE_TYPE_CCI,
+                                             .upper = s.CCI_THRESH[0], .lower = s.CCI_THRESH[1]},
+                                            ch.signalFlags);
                    },
                    Read<&C::cci>, Clear<&C::cci>},
         ChartStudy{"ChaikinMoneyFlow", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        orva::indicators::BarRange range(ch.bars);
-                       ch.engine.ComputeChaikinMoneyFlow(range, ch.caches.chaikinMoneyFlow, ch.settings.CMF_PERIOD,
-                                                         false, 0, 0, true, ch.signalFlags, 1);
+                       ch.engine.ComputeChaikinMoneyFlow(range, ch.caches.chaikinMoneyFlow,
+                                                         {.period = ch.settings.CMF_PERIOD}, ch.signalFlags);
                    },
                    Read<&C::chaikinMoneyFlow>, Clear<&C::chaikinMoneyFlow>},
         ChartStudy{"COT", -1, kCot, false, false, false, -1, nullptr, nullptr,
@@ -153,8 +155,10 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                    [](Chart& ch) {
                        orva::indicators::SignalSlots none;
                        ch.engine.ComputeHistoricVolatility(ch.bars, ch.caches.historicVolatility,
-                                                           ch.settings.PERIOD_HVOL, 0.0, 0.0, false, false, -1, -1,
-                                                           none, 0);
+                                                           {.period = ch.settings.PERIOD_HVOL, .upper = 0.0,
+                                                            .lower = 0.0,
+                                                            .signal = {.line = -1, .kind = -1, .signalsSwitch = 0}},
+                                                           none);
                    },
                    Read<&C::historicVolatility>, Clear<&C::historicVolatility>},
         ChartStudy{"KST", -1, {}, false, false, false, -1,
@@ -191,16 +195,19 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        orva::indicators::BarRange range(ch.bars);
-                       ch.engine.ComputeMoneyFlowIndex(range, ch.caches.moneyFlowIndex, s.MFI_PERIOD, s.MFI_THRESH[0],
-                                                       s.MFI_THRESH[1], false, 0, 0, true, ch.signalFlags, 1);
+                       ch.engine.ComputeMoneyFlowIndex(range, ch.caches.moneyFlowIndex,
+                                                       {.period = s.MFI_PERIOD, .upper = s.MFI_THRESH[0],
+                                                        .lower = s.MFI_THRESH[1]},
+                                                       ch.signalFlags);
                    },
                    Read<&C::moneyFlowIndex>, Clear<&C::moneyFlowIndex>},
         ChartStudy{"Momentum", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const PrefsIndicatorMOM& r = ch.prefsMOM;
-                       ch.engine.ComputeMomentum(ch.bars, ch.caches.momentum, r.PERIOD_MOM, r.PERIOD_MOMMA,
-                                                 r.PEN_MOMMA.style != PrefsIndicatorMOM::kHiddenStyle, false, 0, 0,
-                                                 ch.signalFlags, 1);
+                       ch.engine.ComputeMomentum(ch.bars, ch.caches.momentum,
+                                                 {.period = r.PERIOD_MOM, .averagePeriod = r.PERIOD_MOMMA,
+                                                  .averageShown = r.PEN_MOMMA.style != PrefsIndicatorMOM::kHiddenStyle},
+                                                 ch.signalFlags);
                    },
                    Read<&C::momentum>, Clear<&C::momentum>},
         ChartStudy{"OBV", -1, {}, false, false, false, -1,
@@ -212,9 +219,10 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{"PPO", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputePPO(ch.bars, ch.caches.ppo, s.PPO_PERIOD1, s.PPO_PERIOD2, s.PPO_PERIOD3,
-                                            s.PPO_COMPARE, false, 0, 0, ch.signalFlags, 1, ch.caches.ppoWork[0],
-                                            ch.caches.ppoWork[1]);
+                       ch.engine.ComputePPO(ch.bars, ch.caches.ppo,
+                                            {.fastPeriod = s.PPO_PERIOD1, .slowPeriod = s.PPO_PERIOD2,
+                                             .signalPeriod = s.PPO_PERIOD3, .price = s.PPO_COMPARE},
+                                            ch.signalFlags, ch.caches.ppoWork[0], ch.caches.ppoWork[1]);
                    },
                    Read<&C::ppo>, Clear<&C::ppo, &C::ppoWork>},
         ChartStudy{"WilliamsR", -1, {}, false, false, false, -1, [](Chart& ch) { ch.ComputeWilliamsR(); },
@@ -237,15 +245,19 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{"PVO", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputePVO(ch.bars, ch.caches.pvo, s.PVO_PERIOD1, s.PVO_PERIOD2, s.PVO_PERIOD3, false,
-                                            0, 0, true, ch.signalFlags, 1, ch.caches.pvoWork[0], ch.caches.pvoWork[1]);
+                       ch.engine.ComputePVO(ch.bars, ch.caches.pvo,
+                                            {.fastPeriod = s.PVO_PERIOD1, .slowPeriod = s.PVO_PERIOD2,
+                                             .signalPeriod = s.PVO_PERIOD3},
+                                            ch.signalFlags, ch.caches.pvoWork[0], ch.caches.pvoWork[1]);
                    },
                    Read<&C::pvo>, Clear<&C::pvo, &C::pvoWork>},
         ChartStudy{"ROC", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputeROC(ch.bars, ch.caches.roc, s.ROC_PERIOD, ch.signalFlags, 1, s.ROC_THRESH[0],
-                                            s.ROC_THRESH[1], false, 0, 0);
+                       ch.engine.ComputeROC(ch.bars, ch.caches.roc,
+                                            {.period = s.ROC_PERIOD, .buyLevel = s.ROC_THRESH[0],
+                                             .sellLevel = s.ROC_THRESH[1]},
+                                            ch.signalFlags);
                    },
                    Read<&C::roc>, Clear<&C::roc>},
         ChartStudy{"RSI", -1, {}, false, false, false, -1, [](Chart& ch) { ch.ComputeRSI(); }, Read<&C::rsi>,
@@ -253,10 +265,11 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{"StochasticRSI", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputeStochasticRSI(ch.bars, ch.caches.stochasticRsi, s.SRSI_PERIOD,
-                                                      s.SRSI_PERIOD_RSI, s.SRSI_CALC, s.SRSI_THRESH[0],
-                                                      s.SRSI_THRESH[1], false, 0, 0, ch.signalFlags, 1,
-                                                      ch.caches.stochasticRsiWork);
+                       ch.engine.ComputeStochasticRSI(ch.bars, ch.caches.stochasticRsi,
+                                                      {.stochasticPeriod = s.SRSI_PERIOD,
+                                                       .rsiPeriod = s.SRSI_PERIOD_RSI, .rsiSmoothing = s.SRSI_CALC,
+                                                       .upper = s.SRSI_THRESH[0], .lower = s.SRSI_THRESH[1]},
+                                                      ch.signalFlags, ch.caches.stochasticRsiWork);
                    },
                    Read<&C::stochasticRsi>, Clear<&C::stochasticRsi, &C::stochasticRsiWork>},
         ChartStudy{"SlowStochastic", -1, {}, false, false, false, -1, [](Chart& ch) { ch.ComputeSlowStochastic(); },
@@ -264,17 +277,20 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{"TRIX", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputeTRIX(ch.bars, ch.caches.trix, s.TRIX_PERIOD, s.TRIX_TRIG_PERIOD, s.TRIX_STYLE,
-                                             false, 0, 0, ch.signalFlags, 1);
+                       ch.engine.ComputeTRIX(ch.bars, ch.caches.trix,
+                                             {.period = s.TRIX_PERIOD, .signalPeriod = s.TRIX_TRIG_PERIOD,
+                                              .style = s.TRIX_STYLE},
+                                             ch.signalFlags);
                    },
                    Read<&C::trix>, Clear<&C::trix>},
         ChartStudy{"UltimateOscillator", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputeUltimateOscillator(ch.bars, ch.caches.ultimateOscillator, s.ULT_PERIOD1,
-                                                           s.ULT_PERIOD2, s.ULT_PERIOD3, s.ULT_THRESH[0],
-                                                           s.ULT_THRESH[1], false, 0, 0, ch.signalFlags, 1,
-                                                           ch.caches.ultimateWork);
+                       ch.engine.ComputeUltimateOscillator(ch.bars, ch.caches.ultimateOscillator,
+                                                           {.period1 = s.ULT_PERIOD1, .period2 = s.ULT_PERIOD2,
+                                                            .period3 = s.ULT_PERIOD3, .upper = s.ULT_THRESH[0],
+                                                            .lower = s.ULT_THRESH[1]},
+                                                           ch.signalFlags, ch.caches.ultimateWork);
                    },
                    Read<&C::ultimateOscillator>, Clear<&C::ultimateOscillator, &C::ultimateWork>},
         ChartStudy{"HerdTide", -1, kHerdTide, false, false, false, -1, nullptr, nullptr,
@@ -361,8 +377,10 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                    }},
         ChartStudy{"ATRStop", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
-                       ch.engine.ComputeATRStop(ch.bars, ch.caches.atrStop, ch.settings.ATRO_PERIOD,
-                                                ch.settings.ATRO_FACTOR, ch.signalFlags, 1);
+                       ch.engine.ComputeATRStop(ch.bars, ch.caches.atrStop,
+                                                {.atrPeriod = ch.settings.ATRO_PERIOD,
+                                                 .factor = ch.settings.ATRO_FACTOR},
+                                                ch.signalFlags);
                    },
                    Read<&C::atrStop>, Clear<&C::atrStop>},
         ChartStudy{"DailyPivots", -1, kNotDaily, false, false, false, -1,
@@ -409,9 +427,11 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{"ParabolicSAR", -1, kByWilliamsAD, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputeParabolicSAR(ch.bars, ch.caches.parabolicSar, s.PSAR_INIT, s.PSAR_ADD,
-                                                     s.PSAR_LIMIT, ch.caches.parabolicSarState, ch.signalFlags, 1,
-                                                     false);
+                       ch.engine.ComputeParabolicSAR(ch.bars, ch.caches.parabolicSar,
+                                                     {.initialAcceleration = s.PSAR_INIT,
+                                                      .accelerationStep = s.PSAR_ADD,
+                                                      .accelerationLimit = s.PSAR_LIMIT},
+                                                     ch.caches.parabolicSarState, ch.signalFlags);
                    },
                    Read<&C::parabolicSar>, Clear<&C::parabolicSar, &C::parabolicSarState>},
     };

@@ -113,16 +113,18 @@ void OrvaChart::ComputeStudy(const ChartStudy& study) {
 void OrvaChart::ComputeRSI() {
     if (!futuresMonth) return;
     const ChartSettings& s = settings;
-    engine.ComputeRSI(bars, caches.rsi, s.PERIOD_RSI, s.SMOOTH_RSI, s.RSI_THRESH[0], s.RSI_THRESH[1], false, 0, 0,
-                      &signalFlags, 1);
+    engine.ComputeRSI(
+        bars, caches.rsi,
+        {.period = s.PERIOD_RSI, .smoothing = s.SMOOTH_RSI, .upper = s.RSI_THRESH[0], .lower = s.RSI_THRESH[1]},
+        &signalFlags);
     computedIds[22] = true;
 }
 
 void OrvaChart::ComputeWilliamsR() {
     if (!futuresMonth) return;
     const ChartSettings& s = settings;
-    engine.ComputeWilliamsR(bars, caches.williamsR, s.PERIOD_WPR, false, s.WPR_THRESH[0], s.WPR_THRESH[1], 0, 0,
-                            signalFlags, 1);
+    engine.ComputeWilliamsR(bars, caches.williamsR,
+                            {.period = s.PERIOD_WPR, .upper = s.WPR_THRESH[0], .lower = s.WPR_THRESH[1]}, signalFlags);
     computedIds[17] = true;
 }
 

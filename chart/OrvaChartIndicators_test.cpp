@@ -42,7 +42,10 @@ TEST_F(ChartIndicatorTest, ValuesEqualTheEngineRoutineWithTheChartSettings) {
         std::function<double(int)> expected;
     };
     GroupSeries<5> rsi;
-    e.ComputeRSI(bars, rsi, s.PERIOD_RSI, s.SMOOTH_RSI, s.RSI_THRESH[0], s.RSI_THRESH[1], false, 0, 0, &signals, 1);
+    e.ComputeRSI(
+        bars, rsi,
+        {.period = s.PERIOD_RSI, .smoothing = s.SMOOTH_RSI, .upper = s.RSI_THRESH[0], .lower = s.RSI_THRESH[1]},
+        &signals);
     GroupSeries<12> macd;
     e.ComputeMACD(bars, macd,
                   {.fastPeriod = s.PERIOD_MACD1,
@@ -72,7 +75,8 @@ TEST_F(ChartIndicatorTest, ValuesEqualTheEngineRoutineWithTheChartSettings) {
                   .threshold = dmiPrefs.DMI_THRESH[0]},
                  signals);
     Series roc;
-    e.ComputeROC(bars, roc, s.ROC_PERIOD, signals, 1, s.ROC_THRESH[0], s.ROC_THRESH[1], false, 0, 0);
+    e.ComputeROC(bars, roc, {.period = s.ROC_PERIOD, .buyLevel = s.ROC_THRESH[0], .sellLevel = s.ROC_THRESH[1]},
+                 signals);
     const Case cases[] = {
         {22, [&](int b) { return rsi[b][0]; }},      {44, [&](int b) { return macd[b][0]; }},
         {43, [&](int b) { return macd[b][1]; }},     {116, [&](int b) { return macd[b][7]; }},

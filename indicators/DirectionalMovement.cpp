@@ -145,9 +145,11 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, co
     }
 }
 
-void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, int initial, int step, int limit,
-                                          ParabolicSarState& state, SignalSlots& signals, int signalsSwitch,
-                                          bool noSignals) const {
+void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, const ParabolicSarOptions& options,
+                                          ParabolicSarState& state, SignalSlots& signals) const {
+    const int initial = options.initialAcceleration, step = options.accelerationStep;
+    const int limit = options.accelerationLimit, signalsSwitch = options.signalsSwitch;
+    const bool noSignals = options.noSignals;
     std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     const bool removed = out.size() > count;

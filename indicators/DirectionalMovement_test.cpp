@@ -96,7 +96,8 @@ TEST(ParabolicSAR, HandWorkedTurn) {
     Series out;
     ParabolicSarState state;
     SignalSlots s;
-    e.ComputeParabolicSAR(bars, out, 20, 20, 200, state, s, 1, false);
+    e.ComputeParabolicSAR(bars, out, {.initialAcceleration = 20, .accelerationStep = 20, .accelerationLimit = 200},
+                          state, s);
     ASSERT_EQ(out.size(), 5u);
     EXPECT_EQ(out[0], kNoSar);
     EXPECT_EQ(out[1], kNoSar);
@@ -113,7 +114,9 @@ TEST(ParabolicSAR, HandWorkedTurn) {
     Series quiet;
     ParabolicSarState qs;
     SignalSlots none;
-    e.ComputeParabolicSAR(bars, quiet, 20, 20, 200, qs, none, 1, true);
+    e.ComputeParabolicSAR(
+        bars, quiet, {.initialAcceleration = 20, .accelerationStep = 20, .accelerationLimit = 200, .noSignals = true},
+        qs, none);
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(quiet, out);
 }
@@ -123,10 +126,12 @@ TEST(ParabolicSAR, TwoBarsHoldTheNoSarMark) {
     Series out;
     ParabolicSarState state;
     SignalSlots s;
-    e.ComputeParabolicSAR(HighLowClose({{10, 9, 9.5}, {11, 10, 10.5}}), out, 20, 20, 200, state, s, 1, false);
+    e.ComputeParabolicSAR(HighLowClose({{10, 9, 9.5}, {11, 10, 10.5}}), out,
+                          {.initialAcceleration = 20, .accelerationStep = 20, .accelerationLimit = 200}, state, s);
     EXPECT_EQ(out, (Series{kNoSar, kNoSar}));
     Series single;
-    e.ComputeParabolicSAR(HighLowClose({{10, 9, 9.5}}), single, 20, 20, 200, state, s, 1, false);
+    e.ComputeParabolicSAR(HighLowClose({{10, 9, 9.5}}), single,
+                          {.initialAcceleration = 20, .accelerationStep = 20, .accelerationLimit = 200}, state, s);
     EXPECT_EQ(single, (Series{kNoSar}));
 }
 

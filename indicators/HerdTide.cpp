@@ -64,7 +64,13 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
 
     // The stop: a Parabolic SAR without signals of its own.
     SignalSlots scratch;
-    ComputeParabolicSAR(bars, stop, 20, 20, limit, out.sar, scratch, 0, true);
+    ComputeParabolicSAR(bars, stop,
+                        {.initialAcceleration = 20,
+                         .accelerationStep = 20,
+                         .accelerationLimit = limit,
+                         .signalsSwitch = 0,
+                         .noSignals = true},
+                        out.sar, scratch);
 
     // The bands.
     const std::size_t cut = U(std::max<std::int64_t>(0, I(start) - p));

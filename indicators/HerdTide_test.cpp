@@ -269,7 +269,13 @@ TEST(HerdTide, StopAndBlueLightMode) {
     Series sar;
     ParabolicSarState state;
     SignalSlots none;
-    engine.ComputeParabolicSAR(bars, sar, 20, 20, HerdTideAccelerationLimit(0, 5), state, none, 0, true);
+    engine.ComputeParabolicSAR(bars, sar,
+                               {.initialAcceleration = 20,
+                                .accelerationStep = 20,
+                                .accelerationLimit = HerdTideAccelerationLimit(0, 5),
+                                .signalsSwitch = 0,
+                                .noSignals = true},
+                               state, none);
     EXPECT_EQ(shown.stop, sar);
 
     // Mode 0 hides the stop where it disagrees with the latest colour, and

@@ -53,7 +53,7 @@ std::vector<IncrementalCase> Cases() {
     for (int type : {0, 1, 2})
         add("AverageSeries/type" + std::to_string(type), [=] {
             return MakeRun<Series, Series>([=](E e, B b, Series& o, Series& src, S s) {
-                e.ComputeROC(b, src, 3, s, 0, 0, 0, false, 0, 0);
+                e.ComputeROC(b, src, {.period = 3, .buyLevel = 0, .sellLevel = 0, .signal = {.signalsSwitch = 0}}, s);
                 e.AverageSeries(b, 6, type, src, o); });
         });
     const auto dmi = [&](std::string name, int n, int q, bool f1, bool f2, bool f3, double thr) {
@@ -68,27 +68,27 @@ std::vector<IncrementalCase> Cases() {
     dmi("levelFilter", 5, 3, false, true, false, 40);
     dmi("allFilters", 5, 1, true, true, true, 0);
     add("CCI/zeroLine", [] { return MakeRun<GroupSeries<4>>([](E e, B b, GroupSeries<4>& o, int&, S s) {
-            e.ComputeCCI(b, o, 7, 0, 100, -100, true, 0, 0, s, 1); }); }, signal_bit::kCCI);
+            e.ComputeCCI(b, o, {.period = 7, .lineType = 0, .upper = 100, .lower = -100, .negate = true}, s); }); }, signal_bit::kCCI);
     add("FastStochastic/simple", [] { return MakeRun<GroupSeries<2>>([](E e, B b, GroupSeries<2>& o, int&, S s) {
             e.ComputeFastStochastic(b, o, {.kPeriod = 5, .dPeriod = 3, .dFormula = 1, .upper = 70, .lower = 30}, s); }); }, signal_bit::kFastStochastic);
     add("WilliamsR/form", [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
-            e.ComputeWilliamsR(b, o, 5, true, 80, 20, 0, 0, s, 1); }); }, signal_bit::kWilliamsR);
+            e.ComputeWilliamsR(b, o, {.period = 5, .form = true, .upper = 80, .lower = 20}, s); }); }, signal_bit::kWilliamsR);
     for (int a : {1, 2, 5})
         add("Momentum/noAverage/a" + std::to_string(a), [=] {
             return MakeRun<GroupSeries<2>>([=](E e, B b, GroupSeries<2>& o, int&, S s) {
-                e.ComputeMomentum(b, o, 4, a, false, true, 0, 0, s, 1); }); }, signal_bit::kMomentum);
+                e.ComputeMomentum(b, o, {.period = 4, .averagePeriod = a, .negate = true}, s); }); }, signal_bit::kMomentum);
     add("MoneyFlowIndex/complement", [] { return MakeRun<GroupSeries<3>>([](E e, B b, GroupSeries<3>& o, int&, S s) {
             BarRange r(b);
-            e.ComputeMoneyFlowIndex(r, o, 5, 60, 40, true, 0, 0, true, s, 1); }); }, signal_bit::kMoneyFlowIndex);
+            e.ComputeMoneyFlowIndex(r, o, {.period = 5, .upper = 60, .lower = 40, .complement = true}, s); }); }, signal_bit::kMoneyFlowIndex);
     add("ChaikinMoneyFlow/short", [] { return MakeRun<GroupSeries<2>>([](E e, B b, GroupSeries<2>& o, int&, S s) {
             BarRange r(b);
-            e.ComputeChaikinMoneyFlow(r, o, 3, true, 0, 0, true, s, 1); }); }, signal_bit::kChaikinMoneyFlow);
+            e.ComputeChaikinMoneyFlow(r, o, {.period = 3, .negate = true}, s); }); }, signal_bit::kChaikinMoneyFlow);
     for (int calc : {0, 1})
         for (int n : {1, 3, 9})
             add("ATR/calc" + std::to_string(calc) + "/p" + std::to_string(n), [=] {
                 return MakeRun<Series>([=](E e, B b, Series& o, int&, S) { e.ComputeATR(b, o, n, calc); }); });
     add("HistoricVolatility/signals", [] { return MakeRun<GroupSeries<2>>([](E e, B b, GroupSeries<2>& o, int&, S s) {
-            e.ComputeHistoricVolatility(b, o, 5, 0.25, 0.15, true, true, 0, 0, s, 1); }); },
+            e.ComputeHistoricVolatility(b, o, {.period = 5, .upper = 0.25, .lower = 0.15, .alternation = true, .direction = true}, s); }); },
         signal_bit::kHistoricVolatility);
     add("Gator/simple", [] { return MakeRun<GroupSeries<2>, std::tuple<GroupSeries<3>, Series, Series, Series>>(
             [](E e, B b, GroupSeries<2>& o, auto& w, S) {
@@ -140,15 +140,15 @@ std::vector<IncrementalCase> Cases() {
     for (int smoothing : {1, 2, 3})
         add("RSI/smoothing" + std::to_string(smoothing), [=] {
             return MakeRun<GroupSeries<5>>([=](E e, B b, GroupSeries<5>& o, int&, S s) {
-                e.ComputeRSI(b, o, 5, smoothing, 65, 35, smoothing == 2, 0, 0, &s, 1); }); },
+                e.ComputeRSI(b, o, {.period = 5, .smoothing = smoothing, .upper = 65, .lower = 35, .complement = smoothing == 2}, &s); }); },
             signal_bit::kRSI, 0, 0, smoothing != 3);
     for (int n : {1, 4})
         add("StochasticRSI/p" + std::to_string(n), [=] {
             return MakeRun<Series, GroupSeries<5>>([=](E e, B b, Series& o, auto& w, S s) {
-                e.ComputeStochasticRSI(b, o, n, 5, 2, 70, 30, n == 4, 0, 0, s, 1, w); }); },
+                e.ComputeStochasticRSI(b, o, {.stochasticPeriod = n, .rsiPeriod = 5, .rsiSmoothing = 2, .upper = 70, .lower = 30, .complement = n == 4}, s, w); }); },
             signal_bit::kStochasticRSI, 0, 0, n != 1);
     add("ROC/negate", [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
-            e.ComputeROC(b, o, 3, s, 1, 1.0, -1.0, true, 0, 0); }); }, signal_bit::kROC);
+            e.ComputeROC(b, o, {.period = 3, .buyLevel = 1.0, .sellLevel = -1.0, .negate = true}, s); }); }, signal_bit::kROC);
     for (int calc : {0, 1})
         for (int smooth : {1, 3})
             add("SlowStochastic/calc" + std::to_string(calc) + "/smooth" + std::to_string(smooth), [=] {
@@ -158,9 +158,9 @@ std::vector<IncrementalCase> Cases() {
                                              .calculation = calc, .upper = 70, .lower = 30, .complement = calc == 1},
                                             s); }); }, signal_bit::kSlowStochastic);
     add("TRIX/anySign", [] { return MakeRun<GroupSeries<5>>([](E e, B b, GroupSeries<5>& o, int&, S s) {
-            e.ComputeTRIX(b, o, 4, 3, 1, true, 0, 0, s, 1); }); }, signal_bit::kTRIX);
+            e.ComputeTRIX(b, o, {.period = 4, .signalPeriod = 3, .style = 1, .negate = true}, s); }); }, signal_bit::kTRIX);
     add("UltimateOscillator/short", [] { return MakeRun<Series, Series>([](E e, B b, Series& o, Series& w, S s) {
-            e.ComputeUltimateOscillator(b, o, 5, 2, 5, 60, 40, true, 0, 0, s, 1, w); }); },
+            e.ComputeUltimateOscillator(b, o, {.period1 = 5, .period2 = 2, .period3 = 5, .upper = 60, .lower = 40, .complement = true}, s, w); }); },
         signal_bit::kUltimateOscillator);
     for (int type : {0, 1, 2})
         for (int period : {1, 4}) {

@@ -307,6 +307,145 @@ struct KstOptions {
     SignalOptions signal;
 };
 
+/// The RSI's settings.
+struct RsiOptions {
+    int period = 14;
+    int smoothing = 0;        ///< 0 exponential, 1 simple window, 2 Wilder's, any other value none
+    double upper = 70.0;      ///< the signal levels, in percent
+    double lower = 30.0;
+    bool complement = false;  ///< the RSI as 1 - RSI
+    SignalOptions signal;
+};
+
+/// The stochastic RSI's settings (its RSI is computed with these too).
+struct StochasticRsiOptions {
+    int stochasticPeriod = 14;
+    int rsiPeriod = 14;
+    int rsiSmoothing = 0;     ///< as RsiOptions::smoothing
+    double upper = 80.0;      ///< the signal levels, in percent
+    double lower = 20.0;
+    bool complement = false;  ///< the value as 1 - value
+    SignalOptions signal;
+};
+
+/// The commodity channel index's settings.
+struct CciOptions {
+    int period = 20;
+    int lineType = 1;         ///< 1: crossings of the levels signal; any other value crossings of zero
+    double upper = 100.0;
+    double lower = -100.0;
+    bool negate = false;      ///< the index with its sign turned
+    SignalOptions signal;
+};
+
+/// Williams' %R settings.
+struct WilliamsROptions {
+    int period = 14;
+    bool form = false;        ///< false: measured from the highest high; true: from the lowest low
+    double upper = 80.0;      ///< the signal levels (of -%R)
+    double lower = 20.0;
+    SignalOptions signal;
+};
+
+/// The momentum's settings.
+struct MomentumOptions {
+    int period = 10;
+    int averagePeriod = 10;
+    bool averageShown = false;  ///< the average's crossings signal, else crossings of zero
+    bool negate = false;        ///< the momentum with its sign turned
+    SignalOptions signal;
+};
+
+/// The rate of change's settings.
+struct RocOptions {
+    int period = 10;
+    double buyLevel = 0.0;    ///< a rise through it buys
+    double sellLevel = 0.0;   ///< a fall through it sells
+    bool negate = false;      ///< the rate with its sign turned
+    SignalOptions signal;
+};
+
+/// TRIX's settings.
+struct TrixOptions {
+    int period = 15;
+    int signalPeriod = 9;
+    int style = 0;            ///< 0: crossings below (buy) or above (sell) zero only; other styles any crossing
+    bool negate = false;      ///< TRIX with its sign turned
+    SignalOptions signal;
+};
+
+/// The Ultimate Oscillator's settings (its three periods in any order).
+struct UltimateOptions {
+    int period1 = 7;
+    int period2 = 14;
+    int period3 = 28;
+    double upper = 70.0;      ///< the signal levels
+    double lower = 30.0;
+    bool complement = false;  ///< the oscillator as 100 - value
+    SignalOptions signal;
+};
+
+/// The percentage price oscillator's settings.
+struct PpoOptions {
+    int fastPeriod = 12;
+    int slowPeriod = 26;
+    int signalPeriod = 9;
+    int price = 3;            ///< the band selector's price: 1 high, 2 low, 3 close, any other value open
+    bool negate = false;      ///< the oscillator with its sign turned
+    SignalOptions signal;
+};
+
+/// The percentage volume oscillator's settings (of the record volumes).
+struct PvoOptions {
+    int fastPeriod = 12;
+    int slowPeriod = 26;
+    int signalPeriod = 9;
+    bool negate = false;      ///< the oscillator with its sign turned
+    SignalOptions signal;
+};
+
+/// The money flow index's settings.
+struct MoneyFlowIndexOptions {
+    int period = 14;
+    double upper = 80.0;      ///< the signal levels
+    double lower = 20.0;
+    bool complement = false;  ///< the index as 100 - value
+    SignalOptions signal;
+};
+
+/// Chaikin's money flow settings.
+struct ChaikinMoneyFlowOptions {
+    int period = 21;
+    bool negate = false;      ///< the flow with its sign turned
+    SignalOptions signal;
+};
+
+/// The historic volatility's settings.
+struct HistoricVolatilityOptions {
+    int period = 20;           ///< at least 2
+    double upper = 30.0;       ///< the signal levels
+    double lower = 10.0;
+    bool alternation = false;  ///< a signal only on the other side from the last one
+    bool direction = false;    ///< true: a rise through the upper level buys; false: it sells
+    SignalOptions signal;
+};
+
+/// The Parabolic SAR's settings (accelerations in thousandths).
+struct ParabolicSarOptions {
+    int initialAcceleration = 20;
+    int accelerationStep = 20;
+    int accelerationLimit = 200;
+    int signalsSwitch = 1;    ///< above 0: signals on (to the overlay slot)
+    bool noSignals = false;   ///< true: the signal slots are not touched at all
+};
+
+/// The ATR stop's settings.
+struct AtrStopOptions {
+    int atrPeriod = 14;
+    double factor = 3.0;      ///< the stop's distance in average true ranges
+    int signalsSwitch = 1;    ///< above 0: signals on (to the overlay slot)
+};
+
 /// The largest period any routine accepts; larger values are held here.
 inline constexpr int kMaxPeriod = 1 << 24;
 
@@ -413,32 +552,28 @@ public:
     // ---- Directional movement and Parabolic SAR (DirectionalMovement.cpp) ----
     void ComputeDMI(const BarSource& bars, GroupSeries<10>& out, const DmiOptions& options,
                     SignalSlots& signals) const;
-    void ComputeParabolicSAR(const BarSource& bars, Series& out, int initialAcceleration, int accelerationStep,
-                             int accelerationLimit, ParabolicSarState& state, SignalSlots& signals,
-                             int signalsSwitch, bool noSignals) const;
+    void ComputeParabolicSAR(const BarSource& bars, Series& out, const ParabolicSarOptions& options,
+                             ParabolicSarState& state, SignalSlots& signals) const;
 
     // ---- Range and momentum oscillators (Oscillators.cpp) --------------------
-    void ComputeCCI(const BarSource& bars, GroupSeries<4>& out, int period, int lineType, double upper,
-                    double lower, bool negate, int line, int kind, SignalSlots& signals, int signalsSwitch) const;
+    void ComputeCCI(const BarSource& bars, GroupSeries<4>& out, const CciOptions& options,
+                    SignalSlots& signals) const;
     void ComputeFastStochastic(const BarSource& bars, GroupSeries<2>& out, const FastStochasticOptions& options,
                                SignalSlots& signals) const;
-    void ComputeWilliamsR(const BarSource& bars, Series& out, int period, bool form, double upper, double lower,
-                          int line, int kind, SignalSlots& signals, int signalsSwitch) const;
-    void ComputeMomentum(const BarSource& bars, GroupSeries<2>& out, int period, int averagePeriod,
-                         bool averageShown, bool negate, int line, int kind, SignalSlots& signals,
-                         int signalsSwitch) const;
+    void ComputeWilliamsR(const BarSource& bars, Series& out, const WilliamsROptions& options,
+                          SignalSlots& signals) const;
+    void ComputeMomentum(const BarSource& bars, GroupSeries<2>& out, const MomentumOptions& options,
+                         SignalSlots& signals) const;
 
     // ---- Accumulation and volume (VolumeIndicators.cpp) ----------------------
     void ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& out, int period, int line, int kind,
                            SignalSlots& signals, int signalsSwitch) const;
-    void ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& out, int period, bool negate, int line,
-                                 int kind, bool volumeChoice, SignalSlots& signals, int signalsSwitch) const;
-    void ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out, int period, double upper, double lower,
-                               bool complement, int line, int kind, bool volumeChoice, SignalSlots& signals,
-                               int signalsSwitch) const;
+    void ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& out, const ChaikinMoneyFlowOptions& options,
+                                 SignalSlots& signals) const;
+    void ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out, const MoneyFlowIndexOptions& options,
+                               SignalSlots& signals) const;
     void ComputeOBV(BarRange& range, Series& out, bool volumeChoice) const;
-    void ComputePVO(const BarSource& bars, GroupSeries<2>& out, int fastPeriod, int slowPeriod, int signalPeriod,
-                    bool negate, int line, int kind, bool volumeChoice, SignalSlots& signals, int signalsSwitch,
+    void ComputePVO(const BarSource& bars, GroupSeries<2>& out, const PvoOptions& options, SignalSlots& signals,
                     Series& fastAverage, Series& slowAverage) const;
 
     // ---- True range and volatility (Volatility.cpp) --------------------------
@@ -446,11 +581,10 @@ public:
     /// and low from the previous close (bar 0's own close at bar 0).
     double TrueRange(const BarSource& bars, std::size_t i) const;
     void ComputeATR(const BarSource& bars, Series& out, int period, int calculation) const;
-    void ComputeATRStop(const BarSource& bars, Series& out, int atrPeriod, double factor, SignalSlots& signals,
-                        int signalsSwitch) const;
-    void ComputeHistoricVolatility(const BarSource& bars, GroupSeries<2>& out, int period, double upper,
-                                   double lower, bool alternation, bool direction, int line, int kind,
-                                   SignalSlots& signals, int signalsSwitch) const;
+    void ComputeATRStop(const BarSource& bars, Series& out, const AtrStopOptions& options,
+                        SignalSlots& signals) const;
+    void ComputeHistoricVolatility(const BarSource& bars, GroupSeries<2>& out,
+                                   const HistoricVolatilityOptions& options, SignalSlots& signals) const;
 
     // ---- Alligator, Gator, Ichimoku, Crest Lines (AlligatorIchimoku.cpp) -----
     void ComputeAlligator(const BarSource& bars, GroupSeries<3>& out, int type, int priceField, int jawPeriod,
@@ -467,8 +601,7 @@ public:
     // ---- Moving-average oscillators (MovingAverageOscillators.cpp) -----------
     void ComputeMACD(const BarSource& bars, GroupSeries<12>& out, const MacdOptions& options,
                      SignalSlots& signals) const;
-    void ComputePPO(const BarSource& bars, GroupSeries<2>& out, int fastPeriod, int slowPeriod, int signalPeriod,
-                    int price, bool negate, int line, int kind, SignalSlots& signals, int signalsSwitch,
+    void ComputePPO(const BarSource& bars, GroupSeries<2>& out, const PpoOptions& options, SignalSlots& signals,
                     Series& fastAverage, Series& slowAverage) const;
     /// work: four rates of change, then their four averages.
     void ComputeKST(const BarSource& bars, GroupSeries<2>& out, const KstOptions& options, SignalSlots& signals,
@@ -488,25 +621,20 @@ public:
 
     // ---- RSI, stochastic RSI, rate of change (RsiRoc.cpp) --------------------
     /// signals may be null (no signals written).
-    void ComputeRSI(const BarSource& bars, GroupSeries<5>& out, int period, int smoothing, double upper,
-                    double lower, bool complement, int line, int kind, SignalSlots* signals,
-                    int signalsSwitch) const;
-    void ComputeStochasticRSI(const BarSource& bars, Series& out, int stochasticPeriod, int rsiPeriod,
-                              int rsiSmoothing, double upper, double lower, bool complement, int line, int kind,
-                              SignalSlots& signals, int signalsSwitch, GroupSeries<5>& rsiWork) const;
-    void ComputeROC(const BarSource& bars, Series& out, int period, SignalSlots& signals, int signalsSwitch,
-                    double first, double second, bool negate, int line, int kind) const;
+    void ComputeRSI(const BarSource& bars, GroupSeries<5>& out, const RsiOptions& options,
+                    SignalSlots* signals) const;
+    void ComputeStochasticRSI(const BarSource& bars, Series& out, const StochasticRsiOptions& options,
+                              SignalSlots& signals, GroupSeries<5>& rsiWork) const;
+    void ComputeROC(const BarSource& bars, Series& out, const RocOptions& options, SignalSlots& signals) const;
 
     // ---- Slow stochastic, TRIX, Ultimate Oscillator (SlowOscillators.cpp) ---
     void ComputeSlowStochastic(const BarSource& bars, GroupSeries<4>& out, const SlowStochasticOptions& options,
                                SignalSlots& signals) const;
-    /// style 0: crossings below (buy) or above (sell) zero only; other styles any crossing.
-    void ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, int period, int signalPeriod, int style,
-                     bool negate, int line, int kind, SignalSlots& signals, int signalsSwitch) const;
+    void ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, const TrixOptions& options,
+                     SignalSlots& signals) const;
     /// trueRange: the true-range series, brought up to date here.
-    void ComputeUltimateOscillator(const BarSource& bars, Series& out, int period1, int period2, int period3,
-                                   double upper, double lower, bool complement, int line, int kind,
-                                   SignalSlots& signals, int signalsSwitch, Series& trueRange) const;
+    void ComputeUltimateOscillator(const BarSource& bars, Series& out, const UltimateOptions& options,
+                                   SignalSlots& signals, Series& trueRange) const;
     void ComputeTrueRange(const BarSource& bars, Series& out) const;
 
     // ---- Pivot points (PivotPoints.cpp) --------------------------------------

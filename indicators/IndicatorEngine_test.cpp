@@ -135,7 +135,7 @@ TEST(RecomputeStart, AShortSeriesIsCompletedFromItsLastElement) {
     const VectorBarSource bars = test::Closes({1, 2, 4, 8, 16});
     SignalSlots slots;
     Series out = {-1.0, -1.0, -1.0, 999.0};  // one shorter than the bars
-    e.ComputeROC(bars, out, 1, slots, 0, 0, 0, false, 0, 0);
+    e.ComputeROC(bars, out, {.period = 1, .buyLevel = 0, .sellLevel = 0, .signal = {.signalsSwitch = 0}}, slots);
     ASSERT_EQ(out.size(), 5u);
     EXPECT_EQ(out[2], -1.0);  // elements before the last stored one are kept
     EXPECT_EQ(out[3], 100.0);
@@ -148,7 +148,7 @@ TEST(RecomputeStart, ASeriesLongerThanTheBarsIsCutWithoutRecomputing) {
     const VectorBarSource bars = test::Closes({1, 2, 4});
     SignalSlots slots;
     Series out = {-1.0, -2.0, -3.0, -4.0, -5.0};
-    e.ComputeROC(bars, out, 1, slots, 0, 0, 0, false, 0, 0);
+    e.ComputeROC(bars, out, {.period = 1, .buyLevel = 0, .sellLevel = 0, .signal = {.signalsSwitch = 0}}, slots);
     EXPECT_EQ(out, (Series{-1.0, -2.0, -3.0}));
 }
 
@@ -215,34 +215,36 @@ TEST(ParameterBounds, BadPeriodsAndOffsetsGiveBoundedSeries) {
                      s);
         Series sar;
         ParabolicSarState st;
-        e.ComputeParabolicSAR(bars, sar, p, p, p, st, s, 1, false);
+        e.ComputeParabolicSAR(bars, sar, {.initialAcceleration = p, .accelerationStep = p, .accelerationLimit = p}, st,
+                              s);
         GroupSeries<4> cci;
-        e.ComputeCCI(bars, cci, p, 1, 100, -100, false, 0, 0, s, 1);
+        e.ComputeCCI(bars, cci, {.period = p, .lineType = 1, .upper = 100, .lower = -100}, s);
         GroupSeries<2> two;
         e.ComputeFastStochastic(bars, two, {.kPeriod = p, .dPeriod = p, .dFormula = p}, s);
         two.clear();
-        e.ComputeMomentum(bars, two, p, p, true, false, 0, 0, s, 1);
+        e.ComputeMomentum(bars, two, {.period = p, .averagePeriod = p, .averageShown = true}, s);
         for (const auto& g : two) EXPECT_TRUE(std::isfinite(g[1]));
         Series one;
-        e.ComputeWilliamsR(bars, one, p, false, 80, 20, 0, 0, s, 1);
+        e.ComputeWilliamsR(bars, one, {.period = p, .upper = 80, .lower = 20}, s);
         two.clear();
         e.ComputeWilliamsAD(bars, two, p, 0, 0, s, 1);
         BarRange range(bars);
         two.clear();
-        e.ComputeChaikinMoneyFlow(range, two, p, false, 0, 0, true, s, 1);
+        e.ComputeChaikinMoneyFlow(range, two, {.period = p}, s);
         EXPECT_EQ(two.size(), 40u);
         GroupSeries<3> three;
-        e.ComputeMoneyFlowIndex(range, three, p, 75, 25, false, 0, 0, true, s, 1);
+        e.ComputeMoneyFlowIndex(range, three, {.period = p, .upper = 75, .lower = 25}, s);
         Series f, sl;
         two.clear();
-        e.ComputePVO(bars, two, p, p, p, false, 0, 0, true, s, 1, f, sl);
+        e.ComputePVO(bars, two, {.fastPeriod = p, .slowPeriod = p, .signalPeriod = p}, s, f, sl);
         one.clear();
         e.ComputeATR(bars, one, p, 1);
         for (double v : one) EXPECT_TRUE(std::isfinite(v));
         one.clear();
-        e.ComputeATRStop(bars, one, p, 2.0, s, 1);
+        e.ComputeATRStop(bars, one, {.atrPeriod = p, .factor = 2.0}, s);
         two.clear();
-        e.ComputeHistoricVolatility(bars, two, p, 0, 0, true, true, 0, 0, s, 1);
+        e.ComputeHistoricVolatility(bars, two,
+                                    {.period = p, .upper = 0, .lower = 0, .alternation = true, .direction = true}, s);
         for (const auto& g : two) EXPECT_TRUE(std::isfinite(g[0]));
         GroupSeries<3> all;
         Series a, b, c;
@@ -264,7 +266,7 @@ TEST(ParameterBounds, BadPeriodsAndOffsetsGiveBoundedSeries) {
         for (const auto& g : macd)
             for (double v : g) EXPECT_TRUE(std::isfinite(v));
         two.clear();
-        e.ComputePPO(bars, two, p, p, p, p, false, 0, 0, s, 1, f, sl);
+        e.ComputePPO(bars, two, {.fastPeriod = p, .slowPeriod = p, .signalPeriod = p, .price = p}, s, f, sl);
         std::array<Series, 8> work;
         two.clear();
         e.ComputeKST(bars, two,
@@ -279,11 +281,12 @@ TEST(ParameterBounds, BadPeriodsAndOffsetsGiveBoundedSeries) {
         three.clear();
         e.ComputeDonchian(bars, three, p, p);
         five.clear();
-        e.ComputeRSI(bars, five, p, 1, 70, 30, false, 0, 0, &s, 1);
+        e.ComputeRSI(bars, five, {.period = p, .smoothing = 1, .upper = 70, .lower = 30}, &s);
         one.clear();
-        e.ComputeStochasticRSI(bars, one, p, p, 2, 70, 30, false, 0, 0, s, 1, five);
+        e.ComputeStochasticRSI(
+            bars, one, {.stochasticPeriod = p, .rsiPeriod = p, .rsiSmoothing = 2, .upper = 70, .lower = 30}, s, five);
         one.clear();
-        e.ComputeROC(bars, one, p, s, 1, 0, 0, false, 0, 0);
+        e.ComputeROC(bars, one, {.period = p, .buyLevel = 0, .sellLevel = 0}, s);
         EXPECT_EQ(one.size(), 40u);
     }
     // With no bars every routine leaves an empty series.

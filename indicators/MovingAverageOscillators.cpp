@@ -93,9 +93,16 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, c
     }
 }
 
-void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, int fastPeriod, int slowPeriod,
-                                 int signalPeriod, int price, bool negate, int line, int kind,
-                                 SignalSlots& signals, int signalsSwitch, Series& F, Series& S) const {
+void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, const PpoOptions& options,
+                                 SignalSlots& signals, Series& F, Series& S) const {
+    const auto fastPeriod = options.fastPeriod;
+    const auto slowPeriod = options.slowPeriod;
+    const auto signalPeriod = options.signalPeriod;
+    const auto price = options.price;
+    const auto negate = options.negate;
+    const auto line = options.signal.line;
+    const auto kind = options.signal.kind;
+    const auto signalsSwitch = options.signal.signalsSwitch;
     const float fa = FloatFactor(BoundPeriod(fastPeriod));
     const float fb = FloatFactor(BoundPeriod(slowPeriod));
     const float fs = FloatFactor(BoundPeriod(signalPeriod));
@@ -144,7 +151,9 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
     }
     SignalSlots unused;
     for (std::size_t k = 0; k < 4; ++k) {
-        ComputeROC(bars, work[k], options.rocPeriods[k], unused, 0, 0.0, 0.0, false, 0, 0);
+        ComputeROC(bars, work[k],
+                   {.period = options.rocPeriods[k], .buyLevel = 0.0, .sellLevel = 0.0, .signal = {.signalsSwitch = 0}},
+                   unused);
         AverageSeries(bars, options.averagePeriods[k], options.averageType, work[k], work[4 + k]);
     }
     for (std::size_t i = start; i < count; ++i) {

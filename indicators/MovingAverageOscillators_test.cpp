@@ -94,12 +94,14 @@ TEST(PPO, ConstantPricesGiveZero) {
     GroupSeries<2> out;
     SignalSlots s;
     Series f, sl;
-    e.ComputePPO(Closes({5, 5, 5, 5, 5}), out, 12, 26, 9, 3, false, 0, 0, s, 1, f, sl);
+    e.ComputePPO(Closes({5, 5, 5, 5, 5}), out, {.fastPeriod = 12, .slowPeriod = 26, .signalPeriod = 9, .price = 3}, s,
+                 f, sl);
     for (const auto& g : out) EXPECT_EQ(g[0], 0.0);
     // A zero fast average gives 0 rather than dividing by it.
     GroupSeries<2> zero;
     Series zf, zs;
-    e.ComputePPO(Closes({0, 0, 0}), zero, 12, 26, 9, 3, false, 0, 0, s, 1, zf, zs);
+    e.ComputePPO(Closes({0, 0, 0}), zero, {.fastPeriod = 12, .slowPeriod = 26, .signalPeriod = 9, .price = 3}, s, zf,
+                 zs);
     for (const auto& g : zero) EXPECT_EQ(g[0], 0.0);
 }
 
@@ -108,7 +110,7 @@ TEST(PPO, HandWorkedSecondBar) {
     GroupSeries<2> out;
     SignalSlots s;
     Series F, S;
-    e.ComputePPO(Closes({10, 20}), out, 1, 3, 1, 3, false, 0, 0, s, 1, F, S);
+    e.ComputePPO(Closes({10, 20}), out, {.fastPeriod = 1, .slowPeriod = 3, .signalPeriod = 1, .price = 3}, s, F, S);
     // fa = 1: F = 20; fb = 0.5: S = 15; PPO = (20 - 15) / 20 x 100 = 25; signal factor 1.
     EXPECT_EQ(F[1], 20.0);
     EXPECT_EQ(S[1], 15.0);

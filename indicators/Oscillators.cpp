@@ -26,9 +26,16 @@ Scratch<std::array<double, 2>> HighsLows(const PriceCache& prices, std::size_t s
 
 }  // namespace
 
-void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, int periodIn, int lineType,
-                                 double upper, double lower, bool negate, int line, int kind,
-                                 SignalSlots& signals, int signalsSwitch) const {
+void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, const CciOptions& options,
+                                 SignalSlots& signals) const {
+    const auto periodIn = options.period;
+    const auto lineType = options.lineType;
+    const auto upper = options.upper;
+    const auto lower = options.lower;
+    const auto negate = options.negate;
+    const auto line = options.signal.line;
+    const auto kind = options.signal.kind;
+    const auto signalsSwitch = options.signal.signalsSwitch;
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
@@ -148,9 +155,15 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
     }
 }
 
-void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, int periodIn, bool form,
-                                       double upper, double lower, int line, int kind, SignalSlots& signals,
-                                       int signalsSwitch) const {
+void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, const WilliamsROptions& options,
+                                       SignalSlots& signals) const {
+    const auto periodIn = options.period;
+    const auto form = options.form;
+    const auto upper = options.upper;
+    const auto lower = options.lower;
+    const auto line = options.signal.line;
+    const auto kind = options.signal.kind;
+    const auto signalsSwitch = options.signal.signalsSwitch;
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
@@ -178,9 +191,15 @@ void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, int p
     }
 }
 
-void IndicatorEngine::ComputeMomentum(const BarSource& bars, GroupSeries<2>& out, int periodIn,
-                                      int averagePeriodIn, bool averageShown, bool negate, int line, int kind,
-                                      SignalSlots& signals, int signalsSwitch) const {
+void IndicatorEngine::ComputeMomentum(const BarSource& bars, GroupSeries<2>& out, const MomentumOptions& options,
+                                      SignalSlots& signals) const {
+    const auto periodIn = options.period;
+    const auto averagePeriodIn = options.averagePeriod;
+    const auto averageShown = options.averageShown;
+    const auto negate = options.negate;
+    const auto line = options.signal.line;
+    const auto kind = options.signal.kind;
+    const auto signalsSwitch = options.signal.signalsSwitch;
     const std::int64_t n = BoundPeriod(periodIn);
     const std::int64_t a = BoundPeriod(averagePeriodIn);
     const std::size_t start = StartIndex(out.size(), bars.Count());

@@ -16,7 +16,7 @@ TEST(CCI, ConstantPricesGiveZeroAndLargeMovesAreClamped) {
     IndicatorEngine e;
     SignalSlots s;
     GroupSeries<4> flat;
-    e.ComputeCCI(Closes({7, 7, 7, 7, 7}), flat, 3, 1, 100, -100, false, 0, 0, s, 1);
+    e.ComputeCCI(Closes({7, 7, 7, 7, 7}), flat, {.period = 3, .lineType = 1, .upper = 100, .lower = -100}, s);
     for (std::size_t i = 2; i < flat.size(); ++i) EXPECT_EQ(flat[i][0], 0.0) << i;
     // Shorter windows are divided by the full period too: at bar 0 the average
     // is 7/3 and the mean deviation 14/9, giving (7 - 7/3) / (0.015 x 14/9) = 200.
@@ -27,12 +27,12 @@ TEST(CCI, ConstantPricesGiveZeroAndLargeMovesAreClamped) {
     for (int i = 0; i < 19; ++i) up.Append(BarValues{0, 10, 10, 10, 10, 0, 0});
     up.Append(BarValues{0, 100, 100, 100, 100, 0, 0});
     GroupSeries<4> out;
-    e.ComputeCCI(up, out, 20, 1, 100, -100, false, 0, 0, s, 1);
+    e.ComputeCCI(up, out, {.period = 20, .lineType = 1, .upper = 100, .lower = -100}, s);
     EXPECT_DOUBLE_EQ(out[19][2], 14.5);
     EXPECT_DOUBLE_EQ(out[19][3], 8.55);
     EXPECT_EQ(out[19][0], 300.0);
     GroupSeries<4> negated;
-    e.ComputeCCI(up, negated, 20, 1, 100, -100, true, 0, 0, s, 1);
+    e.ComputeCCI(up, negated, {.period = 20, .lineType = 1, .upper = 100, .lower = -100, .negate = true}, s);
     EXPECT_EQ(negated[19][0], -300.0);
 }
 
@@ -42,7 +42,7 @@ TEST(CCI, InteriorBarsMatchTheTextbookFormula) {
     GroupSeries<4> out;
     SignalSlots s;
     const int n = 14;
-    e.ComputeCCI(VectorBarSource(bars), out, n, 1, 100, -100, false, 0, 0, s, 1);
+    e.ComputeCCI(VectorBarSource(bars), out, {.period = n, .lineType = 1, .upper = 100, .lower = -100}, s);
     int checked = 0;
     for (std::size_t i = n - 1; i < bars.size(); ++i) {
         std::vector<double> tp;
@@ -99,15 +99,16 @@ TEST(WilliamsR, CloseAtTheHighIsZeroAtTheLowMinusHundred) {
     IndicatorEngine e;
     SignalSlots s;
     Series out;
-    e.ComputeWilliamsR(HighLowClose({{10, 8, 10}, {10, 8, 8}, {10, 8, 9}, {9, 9, 9}}), out, 1, false, 80, 20, 0, 0, s,
-                       1);
+    e.ComputeWilliamsR(HighLowClose({{10, 8, 10}, {10, 8, 8}, {10, 8, 9}, {9, 9, 9}}), out,
+                       {.period = 1, .upper = 80, .lower = 20}, s);
     EXPECT_EQ(out[0], 0.0);
     EXPECT_EQ(out[1], -100.0);
     EXPECT_EQ(out[2], -50.0);
     EXPECT_EQ(out[3], 0.0);  // a flat window gives 0
     for (bool form : {false, true}) {
         Series flat;
-        e.ComputeWilliamsR(HighLowClose({{9, 9, 9}, {10, 8, 8}, {8, 8, 8}}), flat, 1, form, 80, 20, 0, 0, s, 1);
+        e.ComputeWilliamsR(HighLowClose({{9, 9, 9}, {10, 8, 8}, {8, 8, 8}}), flat,
+                           {.period = 1, .form = form, .upper = 80, .lower = 20}, s);
         EXPECT_EQ(flat, (Series{0.0, form ? 0.0 : -100.0, 0.0})) << (form ? "form" : "plain");
     }
 }
@@ -117,7 +118,7 @@ TEST(WilliamsR, InteriorBarsMatchTheTextbookFormula) {
     IndicatorEngine e;
     Series out;
     SignalSlots s;
-    e.ComputeWilliamsR(VectorBarSource(bars), out, 10, false, 80, 20, 0, 0, s, 1);
+    e.ComputeWilliamsR(VectorBarSource(bars), out, {.period = 10, .upper = 80, .lower = 20}, s);
     for (std::size_t i = 9; i < bars.size(); ++i) {
         double h = bars[i].high, l = bars[i].low;
         for (std::size_t j = i - 9; j < i; ++j) h = std::max(h, double(bars[j].high)), l = std::min(l, double(bars[j].low));
@@ -130,7 +131,7 @@ TEST(Momentum, ComparesWithTheCloseNMinusOneBarsBack) {
     IndicatorEngine e;
     SignalSlots s;
     GroupSeries<2> out;
-    e.ComputeMomentum(Closes({1, 2, 4, 8, 16}), out, 3, 2, true, false, 0, 0, s, 1);
+    e.ComputeMomentum(Closes({1, 2, 4, 8, 16}), out, {.period = 3, .averagePeriod = 2, .averageShown = true}, s);
     const double want[] = {0, 1, 3, 6, 12};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(out[i][0], want[i]) << i;
     // Average period 2: the momentum of the bar before; 0 at bar 0.
@@ -138,7 +139,8 @@ TEST(Momentum, ComparesWithTheCloseNMinusOneBarsBack) {
     for (int i = 1; i < 5; ++i) EXPECT_EQ(out[i][1], want[i - 1]) << i;
 
     GroupSeries<2> one;
-    e.ComputeMomentum(Closes({1, 5, 2}), one, 1, 4, true, true, 0, 0, s, 1);
+    e.ComputeMomentum(Closes({1, 5, 2}), one, {.period = 1, .averagePeriod = 4, .averageShown = true, .negate = true},
+                      s);
     for (const auto& g : one) EXPECT_EQ(g[0], 0.0);
     // Average period 3 at bar 1: the mean of bar 0 alone; at bar 2 of bars 0 and 1.
     EXPECT_EQ(out[0][1], 0.0);
@@ -148,7 +150,7 @@ TEST(Momentum, AnAveragePeriodOfOneGivesZeroRatherThanDividingByZero) {
     IndicatorEngine e;
     SignalSlots s;
     GroupSeries<2> out;
-    e.ComputeMomentum(Closes({1, 2, 4, 8, 16}), out, 2, 1, true, false, 0, 0, s, 1);
+    e.ComputeMomentum(Closes({1, 2, 4, 8, 16}), out, {.period = 2, .averagePeriod = 1, .averageShown = true}, s);
     for (const auto& g : out) EXPECT_EQ(g[1], 0.0);
 }
 
@@ -156,7 +158,7 @@ TEST(Momentum, SignalsWithoutTheAverageAreZeroCrossings) {
     IndicatorEngine e;
     SignalSlots s(5);
     GroupSeries<2> out;
-    e.ComputeMomentum(Closes({5, 4, 6, 7, 3}), out, 2, 5, false, false, 0, 0, s, 1);
+    e.ComputeMomentum(Closes({5, 4, 6, 7, 3}), out, {.period = 2, .averagePeriod = 5}, s);
     // momentum: 0, -1, 2, 1, -4
     EXPECT_EQ(s[1].Test(signal_bit::kMomentum, 0, 0), -1);
     EXPECT_EQ(s[2].Test(signal_bit::kMomentum, 0, 0), 1);

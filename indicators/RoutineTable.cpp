@@ -52,47 +52,47 @@ const std::array kRoutines = {
     RoutineEntry{"ParabolicSAR", signal_bit::kParabolicSAR, kOverlaySignalLine, kOverlaySignalKind,
                  Recompute::kFromLastStored,
                  [] { return MakeRun<Series, PsarWork>([](E e, B b, Series& o, PsarWork& w, S s) {
-                          e.ComputeParabolicSAR(b, o, 20, 20, 200, w.state, s, kOn, false); }); }},
+                          e.ComputeParabolicSAR(b, o, {.initialAcceleration = 20, .accelerationStep = 20, .accelerationLimit = 200, .signalsSwitch = kOn}, w.state, s); }); }},
     RoutineEntry{"CCI", signal_bit::kCCI, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<4>>([](E e, B b, G<4>& o, int&, S s) {
-                          e.ComputeCCI(b, o, 20, 1, 100.0, -100.0, false, 0, 0, s, kOn); }); }},
+                          e.ComputeCCI(b, o, {.period = 20, .lineType = 1, .upper = 100.0, .lower = -100.0, .signal = {.signalsSwitch = kOn}}, s); }); }},
     RoutineEntry{"FastStochastic", signal_bit::kFastStochastic, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<2>>([](E e, B b, G<2>& o, int&, S s) {
                           e.ComputeFastStochastic(b, o, FastStochasticOptions{}, s); }); }},
     RoutineEntry{"WilliamsR", signal_bit::kWilliamsR, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
-                          e.ComputeWilliamsR(b, o, 14, false, 80.0, 20.0, 0, 0, s, kOn); }); }},
+                          e.ComputeWilliamsR(b, o, {.period = 14, .upper = 80.0, .lower = 20.0, .signal = {.signalsSwitch = kOn}}, s); }); }},
     RoutineEntry{"Momentum", signal_bit::kMomentum, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<2>>([](E e, B b, G<2>& o, int&, S s) {
-                          e.ComputeMomentum(b, o, 14, 28, true, false, 0, 0, s, kOn); }); }},
+                          e.ComputeMomentum(b, o, {.period = 14, .averagePeriod = 28, .averageShown = true, .signal = {.signalsSwitch = kOn}}, s); }); }},
     RoutineEntry{"WilliamsAD", signal_bit::kWilliamsAD, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<2>>([](E e, B b, G<2>& o, int&, S s) {
                           e.ComputeWilliamsAD(b, o, 28, 0, 0, s, kOn); }); }},
     RoutineEntry{"ChaikinMoneyFlow", signal_bit::kChaikinMoneyFlow, 0, 0, Recompute::kLastFive,
                  [] { return MakeRun<G<2>>([](E e, B b, G<2>& o, int&, S s) {
                           BarRange r(b);
-                          e.ComputeChaikinMoneyFlow(r, o, 12, false, 0, 0, true, s, kOn); }); }},
+                          e.ComputeChaikinMoneyFlow(r, o, {.period = 12, .signal = {.signalsSwitch = kOn}}, s); }); }},
     RoutineEntry{"MoneyFlowIndex", signal_bit::kMoneyFlowIndex, 0, 0, Recompute::kLastTwo,
                  [] { return MakeRun<G<3>>([](E e, B b, G<3>& o, int&, S s) {
                           BarRange r(b);
-                          e.ComputeMoneyFlowIndex(r, o, 14, 75.0, 25.0, false, 0, 0, true, s, kOn); }); }},
+                          e.ComputeMoneyFlowIndex(r, o, {.period = 14, .upper = 75.0, .lower = 25.0, .signal = {.signalsSwitch = kOn}}, s); }); }},
     RoutineEntry{"OBV", 0, 0, 0, Recompute::kLastFive,
                  [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S) {
                           BarRange r(b);
                           e.ComputeOBV(r, o, true); }); }},
     RoutineEntry{"PVO", signal_bit::kPVO, 0, 0, Recompute::kLastFive,
                  [] { return MakeRun<G<2>, TwoSeries>([](E e, B b, G<2>& o, TwoSeries& w, S s) {
-                          e.ComputePVO(b, o, 12, 26, 9, false, 0, 0, true, s, kOn, w.a, w.b); }); }},
+                          e.ComputePVO(b, o, {.fastPeriod = 12, .slowPeriod = 26, .signalPeriod = 9, .signal = {.signalsSwitch = kOn}}, s, w.a, w.b); }); }},
     RoutineEntry{"ATR", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S) {
                           e.ComputeATR(b, o, 5, 1); }); }},
     RoutineEntry{"ATRStop", signal_bit::kATRStop, kOverlaySignalLine, kOverlaySignalKind, Recompute::kFromLastStored,
                  [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
-                          e.ComputeATRStop(b, o, 20, 2.0, s, kOn); }); }},
+                          e.ComputeATRStop(b, o, {.atrPeriod = 20, .factor = 2.0, .signalsSwitch = kOn}, s); }); }},
     RoutineEntry{"HistoricVolatility", signal_bit::kHistoricVolatility, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<2>>([](E e, B b, G<2>& o, int&, S s) {
                           SignalSlots scratch;
-                          e.ComputeHistoricVolatility(b, o, 14, 0.0, 0.0, false, false, -1, -1, scratch, 0); }); }},
+                          e.ComputeHistoricVolatility(b, o, {.period = 14, .upper = 0.0, .lower = 0.0, .signal = {.line = -1, .kind = -1, .signalsSwitch = 0}}, scratch); }); }},
     RoutineEntry{"Alligator", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<3>, ThreeSeries>([](E e, B b, G<3>& o, ThreeSeries& w, S) {
                           e.ComputeAlligator(b, o, ma_type::kExponential, price_field::kClose, 13, 8, 5, w.a, w.b,
@@ -114,7 +114,7 @@ const std::array kRoutines = {
                           e.ComputeMACD(b, o, MacdOptions{}, s); }); }},
     RoutineEntry{"PPO", signal_bit::kPPO, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<2>, TwoSeries>([](E e, B b, G<2>& o, TwoSeries& w, S s) {
-                          e.ComputePPO(b, o, 12, 26, 9, 3, false, 0, 0, s, kOn, w.a, w.b); }); }},
+                          e.ComputePPO(b, o, {.fastPeriod = 12, .slowPeriod = 26, .signalPeriod = 9, .price = 3, .signal = {.signalsSwitch = kOn}}, s, w.a, w.b); }); }},
     RoutineEntry{"KST", signal_bit::kKST, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<2>, std::array<Series, 8>>(
                           [](E e, B b, G<2>& o, std::array<Series, 8>& w, S s) {
@@ -135,22 +135,22 @@ const std::array kRoutines = {
                  [] { return MakeRun<G<3>>([](E e, B b, G<3>& o, int&, S) { e.ComputeDonchian(b, o, 14, 14); }); }},
     RoutineEntry{"RSI", signal_bit::kRSI, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S s) {
-                          e.ComputeRSI(b, o, 14, 0, 70.0, 30.0, false, 0, 0, &s, kOn); }); }},
+                          e.ComputeRSI(b, o, {.period = 14, .upper = 70.0, .lower = 30.0, .signal = {.signalsSwitch = kOn}}, &s); }); }},
     RoutineEntry{"StochasticRSI", signal_bit::kStochasticRSI, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<Series, G<5>>([](E e, B b, Series& o, G<5>& w, S s) {
-                          e.ComputeStochasticRSI(b, o, 14, 14, 0, 70.0, 30.0, false, 0, 0, s, kOn, w); }); }},
+                          e.ComputeStochasticRSI(b, o, {.stochasticPeriod = 14, .rsiPeriod = 14, .upper = 70.0, .lower = 30.0, .signal = {.signalsSwitch = kOn}}, s, w); }); }},
     RoutineEntry{"ROC", signal_bit::kROC, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S s) {
-                          e.ComputeROC(b, o, 10, s, kOn, 0.0, 0.0, false, 0, 0); }); }},
+                          e.ComputeROC(b, o, {.period = 10, .buyLevel = 0.0, .sellLevel = 0.0, .signal = {.signalsSwitch = kOn}}, s); }); }},
     RoutineEntry{"SlowStochastic", signal_bit::kSlowStochastic, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<4>>([](E e, B b, G<4>& o, int&, S s) {
                           e.ComputeSlowStochastic(b, o, SlowStochasticOptions{}, s); }); }},
     RoutineEntry{"TRIX", signal_bit::kTRIX, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S s) {
-                          e.ComputeTRIX(b, o, 15, 9, 0, false, 0, 0, s, kOn); }); }},
+                          e.ComputeTRIX(b, o, {.period = 15, .signalPeriod = 9, .signal = {.signalsSwitch = kOn}}, s); }); }},
     RoutineEntry{"UltimateOscillator", signal_bit::kUltimateOscillator, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<Series, Series>([](E e, B b, Series& o, Series& w, S s) {
-                          e.ComputeUltimateOscillator(b, o, 7, 14, 28, 70.0, 30.0, false, 0, 0, s, kOn, w); }); }},
+                          e.ComputeUltimateOscillator(b, o, {.period1 = 7, .period2 = 14, .period3 = 28, .upper = 70.0, .lower = 30.0, .signal = {.signalsSwitch = kOn}}, s, w); }); }},
     RoutineEntry{"TrueRange", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S) { e.ComputeTrueRange(b, o); }); }},
     RoutineEntry{"DailyPivots", 0, 0, 0, Recompute::kFromLastStored,

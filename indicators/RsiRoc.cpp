@@ -10,9 +10,16 @@ namespace orva::indicators {
 
 using namespace detail;
 
-void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, int periodIn, int smoothing,
-                                 double upper, double lower, bool complement, int line, int kind,
-                                 SignalSlots* signals, int signalsSwitch) const {
+void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, const RsiOptions& options,
+                                 SignalSlots* signals) const {
+    const auto periodIn = options.period;
+    const auto smoothing = options.smoothing;
+    const auto upper = options.upper;
+    const auto lower = options.lower;
+    const auto complement = options.complement;
+    const auto line = options.signal.line;
+    const auto kind = options.signal.kind;
+    const auto signalsSwitch = options.signal.signalsSwitch;
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t count = bars.Count();
     const std::size_t start = count < out.size() ? 0 : StartIndex(out.size(), bars.Count());
@@ -84,11 +91,21 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, int
     }
 }
 
-void IndicatorEngine::ComputeStochasticRSI(const BarSource& bars, Series& out, int stochasticPeriod,
-                                           int rsiPeriod, int rsiSmoothing, double upper, double lower,
-                                           bool complement, int line, int kind, SignalSlots& signals,
-                                           int signalsSwitch, GroupSeries<5>& rsiWork) const {
-    ComputeRSI(bars, rsiWork, rsiPeriod, rsiSmoothing, 0.0, 0.0, false, 0, 0, nullptr, 0);
+void IndicatorEngine::ComputeStochasticRSI(const BarSource& bars, Series& out, const StochasticRsiOptions& options,
+                                           SignalSlots& signals, GroupSeries<5>& rsiWork) const {
+    const auto stochasticPeriod = options.stochasticPeriod;
+    const auto rsiPeriod = options.rsiPeriod;
+    const auto rsiSmoothing = options.rsiSmoothing;
+    const auto upper = options.upper;
+    const auto lower = options.lower;
+    const auto complement = options.complement;
+    const auto line = options.signal.line;
+    const auto kind = options.signal.kind;
+    const auto signalsSwitch = options.signal.signalsSwitch;
+    ComputeRSI(
+        bars, rsiWork,
+        {.period = rsiPeriod, .smoothing = rsiSmoothing, .upper = 0.0, .lower = 0.0, .signal = {.signalsSwitch = 0}},
+        nullptr);
     const std::int64_t n = BoundPeriod(stochasticPeriod);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
@@ -150,9 +167,15 @@ void IndicatorEngine::ComputeStochasticRSI(const BarSource& bars, Series& out, i
     }
 }
 
-void IndicatorEngine::ComputeROC(const BarSource& bars, Series& out, int periodIn, SignalSlots& signals,
-                                 int signalsSwitch, double first, double second, bool negate, int line,
-                                 int kind) const {
+void IndicatorEngine::ComputeROC(const BarSource& bars, Series& out, const RocOptions& options,
+                                 SignalSlots& signals) const {
+    const auto periodIn = options.period;
+    const auto first = options.buyLevel;
+    const auto second = options.sellLevel;
+    const auto negate = options.negate;
+    const auto line = options.signal.line;
+    const auto kind = options.signal.kind;
+    const auto signalsSwitch = options.signal.signalsSwitch;
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();

@@ -90,9 +90,15 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     }
 }
 
-void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, int periodIn, int signalPeriodIn,
-                                  int style, bool negate, int line, int kind, SignalSlots& signals,
-                                  int signalsSwitch) const {
+void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, const TrixOptions& options,
+                                  SignalSlots& signals) const {
+    const auto periodIn = options.period;
+    const auto signalPeriodIn = options.signalPeriod;
+    const auto style = options.style;
+    const auto negate = options.negate;
+    const auto line = options.signal.line;
+    const auto kind = options.signal.kind;
+    const auto signalsSwitch = options.signal.signalsSwitch;
     const float a = FloatFactor(BoundPeriod(periodIn));
     const float s = FloatFactor(BoundPeriod(signalPeriodIn));
     const double keepA = static_cast<double>(1.0f - a);
@@ -147,10 +153,17 @@ void IndicatorEngine::ComputeTrueRange(const BarSource& bars, Series& out) const
     }
 }
 
-void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& out, int period1, int period2,
-                                                int period3, double upper, double lower, bool complement,
-                                                int line, int kind, SignalSlots& signals, int signalsSwitch,
-                                                Series& trueRange) const {
+void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& out, const UltimateOptions& options,
+                                                SignalSlots& signals, Series& trueRange) const {
+    const auto period1 = options.period1;
+    const auto period2 = options.period2;
+    const auto period3 = options.period3;
+    const auto upper = options.upper;
+    const auto lower = options.lower;
+    const auto complement = options.complement;
+    const auto line = options.signal.line;
+    const auto kind = options.signal.kind;
+    const auto signalsSwitch = options.signal.signalsSwitch;
     std::array<std::int64_t, 3> p = {BoundPeriod(period1), BoundPeriod(period2), BoundPeriod(period3)};
     std::sort(p.begin(), p.end());
     const std::int64_t shortP = p[0], middleP = p[1], longP = p[2];

@@ -118,7 +118,7 @@ TEST(TRIX, ConstantCloseGivesZeroAndAveragesEqualTheClose) {
     IndicatorEngine e;
     GroupSeries<5> out;
     SignalSlots s;
-    e.ComputeTRIX(Closes({42.5, 42.5, 42.5, 42.5, 42.5}), out, 15, 9, 0, false, 0, 0, s, 1);
+    e.ComputeTRIX(Closes({42.5, 42.5, 42.5, 42.5, 42.5}), out, {.period = 15, .signalPeriod = 9}, s);
     ASSERT_EQ(out.size(), 5u);
     for (const auto& v : out) {
         EXPECT_EQ(v[trix::kTRIX], 0.0);
@@ -128,7 +128,7 @@ TEST(TRIX, ConstantCloseGivesZeroAndAveragesEqualTheClose) {
         EXPECT_EQ(v[trix::kE3], 42.5);
     }
     GroupSeries<5> none;
-    e.ComputeTRIX(Closes({}), none, 15, 9, 0, false, 0, 0, s, 1);
+    e.ComputeTRIX(Closes({}), none, {.period = 15, .signalPeriod = 9}, s);
     EXPECT_TRUE(none.empty());
 }
 
@@ -162,7 +162,7 @@ TEST(TRIX, HandWorkedValuesAndSignalStyles) {
         for (double v : c.closes) bars.Append(BarValues{0, float(v), float(v), float(v), float(v), 0, 0});
         GroupSeries<5> out;
         SignalSlots s;
-        e.ComputeTRIX(bars, out, 1, 3, c.style, false, 0, 0, s, 1);
+        e.ComputeTRIX(bars, out, {.period = 1, .signalPeriod = 3, .style = c.style}, s);
         ASSERT_EQ(out.size(), c.closes.size()) << c.name;
         for (std::size_t i = 0; i < out.size(); ++i) {
             EXPECT_NEAR(out[i][trix::kTRIX], c.trix[i], 1e-9) << c.name << " bar " << i;
@@ -172,7 +172,7 @@ TEST(TRIX, HandWorkedValuesAndSignalStyles) {
         // Negated: TRIX changes sign.
         GroupSeries<5> negated;
         SignalSlots s2;
-        e.ComputeTRIX(bars, negated, 1, 3, c.style, true, 0, 0, s2, 1);
+        e.ComputeTRIX(bars, negated, {.period = 1, .signalPeriod = 3, .style = c.style, .negate = true}, s2);
         EXPECT_NEAR(negated[1][trix::kTRIX], -c.trix[1], 1e-9) << c.name;
     }
 }
@@ -200,7 +200,10 @@ TEST(UltimateOscillator, HandWorkedBarsAndSignals) {
     for (const Case& c : cases) {
         Series out, tr;
         SignalSlots s;
-        e.ComputeUltimateOscillator(bars, out, 3, 1, 2, c.upper, c.lower, c.complement, 0, 0, s, 1, tr);
+        e.ComputeUltimateOscillator(
+            bars, out,
+            {.period1 = 3, .period2 = 1, .period3 = 2, .upper = c.upper, .lower = c.lower, .complement = c.complement},
+            s, tr);
         ASSERT_EQ(out.size(), 3u) << c.name;
         EXPECT_EQ(tr, (Series{2, 2, 3})) << c.name;
         for (std::size_t i = 0; i < 3; ++i) {
@@ -219,13 +222,16 @@ TEST(UltimateOscillator, ZeroShortTrueRangeGivesAZeroShortTerm) {
     IndicatorEngine e;
     Series out, tr;
     SignalSlots s;
-    e.ComputeUltimateOscillator(bars, out, 1, 2, 3, 70, 30, false, 0, 0, s, 1, tr);
+    e.ComputeUltimateOscillator(bars, out, {.period1 = 1, .period2 = 2, .period3 = 3, .upper = 70, .lower = 30}, s, tr);
     EXPECT_NEAR(out[1], 300.0 / 14, 1e-9);
     EXPECT_TRUE(std::isfinite(out[1]));
     // Every true range 0: the oscillator is 0 (100 with the complement).
     Series flat, flatTr, flatC, flatCTr;
-    e.ComputeUltimateOscillator(Closes({3, 3, 3}), flat, 7, 14, 28, 70, 30, false, 0, 0, s, 1, flatTr);
-    e.ComputeUltimateOscillator(Closes({3, 3, 3}), flatC, 7, 14, 28, 70, 30, true, 0, 0, s, 1, flatCTr);
+    e.ComputeUltimateOscillator(Closes({3, 3, 3}), flat,
+                                {.period1 = 7, .period2 = 14, .period3 = 28, .upper = 70, .lower = 30}, s, flatTr);
+    e.ComputeUltimateOscillator(
+        Closes({3, 3, 3}), flatC,
+        {.period1 = 7, .period2 = 14, .period3 = 28, .upper = 70, .lower = 30, .complement = true}, s, flatCTr);
     EXPECT_EQ(flat, (Series{0, 0, 0}));
     EXPECT_EQ(flatC, (Series{100, 100, 100}));
 }
@@ -236,7 +242,8 @@ TEST(UltimateOscillator, PeriodsAreSortedAndBounded) {
     SignalSlots s;
     auto run = [&](int a, int b, int c) {
         Series out, tr;
-        e.ComputeUltimateOscillator(bars, out, a, b, c, 70, 30, false, 0, 0, s, 1, tr);
+        e.ComputeUltimateOscillator(bars, out, {.period1 = a, .period2 = b, .period3 = c, .upper = 70, .lower = 30}, s,
+                                    tr);
         return out;
     };
     EXPECT_EQ(run(14, 14, 7), run(7, 14, 14));

@@ -37,10 +37,12 @@ TEST(StudyBounds, BadPeriodsCountsAndTypes) {
         e.ComputeSlowStochastic(source, slow, {.period = p, .kSmoothing = p, .dPeriod = p, .calculation = p}, s);
         ExpectFinite(slow, n, "slow stochastic " + at);
         GroupSeries<5> trix;
-        e.ComputeTRIX(source, trix, p, p, p, false, 0, 0, s, 1);
+        e.ComputeTRIX(source, trix, {.period = p, .signalPeriod = p, .style = p}, s);
         ExpectFinite(trix, n, "TRIX " + at);
         Series ult, tr;
-        e.ComputeUltimateOscillator(source, ult, p, p == INT_MIN ? 3 : -p, p, 70, 30, false, 0, 0, s, 1, tr);
+        e.ComputeUltimateOscillator(
+            source, ult, {.period1 = p, .period2 = p == INT_MIN ? 3 : -p, .period3 = p, .upper = 70, .lower = 30}, s,
+            tr);
         ASSERT_EQ(ult.size(), n);
         for (double v : ult) ASSERT_TRUE(std::isfinite(v)) << at;
         GroupSeries<6> daily;

@@ -48,8 +48,11 @@ void IndicatorEngine::ComputeATR(const BarSource& bars, Series& out, int periodI
     }
 }
 
-void IndicatorEngine::ComputeATRStop(const BarSource& bars, Series& out, int atrPeriod, double factor,
-                                     SignalSlots& signals, int signalsSwitch) const {
+void IndicatorEngine::ComputeATRStop(const BarSource& bars, Series& out, const AtrStopOptions& options,
+                                     SignalSlots& signals) const {
+    const auto atrPeriod = options.atrPeriod;
+    const auto factor = options.factor;
+    const auto signalsSwitch = options.signalsSwitch;
     const std::int64_t n = BoundPeriod(atrPeriod);
     std::int64_t start = I(StartIndex(out.size(), bars.Count()));
     // The running stop after bar i >= 1 is the stored stop; bar 1 compares with
@@ -103,10 +106,16 @@ void IndicatorEngine::ComputeATRStop(const BarSource& bars, Series& out, int atr
     }
 }
 
-void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeries<2>& out, int periodIn,
-                                                double upper, double lower, bool alternation, bool direction,
-                                                int line, int kind, SignalSlots& signals,
-                                                int signalsSwitch) const {
+void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeries<2>& out,
+                                                const HistoricVolatilityOptions& options, SignalSlots& signals) const {
+    const auto periodIn = options.period;
+    const auto upper = options.upper;
+    const auto lower = options.lower;
+    const auto alternation = options.alternation;
+    const auto direction = options.direction;
+    const auto line = options.signal.line;
+    const auto kind = options.signal.kind;
+    const auto signalsSwitch = options.signal.signalsSwitch;
     const std::int64_t n = BoundPeriod(periodIn, 2);
     const std::int64_t count = I(bars.Count());
     if (count == 0) {

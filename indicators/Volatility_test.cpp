@@ -55,7 +55,7 @@ TEST(ATRStop, RisingClosesKeepTheStopBelowAndNeverFalling) {
     IndicatorEngine e;
     Series out;
     SignalSlots s;
-    e.ComputeATRStop(bars, out, 5, 2.0, s, 1);
+    e.ComputeATRStop(bars, out, {.atrPeriod = 5, .factor = 2.0}, s);
     for (std::size_t i = 1; i < out.size(); ++i) {
         EXPECT_LT(out[i], bars.Bars()[i].close) << i;
         if (i > 1) { EXPECT_GE(out[i], out[i - 1]) << i; }
@@ -70,7 +70,9 @@ TEST(HistoricVolatility, ConstantClosesGiveZero) {
     IndicatorEngine e;
     GroupSeries<2> out;
     SignalSlots s;
-    e.ComputeHistoricVolatility(test::Closes({5, 5, 5, 5, 5, 5}), out, 3, 0, 0, false, false, -1, -1, s, 0);
+    e.ComputeHistoricVolatility(
+        test::Closes({5, 5, 5, 5, 5, 5}), out,
+        {.period = 3, .upper = 0, .lower = 0, .signal = {.line = -1, .kind = -1, .signalsSwitch = 0}}, s);
     for (const auto& g : out) EXPECT_EQ(g[0], 0.0);
 }
 
@@ -80,7 +82,9 @@ TEST(HistoricVolatility, MatchesTheSampleDeviationOfLogReturnsTimesSixteen) {
     GroupSeries<2> out;
     SignalSlots s;
     const int n = 10;
-    e.ComputeHistoricVolatility(VectorBarSource(bars), out, n, 0, 0, false, false, -1, -1, s, 0);
+    e.ComputeHistoricVolatility(
+        VectorBarSource(bars), out,
+        {.period = n, .upper = 0, .lower = 0, .signal = {.line = -1, .kind = -1, .signalsSwitch = 0}}, s);
     for (std::size_t i = 0; i < std::size_t(n); ++i) EXPECT_EQ(out[i][0], 0.0);
     for (std::size_t i = n; i < bars.size(); ++i) {
         // The first value (bar n) uses the returns of bars 1 to n.
@@ -100,11 +104,15 @@ TEST(HistoricVolatility, PeriodsBelowTwoAndClosesAtOrBelowZeroStayFinite) {
     SignalSlots s;
     GroupSeries<2> one, two;
     const VectorBarSource bars = test::Closes({5, 6, 4, 7, 5});
-    e.ComputeHistoricVolatility(bars, one, 1, 0, 0, false, false, -1, -1, s, 0);
-    e.ComputeHistoricVolatility(bars, two, 2, 0, 0, false, false, -1, -1, s, 0);
+    e.ComputeHistoricVolatility(
+        bars, one, {.period = 1, .upper = 0, .lower = 0, .signal = {.line = -1, .kind = -1, .signalsSwitch = 0}}, s);
+    e.ComputeHistoricVolatility(
+        bars, two, {.period = 2, .upper = 0, .lower = 0, .signal = {.line = -1, .kind = -1, .signalsSwitch = 0}}, s);
     EXPECT_EQ(one, two);  // a period below 2 is held at 2
     GroupSeries<2> spread;
-    e.ComputeHistoricVolatility(test::Closes({1, -2, 0, 3, 4, -1}), spread, 2, 0, 0, false, false, -1, -1, s, 0);
+    e.ComputeHistoricVolatility(
+        test::Closes({1, -2, 0, 3, 4, -1}), spread,
+        {.period = 2, .upper = 0, .lower = 0, .signal = {.line = -1, .kind = -1, .signalsSwitch = 0}}, s);
     for (const auto& g : spread) EXPECT_TRUE(std::isfinite(g[0]));
     EXPECT_EQ(spread[2][1], 0.0);  // no log return across a close at or below 0
 }

@@ -77,9 +77,13 @@ double MoneyFlowMultiplier(const Ohlc& b) {
 
 }  // namespace
 
-void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& out, int periodIn, bool negate,
-                                              int line, int kind, bool /*volumeChoice*/, SignalSlots& signals,
-                                              int signalsSwitch) const {
+void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& out,
+                                              const ChaikinMoneyFlowOptions& options, SignalSlots& signals) const {
+    const auto periodIn = options.period;
+    const auto negate = options.negate;
+    const auto line = options.signal.line;
+    const auto kind = options.signal.kind;
+    const auto signalsSwitch = options.signal.signalsSwitch;
     const std::int64_t n = BoundPeriod(periodIn);
     // The last five stored bars are recomputed: the volume of a bar arrives
     // with the record after it.
@@ -133,10 +137,15 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
     }
 }
 
-void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out, int periodIn, double upper,
-                                            double lower, bool complement, int line, int kind,
-                                            bool /*volumeChoice*/, SignalSlots& signals,
-                                            int signalsSwitch) const {
+void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out, const MoneyFlowIndexOptions& options,
+                                            SignalSlots& signals) const {
+    const auto periodIn = options.period;
+    const auto upper = options.upper;
+    const auto lower = options.lower;
+    const auto complement = options.complement;
+    const auto line = options.signal.line;
+    const auto kind = options.signal.kind;
+    const auto signalsSwitch = options.signal.signalsSwitch;
     const std::int64_t n = BoundPeriod(periodIn);
     // The volume of the bar before the last arrives with the last record, so
     // a changed last record changes the bar before it as well: recompute both.
@@ -205,9 +214,15 @@ void IndicatorEngine::ComputeOBV(BarRange& range, Series& out, bool /*volumeChoi
     }
 }
 
-void IndicatorEngine::ComputePVO(const BarSource& bars, GroupSeries<2>& out, int fastPeriod, int slowPeriod,
-                                 int signalPeriod, bool negate, int line, int kind, bool /*volumeChoice*/,
-                                 SignalSlots& signals, int signalsSwitch, Series& F, Series& S) const {
+void IndicatorEngine::ComputePVO(const BarSource& bars, GroupSeries<2>& out, const PvoOptions& options,
+                                 SignalSlots& signals, Series& F, Series& S) const {
+    const auto fastPeriod = options.fastPeriod;
+    const auto slowPeriod = options.slowPeriod;
+    const auto signalPeriod = options.signalPeriod;
+    const auto negate = options.negate;
+    const auto line = options.signal.line;
+    const auto kind = options.signal.kind;
+    const auto signalsSwitch = options.signal.signalsSwitch;
     const float fa = FloatFactor(BoundPeriod(fastPeriod));
     const float fb = FloatFactor(BoundPeriod(slowPeriod));
     const float fs = FloatFactor(BoundPeriod(signalPeriod));

@@ -32,7 +32,7 @@ TEST(ChaikinMoneyFlow, HandWorkedValues) {
     GroupSeries<2> out;
     const VectorBarSource bars = HighLowClose({{10, 8, 10}, {10, 8, 8}, {10, 8, 9}, {10, 8, 10}}, {0, 100, 200, 50});
     BarRange range(bars);
-    e.ComputeChaikinMoneyFlow(range, out, 2, false, 0, 0, true, s, 1);
+    e.ComputeChaikinMoneyFlow(range, out, {.period = 2}, s);
     EXPECT_EQ(out[0][0], 0.0);
     EXPECT_DOUBLE_EQ(out[1][0], -100.0 / 300);
     EXPECT_DOUBLE_EQ(out[2][0], -200.0 / 250);
@@ -47,10 +47,10 @@ TEST(ChaikinMoneyFlow, ZeroVolumeAndTooFewBarsGiveZero) {
     const VectorBarSource quiet = HighLowClose({{10, 8, 10}, {10, 8, 8}, {10, 8, 9}}, {0, 0, 0});
     BarRange range(quiet);
     GroupSeries<2> out;
-    e.ComputeChaikinMoneyFlow(range, out, 2, false, 0, 0, true, s, 1);
+    e.ComputeChaikinMoneyFlow(range, out, {.period = 2}, s);
     for (const auto& g : out) EXPECT_EQ(g[0], 0.0);
     GroupSeries<2> few;
-    e.ComputeChaikinMoneyFlow(range, few, 5, false, 0, 0, true, s, 1);
+    e.ComputeChaikinMoneyFlow(range, few, {.period = 5}, s);
     ASSERT_EQ(few.size(), 3u);
     for (const auto& g : few) EXPECT_EQ(g[0], 0.0);
 }
@@ -64,7 +64,7 @@ TEST(MoneyFlowIndex, HandWorkedValues) {
     const VectorBarSource bars =
         HighLowClose({{10, 8, 9}, {11, 9, 10}, {10.5, 8.5, 9.5}, {10.5, 8.5, 9.5}}, {0, 100, 200, 40});
     BarRange range(bars);
-    e.ComputeMoneyFlowIndex(range, out, 2, 75, 25, false, 0, 0, true, s, 1);
+    e.ComputeMoneyFlowIndex(range, out, {.period = 2, .upper = 75, .lower = 25}, s);
     EXPECT_EQ(out[0][0], 100.0);  // no negative flow
     EXPECT_EQ(out[0][1], 9.0);
     EXPECT_EQ(out[1][0], 100.0);
@@ -72,7 +72,7 @@ TEST(MoneyFlowIndex, HandWorkedValues) {
     EXPECT_EQ(out[2][1], 10.0);
     EXPECT_EQ(out[2][2], 9.5);
     GroupSeries<3> raw;
-    e.ComputeMoneyFlowIndex(range, raw, 2, 75, 25, true, 0, 0, true, s, 1);
+    e.ComputeMoneyFlowIndex(range, raw, {.period = 2, .upper = 75, .lower = 25, .complement = true}, s);
     EXPECT_DOUBLE_EQ(raw[2][0], 100.0 / (1.0 + 2000.0 / 380.0));
 }
 
@@ -97,8 +97,8 @@ TEST(PVO, StartsAtZeroAndEqualVolumesStayZero) {
     SignalSlots s;
     GroupSeries<2> out;
     Series fast, slow;
-    e.ComputePVO(HighLowClose({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, {0, 50, 50, 80}), out, 12, 26, 9, false, 0,
-                 0, true, s, 1, fast, slow);
+    e.ComputePVO(HighLowClose({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, {0, 50, 50, 80}), out,
+                 {.fastPeriod = 12, .slowPeriod = 26, .signalPeriod = 9}, s, fast, slow);
     EXPECT_EQ(out[0][0], 0.0);
     EXPECT_EQ(out[1][0], 0.0);
     EXPECT_EQ(fast[0], 50.0);
