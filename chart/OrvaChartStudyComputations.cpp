@@ -113,7 +113,8 @@ void OrvaChart::ComputeCOT() {
         firstNet = static_cast<double>(f.commercialLong) - f.commercialShort;
     }
     for (int h = start; h < count; ++h) {
-        if (h > p1) {
+        // Without reports every window is empty, which gives the first net (0) too.
+        if (h > p1 && !rows.empty()) {
             auto [first, last] = windowOf(h);
             float sum = 0.0f;
             int n = 0;

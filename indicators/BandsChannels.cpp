@@ -56,9 +56,9 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
         out[iu][1] = middle;
     }
     // Then the deviations: the sum of squares of a bar adds its window from
-    // the newest bar back. Bars with a whole window are taken four at a time,
-    // each with its own sum in the same order, so that the four sums run side
-    // by side.
+    // the newest bar back. Bars with a whole window are taken eight at a
+    // time, each with its own sum in the same order, so that the eight sums
+    // run side by side.
     auto store = [&](std::size_t iu, std::int64_t w, double squares) {
         const double middle = out[iu][1];
         const double deviation = std::sqrt(squares / static_cast<double>(w == 0 ? 1 : w));
@@ -73,7 +73,7 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
         for (std::int64_t k = 0; k < w; ++k) squares += (p(i - k) - middle) * (p(i - k) - middle);
         store(iu, w, squares);
     };
-    constexpr std::size_t kLanes = 4;
+    constexpr std::size_t kLanes = 8;
     std::size_t iu = start;
     for (; iu < count && I(iu) < n; ++iu) single(iu);
     for (; iu + kLanes <= count; iu += kLanes) {

@@ -197,7 +197,9 @@ public:
           high_(PriceColumnOf(e, bars, first, count, PriceOf::kHigh)),
           low_(PriceColumnOf(e, bars, first, count, PriceOf::kLow)),
           close_(PriceColumnOf(e, bars, first, count, PriceOf::kClose)) {}
-    Ohlc operator[](std::size_t i) const { return Ohlc{open_[i], high_[i], low_[i], close_[i]}; }
+    [[gnu::always_inline]] Ohlc operator[](std::size_t i) const {
+        return Ohlc{open_[i], high_[i], low_[i], close_[i]};
+    }
     double Open(std::size_t i) const { return open_[i]; }
     double High(std::size_t i) const { return high_[i]; }
     double Low(std::size_t i) const { return low_[i]; }
@@ -364,12 +366,10 @@ inline void EnsureSlot(SignalSlots& slots, std::size_t i) {
 /// Signal verdicts of one bar.
 enum Verdict : int { kNone = 0, kBuy = 1, kSell = -1 };
 
-/// The per-bar signal update: clears the study's mask at the slot in both maps,
-/// then sets it on the side of the verdict (the caller decides the verdict only
-/// when signals are switched on and the bar is past the first).
-inline void UpdateSignal(SignalSlots& slots, std::size_t i, std::uint32_t mask, int line, int kind,
-                         int verdict) {
-    if (verdict == kNone && i >= slots.size()) return;  // nothing to clear or set
+/// Sets the verdict of one bar after clearing the study's mask at its slot
+/// (the rarer half of UpdateSignal, kept out of the routines' loops).
+[[gnu::noinline]] inline void SetSignal(SignalSlots& slots, std::size_t i, std::uint32_t mask, int line, int kind,
+                                        int verdict) {
     EnsureSlot(slots, i);
     SignalFlags& flags = slots[i];
     flags.ClearBits(mask, line, kind);
@@ -377,6 +377,18 @@ inline void UpdateSignal(SignalSlots& slots, std::size_t i, std::uint32_t mask, 
         flags.SetBuy(mask, line, kind);
     else if (verdict < 0)
         flags.SetSell(mask, line, kind);
+}
+
+/// The per-bar signal update: clears the study's mask at the slot in both maps,
+/// then sets it on the side of the verdict (the caller decides the verdict only
+/// when signals are switched on and the bar is past the first).
+[[gnu::always_inline]] inline void UpdateSignal(SignalSlots& slots, std::size_t i, std::uint32_t mask, int line,
+                                                int kind, int verdict) {
+    if (verdict == kNone) {  // nothing to set; clear what a slot holds
+        if (i < slots.size()) slots[i].ClearBits(mask, line, kind);
+        return;
+    }
+    SetSignal(slots, i, mask, line, kind, verdict);
 }
 
 /// Rounds to single precision and widens back (the stored form of the

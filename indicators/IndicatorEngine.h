@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <new>
@@ -457,10 +458,16 @@ template <class V>
 void GrowTo(V& v, std::size_t n) {
     if (v.capacity() < n) v.reserve(n + n / 8 + 64);
     using T = typename V::value_type;
-    if constexpr (std::is_same_v<typename V::allocator_type, UnsetAllocator<T>>)
-        v.resize(n, T{});
-    else
+    if constexpr (std::is_same_v<typename V::allocator_type, UnsetAllocator<T>>) {
+        // Series elements are doubles, whose zero is all zero bits: the new
+        // ones are cleared in one go.
+        static_assert(std::is_trivially_copyable_v<T>);
+        const std::size_t old = v.size();
         v.resize(n);
+        if (n > old) std::memset(static_cast<void*>(v.data() + old), 0, (n - old) * sizeof(T));
+    } else {
+        v.resize(n);
+    }
 }
 
 /// GrowTo for a routine that writes every element from its start index to
