@@ -100,8 +100,7 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{"BollingerBandwidth", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputeBollingerBandwidth(ch.bars, ch.caches.bandwidth, s.BW_PERIOD, s.BW_TYPE,
-                                                           s.BW_DATA, s.BW_DEVIATION, ch.caches.bandwidthWork);
+                       ch.engine.ComputeBollingerBandwidth(ch.bars, ch.caches.bandwidth, {.period = s.BW_PERIOD, .averageType = s.BW_TYPE, .price = s.BW_DATA, .deviationsTimes100 = s.BW_DEVIATION}, ch.caches.bandwidthWork);
                    },
                    Read<&C::bandwidth>, Clear<&C::bandwidth, &C::bandwidthWork>},
         ChartStudy{"CCI", -1, {}, false, false, false, -1,
@@ -145,10 +144,7 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        auto& c = ch.caches;
-                       ch.engine.ComputeGator(ch.bars, c.gator, s.GTR_TYPE, s.GTR_DATA, s.GTR_JAWS_PERIOD,
-                                              s.GTR_TEETH_PERIOD, s.GTR_LIPS_PERIOD, s.GTR_JAWS_OFFSET,
-                                              s.GTR_TEETH_OFFSET, s.GTR_LIP_OFFSET, c.gatorAlligator, c.gatorWork[0],
-                                              c.gatorWork[1], c.gatorWork[2]);
+                       ch.engine.ComputeGator(ch.bars, c.gator, {.averageType = s.GTR_TYPE, .priceField = s.GTR_DATA, .jawPeriod = s.GTR_JAWS_PERIOD, .teethPeriod = s.GTR_TEETH_PERIOD, .lipsPeriod = s.GTR_LIPS_PERIOD, .jawOffset = s.GTR_JAWS_OFFSET, .teethOffset = s.GTR_TEETH_OFFSET, .lipsOffset = s.GTR_LIP_OFFSET}, c.gatorAlligator, c.gatorWork[0], c.gatorWork[1], c.gatorWork[2]);
                    },
                    Read<&C::gator>, Clear<&C::gator, &C::gatorAlligator, &C::gatorWork>},
         ChartStudy{"HistoricVolatility", -1, {}, false, false, false, -1,
@@ -230,8 +226,7 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{"PercentB", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputePercentB(ch.bars, ch.caches.percentB, s.B_PERIOD, s.B_TYPE, s.B_DATA,
-                                                 s.B_DEVIATION, 0, 0, ch.signalFlags, 1, ch.caches.percentBWork);
+                       ch.engine.ComputePercentB(ch.bars, ch.caches.percentB, {.bands = {.period = s.B_PERIOD, .averageType = s.B_TYPE, .price = s.B_DATA, .deviationsTimes100 = s.B_DEVIATION}}, ch.signalFlags, ch.caches.percentBWork);
                    },
                    Read<&C::percentB>, Clear<&C::percentB, &C::percentBWork>},
         // The seasonal lines reach past the last bar along the calendar; its
@@ -315,17 +310,13 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        auto& c = ch.caches;
-                       ch.engine.ComputeAlligator(ch.bars, c.alligator, s.ALL_TYPE, s.ALL_DATA, s.ALL_JAWS_PERIOD,
-                                                  s.ALL_TEETH_PERIOD, s.ALL_LIPS_PERIOD, c.alligatorWork[0],
-                                                  c.alligatorWork[1], c.alligatorWork[2]);
+                       ch.engine.ComputeAlligator(ch.bars, c.alligator, {.averageType = s.ALL_TYPE, .priceField = s.ALL_DATA, .jawPeriod = s.ALL_JAWS_PERIOD, .teethPeriod = s.ALL_TEETH_PERIOD, .lipsPeriod = s.ALL_LIPS_PERIOD}, c.alligatorWork[0], c.alligatorWork[1], c.alligatorWork[2]);
                    },
                    Read<&C::alligator>, Clear<&C::alligator, &C::alligatorWork>},
         ChartStudy{"Keltner", -1, {}, false, false, false, -1,
                    [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputeKeltner(ch.bars, ch.caches.keltner, static_cast<double>(s.KLT_ATR_MULT),
-                                                s.KLT_PERIOD, s.KLT_TYPE, s.KLT_WHICH, s.KLT_PERIOD_ATR,
-                                                ch.caches.keltnerWork);
+                       ch.engine.ComputeKeltner(ch.bars, ch.caches.keltner, {.multiplier = static_cast<double>(s.KLT_ATR_MULT), .period = s.KLT_PERIOD, .averageType = s.KLT_TYPE, .bandCalculation = s.KLT_WHICH, .atrPeriod = s.KLT_PERIOD_ATR}, ch.caches.keltnerWork);
                    },
                    Read<&C::keltner>, Clear<&C::keltner, &C::keltnerWork>},
         ChartStudy{"RibbonPanel", -1, {}, false, false, false, -1,
@@ -385,8 +376,7 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                    Read<&C::atrStop>, Clear<&C::atrStop>},
         ChartStudy{"DailyPivots", -1, kNotDaily, false, false, false, -1,
                    [](Chart& ch) {
-                       ch.engine.ComputeDailyPivots(ch.bars, ch.caches.dailyPivots, ch.prefsPivot.PVT_MA_PERIOD,
-                                                    ch.prefsPivot.Calculation());
+                       ch.engine.ComputeDailyPivots(ch.bars, ch.caches.dailyPivots, {.averagePeriod = ch.prefsPivot.PVT_MA_PERIOD, .pivotType = ch.prefsPivot.Calculation()});
                    },
                    Read<&C::dailyPivots>, Clear<&C::dailyPivots>},
         ChartStudy{"WeeklyPivots", -1, kNotWeekly, false, false, false, -1,

@@ -238,8 +238,7 @@ float OrvaChart::GetDonchianValue(int which, int bar) {
 float OrvaChart::GetCrestLinesValue(int which, int bar) {
     if (busy || BarOutside(bar)) return 0.0f;
     if (!caches.crestLinesComputed) {
-        engine.ComputeCrestLines(bars, caches.crestLines, settings.CRS_PERIOD, settings.CRS_PERIOD2, signalFlags, 1,
-                                 caches.crestLinesWork[0], caches.crestLinesWork[1], caches.crestLinesWork[2]);
+        engine.ComputeCrestLines(bars, caches.crestLines, {.period1 = settings.CRS_PERIOD, .period2 = settings.CRS_PERIOD2}, signalFlags, caches.crestLinesWork[0], caches.crestLinesWork[1], caches.crestLinesWork[2]);
         caches.crestLinesComputed = true;
     }
     return FamilyAt(caches.crestLines, bar, which == 0 ? 0 : 1);

@@ -62,8 +62,7 @@ TEST_F(ChartIndicatorTest, ValuesEqualTheEngineRoutineWithTheChartSettings) {
     e.ComputeATR(bars, atr, s.ATR_PERIOD, s.ATR_CALC);
     GroupSeries<3> alligator;
     Series w1, w2, w3;
-    e.ComputeAlligator(bars, alligator, s.ALL_TYPE, s.ALL_DATA, s.ALL_JAWS_PERIOD, s.ALL_TEETH_PERIOD,
-                       s.ALL_LIPS_PERIOD, w1, w2, w3);
+    e.ComputeAlligator(bars, alligator, {.averageType = s.ALL_TYPE, .priceField = s.ALL_DATA, .jawPeriod = s.ALL_JAWS_PERIOD, .teethPeriod = s.ALL_TEETH_PERIOD, .lipsPeriod = s.ALL_LIPS_PERIOD}, w1, w2, w3);
     GroupSeries<10> dmi;
     const PrefsIndicatorDMI& dmiPrefs = chart_.prefsDMI;
     e.ComputeDMI(bars, dmi,

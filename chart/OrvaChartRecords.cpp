@@ -76,8 +76,7 @@ float OrvaChart::GetBollingerValue(int band, int bar) {
     if (busy || BarOutside(bar)) return 0.0f;
     if (!caches.bollingerComputed) {
         const PrefsIndicatorBollingerBands& r = prefsBollinger;
-        engine.ComputeBollingerBands(bars, caches.bollinger, r.BOLL_PRD, r.AverageType(), r.PriceField(),
-                                     WholeNumber(r.BOLL_PERC));
+        engine.ComputeBollingerBands(bars, caches.bollinger, {.period = r.BOLL_PRD, .averageType = r.AverageType(), .price = r.PriceField(), .deviationsTimes100 = WholeNumber(r.BOLL_PERC)});
         caches.bollingerComputed = true;
     }
     if (band < 0 || band > 2 || static_cast<std::size_t>(bar) >= caches.bollinger.size()) return 0.0f;

@@ -9,9 +9,10 @@ namespace orva::indicators {
 
 using namespace detail;
 
-void IndicatorEngine::ComputeAlligator(const BarSource& bars, GroupSeries<3>& out, int type, int priceField,
-                                       int jawPeriod, int teethPeriod, int lipsPeriod, Series& jaw,
-                                       Series& teeth, Series& lips) const {
+void IndicatorEngine::ComputeAlligator(const BarSource& bars, GroupSeries<3>& out, const AlligatorOptions& options,
+                                       Series& jaw, Series& teeth, Series& lips) const {
+    const int type = options.averageType, priceField = options.priceField;
+    const int jawPeriod = options.jawPeriod, teethPeriod = options.teethPeriod, lipsPeriod = options.lipsPeriod;
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
@@ -21,14 +22,13 @@ void IndicatorEngine::ComputeAlligator(const BarSource& bars, GroupSeries<3>& ou
     for (std::size_t i = start; i < count; ++i) out[i] = {jaw[i], teeth[i], lips[i]};
 }
 
-void IndicatorEngine::ComputeGator(const BarSource& bars, GroupSeries<2>& out, int type, int priceField,
-                                   int jawPeriod, int teethPeriod, int lipsPeriod, int jawOffset, int teethOffset,
-                                   int lipsOffset, GroupSeries<3>& alligator, Series& jaw, Series& teeth,
-                                   Series& lips) const {
+void IndicatorEngine::ComputeGator(const BarSource& bars, GroupSeries<2>& out, const AlligatorOptions& options,
+                                   GroupSeries<3>& alligator, Series& jaw, Series& teeth, Series& lips) const {
+    const int jawOffset = options.jawOffset, teethOffset = options.teethOffset, lipsOffset = options.lipsOffset;
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    ComputeAlligator(bars, alligator, type, priceField, jawPeriod, teethPeriod, lipsPeriod, jaw, teeth, lips);
+    ComputeAlligator(bars, alligator, options, jaw, teeth, lips);
     // Offsets look back only: a negative offset counts as 0, and a shifted bar
     // before the first falls back to the current bar.
     auto shifted = [](std::size_t i, int offset) {
@@ -99,9 +99,10 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
     }
 }
 
-void IndicatorEngine::ComputeCrestLines(const BarSource& bars, GroupSeries<2>& out, int period1, int period2,
-                                        SignalSlots& signals, int signalsSwitch, Series& closeAverage,
-                                        Series& highAverage, Series& lowAverage) const {
+void IndicatorEngine::ComputeCrestLines(const BarSource& bars, GroupSeries<2>& out, const CrestLinesOptions& options,
+                                        SignalSlots& signals, Series& closeAverage, Series& highAverage,
+                                        Series& lowAverage) const {
+    const int period1 = options.period1, period2 = options.period2, signalsSwitch = options.signalsSwitch;
     const std::int64_t p1 = BoundPeriod(period1);
     const std::int64_t p2 = BoundPeriod(period2);
     std::size_t start = StartIndex(out.size(), bars.Count());

@@ -14,7 +14,7 @@ TEST(Alligator, LinesAreTheThreeAverages) {
     IndicatorEngine e;
     GroupSeries<3> out;
     Series jaw, teeth, lips, want;
-    e.ComputeAlligator(bars, out, 2, 3, 13, 8, 5, jaw, teeth, lips);
+    e.ComputeAlligator(bars, out, {.averageType = 2, .priceField = 3, .jawPeriod = 13, .teethPeriod = 8, .lipsPeriod = 5}, jaw, teeth, lips);
     e.ComputeMovingAverage(bars, want, 8, 2, 3);
     for (std::size_t i = 0; i < out.size(); ++i) {
         EXPECT_EQ(out[i][1], want[i]);
@@ -29,7 +29,7 @@ TEST(Gator, ReadsTheAlligatorAtItsOffsetsAndFallsBackToTheBarItself) {
     GroupSeries<2> out;
     GroupSeries<3> a;
     Series j, t, l;
-    e.ComputeGator(bars, out, 2, 3, 13, 8, 5, 8, 5, 3, a, j, t, l);
+    e.ComputeGator(bars, out, {.averageType = 2, .priceField = 3, .jawPeriod = 13, .teethPeriod = 8, .lipsPeriod = 5, .jawOffset = 8, .teethOffset = 5, .lipsOffset = 3}, a, j, t, l);
     EXPECT_EQ(out[0][0], std::fabs(a[0][0] - a[0][1]));  // bar 0 uses bar 0 for every offset
     EXPECT_EQ(out[0][1], -std::fabs(a[0][1] - a[0][2]));
     EXPECT_EQ(out[4][0], std::fabs(a[4][0] - a[4][1]));  // jaw and teeth offsets reach before bar 0
@@ -93,7 +93,7 @@ TEST(CrestLines, TooFewBarsLeaveBothLinesZero) {
     GroupSeries<2> out;
     SignalSlots s;
     Series a, b, c;
-    e.ComputeCrestLines(VectorBarSource(test::RandomBars(9)), out, 3, 10, s, 1, a, b, c);
+    e.ComputeCrestLines(VectorBarSource(test::RandomBars(9)), out, {.period1 = 3, .period2 = 10}, s, a, b, c);
     ASSERT_EQ(out.size(), 9u);
     for (const auto& g : out) EXPECT_EQ(g[0] + g[1], 0.0);
 }
@@ -104,7 +104,7 @@ TEST(CrestLines, StopLineFollowsTheLowAverageInARiseAndResumesTheTrend) {
     GroupSeries<2> out;
     SignalSlots s(80);
     Series ca, ha, la;
-    e.ComputeCrestLines(VectorBarSource(bars), out, 3, 10, s, 1, ca, ha, la);
+    e.ComputeCrestLines(VectorBarSource(bars), out, {.period1 = 3, .period2 = 10}, s, ca, ha, la);
     for (std::size_t i = 1; i < out.size(); ++i) {
         EXPECT_EQ(out[i][0], ca[i]);
         EXPECT_EQ(out[i][1], out[i][0] > out[i - 1][1] ? la[i] : ha[i]) << i;

@@ -10,8 +10,10 @@ namespace orva::indicators {
 
 using namespace detail;
 
-void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3>& out, int periodIn, int type,
-                                            int price, int deviationsTimes100) const {
+void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3>& out,
+                                            const BollingerOptions& options) const {
+    const int periodIn = options.period, type = options.averageType, price = options.price;
+    const int deviationsTimes100 = options.deviationsTimes100;
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
@@ -94,12 +96,12 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
     for (; iu < count; ++iu) single(iu);
 }
 
-void IndicatorEngine::ComputeBollingerBandwidth(const BarSource& bars, Series& out, int period, int type,
-                                                int price, int deviationsTimes100, GroupSeries<3>& bands) const {
+void IndicatorEngine::ComputeBollingerBandwidth(const BarSource& bars, Series& out, const BollingerOptions& options,
+                                                GroupSeries<3>& bands) const {
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    ComputeBollingerBands(bars, bands, period, type, price, deviationsTimes100);
+    ComputeBollingerBands(bars, bands, options);
     for (std::size_t i = start; i < count; ++i) {
         const auto& b = bands[i];
         out[i] = b[bollinger::kMiddle] == 0.0
@@ -108,13 +110,14 @@ void IndicatorEngine::ComputeBollingerBandwidth(const BarSource& bars, Series& o
     }
 }
 
-void IndicatorEngine::ComputePercentB(const BarSource& bars, Series& out, int period, int type, int price,
-                                      int deviationsTimes100, int line, int kind, SignalSlots& signals,
-                                      int signalsSwitch, GroupSeries<3>& bands) const {
+void IndicatorEngine::ComputePercentB(const BarSource& bars, Series& out, const PercentBOptions& options,
+                                      SignalSlots& signals, GroupSeries<3>& bands) const {
+    const int price = options.bands.price;
+    const int line = options.signal.line, kind = options.signal.kind, signalsSwitch = options.signal.signalsSwitch;
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    ComputeBollingerBands(bars, bands, period, type, price, deviationsTimes100);
+    ComputeBollingerBands(bars, bands, options.bands);
     const PriceColumn prices = FieldCache(*this, bars, start, count, price,
                                                [this](const BarValues& b, int f) { return SelectPrice(*this, b, f); });
     for (std::size_t i = start; i < count; ++i) {
@@ -130,8 +133,11 @@ void IndicatorEngine::ComputePercentB(const BarSource& bars, Series& out, int pe
     }
 }
 
-void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out, double multiplier, int periodIn,
-                                     int type, int bandCalculation, int atrPeriod, Series& atr) const {
+void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out, const KeltnerOptions& options,
+                                     Series& atr) const {
+    const double multiplier = options.multiplier;
+    const int periodIn = options.period, type = options.averageType, bandCalculation = options.bandCalculation;
+    const int atrPeriod = options.atrPeriod;
     const std::int64_t n = BoundPeriod(periodIn);
     const std::size_t startIndex = StartIndex(out.size(), bars.Count());
     const std::int64_t count = I(bars.Count());

@@ -15,7 +15,7 @@ TEST(BollingerBands, FirstBars) {
     IndicatorEngine e;
     const VectorBarSource bars = Closes({10, 12, 15, 11});
     GroupSeries<3> simple;
-    e.ComputeBollingerBands(bars, simple, 20, 0, 3, 200);
+    e.ComputeBollingerBands(bars, simple, {.period = 20, .averageType = 0, .price = 3, .deviationsTimes100 = 200});
     // Bar 0: the bar's price, no deviation.
     EXPECT_EQ(simple[0], (std::array<double, 3>{10, 10, 10}));
     // Bar 2 with period 20 uses bars 1 and 2 only: mean 13.5, deviation 1.5.
@@ -24,14 +24,14 @@ TEST(BollingerBands, FirstBars) {
     EXPECT_DOUBLE_EQ(simple[2][2], 13.5 - 2 * 1.5);
 
     GroupSeries<3> weighted;
-    e.ComputeBollingerBands(bars, weighted, 20, 1, 3, 200);
+    e.ComputeBollingerBands(bars, weighted, {.period = 20, .averageType = 1, .price = 3, .deviationsTimes100 = 200});
     EXPECT_EQ(weighted[0], (std::array<double, 3>{0, 0, 0}));
     // Bar 2: newest weighs n = 20, the one before 19.
     EXPECT_DOUBLE_EQ(weighted[2][1], (15.0 * 20 + 12.0 * 19) / 39);
 
     GroupSeries<3> expo;
     VectorBarSource ohlc({BarValues{0, 8, 14, 6, 12, 0, 0}});
-    e.ComputeBollingerBands(ohlc, expo, 20, 2, 3, 200);
+    e.ComputeBollingerBands(ohlc, expo, {.period = 20, .averageType = 2, .price = 3, .deviationsTimes100 = 200});
     EXPECT_EQ(expo[0][1], 10.0);  // (open + high + low + close) / 4 at bar 0
 }
 
@@ -40,7 +40,7 @@ TEST(BollingerBands, InteriorBarsMatchMeanAndPopulationDeviation) {
     IndicatorEngine e;
     GroupSeries<3> out;
     const int n = 20;
-    e.ComputeBollingerBands(VectorBarSource(bars), out, n, 0, 3, 250);
+    e.ComputeBollingerBands(VectorBarSource(bars), out, {.period = n, .averageType = 0, .price = 3, .deviationsTimes100 = 250});
     for (std::size_t i = n + 1; i < bars.size(); ++i) {
         double mean = 0;
         for (std::size_t j = i + 1 - n; j <= i; ++j) mean += bars[j].close;
@@ -57,15 +57,15 @@ TEST(BollingerBandwidthAndPercentB, ZeroDivisorsGiveZero) {
     Series width, percent;
     GroupSeries<3> b1, b2;
     SignalSlots s;
-    e.ComputeBollingerBandwidth(Closes({0, 0, 0}), width, 20, 0, 3, 200, b1);
+    e.ComputeBollingerBandwidth(Closes({0, 0, 0}), width, {.period = 20, .averageType = 0, .price = 3, .deviationsTimes100 = 200}, b1);
     EXPECT_EQ(width, (Series{0, 0, 0}));
-    e.ComputePercentB(Closes({7, 9, 8}), percent, 20, 0, 3, 200, 0, 0, s, 1, b2);
+    e.ComputePercentB(Closes({7, 9, 8}), percent, {.bands = {.period = 20, .averageType = 0, .price = 3, .deviationsTimes100 = 200}}, s, b2);
     EXPECT_EQ(percent[0], 0.0);  // top equals bottom at bar 0
     // Bar 2: bands of bars 1 and 2 (8.5 +/- 1.0): (8 - 7.5) / 2.
     EXPECT_DOUBLE_EQ(percent[2], 0.25);
     Series w2;
     GroupSeries<3> b3;
-    e.ComputeBollingerBandwidth(Closes({7, 9, 8}), w2, 20, 0, 3, 200, b3);
+    e.ComputeBollingerBandwidth(Closes({7, 9, 8}), w2, {.period = 20, .averageType = 0, .price = 3, .deviationsTimes100 = 200}, b3);
     EXPECT_DOUBLE_EQ(w2[2], 2.0 / 8.5);
 }
 
@@ -73,7 +73,7 @@ TEST(Keltner, ExponentialOneBarBandsAreTheBarsRange) {
     IndicatorEngine e;
     GroupSeries<5> out;
     Series atr;
-    e.ComputeKeltner(VectorBarSource({BarValues{0, 10, 13, 9, 11, 0, 0}}), out, 2.5, 20, 2, 1, 14, atr);
+    e.ComputeKeltner(VectorBarSource({BarValues{0, 10, 13, 9, 11, 0, 0}}), out, {.multiplier = 2.5, .period = 20, .averageType = 2, .bandCalculation = 1, .atrPeriod = 14}, atr);
     EXPECT_EQ(out[0][keltner::kMiddle], 11.0);
     EXPECT_EQ(out[0][keltner::kUpper] - out[0][keltner::kMiddle], 4.0);
     EXPECT_EQ(out[0][keltner::kMiddle] - out[0][keltner::kLower], 4.0);
@@ -85,7 +85,7 @@ TEST(Keltner, SimpleMiddleIsTheMeanOfTypicalPricesAfterItsStart) {
     GroupSeries<5> out;
     Series atr;
     const int n = 5;
-    e.ComputeKeltner(VectorBarSource(bars), out, 2.0, n, 0, 1, 3, atr);
+    e.ComputeKeltner(VectorBarSource(bars), out, {.multiplier = 2.0, .period = n, .averageType = 0, .bandCalculation = 1, .atrPeriod = 3}, atr);
     auto tp = [&](std::size_t j) { return (double(bars[j].high) + bars[j].low + bars[j].close) / 3; };
     for (std::size_t i = 0; i <= std::size_t(n); ++i) EXPECT_EQ(out[i][keltner::kMiddle], tp(0)) << i;
     for (std::size_t i = n + 1; i < bars.size(); ++i) {

@@ -88,7 +88,7 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
             ComputeMovingAverage(bars, band1, static_cast<int>(p), ma_type::kSimple, price_field::kClose);
             break;
         case 3: {
-            ComputeBollingerBands(bars, out.bollinger, static_cast<int>(p), o.c, o.d, o.e);
+            ComputeBollingerBands(bars, out.bollinger, {.period = static_cast<int>(p), .averageType = o.c, .price = o.d, .deviationsTimes100 = o.e});
             const GroupSeries<3>& bands = out.bollinger;
             band1.resize(bands.size(), 0.0);
             band2.resize(bands.size(), 0.0);
@@ -99,8 +99,7 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
             break;
         }
         case 4: {
-            ComputeKeltner(bars, out.keltner, o.atrMultiplier, static_cast<int>(p), o.c, o.d, o.e,
-                           out.keltnerRange);
+            ComputeKeltner(bars, out.keltner, {.multiplier = o.atrMultiplier, .period = static_cast<int>(p), .averageType = o.c, .bandCalculation = o.d, .atrPeriod = o.e}, out.keltnerRange);
             const GroupSeries<5>& bands = out.keltner;
             band1.resize(bands.size(), 0.0);
             band2.resize(bands.size(), 0.0);

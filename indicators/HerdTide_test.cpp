@@ -195,10 +195,10 @@ TEST(HerdTide, BandsOfEachFormula) {
         return s;
     };
     GroupSeries<3> bollinger;
-    engine.ComputeBollingerBands(bars, bollinger, 20, 0, 3, 200);
+    engine.ComputeBollingerBands(bars, bollinger, {.period = 20, .averageType = 0, .price = 3, .deviationsTimes100 = 200});
     GroupSeries<5> keltner;
     Series atr;
-    engine.ComputeKeltner(bars, keltner, 2.5, 20, 0, 1, 14, atr);
+    engine.ComputeKeltner(bars, keltner, {.multiplier = 2.5, .period = 20, .averageType = 0, .bandCalculation = 1, .atrPeriod = 14}, atr);
     Series mac1, mac2;
     engine.ComputeMovingAverage(bars, mac1, 10, 0, 1);
     engine.ComputeMovingAverage(bars, mac2, 8, 2, 2);

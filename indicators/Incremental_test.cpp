@@ -92,8 +92,7 @@ std::vector<IncrementalCase> Cases() {
         signal_bit::kHistoricVolatility);
     add("Gator/simple", [] { return MakeRun<GroupSeries<2>, std::tuple<GroupSeries<3>, Series, Series, Series>>(
             [](E e, B b, GroupSeries<2>& o, auto& w, S) {
-                e.ComputeGator(b, o, 0, 4, 7, 5, 3, 4, -2, 1, std::get<0>(w), std::get<1>(w), std::get<2>(w),
-                               std::get<3>(w)); }); });
+                e.ComputeGator(b, o, {.averageType = 0, .priceField = 4, .jawPeriod = 7, .teethPeriod = 5, .lipsPeriod = 3, .jawOffset = 4, .teethOffset = -2, .lipsOffset = 1}, std::get<0>(w), std::get<1>(w), std::get<2>(w), std::get<3>(w)); }); });
     add("Ichimoku/filters", [] { return MakeRun<GroupSeries<5>>([](E e, B b, GroupSeries<5>& o, int&, S s) {
             e.ComputeIchimoku(b, o,
                               {.conversionPeriod = 3, .basePeriod = 6, .spanBPeriod = 12, .cloudFilter = true,
@@ -126,15 +125,15 @@ std::vector<IncrementalCase> Cases() {
         for (int price : {0, 3}) {
             const std::string suffix = "/type" + std::to_string(type) + "/price" + std::to_string(price);
             add("BollingerBands" + suffix, [=] { return MakeRun<GroupSeries<3>>([=](E e, B b, GroupSeries<3>& o, int&, S) {
-                    e.ComputeBollingerBands(b, o, 6, type, price, 150); }); });
+                    e.ComputeBollingerBands(b, o, {.period = 6, .averageType = type, .price = price, .deviationsTimes100 = 150}); }); });
             add("PercentB" + suffix, [=] { return MakeRun<Series, GroupSeries<3>>([=](E e, B b, Series& o, auto& w, S s) {
-                    e.ComputePercentB(b, o, 6, type, price, 150, 0, 0, s, 1, w); }); }, signal_bit::kPercentB);
+                    e.ComputePercentB(b, o, {.bands = {.period = 6, .averageType = type, .price = price, .deviationsTimes100 = 150}}, s, w); }); }, signal_bit::kPercentB);
         }
     for (int type : {0, 1, 2})
         for (int calc : {0, 1})
             add("Keltner/type" + std::to_string(type) + "/calc" + std::to_string(calc), [=] {
                 return MakeRun<GroupSeries<5>, Series>([=](E e, B b, GroupSeries<5>& o, Series& w, S) {
-                    e.ComputeKeltner(b, o, 1.5, 4, type, calc, 3, w); }); });
+                    e.ComputeKeltner(b, o, {.multiplier = 1.5, .period = 4, .averageType = type, .bandCalculation = calc, .atrPeriod = 3}, w); }); });
     add("Donchian/lowerSame", [] { return MakeRun<GroupSeries<3>>([](E e, B b, GroupSeries<3>& o, int&, S) {
             e.ComputeDonchian(b, o, 5, -1); }); });
     for (int smoothing : {1, 2, 3})
@@ -166,7 +165,7 @@ std::vector<IncrementalCase> Cases() {
         for (int period : {1, 4}) {
             add("DailyPivots/type" + std::to_string(type) + "/p" + std::to_string(period), [=] {
                 return MakeRun<GroupSeries<6>>([=](E e, B b, GroupSeries<6>& o, int&, S) {
-                    e.ComputeDailyPivots(b, o, period, type); }); });
+                    e.ComputeDailyPivots(b, o, {.averagePeriod = period, .pivotType = type}); }); });
         }
     // The calendar pivots read the bars at consecutive trading days.
     for (int type : {0, 1, 2}) {

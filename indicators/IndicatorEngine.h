@@ -447,6 +447,54 @@ struct AtrStopOptions {
     int signalsSwitch = 1;    ///< above 0: signals on (to the overlay slot)
 };
 
+/// Bollinger Bands' settings (also of the bandwidth and %B built on them).
+struct BollingerOptions {
+    int period = 20;
+    int averageType = ma_type::kSimple;  ///< `MovingAverageType` of the middle line
+    int price = 3;                       ///< 1 high, 2 low, 3 close, any other value open
+    int deviationsTimes100 = 200;        ///< the bands' width in hundredths of a deviation
+};
+
+/// %B's settings: its bands and its signals.
+struct PercentBOptions {
+    BollingerOptions bands;
+    SignalOptions signal;
+};
+
+/// Keltner bands' settings.
+struct KeltnerOptions {
+    double multiplier = 2.5;             ///< the bands' width in average true ranges (band calculation 1)
+    int period = 20;
+    int averageType = ma_type::kSimple;  ///< `MovingAverageType` of the middle line and the averaged range
+    int bandCalculation = 0;             ///< 1: the width from the ATR; any other value the averaged range
+    int atrPeriod = 14;
+};
+
+/// The Alligator's settings (the Gator reads the lines shifted by the offsets).
+struct AlligatorOptions {
+    int averageType = ma_type::kExponential;  ///< `MovingAverageType` of the three lines
+    int priceField = price_field::kClose;     ///< `PriceField` they average
+    int jawPeriod = 13;
+    int teethPeriod = 8;
+    int lipsPeriod = 5;
+    int jawOffset = 8;                        ///< bars each line is shifted forward
+    int teethOffset = 5;
+    int lipsOffset = 3;
+};
+
+/// Crest Lines' settings.
+struct CrestLinesOptions {
+    int period1 = 3;         ///< the close average
+    int period2 = 10;        ///< the high and low averages
+    int signalsSwitch = 1;   ///< above 0: signals on (to the overlay slot)
+};
+
+/// The daily pivots' settings.
+struct DailyPivotOptions {
+    int averagePeriod = 14;  ///< the moving average of the pivot point
+    int pivotType = 0;       ///< 1 "Variation 1", 2 "Variation 2", any other value "Traditional"
+};
+
 /// The largest period any routine accepts; larger values are held here.
 inline constexpr int kMaxPeriod = 1 << 24;
 
@@ -594,15 +642,14 @@ public:
                                    const HistoricVolatilityOptions& options, SignalSlots& signals) const;
 
     // ---- Alligator, Gator, Ichimoku, Crest Lines (AlligatorIchimoku.cpp) -----
-    void ComputeAlligator(const BarSource& bars, GroupSeries<3>& out, int type, int priceField, int jawPeriod,
-                          int teethPeriod, int lipsPeriod, Series& jaw, Series& teeth, Series& lips) const;
-    void ComputeGator(const BarSource& bars, GroupSeries<2>& out, int type, int priceField, int jawPeriod,
-                      int teethPeriod, int lipsPeriod, int jawOffset, int teethOffset, int lipsOffset,
+    void ComputeAlligator(const BarSource& bars, GroupSeries<3>& out, const AlligatorOptions& options, Series& jaw,
+                          Series& teeth, Series& lips) const;
+    void ComputeGator(const BarSource& bars, GroupSeries<2>& out, const AlligatorOptions& options,
                       GroupSeries<3>& alligator, Series& jaw, Series& teeth, Series& lips) const;
     void ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out, const IchimokuOptions& options,
                          SignalSlots& signals) const;
-    void ComputeCrestLines(const BarSource& bars, GroupSeries<2>& out, int period1, int period2,
-                           SignalSlots& signals, int signalsSwitch, Series& closeAverage, Series& highAverage,
+    void ComputeCrestLines(const BarSource& bars, GroupSeries<2>& out, const CrestLinesOptions& options,
+                           SignalSlots& signals, Series& closeAverage, Series& highAverage,
                            Series& lowAverage) const;
 
     // ---- Moving-average oscillators (MovingAverageOscillators.cpp) -----------
@@ -615,15 +662,13 @@ public:
                     std::array<Series, 8>& work) const;
 
     // ---- Bands and channels (BandsChannels.cpp) ------------------------------
-    void ComputeBollingerBands(const BarSource& bars, GroupSeries<3>& out, int period, int type, int price,
-                               int deviationsTimes100) const;
-    void ComputeBollingerBandwidth(const BarSource& bars, Series& out, int period, int type, int price,
-                                   int deviationsTimes100, GroupSeries<3>& bands) const;
-    void ComputePercentB(const BarSource& bars, Series& out, int period, int type, int price,
-                         int deviationsTimes100, int line, int kind, SignalSlots& signals, int signalsSwitch,
+    void ComputeBollingerBands(const BarSource& bars, GroupSeries<3>& out, const BollingerOptions& options) const;
+    void ComputeBollingerBandwidth(const BarSource& bars, Series& out, const BollingerOptions& options,
+                                   GroupSeries<3>& bands) const;
+    void ComputePercentB(const BarSource& bars, Series& out, const PercentBOptions& options, SignalSlots& signals,
                          GroupSeries<3>& bands) const;
-    void ComputeKeltner(const BarSource& bars, GroupSeries<5>& out, double multiplier, int period, int type,
-                        int bandCalculation, int atrPeriod, Series& atr) const;
+    void ComputeKeltner(const BarSource& bars, GroupSeries<5>& out, const KeltnerOptions& options,
+                        Series& atr) const;
     void ComputeDonchian(const BarSource& bars, GroupSeries<3>& out, int upperPeriod, int lowerPeriod) const;
 
     // ---- RSI, stochastic RSI, rate of change (RsiRoc.cpp) --------------------
@@ -646,7 +691,7 @@ public:
 
     // ---- Pivot points (PivotPoints.cpp) --------------------------------------
     /// pivotType 1 "Variation 1", 2 "Variation 2", any other value "Traditional".
-    void ComputeDailyPivots(const BarSource& bars, GroupSeries<6>& out, int averagePeriod, int pivotType) const;
+    void ComputeDailyPivots(const BarSource& bars, GroupSeries<6>& out, const DailyPivotOptions& options) const;
     /// Levels of each complete week, stored on its last bar.
     void ComputeWeeklyPivots(const BarSource& bars, GroupSeries<5>& out, int pivotType) const;
     /// Levels of each complete month, stored on its last bar.

@@ -78,7 +78,7 @@ TEST(PriceSelectors, AveragesAndBandsReadTheChosenFieldOfEveryBar) {
             Series average;
             e.ComputeMovingAverage(bars, average, 1, ma_type::kSimple, field);
             GroupSeries<3> bands;
-            e.ComputeBollingerBands(bars, bands, 1, ma_type::kSimple, field, 200);
+            e.ComputeBollingerBands(bars, bands, {.period = 1, .averageType = ma_type::kSimple, .price = field, .deviationsTimes100 = 200});
             ASSERT_EQ(average.size(), bars.Count());
             for (std::size_t i = 0; i < bars.Count(); ++i) {
                 const BarValues b = bars.At(i);
@@ -249,7 +249,7 @@ TEST(ParameterBounds, BadPeriodsAndOffsetsGiveBoundedSeries) {
         GroupSeries<3> all;
         Series a, b, c;
         two.clear();
-        e.ComputeGator(bars, two, 2, 3, p, p, p, p, p, p, all, a, b, c);
+        e.ComputeGator(bars, two, {.averageType = 2, .priceField = 3, .jawPeriod = p, .teethPeriod = p, .lipsPeriod = p, .jawOffset = p, .teethOffset = p, .lipsOffset = p}, all, a, b, c);
         EXPECT_EQ(two.size(), 40u);
         GroupSeries<5> five;
         e.ComputeIchimoku(bars, five,
@@ -257,7 +257,7 @@ TEST(ParameterBounds, BadPeriodsAndOffsetsGiveBoundedSeries) {
                            .laggingFilter = true, .laggingOffset = p, .spanOffset = p},
                           s);
         two.clear();
-        e.ComputeCrestLines(bars, two, p, p, s, 1, a, b, c);
+        e.ComputeCrestLines(bars, two, {.period1 = p, .period2 = p}, s, a, b, c);
         GroupSeries<12> macd;
         e.ComputeMACD(bars, macd,
                       {.fastPeriod = p, .slowPeriod = p, .triggerPeriod = p, .signalLines = 1, .bandsShown = true,
@@ -273,11 +273,11 @@ TEST(ParameterBounds, BadPeriodsAndOffsetsGiveBoundedSeries) {
                      {.averageType = p, .averagePeriods = {p, p, p, p}, .rocPeriods = {p, p, p, p}, .signalPeriod = p},
                      s, work);
         three.clear();
-        e.ComputeBollingerBands(bars, three, p, p, p, p);
+        e.ComputeBollingerBands(bars, three, {.period = p, .averageType = p, .price = p, .deviationsTimes100 = p});
         one.clear();
-        e.ComputePercentB(bars, one, p, 1, 3, 200, 0, 0, s, 1, three);
+        e.ComputePercentB(bars, one, {.bands = {.period = p, .averageType = 1, .price = 3, .deviationsTimes100 = 200}}, s, three);
         five.clear();
-        e.ComputeKeltner(bars, five, 2.5, p, 1, 1, p, one);
+        e.ComputeKeltner(bars, five, {.multiplier = 2.5, .period = p, .averageType = 1, .bandCalculation = 1, .atrPeriod = p}, one);
         three.clear();
         e.ComputeDonchian(bars, three, p, p);
         five.clear();

@@ -147,8 +147,9 @@ void PeriodPivots(const IndicatorEngine& engine, const BarSource& bars, GroupSer
 
 }  // namespace
 
-void IndicatorEngine::ComputeDailyPivots(const BarSource& bars, GroupSeries<6>& out, int averagePeriod,
-                                         int pivotType) const {
+void IndicatorEngine::ComputeDailyPivots(const BarSource& bars, GroupSeries<6>& out,
+                                         const DailyPivotOptions& options) const {
+    const int averagePeriod = options.averagePeriod, pivotType = options.pivotType;
     const std::int64_t period = BoundPeriod(averagePeriod);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();

@@ -39,7 +39,7 @@ TEST(DailyPivots, HandWorkedLevels) {
     IndicatorEngine e;
     for (const Case& c : cases) {
         GroupSeries<6> out;
-        e.ComputeDailyPivots(bars, out, 14, c.type);
+        e.ComputeDailyPivots(bars, out, {.averagePeriod = 14, .pivotType = c.type});
         ASSERT_EQ(out.size(), 2u);
         for (std::size_t k = 0; k < 5; ++k) {
             EXPECT_NEAR(out[0][k], c.bar0[k], 1e-12) << c.name << " bar 0 level " << k;
@@ -64,7 +64,7 @@ TEST(DailyPivots, AverageIsThePivotThenThePlainMeanOfTheLastPivots) {
     IndicatorEngine e;
     for (const Case& c : cases) {
         GroupSeries<6> out;
-        e.ComputeDailyPivots(bars, out, c.period, 0);
+        e.ComputeDailyPivots(bars, out, {.averagePeriod = c.period, .pivotType = 0});
         for (std::size_t i = 0; i < out.size(); ++i)
             EXPECT_NEAR(out[i][pivot::kAverage], c.want[i], 1e-12) << "period " << c.period << " bar " << i;
     }

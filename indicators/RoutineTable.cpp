@@ -95,12 +95,10 @@ const std::array kRoutines = {
                           e.ComputeHistoricVolatility(b, o, {.period = 14, .upper = 0.0, .lower = 0.0, .signal = {.line = -1, .kind = -1, .signalsSwitch = 0}}, scratch); }); }},
     RoutineEntry{"Alligator", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<3>, ThreeSeries>([](E e, B b, G<3>& o, ThreeSeries& w, S) {
-                          e.ComputeAlligator(b, o, ma_type::kExponential, price_field::kClose, 13, 8, 5, w.a, w.b,
-                                             w.c); }); }},
+                          e.ComputeAlligator(b, o, {.averageType = ma_type::kExponential, .priceField = price_field::kClose, .jawPeriod = 13, .teethPeriod = 8, .lipsPeriod = 5}, w.a, w.b, w.c); }); }},
     RoutineEntry{"Gator", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<2>, AlligatorWork>([](E e, B b, G<2>& o, AlligatorWork& w, S) {
-                          e.ComputeGator(b, o, ma_type::kExponential, price_field::kClose, 13, 8, 5, 8, 5, 3,
-                                         w.alligator, w.jaw, w.teeth, w.lips); }); }},
+                          e.ComputeGator(b, o, {.averageType = ma_type::kExponential, .priceField = price_field::kClose, .jawPeriod = 13, .teethPeriod = 8, .lipsPeriod = 5, .jawOffset = 8, .teethOffset = 5, .lipsOffset = 3}, w.alligator, w.jaw, w.teeth, w.lips); }); }},
     RoutineEntry{"Ichimoku", signal_bit::kIchimoku, kOverlaySignalLine, kOverlaySignalKind,
                  Recompute::kFromLastStored,
                  [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S s) {
@@ -108,7 +106,7 @@ const std::array kRoutines = {
     RoutineEntry{"CrestLines", signal_bit::kCrestLines, kOverlaySignalLine, kOverlaySignalKind,
                  Recompute::kFromLastStored,
                  [] { return MakeRun<G<2>, ThreeSeries>([](E e, B b, G<2>& o, ThreeSeries& w, S s) {
-                          e.ComputeCrestLines(b, o, 3, 10, s, kOn, w.a, w.b, w.c); }); }},
+                          e.ComputeCrestLines(b, o, {.period1 = 3, .period2 = 10, .signalsSwitch = kOn}, s, w.a, w.b, w.c); }); }},
     RoutineEntry{"MACD", signal_bit::kMACD, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<12>>([](E e, B b, G<12>& o, int&, S s) {
                           e.ComputeMACD(b, o, MacdOptions{}, s); }); }},
@@ -121,16 +119,16 @@ const std::array kRoutines = {
                               e.ComputeKST(b, o, {.rocPeriods = {5, 20, 25, 30}}, s, w); }); }},
     RoutineEntry{"BollingerBands", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<3>>([](E e, B b, G<3>& o, int&, S) {
-                          e.ComputeBollingerBands(b, o, 20, ma_type::kSimple, 3, 200); }); }},
+                          e.ComputeBollingerBands(b, o, {.period = 20, .averageType = ma_type::kSimple, .price = 3, .deviationsTimes100 = 200}); }); }},
     RoutineEntry{"BollingerBandwidth", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<Series, G<3>>([](E e, B b, Series& o, G<3>& w, S) {
-                          e.ComputeBollingerBandwidth(b, o, 20, ma_type::kSimple, 3, 200, w); }); }},
+                          e.ComputeBollingerBandwidth(b, o, {.period = 20, .averageType = ma_type::kSimple, .price = 3, .deviationsTimes100 = 200}, w); }); }},
     RoutineEntry{"PercentB", signal_bit::kPercentB, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<Series, G<3>>([](E e, B b, Series& o, G<3>& w, S s) {
-                          e.ComputePercentB(b, o, 20, ma_type::kSimple, 3, 200, 0, 0, s, kOn, w); }); }},
+                          e.ComputePercentB(b, o, {.bands = {.period = 20, .averageType = ma_type::kSimple, .price = 3, .deviationsTimes100 = 200}, .signal = {.signalsSwitch = kOn}}, s, w); }); }},
     RoutineEntry{"Keltner", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<5>, Series>([](E e, B b, G<5>& o, Series& w, S) {
-                          e.ComputeKeltner(b, o, 2.5, 20, ma_type::kSimple, 0, 14, w); }); }},
+                          e.ComputeKeltner(b, o, {.multiplier = 2.5, .period = 20, .averageType = ma_type::kSimple, .bandCalculation = 0, .atrPeriod = 14}, w); }); }},
     RoutineEntry{"Donchian", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<3>>([](E e, B b, G<3>& o, int&, S) { e.ComputeDonchian(b, o, 14, 14); }); }},
     RoutineEntry{"RSI", signal_bit::kRSI, 0, 0, Recompute::kFromLastStored,
@@ -154,7 +152,7 @@ const std::array kRoutines = {
     RoutineEntry{"TrueRange", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<Series>([](E e, B b, Series& o, int&, S) { e.ComputeTrueRange(b, o); }); }},
     RoutineEntry{"DailyPivots", 0, 0, 0, Recompute::kFromLastStored,
-                 [] { return MakeRun<G<6>>([](E e, B b, G<6>& o, int&, S) { e.ComputeDailyPivots(b, o, 14, 0); }); }},
+                 [] { return MakeRun<G<6>>([](E e, B b, G<6>& o, int&, S) { e.ComputeDailyPivots(b, o, {.averagePeriod = 14, .pivotType = 0}); }); }},
     RoutineEntry{"WeeklyPivots", 0, 0, 0, Recompute::kFromLastStored,
                  [] { return MakeRun<G<5>>([](E e, B b, G<5>& o, int&, S) { e.ComputeWeeklyPivots(b, o, 0); }); }},
     RoutineEntry{"MonthlyPivots", 0, 0, 0, Recompute::kFromLastStored,

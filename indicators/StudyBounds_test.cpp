@@ -46,7 +46,7 @@ TEST(StudyBounds, BadPeriodsCountsAndTypes) {
         ASSERT_EQ(ult.size(), n);
         for (double v : ult) ASSERT_TRUE(std::isfinite(v)) << at;
         GroupSeries<6> daily;
-        e.ComputeDailyPivots(source, daily, p, p);
+        e.ComputeDailyPivots(source, daily, {.averagePeriod = p, .pivotType = p});
         ExpectFinite(daily, n, "daily pivots " + at);
         GroupSeries<5> weekly, monthly;
         e.ComputeWeeklyPivots(source, weekly, p);
