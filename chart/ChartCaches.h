@@ -64,6 +64,14 @@ struct ChartCaches {
     Series keltnerWork;
     Group<8> ribbonPanel;
     Group<8> quartzNine;
+    /// Quartz Nine: where the scan of each following contract month stood
+    /// before the last stored bar, so that appended bars continue from there.
+    struct QuartzNineFollowing {
+        std::size_t index = 0;  ///< the month's first record not yet passed
+        bool started = false;   ///< the month's first record is on or before the bar
+        double value = 0.0;     ///< the month's latest close so far
+    };
+    std::vector<QuartzNineFollowing> quartzNineBeforeLastBar;
     Group<5> ichimoku;
     std::array<Series, 3> candlePatterns;
     orva::indicators::CandleScanState candleScan;

@@ -151,12 +151,11 @@ bool OrvaChart::LoadContractData(const orva::marketdata::ContractKey& key) {
 
 bool OrvaChart::ComputeQuartzNine() {
     auto& series = caches.quartzNine;
-    series.clear();  // the series is rebuilt from the first bar
+    auto& saved = caches.quartzNineBeforeLastBar;
+    using Scan = ChartCaches::QuartzNineFollowing;
     struct Following {
         orva::marketdata::FuturesDataHandle month;
-        std::size_t index = 0;
-        bool started = false;
-        double value = 0;
+        Scan scan;
     };
     std::vector<Following> following;
     try {
@@ -169,18 +168,31 @@ bool OrvaChart::ComputeQuartzNine() {
                 continue;
             }
             ++number;
-            following.push_back({symbol.FindContract(it->first)});
+            following.push_back({symbol.FindContract(it->first), {}});
         }
         const int count = GetBarCount();
+        // Appended bars continue from the last stored bar with the scans as
+        // they stood before it (that bar may have changed); anything else
+        // (no series yet, bars removed, other months) starts from bar 0.
+        std::size_t start = 0;
+        if (!series.empty() && series.size() <= static_cast<std::size_t>(count) && saved.size() == following.size()) {
+            start = series.size() - 1;
+            for (std::size_t k = 0; k < following.size(); ++k) following[k].scan = saved[k];
+        }
+        series.resize(start);
         series.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
+        for (int i = static_cast<int>(start); i < count; ++i) {
+            if (i == count - 1) {
+                saved.clear();
+                for (const Following& f : following) saved.push_back(f.scan);
+            }
             std::array<double, 8> record{};
             record[0] = GetClose(i);
             const orva::marketdata::VDate d = GetBarDate(i);
             for (std::size_t k = 0; k < following.size(); ++k) {
-                Following& f = following[k];
+                Scan& f = following[k].scan;
                 static const std::vector<orva::marketdata::VDataRecInterval> kNoRecords;
-                const orva::marketdata::VContractMonthFutures* month = f.month.get();
+                const orva::marketdata::VContractMonthFutures* month = following[k].month.get();
                 const auto& records = month ? month->GetRecords() : kNoRecords;
                 if (!f.started) {
                     if (records.empty() || d < records.front().GetDate()) {
@@ -200,7 +212,9 @@ bool OrvaChart::ComputeQuartzNine() {
             series.push_back(record);
         }
     } catch (const std::exception&) {
-        // A failed lookup keeps the series as far as it was built.
+        // A failed lookup leaves no series, as a computation from bar 0 would.
+        series.clear();
+        saved.clear();
     }
     following.clear();
     computedIds[35] = true;

@@ -195,5 +195,61 @@ TEST_F(ChartDataTest, QuartzNineFollowsTheNextContractMonths) {
     EXPECT_FLOAT_EQ(n.GetIndicatorValue(35, 5), n.GetClose(5));
 }
 
+// Bars appended to the chart's month one at a time (the last one first with
+// another close, then corrected) continue the Quartz Nine lines from the last
+// stored bar and give the values of one computation over all bars.
+TEST_F(ChartDataTest, QuartzNineAppendedBarsGiveTheFullComputation) {
+    WriteThreeMonths(910062, "ZCR");
+    const ContractKey key(910062, "2014H");
+    const std::vector<int> ids = {35, 118, 119, 120, 121, 122, 123};
+    auto* symbol = dynamic_cast<orva::marketdata::VSymbolFutures*>(
+        orva::marketdata::TheSymbolDatabase().GetSymbol(key.GetSymbolId()));
+    ASSERT_NE(symbol, nullptr);
+    // The next month has no records for a few days of the chart, which then
+    // carry its close from before.
+    orva::marketdata::FuturesDataHandle next = symbol->FindContract("2014K");
+    ASSERT_TRUE(next);
+    auto& nextRecords = next->GetRecords();
+    nextRecords.erase(nextRecords.begin() + 10, nextRecords.begin() + 13);
+    OrvaChart full;
+    ASSERT_TRUE(full.LoadContractData(key));
+    const int count = full.GetBarCount();
+    ASSERT_EQ(count, 50);
+    std::vector<float> want;
+    for (int bar = 0; bar < count; ++bar)
+        for (int id : ids) want.push_back(full.GetIndicatorValue(id, bar));
+
+    orva::marketdata::FuturesDataHandle month = symbol->FindContract("2014H");
+    ASSERT_TRUE(month);
+    std::vector<orva::marketdata::VDataRecInterval>& records = month->GetRecords();
+    const std::vector<orva::marketdata::VDataRecInterval> all = records;
+    for (int first : {1, 15, 19, 20, 21, 31, 32}) {
+        SCOPED_TRACE(first);
+        OrvaChart grown;
+        ASSERT_TRUE(grown.LoadContractData(key));
+        records.assign(all.begin(), all.begin() + first);
+        grown.InvalidateIndicator(133);
+        ASSERT_EQ(grown.GetBarCount(), first);
+        for (int id : ids) grown.GetIndicatorValue(id, first - 1);
+        for (int n = first + 1; n <= count; ++n) {
+            orva::marketdata::VDataRecInterval provisional = all[static_cast<std::size_t>(n - 1)];
+            provisional.SetClose(provisional.GetClose() + 7.0f);
+            records.push_back(provisional);
+            grown.BarsAppended();
+            for (int id : ids) grown.GetIndicatorValue(id, n - 1);
+            records.back() = all[static_cast<std::size_t>(n - 1)];
+            grown.BarsAppended();
+            for (int id : ids) grown.GetIndicatorValue(id, n - 1);
+        }
+        std::size_t k = 0;
+        for (int bar = 0; bar < count; ++bar)
+            for (int id : ids) {
+                EXPECT_EQ(grown.GetIndicatorValue(id, bar), want[k]) << "id " << id << " bar " << bar;
+                ++k;
+            }
+        records = all;
+    }
+}
+
 }  // namespace
 }  // namespace orva::chart
