@@ -393,6 +393,8 @@ public:
 
     /// The volume-by-price profile: row key to (up volume, down volume).
     VolumeByPriceRows volumeByPriceRows;
+    /// What the rows were summed over (appended bars continue the sums).
+    orva::indicators::VolumeByPriceState volumeByPriceState;
 
     /// Herd Tide stop state and last signal side (filled by the routine, only handed on).
 

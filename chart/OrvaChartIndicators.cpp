@@ -135,11 +135,12 @@ void OrvaChart::ComputeVolumeByPrice() {
     const int count = GetBarCount();
     const int rows = v.RowCount();
     const int back = v.BarsBack();
-    volumeByPriceRows.clear();
+    // The rows are kept for the routine to continue from (appended bars).
     if (v.rowHeight == 0.0) {
         const int end = std::min(count, CURRENT_DATE + 1);
         const int start = std::max(end - back + 1, 1);
         if (end <= 0 || start >= end || rows < 1) {
+            volumeByPriceRows.clear();
             v.ClearCache();
             return;
         }
@@ -151,7 +152,10 @@ void OrvaChart::ComputeVolumeByPrice() {
         }
         // A flat window gives row height 0 (all volume in the last row); no
         // usable range gives an empty profile.
-        if (!v.SetRange(high, low)) return;
+        if (!v.SetRange(high, low)) {
+            volumeByPriceRows.clear();
+            return;
+        }
     }
     ComputeVolumeByPriceRows(back, rows);
     computedIds[38] = computedIds[130] = computedIds[131] = true;

@@ -24,7 +24,8 @@ void OrvaChart::ComputeSlowStochastic() {
 void OrvaChart::ComputeVolumeByPriceRows(int barsBack, int rows) {
     const int count = GetBarCount();
     orva::indicators::BarRange range(bars, static_cast<std::size_t>(std::clamp(CURRENT_DATE + 1, 0, count)));
-    engine.ComputeVolumeByPrice(range, volumeByPriceRows, barsBack, prefsVBP.rowHeight, prefsVBP.rangeLow, rows);
+    engine.ComputeVolumeByPrice(range, volumeByPriceRows, barsBack, prefsVBP.rowHeight, prefsVBP.rangeLow, rows,
+                                volumeByPriceState);
 }
 
 void OrvaChart::ComputeZigZag() {

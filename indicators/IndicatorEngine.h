@@ -147,6 +147,21 @@ struct VolumeRow {
 using VolumeRows = std::map<std::int32_t, VolumeRow>;
 /// The most rows a volume-by-price profile holds; larger counts are held here.
 inline constexpr int kMaxVolumeRows = 4096;
+/// Volume by price: what the rows were last summed over, so that a later call
+/// over more bars with the same rows adds only what changed.
+struct VolumeByPriceState {
+    std::int64_t bars = 0;  ///< the range's count then (0: nothing summed)
+    std::int64_t back = 0;
+    double rowHeight = 0.0;
+    double base = 0.0;
+    std::int32_t rowCount = 0;
+    /// What the bar before the last added: its volume is the last record's,
+    /// which may still change (the last bar itself added nothing, its volume
+    /// arriving with the next record).
+    std::int32_t beforeLastRow = -1;  ///< -1: outside the window
+    bool beforeLastUp = false;
+    std::int64_t beforeLastVolume = 0;
+};
 
 /// Zig-zag: what each bar holds.
 struct ZigZagBar {
@@ -709,6 +724,14 @@ public:
     /// profile.
     void ComputeVolumeByPrice(BarRange& range, VolumeRows& rows, int barsBack, double rowHeight, double base,
                               int rowCount) const;
+    /// The same, continuing from what `state` says the rows hold: over as
+    /// many bars or more with the same window length and rows, the bars that
+    /// left the window are taken out and the last two summed before (the
+    /// last record, which gives the volume of the bar before it, may have
+    /// changed) and the new ones added again; anything else sums the window
+    /// again. The bars before those two are taken as unchanged.
+    void ComputeVolumeByPrice(BarRange& range, VolumeRows& rows, int barsBack, double rowHeight, double base,
+                              int rowCount, VolumeByPriceState& state) const;
 
     // ---- Zig-zag (ZigZag.cpp) ------------------------------------------------
     /// The per-bar series and the swing points. A call continues from the

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "indicators/IndicatorEngine.h"
+#include "indicators/TestBars.h"
 
 namespace orva::indicators {
 namespace {
@@ -134,6 +135,69 @@ TEST(VolumeByPrice, RowOfEveryCloseMatchesALinearSearch) {
     VolumeRows rows;
     e.ComputeVolumeByPrice(range, rows, 1000, height, base, count);
     EXPECT_EQ(rows, want);
+}
+
+// A profile continued over more bars (the chart's current bar moving on, or
+// bars appended, the last one first with another close and volume) holds the rows of
+// one computation over the same bars; other rows, another window or fewer
+// bars sum the window again.
+TEST(VolumeByPrice, ContinuedRowsEqualOneComputation) {
+    const std::vector<BarValues> all = test::RandomBars(120, 7);
+    struct Step {
+        std::size_t count;
+        int barsBack;
+        double height;
+        int rows;
+        bool provisionalLast = false;  // the last bar first arrives with another close
+    };
+    struct Case {
+        std::string name;
+        std::vector<Step> steps;
+    };
+    std::vector<Case> cases = {
+        {"one bar at a time, window longer than the bars", {}},
+        {"one bar at a time, sliding window", {}},
+        {"provisional last bars", {}},
+        {"several bars at once", {{10, 20, 1.5, 8}, {17, 20, 1.5, 8}, {40, 20, 1.5, 8}, {41, 20, 1.5, 8}, {90, 20, 1.5, 8}}},
+        {"rows changed on the way", {{30, 25, 1.5, 8}, {31, 25, 2.0, 8}, {32, 25, 2.0, 6}, {33, 25, 2.0, 6}}},
+        {"window changed on the way", {{30, 25, 1.5, 8}, {31, 12, 1.5, 8}, {32, 12, 1.5, 8}}},
+        {"current bar moved back", {{60, 25, 1.5, 8}, {45, 25, 1.5, 8}, {46, 25, 1.5, 8}}},
+        {"flat rows", {{20, 10, 0.0, 4}, {21, 10, 0.0, 4}, {22, 10, 0.0, 4}}},
+    };
+    for (std::size_t n = 1; n <= all.size(); ++n) {
+        cases[0].steps.push_back({n, 500, 1.5, 8});
+        cases[1].steps.push_back({n, 15, 1.5, 8});
+        cases[2].steps.push_back({n, 15, 1.5, 8, true});
+    }
+    IndicatorEngine e;
+    const double base = 90.0;
+    for (const Case& c : cases) {
+        VolumeRows continued;
+        VolumeByPriceState state;
+        for (const Step& s : c.steps) {
+            std::vector<BarValues> bars(all.begin(), all.begin() + std::ptrdiff_t(s.count));
+            if (s.provisionalLast) {
+                std::vector<BarValues> first = bars;
+                first.back().close += 3.0f;
+                first.back().open -= 2.0f;
+                first.back().volume = first.back().volume * 2.0f + 7.0f;  // the bar before's volume
+                const VectorBarSource provisional(std::move(first));
+                BarRange range(provisional);
+                e.ComputeVolumeByPrice(range, continued, s.barsBack, s.height, base, s.rows, state);
+            }
+            // The bars of the range and the record after the last, as a chart
+            // whose current bar is not its last sees them.
+            if (s.count < all.size()) bars.push_back(all[s.count]);
+            const VectorBarSource source(std::move(bars));
+            BarRange range(source, s.count);
+            e.ComputeVolumeByPrice(range, continued, s.barsBack, s.height, base, s.rows, state);
+            VolumeRows once;
+            BarRange fresh(source, s.count);
+            e.ComputeVolumeByPrice(fresh, once, s.barsBack, s.height, base, s.rows);
+            ASSERT_EQ(continued, once) << c.name << ", " << s.count << " bars, " << s.barsBack << " back, height "
+                                       << s.height << ", " << s.rows << " rows";
+        }
+    }
 }
 
 }  // namespace
