@@ -24,7 +24,10 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
     auto p = [&](std::int64_t j) { return selected[U(j)]; };
     const float a = FloatFactor(n);
     const double width = static_cast<double>(deviationsTimes100) / 100.0;
-    // The middles first (each may build on the one before), kept in the output.
+    // The middles first, kept in the output. The exponential and simple
+    // middles each build on the one before, which is carried from bar to bar
+    // rather than read back.
+    double previous = start > 0 && start <= out.size() ? out[start - 1][1] : 0.0;
     for (std::size_t iu = start; iu < count; ++iu) {
         const std::int64_t i = I(iu);
         // The window holds min(n, i) bars ending at i: below bar n it leaves
@@ -43,12 +46,12 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
                 const Ohlc b = OhlcOf(bars, 0);
                 middle = (b.open + b.high + b.low + b.close) / 4.0;
             } else {
-                middle = ToFloat(static_cast<double>(a) * p(i) + static_cast<double>(1.0f - a) * out[iu - 1][1]);
+                middle = ToFloat(static_cast<double>(a) * p(i) + static_cast<double>(1.0f - a) * previous);
             }
         } else {
             const std::int64_t ws = std::max<std::int64_t>(w, 1);
             if (n < i) {
-                middle = (static_cast<double>(ws) * out[iu - 1][1] - p(i - ws) + p(i)) / static_cast<double>(ws);
+                middle = (static_cast<double>(ws) * previous - p(i - ws) + p(i)) / static_cast<double>(ws);
             } else {
                 double sum = 0.0;
                 for (std::int64_t k = 0; k < ws; ++k) sum += p(i - k);
@@ -56,6 +59,7 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
             }
         }
         out[iu][1] = middle;
+        previous = middle;
     }
     // Then the deviations: the sum of squares of a bar adds its window from
     // the newest bar back. Bars with a whole window are taken eight at a
@@ -80,15 +84,14 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
     for (; iu < count && I(iu) < n; ++iu) single(iu);
     for (; iu + kLanes <= count; iu += kLanes) {
         double middle[kLanes], squares[kLanes];
-        const double* newest[kLanes];
         for (std::size_t l = 0; l < kLanes; ++l) {
             middle[l] = out[iu + l][1];
             squares[l] = 0.0;
-            newest[l] = selected.At(iu + l);
         }
-        for (std::int64_t k = 0; k < n; ++k)
+        // The prices k bars back from each of the eight bars lie side by side.
+        for (const double* back = selected.At(iu), *oldest = back - (n - 1); back >= oldest; --back)
             for (std::size_t l = 0; l < kLanes; ++l) {
-                const double e = newest[l][-k] - middle[l];
+                const double e = back[l] - middle[l];
                 squares[l] += e * e;
             }
         for (std::size_t l = 0; l < kLanes; ++l) store(iu + l, n, squares[l]);
