@@ -39,6 +39,7 @@
 #include "panel/wx/DataPageDrive.h"
 #include "panel/wx/LedgerPageDrive.h"
 #include "panel/wx/KeyPageDrive.h"
+#include "panel/wx/OptionsPageDrive.h"
 #include "panel/wx/SpreadsPageDrive.h"
 #include "prefs/wx/PrefsDrive.h"
 #include "platform/AtomicFile.h"
@@ -352,6 +353,7 @@ void COrvaApp::CheckAndClose() {
     if (!captureFile_.empty() && IsEnvSet(kDriveSpreadsVariable)) DriveSpreadsTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDrivePrefsVariable)) DrivePrefsTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveLedgerVariable)) DriveLedger(faults);
+    if (!captureFile_.empty() && IsEnvSet(kDriveOptionsVariable)) DriveOptionsTab(faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) exitCode_ = 1;
     std::printf("main frame shown: %dx%d, title \"%s\"\n", frame_->GetSize().x, frame_->GetSize().y,
@@ -516,6 +518,19 @@ void COrvaApp::DriveSpreadsTab(std::vector<std::string>& faults) {
     for (const std::string& step : report.steps) std::printf("spreads tab drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("spreads tab drive: " + failure);
     if (report.Passed()) std::printf("spreads tab drive passed\n");
+    doc_->SetModifiedFlag(false);
+}
+
+void COrvaApp::DriveOptionsTab(std::vector<std::string>& faults) {
+    orva::panel::ControlPanel* panel = frame_->GetControlPanelWindow();
+    if (!panel) {
+        faults.push_back("no control panel to drive");
+        return;
+    }
+    const orva::chartview::DriveReport report = orva::panel::DriveOptionsTab(*panel, *doc_);
+    for (const std::string& step : report.steps) std::printf("options tab drive ok: %s\n", step.c_str());
+    for (const std::string& failure : report.failures) faults.push_back("options tab drive: " + failure);
+    if (report.Passed()) std::printf("options tab drive passed\n");
     doc_->SetModifiedFlag(false);
 }
 

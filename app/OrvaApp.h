@@ -63,6 +63,8 @@ public:
     /// With a capture: afterwards the account tab and the ledger under the
     /// chart are driven; the trade log goes beside the capture (".txt", ".csv").
     static constexpr const char* kDriveLedgerVariable = "ORVA_DRIVE_LEDGER";
+    /// Set: the Options tab is driven and checked (OptionsPageDrive).
+    static constexpr const char* kDriveOptionsVariable = "ORVA_DRIVE_OPTIONS";
     /// With a capture: afterwards every price overlay is switched on in turn
     /// and together, painted, and looked for in the image where the painter's
     /// recording puts its lines; the image with all of them is written beside
@@ -107,6 +109,7 @@ private:
     void DriveSpreadsTab(std::vector<std::string>& faults);
     void DrivePrefsTab(std::vector<std::string>& faults);
     void DriveLedger(std::vector<std::string>& faults);
+    void DriveOptionsTab(std::vector<std::string>& faults);
     void CheckOverlays(std::vector<std::string>& faults);
     void CheckTools(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.

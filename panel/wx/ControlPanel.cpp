@@ -8,6 +8,7 @@
 #include "panel/wx/AccountPage.h"
 #include "panel/wx/ChartsPage.h"
 #include "panel/wx/CotPage.h"
+#include "panel/wx/OptionsPage.h"
 #include "panel/wx/DataPage.h"
 #include "panel/wx/KeyPage.h"
 #include "panel/wx/NotesPage.h"
@@ -45,6 +46,8 @@ ControlPanel::ControlPanel(wxWindow* parent, document::COrvaDoc& doc, FrameLink 
         wxWindow* prefs = frame_.prefsPage(notebook_, tab);
         AddPage(prefs, tab, PageKind::Prefs);
     }
+    options_ = new OptionsPage(notebook_);
+    AddPage(options_, options_, PageKind::Options);
 
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &ControlPanel::OnPageChanged, this);
     doc_.AddObserver(this);

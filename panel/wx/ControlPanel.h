@@ -27,6 +27,7 @@ class KeyPage;
 class DataPage;
 class SpreadsPage;
 class AccountPage;
+class OptionsPage;
 
 /// What the panel asks of the main frame ("QVNPRO_SHOWHIDE_AUTOPILOT",
 /// "QVNPRO_REFRESH_LEDGER", "QVNPRO_DELETE_ORDER"); each is posted, so the
@@ -61,6 +62,7 @@ public:
     DataPage* Data() const { return data_; }
     SpreadsPage* Spreads() const { return spreads_; }
     AccountPage* Account() const { return account_; }
+    OptionsPage* Options() const { return options_; }
 
     // PanelHost
     void SelectPage(PageKind kind) override;
@@ -89,6 +91,7 @@ private:
     DataPage* data_ = nullptr;
     SpreadsPage* spreads_ = nullptr;
     AccountPage* account_ = nullptr;
+    OptionsPage* options_ = nullptr;
 };
 
 }  // namespace orva::panel

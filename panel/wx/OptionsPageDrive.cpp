@@ -1,0 +1,116 @@
+#include "panel/wx/OptionsPageDrive.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+
+#include <string>
+
+#include "chart/OrvaChart.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "marketdata/VContractMonthOptions.h"
+#include "marketdata/VSymbolDatabase.h"
+#include "panel/wx/ControlPanel.h"
+#include "panel/wx/OptionsPage.h"
+#include "platform/Utf8.h"
+#include "trading/OrvaAccount.h"
+
+namespace orva::panel {
+
+namespace {
+
+/// A click as the control reports it to its handlers.
+void OptionsDriveClick(wxWindow* control, wxEventType type) {
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    if (type == wxEVT_TOGGLEBUTTON) {
+        static_cast<wxToggleButton*>(control)->SetValue(true);
+        event.SetInt(1);
+    }
+    control->ProcessWindowEvent(event);
+}
+
+std::string OptionsDriveText(const wxString& text) { return text.utf8_string(); }
+
+}  // namespace
+
+chartview::DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc) {
+    chartview::DriveReport report;
+    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
+        if (ok) report.steps.push_back(step);
+        else report.failures.push_back(step + ": " + detail);
+        return ok;
+    };
+    OptionsPage* page = panel.Options();
+    chart::OrvaChart* chart = document::ChartObjectOf(doc.GetCurrentChart());
+    if (!check(page && ChartHasOptions(chart), "the current chart has options for the Options tab",
+               page ? "the current chart has no options chain" : "no Options tab"))
+        return report;
+
+    panel.SelectPage(PageKind::Options);
+    OptionsDriveClick(page->FindWindow(OptionsPage::kDateId), wxEVT_TOGGLEBUTTON);
+    wxListCtrl* dates = page->DateList();
+    const int strikes = chart->optionsMonth->GetStrikeCount();
+    const int bar = chart->GetCurrentBar();
+    std::string wrong;
+    for (long row = 0; row < dates->GetItemCount() && wrong.empty(); ++row) {
+        const marketdata::OptionStrikeKey* key = page->Model().DateRowKey(int(row));
+        const marketdata::VDataRecOption* record =
+            chart->optionsMonth->FindStrike(key->strike, key->type).GetAt(bar);
+        const std::wstring premium =
+            (record->IsEstimated() ? L"*" : L"") + chart->FormatOptionPrice(record->GetPrice());
+        if (dates->GetItemText(row, 0) != wxString(chart->FormatPrice(key->strike)) ||
+            dates->GetItemText(row, 2) != wxString(premium) || dates->GetItemText(row, 2).empty())
+            wrong = "row " + std::to_string(row) + " shows \"" + OptionsDriveText(dates->GetItemText(row, 0)) +
+                    "\" \"" + OptionsDriveText(dates->GetItemText(row, 2)) + "\", the record " +
+                    platform::WideToUtf8(premium);
+    }
+    if (check(dates->IsShown() && dates->GetItemCount() == strikes && wrong.empty(),
+              "the Date view lists the chart's options with their premiums",
+              std::to_string(dates->GetItemCount()) + " rows for " + std::to_string(strikes) + " options " + wrong))
+        std::printf("options tab: %d options of %s on %s, first row \"%s\" \"%s\" \"%s\"\n", strikes,
+                    platform::WideToUtf8(chart->GetContractDisplayName(2)).c_str(),
+                    OptionsDriveText(page->DateLine()->GetLabel()).c_str(),
+                    OptionsDriveText(dates->GetItemText(0, 0)).c_str(), OptionsDriveText(dates->GetItemText(0, 1)).c_str(),
+                    OptionsDriveText(dates->GetItemText(0, 2)).c_str());
+    const std::optional<std::wstring> note = OptionsNote(true, chart);
+    check(note && page->Note()->GetLabel() == wxString(*note) && !page->Note()->GetLabel().empty(),
+          "the note line tells what is shown", "note \"" + OptionsDriveText(page->Note()->GetLabel()) + "\"");
+    check(page->Title()->GetLabel() == wxString(OptionsTitle(OptionsView::Date, chart->GetContractDisplayName(2))),
+          "the title names the contract", "title \"" + OptionsDriveText(page->Title()->GetLabel()) + "\"");
+
+    // "Strike": the first option's history up to the current bar's row.
+    OptionsDriveClick(page->FindWindow(OptionsPage::kStrikeId), wxEVT_TOGGLEBUTTON);
+    wxChoice* choice = page->StrikeChoice();
+    const bool offered = choice->IsShown() && int(choice->GetCount()) == strikes + 1;
+    if (offered) {
+        choice->SetSelection(1);
+        OptionsDriveClick(choice, wxEVT_CHOICE);
+    }
+    wxListCtrl* history = page->StrikeList();
+    check(offered && history->IsShown() && history->GetItemCount() > 0 &&
+              page->Model().StrikeRowBar(int(history->GetItemCount() - 1)) == chart->GetBarCount() - 1,
+          "the Strike view lists the chosen option's history",
+          std::to_string(choice->GetCount()) + " choices, " + std::to_string(history->GetItemCount()) + " rows");
+
+    // "Rate": the symbol database's rates, newest first.
+    OptionsDriveClick(page->FindWindow(OptionsPage::kRateId), wxEVT_TOGGLEBUTTON);
+    const int rates = marketdata::TheSymbolDatabase().GetInterestRates().Count();
+    check(page->RateList()->IsShown() && page->RateList()->GetItemCount() == rates && rates > 0 &&
+              page->Title()->GetLabel() == "Periodic Interest Rates",
+          "the Rate view lists the interest rates",
+          std::to_string(page->RateList()->GetItemCount()) + " rows for " + std::to_string(rates) + " rates");
+    OptionsDriveClick(page->FindWindow(OptionsPage::kDateId), wxEVT_TOGGLEBUTTON);
+
+    // "Calculate": the account's option strategy command.
+    const std::size_t ordersBefore = doc.GetAccount().Orders().Size();
+    OptionsDriveClick(page->CalculateButton(), wxEVT_BUTTON);
+    std::printf("options tab: Calculate pressed, the account holds %zu orders (%zu before)\n",
+                doc.GetAccount().Orders().Size(), ordersBefore);
+    return report;
+}
+
+}  // namespace orva::panel

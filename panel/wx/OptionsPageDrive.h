@@ -1,0 +1,20 @@
+#pragma once
+// Drives the Options tab of the real program as a user would: the tab shows
+// the current chart's option chain on its current bar with premiums read from
+// the option records and the estimate note; the "Strike" button and a chosen
+// option list that option's history; the "Rate" button lists the interest
+// rates; "Calculate" runs the account's option strategy command, which opens
+// the calculator (the caller's dialogs decide what it does).
+#include "chartview/wx/ChartViewDrive.h"
+
+namespace orva::document {
+class COrvaDoc;
+}
+
+namespace orva::panel {
+
+class ControlPanel;
+
+chartview::DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc);
+
+}  // namespace orva::panel
