@@ -105,7 +105,7 @@ bool COrvaApp::OnInit() {
     platform::SetUiHost(&uiHost_);
     orva::trading::SetAccountDialogs(&accountDialogs_);
     orderWhenShown_ = IsEnvSet(kOrderWhenShownVariable);
-    if (orderWhenShown_) orva::trading::SetAccountDialogs(&unattendedAccountDialogs_);
+    if (orderWhenShown_ || IsEnvSet(kDriveOptionsVariable)) orva::trading::SetAccountDialogs(&unattendedAccountDialogs_);
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());

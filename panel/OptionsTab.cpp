@@ -12,6 +12,7 @@
 #include "marketdata/VDataSetInterestRate.h"
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
+#include "trading/OptionStrategy.h"
 
 namespace orva::panel {
 
@@ -47,12 +48,6 @@ constexpr std::array<OptionsColumn, 12> kOptionsStrikeColumns = {{
     {L"Vega", 1, 50},
     {L"Rho", 1, 55},
 }};
-
-constexpr std::array<const wchar_t*, 7> kOptionsWeekdays = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
-                                                            L"Thursday", L"Friday", L"Saturday"};
-constexpr std::array<const wchar_t*, 12> kOptionsMonths = {L"January", L"February", L"March",     L"April",
-                                                           L"May",     L"June",     L"July",      L"August",
-                                                           L"September", L"October", L"November", L"December"};
 
 std::wstring OptionsWide(const std::string& text) { return platform::Utf8ToWide(text); }
 
@@ -100,19 +95,8 @@ std::wstring OptionValueText(OptionValue value, const OptionQuote& q, std::optio
 
 std::wstring OptionTypeText(char letter) { return letter == 'C' || letter == 'c' ? L"Call" : L"Put"; }
 
-std::wstring OptionsLongDate(const marketdata::VDate& date) {
-    if (date.IsUnset()) return {};
-    int y = 0, m = 0, d = 0;
-    date.GetYmd(y, m, d);
-    // GetDayOfWeek counts from Saturday (0).
-    const int weekday = (date.GetDayOfWeek() + 6) % 7;
-    const std::wstring month = m >= 1 && m <= 12 ? kOptionsMonths[std::size_t(m - 1)] : L"";
-    return std::wstring(kOptionsWeekdays[std::size_t(weekday)]) + L", " + OptionsWide(platform::IntegerText(d, 2)) +
-           L" of " + month + L" , " + std::to_wstring(y);
-}
-
 std::wstring OptionsDateLine(const marketdata::VDate& date, const marketdata::VDate& expiration) {
-    return OptionsLongDate(date) + L", Exp " +
+    return trading::LongDateText(date) + L", Exp " +
            std::to_wstring(expiration.GetDayNumber() - date.GetDayNumber()) + L" days";
 }
 

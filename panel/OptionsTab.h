@@ -67,9 +67,7 @@ std::wstring OptionValueText(OptionValue value, const OptionQuote& quote, std::o
 
 /// "Call" for the letters 'C' and 'c', else "Put".
 std::wstring OptionTypeText(char letter);
-/// "%s, %.2d of %s , %d" of a date: weekday, day, month and year in English.
-std::wstring OptionsLongDate(const marketdata::VDate& date);
-/// The date line of the "Date" view: the long date, ", Exp %d days".
+/// The date line of the "Date" view: the long date (trading::LongDateText), ", Exp %d days".
 std::wstring OptionsDateLine(const marketdata::VDate& date, const marketdata::VDate& expiration);
 /// The title line of a view for the contract's display name.
 std::wstring OptionsTitle(OptionsView view, const std::wstring& contractName);

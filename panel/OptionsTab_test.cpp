@@ -21,6 +21,7 @@
 #include "sampledata/SampleBook.h"
 #include "sampledata/SampleDatabaseTesting.h"
 #include "testsupport/FakePrompter.h"
+#include "trading/OptionStrategy.h"
 
 namespace orva::panel {
 namespace {
@@ -105,9 +106,8 @@ TEST(OptionsTabCells, TypeDateAndTitleTexts) {
     EXPECT_EQ(OptionTypeText('c'), L"Call");
     EXPECT_EQ(OptionTypeText('P'), L"Put");
     const auto day = marketdata::VDate::FromYmd(2014, 3, 5);  // a Wednesday
-    EXPECT_EQ(OptionsLongDate(day), L"Wednesday, 05 of March , 2014");
-    EXPECT_EQ(OptionsLongDate(marketdata::VDate::FromYmd(2014, 3, 9)), L"Sunday, 09 of March , 2014");
-    EXPECT_EQ(OptionsLongDate(marketdata::VDate::FromYmd(2014, 3, 8)), L"Saturday, 08 of March , 2014");
+    EXPECT_EQ(trading::LongDateText(marketdata::VDate::FromYmd(2014, 3, 9)), L"Sunday, 09 of March , 2014");
+    EXPECT_EQ(trading::LongDateText(marketdata::VDate::FromYmd(2014, 3, 8)), L"Saturday, 08 of March , 2014");
     EXPECT_EQ(OptionsDateLine(day, day + 45), L"Wednesday, 05 of March , 2014, Exp 45 days");
     EXPECT_EQ(OptionsTitle(OptionsView::Date, L"Corn Mar 2014"), L"Options Strikes in Corn Mar 2014 on");
     EXPECT_EQ(OptionsTitle(OptionsView::Strike, L"Corn Mar 2014"), L"Options Strike data in Corn Mar 2014 for");

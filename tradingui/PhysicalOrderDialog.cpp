@@ -9,6 +9,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "document/ActiveDocument.h"
+#include "document/COrvaDoc.h"
+#include "platform/Prompt.h"
+#include "trading/OrvaAccount.h"
+#include "trading/PhysicalOffset.h"
 #include "tradingui/DialogFields.h"
 
 namespace orva::tradingui {
@@ -76,7 +81,30 @@ orva::trading::PhysicalOrderEntry PhysicalOrderDialog::Answer() const {
 }
 
 bool PhysicalOrderDialog::TryAccept() {
-    return AcceptUnlessProblem(*this, orva::trading::PhysicalOrderEntryProblem(Answer()));
+    const orva::trading::PhysicalOrderEntry entry = Answer();
+    if (auto problem = orva::trading::PhysicalOrderEntryProblem(entry)) return AcceptUnlessProblem(*this, problem);
+    // The transaction may not offset more of its hedge than the hedge holds.
+    if (document::COrvaDoc* doc = document::GetActiveChartDoc()) {
+        orva::trading::PhysicalOffsetEntry offset;
+        offset.contract = entry.contract;
+        offset.description = entry.description;
+        offset.mode = request_.mode;
+        offset.quantity = entry.quantity;
+        offset.sell = !entry.buy;
+        offset.openingDescription = request_.description;
+        offset.openingQuantity = request_.quantity;
+        offset.openingSell = !request_.buy;
+        if (const auto over = orva::trading::CheckPhysicalOffset(doc->GetAccount(), offset)) {
+            const int answer = platform::ShowMessageBox(orva::trading::PhysicalOverOffsetText(*over), L"Invalid Quantity",
+                                                        platform::kMbYesNo | platform::kMbIconWarning,
+                                                        platform::PromptOwner::MainWindow);
+            if (answer == platform::kIdYes)
+                if (orva::trading::AccountDialogs* dialogs = orva::trading::GetAccountDialogs())
+                    dialogs->PhysicalCommoditySetup(entry.contract, entry.description);
+            return false;
+        }
+    }
+    return AcceptUnlessProblem(*this, std::nullopt);
 }
 
 }  // namespace orva::tradingui

@@ -28,6 +28,10 @@ public:
     }
     std::optional<orva::trading::FuturesOrderEntry> PlaceFuturesOrder(const orva::trading::FuturesOrderEntry& e) override;
     std::optional<orva::trading::SpreadOrderEntry> PlaceSpreadOrder(const orva::trading::SpreadOrderEntry& e) override;
+    /// The real calculator, given one leg (a bought call of the default
+    /// option at its premium), its graph painted and checked, and placed;
+    /// written as `option strategy calculator "<contract>": ...`.
+    bool OptionStrategyCalculator(std::vector<std::unique_ptr<orva::trading::FuturesOptionOrder>>& orders) override;
 
 private:
     orva::trading::AccountDialogs& others_;

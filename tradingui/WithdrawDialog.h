@@ -59,6 +59,8 @@ public:
         const orva::trading::PhysicalOrderEntry& request) override;
     std::optional<orva::trading::ExerciseEntry> ExerciseOption(const orva::trading::ExerciseEntry& request) override;
     std::optional<std::int32_t> ClosePositionQuantity(std::int32_t quantity) override;
+    /// The option strategy calculator of the active book's current chart.
+    bool OptionStrategyCalculator(std::vector<std::unique_ptr<orva::trading::FuturesOptionOrder>>& orders) override;
 
 private:
     wxWindow* parent_;

@@ -108,8 +108,9 @@ chartview::DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& 
     // "Calculate": the account's option strategy command.
     const std::size_t ordersBefore = doc.GetAccount().Orders().Size();
     OptionsDriveClick(page->CalculateButton(), wxEVT_BUTTON);
-    std::printf("options tab: Calculate pressed, the account holds %zu orders (%zu before)\n",
-                doc.GetAccount().Orders().Size(), ordersBefore);
+    const std::size_t ordersAfter = doc.GetAccount().Orders().Size();
+    check(ordersAfter == ordersBefore + 1, "Calculate opens the calculator, whose leg is placed as an option order",
+          std::to_string(ordersAfter) + " orders after, " + std::to_string(ordersBefore) + " before");
     return report;
 }
 

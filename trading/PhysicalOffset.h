@@ -1,0 +1,51 @@
+#pragma once
+// The physical transaction dialog's offset rule: a cash or forward
+// transaction may not offset more of its hedge position than the position
+// holds. Transactions count signed (purchases up, sales down) against the
+// position's signed quantity (long up, short down).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "marketdata/ContractKey.h"
+
+namespace orva::trading {
+
+class OrvaAccount;
+
+/// The signed total of the account's physical transactions of a position
+/// (its contract and hedge description), position records left out.
+std::int64_t PhysicalTransactionTotal(const OrvaAccount& account, const orva::marketdata::ContractKey& contract,
+                                      const std::wstring& description);
+
+/// The transaction the dialog holds and the one it opened with.
+struct PhysicalOffsetEntry {
+    orva::marketdata::ContractKey contract;
+    std::wstring description;
+    int mode = 0;  ///< 0 new, 1 pending, 2 filled
+    std::int32_t quantity = 0;
+    bool sell = true;
+    std::wstring openingDescription;
+    std::int32_t openingQuantity = 0;
+    bool openingSell = true;
+};
+
+/// An over-offset: this transaction's signed quantity, the total with it and the position's signed quantity.
+struct PhysicalOverOffset {
+    std::int64_t transaction = 0;
+    std::int64_t total = 0;
+    std::int64_t position = 0;
+};
+
+/// Nothing when the transaction may be stored. An edited transaction's own
+/// opening share is taken out first (same description); a position of 0 (or
+/// none) never fails.
+std::optional<PhysicalOverOffset> CheckPhysicalOffset(const OrvaAccount& account, const PhysicalOffsetEntry& entry);
+
+/// The question shown for an over-offset ("Invalid Quantity", Yes and No).
+std::wstring PhysicalOverOffsetText(const PhysicalOverOffset& failure);
+
+/// "(at the %s)" of where the chart's commodity is delivered, or empty.
+std::wstring PhysicalDeliveryPlaceText(const std::wstring& chartText);
+
+}  // namespace orva::trading
