@@ -1,5 +1,7 @@
 #include "app/FrameCommands.h"
 
+#include "trading/AccountDialogs.h"
+
 #include <array>
 #include <cstdint>
 
@@ -97,7 +99,7 @@ constexpr FrameCommand kCommands[] = {
     {976, "", A::DownloadData, 0},
     // Order placement dialogs of physical commodities.
     {33958, "Place Physical Commodity Cash Transaction", A::Window, 0},
-    {33962, "Open Physical Commodities Setup", A::Window, 0},
+    {33962, "Open Physical Commodities Setup", A::PhysicalSetup, 0},
     // Overlay buttons (run by the book).
     {33912, "Toggle Crest Lines", A::DocOverlay, 0},
     {33913, "Toggle Herd Tide", A::DocOverlay, 0},
@@ -172,6 +174,7 @@ constexpr FrameCommand kCommands[] = {
     {33968, "", A::PositionFilter, static_cast<int>(PositionFilter::Futures)},
     {33969, "", A::PositionFilter, static_cast<int>(PositionFilter::Options)},
     {33959, "", A::PhysicalCommodities, 0},
+    {33961, "", A::PhysicalSetup, 0},
     {33916, "", A::Dialog, kEulaDialog},
     {33895, "", A::Dialog, kLiveSupportDialog},
     {32945, "", A::Dialog, kLongTermDialog},
@@ -420,6 +423,22 @@ void FrameCommands::SwitchPhysicalCommodities(orva::document::COrvaDoc& doc) {
     doc.SetHedgingEnabled(enable);
     doc.UpdateAllViews(frame_hint::kHedgingChanged);
     if (hedgingChanged_) hedgingChanged_(enable);
+    // A new hedger starts by entering the physical positions.
+    if (enable) OpenPhysicalSetup(doc);
+}
+
+void FrameCommands::OpenPhysicalSetup(orva::document::COrvaDoc& doc) {
+    if (doc.GetCurrentChart() == nullptr) {
+        const int answer = platform::ShowMessageBox(
+            L"It is recommended you have a chart open when you open the Physical Commodity Setup screen.\n\n"
+            L"This pre-fills the Physical Commodity Setup screen with the charts' default data.\n\n"
+            L"          YES\t- close this message, open a chart, and then open Setup.\n"
+            L"          NO\t- continue opening the Setup screen without a chart.\n",
+            L"Physical Commodity Setup: no current chart", platform::kMbYesNo, platform::PromptOwner::MainWindow);
+        if (answer == platform::kIdYes) return;
+    }
+    if (orva::trading::AccountDialogs* dialogs = orva::trading::GetAccountDialogs())
+        dialogs->PhysicalCommoditySetup(orva::marketdata::ContractKey(), std::wstring());
 }
 
 bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
@@ -493,6 +512,9 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
             return true;
         case A::PhysicalCommodities:
             if (doc != nullptr) SwitchPhysicalCommodities(*doc);
+            return true;
+        case A::PhysicalSetup:
+            if (doc != nullptr) OpenPhysicalSetup(*doc);
             return true;
         case A::HideFilledOrders: {
             // Pressing a pressed filter shows the filled orders again.
@@ -596,6 +618,11 @@ CommandState FrameCommands::Update(int id, const orva::document::COrvaDoc* doc) 
         case A::HideFilledOrders: return {true, settings::GetProgInt(setting::HIDE_FILLED_ORDERS) == c->arg};
         case A::PositionFilter: return {true, filters_.hidden[c->arg]};
         case A::PhysicalCommodities: return {doc != nullptr, doc != nullptr && doc->IsHedgingEnabled()};
+        case A::PhysicalSetup:
+            // The toolbar's button needs a daily chart of a hedging book; the menu item a book.
+            if (id == 33962)
+                return {doc != nullptr && doc->IsHedgingEnabled() && ChartTypeOf(*doc) == 1, false};
+            return {doc != nullptr, false};
         case A::RememberLastBook: return {true, ReadByte(setting::Last_Book) != 0};
         case A::ToolButtonLock: return {doc != nullptr, doc != nullptr && doc->GetToolButtonLock()};
         case A::ShowDrawingTools: return {true, ReadByte(setting::SHOW_TOOLS) != 0};

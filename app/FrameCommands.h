@@ -44,6 +44,7 @@ enum class FrameAction {
     DownloadData,      ///< starts a data download (the frame's own: StartDataDownload)
     PositionFilter,    ///< inverts the position filter `arg` (PositionFilter)
     PhysicalCommodities,  ///< switches physical-commodity hedging on or off
+    PhysicalSetup,     ///< opens the physical commodities setup (asks first without a chart)
     Dialog,            ///< opens one of the shell's dialogs (`arg`: ShellDialog; the frame's own)
     Window,            ///< handled by the frame's own windows (About, help pages, download)
 };
@@ -168,6 +169,9 @@ public:
 
 private:
     void SwitchPhysicalCommodities(orva::document::COrvaDoc& doc);
+    /// "Physical Commodities Setup": the account's setup dialog; without a
+    /// chart the user is asked first (Yes: open a chart first, nothing now).
+    void OpenPhysicalSetup(orva::document::COrvaDoc& doc);
 
     Playback& playback_;
     PositionFilters filters_;

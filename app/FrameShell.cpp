@@ -438,6 +438,16 @@ void FrameShell::RebuildPositionFilters(bool hedging) {
     std::size_t pos = 0;
     for (const PositionFilterItem& item : PositionFilterItems(hedging))
         view->InsertCheckItem(pos++, MenuIdOf(item.command), wxString::FromUTF8(item.text));
+    if (wxMenuItem* setup = view->FindItem(MenuIdOf(33961))) view->Destroy(setup);
+    if (hedging) {
+        const wxMenuItemList& items = view->GetMenuItems();
+        std::size_t at = 0;
+        for (auto it = items.begin(); it != items.end(); ++it, ++at)
+            if ((*it)->GetId() == MenuIdOf(33959)) {
+                view->Insert(at + 1, MenuIdOf(33961), "Physical Commodities Setup");
+                break;
+            }
+    }
 }
 
 void FrameShell::RunCommand(int id) {

@@ -3,6 +3,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 
 #include <clocale>
@@ -40,6 +41,8 @@
 #include "panel/wx/LedgerPageDrive.h"
 #include "panel/wx/KeyPageDrive.h"
 #include "panel/wx/OptionsPageDrive.h"
+#include "tradingui/PhysicalSetupDrive.h"
+#include "app/ShellDialogs.h"
 #include "panel/wx/SpreadsPageDrive.h"
 #include "prefs/wx/PrefsDrive.h"
 #include "platform/AtomicFile.h"
@@ -181,6 +184,7 @@ bool COrvaApp::OnInit() {
 
     frame_ = new CMainFrame(*doc_, *docTemplate_, docManager_);
     accountDialogs_.SetParent(frame_);
+    accountDialogs_.SetHedgerQuestion([this] { orva::app::RunHedgerOrSpeculator(frame_); });
     frame_->SetLastBookResetRequest([this] {
         const bool reset = startup_->ReopenedLastBook();
         startup_->ClearReopenedLastBook();
@@ -354,6 +358,7 @@ void COrvaApp::CheckAndClose() {
     if (!captureFile_.empty() && IsEnvSet(kDrivePrefsVariable)) DrivePrefsTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveLedgerVariable)) DriveLedger(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveOptionsVariable)) DriveOptionsTab(faults);
+    if (!captureFile_.empty() && IsEnvSet(kDrivePhysicalVariable)) DrivePhysicalSetup(faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) exitCode_ = 1;
     std::printf("main frame shown: %dx%d, title \"%s\"\n", frame_->GetSize().x, frame_->GetSize().y,
@@ -531,6 +536,36 @@ void COrvaApp::DriveOptionsTab(std::vector<std::string>& faults) {
     for (const std::string& step : report.steps) std::printf("options tab drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("options tab drive: " + failure);
     if (report.Passed()) std::printf("options tab drive passed\n");
+    doc_->SetModifiedFlag(false);
+}
+
+void COrvaApp::DrivePhysicalSetup(std::vector<std::string>& faults) {
+    // What the toolkit logs from here on goes to the output, never into a box
+    // that would wait for a user this run does not have.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    orva::chartview::DriveReport report = orva::tradingui::DrivePhysicalSetup(*doc_, [this] {
+        wxCommandEvent command(wxEVT_MENU, orva::app::MenuIdOf(33959));
+        frame_->GetEventHandler()->ProcessEvent(command);
+    });
+    // With hedging on, the View menu offers the setup after "Enable Physical Commodities".
+    wxMenuBar* menus = frame_->GetMenuBar();
+    const int view = menus ? menus->FindMenu("View") : wxNOT_FOUND;
+    wxMenu* viewMenu = view != wxNOT_FOUND ? menus->GetMenu(static_cast<std::size_t>(view)) : nullptr;
+    int enablePos = -1, setupPos = -1, pos = 0;
+    if (viewMenu)
+        for (const wxMenuItem* item : viewMenu->GetMenuItems()) {
+            if (item->GetId() == orva::app::MenuIdOf(33959)) enablePos = pos;
+            if (item->GetId() == orva::app::MenuIdOf(33961) && item->GetItemLabelText() == "Physical Commodities Setup")
+                setupPos = pos;
+            ++pos;
+        }
+    if (doc_->IsHedgingEnabled() && enablePos >= 0 && setupPos == enablePos + 1)
+        report.steps.push_back("the View menu offers Physical Commodities Setup after Enable Physical Commodities");
+    else
+        report.failures.push_back("the View menu has no Physical Commodities Setup after its switch");
+    for (const std::string& step : report.steps) std::printf("physical setup drive ok: %s\n", step.c_str());
+    for (const std::string& failure : report.failures) faults.push_back("physical setup drive: " + failure);
+    if (report.Passed()) std::printf("physical setup drive passed\n");
     doc_->SetModifiedFlag(false);
 }
 

@@ -65,6 +65,8 @@ public:
     static constexpr const char* kDriveLedgerVariable = "ORVA_DRIVE_LEDGER";
     /// Set: the Options tab is driven and checked (OptionsPageDrive).
     static constexpr const char* kDriveOptionsVariable = "ORVA_DRIVE_OPTIONS";
+    /// Set: physical commodities are switched on and the setup dialog driven (PhysicalSetupDrive).
+    static constexpr const char* kDrivePhysicalVariable = "ORVA_DRIVE_PHYSICAL";
     /// With a capture: afterwards every price overlay is switched on in turn
     /// and together, painted, and looked for in the image where the painter's
     /// recording puts its lines; the image with all of them is written beside
@@ -110,6 +112,7 @@ private:
     void DrivePrefsTab(std::vector<std::string>& faults);
     void DriveLedger(std::vector<std::string>& faults);
     void DriveOptionsTab(std::vector<std::string>& faults);
+    void DrivePhysicalSetup(std::vector<std::string>& faults);
     void CheckOverlays(std::vector<std::string>& faults);
     void CheckTools(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.

@@ -455,6 +455,7 @@ public:
                 // Physical commodities switched on for the first time: the
                 // Hedger or Speculator setup asks; Hedger with Grains and Metals.
                 int speculatorHeight = 0, hedgerHeight = 0;
+                std::unique_ptr<ModalDriver> setupDriver;
                 ModalDriver driver(kHedgerDialogName, [&](wxWindow& dialog) {
                     speculatorHeight = dialog.GetSize().y;
                     DialogsChoose(dialog, ctl::kHedger);
@@ -462,9 +463,17 @@ public:
                     DialogsCheckBox(dialog, 1000);
                     DialogsCheckBox(dialog, 1004);
                     DialogsClick(dialog, ctl::kLowerOk);
+                    // Switching on then opens the physical commodities setup.
+                    setupDriver = std::make_unique<ModalDriver>("PhysicalCommoditiesSetup", [](wxWindow& setup) {
+                        DialogsClick(setup, 1020);
+                    });
                 });
                 menu(33959);
                 if (!driver.Acted()) faults_.push_back("dialogs: the Hedger or Speculator setup did not open");
+                if (!setupDriver || !setupDriver->Acted())
+                    faults_.push_back("dialogs: switching on hedging did not open the physical commodities setup");
+                else
+                    std::printf("dialogs: the physical commodities setup opened after the switch\n");
                 std::printf("dialogs: hedger setup %d pixels high as a speculator, %d as a hedger\n", speculatorHeight,
                             hedgerHeight);
                 if (hedgerHeight <= speculatorHeight)

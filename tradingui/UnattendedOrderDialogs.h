@@ -28,6 +28,9 @@ public:
     }
     std::optional<orva::trading::FuturesOrderEntry> PlaceFuturesOrder(const orva::trading::FuturesOrderEntry& e) override;
     std::optional<orva::trading::SpreadOrderEntry> PlaceSpreadOrder(const orva::trading::SpreadOrderEntry& e) override;
+    void PhysicalCommoditySetup(const orva::marketdata::ContractKey& contract, const std::wstring& description) override {
+        others_.PhysicalCommoditySetup(contract, description);
+    }
     /// The real calculator, given one leg (a bought call of the default
     /// option at its premium), its graph painted and checked, and placed;
     /// written as `option strategy calculator "<contract>": ...`.

@@ -5,6 +5,8 @@
 #include <wx/calctrl.h>
 #include <wx/dialog.h>
 
+#include <functional>
+
 #include "trading/AccountDialogs.h"
 
 
@@ -59,11 +61,17 @@ public:
         const orva::trading::PhysicalOrderEntry& request) override;
     std::optional<orva::trading::ExerciseEntry> ExerciseOption(const orva::trading::ExerciseEntry& request) override;
     std::optional<std::int32_t> ClosePositionQuantity(std::int32_t quantity) override;
+    /// "Physical Commodities Setup" over the active book, showing the position
+    /// of the contract and description when there is one.
+    void PhysicalCommoditySetup(const orva::marketdata::ContractKey& contract, const std::wstring& description) override;
+    /// The hedger-or-speculator question the setup's "Settings" runs.
+    void SetHedgerQuestion(std::function<void()> question) { hedgerQuestion_ = std::move(question); }
     /// The option strategy calculator of the active book's current chart.
     bool OptionStrategyCalculator(std::vector<std::unique_ptr<orva::trading::FuturesOptionOrder>>& orders) override;
 
 private:
     wxWindow* parent_;
+    std::function<void()> hedgerQuestion_;
 };
 
 }  // namespace orva::tradingui

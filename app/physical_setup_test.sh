@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Starts the real program on a private virtual display and a private home on
+# the sample book, switches physical commodities on (the "Physical
+# Commodities Setup" dialog then opens by itself) and drives the dialog as a
+# user would: its hedge setup page loads in the web view, a position typed
+# into the page and saved reaches the account and the positions list, the
+# page shows that position when its row is chosen, and the page cannot
+# navigate away from itself.
+# Usage: physical_setup_test.sh <xvfb-run> <program> <sample data folder>
+set -uo pipefail
+xvfb_run=$1 program=$2 data=$3
+source "$(dirname "$0")/test_home.sh"
+[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
+make_test_home "$data"
+capture=$home/chart.png
+run_in_test_home 150 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_PHYSICAL=1 -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
+for step in "switching on physical commodities opens the setup" \
+            "the hedge setup page loads in the web view and asks for its document" \
+            "choosing a commodity in the page lists its months from the program" \
+            "a position saved from the page reaches the account and the list" \
+            "the page shows the saved position when its row is chosen" \
+            "the page cannot navigate away" \
+            "the View menu offers Physical Commodities Setup after Enable Physical Commodities"; do
+  grep -qF "physical setup drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
+done
+grep -q "^physical setup drive passed" <<<"$out" || { echo "the setup dialog did not pass every step"; exit 1; }
+echo "Physical Commodities Setup driven and checked; exit code 0"
