@@ -19,7 +19,9 @@ echo "$out"
 [ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
 for step in "switching on physical commodities opens the setup" \
             "the hedge setup page loads in the web view and asks for its document" \
+            "the page opens on the chart's commodity and warns when it is not supported" \
             "choosing a commodity in the page lists its months from the program" \
+            "leaving the yield field makes the total from acres and yield" \
             "a position saved from the page reaches the account and the list" \
             "the page shows the saved position when its row is chosen" \
             "the page cannot navigate away" \

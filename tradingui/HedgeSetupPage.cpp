@@ -16,6 +16,7 @@ select { min-width: 108pt; }
 .row { margin: 3px 0; }
 .opposite { margin-left: 180pt; font-size: 9pt; }
 .hidden { display: none; }
+#warning { color: #a00000; margin: 4px 0; }
 #buttons { display: flex; justify-content: space-between; margin-top: 8px; }
 </style>
 <script>
@@ -79,6 +80,7 @@ function receiveDocument(text) {
   enableGrainsMeatsAcreRows();
   updateTotalAndBreakevenLabelsToCommodity();
   lastBreakevenAcreCheck = false;
+  testForSupportedCommodity();
   document.body.setAttribute("data-loaded", "1");
 }
 function onChangeCommodity() {
@@ -88,9 +90,34 @@ function onChangeCommodity() {
 }
 function receiveCommodity(text) {
   data = JSON.parse(text);
+  testForSupportedCommodity();
   fill(el("year_month"), data.Contracts, data.Contract, false);
   enableGrainsMeatsAcreRows();
   updateTotalAndBreakevenLabelsToCommodity();
+}
+var kSupportedCommodities = ["Canola", "Corn", "Corn, mini", "Oats", "Soybeans", "Soybeans, mini",
+  "Wheat, CBOT (SRW)", "Wheat, mini, CBOT (SRW)", "Wheat, KCBOT (HRW)", "Wheat, MGEX (HRS)", "Cattle, Feeder",
+  "Cattle, Live", "Hogs, Lean", "Cotton #2", ""];
+function testForSupportedCommodity() {
+  var n = data.Commodity || "";
+  if (n === "Choose Commodity") n = "";  // the list's prompt names no commodity
+  // Shown in the page, not in a box: the page goes on normally.
+  el("warning").textContent = kSupportedCommodities.indexOf(n) < 0
+      ? n + " is not yet supported for hedgeable physical commodity positions. " +
+        "If you would like this commodity supported, please write to support@quorvane.example."
+      : "";
+}
+function calculateBlur() {
+  var n = data.Commodity || "";
+  if (!(isAGrain(n) || isAMeat(n) || isCotton(n))) return;
+  var a = parseFloat(el("acres").value), y = parseFloat(el("yield_per_acre").value);
+  if (!a || !y) return;
+  var total = a * y;
+  var label = el("total_qty_opposite_label");
+  label.textContent = Math.round(total / 44.092) + " Tonnes (MT)";
+  if (isAMeat(n)) { total = total / 100; label.textContent = Math.round(total * 100) + " lbs"; }
+  label.className = isCanola(n) || isAMeat(n) ? "opposite" : "opposite hidden";
+  el("total_qty").value = String(Math.round(total));
 }
 function number(id) { var v = parseFloat(el(id).value); return isNaN(v) ? 0 : v; }
 function whole(id) {
@@ -142,12 +169,14 @@ function onLoadDocument() { post("OnLoadDocument"); }
  <input type="radio" name="side" id="short" onclick="data.IsLong=false;enableGrainsMeatsAcreRows()"><label for="short">Short&nbsp;(Consumer)</label></div>
 <div class="row"><label class="field" for="commodity">Commodity</label><select id="commodity" onchange="onChangeCommodity()"><option value="choose_commodity">Choose Commodity</option></select></div>
 <div class="row"><label class="field" for="year_month">Marketing Month and Year</label><select id="year_month"></select></div>
-<div class="row"><label class="field grey" id="acres_label" for="acres">Number of Acres</label><input id="acres" type="text"></div>
-<div class="row"><label class="field" id="yield_per_acre_label" for="yield_per_acre">Average Yield per Acre (bu)</label><input id="yield_per_acre" type="text"></div>
-<div class="row"><label class="field" id="total_qty_label" for="total_qty">Total Units (bu, cwt, etc.)</label><input id="total_qty" type="text"></div>
+<div class="row"><label class="field grey" id="acres_label" for="acres">Number of Acres</label><input id="acres" type="text" onblur="calculateBlur()"></div>
+<div class="row"><label class="field" id="yield_per_acre_label" for="yield_per_acre">Average Yield per Acre (bu)</label><input id="yield_per_acre" type="text" onblur="calculateBlur()"></div>
+<div class="row"><label class="field" id="total_qty_label" for="total_qty">Total Units (bu, cwt, etc.)</label><input id="total_qty" type="text" onblur="calculateBlur()"></div>
+<div class="opposite hidden" id="total_qty_opposite_label">0 Tonnes (MT)</div>
 <div class="row"><label class="field" for="multiplier">Premium/Discount Multiplier</label><input id="multiplier" type="text"></div>
 <div class="row"><label class="field" id="breakeven_label" for="breakeven">Breakeven Cost (bu, cwt, etc.)</label><input id="breakeven" type="text"> <span id="breakeven_currency_label">USD</span></div>
 <div class="row"><label class="field" id="basis_label" for="basis">Basis</label><input id="basis" type="text"> <span id="basis_currency_label">USD</span></div>
+<div id="warning"></div>
 <div id="buttons"><button id="btnClear" onclick="resetValues()">New</button><button id="btnSave" onclick="onClickSave()">Save</button></div>
 </fieldset>
 </body></html>

@@ -4,6 +4,7 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 #include <wx/webview.h>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +68,9 @@ PhysicalSetupDialog::PhysicalSetupDialog(wxWindow* parent, document::COrvaDoc* d
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "PhysicalCommoditiesSetup"),
       doc_(doc),
       settings_(std::move(settings)) {
+    // A form needs no accelerated compositing; without it the view also works on
+    // displays without direct rendering (virtual displays, remote sessions).
+    if (!wxGetEnv("WEBKIT_DISABLE_COMPOSITING_MODE", nullptr)) wxSetEnv("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
     page_ = wxWebView::New(this, kPageId);
     page_->SetMinSize(FromDIP(wxSize(760, 330)));
     page_->EnableContextMenu(false);

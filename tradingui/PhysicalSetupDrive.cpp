@@ -46,6 +46,20 @@ std::string SetupDriveScript(wxWebView& page, const std::string& script) {
     return output.utf8_string();
 }
 
+/// The value of an expression in the page. Each answer carries a tag of its
+/// own, so that a late answer to an earlier script is never taken for it.
+std::string SetupDriveRead(wxWebView& page, const std::string& expression) {
+    static int serial = 0;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const std::string tag = "answer" + std::to_string(++serial) + "|";
+        const std::string out = SetupDriveScript(page, "'" + tag + "' + (" + expression + ")");
+        if (out.rfind(tag, 0) == 0) return out.substr(tag.size());
+        wxMilliSleep(40);
+        wxTheApp->Yield(true);
+    }
+    return "<no answer>";
+}
+
 /// Acts on the dialog once it is shown (it runs modally inside the command).
 class SetupDriveActor : public wxTimer {
 public:
@@ -84,25 +98,40 @@ private:
             Check(false, "the book has a current chart", "none");
             return;
         }
-        // The page's alerts would wait for a user: they are kept and reported instead.
-        SetupDriveScript(page, "window.alert = function (m) { document.body.setAttribute('data-alert', m); }; 'ok'");
         const std::string name = chart->GetSymbol()->GetName();
+        // The page opens on the chart's commodity and says when it is not one it supports.
+        SetupDriveWait([&] { return SetupDriveRead(page, "document.body.getAttribute('data-loaded') || ''") == "1"; },
+                       5000);
+        const std::string warning = SetupDriveRead(page, "el('warning').textContent");
+        const bool supported = name == "Corn" || name == "Soybeans" || name == "Oats" || name == "Canola";
+        Check(supported ? warning.empty()
+                        : warning.rfind(name + " is not yet supported for hedgeable physical commodity positions.", 0) == 0,
+              "the page opens on the chart's commodity and warns when it is not supported",
+              "the page said \"" + warning + "\" for " + name);
+        // The page's validation alerts would wait for a user: they are kept and reported instead.
+        SetupDriveScript(page, "window.alert = function (m) { document.body.setAttribute('data-alert', m); }; 'ok'");
         const std::string code = chart->GetContractKey().GetContractCode();
         // Commodity: the current chart's; its months come from the program.
         SetupDriveScript(page, "var c = el('commodity'); for (var i = 0; i < c.options.length; ++i) if (c.options[i].value == " +
                                    nlohmann_quote(name) + ") c.selectedIndex = i; onChangeCommodity(); 'ok'");
         const bool months = SetupDriveWait(
-            [&] { return std::atoi(SetupDriveScript(page, "String(el('year_month').options.length)").c_str()) > 0; }, 10000);
+            [&] { return std::atoi(SetupDriveRead(page, "String(el('year_month').options.length)").c_str()) > 0; }, 10000);
         Check(months, "choosing a commodity in the page lists its months from the program",
               "no months for \"" + name + "\"");
         if (!months) return;
+        // Acres and yield make the total when the field is left.
+        SetupDriveScript(page, "el('acres').value = '100'; el('yield_per_acre').value = '50'; el('total_qty').value = '7';"
+                               "el('yield_per_acre').dispatchEvent(new Event('blur')); 'ok'");
+        const std::string total = SetupDriveRead(page, "el('total_qty').value");
+        Check(total == "5000", "leaving the yield field makes the total from acres and yield",
+              "the total is \"" + total + "\"");
         SetupDriveScript(page,
                          "var m = el('year_month'); for (var i = 0; i < m.options.length; ++i) if (m.options[i].value.indexOf(" +
                              nlohmann_quote(code) + ") == 0) m.selectedIndex = i;"
                              "el('description').value = 'Drive field north'; el('long').checked = true;"
                              "el('total_qty').value = '5000'; el('breakeven').value = '4.50'; el('basis').value = '-0.10';"
                              "el('btnSave').click(); 'ok'");
-        const std::string alerted = SetupDriveScript(page, "document.body.getAttribute('data-alert') || ''");
+        const std::string alerted = SetupDriveRead(page, "document.body.getAttribute('data-alert') || ''");
         if (!alerted.empty()) std::printf("physical setup: the page alerted \"%s\"\n", alerted.c_str());
         const trading::OrvaAccount& account = doc_.GetAccount();
         const bool saved = SetupDriveWait(
@@ -122,11 +151,11 @@ private:
         const int loads = dialog.PageLoads();
         dialog.SelectPosition(stored->contract, stored->description);
         SetupDriveWait([&] { return dialog.PageLoads() > loads; }, 10000);
-        SetupDriveWait([&] { return SetupDriveScript(page, "document.body.getAttribute('data-loaded') || ''") == "1"; },
+        SetupDriveWait([&] { return SetupDriveRead(page, "document.body.getAttribute('data-loaded') || ''") == "1"; },
                        5000);
         std::string shown;
         SetupDriveWait([&] {
-            shown = SetupDriveScript(page, "el('description').value + '|' + el('total_qty').value");
+            shown = SetupDriveRead(page, "el('description').value + '|' + el('total_qty').value");
             return shown == "Drive field north|5000";
         }, 5000);
         Check(shown == "Drive field north|5000", "the page shows the saved position when its row is chosen",
