@@ -101,22 +101,14 @@ void IndicatorHost::ShowIndicatorPrefs(bool hasChart, int kind) {
 }
 
 void IndicatorHost::LoadDefaults(bool factory) {
-    orva::chart::OrvaChart* chart = services_.TargetChart();
-    if (chart == nullptr || !current_) return;
-    if (factory) chart->LoadFactoryDefaults(*current_, true);
-    else chart->LoadUserDefaults(*current_, true);
-    services_.Invalidate(*chart, *current_);
-    services_.Hint(pagehint::kRedraw);
-    Refresh(*current_);
+    if (current_ && LoadSectionDefaults(services_, *current_, factory, true)) Refresh(*current_);
 }
 
 void IndicatorHost::OnQvnDefaults() { LoadDefaults(true); }
 void IndicatorHost::OnMyDefaults() { LoadDefaults(false); }
 
 void IndicatorHost::OnSaveAsMyDefault() {
-    orva::chart::OrvaChart* chart = services_.TargetChart();
-    if (chart == nullptr || !current_) return;
-    chart->SaveUserDefaults(*current_, true);
+    if (current_) SaveSectionDefaults(services_, *current_);
 }
 
 void IndicatorHost::OnApplyToAllCharts() {

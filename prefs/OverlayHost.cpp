@@ -108,22 +108,14 @@ void OverlayHost::ShowOverlayPrefs(int kind) {
 }
 
 void OverlayHost::LoadDefaults(bool factory) {
-    orva::chart::OrvaChart* chart = services_.TargetChart();
-    if (chart == nullptr || !current_) return;
-    if (factory) chart->LoadFactoryDefaults(*current_, true);
-    else chart->LoadUserDefaults(*current_, true);
-    services_.Invalidate(*chart, *current_);
-    services_.Hint(pagehint::kRedraw);
-    ShowOverlayPrefs(*current_);
+    if (current_ && LoadSectionDefaults(services_, *current_, factory, true)) ShowOverlayPrefs(*current_);
 }
 
 void OverlayHost::OnQvnDefaults() { LoadDefaults(true); }
 void OverlayHost::OnMyDefaults() { LoadDefaults(false); }
 
 void OverlayHost::OnSaveAsMyDefault() {
-    orva::chart::OrvaChart* chart = services_.TargetChart();
-    if (chart == nullptr || !current_) return;
-    chart->SaveUserDefaults(*current_, true);
+    if (current_) SaveSectionDefaults(services_, *current_);
 }
 
 void OverlayHost::OnApplyToAllCharts() {

@@ -81,6 +81,23 @@ bool PageEditKind(Control k) {
 
 }  // namespace
 
+bool LoadSectionDefaults(PageServices& services, int section, bool factory, bool invalidate) {
+    orva::chart::OrvaChart* chart = services.TargetChart();
+    if (chart == nullptr) return false;
+    if (factory) chart->LoadFactoryDefaults(section, true);
+    else chart->LoadUserDefaults(section, true);
+    if (invalidate) services.Invalidate(*chart, section);
+    services.Hint(pagehint::kRedraw);
+    return true;
+}
+
+bool SaveSectionDefaults(PageServices& services, int section) {
+    orva::chart::OrvaChart* chart = services.TargetChart();
+    if (chart == nullptr) return false;
+    chart->SaveUserDefaults(section, true);
+    return true;
+}
+
 bool StrategyTrades(const orva::autopilot::AutopilotStrategy& strategy, int system) {
     if (system < 0) return false;
     return strategy.System == system || (strategy.UseCond && strategy.System2 == system);

@@ -59,6 +59,14 @@ struct ControlState {
     bool enabled = true;
 };
 
+/// The default buttons on one section of the target chart: the factory or
+/// the user's defaults are loaded (the studies shown stay shown), the
+/// section's series dropped when `invalidate`, and the chart redrawn. False
+/// (and nothing done) without a target chart.
+bool LoadSectionDefaults(PageServices& services, int section, bool factory, bool invalidate);
+/// Saves the section of the target chart as the user's defaults (shared by every book).
+bool SaveSectionDefaults(PageServices& services, int section);
+
 /// Whether a chart's strategy trades a signal system: its system, or its
 /// second system while the condition indicator is on.
 bool StrategyTrades(const orva::autopilot::AutopilotStrategy& strategy, int system);

@@ -136,6 +136,7 @@ void PrefsTabModel::Refresh() {
 }
 
 void PrefsTabModel::ChartDefaults(bool factory) {
+    // The chart page reloads before the redraw; the display section has no series to drop.
     orva::chart::OrvaChart* chart = services_.TargetChart();
     if (chart == nullptr) return;
     if (factory) chart->LoadFactoryDefaults(orva::chart::kDisplaySection, true);
@@ -165,10 +166,7 @@ void PrefsTabModel::OnMyDefaults() {
 
 void PrefsTabModel::OnSaveAsMyDefault() {
     switch (current_) {
-        case kChartPage:
-            if (orva::chart::OrvaChart* chart = services_.TargetChart())
-                chart->SaveUserDefaults(orva::chart::kDisplaySection, true);
-            break;
+        case kChartPage: SaveSectionDefaults(services_, orva::chart::kDisplaySection); break;
         case kIndicatorHostPage: indicators_.OnSaveAsMyDefault(); break;
         case kOverlayHostPage: overlays_.OnSaveAsMyDefault(); break;
         default: break;
