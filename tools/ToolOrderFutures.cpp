@@ -110,11 +110,7 @@ void ToolOrderFutures::ComputeMarkerRect() {
 int ToolOrderFutures::HitTestHandle(int x, int y) {
     ComputeMarkerRect();
     if (IsMarkedForDeletion()) return -1;
-    const Point p{x, y};
-    if (PtInHandle(markerRect_, p)) return 0;
-    const int lineY = ChartToScreen(markerAnchor_).y;
-    if (PtInHandle(Rect{context_.priceRect.left, lineY, context_.priceRect.right, lineY}, p)) return 0;
-    return -1;
+    return HitMarkerOrLine(x, y);
 }
 
 void ToolOrderFutures::DragHandle(int x, int y, int /*handle*/, bool add) {
@@ -157,10 +153,8 @@ void ToolOrderFutures::Draw(DrawSurface& dc) {
     const MarkerLook look = PaintLook(v, orva::settings::setting::ORDER_TRANSPARENT_BG);
     const ToolStyle& st = look.style;
     const std::uint32_t flags = st.flags;
-    const std::uint32_t fill = buy ? st.background.color : static_cast<std::uint32_t>(st.optional[1]);
-    const orva::platform::Pen pen =
-        buy ? MarkerPen(st.foreground.style, st.foreground.width.x, st.foreground.color)
-            : MarkerPen(st.background.style, st.background.width.x, static_cast<std::uint32_t>(st.optional[0]));
+    const std::uint32_t fill = SideFill(st, buy);
+    const orva::platform::Pen pen = SidePen(st, buy);
     dc.Save();
     const std::uint32_t savedBackground = dc.GetBackgroundColor();
     dc.SetBackgroundColor(fill);
@@ -183,30 +177,20 @@ void ToolOrderFutures::Draw(DrawSurface& dc) {
     Point labelAt;
     bool arrowhead = true;
     if (order_ == nullptr) {
-        shape = {Point{x, y}, Point{Offset(x, 9, s), Offset(y, -5, s)}, Point{Offset(x, 9, s), Offset(y, 4, s)},
-                 Point{x, y}};
+        shape = MarkerArrowhead(x, y, 4, s);
         labelAt = Point{Offset(x, 15, s), Offset(y, -8, s)};
     } else if (v.orderDate > v.filledDate || (dragging_ && v.orderDate == v.filledDate)) {
-        shape = {Point{x, y}, Point{Offset(x, 9, s), Offset(y, -5, s)}, Point{Offset(x, 9, s), Offset(y, 5, s)},
-                 Point{x, y}};
+        shape = MarkerArrowhead(x, y, 5, s);
         labelAt = Point{Offset(x, 15, s), Offset(y, -8, s)};
     } else {
         arrowhead = false;
-        const int tip = buy ? Offset(y, 1, s) : Offset(y, -1, s);
-        const int base = buy ? Offset(y, 11, s) : Offset(y, -11, s);
-        shape = {Point{x, tip}, Point{Offset(x, -5, s), base}, Point{Offset(x, 5, s), base}, Point{x, tip}};
+        shape = MarkerTriangle(x, y, buy, s);
         labelAt = buy ? Point{Offset(x, 10, s), y} : Point{Offset(x, 10, s), Offset(y, -15, s)};
     }
-    if (arrowhead || !v.filled) {
+    if (arrowhead || !v.filled)
         dc.Polyline(shape);
-    } else if (flags & markerflag::kShowFilledTriangle) {
-        dc.Save();
-        dc.SelectPen(orva::platform::Pen{orva::platform::kPenStyleNull, 1, 0});
-        dc.SelectBrush(orva::platform::Brush::Solid(fill));
-        dc.Polygon(std::span<const Point>(shape.data(), 3), orva::platform::FillMode::Alternate);
-        dc.Restore();
-        dc.Polyline(shape);
-    }
+    else if (flags & markerflag::kShowFilledTriangle)
+        DrawFilledTriangle(dc, shape, fill);
 
     // The drag line runs from the shape to the pointer.
     if (dragging_) {

@@ -77,11 +77,7 @@ void ToolOrderFuturesOption::DragHandle(int x, int y, int handle, bool add) {
 int ToolOrderFuturesOption::HitTestHandle(int x, int y) {
     ComputeMarkerRect();
     if (IsMarkedForDeletion()) return -1;
-    const Point p{x, y};
-    if (PtInHandle(markerRect_, p)) return 0;
-    const int lineY = ChartToScreen(markerAnchor_).y;
-    if (PtInHandle(Rect{context_.priceRect.left, lineY, context_.priceRect.right, lineY}, p)) return 0;
-    return -1;
+    return HitMarkerOrLine(x, y);
 }
 
 bool ToolOrderFuturesOption::HitTestBody(int x, int y) {

@@ -163,6 +163,43 @@ std::uint32_t ToolOrderMarker::ChartBackground() const {
     return GetOwner() != nullptr ? GetOwner()->GetBackgroundColor() : 0xFFFFFF;
 }
 
+orva::platform::Pen ToolOrderMarker::SidePen(const ToolStyle& look, bool buy) {
+    return buy ? MarkerPen(look.foreground.style, look.foreground.width.x, look.foreground.color)
+               : MarkerPen(look.background.style, look.background.width.x, static_cast<std::uint32_t>(look.optional[0]));
+}
+
+std::uint32_t ToolOrderMarker::SideFill(const ToolStyle& look, bool buy) {
+    return buy ? look.background.color : static_cast<std::uint32_t>(look.optional[1]);
+}
+
+std::array<Point, 4> ToolOrderMarker::MarkerTriangle(int x, int y, bool buy, float s) {
+    const int tip = buy ? Offset(y, 1, s) : Offset(y, -1, s);
+    const int base = buy ? Offset(y, 11, s) : Offset(y, -11, s);
+    return {Point{x, tip}, Point{Offset(x, -5, s), base}, Point{Offset(x, 5, s), base}, Point{x, tip}};
+}
+
+std::array<Point, 4> ToolOrderMarker::MarkerArrowhead(int x, int y, int lowerLeg, float s) {
+    return {Point{x, y}, Point{Offset(x, 9, s), Offset(y, -5, s)}, Point{Offset(x, 9, s), Offset(y, lowerLeg, s)},
+            Point{x, y}};
+}
+
+void ToolOrderMarker::DrawFilledTriangle(DrawSurface& dc, const std::array<Point, 4>& shape, std::uint32_t fill) {
+    dc.Save();
+    dc.SelectPen(orva::platform::Pen{orva::platform::kPenStyleNull, 1, 0});
+    dc.SelectBrush(orva::platform::Brush::Solid(fill));
+    dc.Polygon(std::span<const Point>(shape.data(), 3), orva::platform::FillMode::Alternate);
+    dc.Restore();
+    dc.Polyline(shape);
+}
+
+int ToolOrderMarker::HitMarkerOrLine(int x, int y) const {
+    const Point p{x, y};
+    if (PtInHandle(markerRect_, p)) return 0;
+    const int lineY = ChartToScreen(markerAnchor_).y;
+    if (PtInHandle(Rect{context_.priceRect.left, lineY, context_.priceRect.right, lineY}, p)) return 0;
+    return -1;
+}
+
 orva::platform::Pen ToolOrderMarker::MarkerPen(std::uint32_t style, int width, std::uint32_t color) {
     const std::int64_t w = static_cast<std::int64_t>(std::max(width, 1)) * orva::platform::PrintScale();
     return GeometricPen(style, static_cast<int>(std::min<std::int64_t>(w, 1 << 16)), color);

@@ -6,6 +6,7 @@
 // the Autopilot's or the preview's own), the visibility rules of filled and
 // hidden orders, and the two passes of a label (erasing, then text).
 // Markers are never saved: the account rebuilds them from its orders.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,18 @@ protected:
     static orva::platform::Pen MarkerPen(std::uint32_t style, int width, std::uint32_t color);
     /// The chart's background colour (white without a chart).
     std::uint32_t ChartBackground() const;
+    /// A side's pen and fill colour in a look: the long ones for a buy, the short ones for a sell.
+    static orva::platform::Pen SidePen(const ToolStyle& look, bool buy);
+    static std::uint32_t SideFill(const ToolStyle& look, bool buy);
+    /// The futures and physical markers' shapes around (x, y), closed: a
+    /// triangle under a buy's point or over a sell's, and the arrowhead
+    /// pointing left (`lowerLeg` 5 for an order, 4 for the preview).
+    static std::array<Point, 4> MarkerTriangle(int x, int y, bool buy, float s);
+    static std::array<Point, 4> MarkerArrowhead(int x, int y, int lowerLeg, float s);
+    /// The triangle's first three points filled in `fill`, then the outline.
+    static void DrawFilledTriangle(DrawSurface& dc, const std::array<Point, 4>& shape, std::uint32_t fill);
+    /// 0 on the marker rectangle or along the order line at the anchor's height, else -1.
+    int HitMarkerOrLine(int x, int y) const;
 
     std::unique_ptr<MarkedOrder> order_;
     bool dragging_ = false;

@@ -242,10 +242,8 @@ void ToolOrderPhysical::Draw(DrawSurface& dc) {
     const MarkerLook look = PaintLook(v, orva::settings::setting::PHYSICAL_ORDER_TRANSPARENT_BG);
     const ToolStyle& st = look.style;
     const std::uint32_t flags = st.flags;
-    const std::uint32_t fill = buy ? st.background.color : static_cast<std::uint32_t>(st.optional[1]);
-    const orva::platform::Pen pen =
-        buy ? MarkerPen(st.foreground.style, st.foreground.width.x, st.foreground.color)
-            : MarkerPen(st.background.style, st.background.width.x, static_cast<std::uint32_t>(st.optional[0]));
+    const std::uint32_t fill = SideFill(st, buy);
+    const orva::platform::Pen pen = SidePen(st, buy);
     dc.Save();
     const std::uint32_t savedBackground = dc.GetBackgroundColor();
     dc.SetBackgroundColor(fill);
@@ -266,33 +264,23 @@ void ToolOrderPhysical::Draw(DrawSurface& dc) {
     bool arrowhead = true;
     auto further = [&](int labelX) { return labelX > dx ? labelX : Offset(dx, 2, s); };
     if (order_ == nullptr) {
-        shape = {Point{x, y}, Point{Offset(x, 9, s), Offset(y, -5, s)}, Point{Offset(x, 9, s), Offset(y, 4, s)},
-                 Point{x, y}};
+        shape = MarkerArrowhead(x, y, 4, s);
         label1 = Point{Offset(x, 15, s), Offset(y, -8, s)};
         label2 = Point{x, y};
     } else if (!v.filled) {
-        shape = {Point{x, y}, Point{Offset(x, 9, s), Offset(y, -5, s)}, Point{Offset(x, 9, s), Offset(y, 5, s)},
-                 Point{x, y}};
+        shape = MarkerArrowhead(x, y, 5, s);
         label1 = Point{Offset(x, 15, s), Offset(y, -15, s)};
         label2 = Point{further(label1.x), y};
     } else {
         arrowhead = false;
-        const int tip = v.buy ? Offset(y, 1, s) : Offset(y, -1, s);
-        const int base = v.buy ? Offset(y, 11, s) : Offset(y, -11, s);
-        shape = {Point{x, tip}, Point{Offset(x, -5, s), base}, Point{Offset(x, 5, s), base}, Point{x, tip}};
+        shape = MarkerTriangle(x, y, v.buy, s);
         label1 = v.buy ? Point{Offset(x, 10, s), y} : Point{Offset(x, 10, s), Offset(y, -15, s)};
         label2 = Point{further(label1.x), v.buy ? Offset(y, -15, s) : y};
     }
-    if (arrowhead) {
+    if (arrowhead)
         dc.Polyline(shape);
-    } else if ((flags & mf::kShowFilledTriangle) && !hidden) {
-        dc.Save();
-        dc.SelectPen(orva::platform::Pen{orva::platform::kPenStyleNull, 1, 0});
-        dc.SelectBrush(orva::platform::Brush::Solid(fill));
-        dc.Polygon(std::span<const Point>(shape.data(), 3), orva::platform::FillMode::Alternate);
-        dc.Restore();
-        dc.Polyline(shape);
-    }
+    else if ((flags & mf::kShowFilledTriangle) && !hidden)
+        DrawFilledTriangle(dc, shape, fill);
 
     const bool show = LabelShown(v, flags);
     bool atRight = false;
