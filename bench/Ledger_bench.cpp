@@ -4,6 +4,7 @@
 // The goal is under 50 ms for a view.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,28 @@ void BM_LedgerRows(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
+/// The same rows sorted by the pairwise comparison alone, which makes both
+/// rows' keys at every comparison: the peer of the sort that keys each row once.
+void BM_LedgerRowsPairwiseKeys(benchmark::State& state) {
+    orva::chart::OrvaChart chart;
+    if (!orva::bench::LoadSampleCornContinuation(chart)) {
+        state.SkipWithError("the sample data is missing");
+        return;
+    }
+    const std::unique_ptr<orva::trading::OrvaAccount> account = MakeLedgerBenchAccount();
+    LedgerBenchSource source(*account);
+    const int column = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<orva::panel::LedgerItem> rows =
+            orva::panel::CollectLedgerRows(source, orva::panel::kPendingOrders, orva::panel::kShowAll);
+        std::stable_sort(rows.begin(), rows.end(), [column](const auto& a, const auto& b) {
+            return orva::panel::CompareLedgerRows(a, b, column);
+        });
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_LedgerRowsPairwiseKeys)->ArgName("sortColumn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_LedgerRows)
     ->ArgNames({"view", "sortColumn"})
     ->Args({0, 0})

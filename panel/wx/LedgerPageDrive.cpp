@@ -51,6 +51,15 @@ void ClickHeader(ExtendedListCtrl& list, int column) {
     list.GetEventHandler()->ProcessEvent(click);
 }
 
+/// The Delete key on row `row` of the list, selected first as a click would.
+void PressDeleteOn(ExtendedListCtrl& list, long row) {
+    list.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    wxListEvent key(wxEVT_LIST_KEY_DOWN, list.GetId());
+    key.SetEventObject(&list);
+    key.m_code = WXK_DELETE;
+    list.GetEventHandler()->ProcessEvent(key);
+}
+
 /// A press of a push-like view button.
 void PressToggle(wxWindow* parent, int id) {
     auto* button = dynamic_cast<wxToggleButton*>(parent->FindWindow(id));
@@ -146,14 +155,7 @@ chartview::DriveReport DriveLedger(ControlPanel& panel, const std::function<Ledg
     for (long i = 0; i < list.GetItemCount(); ++i)
         if (LedgerDriveText(list.OnGetItemText(i, 1)) == "Withdrawal") withdrawal = i;
     const bool listed = list.GetItemCount() == static_cast<long>(transactions + 1) && withdrawal >= 0;
-    if (withdrawal >= 0) {
-        list.SetItemState(withdrawal, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-        wxListEvent key(wxEVT_LIST_KEY_DOWN, list.GetId());
-        key.SetEventObject(&list);
-        key.m_code = WXK_DELETE;
-        list.GetEventHandler()->ProcessEvent(key);
-    }
+    if (withdrawal >= 0) PressDeleteOn(list, withdrawal);
     check(listed && account.Transactions().size() == transactions &&
               list.GetItemCount() == static_cast<long>(transactions),
           "the Delete key removes a withdrawal from the account and the ledger",
@@ -179,14 +181,7 @@ chartview::DriveReport DriveLedger(ControlPanel& panel, const std::function<Ledg
         const int row = FindRowOfObject(ledger->Rows(), placed);
         const auto marked = account.MarkedOrders();
         const bool onChart = std::find(marked.begin(), marked.end(), placed) != marked.end();
-        if (row >= 0) {
-            list.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-            wxListEvent key(wxEVT_LIST_KEY_DOWN, list.GetId());
-            key.SetEventObject(&list);
-            key.m_code = WXK_DELETE;
-            list.GetEventHandler()->ProcessEvent(key);
-        }
+        if (row >= 0) PressDeleteOn(list, row);
         const auto after = account.MarkedOrders();
         check(row >= 0 && onChart && !account.FindOrder(placed) && FindRowOfObject(ledger->Rows(), placed) < 0 &&
                   std::find(after.begin(), after.end(), placed) == after.end(),
