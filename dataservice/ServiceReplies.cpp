@@ -28,21 +28,22 @@ std::vector<std::string_view> ServiceLines(std::string_view body) {
     return lines;
 }
 
-// The record lines of a reply that ends with "END n".
+// The record lines of a reply: a count line, then that many lines, each
+// ended by a line feed. A first line that is no count is the service's error
+// word. `skip` status lines come before the count.
 std::vector<std::string_view> RecordLines(std::string_view body, std::size_t skip = 0) {
     std::vector<std::string_view> lines = ServiceLines(body);
-    ORVA_REQUIRE(!lines.empty() && lines.back().starts_with("END "),
-                 "the reply was cut off (it does not end with its END line)");
-    const std::string_view count = lines.back().substr(4);
+    ORVA_REQUIRE(lines.size() > skip, "the reply is empty");
+    const std::string_view count = lines[skip];
+    ORVA_REQUIRE(count != "KEY BAD!", "The data service did not accept the account key.");
     std::size_t n = 0;
     const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
     ORVA_REQUIRE(ec == std::errc() && end == count.data() + count.size() && !count.empty(),
-                 "the reply's END line does not give a count");
-    lines.pop_back();
-    ORVA_REQUIRE(lines.size() >= skip && lines.size() - skip == n,
-                 "the reply was cut off (" + std::to_string(lines.size() - std::min(skip, lines.size())) +
-                     " records of " + std::to_string(n) + ")");
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(skip));
+                 "the data service answered \"" + std::string(count.substr(0, 80)) + "\"");
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(skip + 1));
+    ORVA_REQUIRE(body.ends_with('\n'), "the reply was cut off (its last line has no line end)");
+    ORVA_REQUIRE(lines.size() == n, "the reply holds " + std::to_string(lines.size()) + " records, not the " +
+                                        std::to_string(n) + " it announces (cut off?)");
     return lines;
 }
 
@@ -64,7 +65,7 @@ public:
     }
 
     std::string Where(std::size_t field) const {
-        return "line " + std::to_string(number_) + (field ? ", field " + std::to_string(field) : "") + ": ";
+        return "record " + std::to_string(number_) + (field ? ", field " + std::to_string(field) : "") + ": ";
     }
 
     std::int64_t Whole(std::size_t i, std::int64_t low, std::int64_t high) const {
@@ -211,9 +212,11 @@ std::vector<RateReplyRow> ParseRatesReply(std::string_view body) {
 std::vector<orva::marketdata::SymbolTerms> ParseSpecReply(std::string_view body) {
     const std::vector<std::string_view> all = ServiceLines(body);
     ORVA_REQUIRE(all.empty() || all.front() != "KEY BAD!", "The data service did not accept the account key.");
-    ORVA_REQUIRE(!all.empty() && all.front() == "KEY GOOD!", "the reply does not begin with \"KEY GOOD!\"");
+    ORVA_REQUIRE(!all.empty() && all.front() == "KEY GOOD!",
+                 "the data service answered \"" + (all.empty() ? std::string() : std::string(all.front().substr(0, 80))) +
+                     "\"");
     std::vector<orva::marketdata::SymbolTerms> symbols;
-    std::size_t n = 1;
+    std::size_t n = 0;
     for (std::string_view line : RecordLines(body, 1)) {
         const ReplyFields f(line, ++n, 24);
         orva::marketdata::SymbolTerms t;
@@ -245,6 +248,16 @@ std::vector<orva::marketdata::SymbolTerms> ParseSpecReply(std::string_view body)
         symbols.push_back(std::move(t));
     }
     return symbols;
+}
+
+std::vector<SymbolListRow> ParseSymbolListReply(std::string_view body) {
+    std::vector<SymbolListRow> rows;
+    std::size_t n = 0;
+    for (std::string_view line : RecordLines(body)) {
+        const ReplyFields f(line, ++n, 2);
+        rows.push_back({static_cast<std::int32_t>(f.Whole(0, 1, std::numeric_limits<std::int32_t>::max())), f.Int(1)});
+    }
+    return rows;
 }
 
 std::string HistoryIndexText(std::string_view body) {

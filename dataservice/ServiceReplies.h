@@ -1,10 +1,11 @@
 #pragma once
 // The data service's replies read into checked rows (docs/data-service.md).
 // Every reply is outside input: a reply is taken whole or not at all. A
-// missing or wrong "END n" line (a cut-off reply), a line with the wrong
+// count line that does not match the records (a cut-off reply), a last line
+// without its line end, the service's error word, a record with the wrong
 // number of fields, a number that does not read, a date or contract month
 // that is not one, or a value that is not finite throws an Error naming the
-// line and the field; nothing of such a reply reaches the symbol files.
+// record and the field; nothing of such a reply reaches the symbol files.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -45,6 +46,13 @@ struct RateReplyRow {
     float rate = 0;
 };
 
+/// A symbol the service offers and the revision of its specification.
+struct SymbolListRow {
+    std::int32_t id = 0;
+    std::int32_t revision = 0;
+};
+
+std::vector<SymbolListRow> ParseSymbolListReply(std::string_view body);
 std::vector<FuturesReplyRow> ParseFuturesReply(std::string_view body);
 std::vector<OptionReplyRow> ParseOptionsReply(std::string_view body);
 std::vector<CotReplyRow> ParseCotReply(std::string_view body);

@@ -12,14 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view reply(reinterpret_cast<const char*>(data + 1), size - 1);
     using namespace orva::dataservice;
     try {
-        switch (data[0] % 7) {
+        switch (data[0] % 8) {
             case 0: ParseFuturesReply(reply); break;
             case 1: ParseOptionsReply(reply); break;
             case 2: ParseCotReply(reply); break;
             case 3: ParseRatesReply(reply); break;
             case 4: ParseSpecReply(reply); break;
             case 5: HistoryIndexText(reply); break;
-            default: ParseNewDataReply(reply); break;
+            case 6: ParseNewDataReply(reply); break;
+            default: ParseSymbolListReply(reply); break;
         }
     } catch (const orva::platform::Error&) {
         // A refused reply is the expected answer to most inputs.

@@ -9,8 +9,9 @@ namespace {
 
 TEST(ServiceRepliesTest, ReadsEveryKindOfRecord) {
     const auto futures = ParseFuturesReply(
+        "2\r\n"
         "2012H,20120103,20120103,650.25,655.5,648,654.75,112356,286718\r\n"
-        "2012K,20120104,20120315,20120301,0,0,0,-666,-1\nEND 2\n");
+        "2012K,20120104,20120315,20120301,0,0,0,-666,-1\n");
     ASSERT_EQ(futures.size(), 2u);
     EXPECT_EQ(futures[0].code, "2012H");
     EXPECT_EQ(futures[0].stamp, 20120103);
@@ -20,30 +21,34 @@ TEST(ServiceRepliesTest, ReadsEveryKindOfRecord) {
     EXPECT_EQ(futures[1].volume, -666.0f);
     EXPECT_EQ(futures[1].open, 20120301.0f);
 
-    const auto options = ParseOptionsReply("2026H,20251230,340,P,20251230,7.625\nEND 1\n");
+    const auto options = ParseOptionsReply("1\n2026H,20251230,340,P,20251230,7.625\n");
     ASSERT_EQ(options.size(), 1u);
     EXPECT_EQ(options[0].type, 'P');
     EXPECT_EQ(options[0].strike, 340.0f);
     EXPECT_EQ(options[0].premium, 7.625f);
 
-    const auto cot = ParseCotReply("20251230,20251230,1,2,3,4,5,6,7,8,9,10,11,12,13,14,-15\nEND 1\n");
+    const auto cot = ParseCotReply("1\n20251230,20251230,1,2,3,4,5,6,7,8,9,10,11,12,13,14,-15\n");
     ASSERT_EQ(cot.size(), 1u);
     EXPECT_EQ(cot[0].values[0], 20251230);
     EXPECT_EQ(cot[0].values[15], -15);
 
-    const auto rates = ParseRatesReply("867,20251229,0.043299999088048935\nEND 1\n");
+    const auto rates = ParseRatesReply("1\n867,20251229,0.043299999088048935\n");
     ASSERT_EQ(rates.size(), 1u);
     EXPECT_EQ(rates[0].stamp, 867u);
     EXPECT_EQ(rates[0].rate, 0.0433f);  // the float nearest the text
 
-    EXPECT_TRUE(ParseFuturesReply("END 0\n").empty());
+    EXPECT_TRUE(ParseFuturesReply("0\n").empty());
+    const auto list = ParseSymbolListReply("2\n1134,3\n1135,1\n");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].id, 1134);
+    EXPECT_EQ(list[0].revision, 3);
 }
 
 TEST(ServiceRepliesTest, ReadsTheTwentyFourFieldsOfASymbol) {
     const auto symbols = ParseSpecReply(
-        "KEY GOOD!\r\n"
+        "KEY GOOD!\r\n1\r\n"
         "@W,Wheat%2C CBOT (Electronic),CBOT,GRAINS,5000,Bushels,50,cents/bu,0.25,2200,2000,3,1135,note,aux,30600,"
-        "48000,10,0.125,6,s1,s2,extra,12\r\nEND 1\r\n");
+        "48000,10,0.125,6,s1,s2,extra,12\r\n");
     ASSERT_EQ(symbols.size(), 1u);
     const auto& t = symbols[0];
     EXPECT_EQ(t.code, "@W");
@@ -95,51 +100,54 @@ std::vector<FuturesReplyRow> ParseCotAsFutures(std::string_view body) {
 
 TEST(ServiceRepliesTest, RefusesAMalformedReplyWhole) {
     const BadReplyCase cases[] = {
-        {"no END line (cut off)", ParseFuturesReply, "2012H,1,20120103,1,2,0.5,1.5,10,20\n",
-         "the reply was cut off (it does not end with its END line)"},
-        {"cut off mid-line", ParseFuturesReply, "2012H,1,20120103,1,2,0.5,1.5,10,20\n2012H,1,2012",
-         "the reply was cut off (it does not end with its END line)"},
-        {"fewer records than END says", ParseFuturesReply, "2012H,1,20120103,1,2,0.5,1.5,10,20\nEND 2\n",
-         "the reply was cut off (1 records of 2)"},
-        {"END without a count", ParseFuturesReply, "END x\n", "the reply's END line does not give a count"},
-        {"empty reply", ParseFuturesReply, "", "the reply was cut off (it does not end with its END line)"},
-        {"too few fields", ParseFuturesReply, "2012H,1,20120103,1,2\nEND 1\n", "line 1: has 5 fields, not 9"},
-        {"month letter unknown", ParseFuturesReply, "2012A,1,20120103,1,2,0.5,1.5,10,20\nEND 1\n",
-         "line 1, field 1: \"2012A\" is not a contract month"},
-        {"date that is no day", ParseFuturesReply, "2012H,1,20120230,1,2,0.5,1.5,10,20\nEND 1\n",
-         "line 1, field 3: 20120230 is not a date"},
-        {"negative stamp", ParseFuturesReply, "2012H,-1,20120103,1,2,0.5,1.5,10,20\nEND 1\n",
-         "line 1, field 2: -1 is out of range"},
-        {"price not a number", ParseFuturesReply, "2012H,1,20120103,1,x,0.5,1.5,10,20\nEND 1\n",
-         "line 1, field 5: \"x\" is not a number"},
-        {"price not finite", ParseFuturesReply, "2012H,1,20120103,1,nan,0.5,1.5,10,20\nEND 1\n",
-         "line 1, field 5: nan is out of range"},
-        {"price beyond a float", ParseFuturesReply, "2012H,1,20120103,1,1e39,0.5,1.5,10,20\nEND 1\n",
-         "line 1, field 5: 1e39 is out of range"},
-        {"second line bad", ParseFuturesReply, "2012H,1,20120103,1,2,0.5,1.5,10,20\n2012H,1,20120103,1,2,0.5,1.5,10\nEND 2\n",
-         "line 2: has 8 fields, not 9"},
-        {"option type", ParseOptionsAsFutures, "2026H,1,340,X,20251230,7.625\nEND 1\n",
-         "line 1, field 4: the option type is not C or P"},
+        {"fewer records than announced", ParseFuturesReply, "2\n2012H,1,20120103,1,2,0.5,1.5,10,20\n",
+         "the reply holds 1 records, not the 2 it announces (cut off?)"},
+        {"cut off mid-line", ParseFuturesReply, "2\n2012H,1,20120103,1,2,0.5,1.5,10,20\n2012H,1,20120103,1,2,0.5",
+         "the reply was cut off (its last line has no line end)"},
+        {"cut off in a number", ParseFuturesReply, "1\n2012H,1,20120103,1,2,0.5,1.5,10,2",
+         "the reply was cut off (its last line has no line end)"},
+        {"more records than announced", ParseFuturesReply, "0\n2012H,1,20120103,1,2,0.5,1.5,10,20\n",
+         "the reply holds 1 records, not the 0 it announces (cut off?)"},
+        {"error word", ParseFuturesReply, "NO SUCH SYMBOL\n", "the data service answered \"NO SUCH SYMBOL\""},
+        {"refused key", ParseFuturesReply, "KEY BAD!\n", "The data service did not accept the account key."},
+        {"empty reply", ParseFuturesReply, "", "the reply is empty"},
+        {"too few fields", ParseFuturesReply, "1\n2012H,1,20120103,1,2\n", "record 1: has 5 fields, not 9"},
+        {"month letter unknown", ParseFuturesReply, "1\n2012A,1,20120103,1,2,0.5,1.5,10,20\n",
+         "record 1, field 1: \"2012A\" is not a contract month"},
+        {"date that is no day", ParseFuturesReply, "1\n2012H,1,20120230,1,2,0.5,1.5,10,20\n",
+         "record 1, field 3: 20120230 is not a date"},
+        {"negative stamp", ParseFuturesReply, "1\n2012H,-1,20120103,1,2,0.5,1.5,10,20\n",
+         "record 1, field 2: -1 is out of range"},
+        {"price not a number", ParseFuturesReply, "1\n2012H,1,20120103,1,x,0.5,1.5,10,20\n",
+         "record 1, field 5: \"x\" is not a number"},
+        {"price not finite", ParseFuturesReply, "1\n2012H,1,20120103,1,nan,0.5,1.5,10,20\n",
+         "record 1, field 5: nan is out of range"},
+        {"price beyond a float", ParseFuturesReply, "1\n2012H,1,20120103,1,1e39,0.5,1.5,10,20\n",
+         "record 1, field 5: 1e39 is out of range"},
+        {"second record bad", ParseFuturesReply,
+         "2\n2012H,1,20120103,1,2,0.5,1.5,10,20\n2012H,1,20120103,1,2,0.5,1.5,10\n", "record 2: has 8 fields, not 9"},
+        {"option type", ParseOptionsAsFutures, "1\n2026H,1,340,X,20251230,7.625\n",
+         "record 1, field 4: the option type is not C or P"},
         {"COT count beyond int32", ParseCotAsFutures,
-         "1,20251230,1,2,3,4,5,6,7,8,9,10,11,12,13,14,2147483648\nEND 1\n", "line 1, field 17: 2147483648 is out of range"},
-        {"refused key", ParseSpecAsFutures, "KEY BAD!\n", "The data service did not accept the account key."},
-        {"no key line", ParseSpecAsFutures, "@C,Corn\nEND 1\n", "the reply does not begin with \"KEY GOOD!\""},
+         "1\n1,20251230,1,2,3,4,5,6,7,8,9,10,11,12,13,14,2147483648\n", "record 1, field 17: 2147483648 is out of range"},
+        {"specifications: refused key", ParseSpecAsFutures, "KEY BAD!\n", "The data service did not accept the account key."},
+        {"specifications: no status line", ParseSpecAsFutures, "1\n@C,Corn\n", "the data service answered \"1\""},
         {"symbol without a code", ParseSpecAsFutures,
-         "KEY GOOD!\n,Corn,CBOT,GRAINS,5000,Bushels,50,c,0.25,1,1,1,1134,,,1,1,10,0.125,6,,,,11\nEND 1\n",
-         "line 2, field 1: the symbol has no code"},
+         "KEY GOOD!\n1\n,Corn,CBOT,GRAINS,5000,Bushels,50,c,0.25,1,1,1,1134,,,1,1,10,0.125,6,,,,11\n",
+         "record 1, field 1: the symbol has no code"},
         {"id zero", ParseSpecAsFutures,
-         "KEY GOOD!\n@C,Corn,CBOT,GRAINS,5000,Bushels,50,c,0.25,1,1,1,0,,,1,1,10,0.125,6,,,,11\nEND 1\n",
-         "line 2, field 13: 0 is out of range"},
+         "KEY GOOD!\n1\n@C,Corn,CBOT,GRAINS,5000,Bushels,50,c,0.25,1,1,1,0,,,1,1,10,0.125,6,,,,11\n",
+         "record 1, field 13: 0 is out of range"},
         {"broken escape", ParseSpecAsFutures,
-         "KEY GOOD!\n@C,Corn%2,CBOT,GRAINS,5000,Bushels,50,c,0.25,1,1,1,1134,,,1,1,10,0.125,6,,,,11\nEND 1\n",
-         "line 2, field 2: a \"%\" without two hex digits"},
+         "KEY GOOD!\n1\n@C,Corn%2,CBOT,GRAINS,5000,Bushels,50,c,0.25,1,1,1,1134,,,1,1,10,0.125,6,,,,11\n",
+         "record 1, field 2: a \"%\" without two hex digits"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(orva::test::ErrorOf([&] { c.parse(c.body); }), c.error) << c.name << "\nreply: " << c.body;
     }
     const std::string longLine(kMaxReplyLine + 1, '1');
-    EXPECT_EQ(orva::test::ErrorOf([&] { ParseFuturesReply(longLine + "\nEND 1\n"); }),
-              "line 1 of the reply is longer than 4096 characters");
+    EXPECT_EQ(orva::test::ErrorOf([&] { ParseFuturesReply("1\n" + longLine + "\n"); }),
+              "line 2 of the reply is longer than 4096 characters");
 }
 
 TEST(ServiceRepliesTest, KeepsOnlyTheDataSizeLinesOfTheIndex) {

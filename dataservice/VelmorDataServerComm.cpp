@@ -19,9 +19,9 @@ std::string SymbolLabel(const orva::marketdata::VSymbol& symbol) {
     return symbol.GetName() + " (" + std::to_string(symbol.GetId()) + ")";
 }
 
-// Records after `since` of one symbol: "futures.cgi?id=1134&since=20120103".
-std::string RecordsPath(const char* kind, int id, long long since) {
-    return std::string("qvn5/data/") + kind + ".cgi?id=" + std::to_string(id) + "&since=" + std::to_string(since);
+// The form fields of a request for the records of `id` newer than `time`.
+std::string RecordsFields(int id, long long time) {
+    return "symbol_id=" + std::to_string(id) + "&time=" + std::to_string(time);
 }
 
 // The service's new values for a symbol it revised, in the order the symbol's
@@ -63,20 +63,46 @@ std::string ReplyProblem(const std::string& what, const orva::platform::HttpRepl
     return what + ": the data service answered " + std::to_string(reply.status) + (shortText ? " (" + text + ")" : "");
 }
 
-VelmorDataServerComm::VelmorDataServerComm(orva::marketdata::VSymbolDatabase& database, ServiceConnection& service)
-    : database_(database), service_(service) {}
+VelmorDataServerComm::VelmorDataServerComm(orva::marketdata::VSymbolDatabase& database, ServiceConnection& service,
+                                           std::string accountKey, std::string installNumber)
+    : database_(database), service_(service), accountKey_(std::move(accountKey)), installNumber_(std::move(installNumber)) {}
 
-bool VelmorDataServerComm::RequestSymbolSpecs(const std::string& accountKey, DownloadReport& report) {
-    const auto reply = service_.Post("qvn5/data/specs.cgi", "key=" + orva::platform::UrlEncode(accountKey));
+std::string VelmorDataServerComm::Form(const std::string& more) const {
+    std::string form = "keyNumber=" + orva::platform::UrlEncode(accountKey_) +
+                       "&installNumber=" + orva::platform::UrlEncode(installNumber_);
+    if (!more.empty()) form += "&" + more;
+    return form;
+}
+
+bool VelmorDataServerComm::RequestSymbolSpecs(DownloadReport& report) {
+    const auto listReply = service_.Post("qvn5/symlist-5.0.cgi", Form());
+    if (!listReply.Ok()) {
+        report.problems.push_back(ReplyProblem("The symbol list could not be downloaded", listReply));
+        return false;
+    }
+    std::string wanted;
+    try {
+        for (const SymbolListRow& row : ParseSymbolListReply(listReply.body)) {
+            const auto* symbol = database_.FindSymbol(row.id);
+            if (symbol && symbol->GetSpecRevision() >= row.revision) continue;
+            if (!wanted.empty()) wanted += ',';
+            wanted += std::to_string(row.id);
+        }
+    } catch (const orva::platform::Error& e) {
+        report.problems.push_back(std::string("The symbol list was not used: ") + e.what());
+        return false;
+    }
+    if (wanted.empty()) return true;
+    const auto reply = service_.Post("qvn5/specs-5.0.cgi", Form("symbol=" + orva::platform::UrlEncode(wanted)));
     if (!reply.Ok()) {
-        report.problems.push_back(ReplyProblem("The symbol list could not be downloaded", reply));
+        report.problems.push_back(ReplyProblem("The symbol specifications could not be downloaded", reply));
         return false;
     }
     std::vector<orva::marketdata::SymbolTerms> symbols;
     try {
         symbols = ParseSpecReply(reply.body);
     } catch (const orva::platform::Error& e) {
-        report.problems.push_back(std::string("The symbol list was not used: ") + e.what());
+        report.problems.push_back(std::string("The symbol specifications were not used: ") + e.what());
         return false;
     }
     for (const auto& terms : symbols) {
@@ -110,8 +136,8 @@ bool VelmorDataServerComm::DownloadSymbol(int id, DownloadReport& report, const 
     std::vector<FuturesReplyRow> futures;
     std::vector<OptionReplyRow> options;
     std::vector<CotReplyRow> cot;
-    const auto fetch = [&](const char* kind, const std::string& path, auto parse, auto& rows) {
-        const auto reply = service_.Get(path, cancel);
+    const auto fetch = [&](const char* kind, const char* path, const std::string& fields, auto parse, auto& rows) {
+        const auto reply = service_.Post(path, Form(fields), cancel);
         if (reply.cancelled) {
             report.cancelled = true;
             return false;
@@ -129,15 +155,17 @@ bool VelmorDataServerComm::DownloadSymbol(int id, DownloadReport& report, const 
         }
         return true;
     };
-    if (!fetch("futures", RecordsPath("futures", id, symbol->GetNewestFuturesTime()), ParseFuturesReply, futures))
+    if (!fetch("futures", "qvn5/fido-5.0.cgi", RecordsFields(id, symbol->GetNewestFuturesTime()), ParseFuturesReply,
+               futures))
         return false;
     // Options are asked for under the symbol's options id, for the symbol.
-    if (withOptions && !fetch("options",
-                              RecordsPath("options", symbol->GetRelatedSymbolId(), symbol->GetNewestOptionsTime()) +
+    if (withOptions && !fetch("options", "qvn5/options-5.0.cgi",
+                              RecordsFields(symbol->GetRelatedSymbolId(), symbol->GetNewestOptionsTime()) +
                                   "&symbol=" + std::to_string(id),
                               ParseOptionsReply, options))
         return false;
-    if (!fetch("cot", RecordsPath("cot", id, symbol->GetNewestCotTime()), ParseCotReply, cot)) return false;
+    if (!fetch("cot", "qvn5/cot-5.0.cgi", RecordsFields(id, symbol->GetNewestCotTime()), ParseCotReply, cot))
+        return false;
 
     // The writers log their own failures; an empty data set writes nothing and says false.
     symbol->LoadFuturesData();
@@ -163,7 +191,8 @@ bool VelmorDataServerComm::DownloadSymbol(int id, DownloadReport& report, const 
 }
 
 void VelmorDataServerComm::DownloadRates(DownloadReport& report, const orva::platform::HttpProgress& cancel) {
-    const auto reply = service_.Get("qvn5/data/rates.cgi?since=" + std::to_string(database_.GetNewestRateTime()), cancel);
+    const auto reply =
+        service_.Post("qvn5/irate-5.0.cgi", Form("time=" + std::to_string(database_.GetNewestRateTime())), cancel);
     if (reply.cancelled) {
         report.cancelled = true;
         return;
@@ -184,7 +213,7 @@ void VelmorDataServerComm::DownloadRates(DownloadReport& report, const orva::pla
     report.rates += rates.size();
 }
 
-DownloadReport VelmorDataServerComm::Download(const std::string& accountKey, const DownloadProgress& progress) {
+DownloadReport VelmorDataServerComm::Download(const DownloadProgress& progress) {
     DownloadReport report;
     DownloadStep step;
     const auto tell = [&](std::string text) {
@@ -195,7 +224,7 @@ DownloadReport VelmorDataServerComm::Download(const std::string& accountKey, con
     const orva::platform::HttpProgress cancel = [&](std::uint64_t, std::uint64_t) {
         return !progress || progress(step);
     };
-    if (!tell("Checking the symbol list") || !RequestSymbolSpecs(accountKey, report)) return report;
+    if (!tell("Checking the symbol list") || !RequestSymbolSpecs(report)) return report;
     const std::set<std::int32_t> chosen = database_.GetActiveSet();
     step.total = chosen.size() + 1;
     database_.ReleaseAllData();
@@ -216,7 +245,7 @@ DownloadReport VelmorDataServerComm::Download(const std::string& accountKey, con
 }
 
 bool VelmorDataServerComm::DownloadHistoryIndex(std::string& message) {
-    const auto reply = service_.Post("qvn5/data/index.cgi", "");
+    const auto reply = service_.Post("qvn5/data/index.cgi", "");  // an empty form
     if (!reply.Ok()) {
         message = ReplyProblem("The list of data sizes could not be downloaded", reply);
         return false;
@@ -267,7 +296,7 @@ bool VelmorDataServerComm::CheckForNewData(bool& hasNewData, std::string& messag
         since += std::to_string(id) + ':' + std::to_string(symbol->GetNewestFuturesTime()) + ':' +
                  std::to_string(symbol->GetNewestOptionsTime());
     }
-    const auto reply = service_.Post("qvn5/data/newdata.cgi", "since=" + orva::platform::UrlEncode(since));
+    const auto reply = service_.Post("qvn5/newdata-5.0.cgi", Form("since=" + orva::platform::UrlEncode(since)));
     if (!reply.Ok()) {
         message = ReplyProblem("The data service could not be asked for new data", reply);
         return false;

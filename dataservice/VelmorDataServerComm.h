@@ -42,16 +42,19 @@ struct DownloadReport {
 
 class VelmorDataServerComm {
 public:
-    VelmorDataServerComm(orva::marketdata::VSymbolDatabase& database, ServiceConnection& service);
+    /// Every request carries the user's account key and installation number.
+    VelmorDataServerComm(orva::marketdata::VSymbolDatabase& database, ServiceConnection& service,
+                         std::string accountKey, std::string installNumber = {});
 
-    /// Registers the service's symbols the database lacks (writing their
-    /// ".sym" files) and brings up to date those whose specification revision
-    /// is older than the service's. False (with a problem) when the reply failed.
-    bool RequestSymbolSpecs(const std::string& accountKey, DownloadReport& report);
+    /// Asks the service's symbol list; registers the symbols the database
+    /// lacks (writing their ".sym" files) and brings up to date those whose
+    /// specification revision is older than the service's, with one request
+    /// for their specifications. False (with a problem) when a reply failed.
+    bool RequestSymbolSpecs(DownloadReport& report);
 
     /// The specifications, then the newer records of every chosen symbol
     /// (options of those chosen for options), then the interest rates.
-    DownloadReport Download(const std::string& accountKey, const DownloadProgress& progress = {});
+    DownloadReport Download(const DownloadProgress& progress = {});
 
     /// Replaces "vdb.siz" with the service's data-size list; on failure the
     /// old file stays and `message` says why.
@@ -68,9 +71,13 @@ public:
 private:
     bool DownloadSymbol(int id, DownloadReport& report, const orva::platform::HttpProgress& cancel);
     void DownloadRates(DownloadReport& report, const orva::platform::HttpProgress& cancel);
+    /// The form fields every request carries, followed by `more`.
+    std::string Form(const std::string& more = {}) const;
 
     orva::marketdata::VSymbolDatabase& database_;
     ServiceConnection& service_;
+    std::string accountKey_;
+    std::string installNumber_;
 };
 
 /// The sentence shown for a failed request: the server's short text reply,

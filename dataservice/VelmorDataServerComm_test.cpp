@@ -45,11 +45,16 @@ private:
     }
 };
 
+// A request as the scripted service sees it: the path, "?" and the form.
+std::string Req(const std::string& path, const std::string& more = {}) {
+    return path + "?keyNumber=K%201&installNumber=7" + (more.empty() ? "" : "&" + more);
+}
+
+const char* const kTwoSymbolList = "2\n1134,1\n1135,1\n";
 const char* const kTwoSymbols =
-    "KEY GOOD!\n"
+    "KEY GOOD!\n2\n"
     "@C,Corn (Electronic),CBOT,GRAINS,5000,Bushels,50,cents/bu,0.25,1650,1500,1,1134,,,30600,48000,10,0.125,6,,,,11\n"
-    "@W,Wheat%2C CBOT,CBOT,GRAINS,5000,Bushels,50,cents/bu,0.25,2200,2000,1,1135,,,30600,48000,10,0.125,6,,,,12\n"
-    "END 2\n";
+    "@W,Wheat%2C CBOT,CBOT,GRAINS,5000,Bushels,50,cents/bu,0.25,2200,2000,1,1135,,,30600,48000,10,0.125,6,,,,12\n";
 
 std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
     std::map<std::string, std::string> files;
@@ -63,29 +68,38 @@ protected:
     void SetUp() override {
         ASSERT_GT(db.Init(dir.Path()), 0);
         db.Load();
-        service.Answer("qvn5/data/specs.cgi?key=K%201", kTwoSymbols);
+        service.Answer(Req("qvn5/symlist-5.0.cgi"), kTwoSymbolList);
+        service.Answer(Req("qvn5/specs-5.0.cgi", "symbol=1134%2C1135"), kTwoSymbols);
     }
     void AnswerFirstDay() {
-        service.Answer("qvn5/data/futures.cgi?id=1134&since=0",
-                       "2012H,20120103,20120103,650.25,655.5,648,654.75,1000,2000\n"
-                       "2012K,20120103,20120103,655,660,653,659.5,500,900\nEND 2\n");
-        service.Answer("qvn5/data/cot.cgi?id=1134&since=0",
-                       "20120103,20120103,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\nEND 1\n");
-        service.Answer("qvn5/data/futures.cgi?id=1135&since=0",
-                       "2012H,20120103,20120103,750,751,749,750.5,10,20\nEND 1\n");
-        service.Answer("qvn5/data/cot.cgi?id=1135&since=0", "END 0\n");
-        service.Answer("qvn5/data/rates.cgi?since=0", "1,20120103,0.0015\nEND 1\n");
+        service.Answer(Req("qvn5/fido-5.0.cgi", "symbol_id=1134&time=0"),
+                       "2\n2012H,20120103,20120103,650.25,655.5,648,654.75,1000,2000\n"
+                       "2012K,20120103,20120103,655,660,653,659.5,500,900\n");
+        service.Answer(Req("qvn5/cot-5.0.cgi", "symbol_id=1134&time=0"),
+                       "1\n20120103,20120103,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\n");
+        service.Answer(Req("qvn5/fido-5.0.cgi", "symbol_id=1135&time=0"),
+                       "1\n2012H,20120103,20120103,750,751,749,750.5,10,20\n");
+        service.Answer(Req("qvn5/cot-5.0.cgi", "symbol_id=1135&time=0"), "0\n");
+        service.Answer(Req("qvn5/irate-5.0.cgi", "time=0"), "1\n1,20120103,0.0015\n");
+    }
+    // After the first day: nothing newer unless a test says so.
+    void AnswerNothingNewer() {
+        service.Answer(Req("qvn5/fido-5.0.cgi", "symbol_id=1134&time=20120103"), "0\n");
+        service.Answer(Req("qvn5/cot-5.0.cgi", "symbol_id=1134&time=20120103"), "0\n");
+        service.Answer(Req("qvn5/fido-5.0.cgi", "symbol_id=1135&time=20120103"), "0\n");
+        service.Answer(Req("qvn5/cot-5.0.cgi", "symbol_id=1135&time=0"), "0\n");
+        service.Answer(Req("qvn5/irate-5.0.cgi", "time=1"), "0\n");
     }
     fs::path Vsidb() const { return dir.Path() / "VSIDB"; }
 
     orva::test::TempDir dir;
     orva::marketdata::VSymbolDatabase db;
     ScriptedService service;
-    VelmorDataServerComm comm{db, service};
+    VelmorDataServerComm comm{db, service, "K 1", "7"};
 };
 
 TEST_F(DataServerCommTest, CreatesTheServicesSymbolsThenMergesTheChosenOnesRecords) {
-    DownloadReport first = comm.Download("K 1");
+    DownloadReport first = comm.Download();
     EXPECT_EQ(first.symbolsCreated, 2);
     EXPECT_EQ(first.symbolsDownloaded, 0);  // nothing chosen yet
     EXPECT_TRUE(fs::exists(Vsidb() / "1134.sym"));
@@ -93,7 +107,7 @@ TEST_F(DataServerCommTest, CreatesTheServicesSymbolsThenMergesTheChosenOnesRecor
 
     db.SetActiveSet({1134, 1135});
     AnswerFirstDay();
-    const DownloadReport second = comm.Download("K 1");
+    const DownloadReport second = comm.Download();
     EXPECT_TRUE(second.Ok()) << (second.problems.empty() ? "" : second.problems[0]);
     EXPECT_EQ(second.symbolsCreated, 0);
     EXPECT_EQ(second.symbolsDownloaded, 2);
@@ -107,30 +121,28 @@ TEST_F(DataServerCommTest, CreatesTheServicesSymbolsThenMergesTheChosenOnesRecor
 
     // The next download asks for what is newer than the records held.
     service.asked.clear();
-    service.Answer("qvn5/data/futures.cgi?id=1134&since=20120103",
-                   "2012H,20120104,20120104,654,656,652,655,1100,2100\nEND 1\n");
-    service.Answer("qvn5/data/cot.cgi?id=1134&since=20120103", "END 0\n");
-    service.Answer("qvn5/data/futures.cgi?id=1135&since=20120103", "END 0\n");
-    service.Answer("qvn5/data/cot.cgi?id=1135&since=0", "END 0\n");
-    service.Answer("qvn5/data/rates.cgi?since=1", "END 0\n");
-    const DownloadReport third = comm.Download("K 1");
+    AnswerNothingNewer();
+    service.Answer(Req("qvn5/fido-5.0.cgi", "symbol_id=1134&time=20120103"),
+                   "1\n2012H,20120104,20120104,654,656,652,655,1100,2100\n");
+    const DownloadReport third = comm.Download();
     EXPECT_TRUE(third.Ok()) << (third.problems.empty() ? "" : third.problems[0]);
     EXPECT_EQ(third.futuresRecords, 1u);
     EXPECT_EQ(corn->GetNewestFuturesTime(), 20120104);
-    const std::vector<std::string> expected = {"qvn5/data/specs.cgi?key=K%201",
-                                               "qvn5/data/futures.cgi?id=1134&since=20120103",
-                                               "qvn5/data/cot.cgi?id=1134&since=20120103",
-                                               "qvn5/data/futures.cgi?id=1135&since=20120103",
-                                               "qvn5/data/cot.cgi?id=1135&since=0",
-                                               "qvn5/data/rates.cgi?since=1"};
+    // The symbols are known at their revisions: no specifications are asked for.
+    const std::vector<std::string> expected = {Req("qvn5/symlist-5.0.cgi"),
+                                               Req("qvn5/fido-5.0.cgi", "symbol_id=1134&time=20120103"),
+                                               Req("qvn5/cot-5.0.cgi", "symbol_id=1134&time=20120103"),
+                                               Req("qvn5/fido-5.0.cgi", "symbol_id=1135&time=20120103"),
+                                               Req("qvn5/cot-5.0.cgi", "symbol_id=1135&time=0"),
+                                               Req("qvn5/irate-5.0.cgi", "time=1")};
     EXPECT_EQ(service.asked, expected);
 }
 
 TEST_F(DataServerCommTest, AMalformedReplyLeavesThatSymbolsFilesAsTheyWere) {
-    comm.Download("K 1");
+    comm.Download();
     db.SetActiveSet({1134, 1135});
     AnswerFirstDay();
-    ASSERT_TRUE(comm.Download("K 1").Ok());
+    ASSERT_TRUE(comm.Download().Ok());
     const auto before = FolderBytes(Vsidb());
 
     struct Case {
@@ -140,21 +152,19 @@ TEST_F(DataServerCommTest, AMalformedReplyLeavesThatSymbolsFilesAsTheyWere) {
         const char* problem;
     };
     const Case cases[] = {
-        {"COT reply cut off after good futures", "2012H,20120104,20120104,654,656,652,655,1100,2100\nEND 1\n",
-         "20120110,20120110,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\n",
-         "Corn (Electronic) (1134): the cot reply was not used (the reply was cut off (it does not end with its END "
-         "line)); the symbol's data are unchanged."},
-        {"futures line malformed", "2012H,20120104,20120104,654,656,652,655,1100,2100\n2012H,x\nEND 2\n", "END 0\n",
-         "Corn (Electronic) (1134): the futures reply was not used (line 2: has 2 fields, not 9); the symbol's "
+        {"COT reply cut off after good futures", "1\n2012H,20120104,20120104,654,656,652,655,1100,2100\n",
+         "2\n20120110,20120110,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\n20120117,2012",
+         "Corn (Electronic) (1134): the cot reply was not used (the reply was cut off (its last line has no line "
+         "end)); the symbol's data are unchanged."},
+        {"futures record malformed", "2\n2012H,20120104,20120104,654,656,652,655,1100,2100\n2012H,x\n", "0\n",
+         "Corn (Electronic) (1134): the futures reply was not used (record 2: has 2 fields, not 9); the symbol's "
          "data are unchanged."},
     };
     for (const auto& c : cases) {
-        service.Answer("qvn5/data/futures.cgi?id=1134&since=20120103", c.futures);
-        service.Answer("qvn5/data/cot.cgi?id=1134&since=20120103", c.cot);
-        service.Answer("qvn5/data/futures.cgi?id=1135&since=20120103", "END 0\n");
-        service.Answer("qvn5/data/cot.cgi?id=1135&since=0", "END 0\n");
-        service.Answer("qvn5/data/rates.cgi?since=1", "END 0\n");
-        const DownloadReport report = comm.Download("K 1");
+        AnswerNothingNewer();
+        service.Answer(Req("qvn5/fido-5.0.cgi", "symbol_id=1134&time=20120103"), c.futures);
+        service.Answer(Req("qvn5/cot-5.0.cgi", "symbol_id=1134&time=20120103"), c.cot);
+        const DownloadReport report = comm.Download();
         ASSERT_EQ(report.problems.size(), 1u) << c.name;
         EXPECT_EQ(report.problems[0], c.problem) << c.name;
         EXPECT_EQ(report.symbolsDownloaded, 1) << c.name << ": the other symbol goes on";
@@ -165,13 +175,14 @@ TEST_F(DataServerCommTest, AMalformedReplyLeavesThatSymbolsFilesAsTheyWere) {
 }
 
 TEST_F(DataServerCommTest, RevisedSpecificationReachesTheSymbolAndItsFile) {
-    comm.Download("K 1");
-    service.Answer("qvn5/data/specs.cgi?key=K%201",
-                   "KEY GOOD!\n"
+    comm.Download();
+    service.Answer(Req("qvn5/symlist-5.0.cgi"), "2\n1134,2\n1135,1\n");
+    service.Answer(Req("qvn5/specs-5.0.cgi", "symbol=1134"),
+                   "KEY GOOD!\n1\n"
                    "@CN,Corn (Electronic),CBOT,GRAINS,5000,Bushels,50,cents/bu,0.25,1800,1600,2,1134,,,30600,48000,"
-                   "10,0.125,6,,,,11\nEND 1\n");
+                   "10,0.125,6,,,,11\n");
     DownloadReport report;
-    ASSERT_TRUE(comm.RequestSymbolSpecs("K 1", report));
+    ASSERT_TRUE(comm.RequestSymbolSpecs(report));
     EXPECT_EQ(report.symbolsRevised, 1);
     EXPECT_EQ(db.FindSymbol(1134)->GetInitialMargin(), 1800.0f);
     EXPECT_EQ(db.GetIdBySymbol("@CN"), 1134);
@@ -182,19 +193,21 @@ TEST_F(DataServerCommTest, RevisedSpecificationReachesTheSymbolAndItsFile) {
     EXPECT_EQ(reread.FindSymbol(1134)->GetCode(), "@CN");
     EXPECT_EQ(reread.FindSymbol(1134)->GetSpecRevision(), 2);
 
-    // The same revision again changes nothing.
+    // The same revision again asks for no specification.
+    service.asked.clear();
     DownloadReport again;
-    ASSERT_TRUE(comm.RequestSymbolSpecs("K 1", again));
+    ASSERT_TRUE(comm.RequestSymbolSpecs(again));
     EXPECT_EQ(again.symbolsRevised, 0);
+    EXPECT_EQ(service.asked, std::vector<std::string>{Req("qvn5/symlist-5.0.cgi")});
 }
 
 TEST_F(DataServerCommTest, RefusedKeyAndFailedRequestsSaySo) {
-    service.Answer("qvn5/data/specs.cgi?key=K%201", "KEY BAD!\n");
-    DownloadReport report = comm.Download("K 1");
+    service.Answer(Req("qvn5/symlist-5.0.cgi"), "KEY BAD!\n");
+    DownloadReport report = comm.Download();
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_EQ(report.problems[0], "The symbol list was not used: The data service did not accept the account key.");
-    service.Answer("qvn5/data/specs.cgi?key=K%201", "Service closed for maintenance\n", 503);
-    report = comm.Download("K 1");
+    service.Answer(Req("qvn5/symlist-5.0.cgi"), "Service closed for maintenance\n", 503);
+    report = comm.Download();
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_EQ(report.problems[0],
               "The symbol list could not be downloaded: the data service answered 503 (Service closed for maintenance)");
@@ -216,11 +229,11 @@ TEST_F(DataServerCommTest, HistoryIndexReplacesTheSizeListOnlyOnSuccess) {
 }
 
 TEST_F(DataServerCommTest, CancelStopsBetweenSymbols) {
-    comm.Download("K 1");
+    comm.Download();
     db.SetActiveSet({1134, 1135});
     AnswerFirstDay();
     std::vector<std::string> texts;
-    const DownloadReport report = comm.Download("K 1", [&](const DownloadStep& step) {
+    const DownloadReport report = comm.Download([&](const DownloadStep& step) {
         texts.push_back(step.text);
         return step.done < 1;  // cancel once the first symbol is done
     });

@@ -70,16 +70,16 @@ struct SampleDownloader {
     // with the options of those that have them.
     dataservice::DownloadReport Chosen(const std::string& address) {
         dataservice::HttpServiceConnection service(address);
-        dataservice::VelmorDataServerComm comm(db, service);
+        dataservice::VelmorDataServerComm comm(db, service, "sample key");
         dataservice::DownloadReport specs;
-        EXPECT_TRUE(comm.RequestSymbolSpecs("sample key", specs));
+        EXPECT_TRUE(comm.RequestSymbolSpecs(specs));
         db.SetActiveSet(kChosen);
         std::set<std::int32_t> withOptions;
         for (const auto& entry : fs::directory_iterator(kServedFolder))
             if (entry.path().extension() == ".opt" && kChosen.count(std::stoi(entry.path().stem().string())))
                 withOptions.insert(std::stoi(entry.path().stem().string()));
         db.GetSelectedSet() = withOptions;
-        return comm.Download("sample key");
+        return comm.Download();
     }
     orva::marketdata::VSymbolDatabase db;
 };
@@ -93,7 +93,7 @@ TEST(SampleDownloadTest, AnEmptyDatabaseGetsTheServedFilesByteForByte) {
     ASSERT_TRUE(report.Ok()) << report.problems.front();
 
     dataservice::HttpServiceConnection connection(service.Address());
-    dataservice::VelmorDataServerComm comm(downloader.db, connection);
+    dataservice::VelmorDataServerComm comm(downloader.db, connection, "sample key");
     std::string message;
     ASSERT_TRUE(comm.DownloadHistoryIndex(message)) << message;
     EXPECT_EQ(orva::test::ReadFileBytes(dir / "VSIDB" / "vdb.siz"), ServedSizeList());
@@ -143,12 +143,12 @@ TEST(SampleDownloadTest, AReplyAboveTheLimitIsRefusedAndChangesNothing) {
     orva::platform::HttpLimits limits;
     limits.maxReplyBytes = 4096;  // the symbol list fits, a contract history does not
     dataservice::HttpServiceConnection connection(service.Address(), limits);
-    dataservice::VelmorDataServerComm comm(db, connection);
+    dataservice::VelmorDataServerComm comm(db, connection, "sample key");
     dataservice::DownloadReport specs;
-    ASSERT_TRUE(comm.RequestSymbolSpecs("sample key", specs));
+    ASSERT_TRUE(comm.RequestSymbolSpecs(specs));
     db.SetActiveSet({1134});
     const auto before = DownloadedFiles(dir / "VSIDB");
-    const auto report = comm.Download("sample key");
+    const auto report = comm.Download();
     ASSERT_FALSE(report.problems.empty());
     EXPECT_EQ(report.problems[0],
               "Corn (Electronic) (1134): the futures records could not be downloaded: The reply is larger than 4096 "

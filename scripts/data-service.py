@@ -70,6 +70,9 @@ class Folder:
                 ids.append(int(m.group(1)))
         return sorted(ids)
 
+    def revision(self, ident):
+        return struct.unpack_from("<i", self.read("%d.sym" % ident), 27)[0]
+
     def spec_line(self, ident):
         b = self.read("%d.sym" % ident)
         (revision,) = struct.unpack_from("<i", b, 27)
@@ -225,9 +228,9 @@ def make_handler(folder, key, quiet):
             self.end_headers()
             self.wfile.write(body)
 
-        def records(self, lines):
+        def records(self, lines, status_line=b""):
             text = b"".join((l if isinstance(l, bytes) else l.encode("ascii")) + b"\n" for l in lines)
-            self.reply(200, text + b"END %d\n" % len(lines))
+            self.reply(200, status_line + b"%d\n" % len(lines) + text)
 
         def form(self):
             length = int(self.headers.get("Content-Length", "0") or 0)
@@ -237,25 +240,6 @@ def make_handler(folder, key, quiet):
 
         def do_GET(self):
             url = urllib.parse.urlsplit(self.path)
-            query = urllib.parse.parse_qs(url.query)
-            try:
-                since = int(query.get("since", ["0"])[0])
-                ident = int(query.get("id", ["0"])[0])
-            except ValueError:
-                return self.reply(400, "since and id are whole numbers\n")
-            if url.path == "/qvn5/data/futures.cgi":
-                return self.records(folder.futures(ident, since))
-            if url.path == "/qvn5/data/options.cgi":
-                # Options are asked for under the options id, for the symbol named by "symbol".
-                try:
-                    ident = int(query.get("symbol", [str(ident)])[0])
-                except ValueError:
-                    return self.reply(400, "symbol is a whole number\n")
-                return self.records(folder.options(ident, since))
-            if url.path == "/qvn5/data/cot.cgi":
-                return self.records(folder.cot(ident, since))
-            if url.path == "/qvn5/data/rates.cgi":
-                return self.records(folder.rates(since))
             if url.path == "/qvn5/data/vdb.ird" and os.path.exists(folder.path("vdb.ird")):
                 return self.reply(200, folder.read("vdb.ird"), "application/octet-stream")
             return self.reply(404, "Not found\n")
@@ -265,23 +249,46 @@ def make_handler(folder, key, quiet):
             form = self.form()
             if form is None:
                 return self.reply(413, "The request is too large\n")
+            field = lambda name, default="": form.get(name, [default])[0]
             if url.path == "/qvn5/data/index.cgi":
                 return self.reply(200, "".join(l + "\n" for l in folder.index()))
-            if url.path == "/qvn5/data/specs.cgi":
-                given = form.get("key", [""])[0]
-                if not given or (key is not None and given != key):
-                    return self.reply(200, "KEY BAD!\n")
-                lines = [folder.spec_line(i) for i in folder.symbol_ids()]
-                text = b"KEY GOOD!\n" + b"".join(l + b"\n" for l in lines) + b"END %d\n" % len(lines)
-                return self.reply(200, text)
-            if url.path == "/qvn5/data/newdata.cgi":
-                pairs = []
-                for item in filter(None, form.get("since", [""])[0].split(",")):
+            given = field("keyNumber")
+            if not given or (key is not None and given != key):
+                return self.reply(200, "KEY BAD!\n")
+            try:
+                time = int(field("time", "0"))
+                ident = int(field("symbol_id", "0"))
+                # Options are asked for under the options id, for the symbol named by "symbol".
+                symbol = int(field("symbol", str(ident))) if url.path == "/qvn5/options-5.0.cgi" else ident
+            except ValueError:
+                return self.reply(400, "time, symbol_id and symbol are whole numbers\n")
+            if url.path == "/qvn5/symlist-5.0.cgi":
+                return self.records(["%d,%d" % (i, folder.revision(i)) for i in folder.symbol_ids()])
+            if url.path == "/qvn5/specs-5.0.cgi":
+                wanted = folder.symbol_ids()
+                if field("symbol"):
                     try:
-                        ident, fut, opt = (int(x) for x in item.split(":"))
+                        asked = {int(x) for x in field("symbol").split(",")}
+                    except ValueError:
+                        return self.reply(400, "symbol is a list of ids\n")
+                    wanted = [i for i in wanted if i in asked]
+                return self.records([folder.spec_line(i) for i in wanted], b"KEY GOOD!\n")
+            if url.path == "/qvn5/fido-5.0.cgi":
+                return self.records(folder.futures(ident, time))
+            if url.path == "/qvn5/options-5.0.cgi":
+                return self.records(folder.options(symbol, time))
+            if url.path == "/qvn5/cot-5.0.cgi":
+                return self.records(folder.cot(ident, time))
+            if url.path == "/qvn5/irate-5.0.cgi":
+                return self.records(folder.rates(time))
+            if url.path == "/qvn5/newdata-5.0.cgi":
+                pairs = []
+                for item in filter(None, field("since").split(",")):
+                    try:
+                        i, fut, opt = (int(x) for x in item.split(":"))
                     except ValueError:
                         return self.reply(400, "since is id:futures:options,...\n")
-                    pairs.append((ident, fut, opt))
+                    pairs.append((i, fut, opt))
                 return self.reply(200, "1\n" if folder.has_newer(pairs) else "0\n")
             return self.reply(404, "Not found\n")
 
