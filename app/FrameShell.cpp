@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/textdlg.h>
 
 #include <wx/aui/auibar.h>
 #include <wx/datetime.h>
@@ -29,15 +30,22 @@
 #include "chart/OrvaChart.h"
 #include "chartview/wx/ChartView.h"
 #include "chartview/wx/OpenUrl.h"
+#include "dataservice/ServiceConnection.h"
+#include "dataservice/VelmorDataServerComm.h"
+#include "dataservice/wx/DataDownloadDialog.h"
+#include "dataservice/wx/UsableComms.h"
 #include "marketdata/TimeZoneRegistry.h"
+#include "marketdata/VSymbolDatabase.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/StrikeCombo.h"
 #include "chartview/ChartViewRenderer.h"
 #include "tools/MarkedOrder.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
+#include "platform/Utf8.h"
 #include "platform/wx/WxSurface.h"
 #include "prefs/wx/LongTermDialog.h"
 #include "settings/ProgSettings.h"
@@ -230,11 +238,88 @@ bool FrameShell::AnotherInstanceRunning() { return anotherInstance_ && anotherIn
 // then no update is ever accepted here.
 int FrameShell::CheckForUpdates() { return 0; }
 
+bool FrameShell::ChooseCommodities() {
+    auto* database = doc_.GetSymbolDatabase();
+    if (database == nullptr) return false;
+    orva::dataservice::UsableComms chooser(&frame_, *database);
+    // A run without a user chooses every commodity, with the options the service offers.
+    if (unattended_)
+        chooser.CallAfter([&chooser] {
+            chooser.Choice().ChooseAll(true);
+            chooser.ShowChoice();
+            std::printf("commodity chooser: %s\n", chooser.Choice().EstimateText().c_str());
+            std::fflush(stdout);
+            chooser.Accept();
+        });
+    return chooser.ShowModal() == wxID_OK;
+}
+
 void FrameShell::RunDownloadDialog() {
-    platform::ShowMessageBox(L"Downloading needs the data service's client, which this version of the program "
-                             L"does not include yet.\n\nThe charts keep the data they have.",
-                             L"Data Download", platform::kMbOk | platform::kMbIconInformation,
-                             platform::PromptOwner::MainWindow);
+    namespace ds = orva::dataservice;
+    auto* database = doc_.GetSymbolDatabase();
+    if (database == nullptr) return;
+    const auto say = [](const std::string& text, std::uint32_t icon) {
+        platform::ShowMessageBox(platform::Utf8ToWide(text), L"Data Download", platform::kMbOk | icon,
+                                 platform::PromptOwner::MainWindow);
+    };
+    std::string address = ds::DataServiceAddress();
+    if (address.empty()) {
+        if (platform::ShowMessageBox(L"No data service is set.\n\nChoose OK to enter the address of your data service.",
+                                     L"Data Download", platform::kMbOkCancel | platform::kMbIconInformation,
+                                     platform::PromptOwner::MainWindow) != platform::kIdOk)
+            return;
+        wxTextEntryDialog ask(&frame_, "The address of your data service, such as https://data.example/",
+                              "Data Service");
+        if (ask.ShowModal() != wxID_OK) return;
+        address = ask.GetValue().Strip(wxString::both).utf8_string();
+        if (platform::IsAllowedServiceAddress(address)) ds::SetDataServiceAddress(address);
+    }
+    if (!platform::IsAllowedServiceAddress(address)) {
+        say("The data service's address \"" + address +
+                "\" is not used: only https addresses are, or http on this computer.",
+            platform::kMbIconError);
+        return;
+    }
+    std::string key = ds::SessionAccountKey();
+    if (key.empty()) {
+        // Asked once per run and kept in memory only.
+        wxPasswordEntryDialog ask(&frame_, "Your account key for the data service:", "Data Service");
+        if (ask.ShowModal() != wxID_OK || ask.GetValue().IsEmpty()) return;
+        key = ask.GetValue().utf8_string();
+        ds::SetSessionAccountKey(key);
+    }
+    ds::HttpServiceConnection service(address);
+    ds::VelmorDataServerComm comm(*database, service, key);
+    const auto problems = [](const ds::DownloadReport& report) {
+        std::string text;
+        for (const std::string& p : report.problems) text += "\n" + p;
+        return text;
+    };
+    // The symbol list first: a new database learns the service's symbols here.
+    ds::DataDownloadDialog list(&frame_, comm, ds::DownloadJob::Kind::SymbolList);
+    list.ShowModal();
+    if (list.Report().cancelled) return;
+    if (!list.Report().problems.empty()) {
+        say("The data service could not be used:" + problems(list.Report()), platform::kMbIconError);
+        return;
+    }
+    std::string message;
+    if (!comm.DownloadHistoryIndex(message)) platform::LogLine() << message;  // only the size estimate is lost
+    if (database->GetActiveSet().empty() && !ChooseCommodities()) return;
+    ds::DataDownloadDialog download(&frame_, comm, ds::DownloadJob::Kind::Download);
+    download.ShowModal();
+    const ds::DownloadReport& report = download.Report();
+    if (report.cancelled) {
+        say("The download was cancelled. The symbols downloaded before keep their new data.",
+            platform::kMbIconInformation);
+        return;
+    }
+    std::string text = "Downloaded " + std::to_string(report.symbolsDownloaded) + " symbols: " +
+                       std::to_string(report.futuresRecords) + " futures records, " +
+                       std::to_string(report.optionQuotes) + " option quotes, " + std::to_string(report.cotRows) +
+                       " COT rows, " + std::to_string(report.rates) + " interest rates.";
+    if (!report.problems.empty()) text += "\n\nNot everything could be downloaded:" + problems(report);
+    say(text, report.problems.empty() ? platform::kMbIconInformation : platform::kMbIconWarning);
 }
 
 void FrameShell::OpenUrl(const std::string& url) {
@@ -464,6 +549,7 @@ void FrameShell::RunCommand(int id) {
             if (id == 57600) frame_.ProcessCommand(wxID_NEW);
             if (id == 57601) frame_.ProcessCommand(wxID_OPEN);
             if (id == 57603) frame_.ProcessCommand(wxID_SAVE);
+            if (id == 32936) ChooseCommodities();
             return;
         default: commands_.Run(id, &doc_); return;
     }
@@ -487,7 +573,7 @@ void FrameShell::OnUpdate(wxUpdateUIEvent& event) {
     }
     if (c->action == FrameAction::Window) {
         // The File commands; the rest come with the dialogs and bars that carry them.
-        event.Enable(id == 57600 || id == 57601 || id == 57603);
+        event.Enable(id == 57600 || id == 57601 || id == 57603 || (id == 32936 && doc_.GetSymbolDatabase() != nullptr));
         event.Check(false);
         return;
     }

@@ -75,6 +75,10 @@ public:
     void SetInstanceProbe(std::function<bool()> probe) { anotherInstance_ = std::move(probe); }
     /// The one road into a data download (the Download command, the new-data offer).
     DownloadStart StartDataDownload();
+    /// A run without a user (tests of the real program): the Commodity Chooser chooses everything by itself.
+    void SetUnattended(bool unattended) { unattended_ = unattended; }
+    /// The Commodity Chooser; true when the user chose OK.
+    bool ChooseCommodities();
     /// The control panel's selected page kind, for context help (-1: none).
     void SetPanelPageKind(std::function<int()> kind) { panelPageKind_ = std::move(kind); }
 
@@ -120,6 +124,7 @@ private:
     NewDataOffer newData_;
     std::function<int()> panelPageKind_;
     std::function<bool()> anotherInstance_;
+    bool unattended_ = false;
     std::unique_ptr<DdeServer> dde_;
     PriceBarTexts priceBarShown_;  ///< the data exchange server (none when another instance serves it)
     int iconSize_ = 20;

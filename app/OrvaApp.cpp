@@ -193,6 +193,7 @@ bool COrvaApp::OnInit() {
     frame_->SetHideFilledOrdersHandler([this](int value) { startup_->SetHideFilledOrders(value); });
     // A download is refused while another instance holds the data folder.
     frame_->Shell().SetInstanceProbe([this] { return startup_->IsAnotherInstanceRunning(); });
+    frame_->Shell().SetUnattended(closeWhenShown_);
     uiHost_.SetMainWindow(frame_);
     SetTopWindow(frame_);
     frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {

@@ -1,10 +1,38 @@
 #include "dataservice/ServiceConnection.h"
 
+#include <cstdlib>
+#include <mutex>
+
 #include "platform/Registry.h"
 
 namespace orva::dataservice {
 
+namespace {
+
+std::mutex& SessionKeyMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::string& SessionKey() {
+    static std::string key;
+    return key;
+}
+
+}  // namespace
+
+std::string SessionAccountKey() {
+    if (const char* key = std::getenv("ORVA_DATA_SERVICE_KEY"); key && *key) return key;
+    std::lock_guard lock(SessionKeyMutex());
+    return SessionKey();
+}
+
+void SetSessionAccountKey(std::string key) {
+    std::lock_guard lock(SessionKeyMutex());
+    SessionKey() = std::move(key);
+}
+
 std::string DataServiceAddress() {
+    if (const char* address = std::getenv("ORVA_DATA_SERVICE_ADDRESS"); address && *address) return address;
     orva::platform::RegValue value;
     if (orva::platform::GetRegistry().GetValue(orva::platform::RegRoot::CurrentUser, kDataServiceKey,
                                                kDataServiceAddressValue, value) != 0 ||

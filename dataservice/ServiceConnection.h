@@ -21,10 +21,16 @@ public:
 inline constexpr const char* kDataServiceKey = "Software\\Velmor Software\\QVN5\\Data Service";
 inline constexpr const char* kDataServiceAddressValue = "Address";
 
-/// The base address the user set (empty when none is set).
+/// The base address: ORVA_DATA_SERVICE_ADDRESS when set (another service for
+/// one run), else the one the user set (empty when none is set).
 std::string DataServiceAddress();
 /// Stores the base address; false when the settings store refused it.
 bool SetDataServiceAddress(const std::string& address);
+
+/// The account key for this run: ORVA_DATA_SERVICE_KEY when set, else the
+/// one the user typed in this run. It is kept in memory only, never stored.
+std::string SessionAccountKey();
+void SetSessionAccountKey(std::string key);
 
 class HttpServiceConnection : public ServiceConnection {
 public:

@@ -4,6 +4,13 @@
 
 #include <map>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "dataservice/CommodityChoice.h"
+#include "dataservice/DownloadJob.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "testsupport/TempDir.h"
@@ -18,6 +25,7 @@ class ScriptedService : public ServiceConnection {
 public:
     std::map<std::string, orva::platform::HttpReply> replies;
     std::vector<std::string> asked;
+    std::function<void()> beforeEachReply;  ///< e.g. holds the client back until the test is ready
 
     void Answer(const std::string& path, std::string body, long status = 200) {
         orva::platform::HttpReply r;
@@ -35,6 +43,7 @@ public:
 
 private:
     orva::platform::HttpReply Reply(const std::string& path) {
+        if (beforeEachReply) beforeEachReply();
         asked.push_back(path);
         const auto it = replies.find(path);
         if (it != replies.end()) return it->second;
@@ -242,6 +251,62 @@ TEST_F(DataServerCommTest, CancelStopsBetweenSymbols) {
     EXPECT_EQ(texts.front(), "Checking the symbol list");
     EXPECT_EQ(texts.back(), "Downloading Wheat, CBOT");
     EXPECT_FALSE(fs::exists(Vsidb() / "1135.fut"));
+}
+
+TEST_F(DataServerCommTest, CommodityChoiceEstimatesAndStoresTheChoice) {
+    comm.Download();
+    service.Answer("qvn5/data/index.cgi?", "1134.fut|3000000\n1134.cot|145728\n1134.opt|1048576\n1135.fut|10240\n");
+    std::string message;
+    ASSERT_TRUE(comm.DownloadHistoryIndex(message)) << message;
+    CommodityChoice choice(db);
+    ASSERT_EQ(choice.Rows().size(), 2u);
+    EXPECT_EQ(choice.Rows()[0].code, "@C");
+    EXPECT_TRUE(choice.Rows()[0].offersOptions);
+    EXPECT_FALSE(choice.Rows()[1].offersOptions);
+    EXPECT_FALSE(choice.HasDownloadEstimate());
+    EXPECT_EQ(choice.EstimateText(), "Estimated download: unknown");
+
+    choice.SetOptions(0, true);  // options bring their futures
+    EXPECT_TRUE(choice.Rows()[0].futures);
+    EXPECT_EQ(choice.EstimatedBytes(), 3000000 + 145728 + 1048576);
+    EXPECT_EQ(choice.EstimateText(), "Estimated download: 4.0 MB");
+    choice.SetFutures(0, false);  // and leave with them
+    EXPECT_FALSE(choice.Rows()[0].options);
+    choice.SetFutures(1, true);
+    EXPECT_EQ(choice.EstimateText(), "Estimated download: 10 KB");
+
+    choice.ChooseAll(true);
+    EXPECT_TRUE(choice.Rows()[0].options);
+    EXPECT_FALSE(choice.Rows()[1].options) << "no options where the service offers none";
+    ASSERT_TRUE(choice.Apply());
+    EXPECT_EQ(db.GetActiveSet(), (std::set<std::int32_t>{1134, 1135}));
+    EXPECT_EQ(db.GetSelectedSet().count(1134), 1u);
+    EXPECT_EQ(orva::test::ReadFileBytes(Vsidb() / "active.dbi"), ",1134,1135,\r\n,1134,\r\n");
+}
+
+TEST_F(DataServerCommTest, DownloadJobRunsBesideTheCallerAndCanBeCancelled) {
+    comm.Download();
+    db.SetActiveSet({1134, 1135});
+    AnswerFirstDay();
+    {
+        DownloadJob job(comm, DownloadJob::Kind::Download);
+        for (int i = 0; i < 2000 && !job.Done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(job.Done());
+        EXPECT_TRUE(job.Report().Ok());
+        EXPECT_EQ(job.Report().symbolsDownloaded, 2);
+        EXPECT_EQ(job.Step().text, "Done");
+    }
+    // Cancelled while its first request is under way: it stops before the next symbol.
+    std::promise<void> cancelledNow;
+    std::shared_future<void> held = cancelledNow.get_future().share();
+    service.beforeEachReply = [held] { held.wait(); };
+    DownloadJob cancelled(comm, DownloadJob::Kind::Download);
+    cancelled.Cancel();
+    cancelledNow.set_value();
+    for (int i = 0; i < 2000 && !cancelled.Done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(cancelled.Done());
+    EXPECT_TRUE(cancelled.Report().cancelled);
+    EXPECT_EQ(cancelled.Report().symbolsDownloaded, 0);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The program downloads its data from the local data service: started on an
+# empty data folder, the Download Data button asks the service for its
+# symbols, the Commodity Chooser chooses them, the download window fills the
+# data folder, and the files are those the service serves. Started again on
+# the sample book, every chart shows its last bar from the downloaded data.
+# Usage: data_download_test.sh <xvfb-run> <program> <sample data folder>
+set -uo pipefail
+xvfb_run=$1 program=$2 data=$3
+source "$(dirname "$0")/test_home.sh"
+make_test_home "$data"
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# The service serves the sample data; the program's own data folder starts empty.
+python3 "$(dirname "$0")/../scripts/data-service.py" "$data" --port 0 --quiet >"$home/service.out" &
+service=$!
+trap 'kill $service 2>/dev/null; rm -rf "$home"' EXIT
+for _ in $(seq 50); do grep -q '^serving ' "$home/service.out" && break; sleep 0.2; done
+address=$(sed -n 's/^serving //p' "$home/service.out")
+[ -n "$address" ] || { echo "FAIL: the local data service did not start"; exit 1; }
+rm -rf "$home/sample/VSIDB"
+
+run_in_test_home_wm 300 "$xvfb_run" ORVA_WINDOW_STEPS="download" ORVA_DATA_SERVICE_ADDRESS="$address" \
+  ORVA_DATA_SERVICE_KEY="test key" -- "$program" /IGNORE_CSIDL_COMMON_APPDATA
+echo "$out"
+[ "$code" -eq 0 ] || fail "the program exited with $code"
+grep -q '^commodity chooser: Estimated download: ' <<<"$out" || fail "the Commodity Chooser did not choose"
+grep -q '^message box "Data Download": Downloaded 12 symbols: ' <<<"$out" || fail "the download did not report its symbols"
+for f in "$data"/VSIDB/*.fut "$data"/VSIDB/*.opt "$data"/VSIDB/*.cot "$data"/VSIDB/vdb.ird; do
+  name=$(basename "$f")
+  cmp -s "$f" "$home/sample/VSIDB/$name" || fail "$name differs from the service's file"
+done
+grep -q ',1134,' "$home/sample/VSIDB/active.dbi" || fail "the choice of commodities was not saved"
+
+# The sample book on the downloaded data.
+cp "$data/SampleBook.qvn" "$home/sample/"
+run_in_test_home_wm 300 "$xvfb_run" ORVA_WINDOW_STEPS="each-chart" -- \
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || fail "the program on the sample book exited with $code"
+charts=$(grep -c '<CHART>' "$home/sample/SampleBook.qvn")
+shown=$(grep -c '^chart [0-9]*/[0-9]* "' <<<"$out")
+[ "$charts" -gt 0 ] && [ "$shown" -eq "$charts" ] || fail "$shown of the book's $charts charts were shown and checked"
+grep -q '^after each-chart: ' <<<"$out" || fail "the charts were not all shown"
+grep -q 'does not show its last bar' <<<"$out" && fail "a chart does not show its last bar"
+[ "$failed" -eq 0 ] || exit 1
+echo "the program downloads the service's data and charts it"

@@ -1,0 +1,36 @@
+#include "dataservice/DownloadJob.h"
+
+namespace orva::dataservice {
+
+DownloadJob::DownloadJob(VelmorDataServerComm& comm, Kind kind) {
+    thread_ = std::thread([this, &comm, kind] {
+        const DownloadProgress progress = [this](const DownloadStep& step) {
+            {
+                std::lock_guard lock(mutex_);
+                step_ = step;
+            }
+            return !cancel_.load();
+        };
+        DownloadReport report;
+        if (kind == Kind::SymbolList) {
+            if (progress({"Checking the symbol list", 0, 1})) comm.RequestSymbolSpecs(report);
+            else report.cancelled = true;
+        } else {
+            report = comm.Download(progress);
+        }
+        report_ = std::move(report);
+        done_ = true;
+    });
+}
+
+DownloadJob::~DownloadJob() {
+    cancel_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+DownloadStep DownloadJob::Step() const {
+    std::lock_guard lock(mutex_);
+    return step_;
+}
+
+}  // namespace orva::dataservice

@@ -1,0 +1,44 @@
+#pragma once
+// A download running beside the window that shows it: the data service
+// client works on its own thread while the window reads how far it got,
+// may cancel it, and takes its report when it has ended. Only one thread
+// touches the symbol database meanwhile: the window keeps its hands off it
+// until Done().
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "dataservice/VelmorDataServerComm.h"
+
+namespace orva::dataservice {
+
+class DownloadJob {
+public:
+    /// What the job does with the client: the symbol list only, or the whole download.
+    enum class Kind { SymbolList, Download };
+
+    /// Starts at once. `comm` must outlive the job.
+    DownloadJob(VelmorDataServerComm& comm, Kind kind);
+    ~DownloadJob();  ///< cancels and waits
+    DownloadJob(const DownloadJob&) = delete;
+    DownloadJob& operator=(const DownloadJob&) = delete;
+
+    /// The latest step the client reported.
+    DownloadStep Step() const;
+    /// Asks the client to stop at its next chance (between and during requests).
+    void Cancel() { cancel_ = true; }
+    bool Done() const { return done_; }
+    /// The report; valid once Done().
+    const DownloadReport& Report() const { return report_; }
+
+private:
+    mutable std::mutex mutex_;
+    DownloadStep step_;
+    DownloadReport report_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+}  // namespace orva::dataservice

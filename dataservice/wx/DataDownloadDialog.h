@@ -1,0 +1,37 @@
+#pragma once
+// The data download window: it runs one step of the data service client (the
+// symbol list, or the whole download) on its own thread, shows what it is
+// doing with a progress bar, offers Cancel, and closes when the step has
+// ended. The client's report stays readable afterwards.
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include <memory>
+
+#include "dataservice/DownloadJob.h"
+
+class wxGauge;
+class wxStaticText;
+class wxButton;
+
+namespace orva::dataservice {
+
+class DataDownloadDialog : public wxDialog {
+public:
+    DataDownloadDialog(wxWindow* parent, VelmorDataServerComm& comm, DownloadJob::Kind kind);
+    ~DataDownloadDialog() override;
+
+    /// The step's report (after ShowModal has returned).
+    const DownloadReport& Report() const { return job_->Report(); }
+
+private:
+    void OnTimer(wxTimerEvent& event);
+
+    std::unique_ptr<DownloadJob> job_;
+    wxTimer timer_;
+    wxStaticText* text_ = nullptr;
+    wxGauge* gauge_ = nullptr;
+    wxButton* cancel_ = nullptr;
+};
+
+}  // namespace orva::dataservice
