@@ -145,12 +145,28 @@ FrameShell::FrameShell(CMainFrame& frame, orva::document::COrvaDoc& doc, wxWindo
     : frame_(frame), doc_(doc), client_(client), manager_(std::make_unique<wxAuiManager>()),
       playback_(*this), commands_(playback_), playbackTimer_(this, kPlaybackTimerId),
       dailyTimer_(this, NewDataOffer::kDailyTimer), startupTimer_(this, NewDataOffer::kStartupTimer),
-      // The check of the data service comes with the data service's client;
-      // until then the timers keep their schedule and start no check.
-      newData_(*this, nullptr, LocalNow, [] { return orva::marketdata::TimeZoneRegistry::LocalZoneName(); }) {
+      // The check answers on its worker thread; the frame's thread takes the answer.
+      newDataChecker_([] { return std::make_unique<orva::dataservice::HttpServiceConnection>(
+                               orva::dataservice::DataServiceAddress()); },
+                      [this](bool hasNewData) {
+                          frame_.CallAfter([this, hasNewData] {
+                              newData_.OnNewData(hasNewData, [this] { StartDataDownload(); });
+                          });
+                      }),
+      newData_(*this, this, LocalNow, [] { return orva::marketdata::TimeZoneRegistry::LocalZoneName(); }) {
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { playback_.OnTimer(&doc_); }, kPlaybackTimerId);
     for (int id : {NewDataOffer::kDailyTimer, NewDataOffer::kStartupTimer})
         Bind(wxEVT_TIMER, [this](wxTimerEvent& e) { newData_.OnTimer(e.GetId(), &doc_); }, id);
+}
+
+// The check needs the service's address and this run's account key; it never
+// asks the user for them, so without them it is not made.
+void FrameShell::Start() {
+    auto* database = doc_.GetSymbolDatabase();
+    const std::string address = orva::dataservice::DataServiceAddress();
+    const std::string key = orva::dataservice::SessionAccountKey();
+    if (database == nullptr || key.empty() || !platform::IsAllowedServiceAddress(address)) return;
+    newDataChecker_.Start(orva::dataservice::ServiceForm(key, ""), orva::dataservice::NewDataSince(*database));
 }
 
 void FrameShell::Arm(int timerId, long long milliseconds) {

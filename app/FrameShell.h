@@ -17,6 +17,7 @@
 #include "app/DataDownloadStart.h"
 #include "app/FrameCommands.h"
 #include "app/NewDataCheck.h"
+#include "dataservice/NewDataChecker.h"
 #include "app/Playback.h"
 #include "app/StatusTexts.h"
 
@@ -40,7 +41,11 @@ class CurrentPriceBar;
 class CMainFrame;
 class DdeServer;
 
-class FrameShell : public wxEvtHandler, private PlaybackTimer, private CheckTimers, private DownloadHost {
+class FrameShell : public wxEvtHandler,
+                   private PlaybackTimer,
+                   private CheckTimers,
+                   private DownloadHost,
+                   private NewDataProbe {
 public:
     /// `client` is the frame's client window (the splitters), laid out in
     /// the middle of the bars.
@@ -89,6 +94,9 @@ private:
     // CheckTimers: the frame's timers 2302 and 2303.
     void Arm(int timerId, long long milliseconds) override;
     void Kill(int timerId) override;
+    // NewDataProbe: the daily check asks the data service on a worker thread.
+    bool Busy() const override { return newDataChecker_.Busy(); }
+    void Start() override;
     // DownloadHost.
     bool AnotherInstanceRunning() override;
     int CheckForUpdates() override;
@@ -121,6 +129,7 @@ private:
     wxTimer playbackTimer_;
     wxTimer dailyTimer_;
     wxTimer startupTimer_;
+    orva::dataservice::NewDataChecker newDataChecker_;
     NewDataOffer newData_;
     std::function<int()> panelPageKind_;
     std::function<bool()> anotherInstance_;

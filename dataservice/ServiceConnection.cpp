@@ -49,6 +49,13 @@ bool SetDataServiceAddress(const std::string& address) {
                                                   address.c_str(), static_cast<std::uint32_t>(address.size() + 1)) == 0;
 }
 
+std::string ServiceForm(const std::string& accountKey, const std::string& installNumber, const std::string& more) {
+    std::string form = "keyNumber=" + orva::platform::UrlEncode(accountKey) +
+                       "&installNumber=" + orva::platform::UrlEncode(installNumber);
+    if (!more.empty()) form += "&" + more;
+    return form;
+}
+
 HttpServiceConnection::HttpServiceConnection(std::string baseAddress, orva::platform::HttpLimits limits)
     : base_(std::move(baseAddress)), client_(limits) {
     if (base_.empty() || base_.back() != '/') base_ += '/';

@@ -32,6 +32,10 @@ bool SetDataServiceAddress(const std::string& address);
 std::string SessionAccountKey();
 void SetSessionAccountKey(std::string key);
 
+/// The form fields every request carries (the account key and the
+/// installation number), followed by `more` when given.
+std::string ServiceForm(const std::string& accountKey, const std::string& installNumber, const std::string& more = {});
+
 class HttpServiceConnection : public ServiceConnection {
 public:
     /// `baseAddress` such as "https://data.example/" (a missing final "/" is added).

@@ -67,13 +67,6 @@ VelmorDataServerComm::VelmorDataServerComm(orva::marketdata::VSymbolDatabase& da
                                            std::string accountKey, std::string installNumber)
     : database_(database), service_(service), accountKey_(std::move(accountKey)), installNumber_(std::move(installNumber)) {}
 
-std::string VelmorDataServerComm::Form(const std::string& more) const {
-    std::string form = "keyNumber=" + orva::platform::UrlEncode(accountKey_) +
-                       "&installNumber=" + orva::platform::UrlEncode(installNumber_);
-    if (!more.empty()) form += "&" + more;
-    return form;
-}
-
 bool VelmorDataServerComm::RequestSymbolSpecs(DownloadReport& report) {
     const auto listReply = service_.Post("qvn5/symlist-5.0.cgi", Form());
     if (!listReply.Ok()) {
@@ -287,16 +280,22 @@ bool VelmorDataServerComm::DownloadHistoryFiles(std::string& message) {
     return true;
 }
 
-bool VelmorDataServerComm::CheckForNewData(bool& hasNewData, std::string& message) {
+std::string NewDataSince(orva::marketdata::VSymbolDatabase& database) {
     std::string since;
-    for (const int id : database_.GetActiveSet()) {
-        const auto* symbol = dynamic_cast<const VSymbolFutures*>(database_.FindSymbol(id));
+    for (const int id : database.GetActiveSet()) {
+        const auto* symbol = dynamic_cast<const VSymbolFutures*>(database.FindSymbol(id));
         if (!symbol) continue;
         if (!since.empty()) since += ',';
         since += std::to_string(id) + ':' + std::to_string(symbol->GetNewestFuturesTime()) + ':' +
                  std::to_string(symbol->GetNewestOptionsTime());
     }
-    const auto reply = service_.Post("qvn5/newdata-5.0.cgi", Form("since=" + orva::platform::UrlEncode(since)));
+    return since;
+}
+
+bool AskForNewData(ServiceConnection& service, const std::string& form, const std::string& since, bool& hasNewData,
+                   std::string& message) {
+    const auto reply =
+        service.Post("qvn5/newdata-5.0.cgi", form + "&since=" + orva::platform::UrlEncode(since));
     if (!reply.Ok()) {
         message = ReplyProblem("The data service could not be asked for new data", reply);
         return false;
@@ -308,6 +307,14 @@ bool VelmorDataServerComm::CheckForNewData(bool& hasNewData, std::string& messag
         return false;
     }
     return true;
+}
+
+bool VelmorDataServerComm::CheckForNewData(bool& hasNewData, std::string& message) {
+    return AskForNewData(service_, Form(), NewDataSince(database_), hasNewData, message);
+}
+
+std::string VelmorDataServerComm::Form(const std::string& more) const {
+    return ServiceForm(accountKey_, installNumber_, more);
 }
 
 }  // namespace orva::dataservice

@@ -80,6 +80,15 @@ private:
     std::string installNumber_;
 };
 
+/// The chosen symbols' newest futures and options time stamps, as the
+/// new-data check sends them: "id:futures:options" separated by commas.
+std::string NewDataSince(orva::marketdata::VSymbolDatabase& database);
+
+/// Asks the service whether it holds records newer than `since`; `form` is
+/// the fields every request carries. False (with `message`) when it could not say.
+bool AskForNewData(ServiceConnection& service, const std::string& form, const std::string& since, bool& hasNewData,
+                   std::string& message);
+
 /// The sentence shown for a failed request: the server's short text reply,
 /// its status, or the network's error.
 std::string ReplyProblem(const std::string& what, const orva::platform::HttpReply& reply);

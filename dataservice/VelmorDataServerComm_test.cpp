@@ -11,6 +11,7 @@
 
 #include "dataservice/CommodityChoice.h"
 #include "dataservice/DownloadJob.h"
+#include "dataservice/NewDataChecker.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "testsupport/TempDir.h"
@@ -307,6 +308,54 @@ TEST_F(DataServerCommTest, DownloadJobRunsBesideTheCallerAndCanBeCancelled) {
     ASSERT_TRUE(cancelled.Done());
     EXPECT_TRUE(cancelled.Report().cancelled);
     EXPECT_EQ(cancelled.Report().symbolsDownloaded, 0);
+}
+
+// A connection that hands the test's scripted service to the checker's thread.
+class ServiceFromTest : public ServiceConnection {
+public:
+    explicit ServiceFromTest(ScriptedService& to) : to_(to) {}
+    orva::platform::HttpReply Get(const std::string& path, const orva::platform::HttpProgress& p) override {
+        return to_.Get(path, p);
+    }
+    orva::platform::HttpReply Post(const std::string& path, const std::string& form,
+                                   const orva::platform::HttpProgress& p) override {
+        return to_.Post(path, form, p);
+    }
+
+private:
+    ScriptedService& to_;
+};
+
+TEST_F(DataServerCommTest, NewDataCheckAsksOnceAtATimeAndAnswers) {
+    comm.Download();
+    db.SetActiveSet({1134, 1135});
+    AnswerFirstDay();
+    ASSERT_TRUE(comm.Download().Ok());
+    const std::string since = NewDataSince(db);
+    EXPECT_EQ(since, "1134:20120103:0,1135:20120103:0");
+
+    std::promise<void> release;
+    std::shared_future<void> held = release.get_future().share();
+    std::promise<bool> answered;
+    NewDataChecker checker([this] { return std::make_unique<ServiceFromTest>(service); },
+                           [&answered](bool hasNewData) { answered.set_value(hasNewData); });
+    service.beforeEachReply = [held] { held.wait(); };
+    service.Answer(Req("qvn5/newdata-5.0.cgi", "since=1134%3A20120103%3A0%2C1135%3A20120103%3A0"), "1\n");
+    ASSERT_TRUE(checker.Start(ServiceForm("K 1", "7"), since));
+    EXPECT_TRUE(checker.Busy());
+    EXPECT_FALSE(checker.Start(ServiceForm("K 1", "7"), since)) << "never two checks at once";
+    release.set_value();
+    EXPECT_TRUE(answered.get_future().get());
+
+    // A service that cannot say answers "no new data".
+    for (int i = 0; i < 2000 && checker.Busy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    service.beforeEachReply = nullptr;
+    service.Answer(Req("qvn5/newdata-5.0.cgi", "since=1134%3A20120103%3A0%2C1135%3A20120103%3A0"), "down\n", 503);
+    std::promise<bool> failed;
+    NewDataChecker third([this] { return std::make_unique<ServiceFromTest>(service); },
+                         [&failed](bool hasNewData) { failed.set_value(hasNewData); });
+    ASSERT_TRUE(third.Start(ServiceForm("K 1", "7"), since));
+    EXPECT_FALSE(failed.get_future().get());
 }
 
 }  // namespace
