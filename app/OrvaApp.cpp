@@ -18,6 +18,7 @@
 
 #include "app/FrameCommands.h"
 #include "app/ModuleVersion.h"
+#include "app/ServiceUpdateChecker.h"
 #include "app/VersionInfo.h"
 #include "app/FrameShell.h"
 #include "app/MainFrame.h"
@@ -134,6 +135,11 @@ bool COrvaApp::OnInit() {
         if (dialog.ShowModal() != wxID_OK) return std::nullopt;
         return std::filesystem::path(dialog.GetPath().utf8_string());
     };
+    // The weekly update check asks the data service that the user set (none: no check).
+    services.makeUpdateChecker = [this] {
+        return ServiceUpdateChecker::ForSetService(kProgramVersion, platform::ExecutablePath(), startup_->DataFolder());
+    };
+    services.accountKey = [] { return orva::dataservice::SessionAccountKey(); };
     startup_ = std::make_unique<StartupSequence>(std::move(services));
     const StartupResult started = startup_->Run(arguments);
     // Run() sets the classic locale for the standard library; the C library's

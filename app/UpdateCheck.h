@@ -6,17 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "dataservice/SoftwareUpdater.h"
+
 namespace orva::app {
 
-/// Result bits of an update check.
-namespace updatebits {
-constexpr int kFailed = 1;         ///< the service could not be asked or answered badly
-constexpr int kChecked = 2;        ///< the service answered: the check counts as done
-constexpr int kOffered = 4;        ///< a newer version is offered
-constexpr int kRefused = 16;       ///< the service refused the request
-constexpr int kRestarts = 32;      ///< the update was installed and the program restarts
-constexpr int kReportError = 64;   ///< the check failed and the user was told
-}  // namespace updatebits
+/// Result bits of an update check (the update service client's).
+namespace updatebits = orva::dataservice::updatebits;
 
 /// Whole days from `lastSeconds` to `nowSeconds` (seconds since 1970 UTC),
 /// truncated toward zero; negative when the last check lies in the future.

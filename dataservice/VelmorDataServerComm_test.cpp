@@ -220,7 +220,7 @@ TEST_F(DataServerCommTest, RefusedKeyAndFailedRequestsSaySo) {
     report = comm.Download();
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_EQ(report.problems[0],
-              "The symbol list could not be downloaded: the data service answered 503 (Service closed for maintenance)");
+              "The symbol list could not be downloaded: the service answered 503 (Service closed for maintenance)");
 }
 
 TEST_F(DataServerCommTest, HistoryIndexReplacesTheSizeListOnlyOnSuccess) {
@@ -234,7 +234,7 @@ TEST_F(DataServerCommTest, HistoryIndexReplacesTheSizeListOnlyOnSuccess) {
 
     service.Answer("qvn5/data/index.cgi?", "down\n", 500);
     EXPECT_FALSE(comm.DownloadHistoryIndex(message));
-    EXPECT_EQ(message, "The list of data sizes could not be downloaded: the data service answered 500 (down)");
+    EXPECT_EQ(message, "The list of data sizes could not be downloaded: the service answered 500 (down)");
     EXPECT_EQ(orva::test::ReadFileBytes(Vsidb() / "vdb.siz"), "1134.fut|100\n1134.cot|20\n1134.opt|300\n");
 }
 

@@ -52,6 +52,7 @@ def stamp_of(record_date, last_date, newest):
 
 class Folder:
     def __init__(self, root, until):
+        self.root = root
         self.vsidb = os.path.join(root, "VSIDB") if os.path.isdir(os.path.join(root, "VSIDB")) else root
         self.until = until
 
@@ -242,6 +243,12 @@ def make_handler(folder, key, quiet):
             url = urllib.parse.urlsplit(self.path)
             if url.path == "/qvn5/data/vdb.ird" and os.path.exists(folder.path("vdb.ird")):
                 return self.reply(200, folder.read("vdb.ird"), "application/octet-stream")
+            # Files of the served folder itself (a program update, for instance).
+            name = url.path[len("/files/"):] if url.path.startswith("/files/") else ""
+            if re.fullmatch(r"[A-Za-z0-9_.-]+", name) and not name.startswith(".") and \
+                    os.path.isfile(os.path.join(folder.root, name)):
+                with open(os.path.join(folder.root, name), "rb") as f:
+                    return self.reply(200, f.read(), "application/octet-stream")
             return self.reply(404, "Not found\n")
 
         def do_POST(self):
@@ -262,6 +269,9 @@ def make_handler(folder, key, quiet):
                 symbol = int(field("symbol", str(ident))) if url.path == "/qvn5/options-5.0.cgi" else ident
             except ValueError:
                 return self.reply(400, "time, symbol_id and symbol are whole numbers\n")
+            if url.path == "/qvn5/updates-5.0.1.cgi":
+                # The local service offers no program updates.
+                return self.reply(200, "<QVN5UPDATE><STATUS>OK</STATUS></QVN5UPDATE>\n", "text/xml")
             if url.path == "/qvn5/symlist-5.0.cgi":
                 return self.records(["%d,%d" % (i, folder.revision(i)) for i in folder.symbol_ids()])
             if url.path == "/qvn5/specs-5.0.cgi":

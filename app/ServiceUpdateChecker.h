@@ -1,0 +1,39 @@
+#pragma once
+// The update check over the update service (dataservice/SoftwareUpdater.h):
+// an offered program is downloaded into the data folder when the user agrees,
+// checked, and handed to the updater program, which puts it in place; the
+// program then starts again.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/UpdateCheck.h"
+#include "dataservice/ServiceConnection.h"
+#include "dataservice/SoftwareUpdater.h"
+
+namespace orva::app {
+
+class ServiceUpdateChecker : public UpdateChecker {
+public:
+    /// `programFile` is the running program's file (the updater is beside it);
+    /// `dataFolder` receives the download.
+    ServiceUpdateChecker(std::unique_ptr<orva::dataservice::ServiceConnection> service, std::string version,
+                         std::filesystem::path programFile, std::filesystem::path dataFolder);
+
+    /// A checker when a data service is set, else null (no check is made).
+    static std::unique_ptr<UpdateChecker> ForSetService(std::string version, std::filesystem::path programFile,
+                                                        std::filesystem::path dataFolder);
+
+    int CheckForUpdate(const std::string& accountKey) override;
+    int OfferUpdate() override;
+    std::wstring LastError() const override;
+
+private:
+    std::unique_ptr<orva::dataservice::ServiceConnection> service_;
+    orva::dataservice::SoftwareUpdater updater_;
+    std::filesystem::path programFile_;
+    std::filesystem::path dataFolder_;
+    std::string error_;
+};
+
+}  // namespace orva::app

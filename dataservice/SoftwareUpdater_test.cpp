@@ -1,0 +1,124 @@
+#include "dataservice/SoftwareUpdater.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "testsupport/ErrorOf.h"
+#include "testsupport/LocalDataService.h"
+#include "testsupport/TempDir.h"
+
+namespace orva::dataservice {
+namespace {
+
+// Answers every post to the update service with one reply.
+class UpdateServiceReply : public ServiceConnection {
+public:
+    orva::platform::HttpReply reply;
+    std::string lastForm;
+    orva::platform::HttpReply Get(const std::string&, const orva::platform::HttpProgress&) override { return reply; }
+    orva::platform::HttpReply Post(const std::string&, const std::string& form,
+                                   const orva::platform::HttpProgress&) override {
+        lastForm = form;
+        return reply;
+    }
+};
+
+std::string UpdateReplyXml(const std::string& inner) { return "<?xml version=\"1.0\"?>\n<QVN5UPDATE>" + inner + "</QVN5UPDATE>\n"; }
+
+const std::string kChecksumOfNew = "0d4d7dfd4ec3c9d8d7e3d17bd8d9a9fe4e2d9d3bc8c54a2d5a7c1e5d5f1a9b33";
+
+TEST(SoftwareUpdaterTest, ResultBitsForEachAnswer) {
+    struct Case {
+        const char* name;
+        long status;
+        std::string body;
+        int bits;
+        std::string error;
+    };
+    const std::string offer = "<STATUS>OK</STATUS><VERSION>5.0.10</VERSION><URL>https://updates.example/QVN5</URL>"
+                              "<SHA256>" + kChecksumOfNew + "</SHA256><NOTES>Faster charts &amp; more</NOTES>";
+    const Case cases[] = {
+        {"a newer version", 200, UpdateReplyXml(offer), updatebits::kChecked | updatebits::kOffered, ""},
+        {"nothing offered", 200, UpdateReplyXml("<STATUS>OK</STATUS>"), updatebits::kChecked, ""},
+        {"the same version", 200,
+         UpdateReplyXml("<STATUS>OK</STATUS><VERSION>5.0.9</VERSION><URL>https://u.example/Q</URL><SHA256>" +
+                        kChecksumOfNew + "</SHA256>"),
+         updatebits::kChecked, ""},
+        {"refused", 200, UpdateReplyXml("<STATUS>REFUSED</STATUS><NOTES>Your key has expired.</NOTES>"),
+         updatebits::kChecked | updatebits::kRefused, "The update service refused the request: Your key has expired."},
+        {"unknown status", 200, UpdateReplyXml("<STATUS>MAYBE</STATUS>"), updatebits::kFailed,
+         "the update reply's status \"MAYBE\" is unknown"},
+        {"not an update reply", 200, "<html>busy</html>", updatebits::kFailed, "the update reply is not an update reply"},
+        {"an http address elsewhere", 200,
+         UpdateReplyXml("<STATUS>OK</STATUS><VERSION>5.1</VERSION><URL>http://evil.example/QVN5</URL><SHA256>" +
+                        kChecksumOfNew + "</SHA256>"),
+         updatebits::kFailed, "the offered program's address is not allowed: only https, or http on this computer"},
+        {"no checksum", 200,
+         UpdateReplyXml("<STATUS>OK</STATUS><VERSION>5.1</VERSION><URL>https://u.example/Q</URL><SHA256>abc</SHA256>"),
+         updatebits::kFailed, "the offered program's checksum is not a SHA-256 checksum"},
+        {"service down", 503, "closed\n", updatebits::kFailed,
+         "The update service could not be asked: the service answered 503 (closed)"},
+    };
+    for (const auto& c : cases) {
+        UpdateServiceReply service;
+        service.reply.status = c.status;
+        service.reply.body = c.body;
+        SoftwareUpdater updater(service, "5.0.9", "77");
+        EXPECT_EQ(updater.CheckForUpdate("K"), c.bits) << c.name;
+        EXPECT_EQ(updater.LastError(), c.error) << c.name;
+        EXPECT_NE(service.lastForm.find("keyNumber=K&installNumber=77&version=5.0.9"), std::string::npos) << c.name;
+        if (c.bits & updatebits::kOffered) {
+            EXPECT_EQ(updater.Offer().version, "5.0.10");
+            EXPECT_EQ(updater.Offer().notes, "Faster charts & more");
+        }
+    }
+}
+
+TEST(SoftwareUpdaterTest, VersionsAndChecksums) {
+    const std::tuple<const char*, const char*, bool> versions[] = {
+        {"5.0.10", "5.0.9", true}, {"5.0.9", "5.0.9", false}, {"5.0.9.1", "5.0.9", true},
+        {"5.0", "5.0.0", false},   {"4.9", "5.0", false},     {"5..1", "5.0", false},
+        {"", "5.0", false},        {"5.x", "5.0", false},
+    };
+    for (const auto& [offered, current, newer] : versions)
+        EXPECT_EQ(IsNewerVersion(offered, current), newer) << offered << " over " << current;
+    // The standard's test vectors.
+    EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(CollectFileVersions({{"QVN5", "5.0.9"}, {"QVN5Updater", "1.0.1.2"}}),
+              "QVN5 v5.0.9\r\nQVN5Updater v1.0.1.2\r\n");
+}
+
+TEST(SoftwareUpdaterTest, KeepsTheDownloadOnlyWithTheOfferedChecksum) {
+    const orva::test::TempDir served;
+    served.Write("QVN5", "the new program");
+    const orva::test::LocalDataService web(served.Path());
+    ASSERT_FALSE(web.Address().empty());
+    const orva::test::TempDir data;
+    for (const bool right : {true, false}) {
+        UpdateServiceReply service;
+        service.reply.status = 200;
+        service.reply.body = UpdateReplyXml("<STATUS>OK</STATUS><VERSION>5.1</VERSION><URL>" + web.Address() +
+                                            "files/QVN5</URL><SHA256>" +
+                                            (right ? Sha256Hex("the new program") : kChecksumOfNew) + "</SHA256>");
+        SoftwareUpdater updater(service, "5.0.9");
+        ASSERT_EQ(updater.CheckForUpdate("K"), updatebits::kChecked | updatebits::kOffered);
+        const bool kept = updater.DownloadOffer(data / "QVN5.new");
+        EXPECT_EQ(kept, right) << updater.LastError();
+        if (right) {
+            EXPECT_EQ(orva::test::ReadFileBytes(data / "QVN5.new"), "the new program");
+            EXPECT_NE(std::filesystem::status(data / "QVN5.new").permissions() & std::filesystem::perms::owner_exec,
+                      std::filesystem::perms::none);
+            std::filesystem::remove(data / "QVN5.new");
+        } else {
+            EXPECT_EQ(updater.LastError(),
+                      "The downloaded program is not the one the update service offered (its checksum differs); it "
+                      "was not kept.");
+            EXPECT_FALSE(std::filesystem::exists(data / "QVN5.new"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orva::dataservice
