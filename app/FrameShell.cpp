@@ -270,72 +270,101 @@ bool FrameShell::ChooseCommodities() {
     return chooser.ShowModal() == wxID_OK;
 }
 
-void FrameShell::RunDownloadDialog() {
-    namespace ds = orva::dataservice;
-    auto* database = doc_.GetSymbolDatabase();
-    if (database == nullptr) return;
-    const auto say = [](const std::string& text, std::uint32_t icon) {
-        platform::ShowMessageBox(platform::Utf8ToWide(text), L"Data Download", platform::kMbOk | icon,
-                                 platform::PromptOwner::MainWindow);
-    };
-    std::string address = ds::DataServiceAddress();
-    if (address.empty()) {
-        if (platform::ShowMessageBox(L"No data service is set.\n\nChoose OK to enter the address of your data service.",
-                                     L"Data Download", platform::kMbOkCancel | platform::kMbIconInformation,
-                                     platform::PromptOwner::MainWindow) != platform::kIdOk)
-            return;
-        wxTextEntryDialog ask(&frame_, "The address of your data service, such as https://data.example/",
-                              "Data Service");
-        if (ask.ShowModal() != wxID_OK) return;
-        address = ask.GetValue().Strip(wxString::both).utf8_string();
-        if (platform::IsAllowedServiceAddress(address)) ds::SetDataServiceAddress(address);
-    }
-    if (!platform::IsAllowedServiceAddress(address)) {
-        say("The data service's address \"" + address +
-                "\" is not used: only https addresses are, or http on this computer.",
-            platform::kMbIconError);
-        return;
-    }
-    std::string key = ds::SessionAccountKey();
-    if (key.empty()) {
-        // Asked once per run and kept in memory only.
-        wxPasswordEntryDialog ask(&frame_, "Your account key for the data service:", "Data Service");
-        if (ask.ShowModal() != wxID_OK || ask.GetValue().IsEmpty()) return;
-        key = ask.GetValue().utf8_string();
-        ds::SetSessionAccountKey(key);
-    }
-    ds::HttpServiceConnection service(address);
-    ds::VelmorDataServerComm comm(*database, service, key);
-    const auto problems = [](const ds::DownloadReport& report) {
-        std::string text;
-        for (const std::string& p : report.problems) text += "\n" + p;
-        return text;
-    };
-    // The symbol list first: a new database learns the service's symbols here.
-    ds::DataDownloadDialog list(&frame_, comm, ds::DownloadJob::Kind::SymbolList);
-    list.ShowModal();
-    if (list.Report().cancelled) return;
-    if (!list.Report().problems.empty()) {
-        say("The data service could not be used:" + problems(list.Report()), platform::kMbIconError);
-        return;
-    }
-    std::string message;
-    if (!comm.DownloadHistoryIndex(message)) platform::LogLine() << message;  // only the size estimate is lost
-    if (database->GetActiveSet().empty() && !ChooseCommodities()) return;
-    ds::DataDownloadDialog download(&frame_, comm, ds::DownloadJob::Kind::Download);
-    download.ShowModal();
-    const ds::DownloadReport& report = download.Report();
+namespace {
+
+void SayDownload(const std::string& text, std::uint32_t icon) {
+    platform::ShowMessageBox(platform::Utf8ToWide(text), L"Data Download", platform::kMbOk | icon,
+                             platform::PromptOwner::MainWindow);
+}
+
+std::string DownloadProblems(const orva::dataservice::DownloadReport& report) {
+    std::string text;
+    for (const std::string& p : report.problems) text += "\n" + p;
+    return text;
+}
+
+// What a finished download says: its counts, and what could not be had.
+void ReportDownload(const orva::dataservice::DownloadReport& report) {
     if (report.cancelled) {
-        say("The download was cancelled. The symbols downloaded before keep their new data.",
-            platform::kMbIconInformation);
+        SayDownload("The download was cancelled. The symbols downloaded before keep their new data.",
+                    platform::kMbIconInformation);
         return;
     }
     std::string text = "Downloaded " + std::to_string(report.symbolsDownloaded) + " symbols: " +
                        std::to_string(report.futuresRecords) + " futures records, " +
                        std::to_string(report.optionQuotes) + " option quotes, " + std::to_string(report.cotRows) +
                        " COT rows, " + std::to_string(report.rates) + " interest rates.";
-    if (!report.problems.empty()) text += "\n\nNot everything could be downloaded:" + problems(report);
-    say(text, report.problems.empty() ? platform::kMbIconInformation : platform::kMbIconWarning);
+    if (!report.problems.empty()) text += "\n\nNot everything could be downloaded:" + DownloadProblems(report);
+    SayDownload(text, report.problems.empty() ? platform::kMbIconInformation : platform::kMbIconWarning);
+}
+
+}  // namespace
+
+std::unique_ptr<orva::dataservice::VelmorDataServerComm> FrameShell::ConnectDataService(
+    std::unique_ptr<orva::dataservice::ServiceConnection>& service) {
+    namespace ds = orva::dataservice;
+    auto* database = doc_.GetSymbolDatabase();
+    if (database == nullptr) return nullptr;
+    std::string address = ds::DataServiceAddress();
+    if (address.empty()) {
+        if (platform::ShowMessageBox(L"No data service is set.\n\nChoose OK to enter the address of your data service.",
+                                     L"Data Download", platform::kMbOkCancel | platform::kMbIconInformation,
+                                     platform::PromptOwner::MainWindow) != platform::kIdOk)
+            return nullptr;
+        wxTextEntryDialog ask(&frame_, "The address of your data service, such as https://data.example/",
+                              "Data Service");
+        if (ask.ShowModal() != wxID_OK) return nullptr;
+        address = ask.GetValue().Strip(wxString::both).utf8_string();
+        if (platform::IsAllowedServiceAddress(address)) ds::SetDataServiceAddress(address);
+    }
+    if (!platform::IsAllowedServiceAddress(address)) {
+        SayDownload("The data service's address \"" + address +
+                        "\" is not used: only https addresses are, or http on this computer.",
+                    platform::kMbIconError);
+        return nullptr;
+    }
+    std::string key = ds::SessionAccountKey();
+    if (key.empty()) {
+        // Asked once per run and kept in memory only.
+        wxPasswordEntryDialog ask(&frame_, "Your account key for the data service:", "Data Service");
+        if (ask.ShowModal() != wxID_OK || ask.GetValue().IsEmpty()) return nullptr;
+        key = ask.GetValue().utf8_string();
+        ds::SetSessionAccountKey(key);
+    }
+    service = std::make_unique<ds::HttpServiceConnection>(address);
+    auto comm = std::make_unique<ds::VelmorDataServerComm>(*database, *service, key);
+    // The symbol list first: a new database learns the service's symbols here.
+    ds::DataDownloadDialog list(&frame_, *comm, ds::DownloadJob::Kind::SymbolList);
+    list.ShowModal();
+    if (list.Report().cancelled) return nullptr;
+    if (!list.Report().problems.empty()) {
+        SayDownload("The data service could not be used:" + DownloadProblems(list.Report()), platform::kMbIconError);
+        return nullptr;
+    }
+    return comm;
+}
+
+void FrameShell::RunDownloadDialog() {
+    namespace ds = orva::dataservice;
+    std::unique_ptr<ds::ServiceConnection> service;
+    const auto comm = ConnectDataService(service);
+    if (!comm) return;
+    std::string message;
+    if (!comm->DownloadHistoryIndex(message)) platform::LogLine() << message;  // only the size estimate is lost
+    if (doc_.GetSymbolDatabase()->GetActiveSet().empty() && !ChooseCommodities()) return;
+    ds::DataDownloadDialog download(&frame_, *comm, ds::DownloadJob::Kind::Download);
+    download.ShowModal();
+    ReportDownload(download.Report());
+}
+
+void FrameShell::DownloadHistory(const std::set<std::int32_t>& symbolIds) {
+    namespace ds = orva::dataservice;
+    std::unique_ptr<ds::ServiceConnection> service;
+    const auto comm = ConnectDataService(service);
+    if (!comm) return;
+    ds::DataDownloadDialog download(&frame_, *comm, ds::DownloadJob::Kind::History, symbolIds);
+    download.ShowModal();
+    ReportDownload(download.Report());
 }
 
 void FrameShell::OpenUrl(const std::string& url) {

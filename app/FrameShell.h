@@ -13,11 +13,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "app/DataDownloadStart.h"
 #include "app/FrameCommands.h"
 #include "app/NewDataCheck.h"
 #include "dataservice/NewDataChecker.h"
+#include "dataservice/VelmorDataServerComm.h"
 #include "app/Playback.h"
 #include "app/StatusTexts.h"
 
@@ -84,6 +86,8 @@ public:
     void SetUnattended(bool unattended) { unattended_ = unattended; }
     /// The Commodity Chooser; true when the user chose OK.
     bool ChooseCommodities();
+    /// Downloads the records of the given symbols (a book's commodities that were not chosen).
+    void DownloadHistory(const std::set<std::int32_t>& symbolIds);
     /// The control panel's selected page kind, for context help (-1: none).
     void SetPanelPageKind(std::function<int()> kind) { panelPageKind_ = std::move(kind); }
 
@@ -101,6 +105,11 @@ private:
     bool AnotherInstanceRunning() override;
     int CheckForUpdates() override;
     void RunDownloadDialog() override;
+    /// The data service client, once the address and this run's key are known
+    /// (asked when missing) and the service's symbol list is in; null when the
+    /// user cancelled or the service could not be used (the user was told).
+    std::unique_ptr<orva::dataservice::VelmorDataServerComm> ConnectDataService(
+        std::unique_ptr<orva::dataservice::ServiceConnection>& service);
 
     void CreateBars();
     void LayOut();

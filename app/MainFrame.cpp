@@ -553,6 +553,8 @@ std::optional<std::filesystem::path> CMainFrame::PromptSavePath(const std::wstri
 
 bool CMainFrame::TakeLastBookResetRequest() { return takeLastBookReset_ ? takeLastBookReset_() : false; }
 
+void CMainFrame::DownloadHistory(const std::set<std::int32_t>& symbolIds) { shell_->DownloadHistory(symbolIds); }
+
 void CMainFrame::SetHideFilledOrders(int value) {
     if (hideFilledOrders_) hideFilledOrders_(value);
 }

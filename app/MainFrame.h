@@ -122,6 +122,8 @@ public:
     std::optional<std::filesystem::path> PromptSavePath(const std::wstring& proposedName, bool replace) override;
     bool TakeLastBookResetRequest() override;
     void SetHideFilledOrders(int value) override;
+    /// The book's commodity check: the history of the symbols it selected.
+    void DownloadHistory(const std::set<std::int32_t>& symbolIds) override;
 
     /// Shows the frame for the first time at its stored placement: the
     /// stored normal rectangle when it is usable on a present screen, then

@@ -44,5 +44,20 @@ shown=$(grep -c '^chart [0-9]*/[0-9]* "' <<<"$out")
 [ "$charts" -gt 0 ] && [ "$shown" -eq "$charts" ] || fail "$shown of the book's $charts charts were shown and checked"
 grep -q '^after each-chart: ' <<<"$out" || fail "the charts were not all shown"
 grep -q 'does not show its last bar' <<<"$out" && fail "a chart does not show its last bar"
+
+# A book whose commodities are known but not chosen and hold no data: the
+# program selects them and downloads their history before showing the book.
+find "$home/sample/VSIDB" \( -name '*.fut' -o -name '*.opt' -o -name '*.cot' \) -delete
+printf ',\r\n,\r\n' >"$home/sample/VSIDB/active.dbi"
+run_in_test_home_wm 300 "$xvfb_run" ORVA_WINDOW_STEPS="each-chart" ORVA_DATA_SERVICE_ADDRESS="$address" \
+  ORVA_DATA_SERVICE_KEY="test key" -- "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || fail "the program on the book of unchosen commodities exited with $code"
+grep -q '^message box "Book Has Unselected Commodities": ' <<<"$out" || fail "the book's commodities were not found unchosen"
+grep -q '^message box "Data Download": Downloaded [1-9][0-9]* symbols: ' <<<"$out" ||
+  fail "the history of the book's commodities was not downloaded"
+cmp -s "$data/VSIDB/1134.fut" "$home/sample/VSIDB/1134.fut" || fail "1134.fut differs after the history download"
+grep -q 'does not show its last bar' <<<"$out" && fail "a chart of the book does not show its last bar"
+grep -q '^after each-chart: ' <<<"$out" || fail "the charts of the book were not all shown"
 [ "$failed" -eq 0 ] || exit 1
 echo "the program downloads the service's data and charts it"

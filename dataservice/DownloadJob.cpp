@@ -2,8 +2,8 @@
 
 namespace orva::dataservice {
 
-DownloadJob::DownloadJob(VelmorDataServerComm& comm, Kind kind) {
-    thread_ = std::thread([this, &comm, kind] {
+DownloadJob::DownloadJob(VelmorDataServerComm& comm, Kind kind, std::set<std::int32_t> ids) {
+    thread_ = std::thread([this, &comm, kind, ids = std::move(ids)] {
         const DownloadProgress progress = [this](const DownloadStep& step) {
             {
                 std::lock_guard lock(mutex_);
@@ -15,6 +15,8 @@ DownloadJob::DownloadJob(VelmorDataServerComm& comm, Kind kind) {
         if (kind == Kind::SymbolList) {
             if (progress({"Checking the symbol list", 0, 1})) comm.RequestSymbolSpecs(report);
             else report.cancelled = true;
+        } else if (kind == Kind::History) {
+            report = comm.DownloadSymbols(ids, progress);
         } else {
             report = comm.Download(progress);
         }

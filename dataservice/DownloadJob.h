@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "dataservice/VelmorDataServerComm.h"
@@ -15,11 +16,12 @@ namespace orva::dataservice {
 
 class DownloadJob {
 public:
-    /// What the job does with the client: the symbol list only, or the whole download.
-    enum class Kind { SymbolList, Download };
+    /// What the job does with the client: the symbol list only, the whole
+    /// download, or the history of the given symbols.
+    enum class Kind { SymbolList, Download, History };
 
-    /// Starts at once. `comm` must outlive the job.
-    DownloadJob(VelmorDataServerComm& comm, Kind kind);
+    /// Starts at once. `comm` must outlive the job; `ids` are the symbols of a History job.
+    DownloadJob(VelmorDataServerComm& comm, Kind kind, std::set<std::int32_t> ids = {});
     ~DownloadJob();  ///< cancels and waits
     DownloadJob(const DownloadJob&) = delete;
     DownloadJob& operator=(const DownloadJob&) = delete;

@@ -207,6 +207,15 @@ void VelmorDataServerComm::DownloadRates(DownloadReport& report, const orva::pla
 }
 
 DownloadReport VelmorDataServerComm::Download(const DownloadProgress& progress) {
+    return Run(nullptr, true, progress);
+}
+
+DownloadReport VelmorDataServerComm::DownloadSymbols(const std::set<std::int32_t>& ids, const DownloadProgress& progress) {
+    return Run(&ids, false, progress);
+}
+
+DownloadReport VelmorDataServerComm::Run(const std::set<std::int32_t>* ids, bool withRates,
+                                         const DownloadProgress& progress) {
     DownloadReport report;
     DownloadStep step;
     const auto tell = [&](std::string text) {
@@ -218,8 +227,8 @@ DownloadReport VelmorDataServerComm::Download(const DownloadProgress& progress) 
         return !progress || progress(step);
     };
     if (!tell("Checking the symbol list") || !RequestSymbolSpecs(report)) return report;
-    const std::set<std::int32_t> chosen = database_.GetActiveSet();
-    step.total = chosen.size() + 1;
+    const std::set<std::int32_t> chosen = ids ? *ids : database_.GetActiveSet();
+    step.total = chosen.size() + (withRates ? 1 : 0);
     database_.ReleaseAllData();
     for (const int id : chosen) {
         const auto* symbol = database_.FindSymbol(id);
@@ -227,6 +236,10 @@ DownloadReport VelmorDataServerComm::Download(const DownloadProgress& progress) 
         DownloadSymbol(id, report, cancel);
         if (report.cancelled) return report;
         ++step.done;
+    }
+    if (!withRates) {
+        tell("Done");
+        return report;
     }
     if (!tell("Downloading the interest rates")) return report;
     DownloadRates(report, cancel);

@@ -7,6 +7,7 @@
 // its problem is reported. The symbol files are written atomically.
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
     /// (options of those chosen for options), then the interest rates.
     DownloadReport Download(const DownloadProgress& progress = {});
 
+    /// The records of the given symbols (all of a symbol's history when it
+    /// holds none yet), whether chosen or not, without the interest rates.
+    DownloadReport DownloadSymbols(const std::set<std::int32_t>& ids, const DownloadProgress& progress = {});
+
     /// Replaces "vdb.siz" with the service's data-size list; on failure the
     /// old file stays and `message` says why.
     bool DownloadHistoryIndex(std::string& message);
@@ -70,6 +75,8 @@ public:
 
 private:
     bool DownloadSymbol(int id, DownloadReport& report, const orva::platform::HttpProgress& cancel);
+    /// The records of `ids`, then the interest rates when `withRates`.
+    DownloadReport Run(const std::set<std::int32_t>* ids, bool withRates, const DownloadProgress& progress);
     void DownloadRates(DownloadReport& report, const orva::platform::HttpProgress& cancel);
     /// The form fields every request carries, followed by `more`.
     std::string Form(const std::string& more = {}) const;

@@ -148,6 +148,22 @@ TEST_F(DataServerCommTest, CreatesTheServicesSymbolsThenMergesTheChosenOnesRecor
     EXPECT_EQ(service.asked, expected);
 }
 
+TEST_F(DataServerCommTest, HistoryOfGivenSymbolsWhetherChosenOrNot) {
+    comm.Download();
+    AnswerFirstDay();
+    service.asked.clear();
+    const DownloadReport report = comm.DownloadSymbols({1135});
+    EXPECT_TRUE(report.Ok()) << (report.problems.empty() ? "" : report.problems[0]);
+    EXPECT_EQ(report.symbolsDownloaded, 1);
+    EXPECT_EQ(report.futuresRecords, 1u);
+    EXPECT_EQ(report.rates, 0u);
+    const std::vector<std::string> expected = {Req("qvn5/symlist-5.0.cgi"),
+                                               Req("qvn5/fido-5.0.cgi", "symbol_id=1135&time=0"),
+                                               Req("qvn5/cot-5.0.cgi", "symbol_id=1135&time=0")};
+    EXPECT_EQ(service.asked, expected);
+    EXPECT_TRUE(db.GetActiveSet().empty()) << "the choice is the caller's to change";
+}
+
 TEST_F(DataServerCommTest, AMalformedReplyLeavesThatSymbolsFilesAsTheyWere) {
     comm.Download();
     db.SetActiveSet({1134, 1135});

@@ -7,7 +7,8 @@
 
 namespace orva::dataservice {
 
-DataDownloadDialog::DataDownloadDialog(wxWindow* parent, VelmorDataServerComm& comm, DownloadJob::Kind kind)
+DataDownloadDialog::DataDownloadDialog(wxWindow* parent, VelmorDataServerComm& comm, DownloadJob::Kind kind,
+                                       std::set<std::int32_t> ids)
     : wxDialog(parent, wxID_ANY, "Data Download"), timer_(this) {
     const int gap = ConvertDialogToPixels(wxSize(7, 7)).x;
     text_ = new wxStaticText(this, wxID_ANY, "Connecting to the data service...");
@@ -31,7 +32,7 @@ DataDownloadDialog::DataDownloadDialog(wxWindow* parent, VelmorDataServerComm& c
         else e.Skip();
     });
     Bind(wxEVT_TIMER, &DataDownloadDialog::OnTimer, this);
-    job_ = std::make_unique<DownloadJob>(comm, kind);
+    job_ = std::make_unique<DownloadJob>(comm, kind, std::move(ids));
     timer_.Start(100);
 }
 

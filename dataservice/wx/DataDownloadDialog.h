@@ -18,7 +18,8 @@ namespace orva::dataservice {
 
 class DataDownloadDialog : public wxDialog {
 public:
-    DataDownloadDialog(wxWindow* parent, VelmorDataServerComm& comm, DownloadJob::Kind kind);
+    DataDownloadDialog(wxWindow* parent, VelmorDataServerComm& comm, DownloadJob::Kind kind,
+                       std::set<std::int32_t> ids = {});
     ~DataDownloadDialog() override;
 
     /// The step's report (after ShowModal has returned).
