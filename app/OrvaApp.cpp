@@ -1,6 +1,7 @@
 #include "app/OrvaApp.h"
 #include "app/MarkerDrive.h"
 
+#include <wx/progdlg.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -136,8 +137,20 @@ bool COrvaApp::OnInit() {
         return std::filesystem::path(dialog.GetPath().utf8_string());
     };
     // The weekly update check asks the data service that the user set (none: no check).
-    services.makeUpdateChecker = [this] {
-        return ServiceUpdateChecker::ForSetService(kProgramVersion, platform::ExecutablePath(), startup_->DataFolder());
+    services.makeUpdateChecker = [this]() -> std::unique_ptr<UpdateChecker> {
+        auto checker =
+            ServiceUpdateChecker::ForSetService(kProgramVersion, platform::ExecutablePath(), startup_->DataFolder());
+        if (!checker) return nullptr;
+        // The new program's download in a window with its progress and Cancel.
+        auto window = std::make_shared<std::unique_ptr<wxProgressDialog>>();
+        checker->SetDownloadProgress([window](std::uint64_t received, std::uint64_t total) {
+            if (!*window)
+                *window = std::make_unique<wxProgressDialog>("Program Update", "Downloading the new program...", 1000,
+                                                             nullptr, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
+            const int value = total > 0 ? static_cast<int>(std::min<std::uint64_t>(999, received * 1000 / total)) : 0;
+            return total > 0 ? (*window)->Update(value) : (*window)->Pulse();
+        });
+        return checker;
     };
     services.accountKey = [] { return orva::dataservice::SessionAccountKey(); };
     startup_ = std::make_unique<StartupSequence>(std::move(services));

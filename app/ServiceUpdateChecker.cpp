@@ -15,7 +15,7 @@ ServiceUpdateChecker::ServiceUpdateChecker(std::unique_ptr<orva::dataservice::Se
     : service_(std::move(service)), updater_(*service_, std::move(version)), programFile_(std::move(programFile)),
       dataFolder_(std::move(dataFolder)) {}
 
-std::unique_ptr<UpdateChecker> ServiceUpdateChecker::ForSetService(std::string version, std::filesystem::path programFile,
+std::unique_ptr<ServiceUpdateChecker> ServiceUpdateChecker::ForSetService(std::string version, std::filesystem::path programFile,
                                                                    std::filesystem::path dataFolder) {
     const std::string address = orva::dataservice::DataServiceAddress();
     if (!platform::IsAllowedServiceAddress(address)) return nullptr;
@@ -38,7 +38,7 @@ int ServiceUpdateChecker::OfferUpdate() {
                                  platform::kMbOkCancel | platform::kMbIconQuestion) != platform::kIdOk)
         return 0;
     const std::filesystem::path download = dataFolder_ / "QVN5.new";
-    if (!updater_.DownloadOffer(download)) {
+    if (!updater_.DownloadOffer(download, progress_)) {
         error_ = updater_.LastError();
         return updatebits::kFailed;
     }

@@ -10,6 +10,7 @@
 #include "app/UpdateCheck.h"
 #include "dataservice/ServiceConnection.h"
 #include "dataservice/SoftwareUpdater.h"
+#include "platform/HttpClient.h"
 
 namespace orva::app {
 
@@ -21,8 +22,11 @@ public:
                          std::filesystem::path programFile, std::filesystem::path dataFolder);
 
     /// A checker when a data service is set, else null (no check is made).
-    static std::unique_ptr<UpdateChecker> ForSetService(std::string version, std::filesystem::path programFile,
-                                                        std::filesystem::path dataFolder);
+    static std::unique_ptr<ServiceUpdateChecker> ForSetService(std::string version, std::filesystem::path programFile,
+                                                               std::filesystem::path dataFolder);
+
+    /// Shows the new program's download (bytes received, total; false cancels).
+    void SetDownloadProgress(orva::platform::HttpProgress progress) { progress_ = std::move(progress); }
 
     int CheckForUpdate(const std::string& accountKey) override;
     int OfferUpdate() override;
@@ -33,6 +37,7 @@ private:
     orva::dataservice::SoftwareUpdater updater_;
     std::filesystem::path programFile_;
     std::filesystem::path dataFolder_;
+    orva::platform::HttpProgress progress_;
     std::string error_;
 };
 
