@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolDatabase.h"
 
 namespace orva::dataservice {
