@@ -100,8 +100,7 @@ public:
     /// True from the chart's construction until its first paint.
     virtual bool IsNotYetPainted() const = 0;
     /// Marks the chart's Autopilot results as needing recalculation while its
-    /// engine recalculates on its own (always with `force`); true when it did,
-    /// and the next full back-test then places its orders on the chart again.
+    /// engine recalculates on its own (always with `force`); true when it did.
     virtual bool MarkAutopilotDirty(bool force) = 0;
     /// Drops a cached indicator series (38: the volume-by-price profile).
     virtual void InvalidateIndicator(int indicatorId) = 0;

@@ -511,7 +511,7 @@ void COrvaDoc::StepCurrentBar(int step) {
 
 bool COrvaDoc::MarkAutopilotDirty(bool force) {
     if (!current_ || !current_->MarkAutopilotDirty(force)) return false;
-    account_->SyncOrderMarkers();
+    account_->RefreshChartOrders();
     return true;
 }
 

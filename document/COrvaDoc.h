@@ -143,8 +143,9 @@ public:
     /// Moves the current bar by `step` within the chart's bars.
     void StepCurrentBar(int step);
     /// Marks the current chart's Autopilot results stale (see
-    /// BookChart::MarkAutopilotDirty); when they were marked, the account shows
-    /// its orders' markers on the chart anew. True when marked.
+    /// BookChart::MarkAutopilotDirty); when they were marked, the account
+    /// makes the chart's order markers anew, the Autopilot's shown orders go
+    /// and the next full run shows them again. True when marked.
     bool MarkAutopilotDirty(bool force = false);
     /// Places the current chart's current bar by the opening position setting; returns the mode.
     int PositionCurrentBar();

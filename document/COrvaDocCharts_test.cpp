@@ -14,6 +14,8 @@
 #include "document/COrvaDoc.h"
 #include "document/FakeBookChart.h"
 #include "document/OrvaBookChart.h"
+#include "tools/ToolOrderMarker.h"
+#include "trading/AccountAutopilotOrders.h"
 #include "platform/Registry.h"
 #include "testsupport/FakePrompter.h"
 
@@ -134,13 +136,30 @@ TEST(DocAutopilotDirtyTest, MarkingTheResultsStaleHasTheNextFullRunPlaceItsOrder
         {"a forced marking without it", false, [&] { EXPECT_TRUE(doc.MarkAutopilotDirty(true)); }, true},
         {"an unforced marking without it", false, [&] { EXPECT_FALSE(doc.MarkAutopilotDirty(false)); }, false},
     };
+    orva::chart::OrvaChart& object = *ChartObjectOf(doc.GetCurrentChart());
+    auto shownAutopilotMarkers = [&] {
+        int n = 0;
+        for (const auto& tool : object.GetTools())
+            if (!tool->IsMarkedForDeletion() && dynamic_cast<orva::tools::ToolOrderMarker*>(tool.get()) != nullptr) ++n;
+        return n;
+    };
     for (const Case& c : cases) {
         engine.AutoRecalc = c.autoRecalc;
         engine.SetCalculated(true);
         engine.OrdersPlaced = true;
+        // One order of the last run shown on the chart.
+        orva::trading::AccountAutopilotOrders sink(doc.GetAccount());
+        orva::autopilot::AutopilotOrder order;
+        order.price = object.GetClose(0);
+        order.date = object.GetBarDate(0);
+        sink.Place(order);
+        const int before = shownAutopilotMarkers();
+        ASSERT_GT(before, 0) << c.name;
         c.act();
         EXPECT_EQ(engine.IsDirty(), c.marked) << c.name;
         EXPECT_EQ(engine.OrdersPlaced, !c.marked) << c.name;
+        // Marked stale, the run's shown orders go; the next run shows them again.
+        EXPECT_EQ(shownAutopilotMarkers(), c.marked ? 0 : before) << c.name;
     }
 }
 

@@ -69,11 +69,7 @@ public:
     void SetDataEdited(unsigned char edited) override { dataEdited_ = edited; }
     unsigned char GetDataEdited() const { return dataEdited_; }
     bool IsNotYetPainted() const override { return chart_->newChart; }
-    bool MarkAutopilotDirty(bool force) override {
-        if (!chart_->autopilot.MarkDirty(force)) return false;
-        chart_->autopilot.OrdersPlaced = false;
-        return true;
-    }
+    bool MarkAutopilotDirty(bool force) override { return chart_->autopilot.MarkDirty(force); }
     void InvalidateIndicator(int indicatorId) override { chart_->InvalidateIndicator(indicatorId); }
     int UncarriedTools() const override { return losses_.tools; }
     int UncarriedStrategies() const override { return losses_.strategies; }
