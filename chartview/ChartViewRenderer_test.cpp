@@ -1,4 +1,5 @@
 #include "chartview/ChartViewRenderer.h"
+#include "trading/AccountHost.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +313,9 @@ TEST_F(RendererTest, SetCurrentBarMovesTheReplayPosition) {
         EXPECT_TRUE(renderer_.SetCurrentBar(&doc_, c.requested)) << c.name;
         EXPECT_EQ(book.Chart().GetCurrentBar(), c.expected) << c.name;
         EXPECT_TRUE(doc_.IsModified()) << c.name;
-        EXPECT_EQ(log.hints, std::vector<int>{orva::document::hint::kChartDisplay}) << c.name;
+        // The results go stale, so the account makes the chart's order markers anew.
+        EXPECT_EQ(log.hints, (std::vector<int>{orva::document::hint::kChartDisplay, orva::trading::kHintMarkersChanged}))
+            << c.name;
         EXPECT_TRUE(book.Chart().autopilot.IsDirty()) << c.name;
         EXPECT_TRUE(renderer_.Dirty().toolContext) << c.name;
     }
