@@ -1,5 +1,4 @@
 #include "chartview/ChartViewRenderer.h"
-#include "trading/AccountHost.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 #include "tools/ToolCrosshair.h"
+#include "trading/AccountHost.h"
 
 namespace orva::chartview {
 namespace {
