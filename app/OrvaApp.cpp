@@ -20,6 +20,8 @@
 #include "app/FrameCommands.h"
 #include "app/ModuleVersion.h"
 #include "app/ServiceUpdateChecker.h"
+#include "platform/wx/WxPicture.h"
+#include "tools/ToolStamp.h"
 #include "app/VersionInfo.h"
 #include "app/FrameShell.h"
 #include "app/MainFrame.h"
@@ -81,6 +83,10 @@ bool COrvaApp::OnInit() {
     // numeric part goes back to "C".
     std::setlocale(LC_NUMERIC, "C");
     std::locale::global(std::locale::classic());
+    // Stamps show the user's PNG pictures from the flags folder.
+    orva::tools::ToolStamp::SetPictureLoader([](const std::filesystem::path& path, platform::RgbaImage& image) {
+        return platform::LoadPngPicture(path, image, orva::tools::ToolStamp::kMaxPictureSide);
+    });
 
     SetAppName("QVN5");
     SetAppDisplayName(CMainFrame::kAppTitle);

@@ -1,0 +1,18 @@
+#pragma once
+// Picture files the user brings (a stamp's picture): PNG only, no larger
+// than a limit on either side, checked in the file's header before anything
+// is decoded, so a small file cannot ask for a huge image.
+#include <filesystem>
+
+#include "platform/DrawSurface.h"
+
+namespace orva::platform {
+
+/// Largest picture file read, in bytes.
+inline constexpr std::uintmax_t kMaxPictureFileBytes = 32u << 20;
+
+/// Decodes the PNG file into `image`; false when it is no PNG, is larger than
+/// `maxSide` pixels on a side or than kMaxPictureFileBytes, or cannot be decoded.
+bool LoadPngPicture(const std::filesystem::path& path, RgbaImage& image, int maxSide);
+
+}  // namespace orva::platform
