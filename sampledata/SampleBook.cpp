@@ -204,10 +204,6 @@ bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& err
     }
     object->CHART_INSTANCE_ID = 1;
     object->NOTES = L"Corn, March 2026, with one drawing tool of each kind.";
-    // The strategy starts at the first bar, not on the day the book is made,
-    // so that the book is the same on every run.
-    object->autopilot.StartDate = object->GetBarDate(0);
-    object->autopilot.StartDatePending = false;
     object->ApplyChartTypeLimits();
     // The Autopilot starts at the first bar, not on the day the book was written.
     object->autopilot.StartDate = object->GetBarDate(0);
