@@ -48,6 +48,7 @@
 #include "tradingui/PhysicalSetupDrive.h"
 #include "app/ShellDialogs.h"
 #include "panel/wx/SpreadsPageDrive.h"
+#include "marketdata/VSymbolDatabase.h"
 #include "prefs/wx/PrefsDrive.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
@@ -55,6 +56,7 @@
 #include "platform/Prompt.h"
 #include "platform/UiHost.h"
 #include "trading/OrvaAccount.h"
+#include "tradingui/DiscontinuedContractsDialog.h"
 
 wxIMPLEMENT_APP(orva::app::COrvaApp);
 
@@ -242,6 +244,8 @@ bool COrvaApp::OnInit() {
     // themselves leave it to their own steps, so that it covers no window
     // they look at.
     if (!closeWhenShown_) doc_->OnFrameActivated();
+    // Then the offer to delete the discontinued contracts the database still holds.
+    if (!closeWhenShown_) OfferToDeleteDiscontinued();
     if (closeWhenShown_ && splashSteps > 0) {
         std::printf("splash closed after %d steps\n", splashSteps);
         std::fflush(stdout);
@@ -310,6 +314,15 @@ void COrvaApp::PlaceOrderWhenShown() {
     std::printf("order placed at bar %d (x %d, y %d): %zu orders before, %zu after; current bar %d\n", bar, x, y,
                 before, placed, chart.GetCurrentBar());
     std::fflush(stdout);
+}
+
+bool COrvaApp::OfferToDeleteDiscontinued(const std::function<int(orva::tradingui::DiscontinuedContractsDialog&)>& run) {
+    return orva::tradingui::OfferToDeleteDiscontinued(
+        frame_, orva::marketdata::TheSymbolDatabase(),
+        [this] {
+            if (doc_) doc_->UpdateAllViews(orva::document::hint::kDataReloaded);
+        },
+        run);
 }
 
 void COrvaApp::OpenStartBook(const StartupResult& started) {

@@ -4,6 +4,7 @@
 // switch), creates and shows the main frame, and ends the program with it.
 #include <wx/app.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ namespace orva::document {
 class COrvaDoc;
 class OrvaDocTemplate;
 }  // namespace orva::document
+
+namespace orva::tradingui {
+class DiscontinuedContractsDialog;
+}  // namespace orva::tradingui
 
 namespace orva::app {
 
@@ -119,6 +124,9 @@ private:
     void OpenStartBook(const StartupResult& started);
     /// The order of kOrderWhenShownVariable; reports it on the standard output.
     void PlaceOrderWhenShown();
+    /// The frame's offer to delete the symbol database's discontinued
+    /// contracts (see OfferToDeleteDiscontinued); true when it asked.
+    bool OfferToDeleteDiscontinued(const std::function<int(orva::tradingui::DiscontinuedContractsDialog&)>& run = {});
 
     platform::WxPrompter prompter_;
     UnattendedPrompter unattendedPrompter_;

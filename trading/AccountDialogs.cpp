@@ -15,19 +15,6 @@ AccountDialogs* SetAccountDialogs(AccountDialogs* dialogs) { return std::exchang
 
 AccountDialogs* GetAccountDialogs() { return gDialogs; }
 
-std::wstring WithdrawAmountText(float amount) {
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%.2f", static_cast<double>(std::fabs(amount)));
-    return text;
-}
-
-bool AcceptWithdrawAmount(float amount) {
-    if (amount > 0.0f) return true;
-    platform::ShowMessageBox(L"You must enter a positive number for the amount.", L"Incorrect Amount", platform::kMbOk,
-                             platform::PromptOwner::MainWindow);
-    return false;
-}
-
 std::optional<std::wstring> FuturesOrderEntryProblem(const FuturesOrderEntry& entry) {
     if (entry.quantity < 1) return L"The quantity must be 1 or greater.";
     const bool priced = entry.mode == 2 || (entry.mode != 3 && entry.orderType >= 1 && entry.orderType <= 3);

@@ -45,6 +45,8 @@ struct TransactionAnswer {
 /// "Place Futures Order": what the dialog shows and, on OK, what the user
 /// entered. Modes: 0 new order, 1 pending order, 2 filled order (the fill
 /// date and price are edited), 3 exercise order (prices and dates stay).
+/// A new order starts as a stop, good till cancelled. The commission the
+/// dialog shows is the stored one (setting 178); on OK it is the entered one.
 struct FuturesOrderEntry {
     int mode = 0;
     orva::marketdata::VDate date{0};
@@ -52,14 +54,15 @@ struct FuturesOrderEntry {
     double commission = 0.0;  ///< per side
     bool buy = true;
     std::int32_t quantity = 1;
-    std::int32_t orderType = 0;  ///< 0 Market, 1 Stop, 2 Limit, 3 MIT, 4 MOC, 5 MOO
-    bool gtc = false;
+    std::int32_t orderType = 1;  ///< 0 Market, 1 Stop, 2 Limit, 3 MIT, 4 MOC, 5 MOO
+    bool gtc = true;
     bool cancelled = false;
     double price = 0.0;
     bool trailing = false;
-    std::int32_t trailWhat = 0;
-    double trailAmount = 5.0;
-    std::int32_t trailParam = 0;
+    std::int32_t trailWhat = 0;  ///< 0 none chosen, 1 Dollars, 2 Price Bars Back, 3 PSAR, 4 Zig Zag, 5 HTD Blue Light
+    double trailAmount = 5.0;    ///< dollars (1) or bars back (2)
+    std::int32_t trailParam = 0; ///< ticks added to a bars-back stop
+    bool operator==(const FuturesOrderEntry&) const = default;
 };
 
 /// The type list of "Place Futures Order", by type code.
@@ -146,13 +149,6 @@ public:
     /// "Physical Commodities Setup" of a contract and hedge description.
     virtual void PhysicalCommoditySetup(const orva::marketdata::ContractKey&, const std::wstring&) {}
 };
-
-/// The withdrawal dialog's amount as it shows it: the size with two decimals ("250.00").
-std::wstring WithdrawAmountText(float amount);
-/// The withdrawal dialog's OK: an amount of 0 or less is refused with "You
-/// must enter a positive number for the amount." ("Incorrect Amount") and
-/// the dialog stays open (false).
-bool AcceptWithdrawAmount(float amount);
 
 /// What keeps the futures order dialog's entries from making an order: a
 /// quantity below 1, a price of 0 or less where the price counts (a pending

@@ -5,6 +5,7 @@
 // months and option chains.
 //   ZCQ (id 930101): months 2014H and 2014N, calls and puts at 450 and 460 on 2014H.
 //   ZWQ (id 930102): months 2014H and 2014N.
+//   ZFQ (id 930103): months 2014H and 2014N, ticks of 0.01 (prices round to a tick).
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@ inline const std::string kFactoryFuturesLook =
     "<PREF_ORDER_OUTLINT_COLOR1>FF,0,1</PREF_ORDER_OUTLINT_COLOR1>\r\n"
     "<PREF_ORDER_SHOW_TEXT>37439</PREF_ORDER_SHOW_TEXT>\r\n";
 inline constexpr int kWheatId = 930102;
+inline constexpr int kFineTickId = 930103;
 
 class TradingSymbols {
 public:
@@ -40,10 +42,11 @@ private:
             orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
         Write(kCornId, "ZCQ", 400.0f, true);
         Write(kWheatId, "ZWQ", 600.0f, false);
+        Write(kFineTickId, "ZFQ", 70.0f, false, 0.01f);
     }
 
-    void Write(int id, const std::string& code, float base, bool options) {
-        auto terms = orva::marketdata::test::Terms(id, code, code + " test", "GRAINS", 50);
+    void Write(int id, const std::string& code, float base, bool options, float tick = 0.25f) {
+        auto terms = orva::marketdata::test::Terms(id, code, code + " test", "GRAINS", 50, tick);
         auto symbol = std::make_shared<orva::marketdata::VSymbolFutures>(nullptr, terms);
         symbol->SetFolder(dir_.Path().string());
         symbol->LoadFuturesData();

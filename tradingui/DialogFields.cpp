@@ -1,14 +1,18 @@
 #include "tradingui/DialogFields.h"
 
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <cwchar>
 #include <string>
 
+#include "chartview/ChartViewController.h"
+#include "chartview/wx/OpenUrl.h"
 #include "platform/Prompt.h"
 
 namespace orva::tradingui {
@@ -30,12 +34,17 @@ double NumberIn(const wxTextCtrl* field) {
     return end == text.c_str() ? 0.0 : value;
 }
 
-wxSizer* SideButtons(wxWindow* parent, bool buy, wxRadioButton*& buyButton, wxRadioButton*& sellButton) {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    buyButton = new wxRadioButton(parent, wxID_ANY, "Buy", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    sellButton = new wxRadioButton(parent, wxID_ANY, "Sell");
+wxSize Dlu(const wxWindow* window, int width, int height) {
+    return window->ConvertDialogToPixels(wxSize(width, height));
+}
+
+wxSizer* SideButtons(wxWindow* parent, bool buy, wxRadioButton*& buyButton, wxRadioButton*& sellButton,
+                     bool stacked) {
+    auto* row = new wxBoxSizer(stacked ? wxVERTICAL : wxHORIZONTAL);
+    buyButton = new wxRadioButton(parent, 127, "Buy", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    sellButton = new wxRadioButton(parent, 128, "Sell");
     (buy ? buyButton : sellButton)->SetValue(true);
-    row->Add(buyButton, 0, wxRIGHT, 8);
+    row->Add(buyButton, 0, stacked ? wxBOTTOM : wxRIGHT, 4);
     row->Add(sellButton);
     return row;
 }
@@ -50,12 +59,63 @@ void FinishOrderDialog(wxDialog& dialog, wxSizer* fields, std::function<bool()> 
 
 bool AcceptUnlessProblem(wxDialog& dialog, const std::optional<std::wstring>& problem) {
     if (problem) {
-        platform::ShowMessageBox(*problem, L"Incorrect Order", platform::kMbOk | platform::kMbIconWarning,
-                                 platform::PromptOwner::MainWindow);
+        ShowWarning({*problem, L"Incorrect Order"});
         return false;
     }
     if (dialog.IsModal()) dialog.EndModal(wxID_OK);
     return true;
+}
+
+void ShowWarning(const orva::trading::DialogMessage& message) {
+    platform::ShowMessageBox(message.text, message.caption, platform::kMbOk | platform::kMbIconWarning,
+                             platform::PromptOwner::MainWindow);
+}
+
+bool AskWarning(const orva::trading::DialogMessage& message) {
+    return platform::ShowMessageBox(message.text, message.caption, platform::kMbYesNo | platform::kMbIconWarning,
+                                    platform::PromptOwner::MainWindow) == platform::kIdYes;
+}
+
+OrderTypesHelpPane::OrderTypesHelpPane(wxDialog& dialog, std::vector<orva::trading::OrderTypeHelp> topics,
+                                       int firstShown, wxSize textSize, std::string page)
+    : dialog_(dialog), topicTexts_(std::move(topics)), page_(std::move(page)) {
+    toggle_ = new wxButton(&dialog, kToggleId, "Help >>>", wxDefaultPosition, Dlu(&dialog, 50, 14));
+    topics_ = new wxChoice(&dialog, kTopicsId, wxDefaultPosition, wxSize(Dlu(&dialog, 112, 12).x, -1));
+    for (const auto& t : topicTexts_) topics_->Append(wxString(t.title));
+    text_ = new wxTextCtrl(&dialog, kTextId, wxEmptyString, wxDefaultPosition, Dlu(&dialog, textSize.x, textSize.y),
+                           wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
+    auto* more = new wxButton(&dialog, kMoreId, "More Information", wxDefaultPosition, Dlu(&dialog, 97, 14));
+    auto* pane = new wxBoxSizer(wxVERTICAL);
+    auto* choose = new wxBoxSizer(wxHORIZONTAL);
+    choose->AddStretchSpacer();
+    choose->Add(new wxStaticText(&dialog, wxID_ANY, "Order Types:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    choose->Add(topics_);
+    pane->Add(choose, 0, wxEXPAND | wxBOTTOM, 4);
+    pane->Add(text_, 1, wxEXPAND | wxBOTTOM, 4);
+    pane->Add(more);
+    pane_ = pane;
+    topics_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowTopic(topics_->GetSelection()); });
+    toggle_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetShown(!shown_); });
+    more->Bind(wxEVT_BUTTON,
+               [this](wxCommandEvent&) { orva::chartview::OpenUrl(std::string(orva::chartview::kHelpSite) + page_); });
+    if (firstShown >= 0 && firstShown < static_cast<int>(topicTexts_.size())) topics_->SetSelection(firstShown);
+    ShowTopic(topics_->GetSelection());
+}
+
+void OrderTypesHelpPane::ShowTopic(int index) {
+    const bool known = index >= 0 && index < static_cast<int>(topicTexts_.size());
+    text_->ChangeValue(known ? wxString(topicTexts_[index].explanation) : wxString());
+}
+
+void OrderTypesHelpPane::SetShown(bool shown) {
+    shown_ = shown;
+    toggle_->SetLabel(shown ? "Help <<<" : "Help >>>");
+    if (wxSizer* top = dialog_.GetSizer()) {
+        top->Show(pane_, shown, true);
+        top->Layout();
+        dialog_.SetMinSize(wxDefaultSize);
+        dialog_.Fit();
+    }
 }
 
 }  // namespace orva::tradingui

@@ -1,51 +1,20 @@
 #pragma once
-// "Withdrawal": the amount, the date on a month calendar and, when the
-// symbol database enables hedging, the account (Futures or Physical). OK
-// closes it only for an amount above 0.
-#include <wx/calctrl.h>
-#include <wx/dialog.h>
-
+// The account's dialogs as the program shows them, over the main frame.
 #include <functional>
 
 #include "trading/AccountDialogs.h"
+#include "tradingui/TransactionDialog.h"
 
-
-class wxRadioButton;
-class wxStaticText;
-class wxTextCtrl;
+class wxWindow;
 
 namespace orva::tradingui {
 
-class WithdrawDialog : public wxDialog {
-public:
-    enum ControlId { kAmountId = 129, kCalendarId = 862, kAccountLabelId = 993, kFuturesId = 878, kPhysicalId = 994 };
-
-    WithdrawDialog(wxWindow* parent, const orva::trading::TransactionRequest& request);
-    /// What the controls hold now (ok is set once the dialog was accepted).
-    orva::trading::TransactionAnswer Answer() const;
-    /// The OK button: true (and the dialog closes with OK) for an amount above 0.
-    bool TryAccept();
-
-    wxTextCtrl* AmountCtrl() const { return amount_; }
-    wxCalendarCtrl* CalendarCtrl() const { return calendar_; }
-    wxRadioButton* PhysicalCtrl() const { return physical_; }
-    wxStaticText* AccountLabel() const { return accountLabel_; }
-
-private:
-    float EnteredAmount() const;
-
-    wxTextCtrl* amount_ = nullptr;
-    wxCalendarCtrl* calendar_ = nullptr;
-    wxStaticText* accountLabel_ = nullptr;
-    wxRadioButton* futures_ = nullptr;
-    wxRadioButton* physical_ = nullptr;
-    bool accepted_ = false;
-};
-
-/// The account's dialogs as the program shows them: the withdrawal dialog
-/// the futures, spread and physical order dialogs, the exercise and the
-/// close-position dialogs. The deposit, margin-call, option order and option
-/// strategy calculator dialogs are not built yet and answer Cancel.
+/// The account's dialogs as the program shows them: the deposit and
+/// withdrawal dialogs, the futures, spread and physical order dialogs, the
+/// option order, exercise and close-position dialogs. The margin-call and
+/// option strategy calculator dialogs are not built yet and answer Cancel.
+/// A futures order dialog opened again with the entries the user gave it
+/// (the account refused them) keeps its help pane as the user left it.
 class WxAccountDialogs : public orva::trading::AccountDialogs {
 public:
     explicit WxAccountDialogs(wxWindow* parent = nullptr) : parent_(parent) {}
@@ -59,6 +28,8 @@ public:
         const orva::trading::SpreadOrderEntry& request) override;
     std::optional<orva::trading::PhysicalOrderEntry> PlacePhysicalOrder(
         const orva::trading::PhysicalOrderEntry& request) override;
+    /// The option order dialog over the book's current chart.
+    orva::trading::OptionOrderAnswer EditOptionOrder(const orva::trading::OptionOrderRequest& request) override;
     std::optional<orva::trading::ExerciseEntry> ExerciseOption(const orva::trading::ExerciseEntry& request) override;
     std::optional<std::int32_t> ClosePositionQuantity(std::int32_t quantity) override;
     /// "Physical Commodities Setup" over the active book, showing the position
@@ -72,6 +43,8 @@ public:
 private:
     wxWindow* parent_;
     std::function<void()> hedgerQuestion_;
+    std::optional<orva::trading::FuturesOrderEntry> lastFuturesAnswer_;
+    bool futuresHelpShown_ = false;
 };
 
 }  // namespace orva::tradingui
