@@ -26,6 +26,7 @@
 #include "app/FrameShell.h"
 #include "app/MainFrame.h"
 #include "app/SplashWindow.h"
+#include "app/TradingDialogsDrive.h"
 #include "app/NoChartPicture.h"
 #include "chart/OrvaChart.h"
 #include "chartview/ChartDraw.h"
@@ -118,7 +119,9 @@ bool COrvaApp::OnInit() {
     platform::SetUiHost(&uiHost_);
     orva::trading::SetAccountDialogs(&accountDialogs_);
     orderWhenShown_ = IsEnvSet(kOrderWhenShownVariable);
-    if (orderWhenShown_ || IsEnvSet(kDriveOptionsVariable)) orva::trading::SetAccountDialogs(&unattendedAccountDialogs_);
+    if (IsEnvSet(kDriveOptionsVariable)) orva::trading::SetAccountDialogs(&unattendedAccountDialogs_);
+    // The trading dialogs are driven as they open; their messages are answered and reported.
+    if (orderWhenShown_) platform::SetPrompter(&unattendedPrompter_);
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
@@ -289,31 +292,8 @@ bool COrvaApp::OnInit() {
 }
 
 void COrvaApp::PlaceOrderWhenShown() {
-    doc_->StepCurrentBar(-2);
-    orva::chart::OrvaChart& chart = *doc_->GetCurrentChart()->GetOrvaChart();
-    orva::chartview::ChartView& view = *frame_->GetChartView();
-    view.CaptureImage();  // a paint, for the geometry of the bars now shown
-    const orva::chartview::ChartViewGeometry& g = view.GetGeometry();
-    const int bar = chart.GetCurrentBar();
-    const double price = static_cast<double>(chart.GetClose(bar)) + 10.0 * static_cast<double>(chart.GetTickSize());
-    const int x = g.BarX(bar), y = g.PriceY(price);
-    const std::size_t before = doc_->GetAccount().Orders().Size();
-    // The command of the menu and toolbar, then a click on the chart.
-    frame_->Shell().RunCommand(32796);
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-        wxMouseEvent e(type);
-        e.SetEventObject(&view);
-        e.SetId(view.GetId());
-        e.m_x = x;
-        e.m_y = y;
-        e.m_leftDown = type == wxEVT_LEFT_DOWN;
-        view.GetEventHandler()->ProcessEvent(e);
-    }
-    const std::size_t placed = doc_->GetAccount().Orders().Size();
-    doc_->StepCurrentBar(1);
-    std::printf("order placed at bar %d (x %d, y %d): %zu orders before, %zu after; current bar %d\n", bar, x, y,
-                before, placed, chart.GetCurrentBar());
-    std::fflush(stdout);
+    DriveFuturesOrderDialog(*frame_, *doc_);
+    DriveAccountDialogs(*frame_, *doc_);
 }
 
 bool COrvaApp::OfferToDeleteDiscontinued(const std::function<int(orva::tradingui::DiscontinuedContractsDialog&)>& run) {

@@ -96,8 +96,9 @@ public:
     static constexpr const char* kAutosaveSecondsVariable = "ORVA_AUTOSAVE_SECONDS";
     /// Once the frame is shown: the current bar steps back two, a futures
     /// order is placed with the Place Futures Order command and a click on
-    /// the chart (the order dialog accepted as it opens), and the current bar
-    /// steps on one.
+    /// the chart (its dialog filled in as a user would, see
+    /// TradingDialogsDrive.h), the current bar steps on one, and the deposit,
+    /// option order, close-position and exercise dialogs are driven.
     static constexpr const char* kOrderWhenShownVariable = "ORVA_ORDER_WHEN_SHOWN";
     /// Works the chart's order markers once the frame is shown (MarkerDrive);
     /// the value names the file whose creation lets the drive go on to Delete.

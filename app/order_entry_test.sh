@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# A futures order placed in the real program, on a private virtual display and
-# a private home with a copy of the sample data. The program opens the sample
+# The trading dialogs in the real program, on a private virtual display and a
+# private home with a copy of the sample data. The program opens the sample
 # book, steps its current bar back two days, runs the Place Futures Order
 # command and clicks on the chart above the current bar's close; the order
-# dialog is accepted as it opens (a market order to buy). The current bar then
-# steps on a day, and the book is autosaved every second: the autosaved book
-# must hold the new order, placed on the clicked bar's date and filled on the
-# next one, with the rest of the account kept.
+# dialog is filled in as a user would: quantity 0 is refused by the dialog,
+# a limit to buy above the close is refused by the account and the dialog
+# opens again with the entries kept, then a market order to buy is accepted.
+# The current bar then steps on a day, and the book is autosaved every
+# second: the autosaved book must hold the new order, placed on the clicked
+# bar's date and filled on the next one, with the rest of the account kept.
+# Then a deposit (a text that is no number refused, then an amount in the
+# user's form), an option order picked from the chart's strikes (no premium
+# asked about and declined), part of that position closed (more than it
+# holds refused) and part of it exercised, each through its dialog.
 # Usage: order_entry_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -57,7 +63,7 @@ for p in $(descendants "$started"); do
   [ "$(ps -o comm= -p "$p" 2>/dev/null)" = "QVN5" ] && kill -KILL "$p"
 done
 wait "$started" 2>/dev/null
-grep -v '^ *#\|^$' "$home/run.log" | grep -v 'Gtk-CRITICAL' | head -20
+grep -v '^ *#\|^$' "$home/run.log" | grep -v "Gtk-" | head -60
 
 dialog=$(grep -m1 '^order dialog "Place Futures Order": ' "$home/run.log")
 [ -n "$dialog" ] || fail "the click with the futures order tool opened no order dialog"
@@ -84,3 +90,39 @@ for kept in '<AMOUNT>50000.000000</AMOUNT>' '<DESCRIPTION>Protective stop</DESCR
   grep -qF "$kept" "$home/saved.qvn" || fail "the autosaved account lost $kept"
 done
 echo "the order placed with the futures order tool filled a bar later and was saved with the book"
+
+# Each dialog's steps, in the order they were taken.
+expect() { grep -qF -- "$1" "$home/run.log" || fail "$2"; }
+expect 'futures dialog shows: type Stop, quantity 1, ' "a new order does not start as a stop for the stored quantity"
+expect 'message box "Invalid Quantity": Quantity field is invalid.\n\nOrders can only be placed for positive\nquantity values.  Please correct the\nvalue in the quantity field.' \
+  "quantity 0 was not refused with its message"
+expect 'futures dialog after quantity 0: open' "the dialog closed on a refused quantity"
+expect 'message box "Incorrect Order": Limit orders to buy must be placed below\nthe placement date'"'"'s market close price.' \
+  "the account did not refuse a limit to buy above the close"
+expect 'futures dialog opened again: type Limit, quantity 2, commission $4.25' \
+  "the refused order's dialog did not open again with the entries kept"
+grep -q 'marked orders on the chart \([0-9]*\) before, \([0-9]*\) after' "$home/run.log" || fail "no marker count"
+marks=$(sed -n 's/.*marked orders on the chart \([0-9]*\) before, \([0-9]*\) after.*/\1 \2/p' "$home/run.log")
+read -r marks_before marks_after <<<"$marks"
+[ "$marks_after" -eq $((marks_before + 1)) ] || fail "the new order is not marked on the chart ($marks)"
+expect 'deposit dialog "Deposit": amount 0.00' "the deposit dialog did not open"
+expect 'message box "Quorvane": Please enter a number.' "a deposit that is no number was not refused"
+expect 'deposit dialog after "ten": open' "the deposit dialog closed on a text that is no number"
+expect 'amount 1250.50 on the account date' "the deposit typed as \$1,250.50 was not booked"
+grep -q '^option dialog "Place Options Order": [1-9][0-9]* strikes, ' "$home/run.log" ||
+  fail "the option order dialog showed no strikes of the chart"
+expect 'message box "Warning: Invalid Premium [ 0 ]"' "a premium of 0 was not asked about"
+expect 'option dialog after premium 0: open' "answering No did not keep the option dialog"
+grep -q '^option order: placed, \([0-9]*\) orders before, .* quantity 3$' "$home/run.log" ||
+  fail "the option order was not placed with the quantity typed"
+expect 'close dialog "Close Position": quantity 3' "the close dialog did not propose the whole position"
+expect 'message box "Close Position": The position holds 3 contracts.\nYou cannot close more than that (you entered 9).' \
+  "closing more than held was not refused"
+grep -q '^close position: \([0-9]*\) orders before, \([0-9]*\) after$' "$home/run.log" || fail "no close report"
+closed=$(sed -n 's/^close position: \([0-9]*\) orders before, \([0-9]*\) after$/\1 \2/p' "$home/run.log")
+read -r close_before close_after <<<"$closed"
+[ "$close_after" -eq $((close_before + 1)) ] || fail "closing part of the position placed no order ($closed)"
+expect 'exercise dialog "Exercise Option": quantity 3, commission $4.25' \
+  "the exercise dialog did not show the open quantity and the stored commission"
+expect 'exercise: 1, exercise orders 0 before, 1 after' "the exercise placed no futures order"
+echo "the trading dialogs refused, kept and accepted the entries as a user typed them"

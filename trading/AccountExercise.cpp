@@ -346,8 +346,10 @@ bool OrvaAccount::ExerciseOption(FuturesOptionOrder* option) {
     if (allocation.empty()) return false;
     // One futures order per option order the exercised contracts came from, in list order.
     for (const auto& top : orders_.Orders()) {
+        // Only option orders are looked up: the list holds futures orders too.
+        if (top->Kind() != OrderKind::Option) continue;
         auto found = allocation.find(static_cast<FuturesOptionOrder*>(top.get()));
-        if (top->Kind() != OrderKind::Option || found == allocation.end()) continue;
+        if (found == allocation.end()) continue;
         FuturesOptionOrder& from = *found->first;
         auto exercise = std::make_unique<FuturesOrder>();
         exercise->SetAssociation(AssocFromExercise, true);

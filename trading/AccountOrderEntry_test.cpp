@@ -539,6 +539,18 @@ TEST_F(OrderEntryTest, DeletingOptionsAndTheirExerciseOrders) {
     EXPECT_FALSE(account.FindOrder(option));
 }
 
+TEST_F(OrderEntryTest, ExercisingAmongFuturesOrdersTouchesOnlyTheOptions) {
+    // Futures orders listed before and after the option: the walk over the
+    // account's orders must take only option orders as options.
+    Pending(true, 1, 500.0, 1);
+    FuturesOptionOrder* option = FilledOption(true, true, 450, 3, 2);
+    Pending(false, 2, 520.0, 3);
+    dialogs.exerciseAnswers = {ExerciseEntry{L"$1.00", L"2"}};
+    ASSERT_TRUE(account.ExerciseOption(option));
+    ASSERT_EQ(option->Children().size(), 1u);
+    EXPECT_EQ(option->Children()[0]->quantity, 2);
+}
+
 TEST_F(OrderEntryTest, APhysicalPositionRecordOpensTheSetupInsteadOfGoing) {
     auto record = std::make_unique<FuturesPhysicalOrder>();
     record->contract = corn;

@@ -1,9 +1,8 @@
 #pragma once
-// The account's dialogs in a run without a user (the tests of the real
-// program): the order dialogs are accepted as they open, with what they
-// propose, and each is written to the standard output as
-// `order dialog "<caption>": <what it shows>`; every other dialog goes to the
-// dialogs it wraps.
+// The order dialogs' entries in one line each, as the tests of the real
+// program report them: `order dialog "<caption>": <what it shows>`; and the
+// account's dialogs in a run without a user that accepts the order dialogs
+// as they open (the options tab's drive).
 #include <string>
 
 #include "trading/AccountDialogs.h"

@@ -1,0 +1,231 @@
+#include "app/TradingDialogsDrive.h"
+
+#include <wx/dialog.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/FrameShell.h"
+#include "app/MainFrame.h"
+#include "chart/OrvaChart.h"
+#include "chartview/ChartViewGeometry.h"
+#include "chartview/wx/ChartView.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "marketdata/VContractMonthOptions.h"
+#include "trading/FuturesOptionOrder.h"
+#include "trading/OrderEntryDefaults.h"
+#include "trading/OrvaAccount.h"
+#include "tradingui/ClosePositionDialog.h"
+#include "tradingui/DialogDrive.h"
+#include "tradingui/ExerciseDialog.h"
+#include "tradingui/FuturesOrderDialog.h"
+#include "tradingui/OptionOrderDialog.h"
+#include "tradingui/TransactionDialog.h"
+#include "tradingui/UnattendedOrderDialogs.h"
+
+namespace orva::app {
+
+namespace ui = orva::tradingui;
+
+namespace {
+
+void TradingDriveSay(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string TradingDriveShown(wxDialog& dialog) { return dialog.IsShown() && dialog.IsModal() ? "open" : "closed"; }
+
+}  // namespace
+
+void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc) {
+    doc.StepCurrentBar(-2);
+    orva::chart::OrvaChart& chart = *doc.GetCurrentChart()->GetOrvaChart();
+    orva::chartview::ChartView& view = *frame.GetChartView();
+    view.CaptureImage();  // a paint, for the geometry of the bars now shown
+    const orva::chartview::ChartViewGeometry& g = view.GetGeometry();
+    const int bar = chart.GetCurrentBar();
+    const double price = static_cast<double>(chart.GetClose(bar)) + 10.0 * static_cast<double>(chart.GetTickSize());
+    const int x = g.BarX(bar), y = g.PriceY(price);
+    const std::size_t before = doc.GetAccount().Orders().Size();
+    const std::size_t markersBefore = doc.GetAccount().MarkedOrders().size();
+
+    using F = ui::FuturesOrderDialog;
+    ui::ModalDialogDriver driver(F::kWindowName, [](wxDialog& d, int run) {
+        auto& dialog = static_cast<F&>(d);
+        if (run == 0) {
+            TradingDriveSay("order dialog \"" + dialog.GetTitle().utf8_string() +
+                            "\": " + ui::DescribeFuturesOrderEntry(dialog.Answer()));
+            TradingDriveSay("futures dialog shows: type " + ui::DriveText(d, F::kTypeId) + ", quantity " +
+                            ui::DriveText(d, F::kQuantityId) + ", price " + ui::DriveText(d, F::kPriceId) +
+                            ", commission " + ui::DriveText(d, F::kCommissionId) + ", date label " +
+                            ui::DriveText(d, F::kDateLabelId));
+            // No quantity: the dialog refuses and stays.
+            ui::DriveType(d, F::kQuantityId, "0");
+            ui::DrivePress(d, wxID_OK);
+            TradingDriveSay("futures dialog after quantity 0: " + TradingDriveShown(d));
+            // A limit to buy above the close: the account refuses it and opens the dialog again.
+            ui::DriveType(d, F::kQuantityId, "2");
+            ui::DriveChoose(d, F::kTypeId, 2);
+            ui::DriveType(d, F::kCommissionId, "$4.25");
+            ui::DrivePress(d, wxID_OK);
+            return;
+        }
+        TradingDriveSay("futures dialog opened again: type " + ui::DriveText(d, F::kTypeId) + ", quantity " +
+                        ui::DriveText(d, F::kQuantityId) + ", commission " + ui::DriveText(d, F::kCommissionId));
+        ui::DriveChoose(d, F::kTypeId, 0);  // Market
+        ui::DrivePress(d, wxID_OK);
+    });
+    // The command of the menu and toolbar, then a click on the chart.
+    frame.Shell().RunCommand(32796);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent e(type);
+        e.SetEventObject(&view);
+        e.SetId(view.GetId());
+        e.m_x = x;
+        e.m_y = y;
+        e.m_leftDown = type == wxEVT_LEFT_DOWN;
+        view.GetEventHandler()->ProcessEvent(e);
+    }
+    driver.Stop();
+    const std::size_t placed = doc.GetAccount().Orders().Size();
+    TradingDriveSay("futures dialog runs: " + std::to_string(driver.Runs()) + "; marked orders on the chart " +
+                    std::to_string(markersBefore) + " before, " +
+                    std::to_string(doc.GetAccount().MarkedOrders().size()) + " after");
+    doc.StepCurrentBar(1);
+    std::printf("order placed at bar %d (x %d, y %d): %zu orders before, %zu after; current bar %d\n", bar, x, y,
+                before, placed, chart.GetCurrentBar());
+    std::fflush(stdout);
+}
+
+void DriveAccountDialogs(CMainFrame& /*frame*/, orva::document::COrvaDoc& doc) {
+    orva::trading::OrvaAccount& account = doc.GetAccount();
+    orva::chart::OrvaChart& chart = *doc.GetCurrentChart()->GetOrvaChart();
+
+    // A deposit: a text that is no number is refused, then an amount in the user's form.
+    {
+        using T = ui::TransactionDialog;
+        const std::size_t before = account.Transactions().size();
+        ui::ModalDialogDriver driver(T::kDepositWindowName, [](wxDialog& d, int) {
+            TradingDriveSay("deposit dialog \"" + d.GetTitle().utf8_string() + "\": amount " +
+                            ui::DriveText(d, T::kDepositAmountId));
+            ui::DriveType(d, T::kDepositAmountId, "ten");
+            ui::DrivePress(d, wxID_OK);
+            TradingDriveSay("deposit dialog after \"ten\": " + TradingDriveShown(d));
+            ui::DriveType(d, T::kDepositAmountId, "$1,250.50");
+            ui::DrivePress(d, wxID_OK);
+        });
+        const bool deposited = account.OnDeposit();
+        driver.Stop();
+        const auto& t = account.Transactions();
+        double last = 0.0;
+        for (const auto& one : t)
+            if (one.date == account.GetDate()) last = one.amount;
+        std::printf("deposit: %d, transactions %zu before, %zu after, amount %.2f on the account date\n", deposited,
+                    before, t.size(), last);
+        std::fflush(stdout);
+    }
+
+    // An option order on the current chart at the strike nearest the close,
+    // four weeks back (before the options expire), then closed in part and
+    // exercised in part; the current bar then comes back.
+    constexpr int kWeeksBack = 20;
+    doc.StepCurrentBar(-kWeeksBack);
+    DriveOptionDialogs(account, chart);
+    doc.StepCurrentBar(kWeeksBack);
+}
+
+void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaChart& chart) {
+    orva::trading::FuturesOptionOrder* option = nullptr;
+    if (chart.optionsMonth) {
+        const int bar = chart.GetCurrentBar();
+        const float close = chart.GetClose(bar);
+        float strike = 0.0f;
+        for (auto [it, end] = chart.optionsMonth->GetStrikes(); it != end; ++it)
+            if (it->first.IsCall() && (strike == 0.0f || std::fabs(it->first.strike - close) < std::fabs(strike - close)))
+                strike = it->first.strike;
+        using O = ui::OptionOrderDialog;
+        ui::ModalDialogDriver driver(O::kWindowName, [](wxDialog& d, int) {
+            auto* strikes = dynamic_cast<wxChoice*>(d.FindWindow(O::kStrikeId));
+            TradingDriveSay("option dialog \"" + d.GetTitle().utf8_string() + "\": " +
+                            std::to_string(strikes ? strikes->GetCount() : 0) + " strikes, first " +
+                            (strikes && strikes->GetCount() ? strikes->GetString(0).utf8_string() : "") +
+                            ", chosen " + ui::DriveText(d, O::kStrikeId) + ", type " +
+                            ui::DriveText(d, O::kPutCallId) + ", premium " + ui::DriveText(d, O::kPremiumId) +
+                            ", delta " + ui::DriveText(d, O::kDeltaId) + ", pay label " +
+                            ui::DriveText(d, O::kPayLabelId) + ", expiration " + ui::DriveText(d, O::kExpirationId));
+            // The next strike down the list, three contracts.
+            const int chosen = strikes ? strikes->GetSelection() : -1;
+            if (strikes && chosen + 1 < static_cast<int>(strikes->GetCount()))
+                ui::DriveChoose(d, O::kStrikeId, chosen + 1);
+            ui::DriveType(d, O::kQuantityId, "3");
+            const std::string premium = ui::DriveText(d, O::kPremiumId);
+            // No premium: the question's No keeps the dialog.
+            ui::DriveType(d, O::kPremiumId, "0");
+            ui::DrivePress(d, wxID_OK);
+            TradingDriveSay("option dialog after premium 0: " + TradingDriveShown(d));
+            ui::DriveType(d, O::kPremiumId, premium);
+            TradingDriveSay("option dialog total for 3: " + ui::DriveText(d, O::kTotalId) + ", strike " +
+                            ui::DriveText(d, O::kStrikeId));
+            ui::DrivePress(d, wxID_OK);
+        });
+        const std::size_t before = account.Orders().Size();
+        option = account.PlaceOptionOrderAtBar(nullptr, bar, strike, true, true,
+                                               orva::trading::OrderEntryDefaults(orva::trading::kLookOptionCall));
+        driver.Stop();
+        std::printf("option order: %s, %zu orders before, %zu after, strike %.2f, quantity %d\n",
+                    option ? "placed" : "none", before, account.Orders().Size(), option ? option->GetStrike() : 0.0,
+                    option ? static_cast<int>(option->GetQuantity()) : 0);
+        std::fflush(stdout);
+    } else {
+        TradingDriveSay("option order: the current chart has no option chain");
+    }
+    if (option == nullptr) return;
+
+    // Part of the option position closed: more than it holds is refused.
+    {
+        using C = ui::ClosePositionDialog;
+        ui::ModalDialogDriver driver(C::kWindowName, [](wxDialog& d, int) {
+            TradingDriveSay("close dialog \"" + d.GetTitle().utf8_string() + "\": quantity " +
+                            ui::DriveText(d, C::kQuantityId));
+            ui::DriveType(d, C::kQuantityId, "9");
+            ui::DrivePress(d, wxID_OK);
+            TradingDriveSay("close dialog after 9: " + TradingDriveShown(d));
+            ui::DriveType(d, C::kQuantityId, "1");
+            ui::DrivePress(d, wxID_OK);
+        });
+        const std::size_t before = account.Orders().Size();
+        account.ClosePosition(option);
+        driver.Stop();
+        std::printf("close position: %zu orders before, %zu after\n", before, account.Orders().Size());
+        std::fflush(stdout);
+    }
+
+    // One contract exercised into futures.
+    {
+        using E = ui::ExerciseDialog;
+        ui::ModalDialogDriver driver(E::kWindowName, [](wxDialog& d, int) {
+            TradingDriveSay("exercise dialog \"" + d.GetTitle().utf8_string() + "\": quantity " +
+                            ui::DriveText(d, E::kQuantityId) + ", commission " + ui::DriveText(d, E::kCommissionId));
+            ui::DriveType(d, E::kQuantityId, "1");
+            ui::DriveType(d, E::kCommissionId, "$5.00");
+            ui::DrivePress(d, wxID_OK);
+        });
+        auto exerciseOrders = [&account] {
+            std::size_t n = 0;
+            for (const auto& o : account.Orders().Orders())
+                if (o->Kind() == orva::trading::OrderKind::Option)
+                    n += static_cast<const orva::trading::FuturesOptionOrder&>(*o).Children().size();
+            return n;
+        };
+        const std::size_t before = exerciseOrders();
+        const bool exercised = account.ExerciseOption(option);
+        driver.Stop();
+        std::printf("exercise: %d, exercise orders %zu before, %zu after\n", exercised, before, exerciseOrders());
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace orva::app

@@ -1,0 +1,32 @@
+#pragma once
+// The trading dialogs driven in the real program on the sample book, as a
+// user would fill them in: a futures order placed with the order tool (an
+// entry refused by the dialog, one refused by the account, the dialog opened
+// again with the entries kept, then accepted), a deposit, an option order
+// picked from the chart's strikes, part of that option position closed and
+// part of it exercised. Each step is reported on the standard output.
+namespace orva::document {
+class COrvaDoc;
+}  // namespace orva::document
+
+namespace orva::chart {
+class OrvaChart;
+}  // namespace orva::chart
+
+namespace orva::trading {
+class OrvaAccount;
+}  // namespace orva::trading
+
+namespace orva::app {
+
+class CMainFrame;
+
+/// The futures order with the order tool; the current bar steps back two
+/// first and on one after (the order fills on the next bar).
+void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc);
+/// The deposit, option order, close-position and exercise dialogs.
+void DriveAccountDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc);
+/// The option order, close-position and exercise dialogs on the chart's current bar.
+void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaChart& chart);
+
+}  // namespace orva::app
