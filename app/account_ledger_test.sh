@@ -23,6 +23,7 @@ for step in "the account tab shows the account's statistics" \
             "the ledger shows in the lower pane" \
             "the ledger lists the account's open positions" \
             "a click on a column header sorts the ledger, a second click reverses it" \
+            "the Deposit button opens the deposit dialog; Cancel books nothing" \
             "the deposits view lists the account's transactions" \
             "the Delete key removes a withdrawal from the account and the ledger" \
             "a pending order deleted in the ledger leaves the account, the ledger and the chart" \

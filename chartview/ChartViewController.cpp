@@ -438,6 +438,9 @@ bool ChartViewController::Apply(PlacementEffects& fx) {
     if (fx.repaintPriceArea) d.priceArea = true;
     if (fx.repaintPanel) d.panelArea = true;
     if (fx.finished && toolFinished_) toolFinished_(std::move(fx.finished));
+    // The renderer lets go of a tool whose placement ended before an order's
+    // dialog opens: the window paints while the dialog is up.
+    renderer_.SetPlacingTool(placement_.Placing());
     if (fx.orderEntry) EnterOrderAt(*fx.orderEntry, fx.orderPoint, fx.orderPrice);
     if (fx.ended && document_ != nullptr && !document_->GetToolButtonLock()) document_->SetActiveToolKind(0);
     if (fx.ended) d.priceAxis = d.captions = d.navBar = true;

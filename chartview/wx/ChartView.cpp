@@ -119,6 +119,9 @@ ChartView::ChartView(wxWindow* parent, orva::document::COrvaDoc* document, wxWin
                             wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOUSEWHEEL}) {
         Bind(type, &ChartView::OnMouse, this);
     }
+    // A dialog opened from a click (an order's) takes the mouse while the
+    // window still holds it; the click is over by then, nothing to undo.
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
     Bind(wxEVT_KEY_DOWN, &ChartView::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &ChartView::OnKeyUp, this);
     Bind(wxEVT_MENU, &ChartView::OnMenuCommand, this);

@@ -4,6 +4,8 @@
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/timer.h>
+#include <wx/dialog.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +29,29 @@
 namespace orva::panel {
 
 namespace {
+
+/// Cancels the modal dialog of a window name once it shows (the deposit
+/// dialog the Deposit button opens) and remembers that it showed.
+class LedgerDriveDialogCanceller : public wxTimer {
+public:
+    explicit LedgerDriveDialogCanceller(const char* name) : name_(name) { Start(100); }
+    void Notify() override {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->GetName() == name_ && d->IsModal()) {
+                seen_ = true;
+                Stop();
+                d->EndModal(wxID_CANCEL);
+                return;
+            }
+        if (++ticks_ > 100) Stop();
+    }
+    bool Seen() const { return seen_; }
+
+private:
+    wxString name_;
+    bool seen_ = false;
+    int ticks_ = 0;
+};
 
 std::string LedgerDriveText(const wxString& text) { return text.utf8_string(); }
 
@@ -143,7 +168,15 @@ chartview::DriveReport DriveLedger(ControlPanel& panel, const std::function<Ledg
 
     // The deposits view: the account's transactions; a withdrawal entered
     // shows as a row, and the Delete key removes it again.
-    PressToggle(ledger, 1015);
+    // The Deposit button also opens the deposit dialog, cancelled here.
+    const std::size_t transactionsBefore = account.Transactions().size();
+    {
+        LedgerDriveDialogCanceller deposit("depositDialog");
+        PressToggle(ledger, 1015);
+        check(deposit.Seen() && account.Transactions().size() == transactionsBefore,
+              "the Deposit button opens the deposit dialog; Cancel books nothing",
+              "dialog shown " + std::to_string(deposit.Seen()));
+    }
     const std::size_t transactions = account.Transactions().size();
     check(ledger->View() == kDepositsWithdrawals && ledger->Rows().size() == transactions &&
               LedgerDriveText(list.OnGetItemText(0, 1)) == "Deposit",
