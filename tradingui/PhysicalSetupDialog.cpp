@@ -1,5 +1,8 @@
 #include "tradingui/PhysicalSetupDialog.h"
 
+#include <wx/app.h>
+#include <wx/stopwatch.h>
+
 #include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
@@ -104,7 +107,8 @@ PhysicalSetupDialog::PhysicalSetupDialog(wxWindow* parent, document::COrvaDoc* d
     page_->Bind(wxEVT_WEBVIEW_NAVIGATING, &PhysicalSetupDialog::OnNavigating, this);
     page_->Bind(wxEVT_WEBVIEW_NEWWINDOW, &PhysicalSetupDialog::OnNewWindow, this);
     // An answer that reaches a page being reloaded fails quietly: the new page asks again.
-    page_->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, [](wxWebViewEvent& e) {
+    page_->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, [this](wxWebViewEvent& e) {
+        if (pendingAnswers_ > 0) --pendingAnswers_;
         if (e.IsError()) platform::LogLine() << "The hedge setup page did not take an answer: " << e.GetString().utf8_string();
     });
     page_->Bind(wxEVT_WEBVIEW_ERROR, [](wxWebViewEvent& e) {
@@ -138,7 +142,12 @@ PhysicalSetupDialog::PhysicalSetupDialog(wxWindow* parent, document::COrvaDoc* d
 }
 
 PhysicalSetupDialog::~PhysicalSetupDialog() {
-    if (page_) page_->RemoveScriptMessageHandler("orva");
+    if (!page_) return;
+    page_->RemoveScriptMessageHandler("orva");
+    // The view would take a late answer's result after it was destroyed: wait
+    // for the answers still under way (a few seconds at most).
+    const wxStopWatch waited;
+    while (pendingAnswers_ > 0 && waited.Time() < 3000) wxTheApp->Yield(true);
 }
 
 wxListCtrl* PhysicalSetupDialog::List() const { return list_; }
@@ -184,6 +193,7 @@ bool PhysicalSetupDialog::SelectPosition(const orva::marketdata::ContractKey& co
 void PhysicalSetupDialog::Answer(const char* function, const std::string& json) {
     // The document goes to the page as one string literal.
     const std::string literal = nlohmann::json(json).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+    ++pendingAnswers_;
     page_->RunScriptAsync(wxString::FromUTF8(std::string(function) + "(" + literal + ");"));
 }
 

@@ -76,6 +76,9 @@ private:
     document::COrvaDoc* doc_;
     std::function<void()> settings_;
     wxWebView* page_ = nullptr;
+    /// Answers sent to the page whose result has not come back yet: the view
+    /// hands each result to itself, so it must outlive them.
+    int pendingAnswers_ = 0;
     PhysicalSetupList* list_ = nullptr;
     std::string cached_;  ///< the document for the page's next load (empty: none prepared)
     int pageLoads_ = 0;
