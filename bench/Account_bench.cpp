@@ -4,6 +4,8 @@
 // has a chart of each contract and of the spread (so the position passes run).
 #include <benchmark/benchmark.h>
 
+#include "tools/Tool.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -64,7 +66,18 @@ public:
     void UpdateViews(int) override {}
     void StopPlayback() override {}
     void SetModified() override {}
+    // The current chart keeps the order markers the account adds, as a book's chart does.
+    std::vector<orva::tools::Tool*> CurrentChartTools() override {
+        std::vector<orva::tools::Tool*> all;
+        for (const auto& t : tools) all.push_back(t.get());
+        return all;
+    }
+    orva::tools::Tool* AddCurrentChartTool(std::unique_ptr<orva::tools::Tool> tool) override {
+        tools.insert(tools.begin(), std::move(tool));
+        return tools.front().get();
+    }
     std::vector<std::unique_ptr<BenchChart>> charts;
+    std::vector<std::unique_ptr<orva::tools::Tool>> tools;
 };
 
 using orva::trading::FuturesOrder;

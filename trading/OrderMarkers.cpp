@@ -1,5 +1,7 @@
 #include "trading/OrderMarkers.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <set>
 
@@ -199,14 +201,15 @@ void OrvaAccount::RefreshChartOrders() {
 void OrvaAccount::ReconcileOrderMarkers() {
     if (host_ == nullptr) return;
     const std::vector<const OrderBase*> marked = MarkedOrders();
-    std::set<const void*> kept;
+    const std::unordered_set<const void*> markedSet(marked.begin(), marked.end());
+    std::unordered_set<const void*> kept;
     for (orva::tools::Tool* tool : host_->CurrentChartTools()) {
         auto* marker = dynamic_cast<orva::tools::ToolOrderMarker*>(tool);
         if (marker == nullptr || marker->GetOrder() == nullptr || marker->IsMarkedForDeletion()) continue;
         // The Autopilot's markers stay until the markers are refreshed.
         if (dynamic_cast<const AutopilotMarkedOrder*>(marker->GetOrder()) != nullptr) continue;
         const void* id = marker->GetOrder()->OrderIdentity();
-        const bool stillMarked = std::find(marked.begin(), marked.end(), id) != marked.end();
+        const bool stillMarked = markedSet.count(id) != 0;
         // A marker whose order left the chart goes at the chart's next clean-up.
         if (stillMarked && kept.insert(id).second) continue;
         marker->MarkForDeletion();
