@@ -137,6 +137,16 @@ private:
     std::size_t number_;
 };
 
+// The records of a reply, each read from its `fields` fields by `read`;
+// `skip` status lines come before the count.
+template <class Row, class Read>
+std::vector<Row> ReadRecords(std::string_view body, std::size_t fields, Read read, std::size_t skip = 0) {
+    std::vector<Row> rows;
+    std::size_t n = 0;
+    for (std::string_view line : RecordLines(body, skip)) rows.push_back(read(ReplyFields(line, ++n, fields)));
+    return rows;
+}
+
 }  // namespace
 
 bool IsServiceDate(std::int64_t yyyymmdd) {
@@ -148,26 +158,19 @@ bool IsServiceDate(std::int64_t yyyymmdd) {
 }
 
 std::vector<FuturesReplyRow> ParseFuturesReply(std::string_view body) {
-    std::vector<FuturesReplyRow> rows;
-    std::size_t n = 0;
-    for (std::string_view line : RecordLines(body)) {
-        const ReplyFields f(line, ++n, 9);
+    return ReadRecords<FuturesReplyRow>(body, 9, [](const ReplyFields& f) {
         FuturesReplyRow r;
         r.code = f.Code(0);
         r.stamp = f.Stamp(1);
         r.date = f.Date(2);
         r.open = f.Real(3), r.high = f.Real(4), r.low = f.Real(5), r.close = f.Real(6);
         r.volume = f.Real(7), r.openInterest = f.Real(8);
-        rows.push_back(std::move(r));
-    }
-    return rows;
+        return r;
+    });
 }
 
 std::vector<OptionReplyRow> ParseOptionsReply(std::string_view body) {
-    std::vector<OptionReplyRow> rows;
-    std::size_t n = 0;
-    for (std::string_view line : RecordLines(body)) {
-        const ReplyFields f(line, ++n, 6);
+    return ReadRecords<OptionReplyRow>(body, 6, [](const ReplyFields& f) {
         OptionReplyRow r;
         r.code = f.Code(0);
         r.stamp = f.Stamp(1);
@@ -176,37 +179,28 @@ std::vector<OptionReplyRow> ParseOptionsReply(std::string_view body) {
         r.type = f.Raw(3)[0];
         r.date = f.Date(4);
         r.premium = f.Real(5);
-        rows.push_back(std::move(r));
-    }
-    return rows;
+        return r;
+    });
 }
 
 std::vector<CotReplyRow> ParseCotReply(std::string_view body) {
-    std::vector<CotReplyRow> rows;
-    std::size_t n = 0;
-    for (std::string_view line : RecordLines(body)) {
-        const ReplyFields f(line, ++n, 17);
+    return ReadRecords<CotReplyRow>(body, 17, [](const ReplyFields& f) {
         CotReplyRow r;
         r.stamp = f.Stamp(0);
         r.values[0] = f.Date(1);
         for (std::size_t i = 1; i < 16; ++i) r.values[i] = f.Int(i + 1);
-        rows.push_back(r);
-    }
-    return rows;
+        return r;
+    });
 }
 
 std::vector<RateReplyRow> ParseRatesReply(std::string_view body) {
-    std::vector<RateReplyRow> rows;
-    std::size_t n = 0;
-    for (std::string_view line : RecordLines(body)) {
-        const ReplyFields f(line, ++n, 3);
+    return ReadRecords<RateReplyRow>(body, 3, [](const ReplyFields& f) {
         RateReplyRow r;
         r.stamp = static_cast<std::uint32_t>(f.Whole(0, 0, std::numeric_limits<std::uint32_t>::max()));
         r.date = f.Date(1);
         r.rate = f.Real(2);
-        rows.push_back(r);
-    }
-    return rows;
+        return r;
+    });
 }
 
 std::vector<orva::marketdata::SymbolTerms> ParseSpecReply(std::string_view body) {
@@ -215,10 +209,7 @@ std::vector<orva::marketdata::SymbolTerms> ParseSpecReply(std::string_view body)
     ORVA_REQUIRE(!all.empty() && all.front() == "KEY GOOD!",
                  "the data service answered \"" + (all.empty() ? std::string() : std::string(all.front().substr(0, 80))) +
                      "\"");
-    std::vector<orva::marketdata::SymbolTerms> symbols;
-    std::size_t n = 0;
-    for (std::string_view line : RecordLines(body, 1)) {
-        const ReplyFields f(line, ++n, 24);
+    return ReadRecords<orva::marketdata::SymbolTerms>(body, 24, [](const ReplyFields& f) {
         orva::marketdata::SymbolTerms t;
         t.code = f.Text(0);
         ORVA_REQUIRE(!t.code.empty(), f.Where(1) + "the symbol has no code");
@@ -245,19 +236,15 @@ std::vector<orva::marketdata::SymbolTerms> ParseSpecReply(std::string_view body)
         t.spareText2 = f.Text(21);
         t.extraText = f.Text(22);
         t.familyNumber = f.Int(23);
-        symbols.push_back(std::move(t));
-    }
-    return symbols;
+        return t;
+    }, 1);
 }
 
 std::vector<SymbolListRow> ParseSymbolListReply(std::string_view body) {
-    std::vector<SymbolListRow> rows;
-    std::size_t n = 0;
-    for (std::string_view line : RecordLines(body)) {
-        const ReplyFields f(line, ++n, 2);
-        rows.push_back({static_cast<std::int32_t>(f.Whole(0, 1, std::numeric_limits<std::int32_t>::max())), f.Int(1)});
-    }
-    return rows;
+    return ReadRecords<SymbolListRow>(body, 2, [](const ReplyFields& f) {
+        return SymbolListRow{static_cast<std::int32_t>(f.Whole(0, 1, std::numeric_limits<std::int32_t>::max())),
+                             f.Int(1)};
+    });
 }
 
 std::string HistoryIndexText(std::string_view body) {
