@@ -46,7 +46,7 @@ struct RateReplyRow {
     float rate = 0;
 };
 
-/// A symbol the service offers and the revision of its specification.
+/// A symbol the service offers and the revision of its contract terms.
 struct SymbolListRow {
     std::int32_t id = 0;
     std::int32_t revision = 0;
@@ -58,7 +58,7 @@ std::vector<OptionReplyRow> ParseOptionsReply(std::string_view body);
 std::vector<CotReplyRow> ParseCotReply(std::string_view body);
 std::vector<RateReplyRow> ParseRatesReply(std::string_view body);
 
-/// The symbols of a specification reply. A refused key throws
+/// The symbols of a contract terms reply. A refused key throws
 /// "The data service did not accept the account key."
 std::vector<orva::marketdata::SymbolTerms> ParseSpecReply(std::string_view body);
 

@@ -88,14 +88,14 @@ bool VelmorDataServerComm::RequestSymbolSpecs(DownloadReport& report) {
     if (wanted.empty()) return true;
     const auto reply = service_.Post("qvn5/specs-5.0.cgi", Form("symbol=" + orva::platform::UrlEncode(wanted)));
     if (!reply.Ok()) {
-        report.problems.push_back(ReplyProblem("The symbol specifications could not be downloaded", reply));
+        report.problems.push_back(ReplyProblem("The symbols' contract terms could not be downloaded", reply));
         return false;
     }
     std::vector<orva::marketdata::SymbolTerms> symbols;
     try {
         symbols = ParseSpecReply(reply.body);
     } catch (const orva::platform::Error& e) {
-        report.problems.push_back(std::string("The symbol specifications were not used: ") + e.what());
+        report.problems.push_back(std::string("The symbols' contract terms were not used: ") + e.what());
         return false;
     }
     for (const auto& terms : symbols) {

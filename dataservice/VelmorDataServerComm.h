@@ -49,11 +49,11 @@ public:
 
     /// Asks the service's symbol list; registers the symbols the database
     /// lacks (writing their ".sym" files) and brings up to date those whose
-    /// specification revision is older than the service's, with one request
-    /// for their specifications. False (with a problem) when a reply failed.
+    /// terms revision is older than the service's, with one request
+    /// for their terms. False (with a problem) when a reply failed.
     bool RequestSymbolSpecs(DownloadReport& report);
 
-    /// The specifications, then the newer records of every chosen symbol
+    /// The contract terms, then the newer records of every chosen symbol
     /// (options of those chosen for options), then the interest rates.
     DownloadReport Download(const DownloadProgress& progress = {});
 

@@ -138,7 +138,7 @@ TEST_F(DataServerCommTest, CreatesTheServicesSymbolsThenMergesTheChosenOnesRecor
     EXPECT_TRUE(third.Ok()) << (third.problems.empty() ? "" : third.problems[0]);
     EXPECT_EQ(third.futuresRecords, 1u);
     EXPECT_EQ(corn->GetNewestFuturesTime(), 20120104);
-    // The symbols are known at their revisions: no specifications are asked for.
+    // The symbols are known at their revisions: no contract terms are asked for.
     const std::vector<std::string> expected = {Req("qvn5/symlist-5.0.cgi"),
                                                Req("qvn5/fido-5.0.cgi", "symbol_id=1134&time=20120103"),
                                                Req("qvn5/cot-5.0.cgi", "symbol_id=1134&time=20120103"),
@@ -200,7 +200,7 @@ TEST_F(DataServerCommTest, AMalformedReplyLeavesThatSymbolsFilesAsTheyWere) {
     }
 }
 
-TEST_F(DataServerCommTest, RevisedSpecificationReachesTheSymbolAndItsFile) {
+TEST_F(DataServerCommTest, RevisedContractTermsReachTheSymbolAndItsFile) {
     comm.Download();
     service.Answer(Req("qvn5/symlist-5.0.cgi"), "2\n1134,2\n1135,1\n");
     service.Answer(Req("qvn5/specs-5.0.cgi", "symbol=1134"),
@@ -219,7 +219,7 @@ TEST_F(DataServerCommTest, RevisedSpecificationReachesTheSymbolAndItsFile) {
     EXPECT_EQ(reread.FindSymbol(1134)->GetCode(), "@CN");
     EXPECT_EQ(reread.FindSymbol(1134)->GetSpecRevision(), 2);
 
-    // The same revision again asks for no specification.
+    // The same revision again asks for no terms.
     service.asked.clear();
     DownloadReport again;
     ASSERT_TRUE(comm.RequestSymbolSpecs(again));
