@@ -32,8 +32,8 @@
 #include "chartview/wx/OpenUrl.h"
 #include "dataservice/ServiceConnection.h"
 #include "dataservice/VelmorDataServerComm.h"
-#include "dataservice/wx/DataDownloadDialog.h"
-#include "dataservice/wx/UsableComms.h"
+#include "app/wx/DataDownloadDialog.h"
+#include "app/wx/UsableComms.h"
 #include "marketdata/TimeZoneRegistry.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "document/COrvaDoc.h"
@@ -257,7 +257,7 @@ int FrameShell::CheckForUpdates() { return 0; }
 bool FrameShell::ChooseCommodities() {
     auto* database = doc_.GetSymbolDatabase();
     if (database == nullptr) return false;
-    orva::dataservice::UsableComms chooser(&frame_, *database);
+    UsableComms chooser(&frame_, *database);
     // A run without a user chooses every commodity, with the options the service offers.
     if (unattended_)
         chooser.CallAfter([&chooser] {
@@ -334,7 +334,7 @@ std::unique_ptr<orva::dataservice::VelmorDataServerComm> FrameShell::ConnectData
     service = std::make_unique<ds::HttpServiceConnection>(address);
     auto comm = std::make_unique<ds::VelmorDataServerComm>(*database, *service, key);
     // The symbol list first: a new database learns the service's symbols here.
-    ds::DataDownloadDialog list(&frame_, *comm, ds::DownloadJob::Kind::SymbolList);
+    DataDownloadDialog list(&frame_, *comm, ds::DownloadJob::Kind::SymbolList);
     list.ShowModal();
     if (list.Report().cancelled) return nullptr;
     if (!list.Report().problems.empty()) {
@@ -352,7 +352,7 @@ void FrameShell::RunDownloadDialog() {
     std::string message;
     if (!comm->DownloadHistoryIndex(message)) platform::LogLine() << message;  // only the size estimate is lost
     if (doc_.GetSymbolDatabase()->GetActiveSet().empty() && !ChooseCommodities()) return;
-    ds::DataDownloadDialog download(&frame_, *comm, ds::DownloadJob::Kind::Download);
+    DataDownloadDialog download(&frame_, *comm, ds::DownloadJob::Kind::Download);
     download.ShowModal();
     ReportDownload(download.Report());
 }
@@ -362,7 +362,7 @@ void FrameShell::DownloadHistory(const std::set<std::int32_t>& symbolIds) {
     std::unique_ptr<ds::ServiceConnection> service;
     const auto comm = ConnectDataService(service);
     if (!comm) return;
-    ds::DataDownloadDialog download(&frame_, *comm, ds::DownloadJob::Kind::History, symbolIds);
+    DataDownloadDialog download(&frame_, *comm, ds::DownloadJob::Kind::History, symbolIds);
     download.ShowModal();
     ReportDownload(download.Report());
 }

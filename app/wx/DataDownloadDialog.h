@@ -14,25 +14,26 @@ class wxGauge;
 class wxStaticText;
 class wxButton;
 
-namespace orva::dataservice {
+namespace orva::app {
 
 class DataDownloadDialog : public wxDialog {
 public:
-    DataDownloadDialog(wxWindow* parent, VelmorDataServerComm& comm, DownloadJob::Kind kind,
+    DataDownloadDialog(wxWindow* parent, orva::dataservice::VelmorDataServerComm& comm,
+                       orva::dataservice::DownloadJob::Kind kind,
                        std::set<std::int32_t> ids = {});
     ~DataDownloadDialog() override;
 
     /// The step's report (after ShowModal has returned).
-    const DownloadReport& Report() const { return job_->Report(); }
+    const orva::dataservice::DownloadReport& Report() const { return job_->Report(); }
 
 private:
     void OnTimer(wxTimerEvent& event);
 
-    std::unique_ptr<DownloadJob> job_;
+    std::unique_ptr<orva::dataservice::DownloadJob> job_;
     wxTimer timer_;
     wxStaticText* text_ = nullptr;
     wxGauge* gauge_ = nullptr;
     wxButton* cancel_ = nullptr;
 };
 
-}  // namespace orva::dataservice
+}  // namespace orva::app

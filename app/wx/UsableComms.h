@@ -10,7 +10,7 @@ class wxDataViewListCtrl;
 class wxDataViewEvent;
 class wxStaticText;
 
-namespace orva::dataservice {
+namespace orva::app {
 
 class UsableComms : public wxDialog {
 public:
@@ -18,7 +18,7 @@ public:
 
     /// True when the estimated download size of the current choice is above zero.
     bool HasDownloadEstimate() const { return choice_.HasDownloadEstimate(); }
-    CommodityChoice& Choice() { return choice_; }
+    orva::dataservice::CommodityChoice& Choice() { return choice_; }
     /// Shows the choice's rows and estimate again (after Choice() changed it).
     void ShowChoice();
     /// OK: stores the choice and closes; a failed write keeps the window open with a message.
@@ -27,9 +27,9 @@ public:
 private:
     void OnToggle(wxDataViewEvent& event);
 
-    CommodityChoice choice_;
+    orva::dataservice::CommodityChoice choice_;
     wxDataViewListCtrl* list_ = nullptr;
     wxStaticText* estimate_ = nullptr;
 };
 
-}  // namespace orva::dataservice
+}  // namespace orva::app

@@ -1,4 +1,4 @@
-#include "dataservice/wx/UsableComms.h"
+#include "app/wx/UsableComms.h"
 
 #include <wx/button.h>
 #include <wx/dataview.h>
@@ -7,7 +7,7 @@
 
 #include "platform/Prompt.h"
 
-namespace orva::dataservice {
+namespace orva::app {
 
 
 namespace {
@@ -56,7 +56,7 @@ UsableComms::UsableComms(wxWindow* parent, orva::marketdata::VSymbolDatabase& da
 
 void UsableComms::ShowChoice() {
     list_->DeleteAllItems();
-    for (const CommodityRow& row : choice_.Rows()) {
+    for (const orva::dataservice::CommodityRow& row : choice_.Rows()) {
         wxVector<wxVariant> values;
         values.push_back(wxVariant(row.futures));
         values.push_back(wxVariant(row.options));
@@ -88,4 +88,4 @@ void UsableComms::Accept() {
     EndModal(wxID_OK);
 }
 
-}  // namespace orva::dataservice
+}  // namespace orva::app

@@ -1,14 +1,14 @@
-#include "dataservice/wx/DataDownloadDialog.h"
+#include "app/wx/DataDownloadDialog.h"
 
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-namespace orva::dataservice {
+namespace orva::app {
 
-DataDownloadDialog::DataDownloadDialog(wxWindow* parent, VelmorDataServerComm& comm, DownloadJob::Kind kind,
-                                       std::set<std::int32_t> ids)
+DataDownloadDialog::DataDownloadDialog(wxWindow* parent, orva::dataservice::VelmorDataServerComm& comm,
+                                       orva::dataservice::DownloadJob::Kind kind, std::set<std::int32_t> ids)
     : wxDialog(parent, wxID_ANY, "Data Download"), timer_(this) {
     const int gap = ConvertDialogToPixels(wxSize(7, 7)).x;
     text_ = new wxStaticText(this, wxID_ANY, "Connecting to the data service...");
@@ -32,14 +32,14 @@ DataDownloadDialog::DataDownloadDialog(wxWindow* parent, VelmorDataServerComm& c
         else e.Skip();
     });
     Bind(wxEVT_TIMER, &DataDownloadDialog::OnTimer, this);
-    job_ = std::make_unique<DownloadJob>(comm, kind, std::move(ids));
+    job_ = std::make_unique<orva::dataservice::DownloadJob>(comm, kind, std::move(ids));
     timer_.Start(100);
 }
 
 DataDownloadDialog::~DataDownloadDialog() { timer_.Stop(); }
 
 void DataDownloadDialog::OnTimer(wxTimerEvent&) {
-    const DownloadStep step = job_->Step();
+    const orva::dataservice::DownloadStep step = job_->Step();
     if (!step.text.empty() && text_->GetLabel() != wxString::FromUTF8(step.text) && cancel_->IsEnabled())
         text_->SetLabel(wxString::FromUTF8(step.text));
     if (step.total > 0) gauge_->SetValue(static_cast<int>(100 * step.done / step.total));
@@ -50,4 +50,4 @@ void DataDownloadDialog::OnTimer(wxTimerEvent&) {
     }
 }
 
-}  // namespace orva::dataservice
+}  // namespace orva::app
