@@ -17,31 +17,16 @@ namespace orva::prefs {
 
 namespace {
 
-using orva::chart::SettingValueKind;
 using orva::platform::LogFont;
 using orva::platform::LogPen;
 
-bool PageIntKind(SettingValueKind k) {
-    return k == SettingValueKind::Flag || k == SettingValueKind::Int || k == SettingValueKind::Colour ||
-           k == SettingValueKind::GridInt || k == SettingValueKind::Flags4 || k == SettingValueKind::Flags7 ||
-           k == SettingValueKind::Ints4;
-}
-bool PageDoubleKind(SettingValueKind k) {
-    return k == SettingValueKind::Double || k == SettingValueKind::Float || k == SettingValueKind::Doubles4;
-}
-bool PagePenKind(SettingValueKind k) {
-    return k == SettingValueKind::Pen || k == SettingValueKind::Pens4 || k == SettingValueKind::Pens7;
-}
-bool PageFamilyKind(SettingValueKind k) {
-    return k == SettingValueKind::Flags4 || k == SettingValueKind::Flags7 || k == SettingValueKind::Ints4 ||
-           k == SettingValueKind::Doubles4 || k == SettingValueKind::Pens4 || k == SettingValueKind::Pens7;
-}
-int PageFamilySize(SettingValueKind k) {
-    return (k == SettingValueKind::Flags7 || k == SettingValueKind::Pens7) ? 7 : 4;
+bool PageIntStorage(PageStorage k) {
+    return k == PageStorage::I32 || k == PageStorage::U32 || k == PageStorage::Byte || k == PageStorage::Bool;
 }
 
-/// Whether a row's control can edit the setting it names.
-bool PageRowFits(const PageRow& row, SettingValueKind k) {
+/// Whether a row's control can edit the value it names.
+bool PageRowFits(const PageRow& row, PageStorage k) {
+    const bool pen = k == PageStorage::Pen;
     switch (row.kind) {
         case Control::Label:
         case Control::Separator: return true;
@@ -50,28 +35,34 @@ bool PageRowFits(const PageRow& row, SettingValueKind k) {
         case Control::Check:
         case Control::ThreeState:
         case Control::Radio:
-        case Control::Combo: return PageIntKind(k) || (PagePenKind(k) && row.pen != PenPart::Whole);
+        case Control::Combo: return PageIntStorage(k) || (pen && row.pen != PenPart::Whole);
         case Control::DoubleEdit:
-        case Control::PositiveEdit: return PageDoubleKind(k);
-        case Control::Colour: return k == SettingValueKind::Colour || (PagePenKind(k) && row.pen == PenPart::Colour);
-        case Control::LineStyle: return PagePenKind(k) && row.pen == PenPart::Style;
-        case Control::LineThick: return PagePenKind(k) && row.pen == PenPart::Width;
-        case Control::PenSwitch: return PagePenKind(k) && row.pen == PenPart::Style;
+        case Control::PositiveEdit: return k == PageStorage::F64 || k == PageStorage::F32;
+        case Control::Colour: return k == PageStorage::U32 || (pen && row.pen == PenPart::Colour);
+        case Control::LineStyle: return pen && row.pen == PenPart::Style;
+        case Control::LineThick: return pen && row.pen == PenPart::Width;
+        case Control::PenSwitch: return pen && row.pen == PenPart::Style;
         case Control::FontFace:
         case Control::FontSize:
         case Control::FontBold:
-        case Control::FontItalic: return k == SettingValueKind::Font;
+        case Control::FontItalic: return k == PageStorage::Font;
     }
     return false;
 }
 
-const orva::chart::ChartSettingRow* PageFindSetting(const PageRow& row) {
-    for (const orva::chart::ChartSettingRow& s : orva::chart::ChartSettingRows()) {
-        if (s.name != row.setting || s.IsRecordFlag()) continue;
-        if (s.kind == SettingValueKind::GridInt && s.index != std::max(row.element, 0)) continue;
-        return &s;
+/// The size of one element of a value held as `k`.
+std::size_t PageStorageSize(PageStorage k) {
+    switch (k) {
+        case PageStorage::I32: return sizeof(std::int32_t);
+        case PageStorage::U32: return sizeof(std::uint32_t);
+        case PageStorage::Byte: return sizeof(std::uint8_t);
+        case PageStorage::Bool: return sizeof(bool);
+        case PageStorage::F64: return sizeof(double);
+        case PageStorage::F32: return sizeof(float);
+        case PageStorage::Pen: return sizeof(LogPen);
+        case PageStorage::Font: return sizeof(LogFont);
     }
-    return nullptr;
+    return 0;
 }
 
 bool PageEditKind(Control k) {
@@ -104,24 +95,27 @@ bool StrategyTrades(const orva::autopilot::AutopilotStrategy& strategy, int syst
 }
 
 PageEngine::PageEngine(const PageDef& def, PageServices& services) : def_(def), services_(services) {
+    ORVA_REQUIRE(def_.toolPage == 0 || ToolPageOf(def_.toolPage) != nullptr,
+                 "a tool settings page names a Preferences page without tool types");
     bound_.reserve(def_.rows.size());
     for (std::size_t i = 0; i < def_.rows.size(); ++i) {
         const PageRow& row = def_.rows[i];
-        const orva::chart::ChartSettingRow* setting = nullptr;
+        std::optional<PageBinding> binding;
         if (!row.setting.empty()) {
-            setting = PageFindSetting(row);
-            ORVA_REQUIRE(setting != nullptr, "a settings page row names a chart setting that does not exist: " +
-                                                 std::string(row.setting));
-            ORVA_REQUIRE(PageRowFits(row, setting->kind),
+            binding = def_.toolPage != 0 ? FindStyleBinding(row.setting) : FindChartBinding(row.setting, row.element);
+            ORVA_REQUIRE(binding.has_value(),
+                         "a settings page row names a setting that does not exist: " + std::string(row.setting));
+            ORVA_REQUIRE(PageRowFits(row, binding->storage),
                          "a settings page row's control does not fit its setting: " + std::string(row.setting));
-            ORVA_REQUIRE(!PageFamilyKind(setting->kind) ||
-                             (row.element >= 0 && row.element < PageFamilySize(setting->kind)),
+            ORVA_REQUIRE(binding->family == 0 || (row.element >= 0 && row.element < binding->family),
                          "a settings page row names no valid element of its setting: " + std::string(row.setting));
+            ORVA_REQUIRE(row.bit == 0 || (row.kind == Control::Check && PageIntStorage(binding->storage)),
+                         "a settings page row's bit needs a check box on an integer: " + std::string(row.setting));
         } else {
             ORVA_REQUIRE(row.kind == Control::Label || row.kind == Control::Separator || row.control != 0,
                          "a settings page row without a setting must be a label, a line or a control of the hooks");
         }
-        bound_.push_back(setting);
+        bound_.push_back(binding);
         if (row.control != 0) {
             ORVA_REQUIRE(rowIndex_.count(row.control) == 0, "two settings page rows share a control identifier");
             rowIndex_[row.control] = i;
@@ -147,78 +141,96 @@ ControlState& PageEngine::MutableState(int control) {
     return it->second;
 }
 
+const PageBinding& PageEngine::BindingOf(const PageRow& row) const {
+    const std::optional<PageBinding>& b = bound_[static_cast<std::size_t>(&row - def_.rows.data())];
+    ORVA_REQUIRE(b.has_value(), "the row edits no setting");
+    return *b;
+}
+
 void* PageEngine::Address(const PageRow& row, orva::chart::OrvaChart& chart) const {
-    const orva::chart::ChartSettingRow* setting = bound_[static_cast<std::size_t>(&row - def_.rows.data())];
-    ORVA_REQUIRE(setting != nullptr, "the row edits no chart setting");
-    void* base = setting->member(chart.settings);
-    const int e = row.element;
-    switch (setting->kind) {
-        case SettingValueKind::Flags4: return &static_cast<std::array<std::uint8_t, 4>*>(base)->at(e);
-        case SettingValueKind::Flags7: return &static_cast<std::array<std::uint8_t, 7>*>(base)->at(e);
-        case SettingValueKind::Ints4: return &static_cast<std::array<std::int32_t, 4>*>(base)->at(e);
-        case SettingValueKind::Doubles4: return &static_cast<std::array<double, 4>*>(base)->at(e);
-        case SettingValueKind::Pens4: return &static_cast<std::array<LogPen, 4>*>(base)->at(e);
-        case SettingValueKind::Pens7: return &static_cast<std::array<LogPen, 7>*>(base)->at(e);
-        default: return base;
-    }
+    const PageBinding& b = BindingOf(row);
+    void* base = nullptr;
+    if (b.chartMember != nullptr) base = b.chartMember(chart.settings);
+    else if (b.recordField != nullptr) base = b.recordField(chart);
+    else base = b.styleField(const_cast<orva::settings::ToolStyle&>(style_));
+    if (b.family == 0) return base;
+    // The elements of a numbered family lie one after another.
+    ORVA_REQUIRE(row.element >= 0 && row.element < b.family, "the row names no element of its family");
+    return static_cast<char*>(base) + static_cast<std::size_t>(row.element) * PageStorageSize(b.storage);
 }
 
 std::int64_t PageEngine::ReadInt(const PageRow& row, orva::chart::OrvaChart& chart) const {
-    const orva::chart::ChartSettingRow* setting = bound_[static_cast<std::size_t>(&row - def_.rows.data())];
+    const PageBinding& b = BindingOf(row);
     void* a = Address(row, chart);
-    if (PagePenKind(setting->kind)) {
-        const LogPen& pen = *static_cast<LogPen*>(a);
-        switch (row.pen) {
-            case PenPart::Colour: return pen.color;
-            case PenPart::Style: return pen.style;
-            case PenPart::Width: return pen.width.x;
-            case PenPart::Whole: break;
+    switch (b.storage) {
+        case PageStorage::Pen: {
+            const LogPen& pen = *static_cast<LogPen*>(a);
+            switch (row.pen) {
+                case PenPart::Colour: return pen.color;
+                case PenPart::Style: return pen.style;
+                case PenPart::Width: return pen.width.x;
+                case PenPart::Whole: break;
+            }
+            return 0;
         }
-        return 0;
-    }
-    switch (setting->kind) {
-        case SettingValueKind::Flag:
-        case SettingValueKind::Flags4:
-        case SettingValueKind::Flags7: return *static_cast<std::uint8_t*>(a);
-        case SettingValueKind::Colour: return *static_cast<std::uint32_t*>(a);
-        default: return *static_cast<std::int32_t*>(a);
+        case PageStorage::Byte: return *static_cast<std::uint8_t*>(a);
+        case PageStorage::Bool: return *static_cast<bool*>(a) ? 1 : 0;
+        case PageStorage::U32: return *static_cast<std::uint32_t*>(a);
+        case PageStorage::I32: return *static_cast<std::int32_t*>(a);
+        default: return 0;
     }
 }
 
 double PageEngine::ReadDouble(const PageRow& row, orva::chart::OrvaChart& chart) const {
-    const orva::chart::ChartSettingRow* setting = bound_[static_cast<std::size_t>(&row - def_.rows.data())];
     void* a = Address(row, chart);
-    if (setting->kind == SettingValueKind::Float) return *static_cast<float*>(a);
+    if (BindingOf(row).storage == PageStorage::F32) return *static_cast<float*>(a);
     return *static_cast<double*>(a);
 }
 
 void PageEngine::WriteInt(const PageRow& row, orva::chart::OrvaChart& chart, std::int64_t value) const {
-    const orva::chart::ChartSettingRow* setting = bound_[static_cast<std::size_t>(&row - def_.rows.data())];
+    const PageBinding& b = BindingOf(row);
     void* a = Address(row, chart);
-    if (PagePenKind(setting->kind)) {
-        LogPen& pen = *static_cast<LogPen*>(a);
-        switch (row.pen) {
-            case PenPart::Colour: pen.color = static_cast<std::uint32_t>(value); break;
-            case PenPart::Style: pen.style = static_cast<std::uint32_t>(value); break;
-            case PenPart::Width: pen.width.x = static_cast<std::int32_t>(value); break;
-            case PenPart::Whole: break;
+    switch (b.storage) {
+        case PageStorage::Pen: {
+            LogPen& pen = *static_cast<LogPen*>(a);
+            switch (row.pen) {
+                case PenPart::Colour: pen.color = static_cast<std::uint32_t>(value); break;
+                case PenPart::Style: pen.style = static_cast<std::uint32_t>(value); break;
+                case PenPart::Width: pen.width.x = static_cast<std::int32_t>(value); break;
+                case PenPart::Whole: break;
+            }
+            return;
         }
-        return;
-    }
-    switch (setting->kind) {
-        case SettingValueKind::Flag:
-        case SettingValueKind::Flags4:
-        case SettingValueKind::Flags7: *static_cast<std::uint8_t*>(a) = static_cast<std::uint8_t>(value); break;
-        case SettingValueKind::Colour: *static_cast<std::uint32_t*>(a) = static_cast<std::uint32_t>(value); break;
-        default: *static_cast<std::int32_t*>(a) = static_cast<std::int32_t>(value); break;
+        case PageStorage::Byte: *static_cast<std::uint8_t*>(a) = static_cast<std::uint8_t>(value); break;
+        case PageStorage::Bool: *static_cast<bool*>(a) = value != 0; break;
+        case PageStorage::U32: *static_cast<std::uint32_t*>(a) = static_cast<std::uint32_t>(value); break;
+        case PageStorage::I32: *static_cast<std::int32_t*>(a) = static_cast<std::int32_t>(value); break;
+        default: break;
     }
 }
 
 void PageEngine::WriteDouble(const PageRow& row, orva::chart::OrvaChart& chart, double value) const {
-    const orva::chart::ChartSettingRow* setting = bound_[static_cast<std::size_t>(&row - def_.rows.data())];
     void* a = Address(row, chart);
-    if (setting->kind == SettingValueKind::Float) *static_cast<float*>(a) = static_cast<float>(value);
+    if (BindingOf(row).storage == PageStorage::F32) *static_cast<float*>(a) = static_cast<float>(value);
     else *static_cast<double*>(a) = value;
+}
+
+ToolTarget PageEngine::FindTarget() {
+    if (def_.toolPage == 0) return {};
+    const ToolPageInfo* info = ToolPageOf(def_.toolPage);
+    return FindToolTarget(services_.TargetChart(), info->types, services_.DrawingState());
+}
+
+bool PageEngine::BeginStyle() {
+    if (def_.toolPage == 0) return true;
+    target_ = FindTarget();
+    if (target_.kind == ToolTarget::Kind::None) return false;
+    style_ = TargetStyle(target_);
+    return true;
+}
+
+void PageEngine::CommitStyle() {
+    if (def_.toolPage != 0 && target_.kind != ToolTarget::Kind::None) SetTargetStyle(target_, style_);
 }
 
 void PageEngine::Fill(const PageRow& row, orva::chart::OrvaChart& chart) {
@@ -234,6 +246,10 @@ void PageEngine::Fill(const PageRow& row, orva::chart::OrvaChart& chart) {
         case Control::Check:
         case Control::ThreeState: {
             const std::int64_t v = ReadInt(row, chart);
+            if (row.bit != 0) {
+                s.check = (static_cast<std::uint64_t>(v) & row.bit) != 0 ? 1 : 0;
+                break;
+            }
             s.check = row.kind == Control::ThreeState ? static_cast<int>(std::clamp<std::int64_t>(v, 0, 2))
                                                       : (v != 0 ? 1 : 0);
             break;
@@ -275,14 +291,20 @@ void PageEngine::Fill(const PageRow& row, orva::chart::OrvaChart& chart) {
 }
 
 void PageEngine::ApplyEnabling(orva::chart::OrvaChart& chart) {
-    for (const PageRow& row : def_.rows)
-        if (row.control != 0 && row.enabled != nullptr) MutableState(row.control).enabled = row.enabled(chart.settings);
+    for (const PageRow& row : def_.rows) {
+        if (row.control == 0) continue;
+        if (row.enabled != nullptr && def_.toolPage == 0)
+            MutableState(row.control).enabled = row.enabled(chart.settings);
+        if (row.enabledWhen != nullptr) MutableState(row.control).enabled = row.enabledWhen(*this);
+    }
 }
 
 void PageEngine::LoadControls() {
     if (updating_) return;
     orva::chart::OrvaChart* chart = services_.TargetChart();
     if (chart == nullptr) return;
+    // A tool page without a target leaves its controls as they are.
+    if (!BeginStyle()) return;
     updating_ = true;
     for (const PageRow& row : def_.rows) Fill(row, *chart);
     if (def_.hooks.afterLoad) def_.hooks.afterLoad(*this, *chart);
@@ -294,6 +316,10 @@ void PageEngine::ApplyToAllCharts() {
     if (updating_) return;
     orva::chart::OrvaChart* source = services_.TargetChart();
     if (source == nullptr) return;
+    if (def_.toolPage != 0) {
+        ToolApplyToAllCharts(def_.toolPage, FindTarget(), services_);
+        return;
+    }
     for (orva::chart::OrvaChart* chart : services_.BookCharts())
         if (chart != nullptr && chart != services_.TargetChart()) chart->CopySettingsFrom(source, def_.kind);
 }
@@ -336,7 +362,11 @@ void PageEngine::Changed(int control) {
     if (chart == nullptr) return;
     const PageRow* row = RowOf(control);
     if (row == nullptr) return;
-    if (def_.hooks.onChange && def_.hooks.onChange(*this, *chart, *row)) return;
+    if (!BeginStyle()) return;  // a tool page without a target does nothing
+    if (def_.hooks.onChange && def_.hooks.onChange(*this, *chart, *row)) {
+        CommitStyle();
+        return;
+    }
     if (row->setting.empty()) return;
     Handle(*row, *chart);
 }
@@ -374,7 +404,16 @@ void PageEngine::Handle(const PageRow& row, orva::chart::OrvaChart& chart) {
             }
             break;
         }
-        case Control::Check: WriteInt(row, chart, s.check != 0 ? 1 : 0); break;
+        case Control::Check:
+            if (row.bit != 0) {
+                auto v = static_cast<std::uint64_t>(ReadInt(row, chart));
+                if (row.toggles) v ^= row.bit;
+                else v = s.check != 0 ? (v | row.bit) : (v & ~static_cast<std::uint64_t>(row.bit));
+                WriteInt(row, chart, static_cast<std::int64_t>(v));
+                break;
+            }
+            WriteInt(row, chart, s.check != 0 ? 1 : 0);
+            break;
         case Control::ThreeState: WriteInt(row, chart, std::clamp(s.check, 0, 2)); break;
         case Control::Radio:
             if (s.check == 0) return;
@@ -413,6 +452,7 @@ void PageEngine::Handle(const PageRow& row, orva::chart::OrvaChart& chart) {
             break;
         }
     }
+    CommitStyle();
     SyncSameSetting(row, chart);
     ApplyEnabling(chart);
     if ((row.effects & effect::kAxisWidth) != 0) services_.RecalcAxisWidth();

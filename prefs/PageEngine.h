@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "prefs/PageBindings.h"
 #include "prefs/PageRows.h"
 #include "prefs/PageServices.h"
+#include "prefs/ToolPageFrame.h"
 
 namespace orva::chart {
 class OrvaChart;
-struct ChartSettingRow;
 }  // namespace orva::chart
 
 namespace orva::autopilot {
@@ -42,12 +43,16 @@ struct PageHooks {
 
 /// One page: its study kind (the section its buttons and copy address; -1
 /// the chart's display section), its Autopilot signal system (-1 none), its
-/// rows and hooks.
+/// rows and hooks. A drawing-tool page names its Preferences tab page
+/// (`toolPage`, 3 to 32): its rows then edit the style block of the page's
+/// target (the selected tool of its types, the tool being drawn or the
+/// template, ToolPageFrame.h) in place of the chart.
 struct PageDef {
     int kind = -1;
     int system = -1;
     std::span<const PageRow> rows;
     PageHooks hooks;
+    int toolPage = 0;
 };
 
 /// What a control shows.
@@ -73,19 +78,24 @@ bool StrategyTrades(const orva::autopilot::AutopilotStrategy& strategy, int syst
 
 class PageEngine {
 public:
-    /// Checks every row against the chart setting it names (a row whose
-    /// setting does not exist, or does not fit its control, fails here).
+    /// Checks every row against the setting it names (a row whose setting
+    /// does not exist, or does not fit its control, fails here).
     PageEngine(const PageDef& def, PageServices& services);
 
     const PageDef& Def() const { return def_; }
     PageServices& Services() { return services_; }
     bool Updating() const { return updating_; }
 
-    /// Fills every control from the target chart (nothing without one, or
-    /// while the guard is set), then the enabling rules.
+    /// Fills every control from the target chart, or from the tool page's
+    /// target (nothing without one, or while the guard is set), then the
+    /// enabling rules.
     void LoadControls();
-    /// Copies the page's section from the target chart to every other chart of the book.
+    /// Copies the page's section from the target chart to every other chart
+    /// of the book; a tool page copies its target's style over every other
+    /// tool of its types.
     void ApplyToAllCharts();
+    /// A tool page's target, found anew (none for a chart page).
+    ToolTarget FindTarget();
 
     // --- the user's actions: the control shows the new state, then the page handles it
     void Type(int control, std::wstring text);
@@ -108,6 +118,9 @@ public:
     void Finish(const PageRow& row, orva::chart::OrvaChart& chart, bool computed);
     /// Re-evaluates every enabling rule on the chart.
     void ApplyEnabling(orva::chart::OrvaChart& chart);
+    /// A tool page: writes the edited style back into its target (hooks that
+    /// write a style field call it before they redraw).
+    void CommitStyle();
 
     /// The chart value of a row as an integer (flags, integers, colours, list
     /// indexes, a pen's style or width); as a double; the pen a row edits.
@@ -121,10 +134,15 @@ private:
     void Handle(const PageRow& row, orva::chart::OrvaChart& chart);
     void SyncSameSetting(const PageRow& changed, orva::chart::OrvaChart& chart);
     void* Address(const PageRow& row, orva::chart::OrvaChart& chart) const;
+    const PageBinding& BindingOf(const PageRow& row) const;
+    /// A tool page takes its target's style to edit; false without a target.
+    bool BeginStyle();
 
     const PageDef& def_;
     PageServices& services_;
-    std::vector<const orva::chart::ChartSettingRow*> bound_;  ///< per row, the chart setting (null for none)
+    std::vector<std::optional<PageBinding>> bound_;  ///< per row, where its value lives (none for labels)
+    ToolTarget target_;                               ///< a tool page's target while it is loaded or changed
+    orva::settings::ToolStyle style_;                 ///< the style being edited
     std::map<int, ControlState> states_;
     std::map<int, std::size_t> rowIndex_;
     bool updating_ = false;

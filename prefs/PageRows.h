@@ -1,7 +1,9 @@
 #pragma once
 // A settings page as data: one row per control, in the order the page lays
-// them out. A row names its control kind, the chart setting it edits (by the
-// tag under which the chart block stores it), the part of that setting (one
+// them out. A row names its control kind, the setting it edits by its tag (a
+// chart setting under the tag the chart block stores it by, a field of one of
+// the chart's settings records, or a field of a drawing tool's style block:
+// PageBindings.h), the part of that setting (one
 // element of a numbered family, one member of a pen), its caption or items,
 // what a change does beyond storing and redrawing (drop the study's cached
 // series, mark the chart's Autopilot), and when the control is enabled. What a
@@ -55,6 +57,11 @@ inline constexpr unsigned kNoRedraw = 8;    ///< the page's hook sends its own h
 /// (every control without a rule is always enabled).
 using EnableRule = bool (*)(const orva::chart::ChartSettings&);
 
+class PageEngine;
+/// A control is enabled while its rule holds for what the page's controls
+/// show (any target: a chart, its settings records, a tool's style).
+using StateRule = bool (*)(const PageEngine&);
+
 struct PageRow {
     int control = 0;  ///< the control's identifier on the page; 0 for labels and lines
     Control kind = Control::Label;
@@ -72,6 +79,9 @@ struct PageRow {
     int value = 0;        ///< radio buttons: the value a click stores
     bool nonzeroSelectsLast = false;  ///< two-item combos: any nonzero stored value selects item 1
     bool joins = false;               ///< stands on the line of the row before it (else starts a line)
+    std::uint32_t bit = 0;            ///< check boxes: the one bit of a bit set they stand for (0: the whole value)
+    bool toggles = false;             ///< a bit's check box inverts the bit at each click (else writes its state)
+    StateRule enabledWhen = nullptr;  ///< an enabling rule over the page's controls
 };
 
 }  // namespace orva::prefs

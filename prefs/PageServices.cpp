@@ -43,6 +43,10 @@ void BookPageServices::RecalcAxisWidth() {
     if (hooks_.recalcAxisWidth) hooks_.recalcAxisWidth();
 }
 
+ToolDrawingState BookPageServices::DrawingState() {
+    return hooks_.drawingState ? hooks_.drawingState() : ToolDrawingState{};
+}
+
 BookPageServices& ProgramPageServices() {
     static BookPageServices services;
     return services;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "prefs/ToolPageFrame.h"
+
 namespace orva::chart {
 class OrvaChart;
 }
@@ -41,6 +43,8 @@ public:
     virtual bool HasChartWindow() = 0;
     /// The chart window measures its price axis again (a ruler font changed).
     virtual void RecalcAxisWidth() = 0;
+    /// Where the user is in drawing (the tool pages' targets); nothing drawn by default.
+    virtual ToolDrawingState DrawingState() { return {}; }
 };
 
 /// The program's services, over the active book document.
@@ -53,6 +57,7 @@ public:
         std::function<void()> refreshAutopilot;  ///< "QVNPRO_REFRESH_AP" to the main window
         std::function<bool()> hasChartWindow;
         std::function<void()> recalcAxisWidth;
+        std::function<ToolDrawingState()> drawingState;  ///< the tool being drawn, the type picked, the template
     };
     BookPageServices() = default;
     explicit BookPageServices(FrameHooks hooks) : hooks_(std::move(hooks)) {}
@@ -66,6 +71,7 @@ public:
     void Beep() override;
     bool HasChartWindow() override;
     void RecalcAxisWidth() override;
+    ToolDrawingState DrawingState() override;
 
 private:
     FrameHooks hooks_;

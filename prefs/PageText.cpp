@@ -1,7 +1,9 @@
 #include "prefs/PageText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <cwctype>
 #include <limits>
 
 #include "platform/NumberText.h"
@@ -100,5 +102,15 @@ std::wstring FontSizeText(std::int32_t height) {
 }
 
 std::int32_t FontHeightOf(std::wstring_view text) { return PageTextSaturate(std::trunc(LeadingDouble(text) * 10.0)); }
+
+int FontFaceSelection(std::span<const std::wstring> faces, std::wstring_view name, int current, bool toolPage) {
+    auto lower = [](wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))); };
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        const std::wstring& face = faces[i];
+        const bool same = toolPage ? std::ranges::equal(face, name, {}, lower, lower) : face == name;
+        if (same) return static_cast<int>(i);
+    }
+    return toolPage ? current : -1;
+}
 
 }  // namespace orva::prefs

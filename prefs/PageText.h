@@ -4,6 +4,7 @@
 // when there is none), integers saturate at the 32-bit range instead of
 // wrapping, and a double that is not finite reads as no number.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,11 @@ std::wstring FontSizeText(std::int32_t height);
 /// A size text as a font height: the number times 10, truncated toward zero
 /// (a text without a number gives 0; the result saturates at the 32-bit range).
 std::int32_t FontHeightOf(std::wstring_view text);
+
+/// The item a font list selects for a stored face name. The chart and
+/// overlay pages look the name up exactly and select nothing (-1) when the
+/// list lacks it; the drawing-tool pages ignore case and keep the list's
+/// `current` selection when it lacks the name.
+int FontFaceSelection(std::span<const std::wstring> faces, std::wstring_view name, int current, bool toolPage);
 
 }  // namespace orva::prefs

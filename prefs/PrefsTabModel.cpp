@@ -6,6 +6,7 @@
 #include "chart/OrvaChart.h"
 #include "platform/Prompt.h"
 #include "prefs/ChartPrefsPage.h"
+#include "prefs/ToolPages.h"
 
 namespace orva::prefs {
 
@@ -81,7 +82,15 @@ PrefsTabModel::PrefsTabModel(PageServices& services, PrefsTabWindow& window, Hos
       window_(window),
       indicators_(services, indicatorWindow),
       overlays_(services, overlayWindow),
-      chartPage_(ChartPrefsPageDef(), services) {}
+      chartPage_(ChartPrefsPageDef(), services) {
+    for (const ToolPageInfo& info : ToolPages())
+        if (const PageDef* def = ToolPageDef(info.page)) toolPages_[info.page] = std::make_unique<PageEngine>(*def, services);
+}
+
+PageEngine* PrefsTabModel::ToolPage(int page) {
+    const auto it = toolPages_.find(page);
+    return it == toolPages_.end() ? nullptr : it->second.get();
+}
 
 bool PrefsTabModel::Create(const std::function<void(const char*)>& status) {
     for (int page : kPrefsCreationOrder) {
@@ -121,7 +130,12 @@ void PrefsTabModel::LoadCurrentPage(int kind) {
             chartPage_.LoadControls();
             window_.PageLoaded(kChartPage);
             break;
-        default: break;  // the drawing-tool and order-marker pages load themselves
+        default:
+            if (PageEngine* tool = ToolPage(current_)) {
+                tool->LoadControls();
+                window_.PageLoaded(current_);
+            }
+            break;
     }
 }
 
@@ -146,12 +160,31 @@ void PrefsTabModel::ChartDefaults(bool factory) {
     services_.Hint(pagehint::kRedraw);
 }
 
+void PrefsTabModel::ToolDefaults(int which) {
+    PageEngine* tool = ToolPage(current_);
+    if (tool == nullptr || tool->Updating()) return;
+    const ToolTarget target = tool->FindTarget();
+    if (target.kind == ToolTarget::Kind::None) return;
+    if (which == 0) ToolQvnDefaults(current_, target, services_);
+    else if (which == 1) ToolMyDefaults(current_, target, services_);
+    else ToolSaveAsMyDefault(current_, target, services_);
+    // The defaults loaded show in the controls; a save leaves them as they are.
+    if (which != 2) {
+        tool->LoadControls();
+        window_.PageLoaded(current_);
+    }
+}
+
+void PrefsTabModel::OnToolHelp(int page) {
+    if (ToolPageOf(page) != nullptr) window_.OpenUrl(ToolPageHelpAddress(page));
+}
+
 void PrefsTabModel::OnQvnDefaults() {
     switch (current_) {
         case kChartPage: ChartDefaults(true); break;
         case kIndicatorHostPage: indicators_.OnQvnDefaults(); break;
         case kOverlayHostPage: overlays_.OnQvnDefaults(); break;
-        default: break;
+        default: ToolDefaults(0); break;
     }
 }
 
@@ -160,7 +193,7 @@ void PrefsTabModel::OnMyDefaults() {
         case kChartPage: ChartDefaults(false); break;
         case kIndicatorHostPage: indicators_.OnMyDefaults(); break;
         case kOverlayHostPage: overlays_.OnMyDefaults(); break;
-        default: break;
+        default: ToolDefaults(1); break;
     }
 }
 
@@ -169,7 +202,7 @@ void PrefsTabModel::OnSaveAsMyDefault() {
         case kChartPage: SaveSectionDefaults(services_, orva::chart::kDisplaySection); break;
         case kIndicatorHostPage: indicators_.OnSaveAsMyDefault(); break;
         case kOverlayHostPage: overlays_.OnSaveAsMyDefault(); break;
-        default: break;
+        default: ToolDefaults(2); break;
     }
 }
 
@@ -178,7 +211,9 @@ void PrefsTabModel::OnApplyToAll() {
         case kChartPage: chartPage_.ApplyToAllCharts(); break;
         case kIndicatorHostPage: indicators_.OnApplyToAllCharts(); break;
         case kOverlayHostPage: overlays_.OnApplyToAllCharts(); break;
-        default: break;
+        default:
+            if (PageEngine* tool = ToolPage(current_)) tool->ApplyToAllCharts();
+            break;
     }
 }
 

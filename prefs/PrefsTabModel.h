@@ -6,6 +6,7 @@
 // kind, the text of its "Apply To All" button, and its four buttons, which
 // act on the page shown.
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -61,12 +62,16 @@ public:
     IndicatorHost& Indicators() { return indicators_; }
     OverlayHost& Overlays() { return overlays_; }
     PageEngine& ChartPage() { return chartPage_; }
+    /// The engine of a drawing-tool or order-marker page built as a table (null for none).
+    PageEngine* ToolPage(int page);
 
     void ShowPageForTool(int toolType);
     void ShowIndicatorPage(int kind);
     void ShowOverlayPage(int kind);
     /// Reloads the page shown from the current chart (the tab became visible).
     void Refresh();
+    /// The Help button of a drawing-tool or order-marker page: its help address.
+    void OnToolHelp(int page);
 
     void OnQvnDefaults();
     void OnMyDefaults();
@@ -77,12 +82,15 @@ private:
     void Select(int page, int kind);
     void LoadCurrentPage(int kind);
     void ChartDefaults(bool factory);
+    /// A tool page's default buttons: 0 factory, 1 the user's, 2 save.
+    void ToolDefaults(int which);
 
     PageServices& services_;
     PrefsTabWindow& window_;
     IndicatorHost indicators_;
     OverlayHost overlays_;
     PageEngine chartPage_;
+    std::map<int, std::unique_ptr<PageEngine>> toolPages_;
     int current_ = kChartPage;
 };
 

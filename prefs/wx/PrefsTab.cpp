@@ -68,7 +68,23 @@ bool PrefsTab::CreatePageWindow(int page) {
         case kChartPage: w = chartPage_ = new TablePage(area_, model_->ChartPage()); break;
         case kIndicatorHostPage: w = indicatorPanel_; break;
         case kOverlayHostPage: w = overlayPanel_; break;
-        default: w = new wxPanel(area_, wxID_ANY); break;  // the drawing-tool and order-marker pages to come
+        default:
+            if (PageEngine* engine = model_->ToolPage(page)) {
+                // A tool page: its Help button over the table of its controls.
+                auto* panel = new wxPanel(area_, wxID_ANY);
+                auto* column = new wxBoxSizer(wxVERTICAL);
+                auto* help = new wxButton(panel, wxID_ANY, "Help");
+                help->Bind(wxEVT_BUTTON, [this, page](wxCommandEvent&) { model_->OnToolHelp(page); });
+                column->Add(help, 0, wxALL, FromDIP(3));
+                auto* table = new TablePage(panel, *engine);
+                column->Add(table, 1, wxEXPAND);
+                panel->SetSizer(column);
+                toolTables_[page] = table;
+                w = panel;
+            } else {
+                w = new wxPanel(area_, wxID_ANY);  // a page not built as a table yet
+            }
+            break;
     }
     w->Hide();
     area_->GetSizer()->Add(w, 1, wxEXPAND);
@@ -85,6 +101,11 @@ TablePage* PrefsTab::IndicatorPage(int kind) const {
     return dynamic_cast<TablePage*>(indicatorPanel_->PageWindow(kind));
 }
 
+TablePage* PrefsTab::ToolTable(int page) const {
+    const auto it = toolTables_.find(page);
+    return it == toolTables_.end() ? nullptr : it->second;
+}
+
 wxString PrefsTab::ApplyButtonText() const { return apply_->GetLabel(); }
 
 void PrefsTab::ShowOnly(int page, const std::wstring&) {
@@ -97,6 +118,7 @@ void PrefsTab::LayoutPages() { area_->Layout(); }
 
 void PrefsTab::PageLoaded(int page) {
     if (page == kChartPage && chartPage_ != nullptr) chartPage_->ShowState();
+    if (TablePage* table = ToolTable(page)) table->ShowState();
 }
 
 void PrefsTab::OpenUrl(const std::string& address) { orva::chartview::OpenUrl(address); }

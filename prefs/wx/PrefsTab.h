@@ -37,6 +37,8 @@ public:
     wxString ApplyButtonText() const;
     /// The indicator host's page of a kind (null when it has no table page).
     TablePage* IndicatorPage(int kind) const;
+    /// The table of a drawing-tool or order-marker page (null for a page not built as a table).
+    TablePage* ToolTable(int page) const;
 
     // PrefsTabWindow
     bool CreatePageWindow(int page) override;
@@ -59,6 +61,7 @@ private:
     TablePage* chartPage_ = nullptr;
     std::unique_ptr<PrefsTabModel> model_;
     std::map<int, wxWindow*> pages_;
+    std::map<int, TablePage*> toolTables_;
     bool created_ = false;
 };
 

@@ -11,8 +11,11 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "panel/wx/ColorPickerCB.h"
+#include "prefs/PageText.h"
 #include "prefs/wx/LineCombo.h"
 
 namespace orva::prefs {
@@ -201,9 +204,11 @@ void TablePage::ShowState() {
             lineCombo->SetSelection(s.selection);
         } else if (auto* choice = dynamic_cast<wxChoice*>(w)) {
             if (row != nullptr && row->kind == Control::FontFace) {
-                // The face whose name equals the stored one exactly; none when missing here.
-                const int found = choice->FindString(s.text, true);
-                choice->SetSelection(found);
+                std::vector<std::wstring> faces;
+                faces.reserve(choice->GetCount());
+                for (unsigned i = 0; i < choice->GetCount(); ++i) faces.push_back(choice->GetString(i).ToStdWstring());
+                choice->SetSelection(
+                    FontFaceSelection(faces, s.text, choice->GetSelection(), engine_.Def().toolPage != 0));
             } else {
                 choice->SetSelection(s.selection);
             }
