@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
+
+#include "indicators/IndicatorIds.h"
 
 #include "chart/OrvaChart.h"
 
@@ -70,6 +73,23 @@ constexpr int kNotDaily[] = {55, 56, 57, 58, 59, 60, 61, 62, 63, 64};
 constexpr int kNotWeekly[] = {50, 51, 52, 53, 54, 60, 61, 62, 63, 64};
 constexpr int kNotMonthly[] = {50, 51, 52, 53, 54, 55, 56, 57, 58, 59};
 
+constexpr StudySwitch OwnSwitch(std::uint8_t ChartSettings::*member) { return {member, {}}; }
+constexpr StudySwitch RecordSwitch(std::string_view tag) { return {nullptr, tag}; }
+
+/// A system's whole-number parameters.
+orva::autopilot::IndicatorParameters SystemInts(std::vector<std::int32_t> ints) {
+    orva::autopilot::IndicatorParameters p;
+    p.ints = std::move(ints);
+    return p;
+}
+
+/// A system's whole-number parameters and its upper and lower levels.
+orva::autopilot::IndicatorParameters SystemInts(std::vector<std::int32_t> ints, const std::array<double, 4>& levels) {
+    orva::autopilot::IndicatorParameters p = SystemInts(std::move(ints));
+    p.reals = {levels[0], levels[1]};
+    return p;
+}
+
 void MarkMovingAveragesStale(OrvaChart& chart, int from, int to) {
     for (int line = from; line <= to; ++line) chart.caches.movingAverageComputed[static_cast<std::size_t>(line)] = false;
 }
@@ -88,45 +108,67 @@ void ClearMovingAverages(OrvaChart& chart, int from, int to) {
 std::span<const ChartStudy> ChartStudyTable::Rows() {
     using Chart = OrvaChart;
     static const std::array rows = {
-        ChartStudy{"WilliamsAD", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+        ChartStudy{.name = "WilliamsAD",
+                   .compute = [](Chart& ch) {
                        ch.engine.ComputeWilliamsAD(ch.bars, ch.caches.williamsAD, ch.settings.PERIOD_WAD, 0, 0,
                                                    ch.signalFlags, 1);
                    },
-                   Read<&C::williamsAD>, Clear<&C::williamsAD>},
-        ChartStudy{"ATR", -1, {}, false, false, false, -1,
-                   [](Chart& ch) { ch.engine.ComputeATR(ch.bars, ch.caches.atr, ch.settings.ATR_PERIOD, ch.settings.ATR_CALC); },
-                   Read<&C::atr>, Clear<&C::atr>},
-        ChartStudy{"BollingerBandwidth", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::williamsAD>,
+                   .clear = Clear<&C::williamsAD>,
+                   .panel = 0,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_WAD),
+                   .system = {.number = 10, .parameters = [](const Chart& ch) { return SystemInts({ch.settings.PERIOD_WAD}); }}},
+        ChartStudy{.name = "ATR",
+                   .compute = [](Chart& ch) { ch.engine.ComputeATR(ch.bars, ch.caches.atr, ch.settings.ATR_PERIOD, ch.settings.ATR_CALC); },
+                   .read = Read<&C::atr>,
+                   .clear = Clear<&C::atr>,
+                   .panel = 1,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_ATR)},
+        ChartStudy{.name = "BollingerBandwidth",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputeBollingerBandwidth(ch.bars, ch.caches.bandwidth, {.period = s.BW_PERIOD, .averageType = s.BW_TYPE, .price = s.BW_DATA, .deviationsTimes100 = s.BW_DEVIATION}, ch.caches.bandwidthWork);
                    },
-                   Read<&C::bandwidth>, Clear<&C::bandwidth, &C::bandwidthWork>},
-        ChartStudy{"CCI", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::bandwidth>,
+                   .clear = Clear<&C::bandwidth, &C::bandwidthWork>,
+                   .panel = 2,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_BW)},
+        ChartStudy{.name = "CCI",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputeCCI(ch.bars, ch.caches.cci,
                                             {.period = s.PERIOD_CCI, .lineType = s.LINE_TYPE_CCI,
                                              .upper = s.CCI_THRESH[0], .lower = s.CCI_THRESH[1]},
                                             ch.signalFlags);
                    },
-                   Read<&C::cci>, Clear<&C::cci>},
-        ChartStudy{"ChaikinMoneyFlow", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::cci>,
+                   .clear = Clear<&C::cci>,
+                   .panel = 3,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_CCI),
+                   .system = {.number = 8,
+                              .parameters = [](const Chart& ch) { return SystemInts({ch.settings.PERIOD_CCI}, ch.settings.CCI_THRESH); }}},
+        ChartStudy{.name = "ChaikinMoneyFlow",
+                   .compute = [](Chart& ch) {
                        orva::indicators::BarRange range(ch.bars);
                        ch.engine.ComputeChaikinMoneyFlow(range, ch.caches.chaikinMoneyFlow,
                                                          {.period = ch.settings.CMF_PERIOD}, ch.signalFlags);
                    },
-                   Read<&C::chaikinMoneyFlow>, Clear<&C::chaikinMoneyFlow>},
-        ChartStudy{"COT", -1, kCot, false, false, false, -1, nullptr, nullptr,
-                   [](Chart& ch) {
+                   .read = Read<&C::chaikinMoneyFlow>,
+                   .clear = Clear<&C::chaikinMoneyFlow>,
+                   .panel = 4,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_CMF),
+                   .system = {.number = 11, .parameters = [](const Chart& ch) { return SystemInts({ch.settings.CMF_PERIOD}); }}},
+        ChartStudy{.name = "COT",
+                   .alsoInvalidatedBy = kCot,
+                   .clear = [](Chart& ch) {
                        ch.caches.cotComputed = false;
                        Clear<&C::cot>(ch);
                    },
-                   [](Chart& ch) { ch.caches.cotComputed = false; }},
-        ChartStudy{"DMI", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .markStale = [](Chart& ch) { ch.caches.cotComputed = false; },
+                   .panel = 5,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_COT)},
+        ChartStudy{.name = "DMI",
+                   .compute = [](Chart& ch) {
                        const PrefsIndicatorDMI& r = ch.prefsDMI;
                        ch.engine.ComputeDMI(ch.bars, ch.caches.dmi,
                                             {.diPeriod = r.PERIOD_DMI,
@@ -137,18 +179,41 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                                              .threshold = r.DMI_THRESH[0]},
                                             ch.signalFlags);
                    },
-                   Read<&C::dmi>, Clear<&C::dmi>},
-        ChartStudy{"FastStochastic", -1, {}, false, false, false, -1, [](Chart& ch) { ch.ComputeFastStochastic(); },
-                   Read<&C::fastStochastic>, Clear<&C::fastStochastic>},
-        ChartStudy{"Gator", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::dmi>,
+                   .clear = Clear<&C::dmi>,
+                   .panel = 6,
+                   .shown = RecordSwitch("SHOW_DMI"),
+                   .system = {.number = 12,
+                              .parameters = [](const Chart& ch) {
+                                  orva::autopilot::IndicatorParameters p = SystemInts({ch.prefsDMI.PERIOD_DMI, ch.prefsDMI.PERIOD_ADX});
+                                  p.reals = {ch.prefsDMI.DMI_THRESH[0]};
+                                  return p;
+                              }}},
+        ChartStudy{.name = "FastStochastic",
+                   .compute = [](Chart& ch) { ch.ComputeFastStochastic(); },
+                   .read = Read<&C::fastStochastic>,
+                   .clear = Clear<&C::fastStochastic>,
+                   .panel = 7,
+                   .shown = RecordSwitch("SHOW_FSTO"),
+                   .system = {.number = 13,
+                              .parameters = [](const Chart& ch) {
+                                  const PrefsIndicatorFSTO& r = ch.prefsFSTO;
+                                  orva::autopilot::IndicatorParameters p = SystemInts({r.PERIOD_FSTO, r.SMOOTH_FSTO}, r.FSTO_THRESH);
+                                  p.switches = {r.FORMULA_STO == 1};
+                                  return p;
+                              }}},
+        ChartStudy{.name = "Gator",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        auto& c = ch.caches;
                        ch.engine.ComputeGator(ch.bars, c.gator, {.averageType = s.GTR_TYPE, .priceField = s.GTR_DATA, .jawPeriod = s.GTR_JAWS_PERIOD, .teethPeriod = s.GTR_TEETH_PERIOD, .lipsPeriod = s.GTR_LIPS_PERIOD, .jawOffset = s.GTR_JAWS_OFFSET, .teethOffset = s.GTR_TEETH_OFFSET, .lipsOffset = s.GTR_LIP_OFFSET}, c.gatorAlligator, c.gatorWork[0], c.gatorWork[1], c.gatorWork[2]);
                    },
-                   Read<&C::gator>, Clear<&C::gator, &C::gatorAlligator, &C::gatorWork>},
-        ChartStudy{"HistoricVolatility", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::gator>,
+                   .clear = Clear<&C::gator, &C::gatorAlligator, &C::gatorWork>,
+                   .panel = 8,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_GTR)},
+        ChartStudy{.name = "HistoricVolatility",
+                   .compute = [](Chart& ch) {
                        orva::indicators::SignalSlots none;
                        ch.engine.ComputeHistoricVolatility(ch.bars, ch.caches.historicVolatility,
                                                            {.period = ch.settings.PERIOD_HVOL, .upper = 0.0,
@@ -156,9 +221,12 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                                                             .signal = {.line = -1, .kind = -1, .signalsSwitch = 0}},
                                                            none);
                    },
-                   Read<&C::historicVolatility>, Clear<&C::historicVolatility>},
-        ChartStudy{"KST", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::historicVolatility>,
+                   .clear = Clear<&C::historicVolatility>,
+                   .panel = 9,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_HVOL)},
+        ChartStudy{.name = "KST",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputeKST(
                            ch.bars, ch.caches.kst,
@@ -169,10 +237,19 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                             .zeroFilter = s.KST_DISP_THRESH[0] != 0},
                            ch.signalFlags, ch.caches.kstWork);
                    },
-                   Read<&C::kst>, Clear<&C::kst, &C::kstWork>},
+                   .read = Read<&C::kst>,
+                   .clear = Clear<&C::kst, &C::kstWork>,
+                   .panel = 10,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_KST),
+                   .system = {.number = 14,
+                              .parameters = [](const Chart& ch) {
+                                  const ChartSettings& s = ch.settings;
+                                  return SystemInts({s.KST_ROC_PERIOD1, s.KST_ROC_PERIOD2, s.KST_ROC_PERIOD3, s.KST_ROC_PERIOD4, s.KST_PERIOD1});
+                              }}},
         // The MACD's lines share the mark of its study number, 11.
-        ChartStudy{"MACD", 11, {}, false, false, false, -1,
-                   [](Chart& ch) {
+        ChartStudy{.name = "MACD",
+                   .computedId = 11,
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputeMACD(ch.bars, ch.caches.macd,
                                              {.fastPeriod = s.PERIOD_MACD1,
@@ -186,9 +263,20 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                                               .bandWidth = s.MACD_BB_STDDEV},
                                              ch.signalFlags);
                    },
-                   Read<&C::macd>, Clear<&C::macd>},
-        ChartStudy{"MoneyFlowIndex", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::macd>,
+                   .clear = Clear<&C::macd>,
+                   .panel = 11,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_MACD),
+                   .system = {.number = 5,
+                              .parameters = [](const Chart& ch) {
+                                  const ChartSettings& s = ch.settings;
+                                  orva::autopilot::IndicatorParameters p = SystemInts({s.PERIOD_MACD1, s.PERIOD_MACD2, s.PERIOD_MACDT, s.MACD_BB_PERIOD});
+                                  p.reals = {s.MACD_BB_STDDEV};
+                                  p.switches = {s.MOD_MACD != 0, s.MACD_BB_SHOW != 0};
+                                  return p;
+                              }}},
+        ChartStudy{.name = "MoneyFlowIndex",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        orva::indicators::BarRange range(ch.bars);
                        ch.engine.ComputeMoneyFlowIndex(range, ch.caches.moneyFlowIndex,
@@ -196,69 +284,124 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                                                         .lower = s.MFI_THRESH[1]},
                                                        ch.signalFlags);
                    },
-                   Read<&C::moneyFlowIndex>, Clear<&C::moneyFlowIndex>},
-        ChartStudy{"Momentum", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::moneyFlowIndex>,
+                   .clear = Clear<&C::moneyFlowIndex>,
+                   .panel = 12,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_MFI),
+                   .system = {.number = 15,
+                              .parameters = [](const Chart& ch) { return SystemInts({ch.settings.MFI_PERIOD}, ch.settings.MFI_THRESH); }}},
+        ChartStudy{.name = "Momentum",
+                   .compute = [](Chart& ch) {
                        const PrefsIndicatorMOM& r = ch.prefsMOM;
                        ch.engine.ComputeMomentum(ch.bars, ch.caches.momentum,
                                                  {.period = r.PERIOD_MOM, .averagePeriod = r.PERIOD_MOMMA,
                                                   .averageShown = r.PEN_MOMMA.style != PrefsIndicatorMOM::kHiddenStyle},
                                                  ch.signalFlags);
                    },
-                   Read<&C::momentum>, Clear<&C::momentum>},
-        ChartStudy{"OBV", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::momentum>,
+                   .clear = Clear<&C::momentum>,
+                   .panel = 13,
+                   .shown = RecordSwitch("SHOW_MOM"),
+                   .system = {.number = 16,
+                              .parameters = [](const Chart& ch) { return SystemInts({ch.prefsMOM.PERIOD_MOM, ch.prefsMOM.PERIOD_MOMMA}); }}},
+        ChartStudy{.name = "OBV",
+                   .compute = [](Chart& ch) {
                        orva::indicators::BarRange range(ch.bars);
                        ch.engine.ComputeOBV(range, ch.caches.obv, true);
                    },
-                   Read<&C::obv>, Clear<&C::obv>},
-        ChartStudy{"PPO", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::obv>,
+                   .clear = Clear<&C::obv>,
+                   .panel = 14,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_OBV)},
+        ChartStudy{.name = "PPO",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputePPO(ch.bars, ch.caches.ppo,
                                             {.fastPeriod = s.PPO_PERIOD1, .slowPeriod = s.PPO_PERIOD2,
                                              .signalPeriod = s.PPO_PERIOD3, .price = s.PPO_COMPARE},
                                             ch.signalFlags, ch.caches.ppoWork[0], ch.caches.ppoWork[1]);
                    },
-                   Read<&C::ppo>, Clear<&C::ppo, &C::ppoWork>},
-        ChartStudy{"WilliamsR", -1, {}, false, false, false, -1, [](Chart& ch) { ch.ComputeWilliamsR(); },
-                   Read<&C::williamsR>, Clear<&C::williamsR>},
-        ChartStudy{"PercentB", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::ppo>,
+                   .clear = Clear<&C::ppo, &C::ppoWork>,
+                   .panel = 16,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_PPO),
+                   .system = {.number = 17,
+                              .parameters = [](const Chart& ch) {
+                                  const ChartSettings& s = ch.settings;
+                                  return SystemInts({s.PPO_PERIOD1, s.PPO_PERIOD2, s.PPO_PERIOD3});
+                              }}},
+        ChartStudy{.name = "WilliamsR",
+                   .compute = [](Chart& ch) { ch.ComputeWilliamsR(); },
+                   .read = Read<&C::williamsR>,
+                   .clear = Clear<&C::williamsR>,
+                   .panel = 17,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_WPR),
+                   .system = {.number = 19,
+                              .parameters = [](const Chart& ch) { return SystemInts({ch.settings.PERIOD_WPR}, ch.settings.WPR_THRESH); }}},
+        ChartStudy{.name = "PercentB",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputePercentB(ch.bars, ch.caches.percentB, {.bands = {.period = s.B_PERIOD, .averageType = s.B_TYPE, .price = s.B_DATA, .deviationsTimes100 = s.B_DEVIATION}}, ch.signalFlags, ch.caches.percentBWork);
                    },
-                   Read<&C::percentB>, Clear<&C::percentB, &C::percentBWork>},
+                   .read = Read<&C::percentB>,
+                   .clear = Clear<&C::percentB, &C::percentBWork>,
+                   .panel = 18,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_B),
+                   .system = {.number = 9, .parameters = [](const Chart& ch) { return SystemInts({ch.settings.B_PERIOD}); }}},
         // The seasonal lines reach past the last bar along the calendar; its
         // probability line (element 2) answers 0 where it has no value.
-        ChartStudy{"Seasonal", -1, kSeasonalPages, true, false, true, 2, [](Chart& ch) { ch.ComputeSeasonal(); },
-                   [](const Chart& ch, int bar, int element) {
+        ChartStudy{.name = "Seasonal",
+                   .alsoInvalidatedBy = kSeasonalPages,
+                   .pastLastBar = true,
+                   .contractDailyOnly = true,
+                   .zeroElement = 2,
+                   .compute = [](Chart& ch) { ch.ComputeSeasonal(); },
+                   .read = [](const Chart& ch, int bar, int element) {
                        if (element == 2 && static_cast<std::size_t>(bar) >= ch.caches.seasonal.size()) return 0.0f;
                        return At(ch.caches.seasonal, bar, element);
                    },
-                   Clear<&C::seasonal>},
-        ChartStudy{"PVO", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .clear = Clear<&C::seasonal>,
+                   .panel = 23,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_SEAS)},
+        ChartStudy{.name = "PVO",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputePVO(ch.bars, ch.caches.pvo,
                                             {.fastPeriod = s.PVO_PERIOD1, .slowPeriod = s.PVO_PERIOD2,
                                              .signalPeriod = s.PVO_PERIOD3},
                                             ch.signalFlags, ch.caches.pvoWork[0], ch.caches.pvoWork[1]);
                    },
-                   Read<&C::pvo>, Clear<&C::pvo, &C::pvoWork>},
-        ChartStudy{"ROC", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::pvo>,
+                   .clear = Clear<&C::pvo, &C::pvoWork>,
+                   .panel = 20,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_PVO),
+                   .system = {.number = 18,
+                              .parameters = [](const Chart& ch) {
+                                  const ChartSettings& s = ch.settings;
+                                  return SystemInts({s.PVO_PERIOD1, s.PVO_PERIOD2, s.PVO_PERIOD3});
+                              }}},
+        ChartStudy{.name = "ROC",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputeROC(ch.bars, ch.caches.roc,
                                             {.period = s.ROC_PERIOD, .buyLevel = s.ROC_THRESH[0],
                                              .sellLevel = s.ROC_THRESH[1]},
                                             ch.signalFlags);
                    },
-                   Read<&C::roc>, Clear<&C::roc>},
-        ChartStudy{"RSI", -1, {}, false, false, false, -1, [](Chart& ch) { ch.ComputeRSI(); }, Read<&C::rsi>,
-                   Clear<&C::rsi>},
-        ChartStudy{"StochasticRSI", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::roc>,
+                   .clear = Clear<&C::roc>,
+                   .panel = 21,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_ROC)},
+        ChartStudy{.name = "RSI",
+                   .compute = [](Chart& ch) { ch.ComputeRSI(); },
+                   .read = Read<&C::rsi>,
+                   .clear = Clear<&C::rsi>,
+                   .panel = 22,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_RSI),
+                   .system = {.number = 7,
+                              .parameters = [](const Chart& ch) { return SystemInts({ch.settings.PERIOD_RSI}, ch.settings.RSI_THRESH); }}},
+        ChartStudy{.name = "StochasticRSI",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputeStochasticRSI(ch.bars, ch.caches.stochasticRsi,
                                                       {.stochasticPeriod = s.SRSI_PERIOD,
@@ -266,20 +409,41 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                                                        .upper = s.SRSI_THRESH[0], .lower = s.SRSI_THRESH[1]},
                                                       ch.signalFlags, ch.caches.stochasticRsiWork);
                    },
-                   Read<&C::stochasticRsi>, Clear<&C::stochasticRsi, &C::stochasticRsiWork>},
-        ChartStudy{"SlowStochastic", -1, {}, false, false, false, -1, [](Chart& ch) { ch.ComputeSlowStochastic(); },
-                   Read<&C::slowStochastic>, Clear<&C::slowStochastic>},
-        ChartStudy{"TRIX", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::stochasticRsi>,
+                   .clear = Clear<&C::stochasticRsi, &C::stochasticRsiWork>,
+                   .panel = 24,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_SRSI),
+                   .system = {.number = 20,
+                              .parameters = [](const Chart& ch) { return SystemInts({ch.settings.SRSI_PERIOD}, ch.settings.SRSI_THRESH); }}},
+        ChartStudy{.name = "SlowStochastic",
+                   .compute = [](Chart& ch) { ch.ComputeSlowStochastic(); },
+                   .read = Read<&C::slowStochastic>,
+                   .clear = Clear<&C::slowStochastic>,
+                   .panel = 25,
+                   .shown = RecordSwitch("SHOW_SSTO"),
+                   .system = {.number = 6,
+                              .parameters = [](const Chart& ch) {
+                                  const PrefsIndicatorSSTO& r = ch.prefsSSTO;
+                                  orva::autopilot::IndicatorParameters p = SystemInts({r.PERIOD_SSTO, r.SMOOTH_SSTO1, r.SMOOTH_SSTO2}, r.SSTO_THRESH);
+                                  p.switches = {r.FORMULA_SSTO == 1};
+                                  return p;
+                              }}},
+        ChartStudy{.name = "TRIX",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputeTRIX(ch.bars, ch.caches.trix,
                                              {.period = s.TRIX_PERIOD, .signalPeriod = s.TRIX_TRIG_PERIOD,
                                               .style = s.TRIX_STYLE},
                                              ch.signalFlags);
                    },
-                   Read<&C::trix>, Clear<&C::trix>},
-        ChartStudy{"UltimateOscillator", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::trix>,
+                   .clear = Clear<&C::trix>,
+                   .panel = 27,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_TRIX),
+                   .system = {.number = 21,
+                              .parameters = [](const Chart& ch) { return SystemInts({ch.settings.TRIX_PERIOD, ch.settings.TRIX_TRIG_PERIOD}); }}},
+        ChartStudy{.name = "UltimateOscillator",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputeUltimateOscillator(ch.bars, ch.caches.ultimateOscillator,
                                                            {.period1 = s.ULT_PERIOD1, .period2 = s.ULT_PERIOD2,
@@ -287,48 +451,90 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                                                             .lower = s.ULT_THRESH[1]},
                                                            ch.signalFlags, ch.caches.ultimateWork);
                    },
-                   Read<&C::ultimateOscillator>, Clear<&C::ultimateOscillator, &C::ultimateWork>},
-        ChartStudy{"HerdTide", -1, kHerdTide, false, false, false, -1, nullptr, nullptr,
-                   [](Chart& ch) {
+                   .read = Read<&C::ultimateOscillator>,
+                   .clear = Clear<&C::ultimateOscillator, &C::ultimateWork>,
+                   .panel = 28,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_ULT),
+                   .system = {.number = 22,
+                              .parameters = [](const Chart& ch) {
+                                  const ChartSettings& s = ch.settings;
+                                  return SystemInts({s.ULT_PERIOD1, s.ULT_PERIOD2, s.ULT_PERIOD3}, s.ULT_THRESH);
+                              }}},
+        ChartStudy{.name = "HerdTide",
+                   .alsoInvalidatedBy = kHerdTide,
+                   .clear = [](Chart& ch) {
                        ch.caches.herdTideComputed = false;
                        Clear<&C::herdTide>(ch);
                    },
-                   [](Chart& ch) { ch.caches.herdTideComputed = false; }},
-        ChartStudy{"CrestLines", -1, kCrestLines, false, false, false, -1, nullptr, nullptr,
-                   [](Chart& ch) {
+                   .markStale = [](Chart& ch) { ch.caches.herdTideComputed = false; },
+                   .overlay = 182,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_SWTC),
+                   .system = {.number = 1,
+                              .read = [](Chart& ch) { ch.GetHerdTideState(0); },
+                              .parameters = [](const Chart& ch) {
+                                  const ChartSettings& s = ch.settings;
+                                  orva::autopilot::IndicatorParameters p = SystemInts({s.SWTC_PERIOD});
+                                  p.variant = s.SWTC_FORMULA;
+                                  p.switches = {s.SWTC_FILTER1 != 0, s.SWTC_FILTER2 != 0, s.SWTC_FILTER3 != 0, s.SWTC_FILTER4 != 0};
+                                  return p;
+                              }}},
+        ChartStudy{.name = "CrestLines",
+                   .alsoInvalidatedBy = kCrestLines,
+                   .clear = [](Chart& ch) {
                        ch.caches.crestLinesComputed = false;
                        Clear<&C::crestLines, &C::crestLinesWork>(ch);
                    },
-                   [](Chart& ch) { ch.caches.crestLinesComputed = false; }},
-        ChartStudy{"Bollinger", -1, kBollinger, false, false, false, -1, nullptr, nullptr,
-                   [](Chart& ch) {
+                   .markStale = [](Chart& ch) { ch.caches.crestLinesComputed = false; },
+                   .overlay = 183,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_CRS),
+                   .system = {.number = 0,
+                              .read = [](Chart& ch) { ch.GetCrestLinesValue(1, 0); },
+                              .parameters = [](const Chart& ch) { return SystemInts({ch.settings.CRS_PERIOD, ch.settings.CRS_PERIOD2}); }}},
+        ChartStudy{.name = "Bollinger",
+                   .alsoInvalidatedBy = kBollinger,
+                   .clear = [](Chart& ch) {
                        ch.caches.bollingerComputed = false;
                        Clear<&C::bollinger>(ch);
                    },
-                   [](Chart& ch) { ch.caches.bollingerComputed = false; }},
-        ChartStudy{"Alligator", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .markStale = [](Chart& ch) { ch.caches.bollingerComputed = false; },
+                   .overlay = 119,
+                   .shown = RecordSwitch("SHOW_BOLL")},
+        ChartStudy{.name = "Alligator",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        auto& c = ch.caches;
                        ch.engine.ComputeAlligator(ch.bars, c.alligator, {.averageType = s.ALL_TYPE, .priceField = s.ALL_DATA, .jawPeriod = s.ALL_JAWS_PERIOD, .teethPeriod = s.ALL_TEETH_PERIOD, .lipsPeriod = s.ALL_LIPS_PERIOD}, c.alligatorWork[0], c.alligatorWork[1], c.alligatorWork[2]);
                    },
-                   Read<&C::alligator>, Clear<&C::alligator, &C::alligatorWork>},
-        ChartStudy{"Keltner", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::alligator>,
+                   .clear = Clear<&C::alligator, &C::alligatorWork>,
+                   .overlay = 359,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_ALLIGATOR)},
+        ChartStudy{.name = "Keltner",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputeKeltner(ch.bars, ch.caches.keltner, {.multiplier = static_cast<double>(s.KLT_ATR_MULT), .period = s.KLT_PERIOD, .averageType = s.KLT_TYPE, .bandCalculation = s.KLT_WHICH, .atrPeriod = s.KLT_PERIOD_ATR}, ch.caches.keltnerWork);
                    },
-                   Read<&C::keltner>, Clear<&C::keltner, &C::keltnerWork>},
-        ChartStudy{"RibbonPanel", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::keltner>,
+                   .clear = Clear<&C::keltner, &C::keltnerWork>,
+                   .overlay = 368,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_KLT)},
+        ChartStudy{.name = "RibbonPanel",
+                   .compute = [](Chart& ch) {
                        ch.engine.ComputeRibbon(ch.bars, ch.caches.ribbonPanel, ch.settings.RBNI_LEGNTH,
                                                ch.settings.RBNI_INCRAMENT, true);
                    },
-                   Read<&C::ribbonPanel>, Clear<&C::ribbonPanel>},
-        ChartStudy{"QuartzNine", -1, {}, false, false, false, -1, [](Chart& ch) { ch.ComputeQuartzNine(); },
-                   Read<&C::quartzNine>, Clear<&C::quartzNine>},
-        ChartStudy{"Ichimoku", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::ribbonPanel>,
+                   .clear = Clear<&C::ribbonPanel>,
+                   .panel = 34,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_RBNI)},
+        ChartStudy{.name = "QuartzNine",
+                   .compute = [](Chart& ch) { ch.ComputeQuartzNine(); },
+                   .read = Read<&C::quartzNine>,
+                   .clear = Clear<&C::quartzNine>,
+                   .panel = 35,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_QZ9)},
+        ChartStudy{.name = "Ichimoku",
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputeIchimoku(ch.bars, ch.caches.ichimoku,
                                                  {.conversionPeriod = s.IKH_PERIOD_1,
@@ -340,82 +546,137 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                                                   .spanOffset = s.IKH_OFFSET_2},
                                                  ch.signalFlags);
                    },
-                   Read<&C::ichimoku>, Clear<&C::ichimoku>},
-        ChartStudy{"CandlePatterns", -1, {}, false, false, false, -1, [](Chart& ch) { ch.ScanCandlePatterns(); },
-                   [](const Chart& ch, int bar, int element) {
+                   .read = Read<&C::ichimoku>,
+                   .clear = Clear<&C::ichimoku>,
+                   .overlay = 608,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_IKH)},
+        ChartStudy{.name = "CandlePatterns",
+                   .compute = [](Chart& ch) { ch.ScanCandlePatterns(); },
+                   .read = [](const Chart& ch, int bar, int element) {
                        if (element < 0 || element > 2) return -1.0f;
                        return At(ch.caches.candlePatterns[static_cast<std::size_t>(element)], bar);
                    },
-                   Clear<&C::candlePatterns>},
+                   .clear = Clear<&C::candlePatterns>,
+                   .overlay = 643,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_PAT),
+                   .system = {.number = 26}},
         // Read by row number: element 0 has no value of its own, 1 is a row's
         // up volume, 2 its down volume; 0 for every row without a profile.
-        ChartStudy{"VolumeByPrice", -1, {}, false, true, false, -1, [](Chart& ch) { ch.ComputeVolumeByPrice(); },
-                   [](const Chart& ch, int row, int element) {
+        ChartStudy{.name = "VolumeByPrice",
+                   .keyedByRow = true,
+                   .compute = [](Chart& ch) { ch.ComputeVolumeByPrice(); },
+                   .read = [](const Chart& ch, int row, int element) {
                        if (ch.volumeByPriceRows.empty()) return 0.0f;
                        if (element == 0) return -1.0f;
                        auto it = ch.volumeByPriceRows.find(row);
                        if (it == ch.volumeByPriceRows.end()) return -1.0f;
                        return static_cast<float>(element == 1 ? it->second.up : it->second.down);
                    },
-                   [](Chart& ch) {
+                   .clear = [](Chart& ch) {
                        ch.volumeByPriceRows.clear();
                        ch.prefsVBP.ClearCache();
                    },
-                   // The price range is derived again from the new window.
+                   .markStale = // The price range is derived again from the new window.
                    [](Chart& ch) {
                        for (int id : {38, 130, 131}) ch.computedIds[static_cast<std::size_t>(id)] = false;
                        ch.prefsVBP.ClearCache();
-                   }},
-        ChartStudy{"ATRStop", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   },
+                   .overlay = 690,
+                   .shown = RecordSwitch("SHOW_VOLBP")},
+        ChartStudy{.name = "ATRStop",
+                   .compute = [](Chart& ch) {
                        ch.engine.ComputeATRStop(ch.bars, ch.caches.atrStop,
                                                 {.atrPeriod = ch.settings.ATRO_PERIOD,
                                                  .factor = ch.settings.ATRO_FACTOR},
                                                 ch.signalFlags);
                    },
-                   Read<&C::atrStop>, Clear<&C::atrStop>},
-        ChartStudy{"DailyPivots", -1, kNotDaily, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::atrStop>,
+                   .clear = Clear<&C::atrStop>,
+                   .overlay = 700,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_ATRO),
+                   .system = {.number = 25, .trendOnly = true}},
+        ChartStudy{.name = "DailyPivots",
+                   .alsoInvalidatedBy = kNotDaily,
+                   .compute = [](Chart& ch) {
                        ch.engine.ComputeDailyPivots(ch.bars, ch.caches.dailyPivots, {.averagePeriod = ch.prefsPivot.PVT_MA_PERIOD, .pivotType = ch.prefsPivot.Calculation()});
                    },
-                   Read<&C::dailyPivots>, Clear<&C::dailyPivots>},
-        ChartStudy{"WeeklyPivots", -1, kNotWeekly, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::dailyPivots>,
+                   .clear = Clear<&C::dailyPivots>,
+                   .overlay = 104,
+                   .shown = RecordSwitch("SHOW_DAILY")},
+        ChartStudy{.name = "WeeklyPivots",
+                   .alsoInvalidatedBy = kNotWeekly,
+                   .compute = [](Chart& ch) {
                        ch.engine.ComputeWeeklyPivots(ch.bars, ch.caches.weeklyPivots, ch.prefsPivot.Calculation());
                    },
-                   Read<&C::weeklyPivots>, Clear<&C::weeklyPivots>},
-        ChartStudy{"MonthlyPivots", -1, kNotMonthly, false, false, false, -1,
-                   [](Chart& ch) {
+                   .read = Read<&C::weeklyPivots>,
+                   .clear = Clear<&C::weeklyPivots>,
+                   .overlay = 105,
+                   .shown = RecordSwitch("SHOW_WEKLY")},
+        ChartStudy{.name = "MonthlyPivots",
+                   .alsoInvalidatedBy = kNotMonthly,
+                   .compute = [](Chart& ch) {
                        ch.engine.ComputeMonthlyPivots(ch.bars, ch.caches.monthlyPivots, ch.prefsPivot.Calculation());
                    },
-                   Read<&C::monthlyPivots>, Clear<&C::monthlyPivots>},
-        ChartStudy{"Donchian", -1, kDonchian, false, false, false, -1, nullptr, nullptr,
-                   [](Chart& ch) {
+                   .read = Read<&C::monthlyPivots>,
+                   .clear = Clear<&C::monthlyPivots>,
+                   .overlay = 106,
+                   .shown = RecordSwitch("SHOW_MTHLY")},
+        ChartStudy{.name = "Donchian",
+                   .alsoInvalidatedBy = kDonchian,
+                   .clear = [](Chart& ch) {
                        ch.caches.donchianComputed = false;
                        Clear<&C::donchian>(ch);
                    },
-                   [](Chart& ch) { ch.caches.donchianComputed = false; }},
-        ChartStudy{"MovingAverageChannel", -1, kChannel, false, false, false, -1, nullptr, nullptr,
-                   [](Chart& ch) { ClearMovingAverages(ch, 7, 10); },
-                   [](Chart& ch) { MarkMovingAveragesStale(ch, 7, 10); }},
-        ChartStudy{"MovingAverages", -1, kAverages, false, false, false, -1, nullptr, nullptr,
-                   [](Chart& ch) { ClearMovingAverages(ch, 0, 5); },
-                   [](Chart& ch) { MarkMovingAveragesStale(ch, 0, 5); }},
-        ChartStudy{"ZigZag", -1, kZigZag, false, false, false, -1, nullptr, nullptr,
-                   [](Chart& ch) {
+                   .markStale = [](Chart& ch) { ch.caches.donchianComputed = false; },
+                   .overlay = 165,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_DON)},
+        ChartStudy{.name = "MovingAverageChannel",
+                   .alsoInvalidatedBy = kChannel,
+                   .clear = [](Chart& ch) { ClearMovingAverages(ch, 7, 10); },
+                   .markStale = [](Chart& ch) { MarkMovingAveragesStale(ch, 7, 10); },
+                   .overlay = 120,
+                   .shown = RecordSwitch("SHOW_10X8")},
+        ChartStudy{.name = "MovingAverages",
+                   .alsoInvalidatedBy = kAverages,
+                   .clear = [](Chart& ch) { ClearMovingAverages(ch, 0, 5); },
+                   .markStale = [](Chart& ch) { MarkMovingAveragesStale(ch, 0, 5); },
+                   .overlay = 77,
+                   .shown = OwnSwitch(&ChartSettings::MAVG_SHOW),
+                   .system = {.number = 23,
+                              .read = [](Chart& ch) {
+                                  ch.GetMovingAverageValue(0, 0);
+                                  ch.GetMovingAverageValue(1, 0);
+                              }}},
+        ChartStudy{.name = "ZigZag",
+                   .alsoInvalidatedBy = kZigZag,
+                   .clear = [](Chart& ch) {
                        ch.caches.zigZagSwingsComputed = ch.caches.zigZagBarsComputed = false;
                        Clear<&C::zigZagBars, &C::zigZagSwings>(ch);
                    },
-                   [](Chart& ch) { ch.caches.zigZagSwingsComputed = ch.caches.zigZagBarsComputed = false; }},
-        ChartStudy{"RibbonOverlay", -1, {}, false, false, false, -1,
-                   [](Chart& ch) {
+                   .markStale = [](Chart& ch) { ch.caches.zigZagSwingsComputed = ch.caches.zigZagBarsComputed = false; },
+                   .overlay = 243,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_ZZ),
+                   .system = {.number = 2,
+                              .read = [](Chart& ch) { ch.GetZigZagPoint(0); },
+                              .parameters = [](const Chart& ch) {
+                                  orva::autopilot::IndicatorParameters p;
+                                  p.reals = {ch.settings.ZZ_CHANGE};
+                                  return p;
+                              }}},
+        ChartStudy{.name = "RibbonOverlay",
+                   .compute = [](Chart& ch) {
                        ch.engine.ComputeRibbon(ch.bars, ch.caches.ribbonOverlay, ch.settings.RBNO_LEGNTH,
                                                ch.settings.RBNO_INCRAMENT, true);
                    },
-                   Read<&C::ribbonOverlay>, Clear<&C::ribbonOverlay>},
+                   .read = Read<&C::ribbonOverlay>,
+                   .clear = Clear<&C::ribbonOverlay>,
+                   .overlay = 191,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_RBNO)},
         // The Parabolic SAR is also cleared with the Williams' A/D.
-        ChartStudy{"ParabolicSAR", -1, kByWilliamsAD, false, false, false, -1,
-                   [](Chart& ch) {
+        ChartStudy{.name = "ParabolicSAR",
+                   .alsoInvalidatedBy = kByWilliamsAD,
+                   .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        ch.engine.ComputeParabolicSAR(ch.bars, ch.caches.parabolicSar,
                                                      {.initialAcceleration = s.PSAR_INIT,
@@ -423,15 +684,79 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                                                       .accelerationLimit = s.PSAR_LIMIT},
                                                      ch.caches.parabolicSarState, ch.signalFlags);
                    },
-                   Read<&C::parabolicSar>, Clear<&C::parabolicSar, &C::parabolicSarState>},
+                   .read = Read<&C::parabolicSar>,
+                   .clear = Clear<&C::parabolicSar, &C::parabolicSarState>,
+                   .overlay = 141,
+                   .shown = OwnSwitch(&ChartSettings::SHOW_PSAR),
+                   .system = {.number = 4,
+                              .parameters = [](const Chart& ch) {
+                                  const ChartSettings& s = ch.settings;
+                                  return SystemInts({s.PSAR_INIT, s.PSAR_ADD, s.PSAR_LIMIT});
+                              }}},
+        // Panels and an overlay the chart draws from its own data: only their
+        // switches live here.
+        ChartStudy{.name = "OptionStrikeValue", .panel = 15, .shown = OwnSwitch(&ChartSettings::SHOW_OSV)},
+        // The seasonal probability line is computed with the seasonal study
+        // (its element 2) but has a panel of its own.
+        ChartStudy{.name = "SeasonalProbability", .panel = 19, .shown = OwnSwitch(&ChartSettings::SHOW_MPROB)},
+        ChartStudy{.name = "OptionStrike", .panel = 26, .shown = OwnSwitch(&ChartSettings::SHOW_STRK)},
+        ChartStudy{.name = "VolumeOpenInterest", .panel = 29, .shown = RecordSwitch("SHOW_VOI")},
+        ChartStudy{.name = "HistoricalAverages", .overlay = 136, .shown = OwnSwitch(&ChartSettings::SHOW_HISTAVG)},
     };
     return rows;
 }
 
-const ChartStudy* ChartStudyTable::Find(std::string_view name) {
-    const auto rows = Rows();
-    auto it = std::find_if(rows.begin(), rows.end(), [name](const ChartStudy& r) { return r.name == name; });
+namespace {
+
+template <class Match>
+const ChartStudy* FindStudyRow(Match match) {
+    const auto rows = ChartStudyTable::Rows();
+    auto it = std::find_if(rows.begin(), rows.end(), match);
     return it == rows.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+const ChartStudy* ChartStudyTable::Find(std::string_view name) {
+    return FindStudyRow([name](const ChartStudy& r) { return r.name == name; });
+}
+
+const ChartStudy* ChartStudyTable::FindPanel(int panel) {
+    if (panel < 0) return nullptr;
+    return FindStudyRow([panel](const ChartStudy& r) { return r.panel == panel; });
+}
+
+const ChartStudy* ChartStudyTable::FindOverlay(int overlay) {
+    if (overlay < 0) return nullptr;
+    return FindStudyRow([overlay](const ChartStudy& r) { return r.overlay == overlay; });
+}
+
+const ChartStudy* ChartStudyTable::FindSystem(std::int32_t system, bool forTrend) {
+    if (system < 0) return nullptr;
+    return FindStudyRow([system, forTrend](const ChartStudy& r) {
+        return r.system.number == system && (forTrend || !r.system.trendOnly);
+    });
+}
+
+int ChartStudyTable::InvalidationId(const ChartStudy& study) {
+    for (const auto& line : orva::indicators::IndicatorLines())
+        if (line.study == study.name) return line.id;
+    return study.alsoInvalidatedBy.empty() ? -1 : study.alsoInvalidatedBy.front();
+}
+
+bool ChartStudyTable::IsShown(const OrvaChart& chart, const ChartStudy& study) {
+    if (study.shown.own != nullptr) return chart.settings.*(study.shown.own) != 0;
+    if (study.shown.recordTag.empty()) return false;
+    const bool* flag = const_cast<OrvaChart&>(chart).RecordShowFlag(study.shown.recordTag);
+    return flag != nullptr && *flag;
+}
+
+void ChartStudyTable::SetShown(OrvaChart& chart, const ChartStudy& study, bool shown) {
+    if (study.shown.own != nullptr) {
+        chart.settings.*(study.shown.own) = shown ? 1 : 0;
+    } else if (!study.shown.recordTag.empty()) {
+        if (bool* flag = chart.RecordShowFlag(study.shown.recordTag)) *flag = shown;
+    }
 }
 
 }  // namespace orva::chart

@@ -263,8 +263,12 @@ public:
     const VolumeByPriceRows& GetVolumeByPriceRows() { return volumeByPriceRows; }
 
     // ---- Study switches, chart-type limits, options --------------------------
+    /// A panel study's shown switch, by its number (false for a number without one).
     bool IsStudyShown(int study) const;
     void SetStudyShown(int study, bool shown);
+    /// A price overlay's shown switch, by its code (false for a code without one).
+    bool IsOverlayShown(int overlay) const;
+    void SetOverlayShown(int overlay, bool shown);
     int NextShownStudy(int study) const;
     int ApplyChartTypeLimits();
     bool IsLongTermChart() const;
@@ -424,12 +428,6 @@ private:
     void ClearCaches(int id);
     std::wstring FormatRecordPrice(int i, float (orva::marketdata::VDataRecInterval::*field)() const) const;
     std::wstring DateText(const orva::marketdata::VDate& date) const;
-    /// The show flag of a study number: a chart member or a record's flag (both null: none).
-    struct ShowFlagRef {
-        std::uint8_t* own = nullptr;
-        bool* record = nullptr;
-    };
-    ShowFlagRef ShowFlag(int study);
     bool SectionOperation(int section, bool keepShown, bool factory);
 
     ChartBarSource bars{*this};

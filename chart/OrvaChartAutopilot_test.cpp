@@ -157,5 +157,51 @@ TEST_F(OrvaChartAutopilotTest, DescriptionParametersComeFromTheSettings) {
     EXPECT_EQ(chart_.autopilot.DescribeIndicator(view, 12), L"DMI: [14,8] Thresh: [40.00]");
 }
 
+TEST_F(OrvaChartAutopilotTest, EachSystemsParametersAreItsStudysSettings) {
+    ChartSettings& s = chart_.settings;
+    s.PERIOD_MACD1 = 11, s.PERIOD_MACD2 = 23, s.PERIOD_MACDT = 7, s.MACD_BB_PERIOD = 15;
+    s.MACD_BB_STDDEV = 1.5, s.MOD_MACD = 1, s.MACD_BB_SHOW = 0;
+    s.SWTC_PERIOD = 9, s.SWTC_FORMULA = 2;
+    s.SWTC_FILTER1 = 1, s.SWTC_FILTER2 = 0, s.SWTC_FILTER3 = 0, s.SWTC_FILTER4 = 1;
+    s.ZZ_CHANGE = 4.5;
+    s.CRS_PERIOD = 6, s.CRS_PERIOD2 = 13;
+    s.ULT_PERIOD1 = 5, s.ULT_PERIOD2 = 10, s.ULT_PERIOD3 = 20, s.ULT_THRESH = {71.0, 29.0, 0.0, 0.0};
+    s.KST_ROC_PERIOD1 = 8, s.KST_ROC_PERIOD2 = 12, s.KST_ROC_PERIOD3 = 16, s.KST_ROC_PERIOD4 = 24, s.KST_PERIOD1 = 9;
+    s.B_PERIOD = 17;
+    chart_.prefsSSTO.PERIOD_SSTO = 12, chart_.prefsSSTO.SMOOTH_SSTO1 = 4, chart_.prefsSSTO.SMOOTH_SSTO2 = 5;
+    chart_.prefsSSTO.SSTO_THRESH = {85.0, 15.0, 0.0, 0.0}, chart_.prefsSSTO.FORMULA_SSTO = 1;
+    chart_.prefsMOM.PERIOD_MOM = 10, chart_.prefsMOM.PERIOD_MOMMA = 4;
+    struct Case {
+        const char* name;
+        std::int32_t system;
+        std::vector<std::int32_t> ints;
+        std::vector<double> reals;
+        std::vector<bool> switches;
+        std::int32_t variant;
+    };
+    const Case cases[] = {
+        {"Crest Lines", 0, {6, 13}, {}, {}, 0},
+        {"Herd Tide", 1, {9}, {}, {true, false, false, true}, 2},
+        {"Zig Zag", 2, {}, {4.5}, {}, 0},
+        {"MACD", 5, {11, 23, 7, 15}, {1.5}, {true, false}, 0},
+        {"slow stochastic", 6, {12, 4, 5}, {85.0, 15.0}, {true}, 0},
+        {"%B", 9, {17}, {}, {}, 0},
+        {"KST", 14, {8, 12, 16, 24, 9}, {}, {}, 0},
+        {"momentum", 16, {10, 4}, {}, {}, 0},
+        {"Ultimate", 22, {5, 10, 20}, {71.0, 29.0}, {}, 0},
+        {"moving averages: no parameters", 23, {}, {}, {}, 0},
+        {"ATR stop: no parameters", 25, {}, {}, {}, 0},
+        {"a number without a study", 3, {}, {}, {}, 0},
+    };
+    const OrvaChartAutopilot view(chart_, chart_.autopilot.strategy);
+    for (const Case& c : cases) {
+        const orva::autopilot::IndicatorParameters p = view.SystemParameters(c.system);
+        EXPECT_EQ(p.ints, c.ints) << c.name;
+        EXPECT_EQ(p.reals, c.reals) << c.name;
+        EXPECT_EQ(p.switches, c.switches) << c.name;
+        EXPECT_EQ(p.variant, c.variant) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace orva::chart

@@ -133,7 +133,8 @@ TEST(ChartStudyTable, EveryLineIsServedByOneStudyRow) {
     std::set<std::string_view> names;
     for (const ChartStudy& row : ChartStudyTable::Rows()) {
         EXPECT_TRUE(names.insert(row.name).second) << "study listed twice: " << row.name;
-        EXPECT_NE(row.clear, nullptr) << row.name;
+        // A study that keeps values (computed, read or marked stale) can be emptied.
+        if (row.compute || row.read || row.markStale) EXPECT_NE(row.clear, nullptr) << row.name;
     }
     for (const orva::indicators::IndicatorLine& line : orva::indicators::IndicatorLines()) {
         const ChartStudy* row = ChartStudyTable::Find(line.study);
@@ -141,6 +142,42 @@ TEST(ChartStudyTable, EveryLineIsServedByOneStudyRow) {
         EXPECT_NE(row->compute, nullptr) << line.id;
         EXPECT_NE(row->read, nullptr) << line.id;
     }
+}
+
+// Each panel number, overlay code and Autopilot system has one row, each
+// panel and overlay a switch of its own: switching one row changes no other.
+TEST_F(ChartIndicatorTest, EachSwitchAndSystemHasOneRow) {
+    std::set<int> panels, overlays;
+    std::set<std::pair<int, bool>> systems;
+    const auto rows = ChartStudyTable::Rows();
+    for (const ChartStudy& row : rows) {
+        if (row.panel >= 0) EXPECT_TRUE(panels.insert(row.panel).second) << "panel " << row.panel << " twice";
+        if (row.overlay >= 0) EXPECT_TRUE(overlays.insert(row.overlay).second) << "overlay " << row.overlay << " twice";
+        EXPECT_FALSE(row.panel >= 0 && row.overlay >= 0) << row.name << " is a panel and an overlay";
+        if (row.system.number >= 0)
+            EXPECT_TRUE(systems.insert({row.system.number, row.system.trendOnly}).second)
+                << "system " << row.system.number << " twice";
+        if (row.panel < 0 && row.overlay < 0) continue;
+        ASSERT_TRUE(row.shown.own != nullptr || chart_.RecordShowFlag(row.shown.recordTag) != nullptr)
+            << row.name << " has no switch";
+    }
+    for (const ChartStudy& row : rows) ChartStudyTable::SetShown(chart_, row, false);
+    for (const ChartStudy& switched : rows) {
+        if (switched.panel < 0 && switched.overlay < 0) continue;
+        ChartStudyTable::SetShown(chart_, switched, true);
+        for (const ChartStudy& row : rows)
+            EXPECT_EQ(ChartStudyTable::IsShown(chart_, row), &row == &switched)
+                << "switching " << switched.name << " on; " << row.name;
+        EXPECT_EQ(switched.panel >= 0 ? chart_.IsStudyShown(switched.panel) : chart_.IsOverlayShown(switched.overlay),
+                  true)
+            << switched.name;
+        ChartStudyTable::SetShown(chart_, switched, false);
+    }
+    // The systems the Autopilot offers with a study behind them.
+    for (int system : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 26})
+        EXPECT_NE(ChartStudyTable::FindSystem(system, false), nullptr) << "system " << system;
+    EXPECT_EQ(ChartStudyTable::FindSystem(25, false), nullptr) << "the ATR stop is a trend system only";
+    EXPECT_NE(ChartStudyTable::FindSystem(25, true), nullptr);
 }
 
 TEST_F(ChartIndicatorTest, InvalidatingOneLineClearsTheWholeStudy) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "chart/ChartHooks.h"
+#include "chart/ChartStudyTable.h"
 #include "chart/OrvaChart.h"
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolFutures.h"
@@ -15,56 +16,22 @@ namespace {
 constexpr int kLastStudy = 39;
 }
 
-OrvaChart::ShowFlagRef OrvaChart::ShowFlag(int study) {
-    ChartSettings& s = settings;
-    switch (study) {
-        case 0: return {&s.SHOW_WAD};
-        case 1: return {&s.SHOW_ATR};
-        case 2: return {&s.SHOW_BW};
-        case 3: return {&s.SHOW_CCI};
-        case 4: return {&s.SHOW_CMF};
-        case 5: return {&s.SHOW_COT};
-        case 6: return {nullptr, RecordShowFlag("SHOW_DMI")};
-        case 7: return {nullptr, RecordShowFlag("SHOW_FSTO")};
-        case 8: return {&s.SHOW_GTR};
-        case 9: return {&s.SHOW_HVOL};
-        case 10: return {&s.SHOW_KST};
-        case 11: return {&s.SHOW_MACD};
-        case 12: return {&s.SHOW_MFI};
-        case 13: return {nullptr, RecordShowFlag("SHOW_MOM")};
-        case 14: return {&s.SHOW_OBV};
-        case 15: return {&s.SHOW_OSV};
-        case 16: return {&s.SHOW_PPO};
-        case 17: return {&s.SHOW_WPR};
-        case 18: return {&s.SHOW_B};
-        case 19: return {&s.SHOW_MPROB};
-        case 20: return {&s.SHOW_PVO};
-        case 21: return {&s.SHOW_ROC};
-        case 22: return {&s.SHOW_RSI};
-        case 23: return {&s.SHOW_SEAS};
-        case 24: return {&s.SHOW_SRSI};
-        case 25: return {nullptr, RecordShowFlag("SHOW_SSTO")};
-        case 26: return {&s.SHOW_STRK};
-        case 27: return {&s.SHOW_TRIX};
-        case 28: return {&s.SHOW_ULT};
-        case 29: return {nullptr, RecordShowFlag("SHOW_VOI")};
-        case 34: return {&s.SHOW_RBNI};
-        case 35: return {&s.SHOW_QZ9};
-        default: return {};
-    }
-}
-
 bool OrvaChart::IsStudyShown(int study) const {
-    const ShowFlagRef ref = const_cast<OrvaChart*>(this)->ShowFlag(study);
-    if (ref.own) return *ref.own != 0;
-    if (ref.record) return *ref.record;
-    return false;
+    const ChartStudy* row = ChartStudyTable::FindPanel(study);
+    return row != nullptr && ChartStudyTable::IsShown(*this, *row);
 }
 
 void OrvaChart::SetStudyShown(int study, bool shown) {
-    const ShowFlagRef ref = ShowFlag(study);
-    if (ref.own) *ref.own = shown ? 1 : 0;
-    if (ref.record) *ref.record = shown;
+    if (const ChartStudy* row = ChartStudyTable::FindPanel(study)) ChartStudyTable::SetShown(*this, *row, shown);
+}
+
+bool OrvaChart::IsOverlayShown(int overlay) const {
+    const ChartStudy* row = ChartStudyTable::FindOverlay(overlay);
+    return row != nullptr && ChartStudyTable::IsShown(*this, *row);
+}
+
+void OrvaChart::SetOverlayShown(int overlay, bool shown) {
+    if (const ChartStudy* row = ChartStudyTable::FindOverlay(overlay)) ChartStudyTable::SetShown(*this, *row, shown);
 }
 
 int OrvaChart::NextShownStudy(int study) const {

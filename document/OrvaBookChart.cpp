@@ -36,42 +36,6 @@ bool ParseWholeInt(std::string_view token, int& value) {
     return ec == std::errc() && ptr == end && !token.empty();
 }
 
-/// Where each price overlay keeps its shown flag: a chart setting or a
-/// settings record's flag, by the id of the overlay's default shown setting.
-struct OverlayFlag {
-    int code;
-    std::uint8_t orva::chart::ChartSettings::*own;
-    const char* recordTag;
-};
-
-constexpr OverlayFlag kOverlayFlags[] = {
-    {183, &orva::chart::ChartSettings::SHOW_CRS, nullptr},        // Crest Lines
-    {182, &orva::chart::ChartSettings::SHOW_SWTC, nullptr},       // Herd Tide
-    {643, &orva::chart::ChartSettings::SHOW_PAT, nullptr},        // candlestick patterns
-    {191, &orva::chart::ChartSettings::SHOW_RBNO, nullptr},       // ribbon
-    {359, &orva::chart::ChartSettings::SHOW_ALLIGATOR, nullptr},  // Alligator
-    {119, nullptr, "SHOW_BOLL"},                                // Bollinger Bands
-    {165, &orva::chart::ChartSettings::SHOW_DON, nullptr},        // Donchian Channels
-    {136, &orva::chart::ChartSettings::SHOW_HISTAVG, nullptr},    // historical averages
-    {608, &orva::chart::ChartSettings::SHOW_IKH, nullptr},        // Ichimoku
-    {368, &orva::chart::ChartSettings::SHOW_KLT, nullptr},        // Keltner Bands
-    {104, nullptr, "SHOW_DAILY"},                               // pivot points daily
-    {105, nullptr, "SHOW_WEKLY"},                               // pivot points weekly
-    {106, nullptr, "SHOW_MTHLY"},                               // pivot points monthly
-    {77, &orva::chart::ChartSettings::MAVG_SHOW, nullptr},        // moving averages
-    {141, &orva::chart::ChartSettings::SHOW_PSAR, nullptr},       // parabolic SAR
-    {700, &orva::chart::ChartSettings::SHOW_ATRO, nullptr},       // ATR stop
-    {120, nullptr, "SHOW_10X8"},                                // 10 x 8 moving-average channel
-    {690, nullptr, "SHOW_VOLBP"},                               // volume by price
-    {243, &orva::chart::ChartSettings::SHOW_ZZ, nullptr},         // Zig Zag
-};
-
-const OverlayFlag* FindOverlay(int code) {
-    for (const OverlayFlag& row : kOverlayFlags)
-        if (row.code == code) return &row;
-    return nullptr;
-}
-
 }  // namespace
 
 OrvaBookChart::OrvaBookChart(std::unique_ptr<orva::chart::OrvaChart> chart, ChartBlockLosses losses)
@@ -109,24 +73,6 @@ void OrvaBookChart::SetOsvStrike(const OptionStrikeChoice& choice) {
 int OrvaBookChart::CompareTo(const BookChart& other) const {
     const orva::chart::OrvaChart* theirs = ChartObjectOf(&other);
     return theirs != nullptr ? chart_->CompareTo(theirs) : 0;
-}
-
-bool OrvaBookChart::IsOverlayShown(int overlayCode) const {
-    const OverlayFlag* row = FindOverlay(overlayCode);
-    if (row == nullptr) return false;
-    if (row->own != nullptr) return chart_->settings.*(row->own) != 0;
-    const bool* flag = chart_->RecordShowFlag(row->recordTag);
-    return flag != nullptr && *flag;
-}
-
-void OrvaBookChart::SetOverlayShown(int overlayCode, bool shown) {
-    const OverlayFlag* row = FindOverlay(overlayCode);
-    if (row == nullptr) return;
-    if (row->own != nullptr) {
-        chart_->settings.*(row->own) = shown ? 1 : 0;
-    } else if (bool* flag = chart_->RecordShowFlag(row->recordTag)) {
-        *flag = shown;
-    }
 }
 
 orva::chart::OrvaChart* ChartObjectOf(BookChart* chart) {

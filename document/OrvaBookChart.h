@@ -62,8 +62,8 @@ public:
 
     int GetInstanceId() const override { return chart_->CHART_INSTANCE_ID; }
     /// Overlays by the id of their default shown setting (an unknown code: not shown, not set).
-    bool IsOverlayShown(int overlayCode) const override;
-    void SetOverlayShown(int overlayCode, bool shown) override;
+    bool IsOverlayShown(int overlayCode) const override { return chart_->IsOverlayShown(overlayCode); }
+    void SetOverlayShown(int overlayCode, bool shown) override { chart_->SetOverlayShown(overlayCode, shown); }
     bool GetShowForce() const override { return chart_->settings.SHOW_FORCE != 0; }
     void DeselectAllTools() override { chart_->DeselectAllTools(); }
     void SetDataEdited(unsigned char edited) override { dataEdited_ = edited; }

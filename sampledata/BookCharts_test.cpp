@@ -179,7 +179,7 @@ TEST_F(BookChartsTest, OverlaysAreSwitchedByTheirShownSettingsId) {
         {183, "SHOW_CRS"},  {182, "SHOW_SWTC"},  {643, "SHOW_PAT"},   {191, "SHOW_RBNO"},  {359, "SHOW_ALLIGATOR"},
         {119, "SHOW_BOLL"}, {165, "SHOW_DON"},   {608, "SHOW_IKH"},   {368, "SHOW_KLT"},   {104, "SHOW_DAILY"},
         {105, "SHOW_WEKLY"}, {106, "SHOW_MTHLY"}, {77, "MAVG_SHOW"},  {141, "SHOW_PSAR"},  {700, "SHOW_ATRO"},
-        {120, "SHOW_10X8"}, {690, "SHOW_VOLBP"}, {243, "SHOW_ZZ"},
+        {120, "SHOW_10X8"}, {690, "SHOW_VOLBP"}, {243, "SHOW_ZZ"},   {136, "SHOW_HISTAVG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -198,6 +198,42 @@ TEST_F(BookChartsTest, OverlaysAreSwitchedByTheirShownSettingsId) {
     const std::string before = chart->WriteBlock(kBookVersion);
     chart->SetOverlayShown(9999, true);
     EXPECT_FALSE(chart->IsOverlayShown(9999));
+    EXPECT_EQ(chart->WriteBlock(kBookVersion), before);
+}
+
+TEST_F(BookChartsTest, PanelStudiesAreSwitchedByTheirNumber) {
+    struct Case {
+        int study;
+        const char* tag;  ///< the chart block element that stores the flag
+    };
+    const Case cases[] = {
+        {0, "SHOW_WAD"},   {1, "SHOW_ATR"},   {2, "SHOW_BW"},    {3, "SHOW_CCI"},   {4, "SHOW_CMF"},
+        {5, "SHOW_COT"},   {6, "SHOW_DMI"},   {7, "SHOW_FSTO"},  {8, "SHOW_GTR"},   {9, "SHOW_HVOL"},
+        {10, "SHOW_KST"},  {11, "SHOW_MACD"}, {12, "SHOW_MFI"},  {13, "SHOW_MOM"},  {14, "SHOW_OBV"},
+        {15, "SHOW_OSV"},  {16, "SHOW_PPO"},  {17, "SHOW_WPR"},  {18, "SHOW_B"},    {19, "SHOW_MPROB"},
+        {20, "SHOW_PVO"},  {21, "SHOW_ROC"},  {22, "SHOW_RSI"},  {23, "SHOW_SEAS"}, {24, "SHOW_SRSI"},
+        {25, "SHOW_SSTO"}, {26, "SHOW_STRK"}, {27, "SHOW_TRIX"}, {28, "SHOW_ULT"},  {29, "SHOW_VOI"},
+        {34, "SHOW_RBNI"}, {35, "SHOW_QZ9"},
+    };
+    std::unique_ptr<BookChart> chart = factory_.ForContract(ContractKey(kCorn, NthContract(kCorn, 20)));
+    ASSERT_NE(chart, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::string off = std::string("<") + c.tag + ">0</" + c.tag + ">\r\n";
+        const std::string on = std::string("<") + c.tag + ">1</" + c.tag + ">\r\n";
+        chart->SetStudyShown(c.study, false);
+        EXPECT_FALSE(chart->IsStudyShown(c.study));
+        EXPECT_NE(chart->WriteBlock(kBookVersion).find(off), std::string::npos);
+        chart->SetStudyShown(c.study, true);
+        EXPECT_TRUE(chart->IsStudyShown(c.study));
+        EXPECT_NE(chart->WriteBlock(kBookVersion).find(on), std::string::npos);
+        chart->SetStudyShown(c.study, false);
+    }
+    const std::string before = chart->WriteBlock(kBookVersion);
+    for (int none : {-1, 30, 31, 36, 40}) {
+        chart->SetStudyShown(none, true);
+        EXPECT_FALSE(chart->IsStudyShown(none)) << none;
+    }
     EXPECT_EQ(chart->WriteBlock(kBookVersion), before);
 }
 
