@@ -5,6 +5,8 @@
 #include <cwchar>
 #include <limits>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "chart/OrvaChart.h"
 #include "indicators/IndicatorIds.h"
@@ -207,42 +209,64 @@ constexpr int kLastStudyNumber = 39;
 
 }  // namespace
 
-// Stored as one entry per descriptor type in the chosen order: the type as a
-// little-endian 32-bit int and a shown byte.
-DataColumnChoice LoadDataColumnChoice() {
-    DataColumnChoice choice;
+namespace {
+
+/// The column choice of an earlier version of the program: every type in
+/// one value, in the chosen order, each a little-endian 32-bit int and a
+/// shown byte. Read only for types that have no value of their own yet.
+std::optional<DataSetPlace> LegacyDataSetPlace(int type) {
     platform::RegValue value;
     if (platform::GetRegistry().GetValue(platform::RegRoot::CurrentUser, kDataColumnsKey, kDataColumnsValue, value) !=
         platform::regerr::kSuccess)
-        return choice;
+        return std::nullopt;
     const std::string& bytes = value.data;
     for (std::size_t i = 0; i + 5 <= bytes.size(); i += 5) {
-        std::uint32_t type = 0;
-        for (int k = 3; k >= 0; --k) type = (type << 8) | static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-        const int t = static_cast<int>(type);
-        if (std::find(choice.order.begin(), choice.order.end(), t) != choice.order.end()) continue;
-        choice.order.push_back(t);
-        if (bytes[i + 4] == 0) choice.hidden.push_back(t);
+        std::uint32_t stored = 0;
+        for (int k = 3; k >= 0; --k)
+            stored = (stored << 8) | static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+        if (static_cast<int>(stored) == type) return DataSetPlace{static_cast<int>(i / 5), bytes[i + 4] != 0};
     }
-    return choice;
+    return std::nullopt;
 }
 
-bool SaveDataColumnChoice(const DataColumnChoice& choice) {
+std::string DataSetPlaceValueName(int type) { return "DATA_COLUMN_" + std::to_string(type); }
+
+}  // namespace
+
+// Each type's value: its place as a little-endian 32-bit int and a shown byte.
+std::optional<DataSetPlace> LoadDataSetPlace(int type) {
+    platform::RegValue value;
+    if (platform::GetRegistry().GetValue(platform::RegRoot::CurrentUser, kDataColumnsKey,
+                                         DataSetPlaceValueName(type).c_str(), value) != platform::regerr::kSuccess)
+        return LegacyDataSetPlace(type);
+    const std::string& bytes = value.data;
+    if (bytes.size() != 5) return std::nullopt;  // not a value this program wrote: the group keeps its default place
+    std::uint32_t order = 0;
+    for (int k = 3; k >= 0; --k) order = (order << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(k)]);
+    return DataSetPlace{static_cast<int>(order), bytes[4] != 0};
+}
+
+bool SaveDataSetPlace(int type, const DataSetPlace& place) {
     std::string bytes;
-    for (int type : choice.order) {
-        const auto t = static_cast<std::uint32_t>(type);
-        for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<char>((t >> (8 * k)) & 0xFF));
-        const bool hidden = std::find(choice.hidden.begin(), choice.hidden.end(), type) != choice.hidden.end();
-        bytes.push_back(hidden ? 0 : 1);
-    }
-    const long status =
-        platform::GetRegistry().SetValue(platform::RegRoot::CurrentUser, kDataColumnsKey, kDataColumnsValue,
-                                         platform::RegType::Binary, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    const auto order = static_cast<std::uint32_t>(place.order);
+    for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<char>((order >> (8 * k)) & 0xFF));
+    bytes.push_back(place.visible ? 1 : 0);
+    const long status = platform::GetRegistry().SetValue(platform::RegRoot::CurrentUser, kDataColumnsKey,
+                                                         DataSetPlaceValueName(type).c_str(), platform::RegType::Binary,
+                                                         bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     if (status != platform::regerr::kSuccess) {
-        platform::LogLine() << "The data column choice could not be stored: " << platform::RegistryErrorText(status);
+        platform::LogLine() << "The place of data column group " << type
+                            << " could not be stored: " << platform::RegistryErrorText(status);
         return false;
     }
     return true;
+}
+
+bool SaveDataColumnChoice(const DataSetInfoArray& sets) {
+    bool stored = true;
+    for (int i = 0; i < sets.Count(); ++i)
+        stored = SaveDataSetPlace(sets[i].GetType(), DataSetPlace{sets[i].GetOrder(), sets[i].IsVisible()}) && stored;
+    return stored;
 }
 
 DataSetInfo::DataSetInfo(int type, std::wstring longName, std::vector<DataColumn> columns)
@@ -283,8 +307,23 @@ DataSetInfoArray::DataSetInfoArray(chart::OrvaChart& chart) {
                                                           : wide + L" " + std::to_wstring(line.element + 1)});
         sets_.push_back(std::make_unique<StudyDataSet>(study, wide, std::move(columns)));
     }
-    const DataColumnChoice stored = LoadDataColumnChoice();
-    Arrange(stored.order, stored.hidden);
+    // Each group takes its type's stored place; groups never placed follow
+    // the placed ones in the order they were made, shown.
+    std::vector<std::pair<std::optional<DataSetPlace>, std::unique_ptr<DataSetInfo>>> placed;
+    for (auto& set : sets_) {
+        const std::optional<DataSetPlace> place = LoadDataSetPlace(set->GetType());
+        placed.emplace_back(place, std::move(set));
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        if (a.first.has_value() != b.first.has_value()) return a.first.has_value();
+        return a.first && a.first->order < b.first->order;
+    });
+    sets_.clear();
+    for (auto& [place, set] : placed) {
+        set->SetOrder(static_cast<int>(sets_.size()));
+        set->SetVisible(!place || place->visible);
+        sets_.push_back(std::move(set));
+    }
 }
 
 void DataSetInfoArray::Arrange(const std::vector<int>& order, const std::vector<int>& hidden) {

@@ -5,6 +5,7 @@
 // columns' short names and the text of one cell. DataSetInfoArray builds the
 // descriptors of a chart in their column order.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,15 +71,17 @@ private:
     bool visible_ = true;
 };
 
-/// The user's choice of the Data tab's column groups: the descriptor types
-/// in the order chosen, and those not shown. Kept in the settings store.
-struct DataColumnChoice {
-    std::vector<int> order;
-    std::vector<int> hidden;
+/// Where the user put one descriptor type's column group and whether it is
+/// shown. Each type keeps its own value in the settings store, so a chart
+/// without some group leaves that group's place as it was.
+struct DataSetPlace {
+    int order = 0;
+    bool visible = true;
 };
-DataColumnChoice LoadDataColumnChoice();
+/// The stored place of a type; nothing when none was stored.
+std::optional<DataSetPlace> LoadDataSetPlace(int type);
 /// False (and logged) when the store refused the value.
-bool SaveDataColumnChoice(const DataColumnChoice& choice);
+bool SaveDataSetPlace(int type, const DataSetPlace& place);
 
 class DataSetInfoArray {
 public:
@@ -88,7 +91,8 @@ public:
     /// price overlay the chart draws (moving averages, Bollinger Bands,
     /// Donchian channel) and one per indicator or panel it shows (the COT,
     /// option and volume panels included), in the stored column order
-    /// (LoadDataColumnChoice) with the stored shown flags, numbered 0, 1, 2 ...
+    /// (each type's LoadDataSetPlace; groups never placed after the placed
+    /// ones, shown) with the stored shown flags, numbered 0, 1, 2 ...
     explicit DataSetInfoArray(chart::OrvaChart& chart);
 
     int Count() const { return static_cast<int>(sets_.size()); }
@@ -104,6 +108,10 @@ public:
 private:
     std::vector<std::unique_ptr<DataSetInfo>> sets_;
 };
+
+/// Stores every descriptor's place (its array position and shown flag) under
+/// its type; false when the store refused one of them.
+bool SaveDataColumnChoice(const DataSetInfoArray& sets);
 
 /// Where a grid column (0 is the bar number) lies among the visible descriptors.
 struct DataColumnPlace {

@@ -265,20 +265,80 @@ TEST_F(DataTabChart, TheUsersColumnChoiceOrdersAndHidesGroups) {
     EXPECT_FLOAT_EQ(chart_->GetOpen(4), 411.0f);
 }
 
-TEST_F(DataTabChart, TheStoredColumnChoiceShapesEveryNewArray) {
+TEST_F(DataTabChart, EachGroupKeepsItsPlaceUnderItsOwnType) {
+    for (int study = 0; study <= 39; ++study) chart_->SetStudyShown(study, false);
+    EXPECT_FALSE(LoadDataSetPlace(kPriceDataSet).has_value()) << "nothing stored at first";
+
+    // The user puts RSI first and hides the dates on a chart that shows RSI.
     chart_->SetStudyShown(22, true);
-    EXPECT_TRUE(LoadDataColumnChoice().order.empty()) << "nothing stored at first";
-    const DataColumnChoice chosen{{kStudyTypeBase + 22, kPriceDataSet, kDateDataSet, kStudyTypeBase + 6},
-                                  {kDateDataSet, kStudyTypeBase + 6}};
-    ASSERT_TRUE(SaveDataColumnChoice(chosen));
-    const DataColumnChoice loaded = LoadDataColumnChoice();
-    EXPECT_EQ(loaded.order, chosen.order);
-    EXPECT_EQ(loaded.hidden, chosen.hidden);
+    {
+        DataSetInfoArray sets(*chart_);
+        sets.Arrange({kStudyTypeBase + 22, kPriceDataSet, kDateDataSet}, {kDateDataSet});
+        ASSERT_TRUE(SaveDataColumnChoice(sets));
+    }
+    struct Stored {
+        const char* name;
+        int type;
+        bool has;
+        int order;
+        bool visible;
+    };
+    const Stored stored[] = {
+        {"RSI first", kStudyTypeBase + 22, true, 0, true},
+        {"prices second", kPriceDataSet, true, 1, true},
+        {"dates last and hidden", kDateDataSet, true, 2, false},
+        {"DMI was not on the chart", kStudyTypeBase + 6, false, 0, true},
+    };
+    for (const Stored& c : stored) {
+        const std::optional<DataSetPlace> place = LoadDataSetPlace(c.type);
+        ASSERT_EQ(place.has_value(), c.has) << c.name;
+        if (!place) continue;
+        EXPECT_EQ(place->order, c.order) << c.name;
+        EXPECT_EQ(place->visible, c.visible) << c.name;
+    }
+
+    // Another chart shows DMI instead: its groups take their types' places, the
+    // never placed DMI follows them, shown. Saving there leaves RSI's value alone.
+    chart_->SetStudyShown(22, false);
+    chart_->SetStudyShown(6, true);
+    {
+        DataSetInfoArray sets(*chart_);
+        ASSERT_EQ(sets.Count(), 3);
+        EXPECT_EQ(sets[0].GetType(), kPriceDataSet);
+        EXPECT_EQ(sets[1].GetType(), kDateDataSet);
+        EXPECT_FALSE(sets[1].IsVisible());
+        EXPECT_EQ(sets[2].GetType(), kStudyTypeBase + 6);
+        EXPECT_TRUE(sets[2].IsVisible());
+        EXPECT_EQ(DataHeaderTexts(sets)[1], L"Open");
+        sets.Arrange({kStudyTypeBase + 6}, {});
+        ASSERT_TRUE(SaveDataColumnChoice(sets));
+    }
+    EXPECT_EQ(LoadDataSetPlace(kStudyTypeBase + 22)->order, 0) << "RSI's place is its own";
+    EXPECT_TRUE(LoadDataSetPlace(kDateDataSet)->visible) << "the dates are shown again";
+    EXPECT_EQ(LoadDataSetPlace(kStudyTypeBase + 6)->order, 0);
+}
+
+TEST_F(DataTabChart, AChoiceStoredInOneValueByAnEarlierVersionStillHolds) {
+    for (int study = 0; study <= 39; ++study) chart_->SetStudyShown(study, false);
+    chart_->SetStudyShown(22, true);
+    // RSI (shown), the prices (shown), the dates (hidden), each type as 4 bytes and a shown byte.
+    const std::string legacy{"\x7A\0\0\0\x01\x01\0\0\0\x01\0\0\0\0\0", 15};
+    ASSERT_EQ(platform::GetRegistry().SetValue(platform::RegRoot::CurrentUser,
+                                               "Software\\Velmor Software\\QVN5\\User Profile\\DataColumns",
+                                               "DATA_COLUMNS", platform::RegType::Binary, legacy.data(),
+                                               static_cast<std::uint32_t>(legacy.size())),
+              platform::regerr::kSuccess);
     const DataSetInfoArray sets(*chart_);
+    ASSERT_EQ(sets.Count(), 3);
     EXPECT_EQ(sets[0].GetType(), kStudyTypeBase + 22);
     EXPECT_EQ(sets[1].GetType(), kPriceDataSet);
+    EXPECT_EQ(sets[2].GetType(), kDateDataSet);
     EXPECT_FALSE(sets[2].IsVisible());
-    EXPECT_EQ(DataHeaderTexts(sets)[1], L"RSI");
+    // A value of a type's own wins over the old one.
+    ASSERT_TRUE(SaveDataSetPlace(kDateDataSet, DataSetPlace{0, true}));
+    const DataSetInfoArray again(*chart_);
+    EXPECT_EQ(again[0].GetType(), kDateDataSet);
+    EXPECT_TRUE(again[0].IsVisible());
 }
 
 TEST_F(DataTabChart, SpreadChartShowsPointAndEquityThatCannotBeEdited) {

@@ -300,22 +300,15 @@ void DataPage::OnCustomize() {
     }
     wxRearrangeDialog dialog(this, "Choose the data columns and their order:", "Customize Data Columns", order, names);
     if (dialog.ShowModal() != wxID_OK) return;
-    // The choice is kept for every chart: groups this chart lacks keep their places.
-    DataColumnChoice choice = LoadDataColumnChoice();
-    DataColumnChoice chosen;
+    // Each group's place is kept under its own type: groups this chart lacks keep theirs.
+    std::vector<int> types, hidden;
     for (int item : dialog.GetOrder()) {
-        const int index = item >= 0 ? item : ~item;
-        const int type = (*sets_)[index].GetType();
-        chosen.order.push_back(type);
-        if (item < 0) chosen.hidden.push_back(type);
+        const int type = (*sets_)[item >= 0 ? item : ~item].GetType();
+        types.push_back(type);
+        if (item < 0) hidden.push_back(type);
     }
-    for (int type : choice.order) {
-        if (std::find(chosen.order.begin(), chosen.order.end(), type) != chosen.order.end()) continue;
-        chosen.order.push_back(type);
-        if (std::find(choice.hidden.begin(), choice.hidden.end(), type) != choice.hidden.end())
-            chosen.hidden.push_back(type);
-    }
-    if (!SaveDataColumnChoice(chosen)) Warn("The column choice could not be stored.", L"Customize Data Columns");
+    sets_->Arrange(types, hidden);
+    if (!SaveDataColumnChoice(*sets_)) Warn("The column choice could not be stored.", L"Customize Data Columns");
     upToDate_ = false;
     FillGrid();
 }
