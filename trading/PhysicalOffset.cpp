@@ -1,9 +1,15 @@
 #include "trading/PhysicalOffset.h"
 
 #include <array>
+#include <exception>
 #include <utility>
 
+#include "marketdata/VContractMonthFutures.h"
+#include "marketdata/VSymbol.h"
+#include "platform/Utf8.h"
+#include "trading/ContractLookup.h"
 #include "trading/OrvaAccount.h"
+#include "trading/PriceRounding.h"
 
 namespace orva::trading {
 
@@ -59,5 +65,25 @@ std::wstring PhysicalDeliveryPlaceText(const std::wstring& chartText) {
         if (chartText.find(word) != std::wstring::npos) return std::wstring(L"(at the ") + place + L")";
     return {};
 }
+
+PhysicalContractTexts PhysicalContractTextsOf(const orva::marketdata::ContractKey& contract) {
+    PhysicalContractTexts texts;
+    try {
+        orva::marketdata::VSymbol& symbol = SymbolOfKey(contract);
+        texts.unit = platform::Utf8ToWide(symbol.GetUnitAbbrev());
+        const orva::marketdata::FuturesDataHandle month =
+            FindFuturesMonth(contract.GetSymbolId(), contract.GetContractCode());
+        if (month) texts.chart = platform::Utf8ToWide(month->GetDescription(2)) + L" (" + contract.GetText() + L")";
+    } catch (const std::exception&) {
+        // A symbol or month the database does not hold: the texts not found stay empty.
+    }
+    return texts;
+}
+
+std::wstring PhysicalRemainingText(std::int64_t remaining, const std::wstring& unit) {
+    return L"(" + std::to_wstring(remaining) + L" " + unit + L" remaining)";
+}
+
+const wchar_t* PhysicalDeliveryLabel(bool sell) { return sell ? L"Deliver to:" : L"Delivery from:"; }
 
 }  // namespace orva::trading

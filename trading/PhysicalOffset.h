@@ -48,4 +48,19 @@ std::wstring PhysicalOverOffsetText(const PhysicalOverOffset& failure);
 /// "(at the %s)" of where the chart's commodity is delivered, or empty.
 std::wstring PhysicalDeliveryPlaceText(const std::wstring& chartText);
 
+/// What the transaction dialog shows of its contract: the chart text (the
+/// contract month's long description, " (", the contract's key, ")") and the
+/// symbol's unit abbreviation. A text the symbol database cannot give stays
+/// empty.
+struct PhysicalContractTexts {
+    std::wstring chart;
+    std::wstring unit;
+};
+PhysicalContractTexts PhysicalContractTextsOf(const orva::marketdata::ContractKey& contract);
+
+/// The note under the quantity: "(%d %s remaining)".
+std::wstring PhysicalRemainingText(std::int64_t remaining, const std::wstring& unit);
+/// The label of the delivery place: a sale is delivered to, a purchase from.
+const wchar_t* PhysicalDeliveryLabel(bool sell);
+
 }  // namespace orva::trading

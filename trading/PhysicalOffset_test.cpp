@@ -103,5 +103,27 @@ TEST(PhysicalDeliveryPlace, FirstMatchingWordGivesThePlace) {
     for (const auto& c : cases) EXPECT_EQ(PhysicalDeliveryPlaceText(c.chart), c.expected) << c.chart;
 }
 
+TEST_F(PhysicalOffsetTest, DialogTextsOfTheContract) {
+    struct Case {
+        const char* name;
+        int symbolId;
+        const char* month;
+        const wchar_t* chart;
+    };
+    const Case cases[] = {
+        {"a month the database holds", test::kCornId, "2014H", L"ZCQ test - Mar 14  (ZCQ2014H)"},
+        {"a month the symbol lacks", test::kCornId, "2019Z", L""},
+        {"a symbol the database lacks", 4242, "2014H", L""},
+    };
+    for (const Case& c : cases) {
+        const orva::marketdata::ContractKey key(c.symbolId, c.month);
+        EXPECT_EQ(PhysicalContractTextsOf(key).chart, c.chart) << c.name;
+    }
+    EXPECT_EQ(PhysicalRemainingText(1000, L"bu"), L"(1000 bu remaining)");
+    EXPECT_EQ(PhysicalRemainingText(0, L""), L"(0  remaining)");
+    EXPECT_STREQ(PhysicalDeliveryLabel(true), L"Deliver to:");
+    EXPECT_STREQ(PhysicalDeliveryLabel(false), L"Delivery from:");
+}
+
 }  // namespace
 }  // namespace orva::trading

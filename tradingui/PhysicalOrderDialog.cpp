@@ -19,28 +19,41 @@
 namespace orva::tradingui {
 
 PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::PhysicalOrderEntry& request)
-    : wxDialog(parent, wxID_ANY, "Place Physical Commodity Cash/Forward Contract Transaction"), request_(request) {
+    : wxDialog(parent, wxID_ANY,
+               request.mode == 0 ? "Place Physical Commodity Cash/Forward Contract Transaction"
+                                 : "Edit Physical Commodity Cash/Forward Contract Transaction"),
+      request_(request),
+      texts_(orva::trading::PhysicalContractTextsOf(request.contract)) {
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
     auto label = [&](const char* text) {
         grid->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL);
     };
     label("Contract:");
-    grid->Add(new wxStaticText(this, wxID_ANY, wxString(request.contract.GetText())), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(this, wxID_ANY,
+                               wxString(texts_.chart.empty() ? request.contract.GetText() : texts_.chart)),
+              0, wxALIGN_CENTER_VERTICAL);
     label("Hedge:");
     description_ = new wxChoice(this, wxID_ANY);
     for (const std::wstring& d : request.descriptions) description_->Append(wxString(d));
     if (description_->FindString(wxString(request.description)) == wxNOT_FOUND && !request.description.empty())
         description_->Append(wxString(request.description));
     description_->SetStringSelection(wxString(request.description));
+    // A placed transaction stays with its hedge.
+    description_->Enable(request.mode == 0);
     grid->Add(description_, 0, wxEXPAND);
     label("Transaction:");
     grid->Add(SideButtons(this, request.buy, buy_, sell_));
-    label("Units:");
+    label("Qty:");
+    auto* quantityRow = new wxBoxSizer(wxHORIZONTAL);
     quantity_ = new wxTextCtrl(this, wxID_ANY, wxString::Format("%d", static_cast<int>(request.quantity)));
-    grid->Add(quantity_, 0, wxEXPAND);
+    quantityRow->Add(quantity_, 1, wxEXPAND | wxRIGHT, 6);
+    quantityRow->Add(new wxStaticText(this, wxID_ANY, texts_.unit.empty() ? wxString("units") : wxString(texts_.unit)),
+                     0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(quantityRow, 0, wxEXPAND);
     grid->AddSpacer(0);
     remaining_ = new wxStaticText(this, wxID_ANY,
-                                  wxString::Format("%d units left to hedge", static_cast<int>(request.remaining)));
+                                  wxString(orva::trading::PhysicalRemainingText(request.remaining, texts_.unit)));
+    remaining_->SetFont(remaining_->GetFont().Italic());
     grid->Add(remaining_);
     label("Price:");
     auto* priceRow = new wxBoxSizer(wxHORIZONTAL);
@@ -52,18 +65,30 @@ PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::
     priceRow->Add(priceType_, 0, wxRIGHT, 6);
     priceRow->Add(price_, 1, wxEXPAND);
     grid->Add(priceRow, 0, wxEXPAND);
-    label("Date:");
+    label(request.mode == 0 ? "Placement date:" : request.mode == 1 ? "Placed on:" : "Filled on:");
     date_ = new wxDatePickerCtrl(this, wxID_ANY, ToDateTime(request.date));
+    date_->Enable(false);  // the transaction's date is the caller's
     grid->Add(date_, 0, wxEXPAND);
     label("Delivery date:");
     deliveryDate_ = new wxDatePickerCtrl(this, wxID_ANY, ToDateTime(request.deliveryDate));
     grid->Add(deliveryDate_, 0, wxEXPAND);
-    label("Deliver to/from:");
+    deliveryLabel_ = new wxStaticText(this, wxID_ANY, wxString(orva::trading::PhysicalDeliveryLabel(!request.buy)));
+    grid->Add(deliveryLabel_, 0, wxALIGN_CENTER_VERTICAL);
     deliverToFrom_ = new wxTextCtrl(this, wxID_ANY, wxString(request.deliverToFrom));
     grid->Add(deliverToFrom_, 0, wxEXPAND);
+    // Where such a commodity is usually delivered, as a hint under the place.
+    grid->AddSpacer(0);
+    deliveryPlace_ = new wxStaticText(this, wxID_ANY, wxString(orva::trading::PhysicalDeliveryPlaceText(texts_.chart)));
+    deliveryPlace_->SetFont(deliveryPlace_->GetFont().Italic());
+    grid->Add(deliveryPlace_);
     // The cash price is the account's: only a custom price is typed.
     price_->Enable(priceType_->GetSelection() == 1);
     priceType_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { price_->Enable(priceType_->GetSelection() == 1); });
+    // The delivery label follows the side.
+    for (wxRadioButton* side : {buy_, sell_})
+        side->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
+            deliveryLabel_->SetLabel(wxString(orva::trading::PhysicalDeliveryLabel(sell_->GetValue())));
+        });
     FinishOrderDialog(*this, grid, [this] { return TryAccept(); });
 }
 

@@ -7,6 +7,7 @@
 #include <wx/dialog.h>
 
 #include "trading/AccountDialogs.h"
+#include "trading/PhysicalOffset.h"
 
 class wxChoice;
 class wxDatePickerCtrl;
@@ -31,9 +32,13 @@ public:
     wxChoice* PriceTypeCtrl() const { return priceType_; }
     wxTextCtrl* PriceCtrl() const { return price_; }
     wxTextCtrl* DeliverToFromCtrl() const { return deliverToFrom_; }
+    wxStaticText* DeliveryLabel() const { return deliveryLabel_; }
+    /// Where the commodity is usually delivered: "(at the bin)" and the like, or empty.
+    wxStaticText* DeliveryPlaceNote() const { return deliveryPlace_; }
 
 private:
     orva::trading::PhysicalOrderEntry request_;
+    orva::trading::PhysicalContractTexts texts_;
     wxChoice* description_ = nullptr;
     wxRadioButton* buy_ = nullptr;
     wxRadioButton* sell_ = nullptr;
@@ -44,6 +49,8 @@ private:
     wxDatePickerCtrl* date_ = nullptr;
     wxDatePickerCtrl* deliveryDate_ = nullptr;
     wxTextCtrl* deliverToFrom_ = nullptr;
+    wxStaticText* deliveryLabel_ = nullptr;
+    wxStaticText* deliveryPlace_ = nullptr;
 };
 
 }  // namespace orva::tradingui

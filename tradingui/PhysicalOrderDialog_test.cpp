@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/FakePrompter.h"
+#include "trading/TradingTestSymbols.h"
 
 namespace orva::tradingui {
 namespace {
@@ -37,7 +38,9 @@ TEST(PhysicalOrderDialogTest, ShowsTheHedgeAndWhatItHasLeft) {
     EXPECT_EQ(dialog.DescriptionCtrl()->GetCount(), 2u);
     EXPECT_EQ(dialog.DescriptionCtrl()->GetStringSelection(), "North field");
     EXPECT_TRUE(dialog.SellCtrl()->GetValue());
-    EXPECT_EQ(dialog.RemainingText()->GetLabel(), "3000 units left to hedge");
+    EXPECT_EQ(dialog.RemainingText()->GetLabel(), "(3000  remaining)") << "a contract the database lacks has no unit";
+    EXPECT_EQ(dialog.DeliveryLabel()->GetLabel(), "Deliver to:");
+    EXPECT_EQ(dialog.DeliveryPlaceNote()->GetLabel(), "") << "no chart text, no place";
     EXPECT_EQ(dialog.PriceTypeCtrl()->GetStringSelection(), "Custom Price");
     EXPECT_TRUE(dialog.PriceCtrl()->IsEnabled());
     EXPECT_EQ(dialog.DeliverToFromCtrl()->GetValue(), "Elevator");
@@ -84,6 +87,41 @@ TEST(PhysicalOrderDialogTest, OkRefusesEntriesThatMakeNoTransaction) {
         EXPECT_EQ(back.quantity, std::atoi(c.units)) << c.name;
         EXPECT_EQ(back.priceType, c.priceType) << c.name;
         EXPECT_EQ(back.description, c.hedge == 0 ? L"North field" : L"South field") << c.name;
+    }
+}
+
+TEST(PhysicalOrderDialogTest, ContractTextsTheSideAndTheMode) {
+    orva::trading::test::TradingSymbols::Ensure();
+    struct Case {
+        const char* name;
+        int mode;
+        bool buy;
+        const char* title;
+        const char* delivery;
+    };
+    const Case cases[] = {
+        {"a new sale", 0, false, "Place Physical Commodity Cash/Forward Contract Transaction", "Deliver to:"},
+        {"a placed purchase", 1, true, "Edit Physical Commodity Cash/Forward Contract Transaction", "Delivery from:"},
+        {"a filled sale", 2, false, "Edit Physical Commodity Cash/Forward Contract Transaction", "Deliver to:"},
+    };
+    for (const Case& c : cases) {
+        PhysicalOrderEntry entry = PhysicalOrderDialogEntry();
+        entry.contract = orva::marketdata::ContractKey(orva::trading::test::kCornId, "2014H");
+        entry.mode = c.mode;
+        entry.buy = c.buy;
+        PhysicalOrderDialog dialog(nullptr, entry);
+        EXPECT_EQ(dialog.GetTitle(), c.title) << c.name;
+        EXPECT_EQ(dialog.DeliveryLabel()->GetLabel(), c.delivery) << c.name;
+        EXPECT_EQ(dialog.DescriptionCtrl()->IsEnabled(), c.mode == 0) << c.name << ": the hedge is fixed once placed";
+        // The test symbol's name names no commodity with a usual place.
+        EXPECT_EQ(dialog.DeliveryPlaceNote()->GetLabel(), "") << c.name;
+        // Clicking the other side turns the delivery label round.
+        wxRadioButton* other = c.buy ? dialog.SellCtrl() : dialog.BuyCtrl();
+        other->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, other->GetId());
+        click.SetEventObject(other);
+        other->ProcessWindowEvent(click);
+        EXPECT_EQ(dialog.DeliveryLabel()->GetLabel(), c.buy ? "Deliver to:" : "Delivery from:") << c.name;
     }
 }
 
