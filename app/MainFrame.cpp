@@ -29,6 +29,7 @@
 #include "document/OrvaDocTemplate.h"
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/LedgerPage.h"
+#include "panel/wx/OptionsPage.h"
 #include "panel/wx/StrikeCombo.h"
 #include "app/wx/AskUserDlg.h"
 #include "platform/Log.h"
@@ -134,6 +135,17 @@ bool CMainFrame::SelectStrikeItem(const std::wstring& prefix) {
 int CMainFrame::FillStrikeCombo(const std::vector<std::wstring>& entries) {
     orva::panel::StrikeCombo* combo = orva::panel::FindStrikeCombo(*this);
     return combo ? combo->Fill(entries) : -1;
+}
+
+std::optional<std::vector<std::wstring>> CMainFrame::GetOptionsStrikeList() const {
+    orva::panel::ControlPanel* panel = GetControlPanelWindow();
+    if (!panel || !panel->Options()) return std::nullopt;
+    return panel->Options()->StrikeChoiceTexts();
+}
+
+void CMainFrame::SelectOptionsStrike(int index) {
+    orva::panel::ControlPanel* panel = GetControlPanelWindow();
+    if (panel && panel->Options()) panel->Options()->SelectStrikeChoice(index);
 }
 
 int CMainFrame::GetStrikeComboSelection() const {

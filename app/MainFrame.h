@@ -86,6 +86,8 @@ public:
     /// The book fills the strike list and reads its choice (-1 without the list).
     int FillStrikeCombo(const std::vector<std::wstring>& entries) override;
     int GetStrikeComboSelection() const override;
+    std::optional<std::vector<std::wstring>> GetOptionsStrikeList() const override;
+    void SelectOptionsStrike(int index) override;
     /// An overlay command of the book: the chart window switches the overlay.
     bool SelectOverlay(int overlayCode) override;
     /// The chart window measures its axes again in the current chart's fonts.

@@ -551,7 +551,9 @@ void COrvaApp::DriveOptionsTab(std::vector<std::string>& faults) {
         faults.push_back("no control panel to drive");
         return;
     }
-    const orva::chartview::DriveReport report = orva::panel::DriveOptionsTab(*panel, *doc_);
+    std::filesystem::path exportFile(captureFile_);
+    exportFile.replace_extension(".options.csv");
+    const orva::chartview::DriveReport report = orva::panel::DriveOptionsTab(*panel, *doc_, exportFile);
     for (const std::string& step : report.steps) std::printf("options tab drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("options tab drive: " + failure);
     if (report.Passed()) std::printf("options tab drive passed\n");

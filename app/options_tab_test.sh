@@ -3,8 +3,10 @@
 # the sample book and drives the Options tab as a user would: the "Date" view
 # lists the current chart's options with the premiums of their records on
 # the current bar, the note line tells that the values are estimates, the
-# "Strike" view lists a chosen option's history, the "Rate" view the
-# interest rates, and "Calculate" opens the option strategy calculator, which
+# "Strike" view lists a chosen option's history and the main window's strike
+# list follows it (and the other way round), "Export" writes the chain and an
+# option's history as comma-separated text (read back by Python's csv module),
+# the "Rate" view lists the interest rates, and "Calculate" opens the option strategy calculator, which
 # draws the profit line of a bought call and places it as an option order.
 # Usage: options_tab_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
@@ -22,6 +24,10 @@ for step in "the current chart has options for the Options tab" \
             "the note line tells what is shown" \
             "the title names the contract" \
             "the Strike view lists the chosen option's history" \
+            "the main window has a strike list" \
+            "the main window's strike list and the chart follow the strike chosen in the tab" \
+            "the tab lists the history of the strike chosen in the main window's list" \
+            "Export writes the chain and an option's history" \
             "the Rate view lists the interest rates" \
             "Calculate opens the calculator, whose leg is placed as an option order"; do
   grep -qF "options tab drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
@@ -33,4 +39,31 @@ if [ -z "$pixels" ] || [ "$pixels" -lt 100 ]; then
   echo "the calculator did not draw its profit line for one bought call (pixels \"$pixels\")"
   exit 1
 fi
+# The calculator's Help button leads to its page on the help site.
+grep -q '^option strategy calculator help button enabled, page https://.*/node/[0-9]*$' <<<"$out" ||
+  { echo "the calculator's Help button does not lead to a help page"; exit 1; }
+# The exported files read back with an independent CSV reader: the chain has
+# one record per option of the tab, the history one per bar of the option.
+read -r options chain_file history_file < <(sed -n 's/^options export: \([0-9]*\) options in \(.*\), history of .* in \(.*\)$/\1 \2 \3/p' <<<"$out")
+python3 - "$options" "$chain_file" "$history_file" <<'PY' || exit 1
+import csv, sys
+options, chain_file, history_file = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+header = ["Date", "Strike", "Type", "Premium", "Theoretical", "$ Value", "Change", "Diff", "IVol",
+          "Delta", "Gamma", "Theta", "Vega", "Rho"]
+with open(chain_file, newline="", encoding="utf-8") as f:
+    chain = list(csv.reader(f, strict=True))
+with open(history_file, newline="", encoding="utf-8") as f:
+    history = list(csv.reader(f, strict=True))
+problems = []
+if chain[0] != header: problems.append("chain header %r" % chain[0])
+if len(chain) != options + 1: problems.append("%d chain records for %d options" % (len(chain) - 1, options))
+if any(len(r) != 14 or not r[3] for r in chain[1:]): problems.append("a chain record without 14 fields or a premium")
+if len({r[0] for r in chain[1:]}) != 1: problems.append("the chain spans several dates")
+if history[0] != header or len(history) < 2: problems.append("history %d records" % len(history))
+if len({(r[1], r[2]) for r in history[1:]}) != 1: problems.append("the history names several options")
+if history[-1][0] != chain[1][0]: problems.append("the history ends on %s, not the current bar %s" % (history[-1][0], chain[1][0]))
+if problems:
+    print("options export: " + "; ".join(problems)); sys.exit(1)
+print("options export read back: %d options on %s, %d bars of %s %s" % (options, chain[1][0], len(history) - 1, history[1][1], history[1][2]))
+PY
 echo "Options tab driven and checked; the calculator drew $pixels pixels of its profit line; exit code 0"

@@ -10,6 +10,7 @@
 #include "chart/OrvaChart.h"
 #include "marketdata/VContractMonthOptions.h"
 #include "marketdata/VDataSetInterestRate.h"
+#include "panel/DataSetInfo.h"
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
 #include "trading/OptionStrategy.h"
@@ -372,6 +373,76 @@ std::wstring OptionsTabModel::RowsText(OptionsView view, const std::vector<long>
         texts.push_back(std::move(cells));
     }
     return RowsAsText(texts, indices);
+}
+
+namespace {
+
+std::wstring OptionsExportDate(const chart::OrvaChart& chart, int bar) {
+    int y = 0, m = 0, d = 0;
+    chart.GetBarDate(bar).GetYmd(y, m, d);
+    return OptionsWide(platform::IntegerText(m, 2) + "/" + platform::IntegerText(d, 2) + "/" + std::to_string(y));
+}
+
+void OptionsCsvLine(std::string& out, const std::vector<std::wstring>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) out += ',';
+        out += CsvField(platform::WideToUtf8(cells[i]));
+    }
+    out += "\r\n";
+}
+
+}  // namespace
+
+std::vector<std::wstring> OptionsExportChoices(chart::OrvaChart* chart) {
+    if (!ChartHasOptions(chart)) return {};
+    std::vector<std::wstring> choices;
+    try {
+        choices.push_back(L"Every option on " + OptionsExportDate(*chart, chart->GetCurrentBar()));
+    } catch (const std::exception&) {
+        return {};
+    }
+    OptionsTabModel model;
+    model.SetChart(chart);
+    model.FillStrikeCombo();
+    for (std::size_t i = 1; i < model.ComboTexts().size(); ++i) choices.push_back(model.ComboTexts()[i] + L" history");
+    return choices;
+}
+
+std::string OptionsCsvText(chart::OrvaChart* chart, int choice) {
+    if (!ChartHasOptions(chart) || choice < 0) return {};
+    OptionsTabModel model;
+    model.SetChart(chart);
+    std::vector<std::wstring> header = {L"Date", L"Strike", L"Type"};
+    for (std::size_t c = 2; c < kOptionsDateColumns.size(); ++c) header.push_back(kOptionsDateColumns[c].heading);
+    std::string out;
+    if (choice == 0) {
+        std::wstring date;
+        try {
+            date = OptionsExportDate(*chart, chart->GetCurrentBar());
+        } catch (const std::exception&) {
+            return {};
+        }
+        OptionsCsvLine(out, header);
+        model.FillDateList();
+        for (int row = 0; row < model.DateRowCount(); ++row) {
+            std::vector<std::wstring> cells = {date};
+            for (int c = 0; c < int(kOptionsDateColumns.size()); ++c) cells.push_back(model.DateCell(row, c));
+            OptionsCsvLine(out, cells);
+        }
+        return out;
+    }
+    model.FillStrikeCombo();
+    const marketdata::OptionStrikeKey* key = model.ComboKey(choice);
+    if (!key) return {};
+    const std::wstring strike = chart->FormatPrice(key->strike), type = OptionTypeText(key->type);
+    model.FillStrikeHistory(choice);
+    OptionsCsvLine(out, header);
+    for (int row = 0; row < model.StrikeRowCount(); ++row) {
+        std::vector<std::wstring> cells = {model.StrikeCell(row, 0), strike, type};
+        for (int c = 1; c < int(kOptionsStrikeColumns.size()); ++c) cells.push_back(model.StrikeCell(row, c));
+        OptionsCsvLine(out, cells);
+    }
+    return out;
 }
 
 }  // namespace orva::panel

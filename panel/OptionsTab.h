@@ -155,6 +155,19 @@ private:
     std::vector<marketdata::VDate> rateDates_;
 };
 
+/// "Export": what the user may write. Choice 0 is every option of the chain
+/// on the current bar ("Every option on <date>"); choice i >= 1 is the whole
+/// history of the strike list's item i ("<strike> <Call or Put> history").
+/// Nothing offered for a chart without options.
+std::vector<std::wstring> OptionsExportChoices(chart::OrvaChart* chart);
+
+/// The comma-separated text of an export choice (UTF-8, lines ended by CR LF):
+/// the header "Date,Strike,Type,Premium,Theoretical,$ Value,Change,Diff,IVol,
+/// Delta,Gamma,Theta,Vega,Rho", then one line per option (the chain, in the
+/// "Date" view's order) or per bar (one option's history, oldest first), each
+/// cell as the tab's list shows it. Empty for a choice that is not offered.
+std::string OptionsCsvText(chart::OrvaChart* chart, int choice);
+
 /// "Add Interest Rate": a rate typed in percent (0 to 100) as a fraction;
 /// nothing for a text that is not such a number.
 std::optional<double> InterestRateFraction(const std::wstring& percentText);

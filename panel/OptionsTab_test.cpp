@@ -228,6 +228,81 @@ TEST_F(OptionsOnSampleBook, StrikeViewHistoryStartsAtTheFirstPrice) {
     EXPECT_EQ(copied.substr(copied.size() - 2), L"\r\n");
 }
 
+// Reads comma-separated text the way a spreadsheet does: quoted fields may
+// hold commas and doubled quotes; records end with CR LF.
+std::vector<std::vector<std::string>> OptionsReadCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') records.back().back() += '"', ++i;
+            else if (c == '"') quoted = false;
+            else records.back().back() += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            records.back().emplace_back();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            if (i + 1 < text.size()) records.emplace_back(1);
+        } else {
+            records.back().back() += c;
+        }
+    }
+    return records;
+}
+
+TEST_F(OptionsOnSampleBook, ExportWritesTheChainOrOneOptionsHistoryAsTheListsShowThem) {
+    const std::vector<std::wstring> choices = OptionsExportChoices(chart_);
+    model_.FillDateList();
+    model_.FillStrikeCombo();
+    ASSERT_EQ(choices.size(), model_.ComboTexts().size()) << "the chain, then one history per option";
+    const std::string header = "Date,Strike,Type,Premium,Theoretical,$ Value,Change,Diff,IVol,Delta,Gamma,Theta,Vega,Rho";
+    int y = 0, m = 0, d = 0;
+    chart_->GetBarDate(chart_->GetCurrentBar()).GetYmd(y, m, d);
+    const std::string today =
+        platform::IntegerText(m, 2) + "/" + platform::IntegerText(d, 2) + "/" + std::to_string(y);
+    EXPECT_EQ(choices[0], L"Every option on " + platform::Utf8ToWide(today));
+    EXPECT_EQ(choices[1], model_.ComboTexts()[1] + L" history");
+
+    // The chain on the current bar, one record per option in the Date view's order.
+    const std::string chain = OptionsCsvText(chart_, 0);
+    ASSERT_EQ(chain.substr(0, header.size() + 2), header + "\r\n");
+    const auto chainRecords = OptionsReadCsv(chain);
+    ASSERT_EQ(int(chainRecords.size()), model_.DateRowCount() + 1);
+    for (int row = 0; row < model_.DateRowCount(); ++row) {
+        const auto& record = chainRecords[std::size_t(row) + 1];
+        ASSERT_EQ(record.size(), 14u) << row;
+        EXPECT_EQ(record[0], today) << row;
+        for (int c = 0; c < 13; ++c)
+            EXPECT_EQ(record[std::size_t(c) + 1], platform::WideToUtf8(model_.DateCell(row, c))) << row << "," << c;
+    }
+
+    // The last option's whole history, oldest bar first.
+    const int item = int(choices.size()) - 1;
+    ASSERT_TRUE(model_.FillStrikeHistory(item));
+    const auto history = OptionsReadCsv(OptionsCsvText(chart_, item));
+    ASSERT_EQ(int(history.size()), model_.StrikeRowCount() + 1);
+    EXPECT_EQ(history[0].size(), 14u);
+    const marketdata::OptionStrikeKey key = *model_.ComboKey(item);
+    for (int row = 0; row < model_.StrikeRowCount(); ++row) {
+        const auto& record = history[std::size_t(row) + 1];
+        ASSERT_EQ(record.size(), 14u) << row;
+        EXPECT_EQ(record[0], platform::WideToUtf8(model_.StrikeCell(row, 0))) << row;
+        EXPECT_EQ(record[1], platform::WideToUtf8(chart_->FormatPrice(key.strike))) << row;
+        EXPECT_EQ(record[2], platform::WideToUtf8(OptionTypeText(key.type))) << row;
+        EXPECT_EQ(record[3], platform::WideToUtf8(model_.StrikeCell(row, 1))) << row;
+    }
+    EXPECT_EQ(history.back()[0], today) << "the history reaches the current bar";
+
+    // Choices not offered write nothing.
+    EXPECT_EQ(OptionsCsvText(chart_, int(choices.size())), "");
+    EXPECT_EQ(OptionsCsvText(chart_, -1), "");
+    EXPECT_EQ(OptionsCsvText(nullptr, 0), "");
+    EXPECT_TRUE(OptionsExportChoices(nullptr).empty());
+}
+
 TEST_F(OptionsOnSampleBook, NoteFollowsTheChartAndItsExpiration) {
     EXPECT_EQ(OptionsNote(false, chart_), std::nullopt) << "no book: unchanged";
     EXPECT_EQ(OptionsNote(true, nullptr), std::optional<std::wstring>(L"* No chart open"));

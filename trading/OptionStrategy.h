@@ -16,6 +16,9 @@
 
 namespace orva::trading {
 
+/// The calculator's page on the help site.
+inline constexpr const char* kOptionStrategyHelpPage = "node/1606";
+
 /// The profit of one leg at expiration (in points) at the futures price `price`.
 double LegProfitAtExpiration(const FuturesOptionOrder& leg, double price);
 

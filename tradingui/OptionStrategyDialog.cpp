@@ -10,6 +10,8 @@
 #include <wx/textctrl.h>
 
 #include "chart/OrvaChart.h"
+#include "chartview/ChartViewController.h"
+#include "chartview/wx/OpenUrl.h"
 #include "marketdata/VContractMonthOptions.h"
 #include "platform/Prompt.h"
 #include "platform/wx/WxSurface.h"
@@ -127,7 +129,6 @@ OptionStrategyDialog::OptionStrategyDialog(wxWindow* parent, chart::OrvaChart& c
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     auto* help = new wxButton(this, kHelpId, "Help");
-    help->Disable();  // the calculator's help page is not part of this program
     bottom->Add(help, 0, wxRIGHT, FromDIP(4));
     auto* print = new wxButton(this, kPrintId, "Print Graph...");
     print->Disable();  // printing the graph is not offered yet
@@ -146,6 +147,7 @@ OptionStrategyDialog::OptionStrategyDialog(wxWindow* parent, chart::OrvaChart& c
     SetSizerAndFit(sizer);
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddNewLeg(); }, kAddId);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { orva::chartview::OpenUrl(HelpAddress()); }, kHelpId);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ModifySelected(); }, kModifyId);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); }, kDeleteId);
     step_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnStepText(); });
@@ -215,6 +217,10 @@ void OptionStrategyDialog::ShowLegs() {
     graph_->Refresh();
 }
 
+std::string OptionStrategyDialog::HelpAddress() {
+    return std::string(orva::chartview::kHelpSite) + orva::trading::kOptionStrategyHelpPage;
+}
+
 wxBitmap OptionStrategyDialog::PaintGraph() const {
     const wxSize size = graph_->GetClientSize();
     wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1), 24);
@@ -270,6 +276,9 @@ bool UnattendedOrderDialogs::OptionStrategyCalculator(
                 wxString(calc.Cell(0, 3)).utf8_string().c_str(), wxString(calc.Cell(0, 4)).utf8_string().c_str(),
                 wxString(calc.Cell(0, 5)).utf8_string().c_str(), line,
                 calc.Table().Rows()[orva::trading::OptionStrategyTable::kCloseRow].price);
+    wxWindow* help = dialog.FindWindow(OptionStrategyDialog::kHelpId);
+    std::printf("option strategy calculator help button %s, page %s\n",
+                help && help->IsEnabled() ? "enabled" : "disabled", OptionStrategyDialog::HelpAddress().c_str());
     std::fflush(stdout);
     orders = dialog.TakeChain();
     dialog.Hide();

@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "trading/OptionStrategy.h"
@@ -59,6 +60,8 @@ public:
     wxListCtrl* Legs() const;
     wxWindow* Graph() const;
     wxStaticText* Title() const { return title_; }
+    /// The page "Help" opens in the browser.
+    static std::string HelpAddress();
     /// The graph as the window paints it, at the graph's size.
     wxBitmap PaintGraph() const;
 

@@ -3,7 +3,9 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/datectrl.h>
+#include <wx/choicdlg.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -11,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include "chart/ChartHooks.h"
 #include "chart/OrvaChart.h"
 #include "document/ActiveDocument.h"
 #include "document/BookChart.h"
@@ -18,13 +21,20 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "trading/OrvaAccount.h"
 #include "panel/wx/ListKeys.h"
+#include "platform/AtomicFile.h"
 #include "platform/Prompt.h"
+#include "platform/Utf8.h"
 
 namespace orva::panel {
 
 namespace {
 
 marketdata::VDataSetInterestRate& OptionsPageRates() { return marketdata::TheSymbolDatabase().GetInterestRates(); }
+
+/// The main window's strike list item of an option: "<strike> <C or P>".
+std::wstring StrikeItemText(const document::BookChart& chart, const marketdata::OptionStrikeKey& key) {
+    return chart.FormatPrice(key.strike) + L" " + wchar_t(static_cast<unsigned char>(key.type));
+}
 
 wxListColumnFormat OptionsListFormat(int align) {
     return align == 2 ? wxLIST_FORMAT_RIGHT : align == 1 ? wxLIST_FORMAT_CENTRE : wxLIST_FORMAT_LEFT;
@@ -159,8 +169,7 @@ OptionsPage::OptionsPage(wxWindow* parent) : wxPanel(parent, 214, wxDefaultPosit
     addRate_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddRate(); });
     deleteRate_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteRates(); });
     lists_[0]->Bind(wxEVT_LIST_COL_CLICK, &OptionsPage::OnDateHeader, this);
-    // Export of the options data is not offered by this program yet.
-    export_->Disable();
+    export_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExport(); });
 
     FillRateList();
     UpdateNote();
@@ -292,10 +301,28 @@ void OptionsPage::OnStrikeChosen() {
     if (!complete || !key || !doc) return;
     document::BookChart* current = doc->GetCurrentChart();
     if (!current) return;
-    // The chart's chosen option follows the choice.
+    // The main window's strike list follows the choice, and the book takes it
+    // from there; without that list the chart's chosen option is set here.
+    chart::ChartHooks* hooks = chart::GetChartHooks();
+    if (hooks && hooks->SelectStrikeItem(StrikeItemText(*current, *key))) {
+        doc->OnOptionStrikeChanged();
+        return;
+    }
     current->SetOsvStrike(document::OptionStrikeChoice{key->strike, key->type});
     doc->SetModifiedFlag(true);
     doc->UpdateAllViews(panelhint::kAccountChanged);
+}
+
+std::vector<std::wstring> OptionsPage::StrikeChoiceTexts() const {
+    std::vector<std::wstring> texts;
+    for (unsigned i = 0; i < strikes_->GetCount(); ++i) texts.push_back(strikes_->GetString(i).ToStdWstring());
+    return texts;
+}
+
+void OptionsPage::SelectStrikeChoice(int item) {
+    if (item < 0 || item >= int(strikes_->GetCount())) return;
+    strikes_->SetSelection(item);
+    FillStrikeHistory();
 }
 
 void OptionsPage::UpdateNote() {
@@ -305,6 +332,41 @@ void OptionsPage::UpdateNote() {
 
 void OptionsPage::Calculate() {
     if (document::COrvaDoc* doc = document::GetActiveChartDoc()) doc->GetAccount().PlaceOptionOrder();
+}
+
+std::string OptionsPage::ExportTo(const std::filesystem::path& file, int choice) {
+    const std::string text = OptionsCsvText(ActiveChart(), choice);
+    if (text.empty()) return "There are no options data to export.";
+    std::string error;
+    if (!platform::WriteFileAtomically(file, text, &error)) return error;
+    return {};
+}
+
+void OptionsPage::OnExport() {
+    // The chart stops playing first, so that the data stay those of one bar.
+    constexpr int kStopPlayback = 32791;
+    if (wxWindow* top = wxGetTopLevelParent(this)) {
+        wxCommandEvent stop(wxEVT_MENU, kStopPlayback);
+        top->GetEventHandler()->ProcessEvent(stop);
+    }
+    chart::OrvaChart* chart = ActiveChart();
+    const std::vector<std::wstring> choices = OptionsExportChoices(chart);
+    if (choices.empty()) return;
+    wxArrayString items;
+    for (const std::wstring& c : choices) items.Add(wxString(c));
+    wxSingleChoiceDialog which(this, "Export the options data of:", "Export Options Data", items);
+    // The option the Strike view shows is offered first when there is one.
+    which.SetSelection(shown_ == OptionsView::Strike && strikes_->GetSelection() > 0 ? strikes_->GetSelection() : 0);
+    if (which.ShowModal() != wxID_OK) return;
+    const int choice = which.GetSelection();
+    wxFileDialog file(this, "Export Options Data", wxEmptyString,
+                      wxString(chart->GetSymbolCodeText()) + (choice == 0 ? "-options.csv" : "-option.csv"),
+                      "Comma separated values (*.csv)|*.csv|All files (*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (file.ShowModal() != wxID_OK) return;
+    const std::string error = ExportTo(std::filesystem::path(file.GetPath().utf8_string()), choice);
+    if (!error.empty())
+        platform::ShowMessageBox(L"The options data could not be exported: " + platform::Utf8ToWide(error),
+                                 L"Export Options Data", platform::kMbOk | platform::kMbIconWarning);
 }
 
 void OptionsPage::OnAddRate() {

@@ -5,6 +5,10 @@
 // lists ask the tab's model for every cell (OptionsTabModel).
 #include <wx/panel.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "panel/ControlPanelModel.h"
 #include "panel/OptionsTab.h"
 
@@ -55,6 +59,14 @@ public:
     void FillStrikeHistory();
     /// "Calculate": the account's option strategy command.
     void Calculate();
+    /// Writes an export choice (OptionsExportChoices) to a file; empty on
+    /// success, else what went wrong (an existing file is kept).
+    std::string ExportTo(const std::filesystem::path& file, int choice);
+    /// The strike list's items ("Select Strike Price" first), for the main window.
+    std::vector<std::wstring> StrikeChoiceTexts() const;
+    /// Selects an item of the strike list (as the main window's strike list
+    /// changed) and lists that option's history; the chart is not told again.
+    void SelectStrikeChoice(int item);
 
     const OptionsTabModel& Model() const { return model_; }
     wxListCtrl* DateList() const;
@@ -76,6 +88,7 @@ private:
     void UpdateNote();
     void OnViewButton(OptionsView view);
     void OnStrikeChosen();
+    void OnExport();
     void OnAddRate();
     void OnDeleteRates();
     void OnDateHeader(wxListEvent& event);

@@ -6,7 +6,9 @@
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "chart/OrvaChart.h"
 #include "document/COrvaDoc.h"
@@ -15,6 +17,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/OptionsPage.h"
+#include "panel/wx/StrikeCombo.h"
 #include "platform/Utf8.h"
 #include "trading/OrvaAccount.h"
 
@@ -37,7 +40,8 @@ std::string OptionsDriveText(const wxString& text) { return text.utf8_string(); 
 
 }  // namespace
 
-chartview::DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc) {
+chartview::DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc,
+                                      const std::filesystem::path& exportFile) {
     chartview::DriveReport report;
     auto check = [&](bool ok, const std::string& step, const std::string& detail) {
         if (ok) report.steps.push_back(step);
@@ -95,6 +99,41 @@ chartview::DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& 
               page->Model().StrikeRowBar(int(history->GetItemCount() - 1)) == chart->GetBarCount() - 1,
           "the Strike view lists the chosen option's history",
           std::to_string(choice->GetCount()) + " choices, " + std::to_string(history->GetItemCount()) + " rows");
+
+    // The main window's strike list follows the tab's choice, and the chart takes it.
+    StrikeCombo* combo = FindStrikeCombo(*wxGetTopLevelParent(page));
+    const marketdata::OptionStrikeKey* chosen = page->Model().ComboKey(1);
+    if (check(combo && chosen, "the main window has a strike list", "no strike list or no option chosen")) {
+        const std::wstring item = chart->FormatPrice(chosen->strike) + L" " + wchar_t(chosen->type);
+        check(combo->GetStringSelection() == wxString(item) && chart->optionStrike == chosen->strike &&
+                  chart->optionKind == chosen->type,
+              "the main window's strike list and the chart follow the strike chosen in the tab",
+              "the list shows \"" + OptionsDriveText(combo->GetStringSelection()) + "\", the chart " +
+                  std::to_string(chart->optionStrike) + " " + chart->optionKind + ", chosen " +
+                  platform::WideToUtf8(item));
+        // And the other way: a strike chosen in the main window's list is listed in the tab.
+        const int last = int(combo->GetCount()) - 1;
+        combo->SetSelection(last);
+        OptionsDriveClick(combo, wxEVT_CHOICE);
+        const marketdata::OptionStrikeKey* shown = page->Model().ComboKey(choice->GetSelection());
+        const std::wstring lastItem = combo->GetString(unsigned(last)).ToStdWstring();
+        check(shown && chart->FormatPrice(shown->strike) + L" " + wchar_t(shown->type) == lastItem &&
+                  history->GetItemCount() > 0 && chart->optionStrike == shown->strike,
+              "the tab lists the history of the strike chosen in the main window's list",
+              "the main window chose \"" + platform::WideToUtf8(lastItem) + "\", the tab shows \"" +
+                  OptionsDriveText(choice->GetStringSelection()) + "\" with " +
+                  std::to_string(history->GetItemCount()) + " rows");
+    }
+
+    // "Export": the chain on the current bar and the last option's history as comma-separated text.
+    const std::vector<std::wstring> exports = OptionsExportChoices(chart);
+    const std::filesystem::path historyFile = exportFile.parent_path() / ("history-" + exportFile.filename().string());
+    const std::string chainError = page->ExportTo(exportFile, 0);
+    const std::string historyError = exports.empty() ? "nothing to export" : page->ExportTo(historyFile, int(exports.size()) - 1);
+    if (check(chainError.empty() && historyError.empty() && page->FindWindow(OptionsPage::kExportId)->IsEnabled(),
+              "Export writes the chain and an option's history", chainError + " " + historyError))
+        std::printf("options export: %d options in %s, history of %s in %s\n", strikes, exportFile.string().c_str(),
+                    platform::WideToUtf8(exports.back()).c_str(), historyFile.string().c_str());
 
     // "Rate": the symbol database's rates, newest first.
     OptionsDriveClick(page->FindWindow(OptionsPage::kRateId), wxEVT_TOGGLEBUTTON);

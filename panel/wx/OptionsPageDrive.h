@@ -3,8 +3,11 @@
 // the current chart's option chain on its current bar with premiums read from
 // the option records and the estimate note; the "Strike" button and a chosen
 // option list that option's history; the "Rate" button lists the interest
-// rates; "Calculate" runs the account's option strategy command, which opens
+// rates; the main window's strike list and the tab's follow each other;
+// "Export" writes the chain and an option's history; "Calculate" runs the account's option strategy command, which opens
 // the calculator (the caller's dialogs decide what it does).
+#include <filesystem>
+
 #include "chartview/wx/ChartViewDrive.h"
 
 namespace orva::document {
@@ -15,6 +18,8 @@ namespace orva::panel {
 
 class ControlPanel;
 
-chartview::DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc);
+/// The chain is exported to `exportFile`, an option's history next to it ("history-" before its name).
+chartview::DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc,
+                                       const std::filesystem::path& exportFile);
 
 }  // namespace orva::panel
