@@ -294,6 +294,9 @@ bool COrvaApp::OnInit() {
 void COrvaApp::PlaceOrderWhenShown() {
     DriveFuturesOrderDialog(*frame_, *doc_);
     DriveAccountDialogs(*frame_, *doc_);
+    DriveSpreadOrderDialogs(*frame_, *doc_);
+    std::printf("trading dialogs drive done\n");
+    std::fflush(stdout);
 }
 
 bool COrvaApp::OfferToDeleteDiscontinued(const std::function<int(orva::tradingui::DiscontinuedContractsDialog&)>& run) {

@@ -1,6 +1,11 @@
 #include "app/TradingDialogsDrive.h"
 
+#include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,6 +19,12 @@
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/VContractMonthOptions.h"
+#include "panel/AccountLedger.h"
+#include "panel/PanelPages.h"
+#include "panel/wx/ControlPanel.h"
+#include "panel/wx/ExtendedListCtrl.h"
+#include "panel/wx/LedgerPage.h"
+#include "platform/Utf8.h"
 #include "trading/FuturesOptionOrder.h"
 #include "trading/OrderEntryDefaults.h"
 #include "trading/OrvaAccount.h"
@@ -22,6 +33,7 @@
 #include "tradingui/ExerciseDialog.h"
 #include "tradingui/FuturesOrderDialog.h"
 #include "tradingui/OptionOrderDialog.h"
+#include "tradingui/SpreadOrderDialog.h"
 #include "tradingui/TransactionDialog.h"
 #include "tradingui/UnattendedOrderDialogs.h"
 
@@ -37,6 +49,60 @@ void TradingDriveSay(const std::string& line) {
 }
 
 std::string TradingDriveShown(wxDialog& dialog) { return dialog.IsShown() && dialog.IsModal() ? "open" : "closed"; }
+
+/// The futures order tool's command of the menu and toolbar, then a click on
+/// the chart window at (x, y).
+void TradingDriveOrderToolClick(CMainFrame& frame, int x, int y) {
+    orva::chartview::ChartView& view = *frame.GetChartView();
+    frame.Shell().RunCommand(32796);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent e(type);
+        e.SetEventObject(&view);
+        e.SetId(view.GetId());
+        e.m_x = x;
+        e.m_y = y;
+        e.m_leftDown = type == wxEVT_LEFT_DOWN;
+        view.GetEventHandler()->ProcessEvent(e);
+    }
+}
+
+/// Chooses item `index` of the next popup menu `window` shows, with the
+/// keyboard as a user would (arrow down to it, Return), once the menu is open.
+class TradingDriveMenuChooser {
+public:
+    TradingDriveMenuChooser(wxWindow& window, int index) : window_(window), index_(index) {
+        window_.Bind(wxEVT_MENU_OPEN, &TradingDriveMenuChooser::OnOpen, this);
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            wxUIActionSimulator keys;
+            for (int i = 0; i <= index_; ++i) keys.Char(WXK_DOWN);
+            keys.Char(WXK_RETURN);
+        });
+    }
+    ~TradingDriveMenuChooser() {
+        timer_.Stop();
+        window_.Unbind(wxEVT_MENU_OPEN, &TradingDriveMenuChooser::OnOpen, this);
+    }
+    bool Opened() const { return opened_; }
+
+private:
+    void OnOpen(wxMenuEvent& e) {
+        e.Skip();
+        if (opened_ || !e.IsPopup()) return;
+        opened_ = true;
+        timer_.StartOnce(300);
+    }
+
+    wxWindow& window_;
+    int index_;
+    bool opened_ = false;
+    wxTimer timer_;
+};
+
+std::string TradingDrivePrice(double price) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", price);
+    return text;
+}
 
 }  // namespace
 
@@ -78,17 +144,7 @@ void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc) {
         ui::DriveChoose(d, F::kTypeId, 0);  // Market
         ui::DrivePress(d, wxID_OK);
     });
-    // The command of the menu and toolbar, then a click on the chart.
-    frame.Shell().RunCommand(32796);
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-        wxMouseEvent e(type);
-        e.SetEventObject(&view);
-        e.SetId(view.GetId());
-        e.m_x = x;
-        e.m_y = y;
-        e.m_leftDown = type == wxEVT_LEFT_DOWN;
-        view.GetEventHandler()->ProcessEvent(e);
-    }
+    TradingDriveOrderToolClick(frame, x, y);
     driver.Stop();
     const std::size_t placed = doc.GetAccount().Orders().Size();
     TradingDriveSay("futures dialog runs: " + std::to_string(driver.Runs()) + "; marked orders on the chart " +
@@ -226,6 +282,119 @@ void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaCh
         std::printf("exercise: %d, exercise orders %zu before, %zu after\n", exercised, before, exerciseOrders());
         std::fflush(stdout);
     }
+}
+
+void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
+    orva::trading::OrvaAccount& account = doc.GetAccount();
+    // The spread of the account's spread order, opened as a chart.
+    orva::marketdata::ContractKey spreadKey;
+    for (const auto& o : account.Orders().Orders())
+        if (o->Kind() == orva::trading::OrderKind::Futures)
+            if (const auto& f = static_cast<const orva::trading::FuturesOrder&>(*o);
+                f.TestAssociation(orva::trading::AssocSpreadLeg))
+                spreadKey = f.spreadKey;
+    if (!spreadKey.IsSpread() || !doc.OpenChart(spreadKey) || !doc.GetCurrentChart() ||
+        !doc.GetCurrentChart()->GetOrvaChart()->IsSpread()) {
+        TradingDriveSay("spread order: the account's spread opens no spread chart");
+        return;
+    }
+    orva::chart::OrvaChart& chart = *doc.GetCurrentChart()->GetOrvaChart();
+    orva::chartview::ChartView& view = *frame.GetChartView();
+    for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);  // the chart window takes the new chart
+    view.CaptureImage();
+    const orva::chartview::ChartViewGeometry& g = view.GetGeometry();
+    const int bar = chart.GetCurrentBar();
+    const double close = static_cast<double>(chart.GetClose(bar)), tick = static_cast<double>(chart.GetTickSize());
+    const std::size_t before = account.Orders().Size();
+
+    // A new spread order with the order tool: a buy stop at the close is
+    // refused by the dialog, which stays; a tick above is placed.
+    using S = ui::SpreadOrderDialog;
+    {
+        ui::ModalDialogDriver driver(S::kWindowName, [close, tick](wxDialog& d, int) {
+            auto& dialog = static_cast<S&>(d);
+            TradingDriveSay("spread dialog \"" + d.GetTitle().utf8_string() + "\": " +
+                            dialog.Leg1Text()->GetLabel().utf8_string() + "; " + ui::DriveText(d, S::kLeg1LabelId) +
+                            " " + ui::DriveText(d, S::kLeg1SymbolId) + " ratio " + ui::DriveText(d, S::kLeg1RatioId) +
+                            ", " + ui::DriveText(d, S::kLeg2LabelId) + " " + ui::DriveText(d, S::kLeg2SymbolId) +
+                            ", type " + ui::DriveText(d, S::kTypeId) + ", side " +
+                            (dialog.BuyCtrl()->GetValue() ? "buy" : "sell") + ", fills shown " +
+                            std::to_string(dialog.Leg1FillCtrl()->IsShown()));
+            ui::DriveRadio(d, dialog.BuyCtrl()->GetId());
+            ui::DriveChoose(d, S::kTypeId, 0);
+            ui::DriveType(d, S::kPriceId, TradingDrivePrice(close));
+            ui::DrivePress(d, wxID_OK);
+            TradingDriveSay("spread dialog after a buy stop at the close: " + TradingDriveShown(d));
+            ui::DriveType(d, S::kQuantityId, "2");
+            ui::DriveType(d, S::kPriceId, TradingDrivePrice(close + tick));
+            ui::DrivePress(d, wxID_OK);
+        });
+        const double above = close + tick;
+        TradingDriveOrderToolClick(frame, g.BarX(bar), g.PriceY(above));
+        driver.Stop();
+        std::printf("spread order tool click: chart type %d, bar %d of %d at %d,%d (prices %.2f to %.2f), dialog runs %d\n",
+                    chart.GetChartType(), bar, chart.GetBarCount(), g.BarX(bar), g.PriceY(above),
+                    static_cast<double>(g.drawLow), static_cast<double>(g.drawHigh), driver.Runs());
+    }
+    orva::trading::FuturesOrder* placed = nullptr;
+    for (const auto& o : account.Orders().Orders())
+        if (o->Kind() == orva::trading::OrderKind::Futures)
+            if (auto& f = static_cast<orva::trading::FuturesOrder&>(*o);
+                f.TestAssociation(orva::trading::AssocSpreadLeg) && !f.IsFilled() && f.spreadKey == spreadKey)
+                placed = &f;
+    std::printf("spread order placed: %zu orders before, %zu after; buy leg %s x %d, sell leg %s x %d, price %.2f "
+                "(close %.2f)\n",
+                before, account.Orders().Size(), placed ? orva::platform::WideToUtf8(placed->contract.GetText()).c_str() : "-",
+                placed ? static_cast<int>(placed->quantity) : 0,
+                placed && placed->LinkedOrder() ? orva::platform::WideToUtf8(placed->LinkedOrder()->contract.GetText()).c_str() : "-",
+                placed && placed->LinkedOrder() ? static_cast<int>(placed->LinkedOrder()->quantity) : 0,
+                placed ? placed->spreadPrice : 0.0, close);
+    std::fflush(stdout);
+    if (placed == nullptr) return;
+
+    // The pending spread in the ledger: a right click on its row and the
+    // menu's "Edit Order" open its dialog, where the quantity changes to 3.
+    orva::panel::ControlPanel* panel = frame.GetControlPanelWindow();
+    if (panel == nullptr) return;
+    panel->SelectPage(orva::panel::PageKind::Account);
+    for (int i = 0; i < 50 && !frame.GetLedgerPage(); ++i) wxTheApp->Yield(true);
+    orva::panel::LedgerPage* ledger = frame.GetLedgerPage();
+    if (ledger == nullptr) {
+        TradingDriveSay("spread order edit: no ledger page");
+        return;
+    }
+    ledger->ShowView(orva::panel::kPendingOrders);
+    const int row = orva::panel::FindRowOfObject(ledger->Rows(), placed);
+    std::printf("spread order in the pending orders: row %d, menu %s\n", row,
+                row >= 0 ? orva::platform::WideToUtf8(orva::panel::LedgerMenuItems(orva::panel::kPendingOrders,
+                                                                                  &ledger->Rows()[row])
+                                                          .front()
+                                                          .text)
+                               .c_str()
+                         : "-");
+    std::fflush(stdout);
+    if (row < 0) return;
+    orva::panel::ExtendedListCtrl& list = *ledger->List();
+    list.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    ui::ModalDialogDriver driver(S::kWindowName, [](wxDialog& d, int) {
+        auto& dialog = static_cast<S&>(d);
+        TradingDriveSay("spread edit dialog \"" + d.GetTitle().utf8_string() + "\": quantity " +
+                        ui::DriveText(d, S::kQuantityId) + ", type " + ui::DriveText(d, S::kTypeId) + ", price " +
+                        ui::DriveText(d, S::kPriceId) + ", date label " + ui::DriveText(d, S::kDateLabelId) +
+                        ", fills shown " + std::to_string(dialog.Leg1FillCtrl()->IsShown()));
+        ui::DriveType(d, S::kQuantityId, "3");
+        ui::DrivePress(d, wxID_OK);
+    });
+    TradingDriveMenuChooser chooser(*ledger, 0);
+    wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, list.GetId());
+    click.SetEventObject(&list);
+    click.m_itemIndex = row;
+    list.GetEventHandler()->ProcessEvent(click);
+    driver.Stop();
+    std::printf("spread order after the ledger's edit: menu shown %d, dialog runs %d, buy leg x %d, sell leg x %d\n",
+                chooser.Opened() ? 1 : 0, driver.Runs(), static_cast<int>(placed->quantity),
+                placed->LinkedOrder() ? static_cast<int>(placed->LinkedOrder()->quantity) : 0);
+    std::fflush(stdout);
 }
 
 }  // namespace orva::app

@@ -26,6 +26,10 @@ class CMainFrame;
 void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc);
 /// The deposit, option order, close-position and exercise dialogs.
 void DriveAccountDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc);
+/// The spread order dialog: a new spread order with the order tool on the
+/// account's spread chart (a refused price, then placed), then edited from
+/// the ledger's right-click menu.
+void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc);
 /// The option order, close-position and exercise dialogs on the chart's current bar.
 void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaChart& chart);
 

@@ -12,7 +12,9 @@
 # Then a deposit (a text that is no number refused, then an amount in the
 # user's form), an option order picked from the chart's strikes (no premium
 # asked about and declined), part of that position closed (more than it
-# holds refused) and part of it exercised, each through its dialog.
+# holds refused) and part of it exercised, each through its dialog. Last a
+# spread order with the order tool on the account's spread chart (a price
+# the dialog refuses, then placed), edited from the ledger's right-click menu.
 # Usage: order_entry_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -50,7 +52,7 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
 started=$!
 saved=""
 for _ in $(seq 1 240); do
-  if grep -q '^order placed at bar' "$home/run.log"; then
+  if grep -q '^trading dialogs drive done' "$home/run.log"; then
     saved=$(autosaved_books | head -n 1)
     [ -n "$saved" ] && break
   fi
@@ -125,4 +127,25 @@ read -r close_before close_after <<<"$closed"
 expect 'exercise dialog "Exercise Option": quantity 3, commission $4.25' \
   "the exercise dialog did not show the open quantity and the stored commission"
 expect 'exercise: 1, exercise orders 0 before, 1 after' "the exercise placed no futures order"
+# The spread order dialog on the account's spread chart: a buy stop at the
+# close refused by the dialog itself, a tick above placed as two linked legs;
+# then the ledger's right-click menu opens it again for an edit.
+expect 'spread dialog "Place Spread Order": Leg 1: ' "the order tool on the spread chart opened no spread dialog with its leg descriptions"
+grep -q '^spread dialog "Place Spread Order": .*; Leg 1 (Buy) @C2025N ratio 1, Leg 2 (Sell) @C2025Z, type Stop, side buy, fills shown 0$' \
+  "$home/run.log" || fail "the new spread order's legs, type or side are not as the click proposed them"
+expect 'message box "Incorrect Order": Stop orders to buy must be placed above\nthe placement date'"'"'s market close price.' \
+  "a spread buy stop at the close was not refused"
+expect 'spread dialog after a buy stop at the close: open' "the spread dialog closed on a refused price"
+spread=$(sed -n 's/^spread order placed: \([0-9]*\) orders before, \([0-9]*\) after; buy leg \([^ ]*\) x \([0-9]*\), sell leg \([^ ]*\) x \([0-9]*\), price \([-0-9.]*\) (close \([-0-9.]*\))$/\1 \2 \3 \4 \5 \6 \7 \8/p' "$home/run.log")
+read -r sp_before sp_after sp_buy sp_bq sp_sell sp_sq sp_price sp_close <<<"$spread"
+[ -n "$spread" ] && [ "$sp_after" -eq $((sp_before + 1)) ] || fail "the spread order was not placed ($spread)"
+[ "$sp_buy" = "@C2025N" ] && [ "$sp_sell" = "@C2025Z" ] && [ "$sp_bq" = 2 ] && [ "$sp_sq" = 2 ] ||
+  fail "the spread's legs are not 2 bought of leg 1 and 2 sold of leg 2 ($spread)"
+python3 -c "import sys; sys.exit(0 if abs(float('$sp_price') - float('$sp_close') - 0.25) < 1e-6 else 1)" ||
+  fail "the spread order is not a tick above the close ($spread)"
+expect 'spread order in the pending orders: row ' "the new spread order is not listed in the ledger's pending orders"
+expect 'spread edit dialog "Edit Spreads Order": quantity 2, type Stop, price '"$sp_price"', date label Placed on:, fills shown 0' \
+  "the ledger's Edit Order did not open the spread dialog with the pending order"
+expect 'spread order after the ledger'"'"'s edit: menu shown 1, dialog runs 1, buy leg x 3, sell leg x 3' \
+  "the right-click menu's Edit Order did not change the spread to 3"
 echo "the trading dialogs refused, kept and accepted the entries as a user typed them"

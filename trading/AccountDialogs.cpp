@@ -23,14 +23,6 @@ std::optional<std::wstring> FuturesOrderEntryProblem(const FuturesOrderEntry& en
     return std::nullopt;
 }
 
-std::optional<std::wstring> SpreadOrderEntryProblem(const SpreadOrderEntry& entry) {
-    if (entry.quantity < 1) return L"The quantity must be 1 or greater.";
-    if (entry.filled && (entry.buyLegFill <= 0.0 || entry.sellLegFill <= 0.0))
-        return L"The price must be greater than 0.";
-    if (entry.commission < 0.0) return L"The commission must be 0 or greater.";
-    return std::nullopt;
-}
-
 std::optional<std::wstring> PhysicalOrderEntryProblem(const PhysicalOrderEntry& entry) {
     if (entry.description.empty()) return L"Choose the hedge the transaction belongs to.";
     if (entry.quantity < 1) return L"The quantity must be 1 or greater.";

@@ -89,6 +89,8 @@ struct SpreadOrderEntry {
     double sellLegFill = 0.0;
     orva::marketdata::ContractKey buyLegContract;
     orva::marketdata::ContractKey sellLegContract;
+    bool editing = false;                  ///< an existing spread order is shown
+    std::optional<double> placementClose;  ///< the spread chart's close of the placement date
 };
 
 /// "Place Physical Commodity Cash/Forward Contract Transaction". Mode 0 new,
@@ -155,9 +157,6 @@ public:
 /// stop, limit or MIT order, or a fill), a negative commission; nothing when
 /// they make one.
 std::optional<std::wstring> FuturesOrderEntryProblem(const FuturesOrderEntry& entry);
-/// The same for the spread order dialog: a number of spreads below 1, a
-/// filled spread's leg price of 0 or less, a negative commission.
-std::optional<std::wstring> SpreadOrderEntryProblem(const SpreadOrderEntry& entry);
 /// The same for the physical transaction dialog: no hedge description, units
 /// below 1, a custom price of 0 or less, a delivery before the transaction.
 std::optional<std::wstring> PhysicalOrderEntryProblem(const PhysicalOrderEntry& entry);

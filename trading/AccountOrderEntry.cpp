@@ -65,6 +65,13 @@ std::pair<double, double> SpreadHighLow(const ContractKey& spreadKey, const VDat
     return {0.0, 0.0};
 }
 
+/// The spread chart's close of a date; nothing when the chart has no bar of it.
+std::optional<double> SpreadCloseOn(const AccountChart& chart, const VDate& date) {
+    const int bar = chart.FindBarByDate(date);
+    if (bar < 0 || bar >= chart.GetBarCount()) return std::nullopt;
+    return static_cast<double>(chart.GetClose(bar));
+}
+
 }  // namespace
 
 OrvaAccount::EntryCheck OrvaAccount::CheckEntryContract(const ContractKey& key, const VDate& date,
@@ -259,6 +266,7 @@ FuturesOrder* OrvaAccount::EditSpreadOrder(FuturesOrder* leg, const VDate& date,
         entry.buy = !(close && static_cast<double>(*close) >= price);
         entry.buyLegContract = FirstLeg(spreadKey);
         entry.sellLegContract = SecondLeg(spreadKey);
+        entry.placementClose = SpreadCloseOn(*chart, date);
         std::optional<SpreadOrderEntry> answer = dialogs ? dialogs->PlaceSpreadOrder(entry) : std::nullopt;
         if (!answer) return nullptr;
 
@@ -318,6 +326,9 @@ FuturesOrder* OrvaAccount::EditSpreadOrder(FuturesOrder* leg, const VDate& date,
     entry.spreadPrice = filled ? buyLeg->spreadFill : buyLeg->spreadPrice;
     entry.commission = FuturesOrder::GetCommission();
     entry.gtc = buyLeg->gtc;
+    entry.editing = true;
+    if (const AccountChart* shown = host_ ? host_->CurrentChart() : nullptr)
+        entry.placementClose = SpreadCloseOn(*shown, entry.date);
     if (std::optional<SpreadOrderEntry> answer = dialogs ? dialogs->PlaceSpreadOrder(entry) : std::nullopt) {
         if (!entry.cancelled) {
             if (filled) {

@@ -254,10 +254,14 @@ void LedgerPage::OnRightClick(wxListEvent& event) {
         row >= 0 && static_cast<std::size_t>(row) < rows_.size() ? &rows_[static_cast<std::size_t>(row)] : nullptr;
     const std::vector<LedgerMenuItem> items = LedgerMenuItems(view_, item);
     if (items.empty()) return;
+    // The commands' own numbers lie above the toolkit's range of menu ids:
+    // the menu numbers its items by place and the place names the command.
+    constexpr int kFirstItemId = wxID_HIGHEST + 1;
     wxMenu menu;
-    for (const LedgerMenuItem& i : items) menu.Append(static_cast<int>(i.command), wxString(i.text));
-    const int chosen = GetPopupMenuSelectionFromUser(menu);
-    switch (static_cast<LedgerCommand>(chosen)) {
+    for (std::size_t i = 0; i < items.size(); ++i) menu.Append(kFirstItemId + static_cast<int>(i), wxString(items[i].text));
+    const int chosen = GetPopupMenuSelectionFromUser(menu) - kFirstItemId;
+    if (chosen < 0 || chosen >= static_cast<int>(items.size())) return;
+    switch (items[static_cast<std::size_t>(chosen)].command) {
         case LedgerCommand::EditOrder: EditSelected(); break;
         case LedgerCommand::DeleteOrder: DeleteSelected(); break;
         case LedgerCommand::ClosePosition: ClosePositionOfSelected(); break;
