@@ -57,6 +57,26 @@ void FinishOrderDialog(wxDialog& dialog, wxSizer* fields, std::function<bool()> 
     dialog.Bind(wxEVT_BUTTON, [accept = std::move(accept)](wxCommandEvent&) { accept(); }, wxID_OK);
 }
 
+wxSizer* OrderDialogButtons(wxDialog& dialog, wxWindow* left) {
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(left);
+    buttons->AddStretchSpacer();
+    auto* ok = new wxButton(&dialog, wxID_OK, "OK", wxDefaultPosition, Dlu(&dialog, 50, 14));
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxRIGHT, 4);
+    buttons->Add(new wxButton(&dialog, wxID_CANCEL, "Cancel", wxDefaultPosition, Dlu(&dialog, 50, 14)));
+    return buttons;
+}
+
+void StackHelpedOrderDialog(wxDialog& dialog, wxSizer* details, wxSizer* fee, OrderTypesHelpPane& help) {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(details, 0, wxEXPAND | wxALL, 8);
+    top->Add(fee, 0, wxLEFT | wxRIGHT, 8);
+    top->Add(OrderDialogButtons(dialog, help.ToggleButton()), 0, wxEXPAND | wxALL, 8);
+    top->Add(help.Pane(), 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    dialog.SetSizer(top);
+}
+
 bool AcceptUnlessProblem(wxDialog& dialog, const std::optional<std::wstring>& problem) {
     if (problem) {
         ShowWarning({*problem, L"Incorrect Order"});

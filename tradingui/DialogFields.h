@@ -24,6 +24,8 @@ class wxWindow;
 
 namespace orva::tradingui {
 
+class OrderTypesHelpPane;
+
 wxDateTime ToDateTime(const orva::marketdata::VDate& date);
 orva::marketdata::VDate FromDateTime(const wxDateTime& date);
 /// The number the field's text starts with; 0 when it starts with none.
@@ -37,6 +39,12 @@ wxSizer* SideButtons(wxWindow* parent, bool buy, wxRadioButton*& buyButton, wxRa
                      bool stacked = false);
 /// Lays an order dialog's fields out above OK and Cancel; OK runs `accept`.
 void FinishOrderDialog(wxDialog& dialog, wxSizer* fields, std::function<bool()> accept);
+/// The row under an order dialog's fields: `left` (a help button) on the
+/// left, the default "OK" and "Cancel" (50 x 14 dialog units) on the right.
+wxSizer* OrderDialogButtons(wxDialog& dialog, wxWindow* left);
+/// Stacks an order dialog with a help pane: its details, the commission row,
+/// the OK row with the pane's "Help >>>" and the pane below them.
+void StackHelpedOrderDialog(wxDialog& dialog, wxSizer* details, wxSizer* fee, OrderTypesHelpPane& help);
 /// An order dialog's OK: the problem of its entries is shown ("Incorrect
 /// Order") and the dialog stays; without one it closes with OK. True when it closed.
 bool AcceptUnlessProblem(wxDialog& dialog, const std::optional<std::wstring>& problem);

@@ -121,20 +121,7 @@ FuturesOrderDialog::FuturesOrderDialog(wxWindow* parent, const FuturesOrderEntry
 
     help_ = std::make_unique<OrderTypesHelpPane>(*this, orva::trading::FuturesOrderTypeHelp(), 0, wxSize(371, 78),
                                                  orva::trading::kOrderTypesHelpPage);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(help_->ToggleButton());
-    buttons->AddStretchSpacer();
-    auto* ok = new wxButton(this, wxID_OK, "OK", wxDefaultPosition, Dlu(this, 50, 14));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, Dlu(this, 50, 14)));
-
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(details, 0, wxEXPAND | wxALL, 8);
-    top->Add(fee, 0, wxLEFT | wxRIGHT, 8);
-    top->Add(buttons, 0, wxEXPAND | wxALL, 8);
-    top->Add(help_->Pane(), 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
-    SetSizer(top);
+    StackHelpedOrderDialog(*this, details, fee, *help_);
 
     // What a filled, cancelled or exercise order lets the user change.
     for (wxWindow* w : std::initializer_list<wxWindow*>{gtc_, buy_, sell_, type_, quantity_, spin_, commission_})

@@ -134,14 +134,8 @@ OptionOrderDialog::OptionOrderDialog(wxWindow* parent, orva::trading::FuturesOpt
     estimateNote_ = new wxStaticText(this, kEstimateNoteId, "* Black && Scholes estimate");
     below->Add(estimateNote_, 0, wxALIGN_CENTER_VERTICAL);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* help = new wxButton(this, kHelpId, "Help", wxDefaultPosition, Dlu(this, 50, 14));
-    buttons->Add(help);
-    buttons->AddStretchSpacer();
-    auto* ok = new wxButton(this, wxID_OK, "OK", wxDefaultPosition, Dlu(this, 50, 14));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, Dlu(this, 50, 14)));
+    wxSizer* buttons = OrderDialogButtons(*this, help);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(details, 0, wxEXPAND | wxALL, 6);

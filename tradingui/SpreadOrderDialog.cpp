@@ -149,19 +149,7 @@ SpreadOrderDialog::SpreadOrderDialog(wxWindow* parent, const SpreadOrderEntry& r
     help_ = std::make_unique<OrderTypesHelpPane>(*this, orva::trading::SpreadOrderTypeHelp(),
                                                  orva::trading::kSpreadHelpFirstShown, wxSize(335, 93),
                                                  orva::trading::kOrderTypesHelpPage);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(help_->ToggleButton());
-    buttons->AddStretchSpacer();
-    auto* ok = new wxButton(this, wxID_OK, "OK", wxDefaultPosition, Dlu(this, 50, 14));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, Dlu(this, 50, 14)));
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(details, 0, wxEXPAND | wxALL, 8);
-    top->Add(fee, 0, wxLEFT | wxRIGHT, 8);
-    top->Add(buttons, 0, wxEXPAND | wxALL, 8);
-    top->Add(help_->Pane(), 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
-    SetSizer(top);
+    StackHelpedOrderDialog(*this, details, fee, *help_);
 
     // What the order's state lets the user change.
     type_->Enable(!locked);
