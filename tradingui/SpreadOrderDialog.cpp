@@ -58,6 +58,18 @@ bool SpreadLegsSamePointValue(const ContractKey& leg1, const ContractKey& leg2) 
     }
 }
 
+/// A price in the notation of the symbol of `key` (the spread or a leg);
+/// "%.4f" when the symbol is not found.
+std::wstring SpreadPriceText(const ContractKey& key, double price) {
+    try {
+        return platform::Utf8ToWide(orva::trading::SymbolOfKey(key).FormatPrice(price));
+    } catch (const std::exception&) {
+        wchar_t text[64];
+        std::swprintf(text, 64, L"%.4f", price);
+        return text;
+    }
+}
+
 }  // namespace
 
 SpreadOrderDialog::SpreadOrderDialog(wxWindow* parent, const SpreadOrderEntry& request, bool helpShown)
@@ -183,33 +195,13 @@ SpreadOrderDialog::SpreadOrderDialog(wxWindow* parent, const SpreadOrderEntry& r
 
 SpreadOrderDialog::~SpreadOrderDialog() = default;
 
-std::wstring SpreadOrderDialog::SpreadText(double price) const {
-    try {
-        return platform::Utf8ToWide(orva::trading::SymbolOfKey(spreadKey_).FormatPrice(price));
-    } catch (const std::exception&) {
-        wchar_t text[64];
-        std::swprintf(text, 64, L"%.4f", price);
-        return text;
-    }
-}
-
-std::wstring SpreadOrderDialog::LegPriceText(const ContractKey& leg, double price) const {
-    try {
-        return platform::Utf8ToWide(orva::trading::SymbolOfKey(leg).FormatPrice(price));
-    } catch (const std::exception&) {
-        wchar_t text[64];
-        std::swprintf(text, 64, L"%.4f", price);
-        return text;
-    }
-}
-
 void SpreadOrderDialog::FillControls() {
     date_->SetValue(ToDateTime(entry_.date));
     commission_->ChangeValue(wxString(orva::trading::FeeText(entry_.commission)));
-    price_->ChangeValue(wxString(SpreadText(entry_.spreadPrice)));
+    price_->ChangeValue(wxString(SpreadPriceText(spreadKey_, entry_.spreadPrice)));
     const bool buy = buy_->GetValue();
-    leg1Fill_->ChangeValue(wxString(LegPriceText(leg1_, buy ? entry_.buyLegFill : entry_.sellLegFill)));
-    leg2Fill_->ChangeValue(wxString(LegPriceText(leg2_, buy ? entry_.sellLegFill : entry_.buyLegFill)));
+    leg1Fill_->ChangeValue(wxString(SpreadPriceText(leg1_, buy ? entry_.buyLegFill : entry_.sellLegFill)));
+    leg2Fill_->ChangeValue(wxString(SpreadPriceText(leg2_, buy ? entry_.sellLegFill : entry_.buyLegFill)));
 }
 
 void SpreadOrderDialog::ReadControls() {

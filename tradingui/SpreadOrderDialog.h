@@ -70,8 +70,6 @@ private:
     void ReadControls();
     /// The controls from the fields.
     void FillControls();
-    std::wstring SpreadText(double price) const;
-    std::wstring LegPriceText(const orva::marketdata::ContractKey& leg, double price) const;
 
     orva::trading::SpreadOrderEntry entry_;
     orva::marketdata::ContractKey leg1_;
