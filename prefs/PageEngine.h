@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "prefs/PageBindings.h"
+#include "prefs/PageModel.h"
 #include "prefs/PageRows.h"
 #include "prefs/PageServices.h"
 #include "prefs/ToolPageFrame.h"
@@ -55,14 +56,6 @@ struct PageDef {
     int toolPage = 0;
 };
 
-/// What a control shows.
-struct ControlState {
-    std::wstring text;     ///< edits, the size lists' edit part, the font list's face
-    int selection = -1;    ///< lists: the selected item, -1 none
-    int check = 0;         ///< check boxes and radio buttons: 0, 1 (or 2 for three-state boxes)
-    std::uint32_t colour = 0;
-    bool enabled = true;
-};
 
 /// The default buttons on one section of the target chart: the factory or
 /// the user's defaults are loaded (the studies shown stay shown), the
@@ -76,13 +69,15 @@ bool SaveSectionDefaults(PageServices& services, int section);
 /// second system while the condition indicator is on.
 bool StrategyTrades(const orva::autopilot::AutopilotStrategy& strategy, int system);
 
-class PageEngine {
+class PageEngine : public PageModel {
 public:
     /// Checks every row against the setting it names (a row whose setting
     /// does not exist, or does not fit its control, fails here).
     PageEngine(const PageDef& def, PageServices& services);
 
     const PageDef& Def() const { return def_; }
+    std::span<const PageRow> Rows() const override { return def_.rows; }
+    bool IsToolPage() const override { return def_.toolPage != 0; }
     PageServices& Services() { return services_; }
     bool Updating() const { return updating_; }
 
@@ -98,17 +93,17 @@ public:
     ToolTarget FindTarget();
 
     // --- the user's actions: the control shows the new state, then the page handles it
-    void Type(int control, std::wstring text);
-    void Select(int control, int index);
-    void Check(int control, int state);
-    void Pick(int control, std::uint32_t colour);
+    void Type(int control, std::wstring text) override;
+    void Select(int control, int index) override;
+    void Check(int control, int state) override;
+    void Pick(int control, std::uint32_t colour) override;
 
     /// The state of a control (a control the page does not have fails).
-    const ControlState& State(int control) const;
+    const ControlState& State(int control) const override;
     ControlState& MutableState(int control);
     bool Has(int control) const { return states_.count(control) != 0; }
     /// The row of a control (null for none).
-    const PageRow* RowOf(int control) const;
+    const PageRow* RowOf(int control) const override;
 
     // --- for the pages' hooks
     /// Fills one control from the chart (the guard is set while it runs).

@@ -598,13 +598,26 @@ void SetAutopilotMarkerShowText(bool show) {
     orva::settings::SetProgVal(setting::ORDER_AP_SHOW_TEXT, &flags, sizeof flags);
 }
 
+MarkerLook FactoryAutopilotMarkerLook() {
+    MarkerLook look = AutopilotMarkerLook();
+    LoadLook(LookSource::Factory, kAutopilotOrderLook, look.style);
+    return look;
+}
+
+void SetAutopilotMarkerLook(const MarkerLook& look) { Tool::SaveLookOfCommand(kAutopilotOrderLook, look.style); }
+
 void Tool::LoadFactoryDefaults() { LoadLook(LookSource::Factory, GetCommandId(), style_); }
 
 void Tool::LoadUserDefaults() { LoadLook(LookSource::User, GetCommandId(), style_); }
 
-void Tool::SaveUserDefaults() {
+void Tool::SaveUserDefaults() { SaveLookOfCommand(GetCommandId(), style_); }
+
+void Tool::LoadLookOfCommand(int commandId, bool user, ToolStyle& style) {
+    LoadLook(user ? LookSource::User : LookSource::Factory, commandId, style);
+}
+
+void Tool::SaveLookOfCommand(int commandId, const ToolStyle& style) {
     using orva::settings::SetProgVal;
-    const int commandId = GetCommandId();
     if (commandId < 0) return;
     if (const MarkerLookSettings* m = MarkerLookOf(commandId)) {
         auto word = [](int id, const auto& w) {
@@ -615,17 +628,21 @@ void Tool::SaveUserDefaults() {
             const orva::platform::StoredPen stored = orva::platform::StorePen(p);
             SetProgVal(id, stored.data(), static_cast<int>(stored.size()));
         };
-        word(m->flags, style_.flags);
-        pen(m->foregroundPen, style_.foreground);
-        pen(m->backgroundPen, style_.background);
-        word(m->backgroundColor, style_.background.color);
-        word(m->optional, style_.optional[0]);
-        word(m->optional2, style_.optional[1]);
-        if (m->font >= 0) orva::settings::SetProgValLogFont(m->font, style_.font);
-        word(m->fontColor, style_.fontColor);
+        word(m->flags, style.flags);
+        pen(m->foregroundPen, style.foreground);
+        orva::platform::LogPen shortPen = style.background;
+        // A look whose short pen is one stored pen keeps the short colour in
+        // that pen (loading moved it to OPTIONAL).
+        if (m->optional < 0) shortPen.color = static_cast<std::uint32_t>(style.optional[0]);
+        pen(m->backgroundPen, shortPen);
+        word(m->backgroundColor, style.background.color);
+        word(m->optional, style.optional[0]);
+        word(m->optional2, style.optional[1]);
+        if (m->font >= 0) orva::settings::SetProgValLogFont(m->font, style.font);
+        word(m->fontColor, style.fontColor);
         return;
     }
-    orva::settings::SetProgValToolStyle(commandId, style_);
+    orva::settings::SetProgValToolStyle(commandId, style);
 }
 
 }  // namespace orva::tools

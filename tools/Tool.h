@@ -213,6 +213,11 @@ public:
     virtual void LoadFactoryDefaults();
     virtual void LoadUserDefaults();
     virtual void SaveUserDefaults();
+    /// The same on a look block of its own, by command id: the factory values
+    /// (or the user's over them, `user`) loaded into `style`, or `style`
+    /// stored as the user's. The order markers' ids keep one setting per field.
+    static void LoadLookOfCommand(int commandId, bool user, ToolStyle& style);
+    static void SaveLookOfCommand(int commandId, const ToolStyle& style);
 
     // ---- State ----------------------------------------------------------------------
     /// Sets the selected state and returns the previous one (an order marker
@@ -245,10 +250,12 @@ public:
     /// Sets or clears the show-text option; returns the previous state (an
     /// order marker sets it in the look it paints with).
     virtual bool SetShowText(bool show);
-    std::uint32_t GetFontColor() const { return style_.fontColor; }
-    void SetFontColor(std::uint32_t color) { style_.fontColor = color; }
-    const orva::platform::LogFont& GetLogFont() const { return style_.font; }
-    void SetLogFont(const orva::platform::LogFont& font) { style_.font = font; }
+    /// The label's text colour and font. An order marker that shows an order
+    /// answers with (and changes) the look its order paints with.
+    virtual std::uint32_t GetFontColor() const { return style_.fontColor; }
+    virtual void SetFontColor(std::uint32_t color) { style_.fontColor = color; }
+    virtual orva::platform::LogFont GetLogFont() const { return style_.font; }
+    virtual void SetLogFont(const orva::platform::LogFont& font) { style_.font = font; }
 
     bool ShowPrediction() const { return HasFlag(toolflag::kShowPrediction); }
     void SetShowPrediction(bool on) { SetFlag(toolflag::kShowPrediction, on); }

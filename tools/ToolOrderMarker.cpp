@@ -42,20 +42,63 @@ bool ToolOrderMarker::SetSelected(bool selected) {
     return previous;
 }
 
+bool ToolOrderMarker::OrderLook(MarkerLook& look, bool& autopilot) const {
+    MarkedOrderValues values;
+    if (order_ == nullptr || !order_->Read(values)) return false;
+    // Only the futures markers paint the Autopilot's orders in the Autopilot's look.
+    autopilot = values.autopilot && GetKind() == tooltype::kOrderFutures;
+    look = autopilot ? AutopilotMarkerLook() : order_->GetLook();
+    return true;
+}
+
+void ToolOrderMarker::SetOrderLook(const MarkerLook& look, bool autopilot) {
+    if (autopilot) SetAutopilotMarkerLook(look);
+    else order_->SetLook(look);
+}
+
 bool ToolOrderMarker::SetShowText(bool show) {
     if (order_ == nullptr) return Tool::SetShowText(show);
-    MarkedOrderValues values;
-    if (!order_->Read(values)) return false;
-    if (values.autopilot && GetKind() == tooltype::kOrderFutures) {
-        const bool previous = (AutopilotMarkerLook().style.flags & markerflag::kShowText) != 0;
+    MarkerLook look;
+    bool autopilot = false;
+    if (!OrderLook(look, autopilot)) return false;
+    const bool previous = (look.style.flags & markerflag::kShowText) != 0;
+    if (autopilot) {
         SetAutopilotMarkerShowText(show);
         return previous;
     }
-    MarkerLook look = order_->GetLook();
-    const bool previous = (look.style.flags & markerflag::kShowText) != 0;
     look.style.flags = show ? (look.style.flags | markerflag::kShowText) : (look.style.flags & ~markerflag::kShowText);
     order_->SetLook(look);
     return previous;
+}
+
+std::uint32_t ToolOrderMarker::GetFontColor() const {
+    MarkerLook look;
+    bool autopilot = false;
+    return OrderLook(look, autopilot) ? look.style.fontColor : Tool::GetFontColor();
+}
+
+void ToolOrderMarker::SetFontColor(std::uint32_t color) {
+    if (order_ == nullptr) return Tool::SetFontColor(color);
+    MarkerLook look;
+    bool autopilot = false;
+    if (!OrderLook(look, autopilot)) return;
+    look.style.fontColor = color;
+    SetOrderLook(look, autopilot);
+}
+
+orva::platform::LogFont ToolOrderMarker::GetLogFont() const {
+    MarkerLook look;
+    bool autopilot = false;
+    return OrderLook(look, autopilot) ? look.style.font : Tool::GetLogFont();
+}
+
+void ToolOrderMarker::SetLogFont(const orva::platform::LogFont& font) {
+    if (order_ == nullptr) return Tool::SetLogFont(font);
+    MarkerLook look;
+    bool autopilot = false;
+    if (!OrderLook(look, autopilot)) return;
+    look.style.font = font;
+    SetOrderLook(look, autopilot);
 }
 
 void ToolOrderMarker::MoveBy(int /*x*/, int /*y*/) {}

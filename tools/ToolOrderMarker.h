@@ -45,6 +45,11 @@ constexpr std::uint32_t kTextYield = 0x80000;      ///< physical
 /// Autopilot order page), and a change of its show-text bit.
 MarkerLook AutopilotMarkerLook();
 void SetAutopilotMarkerShowText(bool show);
+/// The Autopilot order look of the factory values (its transparent flag is
+/// the futures orders' stored one), and the look stored whole (every value
+/// but the transparent flag, which it does not keep).
+MarkerLook FactoryAutopilotMarkerLook();
+void SetAutopilotMarkerLook(const MarkerLook& look);
 
 class ToolOrderMarker : public Tool {
 public:
@@ -59,6 +64,12 @@ public:
     /// Also selects the order (clearing every other order's selection) or deselects it.
     bool SetSelected(bool selected) override;
     bool SetShowText(bool show) override;
+    /// A marker of an order answers with its order's look (the Autopilot's
+    /// for an Autopilot order), and changes that look; the preview its own block.
+    std::uint32_t GetFontColor() const override;
+    void SetFontColor(std::uint32_t color) override;
+    orva::platform::LogFont GetLogFont() const override;
+    void SetLogFont(const orva::platform::LogFont& font) override;
 
     /// Where the marker stands and its hit rectangle, as the last paint or
     /// drag left them.
@@ -73,6 +84,13 @@ public:
 
 protected:
     ToolOrderMarker(ToolChart* owner, int kind);
+
+    /// The look the marker's order paints with: false for the preview or an
+    /// order the account no longer holds. `autopilot` tells whether it is the
+    /// Autopilot's shared look.
+    bool OrderLook(MarkerLook& look, bool& autopilot) const;
+    /// Stores a changed look where OrderLook found it.
+    void SetOrderLook(const MarkerLook& look, bool autopilot);
 
     /// The paint's values: false when the marker is to draw nothing at all
     /// (its order is gone or hidden: it then marks itself for removal, or

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "trading/AccountAutopilotOrders.h"
 #include "trading/AccountTesting.h"
 #include "trading/ContractLookup.h"
+#include "trading/OrderMarkers.h"
 #include "trading/OrderPriceRules.h"
 #include "trading/OrvaAccount.h"
 #include "trading/TradingTestSymbols.h"
@@ -943,6 +945,79 @@ TEST_F(OrderEntryTest, TheAutopilotsOrdersShowAsMarkersOutsideTheOrderList) {
     AccountAutopilotOrders monthly(account);
     monthly.Place(entry);
     EXPECT_EQ(monthly.Shown(), 0);
+}
+
+TEST_F(OrderEntryTest, AMarkersLabelColourAndFontAreTheLookItPaintsWith) {
+    // A marker of each kind the account shows, one of the Autopilot's, and a preview.
+    FuturesOrder* futures = Pending(true, kStop, Close(3) + 5, 3);
+    FuturesOptionOrder* put = FilledOption(false, true, 400.0, 1, 5);
+    auto physical = std::make_unique<FuturesPhysicalOrder>();
+    physical->SetContract(corn);
+    physical->quantity = 5000;
+    physical->SetAllDates(Date(4));
+    physical->orderPrice = Close(4);
+    FuturesPhysicalOrder* transaction = physical.get();
+    account.AddPhysicalOrder(std::move(physical));
+    account.SyncOrderMarkers();
+    orva::autopilot::AutopilotOrder entry;
+    entry.buy = true;
+    entry.type = orva::autopilot::kOrderMarket;
+    entry.quantity = 1;
+    entry.date = Date(4);
+    entry.price = Close(4);
+    entry.Record();
+    AccountAutopilotOrders sink(account);
+    sink.Place(entry);
+    sink.Finish();
+    auto markerShowing = [&](const void* order) -> orva::tools::ToolOrderMarker* {
+        for (orva::tools::Tool* t : host.CurrentChartTools())
+            if (auto* m = dynamic_cast<orva::tools::ToolOrderMarker*>(t); m && !m->IsMarkedForDeletion()) {
+                if (order == nullptr ? m->IsAutopilotOrder() : ShownOrder(m) == order) return m;
+            }
+        return nullptr;
+    };
+    orva::tools::ToolOrderFutures preview;
+
+    struct Case {
+        const char* name;
+        orva::tools::Tool* marker;
+        std::function<orva::tools::MarkerLook()> painted;  ///< where the paint takes the look from
+    };
+    const Case cases[] = {
+        {"a futures order's marker", markerShowing(futures), [&] { return MarkerLookOf(futures->look); }},
+        {"an option order's marker", markerShowing(put), [&] { return MarkerLookOf(put->look); }},
+        {"a physical transaction's marker", markerShowing(transaction),
+         [&] { return MarkerLookOf(transaction->look); }},
+        {"an Autopilot order's marker", markerShowing(nullptr), [] { return orva::tools::AutopilotMarkerLook(); }},
+        {"the order tool's preview", &preview, [&] { return orva::tools::MarkerLook{preview.GetStyle(), false}; }},
+    };
+    std::uint32_t colour = 0x102030;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.marker, nullptr);
+        const orva::settings::ToolStyle own = c.marker->GetStyle();
+        colour += 0x010101;
+        c.marker->SetFontColor(colour);
+        EXPECT_EQ(c.painted().style.fontColor, colour);
+        EXPECT_EQ(c.marker->GetFontColor(), colour);
+        orva::platform::LogFont font = c.marker->GetLogFont();
+        EXPECT_EQ(font.FaceName(), c.painted().style.font.FaceName());
+        font.height = 125;
+        font.italic = 1;
+        font.SetFaceName(L"Courier New");
+        c.marker->SetLogFont(font);
+        const orva::platform::LogFont painted = c.painted().style.font;
+        EXPECT_EQ(painted.height, 125);
+        EXPECT_EQ(painted.italic, 1);
+        EXPECT_EQ(painted.FaceName(), L"Courier New");
+        EXPECT_EQ(c.marker->GetLogFont().height, 125);
+        if (c.marker != &preview) {
+            EXPECT_EQ(c.marker->GetStyle().fontColor, own.fontColor) << "a marker of an order keeps its own block";
+            EXPECT_EQ(c.marker->GetStyle().font.height, own.font.height);
+        }
+    }
+    EXPECT_NE(MarkerLookOf(futures->look).style.fontColor, orva::tools::AutopilotMarkerLook().style.fontColor)
+        << "the Autopilot's look is its own";
 }
 
 TEST_F(OrderEntryTest, AMarkerDraggedOnTheChartMovesItsOrderUnderThePriceRules) {

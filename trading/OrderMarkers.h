@@ -68,6 +68,7 @@ public:
     bool Move(float, const orva::marketdata::VDate&) override { return false; }
     const void* OrderIdentity() const override { return order_.get(); }
     const FuturesOrder& Order() const { return *order_; }
+    FuturesOrder& Order() { return *order_; }
 
 private:
     OrvaAccount& account_;

@@ -36,13 +36,13 @@ const wxArrayString& TableFontFaces() {
 
 }  // namespace
 
-TablePage::TablePage(wxWindow* parent, PageEngine& engine)
+TablePage::TablePage(wxWindow* parent, PageModel& engine)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL),
       engine_(engine) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     wxBoxSizer* line = nullptr;
     const int gap = FromDIP(3);
-    for (const PageRow& row : engine_.Def().rows) {
+    for (const PageRow& row : engine_.Rows()) {
         if (row.kind == Control::Separator) {
             column->Add(new wxStaticLine(this), 0, wxEXPAND | wxTOP | wxBOTTOM, gap);
             line = nullptr;
@@ -65,10 +65,12 @@ void TablePage::AddControl(const PageRow& row, wxWindow* parent, wxSizer* line) 
     wxWindow* w = nullptr;
     switch (row.kind) {
         case Control::Label:
-        case Control::Separator:
-            line->Add(new wxStaticText(parent, wxID_ANY, TableText(row.caption)), 0,
-                      wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
+        case Control::Separator: {
+            auto* label = new wxStaticText(parent, wxID_ANY, TableText(row.caption));
+            line->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
+            if (id != 0) controls_[id] = label;  // a caption the page rewrites
             return;
+        }
         case Control::PeriodEdit:
         case Control::IntEdit:
         case Control::DoubleEdit:
@@ -192,7 +194,10 @@ void TablePage::ShowState() {
             if (edit->GetValue().ToStdWstring() != s.text) edit->ChangeValue(s.text);
         } else if (auto* size = dynamic_cast<wxComboBox*>(w)) {
             if (size->GetValue().ToStdWstring() != s.text) size->ChangeValue(s.text);
+        } else if (auto* label = dynamic_cast<wxStaticText*>(w)) {
+            if (!s.text.empty() && label->GetLabel().ToStdWstring() != s.text) label->SetLabel(s.text);
         } else if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
+            if (!s.text.empty() && box->GetLabel().ToStdWstring() != s.text) box->SetLabel(s.text);
             if (box->Is3State()) box->Set3StateValue(static_cast<wxCheckBoxState>(std::clamp(s.check, 0, 2)));
             else box->SetValue(s.check != 0);
         } else if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
@@ -208,7 +213,7 @@ void TablePage::ShowState() {
                 faces.reserve(choice->GetCount());
                 for (unsigned i = 0; i < choice->GetCount(); ++i) faces.push_back(choice->GetString(i).ToStdWstring());
                 choice->SetSelection(
-                    FontFaceSelection(faces, s.text, choice->GetSelection(), engine_.Def().toolPage != 0));
+                    FontFaceSelection(faces, s.text, choice->GetSelection(), engine_.IsToolPage()));
             } else {
                 choice->SetSelection(s.selection);
             }

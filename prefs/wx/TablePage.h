@@ -3,20 +3,21 @@
 // becomes its control (a row that joins the one before stands on its line),
 // laid out with sizers in a scrolled window. The controls hand every change
 // to the page's engine and then show the engine's state again, so the page
-// window holds no logic of its own.
+// window holds no logic of its own. A label or check box whose state has a
+// text shows that text as its caption (captions that follow the target).
 #include <wx/scrolwin.h>
 
 #include <map>
 
-#include "prefs/PageEngine.h"
+#include "prefs/PageModel.h"
 
 namespace orva::prefs {
 
 class TablePage : public wxScrolledWindow {
 public:
-    TablePage(wxWindow* parent, PageEngine& engine);
+    TablePage(wxWindow* parent, PageModel& engine);
 
-    PageEngine& Engine() { return engine_; }
+    PageModel& Engine() { return engine_; }
     /// Shows the engine's state in the controls (values and enabling).
     void ShowState();
     /// The control of an identifier; null for none.
@@ -29,7 +30,7 @@ private:
     void AddControl(const PageRow& row, wxWindow* parent, wxSizer* line);
     void AfterChange();
 
-    PageEngine& engine_;
+    PageModel& engine_;
     std::map<int, wxWindow*> controls_;
     bool showing_ = false;
 };

@@ -1,0 +1,41 @@
+#pragma once
+// What the window of a settings page needs of the page's logic: the rows it
+// builds its controls from, what each control shows, and the user's changes.
+// The chart-settings pages (PageEngine) and the order-marker pages
+// (OrderMarkerPage) both answer it, so one window class (TablePage) serves them.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "prefs/PageRows.h"
+
+namespace orva::prefs {
+
+/// What a control shows.
+struct ControlState {
+    std::wstring text;     ///< edits, the size lists' edit part, the font list's face; a caption that changes
+    int selection = -1;    ///< lists: the selected item, -1 none
+    int check = 0;         ///< check boxes and radio buttons: 0, 1 (or 2 for three-state boxes)
+    std::uint32_t colour = 0;
+    bool enabled = true;
+};
+
+class PageModel {
+public:
+    virtual ~PageModel() = default;
+    /// The page's rows in layout order.
+    virtual std::span<const PageRow> Rows() const = 0;
+    /// The state of a control (a control the page does not have fails).
+    virtual const ControlState& State(int control) const = 0;
+    /// The row of a control (null for none).
+    virtual const PageRow* RowOf(int control) const = 0;
+    /// A drawing-tool or order-marker page (its font list finds a face ignoring case).
+    virtual bool IsToolPage() const = 0;
+    // The user's actions: the control shows the new state, then the page handles it.
+    virtual void Type(int control, std::wstring text) = 0;
+    virtual void Select(int control, int index) = 0;
+    virtual void Check(int control, int state) = 0;
+    virtual void Pick(int control, std::uint32_t colour) = 0;
+};
+
+}  // namespace orva::prefs
