@@ -21,7 +21,7 @@
 #include "app/ShellDialogs.h"
 #include "app/SplashWindow.h"
 #include "app/MainFrameLayout.h"
-#include "app/PlaceholderPane.h"
+#include "panel/wx/AutopilotPane.h"
 #include "chartview/wx/ChartView.h"
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
@@ -293,8 +293,9 @@ bool CMainFrame::CreateClient() {
     upperRowHeight_ = UpperRowHeight(storedUpperRow_, 0);
 
     mainSplitter_ = MakeStaticSplitter(this, wxID_ANY);
-    wxWindow* autopilot = new PlaceholderPane(mainSplitter_, wxID_ANY,
-                                              wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE), kAutopilotPaneName);
+    autopilotPage_ = new orva::panel::AutopilotPane(
+        mainSplitter_, doc_, [this](bool full) { PostRefreshAutopilot(full); }, kAutopilotPaneName);
+    wxWindow* autopilot = autopilotPage_;
     autopilotPane_ = autopilot;
     panelSplitter_ = MakeStaticSplitter(mainSplitter_, wxID_ANY);
 
@@ -312,7 +313,7 @@ bool CMainFrame::CreateClient() {
     // windows can do (the beep, the price axis) comes from the frame.
     orva::prefs::ProgramPageServices().SetFrameHooks(
         {.beep = [] { wxBell(); },
-         .refreshAutopilot = {},
+         .refreshAutopilot = [this] { PostRefreshAutopilot(false); },
          .hasChartWindow = [this] { return GetChartView() != nullptr; },
          .recalcAxisWidth =
              [this] {
@@ -402,6 +403,18 @@ void CMainFrame::KeepPaneLayout() {
         if (rows > upperRowHeight_ && mainSplitter_->GetSashPosition() != upperRowHeight_)
             mainSplitter_->SetSashPosition(upperRowHeight_);
     }
+}
+
+void CMainFrame::RefreshAutopilot() { PostRefreshAutopilot(true); }
+
+void CMainFrame::SendRefreshAutopilot() {
+    if (autopilotPage_) autopilotPage_->RefreshPage(true);
+}
+
+void CMainFrame::PostRefreshAutopilot(bool full) {
+    CallAfter([this, full] {
+        if (autopilotPage_) autopilotPage_->RefreshPage(full);
+    });
 }
 
 void CMainFrame::ShowHideAutopilot(int which) {

@@ -26,6 +26,7 @@ class ChartView;
 }
 
 namespace orva::panel {
+class AutopilotPane;
 class ControlPanel;
 class LedgerPage;
 }
@@ -126,6 +127,14 @@ public:
     void SetHideFilledOrders(int value) override;
     /// The book's commodity check: the history of the symbols it selected.
     void DownloadHistory(const std::set<std::int32_t>& symbolIds) override;
+    /// "QVNPRO_REFRESH_AP" with wParam 1: posted, and sent at once.
+    void RefreshAutopilot() override;
+    void SendRefreshAutopilot() override;
+    /// Posts "QVNPRO_REFRESH_AP": the Autopilot page is refreshed after the
+    /// caller's handling (`full` reloads its money settings too).
+    void PostRefreshAutopilot(bool full);
+    /// The Autopilot page in the lower pane.
+    orva::panel::AutopilotPane* GetAutopilotPage() const { return autopilotPage_; }
 
     /// Shows the frame for the first time at its stored placement: the
     /// stored normal rectangle when it is usable on a present screen, then
@@ -207,6 +216,7 @@ private:
     std::unique_ptr<FrameShell> shell_;
     HiddenView* hiddenView_ = nullptr;  ///< the hidden game's window, shown or hidden, once made
     wxWindow* autopilotPane_ = nullptr;              ///< the lower pane's Autopilot page
+    orva::panel::AutopilotPane* autopilotPage_ = nullptr;
     orva::panel::LedgerPage* ledgerPage_ = nullptr;  ///< the lower pane's account ledger, made once
     wxWindow* keptChartView_ = nullptr;  ///< the chart window while the hidden game has its pane
 };

@@ -1,5 +1,6 @@
 #include "app/OrvaApp.h"
 #include "app/MarkerDrive.h"
+#include "app/AutopilotDrive.h"
 
 #include <wx/progdlg.h>
 #include <wx/filedlg.h>
@@ -381,6 +382,7 @@ void COrvaApp::CheckAndClose() {
     if (!captureFile_.empty() && IsEnvSet(kDriveLedgerVariable)) DriveLedger(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveOptionsVariable)) DriveOptionsTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDrivePhysicalVariable)) DrivePhysicalSetup(faults);
+    if (IsEnvSet(kDriveAutopilotVariable)) DriveAutopilot(*frame_, *doc_, faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) exitCode_ = 1;
     std::printf("main frame shown: %dx%d, title \"%s\"\n", frame_->GetSize().x, frame_->GetSize().y,

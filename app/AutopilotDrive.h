@@ -1,0 +1,23 @@
+#pragma once
+// A run of the real program that works the Autopilot as a user would, for its
+// test on a virtual display: the lower pane shows the Autopilot page, whose
+// statistics and balance graph show the current chart's back-test and follow
+// the values typed into it. Every step is reported on the standard output
+// ("autopilot drive ok: ...", "autopilot drive passed"); failures go to `faults`.
+#include <string>
+#include <vector>
+
+namespace orva::document {
+class COrvaDoc;
+}  // namespace orva::document
+
+namespace orva::app {
+
+class CMainFrame;
+
+/// The switch of the drive.
+inline constexpr const char* kDriveAutopilotVariable = "ORVA_DRIVE_AUTOPILOT";
+
+void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<std::string>& faults);
+
+}  // namespace orva::app

@@ -1,0 +1,289 @@
+#include "panel/wx/AutopilotPane.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/datectrl.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include "autopilot/AutopilotEngine.h"
+#include "chart/OrvaChart.h"
+#include "document/BookAutopilot.h"
+#include "document/COrvaDoc.h"
+#include "panel/AutopilotResultsBar.h"
+#include "panel/AutopilotStatsColumns.h"
+#include "platform/wx/WxSurface.h"
+
+namespace orva::panel {
+
+namespace {
+
+enum AutopilotGraphCommand { kGraphLine = 33907, kGraphHistogram = 33908, kGraphFill = 33909, kGraphProfitLoss = 33910 };
+
+int AutopilotScreenPpi() {
+    const int ppi = wxGetDisplayPPI().x;
+    return ppi > 0 ? ppi : 96;
+}
+
+}  // namespace
+
+/// The statistics list: two rows whose cells are asked of the engine when painted.
+class AutopilotStatsList : public wxListCtrl {
+public:
+    AutopilotStatsList(wxWindow* parent, document::COrvaDoc& doc)
+        : wxListCtrl(parent, 894, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES |
+                                                                           wxLC_VRULES | wxLC_SINGLE_SEL),
+          doc_(doc) {
+        BuildColumns();
+    }
+
+    /// The columns of the stored choice, then the two rows.
+    void BuildColumns() {
+        flags_ = ReadStatsColumnFlags();
+        DeleteAllColumns();
+        const int ppi = AutopilotScreenPpi();
+        for (int c = 0; c < kStatsColumnCount; ++c) {
+            if (!flags_[c]) continue;
+            const StatsColumnInfo& info = StatsColumns()[c];
+            AppendColumn(wxString(info.header), wxLIST_FORMAT_RIGHT, ScaledColumnWidth(info.width, ppi));
+        }
+        SetItemCount(2);
+    }
+
+    wxString OnGetItemText(long item, long column) const override {
+        document::BookAutopilot ap(&doc_);
+        if (ap.Engine() == nullptr) return {};
+        const int c = StatsColumnOfListColumn(ReadStatsColumnFlags(), static_cast<int>(column));
+        if (c < 0) return {};
+        StatsTextSource source;
+        source.statistic = [&ap](int index) { return ap.Statistic(index); };
+        source.pointValue = ap.PointValue();
+        source.tickSize = ap.TickSize();
+        source.initialBalance = ap.Engine()->InitialBalance;
+        return wxString(StatsCellText(c, static_cast<int>(item), source));
+    }
+
+private:
+    document::COrvaDoc& doc_;
+    StatsColumnFlags flags_{};
+};
+
+/// The balance graph: the curve copied from the engine on each refresh,
+/// drawn with the chart's look into a buffer on every paint.
+class AutopilotGraphPanel : public wxPanel {
+public:
+    AutopilotGraphPanel(wxWindow* parent, document::COrvaDoc& doc)
+        : wxPanel(parent, 904, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), doc_(doc) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxAutoBufferedPaintDC dc(this);
+            Draw(dc);
+        });
+        Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+            cursor_ = platform::Point{e.GetX(), e.GetY()};
+            Refresh(false);
+            e.Skip();
+        });
+        Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
+            ShowMenu();
+            e.Skip();
+        });
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) { OnCommand(e.GetId()); });
+    }
+
+    void LoadCurve() {
+        data_ = EquityGraphData{};
+        hasChart_ = false;
+        document::BookAutopilot ap(&doc_);
+        if (ap.EnsureCalculated()) {
+            hasChart_ = true;
+            data_.points = ap.Engine()->EquityCurve();
+            data_.title = EquityGraphTitleOf(*ap.Chart());
+            data_.systemName = autopilot::SystemName(ap.Engine()->strategy.System);
+        }
+        Refresh();
+    }
+
+    const EquityGraphData& Data() const { return data_; }
+    int PaintCount() const { return paints_; }
+
+    void Draw(wxDC& dc) {
+        ++paints_;
+        platform::WxSurface surface(dc);
+        const wxSize size = GetClientSize();
+        const platform::Rect area{0, 0, size.x, size.y};
+        document::BookAutopilot ap(&doc_);
+        if (ap.Chart() == nullptr || !hasChart_) {
+            DrawEquityGraph(surface, area, nullptr, EquityGraphLook{}, style_, cursor_);
+            return;
+        }
+        DrawEquityGraph(surface, area, &data_, EquityGraphLookOf(*ap.Chart()), style_, cursor_);
+    }
+
+private:
+    void ShowMenu() {
+        document::BookAutopilot ap(&doc_);
+        if (ap.Chart() == nullptr) return;
+        wxMenu menu;
+        menu.AppendCheckItem(kGraphLine, "Line")->Check(!style_.histogram);
+        menu.AppendCheckItem(kGraphHistogram, "Histogram")->Check(style_.histogram);
+        menu.AppendSeparator();
+        wxMenuItem* fill = menu.AppendCheckItem(kGraphFill, "Fill");
+        fill->Check(!style_.histogram && style_.fill);
+        fill->Enable(!style_.histogram);
+        menu.AppendSeparator();
+        menu.AppendCheckItem(kGraphProfitLoss, "Profit/Loss Only")->Check(style_.profitLossOnly);
+        PopupMenu(&menu);
+    }
+
+    void OnCommand(int id) {
+        switch (id) {
+        case kGraphLine: style_.histogram = false; break;
+        case kGraphHistogram: style_.histogram = true; break;
+        case kGraphFill: style_.fill = !style_.fill; break;
+        case kGraphProfitLoss: style_.profitLossOnly = !style_.profitLossOnly; break;
+        default: return;
+        }
+        LoadCurve();
+    }
+
+    document::COrvaDoc& doc_;
+    EquityGraphData data_;
+    EquityGraphStyle style_;
+    platform::Point cursor_{0, 0};
+    bool hasChart_ = false;
+    int paints_ = 0;
+};
+
+AutopilotPane::AutopilotPane(wxWindow* parent, document::COrvaDoc& doc, std::function<void(bool)> postRefresh,
+                             const wxString& name)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
+      doc_(doc),
+      postRefresh_(std::move(postRefresh)) {
+    auto* bar = new wxBoxSizer(wxHORIZONTAL);
+    auto label = [this, bar](const char* text) {
+        bar->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
+    };
+    label("Initial Balance:");
+    balance_ = new wxTextCtrl(this, 1154, "", wxDefaultPosition, wxSize(FromDIP(80), -1), wxTE_RIGHT);
+    bar->Add(balance_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    label("Fees:");
+    fee_ = new wxTextCtrl(this, 1155, "", wxDefaultPosition, wxSize(FromDIP(60), -1), wxTE_RIGHT);
+    bar->Add(fee_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    label("Start Analysis:");
+    date_ = new wxDatePickerCtrl(this, 1150, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
+                                 wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    bar->Add(date_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    autoRecalc_ = new wxCheckBox(this, 1160, "Auto Recalc.");
+    bar->Add(autoRecalc_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+    calculate_ = new wxButton(this, 1161, "Calculate");
+    bar->Add(calculate_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
+    showOrders_ = new wxToggleButton(this, 878, "Show Orders");
+    bar->Add(showOrders_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
+
+    stats_ = new AutopilotStatsList(this, doc_);
+    graph_ = new AutopilotGraphPanel(this, doc_);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(bar, 0, wxEXPAND | wxTOP | wxBOTTOM, 3);
+    sizer->Add(new wxStaticLine(this, 903), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    // Two rows, the header and room for a horizontal scroll bar.
+    const int listHeight = FromDIP(24) * 3 + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y) + 1;
+    sizer->Add(stats_, 0, wxEXPAND | wxALL, 4);
+    stats_->SetMinSize(wxSize(-1, listHeight));
+    sizer->Add(graph_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    SetSizer(sizer);
+    // The frame pushes the lower pane out of sight; the splitter keeps a
+    // pane's minimal size, so the page asks for none.
+    SetMinSize(wxSize(1, 1));
+
+    balance_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (refreshing_) return;
+        Post(ResultsBarSetInitialBalance(&doc_, balance_->GetValue().ToStdWstring()));
+    });
+    fee_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (refreshing_) return;
+        Post(ResultsBarSetFee(&doc_, fee_->GetValue().ToStdWstring()));
+    });
+    date_->Bind(wxEVT_DATE_CHANGED, [this](wxDateEvent& e) {
+        if (refreshing_) return;
+        const wxDateTime d = e.GetDate();
+        if (!d.IsValid()) return;
+        Post(ResultsBarSetStartDate(&doc_, d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay()));
+    });
+    autoRecalc_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+        if (refreshing_) return;
+        ResultsBarSetAutoRecalc(&doc_, autoRecalc_->GetValue());
+        calculate_->Enable(!autoRecalc_->GetValue());
+    });
+    calculate_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (refreshing_) return;
+        Post(ResultsBarCalculate(&doc_));
+    });
+    showOrders_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { OnShowOrders(); });
+    RefreshPage(true);
+}
+
+void AutopilotPane::Post(bool refresh, bool full) {
+    if (refresh && postRefresh_) postRefresh_(full);
+}
+
+void AutopilotPane::OnShowOrders() {
+    if (refreshing_) return;
+    const bool refresh = ResultsBarToggleShowOrders(&doc_);
+    if (const auto controls = ResultsBarControlsOf(&doc_)) {
+        showOrders_->SetValue(controls->showOrders);
+        showOrders_->SetLabel(wxString(controls->showOrdersCaption));
+    }
+    Post(refresh);
+}
+
+void AutopilotPane::RefreshPage(bool full) {
+    ++refreshCount_;
+    stats_->Refresh();
+    graph_->LoadCurve();
+    const auto controls = ResultsBarControlsOf(&doc_);
+    calculate_->Enable(controls && controls->calculateEnabled);
+    showOrders_->Enable(controls.has_value());
+    if (!controls || !full) return;
+    refreshing_ = true;
+    balance_->ChangeValue(wxString(controls->initialBalance));
+    fee_->ChangeValue(wxString(controls->fee));
+    showOrders_->SetValue(controls->showOrders);
+    showOrders_->SetLabel(wxString(controls->showOrdersCaption));
+    if (controls->year > 0) {
+        const wxDateTime date(static_cast<wxDateTime::wxDateTime_t>(controls->day),
+                              static_cast<wxDateTime::Month>(controls->month - 1), controls->year);
+        if (date.IsValid()) date_->SetValue(date);
+    }
+    autoRecalc_->SetValue(controls->autoRecalc);
+    refreshing_ = false;
+}
+
+wxListCtrl* AutopilotPane::StatsList() const { return stats_; }
+wxWindow* AutopilotPane::GraphWindow() const { return graph_; }
+
+wxString AutopilotPane::StatsCell(long row, long column) const {
+    return stats_->OnGetItemText(row, column);
+}
+
+wxImage AutopilotPane::CaptureGraph() const {
+    const wxSize size = graph_->GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return {};
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        graph_->Draw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+const EquityGraphData& AutopilotPane::GraphData() const { return graph_->Data(); }
+
+}  // namespace orva::panel
