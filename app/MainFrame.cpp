@@ -309,6 +309,9 @@ bool CMainFrame::CreateClient() {
     orva::panel::FrameLink link;
     link.showHideAutopilot = [this](int which) { ShowHideAutopilot(which); };
     link.deleteOrder = [this] { DeleteSelectedOrder(&doc_); };
+    link.refreshAutopilot = [this] {
+        if (autopilotPage_) autopilotPage_->RefreshPage(false);
+    };
     // The settings pages edit the active book's current chart; what only the
     // windows can do (the beep, the price axis) comes from the frame.
     orva::prefs::ProgramPageServices().SetFrameHooks(

@@ -2,14 +2,15 @@
 # Starts the real program on a private virtual display and a private home on
 # the sample book and works the Autopilot page as a user would: it shows the
 # statistics and the balance graph of the current chart's strategy, and a
-# new initial balance or fee typed into the results bar updates them.
+# new initial balance or fee typed into the results bar updates them; so do
+# a quantity typed and a system chosen in the Autopilot tab.
 # Usage: autopilot_pane_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 [ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
 make_test_home "$data"
-run_in_test_home 120 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_DRIVE_AUTOPILOT=1 -- \
+run_in_test_home 120 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_DRIVE_AUTOPILOT=1 ORVA_AUTOPILOT_PICTURE="$home/graph.png" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
 echo "$out"
 [ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
@@ -19,8 +20,16 @@ for step in "the book has a current chart with a strategy" \
             "the graph holds the run's balance curve" \
             "the graph draws the balance curve" \
             "typing an initial balance updates the results and the graph" \
-            "typing a fee updates the fee column"; do
+            "typing a fee updates the fee column" \
+            "the Autopilot tab shows the Autopilot page under the chart" \
+            "the Autopilot tab has its controls" \
+            "the Autopilot tab shows the chart's strategy" \
+            "a quantity typed into the tab updates the page's results" \
+            "the graph follows the tab's change" \
+            "a system chosen in the tab becomes the strategy's"; do
   grep -qF "autopilot drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
 done
 grep -q "^autopilot drive passed" <<<"$out" || { echo "the Autopilot page did not pass every step"; exit 1; }
+[ -s "$home/graph.png" ] || { echo "no picture of the balance graph at $home/graph.png"; exit 1; }
+[ -n "${ORVA_KEEP_PICTURES:-}" ] && cp "$home/graph.png" "$ORVA_KEEP_PICTURES/autopilot_graph.png"
 echo "Autopilot page driven and checked; exit code 0"

@@ -75,6 +75,39 @@ std::wstring OrvaChartAutopilot::ContractText() const { return chart_.GetContrac
 
 std::wstring OrvaChartAutopilot::FormatPrice(double price) const { return chart_.FormatPrice(price); }
 
+bool OrvaChartAutopilot::OffersSystem(const OrvaChart& chart, std::int32_t system) {
+    const ChartStudy* row = ChartStudyTable::FindSystem(system, false);
+    if (row == nullptr || system == 4 || !ChartStudyTable::IsShown(chart, *row)) return false;
+    // The arrow setting of the system's study: 0 displays its arrows.
+    const ChartSettings& s = chart.settings;
+    switch (system) {
+        case 0: return s.CRS_SHOW_ARRW == 0;
+        case 1: return s.SWTC_SHOW_ARRW == 0;
+        case 2: return s.SHOW_ZZ_ARW == 0;
+        case 5: return s.MACD_SHOW_ARROW == 0;
+        case 6: return chart.prefsSSTO.SHOW_SSTO_AROW == 0;
+        case 7: return s.SHOW_RSI_AROW == 0;
+        case 8: return s.SHOW_CCI_AROW == 0;
+        case 9: return s.B_SHOW_ARROW == 0;
+        case 10: return s.WAD_SHOW_ARROW == 0;
+        case 11: return s.CMF_SHOW_ARROW == 0;
+        case 12: return chart.prefsDMI.SHOW_DMI_AROW == 0;
+        case 13: return chart.prefsFSTO.SHOW_STO_AROW == 0;
+        case 14: return s.KST_SHOW_ARROW == 0;
+        case 15: return s.MFI_SHOW_ARROW == 0;
+        case 16: return chart.prefsMOM.MOM_SHOW_ARROW == 0;
+        case 17: return s.PPO_SHOW_ARROW == 0;
+        case 18: return s.PVO_SHOW_ARROW == 0;
+        case 19: return s.SHOW_WPR_AROW == 0;
+        case 20: return s.SRSI_SHOW_ARROW == 0;
+        case 21: return s.TRIX_SHOW_ARROW == 0;
+        case 22: return s.ULT_SHOW_ARROW == 0;
+        case 23: return s.SHOW_MA_ARW == 0;
+        case 26: return s.PAT_SHOW_ARROW == 0;
+        default: return false;
+    }
+}
+
 bool OrvaChartAutopilot::ShowsSystemStudy(std::int32_t system, bool forTrend) const {
     const ChartStudy* row = ChartStudyTable::FindSystem(system, forTrend);
     if (row == nullptr) return true;  // a number without a study (the ATR as a main system too)

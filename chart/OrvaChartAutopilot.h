@@ -33,6 +33,10 @@ public:
     double TrailingValue(std::int32_t trailingStop, int bar) const override;
     orva::autopilot::IndicatorParameters SystemParameters(std::int32_t system) const override;
 
+    /// Whether the Autopilot tab offers a system on the chart: its indicator
+    /// or overlay is switched on and its buy and sell arrows are displayed.
+    /// Numbers without a study (3, 24, 25, 27 and beyond) are never offered.
+    static bool OffersSystem(const OrvaChart& chart, std::int32_t system);
     /// The study number of a system's indicator (for its show flag); -1 for
     /// an overlay or a number without a study.
     static int StudyOfSystem(std::int32_t system);

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/listctrl.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -12,6 +13,8 @@
 #include "document/BookAutopilot.h"
 #include "document/COrvaDoc.h"
 #include "panel/AutopilotStatsColumns.h"
+#include "panel/AutopilotTab.h"
+#include "panel/wx/AutopilotPage.h"
 #include "panel/wx/AutopilotPane.h"
 #include "platform/NumberText.h"
 
@@ -97,6 +100,62 @@ chartview::DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDo
     check(feeColumn >= 0 && feeCell == expectedFee && ap.Statistic(autopilot::kTotalFees) > 0.0,
           "typing a fee updates the fee column", "cell \"" + feeCell + "\"");
     return report;
+}
+
+void DriveAutopilotTab(AutopilotPage& tab, AutopilotPane& pane, document::COrvaDoc& doc,
+                       chartview::DriveReport& report) {
+    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
+        if (ok) report.steps.push_back(step);
+        else report.failures.push_back(step + ": " + detail);
+        return ok;
+    };
+    document::BookAutopilot ap(&doc);
+    autopilot::AutopilotEngine* engine = ap.Engine();
+    if (engine == nullptr) return;
+    auto* qty = dynamic_cast<wxTextCtrl*>(tab.Control(apctl::kQty));
+    auto* system = dynamic_cast<wxChoice*>(tab.Control(apctl::kSystem));
+    if (!check(qty && system, "the Autopilot tab has its controls", "no quantity edit or system list")) return;
+    engine->strategy.UsePercentQty = false;
+    tab.Tab().Refresh(false);
+    wxTheApp->ProcessPendingEvents();
+    const std::wstring systemName = autopilot::SystemName(engine->strategy.System);
+    check(qty->GetValue() == std::to_string(engine->strategy.Qty) && system->GetSelection() >= 0 &&
+              system->GetCount() > 0,
+          "the Autopilot tab shows the chart's strategy",
+          "quantity \"" + PaneDriveText(qty->GetValue()) + "\", " + std::to_string(system->GetCount()) + " systems");
+
+    // A larger quantity: the strategy takes it, and the page's results follow.
+    const long totalColumn = PaneDriveListColumn(21);
+    const std::string totalBefore = PaneDriveText(pane.StatsCell(1, totalColumn));
+    const double plBefore = ap.Statistic(autopilot::kTotalPL);
+    const int refreshes = pane.RefreshCount();
+    const std::int32_t newQty = engine->strategy.Qty + 2;
+    qty->SetValue(std::to_string(newQty));
+    wxTheApp->ProcessPendingEvents();
+    const double plAfter = ap.Statistic(autopilot::kTotalPL);
+    const std::string totalAfter = PaneDriveText(pane.StatsCell(1, totalColumn));
+    check(engine->strategy.Qty == newQty && pane.RefreshCount() > refreshes && plAfter != plBefore &&
+              totalAfter == "$" + platform::FixedText(plAfter, 2) && totalAfter != totalBefore,
+          "a quantity typed into the tab updates the page's results",
+          "quantity " + std::to_string(engine->strategy.Qty) + ", total " + totalBefore + " -> " + totalAfter);
+    const auto& points = pane.GraphData().points;
+    check(!points.empty() && points.size() == engine->EquityCurve().size() &&
+              points.rbegin()->second == engine->EquityCurve().rbegin()->second,
+          "the graph follows the tab's change", std::to_string(points.size()) + " points");
+
+    // Another system chosen in the list becomes the strategy's system.
+    if (system->GetCount() > 1) {
+        const int other = system->GetSelection() == 0 ? 1 : 0;
+        system->SetSelection(other);
+        wxCommandEvent choose(wxEVT_CHOICE, system->GetId());
+        choose.SetEventObject(system);
+        choose.SetInt(other);
+        system->GetEventHandler()->ProcessEvent(choose);
+        wxTheApp->ProcessPendingEvents();
+        check(autopilot::SystemName(engine->strategy.System) != systemName && engine->IsCalculated(),
+              "a system chosen in the tab becomes the strategy's",
+              "system " + std::to_string(engine->strategy.System));
+    }
 }
 
 }  // namespace orva::panel

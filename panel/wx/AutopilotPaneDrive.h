@@ -1,7 +1,8 @@
 #pragma once
 // Drives the Autopilot page of the real program as a user would: the
 // statistics list and the balance graph show the current chart's back-test,
-// and typing a new initial balance or fee into the results bar updates them.
+// and typing a new initial balance or fee into the results bar updates them;
+// a value changed in the Autopilot tab updates them too.
 #include "chartview/wx/ChartViewDrive.h"
 
 namespace orva::document {
@@ -12,7 +13,14 @@ namespace orva::panel {
 
 class AutopilotPane;
 
-/// `captureGraph` writes the graph window's picture beside the capture.
 chartview::DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDoc& doc);
+
+class AutopilotPage;
+
+/// The Autopilot tab beside the page: it shows the chart's strategy, and a
+/// quantity or a system chosen in it reaches the strategy and the page's
+/// statistics and graph. Steps are added to `report`.
+void DriveAutopilotTab(AutopilotPage& tab, AutopilotPane& pane, document::COrvaDoc& doc,
+                       chartview::DriveReport& report);
 
 }  // namespace orva::panel

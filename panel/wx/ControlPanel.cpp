@@ -6,6 +6,7 @@
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
 #include "panel/wx/AccountPage.h"
+#include "panel/wx/AutopilotPage.h"
 #include "panel/wx/ChartsPage.h"
 #include "panel/wx/CotPage.h"
 #include "panel/wx/OptionsPage.h"
@@ -48,6 +49,10 @@ ControlPanel::ControlPanel(wxWindow* parent, document::COrvaDoc& doc, FrameLink 
     }
     options_ = new OptionsPage(notebook_);
     AddPage(options_, options_, PageKind::Options);
+    autopilot_ = new AutopilotPage(notebook_, doc_, [this] {
+        if (frame_.refreshAutopilot) CallAfter([f = frame_.refreshAutopilot] { f(); });
+    });
+    AddPage(autopilot_, autopilot_, PageKind::Autopilot);
 
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &ControlPanel::OnPageChanged, this);
     doc_.AddObserver(this);

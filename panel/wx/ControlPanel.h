@@ -28,6 +28,7 @@ class DataPage;
 class SpreadsPage;
 class AccountPage;
 class OptionsPage;
+class AutopilotPage;
 
 /// What the panel asks of the main frame ("QVNPRO_SHOWHIDE_AUTOPILOT",
 /// "QVNPRO_REFRESH_LEDGER", "QVNPRO_DELETE_ORDER"); each is posted, so the
@@ -36,6 +37,8 @@ struct FrameLink {
     std::function<void(int)> showHideAutopilot;
     std::function<void()> refreshLedger;
     std::function<void()> deleteOrder;
+    /// "QVNPRO_REFRESH_AP": the Autopilot page under the chart is refreshed later.
+    std::function<void()> refreshAutopilot;
     /// Builds the Preferences tab (its pages live in a folder above the
     /// panel): the tab's window inside `parent` and the tab the panel drives;
     /// a null window when the tab could not be created.
@@ -63,6 +66,7 @@ public:
     SpreadsPage* Spreads() const { return spreads_; }
     AccountPage* Account() const { return account_; }
     OptionsPage* Options() const { return options_; }
+    AutopilotPage* Autopilot() const { return autopilot_; }
 
     // PanelHost
     void SelectPage(PageKind kind) override;
@@ -92,6 +96,7 @@ private:
     SpreadsPage* spreads_ = nullptr;
     AccountPage* account_ = nullptr;
     OptionsPage* options_ = nullptr;
+    AutopilotPage* autopilot_ = nullptr;
 };
 
 }  // namespace orva::panel

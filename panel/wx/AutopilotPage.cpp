@@ -1,0 +1,397 @@
+#include "panel/wx/AutopilotPage.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "document/ActiveDocument.h"
+#include "document/COrvaDoc.h"
+#include "panel/wx/SaveStrategyDialog.h"
+
+namespace orva::panel {
+
+namespace {
+
+namespace c = apctl;
+
+enum class ApKind { Label, Button, QCalc, List, SortedList, Check, Radio, RadioFirst, Edit, Spin };
+
+}  // namespace
+
+AutopilotPage::AutopilotPage(wxWindow* parent, document::COrvaDoc& doc, std::function<void()> postRefresh)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxTAB_TRAVERSAL),
+      doc_(doc) {
+    AutopilotTabServices services;
+    services.activeDoc = [] { return document::GetActiveChartDoc(); };
+    services.postRefresh = std::move(postRefresh);
+    services.askNewStrategy = [this](const std::wstring& name, const std::wstring& description) {
+        return RunSaveStrategyDialog(this, name, description);
+    };
+    tab_ = std::make_unique<AutopilotTab>(*this, std::move(services));
+    Build();
+    tab_->InitQCalcModes();
+    SetScrollRate(0, FromDIP(10));
+}
+
+AutopilotPage::~AutopilotPage() = default;
+
+void AutopilotPage::Build() {
+    auto* page = new wxBoxSizer(wxVERTICAL);
+    wxBoxSizer* row = nullptr;
+    auto newRow = [&] {
+        row = new wxBoxSizer(wxHORIZONTAL);
+        page->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(3));
+    };
+    auto add = [&](int id, ApKind kind, const wxString& text = {}, int width = -1) -> wxWindow* {
+        wxWindow* w = nullptr;
+        const wxWindowID wid = id > 0 ? id : wxID_ANY;
+        switch (kind) {
+        case ApKind::Label: w = new wxStaticText(this, wid, text); break;
+        case ApKind::Button: w = new wxButton(this, wid, text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT); break;
+        case ApKind::QCalc:
+            w = new wxButton(this, wid, "Q-Calc", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            w->SetToolTip("Search the best values of this row's settings (right click: the range settings)");
+            break;
+        case ApKind::List: w = new wxChoice(this, wid); break;
+        case ApKind::SortedList: w = new wxChoice(this, wid, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_SORT); break;
+        case ApKind::Check: w = new wxCheckBox(this, wid, text); break;
+        case ApKind::RadioFirst: w = new wxRadioButton(this, wid, text, wxDefaultPosition, wxDefaultSize, wxRB_GROUP); break;
+        case ApKind::Radio: w = new wxRadioButton(this, wid, text); break;
+        case ApKind::Edit:
+            w = new wxTextCtrl(this, wid, "", wxDefaultPosition, wxSize(FromDIP(width > 0 ? width : 40), -1), wxTE_RIGHT);
+            break;
+        case ApKind::Spin:
+            w = new wxSpinButton(this, wid, wxDefaultPosition, wxSize(-1, FromDIP(22)), wxSP_VERTICAL | wxSP_ARROW_KEYS);
+            break;
+        }
+        if (kind == ApKind::QCalc) {
+            row->AddStretchSpacer();
+            row->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(3));
+        } else {
+            row->Add(w, kind == ApKind::List || kind == ApKind::SortedList ? 1 : 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+                     FromDIP(3));
+        }
+        if (id > 0) controls_[id] = w;
+        return w;
+    };
+    auto heading = [&](const wxString& text) {
+        newRow();
+        auto* label = new wxStaticText(this, wxID_ANY, text);
+        label->SetFont(label->GetFont().Bold());
+        row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxTOP, FromDIP(4));
+    };
+    auto editWithSpin = [&](int edit, int spin, int width = 40) {
+        add(edit, ApKind::Edit, {}, width);
+        add(spin, ApKind::Spin);
+        spinBuddies_[spin] = edit;
+    };
+
+    newRow();
+    auto* title = new wxStaticText(this, wxID_ANY, "Autopilot Settings");
+    title->SetFont(title->GetFont().Bold().Larger());
+    row->Add(title, 0, wxALIGN_CENTER_VERTICAL);
+    add(c::kQCalcAll, ApKind::QCalc);
+
+    heading("SYSTEM SETUP");
+    newRow();
+    add(c::kStrategies, ApKind::SortedList);
+    newRow();
+    add(c::kNew, ApKind::Button, "New");
+    add(c::kSave, ApKind::Button, "Save");
+    add(c::kDelete, ApKind::Button, "Del.");
+    newRow();
+    add(0, ApKind::Label, "Indicator:");
+    add(c::kSystem, ApKind::List);
+    add(c::kQCalcSystem, ApKind::QCalc);
+    newRow();
+    add(c::kUseCond, ApKind::Check, "Conditional:");
+    add(c::kSystem2, ApKind::List);
+    add(c::kQCalcSystem2, ApKind::QCalc);
+    newRow();
+    add(c::kWithinLabel, ApKind::Label, "Within -");
+    editWithSpin(c::kWithinBars2, c::kSpinWithinBars2, 32);
+    add(c::kAndLabel, ApKind::Label, "&&  +");
+    editWithSpin(c::kWithinBars, c::kSpinWithinBars, 32);
+    add(c::kBarsLabel, ApKind::Label, "Bars");
+    add(c::kQCalcCondBars, ApKind::QCalc);
+    newRow();
+    add(c::kQtyContracts, ApKind::RadioFirst, "Trading Quantity");
+    add(c::kQtyPercent, ApKind::Radio, "Trade Percentage");
+    newRow();
+    add(c::kQty, ApKind::Edit, {}, 40);
+    add(c::kPercentLabel, ApKind::Label, "%");
+    add(c::kPercentQtyMax, ApKind::Edit, {}, 40);
+    add(c::kMaxLabel, ApKind::Label, "Max");
+
+    heading("ENTRY STRATEGY");
+    newRow();
+    add(c::kMarketEntry, ApKind::RadioFirst, "Market order on signal");
+    newRow();
+    add(c::kOrderEntry, ApKind::Radio, "");
+    add(c::kEntryType, ApKind::List);
+    static_cast<wxChoice*>(controls_[c::kEntryType])->Append(wxArrayString(3, std::array<wxString, 3>{"Stop", "Limit", "MIT"}.data()));
+    add(0, ApKind::Label, "entry on signal");
+    newRow();
+    editWithSpin(c::kAboveBelow, c::kSpinAboveBelow);
+    add(c::kEntryTicsLabel, ApKind::Label, "tics +/- signal bar high/low");
+    add(c::kQCalcEntry, ApKind::QCalc);
+    newRow();
+    add(c::kUseGap, ApKind::Check, "If market gaps enter with MKT order");
+    newRow();
+    add(c::kGapWithinLabel, ApKind::Label, "within");
+    editWithSpin(c::kGapPts, c::kSpinGap);
+    add(c::kGapTicsLabel, ApKind::Label, "tics");
+    add(c::kQCalcGap, ApKind::QCalc);
+
+    heading("- Thrust Signal Prevention");
+    newRow();
+    add(c::kUseThrust, ApKind::Check, "Don't enter if move is greater than");
+    newRow();
+    editWithSpin(c::kThrustPts, c::kSpinThrustPts);
+    add(0, ApKind::Label, "tics");
+    add(0, ApKind::Label, "within");
+    editWithSpin(c::kThrustBars, c::kSpinThrustBars);
+    add(0, ApKind::Label, "bars");
+    add(c::kQCalcThrust, ApKind::QCalc);
+
+    heading("- Inactive Market Signal Prevention");
+    newRow();
+    add(c::kUseNonActive, ApKind::Check, "Don't enter if move is less than");
+    newRow();
+    editWithSpin(c::kNonActivePts, c::kSpinNonActivePts);
+    add(0, ApKind::Label, "tics");
+    add(0, ApKind::Label, "within");
+    editWithSpin(c::kNonActiveBars, c::kSpinNonActiveBars);
+    add(0, ApKind::Label, "bars");
+    add(c::kQCalcInactive, ApKind::QCalc);
+
+    newRow();
+    add(0, ApKind::Label, "Take");
+    add(c::kTakeSides, ApKind::List);
+    static_cast<wxChoice*>(controls_[c::kTakeSides])
+        ->Append(wxArrayString(4, std::array<wxString, 4>{"Both", "Long", "Short", "Trend"}.data()));
+    add(0, ApKind::Label, "Positions");
+    newRow();
+    add(c::kTrendChart, ApKind::List);
+    newRow();
+    add(c::kTrendSystem, ApKind::List);
+    add(c::kQCalcTrend, ApKind::QCalc);
+
+    heading("EXIT STRATEGY");
+    newRow();
+    add(c::kUseStop, ApKind::Check, "Stop Style");
+    add(0, ApKind::Label, "Ave Bar");
+    add(c::kAverageBar, ApKind::Label, "Ave");
+    newRow();
+    add(c::kStopTics, ApKind::RadioFirst, "Tics");
+    add(c::kStopDollars, ApKind::Radio, "Dollars Back");
+    add(c::kStopBarsBack, ApKind::Radio, "Bars back");
+    newRow();
+    editWithSpin(c::kStopAmount, c::kSpinStop, 56);
+    add(c::kQCalcStop, ApKind::QCalc);
+    newRow();
+    add(c::kBarsBackFilter, ApKind::Check, "Filter Lower, Highs / Higher, Lows");
+
+    heading("Trailing Stop Feature");
+    newRow();
+    add(c::kTrailNone, ApKind::RadioFirst, "No trailing stop");
+    add(c::kTrailPsar, ApKind::Radio, "PSAR");
+    newRow();
+    add(c::kTrailContinuous, ApKind::Radio, "Continuous");
+    add(c::kTrailHerdTide, ApKind::Radio, "HTD Blue Light");
+    add(c::kTrailAtr, ApKind::Radio, "ATR Stop");
+    newRow();
+    add(c::kBreakEven, ApKind::Check, "Until Break Even");
+
+    newRow();
+    add(c::kUseLimit, ApKind::Check, "Limit Style");
+    newRow();
+    add(c::kLimitTics, ApKind::RadioFirst, "Tics");
+    add(c::kLimitDollars, ApKind::Radio, "Dollars Above");
+    newRow();
+    editWithSpin(c::kLimitAmount, c::kSpinLimit, 56);
+    add(c::kQCalcLimit, ApKind::QCalc);
+
+    newRow();
+    add(c::kUseProfit, ApKind::Check, "Exit if profit is less than");
+    newRow();
+    editWithSpin(c::kProfitPts, c::kSpinProfitPts);
+    add(0, ApKind::Label, "tics");
+    add(0, ApKind::Label, "within");
+    editWithSpin(c::kProfitBars, c::kSpinProfitBars, 32);
+    add(0, ApKind::Label, "to");
+    editWithSpin(c::kProfitBars2, c::kSpinProfitBars2, 32);
+    add(0, ApKind::Label, "bars (Time)");
+    add(c::kQCalcProfit, ApKind::QCalc);
+    newRow();
+    add(c::kUseProfit2, ApKind::Check, "Exit if profit is greater than");
+    newRow();
+    editWithSpin(c::kProfitPts2, c::kSpinProfitPts2);
+    add(0, ApKind::Label, "tics");
+    add(0, ApKind::Label, "within");
+    editWithSpin(c::kProfit2Bars, c::kSpinProfit2Bars, 32);
+    add(0, ApKind::Label, "to");
+    editWithSpin(c::kProfit2Bars2, c::kSpinProfit2Bars2, 32);
+    add(0, ApKind::Label, "bars (Time)");
+    add(c::kQCalcProfit2, ApKind::QCalc);
+
+    newRow();
+    add(c::kExitOnSignals, ApKind::Check, "Exit On Signals");
+    newRow();
+    add(c::kHtdExit, ApKind::Check, "Exit On Herd Tide Neutral Bars");
+    page->AddSpacer(FromDIP(6));
+    SetSizer(page);
+    FitInside();
+
+    // Events: each control's change goes to the presenter.
+    for (const auto& [id, w] : controls_) {
+        const int ctl = id;
+        if (auto* b = dynamic_cast<wxButton*>(w)) {
+            const bool qcalc = ctl >= c::kQCalcAll && ctl <= c::kQCalcProfit2;
+            b->Bind(wxEVT_BUTTON, [this, ctl, qcalc](wxCommandEvent&) {
+                if (!qcalc) {
+                    tab_->OnClick(ctl);
+                    return;
+                }
+                if (qcalc_ && !tab_->Updating()) qcalc_(ctl, GetQCalcMode(ctl));
+            });
+        } else if (auto* cb = dynamic_cast<wxCheckBox*>(w)) {
+            cb->Bind(wxEVT_CHECKBOX, [this, ctl](wxCommandEvent&) { tab_->OnClick(ctl); });
+        } else if (auto* rb = dynamic_cast<wxRadioButton*>(w)) {
+            rb->Bind(wxEVT_RADIOBUTTON, [this, ctl](wxCommandEvent&) { tab_->OnClick(ctl); });
+        } else if (auto* ch = dynamic_cast<wxChoice*>(w)) {
+            ch->Bind(wxEVT_CHOICE, [this, ctl](wxCommandEvent&) { tab_->OnSelect(ctl); });
+        } else if (auto* tc = dynamic_cast<wxTextCtrl*>(w)) {
+            tc->Bind(wxEVT_TEXT, [this, ctl](wxCommandEvent&) { tab_->OnEditChange(ctl); });
+        } else if (auto* sp = dynamic_cast<wxSpinButton*>(w)) {
+            sp->Bind(wxEVT_SPIN_UP, [this, ctl](wxSpinEvent& e) {
+                e.Veto();
+                OnSpin(ctl, 1);
+            });
+            sp->Bind(wxEVT_SPIN_DOWN, [this, ctl](wxSpinEvent& e) {
+                e.Veto();
+                OnSpin(ctl, -1);
+            });
+        }
+    }
+}
+
+void AutopilotPage::OnSpin(int spin, int delta) {
+    const auto buddy = spinBuddies_.find(spin);
+    auto* sp = dynamic_cast<wxSpinButton*>(Control(spin));
+    auto* edit = buddy != spinBuddies_.end() ? dynamic_cast<wxTextCtrl*>(Control(buddy->second)) : nullptr;
+    if (!sp || !edit) return;
+    long value = 0;
+    if (!edit->GetValue().ToLong(&value)) {
+        double real = 0;
+        value = edit->GetValue().ToDouble(&real) ? static_cast<long>(real) : 0;
+    }
+    value = std::clamp<long>(value + delta, sp->GetMin(), sp->GetMax());
+    // The edit's text changes as if typed: its handler stores it.
+    edit->SetValue(wxString::Format("%ld", value));
+}
+
+void AutopilotPage::OnPanelAction(TabAction action, int, void*) {
+    if (action == TabAction::Refresh || action == TabAction::Shown) tab_->Refresh(false);
+}
+
+wxWindow* AutopilotPage::Control(int id) const {
+    const auto it = controls_.find(id);
+    return it != controls_.end() ? it->second : nullptr;
+}
+
+void AutopilotPage::SetText(int id, const std::wstring& text) {
+    wxWindow* w = Control(id);
+    if (auto* tc = dynamic_cast<wxTextCtrl*>(w)) tc->ChangeValue(wxString(text));
+    else if (w) w->SetLabel(wxString(text));
+}
+
+std::wstring AutopilotPage::GetText(int id) const {
+    wxWindow* w = Control(id);
+    if (auto* tc = dynamic_cast<wxTextCtrl*>(w)) return tc->GetValue().ToStdWstring();
+    return w ? w->GetLabel().ToStdWstring() : std::wstring();
+}
+
+void AutopilotPage::SetCheck(int id, bool checked) {
+    wxWindow* w = Control(id);
+    if (auto* cb = dynamic_cast<wxCheckBox*>(w)) cb->SetValue(checked);
+    else if (auto* rb = dynamic_cast<wxRadioButton*>(w); rb && checked) rb->SetValue(true);
+}
+
+bool AutopilotPage::GetCheck(int id) const {
+    wxWindow* w = Control(id);
+    if (auto* cb = dynamic_cast<wxCheckBox*>(w)) return cb->GetValue();
+    if (auto* rb = dynamic_cast<wxRadioButton*>(w)) return rb->GetValue();
+    return false;
+}
+
+void AutopilotPage::Enable(int id, bool enabled) {
+    if (wxWindow* w = Control(id)) w->Enable(enabled);
+}
+
+void AutopilotPage::Show(int id, bool shown) {
+    wxWindow* w = Control(id);
+    if (!w || w->IsShown() == shown) return;
+    w->Show(shown);
+    Layout();
+    FitInside();
+}
+
+void AutopilotPage::SetItems(int id, const std::vector<TabListItem>& items) {
+    auto* ch = dynamic_cast<wxChoice*>(Control(id));
+    if (!ch) return;
+    ch->Clear();
+    for (const TabListItem& item : items)
+        ch->Append(wxString(item.text), reinterpret_cast<void*>(static_cast<std::intptr_t>(item.data)));
+    ch->SetSelection(wxNOT_FOUND);
+}
+
+std::vector<TabListItem> AutopilotPage::GetItems(int id) const {
+    std::vector<TabListItem> items;
+    auto* ch = dynamic_cast<wxChoice*>(Control(id));
+    if (!ch) return items;
+    const bool hasData = ch->HasClientUntypedData();
+    for (unsigned i = 0; i < ch->GetCount(); ++i) {
+        const std::int32_t data =
+            hasData ? static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(ch->GetClientData(i))) : static_cast<std::int32_t>(i);
+        items.push_back({ch->GetString(i).ToStdWstring(), data});
+    }
+    return items;
+}
+
+void AutopilotPage::Select(int id, int index) {
+    if (auto* ch = dynamic_cast<wxChoice*>(Control(id)))
+        ch->SetSelection(index >= 0 && index < static_cast<int>(ch->GetCount()) ? index : wxNOT_FOUND);
+}
+
+int AutopilotPage::GetSelection(int id) const {
+    auto* ch = dynamic_cast<wxChoice*>(Control(id));
+    return ch ? ch->GetSelection() : -1;
+}
+
+void AutopilotPage::SetSpinRange(int id, int low, int high) {
+    if (auto* sp = dynamic_cast<wxSpinButton*>(Control(id))) sp->SetRange(low, high);
+}
+
+void AutopilotPage::SetQCalcMode(int id, int mode) { qcalcModes_[id] = mode; }
+
+int AutopilotPage::GetQCalcMode(int id) const {
+    const auto it = qcalcModes_.find(id);
+    return it != qcalcModes_.end() ? it->second : 0;
+}
+
+void AutopilotPage::EnableAll() {
+    for (const auto& [id, w] : controls_) w->Enable(true);
+}
+
+}  // namespace orva::panel

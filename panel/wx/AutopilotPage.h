@@ -1,0 +1,67 @@
+#pragma once
+// The Autopilot tab of the control panel: the controls of the current
+// chart's strategy, top to bottom (system setup with the named strategies,
+// entry strategy, thrust and inactive-market filters, sides and trend chart,
+// exit strategy with stop, trailing stop, limit, time and signal exits),
+// each row with its Q-Calc button at the right edge. Every rule lives in
+// AutopilotTab; this window only holds the controls and passes their events.
+#include <wx/scrolwin.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "panel/AutopilotTab.h"
+#include "panel/ControlPanelModel.h"
+
+namespace orva::document {
+class COrvaDoc;
+}
+
+namespace orva::panel {
+
+class AutopilotPage : public wxScrolledWindow, public PanelTab, public AutopilotTabView {
+public:
+    /// `postRefresh` posts "QVNPRO_REFRESH_AP" to the main frame; `runQCalc`
+    /// runs the search of a Q-Calc button's mode (none: the buttons do nothing).
+    AutopilotPage(wxWindow* parent, document::COrvaDoc& doc, std::function<void()> postRefresh);
+    ~AutopilotPage() override;
+
+    void OnPanelAction(TabAction action, int hint, void* argument) override;
+
+    /// The presenter (the drive and the Q-Calc runner call it).
+    AutopilotTab& Tab() { return *tab_; }
+    /// A control by its number; null when the page has none of that number.
+    wxWindow* Control(int id) const;
+    /// Runs a Q-Calc button's search (set by the Q-Calc runner).
+    void SetQCalcRunner(std::function<void(int button, int mode)> runner) { qcalc_ = std::move(runner); }
+
+    // AutopilotTabView
+    void SetText(int id, const std::wstring& text) override;
+    std::wstring GetText(int id) const override;
+    void SetCheck(int id, bool checked) override;
+    bool GetCheck(int id) const override;
+    void Enable(int id, bool enabled) override;
+    void Show(int id, bool shown) override;
+    void SetItems(int id, const std::vector<TabListItem>& items) override;
+    std::vector<TabListItem> GetItems(int id) const override;
+    void Select(int id, int index) override;
+    int GetSelection(int id) const override;
+    void SetSpinRange(int id, int low, int high) override;
+    void SetQCalcMode(int id, int mode) override;
+    int GetQCalcMode(int id) const override;
+    void EnableAll() override;
+
+private:
+    void Build();
+    void OnSpin(int spin, int delta);
+
+    document::COrvaDoc& doc_;
+    std::unique_ptr<AutopilotTab> tab_;
+    std::function<void(int, int)> qcalc_;
+    std::map<int, wxWindow*> controls_;
+    std::map<int, int> qcalcModes_;
+    std::map<int, int> spinBuddies_;  ///< spin → its edit
+};
+
+}  // namespace orva::panel
