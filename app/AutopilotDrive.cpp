@@ -38,6 +38,7 @@ void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vecto
     else
         report.steps.push_back("the Autopilot tab shows the Autopilot page under the chart");
     orva::panel::DriveAutopilotTab(*tab, *pane, doc, report);
+    orva::panel::DriveAutopilotQCalc(*tab, *pane, doc, report);
     // The graph's picture, for a look at it: ORVA_AUTOPILOT_PICTURE names the PNG file.
     if (const char* file = std::getenv("ORVA_AUTOPILOT_PICTURE"); file != nullptr && *file != '\0') {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);

@@ -3,7 +3,9 @@
 # the sample book and works the Autopilot page as a user would: it shows the
 # statistics and the balance graph of the current chart's strategy, and a
 # new initial balance or fee typed into the results bar updates them; so do
-# a quantity typed and a system chosen in the Autopilot tab.
+# a quantity typed and a system chosen in the Autopilot tab. The stop's Q-Calc
+# button: Cancel in its progress dialog changes nothing; the whole search
+# lets the windows repaint and ends with a better stop in the tab and page.
 # Usage: autopilot_pane_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -26,7 +28,12 @@ for step in "the book has a current chart with a strategy" \
             "the Autopilot tab shows the chart's strategy" \
             "a quantity typed into the tab updates the page's results" \
             "the graph follows the tab's change" \
-            "a system chosen in the tab becomes the strategy's"; do
+            "a system chosen in the tab becomes the strategy's" \
+            "the tab shows a one-tic stop" \
+            "a stop search cancelled from its progress dialog leaves the strategy as it was" \
+            "the windows repaint while the stop search runs" \
+            "the search ends with a better stop shown in the tab" \
+            "the page shows the results of the better stop"; do
   grep -qF "autopilot drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
 done
 grep -q "^autopilot drive passed" <<<"$out" || { echo "the Autopilot page did not pass every step"; exit 1; }

@@ -1,6 +1,7 @@
 #include "document/BookAutopilot.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "autopilot/AutopilotChart.h"
@@ -55,6 +56,30 @@ public:
 
 }  // namespace
 
+struct BookAutopilotContext::Impl {
+    Impl(COrvaDoc& doc, chart::OrvaChart& chart, bool withOrders)
+        : view(chart, chart.autopilot.strategy), book(doc, view, chart.autopilot.strategy) {
+        context.chart = &view;
+        context.book = &book;
+        context.notifier = &notifier;
+        if (withOrders) {
+            orders.emplace(doc.GetAccount());
+            context.orders = &*orders;
+        }
+    }
+    const chart::OrvaChartAutopilot view;
+    BookAutopilotCharts book;
+    BookAutopilotNotifier notifier;
+    std::optional<trading::AccountAutopilotOrders> orders;
+    autopilot::AutopilotRunContext context;
+};
+
+BookAutopilotContext::BookAutopilotContext(COrvaDoc& doc, chart::OrvaChart& chart, bool withOrders)
+    : impl_(std::make_unique<Impl>(doc, chart, withOrders)) {}
+BookAutopilotContext::~BookAutopilotContext() = default;
+const autopilot::AutopilotRunContext& BookAutopilotContext::Get() const { return impl_->context; }
+const autopilot::AutopilotBook* BookAutopilotContext::Book() const { return &impl_->book; }
+
 BookAutopilot::BookAutopilot(COrvaDoc* doc) : doc_(doc) {
     if (doc_ != nullptr) chart_ = ChartObjectOf(doc_->GetCurrentChart());
 }
@@ -63,20 +88,20 @@ BookAutopilot::~BookAutopilot() = default;
 
 autopilot::AutopilotEngine* BookAutopilot::Engine() const { return chart_ != nullptr ? &chart_->autopilot : nullptr; }
 
+namespace {
+int gBookAutopilotHolds = 0;  // the user-interface thread's nested holds
+}  // namespace
+
+BookAutopilot::HoldRuns::HoldRuns() { ++gBookAutopilotHolds; }
+BookAutopilot::HoldRuns::~HoldRuns() { --gBookAutopilotHolds; }
+bool BookAutopilot::RunsHeld() { return gBookAutopilotHolds > 0; }
+
 bool BookAutopilot::EnsureCalculated() {
     if (chart_ == nullptr) return false;
     autopilot::AutopilotEngine& engine = chart_->autopilot;
-    if (engine.IsCalculated()) return true;
-    const chart::OrvaChartAutopilot view(*chart_, engine.strategy);
-    BookAutopilotCharts book(*doc_, view, engine.strategy);
-    trading::AccountAutopilotOrders orders(doc_->GetAccount());
-    BookAutopilotNotifier notifier;
-    autopilot::AutopilotRunContext context;
-    context.chart = &view;
-    context.book = &book;
-    context.orders = &orders;
-    context.notifier = &notifier;
-    engine.Run(false, context);
+    if (engine.IsCalculated() || RunsHeld()) return true;
+    const BookAutopilotContext context(*doc_, *chart_, true);
+    engine.Run(false, context.Get());
     return true;
 }
 

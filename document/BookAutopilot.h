@@ -10,6 +10,10 @@
 
 #include "autopilot/AutopilotEngine.h"
 
+namespace orva::autopilot {
+class AutopilotBook;
+struct AutopilotRunContext;
+}
 namespace orva::chart {
 class OrvaChart;
 }
@@ -17,6 +21,25 @@ class OrvaChart;
 namespace orva::document {
 
 class COrvaDoc;
+
+/// Everything a back-test of a book's chart reads: the chart's view with the
+/// studies of its strategy computed, the book around it (trend charts found
+/// by id, their views made when first asked for), the program's message box
+/// and, when asked, the account's order markers.
+class BookAutopilotContext {
+public:
+    BookAutopilotContext(COrvaDoc& doc, chart::OrvaChart& chart, bool withOrders);
+    ~BookAutopilotContext();
+    BookAutopilotContext(const BookAutopilotContext&) = delete;
+    BookAutopilotContext& operator=(const BookAutopilotContext&) = delete;
+
+    const autopilot::AutopilotRunContext& Get() const;
+    const autopilot::AutopilotBook* Book() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 class BookAutopilot {
 public:
@@ -32,7 +55,18 @@ public:
     autopilot::AutopilotEngine* Engine() const;
 
     /// Runs the back-test when the results are stale; false without a chart.
+    /// While back-tests are held, the results stay as they are.
     bool EnsureCalculated();
+    /// Holds every back-test of the windows while a parameter search scores
+    /// its trials (the windows keep painting the last results meanwhile).
+    class HoldRuns {
+    public:
+        HoldRuns();
+        ~HoldRuns();
+        HoldRuns(const HoldRuns&) = delete;
+        HoldRuns& operator=(const HoldRuns&) = delete;
+    };
+    static bool RunsHeld();
     /// Statistic `index` of the results (running them first when stale).
     double Statistic(int index);
     /// The point value and tick size of the chart (single precision, as the

@@ -1,6 +1,10 @@
 #include "panel/wx/AutopilotPage.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/gauge.h>
+#include <wx/utils.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
@@ -12,17 +16,26 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "document/ActiveDocument.h"
+#include "autopilot/QCalcSearch.h"
+#include "document/BookAutopilot.h"
 #include "document/COrvaDoc.h"
+#include "panel/AutopilotQCalc.h"
+#include "panel/HintRouting.h"
 #include "panel/wx/SaveStrategyDialog.h"
+#include "platform/Prompt.h"
 
 namespace orva::panel {
 
 namespace {
 
 namespace c = apctl;
+
+constexpr int kHintSelectPrefs = panelhint::kSelectPrefs;
+constexpr int kHintOverlayPage = panelhint::kOverlaySettings;
 
 enum class ApKind { Label, Button, QCalc, List, SortedList, Check, Radio, RadioFirst, Edit, Spin };
 
@@ -33,6 +46,7 @@ AutopilotPage::AutopilotPage(wxWindow* parent, document::COrvaDoc& doc, std::fun
       doc_(doc) {
     AutopilotTabServices services;
     services.activeDoc = [] { return document::GetActiveChartDoc(); };
+    postRefresh_ = postRefresh;
     services.postRefresh = std::move(postRefresh);
     services.askNewStrategy = [this](const std::wstring& name, const std::wstring& description) {
         return RunSaveStrategyDialog(this, name, description);
@@ -263,7 +277,7 @@ void AutopilotPage::Build() {
                     tab_->OnClick(ctl);
                     return;
                 }
-                if (qcalc_ && !tab_->Updating()) qcalc_(ctl, GetQCalcMode(ctl));
+                if (!tab_->Updating()) RunQCalc(ctl);
             });
         } else if (auto* cb = dynamic_cast<wxCheckBox*>(w)) {
             cb->Bind(wxEVT_CHECKBOX, [this, ctl](wxCommandEvent&) { tab_->OnClick(ctl); });
@@ -284,6 +298,101 @@ void AutopilotPage::Build() {
             });
         }
     }
+}
+
+namespace {
+
+/// The progress of a search: a gauge, the trial count and Cancel. Each step
+/// lets the program handle its pending events (paints above all) while the
+/// other windows take no input.
+class QCalcProgressDialog : public wxDialog, public QCalcProgress {
+public:
+    QCalcProgressDialog(wxWindow* parent, std::atomic<bool>& cancel)
+        : wxDialog(parent, wxID_ANY, "Q-Calc", wxDefaultPosition, wxDefaultSize, wxCAPTION), cancel_(cancel) {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        text_ = new wxStaticText(this, wxID_ANY, "Searching the best values...");
+        sizer->Add(text_, 0, wxEXPAND | wxALL, FromDIP(8));
+        gauge_ = new wxGauge(this, wxID_ANY, 1000, wxDefaultPosition, wxSize(FromDIP(260), -1));
+        sizer->Add(gauge_, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(8));
+        cancelButton_ = new wxButton(this, wxID_CANCEL, "Cancel");
+        sizer->Add(cancelButton_, 0, wxALIGN_RIGHT | wxALL, FromDIP(8));
+        SetSizerAndFit(sizer);
+        cancelButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressCancel(); });
+        CentreOnParent();
+    }
+    void Step(std::int64_t done, std::int64_t total, const std::function<void(QCalcProgress&)>& observer) {
+        done_ = done;
+        total_ = total;
+        const int value = total > 0 ? static_cast<int>(std::min<std::int64_t>(done, total) * 1000 / total) : 0;
+        gauge_->SetValue(value);
+        text_->SetLabel(wxString::Format("Trial %lld of %lld", static_cast<long long>(done), static_cast<long long>(total)));
+        if (observer) observer(*this);
+        wxSafeYield(this, true);
+    }
+    std::int64_t Done() const override { return done_; }
+    std::int64_t Total() const override { return total_; }
+    void PressCancel() override {
+        cancel_ = true;
+        cancelButton_->Disable();
+        text_->SetLabel("Cancelling...");
+    }
+    wxButton* CancelButton() const { return cancelButton_; }
+
+private:
+    std::atomic<bool>& cancel_;
+    wxStaticText* text_ = nullptr;
+    wxGauge* gauge_ = nullptr;
+    wxButton* cancelButton_ = nullptr;
+    std::int64_t done_ = 0;
+    std::int64_t total_ = 0;
+};
+
+}  // namespace
+
+bool AutopilotPage::RunQCalc(int button) {
+    if (qcalcRunning_ || tab_->Updating()) return false;
+    document::COrvaDoc* doc = document::GetActiveChartDoc();
+    if (doc == nullptr || doc->GetCurrentChart() == nullptr) return false;
+    qcalcRunning_ = true;
+    QCalcButtonOutcome outcome;
+    {
+        wxBusyCursor busy;
+        // The windows paint the last results while the trials run.
+        const document::BookAutopilot::HoldRuns hold;
+        autopilot::QCalcControl control;
+        QCalcProgressDialog progress(wxGetTopLevelParent(this), control.cancel);
+        progress.Show();
+        control.progress = [&](std::int64_t done, std::int64_t total) { progress.Step(done, total, qcalcObserver_); };
+        try {
+            outcome = RunQCalcButton(doc, button, &control);
+        } catch (const std::exception& e) {
+            outcome.messages.push_back(L"The search stopped: " + wxString::FromUTF8(e.what()).ToStdWstring());
+        }
+        progress.Hide();
+    }
+    qcalcRunning_ = false;
+
+    // New values in the edit boxes beside the button, written under the guard.
+    tab_->SetUpdating(true);
+    for (const auto& [edit, text] : outcome.edits) SetText(edit, text);
+    tab_->SetUpdating(false);
+    const std::wstring caption = wxTheApp->GetAppDisplayName().ToStdWstring();
+    for (const std::wstring& message : outcome.messages)
+        platform::ShowMessageBox(message, caption, platform::kMbOk, platform::PromptOwner::MainWindow);
+    if (outcome.askPatternPage &&
+        platform::ShowMessageBox(kQCalcPatternQuestion, kQCalcPatternCaption, platform::kMbYesNo | platform::kMbIconQuestion,
+                                 platform::PromptOwner::MainWindow) == platform::kIdYes) {
+        int kind = kQCalcPatternKind;
+        doc->UpdateAllViews(kHintSelectPrefs);
+        doc->UpdateAllViews(kHintOverlayPage, &kind);
+    }
+    for (auto [hint, kind] : outcome.pageHints) doc->UpdateAllViews(hint, &kind);
+    if (outcome.refresh) {
+        doc->MarkAutopilotDirty(false);
+        if (postRefresh_) postRefresh_();
+    }
+    if (outcome.redraw) doc->UpdateAllViews(document::hint::kProgress);
+    return outcome.searched;
 }
 
 void AutopilotPage::OnSpin(int spin, int delta) {

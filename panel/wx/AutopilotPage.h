@@ -7,6 +7,7 @@
 // AutopilotTab; this window only holds the controls and passes their events.
 #include <wx/scrolwin.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,17 @@ class COrvaDoc;
 }
 
 namespace orva::panel {
+
+/// What a Q-Calc run shows while it searches, and what an observer may do
+/// there (press Cancel, look at the windows).
+class QCalcProgress {
+public:
+    virtual ~QCalcProgress() = default;
+    virtual std::int64_t Done() const = 0;
+    virtual std::int64_t Total() const = 0;
+    /// The dialog's Cancel button, pressed.
+    virtual void PressCancel() = 0;
+};
 
 class AutopilotPage : public wxScrolledWindow, public PanelTab, public AutopilotTabView {
 public:
@@ -33,8 +45,14 @@ public:
     AutopilotTab& Tab() { return *tab_; }
     /// A control by its number; null when the page has none of that number.
     wxWindow* Control(int id) const;
-    /// Runs a Q-Calc button's search (set by the Q-Calc runner).
-    void SetQCalcRunner(std::function<void(int button, int mode)> runner) { qcalc_ = std::move(runner); }
+    /// Runs the search of a Q-Calc button (its control number) with a
+    /// progress dialog and Cancel; the windows keep painting while it runs.
+    /// Then shows what the search found. False when no search ran.
+    bool RunQCalc(int button);
+    /// Called at every progress step of a search (tests watch the windows there).
+    void SetQCalcObserver(std::function<void(QCalcProgress&)> observer) { qcalcObserver_ = std::move(observer); }
+    /// Whether a search is running (the page's Q-Calc buttons do nothing then).
+    bool QCalcRunning() const { return qcalcRunning_; }
 
     // AutopilotTabView
     void SetText(int id, const std::wstring& text) override;
@@ -58,7 +76,9 @@ private:
 
     document::COrvaDoc& doc_;
     std::unique_ptr<AutopilotTab> tab_;
-    std::function<void(int, int)> qcalc_;
+    std::function<void(QCalcProgress&)> qcalcObserver_;
+    std::function<void()> postRefresh_;
+    bool qcalcRunning_ = false;
     std::map<int, wxWindow*> controls_;
     std::map<int, int> qcalcModes_;
     std::map<int, int> spinBuddies_;  ///< spin → its edit

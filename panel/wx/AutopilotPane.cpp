@@ -284,6 +284,8 @@ wxImage AutopilotPane::CaptureGraph() const {
     return bitmap.ConvertToImage();
 }
 
+int AutopilotPane::GraphPaintCount() const { return graph_->PaintCount(); }
+
 const EquityGraphData& AutopilotPane::GraphData() const { return graph_->Data(); }
 
 }  // namespace orva::panel

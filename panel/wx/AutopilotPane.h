@@ -52,6 +52,8 @@ public:
     wxString StatsCell(long row, long column) const;
     /// The graph drawn into a picture of the graph window's size, as a paint draws it.
     wxImage CaptureGraph() const;
+    /// How many times the graph window was painted.
+    int GraphPaintCount() const;
     /// The graph's curve as last loaded.
     const EquityGraphData& GraphData() const;
 

@@ -6,9 +6,11 @@
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "autopilot/AutopilotEngine.h"
+#include "autopilot/QCalcRanges.h"
 #include "chart/OrvaChart.h"
 #include "document/BookAutopilot.h"
 #include "document/COrvaDoc.h"
@@ -156,6 +158,67 @@ void DriveAutopilotTab(AutopilotPage& tab, AutopilotPane& pane, document::COrvaD
               "a system chosen in the tab becomes the strategy's",
               "system " + std::to_string(engine->strategy.System));
     }
+}
+
+void DriveAutopilotQCalc(AutopilotPage& tab, AutopilotPane& pane, document::COrvaDoc& doc,
+                         chartview::DriveReport& report) {
+    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
+        if (ok) report.steps.push_back(step);
+        else report.failures.push_back(step + ": " + detail);
+        return ok;
+    };
+    document::BookAutopilot ap(&doc);
+    autopilot::AutopilotEngine* engine = ap.Engine();
+    if (engine == nullptr) return;
+    // A one-tic stop, searched over 1 to 150 tics.
+    autopilot::AutopilotStrategy& s = engine->strategy;
+    s.UseStop = true;
+    s.StopStyle = autopilot::kStopTics;
+    s.StopAmount = 1.0;
+    autopilot::WriteQCalcBound(-5, 1, 1.0);
+    autopilot::WriteQCalcBound(-5, 2, 150.0);
+    tab.Tab().Refresh(false);
+    wxTheApp->ProcessPendingEvents();
+    auto* stopEdit = dynamic_cast<wxTextCtrl*>(tab.Control(apctl::kStopAmount));
+    if (!check(stopEdit && stopEdit->GetValue() == "1", "the tab shows a one-tic stop", "no stop edit")) return;
+
+    // Cancel at the first progress step: nothing changes.
+    const autopilot::AutopilotStrategy before = s;
+    int steps = 0;
+    tab.SetQCalcObserver([&](QCalcProgress& progress) {
+        if (steps++ == 0) progress.PressCancel();
+    });
+    tab.RunQCalc(apctl::kQCalcStop);
+    check(steps > 0 && s == before && stopEdit->GetValue() == "1",
+          "a stop search cancelled from its progress dialog leaves the strategy as it was",
+          std::to_string(steps) + " progress steps, stop " + std::to_string(s.StopAmount));
+
+    // The whole search: the graph window paints between the trials.
+    int paintsAtStart = -1;
+    bool repainted = false;
+    steps = 0;
+    tab.SetQCalcObserver([&](QCalcProgress&) {
+        if (paintsAtStart < 0) paintsAtStart = pane.GraphPaintCount();
+        else if (pane.GraphPaintCount() > paintsAtStart) repainted = true;
+        ++steps;
+        pane.GraphWindow()->Refresh();
+    });
+    const int refreshes = pane.RefreshCount();
+    const bool searched = tab.RunQCalc(apctl::kQCalcStop);
+    tab.SetQCalcObserver({});
+    wxTheApp->ProcessPendingEvents();
+    check(searched && steps > 1 && repainted, "the windows repaint while the stop search runs",
+          std::to_string(steps) + " progress steps, graph painted " +
+              std::to_string(pane.GraphPaintCount() - std::max(paintsAtStart, 0)) + " times");
+    const std::string shown = PaneDriveText(stopEdit->GetValue());
+    check(s.StopAmount != 1.0 && s.StopAmount >= 1.0 && s.StopAmount <= 150.0 &&
+              shown == platform::FixedText(s.StopAmount, 0),
+          "the search ends with a better stop shown in the tab",
+          "stop " + std::to_string(s.StopAmount) + ", shown \"" + shown + "\"");
+    const long totalColumn = PaneDriveListColumn(21);
+    const std::string total = PaneDriveText(pane.StatsCell(1, totalColumn));
+    check(pane.RefreshCount() > refreshes && total == "$" + platform::FixedText(ap.Statistic(autopilot::kTotalPL), 2),
+          "the page shows the results of the better stop", "total " + total);
 }
 
 }  // namespace orva::panel

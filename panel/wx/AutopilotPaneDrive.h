@@ -23,4 +23,10 @@ class AutopilotPage;
 void DriveAutopilotTab(AutopilotPage& tab, AutopilotPane& pane, document::COrvaDoc& doc,
                        chartview::DriveReport& report);
 
+/// The stop's Q-Calc button: a search cancelled at its first progress step
+/// leaves the strategy as it was; a full search keeps painting the windows
+/// while it runs and ends with a better stop shown in the tab and the page.
+void DriveAutopilotQCalc(AutopilotPage& tab, AutopilotPane& pane, document::COrvaDoc& doc,
+                         chartview::DriveReport& report);
+
 }  // namespace orva::panel
