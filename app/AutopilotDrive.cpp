@@ -37,6 +37,8 @@ void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vecto
         report.failures.push_back("the Autopilot tab did not show the Autopilot page under the chart");
     else
         report.steps.push_back("the Autopilot tab shows the Autopilot page under the chart");
+    if (const char* file = std::getenv("ORVA_AUTOPILOT_TRADES"); file != nullptr && *file != '\0')
+        orva::panel::DriveAutopilotTrades(*pane, doc, file, report);
     orva::panel::DriveAutopilotTab(*tab, *pane, doc, report);
     orva::panel::DriveAutopilotQCalc(*tab, *pane, doc, report);
     // The graph's picture, for a look at it: ORVA_AUTOPILOT_PICTURE names the PNG file.

@@ -3,7 +3,8 @@
 # the sample book and works the Autopilot page as a user would: it shows the
 # statistics and the balance graph of the current chart's strategy, and a
 # new initial balance or fee typed into the results bar updates them; so do
-# a quantity typed and a system chosen in the Autopilot tab. The stop's Q-Calc
+# a quantity typed and a system chosen in the Autopilot tab. Trades lists the
+# run's trades, whose export Python's csv module reads back. The stop's Q-Calc
 # button: Cancel in its progress dialog changes nothing; the whole search
 # lets the windows repaint and ends with a better stop in the tab and page.
 # Usage: autopilot_pane_test.sh <xvfb-run> <program> <sample data folder>
@@ -12,7 +13,8 @@ xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 [ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
 make_test_home "$data"
-run_in_test_home 120 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_DRIVE_AUTOPILOT=1 ORVA_AUTOPILOT_PICTURE="$home/graph.png" -- \
+run_in_test_home 120 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_DRIVE_AUTOPILOT=1 ORVA_AUTOPILOT_PICTURE="$home/graph.png" \
+  ORVA_AUTOPILOT_TRADES="$home/trades.csv" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
 echo "$out"
 [ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
@@ -24,6 +26,9 @@ for step in "the book has a current chart with a strategy" \
             "typing an initial balance updates the results and the graph" \
             "typing a fee updates the fee column" \
             "the Autopilot tab shows the Autopilot page under the chart" \
+            "Trades lists the run's trades, newest first" \
+            "the trades are exported" \
+            "Graph shows the graph again" \
             "the Autopilot tab has its controls" \
             "the Autopilot tab shows the chart's strategy" \
             "a quantity typed into the tab updates the page's results" \
@@ -37,6 +42,24 @@ for step in "the book has a current chart with a strategy" \
   grep -qF "autopilot drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
 done
 grep -q "^autopilot drive passed" <<<"$out" || { echo "the Autopilot page did not pass every step"; exit 1; }
+# The export read by Python's csv module: the header, then 11 fields a trade.
+count=$(sed -n 's/^autopilot trades exported: \([0-9]*\) to .*/\1/p' <<<"$out")
+python3 - "$home/trades.csv" "$count" <<'PY' || { echo "the trades export is not the run's trades as CSV"; exit 1; }
+import csv, sys
+with open(sys.argv[1], newline="", encoding="utf-8") as f:
+    data = f.read()
+assert data.endswith("\n") and "\r" not in data, "lines end with a single line feed"
+rows = list(csv.reader(data.splitlines(keepends=True)))
+assert rows[0] == ["B/S", "QTY", "Entry Time", "Entry", "Exit Time", "Exit", "Exit Type", "P/L", "Fees",
+                   "Balance", "Daily Realized"], rows[0]
+trades = rows[1:]
+assert len(trades) == int(sys.argv[2]) > 0, (len(trades), sys.argv[2])
+for row in trades:
+    assert row == ["No More Money in Account!"] or (len(row) == 11 and row[0] in ("B", "S")), row
+    if len(row) == 11:
+        assert row[7].startswith("$") and row[9].startswith("$"), row
+print("trades export read back:", len(trades), "trades")
+PY
 [ -s "$home/graph.png" ] || { echo "no picture of the balance graph at $home/graph.png"; exit 1; }
 [ -n "${ORVA_KEEP_PICTURES:-}" ] && cp "$home/graph.png" "$ORVA_KEEP_PICTURES/autopilot_graph.png"
 echo "Autopilot page driven and checked; exit code 0"

@@ -227,7 +227,7 @@ void AutopilotTab::Refresh(bool warn) {
     FillTrendIndicatorList();
     updating_ = true;
     if (s.TakeSides != autopilot::kSidesTrend) {
-        for (int id : {c::kTrendChart, c::kTrendSystem, c::kQCalcTrend}) view_.Enable(id, false);
+        for (int id : {c::kTrendChart, c::kTrendSystem, c::kQCalcTrend}) view_.EnableControl(id, false);
     }
     FillStrategyList();
     updating_ = false;
@@ -263,7 +263,7 @@ void AutopilotTab::ShowValues(const AutopilotStrategy& s) {
     view_.Select(c::kTakeSides, std::clamp(s.TakeSides, 0, 3));
     view_.SetCheck(c::kBarsBackFilter, s.UseBarsBackFilter);
     view_.SetCheck(c::kHtdExit, s.UseHtdExit);
-    view_.Show(c::kHtdExit, s.System == autopilot::kHerdTideSystem);
+    view_.ShowControl(c::kHtdExit, s.System == autopilot::kHerdTideSystem);
     view_.SetCheck(c::kUseCond, s.UseCond);
     view_.SetText(c::kWithinBars, TabInt(s.WithinBars));
     view_.SetText(c::kWithinBars2, TabInt(s.WithinBars2));
@@ -290,34 +290,34 @@ void AutopilotTab::ShowValues(const AutopilotStrategy& s) {
 void AutopilotTab::ApplyEnabling(const AutopilotStrategy& s) {
     for (int id : {c::kSystem2, c::kWithinBars2, c::kWithinBars, c::kWithinLabel, c::kBarsLabel, c::kAndLabel,
                    c::kSpinWithinBars2, c::kSpinWithinBars, c::kQCalcCondBars, c::kQCalcSystem2})
-        view_.Enable(id, s.UseCond);
-    view_.Enable(c::kBarsBackFilter, s.StopStyle == autopilot::kStopBarsBack);
-    for (int id : {c::kPercentQtyMax, c::kPercentLabel, c::kMaxLabel}) view_.Show(id, s.UsePercentQty);
+        view_.EnableControl(id, s.UseCond);
+    view_.EnableControl(c::kBarsBackFilter, s.StopStyle == autopilot::kStopBarsBack);
+    for (int id : {c::kPercentQtyMax, c::kPercentLabel, c::kMaxLabel}) view_.ShowControl(id, s.UsePercentQty);
     if (!s.UseStop) {
         for (int id : {c::kStopTics, c::kStopBarsBack, c::kStopDollars, c::kStopAmount, c::kTrailNone, c::kTrailPsar,
                        c::kTrailContinuous, c::kTrailHerdTide, c::kTrailAtr, c::kBreakEven, c::kQCalcStop})
-            view_.Enable(id, false);
+            view_.EnableControl(id, false);
     } else if (view_.GetCheck(c::kTrailNone)) {
-        view_.Enable(c::kBreakEven, false);
+        view_.EnableControl(c::kBreakEven, false);
     }
     for (int id : {c::kSpinLimit, c::kLimitAmount, c::kLimitDollars, c::kLimitTics, c::kQCalcLimit})
-        view_.Enable(id, s.UseLimit);
+        view_.EnableControl(id, s.UseLimit);
     if (s.UseMktSignal) {
         for (int id : {c::kAboveBelow, c::kEntryTicsLabel, c::kSpinAboveBelow, c::kEntryType, c::kUseGap,
                        c::kGapWithinLabel, c::kGapTicsLabel, c::kGapPts, c::kSpinGap, c::kQCalcEntry, c::kQCalcGap})
-            view_.Enable(id, false);
+            view_.EnableControl(id, false);
     } else if (!s.UseGap) {
-        for (int id : {c::kGapPts, c::kSpinGap, c::kQCalcGap}) view_.Enable(id, false);
+        for (int id : {c::kGapPts, c::kSpinGap, c::kQCalcGap}) view_.EnableControl(id, false);
     }
-    if (!s.UseStop && !s.UseLimit) view_.Enable(c::kExitOnSignals, false);
+    if (!s.UseStop && !s.UseLimit) view_.EnableControl(c::kExitOnSignals, false);
     if (!s.UseThrust)
-        for (int id : {c::kThrustPts, c::kThrustBars, c::kQCalcThrust}) view_.Enable(id, false);
+        for (int id : {c::kThrustPts, c::kThrustBars, c::kQCalcThrust}) view_.EnableControl(id, false);
     if (!s.UseNonActive)
-        for (int id : {c::kNonActivePts, c::kNonActiveBars, c::kQCalcInactive}) view_.Enable(id, false);
+        for (int id : {c::kNonActivePts, c::kNonActiveBars, c::kQCalcInactive}) view_.EnableControl(id, false);
     if (!s.UseProfit)
-        for (int id : {c::kProfitPts, c::kProfitBars, c::kProfitBars2, c::kQCalcProfit}) view_.Enable(id, false);
+        for (int id : {c::kProfitPts, c::kProfitBars, c::kProfitBars2, c::kQCalcProfit}) view_.EnableControl(id, false);
     if (!s.UseProfit2)
-        for (int id : {c::kProfitPts2, c::kProfit2Bars, c::kProfit2Bars2, c::kQCalcProfit2}) view_.Enable(id, false);
+        for (int id : {c::kProfitPts2, c::kProfit2Bars, c::kProfit2Bars2, c::kQCalcProfit2}) view_.EnableControl(id, false);
 }
 
 // --- Trend lists -------------------------------------------------------------
@@ -388,7 +388,7 @@ void AutopilotTab::OnTakeSides() {
     cur->s->TakeSides = std::clamp(sel, 0, 3);
     Changed(*cur);
     const bool trend = cur->s->TakeSides == autopilot::kSidesTrend;
-    for (int id : {c::kTrendChart, c::kTrendSystem, c::kQCalcTrend}) view_.Enable(id, trend);
+    for (int id : {c::kTrendChart, c::kTrendSystem, c::kQCalcTrend}) view_.EnableControl(id, trend);
     if (!trend) return;
     FillTrendChartList();
     SelectTrendChart(*cur);
@@ -416,26 +416,26 @@ void AutopilotTab::OnTrendChart() {
 void AutopilotTab::StopControlsEnabled(bool stop) {
     for (int id : {c::kStopTics, c::kStopBarsBack, c::kStopDollars, c::kStopAmount, c::kTrailNone, c::kTrailPsar,
                    c::kTrailContinuous, c::kTrailHerdTide, c::kTrailAtr, c::kBreakEven, c::kQCalcStop})
-        view_.Enable(id, stop);
-    if (stop && view_.GetCheck(c::kTrailNone)) view_.Enable(c::kBreakEven, false);
+        view_.EnableControl(id, stop);
+    if (stop && view_.GetCheck(c::kTrailNone)) view_.EnableControl(c::kBreakEven, false);
 }
 
 void AutopilotTab::ExitOnSignalsRule(AutopilotStrategy& s) {
     if (s.UseLimit || s.UseStop) {
-        view_.Enable(c::kExitOnSignals, true);
+        view_.EnableControl(c::kExitOnSignals, true);
         return;
     }
     // A strategy with neither a stop nor a limit always exits on signals.
     s.Remain = false;
     view_.SetCheck(c::kExitOnSignals, true);
-    view_.Enable(c::kExitOnSignals, false);
+    view_.EnableControl(c::kExitOnSignals, false);
 }
 
 void AutopilotTab::OnClick(int id) {
     // The stop and limit boxes enable their controls before anything else.
     if (id == c::kUseStop) StopControlsEnabled(view_.GetCheck(c::kUseStop));
     if (id == c::kUseLimit)
-        for (int ctl : {c::kLimitAmount, c::kQCalcLimit}) view_.Enable(ctl, view_.GetCheck(c::kUseLimit));
+        for (int ctl : {c::kLimitAmount, c::kQCalcLimit}) view_.EnableControl(ctl, view_.GetCheck(c::kUseLimit));
     switch (id) {
     case c::kNew: OnNewStrategy(); return;
     case c::kSave: OnSaveStrategy(); return;
@@ -451,7 +451,7 @@ void AutopilotTab::OnClick(int id) {
     if (!cur || updating_) return;
     AutopilotStrategy& s = *cur->s;
     auto enable = [this](std::initializer_list<int> ids, bool on) {
-        for (int ctl : ids) view_.Enable(ctl, on);
+        for (int ctl : ids) view_.EnableControl(ctl, on);
     };
     switch (id) {
     case c::kUseCond:
@@ -465,7 +465,7 @@ void AutopilotTab::OnClick(int id) {
     case c::kQtyPercent:
         s.UsePercentQty = id == c::kQtyPercent;
         Changed(*cur);
-        for (int ctl : {c::kPercentQtyMax, c::kPercentLabel, c::kMaxLabel}) view_.Show(ctl, s.UsePercentQty);
+        for (int ctl : {c::kPercentQtyMax, c::kPercentLabel, c::kMaxLabel}) view_.ShowControl(ctl, s.UsePercentQty);
         return;
     case c::kMarketEntry:
         s.UseMktSignal = view_.GetCheck(c::kMarketEntry);
@@ -501,7 +501,7 @@ void AutopilotTab::OnClick(int id) {
         s.UseStop = view_.GetCheck(c::kUseStop);
         Changed(*cur);
         ExitOnSignalsRule(s);
-        view_.Enable(c::kBarsBackFilter, s.StopStyle == autopilot::kStopBarsBack && s.UseStop);
+        view_.EnableControl(c::kBarsBackFilter, s.StopStyle == autopilot::kStopBarsBack && s.UseStop);
         return;
     case c::kBarsBackFilter:
         s.UseBarsBackFilter = !s.UseBarsBackFilter;
@@ -518,7 +518,7 @@ void AutopilotTab::OnClick(int id) {
                          : id == c::kTrailHerdTide   ? autopilot::kTrailHerdTide
                                                      : autopilot::kTrailAtrStop;
         Changed(*cur);
-        view_.Enable(c::kBreakEven, id != c::kTrailNone);
+        view_.EnableControl(c::kBreakEven, id != c::kTrailNone);
         return;
     case c::kBreakEven:
         s.UseBreakEven = view_.GetCheck(c::kBreakEven);
@@ -580,7 +580,7 @@ void AutopilotTab::OnStopStyle(int id) {
     updating_ = true;
     view_.SetText(c::kStopAmount, StopAmountText(s.StopAmount, s.StopStyle));
     updating_ = false;
-    view_.Enable(c::kBarsBackFilter, s.StopStyle == autopilot::kStopBarsBack);
+    view_.EnableControl(c::kBarsBackFilter, s.StopStyle == autopilot::kStopBarsBack);
 }
 
 void AutopilotTab::OnLimitStyle(int id) {
@@ -627,7 +627,7 @@ void AutopilotTab::OnSelect(int id) {
         s.System = items[static_cast<std::size_t>(sel)].data;
         Changed(*cur);
         ShowAverageBar(*cur);
-        view_.Show(c::kHtdExit, s.System == autopilot::kHerdTideSystem);
+        view_.ShowControl(c::kHtdExit, s.System == autopilot::kHerdTideSystem);
         view_.SetQCalcMode(c::kQCalcSystem, QCalcModeOfSystem(s.System, *cur->chart, view_.GetQCalcMode(c::kQCalcSystem)));
         return;
     case c::kSystem2:

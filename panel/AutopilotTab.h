@@ -81,8 +81,8 @@ public:
     virtual std::wstring GetText(int id) const = 0;
     virtual void SetCheck(int id, bool checked) = 0;
     virtual bool GetCheck(int id) const = 0;
-    virtual void Enable(int id, bool enabled) = 0;
-    virtual void Show(int id, bool shown) = 0;
+    virtual void EnableControl(int id, bool enabled) = 0;
+    virtual void ShowControl(int id, bool shown) = 0;
     /// Replaces a list's items (a sorted list sorts them itself); nothing is selected.
     virtual void SetItems(int id, const std::vector<TabListItem>& items) = 0;
     virtual std::vector<TabListItem> GetItems(int id) const = 0;

@@ -53,8 +53,8 @@ public:
     std::wstring GetText(int id) const override { return Get(id).text; }
     void SetCheck(int id, bool checked) override { controls[id].check = checked; }
     bool GetCheck(int id) const override { return Get(id).check; }
-    void Enable(int id, bool enabled) override { controls[id].enabled = enabled; }
-    void Show(int id, bool shown) override { controls[id].shown = shown; }
+    void EnableControl(int id, bool enabled) override { controls[id].enabled = enabled; }
+    void ShowControl(int id, bool shown) override { controls[id].shown = shown; }
     void SetItems(int id, const std::vector<TabListItem>& items) override {
         Control& ctl = controls[id];
         ctl.items = items;

@@ -41,9 +41,8 @@ enum class ApKind { Label, Button, QCalc, List, SortedList, Check, Radio, RadioF
 
 }  // namespace
 
-AutopilotPage::AutopilotPage(wxWindow* parent, document::COrvaDoc& doc, std::function<void()> postRefresh)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxTAB_TRAVERSAL),
-      doc_(doc) {
+AutopilotPage::AutopilotPage(wxWindow* parent, std::function<void()> postRefresh)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxTAB_TRAVERSAL) {
     AutopilotTabServices services;
     services.activeDoc = [] { return document::GetActiveChartDoc(); };
     postRefresh_ = postRefresh;
@@ -444,11 +443,11 @@ bool AutopilotPage::GetCheck(int id) const {
     return false;
 }
 
-void AutopilotPage::Enable(int id, bool enabled) {
+void AutopilotPage::EnableControl(int id, bool enabled) {
     if (wxWindow* w = Control(id)) w->Enable(enabled);
 }
 
-void AutopilotPage::Show(int id, bool shown) {
+void AutopilotPage::ShowControl(int id, bool shown) {
     wxWindow* w = Control(id);
     if (!w || w->IsShown() == shown) return;
     w->Show(shown);

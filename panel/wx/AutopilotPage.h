@@ -36,7 +36,7 @@ class AutopilotPage : public wxScrolledWindow, public PanelTab, public Autopilot
 public:
     /// `postRefresh` posts "QVNPRO_REFRESH_AP" to the main frame; `runQCalc`
     /// runs the search of a Q-Calc button's mode (none: the buttons do nothing).
-    AutopilotPage(wxWindow* parent, document::COrvaDoc& doc, std::function<void()> postRefresh);
+    AutopilotPage(wxWindow* parent, std::function<void()> postRefresh);
     ~AutopilotPage() override;
 
     void OnPanelAction(TabAction action, int hint, void* argument) override;
@@ -59,8 +59,8 @@ public:
     std::wstring GetText(int id) const override;
     void SetCheck(int id, bool checked) override;
     bool GetCheck(int id) const override;
-    void Enable(int id, bool enabled) override;
-    void Show(int id, bool shown) override;
+    void EnableControl(int id, bool enabled) override;
+    void ShowControl(int id, bool shown) override;
     void SetItems(int id, const std::vector<TabListItem>& items) override;
     std::vector<TabListItem> GetItems(int id) const override;
     void Select(int id, int index) override;
@@ -74,7 +74,6 @@ private:
     void Build();
     void OnSpin(int spin, int delta);
 
-    document::COrvaDoc& doc_;
     std::unique_ptr<AutopilotTab> tab_;
     std::function<void(QCalcProgress&)> qcalcObserver_;
     std::function<void()> postRefresh_;

@@ -1,6 +1,9 @@
 #include "panel/wx/AutopilotPane.h"
 
+#include <filesystem>
+
 #include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
 #include <wx/dcbuffer.h>
@@ -19,6 +22,10 @@
 #include "document/COrvaDoc.h"
 #include "panel/AutopilotResultsBar.h"
 #include "panel/AutopilotStatsColumns.h"
+#include "panel/AutopilotTrades.h"
+#include "platform/AtomicFile.h"
+#include "platform/Prompt.h"
+#include "platform/Utf8.h"
 #include "platform/wx/WxSurface.h"
 
 namespace orva::panel {
@@ -162,6 +169,86 @@ private:
     int paints_ = 0;
 };
 
+/// The trades page: the last run's trades, newest first, whose cells are
+/// built from the engine's records when painted; a right click offers the export.
+class AutopilotTradesList : public wxListCtrl {
+public:
+    AutopilotTradesList(wxWindow* parent, document::COrvaDoc& doc)
+        : wxListCtrl(parent, 653, wxDefaultPosition, wxDefaultSize,
+                     wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES),
+          doc_(doc) {
+        const int ppi = AutopilotScreenPpi();
+        for (const TradeColumnInfo& c : TradeColumns())
+            AppendColumn(wxString(c.header),
+                         c.alignment == 0 ? wxLIST_FORMAT_LEFT : c.alignment == 1 ? wxLIST_FORMAT_CENTRE : wxLIST_FORMAT_RIGHT,
+                         ScaledColumnWidth(c.width, ppi));
+        Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent&) { ShowMenu(); });
+        Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) {
+            ShowMenu();
+            e.Skip();
+        });
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ExportTrades(); }, kExportTradesCommand);
+    }
+
+    static constexpr int kExportTradesCommand = 33905;
+
+    void RefreshTrades() {
+        document::BookAutopilot ap(&doc_);
+        SetItemCount(ap.EnsureCalculated() ? static_cast<long>(ap.Engine()->Trades().size()) : 0);
+        Refresh();
+    }
+
+    wxString OnGetItemText(long item, long column) const override {
+        document::BookAutopilot ap(&doc_);
+        if (ap.Engine() == nullptr) return {};
+        return wxString(TradeCellText(ap.Engine()->Trades(), static_cast<int>(item), static_cast<int>(column), Source(ap)));
+    }
+
+    /// Writes the export file; false with the reason when it could not be written.
+    bool ExportTo(const std::filesystem::path& file, std::string* error) const {
+        document::BookAutopilot ap(&doc_);
+        if (ap.Engine() == nullptr) {
+            if (error) *error = "there is no chart";
+            return false;
+        }
+        const TradeTextSource source = Source(ap);  // runs the back-test first when stale
+        return platform::WriteFileAtomically(file, TradesCsvText(ap.Engine()->Trades(), source), error);
+    }
+
+    void ExportTrades() {
+        document::BookAutopilot ap(&doc_);
+        if (ap.Chart() == nullptr) return;
+        wxFileDialog dialog(this, "Save Trades to file - ", wxEmptyString,
+                            wxString(TradesExportFileName(ap.Chart()->GetContractText())),
+                            "Comma Seperated Values (*.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK) return;
+        std::filesystem::path file = dialog.GetPath().ToStdWstring();
+        if (file.extension().empty()) file += ".csv";
+        std::string error;
+        if (!ExportTo(file, &error))
+            platform::ShowMessageBox(L"The trades could not be written to " + file.wstring() + L":\n" +
+                                         platform::Utf8ToWide(error),
+                                     L"Export Trades", platform::kMbOk | platform::kMbIconWarning,
+                                     platform::PromptOwner::MainWindow);
+    }
+
+private:
+    TradeTextSource Source(document::BookAutopilot& ap) const {
+        TradeTextSource source;
+        source.feePerSide = ap.Statistic(autopilot::kFeePerSide);
+        const chart::OrvaChart* chart = ap.Chart();
+        source.formatPrice = [chart](double price) { return chart->FormatPrice(price); };
+        return source;
+    }
+    void ShowMenu() {
+        wxMenu menu;
+        menu.Append(kExportTradesCommand, "Export Trades");
+        PopupMenu(&menu);
+    }
+
+    document::COrvaDoc& doc_;
+};
+
 AutopilotPane::AutopilotPane(wxWindow* parent, document::COrvaDoc& doc, std::function<void(bool)> postRefresh,
                              const wxString& name)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
@@ -190,15 +277,32 @@ AutopilotPane::AutopilotPane(wxWindow* parent, document::COrvaDoc& doc, std::fun
 
     stats_ = new AutopilotStatsList(this, doc_);
     graph_ = new AutopilotGraphPanel(this, doc_);
+    trades_ = new AutopilotTradesList(this, doc_);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(bar, 0, wxEXPAND | wxTOP | wxBOTTOM, 3);
     sizer->Add(new wxStaticLine(this, 903), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
-    // Two rows, the header and room for a horizontal scroll bar.
+    // The page buttons beside the statistics: two rows, the header and room
+    // for a horizontal scroll bar.
+    auto* middle = new wxBoxSizer(wxHORIZONTAL);
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    graphButton_ = new wxToggleButton(this, 905, "Graph");
+    tradesButton_ = new wxToggleButton(this, 189, "Trades");
+    printButton_ = new wxButton(this, 190, "Print");
+    for (wxWindow* b : {static_cast<wxWindow*>(graphButton_), static_cast<wxWindow*>(tradesButton_),
+                        static_cast<wxWindow*>(printButton_)})
+        buttons->Add(b, 0, wxEXPAND | wxBOTTOM, 2);
+    middle->Add(buttons, 0, wxLEFT | wxTOP, 4);
     const int listHeight = FromDIP(24) * 3 + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y) + 1;
-    sizer->Add(stats_, 0, wxEXPAND | wxALL, 4);
+    middle->Add(stats_, 1, wxEXPAND | wxALL, 4);
     stats_->SetMinSize(wxSize(-1, listHeight));
+    sizer->Add(middle, 0, wxEXPAND);
     sizer->Add(graph_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    sizer->Add(trades_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(sizer);
+    graphButton_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ShowPage(1); });
+    tradesButton_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ShowPage(0); });
+    printButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPrint(); });
+    ShowPage(shownPage_);
     // The frame pushes the lower pane out of sight; the splitter keeps a
     // pane's minimal size, so the page asks for none.
     SetMinSize(wxSize(1, 1));
@@ -244,10 +348,30 @@ void AutopilotPane::OnShowOrders() {
     Post(refresh);
 }
 
+void AutopilotPane::ShowPage(int page) {
+    shownPage_ = page == 0 ? 0 : 1;
+    trades_->Show(shownPage_ == 0);
+    graph_->Show(shownPage_ == 1);
+    graphButton_->SetValue(shownPage_ == 1);
+    tradesButton_->SetValue(shownPage_ == 0);
+    Layout();
+    RefreshPage(false);
+    stats_->Refresh();
+}
+
+bool AutopilotPane::ExportTradesTo(const std::filesystem::path& file, std::string* error) const {
+    return trades_->ExportTo(file, error);
+}
+
+wxListCtrl* AutopilotPane::TradesList() const { return trades_; }
+
+void AutopilotPane::OnPrint() {}
+
 void AutopilotPane::RefreshPage(bool full) {
     ++refreshCount_;
     stats_->Refresh();
-    graph_->LoadCurve();
+    if (shownPage_ == 0) trades_->RefreshTrades();
+    else graph_->LoadCurve();
     const auto controls = ResultsBarControlsOf(&doc_);
     calculate_->Enable(controls && controls->calculateEnabled);
     showOrders_->Enable(controls.has_value());
@@ -271,6 +395,10 @@ wxWindow* AutopilotPane::GraphWindow() const { return graph_; }
 
 wxString AutopilotPane::StatsCell(long row, long column) const {
     return stats_->OnGetItemText(row, column);
+}
+
+wxString AutopilotPane::TradeCell(long row, long column) const {
+    return trades_->OnGetItemText(row, column);
 }
 
 wxImage AutopilotPane::CaptureGraph() const {

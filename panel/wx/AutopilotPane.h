@@ -2,12 +2,15 @@
 // The Autopilot page under the chart window: the results bar of the active
 // book's current chart (initial balance, fee, start date, "Auto Recalc.",
 // "Calculate", "Show Orders"), the statistics list (two rows, the columns
-// the user chose) and, below it, the balance graph. The page holds no
+// the user chose) and, below it, the balance graph or the trades list with
+// its export. The page holds no
 // results: every cell and the graph read the chart's engine, which runs the
 // back-test when its results are stale.
 #include <wx/panel.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "panel/AutopilotEquityGraph.h"
 
@@ -27,6 +30,7 @@ namespace orva::panel {
 
 class AutopilotStatsList;
 class AutopilotGraphPanel;
+class AutopilotTradesList;
 
 class AutopilotPane : public wxPanel {
 public:
@@ -48,6 +52,15 @@ public:
     wxCheckBox* AutoRecalcBox() const { return autoRecalc_; }
     wxButton* CalculateButton() const { return calculate_; }
     wxToggleButton* ShowOrdersButton() const { return showOrders_; }
+    /// Shows the trades page (0) or the graph page (1).
+    void ShowPage(int page);
+    int ShownPage() const { return shownPage_; }
+    wxListCtrl* TradesList() const;
+    /// The text of a trades cell as the list shows it (row 0 the newest trade).
+    wxString TradeCell(long row, long column) const;
+    /// Writes the trades export file (the Export Trades command without its
+    /// file dialog); false with the reason when it could not be written.
+    bool ExportTradesTo(const std::filesystem::path& file, std::string* error) const;
     /// The text of a statistics cell as the list shows it.
     wxString StatsCell(long row, long column) const;
     /// The graph drawn into a picture of the graph window's size, as a paint draws it.
@@ -60,6 +73,7 @@ public:
 private:
     void Post(bool refresh, bool full = false);
     void OnShowOrders();
+    void OnPrint();
 
     document::COrvaDoc& doc_;
     std::function<void(bool)> postRefresh_;
@@ -73,6 +87,11 @@ private:
     wxToggleButton* showOrders_ = nullptr;
     AutopilotStatsList* stats_ = nullptr;
     AutopilotGraphPanel* graph_ = nullptr;
+    AutopilotTradesList* trades_ = nullptr;
+    wxToggleButton* graphButton_ = nullptr;
+    wxToggleButton* tradesButton_ = nullptr;
+    wxButton* printButton_ = nullptr;
+    int shownPage_ = 1;  ///< 0 trades, 1 graph
 };
 
 }  // namespace orva::panel

@@ -5,8 +5,10 @@
 #include <wx/listctrl.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "autopilot/AutopilotEngine.h"
@@ -219,6 +221,45 @@ void DriveAutopilotQCalc(AutopilotPage& tab, AutopilotPane& pane, document::COrv
     const std::string total = PaneDriveText(pane.StatsCell(1, totalColumn));
     check(pane.RefreshCount() > refreshes && total == "$" + platform::FixedText(ap.Statistic(autopilot::kTotalPL), 2),
           "the page shows the results of the better stop", "total " + total);
+}
+
+void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const std::string& exportFile,
+                          chartview::DriveReport& report) {
+    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
+        if (ok) report.steps.push_back(step);
+        else report.failures.push_back(step + ": " + detail);
+        return ok;
+    };
+    document::BookAutopilot ap(&doc);
+    if (!ap.EnsureCalculated()) return;
+    const auto& trades = ap.Engine()->Trades();
+    // The "Trades" button as the user presses it.
+    auto press = [](wxWindow* button) {
+        auto* toggle = dynamic_cast<wxToggleButton*>(button);
+        if (!toggle) return;
+        toggle->SetValue(true);
+        wxCommandEvent e(wxEVT_TOGGLEBUTTON, toggle->GetId());
+        e.SetEventObject(toggle);
+        e.SetInt(1);
+        toggle->GetEventHandler()->ProcessEvent(e);
+    };
+    press(pane.FindWindow(189));
+    wxTheApp->ProcessPendingEvents();
+    const std::string newestExit = trades.empty() ? std::string() : PaneDriveText(wxString(trades.back().ExitDateText));
+    check(pane.ShownPage() == 0 && pane.TradesList()->IsShown() && !pane.GraphWindow()->IsShown() &&
+              pane.TradesList()->GetItemCount() == static_cast<long>(trades.size()) && !trades.empty() &&
+              PaneDriveText(pane.TradeCell(0, 4)) == newestExit,
+          "Trades lists the run's trades, newest first",
+          std::to_string(pane.TradesList()->GetItemCount()) + " rows of " + std::to_string(trades.size()) +
+              ", first exit \"" + PaneDriveText(pane.TradeCell(0, 4)) + "\"");
+    std::string error;
+    const bool written = pane.ExportTradesTo(exportFile, &error);
+    if (check(written, "the trades are exported", error))
+        std::printf("autopilot trades exported: %zu to %s\n", trades.size(), exportFile.c_str());
+    press(pane.FindWindow(905));
+    wxTheApp->ProcessPendingEvents();
+    check(pane.ShownPage() == 1 && pane.GraphWindow()->IsShown() && !pane.TradesList()->IsShown(),
+          "Graph shows the graph again", "page " + std::to_string(pane.ShownPage()));
 }
 
 }  // namespace orva::panel

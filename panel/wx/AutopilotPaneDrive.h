@@ -3,6 +3,8 @@
 // statistics list and the balance graph show the current chart's back-test,
 // and typing a new initial balance or fee into the results bar updates them;
 // a value changed in the Autopilot tab updates them too.
+#include <string>
+
 #include "chartview/wx/ChartViewDrive.h"
 
 namespace orva::document {
@@ -14,6 +16,11 @@ namespace orva::panel {
 class AutopilotPane;
 
 chartview::DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDoc& doc);
+
+/// The trades page: "Trades" shows the run's trades newest first, and the
+/// export writes them to `exportFile` (oldest first); "Graph" shows the graph again.
+void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const std::string& exportFile,
+                          chartview::DriveReport& report);
 
 class AutopilotPage;
 

@@ -49,7 +49,7 @@ ControlPanel::ControlPanel(wxWindow* parent, document::COrvaDoc& doc, FrameLink 
     }
     options_ = new OptionsPage(notebook_);
     AddPage(options_, options_, PageKind::Options);
-    autopilot_ = new AutopilotPage(notebook_, doc_, [this] {
+    autopilot_ = new AutopilotPage(notebook_, [this] {
         if (frame_.refreshAutopilot) CallAfter([f = frame_.refreshAutopilot] { f(); });
     });
     AddPage(autopilot_, autopilot_, PageKind::Autopilot);
