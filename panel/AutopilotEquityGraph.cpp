@@ -116,13 +116,19 @@ EquityGraphReadout DrawEquityGraph(DrawSurface& dc, const Rect& area, const Equi
     const Rect inner{plot.left, plot.top + 3, plot.right, plot.bottom - 3};
     const double h = static_cast<double>(inner.Height());
 
-    dc.FillRect(plot, look.plotBackground);
-    dc.FillRect(dateRuler, look.rulerBackground);
-    dc.FillRect(valueRuler, look.rulerBackground);
+    const platform::Pen curvePen = platform::Pen::Solid(look.curve, look.penWidth);
+    const platform::Pen gridPen = platform::Pen::Solid(look.grid, look.penWidth);
+    if (look.outlinePlot) {
+        dc.SelectPen(gridPen);
+        dc.SelectBrush(platform::Brush::Hollow());
+        dc.Rectangle(plot);
+    } else {
+        dc.FillRect(plot, look.plotBackground);
+        dc.FillRect(dateRuler, look.rulerBackground);
+        dc.FillRect(valueRuler, look.rulerBackground);
+    }
     dc.SetClipRect(area);
 
-    const platform::Pen curvePen = platform::Pen::Solid(look.curve);
-    const platform::Pen gridPen = platform::Pen::Solid(look.grid);
     platform::Pen cursorPen = look.cursorPen;
     cursorPen.cosmetic = false;
 
@@ -247,11 +253,11 @@ EquityGraphReadout DrawEquityGraph(DrawSurface& dc, const Rect& area, const Equi
     // The cursor: its lines, its value in the value ruler and, over the
     // curve, the point's date in the date ruler.
     dc.SelectPen(cursorPen);
-    if (look.cursorLines) {
+    if (look.showCursor && look.cursorLines) {
         dc.Line(Point{cursor.x, plot.bottom}, cursor);
         dc.Line(cursor, Point{plot.right, cursor.y});
     }
-    {
+    if (look.showCursor) {
         platform::SurfaceStateGuard textState(dc);
         dc.SetBackgroundMode(platform::BackgroundMode::Opaque);
         dc.SetBackgroundColor(cursorPen.color);
@@ -274,8 +280,8 @@ EquityGraphReadout DrawEquityGraph(DrawSurface& dc, const Rect& area, const Equi
         dc.SetTextColor(look.titleText);
         std::string date = readout.date;
         std::replace(date.begin(), date.end(), '\n', ' ');
-        const std::string line = platform::WideToUtf8(data->title) + " " + platform::WideToUtf8(data->systemName) +
-                                 " - Cursor: $" + readout.value + " ($" + readout.gain + " gain), " + date;
+        std::string line = platform::WideToUtf8(data->title) + " " + platform::WideToUtf8(data->systemName);
+        if (look.showCursor) line += " - Cursor: $" + readout.value + " ($" + readout.gain + " gain), " + date;
         Rect r{plot.left + 2, plot.top + 3, area.right, plot.bottom};
         dc.DrawText(r, line, tf::kLeft | tf::kTop);
     }

@@ -32,6 +32,9 @@ struct EquityGraphLook {
     bool showTitle = true;          ///< the title and read-out line are drawn
     platform::LogFont rulerFont;    ///< axis labels
     platform::LogFont titleFont;    ///< title and read-out
+    bool showCursor = true;         ///< the cursor's lines, labels and read-out (not on paper)
+    bool outlinePlot = false;       ///< printing: the plot outlined in the grid pen instead of the fills
+    int penWidth = 1;               ///< the curve and grid pens' width
 };
 
 /// Line (default), bars, fill under the line, profit or loss from 0.

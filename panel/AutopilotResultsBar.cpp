@@ -1,5 +1,6 @@
 #include "panel/AutopilotResultsBar.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include "chart/OrvaChart.h"
