@@ -84,6 +84,10 @@ struct ChartCaches {
     // Families with accessors of their own.
     std::array<Series, 11> movingAverages;
     std::array<bool, 11> movingAverageComputed{};
+    /// The bars whose crossing marks of lines 0 and 1 are final: a bar's mark
+    /// reads both lines at the bar and the bar before, so the marks are
+    /// redone from the first value of either line computed again.
+    std::size_t movingAverageCrossBars = 0;
     Group<3> bollinger;
     bool bollingerComputed = false;
     Group<3> donchian;

@@ -186,24 +186,30 @@ void OrvaChart::ComputeMovingAverage(int line) {
     } else {
         return;
     }
-    engine.ComputeMovingAverage(bars, caches.movingAverages[static_cast<std::size_t>(line)], period, type, data);
+    Series& series = caches.movingAverages[static_cast<std::size_t>(line)];
+    // The engine continues from its last stored value: the values before it stay.
+    const std::size_t kept = orva::indicators::StartIndex(series.size(), bars.Count());
+    engine.ComputeMovingAverage(bars, series, period, type, data);
     caches.movingAverageComputed[static_cast<std::size_t>(line)] = true;
+    if (line != 0 && line != 1) return;
+    std::size_t& marked = caches.movingAverageCrossBars;
+    marked = std::min(marked, kept);
+    if (!caches.movingAverageComputed[0] || !caches.movingAverageComputed[1]) return;
 
-    if ((line == 0 || line == 1) && caches.movingAverageComputed[0] && caches.movingAverageComputed[1]) {
-        using namespace orva::indicators;
-        const Series& a = caches.movingAverages[0];
-        const Series& b = caches.movingAverages[1];
-        const std::size_t n = std::min({signalFlags.size(), a.size(), b.size()});
-        for (std::size_t r = 1; r < n; ++r) {
-            SignalFlags& f = signalFlags[r];
-            f.ClearBits(signal_bit::kMovingAverageCross, kOverlaySignalLine, kOverlaySignalKind);
-            if (!s.MAVG_SHOW1 || !s.MAVG_SHOW2) continue;
-            if (b[r - 1] >= a[r - 1] && b[r] < a[r])
-                f.SetBuy(signal_bit::kMovingAverageCross, kOverlaySignalLine, kOverlaySignalKind);
-            else if (b[r - 1] <= a[r - 1] && b[r] > a[r])
-                f.SetSell(signal_bit::kMovingAverageCross, kOverlaySignalLine, kOverlaySignalKind);
-        }
+    using namespace orva::indicators;
+    const Series& a = caches.movingAverages[0];
+    const Series& b = caches.movingAverages[1];
+    const std::size_t n = std::min({signalFlags.size(), a.size(), b.size()});
+    for (std::size_t r = std::max<std::size_t>(marked, 1); r < n; ++r) {
+        SignalFlags& f = signalFlags[r];
+        f.ClearBits(signal_bit::kMovingAverageCross, kOverlaySignalLine, kOverlaySignalKind);
+        if (!s.MAVG_SHOW1 || !s.MAVG_SHOW2) continue;
+        if (b[r - 1] >= a[r - 1] && b[r] < a[r])
+            f.SetBuy(signal_bit::kMovingAverageCross, kOverlaySignalLine, kOverlaySignalKind);
+        else if (b[r - 1] <= a[r - 1] && b[r] > a[r])
+            f.SetSell(signal_bit::kMovingAverageCross, kOverlaySignalLine, kOverlaySignalKind);
     }
+    marked = n;
 }
 
 float OrvaChart::GetMovingAverageValue(int line, int bar) {

@@ -265,6 +265,57 @@ TEST_F(ChartIndicatorTest, AppendedBarsGiveTheValuesOfAFullComputation) {
     }
 }
 
+// The crossing marks of the first two averages, kept while bars are appended
+// and the last bar corrected, are those of a chart computed from scratch.
+TEST_F(ChartIndicatorTest, AverageCrossingsOfAppendedBarsAreThoseOfAFullComputation) {
+    using namespace orva::indicators;
+    auto show = [](OrvaChart& chart) {
+        auto& s = chart.settings;
+        s.MAVG_PER1 = 3;
+        s.MAVG_PER2 = 8;
+        s.MAVG_SHOW1 = s.MAVG_SHOW2 = 1;
+    };
+    auto marks = [](OrvaChart& chart) {
+        chart.GetMovingAverageValue(0, 0);
+        chart.GetMovingAverageValue(1, 0);
+        std::vector<std::pair<int, int>> v;
+        for (const SignalFlags& f : chart.signalFlags)
+            v.push_back({f.BuyBits(kOverlaySignalLine, kOverlaySignalKind), f.SellBits(kOverlaySignalLine, kOverlaySignalKind)});
+        return v;
+    };
+    MonthFixture growing;
+    growing.AddWeekdayBars(kBars);
+    const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
+    constexpr int kFirst = kBars - 30;
+    growing.Records().resize(kFirst);
+    OrvaChart chart;
+    show(chart);
+    growing.BindTo(chart);
+    marks(chart);
+    int crossings = 0;
+    for (int n = kFirst + 1; n <= kBars; ++n) {
+        // The new bar first comes with another close (a provisional record), then as recorded.
+        for (float shift : {n % 2 == 0 ? 6.0f : -6.0f, 0.0f}) {
+            growing.Records().assign(all.begin(), all.begin() + n);
+            orva::marketdata::VDataRecInterval& last = growing.Records().back();
+            last.SetClose(last.GetClose() + shift);
+            last.SetHigh(std::max(last.GetHigh(), last.GetClose()));
+            last.SetLow(std::min(last.GetLow(), last.GetClose()));
+            chart.BarsAppended();
+            OrvaChart fresh;
+            show(fresh);
+            growing.BindTo(fresh);
+            const auto want = marks(fresh), got = marks(chart);
+            ASSERT_EQ(want.size(), got.size());
+            for (std::size_t b = 0; b < want.size(); ++b) {
+                EXPECT_EQ(got[b], want[b]) << "bars " << n << " shift " << shift << " bar " << b;
+                crossings += want[b] != std::pair{0, 0};
+            }
+        }
+    }
+    EXPECT_GT(crossings, 0) << "the bars must cross for the test to see the marks";
+}
+
 TEST_F(ChartIndicatorTest, VolumeByPriceWithoutAPriceRange) {
     chart_.SetCurrentBar(0);  // a profile ending at the first bar has no range
     for (int id : {38, 130, 131}) EXPECT_EQ(chart_.GetIndicatorValue(id, 3), 0.0f) << id;
