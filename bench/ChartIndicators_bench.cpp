@@ -143,9 +143,19 @@ void BM_ChartEveryStudyFromScratch(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartEveryStudyFromScratch)->Unit(benchmark::kMillisecond);
 
+// Touches more memory than the processor's caches hold, so that what a timed
+// step reads afterwards comes from main memory.
+void EvictCaches() {
+    static std::vector<char> spill(std::size_t{64} << 20);
+    for (std::size_t i = 0; i < spill.size(); i += 64) ++spill[i];
+    benchmark::DoNotOptimize(spill.data());
+}
+
 // The first bar appended after every study was computed from scratch over the
-// bars before it (state.range(0) 0), or a bar appended after others were
-// appended one at a time (1).
+// bars before it (state.range(0) 0), a bar appended after others were
+// appended one at a time (1), and such a later bar with the caches emptied
+// first (2): a full computation leaves the caches full of other data, so (2)
+// shows what a later append costs from the memory state the first one meets.
 void BM_ChartAppendOneBar(benchmark::State& state) {
     ChartOfBars c;
     const int earlier = state.range(0) == 0 ? 0 : 3;
@@ -161,13 +171,14 @@ void BM_ChartAppendOneBar(benchmark::State& state) {
         }
         c.month.Records().push_back(c.all.back());
         c.chart.SetCurrentBar(kChartBars - 1);
+        if (state.range(0) == 2) EvictCaches();
         state.ResumeTiming();
         c.chart.BarsAppended();
         benchmark::DoNotOptimize(ComputeEveryStudy(c.chart));
     }
     state.counters["bars"] = kChartBars;
 }
-BENCHMARK(BM_ChartAppendOneBar)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(30);
+BENCHMARK(BM_ChartAppendOneBar)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 #ifdef ORVA_SAMPLE_DATA_DIR
 void BM_EveryIndicatorAtEveryBarOfSampleCorn(benchmark::State& state) {
