@@ -200,10 +200,12 @@ void LaySeasonalSeries(const OrvaChart& chart, const SeasonalOutputs& study, int
         }
         return r;
     };
-    auto monthOf = [&](int k) {
-        int y, m, d;
-        chart.GetBarDate(k).GetYmd(y, m, d);
-        return std::array<int, 2>{y, m};
+    // The bars' calendar dates as the chart converted them (yyyymmdd).
+    chart.Bars().Count();
+    const orva::indicators::BarValues* converted = chart.Bars().Contiguous();
+    auto monthOf = [converted](int k) {
+        const std::int32_t date = converted[k].date;
+        return std::array<int, 2>{date / 10000, date / 100 % 100};
     };
     // run: the bars from 1 on that end at bar k - 1 without a change of
     // calendar month (bar 0 never counts); a bar stands that many days into

@@ -26,10 +26,10 @@ std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
     return era * 146097 + doe - 719468;
 }
 
-/// Weekday of a yyyymmdd date numbered 1 (Sunday) to 7 (Saturday): the
-/// numbering of the date-time value, not that of the calendar date class.
-int Weekday(std::int32_t yyyymmdd) {
-    const std::int64_t days = DaysFromCivil(yyyymmdd / 10000, (yyyymmdd / 100) % 100, yyyymmdd % 100);
+/// Weekday of a day count since 1970-01-01 numbered 1 (Sunday) to 7
+/// (Saturday): the numbering of the date-time value, not that of the
+/// calendar date class.
+int WeekdayOfDays(std::int64_t days) {
     return static_cast<int>(((days + 4) % 7 + 7) % 7) + 1;  // 1970-01-01 was a Thursday
 }
 
@@ -66,9 +66,25 @@ public:
     }
 
 private:
+    /// The day count is linear in the day of the month (whatever its number),
+    /// so it is the count of the month's first day, found once for a run of
+    /// bars in one month, plus the day.
+    int Weekday(std::int32_t yyyymmdd) const {
+        const std::int32_t month = yyyymmdd / 100;
+        if (month != month_ || !monthKnown_) {
+            monthKnown_ = true;
+            month_ = month;
+            firstDay_ = DaysFromCivil(month / 100, month % 100, 1);
+        }
+        return WeekdayOfDays(firstDay_ + (yyyymmdd % 100) - 1);
+    }
+
     const BarSource& bars_;
     const BarValues* all_;
     Period period_;
+    mutable bool monthKnown_ = false;
+    mutable std::int32_t month_ = 0;
+    mutable std::int64_t firstDay_ = 0;
 };
 
 struct Span {
@@ -153,10 +169,13 @@ void IndicatorEngine::ComputeDailyPivots(const BarSource& bars, GroupSeries<6>& 
     const std::int64_t period = BoundPeriod(averagePeriod);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
+    // Every element from `start` on is written below.
+    GrowUnset(out, count);
+    if (count == 0) return;
+    const PriceCache prices(*this, bars, start == 0 ? 0 : start - 1, count);
     for (std::size_t i = start; i < count; ++i) {
-        const Ohlc cur = OhlcOf(bars, i);
-        const Ohlc prev = i == 0 ? cur : OhlcOf(bars, i - 1);
+        const Ohlc cur = prices[i];
+        const Ohlc prev = i == 0 ? cur : prices[i - 1];
         const double pp = PivotPoint(pivotType, cur.high, cur.low, cur.close, prev.high, prev.low, prev.close, cur.open);
         const std::array<double, 5> levels = Levels(pp, cur.high, cur.low);
         std::copy(levels.begin(), levels.end(), out[i].begin());
