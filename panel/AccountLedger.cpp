@@ -17,6 +17,7 @@
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 #include "trading/ContractLookup.h"
+#include "trading/HedgeInfo.h"
 #include "trading/OrvaAccount.h"
 
 namespace orva::panel {
@@ -160,6 +161,66 @@ std::vector<ClosedPosition> ClosedPositionsOf(const trading::OrvaAccount& accoun
             p.feesPerSide = it->commission * it->quantity;
             p.spread = fill.isSpreadLeg;
             p.spreadKey = fill.spreadKey;
+            closed.push_back(std::move(p));
+        }
+    }
+    // Options: each closing against the option position it closed, at the
+    // premiums of the two fills (an unknown premium counts as 0).
+    for (const trading::OptionPosition& position : account.OptionPositions()) {
+        if (position.closings.empty()) continue;
+        const marketdata::VSymbolFutures* symbol = LedgerSymbolOf(position.key);
+        const double pointValue = symbol ? symbol->GetPointValue() : 0.0;
+        const double opened = std::max(position.premium, 0.0);
+        for (auto it = position.closings.rbegin(); it != position.closings.rend(); ++it) {
+            ClosedPosition p;
+            p.kind = 2;
+            p.firstDate = position.fillDate;
+            p.closingDate = it->fillDate;
+            p.quantity = it->quantity;
+            p.key = position.key;
+            p.isLong = position.isBuy;
+            p.openingRate = opened;
+            p.closingRate = std::max(it->premium, 0.0);
+            p.gain = (position.isBuy ? 1.0 : -1.0) * (p.closingRate - opened) * it->quantity * pointValue;
+            p.strike = position.strike;
+            p.callPut = position.isPut ? L"Put" : L"Call";
+            p.feesPerSide = it->commission * it->quantity;
+            closed.push_back(std::move(p));
+        }
+    }
+    // Physical commodities: each filled transaction of a hedge closes that
+    // many units against the hedge's breakeven, a sale a long position and a
+    // purchase a short one, as the account figures its closed physical profit
+    // (units / contract size x point value). The first date is the hedge's
+    // first transaction.
+    for (const auto& [key, hedge] : account.HedgeRecords()) {
+        const marketdata::VSymbolFutures* symbol = LedgerSymbolOf(hedge->contract);
+        const double pointValue = symbol ? symbol->GetPointValue() : 0.0;
+        const double size = symbol ? static_cast<double>(symbol->GetContractSize()) : 0.0;
+        const double breakeven = hedge->breakeven.ToFraction();
+        std::vector<ClosedPosition> offsets;
+        for (const auto& o : account.PhysicalOrders()) {
+            if (!o->IsFilled() || o->TestAssociation(AssocPosition) || o->contract != hedge->contract ||
+                o->userDescription != hedge->description)
+                continue;
+            ClosedPosition p;
+            p.kind = 3;
+            p.firstDate = o->orderDate;
+            p.closingDate = o->filledDate;
+            p.quantity = o->quantity;
+            p.key = hedge->contract;
+            p.isLong = !o->buy;
+            p.openingRate = breakeven;
+            p.closingRate = o->filledPrice;
+            p.gain = size != 0.0 ? (p.isLong ? 1.0 : -1.0) * (o->filledPrice - breakeven) * o->quantity / size * pointValue
+                                 : 0.0;
+            offsets.push_back(std::move(p));
+        }
+        marketdata::VDate first;
+        for (std::size_t i = 0; i < offsets.size(); ++i)
+            if (i == 0 || offsets[i].firstDate < first) first = offsets[i].firstDate;
+        for (ClosedPosition& p : offsets) {
+            p.firstDate = first;
             closed.push_back(std::move(p));
         }
     }

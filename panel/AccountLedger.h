@@ -54,10 +54,14 @@ struct ClosedPosition {
 
 /// The closed positions of the account at its date: every closing of the
 /// futures fill records (each closing fill against the fill it closed),
-/// oldest fill first and each fill's closings oldest first. The gain is the
-/// side times the price difference times the quantity and the symbol's point
-/// value; the fees per side are the closing's commission per side times its
-/// quantity.
+/// oldest fill first and each fill's closings oldest first; then every
+/// closing of the option positions the same way, at their premiums; then
+/// every filled physical transaction of a hedge against the hedge's
+/// breakeven (a sale closes a long position, a purchase a short one). The
+/// gain is the side times the price difference times the quantity and the
+/// symbol's point value (physical: the units over the contract size); the
+/// fees per side are the closing's commission per side times its quantity
+/// (none for physical).
 std::vector<ClosedPosition> ClosedPositionsOf(const trading::OrvaAccount& account);
 
 /// The kinds of ledger rows.

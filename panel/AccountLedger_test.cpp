@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "settings/RegistryServices.h"
 #include "testsupport/FakePrompter.h"
 #include "trading/ContractLookup.h"
+#include "trading/HedgeInfo.h"
 #include "trading/OrvaAccount.h"
 
 namespace orva::panel {
@@ -416,13 +418,134 @@ TEST_F(LedgerOnSampleBook, ClosedPositionsComeFromTheClosingFills) {
     ASSERT_FALSE(closed.empty());
     std::size_t closings = 0;
     for (const trading::FillRecord& fill : Account().FillRecords()) closings += fill.closings.size();
-    EXPECT_EQ(closed.size(), closings);
+    for (const trading::OptionPosition& position : Account().OptionPositions()) closings += position.closings.size();
+    EXPECT_EQ(closed.size(), closings) << "the sample account has no physical hedge";
     for (const ClosedPosition& p : closed) {
+        if (p.kind != 1) continue;
         const double pointValue = Corn(p.key).GetPointValue();
         EXPECT_DOUBLE_EQ(p.gain, (p.isLong ? 1 : -1) * (p.closingRate - p.openingRate) * p.quantity * pointValue);
         EXPECT_FALSE(p.closingDate < p.firstDate);
         EXPECT_FALSE(Account().GetDate() < p.closingDate) << "closed by the account date";
     }
+}
+
+// An option position sold back in part and a physical hedge offset in part
+// by a sale: each closing is a closed position of its kind, and their gains
+// less the round-turn fees add up to the account's own closed option and
+// physical profit (which the account figures its own way).
+TEST_F(LedgerOnSampleBook, OptionAndPhysicalClosingsAreClosedPositions) {
+    trading::OrvaAccount& account = Account();
+    const marketdata::VDate date = account.GetDate();
+    const trading::FuturesOptionOrder* bought = nullptr;
+    for (const auto& o : account.Orders().Orders())
+        if (o->Kind() == trading::OrderKind::Option && o->IsFilled() && !o->TestAssociation(trading::AssocPosition) &&
+            static_cast<const trading::FuturesOptionOrder&>(*o).IsBuy())
+            bought = static_cast<const trading::FuturesOptionOrder*>(o.get());
+    ASSERT_NE(bought, nullptr) << "the sample account holds a bought option";
+    // What the test needs of it (the account's walk may rebuild its orders).
+    const marketdata::ContractKey key = bought->contract;
+    const marketdata::VDate boughtOn = bought->filledDate;
+    const double strike = bought->GetStrike();
+    const bool call = bought->IsCall();
+    constexpr double kSoldPremium = 21.5;
+    // Sold back a week after its fill, while the option lives.
+    const marketdata::VDate soldOn = boughtOn + 7;
+    ASSERT_TRUE(soldOn < date);
+    auto sell = std::make_unique<trading::FuturesOptionOrder>();
+    sell->SetFill(key, strike, soldOn, call, false);
+    sell->SetQuantity(1);
+    sell->SetAssociation(trading::AssocManualFill, true);
+    sell->userDate = soldOn;
+    sell->userPrice = kSoldPremium;
+    const trading::FuturesOptionOrder* sold = sell.get();
+    ASSERT_TRUE(account.AddOrder(std::move(sell)));
+
+    const std::wstring hedgeName = L"Bins on the farm";
+    trading::HedgeInfo& hedge = account.GetOrCreateHedgeInfo(key, hedgeName);
+    hedge.isLong = true;
+    hedge.quantity = 10000;
+    hedge.breakeven = trading::Money::FromDollars(350.0);
+    struct Sale {
+        bool buy;
+        std::int32_t units;
+        double price;
+    };
+    std::vector<const trading::FuturesPhysicalOrder*> transactions;
+    for (const Sale& s : {Sale{false, 4000, 380.0}, Sale{true, 1000, 360.0}}) {
+        auto o = std::make_unique<trading::FuturesPhysicalOrder>();
+        transactions.push_back(o.get());
+        o->SetContract(key);
+        o->buy = s.buy;
+        o->SetQuantities(s.units);
+        o->SetUserDescription(hedgeName);
+        o->SetAllDates(date);
+        o->orderPrice = s.price;
+        o->filledPrice = s.price;
+        ASSERT_TRUE(account.AddPhysicalOrder(std::move(o)));
+    }
+    account.Refresh();
+
+    const std::vector<ClosedPosition> closed = ClosedPositionsOf(account);
+    std::vector<const ClosedPosition*> options, physical;
+    double optionTotal = 0.0, physicalTotal = 0.0;
+    for (const ClosedPosition& p : closed) {
+        if (p.kind == 2) {
+            options.push_back(&p);
+            optionTotal += p.gain - 2.0 * p.feesPerSide;
+        } else if (p.kind == 3) {
+            physical.push_back(&p);
+            physicalTotal += p.gain;
+        }
+    }
+    ASSERT_EQ(options.size(), 1u);
+    const ClosedPosition& option = *options.front();
+    EXPECT_EQ(option.key, key);
+    EXPECT_EQ(option.quantity, 1);
+    EXPECT_TRUE(option.isLong);
+    ASSERT_TRUE(sold->IsFilled());
+    EXPECT_EQ(option.closingDate, sold->filledDate);
+    EXPECT_EQ(option.firstDate, boughtOn);
+    EXPECT_DOUBLE_EQ(option.closingRate, kSoldPremium);
+    EXPECT_DOUBLE_EQ(option.strike, strike);
+    EXPECT_EQ(option.callPut, call ? L"Call" : L"Put");
+    EXPECT_NEAR(optionTotal, account.GetClosedPLByKind(4), 0.01) << "the account's closed option profit";
+
+    // The sale closes long units, the purchase short ones, each at the price
+    // the account filled it at.
+    ASSERT_EQ(physical.size(), 2u);
+    const marketdata::VSymbolFutures& symbol = Corn(key);
+    for (std::size_t i = 0; i < transactions.size(); ++i) {
+        const trading::FuturesPhysicalOrder& t = *transactions[i];
+        // The account keeps its transactions newest first: found by the units.
+        const auto found = std::find_if(physical.begin(), physical.end(),
+                                        [&t](const ClosedPosition* p) { return p->quantity == t.quantity; });
+        ASSERT_NE(found, physical.end()) << i;
+        const ClosedPosition& p = **found;
+        EXPECT_EQ(p.isLong, !t.buy) << i;
+        EXPECT_DOUBLE_EQ(p.openingRate, 350.0) << i;
+        EXPECT_DOUBLE_EQ(p.closingRate, t.filledPrice) << i;
+        EXPECT_NEAR(p.gain,
+                    (t.buy ? -1.0 : 1.0) * (t.filledPrice - 350.0) * t.quantity / symbol.GetContractSize() *
+                        symbol.GetPointValue(),
+                    1e-6)
+            << i;
+        EXPECT_EQ(p.closingDate, date) << i;
+        EXPECT_EQ(p.firstDate, date) << i;
+    }
+    EXPECT_NEAR(physicalTotal, account.GetClosedPLByKind(6), 0.01) << "the account's closed physical profit";
+
+    // The Closed Positions view lists them with their kinds' cells.
+    source_->Refresh();
+    const std::vector<LedgerItem> rows = BuildLedgerRows(*source_, kClosedPositions, kShowAll, 0, 0);
+    EXPECT_EQ(rows.size(), closed.size());
+    int optionRows = 0, physicalRows = 0;
+    for (const LedgerItem& row : rows) {
+        const std::wstring instrument = Cell(kClosedPositions, row, 3);
+        optionRows += instrument == L"Option";
+        physicalRows += instrument == L"Physical";
+    }
+    EXPECT_EQ(optionRows, 1);
+    EXPECT_EQ(physicalRows, 2);
 }
 
 /// Rows over objects made by the test, for the orders of the sort keys.
