@@ -263,7 +263,9 @@ bool FrameShell::ChooseCommodities() {
         chooser.CallAfter([&chooser] {
             chooser.Choice().ChooseAll(true);
             chooser.ShowChoice();
-            std::printf("commodity chooser: %s\n", chooser.Choice().EstimateText().c_str());
+            std::string ids;
+            for (const auto& row : chooser.Choice().Rows()) ids += " " + std::to_string(row.id);
+            std::printf("commodity chooser: %s; commodities%s\n", chooser.Choice().EstimateText().c_str(), ids.c_str());
             std::fflush(stdout);
             chooser.Accept();
         });

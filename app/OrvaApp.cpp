@@ -250,6 +250,7 @@ bool COrvaApp::OnInit() {
     if (!closeWhenShown_) doc_->OnFrameActivated();
     // Then the offer to delete the discontinued contracts the database still holds.
     if (!closeWhenShown_) OfferToDeleteDiscontinued();
+    else if (IsEnvSet(kDriveDiscontinuedVariable)) DriveDiscontinuedQuestion();
     if (closeWhenShown_ && splashSteps > 0) {
         std::printf("splash closed after %d steps\n", splashSteps);
         std::fflush(stdout);
@@ -305,8 +306,28 @@ bool COrvaApp::OfferToDeleteDiscontinued(const std::function<int(orva::tradingui
         frame_, orva::marketdata::TheSymbolDatabase(),
         [this] {
             if (doc_) doc_->UpdateAllViews(orva::document::hint::kDataReloaded);
+            // The user then chooses the commodities to keep.
+            if (frame_) frame_->Shell().ChooseCommodities();
         },
         run);
+}
+
+void COrvaApp::DriveDiscontinuedQuestion() {
+    const orva::marketdata::VSymbolDatabase& database = orva::marketdata::TheSymbolDatabase();
+    std::printf("discontinued contracts held: %d\n", database.HasDiscontinuedSymbols() ? 1 : 0);
+    std::fflush(stdout);
+    const bool asked = OfferToDeleteDiscontinued([](orva::tradingui::DiscontinuedContractsDialog& dialog) {
+        dialog.CallAfter([&dialog] {
+            std::printf("discontinued question \"%s\" shown: %d\n", dialog.GetTitle().utf8_string().c_str(),
+                        dialog.IsShown() ? 1 : 0);
+            std::fflush(stdout);
+            dialog.EndModal(wxID_OK);
+        });
+        return dialog.ShowModal();
+    });
+    std::printf("discontinued question asked: %d; discontinued contracts held after it: %d\n", asked ? 1 : 0,
+                database.HasDiscontinuedSymbols() ? 1 : 0);
+    std::fflush(stdout);
 }
 
 void COrvaApp::OpenStartBook(const StartupResult& started) {

@@ -68,6 +68,9 @@ public:
     /// With a capture: afterwards the account tab and the ledger under the
     /// chart are driven; the trade log goes beside the capture (".txt", ".csv").
     static constexpr const char* kDriveLedgerVariable = "ORVA_DRIVE_LEDGER";
+    /// With a run that closes by itself: the question about discontinued
+    /// contracts is asked all the same and answered with OK.
+    static constexpr const char* kDriveDiscontinuedVariable = "ORVA_DRIVE_DISCONTINUED";
     /// Set: the Options tab is driven and checked (OptionsPageDrive).
     static constexpr const char* kDriveOptionsVariable = "ORVA_DRIVE_OPTIONS";
     /// Set: physical commodities are switched on and the setup dialog driven (PhysicalSetupDrive).
@@ -128,6 +131,9 @@ private:
     /// The frame's offer to delete the symbol database's discontinued
     /// contracts (see OfferToDeleteDiscontinued); true when it asked.
     bool OfferToDeleteDiscontinued(const std::function<int(orva::tradingui::DiscontinuedContractsDialog&)>& run = {});
+    /// The question asked and answered with OK in a run that closes by itself
+    /// (kDriveDiscontinuedVariable); each step is reported on the standard output.
+    void DriveDiscontinuedQuestion();
 
     platform::WxPrompter prompter_;
     UnattendedPrompter unattendedPrompter_;
