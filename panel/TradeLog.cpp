@@ -161,6 +161,18 @@ int TradeLogOptionRows(const FuturesOptionOrder& order, const std::wstring& filt
 
 std::vector<std::wstring> TradeLogHeader() { return {L"Placement Date", L"Activity Date", L"Contract", L"Activity Detail"}; }
 
+int TradeLogPageCount(std::size_t rows, int rowsPerPage) {
+    const std::size_t per = static_cast<std::size_t>(std::max(rowsPerPage, 1));
+    return std::max(1, static_cast<int>((rows + per - 1) / per));
+}
+
+std::pair<std::size_t, std::size_t> TradeLogPageRows(int page, int rowsPerPage, std::size_t rows) {
+    const std::size_t per = static_cast<std::size_t>(std::max(rowsPerPage, 1));
+    if (page < 1) return {0, 0};
+    const std::size_t first = std::min(rows, static_cast<std::size_t>(page - 1) * per);
+    return {first, std::min(rows, first + per)};
+}
+
 TradeLogRange InitialTradeLogRange(trading::OrvaAccount& account) {
     TradeLogRange range;
     range.to = account.GetDate();

@@ -6,6 +6,7 @@
 // result texts; and the report as tab-separated or comma-separated text.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "marketdata/VDate.h"
@@ -38,6 +39,13 @@ struct TradeLogReport {
 
 /// The four column titles.
 std::vector<std::wstring> TradeLogHeader();
+
+/// The report on paper: pages of `rowsPerPage` rows under the header; at
+/// least one page (the header alone when there are no rows).
+int TradeLogPageCount(std::size_t rows, int rowsPerPage);
+/// The rows of page `page` (from 1) as [first, end) indexes; empty for a page
+/// beyond the last.
+std::pair<std::size_t, std::size_t> TradeLogPageRows(int page, int rowsPerPage, std::size_t rows);
 
 /// The initial range: to the account date, from the first transaction's
 /// date (or the day before the account date without one), moved back

@@ -281,5 +281,30 @@ TEST(TradeLogTextForms, SavedByTheFileExtension) {
     EXPECT_EQ(TradeLogFileName(L""), L"Report");
 }
 
+TEST(TradeLogPages, RowsSplitIntoPagesUnderTheHeader) {
+    struct Case {
+        const char* name;
+        std::size_t rows;
+        int perPage;
+        int pages;
+        int page;
+        std::pair<std::size_t, std::size_t> range;
+    };
+    const Case cases[] = {
+        {"no rows: the header alone", 0, 10, 1, 1, {0, 0}},
+        {"one row", 1, 10, 1, 1, {0, 1}},
+        {"a full page", 10, 10, 1, 1, {0, 10}},
+        {"one row over a page: its second page", 11, 10, 2, 2, {10, 11}},
+        {"three pages: the middle one", 30, 10, 3, 2, {10, 20}},
+        {"a page beyond the last is empty", 30, 10, 3, 4, {30, 30}},
+        {"page 0 is no page", 30, 10, 3, 0, {0, 0}},
+        {"rows per page below 1 count as 1", 3, 0, 3, 3, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TradeLogPageCount(c.rows, c.perPage), c.pages) << c.name;
+        EXPECT_EQ(TradeLogPageRows(c.page, c.perPage, c.rows), c.range) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace orva::panel

@@ -13,6 +13,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "panel/wx/TradeLogPrintout.h"
 #include "platform/Utf8.h"
 #include "settings/RegistryServices.h"
 #include "trading/OrvaAccount.h"
@@ -27,68 +28,6 @@ wxDateTime TradeLogPickerDate(const marketdata::VDate& date) {
     if (y < 1) return wxDateTime::Today();
     return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d), static_cast<wxDateTime::Month>(m - 1), y);
 }
-
-/// The report on paper: the four columns, each as wide as its widest text,
-/// the header repeated on every page.
-class TradeLogPrintout final : public wxPrintout {
-public:
-    explicit TradeLogPrintout(const TradeLogReport& report) : wxPrintout("Trade Log") {
-        lines_.push_back(TradeLogHeader());
-        for (const TradeLogRow& row : report.rows) lines_.push_back({row.placement, row.activity, row.contract, row.detail});
-    }
-    void OnPreparePrinting() override {
-        wxDC* dc = GetDC();
-        if (!dc) return;
-        ScaleToPage(*dc);
-        const int perPage = RowsPerPage(*dc);
-        pages_ = std::max(1, static_cast<int>((lines_.size() - 1 + static_cast<std::size_t>(perPage) - 1) /
-                                              static_cast<std::size_t>(perPage)));
-    }
-    void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override {
-        *minPage = *from = 1;
-        *maxPage = *to = pages_;
-    }
-    bool HasPage(int page) override { return page >= 1 && page <= pages_; }
-    bool OnPrintPage(int page) override {
-        wxDC* dc = GetDC();
-        if (!dc) return false;
-        ScaleToPage(*dc);
-        const int perPage = RowsPerPage(*dc);
-        int widths[4] = {0, 0, 0, 0};
-        for (const auto& cells : lines_)
-            for (int c = 0; c < 4; ++c) widths[c] = std::max(widths[c], dc->GetTextExtent(wxString(cells[static_cast<std::size_t>(c)])).x);
-        const int lineHeight = dc->GetCharHeight() + 2;
-        auto draw = [&](const std::vector<std::wstring>& cells, int y) {
-            int x = kMargin;
-            for (int c = 0; c < 4; ++c) {
-                dc->DrawText(wxString(cells[static_cast<std::size_t>(c)]), x, y);
-                x += widths[c] + dc->GetCharWidth() * 2;
-            }
-        };
-        int y = kMargin;
-        draw(lines_.front(), y);
-        y += lineHeight * 2;
-        const std::size_t first = 1 + static_cast<std::size_t>((page - 1) * perPage);
-        for (std::size_t i = first; i < lines_.size() && i < first + static_cast<std::size_t>(perPage); ++i) {
-            draw(lines_[i], y);
-            y += lineHeight;
-        }
-        return true;
-    }
-
-private:
-    static constexpr int kMargin = 40;
-    void ScaleToPage(wxDC& dc) {
-        dc.SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_MODERN)));
-        FitThisSizeToPageMargins(wxSize(800, 1100), wxPageSetupDialogData());
-    }
-    int RowsPerPage(wxDC& dc) const {
-        const int lineHeight = dc.GetCharHeight() + 2;
-        return std::max(1, (1100 - 2 * kMargin) / lineHeight - 2);
-    }
-    std::vector<std::vector<std::wstring>> lines_;
-    int pages_ = 1;
-};
 
 marketdata::VDate TradeLogDateOf(const wxDateTime& picked) {
     marketdata::VDate date;
