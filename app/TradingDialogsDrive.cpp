@@ -395,6 +395,54 @@ void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
                 chooser.Opened() ? 1 : 0, driver.Runs(), static_cast<int>(placed->quantity),
                 placed->LinkedOrder() ? static_cast<int>(placed->LinkedOrder()->quantity) : 0);
     std::fflush(stdout);
+    DriveLedgerDoubleClick(*ledger, doc);
+}
+
+void DriveLedgerDoubleClick(orva::panel::LedgerPage& ledger, orva::document::COrvaDoc& doc) {
+    // An open position of a single contract (a spread's legs would ask which
+    // chart to open) whose chart is not the current one, from the first chart
+    // of the book that lists one.
+    long row = -1;
+    const orva::trading::OrderBase* order = nullptr;
+    for (orva::document::BookChart* chart : doc.Charts()) {
+        const orva::marketdata::ContractKey shown = chart->GetContractKey();
+        if (shown.IsSpread() || !doc.OpenChart(shown)) continue;
+        ledger.ShowView(orva::panel::kOpenPositions);
+        for (std::size_t i = 0; i < ledger.Rows().size() && row < 0; ++i) {
+            const orva::trading::OrderBase* o = ledger.Rows()[i].Order();
+            const orva::trading::FuturesOrder* f = ledger.Rows()[i].FuturesOrder();
+            if (o == nullptr || o->contract == shown ||
+                (f && (f->positionHasLegs || f->TestAssociation(orva::trading::AssocSpreadLeg))))
+                continue;
+            row = static_cast<long>(i);
+            order = o;
+        }
+        if (row >= 0) break;
+    }
+    if (row < 0) {
+        TradingDriveSay("ledger double-click: no open position of a single contract off the current chart");
+        return;
+    }
+    const orva::marketdata::ContractKey key = order->contract;
+    // The list's activation of the row, as a double-click on it sends.
+    orva::panel::ExtendedListCtrl& list = *ledger.List();
+    list.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, list.GetId());
+    activate.SetEventObject(&list);
+    activate.m_itemIndex = row;
+    list.GetEventHandler()->ProcessEvent(activate);
+    auto current = [&doc, &key] { return doc.GetCurrentChart() && doc.GetCurrentChart()->GetContractKey() == key; };
+    for (int i = 0; i < 40 && !current(); ++i) {
+        wxMilliSleep(50);
+        wxTheApp->Yield(true);
+    }
+    const bool opened = current();
+    bool selected = false;
+    for (const orva::trading::OrderBase* o : doc.GetAccount().MarkedOrders())
+        if (o == order) selected = order->TestAssociation(orva::trading::AssocSelected);
+    std::printf("ledger double-click on %s: its chart current %d, its marker selected %d\n",
+                orva::platform::WideToUtf8(key.GetText()).c_str(), opened ? 1 : 0, selected ? 1 : 0);
+    std::fflush(stdout);
 }
 
 }  // namespace orva::app

@@ -17,6 +17,10 @@ namespace orva::trading {
 class OrvaAccount;
 }  // namespace orva::trading
 
+namespace orva::panel {
+class LedgerPage;
+}  // namespace orva::panel
+
 namespace orva::app {
 
 class CMainFrame;
@@ -30,6 +34,9 @@ void DriveAccountDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc);
 /// account's spread chart (a refused price, then placed), then edited from
 /// the ledger's right-click menu.
 void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc);
+/// A double-click (the list's activation) on the ledger's row of an open
+/// position: its contract's chart becomes current and its marker is selected.
+void DriveLedgerDoubleClick(orva::panel::LedgerPage& ledger, orva::document::COrvaDoc& doc);
 /// The option order, close-position and exercise dialogs on the chart's current bar.
 void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaChart& chart);
 

@@ -14,7 +14,8 @@
 # asked about and declined), part of that position closed (more than it
 # holds refused) and part of it exercised, each through its dialog. Last a
 # spread order with the order tool on the account's spread chart (a price
-# the dialog refuses, then placed), edited from the ledger's right-click menu.
+# the dialog refuses, then placed), edited from the ledger's right-click menu;
+# a double-click on an open position in the ledger opens its chart.
 # Usage: order_entry_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -52,7 +53,7 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
 started=$!
 saved=""
 for _ in $(seq 1 240); do
-  if grep -q '^trading dialogs drive done' "$home/run.log"; then
+  if grep -q '^order placed at bar' "$home/run.log"; then
     saved=$(autosaved_books | head -n 1)
     [ -n "$saved" ] && break
   fi
@@ -61,6 +62,12 @@ for _ in $(seq 1 240); do
 done
 # A whole autosave written after the order, not one being written.
 [ -n "$saved" ] && sleep 2 && saved=$(autosaved_books | head -n 1) && cp "$saved" "$home/saved.qvn"
+# The other dialogs' steps run on.
+for _ in $(seq 1 120); do
+  grep -q '^trading dialogs drive done' "$home/run.log" && break
+  kill -0 "$started" 2>/dev/null || break
+  sleep 0.5
+done
 for p in $(descendants "$started"); do
   [ "$(ps -o comm= -p "$p" 2>/dev/null)" = "QVN5" ] && kill -KILL "$p"
 done
@@ -148,4 +155,6 @@ expect 'spread edit dialog "Edit Spreads Order": quantity 2, type Stop, price '"
   "the ledger's Edit Order did not open the spread dialog with the pending order"
 expect 'spread order after the ledger'"'"'s edit: menu shown 1, dialog runs 1, buy leg x 3, sell leg x 3' \
   "the right-click menu's Edit Order did not change the spread to 3"
+grep -q '^ledger double-click on [^ ]*: its chart current 1, its marker selected 1$' "$home/run.log" ||
+  fail "a double-click on an open position in the ledger did not open its chart with its marker selected"
 echo "the trading dialogs refused, kept and accepted the entries as a user typed them"
