@@ -4,8 +4,10 @@
 # Commodities Setup" dialog then opens by itself) and drives the dialog as a
 # user would: its hedge setup page loads in the web view, a position typed
 # into the page and saved reaches the account and the positions list, the
-# page shows that position when its row is chosen, and the page cannot
-# navigate away from itself.
+# page shows that position when its row is chosen, the page's breakeven,
+# total and tonne conversions, its guide and its checks give what a user
+# expects for grain, canola, cattle, hogs and cotton positions, and the page
+# cannot navigate away from itself.
 # Usage: physical_setup_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -24,6 +26,7 @@ for step in "switching on physical commodities opens the setup" \
             "leaving the yield field makes the total from acres and yield" \
             "a position saved from the page reaches the account and the list" \
             "the page shows the saved position when its row is chosen" \
+            "the page converts breakevens, totals and tonnes and checks its entries as a user expects" \
             "the page cannot navigate away" \
             "the View menu offers Physical Commodities Setup after Enable Physical Commodities"; do
   grep -qF "physical setup drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }

@@ -8,6 +8,7 @@
 #include <wx/webview.h>
 
 #include <chrono>
+#include <iterator>
 #include <cstdio>
 #include <string>
 
@@ -161,6 +162,7 @@ private:
         Check(shown == "Drive field north|5000", "the page shows the saved position when its row is chosen",
               "the page shows \"" + shown + "\"");
         std::printf("physical setup: the page shows \"%s\"\n", shown.c_str());
+        CheckPageConversions(page);
         // The page cannot leave the built-in page.
         const int refused = dialog.RefusedNavigations();
         SetupDriveScript(page, "window.location.href = 'https://example.invalid/elsewhere'; 'ok'");
@@ -169,6 +171,125 @@ private:
         const std::string url = page.GetCurrentURL().utf8_string();
         Check(dialog.RefusedNavigations() > refused && url.find("example.invalid") == std::string::npos,
               "the page cannot navigate away", "the view shows " + url);
+    }
+
+    /// The page's own arithmetic, run on positions handed to it as the program
+    /// would: what the form shows after loading and acting, and what Save sends.
+    void CheckPageConversions(wxWebView& page) {
+        // Loads a position made of the current document and `changes` (the
+        // commodity listed when the catalogue lacks it); alerts and the sent
+        // document are kept instead of shown and posted.
+        SetupDriveScript(page,
+            "window.driveAlert = ''; window.driveSent = null; window.driveRealPost = post;"
+            "window.alert = function (m) { window.driveAlert = m; };"
+            "post = function (call, doc) { if (call === 'OnSave') window.driveSent = doc; };"
+            "window.driveLoad = function (changes) {"
+            "  var d = JSON.parse(JSON.stringify(data));"
+            "  d.Description = 'Drive case'; d.Acres = ''; d.YieldPerAcre = ''; d.TotalQty = '0'; d.Breakeven = '0';"
+            "  d.Basis = '0'; d.Multiplier = '1.0'; d.IsLong = true;"
+            "  for (var k in changes) d[k] = changes[k];"
+            "  if (d.Commodities.indexOf(d.Commodity) < 0) {"
+            "    d.Commodities.push(d.Commodity); d.UnitNames.push('Bushels'); d.UnitNamesShort.push('bu'); }"
+            "  if (!d.Contracts.length) { d.Contracts = ['2030H']; d.Contract = '2030H'; }"
+            "  window.driveAlert = ''; window.driveSent = null; hideShow('page_intro');"
+            "  receiveDocument(JSON.stringify(d)); }; 'ok'");
+        struct Case {
+            const char* name;
+            const char* load;     // the members that differ from a blank long position
+            const char* act;      // statements run after loading
+            const char* read;     // what is compared
+            const char* expected;
+        };
+        const Case cases[] = {
+            {"a grain breakeven loads per acre with the per-bushel figure beside it",
+             "{Commodity: 'Corn', Acres: '20', YieldPerAcre: '50', TotalQty: '1000', Breakeven: '5.00'}", "",
+             "el('breakeven').value + '|' + el('breakeven_per_acre').checked + '|' + el('breakeven_opposite_label').textContent",
+             "250.00|true| (5.00/bu)"},
+            {"saving the grain position unchanged sends the breakeven per bushel again",
+             "{Commodity: 'Corn', Acres: '20', YieldPerAcre: '50', TotalQty: '1000', Breakeven: '5.00'}", "onClickSave();",
+             "driveSent.Breakeven + '|' + driveSent.TotalQty + '|' + driveAlert", "5.00|1000|"},
+            {"choosing the per-bushel form converts the breakeven back",
+             "{Commodity: 'Corn', Acres: '20', YieldPerAcre: '50', TotalQty: '1000', Breakeven: '5.00'}",
+             "el('breakeven_per_bushel').click();",
+             "el('breakeven').value + '|' + el('breakeven_opposite_label').textContent + '|' + el('breakeven_QA').value",
+             "5.00| (250.00/Acre)|5.00"},
+            {"without a yield the breakeven is 0 and Save asks for one",
+             "{Commodity: 'Corn', YieldPerAcre: '0', TotalQty: '1000', Breakeven: '5.00'}", "onClickSave();",
+             "el('breakeven').value + '|' + driveAlert + '|' + (driveSent === null)",
+             "0.00|Check your Breakeven price.|true"},
+            {"canola shows tonnes, the breakeven per tonne and the basis per bushel",
+             "{Commodity: 'Canola', Acres: '88', YieldPerAcre: '50', TotalQty: '4409', Breakeven: '10.00', Basis: '44.09'}", "",
+             "el('total_qty_opposite_label').textContent + '|' + el('breakeven').value + '|' +"
+             " el('breakeven_opposite_label').textContent + '|' + el('basis').value + '|' + el('basis_opposite_label').textContent",
+             "100 Tonnes (MT)|500.00|440.92/MT (10.00/bu)|1.00|44.09 (MT)"},
+            {"canola is saved in tonnes and per tonne",
+             "{Commodity: 'Canola', Acres: '88', YieldPerAcre: '50', TotalQty: '4409', Breakeven: '10.00', Basis: '44.09'}",
+             "onClickSave();", "driveSent.TotalQty + '|' + driveSent.Breakeven + '|' + driveSent.Basis", "100|440.92|44.09"},
+            {"live cattle show pounds and the breakeven per pound",
+             "{Commodity: 'Cattle, Live', TotalQty: '500', Breakeven: '120.00'}", "",
+             "el('total_qty_opposite_label').textContent + '|' + el('breakeven').value + '|' +"
+             " el('breakeven_opposite_label').textContent + '|' + el('acres_label').textContent",
+             "50000 lbs|120.00|(1.2000/lb)|Number of Head"},
+            {"acres and yield make a corn total and its tonnes",
+             "{Commodity: 'Corn', Breakeven: '1'}",
+             "el('acres').value = '100'; el('yield_per_acre').value = '50'; el('total_qty').value = '7'; calculateBlur();",
+             "el('total_qty').value + '|' + el('total_qty_opposite_label').textContent", "5000|113 Tonnes (MT)"},
+            {"head and weight make a hogs total in hundredweight",
+             "{Commodity: 'Hogs, Lean'}", "el('acres').value = '10'; el('yield_per_acre').value = '250'; calculateBlur();",
+             "el('total_qty').value + '|' + el('total_qty_opposite_label').textContent + '|' +"
+             " el('yield_per_acre_label').textContent", "25|2500 lbs|Carcass Weight per Head (lbs)"},
+            {"Save without a commodity names what is missing",
+             "{Commodity: 'Corn', YieldPerAcre: '50', TotalQty: '1000', Breakeven: '5'}",
+             "el('commodity').selectedIndex = 0; onClickSave();", "driveAlert + '|' + (driveSent === null)",
+             "Select a Commodity|true"},
+            {"a total with decimals is refused",
+             "{Commodity: 'Corn', YieldPerAcre: '50', TotalQty: '1000', Breakeven: '5'}",
+             "el('total_qty').value = '10.5'; onClickSave();", "driveAlert",
+             "Total Units should be a whole number. Don't use a decimal."},
+            {"a long grain position's yield and acres are rounded",
+             "{Commodity: 'Corn', Acres: '20', YieldPerAcre: '50', TotalQty: '1000', Breakeven: '5'}",
+             "el('yield_per_acre').value = '42.6'; el('acres').value = '12.4'; onClickSave();",
+             "driveSent.YieldPerAcre + '|' + driveSent.Acres + '|' + driveAlert", "43|12|"},
+            {"a short cattle position has no head or weight and sends 0",
+             "{Commodity: 'Cattle, Live', IsLong: false, Acres: '10', YieldPerAcre: '1200', TotalQty: '120', Breakeven: '100'}",
+             "var emptied = el('acres').value === '' && el('yield_per_acre').value === ''; onClickSave();",
+             "el('acres').disabled + '|' + emptied + '|' + driveSent.Acres + '|' + driveSent.YieldPerAcre",
+             "true|true|0|0"},
+            {"cotton's breakeven is per acre with its label",
+             "{Commodity: 'Cotton #2', Acres: '100', YieldPerAcre: '800', TotalQty: '80000', Breakeven: '0.70'}", "",
+             "el('breakeven_label').textContent + '|' + el('breakeven').value + '|' + el('breakeven_opposite_label').textContent",
+             "Breakeven Cost (acre)|560.00| (0.70/lb)"},
+            {"the guide's Next copies its page into the form and shows the next page",
+             "{Commodity: 'Corn'}",
+             "hideShow('page_description'); el('description_QA').value = 'Guide field';"
+             "hideShow('page_commodity_contract', 'page_description');",
+             "el('description').value + '|' + el('progress_bar').textContent + '|' +"
+             " el('page_commodity_contract').classList.contains('hidden') + '|' + el('page_description').classList.contains('hidden')",
+             "Guide field|2 of 5|false|true"},
+            {"the guide's calculator asks a meat producer about head",
+             "{Commodity: 'Hogs, Lean'}",
+             "hideShow('page_grains_calculator'); el('acres_QA').value = '10'; el('yield_per_acre_QA').value = '250'; calculate();",
+             "el('calculator_header').textContent + '|' + el('acres_QA_label').textContent + '|' + el('total_qty_QA').value +"
+             " '|' + el('total_qty_opposite_label_QA').textContent",
+             "Meats Yield Calculator|How many head in this herd?|25|2500 lbs"},
+            {"New empties the form and shows the guide's introduction",
+             "{Commodity: 'Canola', Acres: '88', YieldPerAcre: '50', TotalQty: '4409', Breakeven: '10.00'}",
+             "hideShow('page_basis'); resetValues();",
+             "el('commodity').selectedIndex + '|' + el('total_qty').value + '|' + el('breakeven').value + '|' +"
+             " el('total_qty_opposite_label').textContent + '|' + el('page_intro').classList.contains('hidden') + '|' +"
+             " el('acres').disabled", "0|0|0.00||false|true"},
+        };
+        std::string wrong;
+        for (const Case& c : cases) {
+            const std::string got = SetupDriveRead(
+                page, std::string("(function () { driveLoad(") + c.load + "); " + c.act + " return " + c.read + "; })()");
+            if (got != c.expected)
+                wrong += std::string("\n  ") + c.name + ": expected \"" + c.expected + "\", the page gave \"" + got + "\"";
+        }
+        SetupDriveScript(page, "post = window.driveRealPost; 'ok'");
+        Check(wrong.empty(), "the page converts breakevens, totals and tonnes and checks its entries as a user expects",
+              wrong);
+        std::printf("physical setup: %zu page cases run\n", std::size(cases));
     }
 
     static std::string nlohmann_quote(const std::string& text) {
