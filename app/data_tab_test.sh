@@ -2,9 +2,10 @@
 # Starts the real program on a private virtual display and a private home on
 # the sample book and drives the Data tab as a user would: the tab shows a
 # daily chart's bars, a corrected close is saved, the columns are exported
-# and a day is added through the Add Data dialog. The export is read back
-# with Python's csv module. The program is then started again on the same
-# data: the chart must hold the added day and the saved close.
+# a day is added through the Add Data dialog, and the column setup puts the
+# prices first and hides the dates. The export is read back with Python's csv
+# module. The program is then started again on the same data: the chart must
+# hold the added day and the saved close, and each column group its place.
 # Usage: data_tab_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -22,7 +23,8 @@ for step in "the book has a daily chart for the Data tab" \
             "a close corrected in the Data tab is saved" \
             "the Data tab exports its columns" \
             "a day added through the Add Data dialog is the chart's new last bar" \
-            "the Bollinger Bands overlay has a column group in the Data tab"; do
+            "the Bollinger Bands overlay has a column group in the Data tab" \
+            "the column setup orders and hides column groups, each kept under its own type"; do
   grep -qF "data tab drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
 done
 grep -q "^data tab drive passed" <<<"$out" || { echo "the Data tab did not pass every step"; exit 1; }
@@ -53,6 +55,8 @@ run_in_test_home 120 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_DATATAB
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
 echo "$out"
 [ "$code" -eq 0 ] || { echo "the program exited with $code on the second start"; exit 1; }
+grep -qF "data tab drive ok: the column choice of each group is kept after a restart" <<<"$out" ||
+  { echo "the Data tab's column choice was not kept after a restart"; exit 1; }
 line=$(grep -F "data tab check $key bars " <<<"$out" | head -1)
 [ -n "$line" ] || { echo "the chart $key is not listed on the second start"; exit 1; }
 grep -qF "bars $added_bars:" <<<"$line" || { echo "the chart has not $added_bars bars after a restart: $line"; exit 1; }

@@ -307,10 +307,16 @@ void DataPage::OnCustomize() {
         types.push_back(type);
         if (item < 0) hidden.push_back(type);
     }
+    if (!ApplyColumnChoice(types, hidden)) Warn("The column choice could not be stored.", L"Customize Data Columns");
+}
+
+bool DataPage::ApplyColumnChoice(const std::vector<int>& types, const std::vector<int>& hidden) {
+    if (!sets_) return false;
     sets_->Arrange(types, hidden);
-    if (!SaveDataColumnChoice(*sets_)) Warn("The column choice could not be stored.", L"Customize Data Columns");
+    const bool stored = SaveDataColumnChoice(*sets_);
     upToDate_ = false;
     FillGrid();
+    return stored;
 }
 
 }  // namespace orva::panel

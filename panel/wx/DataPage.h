@@ -47,6 +47,10 @@ public:
     void ChoosePriceForm(bool fractional);
     /// Runs the Add Data loop with these hooks, then redraws and reloads the chart.
     void AddData(const AddDataLoopHooks& hooks);
+    /// The column setup's answer: the groups of `types` first in that order,
+    /// those of `hidden` not shown; each group's place is stored under its
+    /// type and the grid rebuilt. False when the store refused a place.
+    bool ApplyColumnChoice(const std::vector<int>& types, const std::vector<int>& hidden);
     /// Writes the grid's columns as comma-separated text; empty on success, else why not.
     std::string ExportTo(const std::filesystem::path& file);
 

@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "chart/OrvaChart.h"
@@ -166,6 +167,17 @@ chartview::DriveReport DriveDataTab(ControlPanel& panel, document::COrvaDoc& doc
           mid < 0 ? std::string("no \"BB Mid\" column") : Narrow(grid.GetCellValue(0, mid)) + " for " + Narrow(expectedMid));
     daily->prefsBollinger.SHOW_BOLL = bandsWereShown;
     page->RefreshData(true);
+
+    // The column setup: the prices first, the dates hidden; each group's place
+    // is kept under its own type (the second start finds them).
+    const bool applied = page->ApplyColumnChoice({kPriceDataSet, kDateDataSet}, {kDateDataSet});
+    const std::optional<DataSetPlace> datePlace = LoadDataSetPlace(kDateDataSet);
+    const std::optional<DataSetPlace> pricePlace = LoadDataSetPlace(kPriceDataSet);
+    check(applied && GridColumnOf(grid, "Date") < 0 && GridColumnOf(grid, "Open") == 0 && datePlace &&
+              !datePlace->visible && pricePlace && pricePlace->order == 0 && pricePlace->visible,
+          "the column setup orders and hides column groups, each kept under its own type",
+          "first column \"" + Narrow(grid.GetColLabelValue(0)) + "\", the dates " +
+              (datePlace ? (datePlace->visible ? "shown" : "hidden") : "not stored"));
     return report;
 }
 
@@ -184,6 +196,12 @@ chartview::DriveReport CheckDataTab(document::COrvaDoc& doc) {
     }
     if (listed > 0) report.steps.push_back("the daily charts' last bars are listed");
     else report.failures.push_back("no daily chart to list");
+    const std::optional<DataSetPlace> datePlace = LoadDataSetPlace(kDateDataSet);
+    const std::optional<DataSetPlace> pricePlace = LoadDataSetPlace(kPriceDataSet);
+    if (datePlace && !datePlace->visible && pricePlace && pricePlace->order == 0)
+        report.steps.push_back("the column choice of each group is kept after a restart");
+    else
+        report.failures.push_back("the column choice was not kept after a restart");
     return report;
 }
 
