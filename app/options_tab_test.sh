@@ -7,7 +7,8 @@
 # list follows it (and the other way round), "Export" writes the chain and an
 # option's history as comma-separated text (read back by Python's csv module),
 # the "Rate" view lists the interest rates, and "Calculate" opens the option strategy calculator, which
-# draws the profit line of a bought call and places it as an option order.
+# draws the profit line of a bought call, prints it beside the legs table
+# (the printed page drawn as the printer gets it) and places it as an option order.
 # Usage: options_tab_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -37,6 +38,12 @@ grep -q "^options tab drive passed" <<<"$out" || { echo "the Options tab did not
 pixels=$(sed -n 's/^option strategy calculator ".*": 1 leg(s), first "Buy 1 Call [^"]*" at [^,]*, \([0-9]*\) pixels of the profit line.*/\1/p' <<<"$out")
 if [ -z "$pixels" ] || [ "$pixels" -lt 100 ]; then
   echo "the calculator did not draw its profit line for one bought call (pixels \"$pixels\")"
+  exit 1
+fi
+# "Print Graph..." prints the legs table with the graph beside it.
+read -r table_width printed_line table_ink < <(sed -n 's/^option strategy calculator print: button enabled, table \([0-9]*\) pixels wide, \([0-9]*\) pixels of the profit line right of it, \([0-9]*\) dark pixels in the table$/\1 \2 \3/p' <<<"$out")
+if [ -z "${table_width:-}" ] || [ "$table_width" -lt 100 ] || [ "$printed_line" -lt 100 ] || [ "$table_ink" -lt 200 ]; then
+  echo "the printed page lacks the legs table or the graph (table ${table_width:-?} wide, line ${printed_line:-?}, ink ${table_ink:-?})"
   exit 1
 fi
 # The calculator's Help button leads to its page on the help site.

@@ -40,9 +40,11 @@ constexpr platform::Color kStrategyGrid = platform::MakeColor(220, 220, 220);
 constexpr platform::Color kStrategyLoss = platform::MakeColor(255, 0, 0);
 constexpr platform::Color kStrategyLine = platform::MakeColor(0, 0, 255);
 
-platform::LogFont StrategyArial(int pixelHeight, int weight, bool rotated) {
+/// An 8-point Arial (font heights are tenths of a point; the surface sizes
+/// them for its own pixels per inch, the printer's when printing).
+platform::LogFont StrategyArial(int weight, bool rotated) {
     platform::LogFont font;
-    font.height = -pixelHeight;
+    font.height = 80;
     font.weight = weight;
     if (rotated) {
         font.escapement = 900;
@@ -132,9 +134,7 @@ int StrategyGraphY(double v, double d, int top, int bottom) {
 
 void DrawStrategyGraph(platform::DrawSurface& s, const platform::Rect& r, const OptionStrategyTable& table) {
     s.Save();
-    const int ppi = std::max(1, s.PixelsPerInch().cy);
-    const int eightPoints = (8 * ppi + 36) / 72;
-    s.SelectFont(StrategyArial(eightPoints, 400, false));
+    s.SelectFont(StrategyArial(400, false));
     const int wl = s.TextExtent(StrategyDollarLabel(-table.MaxPrice()) + "8").cx;
     const int wb = s.TextExtent(StrategyDollarLabel(-table.MaxDollars()) + "8").cx;
     const int left = r.left + wl + 31, top = r.top + 10, right = r.right - 10, bottom = r.bottom - wb - 31;
@@ -190,9 +190,9 @@ void DrawStrategyGraph(platform::DrawSurface& s, const platform::Rect& r, const 
         s.SelectPen(platform::Pen::Solid(kStrategyBlack));
         s.LineTo(xi, bottom + 5);
         const std::string label = platform::FixedText(rows[std::size_t(i)].price, 2, 4);
-        s.SelectFont(StrategyArial(eightPoints, 400, false));
+        s.SelectFont(StrategyArial(400, false));
         const platform::Size extent = s.TextExtent(label);
-        s.SelectFont(StrategyArial(eightPoints, i == OptionStrategyTable::kCloseRow ? 700 : 400, true));
+        s.SelectFont(StrategyArial(i == OptionStrategyTable::kCloseRow ? 700 : 400, true));
         // Read upwards: the text runs from its origin up to 10 pixels below the axis.
         s.TextOut(xi - extent.cy / 2, bottom + 10 + extent.cx, label);
     }
@@ -272,6 +272,97 @@ std::vector<const FuturesOptionOrder*> OptionStrategyCalc::LegPointers() const {
     std::vector<const FuturesOptionOrder*> legs;
     for (const auto& leg : legs_) legs.push_back(leg.get());
     return legs;
+}
+
+namespace {
+
+platform::LogFont StrategyPrintFont() { return StrategyArial(400, false); }
+
+std::string StrategyNarrow(const std::wstring& text) { return platform::WideToUtf8(text); }
+
+}  // namespace
+
+StrategyPrintLayout LayoutStrategyPrint(platform::DrawSurface& s, const platform::Rect& page, int legCount) {
+    StrategyPrintLayout layout;
+    s.Save();
+    s.SelectFont(StrategyPrintFont());
+    static constexpr std::array<const char*, 6> kSamples = {"888", "BUY/SELLL", "QTYQTY", "TYPETYPE", "StrikeStrike",
+                                                            "StrikeStrike"};
+    for (std::size_t i = 0; i < kSamples.size(); ++i) {
+        layout.columnWidths[i] = s.TextExtent(kSamples[i]).cx;
+        layout.tableWidth += layout.columnWidths[i];
+    }
+    layout.lineHeight = std::max(1, s.TextHeight() + 2);
+    s.Restore();
+    // The first page's rows start under the title and the header; a row that
+    // would pass the page's bottom starts the next page at its top.
+    const int L = layout.lineHeight;
+    int y = page.top + 3 * L;
+    layout.pageFirstRows.push_back(0);
+    for (int row = 0; row < legCount; ++row) {
+        if (y + L > page.bottom && y > page.top) {
+            layout.pageFirstRows.push_back(row);
+            y = page.top;
+        }
+        y += L;
+    }
+    return layout;
+}
+
+void DrawStrategyPrintPage(platform::DrawSurface& s, const platform::Rect& page, const OptionStrategyCalc& calc,
+                           const StrategyPrintLayout& layout, int pageIndex) {
+    if (pageIndex < 0 || pageIndex >= layout.PageCount()) return;
+    s.Save();
+    s.SelectFont(StrategyPrintFont());
+    s.SetBackgroundMode(platform::BackgroundMode::Transparent);
+    s.SetTextColor(kStrategyBlack);
+    s.SelectPen(platform::Pen::Solid(kStrategyBlack));
+    const int L = layout.lineHeight;
+    const int left = page.left, right = page.left + layout.tableWidth;
+    // The cells of a row, aligned as the list aligns them.
+    static constexpr std::array<unsigned, 6> kAlign = {platform::TextFormat::kCenter, platform::TextFormat::kCenter, platform::TextFormat::kRight,
+                                                       platform::TextFormat::kCenter, platform::TextFormat::kRight,  platform::TextFormat::kRight};
+    auto rowTexts = [&](int top, const std::array<std::string, 6>& texts) {
+        int x = left;
+        for (std::size_t c = 0; c < texts.size(); ++c) {
+            platform::Rect cell{x, top, x + layout.columnWidths[c], top + L};
+            s.DrawText(cell, texts[c], kAlign[c] | platform::TextFormat::kVCenter | platform::TextFormat::kSingleLine);
+            x += layout.columnWidths[c];
+        }
+    };
+    int tableTop = page.top;
+    if (pageIndex == 0) {
+        platform::Rect title{left, page.top, right, page.top + L};
+        s.DrawText(title, "Options Strategy: " + StrategyNarrow(calc.ContractText()),
+                   platform::TextFormat::kCenter | platform::TextFormat::kVCenter | platform::TextFormat::kSingleLine);
+        DrawStrategyGraph(s, platform::Rect{right, page.top, page.right, page.top + (page.bottom - page.top) / 2},
+                          calc.Table());
+        s.SetBackgroundMode(platform::BackgroundMode::Transparent);
+        s.SetTextColor(kStrategyBlack);
+        s.SelectPen(platform::Pen::Solid(kStrategyBlack));
+        tableTop = page.top + 2 * L;
+        rowTexts(tableTop, {"#", "Buy/Sell", "QTY", "TYPE", "STRIKE", "PRICE"});
+        s.Line({left, tableTop}, {right, tableTop});
+        s.Line({left, tableTop + L}, {right, tableTop + L});
+    }
+    const int first = layout.pageFirstRows[std::size_t(pageIndex)];
+    const int end = pageIndex + 1 < layout.PageCount() ? layout.pageFirstRows[std::size_t(pageIndex) + 1]
+                                                       : calc.LegCount();
+    int y = pageIndex == 0 ? tableTop + L : page.top;
+    for (int row = first; row < end; ++row, y += L) {
+        std::array<std::string, 6> texts;
+        for (int c = 0; c < 6; ++c) texts[std::size_t(c)] = StrategyNarrow(calc.Cell(row, c));
+        rowTexts(y, texts);
+        s.Line({left, y + L}, {right, y + L});
+    }
+    // The column rules from the header's (or the page's) top to the last row's bottom.
+    int x = left;
+    s.Line({x, tableTop}, {x, y});
+    for (int width : layout.columnWidths) {
+        x += width;
+        s.Line({x, tableTop}, {x, y});
+    }
+    s.Restore();
 }
 
 }  // namespace orva::trading

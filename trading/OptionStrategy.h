@@ -125,4 +125,22 @@ private:
     OptionStrategyTable table_;
 };
 
+/// "Print Graph...": how the legs table and the graph share the printed
+/// pages. The table's six columns are as wide as sample texts in an 8-point
+/// Arial; the first page holds the title line, the graph (right of the table,
+/// down to half the page), the header row and the first legs; the rows go on
+/// from the top of the next pages.
+struct StrategyPrintLayout {
+    std::array<int, 6> columnWidths{};
+    int tableWidth = 0;
+    int lineHeight = 0;   ///< the font's text height plus 2
+    std::vector<int> pageFirstRows;  ///< the first leg row of each page
+    int PageCount() const { return static_cast<int>(pageFirstRows.size()); }
+};
+StrategyPrintLayout LayoutStrategyPrint(orva::platform::DrawSurface& surface, const orva::platform::Rect& page,
+                                        int legCount);
+/// Draws one printed page (0 is the first) of the calculator's legs and graph.
+void DrawStrategyPrintPage(orva::platform::DrawSurface& surface, const orva::platform::Rect& page,
+                           const OptionStrategyCalc& calc, const StrategyPrintLayout& layout, int pageIndex);
+
 }  // namespace orva::trading

@@ -10,6 +10,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/RecordingSurface.h"
+#include "platform/Utf8.h"
 
 namespace orva::trading {
 namespace {
@@ -143,6 +144,8 @@ TEST(OptionStrategyGraph, ProfitLineLevelsAndPriceLabels) {
     EXPECT_EQ(red, 3) << "the three levels below 0 are red";
     EXPECT_NE(surface.FindText("$" + platform::FixedText(d, 2, 4)), nullptr) << surface.Dump();
     EXPECT_NE(surface.FindText("450.25"), nullptr) << "the close's column is labelled";
+    for (const auto* text : surface.CallsOf(platform::DrawCall::Kind::Text))
+        EXPECT_EQ(platform::FontPixelHeight(text->font, 96), 11) << text->text << ": labels are 8 points high";
     // The line rises where the call gains: its last point is the highest.
     const int lowest = std::max_element(blue.begin(), blue.end(), [](const auto& a, const auto& b) {
                            return a.to.y < b.to.y;
@@ -168,6 +171,72 @@ TEST(OptionStrategyGraph, AllProfitsZeroLieOnTheMiddleLine) {
     EXPECT_EQ(StrategyGraphY(0, 0, 10, 110), 60);
     EXPECT_EQ(StrategyGraphY(50, 100, 10, 110), 35);
     EXPECT_EQ(StrategyGraphY(-50, 100, 10, 110), 85);
+}
+
+TEST(OptionStrategyPrint, FirstPageHoldsTitleGraphHeaderAndLegs) {
+    OptionStrategyCalc calc(StrategyTestFacts(450.25));
+    calc.AddLeg(StrategyTestLeg(false, false, 440, 3.125, 2));
+    calc.AddLeg(StrategyTestLeg(true, true, 460, 4, 3));
+    platform::RecordingSurface surface;
+    const platform::Rect page{0, 0, 1000, 1400};
+    const StrategyPrintLayout layout = LayoutStrategyPrint(surface, page, calc.LegCount());
+    // The columns are as wide as their sample texts: 8-point characters of the
+    // recording surface are 6 pixels wide, a line 11 pixels high.
+    EXPECT_EQ(layout.columnWidths, (std::array<int, 6>{18, 54, 36, 48, 72, 72}));
+    EXPECT_EQ(layout.tableWidth, 300);
+    EXPECT_EQ(layout.lineHeight, 13);
+    ASSERT_EQ(layout.PageCount(), 1);
+    DrawStrategyPrintPage(surface, page, calc, layout, 0);
+
+    const std::vector<std::string> texts = surface.Texts();
+    auto at = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) - texts.begin(); };
+    const std::string title = "Options Strategy: " + platform::WideToUtf8(calc.ContractText());
+    ASSERT_NE(surface.FindText(title), nullptr) << surface.Dump();
+    EXPECT_EQ(surface.FindText(title)->rect.top, 0) << "the title is the first line";
+    const char* header[] = {"#", "Buy/Sell", "QTY", "TYPE", "STRIKE", "PRICE"};
+    for (const char* h : header) ASSERT_NE(surface.FindText(h), nullptr) << h;
+    EXPECT_EQ(surface.FindText("QTY")->rect.top, 26) << "two lines below the title's top";
+    const char* second[] = {"2", "Buy", "3", "Call", "460.00", "4.00"};
+    for (const char* cell : second) EXPECT_LT(at("Sell"), at(cell)) << cell << ": the second leg follows the first";
+    // Right-aligned numbers, centred words.
+    EXPECT_EQ(surface.FindText("440.00")->format & platform::TextFormat::kRight, platform::TextFormat::kRight);
+    EXPECT_EQ(surface.FindText("Put")->format & platform::TextFormat::kCenter, platform::TextFormat::kCenter);
+
+    // The graph right of the table, down to half the page.
+    const auto blue = surface.LinesInColor(platform::MakeColor(0, 0, 255));
+    ASSERT_EQ(blue.size(), 19u);
+    for (const auto& seg : blue) {
+        EXPECT_GE(std::min(seg.from.x, seg.to.x), layout.tableWidth);
+        EXPECT_LE(std::max(seg.from.y, seg.to.y), 700);
+    }
+    // Seven column rules from the header's top to the last leg's bottom (three lines of 13).
+    int rules = 0;
+    for (const auto& seg : surface.LinesInColor(platform::MakeColor(0, 0, 0)))
+        rules += seg.from.x == seg.to.x && seg.from.y == 26 && seg.to.y == 26 + 3 * 13 && seg.from.x <= 300;
+    EXPECT_EQ(rules, 7);
+}
+
+TEST(OptionStrategyPrint, LegsGoOnFromTheTopOfTheNextPages) {
+    OptionStrategyCalc calc(StrategyTestFacts(450.25));
+    for (int i = 0; i < 100; ++i) calc.AddLeg(StrategyTestLeg(i % 2 == 0, true, 400 + i, 1, 1));
+    platform::RecordingSurface surface;
+    const platform::Rect page{0, 0, 800, 400};
+    const StrategyPrintLayout layout = LayoutStrategyPrint(surface, page, calc.LegCount());
+    // 13-pixel lines: the first page has title, header and 27 legs (39 + 27 x 13 = 390), the next 30 each.
+    EXPECT_EQ(layout.pageFirstRows, (std::vector<int>{0, 27, 57, 87}));
+    DrawStrategyPrintPage(surface, page, calc, layout, 1);
+    EXPECT_EQ(surface.FindText("#"), nullptr) << "no header on a later page";
+    EXPECT_TRUE(surface.LinesInColor(platform::MakeColor(0, 0, 255)).empty()) << "the graph is on the first page";
+    ASSERT_NE(surface.FindText("28"), nullptr);
+    EXPECT_EQ(surface.FindText("28")->rect.top, 0) << "row 28 starts the page";
+    EXPECT_NE(surface.FindText("57"), nullptr);
+    EXPECT_EQ(surface.FindText("58"), nullptr) << "row 58 is on the next page";
+    surface.Clear();
+    DrawStrategyPrintPage(surface, page, calc, layout, 3);
+    EXPECT_NE(surface.FindText("100"), nullptr) << "the last page ends with the last leg";
+    surface.Clear();
+    DrawStrategyPrintPage(surface, page, calc, layout, 4);
+    EXPECT_TRUE(surface.Calls().empty()) << "no page past the last";
 }
 
 }  // namespace

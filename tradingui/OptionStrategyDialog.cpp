@@ -1,10 +1,14 @@
 #include "tradingui/OptionStrategyDialog.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/listctrl.h>
+#include <wx/app.h>
 #include <wx/panel.h>
+#include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -131,7 +135,6 @@ OptionStrategyDialog::OptionStrategyDialog(wxWindow* parent, chart::OrvaChart& c
     auto* help = new wxButton(this, kHelpId, "Help");
     bottom->Add(help, 0, wxRIGHT, FromDIP(4));
     auto* print = new wxButton(this, kPrintId, "Print Graph...");
-    print->Disable();  // printing the graph is not offered yet
     bottom->Add(print);
     bottom->AddStretchSpacer();
     bottom->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, FromDIP(4));
@@ -148,6 +151,7 @@ OptionStrategyDialog::OptionStrategyDialog(wxWindow* parent, chart::OrvaChart& c
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddNewLeg(); }, kAddId);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { orva::chartview::OpenUrl(HelpAddress()); }, kHelpId);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PrintGraph(); }, kPrintId);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ModifySelected(); }, kModifyId);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); }, kDeleteId);
     step_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnStepText(); });
@@ -217,6 +221,78 @@ void OptionStrategyDialog::ShowLegs() {
     graph_->Refresh();
 }
 
+namespace {
+
+/// The legs and the graph on paper: the printer's whole page, the pages as
+/// the calculator lays them out.
+class StrategyPrintout final : public wxPrintout {
+public:
+    explicit StrategyPrintout(const orva::trading::OptionStrategyCalc& calc)
+        : wxPrintout(wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("Option Strategy")), calc_(calc) {}
+    void OnPreparePrinting() override {
+        wxDC* dc = GetDC();
+        if (!dc) return;
+        orva::platform::WxSurface surface(*dc, PrintSurfaceOptions());
+        layout_ = orva::trading::LayoutStrategyPrint(surface, PageRect(), calc_.LegCount());
+    }
+    void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override {
+        *minPage = *from = 1;
+        *maxPage = *to = std::max(1, layout_.PageCount());
+    }
+    bool HasPage(int page) override { return page >= 1 && page <= layout_.PageCount(); }
+    bool OnPrintPage(int page) override {
+        wxDC* dc = GetDC();
+        if (!dc) return false;
+        orva::platform::WxSurface surface(*dc, PrintSurfaceOptions());
+        orva::trading::DrawStrategyPrintPage(surface, PageRect(), calc_, layout_, page - 1);
+        return true;
+    }
+
+private:
+    static orva::platform::WxSurface::Options PrintSurfaceOptions() {
+        orva::platform::WxSurface::Options options;
+        options.printing = true;
+        return options;
+    }
+    orva::platform::Rect PageRect() {
+        int w = 0, h = 0;
+        GetPageSizePixels(&w, &h);
+        return orva::platform::Rect{0, 0, w, h};
+    }
+    const orva::trading::OptionStrategyCalc& calc_;
+    orva::trading::StrategyPrintLayout layout_;
+};
+
+}  // namespace
+
+void OptionStrategyDialog::PrintGraph() {
+    wxPrintDialogData options;
+    options.EnablePageNumbers(false);
+    options.EnableSelection(false);
+    options.EnablePrintToFile(false);
+    options.SetAllPages(true);
+    wxPrinter printer(&options);
+    StrategyPrintout printout(calc_);
+    if (!printer.Print(this, &printout, true) && wxPrinter::GetLastError() == wxPRINTER_ERROR)
+        platform::ShowMessageBox(L"The graph could not be printed.", L"Print Graph",
+                                 platform::kMbOk | platform::kMbIconWarning);
+}
+
+wxBitmap OptionStrategyDialog::PaintPrintPage(const wxSize& page, int pageIndex) const {
+    wxBitmap bitmap(std::max(page.x, 1), std::max(page.y, 1), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        orva::platform::WxSurface surface(dc);
+        const orva::platform::Rect rect{0, 0, page.x, page.y};
+        const orva::trading::StrategyPrintLayout layout =
+            orva::trading::LayoutStrategyPrint(surface, rect, calc_.LegCount());
+        orva::trading::DrawStrategyPrintPage(surface, rect, calc_, layout, pageIndex);
+    }
+    return bitmap;
+}
+
 std::string OptionStrategyDialog::HelpAddress() {
     return std::string(orva::chartview::kHelpSite) + orva::trading::kOptionStrategyHelpPage;
 }
@@ -276,6 +352,28 @@ bool UnattendedOrderDialogs::OptionStrategyCalculator(
                 wxString(calc.Cell(0, 3)).utf8_string().c_str(), wxString(calc.Cell(0, 4)).utf8_string().c_str(),
                 wxString(calc.Cell(0, 5)).utf8_string().c_str(), line,
                 calc.Table().Rows()[orva::trading::OptionStrategyTable::kCloseRow].price);
+    // The first printed page of a letter-sized page at 100 pixels per inch:
+    // the profit line right of the legs table, the table's rules and texts on its left.
+    const wxSize paper(850, 1100);
+    const wxImage printed = dialog.PaintPrintPage(paper, 0).ConvertToImage();
+    int tableWidth = 0;
+    {
+        wxBitmap scratch(8, 8, 24);
+        wxMemoryDC scratchDc(scratch);
+        orva::platform::WxSurface measure(scratchDc);
+        tableWidth = orva::trading::LayoutStrategyPrint(measure, {0, 0, paper.x, paper.y}, calc.LegCount()).tableWidth;
+    }
+    long printedLine = 0, tableInk = 0;
+    for (int y = 0; y < printed.GetHeight(); ++y)
+        for (int x = 0; x < printed.GetWidth(); ++x) {
+            const unsigned char r = printed.GetRed(x, y), g = printed.GetGreen(x, y), b = printed.GetBlue(x, y);
+            if (r == 0 && g == 0 && b == 255 && x >= tableWidth && y <= paper.y / 2) ++printedLine;
+            if (r < 80 && g < 80 && b < 80 && x < tableWidth) ++tableInk;
+        }
+    wxWindow* print = dialog.FindWindow(OptionStrategyDialog::kPrintId);
+    std::printf("option strategy calculator print: button %s, table %d pixels wide, %ld pixels of the profit line right "
+                "of it, %ld dark pixels in the table\n",
+                print && print->IsEnabled() ? "enabled" : "disabled", tableWidth, printedLine, tableInk);
     wxWindow* help = dialog.FindWindow(OptionStrategyDialog::kHelpId);
     std::printf("option strategy calculator help button %s, page %s\n",
                 help && help->IsEnabled() ? "enabled" : "disabled", OptionStrategyDialog::HelpAddress().c_str());

@@ -60,6 +60,10 @@ public:
     wxListCtrl* Legs() const;
     wxWindow* Graph() const;
     wxStaticText* Title() const { return title_; }
+    /// "Print Graph...": the legs and the graph through the print dialog.
+    void PrintGraph();
+    /// One printed page as the printer gets it, drawn on a white page of this size.
+    wxBitmap PaintPrintPage(const wxSize& page, int pageIndex) const;
     /// The page "Help" opens in the browser.
     static std::string HelpAddress();
     /// The graph as the window paints it, at the graph's size.
