@@ -3,7 +3,8 @@
 # the sample book, switches physical commodities on (the "Physical
 # Commodities Setup" dialog then opens by itself) and drives the dialog as a
 # user would: its hedge setup page loads in the web view, a position typed
-# into the page and saved reaches the account and the positions list, the
+# into the page and saved reaches the account and the positions list, a cash
+# transaction's dialog on it shows what is left and the delivery place, the
 # page shows that position when its row is chosen, the page's breakeven,
 # total and tonne conversions, its guide and its checks give what a user
 # expects for grain, canola, cattle, hogs and cotton positions, and the page
@@ -25,6 +26,7 @@ for step in "switching on physical commodities opens the setup" \
             "choosing a commodity in the page lists its months from the program" \
             "leaving the yield field makes the total from acres and yield" \
             "a position saved from the page reaches the account and the list" \
+            "the physical transaction dialog shows what is left and where the commodity is delivered" \
             "the page shows the saved position when its row is chosen" \
             "the page converts breakevens, totals and tonnes and checks its entries as a user expects" \
             "the page cannot navigate away" \

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/webview.h>
@@ -19,7 +20,9 @@
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 #include "trading/OrvaAccount.h"
+#include "trading/PhysicalOffset.h"
 #include "trading/PhysicalSetupList.h"
+#include "tradingui/PhysicalOrderDialog.h"
 #include "tradingui/PhysicalSetupDialog.h"
 
 namespace orva::tradingui {
@@ -148,6 +151,29 @@ private:
         std::printf("physical setup: saved \"%s\" %s %d units, breakeven %.2f cents, list row %d of %ld\n",
                     platform::WideToUtf8(stored->description).c_str(), code.c_str(), stored->quantity,
                     stored->breakeven.Cents(), row, dialog.List()->GetItemCount());
+        // A cash transaction on the position: its dialog names the contract,
+        // what the position has left and where such a commodity is delivered.
+        {
+            trading::PhysicalOrderEntry entry;
+            entry.contract = stored->contract;
+            entry.description = stored->description;
+            entry.descriptions = {stored->description};
+            entry.buy = false;
+            entry.remaining = stored->quantity;
+            entry.date = entry.deliveryDate = chart->GetBarDate(chart->GetCurrentBar());
+            PhysicalOrderDialog order(&dialog, entry);
+            const trading::PhysicalContractTexts texts = trading::PhysicalContractTextsOf(stored->contract);
+            const wxString note = order.DeliveryPlaceNote()->GetLabel();
+            const wxString left = order.RemainingText()->GetLabel();
+            Check(!texts.chart.empty() && !note.empty() && note == wxString(trading::PhysicalDeliveryPlaceText(texts.chart)) &&
+                      left == wxString(trading::PhysicalRemainingText(stored->quantity, texts.unit)) &&
+                      order.DeliveryLabel()->GetLabel() == "Deliver to:",
+                  "the physical transaction dialog shows what is left and where the commodity is delivered",
+                  "note \"" + note.utf8_string() + "\", remaining \"" + left.utf8_string() + "\" for \"" +
+                      platform::WideToUtf8(texts.chart) + "\"");
+            std::printf("physical setup: transaction dialog for \"%s\": \"%s\", \"%s\"\n",
+                        platform::WideToUtf8(texts.chart).c_str(), left.utf8_string().c_str(), note.utf8_string().c_str());
+        }
         // The saved position shown again in the page.
         const int loads = dialog.PageLoads();
         dialog.SelectPosition(stored->contract, stored->description);
