@@ -26,7 +26,7 @@ for step in "switching on physical commodities opens the setup" \
             "choosing a commodity in the page lists its months from the program" \
             "leaving the yield field makes the total from acres and yield" \
             "a position saved from the page reaches the account and the list" \
-            "the physical transaction dialog shows what is left and where the commodity is delivered" \
+            "the physical transaction dialog offsets the chosen position and shows where the commodity is delivered" \
             "the page shows the saved position when its row is chosen" \
             "the page converts breakevens, totals and tonnes and checks its entries as a user expects" \
             "the page cannot navigate away" \

@@ -80,6 +80,19 @@ PhysicalContractTexts PhysicalContractTextsOf(const orva::marketdata::ContractKe
     return texts;
 }
 
+PhysicalHedgeChoice PhysicalHedgeChosen(const OrvaAccount& account, const orva::marketdata::ContractKey& contract,
+                                        const std::wstring& description) {
+    PhysicalHedgeChoice choice;
+    std::int64_t net = PhysicalTransactionTotal(account, contract, description);
+    if (const HedgeInfo* position = account.FindHedgeInfo(contract, description)) {
+        choice.found = true;
+        choice.sell = position->isLong;
+        net += position->isLong ? std::int64_t(position->quantity) : -std::int64_t(position->quantity);
+    }
+    choice.remaining = net < 0 ? -net : net;
+    return choice;
+}
+
 std::wstring PhysicalRemainingText(std::int64_t remaining, const std::wstring& unit) {
     return L"(" + std::to_wstring(remaining) + L" " + unit + L" remaining)";
 }

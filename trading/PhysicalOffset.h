@@ -58,6 +58,18 @@ struct PhysicalContractTexts {
 };
 PhysicalContractTexts PhysicalContractTextsOf(const orva::marketdata::ContractKey& contract);
 
+/// A hedge position chosen in the transaction dialog: the side that offsets
+/// it (a sale for a long position, a purchase for a short one) and what it
+/// has left, |signed size + signed transactions|. Without such a position
+/// the side stays as it is and what is left is |signed transactions|.
+struct PhysicalHedgeChoice {
+    bool found = false;
+    bool sell = true;
+    std::int64_t remaining = 0;
+};
+PhysicalHedgeChoice PhysicalHedgeChosen(const OrvaAccount& account, const orva::marketdata::ContractKey& contract,
+                                        const std::wstring& description);
+
 /// The note under the quantity: "(%d %s remaining)".
 std::wstring PhysicalRemainingText(std::int64_t remaining, const std::wstring& unit);
 /// The label of the delivery place: a sale is delivered to, a purchase from.

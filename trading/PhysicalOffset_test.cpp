@@ -103,6 +103,33 @@ TEST(PhysicalDeliveryPlace, FirstMatchingWordGivesThePlace) {
     for (const auto& c : cases) EXPECT_EQ(PhysicalDeliveryPlaceText(c.chart), c.expected) << c.chart;
 }
 
+TEST_F(PhysicalOffsetTest, ChoosingAPositionSetsTheOffsettingSideAndWhatIsLeft) {
+    Position(L"bin", true, 1000);
+    Transaction(L"bin", false, 600);
+    Position(L"feedlot", false, 500);
+    Transaction(L"feedlot", true, 200);
+    Transaction(L"gone", true, 70);  // transactions of a position no longer kept
+    struct Case {
+        const char* name;
+        const wchar_t* description;
+        bool found;
+        bool sell;
+        std::int64_t remaining;
+    };
+    const Case cases[] = {
+        {"a long position is offset by sales", L"bin", true, true, 400},
+        {"a short position by purchases", L"feedlot", true, false, 300},
+        {"no position: what its transactions add up to", L"gone", false, true, 70},
+        {"nothing at all", L"nowhere", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        const PhysicalHedgeChoice choice = PhysicalHedgeChosen(account_, corn_, c.description);
+        EXPECT_EQ(choice.found, c.found) << c.name;
+        if (c.found) EXPECT_EQ(choice.sell, c.sell) << c.name;
+        EXPECT_EQ(choice.remaining, c.remaining) << c.name;
+    }
+}
+
 TEST_F(PhysicalOffsetTest, DialogTextsOfTheContract) {
     struct Case {
         const char* name;

@@ -89,7 +89,24 @@ PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::
         side->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
             deliveryLabel_->SetLabel(wxString(orva::trading::PhysicalDeliveryLabel(sell_->GetValue())));
         });
+    description_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnHedgeChosen(); });
     FinishOrderDialog(*this, grid, [this] { return TryAccept(); });
+}
+
+void PhysicalOrderDialog::OnHedgeChosen() {
+    document::COrvaDoc* doc = document::GetActiveChartDoc();
+    if (!doc) return;
+    // The side that offsets the chosen position, what it has left, and no units yet.
+    const orva::trading::PhysicalHedgeChoice choice = orva::trading::PhysicalHedgeChosen(
+        doc->GetAccount(), request_.contract, description_->GetStringSelection().ToStdWstring());
+    if (choice.found) {
+        buy_->SetValue(!choice.sell);
+        sell_->SetValue(choice.sell);
+    }
+    deliveryLabel_->SetLabel(wxString(orva::trading::PhysicalDeliveryLabel(sell_->GetValue())));
+    remaining_->SetLabel(wxString(orva::trading::PhysicalRemainingText(choice.remaining, texts_.unit)));
+    quantity_->ChangeValue("0");
+    Layout();
 }
 
 orva::trading::PhysicalOrderEntry PhysicalOrderDialog::Answer() const {

@@ -23,6 +23,9 @@ public:
     orva::trading::PhysicalOrderEntry Answer() const;
     /// The OK button: true (and the dialog closes with OK) when the entries make a transaction.
     bool TryAccept();
+    /// A hedge chosen in the list: the side that offsets it, what it has left
+    /// (the active book's account) and a quantity of 0.
+    void OnHedgeChosen();
 
     wxChoice* DescriptionCtrl() const { return description_; }
     wxRadioButton* BuyCtrl() const { return buy_; }

@@ -3,7 +3,10 @@
 #include <wx/app.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/webview.h>
@@ -151,24 +154,31 @@ private:
         std::printf("physical setup: saved \"%s\" %s %d units, breakeven %.2f cents, list row %d of %ld\n",
                     platform::WideToUtf8(stored->description).c_str(), code.c_str(), stored->quantity,
                     stored->breakeven.Cents(), row, dialog.List()->GetItemCount());
-        // A cash transaction on the position: its dialog names the contract,
-        // what the position has left and where such a commodity is delivered.
+        // A cash transaction on the position: choosing the position in its
+        // dialog proposes a sale of none of what it has left, and the dialog
+        // says where such a commodity is delivered.
         {
             trading::PhysicalOrderEntry entry;
             entry.contract = stored->contract;
             entry.description = stored->description;
             entry.descriptions = {stored->description};
-            entry.buy = false;
-            entry.remaining = stored->quantity;
+            entry.buy = true;  // the dialog turns it round when the position is chosen
+            entry.quantity = 7;
+            entry.remaining = 0;
             entry.date = entry.deliveryDate = chart->GetBarDate(chart->GetCurrentBar());
             PhysicalOrderDialog order(&dialog, entry);
+            order.DescriptionCtrl()->SetSelection(0);
+            wxCommandEvent choose(wxEVT_CHOICE, order.DescriptionCtrl()->GetId());
+            choose.SetEventObject(order.DescriptionCtrl());
+            order.DescriptionCtrl()->ProcessWindowEvent(choose);
             const trading::PhysicalContractTexts texts = trading::PhysicalContractTextsOf(stored->contract);
             const wxString note = order.DeliveryPlaceNote()->GetLabel();
             const wxString left = order.RemainingText()->GetLabel();
             Check(!texts.chart.empty() && !note.empty() && note == wxString(trading::PhysicalDeliveryPlaceText(texts.chart)) &&
                       left == wxString(trading::PhysicalRemainingText(stored->quantity, texts.unit)) &&
-                      order.DeliveryLabel()->GetLabel() == "Deliver to:",
-                  "the physical transaction dialog shows what is left and where the commodity is delivered",
+                      order.DeliveryLabel()->GetLabel() == "Deliver to:" && order.SellCtrl()->GetValue() &&
+                      order.QuantityCtrl()->GetValue() == "0",
+                  "the physical transaction dialog offsets the chosen position and shows where the commodity is delivered",
                   "note \"" + note.utf8_string() + "\", remaining \"" + left.utf8_string() + "\" for \"" +
                       platform::WideToUtf8(texts.chart) + "\"");
             std::printf("physical setup: transaction dialog for \"%s\": \"%s\", \"%s\"\n",
