@@ -23,11 +23,20 @@ std::optional<std::wstring> FuturesOrderEntryProblem(const FuturesOrderEntry& en
     return std::nullopt;
 }
 
-std::optional<std::wstring> PhysicalOrderEntryProblem(const PhysicalOrderEntry& entry) {
-    if (entry.description.empty()) return L"Choose the hedge the transaction belongs to.";
-    if (entry.quantity < 1) return L"The quantity must be 1 or greater.";
-    if (entry.priceType != 0 && entry.price <= 0.0) return L"The price must be greater than 0.";
-    if (entry.deliveryDate < entry.date) return L"The delivery date cannot be before the transaction date.";
+std::optional<DialogMessage> PhysicalOrderEntryProblem(const PhysicalOrderEntry& entry) {
+    if (entry.quantity < 1)
+        return DialogMessage{L"Whether the transaction is a Buy or Sell, quantity is represented as a positive, "
+                             L"non-zero value. Please correct the current quantity value.",
+                             L"Invalid Quantity"};
+    // The typed price is checked with a cash price too: it stays in the field.
+    if (!(entry.price > 0.0))
+        return DialogMessage{L"Whether the transaction is a Buy or Sell, price is represented as a positive, "
+                             L"non-zero value. Please correct the current price value.",
+                             L"Invalid Price"};
+    if (entry.description.empty())
+        return DialogMessage{L"Choose the hedge the transaction belongs to.", L"Incorrect Order"};
+    if (entry.deliveryDate < entry.date)
+        return DialogMessage{L"The delivery date cannot be before the transaction date.", L"Incorrect Order"};
     return std::nullopt;
 }
 

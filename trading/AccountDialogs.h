@@ -10,6 +10,7 @@
 
 #include "marketdata/ContractKey.h"
 #include "marketdata/VDate.h"
+#include "trading/OrderDialogRules.h"
 
 namespace orva::trading {
 
@@ -157,9 +158,10 @@ public:
 /// stop, limit or MIT order, or a fill), a negative commission; nothing when
 /// they make one.
 std::optional<std::wstring> FuturesOrderEntryProblem(const FuturesOrderEntry& entry);
-/// The same for the physical transaction dialog: no hedge description, units
-/// below 1, a custom price of 0 or less, a delivery before the transaction.
-std::optional<std::wstring> PhysicalOrderEntryProblem(const PhysicalOrderEntry& entry);
+/// The same for the physical transaction dialog, with the caption of its
+/// box: units below 1, a price of 0 or less (also with the cash price chosen),
+/// no hedge description, a delivery before the transaction.
+std::optional<DialogMessage> PhysicalOrderEntryProblem(const PhysicalOrderEntry& entry);
 
 /// Installs the dialogs and returns the previous ones (nullptr: none); the
 /// caller keeps them alive while installed.

@@ -9,6 +9,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "chartview/ChartViewController.h"
+#include "chartview/wx/OpenUrl.h"
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
 #include "platform/Prompt.h"
@@ -60,7 +62,7 @@ PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::
     priceType_ = new wxChoice(this, wxID_ANY);
     priceType_->Append("Cash Price");
     priceType_->Append("Custom Price");
-    priceType_->SetSelection(request.priceType == 0 ? 0 : 1);
+    priceType_->SetSelection(1);  // every opening starts from a custom price
     price_ = new wxTextCtrl(this, wxID_ANY, wxString::Format("%.4f", request.price));
     priceRow->Add(priceType_, 0, wxRIGHT, 6);
     priceRow->Add(price_, 1, wxEXPAND);
@@ -91,6 +93,15 @@ PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::
         });
     description_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnHedgeChosen(); });
     FinishOrderDialog(*this, grid, [this] { return TryAccept(); });
+    // "Help" beside OK and Cancel: the transaction's page on the help site.
+    auto* help = new wxButton(this, kHelpId, "Help");
+    if (wxSizer* buttons = GetSizer()->GetItem(1)->GetSizer()) buttons->Insert(0, help, 0, wxALL, 4);
+    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { orva::chartview::OpenUrl(HelpAddress()); });
+    Fit();
+}
+
+std::string PhysicalOrderDialog::HelpAddress() {
+    return std::string(orva::chartview::kHelpSite) + "node/2067";
 }
 
 void PhysicalOrderDialog::OnHedgeChosen() {
@@ -124,7 +135,10 @@ orva::trading::PhysicalOrderEntry PhysicalOrderDialog::Answer() const {
 
 bool PhysicalOrderDialog::TryAccept() {
     const orva::trading::PhysicalOrderEntry entry = Answer();
-    if (auto problem = orva::trading::PhysicalOrderEntryProblem(entry)) return AcceptUnlessProblem(*this, problem);
+    if (const auto problem = orva::trading::PhysicalOrderEntryProblem(entry)) {
+        ShowWarning(*problem);
+        return false;
+    }
     // The transaction may not offset more of its hedge than the hedge holds.
     if (document::COrvaDoc* doc = document::GetActiveChartDoc()) {
         orva::trading::PhysicalOffsetEntry offset;

@@ -6,6 +6,8 @@
 // where it is delivered to or from.
 #include <wx/dialog.h>
 
+#include <string>
+
 #include "trading/AccountDialogs.h"
 #include "trading/PhysicalOffset.h"
 
@@ -19,6 +21,8 @@ namespace orva::tradingui {
 
 class PhysicalOrderDialog : public wxDialog {
 public:
+    static constexpr int kHelpId = 985;
+
     PhysicalOrderDialog(wxWindow* parent, const orva::trading::PhysicalOrderEntry& request);
     orva::trading::PhysicalOrderEntry Answer() const;
     /// The OK button: true (and the dialog closes with OK) when the entries make a transaction.
@@ -26,6 +30,8 @@ public:
     /// A hedge chosen in the list: the side that offsets it, what it has left
     /// (the active book's account) and a quantity of 0.
     void OnHedgeChosen();
+    /// The page "Help" opens in the browser.
+    static std::string HelpAddress();
 
     wxChoice* DescriptionCtrl() const { return description_; }
     wxRadioButton* BuyCtrl() const { return buy_; }

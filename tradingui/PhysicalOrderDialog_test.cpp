@@ -41,6 +41,8 @@ TEST(PhysicalOrderDialogTest, ShowsTheHedgeAndWhatItHasLeft) {
     EXPECT_EQ(dialog.RemainingText()->GetLabel(), "(3000  remaining)") << "a contract the database lacks has no unit";
     EXPECT_EQ(dialog.DeliveryLabel()->GetLabel(), "Deliver to:");
     EXPECT_EQ(dialog.DeliveryPlaceNote()->GetLabel(), "") << "no chart text, no place";
+    ASSERT_NE(dialog.FindWindow(PhysicalOrderDialog::kHelpId), nullptr);
+    EXPECT_EQ(PhysicalOrderDialog::HelpAddress(), "https://help.quorvane.example/node/2067");
     EXPECT_EQ(dialog.PriceTypeCtrl()->GetStringSelection(), "Custom Price");
     EXPECT_TRUE(dialog.PriceCtrl()->IsEnabled());
     EXPECT_EQ(dialog.DeliverToFromCtrl()->GetValue(), "Elevator");
@@ -65,9 +67,16 @@ TEST(PhysicalOrderDialogTest, OkRefusesEntriesThatMakeNoTransaction) {
     };
     const Case cases[] = {
         {"units at a custom price", "1000", 1, "4.5", 0, nullptr},
-        {"the cash price needs none typed", "1000", 0, "0", 1, nullptr},
-        {"no units", "0", 1, "4.5", 0, L"The quantity must be 1 or greater."},
-        {"a custom price of 0", "10", 1, "0", 0, L"The price must be greater than 0."},
+        {"units at the cash price", "1000", 0, "4.5", 1, nullptr},
+        {"no units", "0", 1, "4.5", 0,
+         L"Whether the transaction is a Buy or Sell, quantity is represented as a positive, non-zero value. Please "
+         L"correct the current quantity value."},
+        {"a custom price of 0", "10", 1, "0", 0,
+         L"Whether the transaction is a Buy or Sell, price is represented as a positive, non-zero value. Please "
+         L"correct the current price value."},
+        {"the price left in the field is checked with the cash price too", "10", 0, "-1", 0,
+         L"Whether the transaction is a Buy or Sell, price is represented as a positive, non-zero value. Please "
+         L"correct the current price value."},
         {"no hedge", "10", 1, "4.5", -1, L"Choose the hedge the transaction belongs to."},
     };
     for (const Case& c : cases) {
@@ -81,6 +90,11 @@ TEST(PhysicalOrderDialogTest, OkRefusesEntriesThatMakeNoTransaction) {
         ASSERT_EQ(prompter.Count(), c.refusal ? 1u : 0u) << c.name;
         if (c.refusal) {
             EXPECT_EQ(prompter.Asked()[0].text, c.refusal) << c.name;
+            const std::wstring text = c.refusal;
+            const wchar_t* caption = text.find(L"quantity is") != std::wstring::npos ? L"Invalid Quantity"
+                                     : text.find(L"price is") != std::wstring::npos  ? L"Invalid Price"
+                                                                                     : L"Incorrect Order";
+            EXPECT_EQ(prompter.Asked()[0].caption, caption) << c.name;
             continue;
         }
         const PhysicalOrderEntry back = dialog.Answer();
