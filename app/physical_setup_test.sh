@@ -28,6 +28,7 @@ for step in "switching on physical commodities opens the setup" \
             "a position saved from the page reaches the account and the list" \
             "the physical transaction dialog offsets the chosen position and shows where the commodity is delivered" \
             "the page shows the saved position when its row is chosen" \
+            "the page's form and guide fit the view" \
             "the page converts breakevens, totals and tonnes and checks its entries as a user expects" \
             "the page cannot navigate away" \
             "the View menu offers Physical Commodities Setup after Enable Physical Commodities"; do

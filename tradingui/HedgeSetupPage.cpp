@@ -24,7 +24,7 @@ legend { font-weight: bold; }
 label.field { display: inline-block; width: 175pt; }
 .grey { color: #aaa; }
 select { min-width: 108pt; }
-input[type=text] { width: 9em; }
+input[type=text] { width: 7em; }
 .row { margin: 2px 0; }
 .opposite { margin-left: 178pt; font-size: 9pt; }
 .hidden { display: none; }

@@ -75,15 +75,15 @@ PhysicalSetupDialog::PhysicalSetupDialog(wxWindow* parent, document::COrvaDoc* d
     // displays without direct rendering (virtual displays, remote sessions).
     if (!wxGetEnv("WEBKIT_DISABLE_COMPOSITING_MODE", nullptr)) wxSetEnv("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
     page_ = wxWebView::New(this, kPageId);
-    page_->SetMinSize(FromDIP(wxSize(760, 330)));
+    page_->SetMinSize(FromDIP(wxSize(960, 450)));
     page_->EnableContextMenu(false);
     page_->AddScriptMessageHandler("orva");
     list_ = new PhysicalSetupList(this, doc_);
-    list_->SetMinSize(FromDIP(wxSize(760, 150)));
+    list_->SetMinSize(FromDIP(wxSize(960, 150)));
     wxItemAttr bold;
     bold.SetFont(list_->GetFont().Bold());
     list_->SetHeaderAttr(bold);
-    const int width = FromDIP(760);
+    const int width = FromDIP(960);
     for (const auto& c : trading::PhysicalSetupColumns())
         list_->AppendColumn(c.title, c.align == 0 ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_CENTRE,
                             trading::PhysicalSetupColumnWidth(width, c.share));

@@ -198,6 +198,16 @@ private:
         Check(shown == "Drive field north|5000", "the page shows the saved position when its row is chosen",
               "the page shows \"" + shown + "\"");
         std::printf("physical setup: the page shows \"%s\"\n", shown.c_str());
+        // Both columns fit the view: the page has no scroll bars, so nothing may lie below its bottom.
+        const std::string fit = SetupDriveRead(
+            page, "Math.ceil(Math.max(el('left').getBoundingClientRect().bottom, el('right').getBoundingClientRect().bottom))"
+                  " + ' ' + window.innerHeight + ' ' +"
+                  " Math.ceil(el('right').getBoundingClientRect().right) + ' ' + window.innerWidth");
+        int contentHeight = 0, viewHeight = 0, contentWidth = 0, viewWidth = 0;
+        std::sscanf(fit.c_str(), "%d %d %d %d", &contentHeight, &viewHeight, &contentWidth, &viewWidth);
+        Check(viewHeight > 0 && contentHeight <= viewHeight && contentWidth <= viewWidth,
+              "the page's form and guide fit the view", "content " + fit + " (height, view height, width, view width)");
+        std::printf("physical setup: page content %s\n", fit.c_str());
         CheckPageConversions(page);
         // The page cannot leave the built-in page.
         const int refused = dialog.RefusedNavigations();
