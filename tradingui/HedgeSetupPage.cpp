@@ -16,7 +16,7 @@ const char* HedgeSetupPageHtml() {
 html, body { overflow: hidden; }
 body { background: #F0F0F0; font: 10pt "MS Shell Dlg 2", Arial, sans-serif; margin: 4px;
        user-select: none; -webkit-user-select: none; }
-#columns { display: flex; align-items: flex-start; }
+#columns { display: flex; align-items: stretch; }
 fieldset { border: 1px solid #bbb; position: relative; box-sizing: border-box; margin: 0 2px; padding: 2px 6px 40px 6px; }
 #left { width: 42%; }
 #right { width: 58%; }
@@ -328,13 +328,9 @@ function updateQaIsShort() {
 }
 
 // ---- Loading, commodity changes, saving ----------------------------------------------
-function makeFieldSetsTheSameHeight() {
-  el("right").style.height = el("left").offsetHeight + "px";
-}
 function receiveDocument(text) {
   data = JSON.parse(text);
   lastBreakevenAcreCheck = undefined;
-  makeFieldSetsTheSameHeight();
   el("description").value = el("description_QA").value = data.Description;
   el("long").checked = el("long_QA").checked = !!data.IsLong;
   el("short").checked = el("short_QA").checked = !data.IsLong;

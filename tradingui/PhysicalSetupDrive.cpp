@@ -198,11 +198,14 @@ private:
         Check(shown == "Drive field north|5000", "the page shows the saved position when its row is chosen",
               "the page shows \"" + shown + "\"");
         std::printf("physical setup: the page shows \"%s\"\n", shown.c_str());
-        // Both columns fit the view: the page has no scroll bars, so nothing may lie below its bottom.
+        // Both columns fit the view with every guide page: the page has no
+        // scroll bars, so nothing may lie below its bottom.
         const std::string fit = SetupDriveRead(
-            page, "Math.ceil(Math.max(el('left').getBoundingClientRect().bottom, el('right').getBoundingClientRect().bottom))"
-                  " + ' ' + window.innerHeight + ' ' +"
-                  " Math.ceil(el('right').getBoundingClientRect().right) + ' ' + window.innerWidth");
+            page, "(function () { var bottom = 0, right = 0;"
+                  " kGuidePages.forEach(function (p) { hideShow(p); ['left', 'right'].forEach(function (c) {"
+                  "   var r = el(c).getBoundingClientRect(); bottom = Math.max(bottom, r.bottom); right = Math.max(right, r.right); }); });"
+                  " hideShow('page_intro');"
+                  " return Math.ceil(bottom) + ' ' + window.innerHeight + ' ' + Math.ceil(right) + ' ' + window.innerWidth; })()");
         int contentHeight = 0, viewHeight = 0, contentWidth = 0, viewWidth = 0;
         std::sscanf(fit.c_str(), "%d %d %d %d", &contentHeight, &viewHeight, &contentWidth, &viewWidth);
         Check(viewHeight > 0 && contentHeight <= viewHeight && contentWidth <= viewWidth,
