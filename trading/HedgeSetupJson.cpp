@@ -244,8 +244,13 @@ std::vector<std::string> ListContractMonths(const std::string& code, std::string
 std::string FormatHedgePrice(double dollars, const ContractKey& contract) {
     std::string text;
     try {
-        if (marketdata::VSymbol* symbol = HedgeDatabase().GetSymbol(contract.GetSymbolId()))
-            text = symbol->FormatPrice(dollars);
+        marketdata::VSymbol* symbol = HedgeDatabase().GetSymbol(contract.GetSymbolId());
+        // A quotation in cents is shown in dollars with its cents: the symbol's
+        // fractional notation of the dollar figure would keep only the whole
+        // dollars, and a position saved again from the page would lose the rest.
+        if (auto* futures = dynamic_cast<marketdata::VSymbolFutures*>(symbol); futures && futures->IsGrain())
+            return HedgeFixed2(dollars / 100);
+        if (symbol) text = symbol->FormatPrice(dollars);
     } catch (const std::exception&) {
         text.clear();
     }

@@ -49,7 +49,8 @@ orva::marketdata::VDate TodayUtc();
 
 /// An amount in dollars in the contract's price notation, its leading number
 /// written "%.2f" (the amount itself with two decimals when the notation
-/// does not start with a number).
+/// does not start with a number). An amount of a symbol quoted in cents
+/// (hedging on, grains) is written in dollars with its cents.
 std::string FormatHedgePrice(double dollars, const orva::marketdata::ContractKey& contract);
 
 /// The document of a blank new position.

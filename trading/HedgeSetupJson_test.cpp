@@ -221,6 +221,49 @@ TEST_F(HedgeJsonTest, SavedPositionsReadBackThroughTheirDocument) {
     }
 }
 
+TEST_F(HedgeJsonTest, GrainPricesInCentsComeBackWithTheirCents) {
+    // With hedging on, grains are quoted in cents; the page shows dollars. The
+    // grain is written in fractions (quarter cents), as corn is.
+    marketdata::VSymbolDatabase& db = orva::marketdata::TheSymbolDatabase();
+    auto* grain = dynamic_cast<marketdata::VSymbolFutures*>(db.GetSymbol(test::kCornId));
+    ASSERT_NE(grain, nullptr);
+    struct HedgeCentsScope {
+        marketdata::VSymbolDatabase& db;
+        marketdata::VSymbolFutures& grain;
+        bool wasHedging = db.IsHedgingEnabled();
+        int style = grain.GetPriceStyle();
+        ~HedgeCentsScope() {
+            db.SetHedgingEnabled(wasHedging);
+            grain.SetPriceStyle(style);
+        }
+    } scope{db, *grain};
+    db.SetHedgingEnabled(true);
+    grain->SetPriceStyle(1);
+    ASSERT_EQ(grain->FormatPrice(450.5), "4-2/4") << "the fractional notation shows whole dollars and quarters";
+    struct Case {
+        const char* name;
+        const char* breakeven;
+        const char* basis;
+    };
+    const Case cases[] = {
+        {"dollars and cents", "4.50", "-0.10"},
+        {"below a dollar", "0.09", "0.25"},
+        {"whole dollars", "6.00", "-1.00"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json doc = PageDoc("ZCQ test", "2014H - Mar.");
+        doc["Description"] = std::string("cents ") + c.name;
+        doc["Breakeven"] = c.breakeven;
+        doc["Basis"] = c.basis;
+        const HedgeSaveResult saved = Save(doc);
+        ASSERT_NE(saved.record, nullptr) << c.name << ": " << platform::WideToUtf8(saved.message);
+        const nlohmann::json back = nlohmann::json::parse(*BuildDocumentJson(*saved.record));
+        EXPECT_EQ(back["Breakeven"], c.breakeven) << c.name;
+        EXPECT_EQ(back["Basis"], c.basis) << c.name;
+        EXPECT_EQ(FormatHedgePrice(saved.record->breakeven.ToFraction(), saved.record->contract), c.breakeven) << c.name;
+    }
+}
+
 TEST_F(HedgeJsonTest, MalformedDocumentsAreRefusedAndChangeNothing) {
     const std::string good = PageDoc("ZCQ test", "2014H - Mar.").dump();
     auto with = [](const char* member, nlohmann::json value) {
