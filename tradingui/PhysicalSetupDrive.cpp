@@ -190,12 +190,16 @@ private:
         SetupDriveWait([&] { return dialog.PageLoads() > loads; }, 10000);
         SetupDriveWait([&] { return SetupDriveRead(page, "document.body.getAttribute('data-loaded') || ''") == "1"; },
                        5000);
+        // The breakeven typed per acre (4.50 on 50 bushels an acre) was stored per
+        // bushel (0.09) and is shown per acre again.
         std::string shown;
+        const std::string expectedShown = "Drive field north|5000|4.50| (0.09/bu)";
         SetupDriveWait([&] {
-            shown = SetupDriveRead(page, "el('description').value + '|' + el('total_qty').value");
-            return shown == "Drive field north|5000";
+            shown = SetupDriveRead(page, "el('description').value + '|' + el('total_qty').value + '|' +"
+                                         " el('breakeven').value + '|' + el('breakeven_opposite_label').textContent");
+            return shown == expectedShown;
         }, 5000);
-        Check(shown == "Drive field north|5000", "the page shows the saved position when its row is chosen",
+        Check(shown == expectedShown, "the page shows the saved position when its row is chosen",
               "the page shows \"" + shown + "\"");
         std::printf("physical setup: the page shows \"%s\"\n", shown.c_str());
         // Both columns fit the view with every guide page: the page has no
