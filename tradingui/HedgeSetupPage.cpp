@@ -183,20 +183,16 @@ function copyBreakevenToGuide() {
   el("breakeven_QA").value = el("breakeven").value;
   el("breakeven_opposite_label_QA").textContent = el("breakeven_opposite_label").textContent;
 }
-function updateQaIsBreakevenPerAcre() {
-  el("breakeven_per_acre_QA").checked = true;
+// The form's breakeven radio clicked: the guide's follows, the value is converted.
+function updateQaBreakevenForm(guideRadio) {
+  el(guideRadio).checked = true;
   updateTotalAndBreakevenLabelsToCommodity();
   calcBreakevenPerBushelOrPerAcre();
   lastBreakevenAcreCheck = el("breakeven_per_acre").checked;
   copyBreakevenToGuide();
 }
-function updateQaIsBreakevenPerBushel() {
-  el("breakeven_per_bushel_QA").checked = true;
-  updateTotalAndBreakevenLabelsToCommodity();
-  calcBreakevenPerBushelOrPerAcre();
-  lastBreakevenAcreCheck = el("breakeven_per_acre").checked;
-  copyBreakevenToGuide();
-}
+function updateQaIsBreakevenPerAcre() { updateQaBreakevenForm("breakeven_per_acre_QA"); }
+function updateQaIsBreakevenPerBushel() { updateQaBreakevenForm("breakeven_per_bushel_QA"); }
 
 // ---- Quantities from acres (head) and yields ------------------------------------
 function tonnesText(bushels) { return Math.round(bushels / kTonneBushels) + " Tonnes (MT)"; }
