@@ -92,12 +92,14 @@ PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::
             deliveryLabel_->SetLabel(wxString(orva::trading::PhysicalDeliveryLabel(sell_->GetValue())));
         });
     description_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnHedgeChosen(); });
-    FinishOrderDialog(*this, grid, [this] { return TryAccept(); });
-    // "Help" beside OK and Cancel: the transaction's page on the help site.
+    // "Help" on the left of OK and Cancel: the transaction's page on the help site.
     auto* help = new wxButton(this, kHelpId, "Help");
-    if (wxSizer* buttons = GetSizer()->GetItem(1)->GetSizer()) buttons->Insert(0, help, 0, wxALL, 4);
     help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { orva::chartview::OpenUrl(HelpAddress()); });
-    Fit();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(grid, 0, wxALL, 10);
+    top->Add(OrderDialogButtons(*this, help), 0, wxEXPAND | wxALL, 8);
+    SetSizerAndFit(top);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TryAccept(); }, wxID_OK);
 }
 
 std::string PhysicalOrderDialog::HelpAddress() {
