@@ -2,6 +2,7 @@
 
 #include <wx/event.h>
 #include <wx/image.h>
+#include <wx/stattext.h>
 
 #include <chrono>
 #include <cmath>
@@ -16,6 +17,11 @@
 #include "chartview/wx/ChartView.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
+#include "panel/wx/ColorPickerCB.h"
+#include "panel/wx/ControlPanel.h"
+#include "prefs/OrderMarkerPage.h"
+#include "prefs/wx/PrefsTab.h"
+#include "prefs/wx/TablePage.h"
 #include "tools/ToolOrderFutures.h"
 #include "trading/OrvaAccount.h"
 
@@ -77,6 +83,14 @@ void MarkerDrive::Check(bool ok, const std::string& step, const std::string& det
 }
 
 bool MarkerDrive::Step() {
+    // Capturing the chart window runs the event loop, whose idle handler calls
+    // in again: an action under way finishes before the next step.
+    if (busy_) return true;
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy(busy_);
     switch (stage_) {
         case Stage::Start:
             StartDrive();
@@ -194,10 +208,64 @@ void MarkerDrive::SelectAndDelete() {
     SendMouse(*view, wxEVT_LEFT_UP, p.x, p.y, false);
     Check(marker->IsSelected() && stop->TestAssociation(orva::trading::AssocSelected),
           "a click selects the marker and its order", "");
+    CheckMarkerPage();
+    if (failed_) return;
     wxKeyEvent key(wxEVT_KEY_DOWN);
     key.SetEventObject(view);
     key.m_keyCode = WXK_DELETE;
     view->GetEventHandler()->ProcessEvent(key);
+}
+
+void MarkerDrive::CheckMarkerPage() {
+    namespace mp = orva::prefs::markerpage;
+    constexpr int kFuturesMarkerPage = 29;
+    orva::chartview::ChartView* view = frame_.GetChartView();
+    orva::chart::OrvaChart* chart = doc_.GetCurrentChart() ? doc_.GetCurrentChart()->GetOrvaChart() : nullptr;
+    orva::trading::FuturesOrder* stop = FindStop(doc_);
+    orva::tools::ToolOrderFutures* marker = chart != nullptr ? MarkerOf(*chart, stop) : nullptr;
+    orva::panel::ControlPanel* panel = frame_.GetControlPanelWindow();
+    auto* prefs = panel != nullptr
+                      ? dynamic_cast<orva::prefs::PrefsTab*>(panel->GetPageWindow(orva::panel::PageKind::Prefs))
+                      : nullptr;
+    orva::prefs::TablePage* table = prefs != nullptr ? prefs->ToolTable(kFuturesMarkerPage) : nullptr;
+    auto* caption = table != nullptr ? dynamic_cast<wxStaticText*>(table->ControlWindow(mp::kCaption)) : nullptr;
+    auto* picker =
+        table != nullptr ? dynamic_cast<orva::panel::ColorPickerCB*>(table->ControlWindow(mp::kShortColour)) : nullptr;
+    if (view == nullptr || marker == nullptr || picker == nullptr || caption == nullptr) {
+        Check(false, "selecting the stop's marker shows the futures order page with the stop's look",
+              prefs == nullptr ? "no Preferences tab" : "no futures order page with its caption and colours");
+        return;
+    }
+    // The stop sells: its marker is drawn in the short line's colour.
+    const std::uint32_t before = stop->look.shortOutlinePen.color;
+    const bool shown = prefs->Model().CurrentPage() == kFuturesMarkerPage && caption->GetLabel() == "Futures Order" &&
+                       picker->GetSelectedColor() == before;
+    Check(shown, "selecting the stop's marker shows the futures order page with the stop's look",
+          "page " + std::to_string(prefs->Model().CurrentPage()) + " captioned \"" +
+              caption->GetLabel().ToStdString() + "\", short line colour " + std::to_string(picker->GetSelectedColor()) +
+              " for the stop's " + std::to_string(before));
+    if (!shown) return;
+
+    const orva::platform::Rect box = marker->GetMarkerRect();
+    const wxImage earlier = view->CaptureImage();
+    // A named colour (yellow, else cyan), chosen as the list reports a choice.
+    picker->SelectColor(before == 0x00FFFF ? 0xFFFF00 : 0x00FFFF);
+    const std::uint32_t picked = picker->GetSelectedColor();
+    if (picker->GetSelection() <= 0) {  // the custom entry would ask for a colour in a dialog
+        Check(false, "a colour picked on the page repaints the stop's marker in it", "no named colour to pick");
+        return;
+    }
+    wxCommandEvent choose(wxEVT_COMBOBOX, picker->GetId());
+    choose.SetEventObject(picker);
+    choose.SetInt(picker->GetSelection());
+    picker->GetEventHandler()->ProcessEvent(choose);
+    const wxImage later = view->CaptureImage();
+    const int newBefore = PixelsOf(earlier, box, picked), newAfter = PixelsOf(later, box, picked);
+    Check(stop->look.shortOutlinePen.color == picked && newAfter >= 8 && newAfter > newBefore,
+          "a colour picked on the page repaints the stop's marker in it",
+          "the stop's short line colour " + std::to_string(stop->look.shortOutlinePen.color) + ", picked " +
+              std::to_string(picked) + "; " + std::to_string(newBefore) + " pixels of it in the marker box before, " +
+              std::to_string(newAfter) + " after");
 }
 
 }  // namespace orva::app

@@ -5,7 +5,9 @@
 // (and its pen's pixels go when the position filters hide it); dragged with
 // the mouse below the close, the stop moves to the current bar at the new
 // price; once the test has seen that in the autosaved book (it creates the
-// go file), a click selects the marker and the Delete key removes the order.
+// go file), a click selects the marker, which shows the futures order page
+// in the Preferences tab with the stop's look; a colour picked there repaints
+// the marker in it; then the Delete key removes the order.
 // Every step is reported on the standard output ("marker drive ok: ...",
 // "marker drive failed: ...", "marker drive passed").
 #include <filesystem>
@@ -30,6 +32,8 @@ private:
     void Check(bool ok, const std::string& step, const std::string& detail);
     void StartDrive();
     void SelectAndDelete();
+    /// The Preferences tab's page of the selected stop's marker, and a colour changed on it.
+    void CheckMarkerPage();
 
     CMainFrame& frame_;
     orva::document::COrvaDoc& doc_;
@@ -37,6 +41,7 @@ private:
     Stage stage_ = Stage::Start;
     int idleSteps_ = 0;
     bool failed_ = false;
+    bool busy_ = false;
 };
 
 }  // namespace orva::app

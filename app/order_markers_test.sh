@@ -6,7 +6,9 @@
 # there and goes when the View menu hides the positions). The marker is then
 # dragged below the close with the mouse: the stop moves to the current bar at
 # the new price, and the book autosaved every second must hold the moved
-# stop. Then a click selects the marker and the Delete key removes the stop:
+# stop. Then a click selects the marker, which shows its page in the
+# Preferences tab with the stop's look; a colour picked there repaints the
+# marker in it; and the Delete key removes the stop:
 # the next autosave must no longer hold it, with the rest of the account kept.
 # Usage: order_markers_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
@@ -84,6 +86,10 @@ for _ in $(seq 1 240); do
   grep -q '^marker drive \(passed\|ended\)' "$home/run.log" && break
   kill -0 "$started" 2>/dev/null || break
   sleep 0.5
+done
+for step in "selecting the stop's marker shows the futures order page with the stop's look" \
+            "a colour picked on the page repaints the stop's marker in it"; do
+  grep -q "^marker drive ok: $step" "$home/run.log" || fail "missing step: $step"
 done
 grep -q '^marker drive passed' "$home/run.log" || fail "the marker drive did not pass"
 touch "$home/deleted.mark"

@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 #include "chart/OrvaChart.h"
+#include "document/ActiveDocument.h"
+#include "document/COrvaDoc.h"
 #include "platform/Error.h"
 #include "prefs/LineCombos.h"
 #include "prefs/PageServices.h"
@@ -292,6 +294,15 @@ OrderBase* MarkedOrderOf(const orva::tools::Tool* tool) {
     return nullptr;
 }
 
+orva::trading::OrvaAccount* BookMarkerPageServices::Account() {
+    orva::document::COrvaDoc* doc = orva::document::GetActiveChartDoc();
+    return doc != nullptr ? &doc->GetAccount() : nullptr;
+}
+
+void BookMarkerPageServices::MarkHiddenStep() {
+    if (orva::document::COrvaDoc* doc = orva::document::GetActiveChartDoc()) doc->SetHiddenSequenceFlag(0, true);
+}
+
 OrderMarkerPage::OrderMarkerPage(const MarkerPageDef& def, MarkerPageServices& services)
     : def_(def), services_(services) {
     rows_.reserve(def_.rows.size());
@@ -345,7 +356,7 @@ int OrderMarkerPage::LookCommandId(bool put) const {
 MarkerTarget OrderMarkerPage::FindTarget() {
     MarkerTarget target;
     orva::chart::OrvaChart* chart = services_.Pages().TargetChart();
-    const ToolDrawingState drawing = services_.Drawing();
+    const ToolDrawingState drawing = services_.Pages().DrawingState();
     const ToolTarget found = FindToolTarget(chart, def_.types, drawing);
     if (found.kind == ToolTarget::Kind::Template) {
         target.kind = MarkerTargetKind::Template;

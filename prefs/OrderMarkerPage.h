@@ -14,6 +14,7 @@
 // also saved as the user's look of its kind and copied to every other marker
 // of the page's types in the book and to the account's orders of that kind.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -108,15 +109,31 @@ const MarkerPageDef* MarkerPageDefOf(int page);
 class MarkerPageServices {
 public:
     virtual ~MarkerPageServices() = default;
-    /// The current chart, the book's charts, the repaint.
+    /// The current chart, the book's charts, where the user is in drawing, the repaint.
     virtual PageServices& Pages() = 0;
-    /// The tool being placed, the tool type picked and the next tool's style.
-    virtual ToolDrawingState Drawing() = 0;
     /// The book's account (null without a book).
     virtual orva::trading::OrvaAccount* Account() = 0;
     /// "My Defaults" on the template is the first step of a hidden key sequence.
     virtual void MarkHiddenStep() {}
     virtual void OpenUrl(const std::string& address) = 0;
+};
+
+/// The program's: the active book's account and key sequence, the page
+/// services given and the tab's way of opening an address.
+class BookMarkerPageServices : public MarkerPageServices {
+public:
+    BookMarkerPageServices(PageServices& pages, std::function<void(const std::string&)> openUrl)
+        : pages_(pages), openUrl_(std::move(openUrl)) {}
+    PageServices& Pages() override { return pages_; }
+    orva::trading::OrvaAccount* Account() override;
+    void MarkHiddenStep() override;
+    void OpenUrl(const std::string& address) override {
+        if (openUrl_) openUrl_(address);
+    }
+
+private:
+    PageServices& pages_;
+    std::function<void(const std::string&)> openUrl_;
 };
 
 /// The kinds of target (none: no chart, or nothing of the page's types).

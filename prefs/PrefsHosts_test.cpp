@@ -11,6 +11,7 @@
 #include "prefs/MacdPage.h"
 #include "prefs/PageTesting.h"
 #include "prefs/PrefsTabModel.h"
+#include "tools/ToolOrderPhysical.h"
 #include "testsupport/FakePrompter.h"
 
 namespace orva::prefs {
@@ -401,6 +402,33 @@ TEST_F(PrefsHostTest, TabButtonsActOnThePageShown) {
     tab.OnQvnDefaults();
     tab.OnApplyToAll();
     EXPECT_EQ(chart_.settings.TICK_STYLE, 4);
+}
+
+TEST_F(PrefsHostTest, TabShowsAndDrivesTheOrderMarkerPageOfASelectedMarker) {
+    PrefsTabModel tab(services_, tabWindow_, indicatorWindow_, overlayWindow_);
+    ASSERT_TRUE(tab.Create({}));
+    auto* marker = static_cast<orva::tools::ToolOrderPhysical*>(
+        chart_.AddTool(std::make_unique<orva::tools::ToolOrderPhysical>(&chart_)));
+    marker->SetSelected(true);
+    tab.ShowPageForTool(orva::tools::tooltype::kOrderPhysical);
+    EXPECT_EQ(tab.CurrentPage(), 31);
+    EXPECT_EQ(tabWindow_.applyText, L"Apply To All Orders");
+    ASSERT_NE(tab.MarkerPage(31), nullptr);
+    EXPECT_EQ(tab.ToolTableModel(31), tab.MarkerPage(31)) << "the tab's window builds the page from it";
+    EXPECT_EQ(tab.MarkerPage(31)->State(markerpage::kCaption).text, L"Physical Commodity Transaction");
+    EXPECT_EQ(tab.MarkerPage(31)->State(markerpage::kLongColour).colour, marker->GetStyle().foreground.color);
+
+    // The tab's factory button reaches the page shown: the preview's look comes back and shows.
+    orva::settings::ToolStyle changed = marker->GetStyle();
+    changed.foreground.color = 0x123456;
+    marker->SetStyle(changed);
+    tabWindow_.calls.clear();
+    tab.OnQvnDefaults();
+    EXPECT_EQ(marker->GetStyle().foreground.color, 0xFF0000u);
+    EXPECT_EQ(tab.MarkerPage(31)->State(markerpage::kLongColour).colour, 0xFF0000u);
+    EXPECT_EQ(tabWindow_.Calls(), "loaded 31");
+    for (int page : {29, 30}) EXPECT_NE(tab.MarkerPage(page), nullptr) << page;
+    EXPECT_EQ(tab.MarkerPage(28), nullptr);
 }
 
 TEST_F(PrefsHostTest, TabRefreshReloadsTheHostsOwnKind) {

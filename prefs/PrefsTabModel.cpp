@@ -82,9 +82,32 @@ PrefsTabModel::PrefsTabModel(PageServices& services, PrefsTabWindow& window, Hos
       window_(window),
       indicators_(services, indicatorWindow),
       overlays_(services, overlayWindow),
-      chartPage_(ChartPrefsPageDef(), services) {
+      chartPage_(ChartPrefsPageDef(), services),
+      markerServices_(services, [this](const std::string& address) { window_.OpenUrl(address); }) {
     for (const ToolPageInfo& info : ToolPages())
         if (const PageDef* def = ToolPageDef(info.page)) toolPages_[info.page] = std::make_unique<PageEngine>(*def, services);
+    // The three order-marker pages: one engine over their descriptions.
+    for (const ToolPageInfo& info : ToolPages())
+        if (const MarkerPageDef* def = MarkerPageDefOf(info.page))
+            markerPages_[info.page] = std::make_unique<OrderMarkerPage>(*def, markerServices_);
+}
+
+OrderMarkerPage* PrefsTabModel::MarkerPage(int page) {
+    const auto it = markerPages_.find(page);
+    return it == markerPages_.end() ? nullptr : it->second.get();
+}
+
+PageModel* PrefsTabModel::ToolTableModel(int page) {
+    if (PageEngine* tool = ToolPage(page)) return tool;
+    return MarkerPage(page);
+}
+
+bool PrefsTabModel::MarkerButton(void (OrderMarkerPage::*button)()) {
+    OrderMarkerPage* marker = MarkerPage(current_);
+    if (marker == nullptr) return false;
+    (marker->*button)();
+    window_.PageLoaded(current_);
+    return true;
 }
 
 PageEngine* PrefsTabModel::ToolPage(int page) {
@@ -133,6 +156,9 @@ void PrefsTabModel::LoadCurrentPage(int kind) {
         default:
             if (PageEngine* tool = ToolPage(current_)) {
                 tool->LoadControls();
+                window_.PageLoaded(current_);
+            } else if (OrderMarkerPage* marker = MarkerPage(current_)) {
+                marker->LoadControls();
                 window_.PageLoaded(current_);
             }
             break;
@@ -184,7 +210,9 @@ void PrefsTabModel::OnQvnDefaults() {
         case kChartPage: ChartDefaults(true); break;
         case kIndicatorHostPage: indicators_.OnQvnDefaults(); break;
         case kOverlayHostPage: overlays_.OnQvnDefaults(); break;
-        default: ToolDefaults(0); break;
+        default:
+            if (!MarkerButton(&OrderMarkerPage::OnQvnDefaults)) ToolDefaults(0);
+            break;
     }
 }
 
@@ -193,7 +221,9 @@ void PrefsTabModel::OnMyDefaults() {
         case kChartPage: ChartDefaults(false); break;
         case kIndicatorHostPage: indicators_.OnMyDefaults(); break;
         case kOverlayHostPage: overlays_.OnMyDefaults(); break;
-        default: ToolDefaults(1); break;
+        default:
+            if (!MarkerButton(&OrderMarkerPage::OnMyDefaults)) ToolDefaults(1);
+            break;
     }
 }
 
@@ -202,7 +232,9 @@ void PrefsTabModel::OnSaveAsMyDefault() {
         case kChartPage: SaveSectionDefaults(services_, orva::chart::kDisplaySection); break;
         case kIndicatorHostPage: indicators_.OnSaveAsMyDefault(); break;
         case kOverlayHostPage: overlays_.OnSaveAsMyDefault(); break;
-        default: ToolDefaults(2); break;
+        default:
+            if (!MarkerButton(&OrderMarkerPage::OnSaveAsMyDefault)) ToolDefaults(2);
+            break;
     }
 }
 
@@ -213,6 +245,7 @@ void PrefsTabModel::OnApplyToAll() {
         case kOverlayHostPage: overlays_.OnApplyToAllCharts(); break;
         default:
             if (PageEngine* tool = ToolPage(current_)) tool->ApplyToAllCharts();
+            else MarkerButton(&OrderMarkerPage::OnApplyToAllOrders);
             break;
     }
 }

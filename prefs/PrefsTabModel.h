@@ -14,6 +14,7 @@
 
 #include "prefs/HostWindow.h"
 #include "prefs/IndicatorHost.h"
+#include "prefs/OrderMarkerPage.h"
 #include "prefs/OverlayHost.h"
 
 namespace orva::prefs {
@@ -64,6 +65,10 @@ public:
     PageEngine& ChartPage() { return chartPage_; }
     /// The engine of a drawing-tool or order-marker page built as a table (null for none).
     PageEngine* ToolPage(int page);
+    /// The engine of an order-marker page (null for any other page).
+    OrderMarkerPage* MarkerPage(int page);
+    /// What the window of a drawing-tool or order-marker page shows (null for a page without a table).
+    PageModel* ToolTableModel(int page);
 
     void ShowPageForTool(int toolType);
     void ShowIndicatorPage(int kind);
@@ -84,6 +89,8 @@ private:
     void ChartDefaults(bool factory);
     /// A tool page's default buttons: 0 factory, 1 the user's, 2 save.
     void ToolDefaults(int which);
+    /// Runs a button of the order-marker page shown and shows its state; false on any other page.
+    bool MarkerButton(void (OrderMarkerPage::*button)());
 
     PageServices& services_;
     PrefsTabWindow& window_;
@@ -91,6 +98,8 @@ private:
     OverlayHost overlays_;
     PageEngine chartPage_;
     std::map<int, std::unique_ptr<PageEngine>> toolPages_;
+    BookMarkerPageServices markerServices_;
+    std::map<int, std::unique_ptr<OrderMarkerPage>> markerPages_;
     int current_ = kChartPage;
 };
 

@@ -69,7 +69,7 @@ bool PrefsTab::CreatePageWindow(int page) {
         case kIndicatorHostPage: w = indicatorPanel_; break;
         case kOverlayHostPage: w = overlayPanel_; break;
         default:
-            if (PageEngine* engine = model_->ToolPage(page)) {
+            if (PageModel* engine = model_->ToolTableModel(page)) {
                 // A tool page: its Help button over the table of its controls.
                 auto* panel = new wxPanel(area_, wxID_ANY);
                 auto* column = new wxBoxSizer(wxVERTICAL);
