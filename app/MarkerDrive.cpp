@@ -23,6 +23,11 @@
 #include "prefs/wx/PrefsTab.h"
 #include "prefs/wx/TablePage.h"
 #include "tools/ToolOrderFutures.h"
+#include "tools/ToolOrderFuturesOption.h"
+#include "tradingui/DialogDrive.h"
+#include "tradingui/ExerciseDialog.h"
+#include "tradingui/OptionOrderDialog.h"
+#include "app/WindowScript.h"
 #include "trading/OrvaAccount.h"
 
 namespace orva::app {
@@ -70,6 +75,31 @@ void SendMouse(orva::chartview::ChartView& view, wxEventType type, int x, int y,
 
 std::string DayText(const orva::marketdata::VDate& d) { return std::to_string(d.GetYyyymmdd()); }
 
+orva::trading::FuturesOptionOrder* FindCall(orva::document::COrvaDoc& doc) {
+    for (const auto& o : doc.GetAccount().Orders().Orders())
+        if (o->Kind() == orva::trading::OrderKind::Option && o->TestAssociation(orva::trading::AssocPosition))
+            return static_cast<orva::trading::FuturesOptionOrder*>(o.get());
+    return nullptr;
+}
+
+orva::tools::ToolOrderFuturesOption* OptionMarkerOf(const orva::chart::OrvaChart& chart,
+                                                    const orva::trading::OrderBase* order) {
+    for (const auto& t : chart.GetTools())
+        if (auto* m = dynamic_cast<orva::tools::ToolOrderFuturesOption*>(t.get());
+            m != nullptr && !m->IsMarkedForDeletion() && orva::chartview::OrderOfMarker(m) == order)
+            return m;
+    return nullptr;
+}
+
+/// The exercise orders of every option of the account (they hang under the options exercised).
+std::size_t ExerciseOrdersOf(orva::document::COrvaDoc& doc) {
+    std::size_t n = 0;
+    for (const auto& o : doc.GetAccount().Orders().Orders())
+        if (o->Kind() == orva::trading::OrderKind::Option)
+            n += static_cast<const orva::trading::FuturesOptionOrder&>(*o).Children().size();
+    return n;
+}
+
 }  // namespace
 
 MarkerDrive::MarkerDrive(CMainFrame& frame, orva::document::COrvaDoc& doc, std::filesystem::path goFile)
@@ -114,11 +144,15 @@ bool MarkerDrive::Step() {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (FindStop(doc_) == nullptr) {
                 Check(true, "Delete on the selected marker removes its order", "");
-                stage_ = Stage::Done;
+                stage_ = Stage::Options;
             } else if (++idleSteps_ > 400) {
                 Check(false, "Delete on the selected marker removes its order", "the stop is still in the account");
                 stage_ = Stage::Done;
             }
+            break;
+        case Stage::Options:
+            DriveOptionMarker();
+            stage_ = Stage::Done;
             break;
         case Stage::Done: return false;
     }
@@ -266,6 +300,88 @@ void MarkerDrive::CheckMarkerPage() {
           "the stop's short line colour " + std::to_string(stop->look.shortOutlinePen.color) + ", picked " +
               std::to_string(picked) + "; " + std::to_string(newBefore) + " pixels of it in the marker box before, " +
               std::to_string(newAfter) + " after");
+}
+
+void MarkerDrive::DriveOptionMarker() {
+    namespace ui = orva::tradingui;
+    constexpr int kWeeksBack = 20;  // bars: the sample's options expire before the book's last bars
+    orva::chartview::ChartView* view = frame_.GetChartView();
+    orva::chart::OrvaChart* chart = doc_.GetCurrentChart() ? doc_.GetCurrentChart()->GetOrvaChart() : nullptr;
+    if (view == nullptr || chart == nullptr) return;
+    doc_.StepCurrentBar(-kWeeksBack);
+    view->CaptureImage();
+    orva::trading::FuturesOptionOrder* call = FindCall(doc_);
+    orva::tools::ToolOrderFuturesOption* marker = chart != nullptr ? OptionMarkerOf(*chart, call) : nullptr;
+    if (call == nullptr || marker == nullptr) {
+        Check(false, "the call's marker stands at its strike", call == nullptr ? "no call position in the account" : "no marker");
+        return;
+    }
+    const wxImage shown = view->CaptureImage();
+    const orva::chartview::ChartViewGeometry g = view->GetGeometry();
+    const orva::platform::Rect box = marker->GetMarkerRect();
+    const int y = g.PriceY(call->GetStrike());
+    const int pen = PixelsOf(shown, box, call->look.outlinePen.color);
+    Check(box.top <= y && y <= box.bottom && pen >= 4, "the call's marker stands at its strike",
+          "marker box " + std::to_string(box.top) + ".." + std::to_string(box.bottom) + ", the strike at y " +
+              std::to_string(y) + ", " + std::to_string(pen) + " pixels of its buy pen there");
+    if (failed_) return;
+
+    // A click selects it and the Preferences tab shows the option page of a call.
+    const orva::platform::Point p{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    SendMouse(*view, wxEVT_MOTION, p.x, p.y, false);
+    SendMouse(*view, wxEVT_LEFT_DOWN, p.x, p.y, true);
+    SendMouse(*view, wxEVT_LEFT_UP, p.x, p.y, false);
+    orva::panel::ControlPanel* panel = frame_.GetControlPanelWindow();
+    auto* prefs = panel != nullptr
+                      ? dynamic_cast<orva::prefs::PrefsTab*>(panel->GetPageWindow(orva::panel::PageKind::Prefs))
+                      : nullptr;
+    orva::prefs::TablePage* table = prefs != nullptr ? prefs->ToolTable(30) : nullptr;
+    auto* caption = table != nullptr
+                        ? dynamic_cast<wxStaticText*>(table->ControlWindow(orva::prefs::markerpage::kOptionCaption))
+                        : nullptr;
+    const std::string captionText = caption != nullptr ? caption->GetLabel().ToStdString() : "";
+    Check(marker->IsSelected() && prefs != nullptr && prefs->Model().CurrentPage() == 30 &&
+              captionText == "Option Position (Call)",
+          "selecting the call's marker shows the option page of a call",
+          "page " + std::to_string(prefs ? prefs->Model().CurrentPage() : -1) + " captioned \"" + captionText + "\"");
+    if (failed_) return;
+
+    // The chart's commands on the selected marker, each through its dialog.
+    UnattendedPrompter answers;  // a message of a dialog is answered, not left waiting
+    orva::platform::Prompter* previous = orva::platform::SetPrompter(&answers);
+    auto command = [&](int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(e);
+    };
+    const std::int32_t quantity = call->GetQuantity();
+    std::string editTitle, exerciseQuantity;
+    {
+        ui::ModalDialogDriver driver(ui::OptionOrderDialog::kWindowName, [&](wxDialog& d, int) {
+            editTitle = d.GetTitle().utf8_string();
+            ui::DrivePress(d, wxID_CANCEL);
+        });
+        command(orva::chartview::cmd::kEditOrder);
+        driver.Stop();
+    }
+    Check(!editTitle.empty() && FindCall(doc_) == call && call->GetQuantity() == quantity,
+          "Edit Order on the call's marker opens its option order dialog", "title \"" + editTitle + "\"");
+    {
+        ui::ModalDialogDriver driver(ui::ExerciseDialog::kWindowName, [&](wxDialog& d, int) {
+            exerciseQuantity = ui::DriveText(d, ui::ExerciseDialog::kQuantityId);
+            ui::DriveType(d, ui::ExerciseDialog::kQuantityId, "1");
+            ui::DrivePress(d, wxID_OK);
+        });
+        const std::size_t before = ExerciseOrdersOf(doc_);
+        command(orva::chartview::cmd::kExercise);
+        driver.Stop();
+        Check(exerciseQuantity == "1" && ExerciseOrdersOf(doc_) > before,
+              "Exercise on the call's marker exercises through the exercise dialog",
+              "quantity shown \"" + exerciseQuantity + "\", exercise orders " + std::to_string(before) + " before, " +
+                  std::to_string(ExerciseOrdersOf(doc_)) + " after");
+    }
+    doc_.StepCurrentBar(kWeeksBack);
+    orva::platform::SetPrompter(previous);
 }
 
 }  // namespace orva::app

@@ -7,7 +7,11 @@
 // price; once the test has seen that in the autosaved book (it creates the
 // go file), a click selects the marker, which shows the futures order page
 // in the Preferences tab with the stop's look; a colour picked there repaints
-// the marker in it; then the Delete key removes the order.
+// the marker in it; then the Delete key removes the order. Then the call
+// position's marker, four weeks back: it stands at its strike, selecting it
+// shows the option page, the chart's Edit Order opens the option order
+// dialog (cancelled) and Exercise the exercise dialog (one contract
+// exercised).
 // Every step is reported on the standard output ("marker drive ok: ...",
 // "marker drive failed: ...", "marker drive passed").
 #include <filesystem>
@@ -28,12 +32,15 @@ public:
     bool Step();
 
 private:
-    enum class Stage { Start, WaitForGo, WaitForDelete, Done };
+    enum class Stage { Start, WaitForGo, WaitForDelete, Options, Done };
     void Check(bool ok, const std::string& step, const std::string& detail);
     void StartDrive();
     void SelectAndDelete();
     /// The Preferences tab's page of the selected stop's marker, and a colour changed on it.
     void CheckMarkerPage();
+    /// The call position's marker a few weeks back: where it stands, its page,
+    /// Edit Order and Exercise from the chart's commands through their dialogs.
+    void DriveOptionMarker();
 
     CMainFrame& frame_;
     orva::document::COrvaDoc& doc_;

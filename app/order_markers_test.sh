@@ -88,7 +88,11 @@ for _ in $(seq 1 240); do
   sleep 0.5
 done
 for step in "selecting the stop's marker shows the futures order page with the stop's look" \
-            "a colour picked on the page repaints the stop's marker in it"; do
+            "a colour picked on the page repaints the stop's marker in it" \
+            "the call's marker stands at its strike" \
+            "selecting the call's marker shows the option page of a call" \
+            "Edit Order on the call's marker opens its option order dialog" \
+            "Exercise on the call's marker exercises through the exercise dialog"; do
   grep -q "^marker drive ok: $step" "$home/run.log" || fail "missing step: $step"
 done
 grep -q '^marker drive passed' "$home/run.log" || fail "the marker drive did not pass"
