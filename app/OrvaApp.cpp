@@ -516,11 +516,12 @@ void COrvaApp::DrivePrefsTab(std::vector<std::string>& faults) {
         wxCommandEvent command(wxEVT_MENU, orva::app::MenuIdOf(32945));
         frame_->GetEventHandler()->ProcessEvent(command);
     };
-    const char* mode = std::getenv(kDrivePrefsVariable);
+    const char* modeText = std::getenv(kDrivePrefsVariable);
+    const std::string mode = modeText ? modeText : "";
     const orva::chartview::DriveReport report =
-        std::string(mode ? mode : "") == "check"
-            ? orva::prefs::CheckPrefsTab(*doc_, openLongTerm)
-            : orva::prefs::DrivePrefsTab(*panel, *doc_, *view, openLongTerm, captureFile_);
+        mode == "check"      ? orva::prefs::CheckPrefsTab(*doc_, openLongTerm)
+        : mode == "overlays" ? orva::prefs::DriveOverlayPages(*panel, *doc_, *view, captureFile_)
+                             : orva::prefs::DrivePrefsTab(*panel, *doc_, *view, openLongTerm, captureFile_);
     for (const std::string& step : report.steps) std::printf("prefs drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("prefs drive: " + failure);
     if (report.Passed()) std::printf("prefs drive passed\n");

@@ -6,6 +6,7 @@
 #include "chartview/ChartViewController.h"
 #include "platform/Prompt.h"
 #include "prefs/MacdPage.h"
+#include "prefs/RibbonPage.h"
 
 namespace orva::prefs {
 
@@ -60,6 +61,7 @@ const PageDef* IndicatorPageDef(int kind) {
     // One line per built page.
     switch (kind) {
         case kMacdKind: return &MacdPageDef();
+        case kRibbonIndicatorKind: return &RibbonPageDef(true);
         default: return nullptr;
     }
 }

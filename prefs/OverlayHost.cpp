@@ -5,6 +5,13 @@
 #include "chart/OrvaChart.h"
 #include "chartview/ChartViewController.h"
 #include "platform/Prompt.h"
+#include "prefs/BandPages.h"
+#include "prefs/CrestLinesPage.h"
+#include "prefs/HistoricalAveragesPage.h"
+#include "prefs/IchimokuPage.h"
+#include "prefs/MovingAveragesPage.h"
+#include "prefs/RibbonPage.h"
+#include "prefs/StopOverlayPages.h"
 
 namespace orva::prefs {
 
@@ -65,9 +72,21 @@ std::string_view OverlayHelpPath(int kind) {
     return info ? info->helpPath : std::string_view();
 }
 
-const PageDef* OverlayPageDef(int /*kind*/) {
+const PageDef* OverlayPageDef(int kind) {
     // One line per built page.
-    return nullptr;
+    switch (kind) {
+        case kDonchianKind: return &DonchianPageDef();
+        case kKeltnerKind: return &KeltnerPageDef();
+        case kCrestLinesKind: return &CrestLinesPageDef();
+        case kAlligatorKind: return &AlligatorPageDef();
+        case kHistoricalAveragesKind: return &HistoricalAveragesPageDef();
+        case kIchimokuKind: return &IchimokuPageDef();
+        case kMovingAveragesKind: return &MovingAveragesPageDef();
+        case kRibbonOverlayKind: return &RibbonPageDef(false);
+        case kAtrStopKind: return &AtrStopPageDef();
+        case kParabolicSarKind: return &ParabolicSarPageDef();
+        default: return nullptr;
+    }
 }
 
 OverlayHost::OverlayHost(PageServices& services, HostWindow& window) : services_(services), window_(window) {

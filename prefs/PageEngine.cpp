@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cwctype>
 #include <string>
 
 #include "autopilot/AutopilotStrategy.h"
@@ -38,7 +40,9 @@ bool PageRowFits(const PageRow& row, PageStorage k) {
         case Control::Combo: return PageIntStorage(k) || (pen && row.pen != PenPart::Whole);
         case Control::DoubleEdit:
         case Control::PositiveEdit: return k == PageStorage::F64 || k == PageStorage::F32;
-        case Control::Colour: return k == PageStorage::U32 || (pen && row.pen == PenPart::Colour);
+        // A few colours are stored as plain 32-bit integers (the ATR stop's arrow colour).
+        case Control::Colour:
+            return k == PageStorage::U32 || k == PageStorage::I32 || (pen && row.pen == PenPart::Colour);
         case Control::LineStyle: return pen && row.pen == PenPart::Style;
         case Control::LineThick: return pen && row.pen == PenPart::Width;
         case Control::PenSwitch: return pen && row.pen == PenPart::Style;
@@ -46,6 +50,11 @@ bool PageRowFits(const PageRow& row, PageStorage k) {
         case Control::FontSize:
         case Control::FontBold:
         case Control::FontItalic: return k == PageStorage::Font;
+        case Control::Slider:
+        case Control::Value:
+        case Control::EditCombo: return PageIntStorage(k) || (pen && row.pen != PenPart::Whole);
+        case Control::Spin:
+        case Control::Button: return false;  // they edit no setting of their own
     }
     return false;
 }
@@ -119,7 +128,12 @@ PageEngine::PageEngine(const PageDef& def, PageServices& services) : def_(def), 
         if (row.control != 0) {
             ORVA_REQUIRE(rowIndex_.count(row.control) == 0, "two settings page rows share a control identifier");
             rowIndex_[row.control] = i;
-            states_[row.control] = ControlState{};
+            ControlState state;
+            if (row.kind == Control::Slider || row.kind == Control::Spin) {
+                state.low = row.least;  // the range they start with
+                state.high = row.fallback;
+            }
+            states_[row.control] = state;
         }
     }
 }
@@ -255,6 +269,11 @@ void PageEngine::Fill(const PageRow& row, orva::chart::OrvaChart& chart) {
             break;
         }
         case Control::Radio: s.check = ReadInt(row, chart) == row.value ? 1 : 0; break;
+        case Control::Slider: s.position = static_cast<int>(ReadInt(row, chart)); break;
+        case Control::Value: s.text = IntegerEditText(ReadInt(row, chart)); break;
+        case Control::Spin:
+        case Control::Button: break;
+        case Control::EditCombo:
         case Control::Combo: {
             const std::int64_t v = ReadInt(row, chart);
             if (!row.codes.empty()) {
@@ -270,6 +289,10 @@ void PageEngine::Fill(const PageRow& row, orva::chart::OrvaChart& chart) {
                 // A stored index outside the list (a book from elsewhere) selects nothing.
                 s.selection = (v >= 0 && v < static_cast<std::int64_t>(row.items.size())) ? static_cast<int>(v) : -1;
             }
+            if (row.kind == Control::EditCombo)
+                s.text = s.selection >= 0 && s.selection < static_cast<int>(row.items.size())
+                             ? std::wstring(row.items[static_cast<std::size_t>(s.selection)])
+                             : std::wstring();
             break;
         }
         case Control::Colour: s.colour = static_cast<std::uint32_t>(ReadInt(row, chart)); break;
@@ -295,6 +318,7 @@ void PageEngine::ApplyEnabling(orva::chart::OrvaChart& chart) {
         if (row.control == 0) continue;
         if (row.enabled != nullptr && def_.toolPage == 0)
             MutableState(row.control).enabled = row.enabled(chart.settings);
+        if (row.shown != nullptr && def_.toolPage == 0) MutableState(row.control).visible = row.shown(chart.settings);
         if (row.enabledWhen != nullptr) MutableState(row.control).enabled = row.enabledWhen(*this);
     }
 }
@@ -325,8 +349,59 @@ void PageEngine::ApplyToAllCharts() {
 }
 
 void PageEngine::Type(int control, std::wstring text) {
-    MutableState(control).text = std::move(text);
+    ControlState& s = MutableState(control);
+    s.text = std::move(text);
+    const PageRow* row = RowOf(control);
+    if (row != nullptr && row->kind == Control::EditCombo && !row->items.empty()) {
+        // The first item that begins with the typed text, ignoring case (the
+        // first item when none does) is selected and replaces the text, with
+        // or without a chart.
+        auto lower = [](std::wstring_view t) {
+            std::wstring out(t);
+            for (wchar_t& c : out) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+            return out;
+        };
+        const std::wstring typed = lower(s.text);
+        std::size_t found = 0;
+        for (std::size_t i = 0; i < row->items.size(); ++i)
+            if (lower(row->items[i]).starts_with(typed)) {
+                found = i;
+                break;
+            }
+        s.selection = static_cast<int>(found);
+        s.text = std::wstring(row->items[found]);
+    }
     Changed(control);
+}
+
+void PageEngine::Slide(int control, int position) {
+    ControlState& s = MutableState(control);
+    s.position = static_cast<int>(std::clamp<double>(position, s.low, std::max(s.low, s.high)));
+    Changed(control);
+}
+
+void PageEngine::Click(int control) { Changed(control); }
+
+void PageEngine::Step(int control, int direction) {
+    const PageRow* row = RowOf(control);
+    if (row == nullptr || row->kind != Control::Spin || !Has(row->value)) return;
+    const ControlState& spin = State(control);
+    const ControlState& edit = State(row->value);
+    const double now = LeadingDouble(edit.text);
+    double next = now + (direction >= 0 ? row->step : -row->step);
+    // Steps of a fraction are rounded to the step's decimals, so that 2.0 + 0.1 reads 2.1.
+    next = std::round(next / row->step) * row->step;
+    next = std::clamp(next, spin.low, std::max(spin.low, spin.high));
+    if (next == now && !edit.text.empty()) return;
+    std::wstring text;
+    if (row->step == std::floor(row->step)) {
+        text = IntegerEditText(static_cast<std::int64_t>(next));
+    } else {
+        wchar_t buffer[64];
+        std::swprintf(buffer, 64, L"%g", next);
+        text = buffer;
+    }
+    Type(row->value, std::move(text));
 }
 
 void PageEngine::Select(int control, int index) {
@@ -419,6 +494,11 @@ void PageEngine::Handle(const PageRow& row, orva::chart::OrvaChart& chart) {
             if (s.check == 0) return;
             WriteInt(row, chart, row.value);
             break;
+        case Control::Slider: WriteInt(row, chart, s.position); break;
+        case Control::Spin:
+        case Control::Button:
+        case Control::Value: return;
+        case Control::EditCombo:
         case Control::Combo:
             if (!row.codes.empty()) {
                 const bool valid = s.selection >= 0 && s.selection < static_cast<int>(row.codes.size());

@@ -97,6 +97,9 @@ public:
     void Select(int control, int index) override;
     void Check(int control, int state) override;
     void Pick(int control, std::uint32_t colour) override;
+    void Slide(int control, int position) override;
+    void Click(int control) override;
+    void Step(int control, int direction) override;
 
     /// The state of a control (a control the page does not have fails).
     const ControlState& State(int control) const override;

@@ -17,7 +17,11 @@ struct ControlState {
     int selection = -1;    ///< lists: the selected item, -1 none
     int check = 0;         ///< check boxes and radio buttons: 0, 1 (or 2 for three-state boxes)
     std::uint32_t colour = 0;
+    int position = 0;      ///< sliders
+    double low = 0;        ///< sliders and spins: the range
+    double high = 100;
     bool enabled = true;
+    bool visible = true;
 };
 
 class PageModel {
@@ -36,6 +40,14 @@ public:
     virtual void Select(int control, int index) = 0;
     virtual void Check(int control, int state) = 0;
     virtual void Pick(int control, std::uint32_t colour) = 0;
+    /// A slider moved to a position (kept inside its range).
+    virtual void Slide(int /*control*/, int /*position*/) {}
+    /// A click of a push button.
+    virtual void Click(int /*control*/) {}
+    /// A click of a spin's up (+1) or down (-1) arrow: the number of its edit
+    /// moves by the step inside the spin's range and is typed into the edit
+    /// (nothing when it does not change).
+    virtual void Step(int /*control*/, int /*direction*/) {}
 };
 
 }  // namespace orva::prefs

@@ -40,6 +40,11 @@ enum class Control : std::uint8_t {
     FontSize,      ///< size list with an edit: the height of a font setting, in tenths of a point
     FontBold,      ///< push-like check box: weight 700 or 400 of a font setting
     FontItalic,    ///< push-like check box: the italic flag of a font setting
+    Slider,        ///< track bar: its position (range in the control's state, set by the page)
+    Spin,          ///< up-down arrows stepping the number of the edit named by `value` by `step`
+    Button,        ///< push button: the page's hook handles the click
+    Value,         ///< static text that shows a value (its text in the control's state)
+    EditCombo,     ///< drop-down list with an edit: a typed text selects the first item it begins
 };
 
 /// The member of a pen a control edits.
@@ -74,9 +79,12 @@ struct PageRow {
     unsigned effects = 0;
     int invalidateId = -1;  ///< the series id that invalidation names; -1 the page's kind
     EnableRule enabled = nullptr;
-    double least = 1;     ///< period edits: the least value (stored in place of anything lower)
-    double fallback = 1;  ///< positive edits: what is stored in place of a value not above 0
-    int value = 0;        ///< radio buttons: the value a click stores
+    /// The control is shown while this rule holds (every control without one is always shown).
+    EnableRule shown = nullptr;
+    double least = 1;     ///< period edits: the least value (stored in place of anything lower); sliders and spins: the start of their range
+    double fallback = 1;  ///< positive edits: what is stored in place of a value not above 0; sliders and spins: the end of their range
+    int value = 0;        ///< radio buttons: the value a click stores; spins: the control of their edit
+    double step = 1;      ///< spins: what one click adds or takes away
     bool nonzeroSelectsLast = false;  ///< two-item combos: any nonzero stored value selects item 1
     bool joins = false;               ///< stands on the line of the row before it (else starts a line)
     std::uint32_t bit = 0;            ///< check boxes: the one bit of a bit set they stand for (0: the whole value)

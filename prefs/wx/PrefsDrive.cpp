@@ -14,7 +14,15 @@
 #include "document/OrvaBookChart.h"
 #include "panel/HintRouting.h"
 #include "panel/wx/ControlPanel.h"
+#include "prefs/BandPages.h"
+#include "prefs/CrestLinesPage.h"
+#include "prefs/HistoricalAveragesPage.h"
+#include "prefs/IchimokuPage.h"
 #include "prefs/MacdPage.h"
+#include "prefs/MovingAveragesPage.h"
+#include "prefs/OverlayHost.h"
+#include "prefs/RibbonPage.h"
+#include "prefs/StopOverlayPages.h"
 #include "prefs/wx/HostPanel.h"
 #include "prefs/wx/LongTermDialog.h"
 #include "prefs/wx/PrefsTab.h"
@@ -94,7 +102,110 @@ void PrefsPump() {
     for (int i = 0; i < 5; ++i) wxYield();
 }
 
+/// One overlay page's step of the drive: the overlay's show flag, the edit
+/// the user types into, the text typed and the chart value it sets.
+struct OverlayDriveStep {
+    int kind;
+    std::uint8_t& (*shown)(orva::chart::OrvaChart&);
+    int control;
+    const char* typed;
+    std::int32_t (*value)(const orva::chart::OrvaChart&);
+};
+
+using orva::chart::OrvaChart;
+const OverlayDriveStep kOverlayDriveSteps[] = {
+    {kDonchianKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_DON; }, band::kPeriod, "7",
+     [](const OrvaChart& c) { return c.settings.DON_PERIOD; }},
+    {kMovingAveragesKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.MAVG_SHOW; }, movavg::kPeriod[0], "3 2",
+     [](const OrvaChart& c) { return c.settings.MAVG_PER1 * 100 + c.settings.MAVG_OFFSET1; }},
+    {kParabolicSarKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_PSAR; }, psar::kInitial, "9",
+     [](const OrvaChart& c) { return c.settings.PSAR_INIT; }},
+    {kAtrStopKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_ATRO; }, atrstop::kPeriod, "3",
+     [](const OrvaChart& c) { return c.settings.ATRO_PERIOD; }},
+    {kAlligatorKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_ALLIGATOR; }, alligator::kJawsShift,
+     "-4", [](const OrvaChart& c) { return c.settings.ALL_JAWS_OFFSET; }},
+    {kKeltnerKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_KLT; }, band::kPeriod, "6",
+     [](const OrvaChart& c) { return c.settings.KLT_PERIOD; }},
+    {kCrestLinesKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_CRS; }, crest::kPeriod1, "4",
+     [](const OrvaChart& c) { return c.settings.CRS_PERIOD; }},
+    {kRibbonOverlayKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_RBNO; }, ribbon::kBaseLength, "4",
+     [](const OrvaChart& c) { return c.settings.RBNO_LEGNTH; }},
+    {kIchimokuKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_IKH; }, ichimoku::kSenkou, "12",
+     [](const OrvaChart& c) { return c.settings.IKH_PERIOD_3; }},
+};
+
 }  // namespace
+
+chartview::DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
+                                         chartview::ChartView& view, const std::string& imageBase) {
+    chartview::DriveReport report;
+    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
+        if (ok) report.steps.push_back(step);
+        else report.failures.push_back(step + ": " + detail);
+        return ok;
+    };
+    OrvaChart* chart = document::ChartObjectOf(doc.GetCurrentChart());
+    auto* prefs = dynamic_cast<PrefsTab*>(panel.GetPageWindow(orva::panel::PageKind::Prefs));
+    if (!check(chart != nullptr && chart->GetBarCount() > 0 && prefs != nullptr,
+               "the book has a current chart and the control panel a Preferences tab", "none"))
+        return report;
+    for (const OverlayDriveStep& step : kOverlayDriveSteps) {
+        const OverlayPageInfo* info = OverlayPageOf(step.kind);
+        const std::string name = wxString(std::wstring(info->caption)).utf8_string();
+        // The user switches the overlay on and asks for its settings.
+        std::uint8_t& shown = step.shown(*chart);
+        const std::uint8_t wasShown = shown;
+        shown = 1;
+        doc.UpdateAllViews(pagehint::kRedraw);
+        int kind = step.kind;
+        doc.UpdateAllViews(orva::panel::panelhint::kOverlaySettings, &kind);
+        doc.UpdateAllViews(orva::panel::panelhint::kSelectPrefs);
+        PrefsPump();
+        HostPanel* host = prefs->OverlayPanel();
+        auto* page = host ? dynamic_cast<TablePage*>(host->PageWindow(step.kind)) : nullptr;
+        auto* edit = page ? dynamic_cast<wxTextCtrl*>(page->ControlWindow(step.control)) : nullptr;
+        const wxString oldText = edit ? edit->GetValue() : wxString();
+        if (!check(host != nullptr && host->ShownPage() == step.kind && page != nullptr && page->IsShownOnScreen() &&
+                       host->Caption() == wxString(std::wstring(info->caption)) && edit != nullptr &&
+                       !oldText.empty(),
+                   "the Preferences tab shows the page of " + name,
+                   "kind " + std::to_string(host ? host->ShownPage() : -1) + ", caption \"" +
+                       (host ? host->Caption().utf8_string() : std::string()) + "\"")) {
+            shown = wasShown;
+            continue;
+        }
+        const std::int32_t oldValue = step.value(*chart);
+        const wxImage before = view.CaptureImage();
+        const auto& area = view.GetGeometry().zones.priceAreaRect;
+        edit->SetValue(step.typed);  // as typed: the edit reports the change
+        PrefsPump();
+        const std::int32_t newValue = step.value(*chart);
+        const wxImage after = view.CaptureImage();
+        const long changed = PrefsDifferingPixels(before, after, area.left, area.top, area.right, area.bottom);
+        check(newValue != oldValue && changed > 20, "a value typed into the page of " + name + " repaints the overlay",
+              "value " + std::to_string(oldValue) + " -> " + std::to_string(newValue) + ", " +
+                  std::to_string(changed) + " price-area pixels changed");
+        if (changed <= 20) {
+            before.SaveFile(wxString::FromUTF8(imageBase + ".overlay-" + std::to_string(step.kind) + "-before.png"),
+                            wxBITMAP_TYPE_PNG);
+            after.SaveFile(wxString::FromUTF8(imageBase + ".overlay-" + std::to_string(step.kind) + "-after.png"),
+                           wxBITMAP_TYPE_PNG);
+        }
+        // The old text typed back paints the first picture again.
+        edit->SetValue(oldText);
+        PrefsPump();
+        const wxImage back = view.CaptureImage();
+        const long backChanged = PrefsDifferingPixels(before, back, 0, 0, before.GetWidth(), before.GetHeight());
+        check(step.value(*chart) == oldValue && backChanged == 0,
+              "the old value typed back into the page of " + name + " paints the first picture",
+              std::to_string(backChanged) + " pixels differ");
+        shown = wasShown;
+        doc.UpdateAllViews(pagehint::kRedraw);
+        PrefsPump();
+        std::printf("overlay page %d %s driven\n", step.kind, name.c_str());
+    }
+    return report;
+}
 
 chartview::DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
                                      chartview::ChartView& view, const std::function<void()>& openLongTerm,

@@ -30,6 +30,13 @@ namespace orva::prefs {
 chartview::DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
                                      chartview::ChartView& view, const std::function<void()>& openLongTerm,
                                      const std::string& imageBase);
+/// Each overlay that has a settings page, in turn: switched on for the
+/// current chart and its settings asked for, the Preferences tab shows the
+/// overlay's page under its caption with the chart's value; a value typed
+/// into the page is the chart's and repaints the price area, and typing the
+/// old value back paints the first picture again.
+chartview::DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
+                                         chartview::ChartView& view, const std::string& imageBase);
 /// Prints the current chart's MACD periods and the six long-term values, and
 /// checks that the dialog shows the stored values when it opens again.
 chartview::DriveReport CheckPrefsTab(document::COrvaDoc& doc, const std::function<void()>& openLongTerm);

@@ -1,11 +1,14 @@
 #include "prefs/wx/TablePage.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/fontenum.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/spinbutt.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -65,11 +68,61 @@ void TablePage::AddControl(const PageRow& row, wxWindow* parent, wxSizer* line) 
     wxWindow* w = nullptr;
     switch (row.kind) {
         case Control::Label:
-        case Control::Separator: {
-            auto* label = new wxStaticText(parent, wxID_ANY, TableText(row.caption));
-            line->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
-            if (id != 0) controls_[id] = label;  // a caption the page rewrites
+        case Control::Separator:
+        case Control::Value: {
+            auto* text = new wxStaticText(parent, wxID_ANY, TableText(row.caption));
+            line->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
+            // A label with an identifier is one the page rewrites, shows or hides.
+            if (id != 0) controls_[id] = text;
             return;
+        }
+        case Control::Slider: {
+            auto* slider = new wxSlider(parent, wxID_ANY, 0, 0, 100, wxDefaultPosition, wxSize(FromDIP(120), -1));
+            slider->Bind(wxEVT_SLIDER, [this, id, slider](wxCommandEvent&) {
+                if (showing_) return;
+                engine_.Slide(id, slider->GetValue());
+                AfterChange();
+            });
+            w = slider;
+            break;
+        }
+        case Control::Spin: {
+            auto* spin = new wxSpinButton(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+            spin->SetRange(-1000000, 1000000);
+            auto step = [this, id, spin](wxSpinEvent& e, int direction) {
+                e.Veto();  // the engine writes the edit's text
+                if (showing_) return;
+                engine_.Step(id, direction);
+                AfterChange();
+            };
+            spin->Bind(wxEVT_SPIN_UP, [step](wxSpinEvent& e) { step(e, +1); });
+            spin->Bind(wxEVT_SPIN_DOWN, [step](wxSpinEvent& e) { step(e, -1); });
+            w = spin;
+            break;
+        }
+        case Control::Button: {
+            auto* button = new wxButton(parent, wxID_ANY, TableText(row.caption));
+            button->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
+                if (showing_) return;
+                engine_.Click(id);
+                AfterChange();
+            });
+            w = button;
+            break;
+        }
+        case Control::EditCombo: {
+            wxArrayString items;
+            for (std::wstring_view item : row.items) items.Add(TableText(item));
+            auto* combo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                         wxSize(FromDIP(60), -1), items, wxCB_DROPDOWN);
+            combo->Bind(wxEVT_COMBOBOX, [this, id, combo](wxCommandEvent&) {
+                if (showing_) return;
+                engine_.Select(id, combo->GetSelection());
+                AfterChange();
+            });
+            combo->Bind(wxEVT_TEXT, [this, id, combo](wxCommandEvent&) { UserTyped(id, combo->GetValue()); });
+            w = combo;
+            break;
         }
         case Control::PeriodEdit:
         case Control::IntEdit:
@@ -187,15 +240,27 @@ wxWindow* TablePage::ControlWindow(int control) const {
 
 void TablePage::ShowState() {
     showing_ = true;
+    bool relayout = false;
     for (const auto& [id, w] : controls_) {
         const ControlState& s = engine_.State(id);
         const PageRow* row = engine_.RowOf(id);
-        if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
+        if (w->IsShown() != s.visible) {
+            w->Show(s.visible);
+            relayout = true;
+        }
+        if (auto* text = dynamic_cast<wxStaticText*>(w)) {
+            // A caption or value the page rewrites.
+            if (!s.text.empty() && text->GetLabel().ToStdWstring() != s.text) text->SetLabel(s.text);
+        } else if (auto* slider = dynamic_cast<wxSlider*>(w)) {
+            const int low = static_cast<int>(s.low), high = std::max(low, static_cast<int>(s.high));
+            if (slider->GetMin() != low || slider->GetMax() != high) slider->SetRange(low, high);
+            if (slider->GetValue() != s.position) slider->SetValue(s.position);
+        } else if (dynamic_cast<wxSpinButton*>(w) != nullptr || dynamic_cast<wxButton*>(w) != nullptr) {
+            // nothing to show beyond enabling
+        } else if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
             if (edit->GetValue().ToStdWstring() != s.text) edit->ChangeValue(s.text);
         } else if (auto* size = dynamic_cast<wxComboBox*>(w)) {
             if (size->GetValue().ToStdWstring() != s.text) size->ChangeValue(s.text);
-        } else if (auto* label = dynamic_cast<wxStaticText*>(w)) {
-            if (!s.text.empty() && label->GetLabel().ToStdWstring() != s.text) label->SetLabel(s.text);
         } else if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
             if (!s.text.empty() && box->GetLabel().ToStdWstring() != s.text) box->SetLabel(s.text);
             if (box->Is3State()) box->Set3StateValue(static_cast<wxCheckBoxState>(std::clamp(s.check, 0, 2)));
@@ -219,6 +284,10 @@ void TablePage::ShowState() {
             }
         }
         w->Enable(s.enabled);
+    }
+    if (relayout) {
+        Layout();
+        FitInside();
     }
     showing_ = false;
 }

@@ -4,6 +4,10 @@
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/slider.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/button.h>
 #include <wx/textctrl.h>
 
 #include "chart/ChartSettingsTable.h"
@@ -12,7 +16,10 @@
 #include "platform/Registry.h"
 #include "prefs/ChartPrefsPage.h"
 #include "prefs/LineCombos.h"
+#include "prefs/CrestLinesPage.h"
 #include "prefs/MacdPage.h"
+#include "prefs/OverlayHost.h"
+#include "prefs/StopOverlayPages.h"
 #include "prefs/PageTesting.h"
 #include "prefs/wx/LineCombo.h"
 #include "prefs/wx/TablePage.h"
@@ -37,7 +44,10 @@ protected:
 
 // Every row that has a control gets a window of the kind its row names.
 TEST_F(TablePageTest, EveryRowHasItsControl) {
-    for (const PageDef* def : {&MacdPageDef(), &ChartPrefsPageDef()}) {
+    std::vector<const PageDef*> defs = {&MacdPageDef(), &ChartPrefsPageDef()};
+    for (const OverlayPageInfo& info : OverlayPages())
+        if (const PageDef* def = OverlayPageDef(info.kind)) defs.push_back(def);
+    for (const PageDef* def : defs) {
         PageEngine engine(*def, services_);
         auto* page = new TablePage(frame_, engine);
         for (const PageRow& row : def->rows) {
@@ -55,10 +65,16 @@ TEST_F(TablePageTest, EveryRowHasItsControl) {
                 case Control::LineThick: fits = dynamic_cast<LineCombo*>(w) != nullptr; break;
                 case Control::Combo:
                 case Control::FontFace: fits = dynamic_cast<wxChoice*>(w) != nullptr; break;
-                case Control::FontSize: fits = dynamic_cast<wxComboBox*>(w) != nullptr; break;
+                case Control::FontSize:
+                case Control::EditCombo: fits = dynamic_cast<wxComboBox*>(w) != nullptr; break;
+                case Control::Slider: fits = dynamic_cast<wxSlider*>(w) != nullptr; break;
+                case Control::Spin: fits = dynamic_cast<wxSpinButton*>(w) != nullptr; break;
+                case Control::Button: fits = dynamic_cast<wxButton*>(w) != nullptr; break;
+                case Control::Label:
+                case Control::Value: fits = dynamic_cast<wxStaticText*>(w) != nullptr; break;
                 default: fits = true; break;
             }
-            EXPECT_TRUE(fits) << "control " << row.control;
+            EXPECT_TRUE(fits) << "page " << def->kind << " control " << row.control;
         }
     }
 }
@@ -98,6 +114,48 @@ TEST_F(TablePageTest, ControlsShowAndFeedTheEngine) {
     page->ShowState();
     EXPECT_EQ(test::ChartSnapshot(chart_), before);
     EXPECT_TRUE(services_.calls.empty()) << services_.Calls();
+}
+
+// Sliders and spins feed the engine and show its ranges; a control the page
+// hides is not shown.
+TEST_F(TablePageTest, SlidersSpinsAndHiddenControls) {
+    chart_.LoadFactoryDefaults(orva::chart::kAllSections, true);
+    chart_.settings.CRS_PERIOD = 10;
+    chart_.settings.CRS_PERIOD2 = 20;
+    PageEngine crest(CrestLinesPageDef(), services_);
+    crest.LoadControls();
+    auto* page = new TablePage(frame_, crest);
+    auto* first = dynamic_cast<wxSlider*>(page->ControlWindow(crest::kSlider1));
+    auto* second = dynamic_cast<wxSlider*>(page->ControlWindow(crest::kSlider2));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetMin(), 1);
+    EXPECT_EQ(first->GetMax(), 19);
+    EXPECT_EQ(second->GetMin(), 11);
+    EXPECT_EQ(second->GetValue(), 20);
+    first->SetValue(15);
+    wxCommandEvent moved(wxEVT_SLIDER, first->GetId());
+    moved.SetEventObject(first);
+    moved.SetInt(15);
+    first->GetEventHandler()->ProcessEvent(moved);
+    EXPECT_EQ(chart_.settings.CRS_PERIOD, 15);
+    EXPECT_EQ(second->GetMin(), 16) << "the second slider starts above the first period";
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(page->ControlWindow(crest::kPeriod1))->GetValue(), "15");
+
+    PageEngine atr(AtrStopPageDef(), services_);
+    atr.LoadControls();
+    frame_->Show();
+    auto* atrPage = new TablePage(frame_, atr);
+    EXPECT_FALSE(atrPage->ControlWindow(atrstop::kShowArrow)->IsShown());
+    EXPECT_FALSE(atrPage->ControlWindow(atrstop::kArrowHeading)->IsShown());
+    EXPECT_TRUE(atrPage->ControlWindow(atrstop::kFactor)->IsShown());
+    auto* spin = dynamic_cast<wxSpinButton*>(atrPage->ControlWindow(atrstop::kFactorSpin));
+    ASSERT_NE(spin, nullptr);
+    dynamic_cast<wxTextCtrl*>(atrPage->ControlWindow(atrstop::kFactor))->SetValue("2.0");
+    wxSpinEvent up(wxEVT_SPIN_UP, spin->GetId());
+    up.SetEventObject(spin);
+    spin->GetEventHandler()->ProcessEvent(up);
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(atrPage->ControlWindow(atrstop::kFactor))->GetValue(), "2.1");
+    EXPECT_DOUBLE_EQ(chart_.settings.ATRO_FACTOR, 2.1);
 }
 
 // The line lists select by code, the first item for a code none has.
