@@ -11,6 +11,11 @@ namespace {
 constexpr std::wstring_view kBandTypeItems[] = {L"Simple", L"Linear Weight", L"Exponential"};
 constexpr std::wstring_view kBandDataItems[] = {L"Open", L"High", L"Low", L"Close"};
 
+const PeriodOffsetField kBollingerFields[] = {
+    {band::kPeriod, [](orva::chart::OrvaChart& c) -> std::int32_t& { return c.prefsBollinger.BOLL_PRD; },
+     [](orva::chart::OrvaChart& c) -> std::int32_t& { return c.prefsBollinger.BB_OFFSET; }},
+};
+
 const PeriodOffsetField kDonchianFields[] = {
     {band::kPeriod, [](orva::chart::OrvaChart& c) -> std::int32_t& { return c.settings.DON_PERIOD; },
      [](orva::chart::OrvaChart& c) -> std::int32_t& { return c.settings.DON_OFFSET; }},
@@ -33,6 +38,28 @@ PageRow BandRadio(int control, std::string_view setting, std::wstring_view capti
     r.value = value;
     r.effects = effect::kInvalidate;
     return r;
+}
+
+std::vector<PageRow> BollingerRows() {
+    using namespace rows;
+    PageRow deviation;
+    deviation.control = band::kDeviation;
+    deviation.kind = Control::PositiveEdit;
+    deviation.setting = "BOLL_PERC";
+    deviation.effects = effect::kInvalidate;
+    deviation.fallback = kBollingerDeviationFallback;
+    deviation.joins = true;
+    return Join({
+        {Label(L"Period"), Period(band::kPeriod, "BOLL_PRD", effect::kInvalidate, -1, nullptr, true), Label(L"Type"),
+         Combo(band::kType, "BOLL_TYPE", kBandTypeItems, effect::kInvalidate, nullptr, true), Label(L"Data"),
+         Combo(band::kData, "BOLL_DATA", kBandDataItems, effect::kInvalidate, nullptr, true), Label(L"% Deviation"),
+         deviation, Line(), Label(L"Upper")},
+        Pen("PEN_BOLL_TOP", {band::kUpperColour, band::kUpperStyle, band::kUpperWidth}),
+        {Label(L"Middle")},
+        Pen("PEN_BOLL_MID", {band::kMiddleColour, band::kMiddleStyle, band::kMiddleWidth}),
+        {Label(L"Lower")},
+        Pen("PEN_BOLL_BTM", {band::kLowerColour, band::kLowerStyle, band::kLowerWidth}),
+    });
 }
 
 std::vector<PageRow> DonchianRows() {
@@ -74,6 +101,18 @@ std::vector<PageRow> KeltnerRows() {
 }
 
 }  // namespace
+
+const PageDef& BollingerPageDef() {
+    static const std::vector<PageRow> rows = BollingerRows();
+    static const PageDef def{
+        .kind = kBollingerKind,
+        .system = -1,
+        .rows = rows,
+        .hooks = {.afterLoad = [](PageEngine& e, orva::chart::OrvaChart& c) { FillPeriodOffsets(e, c, kBollingerFields); },
+                  .onChange = [](PageEngine& e, orva::chart::OrvaChart& c,
+                                 const PageRow& r) { return HandlePeriodOffset(e, c, r, kBollingerFields); }}};
+    return def;
+}
 
 const PageDef& DonchianPageDef() {
     static const std::vector<PageRow> rows = DonchianRows();

@@ -193,3 +193,57 @@ TEST_F(BandPagesTest, WithoutAChartNothingHappens) {
 
 }  // namespace
 }  // namespace orva::prefs
+
+namespace orva::prefs {
+namespace {
+
+TEST_F(BandPagesTest, BollingerPeriodOffsetAndDeviationLiveInItsRecord) {
+    PageEngine bb(BollingerPageDef(), services_);
+    bb.LoadControls();
+    auto& r = chart_.prefsBollinger;
+    struct Case {
+        const char* name;
+        int control;
+        std::wstring text;
+        std::string calls;
+        std::function<bool()> stored;
+    };
+    const Case cases[] = {
+        {"period and offset", band::kPeriod, L"20 5", "invalidate 94, hint 4096",
+         [&] { return r.BOLL_PRD == 20 && r.BB_OFFSET == 5; }},
+        {"period alone resets the offset", band::kPeriod, L"21", "invalidate 94, hint 4096",
+         [&] { return r.BOLL_PRD == 21 && r.BB_OFFSET == 0; }},
+        {"offset again", band::kPeriod, L"21 -3", "invalidate 94, hint 4096",
+         [&] { return r.BOLL_PRD == 21 && r.BB_OFFSET == -3; }},
+        {"a period of 0 keeps the offset", band::kPeriod, L"0", "beep, hint 4096",
+         [&] { return r.BOLL_PRD == 1 && r.BB_OFFSET == -3; }},
+        {"a deviation", band::kDeviation, L"250", "invalidate 94, hint 4096", [&] { return r.BOLL_PERC == 250.0f; }},
+        {"a deviation of 0", band::kDeviation, L"0", "beep, hint 4096", [&] { return r.BOLL_PERC == 200.0f; }},
+        {"an emptied deviation", band::kDeviation, L"", "beep, hint 4096", [&] { return r.BOLL_PERC == 200.0f; }},
+    };
+    for (const Case& c : cases) {
+        services_.calls.clear();
+        bb.Type(c.control, c.text);
+        EXPECT_TRUE(c.stored()) << c.name;
+        EXPECT_EQ(services_.Calls(), c.calls) << c.name;
+    }
+    services_.calls.clear();
+    bb.Select(band::kType, 2);
+    bb.Select(band::kData, 0);
+    bb.Pick(band::kMiddleColour, 0x00AA00);
+    EXPECT_EQ(r.BOLL_TYPE, 2);
+    EXPECT_EQ(r.BOLL_DATA, 0);
+    EXPECT_EQ(r.PEN_BOLL_MID.color, 0x00AA00u);
+    EXPECT_EQ(services_.Calls(), "invalidate 94, hint 4096, invalidate 94, hint 4096, hint 4096");
+    r.BB_OFFSET = 5;
+    const std::string before = test::ChartSnapshot(chart_);
+    bb.LoadControls();
+    EXPECT_EQ(bb.State(band::kPeriod).text, L"1 5");
+    EXPECT_EQ(bb.State(band::kDeviation).text, L"200.00");
+    EXPECT_EQ(test::ChartSnapshot(chart_), before);
+    bb.ApplyToAllCharts();
+    EXPECT_EQ(other_.prefsBollinger.BB_OFFSET, 5);
+}
+
+}  // namespace
+}  // namespace orva::prefs

@@ -9,9 +9,12 @@
 #include "prefs/CrestLinesPage.h"
 #include "prefs/HistoricalAveragesPage.h"
 #include "prefs/IchimokuPage.h"
+#include "prefs/MovingAverageChannelPage.h"
 #include "prefs/MovingAveragesPage.h"
 #include "prefs/RibbonPage.h"
 #include "prefs/StopOverlayPages.h"
+#include "prefs/SwitchTrackerPage.h"
+#include "prefs/ZigZagPage.h"
 
 namespace orva::prefs {
 
@@ -75,7 +78,9 @@ std::string_view OverlayHelpPath(int kind) {
 const PageDef* OverlayPageDef(int kind) {
     // One line per built page.
     switch (kind) {
+        case kBollingerKind: return &BollingerPageDef();
         case kDonchianKind: return &DonchianPageDef();
+        case kMovingAverageChannelKind: return &MovingAverageChannelPageDef();
         case kKeltnerKind: return &KeltnerPageDef();
         case kCrestLinesKind: return &CrestLinesPageDef();
         case kAlligatorKind: return &AlligatorPageDef();
@@ -84,6 +89,8 @@ const PageDef* OverlayPageDef(int kind) {
         case kMovingAveragesKind: return &MovingAveragesPageDef();
         case kRibbonOverlayKind: return &RibbonPageDef(false);
         case kAtrStopKind: return &AtrStopPageDef();
+        case kZigZagKind: return &ZigZagPageDef();
+        case kSwitchTrackerKind: return &SwitchTrackerPageDef();
         case kParabolicSarKind: return &ParabolicSarPageDef();
         default: return nullptr;
     }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "prefs/PageEngine.h"
 
@@ -52,5 +53,13 @@ void StoreAtLeastOne(PageEngine& engine, orva::chart::OrvaChart& chart, const Pa
 /// typed into the control (which stores it through the same handler), then
 /// the information beep sounds.
 void ReplaceEntry(PageEngine& engine, const PageRow& row, std::wstring_view text);
+
+/// The text font block of the zig-zag and pivot pages: the face list (604),
+/// the size list with its edit (273), "Bold" (427) and "Italic" (431), all
+/// editing one font setting; none of them recomputes.
+std::vector<PageRow> TextFontRows(std::string_view fontSetting);
+namespace textfont {
+inline constexpr int kFace = 604, kSize = 273, kBold = 427, kItalic = 431;
+}
 
 }  // namespace orva::prefs

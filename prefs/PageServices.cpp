@@ -47,6 +47,15 @@ ToolDrawingState BookPageServices::DrawingState() {
     return hooks_.drawingState ? hooks_.drawingState() : ToolDrawingState{};
 }
 
+bool BookPageServices::HiddenSequenceStep(int step) {
+    const document::COrvaDoc* doc = document::GetActiveChartDoc();
+    return doc != nullptr && doc->GetHiddenSequenceFlag(step);
+}
+
+void BookPageServices::SetHiddenSequenceStep(int step, bool on) {
+    if (document::COrvaDoc* doc = document::GetActiveChartDoc()) doc->SetHiddenSequenceFlag(step, on);
+}
+
 BookPageServices& ProgramPageServices() {
     static BookPageServices services;
     return services;

@@ -45,6 +45,9 @@ public:
     virtual void RecalcAxisWidth() = 0;
     /// Where the user is in drawing (the tool pages' targets); nothing drawn by default.
     virtual ToolDrawingState DrawingState() { return {}; }
+    /// The active book's hidden-sequence steps (0, 1, 2); false and nothing without a book.
+    virtual bool HiddenSequenceStep(int) { return false; }
+    virtual void SetHiddenSequenceStep(int, bool) {}
 };
 
 /// The program's services, over the active book document.
@@ -72,6 +75,8 @@ public:
     bool HasChartWindow() override;
     void RecalcAxisWidth() override;
     ToolDrawingState DrawingState() override;
+    bool HiddenSequenceStep(int step) override;
+    void SetHiddenSequenceStep(int step, bool on) override;
 
 private:
     FrameHooks hooks_;

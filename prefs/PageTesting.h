@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers of the settings pages: page services over charts the test
 // owns, recording every effect a page asks for.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,13 @@ public:
     void Beep() override { calls.push_back("beep"); }
     bool HasChartWindow() override { return chartWindow; }
     void RecalcAxisWidth() override { calls.push_back("axis"); }
+    std::array<bool, 3> hiddenSteps{};
+    bool HiddenSequenceStep(int step) override {
+        return step >= 0 && step < 3 && hiddenSteps[static_cast<std::size_t>(step)];
+    }
+    void SetHiddenSequenceStep(int step, bool on) override {
+        if (step >= 0 && step < 3) hiddenSteps[static_cast<std::size_t>(step)] = on;
+    }
 
     std::string Calls() const {
         std::string out;

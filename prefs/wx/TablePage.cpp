@@ -47,7 +47,9 @@ TablePage::TablePage(wxWindow* parent, PageModel& engine)
     const int gap = FromDIP(3);
     for (const PageRow& row : engine_.Rows()) {
         if (row.kind == Control::Separator) {
-            column->Add(new wxStaticLine(this), 0, wxEXPAND | wxTOP | wxBOTTOM, gap);
+            auto* separator = new wxStaticLine(this);
+            column->Add(separator, 0, wxEXPAND | wxTOP | wxBOTTOM, gap);
+            if (row.control != 0) controls_[row.control] = separator;  // one the page shows or hides
             line = nullptr;
             continue;
         }
