@@ -11,6 +11,7 @@
 #include "prefs/IchimokuPage.h"
 #include "prefs/MovingAverageChannelPage.h"
 #include "prefs/MovingAveragesPage.h"
+#include "prefs/PivotPointsPage.h"
 #include "prefs/RibbonPage.h"
 #include "prefs/StopOverlayPages.h"
 #include "prefs/SwitchTrackerPage.h"
@@ -90,6 +91,8 @@ const PageDef* OverlayPageDef(int kind) {
         case kRibbonOverlayKind: return &RibbonPageDef(false);
         case kAtrStopKind: return &AtrStopPageDef();
         case kZigZagKind: return &ZigZagPageDef();
+        case kPivotPointsKind: return &PivotPointsPageDef();
+        case kVolumeByPriceKind: return &VolumeByPricePageDef();
         case kSwitchTrackerKind: return &SwitchTrackerPageDef();
         case kParabolicSarKind: return &ParabolicSarPageDef();
         default: return nullptr;
