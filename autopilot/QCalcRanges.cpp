@@ -320,24 +320,29 @@ QCalcBounds DefaultQCalcBounds(std::int32_t mode) {
     return bounds;
 }
 
+std::optional<double> ReadQCalcValue(const char* name, bool isDouble) {
+    const std::string bytes =
+        orva::settings::GetStringFromRegistry(kAutopilotProfileKey, name, orva::platform::RegRoot::CurrentUser, true);
+    if (isDouble && bytes.size() == sizeof(double)) {
+        double value;
+        std::memcpy(&value, bytes.data(), sizeof value);
+        return value;
+    }
+    if (!isDouble && bytes.size() == sizeof(std::int32_t)) {
+        std::int32_t value;
+        std::memcpy(&value, bytes.data(), sizeof value);
+        return value;
+    }
+    return std::nullopt;
+}
+
 QCalcBounds ReadQCalcBounds(std::int32_t mode) {
     QCalcBounds bounds = DefaultQCalcBounds(mode);
     const QCalcRangeMode* m = FindQCalcRangeMode(mode);
     if (m == nullptr) return bounds;
-    for (std::size_t k = 0; k < m->boxes.size() && k < bounds.box.size(); ++k) {
-        const QCalcRangeBox& box = m->boxes[k];
-        const std::string bytes = orva::settings::GetStringFromRegistry(
-            kAutopilotProfileKey, box.value, orva::platform::RegRoot::CurrentUser, true);
-        if (box.isDouble && bytes.size() == sizeof(double)) {
-            double value;
-            std::memcpy(&value, bytes.data(), sizeof value);
-            bounds.box[k] = value;
-        } else if (!box.isDouble && bytes.size() == sizeof(std::int32_t)) {
-            std::int32_t value;
-            std::memcpy(&value, bytes.data(), sizeof value);
-            bounds.box[k] = value;
-        }
-    }
+    for (std::size_t k = 0; k < m->boxes.size() && k < bounds.box.size(); ++k)
+        if (const std::optional<double> value = ReadQCalcValue(m->boxes[k].value, m->boxes[k].isDouble))
+            bounds.box[k] = *value;
     return bounds;
 }
 

@@ -61,6 +61,9 @@ QCalcBounds DefaultQCalcBounds(std::int32_t mode);
 /// the profile's value read over it at the box's exact width (a value of
 /// another size, or none, keeps the default; nothing is ever reported).
 QCalcBounds ReadQCalcBounds(std::int32_t mode);
+/// One profile range value read quietly at its exact width (8 bytes for a
+/// double, 4 for an int32); none when it is absent or of another size.
+std::optional<double> ReadQCalcValue(const char* name, bool isDouble);
 /// Writes box n of the mode with its type's size; false when it could not be written.
 bool WriteQCalcBound(std::int32_t mode, int n, double value);
 

@@ -6,11 +6,13 @@
 #include "chartview/ChartViewController.h"
 #include "platform/Prompt.h"
 #include "prefs/BandPages.h"
+#include "prefs/CandlePatternPage.h"
 #include "prefs/CrestLinesPage.h"
 #include "prefs/HistoricalAveragesPage.h"
 #include "prefs/IchimokuPage.h"
 #include "prefs/MovingAverageChannelPage.h"
 #include "prefs/MovingAveragesPage.h"
+#include "prefs/PatternQCalc.h"
 #include "prefs/PivotPointsPage.h"
 #include "prefs/RibbonPage.h"
 #include "prefs/StopOverlayPages.h"
@@ -91,6 +93,7 @@ const PageDef* OverlayPageDef(int kind) {
         case kRibbonOverlayKind: return &RibbonPageDef(false);
         case kAtrStopKind: return &AtrStopPageDef();
         case kZigZagKind: return &ZigZagPageDef();
+        case kPatternKind: return &CandlePatternPageDef();
         case kPivotPointsKind: return &PivotPointsPageDef();
         case kVolumeByPriceKind: return &VolumeByPricePageDef();
         case kSwitchTrackerKind: return &SwitchTrackerPageDef();
@@ -134,6 +137,14 @@ void OverlayHost::ShowOverlayPrefs(int kind) {
         window_.PageLoaded(*current_);
     }
     window_.ShowOnly(shown ? *current_ : -1, shown ? std::wstring(info->caption) : std::wstring());
+}
+
+void OverlayHost::RefreshPatternPrefs() {
+    if (!current_ || *current_ != kPatternKind || !window_.HasPageWindow(kPatternKind)) return;
+    if (PageEngine* engine = EngineOf(kPatternKind)) {
+        UpdatePatternQCalcButtons(*engine);
+        window_.PageLoaded(kPatternKind);
+    }
 }
 
 void OverlayHost::LoadDefaults(bool factory) {

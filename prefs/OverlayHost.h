@@ -48,8 +48,9 @@ public:
 
     /// Shows the kind's page (a negative kind keeps the current one); nothing without a chart.
     void ShowOverlayPrefs(int kind);
-    /// What the candle-pattern page re-evaluates when the tab is shown (nothing until that page exists).
-    void RefreshPatternPrefs() {}
+    /// While the candle-pattern page is the current one: which of its Q-Calc
+    /// buttons are enabled, evaluated again (the tab calls it when it is shown).
+    void RefreshPatternPrefs();
 
     void OnQvnDefaults();
     void OnMyDefaults();

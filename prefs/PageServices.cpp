@@ -4,6 +4,7 @@
 #include "document/ActiveDocument.h"
 #include "document/BookChart.h"
 #include "document/COrvaDoc.h"
+#include "platform/Prompt.h"
 
 namespace orva::prefs {
 
@@ -54,6 +55,14 @@ bool BookPageServices::HiddenSequenceStep(int step) {
 
 void BookPageServices::SetHiddenSequenceStep(int step, bool on) {
     if (document::COrvaDoc* doc = document::GetActiveChartDoc()) doc->SetHiddenSequenceFlag(step, on);
+}
+
+bool BookPageServices::SearchProgress(std::int64_t done, std::int64_t total) {
+    return hooks_.searchProgress ? hooks_.searchProgress(done, total) : true;
+}
+
+void BookPageServices::Report(const std::wstring& text) {
+    platform::ShowMessageBox(text, L"Q-Calc", platform::kMbOk);
 }
 
 BookPageServices& ProgramPageServices() {

@@ -4,7 +4,9 @@
 // change (invalidate a series, mark the Autopilot, update the views, beep).
 // BookPageServices is the program's: it works on the active book document;
 // the frame installs what only a window can do (the beep, the Autopilot results bar, the price axis).
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "prefs/ToolPageFrame.h"
@@ -48,6 +50,11 @@ public:
     /// The active book's hidden-sequence steps (0, 1, 2); false and nothing without a book.
     virtual bool HiddenSequenceStep(int) { return false; }
     virtual void SetHiddenSequenceStep(int, bool) {}
+    /// A long search tells how many of its trials are done (-1 once it has
+    /// ended); false when the user cancels it. Nothing is shown by default.
+    virtual bool SearchProgress(std::int64_t /*done*/, std::int64_t /*total*/) { return true; }
+    /// Tells the user why something asked for could not be done.
+    virtual void Report(const std::wstring& /*text*/) {}
 };
 
 /// The program's services, over the active book document.
@@ -60,6 +67,7 @@ public:
         std::function<void()> refreshAutopilot;  ///< "QVNPRO_REFRESH_AP" to the main window
         std::function<bool()> hasChartWindow;
         std::function<void()> recalcAxisWidth;
+        std::function<bool(std::int64_t done, std::int64_t total)> searchProgress;  ///< shows a search's progress
         std::function<ToolDrawingState()> drawingState;  ///< the tool being drawn, the type picked, the template
     };
     BookPageServices() = default;
@@ -77,6 +85,8 @@ public:
     ToolDrawingState DrawingState() override;
     bool HiddenSequenceStep(int step) override;
     void SetHiddenSequenceStep(int step, bool on) override;
+    bool SearchProgress(std::int64_t done, std::int64_t total) override;
+    void Report(const std::wstring& text) override;
 
 private:
     FrameHooks hooks_;

@@ -55,6 +55,15 @@ public:
         if (step >= 0 && step < 3) hiddenSteps[static_cast<std::size_t>(step)] = on;
     }
 
+    /// The search progress told (done counts; -1 the end) and after how many reports the user cancels (-1 never).
+    std::vector<std::int64_t> progress;
+    int cancelAfter = -1;
+    bool SearchProgress(std::int64_t done, std::int64_t) override {
+        progress.push_back(done);
+        return cancelAfter < 0 || static_cast<int>(progress.size()) < cancelAfter;
+    }
+    void Report(const std::wstring& text) override { calls.push_back("report " + std::string(text.begin(), text.end())); }
+
     std::string Calls() const {
         std::string out;
         for (const std::string& c : calls) out += (out.empty() ? "" : ", ") + c;
