@@ -36,6 +36,7 @@
 #include "platform/Prompt.h"
 #include "prefs/PageServices.h"
 #include "prefs/wx/PrefsTab.h"
+#include "prefs/wx/SearchProgress.h"
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 
@@ -321,7 +322,8 @@ bool CMainFrame::CreateClient() {
          .recalcAxisWidth =
              [this] {
                  if (orva::chartview::ChartView* view = GetChartView()) view->RecalcAxisWidth();
-             }});
+             },
+         .searchProgress = orva::prefs::ShowSearchProgress});
     link.prefsPage = [](wxWindow* parent, orva::panel::PanelTab*& tab) -> wxWindow* {
         auto* prefs = new orva::prefs::PrefsTab(parent, orva::prefs::ProgramPageServices(),
                                                 [](const char* text) { ReportSplashStep(text); });

@@ -441,7 +441,9 @@ TEST_F(PrefsHostTest, TabRefreshReloadsTheHostsOwnKind) {
     tab.ShowOverlayPage(37);
     overlayWindow_.calls.clear();
     tab.Refresh();
-    EXPECT_EQ(overlayWindow_.Calls(), "loaded 37, show 37");
+    // The candle-pattern page is loaded, shown, and shown again once its
+    // Q-Calc buttons were evaluated anew.
+    EXPECT_EQ(overlayWindow_.Calls(), "loaded 37, show 37, loaded 37");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -15,14 +17,20 @@
 #include "panel/HintRouting.h"
 #include "panel/wx/ControlPanel.h"
 #include "prefs/BandPages.h"
+#include "prefs/CandlePatternPage.h"
 #include "prefs/CrestLinesPage.h"
 #include "prefs/HistoricalAveragesPage.h"
 #include "prefs/IchimokuPage.h"
 #include "prefs/MacdPage.h"
+#include "prefs/MovingAverageChannelPage.h"
 #include "prefs/MovingAveragesPage.h"
+#include "prefs/PatternQCalc.h"
+#include "prefs/PivotPointsPage.h"
 #include "prefs/OverlayHost.h"
 #include "prefs/RibbonPage.h"
 #include "prefs/StopOverlayPages.h"
+#include "prefs/SwitchTrackerPage.h"
+#include "prefs/ZigZagPage.h"
 #include "prefs/wx/HostPanel.h"
 #include "prefs/wx/LongTermDialog.h"
 #include "prefs/wx/PrefsTab.h"
@@ -102,37 +110,100 @@ void PrefsPump() {
     for (int i = 0; i < 5; ++i) wxYield();
 }
 
-/// One overlay page's step of the drive: the overlay's show flag, the edit
-/// the user types into, the text typed and the chart value it sets.
+/// One overlay page's step of the drive: the overlay's show flag, the
+/// control the user changes (a text typed into an edit, an item chosen in a
+/// list, or a slider moved) and the chart value it sets.
 struct OverlayDriveStep {
     int kind;
-    std::uint8_t& (*shown)(orva::chart::OrvaChart&);
+    void (*show)(orva::chart::OrvaChart&, bool on, bool& was);
     int control;
-    const char* typed;
+    const char* typed;  ///< for an edit
+    int select;         ///< for a list (-1 none)
+    int slide;          ///< for a slider (-1 none)
     std::int32_t (*value)(const orva::chart::OrvaChart&);
 };
 
 using orva::chart::OrvaChart;
+#define ORVA_DRIVE_SHOW(flag)                      \
+    [](OrvaChart& c, bool on, bool& was) {         \
+        was = c.flag != 0;                         \
+        c.flag = static_cast<decltype(c.flag)>(on); \
+    }
+#define ORVA_DRIVE_VALUE(expr) [](const OrvaChart& c) { return static_cast<std::int32_t>(c.expr); }
 const OverlayDriveStep kOverlayDriveSteps[] = {
-    {kDonchianKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_DON; }, band::kPeriod, "7",
-     [](const OrvaChart& c) { return c.settings.DON_PERIOD; }},
-    {kMovingAveragesKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.MAVG_SHOW; }, movavg::kPeriod[0], "3 2",
-     [](const OrvaChart& c) { return c.settings.MAVG_PER1 * 100 + c.settings.MAVG_OFFSET1; }},
-    {kParabolicSarKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_PSAR; }, psar::kInitial, "9",
-     [](const OrvaChart& c) { return c.settings.PSAR_INIT; }},
-    {kAtrStopKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_ATRO; }, atrstop::kPeriod, "3",
-     [](const OrvaChart& c) { return c.settings.ATRO_PERIOD; }},
-    {kAlligatorKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_ALLIGATOR; }, alligator::kJawsShift,
-     "-4", [](const OrvaChart& c) { return c.settings.ALL_JAWS_OFFSET; }},
-    {kKeltnerKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_KLT; }, band::kPeriod, "6",
-     [](const OrvaChart& c) { return c.settings.KLT_PERIOD; }},
-    {kCrestLinesKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_CRS; }, crest::kPeriod1, "4",
-     [](const OrvaChart& c) { return c.settings.CRS_PERIOD; }},
-    {kRibbonOverlayKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_RBNO; }, ribbon::kBaseLength, "4",
-     [](const OrvaChart& c) { return c.settings.RBNO_LEGNTH; }},
-    {kIchimokuKind, [](OrvaChart& c) -> std::uint8_t& { return c.settings.SHOW_IKH; }, ichimoku::kSenkou, "12",
-     [](const OrvaChart& c) { return c.settings.IKH_PERIOD_3; }},
+    {kBollingerKind, ORVA_DRIVE_SHOW(prefsBollinger.SHOW_BOLL), band::kPeriod, "9 2", -1, -1,
+     ORVA_DRIVE_VALUE(prefsBollinger.BOLL_PRD * 100 + c.prefsBollinger.BB_OFFSET)},
+    {kDonchianKind, ORVA_DRIVE_SHOW(settings.SHOW_DON), band::kPeriod, "7", -1, -1, ORVA_DRIVE_VALUE(settings.DON_PERIOD)},
+    {kMovingAveragesKind, ORVA_DRIVE_SHOW(settings.MAVG_SHOW), movavg::kPeriod[0], "3 2", -1, -1,
+     ORVA_DRIVE_VALUE(settings.MAVG_PER1 * 100 + c.settings.MAVG_OFFSET1)},
+    {kParabolicSarKind, ORVA_DRIVE_SHOW(settings.SHOW_PSAR), psar::kInitial, "9", -1, -1,
+     ORVA_DRIVE_VALUE(settings.PSAR_INIT)},
+    {kAtrStopKind, ORVA_DRIVE_SHOW(settings.SHOW_ATRO), atrstop::kPeriod, "3", -1, -1,
+     ORVA_DRIVE_VALUE(settings.ATRO_PERIOD)},
+    {kPivotPointsKind, ORVA_DRIVE_SHOW(prefsPivot.SHOW_DAILY), pivot::kCalculation, nullptr, 2, -1,
+     ORVA_DRIVE_VALUE(prefsPivot.PIVOT_TYPE)},
+    {kMovingAverageChannelKind, ORVA_DRIVE_SHOW(prefsMAC.SHOW_10X8), channel::kType[0], nullptr, 2, -1,
+     ORVA_DRIVE_VALUE(prefsMAC.TYPE_10X8_1)},
+    {kZigZagKind, ORVA_DRIVE_SHOW(settings.SHOW_ZZ), zigzag::kSlider, nullptr, -1, 300,
+     ORVA_DRIVE_VALUE(settings.ZZ_CHANGE * 100)},
+    {kAlligatorKind, ORVA_DRIVE_SHOW(settings.SHOW_ALLIGATOR), alligator::kJawsShift, "-4", -1, -1,
+     ORVA_DRIVE_VALUE(settings.ALL_JAWS_OFFSET)},
+    {kKeltnerKind, ORVA_DRIVE_SHOW(settings.SHOW_KLT), band::kPeriod, "6", -1, -1, ORVA_DRIVE_VALUE(settings.KLT_PERIOD)},
+    {kSwitchTrackerKind, ORVA_DRIVE_SHOW(settings.SHOW_SWTC), swtc::kSlider, nullptr, -1, 80,
+     ORVA_DRIVE_VALUE(settings.SWTC_PERIOD)},
+    {kCrestLinesKind, ORVA_DRIVE_SHOW(settings.SHOW_CRS), crest::kPeriod1, "4", -1, -1,
+     ORVA_DRIVE_VALUE(settings.CRS_PERIOD)},
+    {kRibbonOverlayKind, ORVA_DRIVE_SHOW(settings.SHOW_RBNO), ribbon::kBaseLength, "4", -1, -1,
+     ORVA_DRIVE_VALUE(settings.RBNO_LEGNTH)},
+    {kIchimokuKind, ORVA_DRIVE_SHOW(settings.SHOW_IKH), ichimoku::kSenkou, "12", -1, -1,
+     ORVA_DRIVE_VALUE(settings.IKH_PERIOD_3)},
+    {kPatternKind, ORVA_DRIVE_SHOW(settings.SHOW_PAT), pattern::kReverse, nullptr, -1, -1,
+     ORVA_DRIVE_VALUE(settings.PAT_FILTER_REVERSE)},
+    {kHistoricalAveragesKind, ORVA_DRIVE_SHOW(settings.SHOW_HISTAVG), histavg::kYears1, nullptr, 0, -1,
+     ORVA_DRIVE_VALUE(settings.HISTAVG_YEARS1)},
+    {kVolumeByPriceKind, ORVA_DRIVE_SHOW(prefsVBP.SHOW_VOLBP), vbp::kBars, "5", -1, -1,
+     ORVA_DRIVE_VALUE(prefsVBP.VAL_VOLBP_NUM_BARS)},
 };
+#undef ORVA_DRIVE_SHOW
+#undef ORVA_DRIVE_VALUE
+
+/// Changes a control as the user would; `back` puts its first state back.
+bool OverlayDriveAct(TablePage& page, const OverlayDriveStep& step, bool back, wxString& oldText, int& oldIndex) {
+    wxWindow* w = page.ControlWindow(step.control);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
+        if (!back) oldText = edit->GetValue();
+        edit->SetValue(back ? oldText : wxString(step.typed));  // as typed: the edit reports the change
+        return true;
+    }
+    if (auto* slider = dynamic_cast<wxSlider*>(w)) {
+        if (!back) oldIndex = slider->GetValue();
+        slider->SetValue(back ? oldIndex : step.slide);
+        wxCommandEvent moved(wxEVT_SLIDER, slider->GetId());
+        moved.SetEventObject(slider);
+        moved.SetInt(slider->GetValue());
+        slider->GetEventHandler()->ProcessEvent(moved);
+        return true;
+    }
+    if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
+        PrefsSetCheck(*box, !box->GetValue());
+        return true;
+    }
+    if (auto* combo = dynamic_cast<wxComboBox*>(w)) {
+        if (!back) oldIndex = combo->GetSelection();
+        combo->SetSelection(back ? oldIndex : step.select);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+        chosen.SetEventObject(combo);
+        chosen.SetInt(combo->GetSelection());
+        combo->GetEventHandler()->ProcessEvent(chosen);
+        return true;
+    }
+    if (auto* choice = dynamic_cast<wxChoice*>(w)) {
+        if (!back) oldIndex = choice->GetSelection();
+        PrefsSetChoice(*choice, back ? oldIndex : step.select);
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -153,9 +224,9 @@ chartview::DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, docum
         const OverlayPageInfo* info = OverlayPageOf(step.kind);
         const std::string name = wxString(std::wstring(info->caption)).utf8_string();
         // The user switches the overlay on and asks for its settings.
-        std::uint8_t& shown = step.shown(*chart);
-        const std::uint8_t wasShown = shown;
-        shown = 1;
+        bool wasShown = false;
+        step.show(*chart, true, wasShown);
+        chart->InvalidateIndicator(step.kind);
         doc.UpdateAllViews(pagehint::kRedraw);
         int kind = step.kind;
         doc.UpdateAllViews(orva::panel::panelhint::kOverlaySettings, &kind);
@@ -163,26 +234,27 @@ chartview::DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, docum
         PrefsPump();
         HostPanel* host = prefs->OverlayPanel();
         auto* page = host ? dynamic_cast<TablePage*>(host->PageWindow(step.kind)) : nullptr;
-        auto* edit = page ? dynamic_cast<wxTextCtrl*>(page->ControlWindow(step.control)) : nullptr;
-        const wxString oldText = edit ? edit->GetValue() : wxString();
+        wxWindow* control = page ? page->ControlWindow(step.control) : nullptr;
+        bool ignored = false;
         if (!check(host != nullptr && host->ShownPage() == step.kind && page != nullptr && page->IsShownOnScreen() &&
-                       host->Caption() == wxString(std::wstring(info->caption)) && edit != nullptr &&
-                       !oldText.empty(),
+                       host->Caption() == wxString(std::wstring(info->caption)) && control != nullptr,
                    "the Preferences tab shows the page of " + name,
                    "kind " + std::to_string(host ? host->ShownPage() : -1) + ", caption \"" +
                        (host ? host->Caption().utf8_string() : std::string()) + "\"")) {
-            shown = wasShown;
+            step.show(*chart, wasShown, ignored);
             continue;
         }
         const std::int32_t oldValue = step.value(*chart);
         const wxImage before = view.CaptureImage();
         const auto& area = view.GetGeometry().zones.priceAreaRect;
-        edit->SetValue(step.typed);  // as typed: the edit reports the change
+        wxString oldText;
+        int oldIndex = -1;
+        OverlayDriveAct(*page, step, false, oldText, oldIndex);
         PrefsPump();
         const std::int32_t newValue = step.value(*chart);
         const wxImage after = view.CaptureImage();
         const long changed = PrefsDifferingPixels(before, after, area.left, area.top, area.right, area.bottom);
-        check(newValue != oldValue && changed > 20, "a value typed into the page of " + name + " repaints the overlay",
+        check(newValue != oldValue && changed > 20, "a value changed on the page of " + name + " repaints the overlay",
               "value " + std::to_string(oldValue) + " -> " + std::to_string(newValue) + ", " +
                   std::to_string(changed) + " price-area pixels changed");
         if (changed <= 20) {
@@ -191,15 +263,16 @@ chartview::DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, docum
             after.SaveFile(wxString::FromUTF8(imageBase + ".overlay-" + std::to_string(step.kind) + "-after.png"),
                            wxBITMAP_TYPE_PNG);
         }
-        // The old text typed back paints the first picture again.
-        edit->SetValue(oldText);
+        // The old value put back paints the first picture again.
+        OverlayDriveAct(*page, step, true, oldText, oldIndex);
         PrefsPump();
         const wxImage back = view.CaptureImage();
         const long backChanged = PrefsDifferingPixels(before, back, 0, 0, before.GetWidth(), before.GetHeight());
         check(step.value(*chart) == oldValue && backChanged == 0,
-              "the old value typed back into the page of " + name + " paints the first picture",
+              "the old value put back on the page of " + name + " paints the first picture",
               std::to_string(backChanged) + " pixels differ");
-        shown = wasShown;
+        step.show(*chart, wasShown, ignored);
+        chart->InvalidateIndicator(step.kind);
         doc.UpdateAllViews(pagehint::kRedraw);
         PrefsPump();
         std::printf("overlay page %d %s driven\n", step.kind, name.c_str());

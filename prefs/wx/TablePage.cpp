@@ -262,6 +262,9 @@ void TablePage::ShowState() {
         } else if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
             if (edit->GetValue().ToStdWstring() != s.text) edit->ChangeValue(s.text);
         } else if (auto* size = dynamic_cast<wxComboBox*>(w)) {
+            // A typed list also shows its selected item.
+            if (row != nullptr && row->kind == Control::EditCombo && size->GetSelection() != s.selection)
+                size->SetSelection(s.selection);
             if (size->GetValue().ToStdWstring() != s.text) size->ChangeValue(s.text);
         } else if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
             if (!s.text.empty() && box->GetLabel().ToStdWstring() != s.text) box->SetLabel(s.text);
