@@ -4,7 +4,9 @@
 # statistics and the balance graph of the current chart's strategy, and a
 # new initial balance or fee typed into the results bar updates them; so do
 # a quantity typed and a system chosen in the Autopilot tab. Trades lists the
-# run's trades, whose export Python's csv module reads back. The stop's Q-Calc
+# run's trades, whose export Python's csv module reads back. The Print Setup
+# dialog previews the report, reorders it, saves it as a picture and lays out
+# its printed pages. The stop's Q-Calc
 # button: Cancel in its progress dialog changes nothing; the whole search
 # lets the windows repaint and ends with a better stop in the tab and page.
 # Usage: autopilot_pane_test.sh <xvfb-run> <program> <sample data folder>
@@ -14,7 +16,7 @@ source "$(dirname "$0")/test_home.sh"
 [ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
 make_test_home "$data"
 run_in_test_home 120 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_DRIVE_AUTOPILOT=1 ORVA_AUTOPILOT_PICTURE="$home/graph.png" \
-  ORVA_AUTOPILOT_TRADES="$home/trades.csv" -- \
+  ORVA_AUTOPILOT_TRADES="$home/trades.csv" ORVA_AUTOPILOT_REPORT="$home/report.png" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
 echo "$out"
 [ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
@@ -38,7 +40,12 @@ for step in "the book has a current chart with a strategy" \
             "a stop search cancelled from its progress dialog leaves the strategy as it was" \
             "the windows repaint while the stop search runs" \
             "the search ends with a better stop shown in the tab" \
-            "the page shows the results of the better stop"; do
+            "the page shows the results of the better stop" \
+            "the print preview shows the report with the arrows of its four sections" \
+            "a section switched off and one moved up change the report's order" \
+            "the preview is saved as a picture and read back" \
+            "a PSD picture is refused with its reason" \
+            "the printed report lays out its pages"; do
   grep -qF "autopilot drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
 done
 grep -q "^autopilot drive passed" <<<"$out" || { echo "the Autopilot page did not pass every step"; exit 1; }
@@ -61,5 +68,6 @@ for row in trades:
 print("trades export read back:", len(trades), "trades")
 PY
 [ -s "$home/graph.png" ] || { echo "no picture of the balance graph at $home/graph.png"; exit 1; }
-[ -n "${ORVA_KEEP_PICTURES:-}" ] && cp "$home/graph.png" "$ORVA_KEEP_PICTURES/autopilot_graph.png"
+[ -s "$home/report.png" ] || { echo "no picture of the report at $home/report.png"; exit 1; }
+[ -n "${ORVA_KEEP_PICTURES:-}" ] && cp "$home/graph.png" "$home/report.png" "$ORVA_KEEP_PICTURES/"
 echo "Autopilot page driven and checked; exit code 0"

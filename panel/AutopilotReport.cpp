@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "autopilot/AutopilotChart.h"
+#include "autopilot/AutopilotEngine.h"
 #include "autopilot/AutopilotResults.h"
+#include "chart/OrvaChart.h"
+#include "document/BookAutopilot.h"
+#include "document/COrvaDoc.h"
 #include "panel/AutopilotTrades.h"
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
@@ -19,6 +24,8 @@ namespace tf = platform::TextFormat;
 namespace st = autopilot;
 
 constexpr platform::Color kReportBlack = 0;
+/// The chart font setting of the report's text.
+constexpr int kReportChartFontSetting = 2252;
 
 std::string ReportMoney(double v) { return "$" + platform::FixedText(v, 2); }
 std::string ReportInt(double v) { return std::to_string(static_cast<long long>(v)); }
@@ -147,11 +154,11 @@ std::string ReportSegment(const std::wstring& text, const std::wstring& marker) 
 
 const std::string& ReportDisclaimer() {
     static const std::string kText =
-        "PAST PERFORMANCE IS NOT NECESSARILY INDICATIVE OF FUTURE RESULTS.\r\r "
+        "PAST PERFORMANCE IS NOT NECESSARILY INDICATIVE OF FUTURE RESULTS.\n\n"
         "HYPOTHETICAL PERFORMANCE RESULTS HAVE MANY INHERENT LIMITATIONS, SOME OF WHICH ARE DESCRIBED BELOW. NO "
         "REPRESENTATION IS BEING MADE THAT ANY ACCOUNT WILL OR IS LIKELY TO ACHIEVE PROFITS OR LOSSES SIMILAR TO "
         "THOSE SHOWN. IN FACT, THERE ARE FREQUENTLY SHARP DIFFERENCES BETWEEN HYPOTHETICAL PERFORMANCE RESULTS AND "
-        "THE ACTUAL RESULTS SUBSEQUENTLY ACHIEVED BY ANY PARTICULAR TRADING PROGRAM.\r\r "
+        "THE ACTUAL RESULTS SUBSEQUENTLY ACHIEVED BY ANY PARTICULAR TRADING PROGRAM.\n\n"
         "ONE OF THE LIMITATIONS OF HYPOTHETICAL PERFORMANCE RESULTS IS THAT THEY ARE GENERALLY PREPARED WITH THE "
         "BENEFIT OF HINDSIGHT. IN ADDITION, HYPOTHETICAL TRADING DOES NOT INVOLVE FINANCIAL RISK, AND NO "
         "HYPOTHETICAL TRADING RECORD CAN COMPLETELY ACCOUNT FOR THE IMPACT OF FINANCIAL RISK IN ACTUAL TRADING. FOR "
@@ -248,6 +255,39 @@ std::vector<std::string> ReportSettingsLines(const ReportData& d) {
     if (d.useCond) lines.push_back(ReportSegment(text, L"Conditional"));
     if (d.trend) lines.push_back("Trend Ind.: " + platform::WideToUtf8(d.trendText));
     return lines;
+}
+
+std::optional<ReportData> ReportDataOfBook(document::COrvaDoc* doc) {
+    document::BookAutopilot ap(doc);
+    if (!ap.EnsureCalculated()) return std::nullopt;
+    const chart::OrvaChart& chart = *ap.Chart();
+    const autopilot::AutopilotEngine& engine = *ap.Engine();
+    const autopilot::AutopilotStrategy& s = engine.strategy;
+    ReportData d;
+    // The results are current now: the statistics are read as they stand.
+    d.statistic = [&engine](int i) { return engine.StoredStatistic(i); };
+    d.initialBalance = engine.InitialBalance;
+    d.fee = engine.Fee;
+    d.startDate = platform::Utf8ToWide(engine.StartDate.Format(1));
+    const document::BookAutopilotContext context(*doc, *ap.Chart(), false);
+    d.description = engine.Describe(*context.Get().chart);
+    d.useStop = s.UseStop;
+    d.useLimit = s.UseLimit;
+    d.remain = s.Remain;
+    d.useCond = s.UseCond;
+    d.trend = s.TakeSides == autopilot::kSidesTrend;
+    if (d.trend) d.trendText = s.TrendChartSymbol + L" " + autopilot::SystemName(s.TrendSystem);
+    d.trades = engine.Trades();
+    d.formatPrice = [&chart](double p) { return chart.FormatPrice(p); };
+    d.graph.points = engine.EquityCurve();
+    d.graph.title = chart.GetSymbolCodeText() + L" : " + ChartTypeName(chart.GetChartType()) + L"  " +
+                    chart.GetSymbolRawNameText();
+    d.graph.systemName = autopilot::SystemName(s.System);
+    d.graphLook = EquityGraphLookOf(chart);
+    d.graphLook.grid = chart.settings.GRID_PEN_DARK.color & 0xFFFFFF;
+    d.graphLook.titleText = chart.settings.PEN_CURSOR_LINE.color & 0xFFFFFF;
+    d.pageFont = document::COrvaDoc::GetChartFont(kReportChartFontSetting);
+    return d;
 }
 
 int ReportDisclaimerHeight(DrawSurface& dc, int width, const platform::LogFont& font) {

@@ -7,6 +7,7 @@
 // export; a recording surface stands in for them in tests.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,16 @@
 #include "panel/AutopilotEquityGraph.h"
 #include "platform/DrawSurface.h"
 
+namespace orva::document {
+class COrvaDoc;
+}
+
 namespace orva::panel {
 
 enum ReportSection : int { kReportSettings = 0, kReportStats = 1, kReportGraph = 2, kReportTrades = 3 };
 inline constexpr int kReportSectionCount = 4;
 
-/// The report's fixed closing text, in capitals, three paragraphs.
+/// The report's fixed closing text, in capitals, three paragraphs (separated by an empty line).
 const std::string& ReportDisclaimer();
 const char* ReportSectionTitle(int section);
 
@@ -57,6 +62,10 @@ struct ReportData {
     EquityGraphLook graphLook;      ///< the chart's look of the graph (preview)
     platform::LogFont pageFont;     ///< the chart font of the report's text
 };
+
+/// The report's data of the current chart of `doc` (its back-test run first
+/// when stale); nothing without a book or a current chart.
+std::optional<ReportData> ReportDataOfBook(document::COrvaDoc* doc);
 
 /// The Stats section's eight lines.
 std::vector<std::string> ReportStatsLines(const ReportData& data);

@@ -23,6 +23,7 @@
 #include "panel/AutopilotResultsBar.h"
 #include "panel/AutopilotStatsColumns.h"
 #include "panel/AutopilotTrades.h"
+#include "panel/wx/AutopilotPrintDialog.h"
 #include "platform/AtomicFile.h"
 #include "platform/Prompt.h"
 #include "platform/Utf8.h"
@@ -365,7 +366,11 @@ bool AutopilotPane::ExportTradesTo(const std::filesystem::path& file, std::strin
 
 wxListCtrl* AutopilotPane::TradesList() const { return trades_; }
 
-void AutopilotPane::OnPrint() {}
+void AutopilotPane::OnPrint() {
+    if (ResultsBarControlsOf(&doc_) == std::nullopt) return;
+    AutopilotPrintDialog dialog(wxGetTopLevelParent(this), doc_);
+    dialog.ShowModal();
+}
 
 void AutopilotPane::RefreshPage(bool full) {
     ++refreshCount_;

@@ -1,6 +1,7 @@
 #include "panel/wx/AutopilotPaneDrive.h"
 
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/dcmemory.h>
 #include <wx/listctrl.h>
 #include <wx/choice.h>
@@ -20,6 +21,8 @@
 #include "panel/AutopilotTab.h"
 #include "panel/wx/AutopilotPage.h"
 #include "panel/wx/AutopilotPane.h"
+#include "panel/wx/AutopilotPrintDialog.h"
+#include "panel/AutopilotReport.h"
 #include "platform/NumberText.h"
 
 namespace orva::panel {
@@ -260,6 +263,53 @@ void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const st
     wxTheApp->ProcessPendingEvents();
     check(pane.ShownPage() == 1 && pane.GraphWindow()->IsShown() && !pane.TradesList()->IsShown(),
           "Graph shows the graph again", "page " + std::to_string(pane.ShownPage()));
+}
+
+void DriveAutopilotPrint(wxWindow* parent, document::COrvaDoc& doc, const std::string& imageFile,
+                         chartview::DriveReport& report) {
+    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
+        if (ok) report.steps.push_back(step);
+        else report.failures.push_back(step + ": " + detail);
+        return ok;
+    };
+    AutopilotPrintDialog dialog(parent, doc);
+    dialog.Show();
+    wxTheApp->ProcessPendingEvents();
+    const wxImage first = dialog.PreviewImage();
+    int ink = 0;
+    if (first.IsOk())
+        for (int y = 0; y < first.GetHeight(); ++y)
+            for (int x = 0; x < first.GetWidth(); ++x) ink += first.GetRed(x, y) < 128 && first.GetBlue(x, y) < 128;
+    check(first.IsOk() && ink > 500 && dialog.Arrows().size() == 6,
+          "the print preview shows the report with the arrows of its four sections",
+          std::to_string(ink) + " dark pixels, " + std::to_string(dialog.Arrows().size()) + " arrows");
+
+    // Graph off: Trades' up arrow then passes it and lands above Stats.
+    dialog.ToggleSection(kReportGraph);
+    dialog.PreviewImage();
+    platform::Point up{-1, -1};
+    for (const ReportArrow& a : dialog.Arrows())
+        if (a.section == kReportTrades && a.up) up = platform::Point{(a.rect.left + a.rect.right) / 2, (a.rect.top + a.rect.bottom) / 2};
+    const std::size_t arrowsWithoutGraph = dialog.Arrows().size();
+    dialog.ClickPreview(up);
+    const ReportChoice& choice = dialog.Choice();
+    check(arrowsWithoutGraph == 4 && choice.position[kReportTrades] == 1 && choice.position[kReportStats] == 3,
+          "a section switched off and one moved up change the report's order",
+          std::to_string(arrowsWithoutGraph) + " arrows, Trades at " + std::to_string(choice.position[kReportTrades]));
+
+    std::wstring error;
+    const bool saved = dialog.SaveImageTo(imageFile, &error);
+    wxImage back;
+    const wxSize size = dialog.PreviewImage().GetSize();
+    check(saved && back.LoadFile(wxString::FromUTF8(imageFile)) && back.GetSize() == size,
+          "the preview is saved as a picture and read back", PaneDriveText(wxString(error)));
+    std::wstring psdError;
+    check(!dialog.SaveImageTo(imageFile + ".psd", &psdError) && !psdError.empty(),
+          "a PSD picture is refused with its reason", "no refusal");
+    const int pages = dialog.CountPrintedPages(300);
+    check(pages >= 1, "the printed report lays out its pages", std::to_string(pages) + " pages");
+    std::printf("autopilot report pages at 300 dpi: %d\n", pages);
+    dialog.Hide();
 }
 
 }  // namespace orva::panel

@@ -11,6 +11,8 @@ namespace orva::document {
 class COrvaDoc;
 }
 
+class wxWindow;
+
 namespace orva::panel {
 
 class AutopilotPane;
@@ -21,6 +23,13 @@ chartview::DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDo
 /// export writes them to `exportFile` (oldest first); "Graph" shows the graph again.
 void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const std::string& exportFile,
                           chartview::DriveReport& report);
+
+/// The "Print Setup" dialog: its preview shows the report with the arrows
+/// of the sections shown, a section switched off and one moved change them,
+/// the preview saved as a picture is read back from `imageFile`, PSD is
+/// refused with its reason, and the printed report lays out its pages.
+void DriveAutopilotPrint(wxWindow* parent, document::COrvaDoc& doc, const std::string& imageFile,
+                         chartview::DriveReport& report);
 
 class AutopilotPage;
 
