@@ -41,6 +41,7 @@ void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vecto
         orva::panel::DriveAutopilotTrades(*pane, doc, file, report);
     orva::panel::DriveAutopilotTab(*tab, *pane, doc, report);
     orva::panel::DriveAutopilotQCalc(*tab, *pane, doc, report);
+    orva::panel::DriveAutopilotDialogs(*pane, report);
     if (const char* file = std::getenv("ORVA_AUTOPILOT_REPORT"); file != nullptr && *file != '\0')
         orva::panel::DriveAutopilotPrint(&frame, doc, file, report);
     // The graph's picture, for a look at it: ORVA_AUTOPILOT_PICTURE names the PNG file.

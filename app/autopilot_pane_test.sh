@@ -4,11 +4,12 @@
 # statistics and the balance graph of the current chart's strategy, and a
 # new initial balance or fee typed into the results bar updates them; so do
 # a quantity typed and a system chosen in the Autopilot tab. Trades lists the
-# run's trades, whose export Python's csv module reads back. The Print Setup
-# dialog previews the report, reorders it, saves it as a picture and lays out
-# its printed pages. The stop's Q-Calc
-# button: Cancel in its progress dialog changes nothing; the whole search
-# lets the windows repaint and ends with a better stop in the tab and page.
+# run's trades, whose export Python's csv module reads back. The stop's
+# Q-Calc button: Cancel in its progress dialog changes nothing; the whole
+# search lets the windows repaint and ends with a better stop in the tab and
+# the page. Column Setup and Range Settings store the user's choices. The
+# Print Setup dialog previews the report, reorders it, saves it as a picture
+# and lays out its printed pages.
 # Usage: autopilot_pane_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -45,7 +46,9 @@ for step in "the book has a current chart with a strategy" \
             "a section switched off and one moved up change the report's order" \
             "the preview is saved as a picture and read back" \
             "a PSD picture is refused with its reason" \
-            "the printed report lays out its pages"; do
+            "the printed report lays out its pages" \
+            "Column Setup hides a statistics column and keeps the first" \
+            "Range Settings corrects a typed bound and stores the bounds on OK"; do
   grep -qF "autopilot drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
 done
 grep -q "^autopilot drive passed" <<<"$out" || { echo "the Autopilot page did not pass every step"; exit 1; }

@@ -5,6 +5,8 @@
 // search the strategy uses), and what the tab does afterwards: the edit boxes
 // that show new values, the messages, the settings page to bring forward,
 // the redraw and the refresh of the results.
+#include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +44,28 @@ struct QCalcButtonOutcome {
     /// The results are marked stale and the page refreshed.
     bool refresh = false;
 };
+
+/// The "Range Settings" dialog of a search mode as it opens: its caption,
+/// how many value boxes it shows, each box's description and its text (the
+/// stored value, or the default, in the box's format).
+struct QCalcRangeForm {
+    std::wstring caption;
+    int boxes = 0;
+    std::array<std::wstring, 6> descriptions;
+    std::array<std::wstring, 6> texts;
+};
+/// Nothing for a mode without range values (the dialog then closes at once).
+std::optional<QCalcRangeForm> OpenQCalcRanges(int mode);
+/// The box whose rule runs when box `box` (1 to 6) changes: boxes 3 to 6 share box 3's.
+int QCalcRangeRuleBox(int box);
+/// The text that replaces `text` in box `ruleBox` by the box's typing rule;
+/// nothing when the text passes.
+std::optional<std::wstring> QCalcRangeCorrection(int mode, int ruleBox, const std::wstring& text);
+/// What "QVN Defaults" puts into the boxes.
+std::array<std::wstring, 6> QCalcRangeDefaultTexts(int mode);
+/// OK: every box of the mode converted (an integer box as a base-10 integer,
+/// a real box as a real number) and written. False when a value could not be written.
+bool StoreQCalcRanges(int mode, const std::array<std::wstring, 6>& texts);
 
 /// Runs the search of a Q-Calc button of the tab (its control number) on the
 /// current chart of `doc`; `control` reports progress and cancels, `threads`

@@ -22,6 +22,7 @@
 #include "panel/AutopilotTab.h"
 #include "platform/NumberText.h"
 #include "platform/Registry.h"
+#include "settings/RegistryServices.h"
 #include "sampledata/SampleBook.h"
 #include "sampledata/SampleDatabaseTesting.h"
 #include "testsupport/FakePrompter.h"
@@ -137,6 +138,89 @@ TEST_F(QCalcButtonsOnSampleBook, AnIndicatorSearchBringsItsPageForwardWhenItImpr
     } else {
         EXPECT_TRUE(out.pageHints.empty());
     }
+}
+
+}  // namespace
+}  // namespace orva::panel
+
+namespace orva::panel {
+namespace {
+
+std::vector<std::wstring> RangeTestTexts(const QCalcRangeForm& form) {
+    return std::vector<std::wstring>(form.texts.begin(), form.texts.begin() + form.boxes);
+}
+
+TEST(QCalcRangeSettings, AnEmptyProfileShowsTheDefaultsAndOkStoresThemAll) {
+    platform::ScopedMemoryRegistry registry;
+    const auto form = OpenQCalcRanges(-5);
+    ASSERT_TRUE(form.has_value());
+    EXPECT_EQ(form->boxes, 6);
+    EXPECT_EQ(RangeTestTexts(*form), (std::vector<std::wstring>{L"2", L"200", L"1.0", L"19.9", L"1.00", L"2000.00"}));
+    ASSERT_TRUE(StoreQCalcRanges(-5, form->texts));
+    for (const char* name : {"QCALC_1_5", "QCALC_2_5", "QCALC_3_5", "QCALC_4_5", "QCALC_5_5", "QCALC_6_5"}) {
+        const std::string bytes = settings::GetStringFromRegistry(autopilot::kAutopilotProfileKey, name,
+                                                                  platform::RegRoot::CurrentUser, true);
+        EXPECT_EQ(bytes.size(), 8u) << name;
+    }
+}
+
+TEST(QCalcRangeSettings, TypingRules) {
+    struct Case {
+        const char* name;
+        int mode;
+        int box;  // the box typed into
+        std::wstring typed;
+        std::optional<std::wstring> replaced;
+    };
+    const std::vector<Case> cases{
+        {"0 in the entry distance", -2, 1, L"0", L"1"},
+        {"a negative pattern count", 1028, 1, L"-3", L"0"},
+        {"0 kept by the profit exit", -10, 1, L"0", std::nullopt},
+        {"0 kept by the second profit exit", -13, 1, L"0", std::nullopt},
+        {"0.5 in an RSI threshold reads as the integer 0", 7, 3, L"0.5", L"1"},
+        {"zig zag step 0", 2, 1, L"0", L"0.01"},
+        {"zig zag step -1", 2, 1, L"-1", L"0.01"},
+        {"zig zag step kept", 2, 1, L"0.05", std::nullopt},
+        {"CCI thresholds stay negative", 8, 3, L"-110.00", std::nullopt},
+        {"an unknown mode has no rule", 5, 1, L"-9", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QCalcRangeCorrection(c.mode, QCalcRangeRuleBox(c.box), c.typed), c.replaced) << c.name;
+    EXPECT_EQ(QCalcRangeRuleBox(5), 3) << "boxes 4 to 6 run box 3's rule";
+}
+
+TEST(QCalcRangeSettings, DefaultsButtonAndSharedValues) {
+    platform::ScopedMemoryRegistry registry;
+    const auto patterns = OpenQCalcRanges(1026);
+    ASSERT_TRUE(patterns.has_value());
+    EXPECT_EQ(RangeTestTexts(*patterns), (std::vector<std::wstring>{L"2.0", L"4.0", L"3", L"20"}));
+    const auto button = QCalcRangeDefaultTexts(1026);
+    EXPECT_EQ(std::vector<std::wstring>(button.begin(), button.begin() + 4),
+              (std::vector<std::wstring>{L"0.0", L"2.0", L"10", L"20"}));
+
+    // The Herd Tide formulas share their bars-before-signal values.
+    auto bollinger = OpenQCalcRanges(-42);
+    ASSERT_TRUE(bollinger.has_value());
+    const int last = bollinger->boxes - 1;
+    bollinger->texts[static_cast<std::size_t>(last)] = L"17";
+    ASSERT_TRUE(StoreQCalcRanges(-42, bollinger->texts));
+    const auto keltner = OpenQCalcRanges(-44);
+    ASSERT_TRUE(keltner.has_value());
+    EXPECT_EQ(keltner->texts[static_cast<std::size_t>(keltner->boxes - 1)], L"17");
+
+    EXPECT_FALSE(OpenQCalcRanges(-11).has_value()) << "the trend button before the tab set it";
+    EXPECT_FALSE(OpenQCalcRanges(5).has_value()) << "MACD has no ranges";
+}
+
+TEST(QCalcRangeSettings, OkConvertsTextsAsTheBoxesReadThem) {
+    platform::ScopedMemoryRegistry registry;
+    std::array<std::wstring, 6> texts{L"3x", L"abc", L"2.5", L"99999999999", L"", L""};
+    ASSERT_TRUE(StoreQCalcRanges(-4, texts));
+    const autopilot::QCalcBounds b = autopilot::ReadQCalcBounds(-4);
+    EXPECT_EQ(b(1), 3.0);
+    EXPECT_EQ(b(2), 0.0);
+    EXPECT_EQ(b(3), 2.0) << "an integer box reads 2.5 as 2";
+    EXPECT_EQ(b(4), 2147483647.0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -25,6 +26,7 @@
 #include "document/COrvaDoc.h"
 #include "panel/AutopilotQCalc.h"
 #include "panel/HintRouting.h"
+#include "panel/wx/AutopilotDialogs.h"
 #include "panel/wx/SaveStrategyDialog.h"
 #include "platform/Prompt.h"
 
@@ -36,6 +38,9 @@ namespace c = apctl;
 
 constexpr int kHintSelectPrefs = panelhint::kSelectPrefs;
 constexpr int kHintOverlayPage = panelhint::kOverlaySettings;
+constexpr int kRangeSettingsCommand = 33900;
+/// The candlestick patterns' system, whose searches are on its settings page.
+constexpr int kCandlestickSystem = 26;
 
 enum class ApKind { Label, Button, QCalc, List, SortedList, Check, Radio, RadioFirst, Edit, Spin };
 
@@ -278,6 +283,14 @@ void AutopilotPage::Build() {
                 }
                 if (!tab_->Updating()) RunQCalc(ctl);
             });
+            // Every Q-Calc button but the one of all searches has its range settings.
+            if (qcalc && ctl != c::kQCalcAll)
+                b->Bind(wxEVT_RIGHT_DOWN, [this, ctl](wxMouseEvent&) {
+                    wxMenu menu;
+                    menu.Append(kRangeSettingsCommand, "Range Settings");
+                    menu.Bind(wxEVT_MENU, [this, ctl](wxCommandEvent&) { OpenRangeSettings(ctl); }, kRangeSettingsCommand);
+                    PopupMenu(&menu);
+                });
         } else if (auto* cb = dynamic_cast<wxCheckBox*>(w)) {
             cb->Bind(wxEVT_CHECKBOX, [this, ctl](wxCommandEvent&) { tab_->OnClick(ctl); });
         } else if (auto* rb = dynamic_cast<wxRadioButton*>(w)) {
@@ -347,6 +360,24 @@ private:
 };
 
 }  // namespace
+
+void AutopilotPage::OpenRangeSettings(int button) {
+    const int mode = GetQCalcMode(button);
+    document::COrvaDoc* doc = document::GetActiveChartDoc();
+    if (mode == kCandlestickSystem) {
+        // The candlestick patterns keep their ranges on their own page.
+        if (doc != nullptr && platform::ShowMessageBox(kQCalcPatternQuestion, kQCalcPatternCaption,
+                                                       platform::kMbYesNo | platform::kMbIconQuestion,
+                                                       platform::PromptOwner::MainWindow) == platform::kIdYes) {
+            int kind = kQCalcPatternKind;
+            doc->UpdateAllViews(kHintSelectPrefs);
+            doc->UpdateAllViews(kHintOverlayPage, &kind);
+        }
+        return;
+    }
+    QCalcRangesDialog dialog(wxGetTopLevelParent(this), mode);
+    if (dialog.Served()) dialog.ShowModal();
+}
 
 bool AutopilotPage::RunQCalc(int button) {
     if (qcalcRunning_ || tab_->Updating()) return false;

@@ -49,6 +49,8 @@ public:
     /// progress dialog and Cancel; the windows keep painting while it runs.
     /// Then shows what the search found. False when no search ran.
     bool RunQCalc(int button);
+    /// The "Range Settings" dialog of a Q-Calc button's search.
+    void OpenRangeSettings(int button);
     /// Called at every progress step of a search (tests watch the windows there).
     void SetQCalcObserver(std::function<void(QCalcProgress&)> observer) { qcalcObserver_ = std::move(observer); }
     /// Whether a search is running (the page's Q-Calc buttons do nothing then).

@@ -23,6 +23,7 @@
 #include "panel/AutopilotResultsBar.h"
 #include "panel/AutopilotStatsColumns.h"
 #include "panel/AutopilotTrades.h"
+#include "panel/wx/AutopilotDialogs.h"
 #include "panel/wx/AutopilotPrintDialog.h"
 #include "platform/AtomicFile.h"
 #include "platform/Prompt.h"
@@ -50,7 +51,21 @@ public:
                                                                            wxLC_VRULES | wxLC_SINGLE_SEL),
           doc_(doc) {
         BuildColumns();
+        // A right click on a column's header offers the column setup.
+        Bind(wxEVT_LIST_COL_RIGHT_CLICK, [this](wxListEvent& e) {
+            if (e.GetColumn() < 0) return;
+            wxMenu menu;
+            menu.Append(kColumnSetupCommand, "Column Setup");
+            menu.Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+                StatsColumnsDialog dialog(wxGetTopLevelParent(this));
+                if (dialog.ShowModal() == wxID_OK && onColumnsChanged) onColumnsChanged();
+            }, kColumnSetupCommand);
+            PopupMenu(&menu);
+        });
     }
+
+    static constexpr int kColumnSetupCommand = 33906;
+    std::function<void()> onColumnsChanged;
 
     /// The columns of the stored choice, then the two rows.
     void BuildColumns() {
@@ -303,6 +318,7 @@ AutopilotPane::AutopilotPane(wxWindow* parent, document::COrvaDoc& doc, std::fun
     graphButton_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ShowPage(1); });
     tradesButton_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ShowPage(0); });
     printButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPrint(); });
+    stats_->onColumnsChanged = [this] { RebuildStatsColumns(); };
     ShowPage(shownPage_);
     // The frame pushes the lower pane out of sight; the splitter keeps a
     // pane's minimal size, so the page asks for none.
@@ -365,6 +381,12 @@ bool AutopilotPane::ExportTradesTo(const std::filesystem::path& file, std::strin
 }
 
 wxListCtrl* AutopilotPane::TradesList() const { return trades_; }
+
+void AutopilotPane::RebuildStatsColumns() {
+    stats_->BuildColumns();
+    Layout();
+    Refresh();
+}
 
 void AutopilotPane::OnPrint() {
     if (ResultsBarControlsOf(&doc_) == std::nullopt) return;

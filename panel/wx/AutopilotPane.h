@@ -52,6 +52,9 @@ public:
     wxCheckBox* AutoRecalcBox() const { return autoRecalc_; }
     wxButton* CalculateButton() const { return calculate_; }
     wxToggleButton* ShowOrdersButton() const { return showOrders_; }
+    /// The statistics columns built again from the stored choice (after the
+    /// Column Setup dialog's OK).
+    void RebuildStatsColumns();
     /// Shows the trades page (0) or the graph page (1).
     void ShowPage(int page);
     int ShownPage() const { return shownPage_; }

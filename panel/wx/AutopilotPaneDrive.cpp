@@ -20,6 +20,7 @@
 #include "panel/AutopilotStatsColumns.h"
 #include "panel/AutopilotTab.h"
 #include "panel/wx/AutopilotPage.h"
+#include "panel/wx/AutopilotDialogs.h"
 #include "panel/wx/AutopilotPane.h"
 #include "panel/wx/AutopilotPrintDialog.h"
 #include "panel/AutopilotReport.h"
@@ -310,6 +311,52 @@ void DriveAutopilotPrint(wxWindow* parent, document::COrvaDoc& doc, const std::s
     check(pages >= 1, "the printed report lays out its pages", std::to_string(pages) + " pages");
     std::printf("autopilot report pages at 300 dpi: %d\n", pages);
     dialog.Hide();
+}
+
+void DriveAutopilotDialogs(AutopilotPane& pane, chartview::DriveReport& report) {
+    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
+        if (ok) report.steps.push_back(step);
+        else report.failures.push_back(step + ": " + detail);
+        return ok;
+    };
+    wxListCtrl* stats = pane.StatsList();
+    const int before = stats->GetColumnCount();
+    {
+        StatsColumnsDialog dialog(wxGetTopLevelParent(&pane));
+        dialog.Show();
+        wxListCtrl* list = dialog.List();
+        // The user clears "Repeated Wins" and tries to clear "No. RT Trades".
+        list->CheckItem(2, false);
+        list->CheckItem(0, false);
+        wxTheApp->ProcessPendingEvents();
+        dialog.StoreAndClose();
+    }
+    pane.RebuildStatsColumns();
+    bool repeatedWins = false;
+    for (int c = 0; c < stats->GetColumnCount(); ++c) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        stats->GetColumn(c, item);
+        repeatedWins |= item.GetText() == "Repeated Wins";
+    }
+    wxListItem first;
+    first.SetMask(wxLIST_MASK_TEXT);
+    stats->GetColumn(0, first);
+    check(stats->GetColumnCount() == before - 1 && !repeatedWins && first.GetText() == "No. RT Trades",
+          "Column Setup hides a statistics column and keeps the first",
+          std::to_string(before) + " -> " + std::to_string(stats->GetColumnCount()) + " columns");
+
+    QCalcRangesDialog unserved(wxGetTopLevelParent(&pane), -11);
+    QCalcRangesDialog dialog(wxGetTopLevelParent(&pane), -2);
+    dialog.Show();
+    dialog.Box(1)->SetValue("0");
+    const std::string corrected = PaneDriveText(dialog.Box(1)->GetValue());
+    dialog.Box(2)->SetValue("33");
+    dialog.StoreAndClose();
+    const autopilot::QCalcBounds bounds = autopilot::ReadQCalcBounds(-2);
+    check(!unserved.Served() && dialog.Served() && corrected == "1" && bounds(1) == 1.0 && bounds(2) == 33.0,
+          "Range Settings corrects a typed bound and stores the bounds on OK",
+          "box 1 \"" + corrected + "\", stored " + std::to_string(bounds(1)) + " and " + std::to_string(bounds(2)));
 }
 
 }  // namespace orva::panel

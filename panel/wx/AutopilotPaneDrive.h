@@ -31,6 +31,10 @@ void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const st
 void DriveAutopilotPrint(wxWindow* parent, document::COrvaDoc& doc, const std::string& imageFile,
                          chartview::DriveReport& report);
 
+/// Column Setup hides a statistics column but never the first; Range
+/// Settings corrects a typed bound by its rule and stores it on OK.
+void DriveAutopilotDialogs(AutopilotPane& pane, chartview::DriveReport& report);
+
 class AutopilotPage;
 
 /// The Autopilot tab beside the page: it shows the chart's strategy, and a
