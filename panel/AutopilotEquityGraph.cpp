@@ -47,18 +47,21 @@ void EquityDateLabel(DrawSurface& dc, int x, const Rect& ruler, const std::strin
 
 }  // namespace
 
-std::string EquityGraphDateText(const marketdata::VDate& date) {
+std::string UserShortDate(const marketdata::VDate& date) {
     int year = 0, month = 0, day = 0;
     date.GetYmd(year, month, day);
     std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
     t.tm_mday = day;
-    char time[32] = {};
-    char shortDate[64] = {};
-    std::strftime(time, sizeof time, "%H:%M", &t);
-    std::strftime(shortDate, sizeof shortDate, "%x", &t);
-    return std::string(time) + "\n" + shortDate;
+    char text[64] = {};
+    std::strftime(text, sizeof text, "%x", &t);
+    return text;
+}
+
+std::string EquityGraphDateText(const marketdata::VDate& date) {
+    // The time of day of a bar is midnight, in the user's time format without seconds.
+    return "00:00\n" + UserShortDate(date);
 }
 
 std::wstring ChartTypeName(int chartType) {

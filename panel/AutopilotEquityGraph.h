@@ -59,6 +59,8 @@ struct EquityGraphReadout {
     std::string date;  ///< the date label's text (two lines)
 };
 
+/// A date in the user's short date format.
+std::string UserShortDate(const marketdata::VDate& date);
 /// The date label of a point: a midnight time in the user's time format
 /// without seconds, a line break and the user's short date.
 std::string EquityGraphDateText(const marketdata::VDate& date);

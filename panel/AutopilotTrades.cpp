@@ -1,7 +1,6 @@
 #include "panel/AutopilotTrades.h"
 
-#include <ctime>
-
+#include "panel/AutopilotEquityGraph.h"
 #include "panel/DataSetInfo.h"
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
@@ -52,17 +51,7 @@ std::wstring TradeCellText(const std::vector<autopilot::AutopilotTrade>& trades,
     }
 }
 
-std::string TradeExportDate(const marketdata::VDate& date) {
-    int year = 0, month = 0, day = 0;
-    date.GetYmd(year, month, day);
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    char shortDate[64] = {};
-    std::strftime(shortDate, sizeof shortDate, "%x", &t);
-    return std::string(shortDate) + " 00:00";
-}
+std::string TradeExportDate(const marketdata::VDate& date) { return UserShortDate(date) + " 00:00"; }
 
 std::string TradesCsvText(const std::vector<autopilot::AutopilotTrade>& trades, const TradeTextSource& source) {
     std::string out = "B/S,QTY,Entry Time,Entry,Exit Time,Exit,Exit Type,P/L,Fees,Balance,Daily Realized\n";

@@ -32,6 +32,13 @@ namespace {
 
 std::string PaneDriveText(const wxString& s) { return s.utf8_string(); }
 
+/// A step passed, or failed with what was seen.
+bool PaneDriveCheck(chartview::DriveReport& report, bool ok, const std::string& step, const std::string& detail) {
+    if (ok) report.steps.push_back(step);
+    else report.failures.push_back(step + ": " + detail);
+    return ok;
+}
+
 /// The list column of a statistics column under the stored choice; -1 when hidden.
 long PaneDriveListColumn(int statsColumn) {
     const StatsColumnFlags flags = ReadStatsColumnFlags();
@@ -56,10 +63,8 @@ int PaneDriveCurvePixels(AutopilotPane& pane, platform::Color colour) {
 
 chartview::DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDoc& doc) {
     chartview::DriveReport report;
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
-        return ok;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return PaneDriveCheck(report, ok, step, detail);
     };
     document::BookAutopilot ap(&doc);
     autopilot::AutopilotEngine* engine = ap.Engine();
@@ -112,10 +117,8 @@ chartview::DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDo
 
 void DriveAutopilotTab(AutopilotPage& tab, AutopilotPane& pane, document::COrvaDoc& doc,
                        chartview::DriveReport& report) {
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
-        return ok;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return PaneDriveCheck(report, ok, step, detail);
     };
     document::BookAutopilot ap(&doc);
     autopilot::AutopilotEngine* engine = ap.Engine();
@@ -168,10 +171,8 @@ void DriveAutopilotTab(AutopilotPage& tab, AutopilotPane& pane, document::COrvaD
 
 void DriveAutopilotQCalc(AutopilotPage& tab, AutopilotPane& pane, document::COrvaDoc& doc,
                          chartview::DriveReport& report) {
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
-        return ok;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return PaneDriveCheck(report, ok, step, detail);
     };
     document::BookAutopilot ap(&doc);
     autopilot::AutopilotEngine* engine = ap.Engine();
@@ -229,10 +230,8 @@ void DriveAutopilotQCalc(AutopilotPage& tab, AutopilotPane& pane, document::COrv
 
 void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const std::string& exportFile,
                           chartview::DriveReport& report) {
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
-        return ok;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return PaneDriveCheck(report, ok, step, detail);
     };
     document::BookAutopilot ap(&doc);
     if (!ap.EnsureCalculated()) return;
@@ -268,10 +267,8 @@ void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const st
 
 void DriveAutopilotPrint(wxWindow* parent, document::COrvaDoc& doc, const std::string& imageFile,
                          chartview::DriveReport& report) {
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
-        return ok;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return PaneDriveCheck(report, ok, step, detail);
     };
     AutopilotPrintDialog dialog(parent, doc);
     dialog.Show();
@@ -314,10 +311,8 @@ void DriveAutopilotPrint(wxWindow* parent, document::COrvaDoc& doc, const std::s
 }
 
 void DriveAutopilotDialogs(AutopilotPane& pane, chartview::DriveReport& report) {
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
-        return ok;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return PaneDriveCheck(report, ok, step, detail);
     };
     wxListCtrl* stats = pane.StatsList();
     const int before = stats->GetColumnCount();
