@@ -30,6 +30,7 @@ for step in "the book has a current chart with a strategy" \
             "typing a fee updates the fee column" \
             "the Autopilot tab shows the Autopilot page under the chart" \
             "Trades lists the run's trades, newest first" \
+            "a trade chosen in the list is marked on the chart" \
             "the trades are exported" \
             "Graph shows the graph again" \
             "the Autopilot tab has its controls" \

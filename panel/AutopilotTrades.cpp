@@ -5,6 +5,8 @@
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
 
+#include <utility>
+
 namespace orva::panel {
 
 namespace {
@@ -81,6 +83,15 @@ std::string TradesCsvText(const std::vector<autopilot::AutopilotTrade>& trades, 
         }
     }
     return out;
+}
+
+int TradeMarkerKindOfSystem(std::int32_t system) {
+    static constexpr std::pair<std::int32_t, int> kKinds[] = {
+        {0, 31}, {1, 30}, {2, 98},  {4, 72},  {5, 11},  {6, 25},  {7, 22},  {8, 3},   {9, 18},  {10, 0},  {11, 4}, {12, 6},
+        {13, 7}, {14, 10}, {15, 12}, {16, 13}, {17, 16}, {18, 20}, {19, 17}, {20, 24}, {21, 27}, {22, 28}, {26, 37}};
+    for (const auto& [s, kind] : kKinds)
+        if (s == system) return kind;
+    return -1;
 }
 
 std::wstring TradesExportFileName(const std::wstring& contractText) {

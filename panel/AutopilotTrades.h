@@ -4,6 +4,7 @@
 // a trade, the export file's text (comma-separated UTF-8, a header line, one
 // line per trade oldest first, fields quoted when they hold a comma, a quote
 // or a line break) and the export's proposed file name.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ std::string TradesCsvText(const std::vector<autopilot::AutopilotTrade>& trades, 
 /// An entry date as the export writes it: the user's short date and a
 /// midnight time without seconds.
 std::string TradeExportDate(const marketdata::VDate& date);
+
+/// The kind of signal marker a trade of a signal system stands on (its
+/// indicator's kind), singled out on the chart when the trade is chosen; -1
+/// for a system without markers, which matches no marker.
+int TradeMarkerKindOfSystem(std::int32_t system);
 
 /// The proposed name of the export file, "Exported_Trade_Data_" and the
 /// contract's text, made safe as a file name: path separators, control

@@ -153,6 +153,13 @@ TEST(AutopilotTrades, ExportTextByteForByte) {
         << "no trades: the header alone";
 }
 
+TEST(AutopilotTrades, AChosenTradeSinglesOutItsSystemsMarker) {
+    const std::vector<std::pair<std::int32_t, int>> cases{
+        {0, 31}, {1, 30}, {2, 98}, {4, 72}, {5, 11}, {7, 22}, {8, 3}, {10, 0}, {19, 17}, {22, 28}, {26, 37},
+        {3, -1}, {23, -1}, {24, -1}, {25, -1}, {27, -1}, {-5, -1}};
+    for (const auto& [system, kind] : cases) EXPECT_EQ(TradeMarkerKindOfSystem(system), kind) << "system " << system;
+}
+
 TEST(AutopilotTrades, TheProposedFileNameIsSafe) {
     struct Case {
         std::wstring contract;

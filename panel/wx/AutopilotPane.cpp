@@ -204,7 +204,23 @@ public:
             e.Skip();
         });
         Bind(wxEVT_MENU, [this](wxCommandEvent&) { ExportTrades(); }, kExportTradesCommand);
+        Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { ShowTradeOnChart(e.GetIndex()); });
     }
+
+    /// A double click on row `row`: the chart scrolls to the trade's signal
+    /// bar and singles out its signal marker.
+    bool ShowTradeOnChart(long row) {
+        document::BookAutopilot ap(&doc_);
+        if (ap.Engine() == nullptr) return false;
+        const auto& trades = ap.Engine()->Trades();
+        const long n = static_cast<long>(trades.size());
+        if (row < 0 || row >= n) return false;
+        const autopilot::AutopilotTrade& t = trades[static_cast<std::size_t>(n - 1 - row)];
+        ap.Chart()->SetTradeMarker(t.EntryBar, TradeMarkerKindOfSystem(ap.Engine()->strategy.System));
+        doc_.UpdateAllViews(kShowTradeHint);
+        return true;
+    }
+    static constexpr int kShowTradeHint = 123131;
 
     static constexpr int kExportTradesCommand = 33905;
 
@@ -381,6 +397,8 @@ bool AutopilotPane::ExportTradesTo(const std::filesystem::path& file, std::strin
 }
 
 wxListCtrl* AutopilotPane::TradesList() const { return trades_; }
+
+bool AutopilotPane::ShowTradeOnChart(long row) { return trades_->ShowTradeOnChart(row); }
 
 void AutopilotPane::RebuildStatsColumns() {
     stats_->BuildColumns();

@@ -255,6 +255,12 @@ void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const st
           "Trades lists the run's trades, newest first",
           std::to_string(pane.TradesList()->GetItemCount()) + " rows of " + std::to_string(trades.size()) +
               ", first exit \"" + PaneDriveText(pane.TradeCell(0, 4)) + "\"");
+    // A double click on the newest trade singles out its signal on the chart.
+    const bool shown = pane.ShowTradeOnChart(0);
+    check(shown && !trades.empty() && ap.Chart()->tradeMarkBar == trades.back().EntryBar &&
+              !pane.ShowTradeOnChart(static_cast<long>(trades.size())),
+          "a trade chosen in the list is marked on the chart",
+          "marked bar " + std::to_string(ap.Chart()->tradeMarkBar));
     std::string error;
     const bool written = pane.ExportTradesTo(exportFile, &error);
     if (check(written, "the trades are exported", error))
