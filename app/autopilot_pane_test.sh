@@ -2,7 +2,8 @@
 # Starts the real program on a private virtual display and a private home on
 # the sample book and works the Autopilot page as a user would: it shows the
 # statistics and the balance graph of the current chart's strategy, and a
-# new initial balance or fee typed into the results bar updates them; so do
+# new initial balance or fee typed into the results bar updates them (Show
+# Orders puts the run's orders on the chart, Hide Orders takes them off); so do
 # a quantity typed and a system chosen in the Autopilot tab. Trades lists the
 # run's trades, whose export Python's csv module reads back. The stop's
 # Q-Calc button: Cancel in its progress dialog changes nothing; the whole
@@ -26,6 +27,7 @@ for step in "the book has a current chart with a strategy" \
             "the statistics list shows the total profit or loss" \
             "the graph holds the run's balance curve" \
             "the graph draws the balance curve" \
+            "Show Orders places the run's orders on the chart and Hide Orders removes them" \
             "typing an initial balance updates the results and the graph" \
             "typing a fee updates the fee column" \
             "the Autopilot tab shows the Autopilot page under the chart" \

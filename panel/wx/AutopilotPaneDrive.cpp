@@ -15,6 +15,7 @@
 #include "autopilot/AutopilotEngine.h"
 #include "autopilot/QCalcRanges.h"
 #include "chart/OrvaChart.h"
+#include "tools/Tool.h"
 #include "document/BookAutopilot.h"
 #include "document/COrvaDoc.h"
 #include "panel/AutopilotStatsColumns.h"
@@ -91,6 +92,30 @@ chartview::DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDo
     const platform::Color curve = EquityGraphLookOf(*ap.Chart()).curve;
     const int curvePixels = PaneDriveCurvePixels(pane, curve);
     check(curvePixels > 20, "the graph draws the balance curve", std::to_string(curvePixels) + " curve pixels");
+
+    // Show Orders places the run's orders on the chart as markers; Hide Orders removes them.
+    auto autopilotMarkers = [&ap] {
+        int n = 0;
+        for (const auto& tool : ap.Chart()->GetTools()) n += !tool->IsMarkedForDeletion() && tool->IsAutopilotOrder();
+        return n;
+    };
+    auto pressShowOrders = [&pane] {
+        wxToggleButton* b = pane.ShowOrdersButton();
+        b->SetValue(!b->GetValue());
+        wxCommandEvent e(wxEVT_TOGGLEBUTTON, b->GetId());
+        e.SetEventObject(b);
+        b->GetEventHandler()->ProcessEvent(e);
+        wxTheApp->ProcessPendingEvents();
+    };
+    engine->ShowOrders = false;
+    pressShowOrders();
+    const int shownMarkers = autopilotMarkers();
+    const std::string shownCaption = PaneDriveText(pane.ShowOrdersButton()->GetLabel());
+    pressShowOrders();
+    check(shownMarkers > 0 && shownCaption == "Hide Orders" && autopilotMarkers() == 0 &&
+              pane.ShowOrdersButton()->GetLabel() == "Show Orders",
+          "Show Orders places the run's orders on the chart and Hide Orders removes them",
+          std::to_string(shownMarkers) + " markers shown, caption \"" + shownCaption + "\"");
 
     // A new initial balance: the curve starts there and the gain follows.
     const int refreshes = pane.RefreshCount();
