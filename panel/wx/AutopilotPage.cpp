@@ -47,7 +47,7 @@ enum class ApKind { Label, Button, QCalc, List, SortedList, Check, Radio, RadioF
 }  // namespace
 
 AutopilotPage::AutopilotPage(wxWindow* parent, std::function<void()> postRefresh)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxTAB_TRAVERSAL) {
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL) {
     AutopilotTabServices services;
     services.activeDoc = [] { return document::GetActiveChartDoc(); };
     postRefresh_ = postRefresh;
@@ -58,7 +58,8 @@ AutopilotPage::AutopilotPage(wxWindow* parent, std::function<void()> postRefresh
     tab_ = std::make_unique<AutopilotTab>(*this, std::move(services));
     Build();
     tab_->InitQCalcModes();
-    SetScrollRate(0, FromDIP(10));
+    // The page scrolls both ways when the control panel is narrower than a row.
+    SetScrollRate(FromDIP(10), FromDIP(10));
 }
 
 AutopilotPage::~AutopilotPage() = default;
@@ -246,6 +247,7 @@ void AutopilotPage::Build() {
     editWithSpin(c::kProfitPts, c::kSpinProfitPts);
     add(0, ApKind::Label, "tics");
     add(0, ApKind::Label, "within");
+    newRow();
     editWithSpin(c::kProfitBars, c::kSpinProfitBars, 32);
     add(0, ApKind::Label, "to");
     editWithSpin(c::kProfitBars2, c::kSpinProfitBars2, 32);
@@ -257,6 +259,7 @@ void AutopilotPage::Build() {
     editWithSpin(c::kProfitPts2, c::kSpinProfitPts2);
     add(0, ApKind::Label, "tics");
     add(0, ApKind::Label, "within");
+    newRow();
     editWithSpin(c::kProfit2Bars, c::kSpinProfit2Bars, 32);
     add(0, ApKind::Label, "to");
     editWithSpin(c::kProfit2Bars2, c::kSpinProfit2Bars2, 32);
