@@ -7,6 +7,7 @@
 // profile (first entry, sorting, slots reused, deleting, the default); and
 // a refresh that changes nothing does not mark the results stale.
 #include "panel/AutopilotTab.h"
+#include "panel/HintRouting.h"
 
 #include <gtest/gtest.h>
 
@@ -447,6 +448,28 @@ TEST_F(AutopilotTabOnSampleBook, ARefreshThatChangesNothingKeepsTheResults) {
     EXPECT_EQ(Strategy().System, 1);
     EXPECT_TRUE(view_.Get(c::kHtdExit).shown);
     EXPECT_TRUE(chart_->autopilot.IsCalculated()) << "the average bar range ran the changed strategy once";
+}
+
+}  // namespace
+}  // namespace orva::panel
+
+namespace orva::panel {
+namespace {
+
+// The hints the Autopilot's own work sends to the book's views (markers made
+// by a run, the account's marker rebuild, a redraw, an indicator's or
+// overlay's page, a trade shown on the chart) never refresh the Autopilot tab,
+// whose refresh marks the results stale: the tab and the results page cannot
+// drive each other round.
+TEST(AutopilotTabHints, TheAutopilotsOwnHintsDoNotRefreshTheTab) {
+    for (int hint : {4090, 4094, 4096, 123127, 123128, 123131})
+        for (bool visible : {true, false})
+            for (const TabCall& call : RouteHint(hint, visible ? PageKind::Autopilot : PageKind::Charts, true))
+                EXPECT_FALSE(call.page == PageKind::Autopilot && call.action == TabAction::Refresh)
+                    << "hint " << hint << (visible ? " with the tab shown" : "");
+    // A switched study does refresh it, shown or not.
+    const std::vector<TabCall> toggled = RouteHint(123132, PageKind::Charts, true);
+    EXPECT_NE(std::find(toggled.begin(), toggled.end(), TabCall{PageKind::Autopilot, TabAction::Refresh}), toggled.end());
 }
 
 }  // namespace
