@@ -5,8 +5,10 @@
 # lists the open positions, a header click sorts them and a second click
 # reverses them, a withdrawal shows in the deposits view and the Delete key
 # removes it, a pending order deleted in the ledger leaves the account and
-# the chart's markers, and the trade log is written as ".txt" and ".csv". The files
-# are read back: the comma-separated one with Python's csv module.
+# the chart's markers, Ctrl with a right click shows "All Activity", the
+# trade log is written as ".txt" and ".csv" and its contract filter keeps one
+# contract's rows. The files are read back: the comma-separated one with
+# Python's csv module.
 # Usage: account_ledger_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -27,7 +29,9 @@ for step in "the account tab shows the account's statistics" \
             "the deposits view lists the account's transactions" \
             "the Delete key removes a withdrawal from the account and the ledger" \
             "a pending order deleted in the ledger leaves the account, the ledger and the chart" \
-            "the trade log is written as text and comma-separated files"; do
+            "Ctrl with a right click on a view button shows and hides All Activity" \
+            "the trade log is written as text and comma-separated files" \
+            "the trade log's contract filter keeps one contract's rows"; do
   grep -qF "ledger drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
 done
 grep -q "^ledger drive passed" <<<"$out" || { echo "the ledger did not pass every step"; exit 1; }

@@ -1,6 +1,7 @@
 #include "panel/wx/LedgerPageDrive.h"
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/tglbtn.h>
@@ -227,6 +228,25 @@ chartview::DriveReport DriveLedger(ControlPanel& panel, const std::function<Ledg
     }
     PressToggle(ledger, 214);
 
+    // Ctrl with a right click on a view button shows the hidden "All
+    // Activity" button; a second one hides it again.
+    {
+        wxWindow* pending = ledger->FindWindow(213);
+        auto ctrlRightClick = [pending] {
+            wxMouseEvent up(wxEVT_RIGHT_UP);
+            up.SetEventObject(pending);
+            up.SetControlDown(true);
+            pending->GetEventHandler()->ProcessEvent(up);
+        };
+        const bool hidden = pending && !ledger->AllActivityButton()->IsShown();
+        if (pending) ctrlRightClick();
+        const bool shown = ledger->AllActivityButton()->IsShown();
+        if (pending) ctrlRightClick();
+        check(hidden && shown && !ledger->AllActivityButton()->IsShown(),
+              "Ctrl with a right click on a view button shows and hides All Activity",
+              std::string("hidden first ") + (hidden ? "yes" : "no") + ", shown after " + (shown ? "yes" : "no"));
+    }
+
     // The trade log of the whole account, written in both forms.
     TradeLogDialog log(ledger, account, doc.GetTitle());
     TradeLogRange range = log.Range();
@@ -243,6 +263,35 @@ chartview::DriveReport DriveLedger(ControlPanel& panel, const std::function<Ledg
                 log.Report().displayed, platform::WideToUtf8(log.Result().status).c_str());
     for (const TradeLogRow& row : log.Report().rows)
         std::printf("ledger trade log row: %s\n", platform::WideToUtf8(row.detail).c_str());
+
+    // The contract filter: choosing one contract keeps only its rows; "All
+    // Charts" brings every row back.
+    const std::size_t allRows = log.Report().rows.size();
+    wxChoice* filter = log.Filter();
+    auto choose = [filter](int item) {
+        filter->SetSelection(item);
+        wxCommandEvent e(wxEVT_CHOICE, filter->GetId());
+        e.SetEventObject(filter);
+        e.SetInt(item);
+        filter->GetEventHandler()->ProcessEvent(e);
+    };
+    if (filter->GetCount() >= 2) {
+        choose(1);
+        const std::wstring contract = filter->GetString(1).ToStdWstring();
+        bool onlyIt = !log.Report().rows.empty();
+        for (const TradeLogRow& row : log.Report().rows) onlyIt = onlyIt && row.contract.find(contract) != std::wstring::npos;
+        const std::size_t filtered = log.Report().rows.size();
+        std::printf("ledger trade log filtered by %s: %zu of %zu rows (%u filter items)\n",
+                    platform::WideToUtf8(contract).c_str(), filtered, allRows, filter->GetCount());
+        choose(0);
+        check(onlyIt && filtered <= allRows && log.Report().rows.size() == allRows &&
+                  log.Grid()->GetNumberRows() == static_cast<int>(allRows),
+              "the trade log's contract filter keeps one contract's rows",
+              platform::WideToUtf8(contract) + ": " + std::to_string(filtered) + " of " + std::to_string(allRows) +
+                  " rows" + (onlyIt ? "" : ", other contracts among them"));
+    } else {
+        check(false, "the trade log's contract filter keeps one contract's rows", "the filter lists no contract");
+    }
     return report;
 }
 
