@@ -151,6 +151,14 @@ void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc) {
                     std::to_string(markersBefore) + " before, " +
                     std::to_string(doc.GetAccount().MarkedOrders().size()) + " after");
     doc.StepCurrentBar(1);
+    // The new order, a bar later: filled on that bar's date.
+    const orva::marketdata::VDate orderedOn = chart.GetBarDate(bar);
+    for (const auto& o : doc.GetAccount().Orders().Orders())
+        if (o->Kind() == orva::trading::OrderKind::Futures && o->orderDate == orderedOn && o->description.empty() &&
+            !o->TestAssociation(orva::trading::AssocPosition))
+            std::printf("new futures order of %s: filled %d on %s; the next bar's date %s\n", orderedOn.Format(1).c_str(),
+                        o->IsFilled() ? 1 : 0, o->filledDate.Format(1).c_str(),
+                        chart.GetBarDate(chart.GetCurrentBar()).Format(1).c_str());
     std::printf("order placed at bar %d (x %d, y %d): %zu orders before, %zu after; current bar %d\n", bar, x, y,
                 before, placed, chart.GetCurrentBar());
     std::fflush(stdout);

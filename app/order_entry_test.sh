@@ -98,6 +98,9 @@ for kept in '<AMOUNT>50000.000000</AMOUNT>' '<DESCRIPTION>Protective stop</DESCR
             '<OPTIONS_DESCRIPTION>Call on the March corn</OPTIONS_DESCRIPTION>'; do
   grep -qF "$kept" "$home/saved.qvn" || fail "the autosaved account lost $kept"
 done
+fill=$(sed -n 's/^new futures order of [0-9\/]*: filled \([01]\) on \([0-9\/]*\); the next bar'"'"'s date \([0-9\/]*\)$/\1 \2 \3/p' "$home/run.log")
+read -r fill_done fill_date next_date <<<"$fill"
+[ "$fill_done" = 1 ] && [ "$fill_date" = "$next_date" ] || fail "the new market order was not filled on the next bar ($fill)"
 echo "the order placed with the futures order tool filled a bar later and was saved with the book"
 
 # Each dialog's steps, in the order they were taken.
