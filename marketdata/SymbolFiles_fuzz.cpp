@@ -2,8 +2,6 @@
 // The first byte chooses the file
 // kind; the rest becomes that file in a private folder, which every reader of
 // that kind then reads.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,37 +12,20 @@
 
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Log.h"
-
-namespace {
-
-class Quiet : public orva::platform::LogSink {
-public:
-    void Write(std::string_view) override {}
-};
-
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        auto p = std::filesystem::temp_directory_path() / ("orva-symfiles-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return folder;
-}
-
-}  // namespace
+#include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Quiet quiet;
-    orva::platform::SetLogSink(&quiet);
+    orva::fuzz::Silence();
     if (size == 0) return 0;
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     using orva::marketdata::VSymbolFutures;
     const char* const extensions[] = {".sym", ".fut", ".opt", ".cot"};
     const int kind = data[0] % 4;
-    for (const char* ext : extensions) std::filesystem::remove(Folder() / (std::string("7") + ext));
-    std::ofstream(Folder() / (std::string("7") + extensions[kind]), std::ios::binary) << bytes;
+    const std::filesystem::path& folder = orva::fuzz::PrivateFolder();
+    for (const char* ext : extensions) std::filesystem::remove(folder / (std::string("7") + ext));
+    std::ofstream(folder / (std::string("7") + extensions[kind]), std::ios::binary) << bytes;
 
-    VSymbolFutures symbol(nullptr, Folder().string(), 7);
+    VSymbolFutures symbol(nullptr, folder.string(), 7);
     switch (kind) {
         case 0: {
             std::istringstream in(bytes);
