@@ -1,9 +1,10 @@
 #include "marketdata/LongTermSeries.h"
 
 #include <algorithm>
-#include <map>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "marketdata/VMonthCodeTable.h"
 
@@ -14,6 +15,12 @@ namespace {
 bool IsDateRecord(const FuturesFileRecord& record) {
     return VDataRecInterval(VDate(), record).GetVolumeAsInt() == -666;
 }
+
+struct DayTotal {
+    std::int32_t date;
+    float volume;
+    float openInterest;
+};
 
 }  // namespace
 
@@ -26,9 +33,9 @@ void BuildDailyContinuation(const std::vector<FuturesFileRecord>& records, int m
                             std::vector<VDataRecInterval>& target) {
     if (records.empty()) return;
 
-    // First pass: index the records by contract month and total each date.
-    std::map<std::pair<int, int>, std::vector<std::int64_t>> lists;
-    std::map<std::int32_t, std::pair<float, float>> totals;
+    // First pass: the records that take part, in file order, and the newest.
+    std::vector<std::int64_t> kept;
+    kept.reserve(records.size());
     std::int32_t newestDate = 0;
     std::int64_t newestIndex = -1;
     const auto count = static_cast<std::int64_t>(records.size());
@@ -40,25 +47,51 @@ void BuildDailyContinuation(const std::vector<FuturesFileRecord>& records, int m
             newestDate = record.date;
             newestIndex = index;
         }
-        lists[{record.year, record.month}].push_back(index);
-        auto& total = totals[record.date];
-        total.first += record.volume;
-        total.second += record.openInterest;
+        kept.push_back(index);
     }
+    auto recordAt = [&records](std::int64_t index) -> const FuturesFileRecord& {
+        return records[static_cast<std::size_t>(index)];
+    };
+
+    // Each date's volume and open interest, totalled in file order (sorted
+    // vectors instead of maps: a long history has hundreds of thousands of
+    // records, and the sums must add in the same order as ever).
+    std::vector<std::int64_t> byDate = kept;
+    std::stable_sort(byDate.begin(), byDate.end(),
+                     [&](std::int64_t a, std::int64_t b) { return recordAt(a).date < recordAt(b).date; });
+    std::vector<DayTotal> totals;
+    for (std::int64_t index : byDate) {
+        const FuturesFileRecord& record = recordAt(index);
+        if (totals.empty() || totals.back().date != record.date) totals.push_back({record.date, 0.0f, 0.0f});
+        totals.back().volume += record.volume;
+        totals.back().openInterest += record.openInterest;
+    }
+
+    // The records of each contract month in file order, the months oldest first.
+    std::vector<std::int64_t> byMonth = std::move(kept);
+    auto monthOf = [&](std::int64_t index) {
+        return std::pair<int, int>(recordAt(index).year, recordAt(index).month);
+    };
+    std::stable_sort(byMonth.begin(), byMonth.end(),
+                     [&](std::int64_t a, std::int64_t b) { return monthOf(a) < monthOf(b); });
 
     // Second pass: follow each contract month in turn.
     bool appended = false;
     std::int64_t lastIndex = -1;
     std::int32_t lastDate = 0;
     int ignored = ignoredDays;
-    for (const auto& entry : lists) {
-        const std::vector<std::int64_t>& list = entry.second;
+    for (auto monthStart = byMonth.begin(); monthStart != byMonth.end();) {
+        const std::pair<int, int> month = monthOf(*monthStart);
+        const auto monthEnd = std::find_if(monthStart, byMonth.end(),
+                                           [&](std::int64_t index) { return monthOf(index) != month; });
+        const std::span<const std::int64_t> list(&*monthStart, static_cast<std::size_t>(monthEnd - monthStart));
+        monthStart = monthEnd;
         const std::size_t length = list.size();
         std::size_t first = 0;
         if (appended) {
             first = static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), lastIndex) - list.begin());
             if (first < length) {
-                if (records[static_cast<std::size_t>(list[first])].date == lastDate) ++first;
+                if (recordAt(list[first]).date == lastDate) ++first;
                 if (list.back() >= newestIndex) ignored = 0;
             }
         }
@@ -68,10 +101,12 @@ void BuildDailyContinuation(const std::vector<FuturesFileRecord>& records, int m
             first = std::min(first, stop);
         }
         for (std::size_t position = first; position < stop; ++position) {
-            FuturesFileRecord record = records[static_cast<std::size_t>(list[position])];
-            const auto& total = totals[record.date];
-            record.volume = total.first;
-            record.openInterest = total.second;
+            FuturesFileRecord record = recordAt(list[position]);
+            const DayTotal& total = *std::lower_bound(
+                totals.begin(), totals.end(), record.date,
+                [](const DayTotal& day, std::int32_t date) { return day.date < date; });
+            record.volume = total.volume;
+            record.openInterest = total.openInterest;
             target.emplace_back(VDate::FromYyyymmdd(record.date), record);
             appended = true;
             lastIndex = list[position];
