@@ -13,8 +13,6 @@ namespace orva::chartview {
 
 namespace {
 
-constexpr int kSpread = 5;
-constexpr int kContractDaily = 1;
 
 // The switches, by the setting id of their switch. The Chart Overlays menu
 // lists the ones with a menu text (in its own order, below).
@@ -186,7 +184,7 @@ std::vector<MenuItem> BuildIndicatorPrefsMenu(const orva::chart::OrvaChart& char
 }
 
 std::vector<MenuItem> BuildOverlayMenu(const orva::chart::OrvaChart& chart) {
-    const bool spread = chart.TYPE == kSpread;
+    const bool spread = chart.TYPE == chart::chart_type::kSpread;
     std::vector<MenuItem> items;
     for (const int s : {183, 182, 643, 191}) items.push_back(SwitchItem(chart, s, FindOverlaySwitch(s)->menuText));
     items.push_back(MenuItem::Separator());
@@ -194,7 +192,7 @@ std::vector<MenuItem> BuildOverlayMenu(const orva::chart::OrvaChart& chart) {
         if (s == 136 && spread) continue;
         items.push_back(SwitchItem(chart, s, FindOverlaySwitch(s)->menuText));
     }
-    if (chart.TYPE == kContractDaily) {
+    if (chart.TYPE == chart::chart_type::kContractDaily) {
         items.push_back(Submenu("Pivot Points", {SwitchItem(chart, 104, "Daily"), SwitchItem(chart, 105, "Weekly"),
                                                  SwitchItem(chart, 106, "Monthly")}));
     }
@@ -223,7 +221,7 @@ std::vector<MenuItem> BuildChartMenu(const orva::chart::OrvaChart& chart, int me
             case 4105: shown = on(182); break;
             case 4115: shown = on(643); break;
             case 4106: shown = on(165); break;
-            case 4107: shown = on(136) && chart.TYPE != kSpread; break;
+            case 4107: shown = on(136) && chart.TYPE != chart::chart_type::kSpread; break;
             case 4114: shown = on(608); break;
             case 4108: shown = on(368); break;
             case 4109: shown = on(77); break;
@@ -250,7 +248,7 @@ std::vector<MenuItem> BuildChartMenu(const orva::chart::OrvaChart& chart, int me
         m.radio = true;
         types.push_back(std::move(m));
     };
-    if (chart.TYPE == kSpread) {
+    if (chart.TYPE == chart::chart_type::kSpread) {
         type(2, "Close");
         type(7, "Close EX");
     } else {

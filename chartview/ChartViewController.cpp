@@ -1,4 +1,5 @@
 #include "chartview/ChartViewController.h"
+#include "chartview/ViewHints.h"
 #include "chartview/OrderMarkerCommands.h"
 
 #include <algorithm>
@@ -32,22 +33,6 @@ constexpr int kStopped = 5;
 constexpr int kSteppedBack = 2;
 constexpr int kSteppedForward = 8;
 
-// Hints of the chart window.
-constexpr int kHintKeepInSight = 1;
-constexpr int kHintToolChanged = 4;
-constexpr int kHintRebuildDrawCaches = 4093;
-constexpr int kHintShowCurrentBar = 4095;
-constexpr int kHintToolGone = 4097;
-constexpr int kHintRedrawAll = 0xFFF1;
-constexpr int kHintRedrawAll2 = 0xFFF5;
-constexpr int kHintShowStudy = 0xFFF6;
-constexpr int kHintPreferences = 123125;
-constexpr int kHintToolPage = 123126;
-constexpr int kHintOverlayPage = 123128;
-constexpr int kHintShowMarkedBar = 123131;
-constexpr int kHintChartLists = 123123;
-constexpr int kHintToolChosen = 4090;
-constexpr int kHintDeleteOrder = 123133;
 
 // The risk/reward tool, whose quantity the keypad changes like the dollar calculator's.
 constexpr int kRiskRewardTool = 17;

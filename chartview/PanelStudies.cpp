@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "chart/OrvaChart.h"
+
 namespace orva::chartview {
 
 namespace {
@@ -44,8 +46,6 @@ constexpr std::array<PanelStudy, 32> kStudies{{
     {35, "QZ9", "Quartz Nine", O::ContractDaily},
 }};
 
-constexpr int kContractDaily = 1;
-constexpr int kSpread = 5;
 
 }  // namespace
 
@@ -61,9 +61,9 @@ const PanelStudy* FindPanelStudy(int number) {
 bool StudyOffered(const PanelStudy& study, int chartType, bool settingsMenu) {
     switch (study.offer) {
         case O::Always: return true;
-        case O::NotSpread: return chartType != kSpread;
-        case O::OptionStudy: return settingsMenu ? chartType != kSpread : chartType == kContractDaily;
-        case O::ContractDaily: return chartType == kContractDaily;
+        case O::NotSpread: return chartType != chart::chart_type::kSpread;
+        case O::OptionStudy: return settingsMenu ? chartType != chart::chart_type::kSpread : chartType == chart::chart_type::kContractDaily;
+        case O::ContractDaily: return chartType == chart::chart_type::kContractDaily;
     }
     return false;
 }

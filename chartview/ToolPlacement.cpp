@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "chartview/ViewHints.h"
+
 namespace orva::chartview {
 
 namespace {
 
-constexpr int kHintToolPage = 123126;
-constexpr int kHintToolChanged = 4;
-constexpr int kHintCurrentChanged = 4092;
 
 bool In(int type, std::initializer_list<int> types) { return std::find(types.begin(), types.end(), type) != types.end(); }
 

@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "chartview/ChartDraw.h"
+#include "chartview/ViewHints.h"
 #include "document/COrvaDoc.h"
 #include "chartview/wx/OpenUrl.h"
 #include "platform/wx/WxSurface.h"
@@ -31,10 +32,8 @@ FrameColours DesktopColours() {
     return colours;
 }
 
-constexpr int kHintKeepInSight = 1;
 constexpr int kAutoRepeatTimer = 2400;
 constexpr int kSlideTimer = 2401;
-constexpr int kHintChartListsChanged = 123123;
 
 Modifiers ModifiersOf(const wxKeyboardState& state) {
     Modifiers m;
@@ -214,7 +213,7 @@ void ChartView::PaintOffscreen() {
                    first = outcome.firstNavigationPaint] {
             for (const int hint : hints) OnDocUpdate(hint, nullptr);
             if (keep && document_ != nullptr) document_->UpdateAllViews(kHintKeepInSight);
-            if (first && document_ != nullptr) document_->UpdateAllViews(kHintChartListsChanged);
+            if (first && document_ != nullptr) document_->UpdateAllViews(kHintChartLists);
         });
     }
 }
