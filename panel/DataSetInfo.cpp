@@ -26,8 +26,6 @@ namespace {
 
 using chart::OrvaChart;
 
-std::wstring Wide(const std::string& text) { return platform::Utf8ToWide(text); }
-
 bool BarInside(const OrvaChart& chart, int bar) { return bar >= 0 && bar < chart.GetBarCount(); }
 
 class DateDataSet final : public DataSetInfo {
@@ -53,15 +51,15 @@ public:
         if (spread_) {
             if (column == 0) return chart.FormatClose(bar);
             const double equity = static_cast<double>(chart.GetClose(bar)) * chart.GetPointValue();
-            return Wide(platform::FixedText(equity, 2));
+            return platform::Utf8ToWide(platform::FixedText(equity, 2));
         }
         switch (column) {
             case 0: return chart.FormatOpen(bar);
             case 1: return chart.FormatHigh(bar);
             case 2: return chart.FormatLow(bar);
             case 3: return chart.FormatClose(bar);
-            case 4: return Wide(platform::GeneralText(chart.GetVolume(bar), 12));
-            default: return Wide(platform::GeneralText(chart.GetOpenInterest(bar), 12));
+            case 4: return platform::Utf8ToWide(platform::GeneralText(chart.GetVolume(bar), 12));
+            default: return platform::Utf8ToWide(platform::GeneralText(chart.GetOpenInterest(bar), 12));
         }
     }
 
@@ -80,7 +78,7 @@ public:
         // chart draws nothing there): the cell stays empty.
         const float value = chart.GetIndicatorValue(id, bar);
         if (value == -1.0f) return {};
-        return Wide(platform::GeneralText(value, 6));
+        return platform::Utf8ToWide(platform::GeneralText(value, 6));
     }
 };
 
@@ -111,7 +109,7 @@ public:
     std::wstring FormatValue(OrvaChart& chart, marketdata::VDataSetOptions*, int bar, int column) const override {
         const int line = GetColumnId(column);
         if (line < 0 || !BarInside(chart, bar)) return {};
-        return Wide(platform::GeneralText(chart.GetCOTValue(line, bar), 6));
+        return platform::Utf8ToWide(platform::GeneralText(chart.GetCOTValue(line, bar), 6));
     }
 };
 
@@ -122,7 +120,7 @@ public:
         : DataSetInfo(kStudyTypeBase + study, L"Volume/OI", {{0, L"Volume"}, {1, L"Open Int"}}) {}
     std::wstring FormatValue(OrvaChart& chart, marketdata::VDataSetOptions*, int bar, int column) const override {
         if (!BarInside(chart, bar) || column < 0 || column > 1) return {};
-        return Wide(platform::GeneralText(column == 0 ? chart.GetVolume(bar) : chart.GetOpenInterest(bar), 12));
+        return platform::Utf8ToWide(platform::GeneralText(column == 0 ? chart.GetVolume(bar) : chart.GetOpenInterest(bar), 12));
     }
 };
 
@@ -145,8 +143,8 @@ public:
         switch (column) {
             case 0: return chart.FormatOptionPrice(record.GetPrice());
             case 1: return chart.FormatOptionPrice(record.GetTheoreticalPrice());
-            case 2: return Wide(platform::FixedText(record.GetImpliedVolatility() * 100.0, 2));
-            default: return Wide(platform::FixedText(record.GetDelta(), 4));
+            case 2: return platform::Utf8ToWide(platform::FixedText(record.GetImpliedVolatility() * 100.0, 2));
+            default: return platform::Utf8ToWide(platform::FixedText(record.GetDelta(), 4));
         }
     }
 };
@@ -301,7 +299,7 @@ DataSetInfoArray::DataSetInfoArray(chart::OrvaChart& chart) {
             if (line.study == name) lines.push_back(line);
         std::sort(lines.begin(), lines.end(),
                   [](const auto& a, const auto& b) { return a.element < b.element; });
-        const std::wstring wide = Wide(std::string(name));
+        const std::wstring wide = platform::Utf8ToWide(std::string(name));
         for (const auto& line : lines)
             columns.push_back({line.id, lines.size() == 1 ? wide
                                                           : wide + L" " + std::to_wstring(line.element + 1)});

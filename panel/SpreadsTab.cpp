@@ -23,8 +23,6 @@ namespace orva::panel {
 
 namespace {
 
-std::wstring Wide(const std::string& text) { return platform::Utf8ToWide(text); }
-
 /// The hint sent before the current chart changes hands (views let go of it).
 constexpr int kBeforeChartChange = 0xFFF3;
 /// After a chart was opened from a tab.
@@ -50,7 +48,7 @@ std::vector<SpreadCommodityItem> SpreadCommodityItems(marketdata::VSymbolDatabas
         anySymbol = true;
         if (!it->second || active.count(it->first) == 0) continue;
         const marketdata::VSymbol& s = *it->second;
-        entries.insert({Wide(s.GetName()), Wide(s.GetCode()), Wide(s.GetExchange()), Wide(s.GetGroup())});
+        entries.insert({platform::Utf8ToWide(s.GetName()), platform::Utf8ToWide(s.GetCode()), platform::Utf8ToWide(s.GetExchange()), platform::Utf8ToWide(s.GetGroup())});
     }
     std::int32_t sort = 0;
     settings::GetProgVal(settings::setting::CHARTS_SORT, &sort, sizeof sort);
@@ -183,11 +181,11 @@ SpreadChartLegs SpreadLegsOfChart(const document::BookChart& chart) {
     legs.ratioOne = found.firstCount;
     legs.ratioTwo = found.secondCount;
     if (found.firstContract) {
-        if (const marketdata::VSymbol* s = found.firstContract->GetSymbol()) legs.commodityOne = Wide(s->GetName());
+        if (const marketdata::VSymbol* s = found.firstContract->GetSymbol()) legs.commodityOne = platform::Utf8ToWide(s->GetName());
         legs.monthOne = found.firstContract->GetDescription(0);
     }
     if (found.secondContract) {
-        if (const marketdata::VSymbol* s = found.secondContract->GetSymbol()) legs.commodityTwo = Wide(s->GetName());
+        if (const marketdata::VSymbol* s = found.secondContract->GetSymbol()) legs.commodityTwo = platform::Utf8ToWide(s->GetName());
         legs.monthTwo = found.secondContract->GetDescription(0);
     }
     return legs;
