@@ -76,7 +76,10 @@ public:
     }
     /// Clears mask on both sides of the slot; creates and removes nothing.
     void ClearBits(std::uint32_t mask, int line, int kind) {
-        if (Entry* e = Find(SignalKey(line, kind))) {
+        // Written only when a bit is set: most bars hold none of the mask,
+        // and leaving their flags unwritten spares the memory traffic.
+        Entry* e = Find(SignalKey(line, kind));
+        if (e != nullptr && ((e->buy | e->sell) & mask) != 0) {
             e->buy &= ~mask;
             e->sell &= ~mask;
         }
