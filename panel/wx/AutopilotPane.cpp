@@ -6,6 +6,7 @@
 #include <wx/filedlg.h>
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
+#include <wx/dateevt.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/listctrl.h>
