@@ -73,16 +73,23 @@ public:
                 std::printf("status bar: bars %d-%d drawn, current bar %d\n", g.drawStart, g.drawEnd, current);
                 target_ = std::max(g.drawStart, current - 10);
                 const auto& area = g.zones.priceAreaRect;
-                const wxPoint at(g.BarX(target_), area.top + area.Height() / 2);
-                view->WarpPointer(at.x, at.y);
-                wxMouseEvent move(wxEVT_MOTION);
-                move.SetEventObject(view);
-                move.m_x = at.x;
-                move.m_y = at.y;
-                view->GetEventHandler()->ProcessEvent(move);
+                aim_ = wxPoint(g.BarX(target_), area.top + area.Height() / 2);
+                AimPointer(*view);
                 return false;
             }
             case 2: {
+                // On a loaded display the window manager may still move the
+                // frame after the pointer was placed: aim again until the
+                // pointer is over the chart window.
+                if (!view->GetScreenRect().Contains(wxGetMousePosition()) && aimRetries_++ < 10) {
+                    std::printf("status bar: the pointer is not over the chart window yet; aiming again\n");
+                    AimPointer(*view);
+                    --phase_;
+                    return false;
+                }
+                // The pointer moved once more where it now surely is: the
+                // status bar follows that move.
+                AimPointer(*view);
                 const int bar = view->Renderer().CursorBar();
                 const std::string date = Utf8(frame_.Status().PaneText(status_pane::kDate));
                 std::printf("status bar: pointer over bar %d (aimed at %d): \"%s\" \"%s\" \"%s\" \"%s\"\n", bar,
@@ -128,11 +135,22 @@ private:
         std::fflush(stdout);
     }
 
+    void AimPointer(orva::chartview::ChartView& view) {
+        view.WarpPointer(aim_.x, aim_.y);
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetEventObject(&view);
+        move.m_x = aim_.x;
+        move.m_y = aim_.y;
+        view.GetEventHandler()->ProcessEvent(move);
+    }
+
     CMainFrame& frame_;
     orva::document::COrvaDoc& doc_;
     std::vector<std::string>& faults_;
     int phase_ = 0;
     int target_ = 0;
+    wxPoint aim_;
+    int aimRetries_ = 0;
 };
 
 // Presses a toolbar button as a click would: the bar sends the button's
