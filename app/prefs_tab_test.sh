@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts the real program on a private virtual display and a private home on
 # the sample book and drives the Preferences tab and the long-term settings
-# as a user would: the MACD switched on for the current chart and its
-# settings asked for show the MACD page; a new period typed into it repaints
+# as a user would: the RSI and the CCI of the sample book have their pages
+# open from the tab, and a new period typed into each repaints its panel;
+# the MACD switched on for the current chart and its settings asked for show
+# the MACD page; a new period typed into it repaints
 # the MACD panel (checked on the chart window's image) and is saved with the
 # book; the long-term settings open from the View menu, OK stores their
 # values and Cancel stores nothing. The program is then started again on the
@@ -20,6 +22,10 @@ run_in_test_home 150 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_PREFS=1
 echo "$out"
 [ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
 for step in "the control panel has a Preferences tab" \
+            "the RSI page opens from the Preferences tab" \
+            "a new RSI period repaints its panel" \
+            "the CCI page opens from the Preferences tab" \
+            "a new CCI period repaints its panel" \
             "the Preferences tab shows the MACD page of the chart showing the MACD" \
             "the typed period is the chart's" \
             "the MACD panel is repainted with the new series" \

@@ -5,8 +5,14 @@
 #include "chart/OrvaChart.h"
 #include "chartview/ChartViewController.h"
 #include "platform/Prompt.h"
+#include "prefs/AtrBwGatorPages.h"
+#include "prefs/CciCmfPages.h"
+#include "prefs/DmiFstoPages.h"
 #include "prefs/MacdPage.h"
 #include "prefs/RibbonPage.h"
+#include "prefs/MomentumPage.h"
+#include "prefs/RsiWprPages.h"
+#include "prefs/SrsiSstoUltPages.h"
 
 namespace orva::prefs {
 
@@ -60,8 +66,21 @@ const IndicatorPageInfo* IndicatorPageOf(int kind) {
 const PageDef* IndicatorPageDef(int kind) {
     // One line per built page.
     switch (kind) {
+        case kAtrKind: return &AtrPageDef();
+        case kBandWidthKind: return &BandWidthPageDef();
+        case kCciKind: return &CciPageDef();
+        case kCmfKind: return &CmfPageDef();
+        case kDmiKind: return &DmiPageDef();
+        case kFstoKind: return &FstoPageDef();
+        case kGatorKind: return &GatorPageDef();
         case kMacdKind: return &MacdPageDef();
         case kRibbonIndicatorKind: return &RibbonPageDef(true);
+        case kMomentumKind: return &MomentumPageDef();
+        case kWprKind: return &WprPageDef();
+        case kRsiKind: return &RsiPageDef();
+        case kSrsiKind: return &SrsiPageDef();
+        case kSstoKind: return &SstoPageDef();
+        case kUltKind: return &UltPageDef();
         default: return nullptr;
     }
 }

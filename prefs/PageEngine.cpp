@@ -466,7 +466,7 @@ void PageEngine::Handle(const PageRow& row, orva::chart::OrvaChart& chart) {
             }
             break;
         }
-        case Control::IntEdit: WriteInt(row, chart, LeadingInteger(s.text)); break;
+        case Control::IntEdit: WriteInt(row, chart, std::max(LeadingInteger(s.text), row.floor)); break;
         case Control::DoubleEdit: WriteDouble(row, chart, LeadingDouble(s.text)); break;
         case Control::PositiveEdit: {
             const double v = LeadingDouble(s.text);

@@ -8,6 +8,8 @@ namespace {
 constexpr std::wstring_view kThresholdCaptions[] = {L"1", L"2", L"3", L"4"};
 constexpr std::wstring_view kThresholdModes[] = {L"%", L"Value"};
 constexpr std::wstring_view kArrowItems[] = {L"Displayed", L"Not Displayed"};
+constexpr std::wstring_view kAverageTypeItems[] = {L"Simple", L"Linear Weight", L"Exponential"};
+constexpr std::wstring_view kPriceFieldItems[] = {L"Open", L"High", L"Low", L"Close"};
 }  // namespace
 
 PageRow Label(std::wstring_view caption, bool joins) {
@@ -109,9 +111,10 @@ std::vector<PageRow> Thresholds(const ThresholdControls& t) {
         value.kind = Control::DoubleEdit;
         value.setting = t.valueSetting;
         value.element = i;
-        value.effects = t.valueEffects;
+        value.effects = i < t.valueEffectRows ? t.valueEffects : 0;
         value.joins = true;
         out.push_back(value);
+        if (t.modeSetting.empty() && t.percentLabel) out.push_back(Label(L"%", true));
         if (!t.modeSetting.empty()) {
             PageRow mode;
             mode.control = t.mode + i;
@@ -124,7 +127,7 @@ std::vector<PageRow> Thresholds(const ThresholdControls& t) {
             out.push_back(mode);
         }
         PageRow colour;
-        colour.control = t.colour + i;
+        colour.control = t.colourIds.size() == 4 ? t.colourIds[static_cast<std::size_t>(i)] : t.colour + i;
         colour.kind = Control::Colour;
         colour.setting = t.penSetting;
         colour.element = i;
@@ -142,6 +145,25 @@ std::vector<PageRow> Arrows(std::string_view showSetting, int colourControl, std
     if (arrowIsPen) colour.pen = PenPart::Colour;
     return {Label(L"Show Arrow"), [&] { show.joins = true; return show; }(), Label(L"Arrow Color"),
             [&] { colour.joins = true; return colour; }()};
+}
+
+std::span<const std::wstring_view> AverageTypeItems() { return kAverageTypeItems; }
+std::span<const std::wstring_view> PriceFieldItems() { return kPriceFieldItems; }
+
+std::vector<PageRow> ThresholdSection(const ThresholdControls& t) {
+    std::vector<PageRow> out{Label(L"Thresholds"), Line()};
+    const std::vector<PageRow> block = Thresholds(t);
+    out.insert(out.end(), block.begin(), block.end());
+    return out;
+}
+
+std::vector<PageRow> ArrowSection(std::string_view showSetting, int colourControl, std::string_view colourSetting,
+                                  bool arrowIsPen, std::wstring_view note) {
+    std::vector<PageRow> out{Label(L"Buy/Sell Arrows"), Line()};
+    const std::vector<PageRow> arrows = Arrows(showSetting, colourControl, colourSetting, arrowIsPen);
+    out.insert(out.end(), arrows.begin(), arrows.end());
+    if (!note.empty()) out.push_back(Label(note));
+    return out;
 }
 
 std::vector<PageRow> Join(std::initializer_list<std::vector<PageRow>> parts) {

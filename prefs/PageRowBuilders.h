@@ -41,6 +41,9 @@ struct ThresholdControls {
     int shown = 405, value = 553, mode = 287, colour = 250;
     std::string_view shownSetting, valueSetting, modeSetting, penSetting;
     unsigned valueEffects = 0;  ///< what a value change does (pages whose signals use them)
+    int valueEffectRows = 4;    ///< the rows whose value changes have `valueEffects` (the signals' levels come first)
+    bool percentLabel = false;  ///< a static "%" in place of the mode list (rows without modes)
+    std::span<const int> colourIds{};  ///< the four colour pickers when they do not follow each other
 };
 std::vector<PageRow> Thresholds(const ThresholdControls& t);
 
@@ -48,6 +51,22 @@ std::vector<PageRow> Thresholds(const ThresholdControls& t);
 /// the colour of the arrow pen when `arrowIsPen`).
 std::vector<PageRow> Arrows(std::string_view showSetting, int colourControl, std::string_view colourSetting,
                             bool arrowIsPen);
+
+/// The lists that many pages share: the averaging ("Simple", "Linear
+/// Weight", "Exponential") and the price field ("Open" ... "Close"), each
+/// storing its index.
+std::span<const std::wstring_view> AverageTypeItems();
+std::span<const std::wstring_view> PriceFieldItems();
+
+/// "Thresholds", a line and the four threshold rows.
+std::vector<PageRow> ThresholdSection(const ThresholdControls& t);
+
+/// "Buy/Sell Arrows", a line and the arrow controls, then `note` (when not empty).
+std::vector<PageRow> ArrowSection(std::string_view showSetting, int colourControl, std::string_view colourSetting,
+                                  bool arrowIsPen, std::wstring_view note = {});
+/// The note of the pages whose arrows come from their first two thresholds.
+inline constexpr std::wstring_view kUpperLowerNote =
+    L"When calculating Buy/Sell arrows:\n  Threshold 1 is the upper threshold.\n  Threshold 2 is the lower threshold.";
 
 /// Concatenates row lists in order.
 std::vector<PageRow> Join(std::initializer_list<std::vector<PageRow>> parts);

@@ -25,7 +25,7 @@ enum class Control : std::uint8_t {
     Label,         ///< static text (caption); also a section title
     Separator,     ///< a horizontal line
     PeriodEdit,    ///< integer edit of a computing parameter: below `least` stores `least` with a beep, no invalidation
-    IntEdit,       ///< integer edit stored as typed
+    IntEdit,       ///< integer edit stored as typed, raised silently to `floor` (a shift, a length)
     DoubleEdit,    ///< double edit ("%0.2f") stored as typed
     PositiveEdit,  ///< double edit that must be above 0: otherwise `fallback` is stored with a beep
     Check,         ///< check box: 1 checked, 0 not
@@ -85,6 +85,7 @@ struct PageRow {
     double fallback = 1;  ///< positive edits: what is stored in place of a value not above 0; sliders and spins: the end of their range
     int value = 0;        ///< radio buttons: the value a click stores; spins: the control of their edit
     double step = 1;      ///< spins: what one click adds or takes away
+    std::int32_t floor = INT32_MIN;  ///< integer edits: the least value stored (a lower typed value stores it)
     bool nonzeroSelectsLast = false;  ///< two-item combos: any nonzero stored value selects item 1
     bool joins = false;               ///< stands on the line of the row before it (else starts a line)
     std::uint32_t bit = 0;            ///< check boxes: the one bit of a bit set they stand for (0: the whole value)

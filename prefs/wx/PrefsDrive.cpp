@@ -31,6 +31,8 @@
 #include "prefs/StopOverlayPages.h"
 #include "prefs/SwitchTrackerPage.h"
 #include "prefs/ZigZagPage.h"
+#include "prefs/CciCmfPages.h"
+#include "prefs/RsiWprPages.h"
 #include "prefs/wx/HostPanel.h"
 #include "prefs/wx/LongTermDialog.h"
 #include "prefs/wx/PrefsTab.h"
@@ -105,6 +107,23 @@ long PrefsDifferingPixels(const wxImage& a, const wxImage& b, int x0, int y0, in
 }
 
 std::int32_t PrefsStored(int id) { return orva::settings::GetProgInt(id); }
+
+/// An indicator of the sample book driven through its page: its kind, its
+/// name in the steps, the host's caption, its period edit and the period.
+struct PrefsStudyDrive {
+    int kind;
+    const char* name;
+    const char* caption;
+    int periodControl;
+    std::int32_t (*period)(const orva::chart::OrvaChart&);
+};
+
+const PrefsStudyDrive kPrefsSampleStudies[] = {
+    {kRsiKind, "RSI", "Relative Strength Index", oscillator::kPeriod,
+     [](const orva::chart::OrvaChart& c) { return c.settings.PERIOD_RSI; }},
+    {kCciKind, "CCI", "Commodity Channel Index", cci::kPeriod,
+     [](const orva::chart::OrvaChart& c) { return c.settings.PERIOD_CCI; }},
+};
 
 void PrefsPump() {
     for (int i = 0; i < 5; ++i) wxYield();
@@ -295,6 +314,42 @@ chartview::DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document:
         return report;
     auto* prefs = dynamic_cast<PrefsTab*>(panel.GetPageWindow(orva::panel::PageKind::Prefs));
     if (!check(prefs != nullptr, "the control panel has a Preferences tab", "no Prefs tab")) return report;
+
+    // Each other indicator of the sample book: its page opens from the
+    // Preferences tab and a new period typed into it repaints its panel.
+    for (const PrefsStudyDrive& study : kPrefsSampleStudies) {
+        if (!book->IsStudyShown(study.kind)) doc.ToggleIndicator(study.kind);
+        int kind = study.kind;
+        doc.UpdateAllViews(orva::panel::panelhint::kStudySettings, &kind);
+        doc.UpdateAllViews(orva::panel::panelhint::kSelectPrefs);
+        PrefsPump();
+        TablePage* studyPage = prefs->IndicatorPage(study.kind);
+        auto* edit = studyPage ? dynamic_cast<wxTextCtrl*>(studyPage->ControlWindow(study.periodControl)) : nullptr;
+        const std::int32_t old = study.period(*chart);
+        check(prefs->IndicatorPanel()->ShownPage() == study.kind && studyPage != nullptr &&
+                  studyPage->IsShownOnScreen() && prefs->IndicatorPanel()->Caption() == study.caption &&
+                  edit != nullptr && edit->GetValue().utf8_string() == std::to_string(old),
+              std::string("the ") + study.name + " page opens from the Preferences tab",
+              "kind " + std::to_string(prefs->IndicatorPanel()->ShownPage()) + ", caption \"" +
+                  prefs->IndicatorPanel()->Caption().utf8_string() + "\", period " +
+                  (edit ? edit->GetValue().utf8_string() : std::string("none")) + " for " + std::to_string(old));
+        if (edit == nullptr) continue;
+        const wxImage shown = view.CaptureImage();
+        const auto& rect = view.GetGeometry().zones.panelRect;
+        const std::int32_t typed = old == 5 ? 6 : 5;
+        edit->SetValue(std::to_string(typed));
+        PrefsPump();
+        const wxImage changed = view.CaptureImage();
+        const long differing = PrefsDifferingPixels(shown, changed, rect.left, rect.top, rect.right, rect.bottom);
+        const bool stored = study.period(*chart) == typed;
+        edit->SetValue(std::to_string(old));
+        PrefsPump();
+        const long back = PrefsDifferingPixels(shown, view.CaptureImage(), 0, 0, shown.GetWidth(), shown.GetHeight());
+        check(stored && rect.bottom > rect.top && differing > 50 && back == 0,
+              std::string("a new ") + study.name + " period repaints its panel",
+              std::string(stored ? "" : "the period was not stored; ") + std::to_string(differing) +
+                  " panel pixels changed; " + std::to_string(back) + " pixels differ with the old period typed back");
+    }
 
     // The user switches the MACD on and asks for its settings.
     if (!book->IsStudyShown(kMacdKind)) doc.ToggleIndicator(kMacdKind);

@@ -15,6 +15,7 @@
 #include "panel/wx/ColorPickerCB.h"
 #include "platform/Registry.h"
 #include "prefs/ChartPrefsPage.h"
+#include "prefs/IndicatorHost.h"
 #include "prefs/LineCombos.h"
 #include "prefs/CrestLinesPage.h"
 #include "prefs/MacdPage.h"
@@ -44,7 +45,9 @@ protected:
 
 // Every row that has a control gets a window of the kind its row names.
 TEST_F(TablePageTest, EveryRowHasItsControl) {
-    std::vector<const PageDef*> defs = {&MacdPageDef(), &ChartPrefsPageDef()};
+    std::vector<const PageDef*> defs = {&ChartPrefsPageDef()};
+    for (const IndicatorPageInfo& info : IndicatorPages())
+        if (const PageDef* def = IndicatorPageDef(info.kind)) defs.push_back(def);
     for (const OverlayPageInfo& info : OverlayPages())
         if (const PageDef* def = OverlayPageDef(info.kind)) defs.push_back(def);
     for (const PageDef* def : defs) {

@@ -1,0 +1,547 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "chart/OrvaChart.h"
+#include "platform/Registry.h"
+#include "prefs/AtrBwGatorPages.h"
+#include "prefs/CciCmfPages.h"
+#include "prefs/DmiFstoPages.h"
+#include "prefs/IndicatorHost.h"
+#include "prefs/LineCombos.h"
+#include "prefs/MomentumPage.h"
+#include "prefs/PageTesting.h"
+#include "prefs/RsiWprPages.h"
+#include "prefs/SrsiSstoUltPages.h"
+
+namespace orva::prefs {
+namespace {
+
+// ---- what every indicator page built as a table shares
+
+class IndicatorFamilyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        services_.charts = {&chart_, &other_};
+        chart_.LoadFactoryDefaults(-2, true);
+        other_.LoadFactoryDefaults(-2, true);
+    }
+    orva::platform::ScopedMemoryRegistry registry_;
+    orva::chart::OrvaChart chart_;
+    orva::chart::OrvaChart other_;
+    test::RecordingPageServices services_;
+};
+
+// On every built page: loading the controls changes no chart value; every
+// period edit given 0 stores the least value with a beep and neither
+// recomputes nor marks; "Apply To All Charts" copies the kind to the other
+// chart and redraws nothing.
+TEST_F(IndicatorFamilyTest, EveryPageFollowsTheFamilyRules) {
+    int built = 0;
+    for (const IndicatorPageInfo& info : IndicatorPages()) {
+        const PageDef* def = IndicatorPageDef(info.kind);
+        if (def == nullptr) continue;
+        ++built;
+        SCOPED_TRACE("kind " + std::to_string(info.kind));
+        PageEngine engine(*def, services_);
+        chart_.autopilot.strategy.System = def->system;
+        const std::string before = test::ChartSnapshot(chart_);
+        engine.LoadControls();
+        EXPECT_EQ(test::ChartSnapshot(chart_), before) << "loading changed the chart";
+        for (const PageRow& row : def->rows) {
+            if (row.kind != Control::PeriodEdit) continue;
+            services_.calls.clear();
+            engine.Type(row.control, L"0");
+            EXPECT_EQ(services_.Calls(), "beep, hint 4096") << "period edit " << row.control;
+            EXPECT_EQ(engine.ReadInt(row, chart_), static_cast<std::int64_t>(row.least)) << row.control;
+            services_.calls.clear();
+            engine.Type(row.control, L"17");
+            EXPECT_NE(services_.Calls().find("invalidate"), std::string::npos) << "period edit " << row.control;
+            EXPECT_EQ(services_.Calls().find("autopilot") != std::string::npos,
+                      (row.effects & effect::kAutopilot) != 0)
+                << "period edit " << row.control;
+            EXPECT_EQ(engine.ReadInt(row, chart_), 17) << row.control;
+        }
+        services_.calls.clear();
+        const std::string otherBefore = test::ChartSnapshot(other_);
+        engine.ApplyToAllCharts();
+        EXPECT_EQ(services_.Calls(), "");
+        EXPECT_EQ(test::ChartSnapshot(chart_) == before, test::ChartSnapshot(other_) == otherBefore)
+            << "the other chart did not take the page's settings";
+        chart_.LoadFactoryDefaults(-2, true);
+        other_.LoadFactoryDefaults(-2, true);
+    }
+    EXPECT_GE(built, 5);
+}
+
+// ---- each page's own rules, one table: a named case sets the chart up,
+// acts on the page and says what is stored, what the page shows and which
+// effects follow.
+
+struct IndicatorPageCase {
+    const char* name;
+    const PageDef& (*page)();
+    std::function<void(orva::chart::OrvaChart&)> setup;
+    std::function<void(PageEngine&)> act;
+    std::function<bool(const orva::chart::OrvaChart&, const PageEngine&)> holds;
+    std::string calls;
+};
+
+class IndicatorPagesTest : public IndicatorFamilyTest {
+protected:
+    void Run(const IndicatorPageCase& c) {
+        chart_.LoadFactoryDefaults(-2, true);
+        chart_.autopilot.strategy = {};
+        PageEngine engine(c.page(), services_);
+        chart_.autopilot.strategy.System = c.page().system;
+        if (c.setup) c.setup(chart_);
+        engine.LoadControls();
+        services_.calls.clear();
+        if (c.act) c.act(engine);
+        EXPECT_TRUE(c.holds(chart_, engine)) << c.name;
+        EXPECT_EQ(services_.Calls(), c.calls) << c.name;
+    }
+};
+
+TEST_F(IndicatorPagesTest, RsiAndWilliamsPages) {
+    using orva::chart::OrvaChart;
+    namespace o = oscillator;
+    const IndicatorPageCase cases[] = {
+        {"RSI period recomputes and marks system 7", RsiPageDef, nullptr, [](PageEngine& e) { e.Type(o::kPeriod, L"9"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PERIOD_RSI == 9; },
+         "invalidate 22, autopilot, hint 4096"},
+        {"RSI upper threshold typed 8 then 80 recomputes twice", RsiPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Type(o::kThresholdValue, L"8");
+             e.Type(o::kThresholdValue, L"80");
+         },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.RSI_THRESH[0] == 80.0; },
+         "invalidate 22, autopilot, hint 4096, invalidate 22, autopilot, hint 4096"},
+        {"RSI lower threshold recomputes", RsiPageDef, nullptr,
+         [](PageEngine& e) { e.Type(o::kThresholdValue + 1, L"25.5"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.RSI_THRESH[1] == 25.5; },
+         "invalidate 22, autopilot, hint 4096"},
+        {"RSI thresholds 3 and 4 only draw", RsiPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Type(o::kThresholdValue + 2, L"60");
+             e.Type(o::kThresholdValue + 3, L"abc");
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.RSI_THRESH[2] == 60.0 && c.settings.RSI_THRESH[3] == 0.0;
+         },
+         "hint 4096, hint 4096"},
+        {"RSI smoothing is a computing choice", RsiPageDef, nullptr,
+         [](PageEngine& e) { e.Select(o::kCalculation, 2); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.SMOOTH_RSI == 2; },
+         "invalidate 22, autopilot, hint 4096"},
+        {"RSI smoothing shows the stored index", RsiPageDef, [](OrvaChart& c) { c.settings.SMOOTH_RSI = 1; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(o::kCalculation).selection == 1; }, ""},
+        {"RSI arrow mode 2 from a book shows no selection and stays", RsiPageDef,
+         [](OrvaChart& c) { c.settings.SHOW_RSI_AROW = 2; }, nullptr,
+         [](const OrvaChart& c, const PageEngine& e) {
+             return e.State(o::kShowArrow).selection == -1 && c.settings.SHOW_RSI_AROW == 2;
+         },
+         ""},
+        {"RSI threshold colour is the threshold pen's", RsiPageDef, nullptr,
+         [](PageEngine& e) { e.Pick(o::kThresholdColour + 3, 0x102030); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.RSI_PEN_THRESH[3].color == 0x102030u; },
+         "hint 4096"},
+        {"RSI arrow colour is the arrow pen's", RsiPageDef, nullptr,
+         [](PageEngine& e) { e.Pick(o::kArrowColour, 0x405060); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PEN_RSI_AROW.color == 0x405060u; },
+         "hint 4096"},
+        {"RSI with the Autopilot on another system", RsiPageDef,
+         [](OrvaChart& c) { c.autopilot.strategy.System = 5; }, [](PageEngine& e) { e.Type(o::kPeriod, L"12"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PERIOD_RSI == 12; }, "invalidate 22, hint 4096"},
+        {"%R formula stored 1 shows the common formula", WprPageDef, [](OrvaChart& c) { c.settings.CALC_WPR = 1; },
+         nullptr, [](const OrvaChart&, const PageEngine& e) { return e.State(o::kCalculation).selection == 0; }, ""},
+        {"%R formula stored 0 shows the updated formula", WprPageDef, [](OrvaChart& c) { c.settings.CALC_WPR = 0; },
+         nullptr, [](const OrvaChart&, const PageEngine& e) { return e.State(o::kCalculation).selection == 1; }, ""},
+        {"%R formula stored 5 shows the common formula", WprPageDef, [](OrvaChart& c) { c.settings.CALC_WPR = 5; },
+         nullptr, [](const OrvaChart&, const PageEngine& e) { return e.State(o::kCalculation).selection == 0; }, ""},
+        {"%R formula only draws", WprPageDef, [](OrvaChart& c) { c.settings.CALC_WPR = 1; },
+         [](PageEngine& e) { e.Select(o::kCalculation, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.CALC_WPR == 0; }, "hint 4096"},
+        {"%R period with system 19 as the enabled second system", WprPageDef,
+         [](OrvaChart& c) {
+             c.autopilot.strategy.System = 5;
+             c.autopilot.strategy.UseCond = true;
+             c.autopilot.strategy.System2 = kWprSystem;
+         },
+         [](PageEngine& e) { e.Type(o::kPeriod, L"10"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PERIOD_WPR == 10; },
+         "invalidate 17, autopilot, hint 4096"},
+        {"%R period with the second system disabled", WprPageDef,
+         [](OrvaChart& c) {
+             c.autopilot.strategy.System = 5;
+             c.autopilot.strategy.UseCond = false;
+             c.autopilot.strategy.System2 = kWprSystem;
+         },
+         [](PageEngine& e) { e.Type(o::kPeriod, L"10"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PERIOD_WPR == 10; },
+         "invalidate 17, hint 4096"},
+        {"%R upper threshold recomputes", WprPageDef, nullptr,
+         [](PageEngine& e) { e.Type(o::kThresholdValue, L"-20"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.WPR_THRESH[0] == -20.0; },
+         "invalidate 17, autopilot, hint 4096"},
+    };
+    for (const IndicatorPageCase& c : cases) Run(c);
+}
+
+TEST_F(IndicatorPagesTest, CciAndMoneyFlowPages) {
+    using orva::chart::OrvaChart;
+    auto wcciEnabling = [](const PageEngine& e, bool wcci) {
+        return e.State(cci::kUpColour).enabled == wcci && e.State(cci::kDownColour).enabled == wcci &&
+               e.State(cci::kLineType).enabled == !wcci;
+    };
+    const IndicatorPageCase cases[] = {
+        {"CCI Histogram stores 0, recomputes and marks system 8", CciPageDef, nullptr,
+         [](PageEngine& e) { e.Select(cci::kLineType, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.LINE_TYPE_CCI == 0; },
+         "invalidate 3, autopilot, hint 4096"},
+        {"CCI Line stores 1", CciPageDef, [](OrvaChart& c) { c.settings.LINE_TYPE_CCI = 0; },
+         [](PageEngine& e) { e.Select(cci::kLineType, 0); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.LINE_TYPE_CCI == 1; },
+         "invalidate 3, autopilot, hint 4096"},
+        {"CCI W-CCI clicked", CciPageDef, [](OrvaChart& c) { c.settings.CCI_DISPAS = 1; },
+         [](PageEngine& e) { e.Check(cci::kWcci, 1); },
+         [=](const OrvaChart& c, const PageEngine& e) {
+             return c.settings.CCI_DISPAS == 0 && wcciEnabling(e, true) && e.State(cci::kStandard).check == 0;
+         },
+         "invalidate 3, autopilot, hint 4096"},
+        {"CCI Standard clicked", CciPageDef, [](OrvaChart& c) { c.settings.CCI_DISPAS = 0; },
+         [](PageEngine& e) { e.Check(cci::kStandard, 1); },
+         [=](const OrvaChart& c, const PageEngine& e) {
+             return c.settings.CCI_DISPAS == 1 && wcciEnabling(e, false) && e.State(cci::kWcci).check == 0;
+         },
+         "invalidate 3, autopilot, hint 4096"},
+        {"CCI loaded in W-CCI mode", CciPageDef, [](OrvaChart& c) { c.settings.CCI_DISPAS = 0; }, nullptr,
+         [=](const OrvaChart&, const PageEngine& e) {
+             return e.State(cci::kWcci).check == 1 && e.State(cci::kStandard).check == 0 && wcciEnabling(e, true);
+         },
+         ""},
+        {"CCI any other stored mode loads as Standard", CciPageDef, [](OrvaChart& c) { c.settings.CCI_DISPAS = 2; },
+         nullptr,
+         [=](const OrvaChart&, const PageEngine& e) {
+             return e.State(cci::kStandard).check == 1 && e.State(cci::kWcci).check == 0 && wcciEnabling(e, false);
+         },
+         ""},
+        {"CCI line type stored 2 shows Line", CciPageDef, [](OrvaChart& c) { c.settings.LINE_TYPE_CCI = 2; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(cci::kLineType).selection == 0; }, ""},
+        {"CCI threshold 1 recomputes", CciPageDef, nullptr, [](PageEngine& e) { e.Type(cci::kThresholdValue, L"150"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.CCI_THRESH[0] == 150.0; },
+         "invalidate 3, autopilot, hint 4096"},
+        {"CCI threshold 3 only draws", CciPageDef, nullptr,
+         [](PageEngine& e) { e.Type(cci::kThresholdValue + 2, L"50"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.CCI_THRESH[2] == 50.0; }, "hint 4096"},
+        {"CCI threshold colours start at 250", CciPageDef, nullptr,
+         [](PageEngine& e) { e.Pick(250, 0x0000AA); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.CCI_PEN_THRESH[0].color == 0x0000AAu; },
+         "hint 4096"},
+        {"CCI up colour is the W-CCI up pen's", CciPageDef, nullptr, [](PageEngine& e) { e.Pick(cci::kUpColour, 0xA0); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PEN_WCCI_UP.color == 0xA0u; }, "hint 4096"},
+        {"CCI period with the condition's second system 8", CciPageDef,
+         [](OrvaChart& c) {
+             c.autopilot.strategy.System = 5;
+             c.autopilot.strategy.UseCond = true;
+             c.autopilot.strategy.System2 = kCciSystem;
+         },
+         [](PageEngine& e) { e.Type(cci::kPeriod, L"20"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PERIOD_CCI == 20; },
+         "invalidate 3, autopilot, hint 4096"},
+        {"CCI period with the condition off", CciPageDef,
+         [](OrvaChart& c) {
+             c.autopilot.strategy.System = 5;
+             c.autopilot.strategy.System2 = kCciSystem;
+         },
+         [](PageEngine& e) { e.Type(cci::kPeriod, L"20"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PERIOD_CCI == 20; },
+         "invalidate 3, hint 4096"},
+        {"CMF Line stores 1 and keeps the series", CmfPageDef, nullptr,
+         [](PageEngine& e) { e.Select(cmf::kDisplayAs, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.CMF_SYLE == 1; }, "hint 4096"},
+        {"CMF arrow stored 1 loads as Not Displayed", CmfPageDef, [](OrvaChart& c) { c.settings.CMF_SHOW_ARROW = 1; },
+         nullptr, [](const OrvaChart&, const PageEngine& e) { return e.State(cmf::kShowArrow).selection == 1; }, ""},
+        {"CMF period recomputes and marks system 11", CmfPageDef, nullptr,
+         [](PageEngine& e) { e.Type(cmf::kPeriod, L"21"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.CMF_PERIOD == 21; },
+         "invalidate 4, autopilot, hint 4096"},
+        {"CMF thresholds only draw", CmfPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Type(cmf::kThresholdValue, L"0.1");
+             e.Select(cmf::kThresholdMode + 1, 1);
+             e.Pick(cmf::kThresholdColour + 3, 0xBB);
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.CMF_THRESH[0] == 0.1 && c.settings.CMF_PV_THRESH[1] == 1 &&
+                    c.settings.CMF_PEN_THRESH[3].color == 0xBBu;
+         },
+         "hint 4096, hint 4096, hint 4096"},
+        {"CMF arrow colour is a colour of its own", CmfPageDef, nullptr,
+         [](PageEngine& e) { e.Pick(cmf::kArrowColour, 0xCC); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.COLOR_CMF_ARROW == 0xCCu; }, "hint 4096"},
+    };
+    for (const IndicatorPageCase& c : cases) Run(c);
+}
+
+TEST_F(IndicatorPagesTest, AverageTrueRangeBandWidthAndGatorPages) {
+    using orva::chart::OrvaChart;
+    namespace g = gator;
+    namespace b = bandwidth;
+    const IndicatorPageCase cases[] = {
+        {"ATR period typed 1 then 14 recomputes twice, no Autopilot", AtrPageDef,
+         [](OrvaChart& c) { c.autopilot.strategy.System = 1; },
+         [](PageEngine& e) {
+             e.Type(573, L"1");
+             e.Type(573, L"14");
+         },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.ATR_PERIOD == 14; },
+         "invalidate 1, hint 4096, invalidate 1, hint 4096"},
+        {"ATR period deleted stores 1 with a beep", AtrPageDef, nullptr, [](PageEngine& e) { e.Type(573, L""); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.ATR_PERIOD == 1; }, "beep, hint 4096"},
+        {"ATR mode stored 7 loads as Value", AtrPageDef, [](OrvaChart& c) { c.settings.ATR_PV_THRESH[2] = 7; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(287 + 2).selection == 1; }, ""},
+        {"ATR mode % chosen after 7 stores 0", AtrPageDef, [](OrvaChart& c) { c.settings.ATR_PV_THRESH[2] = 7; },
+         [](PageEngine& e) { e.Select(287 + 2, 0); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.ATR_PV_THRESH[2] == 0; }, "hint 4096"},
+        {"ATR threshold colours start at 248", AtrPageDef, nullptr, [](PageEngine& e) { e.Pick(248, 0xDD); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.ATR_PEN_THRESH[0].color == 0xDDu; },
+         "hint 4096"},
+        {"BandWidth deviation 0 stores 1 with a beep", BandWidthPageDef, nullptr,
+         [](PageEngine& e) { e.Type(b::kDeviation, L"0"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.BW_DEVIATION == 1; }, "beep, hint 4096"},
+        {"BandWidth Exponential stores 2 and recomputes", BandWidthPageDef, nullptr,
+         [](PageEngine& e) { e.Select(b::kType, 2); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.BW_TYPE == 2; }, "invalidate 2, hint 4096"},
+        {"BandWidth Close stores 3 and recomputes", BandWidthPageDef, nullptr,
+         [](PageEngine& e) { e.Select(b::kData, 3); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.BW_DATA == 3; }, "invalidate 2, hint 4096"},
+        {"Gator shift 0 stores 0 without a beep", GatorPageDef, nullptr,
+         [](PageEngine& e) { e.Type(g::kTeethShift, L"0"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.GTR_TEETH_OFFSET == 0; },
+         "invalidate 8, hint 4096"},
+        {"Gator period 21 stores 21", GatorPageDef, nullptr, [](PageEngine& e) { e.Type(g::kLipsPeriod, L"21"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.GTR_LIPS_PERIOD == 21; },
+         "invalidate 8, hint 4096"},
+        {"Gator negative shift never reaches the computation", GatorPageDef, nullptr,
+         [](PageEngine& e) { e.Type(g::kJawsShift, L"-3"); },
+         [](const OrvaChart& c, const PageEngine& e) {
+             return c.settings.GTR_JAWS_OFFSET == 0 && e.State(g::kJawsShift).text == L"-3";
+         },
+         "invalidate 8, hint 4096"},
+        {"Gator period 0 never reaches the computation", GatorPageDef, nullptr,
+         [](PageEngine& e) { e.Type(g::kJawsPeriod, L"0"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.GTR_JAWS_PERIOD == 1; },
+         "invalidate 8, hint 4096"},
+        {"Gator type and data", GatorPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Select(g::kType, 2);
+             e.Select(g::kData, 3);
+         },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.GTR_TYPE == 2 && c.settings.GTR_DATA == 3; },
+         "invalidate 8, hint 4096, invalidate 8, hint 4096"},
+        {"Gator down colour only draws", GatorPageDef, nullptr, [](PageEngine& e) { e.Pick(g::kDownColour, 0xEE); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PEN_GTR_DOWN.color == 0xEEu; }, "hint 4096"},
+    };
+    for (const IndicatorPageCase& c : cases) Run(c);
+}
+
+TEST_F(IndicatorPagesTest, DirectionalMovementAndFastStochasticsEditTheirRecords) {
+    using orva::chart::OrvaChart;
+    const IndicatorPageCase cases[] = {
+        {"DMI Trend Strength recomputes and marks system 12", DmiPageDef, nullptr,
+         [](PageEngine& e) { e.Check(dmi::kTrendStrength, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsDMI.SHOW_DMI_UPP; },
+         "invalidate 6, autopilot, hint 4096"},
+        {"DMI validations recompute", DmiPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Check(dmi::kExtremePoint, 1);
+             e.Check(dmi::kTurningPoint, 1);
+         },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsDMI.SHOW_DMI_EX && c.prefsDMI.SHOW_DMI_TURN; },
+         "invalidate 6, autopilot, hint 4096, invalidate 6, autopilot, hint 4096"},
+        {"DMI threshold 1 recomputes", DmiPageDef, nullptr, [](PageEngine& e) { e.Type(dmi::kThresholdValue, L"25"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsDMI.DMI_THRESH[0] == 25.0; },
+         "invalidate 6, autopilot, hint 4096"},
+        {"DMI threshold 2 only draws", DmiPageDef, nullptr,
+         [](PageEngine& e) { e.Type(dmi::kThresholdValue + 1, L"40"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsDMI.DMI_THRESH[1] == 40.0; }, "hint 4096"},
+        {"DMI relative scaling only draws", DmiPageDef, [](OrvaChart& c) { c.prefsDMI.DMI_REL = false; },
+         [](PageEngine& e) { e.Check(dmi::kRelative, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsDMI.DMI_REL; }, "hint 4096"},
+        {"DMI threshold colours 252, 253, 256, 257", DmiPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Pick(253, 0x11);
+             e.Pick(256, 0x22);
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.prefsDMI.DMI_PEN_THRESH[1].color == 0x11u && c.prefsDMI.DMI_PEN_THRESH[2].color == 0x22u;
+         },
+         "hint 4096, hint 4096"},
+        {"DMI DM pen on the third pen controls", DmiPageDef, nullptr, [](PageEngine& e) { e.Pick(465, 0x33); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsDMI.PEN_DMIDX.color == 0x33u; }, "hint 4096"},
+        {"DMI ADX period", DmiPageDef, nullptr, [](PageEngine& e) { e.Type(dmi::kAdxPeriod, L"20"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsDMI.PERIOD_ADX == 20; },
+         "invalidate 6, autopilot, hint 4096"},
+        {"DMI arrow colour 446", DmiPageDef, nullptr, [](PageEngine& e) { e.Pick(dmi::kArrowColour, 0x44); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsDMI.PEN_DMI_AROW.color == 0x44u; }, "hint 4096"},
+        {"DMI loads its record", DmiPageDef,
+         [](OrvaChart& c) {
+             c.prefsDMI.PERIOD_DMI = 33;
+             c.prefsDMI.DMI_DISP_THRESH[3] = true;
+             c.prefsDMI.SHOW_DMI_AROW = 1;
+         },
+         nullptr,
+         [](const OrvaChart&, const PageEngine& e) {
+             return e.State(dmi::kDmiPeriod).text == L"33" && e.State(dmi::kThresholdShown + 3).check == 1 &&
+                    e.State(dmi::kShowArrow).selection == 1;
+         },
+         ""},
+        {"FSTO Simple stores 1 and recomputes", FstoPageDef, nullptr,
+         [](PageEngine& e) { e.Select(fsto::kCalculation, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsFSTO.FORMULA_STO == 1; },
+         "invalidate 7, autopilot, hint 4096"},
+        {"FSTO calculation stored 4 shows none", FstoPageDef, [](OrvaChart& c) { c.prefsFSTO.FORMULA_STO = 4; },
+         nullptr, [](const OrvaChart&, const PageEngine& e) { return e.State(fsto::kCalculation).selection == -1; },
+         ""},
+        {"FSTO smoothing 0 stores 1, beeps, keeps the series", FstoPageDef, nullptr,
+         [](PageEngine& e) { e.Type(fsto::kSmoothing, L"0"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsFSTO.SMOOTH_FSTO == 1; }, "beep, hint 4096"},
+        {"FSTO arrow stored 1 loads as Not Displayed", FstoPageDef,
+         [](OrvaChart& c) { c.prefsFSTO.SHOW_STO_AROW = 1; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(fsto::kShowArrow).selection == 1; }, ""},
+        {"FSTO thresholds 1 and 2 recompute, 3 draws", FstoPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Type(fsto::kThresholdValue + 1, L"20");
+             e.Type(fsto::kThresholdValue + 2, L"50");
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.prefsFSTO.FSTO_THRESH[1] == 20.0 && c.prefsFSTO.FSTO_THRESH[2] == 50.0;
+         },
+         "invalidate 7, autopilot, hint 4096, hint 4096"},
+    };
+    for (const IndicatorPageCase& c : cases) Run(c);
+}
+
+TEST_F(IndicatorPagesTest, MomentumPageEditsItsRecord) {
+    using orva::chart::OrvaChart;
+    namespace m = momentum;
+    const IndicatorPageCase cases[] = {
+        {"clearing Show MOMMA nulls the pen, recomputes and marks system 16", MomentumPageDef, nullptr,
+         [](PageEngine& e) { e.Check(m::kShowAverage, 0); },
+         [](const OrvaChart& c, const PageEngine& e) {
+             return c.prefsMOM.PEN_MOMMA.style == static_cast<std::uint32_t>(kNullPenStyle) &&
+                    e.State(m::kAverageStyle).selection == 0;
+         },
+         "invalidate 13, autopilot, hint 4096"},
+        {"setting Show MOMMA stores solid", MomentumPageDef,
+         [](OrvaChart& c) { c.prefsMOM.PEN_MOMMA.style = kNullPenStyle; },
+         [](PageEngine& e) { e.Check(m::kShowAverage, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsMOM.PEN_MOMMA.style == 0u; },
+         "invalidate 13, autopilot, hint 4096"},
+        {"a dotted MOMMA loads with Show MOMMA set", MomentumPageDef,
+         [](OrvaChart& c) { c.prefsMOM.PEN_MOMMA.style = 2; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(m::kShowAverage).check == 1; }, ""},
+        {"a null MOMMA loads with Show MOMMA cleared", MomentumPageDef,
+         [](OrvaChart& c) { c.prefsMOM.PEN_MOMMA.style = kNullPenStyle; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(m::kShowAverage).check == 0; }, ""},
+        {"a MOMMA style chosen while hidden only draws", MomentumPageDef,
+         [](OrvaChart& c) { c.prefsMOM.PEN_MOMMA.style = kNullPenStyle; },
+         [](PageEngine& e) { e.Select(m::kAverageStyle, 1); },
+         [](const OrvaChart& c, const PageEngine& e) {
+             return c.prefsMOM.PEN_MOMMA.style == static_cast<std::uint32_t>(LineStyleCodeAt(1)) &&
+                    e.State(m::kShowAverage).check == 1;
+         },
+         "hint 4096"},
+        {"Line stores 1 and only draws", MomentumPageDef, nullptr, [](PageEngine& e) { e.Select(m::kDisplayAs, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsMOM.LINES_MOM == 1; }, "hint 4096"},
+        {"a display of 3 loads as Line", MomentumPageDef, [](OrvaChart& c) { c.prefsMOM.LINES_MOM = 3; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(m::kDisplayAs).selection == 1; }, ""},
+        {"period 0 stores 1 and beeps", MomentumPageDef, nullptr, [](PageEngine& e) { e.Type(m::kPeriod, L"0"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsMOM.PERIOD_MOM == 1; }, "beep, hint 4096"},
+        {"the MOMMA period recomputes", MomentumPageDef, nullptr,
+         [](PageEngine& e) { e.Type(m::kAveragePeriod, L"9"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsMOM.PERIOD_MOMMA == 9; },
+         "invalidate 13, autopilot, hint 4096"},
+        {"threshold row 2's colour is picker 250", MomentumPageDef, nullptr, [](PageEngine& e) { e.Pick(250, 0x77); },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.prefsMOM.MOM_PEN_THRESH[1].color == 0x77u && c.prefsMOM.MOM_PEN_THRESH[0].color != 0x77u;
+         },
+         "hint 4096"},
+        {"the gradient is a chart member", MomentumPageDef, [](OrvaChart& c) { c.settings.SHOW_GRADIENT_MOM = 0; },
+         [](PageEngine& e) { e.Check(1021, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.SHOW_GRADIENT_MOM == 1; }, "hint 4096"},
+    };
+    for (const IndicatorPageCase& c : cases) Run(c);
+}
+
+TEST_F(IndicatorPagesTest, StochasticRsiSlowStochasticsAndUltimatePages) {
+    using orva::chart::OrvaChart;
+    namespace st = stochastic;
+    const IndicatorPageCase cases[] = {
+        {"SRSI period typed 1 then 14", SrsiPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Type(st::kPeriod, L"1");
+             e.Type(st::kPeriod, L"14");
+         },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.SRSI_PERIOD == 14; },
+         "invalidate 24, autopilot, hint 4096, invalidate 24, autopilot, hint 4096"},
+        {"SRSI row 1 value 0 computes without a beep", SrsiPageDef, nullptr,
+         [](PageEngine& e) { e.Type(st::kThresholdValue, L"0"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.SRSI_THRESH[0] == 0.0; },
+         "invalidate 24, autopilot, hint 4096"},
+        {"SRSI row 3 value, check and colour only draw", SrsiPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Type(st::kThresholdValue + 2, L"55");
+             e.Check(st::kThresholdShown + 2, 1);
+             e.Pick(st::kThresholdColour + 2, 0x12);
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.SRSI_THRESH[2] == 55.0 && c.settings.SRSI_DISP_THRESH[2] == 1 &&
+                    c.settings.SRSI_PEN_THRESH[2].color == 0x12u;
+         },
+         "hint 4096, hint 4096, hint 4096"},
+        {"SRSI second system 20 with the condition on", SrsiPageDef,
+         [](OrvaChart& c) {
+             c.autopilot.strategy.System = 6;
+             c.autopilot.strategy.UseCond = true;
+             c.autopilot.strategy.System2 = kSrsiSystem;
+         },
+         [](PageEngine& e) { e.Select(st::kSrsiCalculation, 2); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.SRSI_CALC == 2; },
+         "invalidate 24, autopilot, hint 4096"},
+        {"SRSI arrow colour is a colour of its own", SrsiPageDef, nullptr,
+         [](PageEngine& e) { e.Pick(st::kArrowColour, 0x34); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.COLOR_SRSI_ARROW == 0x34u; }, "hint 4096"},
+        {"SSTO never marks a strategy of system 20", SstoPageDef,
+         [](OrvaChart& c) { c.autopilot.strategy.System = kSrsiSystem; },
+         [](PageEngine& e) { e.Type(st::kThirdPeriod, L"5"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsSSTO.SMOOTH_SSTO2 == 5; },
+         "invalidate 25, hint 4096"},
+        {"SSTO %K smoothing in its record, system 6", SstoPageDef, nullptr,
+         [](PageEngine& e) { e.Type(st::kSecondPeriod, L"4"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsSSTO.SMOOTH_SSTO1 == 4; },
+         "invalidate 25, autopilot, hint 4096"},
+        {"SSTO Simple stores 1", SstoPageDef, nullptr, [](PageEngine& e) { e.Select(st::kSstoCalculation, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsSSTO.FORMULA_SSTO == 1; },
+         "invalidate 25, autopilot, hint 4096"},
+        {"SSTO row 2 computes", SstoPageDef, nullptr, [](PageEngine& e) { e.Type(st::kThresholdValue + 1, L"20"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsSSTO.SSTO_THRESH[1] == 20.0; },
+         "invalidate 25, autopilot, hint 4096"},
+        {"SSTO arrow colour is its pen's", SstoPageDef, nullptr, [](PageEngine& e) { e.Pick(st::kArrowColour, 0x56); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsSSTO.PEN_SSTO_AROW.color == 0x56u; }, "hint 4096"},
+        {"ULT third period emptied stores 1 with a beep", UltPageDef, nullptr,
+         [](PageEngine& e) { e.Type(st::kThirdPeriod, L""); },
+         [](const OrvaChart& c, const PageEngine& e) {
+             return c.settings.ULT_PERIOD3 == 1 && e.State(st::kThirdPeriod).text.empty();
+         },
+         "beep, hint 4096"},
+        {"ULT arrows only draw", UltPageDef, nullptr, [](PageEngine& e) { e.Select(st::kShowArrow, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.ULT_SHOW_ARROW == 1; }, "hint 4096"},
+    };
+    for (const IndicatorPageCase& c : cases) Run(c);
+}
+
+}  // namespace
+}  // namespace orva::prefs
