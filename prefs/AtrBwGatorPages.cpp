@@ -6,13 +6,6 @@ namespace orva::prefs {
 
 namespace {
 
-/// The threshold block with its mode lists and the colours 248 to 251.
-std::vector<PageRow> AbgThresholds(std::string_view shown, std::string_view value, std::string_view mode,
-                                   std::string_view pen) {
-    return rows::ThresholdSection(
-        {.colour = 248, .shownSetting = shown, .valueSetting = value, .modeSetting = mode, .penSetting = pen});
-}
-
 /// A Gator edit: stored as typed and recomputed, without a beep; a period
 /// below 1 or a shift below 0 never reaches the computation (it stores the least).
 PageRow GatorEdit(int control, std::string_view setting, std::int32_t least, bool joins) {
@@ -34,7 +27,7 @@ const PageDef& AtrPageDef() {
         return Join({{Label(L"Period"), Period(573, "ATR_PERIOD", effect::kInvalidate, -1, nullptr, true),
                       Label(L"Line")},
                      Pen("PEN_ATR", {460, 818, 845}),
-                     AbgThresholds("ATR_DISP_THRESH", "ATR_THRESH", "ATR_PV_THRESH", "ATR_PEN_THRESH")});
+                     ThresholdSection("ATR_DISP_THRESH", "ATR_THRESH", "ATR_PV_THRESH", "ATR_PEN_THRESH")});
     }();
     static const PageDef def{.kind = kAtrKind, .system = -1, .rows = rows, .hooks = {}};
     return def;
@@ -50,7 +43,7 @@ const PageDef& BandWidthPageDef() {
                       Combo(b::kType, "BW_TYPE", AverageTypeItems(), effect::kInvalidate, nullptr, true), Label(L"Data"),
                       Combo(b::kData, "BW_DATA", PriceFieldItems(), effect::kInvalidate, nullptr, true), Label(L"Line")},
                      Pen("PEN_BW", {460, 818, 845}),
-                     AbgThresholds("BW_DISP_THRESH", "BW_THRESH", "BW_PV_THRESH", "BW_PEN_THRESH")});
+                     ThresholdSection("BW_DISP_THRESH", "BW_THRESH", "BW_PV_THRESH", "BW_PEN_THRESH")});
     }();
     static const PageDef def{.kind = kBandWidthKind, .system = -1, .rows = rows, .hooks = {}};
     return def;
@@ -74,7 +67,7 @@ const PageDef& GatorPageDef() {
                       Combo(g::kType, "GTR_TYPE", AverageTypeItems(), effect::kInvalidate, nullptr, true), Label(L"Data"),
                       Combo(g::kData, "GTR_DATA", PriceFieldItems(), effect::kInvalidate, nullptr, true), Label(L"Up"), up,
                       Label(L"Down", true), down, Check(1021, "SHOW_GRADIENT_GTR", L"Show Gradient Color")},
-                     AbgThresholds("GTR_DISP_THRESH", "GTR_THRESH", "GTR_PV_THRESH", "GTR_PEN_THRESH")});
+                     ThresholdSection("GTR_DISP_THRESH", "GTR_THRESH", "GTR_PV_THRESH", "GTR_PEN_THRESH")});
     }();
     static const PageDef def{.kind = kGatorKind, .system = -1, .rows = rows, .hooks = {}};
     return def;

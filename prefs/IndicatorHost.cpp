@@ -11,6 +11,8 @@
 #include "prefs/MacdPage.h"
 #include "prefs/RibbonPage.h"
 #include "prefs/MomentumPage.h"
+#include "prefs/PercentBPvoRocPages.h"
+#include "prefs/PpoHvolMfiObvPages.h"
 #include "prefs/RsiWprPages.h"
 #include "prefs/SrsiSstoUltPages.h"
 
@@ -76,7 +78,14 @@ const PageDef* IndicatorPageDef(int kind) {
         case kMacdKind: return &MacdPageDef();
         case kRibbonIndicatorKind: return &RibbonPageDef(true);
         case kMomentumKind: return &MomentumPageDef();
+        case kHvolKind: return &HvolPageDef();
+        case kMfiKind: return &MfiPageDef();
+        case kObvKind: return &ObvPageDef();
+        case kPpoKind: return &PpoPageDef();
         case kWprKind: return &WprPageDef();
+        case kPercentBKind: return &PercentBPageDef();
+        case kPvoKind: return &PvoPageDef();
+        case kRocKind: return &RocPageDef();
         case kRsiKind: return &RsiPageDef();
         case kSrsiKind: return &SrsiPageDef();
         case kSstoKind: return &SstoPageDef();

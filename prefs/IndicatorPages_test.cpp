@@ -12,6 +12,8 @@
 #include "prefs/LineCombos.h"
 #include "prefs/MomentumPage.h"
 #include "prefs/PageTesting.h"
+#include "prefs/PercentBPvoRocPages.h"
+#include "prefs/PpoHvolMfiObvPages.h"
 #include "prefs/RsiWprPages.h"
 #include "prefs/SrsiSstoUltPages.h"
 
@@ -539,6 +541,142 @@ TEST_F(IndicatorPagesTest, StochasticRsiSlowStochasticsAndUltimatePages) {
          "beep, hint 4096"},
         {"ULT arrows only draw", UltPageDef, nullptr, [](PageEngine& e) { e.Select(st::kShowArrow, 1); },
          [](const OrvaChart& c, const PageEngine&) { return c.settings.ULT_SHOW_ARROW == 1; }, "hint 4096"},
+    };
+    for (const IndicatorPageCase& c : cases) Run(c);
+}
+
+TEST_F(IndicatorPagesTest, PpoHistoricalVolatilityMoneyFlowIndexAndOnBalanceVolumePages) {
+    using orva::chart::OrvaChart;
+    const IndicatorPageCase cases[] = {
+        {"PPO second period with system 17 as the enabled second system", PpoPageDef,
+         [](OrvaChart& c) {
+             c.autopilot.strategy.System = 5;
+             c.autopilot.strategy.UseCond = true;
+             c.autopilot.strategy.System2 = kPpoSystem;
+         },
+         [](PageEngine& e) { e.Type(ppo::kPeriod2, L"26"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PPO_PERIOD2 == 26; },
+         "invalidate 16, autopilot, hint 4096"},
+        {"PPO trigger -3 stores 1 with a beep", PpoPageDef, nullptr, [](PageEngine& e) { e.Type(ppo::kTrigger, L"-3"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PPO_PERIOD3 == 1; }, "beep, hint 4096"},
+        {"PPO Low stores 2 and recomputes", PpoPageDef, nullptr, [](PageEngine& e) { e.Select(ppo::kBuildWith, 2); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PPO_COMPARE == 2; },
+         "invalidate 16, autopilot, hint 4096"},
+        {"PPO thresholds only draw", PpoPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Type(553, L"1.5");
+             e.Select(290, 1);
+             e.Pick(249, 0x99);
+             e.Check(408, 1);
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.PPO_THRESH[0] == 1.5 && c.settings.PPO_PV_THRESH[3] == 1 &&
+                    c.settings.PPO_PEN_THRESH[1].color == 0x99u && c.settings.PPO_DISP_THRESH[3] == 1;
+         },
+         "hint 4096, hint 4096, hint 4096, hint 4096"},
+        {"HVOL period recomputes without the Autopilot", HvolPageDef,
+         [](OrvaChart& c) { c.autopilot.strategy.System = 9; }, [](PageEngine& e) { e.Type(hvol::kPeriod, L"20"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PERIOD_HVOL == 20; },
+         "invalidate 9, hint 4096"},
+        {"HVOL relative scaling only draws", HvolPageDef, [](OrvaChart& c) { c.settings.HVOL_REL = 0; },
+         [](PageEngine& e) { e.Check(hvol::kRelative, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.HVOL_REL == 1; }, "hint 4096"},
+        {"MFI row 2 recomputes and marks system 15", MfiPageDef, nullptr,
+         [](PageEngine& e) { e.Type(mfi::kThresholdValue + 1, L"x"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.MFI_THRESH[1] == 0.0; },
+         "invalidate 12, autopilot, hint 4096"},
+        {"MFI row 4 only draws", MfiPageDef, nullptr, [](PageEngine& e) { e.Type(mfi::kThresholdValue + 3, L"90"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.MFI_THRESH[3] == 90.0; }, "hint 4096"},
+        {"MFI period 0 stores 1 with a beep", MfiPageDef, nullptr, [](PageEngine& e) { e.Type(mfi::kPeriod, L"0"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.MFI_PERIOD == 1; }, "beep, hint 4096"},
+        {"MFI threshold colours start at 250", MfiPageDef, nullptr, [](PageEngine& e) { e.Pick(253, 0x98); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.MFI_PEN_THRESH[3].color == 0x98u; },
+         "hint 4096"},
+        {"OBV row 3 Value stores 1 and only draws", ObvPageDef, nullptr, [](PageEngine& e) { e.Select(289, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.OBV_PV_THRESH[2] == 1; }, "hint 4096"},
+        {"OBV line colour only draws", ObvPageDef, nullptr, [](PageEngine& e) { e.Pick(460, 0x97); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PEN_OBV.color == 0x97u; }, "hint 4096"},
+    };
+    for (const IndicatorPageCase& c : cases) Run(c);
+}
+
+TEST_F(IndicatorPagesTest, PercentBandsPriceVolumeOscillatorAndRateOfChangePages) {
+    using orva::chart::OrvaChart;
+    namespace b = percentb;
+    const IndicatorPageCase cases[] = {
+        {"%B period typed 2 then 20", PercentBPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Type(b::kPeriod, L"2");
+             e.Type(b::kPeriod, L"20");
+         },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.B_PERIOD == 20; },
+         "invalidate 18, autopilot, hint 4096, invalidate 18, autopilot, hint 4096"},
+        {"%B period cleared stores 1 and keeps the text", PercentBPageDef, nullptr,
+         [](PageEngine& e) { e.Type(b::kPeriod, L""); },
+         [](const OrvaChart& c, const PageEngine& e) {
+             return c.settings.B_PERIOD == 1 && e.State(b::kPeriod).text.empty();
+         },
+         "beep, hint 4096"},
+        {"%B deviation 250", PercentBPageDef, nullptr, [](PageEngine& e) { e.Type(b::kDeviation, L"250"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.B_DEVIATION == 250; },
+         "invalidate 18, autopilot, hint 4096"},
+        {"%B type and data recompute", PercentBPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Select(b::kType, 1);
+             e.Select(b::kData, 0);
+         },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.B_TYPE == 1 && c.settings.B_DATA == 0; },
+         "invalidate 18, autopilot, hint 4096, invalidate 18, autopilot, hint 4096"},
+        {"%B display, pens and gradient only draw", PercentBPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Select(b::kDisplayAs, 1);
+             e.Select(849, 3);
+             e.Check(1021, 0);
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.B_STYLE == 1 && c.settings.SHOW_GRADIENT_PRCB == 0;
+         },
+         "hint 4096, hint 4096, hint 4096"},
+        {"%B arrow 2 shows no selection", PercentBPageDef, [](OrvaChart& c) { c.settings.B_SHOW_ARROW = 2; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(282).selection == -1; }, ""},
+        {"%B mode 5 loads as Value", PercentBPageDef, [](OrvaChart& c) { c.settings.B_PV_THRESH[0] = 5; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(287).selection == 1; }, ""},
+        {"%B on another system recomputes and posts nothing", PercentBPageDef,
+         [](OrvaChart& c) {
+             c.autopilot.strategy.System = 3;
+             c.autopilot.strategy.UseCond = true;
+             c.autopilot.strategy.System2 = 4;
+         },
+         [](PageEngine& e) { e.Type(b::kPeriod, L"15"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.B_PERIOD == 15; }, "invalidate 18, hint 4096"},
+        {"PVO minus then a digit stores 1 twice with beeps", PvoPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Type(pvo::kTrigger, L"-");
+             e.Type(pvo::kTrigger, L"-4");
+         },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PVO_PERIOD3 == 1; },
+         "beep, hint 4096, beep, hint 4096"},
+        {"PVO period marks system 18", PvoPageDef, nullptr, [](PageEngine& e) { e.Type(pvo::kPeriod2, L"26"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PVO_PERIOD2 == 26; },
+         "invalidate 20, autopilot, hint 4096"},
+        {"PVO thresholds and pens only draw", PvoPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Type(555, L"-2.25");
+             e.Pick(464, 0x90);
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.PVO_THRESH[2] == -2.25 && c.settings.PEN_PVO2.color == 0x90u;
+         },
+         "hint 4096, hint 4096"},
+        {"ROC period with an Autopilot on any system posts nothing", RocPageDef,
+         [](OrvaChart& c) { c.autopilot.strategy.System = 21; }, [](PageEngine& e) { e.Type(573, L"12"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.ROC_PERIOD == 12; },
+         "invalidate 21, hint 4096"},
+        {"ROC mode 3 loads as Value", RocPageDef, [](OrvaChart& c) { c.settings.ROC_PV_THRESH[2] = 3; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(289).selection == 1; }, ""},
+        {"ROC level shown again with two decimals", RocPageDef, [](OrvaChart& c) { c.settings.ROC_THRESH[1] = -7.5; },
+         nullptr, [](const OrvaChart&, const PageEngine& e) { return e.State(554).text == L"-7.50"; },
+         ""},
     };
     for (const IndicatorPageCase& c : cases) Run(c);
 }

@@ -157,6 +157,12 @@ std::vector<PageRow> ThresholdSection(const ThresholdControls& t) {
     return out;
 }
 
+std::vector<PageRow> ThresholdSection(std::string_view shown, std::string_view value, std::string_view mode,
+                                      std::string_view pen) {
+    return ThresholdSection(
+        {.colour = 248, .shownSetting = shown, .valueSetting = value, .modeSetting = mode, .penSetting = pen});
+}
+
 std::vector<PageRow> ArrowSection(std::string_view showSetting, int colourControl, std::string_view colourSetting,
                                   bool arrowIsPen, std::wstring_view note) {
     std::vector<PageRow> out{Label(L"Buy/Sell Arrows"), Line()};

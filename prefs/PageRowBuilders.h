@@ -60,6 +60,10 @@ std::span<const std::wstring_view> PriceFieldItems();
 
 /// "Thresholds", a line and the four threshold rows.
 std::vector<PageRow> ThresholdSection(const ThresholdControls& t);
+/// The common section: display checks 405.., values 553.., the "%"/"Value"
+/// modes 287.. and the colours 248.. of a study's four threshold tags.
+std::vector<PageRow> ThresholdSection(std::string_view shown, std::string_view value, std::string_view mode,
+                                      std::string_view pen);
 
 /// "Buy/Sell Arrows", a line and the arrow controls, then `note` (when not empty).
 std::vector<PageRow> ArrowSection(std::string_view showSetting, int colourControl, std::string_view colourSetting,
