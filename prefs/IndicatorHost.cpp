@@ -15,6 +15,7 @@
 #include "prefs/PpoHvolMfiObvPages.h"
 #include "prefs/RsiWprPages.h"
 #include "prefs/SrsiSstoUltPages.h"
+#include "prefs/TrixWadVolumePages.h"
 
 namespace orva::prefs {
 
@@ -83,6 +84,9 @@ const PageDef* IndicatorPageDef(int kind) {
         case kObvKind: return &ObvPageDef();
         case kPpoKind: return &PpoPageDef();
         case kWprKind: return &WprPageDef();
+        case kTrixKind: return &TrixPageDef();
+        case kWadKind: return &WadPageDef();
+        case kVolumeKind: return &VolumePageDef();
         case kPercentBKind: return &PercentBPageDef();
         case kPvoKind: return &PvoPageDef();
         case kRocKind: return &RocPageDef();

@@ -16,6 +16,7 @@
 #include "prefs/PpoHvolMfiObvPages.h"
 #include "prefs/RsiWprPages.h"
 #include "prefs/SrsiSstoUltPages.h"
+#include "prefs/TrixWadVolumePages.h"
 
 namespace orva::prefs {
 namespace {
@@ -677,6 +678,126 @@ TEST_F(IndicatorPagesTest, PercentBandsPriceVolumeOscillatorAndRateOfChangePages
         {"ROC level shown again with two decimals", RocPageDef, [](OrvaChart& c) { c.settings.ROC_THRESH[1] = -7.5; },
          nullptr, [](const OrvaChart&, const PageEngine& e) { return e.State(554).text == L"-7.50"; },
          ""},
+    };
+    for (const IndicatorPageCase& c : cases) Run(c);
+}
+
+// The TRIX trigger period and the book's hidden sequence: the trigger value
+// entered while the first step is set sets the second; any other entry
+// (also a corrected one) clears the first.
+TEST_F(IndicatorPagesTest, TrixTriggerPeriodAdvancesTheHiddenSequence) {
+    const std::wstring trigger = std::to_wstring(kTrixHiddenTrigger);
+    const std::wstring other = std::to_wstring(kTrixHiddenTrigger + 1);
+    struct Case {
+        const char* name;
+        bool step1;
+        std::vector<std::wstring> typed;
+        bool step1After, step2After;
+    };
+    const Case cases[] = {
+        {"the trigger value in one step with step 1 set", true, {trigger}, true, true},
+        {"the trigger value in one step without step 1", false, {trigger}, false, false},
+        {"the digits one after the other", true, {trigger.substr(0, 1), trigger}, false, false},
+        {"another value", true, {other}, false, false},
+        {"an emptied edit", true, {L""}, false, false},
+        {"another value entered before the trigger value", true, {other, trigger}, false, false},
+    };
+    for (const Case& c : cases) {
+        chart_.LoadFactoryDefaults(-2, true);
+        services_.hiddenSteps = {c.step1, false, false};
+        PageEngine engine(TrixPageDef(), services_);
+        engine.LoadControls();
+        for (const std::wstring& text : c.typed) engine.Type(trix::kTriggerPeriod, text);
+        EXPECT_EQ(services_.hiddenSteps[0], c.step1After) << c.name;
+        EXPECT_EQ(services_.hiddenSteps[1], c.step2After) << c.name;
+        EXPECT_FALSE(services_.hiddenSteps[2]) << c.name;
+    }
+    // The TRIX period itself takes no part.
+    services_.hiddenSteps = {true, false, false};
+    PageEngine engine(TrixPageDef(), services_);
+    engine.LoadControls();
+    engine.Type(trix::kPeriod, trigger);
+    EXPECT_TRUE(services_.hiddenSteps[0]);
+    EXPECT_FALSE(services_.hiddenSteps[1]);
+}
+
+TEST_F(IndicatorPagesTest, TrixWilliamsAccumulationAndVolumePages) {
+    using orva::chart::OrvaChart;
+    namespace v = volume;
+    const IndicatorPageCase cases[] = {
+        {"TRIX trigger emptied stores 1 with a beep", TrixPageDef, nullptr,
+         [](PageEngine& e) { e.Type(trix::kTriggerPeriod, L""); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.TRIX_TRIG_PERIOD == 1; }, "beep, hint 4096"},
+        {"TRIX period marks system 21", TrixPageDef, nullptr, [](PageEngine& e) { e.Type(trix::kPeriod, L"15"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.TRIX_PERIOD == 15; },
+         "invalidate 27, autopilot, hint 4096"},
+        {"TRIX display, gradient, thresholds and arrows only draw", TrixPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Select(trix::kDisplayAs, 1);
+             e.Check(1021, 0);
+             e.Type(553, L"0.5");
+             e.Select(282, 1);
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.TRIX_STYLE == 1 && c.settings.TRIX_THRESH[0] == 0.5 && c.settings.TRIX_SHOW_ARROW == 1;
+         },
+         "hint 4096, hint 4096, hint 4096, hint 4096"},
+        {"AD Show MA cleared nulls the pen, recomputes, marks system 10", WadPageDef, nullptr,
+         [](PageEngine& e) { e.Check(wad::kShowAverage, 0); },
+         [](const OrvaChart& c, const PageEngine& e) {
+             return c.settings.PEN_WADMA.style == static_cast<std::uint32_t>(kNullPenStyle) &&
+                    e.State(wad::kAverageStyle).selection == 0;
+         },
+         "invalidate 0, autopilot, hint 4096"},
+        {"AD Show MA ticked stores solid whatever the style was", WadPageDef,
+         [](OrvaChart& c) { c.settings.PEN_WADMA.style = kNullPenStyle; },
+         [](PageEngine& e) { e.Check(wad::kShowAverage, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PEN_WADMA.style == 0u; },
+         "invalidate 0, autopilot, hint 4096"},
+        {"AD a null average loads with Show MA cleared", WadPageDef,
+         [](OrvaChart& c) { c.settings.PEN_WADMA.style = kNullPenStyle; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(wad::kShowAverage).check == 0; }, ""},
+        {"AD Use Williams' AD recomputes either way", WadPageDef, [](OrvaChart& c) { c.settings.WAD_USE_WILLIAM = 1; },
+         [](PageEngine& e) { e.Check(wad::kUseWilliams, 0); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.WAD_USE_WILLIAM == 0; },
+         "invalidate 0, autopilot, hint 4096"},
+        {"AD thresholds only draw", WadPageDef, nullptr, [](PageEngine& e) { e.Type(554, L"3"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.WAD_THRESH[1] == 3.0; }, "hint 4096"},
+        {"volume in the status bar ticked stores 0", VolumePageDef, [](OrvaChart& c) { c.prefsVOI.STATUS_VOI = true; },
+         [](PageEngine& e) { e.Check(v::kInStatusBar, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return !c.prefsVOI.STATUS_VOI; }, "hint 4096"},
+        {"volume in the status bar cleared stores 1", VolumePageDef,
+         [](OrvaChart& c) { c.prefsVOI.STATUS_VOI = false; }, [](PageEngine& e) { e.Check(v::kInStatusBar, 0); },
+         [](const OrvaChart& c, const PageEngine&) { return c.prefsVOI.STATUS_VOI; }, "hint 4096"},
+        {"a record with the open interest in the status bar loads unticked", VolumePageDef,
+         [](OrvaChart& c) { c.prefsVOI.STATUS_VOI = true; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(v::kInStatusBar).check == 0; }, ""},
+        {"the bar colours change only their pens' colours", VolumePageDef,
+         [](OrvaChart& c) {
+             c.prefsVOI.PEN_VOL.style = 2;
+             c.prefsVOI.PEN_VOL2.width.x = 3;
+         },
+         [](PageEngine& e) {
+             e.Pick(v::kClosedHigher, 0x0000FF);
+             e.Pick(v::kClosedLower, 0x00FF00);
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.prefsVOI.PEN_VOL2.color == 0x0000FFu && c.prefsVOI.PEN_VOL.color == 0x00FF00u &&
+                    c.prefsVOI.PEN_VOL.style == 2u && c.prefsVOI.PEN_VOL2.width.x == 3;
+         },
+         "hint 4096, hint 4096"},
+        {"no volume change recomputes", VolumePageDef, nullptr,
+         [](PageEngine& e) {
+             e.Check(v::kUseBoth, 1);
+             e.Check(v::kSameScale, 1);
+             e.Type(556, L"1000");
+             e.Select(290, 1);
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.prefsVOI.TWO_COLOR_VOI && c.prefsVOI.SAMES_VOI && c.prefsVOI.VOL_THRESH[3] == 1000.0 &&
+                    c.prefsVOI.VOL_PV_THRESH[3] == 1;
+         },
+         "hint 4096, hint 4096, hint 4096, hint 4096"},
     };
     for (const IndicatorPageCase& c : cases) Run(c);
 }

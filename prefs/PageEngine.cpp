@@ -265,7 +265,7 @@ void PageEngine::Fill(const PageRow& row, orva::chart::OrvaChart& chart) {
                 break;
             }
             s.check = row.kind == Control::ThreeState ? static_cast<int>(std::clamp<std::int64_t>(v, 0, 2))
-                                                      : (v != 0 ? 1 : 0);
+                                                      : ((v != 0) != row.inverted ? 1 : 0);
             break;
         }
         case Control::Radio: s.check = ReadInt(row, chart) == row.value ? 1 : 0; break;
@@ -487,7 +487,7 @@ void PageEngine::Handle(const PageRow& row, orva::chart::OrvaChart& chart) {
                 WriteInt(row, chart, static_cast<std::int64_t>(v));
                 break;
             }
-            WriteInt(row, chart, s.check != 0 ? 1 : 0);
+            WriteInt(row, chart, (s.check != 0) != row.inverted ? 1 : 0);
             break;
         case Control::ThreeState: WriteInt(row, chart, std::clamp(s.check, 0, 2)); break;
         case Control::Radio:
@@ -533,6 +533,7 @@ void PageEngine::Handle(const PageRow& row, orva::chart::OrvaChart& chart) {
         }
     }
     CommitStyle();
+    if (def_.hooks.afterStore) def_.hooks.afterStore(*this, chart, row, computed);
     SyncSameSetting(row, chart);
     ApplyEnabling(chart);
     if ((row.effects & effect::kAxisWidth) != 0) services_.RecalcAxisWidth();

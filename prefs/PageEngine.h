@@ -40,6 +40,9 @@ struct PageHooks {
     /// the target chart (never while the guard is set); returns true when it
     /// handled the change, false for the common handling of its row.
     std::function<bool(PageEngine&, orva::chart::OrvaChart&, const PageRow&)> onChange;
+    /// After the common handling of a row stored its value, before the
+    /// invalidation and the redraw; `accepted` is false for a corrected value.
+    std::function<void(PageEngine&, orva::chart::OrvaChart&, const PageRow&, bool accepted)> afterStore;
 };
 
 /// One page: its study kind (the section its buttons and copy address; -1

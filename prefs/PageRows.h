@@ -91,6 +91,7 @@ struct PageRow {
     std::uint32_t bit = 0;            ///< check boxes: the one bit of a bit set they stand for (0: the whole value)
     bool toggles = false;             ///< a bit's check box inverts the bit at each click (else writes its state)
     StateRule enabledWhen = nullptr;  ///< an enabling rule over the page's controls
+    bool inverted = false;            ///< check boxes: checked while the setting is 0, and store the opposite
 };
 
 }  // namespace orva::prefs
