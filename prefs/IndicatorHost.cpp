@@ -8,6 +8,7 @@
 #include "prefs/AtrBwGatorPages.h"
 #include "prefs/CciCmfPages.h"
 #include "prefs/DmiFstoPages.h"
+#include "prefs/KstStrikePages.h"
 #include "prefs/MacdPage.h"
 #include "prefs/RibbonPage.h"
 #include "prefs/MomentumPage.h"
@@ -84,6 +85,9 @@ const PageDef* IndicatorPageDef(int kind) {
         case kObvKind: return &ObvPageDef();
         case kPpoKind: return &PpoPageDef();
         case kWprKind: return &WprPageDef();
+        case kKstKind: return &KstPageDef();
+        case kOsvKind: return &OsvPageDef();
+        case kStrikeKind: return &StrikePageDef();
         case kTrixKind: return &TrixPageDef();
         case kWadKind: return &WadPageDef();
         case kVolumeKind: return &VolumePageDef();

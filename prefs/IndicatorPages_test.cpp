@@ -3,12 +3,15 @@
 #include <functional>
 #include <string>
 
+#include "chart/ChartTestFixtures.h"
 #include "chart/OrvaChart.h"
+#include "marketdata/VContractMonthOptions.h"
 #include "platform/Registry.h"
 #include "prefs/AtrBwGatorPages.h"
 #include "prefs/CciCmfPages.h"
 #include "prefs/DmiFstoPages.h"
 #include "prefs/IndicatorHost.h"
+#include "prefs/KstStrikePages.h"
 #include "prefs/LineCombos.h"
 #include "prefs/MomentumPage.h"
 #include "prefs/PageTesting.h"
@@ -16,6 +19,7 @@
 #include "prefs/PpoHvolMfiObvPages.h"
 #include "prefs/RsiWprPages.h"
 #include "prefs/SrsiSstoUltPages.h"
+#include "prefs/StrikeList.h"
 #include "prefs/TrixWadVolumePages.h"
 
 namespace orva::prefs {
@@ -798,6 +802,170 @@ TEST_F(IndicatorPagesTest, TrixWilliamsAccumulationAndVolumePages) {
                     c.prefsVOI.VOL_PV_THRESH[3] == 1;
          },
          "hint 4096, hint 4096, hint 4096, hint 4096"},
+    };
+    for (const IndicatorPageCase& c : cases) Run(c);
+}
+
+TEST_F(IndicatorPagesTest, KnowSureThingPage) {
+    using orva::chart::OrvaChart;
+    const IndicatorPageCase cases[] = {
+        {"the ROC period of MA 3 recomputes and marks system 14", KstPageDef, nullptr,
+         [](PageEngine& e) { e.Type(kst::kRocPeriods[2], L"12"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.KST_ROC_PERIOD3 == 12; },
+         "invalidate 10, autopilot, hint 4096"},
+        {"0 in the MA 4 period stores 1 with a beep", KstPageDef, nullptr,
+         [](PageEngine& e) { e.Type(kst::kPeriods[3], L"0"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.KST_PERIOD4 == 1; }, "beep, hint 4096"},
+        {"the second system 14 with the condition off", KstPageDef,
+         [](OrvaChart& c) {
+             c.autopilot.strategy.System = 5;
+             c.autopilot.strategy.System2 = kKstSystem;
+         },
+         [](PageEngine& e) { e.Type(kst::kTriggerPeriod, L"9"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.KST_TRIG_PERIOD == 9; },
+         "invalidate 10, hint 4096"},
+        {"Type Line recomputes like the calculation", KstPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Select(kst::kType, 1);
+             e.Select(kst::kCalculation, 2);
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.KST_TYPE == 1 && c.settings.KST_CALC_TYPE == 2;
+         },
+         "invalidate 10, autopilot, hint 4096, invalidate 10, autopilot, hint 4096"},
+        {"check 1 recomputes, check 2 and the row 1 value only draw", KstPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Check(405, 1);
+             e.Check(406, 1);
+             e.Type(553, L"0");
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.KST_DISP_THRESH[0] == 1 && c.settings.KST_DISP_THRESH[1] == 1;
+         },
+         "invalidate 10, autopilot, hint 4096, hint 4096, hint 4096"},
+        {"Value in the row-2 list 291 stores 1", KstPageDef, nullptr, [](PageEngine& e) { e.Select(291, 1); },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.KST_PV_THRESH[1] == 1 && c.settings.KST_PV_THRESH[0] == 0;
+         },
+         "hint 4096"},
+    };
+    for (const IndicatorPageCase& c : cases) Run(c);
+}
+
+// The option pages' strike list: every option of the chain in the chain's
+// order, the chart's option selected, usable on the chart types that trade
+// it; choosing an item sets the chart's option and only redraws.
+class StrikePagesTest : public IndicatorFamilyTest {
+protected:
+    void SetUp() override {
+        IndicatorFamilyTest::SetUp();
+        month_.AddWeekdayBars(30);
+        month_.BindTo(chart_);
+        for (float strike : {100.0f, 95.0f})
+            for (char letter : {'P', 'C'}) chain_->AddStrike(strike, letter);
+        chart_.optionsMonth = chain_;
+    }
+    std::vector<std::wstring> Texts(const PageEngine& e) const { return e.State(strike::kList).items; }
+    orva::chart::test::MonthFixture month_;
+    std::shared_ptr<orva::marketdata::VContractMonthOptions> chain_ =
+        std::make_shared<orva::marketdata::VContractMonthOptions>(nullptr, nullptr, 2014, 12);
+};
+
+TEST_F(StrikePagesTest, ListOrdersSelectsAndChooses) {
+    const std::wstring p95 = chart_.FormatPrice(95), p100 = chart_.FormatPrice(100);
+    const std::vector<std::wstring> expected = {p95 + L" C", p95 + L" P", p100 + L" C", p100 + L" P"};
+    struct Case {
+        const char* name;
+        float strike;
+        char letter;
+        int selected;
+    };
+    const Case cases[] = {
+        {"the put at 100", 100, 'P', 3},
+        {"the call at 95", 95, 'C', 0},
+        {"no option chosen (price 0)", 0, 'C', -1},
+        {"no option chosen (price -1)", -1, 'C', -1},
+        {"an option the chain no longer lists", 97.5f, 'C', -1},
+        {"a letter given in lower case", 95, 'p', 1},
+    };
+    for (const PageDef* def : {&OsvPageDef(), &StrikePageDef()}) {
+        for (const Case& c : cases) {
+            chart_.optionStrike = c.strike;
+            chart_.optionKind = c.letter;
+            PageEngine engine(*def, services_);
+            engine.LoadControls();
+            EXPECT_EQ(Texts(engine), expected) << c.name << " on kind " << def->kind;
+            EXPECT_EQ(engine.State(strike::kList).selection, c.selected) << c.name << " on kind " << def->kind;
+            EXPECT_TRUE(engine.State(strike::kList).enabled) << c.name;
+        }
+        chart_.optionStrike = 100;
+        chart_.optionKind = 'P';
+        PageEngine engine(*def, services_);
+        engine.LoadControls();
+        const std::string before = test::ChartSnapshot(chart_);
+        services_.calls.clear();
+        engine.Select(strike::kList, 0);
+        EXPECT_EQ(chart_.optionStrike, 95.0f);
+        EXPECT_EQ(chart_.optionKind, 'C');
+        EXPECT_EQ(services_.Calls(), "hint 4096");
+        EXPECT_EQ(test::ChartSnapshot(chart_), before) << "the book's settings changed with the option";
+        services_.calls.clear();
+        engine.Select(strike::kList, -1);  // no selection: nothing stored, still a redraw
+        EXPECT_EQ(chart_.optionStrike, 95.0f);
+        EXPECT_EQ(services_.Calls(), "hint 4096");
+    }
+}
+
+TEST_F(StrikePagesTest, ListIsUsableOnlyWhereTheOptionTrades) {
+    namespace type = orva::chart::chart_type;
+    struct Case {
+        const char* name;
+        int chartType;
+        bool withChain;
+        bool enabled;
+        std::size_t items;
+    };
+    const Case cases[] = {
+        {"a contract daily chart", type::kContractDaily, true, true, 4},
+        {"a long-term daily chart", 2, true, true, 4},
+        {"a long-term weekly chart", 3, true, false, 4},
+        {"a long-term monthly chart", 4, true, false, 4},
+        {"a spread chart", 5, true, false, 4},
+        {"a chart without option data", type::kContractDaily, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        chart_.TYPE = c.chartType;
+        chart_.optionsMonth = c.withChain ? chain_ : nullptr;
+        PageEngine engine(StrikePageDef(), services_);
+        engine.LoadControls();
+        EXPECT_EQ(engine.State(strike::kList).enabled, c.enabled) << c.name;
+        EXPECT_EQ(engine.State(strike::kList).items.size(), c.items) << c.name;
+        // The rest of the page still loads and stores.
+        services_.calls.clear();
+        engine.Type(555, L"2.5");
+        EXPECT_EQ(chart_.settings.STRK_THRESH[2], 2.5) << c.name;
+        engine.Select(294, 1);
+        EXPECT_EQ(chart_.settings.STRK_PV_THRESH[3], 1) << c.name;
+        EXPECT_EQ(services_.Calls(), "hint 4096, hint 4096") << c.name;
+    }
+}
+
+TEST_F(IndicatorPagesTest, OptionPagesOnlyRedraw) {
+    using orva::chart::OrvaChart;
+    const IndicatorPageCase cases[] = {
+        {"OSV over valued is the second pen", OsvPageDef, nullptr, [](PageEngine& e) { e.Pick(464, 0x61); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.COLOR_OSV2.color == 0x61u; }, "hint 4096"},
+        {"OSV mode list of row 4 is 294", OsvPageDef, nullptr, [](PageEngine& e) { e.Select(294, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.OSV_PV_THRESH[3] == 1; }, "hint 4096"},
+        {"OSV a chart without option data loads an empty, disabled list", OsvPageDef, nullptr, nullptr,
+         [](const OrvaChart&, const PageEngine& e) {
+             return e.State(strike::kList).items.empty() && !e.State(strike::kList).enabled &&
+                    e.State(strike::kList).selection == -1;
+         },
+         ""},
+        {"strike market pen is the second", StrikePageDef, nullptr, [](PageEngine& e) { e.Select(849, 2); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.COLOR_VOI_STRK2.width.x == LineThickCodeAt(2); },
+         "hint 4096"},
     };
     for (const IndicatorPageCase& c : cases) Run(c);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "prefs/PageRows.h"
 
@@ -22,6 +23,8 @@ struct ControlState {
     double high = 100;
     bool enabled = true;
     bool visible = true;
+    std::vector<std::wstring> items;     ///< a list filled at run time (`PageRow::runtimeItems`)
+    std::vector<std::int64_t> itemData;  ///< what each of those items stands for (the page's hooks read it)
 };
 
 class PageModel {

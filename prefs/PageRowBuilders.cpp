@@ -105,6 +105,7 @@ std::vector<PageRow> Thresholds(const ThresholdControls& t) {
         shown.setting = t.shownSetting;
         shown.element = i;
         shown.caption = kThresholdCaptions[i];
+        if (i < t.shownEffectRows) shown.effects = t.shownEffects;
         out.push_back(shown);
         PageRow value;
         value.control = t.value + i;
@@ -117,7 +118,7 @@ std::vector<PageRow> Thresholds(const ThresholdControls& t) {
         if (t.modeSetting.empty() && t.percentLabel) out.push_back(Label(L"%", true));
         if (!t.modeSetting.empty()) {
             PageRow mode;
-            mode.control = t.mode + i;
+            mode.control = t.modeIds.size() == 4 ? t.modeIds[static_cast<std::size_t>(i)] : t.mode + i;
             mode.kind = Control::Combo;
             mode.setting = t.modeSetting;
             mode.element = i;

@@ -44,6 +44,9 @@ struct ThresholdControls {
     int valueEffectRows = 4;    ///< the rows whose value changes have `valueEffects` (the signals' levels come first)
     bool percentLabel = false;  ///< a static "%" in place of the mode list (rows without modes)
     std::span<const int> colourIds{};  ///< the four colour pickers when they do not follow each other
+    std::span<const int> modeIds{};    ///< the four mode lists when they do not follow each other
+    unsigned shownEffects = 0;         ///< what a display check does (a row the computation reads)
+    int shownEffectRows = 0;           ///< the rows whose display checks have `shownEffects`
 };
 std::vector<PageRow> Thresholds(const ThresholdControls& t);
 

@@ -92,6 +92,7 @@ struct PageRow {
     bool toggles = false;             ///< a bit's check box inverts the bit at each click (else writes its state)
     StateRule enabledWhen = nullptr;  ///< an enabling rule over the page's controls
     bool inverted = false;            ///< check boxes: checked while the setting is 0, and store the opposite
+    bool runtimeItems = false;        ///< combos: the page's hooks fill the items (ControlState::items)
 };
 
 }  // namespace orva::prefs

@@ -285,6 +285,16 @@ void TablePage::ShowState() {
                 choice->SetSelection(
                     FontFaceSelection(faces, s.text, choice->GetSelection(), engine_.IsToolPage()));
             } else {
+                if (row != nullptr && row->runtimeItems) {
+                    // A list the page fills at run time shows the items of its state.
+                    bool same = choice->GetCount() == s.items.size();
+                    for (unsigned i = 0; same && i < s.items.size(); ++i)
+                        same = choice->GetString(i).ToStdWstring() == s.items[i];
+                    if (!same) {
+                        choice->Clear();
+                        for (const std::wstring& item : s.items) choice->Append(wxString(item));
+                    }
+                }
                 choice->SetSelection(s.selection);
             }
         }
