@@ -7,6 +7,7 @@
 #include "platform/Prompt.h"
 #include "prefs/AtrBwGatorPages.h"
 #include "prefs/CciCmfPages.h"
+#include "prefs/CotPage.h"
 #include "prefs/DmiFstoPages.h"
 #include "prefs/KstStrikePages.h"
 #include "prefs/MacdPage.h"
@@ -73,6 +74,7 @@ const PageDef* IndicatorPageDef(int kind) {
         case kAtrKind: return &AtrPageDef();
         case kBandWidthKind: return &BandWidthPageDef();
         case kCciKind: return &CciPageDef();
+        case kCotKind: return &CotPageDef();
         case kCmfKind: return &CmfPageDef();
         case kDmiKind: return &DmiPageDef();
         case kFstoKind: return &FstoPageDef();

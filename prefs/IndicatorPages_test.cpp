@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "prefs/AtrBwGatorPages.h"
 #include "prefs/CciCmfPages.h"
+#include "prefs/CotPage.h"
 #include "prefs/DmiFstoPages.h"
 #include "prefs/IndicatorHost.h"
 #include "prefs/KstStrikePages.h"
@@ -966,6 +967,101 @@ TEST_F(IndicatorPagesTest, OptionPagesOnlyRedraw) {
         {"strike market pen is the second", StrikePageDef, nullptr, [](PageEngine& e) { e.Select(849, 2); },
          [](const OrvaChart& c, const PageEngine&) { return c.settings.COLOR_VOI_STRK2.width.x == LineThickCodeAt(2); },
          "hint 4096"},
+    };
+    for (const IndicatorPageCase& c : cases) Run(c);
+}
+
+TEST_F(IndicatorPagesTest, CommitmentOfTradersPage) {
+    using orva::chart::OrvaChart;
+    auto shadingEnabling = [](const PageEngine& e, bool box, bool slider) {
+        return e.State(cot::kShading).enabled == box && e.State(cot::kStrength).enabled == slider &&
+               e.State(cot::kStrengthText).enabled == slider;
+    };
+    const IndicatorPageCase cases[] = {
+        {"unchecking Open Interest hides its line without recomputing", CotPageDef, nullptr,
+         [](PageEngine& e) { e.Check(cot::kOpenInterest, 0); },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.PEN_COTOI.style == static_cast<std::uint32_t>(kNullPenStyle);
+         },
+         "hint 4096"},
+        {"checking a hidden group gives it the style its list shows", CotPageDef,
+         [](OrvaChart& c) { c.settings.PEN_COTOI.style = kNullPenStyle; },
+         [](PageEngine& e) {
+             e.Select(cot::kOpenInterestStyle, 2);
+             e.Check(cot::kOpenInterest, 0);
+             e.Check(cot::kOpenInterest, 1);
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.PEN_COTOI.style == static_cast<std::uint32_t>(LineStyleCodeAt(2));
+         },
+         "hint 4096, hint 4096, hint 4096"},
+        {"a group hidden at load shows Solid when checked", CotPageDef,
+         [](OrvaChart& c) { c.settings.PEN_LARGE.style = kNullPenStyle; },
+         [](PageEngine& e) { e.Check(cot::kLarge, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PEN_LARGE.style == 0u; }, "hint 4096"},
+        {"Net as Lines disables the shading", CotPageDef,
+         [](OrvaChart& c) {
+             c.settings.COT_TYPE = 2;
+             c.settings.COT_SHADE_SHOW = 1;
+         },
+         [](PageEngine& e) { e.Select(cot::kDisplayAs, 1); },
+         [=](const OrvaChart& c, const PageEngine& e) {
+             return c.settings.COT_TYPE == 1 && shadingEnabling(e, false, false);
+         },
+         "hint 4096"},
+        {"Long & Short as Histogram enables the box, the slider follows the flag", CotPageDef,
+         [](OrvaChart& c) {
+             c.settings.COT_TYPE = 0;
+             c.settings.COT_SHADE_SHOW = 0;
+         },
+         [](PageEngine& e) { e.Select(cot::kDisplayAs, 2); },
+         [=](const OrvaChart&, const PageEngine& e) { return shadingEnabling(e, true, false); }, "hint 4096"},
+        {"checking the shading enables the slider", CotPageDef,
+         [](OrvaChart& c) {
+             c.settings.COT_TYPE = 3;
+             c.settings.COT_SHADE_SHOW = 0;
+         },
+         [](PageEngine& e) { e.Check(cot::kShading, 1); },
+         [=](const OrvaChart& c, const PageEngine& e) {
+             return c.settings.COT_SHADE_SHOW == 1 && shadingEnabling(e, true, true);
+         },
+         "hint 4096"},
+        {"the slider at 35 stores 35 and reads 35%", CotPageDef, nullptr,
+         [](PageEngine& e) { e.Slide(cot::kStrength, 35); },
+         [](const OrvaChart& c, const PageEngine& e) {
+             return c.settings.COT_SHADE == 35 && e.State(cot::kStrengthText).text == L"35%";
+         },
+         "hint 4096"},
+        {"the slider at 5 reads 5% while moved", CotPageDef, nullptr, [](PageEngine& e) { e.Slide(cot::kStrength, 5); },
+         [](const OrvaChart& c, const PageEngine& e) {
+             return c.settings.COT_SHADE == 5 && e.State(cot::kStrengthText).text == L"5%";
+         },
+         "hint 4096"},
+        {"a strength of 5 reads 05% after a load", CotPageDef, [](OrvaChart& c) { c.settings.COT_SHADE = 5; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) {
+             return e.State(cot::kStrengthText).text == L"05%" && e.State(cot::kStrength).position == 5;
+         },
+         ""},
+        {"a slider position of 0 stores 1", CotPageDef, nullptr, [](PageEngine& e) { e.Slide(cot::kStrength, 0); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.COT_SHADE == 1; }, "hint 4096"},
+        {"Use Options Data stores 1 and recomputes", CotPageDef, [](OrvaChart& c) { c.settings.COT_DATA = 0; },
+         [](PageEngine& e) { e.Check(cot::kOptionsData, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.COT_DATA == 1; }, "invalidate 5, hint 4096"},
+        {"a data value of 2 loads unchecked", CotPageDef, [](OrvaChart& c) { c.settings.COT_DATA = 2; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(cot::kOptionsData).check == 0; }, ""},
+        {"thresholds show no decimals; colours 254, 255", CotPageDef,
+         [](OrvaChart& c) { c.settings.COT_THRESH[1] = 12.0; },
+         [](PageEngine& e) { e.Pick(255, 0x3C); },
+         [](const OrvaChart& c, const PageEngine& e) {
+             return e.State(554).text == L"12" && c.settings.COT_PEN_THRESH[3].color == 0x3Cu;
+         },
+         "hint 4096"},
+        {"the averages' periods recompute without the Autopilot", CotPageDef,
+         [](OrvaChart& c) { c.autopilot.strategy.System = 5; }, [](PageEngine& e) { e.Type(cot::kPeriod2, L"10"); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.COT_PERIOD2 == 10; }, "invalidate 5, hint 4096"},
+        {"the COT indicator only draws", CotPageDef, [](OrvaChart& c) { c.settings.SHOW_JBCOT = 0; },
+         [](PageEngine& e) { e.Check(cot::kIndicator, 1); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.SHOW_JBCOT == 1; }, "hint 4096"},
     };
     for (const IndicatorPageCase& c : cases) Run(c);
 }

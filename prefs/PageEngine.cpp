@@ -256,7 +256,7 @@ void PageEngine::Fill(const PageRow& row, orva::chart::OrvaChart& chart) {
         case Control::PeriodEdit:
         case Control::IntEdit: s.text = IntegerEditText(ReadInt(row, chart)); break;
         case Control::DoubleEdit:
-        case Control::PositiveEdit: s.text = DoubleEditText(ReadDouble(row, chart)); break;
+        case Control::PositiveEdit: s.text = DoubleEditText(ReadDouble(row, chart), row.decimals); break;
         case Control::Check:
         case Control::ThreeState: {
             const std::int64_t v = ReadInt(row, chart);

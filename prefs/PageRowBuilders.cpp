@@ -113,6 +113,7 @@ std::vector<PageRow> Thresholds(const ThresholdControls& t) {
         value.setting = t.valueSetting;
         value.element = i;
         value.effects = i < t.valueEffectRows ? t.valueEffects : 0;
+        value.decimals = t.decimals;
         value.joins = true;
         out.push_back(value);
         if (t.modeSetting.empty() && t.percentLabel) out.push_back(Label(L"%", true));

@@ -47,6 +47,7 @@ struct ThresholdControls {
     std::span<const int> modeIds{};    ///< the four mode lists when they do not follow each other
     unsigned shownEffects = 0;         ///< what a display check does (a row the computation reads)
     int shownEffectRows = 0;           ///< the rows whose display checks have `shownEffects`
+    int decimals = 2;                  ///< the decimals the values show
 };
 std::vector<PageRow> Thresholds(const ThresholdControls& t);
 

@@ -93,6 +93,7 @@ struct PageRow {
     StateRule enabledWhen = nullptr;  ///< an enabling rule over the page's controls
     bool inverted = false;            ///< check boxes: checked while the setting is 0, and store the opposite
     bool runtimeItems = false;        ///< combos: the page's hooks fill the items (ControlState::items)
+    int decimals = 2;                 ///< double edits: the decimals shown
 };
 
 }  // namespace orva::prefs

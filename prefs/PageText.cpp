@@ -90,8 +90,8 @@ std::wstring IntegerEditText(std::int64_t value) {
     return std::wstring(text.begin(), text.end());
 }
 
-std::wstring DoubleEditText(double value) {
-    const std::string text = platform::FixedText(value, 2);
+std::wstring DoubleEditText(double value, int decimals) {
+    const std::string text = platform::FixedText(value, decimals);
     return std::wstring(text.begin(), text.end());
 }
 

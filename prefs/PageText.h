@@ -19,7 +19,7 @@ double LeadingDouble(std::wstring_view text);
 /// An integer as "%d".
 std::wstring IntegerEditText(std::int64_t value);
 /// A double as "%0.2f".
-std::wstring DoubleEditText(double value);
+std::wstring DoubleEditText(double value, int decimals = 2);
 /// A font height (tenths of a point) as its size text: "8" for 80, "8.5" for 85.
 std::wstring FontSizeText(std::int32_t height);
 /// A size text as a font height: the number times 10, truncated toward zero
