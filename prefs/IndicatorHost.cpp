@@ -15,6 +15,8 @@
 #include "prefs/MomentumPage.h"
 #include "prefs/PercentBPvoRocPages.h"
 #include "prefs/PpoHvolMfiObvPages.h"
+#include "prefs/ProbSeasonalPages.h"
+#include "prefs/QuartzNinePage.h"
 #include "prefs/RsiWprPages.h"
 #include "prefs/SrsiSstoUltPages.h"
 #include "prefs/TrixWadVolumePages.h"
@@ -87,6 +89,9 @@ const PageDef* IndicatorPageDef(int kind) {
         case kObvKind: return &ObvPageDef();
         case kPpoKind: return &PpoPageDef();
         case kWprKind: return &WprPageDef();
+        case kProbabilityKind: return &ProbabilityPageDef();
+        case kSeasonalsKind: return &SeasonalsPageDef();
+        case kQuartzNineKind: return &QuartzNinePageDef();
         case kKstKind: return &KstPageDef();
         case kOsvKind: return &OsvPageDef();
         case kStrikeKind: return &StrikePageDef();

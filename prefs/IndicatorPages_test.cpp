@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "chart/ChartTestFixtures.h"
 #include "chart/OrvaChart.h"
+#include "marketdata/TestSymbols.h"
+#include "marketdata/VContractMonthFutures.h"
 #include "marketdata/VContractMonthOptions.h"
+#include "marketdata/VSymbolFutures.h"
+#include "platform/Utf8.h"
 #include "platform/Registry.h"
 #include "prefs/AtrBwGatorPages.h"
 #include "prefs/CciCmfPages.h"
@@ -18,6 +23,8 @@
 #include "prefs/PageTesting.h"
 #include "prefs/PercentBPvoRocPages.h"
 #include "prefs/PpoHvolMfiObvPages.h"
+#include "prefs/ProbSeasonalPages.h"
+#include "prefs/QuartzNinePage.h"
 #include "prefs/RsiWprPages.h"
 #include "prefs/SrsiSstoUltPages.h"
 #include "prefs/StrikeList.h"
@@ -32,8 +39,6 @@ class IndicatorFamilyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         services_.charts = {&chart_, &other_};
-        chart_.LoadFactoryDefaults(-2, true);
-        other_.LoadFactoryDefaults(-2, true);
     }
     orva::platform::ScopedMemoryRegistry registry_;
     orva::chart::OrvaChart chart_;
@@ -52,6 +57,8 @@ TEST_F(IndicatorFamilyTest, EveryPageFollowsTheFamilyRules) {
         if (def == nullptr) continue;
         ++built;
         SCOPED_TRACE("kind " + std::to_string(info.kind));
+        chart_.LoadFactoryDefaults(info.kind, true);
+        other_.LoadFactoryDefaults(info.kind, true);
         PageEngine engine(*def, services_);
         chart_.autopilot.strategy.System = def->system;
         const std::string before = test::ChartSnapshot(chart_);
@@ -72,13 +79,10 @@ TEST_F(IndicatorFamilyTest, EveryPageFollowsTheFamilyRules) {
             EXPECT_EQ(engine.ReadInt(row, chart_), 17) << row.control;
         }
         services_.calls.clear();
-        const std::string otherBefore = test::ChartSnapshot(other_);
         engine.ApplyToAllCharts();
         EXPECT_EQ(services_.Calls(), "");
-        EXPECT_EQ(test::ChartSnapshot(chart_) == before, test::ChartSnapshot(other_) == otherBefore)
+        EXPECT_EQ(test::ChartSnapshot(other_), test::ChartSnapshot(chart_))
             << "the other chart did not take the page's settings";
-        chart_.LoadFactoryDefaults(-2, true);
-        other_.LoadFactoryDefaults(-2, true);
     }
     EXPECT_GE(built, 5);
 }
@@ -99,7 +103,8 @@ struct IndicatorPageCase {
 class IndicatorPagesTest : public IndicatorFamilyTest {
 protected:
     void Run(const IndicatorPageCase& c) {
-        chart_.LoadFactoryDefaults(-2, true);
+        // Each case starts from the factory settings of the page's study.
+        chart_.LoadFactoryDefaults(c.page().kind, true);
         chart_.autopilot.strategy = {};
         PageEngine engine(c.page(), services_);
         chart_.autopilot.strategy.System = c.page().system;
@@ -708,7 +713,7 @@ TEST_F(IndicatorPagesTest, TrixTriggerPeriodAdvancesTheHiddenSequence) {
         {"another value entered before the trigger value", true, {other, trigger}, false, false},
     };
     for (const Case& c : cases) {
-        chart_.LoadFactoryDefaults(-2, true);
+        chart_.LoadFactoryDefaults(kTrixKind, true);
         services_.hiddenSteps = {c.step1, false, false};
         PageEngine engine(TrixPageDef(), services_);
         engine.LoadControls();
@@ -1062,6 +1067,166 @@ TEST_F(IndicatorPagesTest, CommitmentOfTradersPage) {
         {"the COT indicator only draws", CotPageDef, [](OrvaChart& c) { c.settings.SHOW_JBCOT = 0; },
          [](PageEngine& e) { e.Check(cot::kIndicator, 1); },
          [](const OrvaChart& c, const PageEngine&) { return c.settings.SHOW_JBCOT == 1; }, "hint 4096"},
+    };
+    for (const IndicatorPageCase& c : cases) Run(c);
+}
+
+// The Quartz Nine rows are named after the chart's month and the months
+// that follow it in the symbol's list; rows without a month read "Doesn't
+// exist" and are disabled; a symbol the list does not hold leaves the rows
+// as they were.
+class QuartzNinePageTest : public IndicatorFamilyTest {
+protected:
+    void SetUp() override {
+        IndicatorFamilyTest::SetUp();
+        for (int year : {2024, 2025})
+            for (int month : {3, 5, 7, 9, 12}) {
+                auto m = std::make_unique<orva::marketdata::VContractMonthFutures>(symbol_.get(), year, month);
+                codes_.push_back(m->GetName());
+                descriptions_.push_back(orva::platform::Utf8ToWide(m->GetDescription(2)));
+                symbol_->FuturesContracts()[m->GetName()] = std::move(m);
+            }
+        directory_.symbols[symbol_->GetId()] = symbol_.get();
+    }
+    void OnMonth(std::size_t index) {
+        chart_.contractKey = orva::marketdata::ContractKey(symbol_->GetId(), codes_[index]);
+    }
+    std::unique_ptr<orva::marketdata::VSymbolFutures> symbol_ =
+        std::make_unique<orva::marketdata::VSymbolFutures>(nullptr, orva::chart::test::TestTerms());
+    orva::marketdata::testing::FakeDirectory directory_;
+    orva::marketdata::testing::ScopedDirectory installed_{&directory_};
+    std::vector<std::string> codes_;
+    std::vector<std::wstring> descriptions_;
+};
+
+TEST_F(QuartzNinePageTest, RowsNamedAfterTheFollowingMonths) {
+    struct Case {
+        const char* name;
+        std::optional<std::size_t> month;  ///< the chart's month in the symbol's list; none: not listed
+        int namedRows;
+    };
+    const Case cases[] = {
+        {"the first month names all seven rows", 0, 7},
+        {"the third-last month names three rows", 7, 3},
+        {"the last month names one row", 9, 1},
+        {"a month the symbol does not list names none", std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.month) OnMonth(*c.month);
+        else chart_.contractKey = orva::marketdata::ContractKey(symbol_->GetId(), "2030Z");
+        PageEngine engine(QuartzNinePageDef(), services_);
+        engine.LoadControls();
+        for (int row = 0; row < kQuartzNineRows; ++row) {
+            const auto i = static_cast<std::size_t>(row);
+            const bool named = row < c.namedRows;
+            const std::wstring expected = named ? descriptions_[*c.month + i] : L"Doesn't exist";
+            EXPECT_EQ(engine.State(quartz::kShow[i]).text, expected) << c.name << ", row " << row;
+            for (int control : {quartz::kShow[i], quartz::kColour[i], quartz::kStyle[i], quartz::kWidth[i]})
+                EXPECT_EQ(engine.State(control).enabled, named) << c.name << ", row " << row;
+        }
+        EXPECT_TRUE(engine.State(quartz::kDifference).enabled) << c.name;
+        EXPECT_TRUE(engine.State(quartz::kInvert).enabled) << c.name;
+    }
+}
+
+TEST_F(QuartzNinePageTest, AnUnknownSymbolLeavesTheRowsAsTheyWere) {
+    OnMonth(8);
+    PageEngine engine(QuartzNinePageDef(), services_);
+    engine.LoadControls();
+    ASSERT_EQ(engine.State(quartz::kShow[0]).text, descriptions_[8]);
+    chart_.contractKey = orva::marketdata::ContractKey(symbol_->GetId() + 1, codes_[0]);
+    engine.LoadControls();
+    EXPECT_EQ(engine.State(quartz::kShow[0]).text, descriptions_[8]);
+    EXPECT_EQ(engine.State(quartz::kShow[1]).text, descriptions_[9]);
+    EXPECT_EQ(engine.State(quartz::kShow[2]).text, L"Doesn't exist");
+    EXPECT_FALSE(engine.State(quartz::kColour[2]).enabled);
+}
+
+TEST_F(IndicatorPagesTest, QuartzNineMarketProbabilityAndSeasonalsPages) {
+    using orva::chart::OrvaChart;
+    namespace s = seasonal;
+    auto radios = [](const PageEngine& e, int fill, int scale) {
+        return e.State(s::kFillTrend1).check == (fill == 0) && e.State(s::kFillTrend2).check == (fill == 1) &&
+               e.State(s::kScaleEntire).check == (scale == 0) && e.State(s::kScaleLast12).check == (scale == 1);
+    };
+    const IndicatorPageCase cases[] = {
+        {"unchecking row 3 hides line 3 without recomputing", QuartzNinePageDef, nullptr,
+         [](PageEngine& e) { e.Check(quartz::kShow[3], 0); },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.QZ9_SHOW[3] == 0 && c.settings.QZ9_SHOW[2] == 1;
+         },
+         "hint 4096"},
+        {"row 1's pen is on 908, 909, 910", QuartzNinePageDef, nullptr,
+         [](PageEngine& e) {
+             e.Pick(908, 0x0A);
+             e.Select(910, 3);
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.QZ9_PEN[1].color == 0x0Au && c.settings.QZ9_PEN[1].width.x == LineThickCodeAt(3) &&
+                    c.settings.QZ9_PEN[0].color != 0x0Au;
+         },
+         "hint 4096, hint 4096"},
+        {"difference and inversion only draw", QuartzNinePageDef, nullptr,
+         [](PageEngine& e) {
+             e.Check(quartz::kDifference, 1);
+             e.Check(quartz::kInvert, 1);
+         },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.QZ9_MODE == 1 && c.settings.QZ9_INVERT == 1; },
+         "hint 4096, hint 4096"},
+        {"factory settings: all rows checked, both switches clear", QuartzNinePageDef, nullptr, nullptr,
+         [](const OrvaChart&, const PageEngine& e) {
+             for (int id : quartz::kShow)
+                 if (e.State(id).check != 1) return false;
+             return e.State(quartz::kDifference).check == 0 && e.State(quartz::kInvert).check == 0;
+         },
+         ""},
+        {"probability years 20 stores 20 and recomputes", ProbabilityPageDef, nullptr,
+         [](PageEngine& e) { e.Select(s::kProbabilityYears, 19); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PERIOD_PROB1 == 20; }, "invalidate 19, hint 4096"},
+        {"probability years 1 stores 1", ProbabilityPageDef, nullptr,
+         [](PageEngine& e) { e.Select(s::kProbabilityYears, 0); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.PERIOD_PROB1 == 1; }, "invalidate 19, hint 4096"},
+        {"a year count of 0 shows no selection and stays", ProbabilityPageDef,
+         [](OrvaChart& c) { c.settings.PERIOD_PROB1 = 0; }, nullptr,
+         [](const OrvaChart& c, const PageEngine& e) {
+             return e.State(s::kProbabilityYears).selection == -1 && c.settings.PERIOD_PROB1 == 0;
+         },
+         ""},
+        {"a year count of 21 shows no selection", SeasonalsPageDef, [](OrvaChart& c) { c.settings.SEAS_YEARS2 = 21; },
+         nullptr, [](const OrvaChart&, const PageEngine& e) { return e.State(s::kYears2).selection == -1; }, ""},
+        {"a year count of 7 shows item 6", SeasonalsPageDef, [](OrvaChart& c) { c.settings.SEAS_YEARS1 = 7; }, nullptr,
+         [](const OrvaChart&, const PageEngine& e) { return e.State(s::kYears1).selection == 6; }, ""},
+        {"fill Trend 2 under Last 12 Months keeps the scale pair", SeasonalsPageDef,
+         [](OrvaChart& c) {
+             c.settings.SEAS_SCALE_ENTIRE = 1;
+             c.settings.SEAS_FILL_WHICH = 0;
+         },
+         [](PageEngine& e) { e.Check(s::kFillTrend2, 1); },
+         [=](const OrvaChart& c, const PageEngine& e) { return c.settings.SEAS_FILL_WHICH == 1 && radios(e, 1, 1); },
+         "hint 4096"},
+        {"Entire Contract stores 0 and recomputes", SeasonalsPageDef,
+         [](OrvaChart& c) {
+             c.settings.SEAS_SCALE_ENTIRE = 1;
+             c.settings.SEAS_FILL_WHICH = 1;
+         },
+         [](PageEngine& e) { e.Check(s::kScaleEntire, 1); },
+         [=](const OrvaChart& c, const PageEngine& e) { return c.settings.SEAS_SCALE_ENTIRE == 0 && radios(e, 1, 0); },
+         "invalidate 23, hint 4096"},
+        {"a fill choice of 3 loads as Trend 2", SeasonalsPageDef, [](OrvaChart& c) { c.settings.SEAS_FILL_WHICH = 3; },
+         nullptr, [=](const OrvaChart& c, const PageEngine& e) { return radios(e, 1, c.settings.SEAS_SCALE_ENTIRE); },
+         ""},
+        {"fill background and trend switches only draw", SeasonalsPageDef, nullptr,
+         [](PageEngine& e) {
+             e.Check(s::kFill, 1);
+             e.Check(s::kTrend2, 0);
+             e.Pick(s::kFillColour, 0x5A);
+         },
+         [](const OrvaChart& c, const PageEngine&) {
+             return c.settings.SEAS_FILL == 1 && c.settings.SHOW_SEAS2 == 0 && c.settings.PEN_SEAS3.color == 0x5Au;
+         },
+         "hint 4096, hint 4096, hint 4096"},
+        {"seasonal years recompute", SeasonalsPageDef, nullptr, [](PageEngine& e) { e.Select(s::kYears2, 4); },
+         [](const OrvaChart& c, const PageEngine&) { return c.settings.SEAS_YEARS2 == 5; }, "invalidate 23, hint 4096"},
     };
     for (const IndicatorPageCase& c : cases) Run(c);
 }

@@ -98,7 +98,7 @@ class RecordPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         services_.charts = {&chart_};
-        chart_.LoadFactoryDefaults(-2, true);
+        chart_.LoadFactoryDefaults(6, true);
     }
     orva::platform::ScopedMemoryRegistry registry_;
     orva::chart::OrvaChart chart_;

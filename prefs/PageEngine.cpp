@@ -287,7 +287,9 @@ void PageEngine::Fill(const PageRow& row, orva::chart::OrvaChart& chart) {
                 s.selection = v != 0 ? 1 : 0;
             } else {
                 // A stored index outside the list (a book from elsewhere) selects nothing.
-                s.selection = (v >= 0 && v < static_cast<std::int64_t>(row.items.size())) ? static_cast<int>(v) : -1;
+                const std::int64_t index = v - row.indexOffset;
+                s.selection =
+                    (index >= 0 && index < static_cast<std::int64_t>(row.items.size())) ? static_cast<int>(index) : -1;
             }
             if (row.kind == Control::EditCombo)
                 s.text = s.selection >= 0 && s.selection < static_cast<int>(row.items.size())
@@ -505,7 +507,7 @@ void PageEngine::Handle(const PageRow& row, orva::chart::OrvaChart& chart) {
                 WriteInt(row, chart, valid ? row.codes[static_cast<std::size_t>(s.selection)] : 0);
             } else {
                 if (s.selection < 0) return;
-                WriteInt(row, chart, s.selection);
+                WriteInt(row, chart, static_cast<std::int64_t>(s.selection) + row.indexOffset);
             }
             break;
         case Control::Colour: WriteInt(row, chart, s.colour); break;

@@ -94,6 +94,7 @@ struct PageRow {
     bool inverted = false;            ///< check boxes: checked while the setting is 0, and store the opposite
     bool runtimeItems = false;        ///< combos: the page's hooks fill the items (ControlState::items)
     int decimals = 2;                 ///< double edits: the decimals shown
+    int indexOffset = 0;              ///< combos: the stored value is the item's index plus this
 };
 
 }  // namespace orva::prefs

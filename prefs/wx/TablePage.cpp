@@ -4,7 +4,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/fontenum.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -19,6 +18,7 @@
 
 #include "panel/wx/ColorPickerCB.h"
 #include "prefs/PageText.h"
+#include "prefs/wx/FontFaceCombo.h"
 #include "prefs/wx/LineCombo.h"
 
 namespace orva::prefs {
@@ -26,16 +26,6 @@ namespace orva::prefs {
 namespace {
 
 wxString TableText(std::wstring_view text) { return wxString(std::wstring(text)); }
-
-/// The screen's font faces, sorted, read once.
-const wxArrayString& TableFontFaces() {
-    static const wxArrayString faces = [] {
-        wxArrayString all = wxFontEnumerator::GetFacenames();
-        all.Sort();
-        return all;
-    }();
-    return faces;
-}
 
 }  // namespace
 
@@ -167,19 +157,23 @@ void TablePage::AddControl(const PageRow& row, wxWindow* parent, wxSizer* line) 
             w = radio;
             break;
         }
-        case Control::Combo:
         case Control::FontFace: {
+            auto* faces = new FontFaceCombo(parent);
+            faces->Bind(wxEVT_COMBOBOX, [this, id, faces](wxCommandEvent&) {
+                // A face is stored only when one is selected.
+                if (showing_ || faces->GetSelection() == wxNOT_FOUND) return;
+                engine_.Type(id, faces->GetString(static_cast<unsigned>(faces->GetSelection())).ToStdWstring());
+                AfterChange();
+            });
+            w = faces;
+            break;
+        }
+        case Control::Combo: {
             auto* choice = new wxChoice(parent, wxID_ANY);
-            if (row.kind == Control::FontFace) choice->Append(TableFontFaces());
             for (std::wstring_view item : row.items) choice->Append(TableText(item));
-            choice->Bind(wxEVT_CHOICE, [this, id, choice, face = row.kind == Control::FontFace](wxCommandEvent&) {
+            choice->Bind(wxEVT_CHOICE, [this, id, choice](wxCommandEvent&) {
                 if (showing_) return;
-                if (face) {
-                    if (choice->GetSelection() == wxNOT_FOUND) return;
-                    engine_.Type(id, choice->GetStringSelection().ToStdWstring());
-                } else {
-                    engine_.Select(id, choice->GetSelection());
-                }
+                engine_.Select(id, choice->GetSelection());
                 AfterChange();
             });
             w = choice;
@@ -261,6 +255,11 @@ void TablePage::ShowState() {
             // nothing to show beyond enabling
         } else if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
             if (edit->GetValue().ToStdWstring() != s.text) edit->ChangeValue(s.text);
+        } else if (auto* faces = dynamic_cast<FontFaceCombo*>(w)) {
+            std::vector<std::wstring> names;
+            names.reserve(faces->GetCount());
+            for (unsigned i = 0; i < faces->GetCount(); ++i) names.push_back(faces->GetString(i).ToStdWstring());
+            faces->SetSelection(FontFaceSelection(names, s.text, faces->GetSelection(), engine_.IsToolPage()));
         } else if (auto* size = dynamic_cast<wxComboBox*>(w)) {
             // A typed list also shows its selected item.
             if (row != nullptr && row->kind == Control::EditCombo && size->GetSelection() != s.selection)
@@ -278,13 +277,7 @@ void TablePage::ShowState() {
         } else if (auto* lineCombo = dynamic_cast<LineCombo*>(w)) {
             lineCombo->SetSelection(s.selection);
         } else if (auto* choice = dynamic_cast<wxChoice*>(w)) {
-            if (row != nullptr && row->kind == Control::FontFace) {
-                std::vector<std::wstring> faces;
-                faces.reserve(choice->GetCount());
-                for (unsigned i = 0; i < choice->GetCount(); ++i) faces.push_back(choice->GetString(i).ToStdWstring());
-                choice->SetSelection(
-                    FontFaceSelection(faces, s.text, choice->GetSelection(), engine_.IsToolPage()));
-            } else {
+            {
                 if (row != nullptr && row->runtimeItems) {
                     // A list the page fills at run time shows the items of its state.
                     bool same = choice->GetCount() == s.items.size();

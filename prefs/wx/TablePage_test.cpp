@@ -22,8 +22,12 @@
 #include "prefs/OverlayHost.h"
 #include "prefs/StopOverlayPages.h"
 #include "prefs/PageTesting.h"
+#include "prefs/wx/FontFaceCombo.h"
 #include "prefs/wx/LineCombo.h"
 #include "prefs/wx/TablePage.h"
+#include "prefs/PageRowBuilders.h"
+#include "tools/Tool.h"
+#include "tools/ToolFactory.h"
 
 namespace orva::prefs {
 namespace {
@@ -66,8 +70,8 @@ TEST_F(TablePageTest, EveryRowHasItsControl) {
                 case Control::Colour: fits = dynamic_cast<orva::panel::ColorPickerCB*>(w) != nullptr; break;
                 case Control::LineStyle:
                 case Control::LineThick: fits = dynamic_cast<LineCombo*>(w) != nullptr; break;
-                case Control::Combo:
-                case Control::FontFace: fits = dynamic_cast<wxChoice*>(w) != nullptr; break;
+                case Control::Combo: fits = dynamic_cast<wxChoice*>(w) != nullptr; break;
+                case Control::FontFace: fits = dynamic_cast<FontFaceCombo*>(w) != nullptr; break;
                 case Control::FontSize:
                 case Control::EditCombo: fits = dynamic_cast<wxComboBox*>(w) != nullptr; break;
                 case Control::Slider: fits = dynamic_cast<wxSlider*>(w) != nullptr; break;
@@ -173,6 +177,49 @@ TEST_F(TablePageTest, LineListsSelectByCode) {
     auto* style = new LineCombo(frame_, LineCombo::Kind::Style);
     style->SelectCode(3);
     EXPECT_EQ(style->GetString(static_cast<unsigned>(style->GetSelection())), "Dash Dot");
+}
+
+// A drawing-tool page's window: the font list selects the tool's face with
+// the case ignored, and a colour picked in the window reaches the selected
+// tool's style block.
+TEST_F(TablePageTest, ToolPageWindowEditsTheSelectedTool) {
+    static const std::vector<PageRow> rows = [] {
+        std::vector<PageRow> r = rows::Pen("FOREGROUND", {460, 818, 845});
+        PageRow face;
+        face.control = 604;
+        face.kind = Control::FontFace;
+        face.setting = "FONT_TOOL";
+        r.push_back(face);
+        return r;
+    }();
+    static const PageDef def{.kind = -1, .system = -1, .rows = rows, .hooks = {}, .toolPage = 4};
+    orva::tools::Tool* line = chart_.AddTool(orva::tools::MakeTool(&chart_, 1));
+    line->SetSelected(true);
+    auto* faces = new FontFaceCombo(frame_);
+    ASSERT_GT(faces->GetCount(), 0u) << "the screen lists no fonts";
+    const wxString face = faces->GetString(faces->GetCount() - 1);
+    orva::settings::ToolStyle style = line->GetStyle();
+    style.font.faceName.fill(L'\0');
+    const std::wstring upper = face.Upper().ToStdWstring();
+    std::copy(upper.begin(), upper.end(), style.font.faceName.begin());
+    line->SetStyle(style);
+
+    PageEngine engine(def, services_);
+    engine.LoadControls();
+    auto* page = new TablePage(frame_, engine);
+    auto* list = dynamic_cast<FontFaceCombo*>(page->ControlWindow(604));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(list->GetString(static_cast<unsigned>(list->GetSelection())).Lower(), face.Lower());
+
+    auto* picker = dynamic_cast<orva::panel::ColorPickerCB*>(page->ControlWindow(460));
+    ASSERT_NE(picker, nullptr);
+    picker->SelectColor(0x00123456);
+    wxCommandEvent pick(wxEVT_COMBOBOX, picker->GetId());
+    pick.SetEventObject(picker);
+    picker->GetEventHandler()->ProcessEvent(pick);
+    EXPECT_EQ(line->GetStyle().foreground.color, 0x00123456u);
+    EXPECT_EQ(services_.Calls(), "hint 4096");
 }
 
 }  // namespace
