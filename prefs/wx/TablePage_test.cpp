@@ -214,11 +214,16 @@ TEST_F(TablePageTest, ToolPageWindowEditsTheSelectedTool) {
 
     auto* picker = dynamic_cast<orva::panel::ColorPickerCB*>(page->ControlWindow(460));
     ASSERT_NE(picker, nullptr);
-    picker->SelectColor(0x00123456);
+    // A named colour of the list, chosen as the list reports it (the
+    // "Custom..." item would ask in a dialog).
+    const std::uint32_t before = line->GetStyle().foreground.color;
     wxCommandEvent pick(wxEVT_COMBOBOX, picker->GetId());
     pick.SetEventObject(picker);
+    pick.SetInt(3);
     picker->GetEventHandler()->ProcessEvent(pick);
-    EXPECT_EQ(line->GetStyle().foreground.color, 0x00123456u);
+    const std::uint32_t named = picker->GetSelectedColor();
+    EXPECT_NE(named, before);
+    EXPECT_EQ(line->GetStyle().foreground.color, named);
     EXPECT_EQ(services_.Calls(), "hint 4096");
 }
 
