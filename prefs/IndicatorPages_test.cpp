@@ -25,6 +25,7 @@
 #include "prefs/PpoHvolMfiObvPages.h"
 #include "prefs/ProbSeasonalPages.h"
 #include "prefs/QuartzNinePage.h"
+#include "prefs/RibbonPage.h"
 #include "prefs/RsiWprPages.h"
 #include "prefs/SrsiSstoUltPages.h"
 #include "prefs/StrikeList.h"
@@ -54,7 +55,8 @@ TEST_F(IndicatorFamilyTest, EveryPageFollowsTheFamilyRules) {
     int built = 0;
     for (const IndicatorPageInfo& info : IndicatorPages()) {
         const PageDef* def = IndicatorPageDef(info.kind);
-        if (def == nullptr) continue;
+        // The ribbon indicator shares the overlay ribbon page, whose lengths follow rules of their own.
+        if (def == nullptr || info.kind == kRibbonIndicatorKind) continue;
         ++built;
         SCOPED_TRACE("kind " + std::to_string(info.kind));
         chart_.LoadFactoryDefaults(info.kind, true);
