@@ -52,6 +52,7 @@
 #include "panel/wx/SpreadsPageDrive.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "prefs/wx/PrefsDrive.h"
+#include "prefs/wx/ToolPagesDrive.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
@@ -394,6 +395,7 @@ void COrvaApp::CheckAndClose() {
     if (!captureFile_.empty() && !IsEnvSet(kCheckToolsVariable)) CaptureChart(faults);
     if (!captureFile_.empty() && IsEnvSet(kCheckOverlaysVariable)) CheckOverlays(faults);
     if (!captureFile_.empty() && IsEnvSet(kCheckToolsVariable)) CheckTools(faults);
+    if (!captureFile_.empty() && IsEnvSet(kDriveToolPagesVariable)) DriveToolPages(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveChartVariable)) DriveChart(faults);
     if (!captureFile_.empty() && IsEnvSet(kDrivePanelVariable)) DrivePanel(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveKeyTabVariable)) DriveKeyTab(faults);
@@ -660,6 +662,20 @@ void COrvaApp::CheckTools(std::vector<std::string>& faults) {
     std::printf("tools found:\n%s\n", check.Summary().c_str());
     for (const std::string& p : check.problems) faults.push_back("tool check: " + p);
     if (check.Passed()) std::printf("tool check passed\n");
+    doc_->SetModifiedFlag(false);
+}
+
+void COrvaApp::DriveToolPages(std::vector<std::string>& faults) {
+    orva::panel::ControlPanel* panel = frame_->GetControlPanelWindow();
+    orva::chartview::ChartView* view = frame_->GetChartView();
+    if (!panel || !view) {
+        faults.push_back("no control panel or chart window for the tool pages");
+        return;
+    }
+    const orva::chartview::DriveReport report = orva::prefs::DriveToolPages(*panel, *doc_, *view);
+    for (const std::string& step : report.steps) std::printf("tool pages drive ok: %s\n", step.c_str());
+    for (const std::string& failure : report.failures) faults.push_back("tool pages drive: " + failure);
+    if (report.Passed()) std::printf("tool pages drive passed\n");
     doc_->SetModifiedFlag(false);
 }
 

@@ -84,6 +84,9 @@ public:
     /// shown alone, painted, and looked for in the image where the painter's
     /// recording of its drawing puts its lines, texts and pictures.
     static constexpr const char* kCheckToolsVariable = "ORVA_CHECK_TOOLS";
+    /// With a capture: afterwards each drawing tool of the current chart is
+    /// pressed on, its settings page looked for, and a colour picked there.
+    static constexpr const char* kDriveToolPagesVariable = "ORVA_DRIVE_TOOL_PAGES";
     /// The environment variable naming steps the program takes on its main
     /// frame before it checks and closes it (see WindowScript), such as
     /// "maximize,restore,report".
@@ -124,6 +127,7 @@ private:
     void DrivePhysicalSetup(std::vector<std::string>& faults);
     void CheckOverlays(std::vector<std::string>& faults);
     void CheckTools(std::vector<std::string>& faults);
+    void DriveToolPages(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.
     void OpenStartBook(const StartupResult& started);
     /// The order of kOrderWhenShownVariable; reports it on the standard output.

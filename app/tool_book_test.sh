@@ -5,7 +5,8 @@
 # chart with the tools, is made to edit the book (the current bar steps back
 # one) and to autosave it every second. The autosaved book must hold the same
 # tools in the same order. Before that, each tool is shown alone, painted and
-# looked for in the window's image. That book is opened and autosaved the same way, and
+# looked for in the window's image, then pressed on: its settings page shows
+# and a colour picked there repaints it. That book is opened and autosaved the same way, and
 # its tools must come back byte for byte. (A first paint can change what a
 # tool derives from the screen: the 1-2-3 tool's prediction point and the
 # outline tools' line-width option, both recomputed at every paint.)
@@ -76,13 +77,19 @@ elements=$(grep -c $'^<TOOL>\r$' <<<"$expected")  # one root element per tool
 
 # Each tool alone on the chart window: the image shows its lines, texts and
 # pictures where the painter's recording of its drawing puts them.
-run_in_test_home 150 "$xvfb_run" ORVA_CAPTURE_FILE="$home/tools.png" ORVA_CHECK_TOOLS=1 -- \
+# Then, in the same start, each tool is pressed on in the chart window: the
+# Preferences tab shows its settings page with its colour, and a colour picked
+# there repaints the tool in it.
+run_in_test_home 150 "$xvfb_run" ORVA_CAPTURE_FILE="$home/tools.png" ORVA_CHECK_TOOLS=1 ORVA_DRIVE_TOOL_PAGES=1 -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book"
 echo "$out"
 [ "$code" -eq 0 ] || fail "the program exited with $code from the tool check"
 found=$(sed -n '/^tools found:$/,/^tool check passed$/p' <<<"$out" | grep -cE '^[A-Za-z0-9 /%-]+ [1-9][0-9]*/[1-9][0-9]*$')
 [ "$found" -ge 15 ] || fail "only $found tools were found in the chart window's image"
 grep -q '^tool check passed$' <<<"$out" || fail "the tools were not all painted where their drawing puts them"
+repainted=$(grep -c '^tool pages drive ok: a colour picked on the .* page repaints it$' <<<"$out")
+[ "$repainted" -ge 20 ] || fail "only $repainted tools showed their page and took a colour picked there"
+grep -q '^tool pages drive passed$' <<<"$out" || fail "the drawing-tool pages did not pass every step"
 
 kinds() { grep -o $'^<TOOL_[A-Z_0-9]*>\r$' <<<"$1" | tr -d '\r' | tr '\n' ' '; }
 open_and_autosave "$book" "$home/first.qvn"

@@ -232,7 +232,8 @@ void PageEngine::WriteDouble(const PageRow& row, orva::chart::OrvaChart& chart, 
 ToolTarget PageEngine::FindTarget() {
     if (def_.toolPage == 0) return {};
     const ToolPageInfo* info = ToolPageOf(def_.toolPage);
-    return FindToolTarget(services_.TargetChart(), info->types, services_.DrawingState());
+    return FindToolTarget(services_.TargetChart(), info->types, services_.DrawingState(),
+                          ToolPageHasTemplate(def_.toolPage));
 }
 
 bool PageEngine::BeginStyle() {

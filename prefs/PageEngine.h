@@ -122,6 +122,9 @@ public:
     /// A tool page: writes the edited style back into its target (hooks that
     /// write a style field call it before they redraw).
     void CommitStyle();
+    /// A tool page: the style being edited (its target's, as loaded or changed
+    /// last); enabling rules that follow a bit rather than its box read it.
+    const orva::settings::ToolStyle& EditedStyle() const { return style_; }
 
     /// The chart value of a row as an integer (flags, integers, colours, list
     /// indexes, a pen's style or width); as a double; the pen a row edits.

@@ -6,6 +6,7 @@
 #include "chart/OrvaChart.h"
 #include "chartview/ChartViewController.h"
 #include "prefs/PageServices.h"
+#include "prefs/ToolPages.h"
 #include "settings/ProgSettings.h"
 #include "tools/Tool.h"
 
@@ -29,7 +30,7 @@ constexpr int kToolTypesGannFan[] = {13};
 constexpr int kToolTypesFork[] = {24};
 constexpr int kToolTypesTChannel[] = {10};
 constexpr int kToolTypesChannel[] = {9};
-constexpr int kToolTypesNPerc[] = {26};  // also shown for type 7, whose tools it does not edit
+constexpr int kToolTypesNPerc[] = {26, 7};  // the 50% line is an N% line at 50 and shares its look
 constexpr int kToolTypesFibRuler[] = {8};
 constexpr int kToolTypesFibArc[] = {25};
 constexpr int kToolTypesTimeZone[] = {23};
@@ -72,10 +73,19 @@ bool ToolTypeIn(std::span<const int> types, int type) {
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-/// The pages whose style blocks the defaults and the copy move: the drawing
-/// tools' (the order markers keep per-field settings; the flag and Raff
+/// The pages whose template the defaults move: the drawing tools' with a
+/// stored block (the order markers keep per-field settings; the flag and Raff
 /// channel pages have no block of their own).
 bool ToolPageMovesBlocks(int page) { return page >= 3 && page <= 27; }
+/// The drawing-tool pages, whose tools run their own default operations.
+bool ToolPageOfDrawingTool(int page) { return ToolPageMovesBlocks(page) || page == 28 || page == 32; }
+
+/// Whether a button acts on a target: a drawing tool of a drawing-tool page,
+/// or the template of a page with a stored block.
+bool ToolButtonActs(int page, const ToolTarget& target) {
+    if (target.kind == ToolTarget::Kind::Tool) return ToolPageOfDrawingTool(page);
+    return target.kind == ToolTarget::Kind::Template && ToolPageMovesBlocks(page);
+}
 
 }  // namespace
 
@@ -91,6 +101,8 @@ std::string ToolPageHelpAddress(int page) {
     const ToolPageInfo* info = ToolPageOf(page);
     return std::string(orva::chartview::kHelpSite) + (info ? std::string(info->helpPath) : std::string());
 }
+
+bool ToolPageHasTemplate(int page) { return page != 28 && page != 32; }
 
 int ToolPageSettingsId(int page) {
     const ToolPageInfo* info = ToolPageOf(page);
@@ -131,21 +143,23 @@ void SetTargetStyle(const ToolTarget& target, const orva::settings::ToolStyle& s
 }
 
 void ToolQvnDefaults(int page, const ToolTarget& target, PageServices& services) {
-    if (target.kind == ToolTarget::Kind::None || !ToolPageMovesBlocks(page)) return;
+    if (!ToolButtonActs(page, target)) return;
     if (target.kind == ToolTarget::Kind::Tool) target.tool->LoadFactoryDefaults();
     else orva::settings::GetProgDefaultToolStyle(ToolPageSettingsId(page), *target.style);
+    if (target.kind == ToolTarget::Kind::Tool) RefitToolOfPage(page, *target.tool);
     services.Hint(pagehint::kRedraw);
 }
 
 void ToolMyDefaults(int page, const ToolTarget& target, PageServices& services) {
-    if (target.kind == ToolTarget::Kind::None || !ToolPageMovesBlocks(page)) return;
+    if (!ToolButtonActs(page, target)) return;
     if (target.kind == ToolTarget::Kind::Tool) target.tool->LoadUserDefaults();
     else orva::settings::GetProgValToolStyle(ToolPageSettingsId(page), *target.style);
+    if (target.kind == ToolTarget::Kind::Tool) RefitToolOfPage(page, *target.tool);
     services.Hint(pagehint::kRedraw);
 }
 
 void ToolSaveAsMyDefault(int page, const ToolTarget& target, PageServices& services) {
-    if (target.kind == ToolTarget::Kind::None || !ToolPageMovesBlocks(page)) return;
+    if (!ToolButtonActs(page, target)) return;
     if (target.kind == ToolTarget::Kind::Tool) target.tool->SaveUserDefaults();
     else orva::settings::SetProgValToolStyle(ToolPageSettingsId(page), *target.style);
     services.Hint(pagehint::kRedraw);
@@ -153,7 +167,7 @@ void ToolSaveAsMyDefault(int page, const ToolTarget& target, PageServices& servi
 
 void ToolApplyToAllCharts(int page, const ToolTarget& target, PageServices& services) {
     const ToolPageInfo* info = ToolPageOf(page);
-    if (target.kind == ToolTarget::Kind::None || info == nullptr || !ToolPageMovesBlocks(page)) return;
+    if (info == nullptr || !ToolButtonActs(page, target)) return;
     const orva::settings::ToolStyle source = TargetStyle(target);
     const bool fieldByField = page == 4 || page == 6;  // the line and multi-line pages
     for (orva::chart::OrvaChart* chart : services.BookCharts()) {
@@ -168,6 +182,8 @@ void ToolApplyToAllCharts(int page, const ToolTarget& target, PageServices& serv
                 copy.finalWord = kept.finalWord;
             }
             tool->SetStyle(copy);
+            if (target.kind == ToolTarget::Kind::Tool) CopyToolPageExtras(page, *target.tool, *tool);
+            RefitToolOfPage(page, *tool);
         }
     }
     services.Hint(pagehint::kRedraw);

@@ -36,6 +36,9 @@ const ToolPageInfo* ToolPageOf(int page);
 std::string ToolPageHelpAddress(int page);
 /// The program value that holds a page's style block (its first type's), -1 for none.
 int ToolPageSettingsId(int page);
+/// Whether a page edits the style the next tool starts from (the stamp and
+/// regression channel pages edit placed tools only).
+bool ToolPageHasTemplate(int page);
 
 /// Where the user is in drawing: the tool being drawn (null for none), the
 /// tool type picked for drawing (-1 none) and the style the next tool starts
@@ -65,13 +68,19 @@ orva::settings::ToolStyle TargetStyle(const ToolTarget& target);
 void SetTargetStyle(const ToolTarget& target, const orva::settings::ToolStyle& style);
 
 /// The four buttons on a page's target (nothing for none), each ending with a
-/// repaint; the caller reloads the page's controls after the first two.
+/// repaint; the caller reloads the page's controls after the first two. A
+/// tool runs its own default operations (which also cover what it keeps
+/// beside its style block); the template takes the page's stored block (the
+/// stamp and regression channel pages have none, so only tools move there).
 void ToolQvnDefaults(int page, const ToolTarget& target, PageServices& services);
 void ToolMyDefaults(int page, const ToolTarget& target, PageServices& services);
 void ToolSaveAsMyDefault(int page, const ToolTarget& target, PageServices& services);
 /// Copies the target's style over every other tool of the page's types on
 /// every chart of the book. The line pages copy field by field and leave the
 /// third and fourth optional words and the last word alone.
+/// From a tool, what its page keeps beside the block goes along (the
+/// Fibonacci ruler's texts, the pitchfork's markers, the regression channel's
+/// line pens, which then fits itself again).
 void ToolApplyToAllCharts(int page, const ToolTarget& target, PageServices& services);
 
 /// The sizes the font group's size list offers ("7" ... "24"; the box also takes any typed size).

@@ -1,0 +1,170 @@
+#include "prefs/wx/ToolPagesDrive.h"
+
+#include <wx/app.h>
+#include <wx/combo.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "chart/OrvaChart.h"
+#include "chartview/wx/ChartView.h"
+#include "chartview/wx/ToolImageCheck.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "panel/HintRouting.h"
+#include "panel/wx/ColorPickerCB.h"
+#include "panel/wx/ControlPanel.h"
+#include "prefs/PrefsTabModel.h"
+#include "prefs/ToolPages.h"
+#include "prefs/wx/PrefsTab.h"
+#include "prefs/wx/TablePage.h"
+#include "tools/Tool.h"
+
+namespace orva::prefs {
+
+namespace {
+
+void ToolDrivePump() {
+    for (int i = 0; i < 5; ++i) wxYield();
+}
+
+void ToolDriveMouse(chartview::ChartView& view, wxEventType type, orva::platform::Point p) {
+    wxMouseEvent e(type);
+    e.SetEventObject(&view);
+    e.SetId(view.GetId());
+    e.m_x = p.x;
+    e.m_y = p.y;
+    e.m_leftDown = type == wxEVT_LEFT_DOWN;
+    view.GetEventHandler()->ProcessEvent(e);
+}
+
+/// Pixels of a colour (a stored 0x00BBGGRR colour) inside a rectangle of the image.
+long ToolDriveCount(const wxImage& image, std::uint32_t colour, const orva::platform::Rect& r) {
+    const unsigned char red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
+    long n = 0;
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, image.GetHeight()); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, image.GetWidth()); ++x)
+            if (image.GetRed(x, y) == red && image.GetGreen(x, y) == green && image.GetBlue(x, y) == blue) ++n;
+    return n;
+}
+
+/// Whether a tool answers a press at a point (a handle or its body).
+bool ToolDriveAnswers(orva::tools::Tool& tool, orva::platform::Point p) {
+    return tool.HitTestHandle(p.x, p.y) > -1 || tool.HitTestBody(p.x, p.y);
+}
+
+/// A point where the tool answers a press and no tool before it in the
+/// chart's list does (the chart gives a press to the first that answers):
+/// one of its handles, else a point near them. None: (-1, -1).
+orva::platform::Point ToolDriveSpot(orva::chart::OrvaChart& chart, orva::tools::Tool& tool,
+                                    const orva::platform::Rect& area) {
+    auto alone = [&](orva::platform::Point p) {
+        if (!ToolDriveAnswers(tool, p)) return false;
+        for (const auto& other : chart.GetTools()) {
+            if (other.get() == &tool) return true;
+            if (ToolDriveAnswers(*other, p)) return false;
+        }
+        return false;
+    };
+    orva::platform::Rect box{area.right, area.bottom, area.left, area.top};
+    for (int handle = 0; handle < 12; ++handle) {
+        const orva::platform::Point p = tool.GetHandleScreenPoint(handle);
+        if (p.x <= area.left || p.y <= area.top || p.x >= area.right || p.y >= area.bottom) continue;
+        if (alone(p)) return p;
+        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+    }
+    const int margin = 60;
+    for (int y = std::max(box.top - margin, area.top); y < std::min(box.bottom + margin, area.bottom); y += 2)
+        for (int x = std::max(box.left - margin, area.left); x < std::min(box.right + margin, area.right); x += 2)
+            if (alone({x, y})) return {x, y};
+    return {-1, -1};
+}
+
+/// Presses on a tool where it alone answers and releases there; true once
+/// it is the chart's selected tool.
+bool ToolDrivePress(chartview::ChartView& view, orva::chart::OrvaChart& chart, orva::tools::Tool& tool) {
+    view.CaptureImage();  // a paint gives every tool its place on the screen
+    const orva::platform::Point p = ToolDriveSpot(chart, tool, view.GetGeometry().zones.priceAreaRect);
+    if (p.x < 0) return false;
+    ToolDriveMouse(view, wxEVT_LEFT_DOWN, p);
+    ToolDriveMouse(view, wxEVT_LEFT_UP, p);
+    ToolDrivePump();
+    return tool.IsSelected();
+}
+
+}  // namespace
+
+chartview::DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
+                                      chartview::ChartView& view) {
+    chartview::DriveReport report;
+    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
+        if (ok) report.steps.push_back(step);
+        else report.failures.push_back(step + ": " + detail);
+        return ok;
+    };
+    orva::chart::OrvaChart* chart = document::ChartObjectOf(doc.GetCurrentChart());
+    auto* prefs = dynamic_cast<PrefsTab*>(panel.GetPageWindow(orva::panel::PageKind::Prefs));
+    if (!check(chart != nullptr && prefs != nullptr, "the book has a chart and the panel a Preferences tab", "none"))
+        return report;
+    doc.UpdateAllViews(orva::panel::panelhint::kSelectPrefs);
+    ToolDrivePump();
+
+    std::set<int> kinds;
+    for (const auto& owned : chart->GetTools()) {
+        orva::tools::Tool* tool = owned.get();
+        const int kind = tool->GetKind();
+        const int page = PrefsPageForTool(kind);
+        if (IsOrderMarkerPage(page) || ToolPageDef(page) == nullptr || !kinds.insert(kind).second) continue;
+        const std::string name = chartview::CheckedToolName(kind);
+        if (!check(ToolDrivePress(view, *chart, *tool), "a press selects the " + name, "no point of it answers a press"))
+            continue;
+
+        // The page of the pressed tool, showing its line colour.
+        TablePage* table = prefs->ToolTable(page);
+        const int colourId = kind == orva::tools::tooltype::kCrosshair ? pageshape::kCrossColour : toolctl::kLineColour;
+        auto* picker = table ? dynamic_cast<orva::panel::ColorPickerCB*>(table->ControlWindow(colourId)) : nullptr;
+        const std::uint32_t old = tool->GetStyle().foreground.color;
+        if (!check(prefs->Model().CurrentPage() == page && table != nullptr && table->IsShownOnScreen() &&
+                       picker != nullptr && picker->GetSelectedColor() == old,
+                   "the Preferences tab shows the " + name + " page with its colour",
+                   "page " + std::to_string(prefs->Model().CurrentPage()) + " for " + std::to_string(page) +
+                       (picker ? ", colour " + std::to_string(picker->GetSelectedColor()) + " for " + std::to_string(old)
+                               : std::string(", no colour list"))))
+            continue;
+
+        // The user picks another named colour of the list, the one the chart
+        // shows least: the tool takes it and is painted in it.
+        const wxImage before = view.CaptureImage();
+        const auto& area = view.GetGeometry().zones.priceAreaRect;
+        const orva::panel::ColorPickerModel& colours = picker->Model();
+        int item = -1;
+        long had = 0;
+        for (std::size_t i = 1; i < orva::panel::ColorPickerModel::ItemCount(); ++i) {
+            const std::uint32_t c = colours.ItemColor(i);
+            if (c == old) continue;
+            const long n = ToolDriveCount(before, c, area);
+            if (item < 0 || n < had) {
+                item = static_cast<int>(i);
+                had = n;
+            }
+        }
+        const std::uint32_t fresh = colours.ItemColor(static_cast<std::size_t>(item));
+        picker->SetSelection(item);
+        wxCommandEvent picked(wxEVT_COMBOBOX, picker->GetId());
+        picked.SetEventObject(picker);
+        picked.SetInt(item);
+        picker->GetEventHandler()->ProcessEvent(picked);
+        ToolDrivePump();
+        const wxImage after = view.CaptureImage();
+        const long has = ToolDriveCount(after, fresh, area);
+        check(tool->GetStyle().foreground.color == fresh && has >= had + 10,
+              "a colour picked on the " + name + " page repaints it",
+              "the tool's colour " + std::to_string(tool->GetStyle().foreground.color) + " for " +
+                  std::to_string(fresh) + ", " + std::to_string(has - had) + " more pixels of it");
+    }
+    check(kinds.size() >= 20, "every drawing tool with a page was driven", std::to_string(kinds.size()) + " kinds");
+    return report;
+}
+
+}  // namespace orva::prefs
