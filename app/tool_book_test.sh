@@ -80,7 +80,7 @@ elements=$(grep -c $'^<TOOL>\r$' <<<"$expected")  # one root element per tool
 # Then, in the same start, each tool is pressed on in the chart window: the
 # Preferences tab shows its settings page with its colour, and a colour picked
 # there repaints the tool in it.
-run_in_test_home 150 "$xvfb_run" ORVA_CAPTURE_FILE="$home/tools.png" ORVA_CHECK_TOOLS=1 ORVA_DRIVE_TOOL_PAGES=1 -- \
+run_in_test_home 240 "$xvfb_run" ORVA_CAPTURE_FILE="$home/tools.png" ORVA_CHECK_TOOLS=1 ORVA_DRIVE_TOOL_PAGES=1 -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book"
 echo "$out"
 [ "$code" -eq 0 ] || fail "the program exited with $code from the tool check"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "chart/OrvaChart.h"
@@ -39,14 +40,21 @@ void ToolDriveMouse(chartview::ChartView& view, wxEventType type, orva::platform
     view.GetEventHandler()->ProcessEvent(e);
 }
 
-/// Pixels of a colour (a stored 0x00BBGGRR colour) inside a rectangle of the image.
-long ToolDriveCount(const wxImage& image, std::uint32_t colour, const orva::platform::Rect& r) {
-    const unsigned char red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
-    long n = 0;
+/// Pixels of each of some colours (stored 0x00BBGGRR colours) inside a rectangle of the image.
+std::vector<long> ToolDriveCounts(const wxImage& image, const std::vector<std::uint32_t>& colours,
+                                  const orva::platform::Rect& r) {
+    std::vector<long> counts(colours.size(), 0);
+    const unsigned char* data = image.GetData();
+    if (data == nullptr) return counts;
+    const int w = image.GetWidth();
     for (int y = std::max(r.top, 0); y < std::min(r.bottom, image.GetHeight()); ++y)
-        for (int x = std::max(r.left, 0); x < std::min(r.right, image.GetWidth()); ++x)
-            if (image.GetRed(x, y) == red && image.GetGreen(x, y) == green && image.GetBlue(x, y) == blue) ++n;
-    return n;
+        for (int x = std::max(r.left, 0); x < std::min(r.right, w); ++x) {
+            const unsigned char* p = data + 3 * (static_cast<std::size_t>(y) * w + x);
+            const std::uint32_t c = p[0] | (p[1] << 8) | (p[2] << 16);
+            for (std::size_t k = 0; k < colours.size(); ++k)
+                if (colours[k] == c) ++counts[k];
+        }
+    return counts;
 }
 
 /// Whether a tool answers a press at a point (a handle or its body).
@@ -84,7 +92,7 @@ orva::platform::Point ToolDriveSpot(orva::chart::OrvaChart& chart, orva::tools::
 /// Presses on a tool where it alone answers and releases there; true once
 /// it is the chart's selected tool.
 bool ToolDrivePress(chartview::ChartView& view, orva::chart::OrvaChart& chart, orva::tools::Tool& tool) {
-    view.CaptureImage();  // a paint gives every tool its place on the screen
+    // The last paint gave every tool its place on the screen.
     const orva::platform::Point p = ToolDriveSpot(chart, tool, view.GetGeometry().zones.priceAreaRect);
     if (p.x < 0) return false;
     ToolDriveMouse(view, wxEVT_LEFT_DOWN, p);
@@ -109,6 +117,7 @@ chartview::DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document
         return report;
     doc.UpdateAllViews(orva::panel::panelhint::kSelectPrefs);
     ToolDrivePump();
+    view.CaptureImage();  // the first press's places
 
     std::set<int> kinds;
     for (const auto& owned : chart->GetTools()) {
@@ -138,26 +147,24 @@ chartview::DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document
         const wxImage before = view.CaptureImage();
         const auto& area = view.GetGeometry().zones.priceAreaRect;
         const orva::panel::ColorPickerModel& colours = picker->Model();
-        int item = -1;
-        long had = 0;
-        for (std::size_t i = 1; i < orva::panel::ColorPickerModel::ItemCount(); ++i) {
-            const std::uint32_t c = colours.ItemColor(i);
-            if (c == old) continue;
-            const long n = ToolDriveCount(before, c, area);
-            if (item < 0 || n < had) {
-                item = static_cast<int>(i);
-                had = n;
-            }
-        }
-        const std::uint32_t fresh = colours.ItemColor(static_cast<std::size_t>(item));
+        std::vector<std::uint32_t> candidates;
+        for (std::size_t i = 1; i < orva::panel::ColorPickerModel::ItemCount(); ++i)
+            if (colours.ItemColor(i) != old) candidates.push_back(colours.ItemColor(i));
+        const std::vector<long> counts = ToolDriveCounts(before, candidates, area);
+        const auto least = std::min_element(counts.begin(), counts.end()) - counts.begin();
+        const std::uint32_t fresh = candidates[static_cast<std::size_t>(least)];
+        int item = 1;
+        while (colours.ItemColor(static_cast<std::size_t>(item)) != fresh) ++item;
         picker->SetSelection(item);
         wxCommandEvent picked(wxEVT_COMBOBOX, picker->GetId());
         picked.SetEventObject(picker);
         picked.SetInt(item);
         picker->GetEventHandler()->ProcessEvent(picked);
         ToolDrivePump();
+        // This paint is also the next press's.
         const wxImage after = view.CaptureImage();
-        const long has = ToolDriveCount(after, fresh, area);
+        const long had = counts[static_cast<std::size_t>(least)];
+        const long has = ToolDriveCounts(after, {fresh}, area).front();
         check(tool->GetStyle().foreground.color == fresh && has >= had + 10,
               "a colour picked on the " + name + " page repaints it",
               "the tool's colour " + std::to_string(tool->GetStyle().foreground.color) + " for " +
