@@ -53,6 +53,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "prefs/wx/PrefsDrive.h"
 #include "prefs/wx/ToolPagesDrive.h"
+#include "chartview/wx/TextOptionsDialog.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
@@ -92,6 +93,8 @@ bool COrvaApp::OnInit() {
     orva::tools::ToolStamp::SetPictureLoader([](const std::filesystem::path& path, platform::RgbaImage& image) {
         return platform::LoadPngPicture(path, image, orva::tools::ToolStamp::kMaxPictureSide);
     });
+    // Text tools edit themselves in their options dialog; tools choose colours in the colour dialog.
+    orva::chartview::InstallToolDialogs();
 
     SetAppName("QVN5");
     SetAppDisplayName(CMainFrame::kAppTitle);

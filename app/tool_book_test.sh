@@ -79,7 +79,9 @@ elements=$(grep -c $'^<TOOL>\r$' <<<"$expected")  # one root element per tool
 # pictures where the painter's recording of its drawing puts them.
 # Then, in the same start, each tool is pressed on in the chart window: the
 # Preferences tab shows its settings page with its colour, and a colour picked
-# there repaints the tool in it.
+# there repaints the tool in it; the text tool's options dialog changes its
+# text on OK only (and the book only when something changed); a picture
+# imported on the stamp's page is listed and, picked, painted as the stamp.
 run_in_test_home 240 "$xvfb_run" ORVA_CAPTURE_FILE="$home/tools.png" ORVA_CHECK_TOOLS=1 ORVA_DRIVE_TOOL_PAGES=1 -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book"
 echo "$out"
@@ -89,6 +91,13 @@ found=$(sed -n '/^tools found:$/,/^tool check passed$/p' <<<"$out" | grep -cE '^
 grep -q '^tool check passed$' <<<"$out" || fail "the tools were not all painted where their drawing puts them"
 repainted=$(grep -c '^tool pages drive ok: a colour picked on the .* page repaints it$' <<<"$out")
 [ "$repainted" -ge 20 ] || fail "only $repainted tools showed their page and took a colour picked there"
+for step in "OK with a new text changes the text tool and modifies the book" \
+            "OK with nothing changed leaves the book unmodified" \
+            "Cancel leaves the text tool as it was" \
+            "an imported picture is listed on the flag page" \
+            "a picture picked on the flag page is the stamp's, painted on the chart"; do
+  grep -qF "tool pages drive ok: $step" <<<"$out" || fail "missing step: $step"
+done
 grep -q '^tool pages drive passed$' <<<"$out" || fail "the drawing-tool pages did not pass every step"
 
 kinds() { grep -o $'^<TOOL_[A-Z_0-9]*>\r$' <<<"$1" | tr -d '\r' | tr '\n' ' '; }

@@ -83,7 +83,8 @@ PrefsTabModel::PrefsTabModel(PageServices& services, PrefsTabWindow& window, Hos
       indicators_(services, indicatorWindow),
       overlays_(services, overlayWindow),
       chartPage_(ChartPrefsPageDef(), services),
-      markerServices_(services, [this](const std::string& address) { window_.OpenUrl(address); }) {
+      markerServices_(services, [this](const std::string& address) { window_.OpenUrl(address); }),
+      flagPage_(services) {
     for (const ToolPageInfo& info : ToolPages())
         if (const PageDef* def = ToolPageDef(info.page)) toolPages_[info.page] = std::make_unique<PageEngine>(*def, services);
     // The three order-marker pages: one engine over their descriptions.
@@ -153,6 +154,12 @@ void PrefsTabModel::LoadCurrentPage(int kind) {
             chartPage_.LoadControls();
             window_.PageLoaded(kChartPage);
             break;
+        case kFlagPage:
+            // The list is read from the flags folder each time the page shows.
+            flagPage_.Reload();
+            flagPage_.LoadControls();
+            window_.PageLoaded(kFlagPage);
+            break;
         default:
             if (PageEngine* tool = ToolPage(current_)) {
                 tool->LoadControls();
@@ -187,6 +194,13 @@ void PrefsTabModel::ChartDefaults(bool factory) {
 }
 
 void PrefsTabModel::ToolDefaults(int which) {
+    if (current_ == kFlagPage) {
+        if (which == 0) flagPage_.OnQvnDefaults();
+        else if (which == 1) flagPage_.OnMyDefaults();
+        else flagPage_.OnSaveAsMyDefault();
+        if (which != 2) window_.PageLoaded(kFlagPage);
+        return;
+    }
     PageEngine* tool = ToolPage(current_);
     if (tool == nullptr || tool->Updating()) return;
     const ToolTarget target = tool->FindTarget();
@@ -243,6 +257,7 @@ void PrefsTabModel::OnApplyToAll() {
         case kChartPage: chartPage_.ApplyToAllCharts(); break;
         case kIndicatorHostPage: indicators_.OnApplyToAllCharts(); break;
         case kOverlayHostPage: overlays_.OnApplyToAllCharts(); break;
+        case kFlagPage: flagPage_.OnApplyToAllCharts(); break;
         default:
             if (PageEngine* tool = ToolPage(current_)) tool->ApplyToAllCharts();
             else MarkerButton(&OrderMarkerPage::OnApplyToAllOrders);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "prefs/FlagPage.h"
 #include "prefs/HostWindow.h"
 #include "prefs/IndicatorHost.h"
 #include "prefs/OrderMarkerPage.h"
@@ -29,6 +30,7 @@ inline constexpr int kPrefsPageCount = 33;
 inline constexpr int kChartPage = 0;
 inline constexpr int kIndicatorHostPage = 1;
 inline constexpr int kOverlayHostPage = 2;
+inline constexpr int kFlagPage = 28;  ///< the stamp tool's page: a picture list, not a table
 
 /// The pages by page number.
 std::span<const PrefsPageInfo> PrefsPages();
@@ -69,6 +71,7 @@ public:
     OrderMarkerPage* MarkerPage(int page);
     /// What the window of a drawing-tool or order-marker page shows (null for a page without a table).
     PageModel* ToolTableModel(int page);
+    FlagPage& Flags() { return flagPage_; }
 
     void ShowPageForTool(int toolType);
     void ShowIndicatorPage(int kind);
@@ -100,6 +103,7 @@ private:
     std::map<int, std::unique_ptr<PageEngine>> toolPages_;
     BookMarkerPageServices markerServices_;
     std::map<int, std::unique_ptr<OrderMarkerPage>> markerPages_;
+    FlagPage flagPage_;
     int current_ = kChartPage;
 };
 

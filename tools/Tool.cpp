@@ -283,6 +283,34 @@ ChartPoint Tool::GetHandleChartPoint(int /*index*/) { return ChartPoint{-1, 0.0f
 void Tool::Recalc() {}
 void Tool::EditProperties() {}
 
+namespace {
+
+Tool::ColourAsker& InstalledColourAsker() {
+    static Tool::ColourAsker asker;
+    return asker;
+}
+
+/// The dialog on one pen's colour: stored and returned on OK, 0xFFFFFF on cancel.
+std::uint32_t ChoosePenColour(orva::platform::LogPen& pen) {
+    const std::optional<std::uint32_t> chosen = Tool::AskColour(pen.color);
+    if (!chosen) return 0xFFFFFF;
+    pen.color = *chosen;
+    return *chosen;
+}
+
+}  // namespace
+
+void Tool::SetColourAsker(ColourAsker asker) { InstalledColourAsker() = std::move(asker); }
+
+std::optional<std::uint32_t> Tool::AskColour(std::uint32_t start) {
+    const ColourAsker& ask = InstalledColourAsker();
+    return ask ? ask(start) : std::nullopt;
+}
+
+std::uint32_t Tool::ChooseBackgroundColor() { return ChoosePenColour(style_.background); }
+
+std::uint32_t Tool::ChooseForegroundColor() { return ChoosePenColour(style_.foreground); }
+
 void Tool::CacheAnchor(int x, int y) { anchor_ = ScreenToChart(x, y); }
 
 bool Tool::SetShowText(bool show) {

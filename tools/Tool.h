@@ -12,7 +12,9 @@
 // itself on a drawing surface. Its look is the ToolStyle block, kept per tool
 // type as a program setting (Tool::GetCommandId).
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -182,6 +184,19 @@ public:
     virtual void Recalc();
     /// The tool's own dialog (the text tool's text options); none here.
     virtual void EditProperties();
+    /// The colour dialog the window layer installs: asks for a colour
+    /// starting from the given one; nullopt when cancelled. Without one no
+    /// colour is chosen.
+    using ColourAsker = std::function<std::optional<std::uint32_t>(std::uint32_t start)>;
+    static void SetColourAsker(ColourAsker asker);
+    /// The colour dialog on the background pen's colour (the foreground
+    /// pen's): on OK the colour is stored in the pen and returned; on cancel
+    /// nothing changes and 0xFFFFFF is returned.
+    virtual std::uint32_t ChooseBackgroundColor();
+    virtual std::uint32_t ChooseForegroundColor();
+    /// The installed colour dialog, starting from a colour; nullopt when
+    /// cancelled or when none is installed.
+    static std::optional<std::uint32_t> AskColour(std::uint32_t start);
 
     // ---- Coordinates ------------------------------------------------------------
     /// The chart point under a screen point: the bar and the position inside

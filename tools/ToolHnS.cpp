@@ -43,6 +43,27 @@ const char* ToolHnS::LabelOf(int slot) {
     }
 }
 
+std::uint32_t ToolHnS::ChooseBackgroundColor() {
+    // The neckline's dialog; a cancelled one changes neither the neckline nor the pattern.
+    const std::optional<std::uint32_t> chosen = AskColour(neckline_->GetStyle().background.color);
+    if (!chosen) return 0xFFFFFF;
+    orva::settings::ToolStyle neck = neckline_->GetStyle();
+    neck.background.color = *chosen;
+    neckline_->SetStyle(neck);
+    style_.background.color = *chosen;
+    return *chosen;
+}
+
+std::uint32_t ToolHnS::ChooseForegroundColor() {
+    const std::optional<std::uint32_t> chosen = AskColour(neckline_->GetStyle().foreground.color);
+    if (!chosen) return 0xFFFFFF;
+    orva::settings::ToolStyle neck = neckline_->GetStyle();
+    neck.foreground.color = *chosen;
+    neckline_->SetStyle(neck);
+    style_.foreground.color = *chosen;
+    return *chosen;
+}
+
 void ToolHnS::SetOwner(ToolChart* owner) {
     ToolLineMulti::SetOwner(owner);
     neckline_->SetOwner(owner);

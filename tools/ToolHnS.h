@@ -23,6 +23,10 @@ public:
     static constexpr int kNecklineEnd0 = 5, kNecklineEnd1 = 6;
 
     void SetOwner(ToolChart* owner) override;
+    /// The neckline's colour dialog on its background (foreground) pen; the
+    /// colour chosen also becomes the pattern's background (foreground) pen colour.
+    std::uint32_t ChooseBackgroundColor() override;
+    std::uint32_t ChooseForegroundColor() override;
     void Draw(DrawSurface& dc) override;
     /// Stores a point in chart coordinates; storing the right trough also
     /// places the neckline as a click there does: its end 1 at the left

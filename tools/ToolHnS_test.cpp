@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
 #include "tools/ToolArchive.h"
@@ -288,6 +290,56 @@ TEST_F(ToolHnSTest, BinaryRecordIsThePolylinesThenTheNecklines) {
         EXPECT_EQ(loaded.Neckline().GetHandlesPlaced(), 2) << k.name;
         EXPECT_FALSE(loaded.IsSelected()) << k.name;
     }
+}
+
+// The colour dialogs: a plain tool's dialog edits its own pen; a pattern's
+// edits the neckline's pen and gives the pattern's pen the same colour; a
+// cancelled dialog changes nothing and answers white.
+TEST_F(ToolHnSTest, TheColourDialogsGoThroughTheNeckline) {
+    struct Case {
+        const char* name;
+        bool background;                   ///< the background pen's dialog, else the foreground's
+        std::optional<std::uint32_t> pick;  ///< the user's answer (none: cancel)
+    };
+    const Case cases[] = {{"background picked", true, 0x123456u},
+                          {"foreground picked", false, 0x00AA00u},
+                          {"background cancelled", true, std::nullopt},
+                          {"foreground cancelled", false, std::nullopt}};
+    for (const Case& c : cases) {
+        std::uint32_t asked = 0;
+        Tool::SetColourAsker([&](std::uint32_t start) {
+            asked = start;
+            return c.pick;
+        });
+        ToolHnS hns(&chart_);
+        orva::settings::ToolStyle neck = hns.Neckline().GetStyle();
+        neck.background.color = 0x010101;
+        neck.foreground.color = 0x020202;
+        hns.Neckline().SetStyle(neck);
+        const orva::settings::ToolStyle pattern = hns.GetStyle();
+        const std::uint32_t answer = c.background ? hns.ChooseBackgroundColor() : hns.ChooseForegroundColor();
+        EXPECT_EQ(asked, c.background ? 0x010101u : 0x020202u) << c.name << ": the dialog starts from the neckline's";
+        const auto& neckPen = c.background ? hns.Neckline().GetStyle().background : hns.Neckline().GetStyle().foreground;
+        const auto& ownPen = c.background ? hns.GetStyle().background : hns.GetStyle().foreground;
+        const auto& ownBefore = c.background ? pattern.background : pattern.foreground;
+        if (c.pick) {
+            EXPECT_EQ(answer, *c.pick) << c.name;
+            EXPECT_EQ(neckPen.color, *c.pick) << c.name;
+            EXPECT_EQ(ownPen.color, *c.pick) << c.name << ": the pattern's pen takes it too";
+        } else {
+            EXPECT_EQ(answer, 0xFFFFFFu) << c.name;
+            EXPECT_EQ(neckPen.color, c.background ? 0x010101u : 0x020202u) << c.name;
+            EXPECT_EQ(ownPen.color, ownBefore.color) << c.name;
+        }
+        // A plain line's dialog edits its own pen.
+        ToolLine2 line(&chart_);
+        const std::uint32_t before = line.GetStyle().foreground.color;
+        EXPECT_EQ(line.ChooseForegroundColor(), c.pick.value_or(0xFFFFFFu)) << c.name;
+        EXPECT_EQ(line.GetStyle().foreground.color, c.pick.value_or(before)) << c.name;
+    }
+    Tool::SetColourAsker({});
+    ToolHnS hns(&chart_);
+    EXPECT_EQ(hns.ChooseForegroundColor(), 0xFFFFFFu) << "without a dialog nothing is chosen";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/event.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "chartview/wx/OverlayImageCheck.h"
 #include "chartview/wx/ToolImageCheck.h"
 #include "chartview/wx/PanelImageCheck.h"
+#include "chartview/wx/TextOptionsDialog.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "platform/Utf8.h"
@@ -593,7 +595,15 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
         Mouse(wxEVT_LEFT_UP, p);
     }
     Paint();
-    drag(tooltype::kText, at(0.7, 0.2), at(0.9, 0.35));
+    {
+        // The text block asks for its text as it is placed.
+        TextOptionsDriver answer([](TextOptionsDialog& d) {
+            d.TextBox()->ChangeValue("Note");
+            TextOptionsDriver::Press(d, wxID_OK);
+        });
+        drag(tooltype::kText, at(0.7, 0.2), at(0.9, 0.35));
+        Check(answer.Acted(), "the text block placed asks for its text in its options dialog", "no dialog");
+    }
     doc->SetActiveToolKind(0);
     // The account's order markers stand beside the drawing tools.
     std::multiset<int> kinds;

@@ -16,6 +16,7 @@
 #include "chartview/wx/ChartImageCheck.h"
 #include "chartview/wx/ChartView.h"
 #include "chartview/wx/ChartViewDrive.h"
+#include "chartview/wx/TextOptionsDialog.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/ContractKey.h"
@@ -24,6 +25,7 @@
 #include "sampledata/SampleBook.h"
 #include "sampledata/SampleDatabaseTesting.h"
 #include "testsupport/FakePrompter.h"
+#include "tools/ToolText.h"
 
 namespace orva::chartview {
 namespace {
@@ -111,7 +113,11 @@ TEST_F(SampleChartViewTest, DrivenAsAUserWouldEveryStepAnswers) {
     ASSERT_TRUE(doc_.OpenBookFile(path)) << path;
     orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
     ASSERT_NE(chart, nullptr);
+    // The text block placed asks for its text in the program's dialog.
+    InstallToolDialogs();
     const DriveReport report = DriveChartView(*view_);
+    orva::tools::ToolText::SetEditor({});
+    orva::tools::Tool::SetColourAsker({});
     std::string steps;
     for (const std::string& s : report.steps) steps += "\n  ok: " + s;
     for (const std::string& f : report.failures) steps += "\n  FAILED: " + f;

@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 
 #include "chartview/wx/OpenUrl.h"
+#include "prefs/wx/FlagPageWindow.h"
 #include "prefs/wx/HostPanel.h"
 #include "prefs/wx/TablePage.h"
 
@@ -68,6 +69,9 @@ bool PrefsTab::CreatePageWindow(int page) {
         case kChartPage: w = chartPage_ = new TablePage(area_, model_->ChartPage()); break;
         case kIndicatorHostPage: w = indicatorPanel_; break;
         case kOverlayHostPage: w = overlayPanel_; break;
+        case kFlagPage:
+            w = flagWindow_ = new FlagPageWindow(area_, model_->Flags(), [this] { model_->OnToolHelp(kFlagPage); });
+            break;
         default:
             if (PageModel* engine = model_->ToolTableModel(page)) {
                 // A tool page: its Help button over the table of its controls.
@@ -119,6 +123,7 @@ void PrefsTab::LayoutPages() { area_->Layout(); }
 void PrefsTab::PageLoaded(int page) {
     if (page == kChartPage && chartPage_ != nullptr) chartPage_->ShowState();
     if (TablePage* table = ToolTable(page)) table->ShowState();
+    if (page == kFlagPage && flagWindow_ != nullptr) flagWindow_->ShowState();
 }
 
 void PrefsTab::OpenUrl(const std::string& address) { orva::chartview::OpenUrl(address); }

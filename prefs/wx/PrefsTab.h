@@ -20,6 +20,7 @@ namespace orva::prefs {
 
 class HostPanel;
 class TablePage;
+class FlagPageWindow;
 
 class PrefsTab : public wxPanel, public PrefsTabWindow, public orva::panel::PanelTab {
 public:
@@ -39,6 +40,8 @@ public:
     TablePage* IndicatorPage(int kind) const;
     /// The table of a drawing-tool or order-marker page (null for a page not built as a table).
     TablePage* ToolTable(int page) const;
+    /// The stamp tool's page (null until created).
+    FlagPageWindow* FlagWindow() const { return flagWindow_; }
 
     // PrefsTabWindow
     bool CreatePageWindow(int page) override;
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<PrefsTabModel> model_;
     std::map<int, wxWindow*> pages_;
     std::map<int, TablePage*> toolTables_;
+    FlagPageWindow* flagWindow_ = nullptr;
     bool created_ = false;
 };
 

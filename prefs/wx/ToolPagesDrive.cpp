@@ -2,14 +2,20 @@
 
 #include <wx/app.h>
 #include <wx/combo.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/button.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 #include <string>
 
 #include "chart/OrvaChart.h"
 #include "chartview/wx/ChartView.h"
+#include "chartview/wx/TextOptionsDialog.h"
 #include "chartview/wx/ToolImageCheck.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
@@ -18,9 +24,13 @@
 #include "panel/wx/ControlPanel.h"
 #include "prefs/PrefsTabModel.h"
 #include "prefs/ToolPages.h"
+#include "prefs/wx/FlagPageWindow.h"
 #include "prefs/wx/PrefsTab.h"
 #include "prefs/wx/TablePage.h"
 #include "tools/Tool.h"
+#include "tools/ToolStamp.h"
+#include "tools/ToolText.h"
+#include "platform/Utf8.h"
 
 namespace orva::prefs {
 
@@ -101,6 +111,80 @@ bool ToolDrivePress(chartview::ChartView& view, orva::chart::OrvaChart& chart, o
     return tool.IsSelected();
 }
 
+/// The text tool's options dialog: OK with a new text changes the tool and
+/// modifies the book; OK with nothing changed and Cancel leave both as they were.
+void ToolDriveTextOptions(document::COrvaDoc& doc, orva::tools::ToolText& tool,
+                          const std::function<bool(bool, const std::string&, const std::string&)>& check) {
+    struct Case {
+        const char* step;
+        const wchar_t* append;  ///< typed at the end of the text (null: nothing)
+        int button;
+        bool changes;
+    };
+    const Case cases[] = {{"OK with a new text changes the text tool and modifies the book", L" (edited)", wxID_OK, true},
+                          {"OK with nothing changed leaves the book unmodified", nullptr, wxID_OK, false},
+                          {"Cancel leaves the text tool as it was", L" (dropped)", wxID_CANCEL, false}};
+    for (const Case& c : cases) {
+        doc.SetModifiedFlag(false);
+        const std::string before = tool.GetContents();
+        chartview::TextOptionsDriver driver([&](chartview::TextOptionsDialog& d) {
+            if (c.append != nullptr) d.TextBox()->AppendText(c.append);
+            chartview::TextOptionsDriver::Press(d, c.button);
+        });
+        tool.EditProperties();
+        const std::string after = tool.GetContents();
+        const bool changed = after != before;
+        check(driver.Acted() && changed == c.changes && doc.IsModified() == c.changes &&
+                  (!c.changes || after == before + orva::platform::WideToUtf8(c.append)),
+              c.step, "text \"" + after + "\", book " + (doc.IsModified() ? "modified" : "unmodified"));
+    }
+    doc.SetModifiedFlag(false);
+}
+
+/// The stamp's page: a picture imported through "Import Image..." is listed,
+/// and picked there it is the pressed stamp's picture, painted on the chart.
+void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart::OrvaChart& chart,
+                       orva::tools::ToolStamp& stamp,
+                       const std::function<bool(bool, const std::string&, const std::string&)>& check) {
+    // A picture of a colour no chart shows, beside the flags folder.
+    const std::filesystem::path picture = orva::tools::ToolStamp::FlagsFolder().parent_path() / "drive-flag.png";
+    wxImage image(24, 24);
+    image.SetRGB(wxRect(0, 0, 24, 24), 20, 200, 60);
+    if (!check(image.SaveFile(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_PNG), "a picture to import is written",
+               picture.string()))
+        return;
+    if (!check(ToolDrivePress(view, chart, stamp) && prefs.Model().CurrentPage() == kFlagPage &&
+                   prefs.FlagWindow() != nullptr && prefs.FlagWindow()->IsShownOnScreen(),
+               "a press on the stamp shows the flag page", "page " + std::to_string(prefs.Model().CurrentPage())))
+        return;
+    FlagPageWindow& page = *prefs.FlagWindow();
+    page.SetFileChooser([&](wxWindow*) { return picture; });
+    wxCommandEvent import(wxEVT_BUTTON, page.ImportButton()->GetId());
+    import.SetEventObject(page.ImportButton());
+    page.ImportButton()->GetEventHandler()->ProcessEvent(import);
+    ToolDrivePump();
+    const int item = page.List()->FindString("drive-flag.png", true);
+    if (!check(item != wxNOT_FOUND, "an imported picture is listed on the flag page",
+               std::to_string(page.List()->GetCount()) + " pictures listed"))
+        return;
+    const wxImage before = view.CaptureImage();
+    page.List()->SetSelection(item);
+    wxCommandEvent picked(wxEVT_LISTBOX, page.List()->GetId());
+    picked.SetEventObject(page.List());
+    picked.SetInt(item);
+    page.List()->GetEventHandler()->ProcessEvent(picked);
+    ToolDrivePump();
+    const wxImage after = view.CaptureImage();
+    const auto& area = view.GetGeometry().zones.priceAreaRect;
+    const std::uint32_t green = 20 | (200 << 8) | (60 << 16);
+    const long had = ToolDriveCounts(before, {green}, area).front();
+    const long has = ToolDriveCounts(after, {green}, area).front();
+    check(stamp.GetPicturePath() == orva::tools::ToolStamp::FlagsFolder() / "drive-flag.png" &&
+              stamp.IsPictureFromFile() && has >= had + 100,
+          "a picture picked on the flag page is the stamp's, painted on the chart",
+          stamp.GetPicturePath().string() + ", " + std::to_string(has - had) + " more pixels of it");
+}
+
 }  // namespace
 
 chartview::DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
@@ -171,6 +255,17 @@ chartview::DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document
                   std::to_string(fresh) + ", " + std::to_string(has - had) + " more pixels of it");
     }
     check(kinds.size() >= 20, "every drawing tool with a page was driven", std::to_string(kinds.size()) + " kinds");
+    for (const auto& owned : chart->GetTools())
+        if (auto* text = dynamic_cast<orva::tools::ToolText*>(owned.get())) {
+            ToolDriveTextOptions(doc, *text, check);
+            break;
+        }
+    view.CaptureImage();
+    for (const auto& owned : chart->GetTools())
+        if (auto* stamp = dynamic_cast<orva::tools::ToolStamp*>(owned.get())) {
+            ToolDriveFlagPage(*prefs, view, *chart, *stamp, check);
+            break;
+        }
     return report;
 }
 

@@ -1,0 +1,150 @@
+#include "prefs/FlagPage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <system_error>
+
+#include "chart/OrvaChart.h"
+#include "platform/Utf8.h"
+#include "prefs/PageServices.h"
+#include "prefs/ToolPageFrame.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
+#include "tools/ToolStamp.h"
+
+namespace orva::prefs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFlagPageTypes[] = {orva::tools::tooltype::kStamp};
+constexpr std::string_view kFlagPictureEndings = ".BMP.RLE.DIB.GIF.JPG.JPEG.WMF.EMF.PNG";
+
+}  // namespace
+
+bool FlagPage::IsPictureName(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string tail(name.substr(name.size() - 4));
+    for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return kFlagPictureEndings.find(tail) != std::string_view::npos;
+}
+
+std::vector<fs::path> FlagPage::PictureFiles(const fs::path& folder) {
+    std::vector<fs::path> out;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        if (IsPictureName(it->path().filename().string())) out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+fs::path FlagPage::Import(const fs::path& source, const fs::path& folder) {
+    // Only the file's own name goes into the folder: no folder part of it can lead elsewhere.
+    const fs::path name = source.filename();
+    if (name.empty() || name == "." || name == ".." || folder.empty()) return {};
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const fs::path target = folder / name;
+    if (fs::equivalent(source, target, error)) return target;
+    error.clear();
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+    return error ? fs::path() : target;
+}
+
+orva::tools::ToolStamp* FlagPage::Target() const {
+    const ToolTarget t = FindToolTarget(services_.TargetChart(), kFlagPageTypes, services_.DrawingState(), false);
+    return t.kind == ToolTarget::Kind::Tool ? dynamic_cast<orva::tools::ToolStamp*>(t.tool) : nullptr;
+}
+
+void FlagPage::Reload() {
+    flagPath_ = orva::tools::ToolStamp::FlagsFolder();
+    entries_ = PictureFiles(flagPath_);
+    selection_ = -1;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i] == flagPath_) selection_ = static_cast<int>(i);
+}
+
+void FlagPage::LoadControls() {
+    const orva::tools::ToolStamp* stamp = Target();
+    if (stamp == nullptr) return;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i] == stamp->GetPicturePath()) {
+            selection_ = static_cast<int>(i);
+            return;
+        }
+}
+
+void FlagPage::Click(int index) {
+    orva::tools::ToolStamp* stamp = Target();
+    if (stamp == nullptr) return;
+    selection_ = index >= 0 && index < static_cast<int>(entries_.size()) ? index : -1;
+    flagPath_ = selection_ >= 0 ? entries_[static_cast<std::size_t>(selection_)] : fs::path();
+    if (flagPath_.empty()) return;
+    stamp->SetPicturePath(flagPath_);
+    stamp->LoadPicture();
+    services_.Hint(pagehint::kRedraw);
+}
+
+bool FlagPage::ImportPicture(const fs::path& source) {
+    const bool copied = !Import(source, orva::tools::ToolStamp::FlagsFolder()).empty();
+    Reload();
+    return copied;
+}
+
+void FlagPage::OnQvnDefaults() {
+    orva::tools::ToolStamp* stamp = Target();
+    if (stamp == nullptr) return;
+    stamp->LoadFactoryDefaults();
+    stamp->SetDefaultFlagFile();
+    stamp->LoadPicture();
+    LoadControls();
+    services_.Hint(pagehint::kRedraw);
+}
+
+void FlagPage::OnMyDefaults() {
+    orva::tools::ToolStamp* stamp = Target();
+    if (stamp == nullptr) return;
+    std::wstring path;
+    orva::settings::GetProgValString(orva::settings::setting::TOOL_PATH, path);
+    flagPath_ = fs::path(orva::platform::WideToUtf8(path));
+    if (flagPath_.empty()) return;
+    stamp->SetPicturePath(flagPath_);
+    stamp->LoadPicture();
+    LoadControls();
+    services_.Hint(pagehint::kRedraw);
+}
+
+void FlagPage::OnSaveAsMyDefault() {
+    if (Target() == nullptr) return;
+    flagPath_ = selection_ >= 0 ? entries_[static_cast<std::size_t>(selection_)] : fs::path();
+    // The whole path is kept, however long.
+    orva::settings::SetProgValString(orva::settings::setting::TOOL_PATH,
+                                     orva::platform::Utf8ToWide(flagPath_.string()));
+}
+
+void FlagPage::OnApplyToAllCharts() {
+    orva::tools::ToolStamp* source = Target();
+    if (source == nullptr) return;
+    for (orva::chart::OrvaChart* chart : services_.BookCharts()) {
+        if (chart == nullptr) continue;
+        for (const auto& tool : chart->GetTools()) {
+            auto* stamp = dynamic_cast<orva::tools::ToolStamp*>(tool.get());
+            if (stamp == nullptr || stamp == source) continue;
+            orva::settings::ToolStyle copy = source->GetStyle();
+            const orva::settings::ToolStyle& kept = stamp->GetStyle();
+            copy.optional[2] = kept.optional[2];
+            copy.optional[3] = kept.optional[3];
+            copy.finalWord = kept.finalWord;
+            stamp->SetStyle(copy);
+            stamp->SetPicturePath(source->GetPicturePath());
+            stamp->LoadPicture();
+        }
+    }
+    services_.Hint(pagehint::kRedraw);
+}
+
+}  // namespace orva::prefs
