@@ -102,7 +102,8 @@ void TablePage::AddControl(const PageRow& row, wxWindow* parent, wxSizer* line) 
             w = button;
             break;
         }
-        case Control::EditCombo: {
+        case Control::EditCombo:
+        case Control::FontSize: {
             wxArrayString items;
             for (std::wstring_view item : row.items) items.Add(TableText(item));
             auto* combo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
@@ -177,20 +178,6 @@ void TablePage::AddControl(const PageRow& row, wxWindow* parent, wxSizer* line) 
                 AfterChange();
             });
             w = choice;
-            break;
-        }
-        case Control::FontSize: {
-            wxArrayString items;
-            for (std::wstring_view item : row.items) items.Add(TableText(item));
-            auto* combo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                         wxSize(FromDIP(60), -1), items, wxCB_DROPDOWN);
-            combo->Bind(wxEVT_COMBOBOX, [this, id, combo](wxCommandEvent&) {
-                if (showing_) return;
-                engine_.Select(id, combo->GetSelection());
-                AfterChange();
-            });
-            combo->Bind(wxEVT_TEXT, [this, id, combo](wxCommandEvent&) { UserTyped(id, combo->GetValue()); });
-            w = combo;
             break;
         }
         case Control::Colour: {
