@@ -10,21 +10,15 @@
 #include "document/FakeBookChart.h"
 #include "platform/UiHost.h"
 #include "testsupport/ScopedGlobal.h"
+#include "testsupport/FakeUiHost.h"
 
 namespace orva::document {
 namespace {
 
-class FakeHost : public orva::platform::UiHost {
-public:
-    void PumpMessages() override {}
-    bool HasMainWindow() const override { return mainWindow; }
-    bool mainWindow = false;
-};
-
 TEST(ActiveDocument, OnlyWhileTheMainWindowExistsAndOnlyOnItsThread) {
     test::FakeChartFactory factory;
     COrvaDoc doc(factory);
-    FakeHost host;
+    orva::test::FakeUiHost host;
     orva::test::ScopedGlobal installedHost(&orva::platform::SetUiHost, &host);
     orva::test::ScopedGlobal installedDoc(&SetActiveChartDoc, nullptr);
 

@@ -13,6 +13,7 @@
 #include "chart/ChartTestFixtures.h"
 #include "document/COrvaDoc.h"
 #include "document/FakeBookChart.h"
+#include "document/GeneratedChartFactory.h"
 #include "document/OrvaBookChart.h"
 #include "tools/ToolOrderMarker.h"
 #include "trading/AccountAutopilotOrders.h"
@@ -26,26 +27,7 @@ constexpr int kBars = 10;
 constexpr int kVolumeByPrice = 38;
 
 /// Real charts: every contract gets ten generated daily bars.
-class RealChartFactory : public BookChartFactory {
-public:
-    std::unique_ptr<BookChart> FromBlock(const std::string& blockText, int version) override {
-        return OrvaBookChartFactory().FromBlock(blockText, version);
-    }
-    bool IsUsableBlock(const std::string& blockText) const override {
-        return OrvaBookChartFactory().IsUsableBlock(blockText);
-    }
-    std::unique_ptr<BookChart> ForContract(const orva::marketdata::ContractKey& key) override {
-        auto& month = *months_.emplace_back(std::make_unique<orva::chart::test::MonthFixture>());
-        month.AddWeekdayBars(kBars);
-        auto chart = std::make_unique<orva::chart::OrvaChart>();
-        month.BindTo(*chart);
-        chart->contractKey = key;
-        return std::make_unique<OrvaBookChart>(std::move(chart));
-    }
-
-private:
-    std::vector<std::unique_ptr<orva::chart::test::MonthFixture>> months_;  // outlive the charts
-};
+using RealChartFactory = test::GeneratedChartFactory;
 
 /// What the tests read and set on a real chart.
 struct OnRealChart {

@@ -19,6 +19,7 @@
 #include "testsupport/FakePrompter.h"
 #include "testsupport/ScopedGlobal.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/FakeUiHost.h"
 
 namespace orva::indicators {
 namespace {
@@ -70,11 +71,7 @@ public:
 
 /// A main window for the posted messages, with a prompter recording them.
 struct MessageCapture {
-    struct Host : platform::UiHost {
-        void PumpMessages() override {}
-        bool HasMainWindow() const override { return mainWindow; }
-        bool mainWindow = true;
-    } host;
+    orva::test::FakeUiHost host;
     orva::test::ScopedGlobal installed{&platform::SetUiHost, &host};
     orva::test::FakePrompter prompter;
 };

@@ -6,6 +6,7 @@
 #include "platform/UiHost.h"
 #include "testsupport/FakePrompter.h"
 #include "testsupport/ScopedGlobal.h"
+#include "testsupport/FakeUiHost.h"
 
 namespace orva::platform {
 namespace {
@@ -49,18 +50,11 @@ TEST(Prompt, TheInstalledPrompterGetsTheRequestAndGivesTheAnswer) {
     EXPECT_EQ(asked[1].owner, PromptOwner::None);
 }
 
-class CountingHost : public UiHost {
-public:
-    void PumpMessages() override { ++pumps; }
-    bool HasMainWindow() const override { return true; }
-    int pumps = 0;
-};
-
 TEST(UiHost, PumpAndMainWindowGoThroughTheInstalledHost) {
     test::ScopedGlobal noHost(&SetUiHost, nullptr);
     PumpMessages();  // nothing installed: nothing happens
     EXPECT_FALSE(HasMainWindow());
-    CountingHost host;
+    test::FakeUiHost host;
     SetUiHost(&host);
     PumpMessages();
     PumpMessages();
@@ -69,11 +63,8 @@ TEST(UiHost, PumpAndMainWindowGoThroughTheInstalledHost) {
 }
 
 TEST(Prompt, PostedBoxesNeedAMainWindow) {
-    struct Host : UiHost {
-        void PumpMessages() override {}
-        bool HasMainWindow() const override { return mainWindow; }
-        bool mainWindow = false;
-    } host;
+    test::FakeUiHost host;
+    host.mainWindow = false;
     test::ScopedGlobal installed(&SetUiHost, &host);
     test::FakePrompter fake;
     PostMessageBox(ThreadMessage(L"Seasonal Error", L"too short"));

@@ -23,10 +23,12 @@ void BookPageServices::Invalidate(orva::chart::OrvaChart& chart, int seriesId) {
 
 void BookPageServices::MarkAutopilot(orva::chart::OrvaChart& chart) {
     // The engine marks its results stale only while it recalculates on its
-    // own; the account then places the chart's order markers again.
-    if (chart.autopilot.MarkDirty(false)) {
-        if (document::COrvaDoc* doc = document::GetActiveChartDoc()) doc->UpdateAllViews(pagehint::kRepaintAll);
-    }
+    // own; for the current chart the account then places the chart's order
+    // markers again, so the stale run's orders leave the chart.
+    document::COrvaDoc* doc = document::GetActiveChartDoc();
+    const bool current = doc != nullptr && document::ActiveChartObject() == &chart;
+    const bool marked = current ? doc->MarkAutopilotDirty(false) : chart.autopilot.MarkDirty(false);
+    if (marked && doc != nullptr) doc->UpdateAllViews(pagehint::kRepaintAll);
     if (hooks_.refreshAutopilot) hooks_.refreshAutopilot();
 }
 

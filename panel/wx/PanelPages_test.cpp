@@ -26,16 +26,10 @@
 #include "sampledata/SampleDatabaseTesting.h"
 #include "testsupport/FakePrompter.h"
 #include "testsupport/ScopedGlobal.h"
+#include "testsupport/FakeUiHost.h"
 
 namespace orva::panel {
 namespace {
-
-/// The program's main window exists: the active book is handed out.
-class MainWindowHost : public platform::UiHost {
-public:
-    void PumpMessages() override {}
-    bool HasMainWindow() const override { return true; }
-};
 
 class PagesOnSampleBook : public testing::Test {
 protected:
@@ -56,7 +50,7 @@ protected:
     }
 
     platform::ScopedMemoryRegistry registry_;
-    MainWindowHost host_;
+    orva::test::FakeUiHost host_;  // the main window exists: the active book is handed out
     orva::test::ScopedGlobal installedHost_{&platform::SetUiHost, &host_};
     orva::test::FakePrompter prompter_;
     document::COrvaDoc doc_;
