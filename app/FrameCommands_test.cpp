@@ -13,12 +13,23 @@
 #include "app/Playback.h"
 #include "app/StartupDialogs.h"
 #include "app/Toolbars.h"
+#include "chartview/ChartViewController.h"
+#include "chartview/ChartViewRenderer.h"
+#include "document/ActiveDocument.h"
 #include "document/DocTesting.h"
+#include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
+#include "platform/UiHost.h"
+#include "prefs/PageEngine.h"
+#include "prefs/PageServices.h"
+#include "prefs/PrefsTabModel.h"
+#include "prefs/ToolPages.h"
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/ScopedGlobal.h"
 #include "tools/Tool.h"
+#include "tools/ToolFactory.h"
 #include "trading/FuturesOrder.h"
 #include "trading/OrvaAccount.h"
 
@@ -128,6 +139,77 @@ TEST_F(FrameCommandsTest, ChoosingAToolTakesItsTypesLookForTheNextTool) {
         EXPECT_EQ(doc_.GetCurrentToolStyle(), c.style) << c.name;
     }
     EXPECT_NE(saved, rectangleFactory) << "the two looks must differ for the cases to tell them apart";
+}
+
+/// A user interface whose main window exists (the active book is reached only then).
+class PickedToolUiHost : public orva::platform::UiHost {
+public:
+    void PumpMessages() override {}
+    bool HasMainWindow() const override { return true; }
+};
+
+// Picking a tool with the command makes its settings page edit the look the
+// book keeps for the next tool of the type: a line drawn next with the mouse
+// takes the colour picked on the page, a line already on the chart keeps its own.
+TEST_F(FrameCommandsTest, APickedToolsPageEditsTheNextToolOfItsType) {
+    AddChart();
+    PickedToolUiHost host;
+    orva::test::ScopedGlobal installedHost(&orva::platform::SetUiHost, &host);
+    orva::test::ScopedGlobal active(&orva::document::SetActiveChartDoc, &doc_);
+    orva::chartview::ChartViewRenderer renderer;
+    orva::chartview::ChartViewController controller(renderer);
+    controller.SetDocument(&doc_);
+    orva::prefs::BookPageServices services(
+        {.drawingState = [&] {
+            return orva::prefs::DocumentDrawingState(&doc_, controller.Placement().Placing());
+        }});
+    constexpr int kLineType = 35;
+    const int page = orva::prefs::PrefsPageForTool(kLineType);
+    const orva::prefs::PageDef* def = orva::prefs::ToolPageDef(page);
+    ASSERT_NE(def, nullptr);
+    orva::prefs::PageEngine engine(*def, services);
+
+    orva::tools::Tool* placed = chart_->AddTool(orva::tools::MakeTool(chart_, kLineType));
+    placed->SetSelected(false);
+    const std::uint32_t placedColour = placed->GetStyle().foreground.color;
+    orva::settings::ToolStyle saved;
+    settings::GetProgDefaultToolStyle(orva::tools::Tool::CommandIdOfType(kLineType), saved);
+    saved.foreground.width = {3, 0};
+    settings::SetProgValToolStyle(orva::tools::Tool::CommandIdOfType(kLineType), saved);
+
+    // Before the pick the page has no target and writes nowhere.
+    EXPECT_EQ(engine.FindTarget().kind, orva::prefs::ToolTarget::Kind::None);
+    placed->SetSelected(true);
+    ASSERT_TRUE(commands_.Run(32873, &doc_));
+    EXPECT_FALSE(placed->IsSelected()) << "picking a tool unselects the chart's tools";
+    ASSERT_EQ(engine.FindTarget().kind, orva::prefs::ToolTarget::Kind::Template);
+    engine.LoadControls();
+    EXPECT_EQ(engine.State(orva::prefs::toolctl::kLineColour).colour, saved.foreground.color)
+        << "the page shows the user's look of the type";
+    const std::uint32_t picked = saved.foreground.color == 0x3366CCu ? 0xCC6633u : 0x3366CCu;
+    ASSERT_NE(picked, placedColour);
+    engine.Pick(orva::prefs::toolctl::kLineColour, picked);
+    EXPECT_EQ(doc_.GetCurrentToolStyle().foreground.color, picked);
+    EXPECT_EQ(placed->GetStyle().foreground.color, placedColour) << "a placed line keeps its colour";
+
+    // The next line drawn with the mouse takes the edited look whole.
+    orva::platform::RecordingSurface surface;
+    renderer.Paint(surface, &doc_, {0, 0, 800, 600});
+    const orva::chartview::ChartViewGeometry& g = renderer.Geometry();
+    const orva::platform::Rect area = g.zones.priceAreaRect;
+    const orva::platform::Point a{g.BarX(g.drawStart + 5), area.top + 40};
+    const orva::platform::Point b{g.BarX(g.drawStart + 20), area.top + 120};
+    controller.LeftDown(a, {});
+    controller.MouseMove(b, {}, true);
+    ASSERT_NE(controller.Placement().Placing(), nullptr);
+    EXPECT_EQ(engine.FindTarget().tool, controller.Placement().Placing()) << "while drawn the page edits the line";
+    controller.LeftUp(b);
+    ASSERT_EQ(chart_->GetTools().size(), 2u);
+    const orva::tools::Tool& drawn = *chart_->GetTools().front();
+    EXPECT_NE(&drawn, placed);
+    EXPECT_EQ(drawn.GetStyle().foreground.color, picked);
+    EXPECT_EQ(drawn.GetStyle().foreground.width.x, 3) << "the rest of the user's look comes along";
+    EXPECT_EQ(placed->GetStyle().foreground.color, placedColour);
 }
 
 TEST_F(FrameCommandsTest, ChoosingAToolWithoutAChartOnlyStoresIt) {

@@ -323,7 +323,15 @@ bool CMainFrame::CreateClient() {
              [this] {
                  if (orva::chartview::ChartView* view = GetChartView()) view->RecalcAxisWidth();
              },
-         .searchProgress = orva::prefs::ShowSearchProgress});
+         .searchProgress = orva::prefs::ShowSearchProgress,
+         // The tool pages edit the tool being placed, else the look the
+         // next tool of the picked type takes.
+         .drawingState =
+             [this] {
+                 orva::chartview::ChartView* view = GetChartView();
+                 return orva::prefs::DocumentDrawingState(
+                     &doc_, view != nullptr ? view->Controller().Placement().Placing() : nullptr);
+             }});
     link.prefsPage = [](wxWindow* parent, orva::panel::PanelTab*& tab) -> wxWindow* {
         auto* prefs = new orva::prefs::PrefsTab(parent, orva::prefs::ProgramPageServices(),
                                                 [](const char* text) { ReportSplashStep(text); });

@@ -171,6 +171,9 @@ public:
     /// copies it into a tool of that type that it creates.
     const orva::settings::ToolStyle& GetCurrentToolStyle() const { return currentToolStyle_; }
     int GetCurrentToolStyleType() const { return currentToolStyleType_; }
+    /// The same look, for the tool settings pages to edit while its type is
+    /// picked (the chart window copies it as it stands when the tool is placed).
+    orva::settings::ToolStyle& EditCurrentToolStyle() { return currentToolStyle_; }
     void SetCurrentToolStyle(int toolType, const orva::settings::ToolStyle& style) {
         currentToolStyleType_ = toolType;
         currentToolStyle_ = style;

@@ -67,6 +67,18 @@ void BookPageServices::Report(const std::wstring& text) {
     platform::ShowMessageBox(text, L"Q-Calc", platform::kMbOk);
 }
 
+ToolDrawingState DocumentDrawingState(document::COrvaDoc* doc, orva::tools::Tool* placing) {
+    ToolDrawingState state;
+    if (doc == nullptr) return state;
+    state.beingDrawn = placing != nullptr ? placing : doc->GetPendingTool();
+    const int kind = doc->GetActiveToolKind();
+    state.drawingType = kind == 0 ? -1 : kind;
+    // The look was filled when its type was picked; a type set otherwise
+    // (no look prepared for it) has no template to edit.
+    if (kind != 0 && doc->GetCurrentToolStyleType() == kind) state.nextStyle = &doc->EditCurrentToolStyle();
+    return state;
+}
+
 BookPageServices& ProgramPageServices() {
     static BookPageServices services;
     return services;

@@ -4,6 +4,8 @@
 
 #include "chart/OrvaChart.h"
 #include "chartview/ChartViewController.h"
+#include "document/COrvaDoc.h"
+#include "document/FakeBookChart.h"
 #include "platform/Registry.h"
 #include "prefs/PageTesting.h"
 #include "prefs/PrefsTabModel.h"
@@ -157,6 +159,85 @@ TEST_F(ToolPageFrameTest, ApplyToAllChartsCopiesTheBlock) {
     EXPECT_EQ(arrowLine->GetStyle().foreground.color, 0x0000FFu);
     EXPECT_EQ(arrowLine->GetStyle().optional, (std::array<std::int32_t, 4>{5, 6, 3, 4}));
     EXPECT_EQ(arrowLine->GetStyle().finalWord, 9);
+}
+
+// The book's drawing state as the program's page services hand it to the
+// pages: the tool the chart window is placing, else the book's pending tool,
+// else the look the book keeps for the next tool while its type is picked.
+TEST_F(ToolPageFrameTest, TargetsFromTheBooksDrawingState) {
+    using K = ToolTarget::Kind;
+    orva::document::test::FakeChartFactory factory;
+    orva::document::COrvaDoc doc(factory);
+    const int lineTypes[] = {1, 35};
+    orva::settings::ToolStyle look;
+    look.foreground.color = 0x0055AA;
+    auto placing = orva::tools::MakeTool(&chart_, 35);
+    orva::tools::Tool* rect = Add(chart_, 3);
+    struct Case {
+        const char* name;
+        int picked;     ///< the tool type picked for drawing
+        int lookType;   ///< the type the book's look was filled for
+        bool pending;   ///< the book holds a pending line
+        bool placing;   ///< the chart window is placing a line
+        bool selected;  ///< a line on the chart is selected
+        K kind;
+        const char* which;  ///< "placing", "pending", "selected" or ""
+    };
+    const Case cases[] = {
+        {"nothing picked", 0, 0, false, false, false, K::None, ""},
+        {"line picked: the book's look", 35, 35, false, false, false, K::Template, ""},
+        {"the older line type is the line page's too", 1, 1, false, false, false, K::Template, ""},
+        {"the look belongs to another type", 35, 3, false, false, false, K::None, ""},
+        {"another type picked", 3, 3, false, false, false, K::None, ""},
+        {"the pointer after a line", 0, 35, false, false, false, K::None, ""},
+        {"the book's pending line", 35, 35, true, false, false, K::Tool, "pending"},
+        {"the line the window is placing comes first", 35, 35, true, true, false, K::Tool, "placing"},
+        {"a selected line before all of them", 35, 35, true, true, true, K::Tool, "selected"},
+    };
+    for (const Case& c : cases) {
+        doc.SetActiveToolKind(c.picked);
+        doc.SetCurrentToolStyle(c.lookType, look);
+        orva::tools::Tool* pending = nullptr;
+        if (c.pending) {
+            auto tool = orva::tools::MakeTool(&chart_, 1);
+            pending = tool.get();
+            doc.SetPendingTool(std::move(tool));
+        } else {
+            doc.SetPendingTool(nullptr);
+        }
+        orva::tools::Tool* selected = c.selected ? Add(chart_, 35, true) : nullptr;
+        const ToolDrawingState state = DocumentDrawingState(&doc, c.placing ? placing.get() : nullptr);
+        const ToolTarget t = FindToolTarget(&chart_, lineTypes, state);
+        EXPECT_EQ(t.kind, c.kind) << c.name;
+        const std::string which = c.which;
+        orva::tools::Tool* expected = which == "placing"    ? placing.get()
+                                      : which == "pending"  ? pending
+                                      : which == "selected" ? selected
+                                                            : nullptr;
+        EXPECT_EQ(t.tool, expected) << c.name;
+        if (c.kind == K::Template) {
+            // The page writes into the book's own look, which the chart window copies.
+            EXPECT_EQ(t.style, &doc.EditCurrentToolStyle()) << c.name;
+            orva::settings::ToolStyle edited = TargetStyle(t);
+            EXPECT_EQ(edited.foreground.color, 0x0055AAu) << c.name;
+            edited.foreground.color = 0x00FF00;
+            SetTargetStyle(t, edited);
+            EXPECT_EQ(doc.GetCurrentToolStyle().foreground.color, 0x00FF00u) << c.name;
+        }
+        if (selected != nullptr) selected->SetSelected(false);
+    }
+    // The stamp page has no template: a picked stamp with its look is no target.
+    doc.SetPendingTool(nullptr);
+    doc.SetActiveToolKind(20);
+    doc.SetCurrentToolStyle(20, look);
+    const int stampTypes[] = {20};
+    EXPECT_EQ(FindToolTarget(&chart_, stampTypes, DocumentDrawingState(&doc), false).kind, K::None);
+    EXPECT_EQ(FindToolTarget(&chart_, stampTypes, DocumentDrawingState(&doc), true).kind, K::Template);
+    // Without a book nothing is drawn, and a selected tool still is a target.
+    rect->SetSelected(true);
+    const int rectTypes[] = {3};
+    EXPECT_EQ(FindToolTarget(&chart_, rectTypes, DocumentDrawingState(nullptr)).tool, rect);
+    EXPECT_EQ(DocumentDrawingState(nullptr).nextStyle, nullptr);
 }
 
 TEST(ToolLabelSetsTest, OddSetsUseParentheses) {

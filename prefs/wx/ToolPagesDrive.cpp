@@ -40,13 +40,13 @@ void ToolDrivePump() {
     for (int i = 0; i < 5; ++i) wxYield();
 }
 
-void ToolDriveMouse(chartview::ChartView& view, wxEventType type, orva::platform::Point p) {
+void ToolDriveMouse(chartview::ChartView& view, wxEventType type, orva::platform::Point p, bool leftHeld = false) {
     wxMouseEvent e(type);
     e.SetEventObject(&view);
     e.SetId(view.GetId());
     e.m_x = p.x;
     e.m_y = p.y;
-    e.m_leftDown = type == wxEVT_LEFT_DOWN;
+    e.m_leftDown = type == wxEVT_LEFT_DOWN || leftHeld;
     view.GetEventHandler()->ProcessEvent(e);
 }
 
@@ -109,6 +109,91 @@ bool ToolDrivePress(chartview::ChartView& view, orva::chart::OrvaChart& chart, o
     ToolDriveMouse(view, wxEVT_LEFT_UP, p);
     ToolDrivePump();
     return tool.IsSelected();
+}
+
+/// Picks in a colour list the named colour that the chart window shows least,
+/// other than those of `avoid`, as the user does (the list's selection event);
+/// `had` is how many pixels of it the price area showed before.
+std::uint32_t ToolDrivePickColour(chartview::ChartView& view, orva::panel::ColorPickerCB& picker,
+                                  const std::vector<std::uint32_t>& avoid, long& had) {
+    const wxImage before = view.CaptureImage();
+    const auto& area = view.GetGeometry().zones.priceAreaRect;
+    const orva::panel::ColorPickerModel& colours = picker.Model();
+    std::vector<std::uint32_t> candidates;
+    for (std::size_t i = 1; i < orva::panel::ColorPickerModel::ItemCount(); ++i)
+        if (std::find(avoid.begin(), avoid.end(), colours.ItemColor(i)) == avoid.end())
+            candidates.push_back(colours.ItemColor(i));
+    const std::vector<long> counts = ToolDriveCounts(before, candidates, area);
+    const auto least = std::min_element(counts.begin(), counts.end()) - counts.begin();
+    const std::uint32_t fresh = candidates[static_cast<std::size_t>(least)];
+    had = counts[static_cast<std::size_t>(least)];
+    int item = 1;
+    while (colours.ItemColor(static_cast<std::size_t>(item)) != fresh) ++item;
+    picker.SetSelection(item);
+    wxCommandEvent picked(wxEVT_COMBOBOX, picker.GetId());
+    picked.SetEventObject(&picker);
+    picked.SetInt(item);
+    picker.GetEventHandler()->ProcessEvent(picked);
+    ToolDrivePump();
+    return fresh;
+}
+
+/// A line picked with the frame's "Line" command: the tab shows the line page
+/// editing the look of the next line; a colour picked there paints the line
+/// drawn next with the mouse, and a line already on the chart keeps its colour.
+void ToolDriveTemplate(PrefsTab& prefs, chartview::ChartView& view, document::COrvaDoc& doc,
+                       orva::chart::OrvaChart& chart, const std::function<void(int)>& runCommand,
+                       const std::function<bool(bool, const std::string&, const std::string&)>& check) {
+    constexpr int kLineCommand = 32873;
+    const int lineTypes[] = {orva::tools::tooltype::kLine2, orva::tools::tooltype::kLineAR};
+    orva::tools::Tool* existing = nullptr;
+    for (const auto& owned : chart.GetTools())
+        if (std::find(std::begin(lineTypes), std::end(lineTypes), owned->GetKind()) != std::end(lineTypes))
+            existing = owned.get();
+    if (!check(existing != nullptr, "the chart holds a line", "none")) return;
+    const std::uint32_t existingColour = existing->GetStyle().foreground.color;
+    runCommand(kLineCommand);
+    ToolDrivePump();
+    const int page = PrefsPageForTool(orva::tools::tooltype::kLineAR);
+    TablePage* table = prefs.ToolTable(page);
+    auto* picker = table ? dynamic_cast<orva::panel::ColorPickerCB*>(table->ControlWindow(toolctl::kLineColour)) : nullptr;
+    const std::uint32_t look = doc.GetCurrentToolStyle().foreground.color;
+    if (!check(doc.GetActiveToolKind() == orva::tools::tooltype::kLineAR && prefs.Model().CurrentPage() == page &&
+                   table != nullptr && table->IsShownOnScreen() && picker != nullptr &&
+                   picker->GetSelectedColor() == look && !existing->IsSelected(),
+               "picking the line shows the line page with the look of the next line",
+               "tool " + std::to_string(doc.GetActiveToolKind()) + ", page " +
+                   std::to_string(prefs.Model().CurrentPage()) +
+                   (picker ? ", colour " + std::to_string(picker->GetSelectedColor()) + " for " + std::to_string(look)
+                           : std::string(", no colour list"))))
+        return;
+    long had = 0;
+    const std::uint32_t fresh = ToolDrivePickColour(view, *picker, {look, existingColour}, had);
+    if (!check(doc.GetCurrentToolStyle().foreground.color == fresh && existing->GetStyle().foreground.color == existingColour,
+               "a colour picked on the line page is the next line's", std::to_string(doc.GetCurrentToolStyle().foreground.color)))
+        return;
+    // The line drawn with the mouse, from a press to a release.
+    const auto& area = view.GetGeometry().zones.priceAreaRect;
+    const orva::platform::Point from{area.left + area.Width() / 5, area.top + area.Height() / 6};
+    const orva::platform::Point to{area.left + area.Width() / 2, area.top + area.Height() / 3};
+    const std::size_t toolsBefore = chart.GetTools().size();
+    ToolDriveMouse(view, wxEVT_MOTION, from);
+    ToolDriveMouse(view, wxEVT_LEFT_DOWN, from);
+    for (int step = 1; step <= 4; ++step)
+        ToolDriveMouse(view, wxEVT_MOTION,
+                       {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4}, true);
+    ToolDriveMouse(view, wxEVT_LEFT_UP, to);
+    ToolDrivePump();
+    const wxImage after = view.CaptureImage();
+    const long has = ToolDriveCounts(after, {fresh}, area).front();
+    orva::tools::Tool* drawn = chart.GetTools().size() == toolsBefore + 1 ? chart.GetTools().front().get() : nullptr;
+    check(drawn != nullptr && drawn->GetKind() == orva::tools::tooltype::kLineAR &&
+              drawn->GetStyle().foreground.color == fresh && has >= had + 40,
+          "the line drawn next is painted in the colour picked on its page",
+          std::to_string(chart.GetTools().size() - toolsBefore) + " new tools, " + std::to_string(has - had) +
+              " more pixels of the colour");
+    check(existing->GetStyle().foreground.color == existingColour, "the line already on the chart keeps its colour",
+          std::to_string(existing->GetStyle().foreground.color) + " for " + std::to_string(existingColour));
 }
 
 /// The text tool's options dialog: OK with a new text changes the tool and
@@ -188,7 +273,7 @@ void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart:
 }  // namespace
 
 chartview::DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
-                                      chartview::ChartView& view) {
+                                      chartview::ChartView& view, const std::function<void(int)>& runCommand) {
     chartview::DriveReport report;
     auto check = [&](bool ok, const std::string& step, const std::string& detail) {
         if (ok) report.steps.push_back(step);
@@ -228,26 +313,11 @@ chartview::DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document
 
         // The user picks another named colour of the list, the one the chart
         // shows least: the tool takes it and is painted in it.
-        const wxImage before = view.CaptureImage();
         const auto& area = view.GetGeometry().zones.priceAreaRect;
-        const orva::panel::ColorPickerModel& colours = picker->Model();
-        std::vector<std::uint32_t> candidates;
-        for (std::size_t i = 1; i < orva::panel::ColorPickerModel::ItemCount(); ++i)
-            if (colours.ItemColor(i) != old) candidates.push_back(colours.ItemColor(i));
-        const std::vector<long> counts = ToolDriveCounts(before, candidates, area);
-        const auto least = std::min_element(counts.begin(), counts.end()) - counts.begin();
-        const std::uint32_t fresh = candidates[static_cast<std::size_t>(least)];
-        int item = 1;
-        while (colours.ItemColor(static_cast<std::size_t>(item)) != fresh) ++item;
-        picker->SetSelection(item);
-        wxCommandEvent picked(wxEVT_COMBOBOX, picker->GetId());
-        picked.SetEventObject(picker);
-        picked.SetInt(item);
-        picker->GetEventHandler()->ProcessEvent(picked);
-        ToolDrivePump();
+        long had = 0;
+        const std::uint32_t fresh = ToolDrivePickColour(view, *picker, {old}, had);
         // This paint is also the next press's.
         const wxImage after = view.CaptureImage();
-        const long had = counts[static_cast<std::size_t>(least)];
         const long has = ToolDriveCounts(after, {fresh}, area).front();
         check(tool->GetStyle().foreground.color == fresh && has >= had + 10,
               "a colour picked on the " + name + " page repaints it",
@@ -266,6 +336,8 @@ chartview::DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document
             ToolDriveFlagPage(*prefs, view, *chart, *stamp, check);
             break;
         }
+    view.CaptureImage();
+    ToolDriveTemplate(*prefs, view, doc, *chart, runCommand, check);
     return report;
 }
 
