@@ -31,8 +31,8 @@ public:
 
     /// The chart's daily bars, oldest first.
     virtual std::span<const orva::marketdata::VDataRecInterval> Bars() const = 0;
-    /// One signal-flag record per bar (the loop is bounded by the shorter of the two).
-    virtual std::span<const orva::indicators::SignalFlags> Signals() const = 0;
+    /// The signal flags of every bar (the loop is bounded by the shorter of the two).
+    virtual const orva::indicators::SignalSlots& Signals() const = 0;
     /// The last bar revealed to the user.
     virtual int CurrentBar() const = 0;
     /// The bar of that date, -1 when the chart holds none.

@@ -8,7 +8,7 @@ namespace orva::autopilot {
 AutopilotChartSnapshot::AutopilotChartSnapshot(const AutopilotChart& chart, std::int32_t trailingStop,
                                                std::span<const orva::marketdata::VDataRecInterval> datesAsked)
     : bars_(chart.Bars().begin(), chart.Bars().end()),
-      signals_(chart.Signals().begin(), chart.Signals().end()),
+      signals_(chart.Signals()),
       currentBar_(chart.CurrentBar()),
       tickSizeCode_(chart.TickSizeCode()),
       pointValue_(chart.PointValue()),

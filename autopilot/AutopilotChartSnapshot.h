@@ -24,7 +24,7 @@ public:
                            std::span<const orva::marketdata::VDataRecInterval> datesAsked = {});
 
     std::span<const orva::marketdata::VDataRecInterval> Bars() const override { return bars_; }
-    std::span<const orva::indicators::SignalFlags> Signals() const override { return signals_; }
+    const orva::indicators::SignalSlots& Signals() const override { return signals_; }
     int CurrentBar() const override { return currentBar_; }
     /// The chart's answer for its own dates and the dates asked; -1 for any other.
     int FindBarByDate(const orva::marketdata::VDate& date) const override;
@@ -44,7 +44,7 @@ public:
 private:
     static constexpr std::int32_t kSystems = 28;
     std::vector<orva::marketdata::VDataRecInterval> bars_;
-    std::vector<orva::indicators::SignalFlags> signals_;
+    orva::indicators::SignalSlots signals_;
     int currentBar_ = 0;
     double tickSizeCode_ = 0.0;
     double pointValue_ = 0.0;

@@ -62,8 +62,7 @@ AutopilotSimulation::AutopilotSimulation(const AutopilotStrategy& strategy, cons
                                          AutopilotOrderSink* orders, const AutopilotBarSignals* prepared)
     : s_(strategy), in_(inputs), chart_(chart), trendChart_(trendChart), sink_(orders) {
     bars_ = chart.Bars();
-    signals_ = chart.Signals();
-    barCount_ = static_cast<int>(std::min(bars_.size(), signals_.size()));
+    barCount_ = static_cast<int>(std::min(bars_.size(), chart.Signals().size()));
     currentBar_ = std::clamp(chart.CurrentBar(), 0, std::max(0, barCount_ - 1));
     tick_ = TickFromCode(chart.TickSizeCode());
     pointValue_ = chart.PointValue();
@@ -97,7 +96,7 @@ AutopilotBarSignals AutopilotBarSignals::Build(const AutopilotChart& chart, std:
     b.system2 = system2;
     b.tick = TickFromCode(chart.TickSizeCode());
     const auto bars = chart.Bars();
-    const auto signals = chart.Signals();
+    const auto& signals = chart.Signals();
     const std::size_t n = std::min(bars.size(), signals.size());
     const SignalSlot main = SystemSignalSlot(system, false);
     const SignalSlot cond = SystemSignalSlot(system2, false);
@@ -386,7 +385,7 @@ bool AutopilotSimulation::Rejected(int i, int direction) {
     if (s_.UseNonActive && range(s_.NonActiveBars) < s_.NonActivePts) return true;
     if (s_.TakeSides == kSidesTrend && trendChart_ != nullptr) {
         const int bar = trendChart_->FindBarByDate(bars_[static_cast<std::size_t>(i)].GetDate());
-        const auto trendSignals = trendChart_->Signals();
+        const auto& trendSignals = trendChart_->Signals();
         if (bar >= 0 && bar < static_cast<int>(trendSignals.size())) {
             for (int k = bar; k >= 0; --k) {
                 const int t = trendSignals[static_cast<std::size_t>(k)].Test(trend_.mask, trend_.line, trend_.kind);

@@ -179,7 +179,6 @@ private:
     std::optional<AutopilotOrder> entryOrder_, stopOrder_, limitOrder_;
     bool ordersMade_ = false;
     std::span<const orva::marketdata::VDataRecInterval> bars_;
-    std::span<const orva::indicators::SignalFlags> signals_;
     int barCount_ = 0;
     int currentBar_ = 0;
     double tick_ = 1.0;

@@ -26,7 +26,7 @@ inline constexpr std::int32_t kRsiSystem = 7;
 class TestChart : public AutopilotChart {
 public:
     std::vector<orva::marketdata::VDataRecInterval> bars;
-    std::vector<orva::indicators::SignalFlags> signals;
+    orva::indicators::SignalSlots signals;
     int current = -1;  ///< -1: the last bar
     double tickCode = 0.25;
     double pointValue = 50.0;
@@ -48,7 +48,7 @@ public:
         bar.SetLow(static_cast<float>(low));
         bar.SetClose(static_cast<float>(close));
         bars.push_back(bar);
-        signals.emplace_back();
+        signals.resize(signals.size() + 1);
     }
     /// `count` flat bars around `price` (open = close = price, range one point).
     void AddFlatBars(int count, double price) {
@@ -62,7 +62,7 @@ public:
     }
 
     std::span<const orva::marketdata::VDataRecInterval> Bars() const override { return bars; }
-    std::span<const orva::indicators::SignalFlags> Signals() const override { return signals; }
+    const orva::indicators::SignalSlots& Signals() const override { return signals; }
     int CurrentBar() const override { return current < 0 ? static_cast<int>(bars.size()) - 1 : current; }
     int FindBarByDate(const orva::marketdata::VDate& date) const override {
         for (std::size_t k = 0; k < bars.size(); ++k)

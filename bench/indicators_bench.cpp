@@ -40,7 +40,7 @@ void Full(benchmark::State& state, const RoutineEntry* r) {
     for (auto _ : state) {
         state.PauseTiming();
         run = r->make();
-        slots.assign(kBars, SignalFlags{});
+        slots.assign(kBars);
         state.ResumeTiming();
         run->Compute(engine, AllBars(), slots);
         benchmark::DoNotOptimize(run);
@@ -59,7 +59,7 @@ void AppendOne(benchmark::State& state, const RoutineEntry* r) {
     for (auto _ : state) {
         state.PauseTiming();
         run = r->make();
-        slots.assign(kBars - 1, SignalFlags{});
+        slots.assign(kBars - 1);
         run->Compute(engine, AllButLast(), slots);
         slots.resize(kBars);
         state.ResumeTiming();

@@ -289,8 +289,8 @@ public:
     void InitOptionStrike();
     void SetPriceDisplayMode(int mode);
     std::wstring GetContractText() const;
-    void MarkBullishPattern(orva::indicators::SignalFlags& flags);
-    void MarkBearishPattern(orva::indicators::SignalFlags& flags);
+    void MarkBullishPattern(orva::indicators::SignalFlagsRef flags);
+    void MarkBearishPattern(orva::indicators::SignalFlagsRef flags);
 
     // ---- Settings sections --------------------------------------------------
     /// `defaults`: a chart whose user defaults are copied instead of read (null: read them).
@@ -329,7 +329,7 @@ public:
 
     orva::indicators::IndicatorEngine engine;
     std::array<bool, 132> computedIds{};
-    std::vector<orva::indicators::SignalFlags> signalFlags;
+    orva::indicators::SignalSlots signalFlags;
 
     std::int32_t tradeMarkBar = -1;
     std::int32_t tradeMarkStudy = 0;

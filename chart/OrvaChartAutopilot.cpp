@@ -57,7 +57,7 @@ OrvaChartAutopilot::OrvaChartAutopilot(OrvaChart& chart, const orva::autopilot::
     }
 }
 
-std::span<const orva::indicators::SignalFlags> OrvaChartAutopilot::Signals() const { return chart_.signalFlags; }
+const orva::indicators::SignalSlots& OrvaChartAutopilot::Signals() const { return chart_.signalFlags; }
 
 int OrvaChartAutopilot::CurrentBar() const { return chart_.GetCurrentBar(); }
 

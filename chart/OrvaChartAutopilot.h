@@ -19,7 +19,7 @@ public:
     OrvaChartAutopilot(OrvaChart& chart, const orva::autopilot::AutopilotStrategy& strategy);
 
     std::span<const orva::marketdata::VDataRecInterval> Bars() const override { return bars_; }
-    std::span<const orva::indicators::SignalFlags> Signals() const override;
+    const orva::indicators::SignalSlots& Signals() const override;
     int CurrentBar() const override;
     int FindBarByDate(const orva::marketdata::VDate& date) const override;
     double TickSizeCode() const override;

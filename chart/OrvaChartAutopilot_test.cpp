@@ -112,9 +112,9 @@ TEST_F(OrvaChartAutopilotTest, TheOverlaySystemsSignalsAreComputedForTheRun) {
          }},
         {"Herd Tide", 1, orva::indicators::signal_bit::kHerdTide, [](OrvaChart& c) { c.settings.SHOW_SWTC = 1; }},
     };
-    auto countSignals = [](std::span<const orva::indicators::SignalFlags> flags, std::uint32_t bit) {
+    auto countSignals = [](const orva::indicators::SignalSlots& flags, std::uint32_t bit) {
         int n = 0;
-        for (const auto& f : flags)
+        for (const orva::indicators::SignalFlags f : flags)
             if (f.Test(bit, orva::indicators::kOverlaySignalLine, orva::indicators::kOverlaySignalKind) != 0) ++n;
         return n;
     };

@@ -201,7 +201,7 @@ void OrvaChart::ComputeMovingAverage(int line) {
     const Series& b = caches.movingAverages[1];
     const std::size_t n = std::min({signalFlags.size(), a.size(), b.size()});
     for (std::size_t r = std::max<std::size_t>(marked, 1); r < n; ++r) {
-        SignalFlags& f = signalFlags[r];
+        const SignalFlagsRef f = signalFlags[r];
         f.ClearBits(signal_bit::kMovingAverageCross, kOverlaySignalLine, kOverlaySignalKind);
         if (!s.MAVG_SHOW1 || !s.MAVG_SHOW2) continue;
         if (b[r - 1] >= a[r - 1] && b[r] < a[r])

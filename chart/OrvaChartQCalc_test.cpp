@@ -277,7 +277,7 @@ TEST_F(OrvaChartQCalcTest, ACancelLeavesTheChartAsItWas) {
     chart_.autopilot.strategy.System = 7;
     OrvaChartAutopilot::ComputeSystemStudy(chart_, 7, false);
     const QCalcChartSettings before(chart_);
-    const std::vector<orva::indicators::SignalFlags> flags = chart_.signalFlags;
+    const orva::indicators::SignalSlots flags = chart_.signalFlags;
     for (unsigned threads : {1u, 3u}) {
         orva::autopilot::QCalcControl control;
         control.progress = [&](std::int64_t done, std::int64_t) {

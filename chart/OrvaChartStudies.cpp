@@ -199,7 +199,7 @@ std::wstring OrvaChart::GetContractText() const {
     }
 }
 
-void OrvaChart::MarkBullishPattern(orva::indicators::SignalFlags& flags) {
+void OrvaChart::MarkBullishPattern(orva::indicators::SignalFlagsRef flags) {
     using namespace orva::indicators;
     if (settings.PAT_FILTER_REVERSE)
         flags.SetSell(signal_bit::kCandlePattern, kOverlaySignalLine, kOverlaySignalKind);
@@ -208,7 +208,7 @@ void OrvaChart::MarkBullishPattern(orva::indicators::SignalFlags& flags) {
     lastPatternBullish = true;
 }
 
-void OrvaChart::MarkBearishPattern(orva::indicators::SignalFlags& flags) {
+void OrvaChart::MarkBearishPattern(orva::indicators::SignalFlagsRef flags) {
     using namespace orva::indicators;
     if (settings.PAT_FILTER_REVERSE)
         flags.SetBuy(signal_bit::kCandlePattern, kOverlaySignalLine, kOverlaySignalKind);

@@ -138,7 +138,7 @@ void OrvaChart::ComputeCOT() {
             ++n;
         }
         line1[static_cast<std::size_t>(h)] = h > p2 ? sum / static_cast<float>(n == 0 ? 1 : n) : line0[0];
-        SignalFlags& flags = signalFlags[static_cast<std::size_t>(h)];
+        const SignalFlagsRef flags = signalFlags[static_cast<std::size_t>(h)];
         const auto i = static_cast<std::size_t>(h);
         // A recomputation may turn a buy into a sell: clear both sides first.
         flags.ClearBits(signal_bit::kCOT, 0, 0);

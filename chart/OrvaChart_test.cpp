@@ -548,15 +548,14 @@ TEST_F(ChartTest, PriceDisplayModeFollowsTheTick) {
 TEST_F(ChartTest, PatternMarksFollowTheReverseFilter) {
     using namespace orva::indicators;
     OrvaChart chart;
-    SignalFlags flags;
-    chart.MarkBullishPattern(flags);
-    EXPECT_EQ(flags.Test(signal_bit::kCandlePattern, 10, 4), 1);
+    SignalSlots slots(2);
+    chart.MarkBullishPattern(slots[0]);
+    EXPECT_EQ(slots[0].Test(signal_bit::kCandlePattern, 10, 4), 1);
     EXPECT_TRUE(chart.lastPatternBullish);
     chart.settings.PAT_FILTER_REVERSE = 1;
-    SignalFlags reversed;
-    chart.MarkBullishPattern(reversed);
-    EXPECT_EQ(reversed.Test(signal_bit::kCandlePattern, 10, 4), -1);
-    chart.MarkBearishPattern(reversed);
+    chart.MarkBullishPattern(slots[1]);
+    EXPECT_EQ(slots[1].Test(signal_bit::kCandlePattern, 10, 4), -1);
+    chart.MarkBearishPattern(slots[1]);
     EXPECT_FALSE(chart.lastPatternBullish);
 }
 

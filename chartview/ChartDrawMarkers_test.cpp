@@ -83,7 +83,7 @@ struct MarkerFixture {
         s.MAVG_SHOW = 1;
         s.SHOW_MA_ARW = 0;
         s.PEN_MAARW = test::PenRecord(kMaColour);
-        f.chart.signalFlags.assign(40, {});
+        f.chart.signalFlags.assign(40);
         f.chart.tradeMarkBar = -1;
         painter.chart = &f.chart;
         painter.panelRect = Rect{0, 0, 640, 400};

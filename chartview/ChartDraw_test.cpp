@@ -379,7 +379,7 @@ TEST_F(ChartDrawTest, SignalMarkersWidenTheVisibleRange) {
     int highBar = 0;
     int lowBar = 0;
     chart.GetOverallHighLow(high, highBar, low, lowBar);
-    auto& flags = chart.signalFlags[static_cast<std::size_t>(highBar)];
+    const auto flags = chart.signalFlags[static_cast<std::size_t>(highBar)];
     flags.SetBuy(0x400000, 10, 4);   // Parabolic SAR buy
     flags.SetBuy(0x1000000, 10, 4);  // moving averages buy
     flags.SetSell(0x20000, 10, 4);   // Zig Zag sell

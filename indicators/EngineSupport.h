@@ -371,21 +371,20 @@ enum Verdict : int { kNone = 0, kBuy = 1, kSell = -1 };
 [[gnu::noinline]] inline void SetSignal(SignalSlots& slots, std::size_t i, std::uint32_t mask, int line, int kind,
                                         int verdict) {
     EnsureSlot(slots, i);
-    SignalFlags& flags = slots[i];
-    flags.ClearBits(mask, line, kind);
+    slots.ClearBits(i, mask, line, kind);
     if (verdict > 0)
-        flags.SetBuy(mask, line, kind);
+        slots.SetBuy(i, mask, line, kind);
     else if (verdict < 0)
-        flags.SetSell(mask, line, kind);
+        slots.SetSell(i, mask, line, kind);
 }
 
-/// The per-bar signal update: clears the study's mask at the slot in both maps,
+/// The per-bar signal update: clears the study's mask at the slot on both sides,
 /// then sets it on the side of the verdict (the caller decides the verdict only
 /// when signals are switched on and the bar is past the first).
 [[gnu::always_inline]] inline void UpdateSignal(SignalSlots& slots, std::size_t i, std::uint32_t mask, int line,
                                                 int kind, int verdict) {
     if (verdict == kNone) {  // nothing to set; clear what a slot holds
-        if (i < slots.size()) slots[i].ClearBits(mask, line, kind);
+        if (i < slots.size()) slots.ClearBits(i, mask, line, kind);
         return;
     }
     SetSignal(slots, i, mask, line, kind, verdict);

@@ -300,7 +300,8 @@ TEST(IncrementalContract, BarsRemovedThenAddedAgain) {
             slots.resize(kept);  // the chart keeps one slot per bar
             run->Compute(engine, prefix, slots);
             const std::vector<double> cut(want.begin(), want.begin() + std::ptrdiff_t(kept * once->Elements()));
-            const SignalSlots cutSlots(wantSlots.begin(), wantSlots.begin() + std::ptrdiff_t(kept));
+            SignalSlots cutSlots = wantSlots;
+            cutSlots.resize(kept);
             if (c.name.starts_with("HerdTide") || c.name.starts_with("CandlePatterns") ||
                 c.name.starts_with("ZigZag")) {
                 // These recompute every bar on every call.

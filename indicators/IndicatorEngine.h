@@ -57,7 +57,6 @@ struct UnsetAllocator : std::allocator<T> {
 using Series = std::vector<double, UnsetAllocator<double>>;
 template <std::size_t N>
 using GroupSeries = std::vector<std::array<double, N>, UnsetAllocator<std::array<double, N>>>;
-using SignalSlots = std::vector<SignalFlags>;
 
 /// `MovingAverageType`: the average type numbers stored in settings.
 namespace ma_type {
@@ -531,6 +530,13 @@ void GrowTo(V& v, std::size_t n) {
     } else {
         v.resize(n);
     }
+}
+
+/// Sets the signal table to n bars, new bars without flags, with the same
+/// room taken ahead as a series.
+inline void GrowTo(SignalSlots& slots, std::size_t n) {
+    if (slots.capacity() < n) slots.reserve(n + n / 8 + 64);
+    slots.resize(n);
 }
 
 /// GrowTo for a routine that writes every element from its start index to

@@ -1,11 +1,9 @@
 #pragma once
 // Per-bar buy and sell signal bits of every study. Each study owns one bit; a
-// slot is a (line, kind) pair. The chart keeps one SignalFlags per bar.
-#include <array>
+// slot is a (line, kind) pair. The chart keeps one SignalSlots table, which
+// holds the flags of every bar.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <utility>
 #include <vector>
 
 namespace orva::indicators {
@@ -50,101 +48,155 @@ inline constexpr std::uint32_t kHistoricVolatility = 0x40000000;
 inline constexpr int kOverlaySignalLine = 10;
 inline constexpr int kOverlaySignalKind = 4;
 
-/// Buy and sell bit sets of one bar, keyed by signal slot. A value type held
-/// flat: the first two slots of a bar live inside the object (48 bytes, no
-/// allocation; a chart's studies write slot 0/0 and the overlays' 10/4), more
-/// slots go to one array beside it. A slot's buy (sell) side exists once it
-/// was set, even when its bits were cleared again.
+class SignalSlots;
+
+/// The flags of one bar of a SignalSlots table, read in place (a view: valid
+/// while the table keeps its bar count and slots).
 class SignalFlags {
 public:
-    SignalFlags() = default;
-    SignalFlags(const SignalFlags& other);
-    SignalFlags& operator=(const SignalFlags& other);
-    SignalFlags(SignalFlags&&) noexcept = default;
-    SignalFlags& operator=(SignalFlags&&) noexcept = default;
+    SignalFlags(const SignalSlots& table, std::size_t bar) : table_(&table), bar_(bar) {}
 
-    /// ORs mask into the buy (sell) side of the slot, creating it when absent.
-    void SetBuy(std::uint32_t mask, int line, int kind) {
-        Entry& e = Find(SignalKey(line, kind), true);
-        e.buy |= mask;
-        e.sides |= kBuySide;
-    }
-    void SetSell(std::uint32_t mask, int line, int kind) {
-        Entry& e = Find(SignalKey(line, kind), true);
-        e.sell |= mask;
-        e.sides |= kSellSide;
-    }
-    /// Clears mask on both sides of the slot; creates and removes nothing.
-    void ClearBits(std::uint32_t mask, int line, int kind) {
-        // Written only when a bit is set: most bars hold none of the mask,
-        // and leaving their flags unwritten spares the memory traffic.
-        Entry* e = Find(SignalKey(line, kind));
-        if (e != nullptr && ((e->buy | e->sell) & mask) != 0) {
-            e->buy &= ~mask;
-            e->sell &= ~mask;
-        }
-    }
     /// +1 when the buy side of the slot shares a bit with mask, else -1 when the
     /// sell side does, else 0; 0 for lines outside 0..10 or kinds outside 0..4.
     int Test(std::uint32_t mask, int line, int kind) const;
     /// Counts the slots whose buy (sell) side shares a bit with mask; true when
     /// either count is above 0.
     bool CountBits(std::uint32_t mask, int& buyCount, int& sellCount) const;
-    /// True once any slot's buy (sell) side was set.
+    /// True once any slot's buy (sell) side was set at the bar.
     bool HasBuy() const;
     bool HasSell() const;
     /// OR of every side of every slot.
     std::uint32_t AllBits() const;
     /// The bits held at one slot (0 when there is none).
-    std::uint32_t BuyBits(int line, int kind) const {
-        const Entry* e = Find(SignalKey(line, kind));
-        return e ? e->buy : 0u;
-    }
-    std::uint32_t SellBits(int line, int kind) const {
-        const Entry* e = Find(SignalKey(line, kind));
-        return e ? e->sell : 0u;
-    }
+    std::uint32_t BuyBits(int line, int kind) const;
+    std::uint32_t SellBits(int line, int kind) const;
+
+protected:
+    const SignalSlots* table_;
+    std::size_t bar_;
+};
+
+/// The flags of one bar, for writing.
+class SignalFlagsRef : public SignalFlags {
+public:
+    SignalFlagsRef(SignalSlots& table, std::size_t bar) : SignalFlags(table, bar) {}
+    /// ORs mask into the buy (sell) side of the slot, creating it when absent.
+    void SetBuy(std::uint32_t mask, int line, int kind) const;
+    void SetSell(std::uint32_t mask, int line, int kind) const;
+    /// Clears mask on both sides of the slot; creates and removes nothing.
+    void ClearBits(std::uint32_t mask, int line, int kind) const;
 
 private:
+    SignalSlots& Table() const { return const_cast<SignalSlots&>(*table_); }
+};
+
+/// The signal flags of every bar, held flat: one column per signal slot in
+/// use, each one 64-bit word a bar (the buy bits in its low half, the sell
+/// bits in its high half) and one byte a bar telling which sides were ever
+/// set. A chart's studies write slot 0/0 and the overlays slot 10/4, so a
+/// chart holds 18 bytes a bar; a slot that no bar uses takes no room. A bar
+/// has a slot's side once it was set there, even when its bits were cleared
+/// again.
+class SignalSlots {
+public:
+    SignalSlots() = default;
+    /// n bars without flags.
+    explicit SignalSlots(std::size_t n) : size_(n) {}
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    /// Sets the bar count: new bars hold no flags, bars cut lose theirs.
+    void resize(std::size_t n);
+    /// n bars without flags.
+    void assign(std::size_t n) {
+        clear();
+        resize(n);
+    }
+    /// No bars and no slots.
+    void clear();
+    /// Takes room for n bars in every slot, and in slots made later.
+    void reserve(std::size_t n);
+    /// The bars every slot, made or to be made, has room for.
+    std::size_t capacity() const { return room_; }
+
+    SignalFlags operator[](std::size_t bar) const { return SignalFlags(*this, bar); }
+    SignalFlagsRef operator[](std::size_t bar) { return SignalFlagsRef(*this, bar); }
+
+    /// Walks the bars in order, handing out each bar's flags.
+    class const_iterator {
+    public:
+        using value_type = SignalFlags;
+        using difference_type = std::ptrdiff_t;
+        const_iterator(const SignalSlots& table, std::size_t bar) : table_(&table), bar_(bar) {}
+        SignalFlags operator*() const { return SignalFlags(*table_, bar_); }
+        const_iterator& operator++() {
+            ++bar_;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return bar_ == other.bar_; }
+
+    private:
+        const SignalSlots* table_;
+        std::size_t bar_;
+    };
+    const_iterator begin() const { return {*this, 0}; }
+    const_iterator end() const { return {*this, size_}; }
+
+    /// Clears mask on both sides of the slot at a bar; writes only when a bit
+    /// of the mask is set there (most bars hold none, and a bar left unwritten
+    /// spares the memory traffic).
+    [[gnu::always_inline]] void ClearBits(std::size_t bar, std::uint32_t mask, int line, int kind) {
+        const std::int32_t key = SignalKey(line, kind);
+        for (Column& c : columns_)
+            if (c.key == key) {
+                std::uint64_t& w = c.words[bar];
+                const std::uint64_t both = BothSides(mask);
+                if ((w & both) != 0) w &= ~both;
+                return;
+            }
+    }
+    /// ORs mask into the buy (sell) side of the slot at a bar, making the slot.
+    void SetBuy(std::size_t bar, std::uint32_t mask, int line, int kind);
+    void SetSell(std::size_t bar, std::uint32_t mask, int line, int kind);
+
+    /// The bits of a slot at a bar (0 for a slot not made).
+    std::uint32_t BuyBits(std::size_t bar, std::int32_t key) const {
+        const Column* c = Find(key);
+        return c ? static_cast<std::uint32_t>(c->words[bar]) : 0u;
+    }
+    std::uint32_t SellBits(std::size_t bar, std::int32_t key) const {
+        const Column* c = Find(key);
+        return c ? static_cast<std::uint32_t>(c->words[bar] >> 32) : 0u;
+    }
+
+    /// Same bar count and, at every bar, the same bits and sides of every
+    /// slot (a slot not made counts as one without flags).
+    bool operator==(const SignalSlots& other) const;
+
+    /// Bytes a bar the table holds: 9 for each slot made.
+    std::size_t BytesPerBar() const { return columns_.size() * (sizeof(std::uint64_t) + sizeof(std::uint8_t)); }
+
+private:
+    friend class SignalFlags;
     static constexpr std::uint8_t kBuySide = 1;
     static constexpr std::uint8_t kSellSide = 2;
-    struct Entry {
-        std::uint32_t buy = 0;
-        std::uint32_t sell = 0;
-        std::int32_t key = 0;
-        std::uint8_t sides = 0;  ///< kBuySide, kSellSide: which sides were set
-    };
-    static constexpr std::size_t kInline = 2;
+    static std::uint64_t BothSides(std::uint32_t mask) { return mask | (std::uint64_t{mask} << 32); }
 
-    const Entry* Find(std::int32_t key) const {
-        for (std::size_t k = 0; k < inlineCount_; ++k)
-            if (inline_[k].key == key) return &inline_[k];
-        if (more_)
-            for (const Entry& e : *more_)
-                if (e.key == key) return &e;
+    struct Column {
+        std::int32_t key = 0;
+        std::vector<std::uint64_t> words;
+        std::vector<std::uint8_t> sides;  ///< kBuySide, kSellSide: which sides were set
+    };
+    const Column* Find(std::int32_t key) const {
+        for (const Column& c : columns_)
+            if (c.key == key) return &c;
         return nullptr;
     }
-    Entry* Find(std::int32_t key) { return const_cast<Entry*>(std::as_const(*this).Find(key)); }
-    Entry& Find(std::int32_t key, bool /*create*/) {
-        if (Entry* e = Find(key)) return *e;
-        if (inlineCount_ < kInline) {
-            Entry& e = inline_[inlineCount_++];
-            e = Entry{0, 0, key, 0};
-            return e;
-        }
-        return AddMore(key);
-    }
-    Entry& AddMore(std::int32_t key);
-    template <class Fn>
-    void ForEach(Fn fn) const {
-        for (std::size_t k = 0; k < inlineCount_; ++k) fn(inline_[k]);
-        if (more_)
-            for (const Entry& e : *more_) fn(e);
-    }
+    Column& Make(std::int32_t key);
 
-    std::array<Entry, kInline> inline_{};
-    std::uint8_t inlineCount_ = 0;
-    std::unique_ptr<std::vector<Entry>> more_;
+    std::vector<Column> columns_;
+    std::size_t size_ = 0;
+    std::size_t room_ = 0;  ///< bars reserved for each column
 };
 
 }  // namespace orva::indicators

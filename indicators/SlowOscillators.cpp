@@ -115,7 +115,7 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
         out[0][kTRIX] = 0.0;
         out[0][kSignal] = 0.0;
     }
-    if (signals.empty()) signals.emplace_back();
+    if (signals.empty()) signals.resize(1);
     for (std::size_t i = std::max<std::size_t>(start, 1); i < count; ++i) {
         const double e1 = ToFloat(a * closes[i] + keepA * out[i - 1][kE1]);
         const double e2 = ToFloat(a * e1 + keepA * out[i - 1][kE2]);

@@ -41,7 +41,7 @@ void IndicatorEngine::ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar
     }
     state.lastSwingBar = w.lastSwingBar;
     if (count == 0) return;
-    if (signals.empty()) signals.emplace_back();
+    if (signals.empty()) signals.resize(1);
     constexpr std::uint32_t kBit = signal_bit::kZigZag;
     auto signal = [&](std::size_t i, int verdict) {
         UpdateSignal(signals, i, kBit, kOverlaySignalLine, kOverlaySignalKind, signalsSwitch > 0 ? verdict : kNone);

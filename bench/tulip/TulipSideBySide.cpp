@@ -95,7 +95,7 @@ void RunEngine(benchmark::State& state, const Pair* p, int signals) {
     SignalSlots slots;
     for (auto _ : state) {
         state.PauseTiming();
-        slots.assign(kBars, SignalFlags{});  // the chart's one slot per bar, made untimed
+        slots.assign(kBars);  // the chart's one slot per bar, made untimed
         state.ResumeTiming();
         p->engine(engine, slots, signals);
     }
