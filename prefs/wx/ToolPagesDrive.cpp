@@ -55,15 +55,36 @@ std::vector<long> ToolDriveCounts(const wxImage& image, const std::vector<std::u
                                   const orva::platform::Rect& r) {
     std::vector<long> counts(colours.size(), 0);
     const unsigned char* data = image.GetData();
-    if (data == nullptr) return counts;
+    if (data == nullptr || colours.empty()) return counts;
+    // The image is mostly runs of one colour (the background, the grid), so
+    // a pixel of the colour before it that matched nothing is passed over
+    // without looking through the colours again. Plain pointers: this walks
+    // a whole chart window several times per tool in the unoptimised build.
+    const std::uint32_t* wanted = colours.data();
+    long* found = counts.data();
+    const std::size_t n = colours.size();
     const int w = image.GetWidth();
-    for (int y = std::max(r.top, 0); y < std::min(r.bottom, image.GetHeight()); ++y)
-        for (int x = std::max(r.left, 0); x < std::min(r.right, w); ++x) {
-            const unsigned char* p = data + 3 * (static_cast<std::size_t>(y) * w + x);
+    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, image.GetHeight());
+    const int left = std::max(r.left, 0), right = std::min(r.right, w);
+    bool haveMiss = false;
+    std::uint32_t miss = 0;
+    for (int y = top; y < bottom; ++y) {
+        const unsigned char* p = data + 3 * (static_cast<std::size_t>(y) * w + left);
+        for (int x = left; x < right; ++x, p += 3) {
             const std::uint32_t c = p[0] | (p[1] << 8) | (p[2] << 16);
-            for (std::size_t k = 0; k < colours.size(); ++k)
-                if (colours[k] == c) ++counts[k];
+            if (haveMiss && c == miss) continue;
+            bool matched = false;
+            for (std::size_t k = 0; k < n; ++k)
+                if (wanted[k] == c) {
+                    ++found[k];
+                    matched = true;
+                }
+            if (!matched) {
+                haveMiss = true;
+                miss = c;
+            }
         }
+    }
     return counts;
 }
 
