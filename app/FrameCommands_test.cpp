@@ -19,7 +19,6 @@
 #include "document/DocTesting.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
-#include "platform/UiHost.h"
 #include "prefs/PageEngine.h"
 #include "prefs/PageServices.h"
 #include "prefs/PrefsTabModel.h"
@@ -27,6 +26,7 @@
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/FakeUiHost.h"
 #include "testsupport/ScopedGlobal.h"
 #include "tools/Tool.h"
 #include "tools/ToolFactory.h"
@@ -141,19 +141,12 @@ TEST_F(FrameCommandsTest, ChoosingAToolTakesItsTypesLookForTheNextTool) {
     EXPECT_NE(saved, rectangleFactory) << "the two looks must differ for the cases to tell them apart";
 }
 
-/// A user interface whose main window exists (the active book is reached only then).
-class PickedToolUiHost : public orva::platform::UiHost {
-public:
-    void PumpMessages() override {}
-    bool HasMainWindow() const override { return true; }
-};
-
 // Picking a tool with the command makes its settings page edit the look the
 // book keeps for the next tool of the type: a line drawn next with the mouse
 // takes the colour picked on the page, a line already on the chart keeps its own.
 TEST_F(FrameCommandsTest, APickedToolsPageEditsTheNextToolOfItsType) {
     AddChart();
-    PickedToolUiHost host;
+    orva::test::FakeUiHost host;  // the active book is reached only while the main window exists
     orva::test::ScopedGlobal installedHost(&orva::platform::SetUiHost, &host);
     orva::test::ScopedGlobal active(&orva::document::SetActiveChartDoc, &doc_);
     orva::chartview::ChartViewRenderer renderer;

@@ -81,7 +81,9 @@ elements=$(grep -c $'^<TOOL>\r$' <<<"$expected")  # one root element per tool
 # Preferences tab shows its settings page with its colour, and a colour picked
 # there repaints the tool in it; the text tool's options dialog changes its
 # text on OK only (and the book only when something changed); a picture
-# imported on the stamp's page is listed and, picked, painted as the stamp;
+# imported on the stamp's page is listed with its picture as its icon and,
+# picked, painted as the stamp; a right-click deletes a picture's file only
+# after Yes to the question;
 # the line picked with its command shows its page, where a colour picked
 # paints the line drawn next with the mouse and not the line already there.
 run_in_test_home 240 "$xvfb_run" ORVA_CAPTURE_FILE="$home/tools.png" ORVA_CHECK_TOOLS=1 ORVA_DRIVE_TOOL_PAGES=1 -- \
@@ -97,7 +99,11 @@ for step in "OK with a new text changes the text tool and modifies the book" \
             "OK with nothing changed leaves the book unmodified" \
             "Cancel leaves the text tool as it was" \
             "an imported picture is listed on the flag page" \
+            "each entry of the flag page shows its picture as its icon" \
+            "the flag list on the screen shows the pictures, not only their names" \
             "a picture picked on the flag page is the stamp's, painted on the chart" \
+            "a right-click on a flag offers Delete, which asks and after No keeps the file" \
+            "after Yes the flag's file is deleted and the list shows the folder without it" \
             "picking the line shows the line page with the look of the next line" \
             "a colour picked on the line page is the next line's" \
             "the line drawn next is painted in the colour picked on its page" \

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "chart/OrvaChart.h"
+#include "platform/Prompt.h"
 #include "platform/Utf8.h"
 #include "prefs/PageServices.h"
 #include "prefs/ToolPageFrame.h"
@@ -60,12 +61,58 @@ orva::tools::ToolStamp* FlagPage::Target() const {
     return t.kind == ToolTarget::Kind::Tool ? dynamic_cast<orva::tools::ToolStamp*>(t.tool) : nullptr;
 }
 
-void FlagPage::Reload() {
-    flagPath_ = orva::tools::ToolStamp::FlagsFolder();
-    entries_ = PictureFiles(flagPath_);
+bool FlagPage::IsFileInFolder(const fs::path& file, const fs::path& folder) {
+    if (file.empty() || folder.empty()) return false;
+    const fs::path name = file.filename();
+    if (name.empty() || name == "." || name == "..") return false;
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(file, error).type();
+    // A link is a file of the folder too: removing it leaves what it points to.
+    if (error || (type != fs::file_type::regular && type != fs::file_type::symlink)) return false;
+    const fs::path parent = fs::weakly_canonical(file.parent_path(), error);
+    if (error) return false;
+    const fs::path base = fs::weakly_canonical(folder, error);
+    return !error && parent == base;
+}
+
+orva::platform::Rect FlagPage::ThumbnailRect(int width, int height, int side) {
+    if (width <= 0 || height <= 0 || side <= 0) return {};
+    int w = side, h = side;
+    if (width >= height)
+        h = std::max(1, static_cast<int>((static_cast<long long>(height) * side + width / 2) / width));
+    else
+        w = std::max(1, static_cast<int>((static_cast<long long>(width) * side + height / 2) / height));
+    const int left = (side - w) / 2, top = (side - h) / 2;
+    return {left, top, left + w, top + h};
+}
+
+void FlagPage::Fill(const fs::path& folder) {
+    entries_ = PictureFiles(folder);
     selection_ = -1;
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i] == flagPath_) selection_ = static_cast<int>(i);
+}
+
+void FlagPage::Reload() {
+    flagPath_ = orva::tools::ToolStamp::FlagsFolder();
+    Fill(flagPath_);
+}
+
+bool FlagPage::DeleteEntry(int index) {
+    if (index < 0 || index >= static_cast<int>(entries_.size())) return false;
+    const fs::path file = entries_[static_cast<std::size_t>(index)];
+    if (orva::platform::ShowMessageBox(kDeleteQuestion, kDeleteCaption,
+                                       orva::platform::kMbYesNo | orva::platform::kMbIconWarning) !=
+        orva::platform::kIdYes)
+        return false;
+    // The list only ever holds the flags folder's files; a path that would
+    // lead elsewhere (the folder changed under the list) is not touched.
+    std::error_code error;
+    const bool deleted =
+        IsFileInFolder(file, orva::tools::ToolStamp::FlagsFolder()) && fs::remove(file, error) && !error;
+    flagPath_ = file.parent_path();
+    Fill(flagPath_);
+    return deleted;
 }
 
 void FlagPage::LoadControls() {

@@ -3,10 +3,12 @@
 // flags folder, the picture of the selected stamp (or the one being drawn; the
 // page has no template), importing a picture into the folder, and the tab's
 // four buttons as this page does them (the user's default picture is a path,
-// not a style block).
+// not a style block), the thumbnails' places and deleting an entry's file.
 #include <filesystem>
 #include <string_view>
 #include <vector>
+
+#include "platform/DrawSurface.h"
 
 namespace orva::tools {
 class ToolStamp;
@@ -30,6 +32,19 @@ public:
     /// plain name or the copy failed.
     static std::filesystem::path Import(const std::filesystem::path& source, const std::filesystem::path& folder);
 
+    /// The question asked before an entry's file is deleted, its caption, and
+    /// the item of an entry's menu that asks it.
+    static constexpr std::wstring_view kDeleteQuestion =
+        L"Warning! This will delete this flag file form the directory.\nDo you wish to continue?\n";
+    static constexpr std::wstring_view kDeleteCaption = L"Deleting File";
+    static constexpr std::wstring_view kDeleteMenuText = L"Delete";
+    /// Whether a path names an existing file (or link) directly inside the
+    /// folder: its folder part, with ".." and links resolved, is the folder.
+    static bool IsFileInFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
+    /// Where a picture of that size sits in a square thumbnail of `side`
+    /// pixels: as large as fits with its proportions, centred; empty for no picture.
+    static orva::platform::Rect ThumbnailRect(int width, int height, int side);
+
     /// The list filled again from the flags folder (each time the tab shows the page); nothing selected.
     void Reload();
     /// Selects the entry of the target stamp's picture (nothing without a target).
@@ -38,6 +53,12 @@ public:
     void Click(int index);
     /// "Import Image...": the picture is copied into the flags folder and the list filled again.
     bool ImportPicture(const std::filesystem::path& source);
+
+    /// Deletes an entry's file once the user answers Yes to the question,
+    /// then fills the list again from the entry's folder (nothing selected).
+    /// Only a file inside the flags folder is deleted; nothing is asked for an
+    /// index that names no entry. True when the file was deleted.
+    bool DeleteEntry(int index);
 
     void OnQvnDefaults();
     void OnMyDefaults();
@@ -49,6 +70,8 @@ public:
 
 private:
     orva::tools::ToolStamp* Target() const;
+    /// The list from a folder; an entry is selected only when its path is `flagPath_`.
+    void Fill(const std::filesystem::path& folder);
 
     PageServices& services_;
     std::vector<std::filesystem::path> entries_;

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "chart/OrvaChart.h"
 #include "platform/Registry.h"
@@ -12,6 +15,8 @@
 #include "prefs/PageTesting.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
+#include "platform/Prompt.h"
+#include "testsupport/FakePrompter.h"
 #include "testsupport/TempDir.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolStamp.h"
@@ -124,6 +129,128 @@ TEST_F(FlagPageTest, ImportingCopiesUnderThePlainName) {
                           {"a missing file", outside / "none.png", fs::path()},
                           {"an empty path", fs::path(), fs::path()}};
     for (const Case& c : cases) EXPECT_EQ(FlagPage::Import(c.source, flags), c.expected) << c.name;
+}
+
+// Deleting an entry asks first (warning, Yes and No); Yes deletes its file
+// and fills the list again with nothing selected, No keeps it; an index
+// that names no entry asks nothing.
+TEST_F(FlagPageTest, DeletingAnEntryAsksThenRemovesItsFile) {
+    const fs::path flags = ToolStamp::FlagsFolder();
+    FlagPageWrite(flags / "a.png");
+    FlagPageWrite(flags / "b.png");
+    FlagPageWrite(flags / "c.png");
+    struct Case {
+        const char* name;
+        int index;
+        int answer;  ///< 0: no question expected
+        bool deleted;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"No keeps the file", 1, orva::platform::kIdNo, false, {"a.png", "b.png", "c.png"}},
+        {"Yes deletes it", 1, orva::platform::kIdYes, true, {"a.png", "c.png"}},
+        {"the last entry", 1, orva::platform::kIdYes, true, {"a.png"}},
+        {"past the end: nothing asked", 1, 0, false, {"a.png"}},
+        {"no entry: nothing asked", -1, 0, false, {"a.png"}},
+    };
+    Stamp(chart_, true);
+    page_.Reload();
+    for (const Case& c : cases) {
+        orva::test::FakePrompter prompter;
+        if (c.answer != 0) prompter.Then(c.answer);
+        page_.Click(0);  // an earlier selection goes with the refill
+        EXPECT_EQ(page_.DeleteEntry(c.index), c.deleted) << c.name;
+        const auto asked = prompter.Asked();
+        ASSERT_EQ(asked.size(), c.answer != 0 ? 1u : 0u) << c.name;
+        if (!asked.empty()) {
+            EXPECT_EQ(asked[0].text, FlagPage::kDeleteQuestion) << c.name;
+            EXPECT_EQ(asked[0].caption, L"Deleting File") << c.name;
+            EXPECT_EQ(asked[0].type, orva::platform::kMbYesNo | orva::platform::kMbIconWarning) << c.name;
+        }
+        std::vector<std::string> listed;
+        for (const fs::path& entry : page_.Entries()) listed.push_back(entry.filename().string());
+        EXPECT_EQ(listed, c.left) << c.name;
+        std::vector<std::string> onDisk;
+        for (const fs::path& file : FlagPage::PictureFiles(flags)) onDisk.push_back(file.filename().string());
+        EXPECT_EQ(onDisk, c.left) << c.name;
+        if (c.deleted) EXPECT_EQ(page_.Selection(), -1) << c.name;
+    }
+    EXPECT_EQ(FlagPage::kDeleteQuestion,
+              L"Warning! This will delete this flag file form the directory.\nDo you wish to continue?\n");
+}
+
+// Only a file directly inside the flags folder may be deleted: not the folder,
+// a sub-folder's file, a path leading out with "..", nor a missing file; a
+// link in the folder is its file (removing it leaves what it points to).
+TEST_F(FlagPageTest, OnlyFilesOfTheFlagsFolderAreDeleted) {
+    const fs::path flags = ToolStamp::FlagsFolder();
+    const fs::path outside = home_.Path() / "outside.png";
+    FlagPageWrite(flags / "in.png");
+    FlagPageWrite(flags / "sub" / "deep.png");
+    FlagPageWrite(outside);
+    fs::create_symlink(outside, flags / "link.png");
+    fs::create_directory_symlink(home_.Path(), flags / "up");
+    struct Case {
+        const char* name;
+        fs::path file;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"a file of the folder", flags / "in.png", true},
+        {"written with a dot folder", flags / "." / "in.png", true},
+        {"a link in the folder", flags / "link.png", true},
+        {"a sub-folder's file", flags / "sub" / "deep.png", false},
+        {"out through ..", flags / ".." / "outside.png", false},
+        {"out through a linked folder", flags / "up" / "outside.png", false},
+        {"the folder itself", flags, false},
+        {"a sub-folder", flags / "sub", false},
+        {"a missing file", flags / "none.png", false},
+        {"an empty path", fs::path(), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FlagPage::IsFileInFolder(c.file, flags), c.inside) << c.name;
+
+    // Deleting the link's entry removes the link, not the picture it leads to.
+    page_.Reload();
+    int link = -1;
+    for (std::size_t i = 0; i < page_.Entries().size(); ++i)
+        if (page_.Entries()[i].filename() == "link.png") link = static_cast<int>(i);
+    ASSERT_GE(link, 0);
+    orva::test::FakePrompter prompter;
+    prompter.Then(orva::platform::kIdYes);
+    EXPECT_TRUE(page_.DeleteEntry(link));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(flags / "link.png")));
+    EXPECT_TRUE(fs::exists(outside));
+
+    // A file gone before the answer: nothing deleted, the list shows the folder as it is.
+    page_.Reload();
+    fs::remove(flags / "in.png");
+    prompter.Then(orva::platform::kIdYes);
+    EXPECT_FALSE(page_.DeleteEntry(0));
+    EXPECT_TRUE(page_.Entries().empty());
+}
+
+TEST(FlagPageThumbnails, APictureFitsItsSquareCentred) {
+    struct Case {
+        const char* name;
+        int width, height, side;
+        orva::platform::Rect expected;
+    };
+    const Case cases[] = {
+        {"a square fills it", 24, 24, 32, {0, 0, 32, 32}},
+        {"a wide picture, centred on its height", 64, 32, 32, {0, 8, 32, 24}},
+        {"a tall picture, centred on its width", 10, 40, 32, {12, 0, 20, 32}},
+        {"a small picture is enlarged", 4, 2, 32, {0, 8, 32, 24}},
+        {"a line of pixels keeps one row", 1000, 1, 32, {0, 15, 32, 16}},
+        {"odd room left and right", 30, 32, 32, {1, 0, 31, 32}},
+        {"no picture", 0, 10, 32, {}},
+        {"no square", 10, 10, 0, {}},
+    };
+    for (const Case& c : cases) {
+        const orva::platform::Rect r = FlagPage::ThumbnailRect(c.width, c.height, c.side);
+        EXPECT_EQ(std::tie(r.left, r.top, r.right, r.bottom),
+                  std::tie(c.expected.left, c.expected.top, c.expected.right, c.expected.bottom))
+            << c.name << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
 }
 
 TEST_F(FlagPageTest, AClickGivesTheStampItsPictureAndTheButtonsKeepThePath) {

@@ -96,13 +96,20 @@ fs::path ToolStamp::FlagFileFromBook(const std::string& name) {
     return joined;
 }
 
+bool ToolStamp::ReadPicture(const fs::path& path, orva::platform::RgbaImage& image) {
+    image = {};
+    if (!IsRegularFile(path)) return false;
+    orva::platform::RgbaImage loaded;
+    const bool ok = InstalledLoader() && InstalledLoader()(path, loaded) && loaded.IsValid() &&
+                    loaded.width <= kMaxPictureSide && loaded.height <= kMaxPictureSide;
+    if (ok) image = std::move(loaded);
+    return ok;
+}
+
 bool ToolStamp::LoadPicture() {
     if (IsRegularFile(picturePath_)) {
-        orva::platform::RgbaImage loaded;
-        const bool ok = InstalledLoader() && InstalledLoader()(picturePath_, loaded) && loaded.IsValid() &&
-                        loaded.width <= kMaxPictureSide && loaded.height <= kMaxPictureSide;
         // A file that cannot be read as a picture shows nothing.
-        picture_ = ok ? std::move(loaded) : orva::platform::RgbaImage{};
+        ReadPicture(picturePath_, picture_);
         pictureFromFile_ = true;
     } else {
         picture_ = BuiltInPicture();

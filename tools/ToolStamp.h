@@ -20,6 +20,11 @@ public:
     /// Pictures larger than this on either side are refused.
     static constexpr int kMaxPictureSide = 4096;
 
+    /// Reads a picture file as a stamp shows it: through the installed
+    /// loader, no larger than kMaxPictureSide on a side; false for a missing
+    /// or unreadable file (`image` is then empty).
+    static bool ReadPicture(const std::filesystem::path& path, orva::platform::RgbaImage& image);
+
     /// The built-in flag: 14 x 16 pixels, drawn for this program.
     static const orva::platform::RgbaImage& BuiltInPicture();
     /// The folder imported pictures live in: "Flags" in the data folder.

@@ -3,7 +3,11 @@
 #include <wx/app.h>
 #include <wx/combo.h>
 #include <wx/image.h>
-#include <wx/listbox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
@@ -22,6 +26,7 @@
 #include "panel/HintRouting.h"
 #include "panel/wx/ColorPickerCB.h"
 #include "panel/wx/ControlPanel.h"
+#include "prefs/FlagPage.h"
 #include "prefs/PrefsTabModel.h"
 #include "prefs/ToolPages.h"
 #include "prefs/wx/FlagPageWindow.h"
@@ -30,6 +35,7 @@
 #include "tools/Tool.h"
 #include "tools/ToolStamp.h"
 #include "tools/ToolText.h"
+#include "platform/Prompt.h"
 #include "platform/Utf8.h"
 
 namespace orva::prefs {
@@ -247,38 +253,120 @@ void ToolDriveTextOptions(document::COrvaDoc& doc, orva::tools::ToolText& tool,
     doc.SetModifiedFlag(false);
 }
 
-/// The stamp's page: a picture imported through "Import Image..." is listed,
-/// and picked there it is the pressed stamp's picture, painted on the chart.
+/// Answers the message boxes of the flag page's delete step with the given
+/// answers in turn, and keeps what each asked.
+class FlagDrivePrompter : public orva::platform::Prompter {
+public:
+    explicit FlagDrivePrompter(std::vector<int> answers) : answers_(std::move(answers)) {
+        previous_ = orva::platform::SetPrompter(this);
+    }
+    ~FlagDrivePrompter() override { orva::platform::SetPrompter(previous_); }
+    FlagDrivePrompter(const FlagDrivePrompter&) = delete;
+    FlagDrivePrompter& operator=(const FlagDrivePrompter&) = delete;
+    int Ask(const orva::platform::PromptRequest& request) override {
+        asked.push_back(request);
+        return asked.size() <= answers_.size() ? answers_[asked.size() - 1] : orva::platform::kIdNo;
+    }
+    std::vector<orva::platform::PromptRequest> asked;
+
+private:
+    std::vector<int> answers_;
+    orva::platform::Prompter* previous_ = nullptr;
+};
+
+/// Pixels of a colour in an image.
+long FlagDriveCount(const wxImage& image, unsigned char r, unsigned char g, unsigned char b) {
+    long n = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) == r && image.GetGreen(x, y) == g && image.GetBlue(x, y) == b) ++n;
+    return n;
+}
+
+/// The icon an entry of the flag list shows.
+wxImage FlagDriveIcon(wxListCtrl& list, long entry) {
+    wxListItem info;
+    info.SetId(entry);
+    info.SetMask(wxLIST_MASK_IMAGE);
+    wxImageList* images = list.GetImageList(wxIMAGE_LIST_NORMAL);
+    if (entry < 0 || images == nullptr || !list.GetItem(info) || info.GetImage() < 0) return wxImage();
+    return images->GetBitmap(info.GetImage()).ConvertToImage();
+}
+
+/// What the screen shows of a window.
+wxImage FlagDriveScreen(wxWindow& window) {
+    window.Update();
+    const wxRect r = window.GetScreenRect();
+    wxBitmap shot(r.width, r.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+    memory.SelectObject(wxNullBitmap);
+    return shot.ConvertToImage();
+}
+
+/// The stamp's page: pictures imported through "Import Image..." are listed,
+/// each entry showing its picture; one picked there is the pressed stamp's
+/// picture, painted on the chart; a right-click on an entry offers "Delete",
+/// which removes the file after Yes to the question and keeps it after No.
 void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart::OrvaChart& chart,
                        orva::tools::ToolStamp& stamp,
                        const std::function<bool(bool, const std::string&, const std::string&)>& check) {
-    // A picture of a colour no chart shows, beside the flags folder.
-    const std::filesystem::path picture = orva::tools::ToolStamp::FlagsFolder().parent_path() / "drive-flag.png";
-    wxImage image(24, 24);
-    image.SetRGB(wxRect(0, 0, 24, 24), 20, 200, 60);
-    if (!check(image.SaveFile(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_PNG), "a picture to import is written",
-               picture.string()))
-        return;
+    // Pictures of colours no chart shows, beside the flags folder.
+    struct Picture {
+        const char* name;
+        unsigned char r, g, b;
+    };
+    const Picture pictures[] = {{"drive-flag.png", 20, 200, 60}, {"drive-blue.png", 30, 40, 210}};
+    const std::filesystem::path beside = orva::tools::ToolStamp::FlagsFolder().parent_path();
+    for (const Picture& p : pictures) {
+        wxImage image(24, 24);
+        image.SetRGB(wxRect(0, 0, 24, 24), p.r, p.g, p.b);
+        const std::filesystem::path file = beside / p.name;
+        if (!check(image.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG),
+                   "a picture to import is written", file.string()))
+            return;
+    }
     if (!check(ToolDrivePress(view, chart, stamp) && prefs.Model().CurrentPage() == kFlagPage &&
                    prefs.FlagWindow() != nullptr && prefs.FlagWindow()->IsShownOnScreen(),
                "a press on the stamp shows the flag page", "page " + std::to_string(prefs.Model().CurrentPage())))
         return;
     FlagPageWindow& page = *prefs.FlagWindow();
-    page.SetFileChooser([&](wxWindow*) { return picture; });
-    wxCommandEvent import(wxEVT_BUTTON, page.ImportButton()->GetId());
-    import.SetEventObject(page.ImportButton());
-    page.ImportButton()->GetEventHandler()->ProcessEvent(import);
-    ToolDrivePump();
-    const int item = page.List()->FindString("drive-flag.png", true);
-    if (!check(item != wxNOT_FOUND, "an imported picture is listed on the flag page",
-               std::to_string(page.List()->GetCount()) + " pictures listed"))
+    wxListCtrl& list = *page.List();
+    for (const Picture& p : pictures) {
+        page.SetFileChooser([&](wxWindow*) { return beside / p.name; });
+        wxCommandEvent import(wxEVT_BUTTON, page.ImportButton()->GetId());
+        import.SetEventObject(page.ImportButton());
+        page.ImportButton()->GetEventHandler()->ProcessEvent(import);
+        ToolDrivePump();
+    }
+    const long item = page.FindEntry("drive-flag.png");
+    const long blue = page.FindEntry("drive-blue.png");
+    if (!check(item >= 0 && blue >= 0, "an imported picture is listed on the flag page",
+               std::to_string(list.GetItemCount()) + " pictures listed"))
         return;
+
+    // Each entry's icon is its own picture, and the list on the screen shows them.
+    const wxImage greenIcon = FlagDriveIcon(list, item), blueIcon = FlagDriveIcon(list, blue);
+    const long side = FlagPageWindow::kThumbnailSide;
+    check(greenIcon.IsOk() && blueIcon.IsOk() && FlagDriveCount(greenIcon, 20, 200, 60) == side * side &&
+              FlagDriveCount(blueIcon, 30, 40, 210) == side * side && FlagDriveCount(greenIcon, 30, 40, 210) == 0,
+          "each entry of the flag page shows its picture as its icon",
+          greenIcon.IsOk() ? std::to_string(FlagDriveCount(greenIcon, 20, 200, 60)) + " pixels of the picture"
+                           : std::string("no icon"));
+    list.EnsureVisible(item);
+    ToolDrivePump();
+    const wxImage shown = FlagDriveScreen(list);
+    const long greenShown = FlagDriveCount(shown, 20, 200, 60), blueShown = FlagDriveCount(shown, 30, 40, 210);
+    check(greenShown >= side * side / 2 && blueShown >= side * side / 2,
+          "the flag list on the screen shows the pictures, not only their names",
+          std::to_string(greenShown) + " and " + std::to_string(blueShown) + " pixels of the two pictures");
+
     const wxImage before = view.CaptureImage();
-    page.List()->SetSelection(item);
-    wxCommandEvent picked(wxEVT_LISTBOX, page.List()->GetId());
-    picked.SetEventObject(page.List());
-    picked.SetInt(item);
-    page.List()->GetEventHandler()->ProcessEvent(picked);
+    wxListEvent picked(wxEVT_LIST_ITEM_SELECTED, list.GetId());
+    picked.SetEventObject(&list);
+    picked.SetIndex(item);
+    list.GetEventHandler()->ProcessEvent(picked);
     ToolDrivePump();
     const wxImage after = view.CaptureImage();
     const auto& area = view.GetGeometry().zones.priceAreaRect;
@@ -289,6 +377,37 @@ void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart:
               stamp.IsPictureFromFile() && has >= had + 100,
           "a picture picked on the flag page is the stamp's, painted on the chart",
           stamp.GetPicturePath().string() + ", " + std::to_string(has - had) + " more pixels of it");
+
+    // A right-click on the blue entry: "Delete", then No keeps the file, Yes removes it.
+    const std::filesystem::path blueFile = orva::tools::ToolStamp::FlagsFolder() / "drive-blue.png";
+    wxString offered;
+    page.SetMenuRunner([&](wxWindow&, wxMenu& menu) {
+        offered = menu.GetMenuItemCount() == 1 ? menu.FindItemByPosition(0)->GetItemLabelText() : wxString();
+        return FlagPageWindow::kDeleteItemId;
+    });
+    FlagDrivePrompter answers({orva::platform::kIdNo, orva::platform::kIdYes});
+    const int count = list.GetItemCount();
+    auto rightClick = [&] {
+        wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, list.GetId());
+        click.SetEventObject(&list);
+        click.SetIndex(page.FindEntry("drive-blue.png"));
+        list.GetEventHandler()->ProcessEvent(click);
+        ToolDrivePump();
+    };
+    rightClick();
+    const bool asked = answers.asked.size() == 1 && answers.asked[0].caption == L"Deleting File" &&
+                       answers.asked[0].text == FlagPage::kDeleteQuestion &&
+                       (answers.asked[0].type & orva::platform::kMbButtonMask) == orva::platform::kMbYesNo;
+    check(offered == "Delete" && asked && std::filesystem::exists(blueFile) && page.FindEntry("drive-blue.png") >= 0 &&
+              list.GetItemCount() == count,
+          "a right-click on a flag offers Delete, which asks and after No keeps the file",
+          "menu \"" + offered.utf8_string() + "\", " + std::to_string(answers.asked.size()) + " questions, " +
+              std::to_string(list.GetItemCount()) + " entries");
+    rightClick();
+    check(answers.asked.size() == 2 && !std::filesystem::exists(blueFile) && page.FindEntry("drive-blue.png") < 0 &&
+              list.GetItemCount() == count - 1 && std::filesystem::exists(orva::tools::ToolStamp::FlagsFolder() / "drive-flag.png"),
+          "after Yes the flag's file is deleted and the list shows the folder without it",
+          std::to_string(list.GetItemCount()) + " entries of " + std::to_string(count));
 }
 
 }  // namespace
