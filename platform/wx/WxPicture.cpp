@@ -51,4 +51,20 @@ bool LoadPngPicture(const std::filesystem::path& path, RgbaImage& image, int max
     return true;
 }
 
+wxImage WxImageOf(const RgbaImage& image) {
+    if (!image.IsValid()) return wxImage();
+    wxImage out(image.width, image.height, false);
+    out.InitAlpha();
+    unsigned char* rgb = out.GetData();
+    unsigned char* alpha = out.GetAlpha();
+    const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
+    for (std::size_t i = 0; i < count; ++i) {
+        rgb[3 * i] = image.pixels[4 * i];
+        rgb[3 * i + 1] = image.pixels[4 * i + 1];
+        rgb[3 * i + 2] = image.pixels[4 * i + 2];
+        alpha[i] = image.pixels[4 * i + 3];
+    }
+    return out;
+}
+
 }  // namespace orva::platform

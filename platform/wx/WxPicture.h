@@ -6,6 +6,8 @@
 
 #include "platform/DrawSurface.h"
 
+class wxImage;
+
 namespace orva::platform {
 
 /// Largest picture file read, in bytes.
@@ -14,5 +16,8 @@ inline constexpr std::uintmax_t kMaxPictureFileBytes = 32u << 20;
 /// Decodes the PNG file into `image`; false when it is no PNG, is larger than
 /// `maxSide` pixels on a side or than kMaxPictureFileBytes, or cannot be decoded.
 bool LoadPngPicture(const std::filesystem::path& path, RgbaImage& image, int maxSide);
+
+/// The picture as a wx image with its transparency (an empty image for an invalid picture).
+wxImage WxImageOf(const RgbaImage& image);
 
 }  // namespace orva::platform

@@ -1,4 +1,5 @@
 #include "platform/wx/WxSurface.h"
+#include "platform/wx/WxPicture.h"
 
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -412,17 +413,7 @@ void WxSurface::StretchImage(const RgbaImage& image, const Rect& dest) {
     Flush();
     // Scaled here to the destination size: nearest pixels when enlarging,
     // as the bitmap copy of a device context does, averaged when shrinking.
-    wxImage wxImg(image.width, image.height, false);
-    wxImg.InitAlpha();
-    unsigned char* rgb = wxImg.GetData();
-    unsigned char* alpha = wxImg.GetAlpha();
-    const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
-    for (std::size_t i = 0; i < count; ++i) {
-        rgb[3 * i] = image.pixels[4 * i];
-        rgb[3 * i + 1] = image.pixels[4 * i + 1];
-        rgb[3 * i + 2] = image.pixels[4 * i + 2];
-        alpha[i] = image.pixels[4 * i + 3];
-    }
+    wxImage wxImg = WxImageOf(image);
     if (r.Width() != image.width || r.Height() != image.height) {
         const bool shrinking = r.Width() < image.width || r.Height() < image.height;
         wxImg.Rescale(r.Width(), r.Height(), shrinking ? wxIMAGE_QUALITY_BOX_AVERAGE : wxIMAGE_QUALITY_NEAREST);

@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 
 #include "platform/Utf8.h"
+#include "platform/wx/WxPicture.h"
 #include "prefs/FlagPage.h"
 #include "tools/ToolStamp.h"
 
@@ -38,17 +39,7 @@ wxBitmap FlagPageThumbnail(const std::filesystem::path& file, const wxColour& ba
     orva::platform::RgbaImage picture;
     if (!orva::tools::ToolStamp::ReadPicture(file, picture)) return wxBitmap(icon);
     const orva::platform::Rect place = FlagPage::ThumbnailRect(picture.width, picture.height, side);
-    wxImage scaled(picture.width, picture.height, false);
-    scaled.InitAlpha();
-    unsigned char* rgb = scaled.GetData();
-    unsigned char* alpha = scaled.GetAlpha();
-    const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
-    for (std::size_t i = 0; i < count; ++i) {
-        rgb[3 * i] = picture.pixels[4 * i];
-        rgb[3 * i + 1] = picture.pixels[4 * i + 1];
-        rgb[3 * i + 2] = picture.pixels[4 * i + 2];
-        alpha[i] = picture.pixels[4 * i + 3];
-    }
+    wxImage scaled = orva::platform::WxImageOf(picture);
     const bool shrinking = place.Width() < picture.width || place.Height() < picture.height;
     scaled.Rescale(place.Width(), place.Height(), shrinking ? wxIMAGE_QUALITY_BOX_AVERAGE : wxIMAGE_QUALITY_NEAREST);
     // Laid over the background by its own transparency.
