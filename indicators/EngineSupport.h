@@ -366,6 +366,22 @@ inline void EnsureSlot(SignalSlots& slots, std::size_t i) {
 /// Signal verdicts of one bar.
 enum Verdict : int { kNone = 0, kBuy = 1, kSell = -1 };
 
+/// Verdicts of consecutive bars kept one word a bar while a routine's loop
+/// runs, then handed to the slots in one pass: the loop then makes no call,
+/// so its running values stay in registers instead of being saved around one.
+class VerdictRun {
+public:
+    VerdictRun(std::size_t first, std::size_t count) : first_(first), verdicts_(count - std::min(first, count)) {}
+    /// Where the verdict of bar first is kept (the next bars' follow).
+    std::int32_t* Data() { return verdicts_->data(); }
+    /// Updates the slots of every bar with its verdict (see UpdateSignal).
+    void Apply(SignalSlots& slots, std::uint32_t mask, int line, int kind) const;
+
+private:
+    std::size_t first_;
+    Scratch<std::int32_t> verdicts_;
+};
+
 /// Sets the verdict of one bar after clearing the study's mask at its slot
 /// (the rarer half of UpdateSignal, kept out of the routines' loops).
 [[gnu::noinline]] inline void SetSignal(SignalSlots& slots, std::size_t i, std::uint32_t mask, int line, int kind,
@@ -388,6 +404,23 @@ enum Verdict : int { kNone = 0, kBuy = 1, kSell = -1 };
         return;
     }
     SetSignal(slots, i, mask, line, kind, verdict);
+}
+
+inline void VerdictRun::Apply(SignalSlots& slots, std::uint32_t mask, int line, int kind) const {
+    // Runs of bars without a verdict only clear what their slots hold; the
+    // slots are looked up again after each verdict set (which may add slots).
+    const std::int32_t* v = verdicts_->data();
+    const std::size_t n = verdicts_->size();
+    std::size_t k = 0;
+    while (k < n) {
+        const std::size_t held = slots.size() > first_ ? slots.size() - first_ : 0;
+        for (; k < n && v[k] == kNone; ++k)
+            if (k < held) slots.ClearBits(first_ + k, mask, line, kind);
+        if (k < n) {
+            SetSignal(slots, first_ + k, mask, line, kind, v[k]);
+            ++k;
+        }
+    }
 }
 
 /// Rounds to single precision and widens back (the stored form of the

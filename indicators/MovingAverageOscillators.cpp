@@ -1,5 +1,6 @@
 // Oscillators built from moving averages: MACD with its bands, the percentage
 // price oscillator and the Know Sure Thing.
+#include <array>
 #include <cmath>
 
 #include "indicators/EngineSupport.h"
@@ -8,6 +9,53 @@
 namespace orva::indicators {
 
 using namespace detail;
+
+namespace {
+
+/// The MACD's lines of bars i to count - 1 without the bands (bar i - 1 is
+/// stored), each bar's twelve elements written in one go and its verdict
+/// kept: the averages and the previous lines run in registers, and the loop
+/// makes no call. factors: the fast, slow and trigger smoothing factors.
+[[gnu::noinline]] void MacdLines(GroupSeries<12>& out, std::size_t i, std::size_t count, const double* close,
+                                 const MacdOptions& options, std::array<double, 3> factors, std::int32_t* verdict) {
+    const auto [ff, fs, ft] = factors;
+    const bool negate = options.negate;
+    const bool histogram = options.signalLines == 1;
+    const bool signalsOn = options.signal.signalsSwitch > 0;
+    const bool triggerShown = options.triggerShown, zeroFilter = options.zeroFilter;
+    const auto& last = out[i - 1];
+    double fast = last[macd::kFastAverage], slow = last[macd::kSlowAverage];
+    double trigger = last[macd::kTrigger], histogramTrigger = last[macd::kHistogramTrigger];
+    double previousX = histogram ? last[macd::kHistogram] : last[macd::kMACD];
+    double previousT = histogram ? histogramTrigger : trigger;
+    auto* row = out.data() + i;
+    for (; i < count; ++i) {
+        const double c = *close++;
+        fast = (c - fast) * ff + fast;
+        slow = (c - slow) * fs + slow;
+        double m = fast - slow;
+        if (negate) m = -m;
+        trigger = (m - trigger) * ft + trigger;
+        const double h = m - trigger;
+        histogramTrigger = (h - histogramTrigger) * ft + histogramTrigger;
+        *row++ = {m, trigger, h, histogramTrigger, 0.0, 0.0, 0.0, 0.0, fast, slow, 0.0, 0.0};
+        const double X = histogram ? h : m, T = histogram ? histogramTrigger : trigger;
+        bool buy, sell;
+        if (triggerShown) {
+            buy = (previousT >= previousX) & (X > T) & (!zeroFilter | (T < 0.0));
+            sell = (previousT <= previousX) & (X < T) & (!zeroFilter | (T > 0.0));
+        } else {
+            buy = (X > 0.0) & (previousX < 0.0);
+            sell = (X < 0.0) & (previousX > 0.0);
+        }
+        // A buy wins over a sell on the same bar.
+        *verdict++ = signalsOn ? (buy ? kBuy : sell ? kSell : kNone) : kNone;
+        previousX = X;
+        previousT = T;
+    }
+}
+
+}  // namespace
 
 void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, const MacdOptions& options,
                                   SignalSlots& signals) const {
@@ -39,7 +87,8 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, c
     };
 
     const PriceColumn closes = PriceColumnOf(*this, bars, start, count, PriceOf::kClose);
-    for (std::size_t i = start; i < count; ++i) {
+    // One bar the general way (the first bar, and every bar with the bands).
+    auto general = [&](std::size_t i) {
         auto& o = out[i];
         const double c = closes[i];
         if (i == 0) {
@@ -90,7 +139,16 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, c
             }
         }
         UpdateSignal(signals, i, signal_bit::kMACD, options.signal.line, options.signal.kind, verdict);
-    }
+    };
+    // Without the bands, bar 1 onwards carry the four averages and the
+    // previous lines in registers and write each bar's twelve elements in
+    // one go.
+    std::size_t i = start;
+    for (; i < count && (i == 0 || bandsShown); ++i) general(i);
+    if (i == count) return;
+    VerdictRun verdicts(i, count);
+    MacdLines(out, i, count, closes.At(i), options, {ff, fs, ft}, verdicts.Data());
+    verdicts.Apply(signals, signal_bit::kMACD, options.signal.line, options.signal.kind);
 }
 
 void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, const PpoOptions& options,

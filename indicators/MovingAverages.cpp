@@ -123,17 +123,26 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
                 out[0] = biased ? close(0) : price(0);
                 start = 1;
             }
-            for (std::int64_t n = start; n < count; ++n) {
-                double v;
-                if (biased) {
+            // The average is carried from bar to bar in a register rather
+            // than read back from the output.
+            double previous = out[U(start - 1)];
+            double* o = out.data();
+            if (biased) {
+                for (std::int64_t n = start; n < count; ++n) {
                     const Ohlc& b = prices[U(n)];
-                    v = b.close > b.open ? (b.high + b.close) / 2.0
-                        : b.close < b.open ? (b.low + b.close) / 2.0
-                                           : b.close;
-                } else {
-                    v = price(n);
+                    const double v = b.close > b.open ? (b.high + b.close) / 2.0
+                                     : b.close < b.open ? (b.low + b.close) / 2.0
+                                                        : b.close;
+                    previous = ToFloat(static_cast<double>(a) * v + keep * previous);
+                    o[n] = previous;
                 }
-                out[U(n)] = ToFloat(static_cast<double>(a) * v + keep * out[U(n - 1)]);
+                return;
+            }
+            const double* v = fields.At(U(start));
+            const double weight = static_cast<double>(a);
+            for (std::int64_t n = start; n < count; ++n) {
+                previous = ToFloat(weight * *v++ + keep * previous);
+                o[n] = previous;
             }
             return;
         }

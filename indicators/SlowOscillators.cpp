@@ -116,29 +116,36 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
         out[0][kSignal] = 0.0;
     }
     if (signals.empty()) signals.resize(1);
-    for (std::size_t i = std::max<std::size_t>(start, 1); i < count; ++i) {
-        const double e1 = ToFloat(a * closes[i] + keepA * out[i - 1][kE1]);
-        const double e2 = ToFloat(a * e1 + keepA * out[i - 1][kE2]);
-        const double e3 = ToFloat(a * e2 + keepA * out[i - 1][kE3]);
-        out[i][kE1] = e1;
-        out[i][kE2] = e2;
-        out[i][kE3] = e3;
+    std::size_t i = std::max<std::size_t>(start, 1);
+    if (i >= count) return;
+    // The averages and the previous lines run in registers; the verdicts are
+    // handed to the slots after the loop.
+    const auto& last = out[i - 1];
+    double e1 = last[kE1], e2 = last[kE2], e3 = last[kE3], previousT = last[kTRIX], previousS = last[kSignal];
+    const bool anySign = style != 0;
+    const bool signalsOn = signalsSwitch > 0;
+    const double wa = static_cast<double>(a), ws = static_cast<double>(s);
+    VerdictRun verdicts(i, count);
+    std::int32_t* verdict = verdicts.Data();
+    const double* close = closes.At(i);
+    auto* row = out.data() + i;
+    for (; i < count; ++i) {
+        const double previousE3 = e3;
+        e1 = ToFloat(wa * *close++ + keepA * e1);
+        e2 = ToFloat(wa * e1 + keepA * e2);
+        e3 = ToFloat(wa * e2 + keepA * e3);
         // Divided by this bar's third average, not the previous one.
-        double t = e3 == 0.0 ? 0.0 : (e3 - out[i - 1][kE3]) / e3 * 100.0;
+        double t = e3 == 0.0 ? 0.0 : (e3 - previousE3) / e3 * 100.0;
         if (negate) t = -t;
-        out[i][kTRIX] = t;
-        const double sig = ToFloat(s * t + keepS * out[i - 1][kSignal]);
-        out[i][kSignal] = sig;
-
-        int verdict = kNone;
-        if (signalsSwitch > 0) {
-            const double prevT = out[i - 1][kTRIX], prevS = out[i - 1][kSignal];
-            const bool anySign = style != 0;
-            if (prevS >= prevT && t > sig && (anySign || (prevT < 0.0 && t < 0.0))) verdict = kBuy;
-            else if (prevT >= prevS && sig > t && (anySign || (prevT > 0.0 && t > 0.0))) verdict = kSell;
-        }
-        UpdateSignal(signals, i, signal_bit::kTRIX, line, kind, verdict);
+        const double sig = ToFloat(ws * t + keepS * previousS);
+        *row++ = {t, sig, e1, e2, e3};
+        const bool buy = (previousS >= previousT) & (t > sig) & (anySign | ((previousT < 0.0) & (t < 0.0)));
+        const bool sell = (previousT >= previousS) & (sig > t) & (anySign | ((previousT > 0.0) & (t > 0.0)));
+        *verdict++ = signalsOn ? (buy ? kBuy : sell ? kSell : kNone) : kNone;
+        previousT = t;
+        previousS = sig;
     }
+    verdicts.Apply(signals, signal_bit::kTRIX, line, kind);
 }
 
 void IndicatorEngine::ComputeTrueRange(const BarSource& bars, Series& out) const {
