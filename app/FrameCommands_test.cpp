@@ -153,9 +153,7 @@ TEST_F(FrameCommandsTest, APickedToolsPageEditsTheNextToolOfItsType) {
     orva::chartview::ChartViewController controller(renderer);
     controller.SetDocument(&doc_);
     orva::prefs::BookPageServices services(
-        {.drawingState = [&] {
-            return orva::prefs::DocumentDrawingState(&doc_, controller.Placement().Placing());
-        }});
+        {.drawingState = [&] { return orva::prefs::DocumentDrawingState(&doc_, controller.Placement().Placing()); }});
     constexpr int kLineType = 35;
     const int page = orva::prefs::PrefsPageForTool(kLineType);
     const orva::prefs::PageDef* def = orva::prefs::ToolPageDef(page);

@@ -675,13 +675,12 @@ void COrvaApp::DriveToolPages(std::vector<std::string>& faults) {
         faults.push_back("no control panel or chart window for the tool pages");
         return;
     }
-    const orva::chartview::DriveReport report = orva::prefs::DriveToolPages(
-        *panel, *doc_, *view, [this](int command) {
-            // The event the command's menu item and toolbar button send.
-            wxCommandEvent event(wxEVT_MENU, MenuIdOf(command));
-            event.SetEventObject(frame_);
-            frame_->GetEventHandler()->ProcessEvent(event);
-        });
+    const orva::chartview::DriveReport report = orva::prefs::DriveToolPages(*panel, *doc_, *view, [this](int command) {
+        // The event the command's menu item and toolbar button send.
+        wxCommandEvent event(wxEVT_MENU, MenuIdOf(command));
+        event.SetEventObject(frame_);
+        frame_->GetEventHandler()->ProcessEvent(event);
+    });
     for (const std::string& step : report.steps) std::printf("tool pages drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("tool pages drive: " + failure);
     if (report.Passed()) std::printf("tool pages drive passed\n");

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "chart/OrvaChart.h"
+#include "platform/Prompt.h"
 #include "platform/Registry.h"
 #include "platform/Utf8.h"
 #include "prefs/PageTesting.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
-#include "platform/Prompt.h"
 #include "testsupport/FakePrompter.h"
 #include "testsupport/TempDir.h"
 #include "tools/ToolFactory.h"

@@ -10,7 +10,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "platform/Utf8.h"
 #include "platform/wx/WxPicture.h"
 #include "prefs/FlagPage.h"
 #include "tools/ToolStamp.h"
@@ -46,7 +45,9 @@ wxBitmap FlagPageThumbnail(const std::filesystem::path& file, const wxColour& ba
     for (int y = 0; y < place.Height(); ++y)
         for (int x = 0; x < place.Width(); ++x) {
             const int a = scaled.GetAlpha(x, y);
-            const auto mix = [a](int over, int under) { return static_cast<unsigned char>((over * a + under * (255 - a)) / 255); };
+            const auto mix = [a](int over, int under) {
+                return static_cast<unsigned char>((over * a + under * (255 - a)) / 255);
+            };
             icon.SetRGB(place.left + x, place.top + y, mix(scaled.GetRed(x, y), background.Red()),
                         mix(scaled.GetGreen(x, y), background.Green()), mix(scaled.GetBlue(x, y), background.Blue()));
         }

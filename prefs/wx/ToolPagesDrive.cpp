@@ -1,14 +1,14 @@
 #include "prefs/wx/ToolPagesDrive.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/combo.h>
-#include <wx/image.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
-#include <wx/button.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -26,6 +26,8 @@
 #include "panel/HintRouting.h"
 #include "panel/wx/ColorPickerCB.h"
 #include "panel/wx/ControlPanel.h"
+#include "platform/Prompt.h"
+#include "platform/Utf8.h"
 #include "prefs/FlagPage.h"
 #include "prefs/PrefsTabModel.h"
 #include "prefs/ToolPages.h"
@@ -35,8 +37,6 @@
 #include "tools/Tool.h"
 #include "tools/ToolStamp.h"
 #include "tools/ToolText.h"
-#include "platform/Prompt.h"
-#include "platform/Utf8.h"
 
 namespace orva::prefs {
 
@@ -183,7 +183,8 @@ void ToolDriveTemplate(PrefsTab& prefs, chartview::ChartView& view, document::CO
     ToolDrivePump();
     const int page = PrefsPageForTool(orva::tools::tooltype::kLineAR);
     TablePage* table = prefs.ToolTable(page);
-    auto* picker = table ? dynamic_cast<orva::panel::ColorPickerCB*>(table->ControlWindow(toolctl::kLineColour)) : nullptr;
+    auto* picker =
+        table ? dynamic_cast<orva::panel::ColorPickerCB*>(table->ControlWindow(toolctl::kLineColour)) : nullptr;
     const std::uint32_t look = doc.GetCurrentToolStyle().foreground.color;
     if (!check(doc.GetActiveToolKind() == orva::tools::tooltype::kLineAR && prefs.Model().CurrentPage() == page &&
                    table != nullptr && table->IsShownOnScreen() && picker != nullptr &&
@@ -196,8 +197,10 @@ void ToolDriveTemplate(PrefsTab& prefs, chartview::ChartView& view, document::CO
         return;
     long had = 0;
     const std::uint32_t fresh = ToolDrivePickColour(view, *picker, {look, existingColour}, had);
-    if (!check(doc.GetCurrentToolStyle().foreground.color == fresh && existing->GetStyle().foreground.color == existingColour,
-               "a colour picked on the line page is the next line's", std::to_string(doc.GetCurrentToolStyle().foreground.color)))
+    if (!check(doc.GetCurrentToolStyle().foreground.color == fresh &&
+                   existing->GetStyle().foreground.color == existingColour,
+               "a colour picked on the line page is the next line's",
+               std::to_string(doc.GetCurrentToolStyle().foreground.color)))
         return;
     // The line drawn with the mouse, from a press to a release.
     const auto& area = view.GetGeometry().zones.priceAreaRect;
@@ -207,8 +210,8 @@ void ToolDriveTemplate(PrefsTab& prefs, chartview::ChartView& view, document::CO
     ToolDriveMouse(view, wxEVT_MOTION, from);
     ToolDriveMouse(view, wxEVT_LEFT_DOWN, from);
     for (int step = 1; step <= 4; ++step)
-        ToolDriveMouse(view, wxEVT_MOTION,
-                       {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4}, true);
+        ToolDriveMouse(view, wxEVT_MOTION, {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4},
+                       true);
     ToolDriveMouse(view, wxEVT_LEFT_UP, to);
     ToolDrivePump();
     const wxImage after = view.CaptureImage();
@@ -405,7 +408,8 @@ void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart:
               std::to_string(list.GetItemCount()) + " entries");
     rightClick();
     check(answers.asked.size() == 2 && !std::filesystem::exists(blueFile) && page.FindEntry("drive-blue.png") < 0 &&
-              list.GetItemCount() == count - 1 && std::filesystem::exists(orva::tools::ToolStamp::FlagsFolder() / "drive-flag.png"),
+              list.GetItemCount() == count - 1 &&
+              std::filesystem::exists(orva::tools::ToolStamp::FlagsFolder() / "drive-flag.png"),
           "after Yes the flag's file is deleted and the list shows the folder without it",
           std::to_string(list.GetItemCount()) + " entries of " + std::to_string(count));
 }
