@@ -408,7 +408,8 @@ TEST_F(ChartTest, ConvertedBarsFollowTheRecords) {
                 << got[k].date << " close " << got[k].close << " volume " << got[k].volume << " open interest "
                 << got[k].openInterest;
         }
-        // The price columns the routines read in place hold the same prices.
+        // The price columns the routines read in place hold the same prices,
+        // and the volume column each record's volume as a whole number.
         const orva::indicators::PriceColumns* columns = bars.Columns();
         ASSERT_NE(columns, nullptr) << c.name;
         ASSERT_EQ(columns->Size(), records.size()) << c.name;
@@ -416,9 +417,10 @@ TEST_F(ChartTest, ConvertedBarsFollowTheRecords) {
             const auto& r = records[k];
             const auto same = [](double a, float b) { return a == double(b) || (std::isnan(a) && std::isnan(b)); };
             EXPECT_TRUE(same(columns->Open()[k], r.GetOpen()) && same(columns->High()[k], r.GetHigh()) &&
-                        same(columns->Low()[k], r.GetLow()) && same(columns->Close()[k], r.GetClose()))
-                << c.name << ": bar " << k << " want close " << r.GetClose() << ", column close "
-                << columns->Close()[k];
+                        same(columns->Low()[k], r.GetLow()) && same(columns->Close()[k], r.GetClose()) &&
+                        columns->Volume()[k] == orva::indicators::VolumeAsWhole(r.GetVolume()))
+                << c.name << ": bar " << k << " want close " << r.GetClose() << " volume " << r.GetVolume()
+                << ", column close " << columns->Close()[k] << " volume " << columns->Volume()[k];
         }
         EXPECT_THROW(bars.At(records.size()), std::out_of_range) << c.name;
     }

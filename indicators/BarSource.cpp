@@ -16,6 +16,7 @@ std::int64_t VolumeAsWhole(float volume) {
 std::int64_t NextRecordVolume(const BarSource& bars, std::size_t i, std::size_t count) {
     const std::size_t limit = std::min(count, bars.Count());
     if (i + 1 >= limit) return 0;
+    if (const PriceColumns* c = bars.Columns(); c != nullptr && c->Size() >= limit) return c->Volume()[i + 1];
     return VolumeAsWhole(bars.At(i + 1).volume);
 }
 
@@ -31,12 +32,15 @@ void PriceColumns::Update(const BarValues* bars, std::size_t from, std::size_t n
         if (c->capacity() < n) c->reserve(n + n / 8 + 64);
         c->resize(n);
     }
+    if (volume_.capacity() < n) volume_.reserve(n + n / 8 + 64);
+    volume_.resize(n);
     for (std::size_t k = from; k < n; ++k) {
         const BarValues& b = bars[k];
         open_[k] = static_cast<double>(b.open);
         high_[k] = static_cast<double>(b.high);
         low_[k] = static_cast<double>(b.low);
         close_[k] = static_cast<double>(b.close);
+        volume_[k] = VolumeAsWhole(b.volume);
     }
 }
 

@@ -23,8 +23,10 @@ struct BarValues {
 };
 
 /// The open, high, low and close of bars as four columns, one value per bar,
-/// each the bar's single-precision price widened to double: the form in which
-/// the routines read the prices of a source that keeps them, in place.
+/// each the bar's single-precision price widened to double, and the record's
+/// own volume as a whole number (VolumeAsWhole): the form in which the
+/// routines read the prices and volumes of a source that keeps them, in
+/// place. Each bar is converted once, when it is added or changes.
 class PriceColumns {
 public:
     std::size_t Size() const { return close_.size(); }
@@ -36,9 +38,12 @@ public:
     const double* High() const { return high_.data(); }
     const double* Low() const { return low_.data(); }
     const double* Close() const { return close_.data(); }
+    /// Each record's own volume (not yet moved by the one-record-late rule).
+    const std::int64_t* Volume() const { return volume_.data(); }
 
 private:
     std::vector<double> open_, high_, low_, close_;
+    std::vector<std::int64_t> volume_;
 };
 
 /// Read-only access to a chart's bars, oldest first. At(i) and Read are called

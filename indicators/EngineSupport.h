@@ -211,17 +211,27 @@ private:
 
 /// The volumes of bars first to count - 1 under the one-record-late rule: each
 /// the whole-number volume field of the record after it, 0 for the bar at
-/// count - 1 (count at most the source's bars).
+/// count - 1 (count at most the source's bars). Read in place from the
+/// source's volume column when it keeps one, else converted once per call.
 class NextRecordVolumes {
 public:
-    NextRecordVolumes(const BarSource& bars, std::size_t first, std::size_t count)
-        : count_(count),
-          raw_(bars, first + 1, count, [](const BarValues& b) { return VolumeAsWhole(b.volume); }) {}
-    std::int64_t operator[](std::size_t i) const { return i + 1 < count_ ? raw_[i + 1] : 0; }
+    NextRecordVolumes(const BarSource& bars, std::size_t first, std::size_t count) : count_(count) {
+        const PriceColumns* c = bars.Columns();
+        if (c != nullptr && c->Size() >= bars.Count()) {
+            base_ = c->Volume();
+            return;
+        }
+        offset_ = std::min(first + 1, count);
+        raw_.emplace(bars, offset_, count, [](const BarValues& b) { return VolumeAsWhole(b.volume); });
+        base_ = raw_->At(offset_);
+    }
+    std::int64_t operator[](std::size_t i) const { return i + 1 < count_ ? base_[i + 1 - offset_] : 0; }
 
 private:
     std::size_t count_;
-    BarCache<std::int64_t> raw_;
+    std::size_t offset_ = 0;          ///< the record held at base_[0]
+    const std::int64_t* base_ = nullptr;  ///< the source's own column, or the copy
+    std::optional<BarCache<std::int64_t>> raw_;
 };
 
 /// The highest high and lowest low of each bar i from `from` to `to` - 1 over

@@ -310,8 +310,8 @@ private:
     const BarSource& bars_;
 };
 
-// Prices read in place from a source's columns give the values and signals,
-// to the last bit, of prices copied bar by bar, in every reading state of
+// Prices and volumes read in place from a source's columns give the values
+// and signals, to the last bit, of ones copied bar by bar, in every reading state of
 // the engine (close-only bars read the close for high and low; masked bars
 // read 0 everywhere).
 TEST(PriceColumnsInPlace, EveryRoutineGivesTheValuesOfCopiedPrices) {
@@ -320,6 +320,9 @@ TEST(PriceColumnsInPlace, EveryRoutineGivesTheValuesOfCopiedPrices) {
     odd[12].close = -0.0f;
     odd[13].low = 0.0f;
     odd[30].open = std::numeric_limits<float>::infinity();
+    odd[20].volume = std::numeric_limits<float>::quiet_NaN();
+    odd[21].volume = 3e9f;  // beyond the whole-number range
+    odd[22].volume = -7.5f;
     const struct {
         const char* name;
         std::vector<BarValues> bars;
