@@ -111,6 +111,31 @@ struct ChartCaches {
         bool rowsScanned = false;  ///< some report fell within the scale scan
         orva::marketdata::VDate scannedTo;  ///< the last date the scale scan reached
     } cotProgress;
+
+    /// Hands fn every series above that holds one element per bar (outputs
+    /// and working series alike), each a std::vector. A member added above
+    /// that is kept per bar belongs here too.
+    template <class Fn>
+    void ForEachBarSeries(Fn&& fn) {
+        auto each = [&fn](auto&... members) { (VisitBarSeries(members, fn), ...); };
+        each(williamsAD, parabolicSar, atr, bandwidth, bandwidthWork, cci, chaikinMoneyFlow, dmi, fastStochastic,
+             gator, gatorAlligator, gatorWork, historicVolatility, kst, kstWork, macd, moneyFlowIndex, momentum, obv,
+             ppo, ppoWork, williamsR, percentB, percentBWork, seasonal, pvo, pvoWork, roc, rsi, stochasticRsi,
+             stochasticRsiWork, slowStochastic, trix, ultimateOscillator, ultimateWork, alligator, alligatorWork,
+             keltner, keltnerWork, ribbonPanel, quartzNine, ichimoku, candlePatterns, atrStop, dailyPivots,
+             weeklyPivots, monthlyPivots, ribbonOverlay, movingAverages, bollinger, donchian, zigZagBars,
+             herdTide.states, herdTide.stop, herdTide.band1, herdTide.band2, herdTide.bollinger, herdTide.keltner,
+             herdTide.keltnerRange, crestLines, crestLinesWork, cot);
+    }
+
+private:
+    template <class T, class Fn>
+    static void VisitBarSeries(T& member, Fn& fn) {
+        if constexpr (requires { member.data(); member.capacity(); })
+            fn(member);
+        else
+            for (auto& each : member) VisitBarSeries(each, fn);
+    }
 };
 
 }  // namespace orva::chart

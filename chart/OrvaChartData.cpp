@@ -157,9 +157,23 @@ bool OrvaChart::ComputeQuartzNine() {
         orva::marketdata::FuturesDataHandle month;
         Scan scan;
     };
+    auto markComputed = [this] {
+        computedIds[35] = true;
+        for (int id = 118; id <= 123; ++id) computedIds[static_cast<std::size_t>(id)] = true;
+    };
+    auto* known = dynamic_cast<orva::marketdata::VSymbolFutures*>(
+        orva::marketdata::TheSymbolDatabase().FindSymbol(contractKey.GetSymbolId()));
+    if (known == nullptr) {
+        // A symbol the database does not hold leaves no series, as a failed
+        // lookup below does, without raising an error on every read.
+        series.clear();
+        saved.clear();
+        markComputed();
+        return true;
+    }
     std::vector<Following> following;
     try {
-        orva::marketdata::VSymbolFutures& symbol = FuturesSymbol(contractKey.GetSymbolId());
+        orva::marketdata::VSymbolFutures& symbol = *known;
         const std::string& own = contractKey.GetContractCode();
         int number = -1;
         for (auto it = symbol.ContractsBegin(); it != symbol.ContractsEnd() && number < 6; ++it) {
@@ -180,7 +194,10 @@ bool OrvaChart::ComputeQuartzNine() {
             for (std::size_t k = 0; k < following.size(); ++k) following[k].scan = saved[k];
         }
         series.resize(start);
-        series.reserve(static_cast<std::size_t>(count));
+        // Room ahead as every series takes it, so that appended bars do not
+        // move the whole series each time.
+        if (series.capacity() < static_cast<std::size_t>(count))
+            series.reserve(static_cast<std::size_t>(count) + static_cast<std::size_t>(count) / 8 + 64);
         for (int i = static_cast<int>(start); i < count; ++i) {
             if (i == count - 1) {
                 saved.clear();
@@ -217,8 +234,7 @@ bool OrvaChart::ComputeQuartzNine() {
         saved.clear();
     }
     following.clear();
-    computedIds[35] = true;
-    for (int id = 118; id <= 123; ++id) computedIds[static_cast<std::size_t>(id)] = true;
+    markComputed();
     return true;
 }
 

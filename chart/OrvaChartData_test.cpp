@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/ChartTestFixtures.h"
 #include "chart/OrvaChart.h"
 #include "marketdata/FuturesSymbolForTests.h"
 #include "marketdata/VDataSetOptions.h"
@@ -248,6 +249,27 @@ TEST_F(ChartDataTest, QuartzNineAppendedBarsGiveTheFullComputation) {
                 ++k;
             }
         records = all;
+    }
+}
+
+// A chart whose symbol the database does not hold has no Quartz Nine lines:
+// every bar answers -1, before and after bars are appended, and the study
+// counts as computed until the next change.
+TEST_F(ChartDataTest, QuartzNineOfASymbolOutsideTheDatabaseHasNoLines) {
+    test::MonthFixture month;
+    month.AddWeekdayBars(30);
+    const std::vector<orva::marketdata::VDataRecInterval> all = month.Records();
+    month.Records().resize(25);
+    OrvaChart chart;
+    month.BindTo(chart);
+    ASSERT_FALSE(orva::marketdata::TheSymbolDatabase().HasSymbol(chart.GetContractKey().GetSymbolId()));
+    for (int n = 25; n <= 30; ++n) {
+        month.Records().assign(all.begin(), all.begin() + n);
+        chart.BarsAppended();
+        for (int id : {35, 118, 123})
+            for (int bar : {0, n / 2, n - 1}) EXPECT_EQ(chart.GetIndicatorValue(id, bar), -1.0f) << "id " << id << " bar " << bar << " of " << n;
+        EXPECT_TRUE(chart.IsIndicatorComputed(35));
+        EXPECT_TRUE(chart.IsIndicatorComputed(121));
     }
 }
 

@@ -240,6 +240,10 @@ TEST_F(ChartIndicatorTest, AppendedBarsGiveTheValuesOfAFullComputation) {
     growing.BindTo(chart);
     chart.SetCurrentBar(kBars - 6);
     readAll(chart, kBars - 6);
+    // Every series took room ahead when it was computed: appended bars go
+    // into that room, and no series moves.
+    std::vector<const void*> places;
+    chart.caches.ForEachBarSeries([&](const auto& series) { places.push_back(series.data()); });
     for (int n = kBars - 4; n <= kBars; ++n) {
         growing.Records().assign(all.begin(), all.begin() + n);
         chart.BarsAppended();
@@ -262,6 +266,11 @@ TEST_F(ChartIndicatorTest, AppendedBarsGiveTheValuesOfAFullComputation) {
                     ASSERT_EQ(chart.signalFlags[b].SellBits(line, kind), fresh.signalFlags[b].SellBits(line, kind))
                         << "bars " << n << " bar " << b << " slot " << line << "/" << kind;
                 }
+        std::size_t k = 0;
+        chart.caches.ForEachBarSeries([&](const auto& series) {
+            EXPECT_EQ(series.data(), places[k]) << "bars " << n << ": series " << k << " moved";
+            ++k;
+        });
     }
 }
 

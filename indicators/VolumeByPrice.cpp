@@ -45,12 +45,17 @@ void IndicatorEngine::ComputeVolumeByPrice(BarRange& range, VolumeRows& rows, in
     };
     // Adds (sign 1) or takes out (sign -1) the volume of bars from to to - 1
     // as a range of `count` bars gives it (one record late).
+    // The prices and volumes are read in place where the source keeps them.
     auto sum = [&](std::int64_t from, std::int64_t to, std::int64_t count, std::int64_t sign) {
+        if (from >= to) return;
+        const PriceColumn opens = PriceColumnOf(*this, range.Source(), U(from), U(to), PriceOf::kOpen);
+        const PriceColumn closes = PriceColumnOf(*this, range.Source(), U(from), U(to), PriceOf::kClose);
+        const NextRecordVolumes volumes(range.Source(), U(from), U(std::min(count, I(range.Source().Count()))));
         for (std::int64_t j = from; j < to; ++j) {
-            const double open = OpenOf(range, U(j));
-            const double close = CloseOf(range, U(j));
+            const double open = opens[U(j)];
+            const double close = closes[U(j)];
             const std::int32_t k = rowOf(close);
-            const std::int64_t volume = NextRecordVolume(range.Source(), U(j), U(count));
+            const std::int64_t volume = volumes[U(j)];
             VolumeRow& row = rows[k];
             if (close >= open)
                 row.up += sign * volume;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "indicators/IndicatorEngine.h"
@@ -196,6 +197,47 @@ TEST(VolumeByPrice, ContinuedRowsEqualOneComputation) {
             e.ComputeVolumeByPrice(fresh, once, s.barsBack, s.height, base, s.rows);
             ASSERT_EQ(continued, once) << c.name << ", " << s.count << " bars, " << s.barsBack << " back, height "
                                        << s.height << ", " << s.rows << " rows";
+        }
+    }
+}
+
+/// Another source's bars handed over one at a time, without an array or
+/// columns: the routine then copies the prices and volumes it reads.
+class VolumeByPriceOneByOneBars final : public BarSource {
+public:
+    explicit VolumeByPriceOneByOneBars(const BarSource& bars) : bars_(bars) {}
+    std::size_t Count() const override { return bars_.Count(); }
+    BarValues At(std::size_t i) const override { return bars_.At(i); }
+
+private:
+    const BarSource& bars_;
+};
+
+// Prices and volumes read in place from the source's columns give the rows
+// of ones copied bar by bar, in every reading state of the engine, for a
+// range that ends before the source's last record (whose volume then counts)
+// and one that ends at it.
+TEST(VolumeByPrice, RowsFromColumnsInPlaceAreThoseOfCopiedBars) {
+    std::vector<BarValues> bars = test::RandomBars(90, 31);
+    bars[40].volume = std::numeric_limits<float>::quiet_NaN();
+    bars[41].volume = 3e9f;
+    bars[42].volume = -12.5f;
+    const VectorBarSource columns(bars);
+    const VolumeByPriceOneByOneBars copied(columns);
+    ASSERT_EQ(copied.Columns(), nullptr);
+    const struct {
+        const char* name;
+        IndicatorEngine::State state;
+    } states[] = {{"plain", {}}, {"close only", {0, true, false, false}}, {"masked", {0, false, false, true}}};
+    for (const auto& st : states) {
+        const IndicatorEngine e(st.state);
+        for (std::size_t count : {std::size_t{60}, bars.size()}) {
+            VolumeRows inPlace, fromCopies;
+            BarRange a(columns, count), b(copied, count);
+            e.ComputeVolumeByPrice(a, inPlace, 50, 1.5, 90.0, 12);
+            e.ComputeVolumeByPrice(b, fromCopies, 50, 1.5, 90.0, 12);
+            EXPECT_FALSE(inPlace.empty()) << st.name << ", " << count << " bars";
+            EXPECT_EQ(inPlace, fromCopies) << st.name << ", " << count << " bars";
         }
     }
 }
