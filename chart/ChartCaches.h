@@ -90,6 +90,10 @@ struct ChartCaches {
     std::size_t movingAverageCrossBars = 0;
     Group<3> bollinger;
     bool bollingerComputed = false;
+    /// The settings the bands in `bollinger` were computed with: the
+    /// bandwidth and %B continue those bands when theirs are the same,
+    /// instead of computing the same bands again in their working series.
+    orva::indicators::BollingerOptions bollingerOptions;
     Group<3> donchian;
     bool donchianComputed = false;
     std::vector<orva::indicators::ZigZagBar> zigZagBars;

@@ -127,7 +127,8 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{.name = "BollingerBandwidth",
                    .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputeBollingerBandwidth(ch.bars, ch.caches.bandwidth, {.period = s.BW_PERIOD, .averageType = s.BW_TYPE, .price = s.BW_DATA, .deviationsTimes100 = s.BW_DEVIATION}, ch.caches.bandwidthWork);
+                       const orva::indicators::BollingerOptions o = {.period = s.BW_PERIOD, .averageType = s.BW_TYPE, .price = s.BW_DATA, .deviationsTimes100 = s.BW_DEVIATION};
+                       ch.engine.ComputeBollingerBandwidth(ch.bars, ch.caches.bandwidth, o, ch.BollingerBandsFor(o, ch.caches.bandwidthWork));
                    },
                    .read = Read<&C::bandwidth>,
                    .clear = Clear<&C::bandwidth, &C::bandwidthWork>,
@@ -341,7 +342,8 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
         ChartStudy{.name = "PercentB",
                    .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
-                       ch.engine.ComputePercentB(ch.bars, ch.caches.percentB, {.bands = {.period = s.B_PERIOD, .averageType = s.B_TYPE, .price = s.B_DATA, .deviationsTimes100 = s.B_DEVIATION}}, ch.signalFlags, ch.caches.percentBWork);
+                       const orva::indicators::PercentBOptions o = {.bands = {.period = s.B_PERIOD, .averageType = s.B_TYPE, .price = s.B_DATA, .deviationsTimes100 = s.B_DEVIATION}};
+                       ch.engine.ComputePercentB(ch.bars, ch.caches.percentB, o, ch.signalFlags, ch.BollingerBandsFor(o.bands, ch.caches.percentBWork));
                    },
                    .read = Read<&C::percentB>,
                    .clear = Clear<&C::percentB, &C::percentBWork>,

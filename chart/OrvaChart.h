@@ -425,6 +425,13 @@ private:
     void ComputeZigZag();
     void ComputeHerdTide();
     void ComputeMovingAverage(int line);
+    /// The Bollinger overlay's settings as the engine takes them.
+    orva::indicators::BollingerOptions OverlayBollingerOptions() const;
+    /// Where a study computes Bollinger bands of these settings: the
+    /// overlay's bands when they are (or will be) of the same settings, else
+    /// the study's own working series.
+    orva::indicators::GroupSeries<3>& BollingerBandsFor(const orva::indicators::BollingerOptions& options,
+                                                        orva::indicators::GroupSeries<3>& own);
     void ClearCaches(int id);
     std::wstring FormatRecordPrice(int i, float (orva::marketdata::VDataRecInterval::*field)() const) const;
     std::wstring DateText(const orva::marketdata::VDate& date) const;

@@ -376,6 +376,81 @@ TEST_F(ChartIndicatorTest, SeriesAreComputedOnceUntilInvalidated) {
     EXPECT_EQ(chart_.GetIndicatorValue(44, 100), before);
 }
 
+// The bandwidth and %B compute their bands in the overlay's series when
+// their settings are the overlay's, and in working series of their own
+// otherwise; either way every value is that of the routine run alone, also
+// when the overlay's settings change and when bars are appended.
+TEST_F(ChartIndicatorTest, BandwidthAndPercentBShareTheOverlaysBandsOnlyWithItsSettings) {
+    using orva::indicators::BollingerOptions;
+    const struct {
+        const char* name;
+        int bandwidthPeriod, percentBPeriod;
+        bool overlayFirst, overlayChanged;
+        bool bandwidthShares, percentBShares;
+    } cases[] = {
+        {"same settings, overlay read first", 20, 20, true, false, true, true},
+        {"same settings, studies read first", 20, 20, false, false, true, true},
+        {"bandwidth of another period", 14, 20, true, false, false, true},
+        {"overlay settings changed after sharing", 20, 20, true, true, false, false},
+    };
+    MonthFixture growing;
+    growing.AddWeekdayBars(kBars);
+    const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
+    for (const auto& c : cases) {
+        growing.Records().assign(all.begin(), all.end() - 5);
+        OrvaChart chart;
+        growing.BindTo(chart);
+        chart.SetCurrentBar(kBars - 6);
+        chart.prefsBollinger.BOLL_PRD = 20;
+        chart.prefsBollinger.BOLL_TYPE = 0;
+        chart.prefsBollinger.BOLL_DATA = 3;
+        chart.prefsBollinger.BOLL_PERC = 200.0f;
+        auto& s = chart.settings;
+        s.BW_PERIOD = c.bandwidthPeriod;
+        s.B_PERIOD = c.percentBPeriod;
+        s.BW_TYPE = s.B_TYPE = 0;
+        s.BW_DATA = s.B_DATA = 3;
+        s.BW_DEVIATION = s.B_DEVIATION = 200;
+        auto readAll = [&chart](int bar) {
+            chart.GetBollingerValue(0, bar);
+            chart.GetIndicatorValue(2, bar);
+            chart.GetIndicatorValue(18, bar);
+        };
+        if (c.overlayFirst) chart.GetBollingerValue(1, 10);
+        readAll(kBars - 6);
+        if (c.overlayChanged) {
+            chart.prefsBollinger.BOLL_PRD = 26;
+            chart.InvalidateIndicator(94);
+            readAll(kBars - 6);
+        }
+        for (int n = kBars - 4; n <= kBars; ++n) {
+            growing.Records().assign(all.begin(), all.begin() + n);
+            chart.BarsAppended();
+            readAll(n - 1);
+        }
+        EXPECT_EQ(chart.caches.bandwidthWork.empty(), c.bandwidthShares) << c.name;
+        EXPECT_EQ(chart.caches.percentBWork.empty(), c.percentBShares) << c.name;
+
+        const orva::indicators::IndicatorEngine& e = chart.engine;
+        const BollingerOptions overlay{.period = chart.prefsBollinger.BOLL_PRD};
+        const BollingerOptions bandwidth{.period = c.bandwidthPeriod}, percentB{.period = c.percentBPeriod};
+        GroupSeries<3> overlayBands, bandwidthBands, percentBBands;
+        Series wantBandwidth, wantPercentB;
+        orva::indicators::SignalSlots signals(kBars);
+        e.ComputeBollingerBands(chart.Bars(), overlayBands, overlay);
+        e.ComputeBollingerBandwidth(chart.Bars(), wantBandwidth, bandwidth, bandwidthBands);
+        e.ComputePercentB(chart.Bars(), wantPercentB, {.bands = percentB}, signals, percentBBands);
+        for (int bar = 0; bar < kBars; ++bar) {
+            const auto b = static_cast<std::size_t>(bar);
+            ASSERT_EQ(chart.GetIndicatorValue(2, bar), static_cast<float>(wantBandwidth[b])) << c.name << " bar " << bar;
+            ASSERT_EQ(chart.GetIndicatorValue(18, bar), static_cast<float>(wantPercentB[b])) << c.name << " bar " << bar;
+            for (int band = 0; band < 3; ++band)
+                ASSERT_EQ(chart.GetBollingerValue(band, bar), static_cast<float>(overlayBands[b][static_cast<std::size_t>(band)]))
+                    << c.name << " bar " << bar << " band " << band;
+        }
+    }
+}
+
 TEST_F(ChartIndicatorTest, InvalidationReachesTheGroupsNamed) {
     chart_.GetIndicatorValue(0, 10);
     chart_.GetIndicatorValue(72, 10);

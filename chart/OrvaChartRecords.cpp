@@ -72,11 +72,29 @@ void OrvaChart::ComputeFastStochastic() {
     computedIds[7] = computedIds[40] = true;
 }
 
+orva::indicators::BollingerOptions OrvaChart::OverlayBollingerOptions() const {
+    const PrefsIndicatorBollingerBands& r = prefsBollinger;
+    return {.period = r.BOLL_PRD, .averageType = r.AverageType(), .price = r.PriceField(),
+            .deviationsTimes100 = WholeNumber(r.BOLL_PERC)};
+}
+
+orva::indicators::GroupSeries<3>& OrvaChart::BollingerBandsFor(const orva::indicators::BollingerOptions& options,
+                                                               orva::indicators::GroupSeries<3>& own) {
+    if (options != OverlayBollingerOptions()) return own;
+    // Bands kept from other settings are never continued.
+    if (caches.bollingerOptions != options) {
+        caches.bollinger.clear();
+        caches.bollingerComputed = false;
+        caches.bollingerOptions = options;
+    }
+    return caches.bollinger;
+}
+
 float OrvaChart::GetBollingerValue(int band, int bar) {
     if (busy || BarOutside(bar)) return 0.0f;
     if (!caches.bollingerComputed) {
-        const PrefsIndicatorBollingerBands& r = prefsBollinger;
-        engine.ComputeBollingerBands(bars, caches.bollinger, {.period = r.BOLL_PRD, .averageType = r.AverageType(), .price = r.PriceField(), .deviationsTimes100 = WholeNumber(r.BOLL_PERC)});
+        const orva::indicators::BollingerOptions options = OverlayBollingerOptions();
+        engine.ComputeBollingerBands(bars, BollingerBandsFor(options, caches.bollinger), options);
         caches.bollingerComputed = true;
     }
     if (band < 0 || band > 2 || static_cast<std::size_t>(bar) >= caches.bollinger.size()) return 0.0f;

@@ -467,6 +467,7 @@ struct BollingerOptions {
     int averageType = ma_type::kSimple;  ///< `MovingAverageType` of the middle line
     int price = 3;                       ///< 1 high, 2 low, 3 close, any other value open
     int deviationsTimes100 = 200;        ///< the bands' width in hundredths of a deviation
+    bool operator==(const BollingerOptions&) const = default;
 };
 
 /// %B's settings: its bands and its signals.

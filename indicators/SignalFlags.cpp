@@ -113,10 +113,5 @@ std::uint32_t SignalFlags::BuyBits(int line, int kind) const { return table_->Bu
 
 std::uint32_t SignalFlags::SellBits(int line, int kind) const { return table_->SellBits(bar_, SignalKey(line, kind)); }
 
-void SignalFlagsRef::SetBuy(std::uint32_t mask, int line, int kind) const { Table().SetBuy(bar_, mask, line, kind); }
-
-void SignalFlagsRef::SetSell(std::uint32_t mask, int line, int kind) const { Table().SetSell(bar_, mask, line, kind); }
-
-void SignalFlagsRef::ClearBits(std::uint32_t mask, int line, int kind) const { Table().ClearBits(bar_, mask, line, kind); }
 
 }  // namespace orva::indicators

@@ -199,4 +199,14 @@ private:
     std::size_t room_ = 0;  ///< bars reserved for each column
 };
 
+inline void SignalFlagsRef::SetBuy(std::uint32_t mask, int line, int kind) const { Table().SetBuy(bar_, mask, line, kind); }
+
+inline void SignalFlagsRef::SetSell(std::uint32_t mask, int line, int kind) const {
+    Table().SetSell(bar_, mask, line, kind);
+}
+
+inline void SignalFlagsRef::ClearBits(std::uint32_t mask, int line, int kind) const {
+    Table().ClearBits(bar_, mask, line, kind);
+}
+
 }  // namespace orva::indicators
