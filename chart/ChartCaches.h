@@ -60,6 +60,10 @@ struct ChartCaches {
     Series ultimateWork;
     Group<3> alligator;
     std::array<Series, 3> alligatorWork;
+    /// The settings the lines in `alligator` were computed with (offsets
+    /// aside): the Gator continues those lines when its settings are the
+    /// same, instead of computing the same lines again.
+    orva::indicators::AlligatorOptions alligatorOptions;
     Group<5> keltner;
     Series keltnerWork;
     Group<8> ribbonPanel;

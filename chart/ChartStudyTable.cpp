@@ -90,6 +90,35 @@ orva::autopilot::IndicatorParameters SystemInts(std::vector<std::int32_t> ints, 
     return p;
 }
 
+/// The Alligator lines and their working series.
+struct AlligatorSeries {
+    GroupSeries<3>& lines;
+    std::array<Series, 3>& work;
+};
+
+/// Where a study computes Alligator lines of these settings: in the
+/// overlay's series when the overlay's settings are the same (the offsets
+/// do not change the lines), else in the study's own. Lines kept from other
+/// settings are never continued.
+AlligatorSeries AlligatorFor(OrvaChart& ch, const orva::indicators::AlligatorOptions& options, AlligatorSeries own) {
+    const ChartSettings& s = ch.settings;
+    auto sameLines = [](const orva::indicators::AlligatorOptions& a, const orva::indicators::AlligatorOptions& b) {
+        return a.averageType == b.averageType && a.priceField == b.priceField && a.jawPeriod == b.jawPeriod &&
+               a.teethPeriod == b.teethPeriod && a.lipsPeriod == b.lipsPeriod;
+    };
+    const orva::indicators::AlligatorOptions overlay{.averageType = s.ALL_TYPE, .priceField = s.ALL_DATA,
+                                                     .jawPeriod = s.ALL_JAWS_PERIOD, .teethPeriod = s.ALL_TEETH_PERIOD,
+                                                     .lipsPeriod = s.ALL_LIPS_PERIOD};
+    if (!sameLines(options, overlay)) return own;
+    ChartCaches& c = ch.caches;
+    if (!sameLines(c.alligatorOptions, overlay)) {
+        c.alligator.clear();
+        for (Series& w : c.alligatorWork) w.clear();
+        c.alligatorOptions = overlay;
+    }
+    return {c.alligator, c.alligatorWork};
+}
+
 void MarkMovingAveragesStale(OrvaChart& chart, int from, int to) {
     for (int line = from; line <= to; ++line) chart.caches.movingAverageComputed[static_cast<std::size_t>(line)] = false;
 }
@@ -207,7 +236,9 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                    .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        auto& c = ch.caches;
-                       ch.engine.ComputeGator(ch.bars, c.gator, {.averageType = s.GTR_TYPE, .priceField = s.GTR_DATA, .jawPeriod = s.GTR_JAWS_PERIOD, .teethPeriod = s.GTR_TEETH_PERIOD, .lipsPeriod = s.GTR_LIPS_PERIOD, .jawOffset = s.GTR_JAWS_OFFSET, .teethOffset = s.GTR_TEETH_OFFSET, .lipsOffset = s.GTR_LIP_OFFSET}, c.gatorAlligator, c.gatorWork[0], c.gatorWork[1], c.gatorWork[2]);
+                       const orva::indicators::AlligatorOptions o = {.averageType = s.GTR_TYPE, .priceField = s.GTR_DATA, .jawPeriod = s.GTR_JAWS_PERIOD, .teethPeriod = s.GTR_TEETH_PERIOD, .lipsPeriod = s.GTR_LIPS_PERIOD, .jawOffset = s.GTR_JAWS_OFFSET, .teethOffset = s.GTR_TEETH_OFFSET, .lipsOffset = s.GTR_LIP_OFFSET};
+                       const AlligatorSeries a = AlligatorFor(ch, o, {c.gatorAlligator, c.gatorWork});
+                       ch.engine.ComputeGator(ch.bars, c.gator, o, a.lines, a.work[0], a.work[1], a.work[2]);
                    },
                    .read = Read<&C::gator>,
                    .clear = Clear<&C::gator, &C::gatorAlligator, &C::gatorWork>,
@@ -505,7 +536,9 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                    .compute = [](Chart& ch) {
                        const ChartSettings& s = ch.settings;
                        auto& c = ch.caches;
-                       ch.engine.ComputeAlligator(ch.bars, c.alligator, {.averageType = s.ALL_TYPE, .priceField = s.ALL_DATA, .jawPeriod = s.ALL_JAWS_PERIOD, .teethPeriod = s.ALL_TEETH_PERIOD, .lipsPeriod = s.ALL_LIPS_PERIOD}, c.alligatorWork[0], c.alligatorWork[1], c.alligatorWork[2]);
+                       const orva::indicators::AlligatorOptions o = {.averageType = s.ALL_TYPE, .priceField = s.ALL_DATA, .jawPeriod = s.ALL_JAWS_PERIOD, .teethPeriod = s.ALL_TEETH_PERIOD, .lipsPeriod = s.ALL_LIPS_PERIOD};
+                       const AlligatorSeries a = AlligatorFor(ch, o, {c.alligator, c.alligatorWork});
+                       ch.engine.ComputeAlligator(ch.bars, a.lines, o, a.work[0], a.work[1], a.work[2]);
                    },
                    .read = Read<&C::alligator>,
                    .clear = Clear<&C::alligator, &C::alligatorWork>,

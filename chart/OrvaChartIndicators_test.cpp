@@ -451,6 +451,82 @@ TEST_F(ChartIndicatorTest, BandwidthAndPercentBShareTheOverlaysBandsOnlyWithItsS
     }
 }
 
+// The Gator continues the Alligator overlay's lines when its settings (its
+// offsets aside) are the overlay's, and keeps lines of its own otherwise;
+// either way every value is that of the routine run alone, also when bars
+// are appended and when the overlay's settings change.
+TEST_F(ChartIndicatorTest, GatorSharesTheAlligatorsLinesOnlyWithItsSettings) {
+    using orva::indicators::AlligatorOptions;
+    const struct {
+        const char* name;
+        int gatorJaw;
+        int gatorJawOffset;
+        bool overlayChanged;
+        bool shares;
+    } cases[] = {
+        {"same settings", 13, 8, false, true},
+        {"same lines, other offsets", 13, 2, false, true},
+        {"another jaw period", 21, 8, false, false},
+        {"overlay settings changed after sharing", 13, 8, true, false},
+    };
+    MonthFixture growing;
+    growing.AddWeekdayBars(kBars);
+    const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
+    for (const auto& c : cases) {
+        growing.Records().assign(all.begin(), all.end() - 5);
+        OrvaChart chart;
+        growing.BindTo(chart);
+        chart.SetCurrentBar(kBars - 6);
+        auto& s = chart.settings;
+        s.ALL_TYPE = s.GTR_TYPE = orva::indicators::ma_type::kExponential;
+        s.ALL_DATA = s.GTR_DATA = 3;
+        s.ALL_JAWS_PERIOD = 13;
+        s.ALL_TEETH_PERIOD = s.GTR_TEETH_PERIOD = 8;
+        s.ALL_LIPS_PERIOD = s.GTR_LIPS_PERIOD = 5;
+        s.GTR_JAWS_PERIOD = c.gatorJaw;
+        s.GTR_JAWS_OFFSET = c.gatorJawOffset;
+        s.GTR_TEETH_OFFSET = 5;
+        s.GTR_LIP_OFFSET = 3;
+        auto readAll = [&chart](int bar) {
+            chart.GetIndicatorValue(32, bar);
+            chart.GetIndicatorValue(8, bar);
+        };
+        readAll(kBars - 6);
+        if (c.overlayChanged) {
+            s.ALL_JAWS_PERIOD = 15;
+            chart.InvalidateIndicator(32);
+            readAll(kBars - 6);
+        }
+        for (int n = kBars - 4; n <= kBars; ++n) {
+            growing.Records().assign(all.begin(), all.begin() + n);
+            chart.BarsAppended();
+            readAll(n - 1);
+        }
+        EXPECT_EQ(chart.caches.gatorAlligator.empty(), c.shares) << c.name;
+
+        const orva::indicators::IndicatorEngine& e = chart.engine;
+        const AlligatorOptions overlay{.averageType = s.ALL_TYPE, .priceField = 3, .jawPeriod = s.ALL_JAWS_PERIOD,
+                                       .teethPeriod = 8, .lipsPeriod = 5};
+        const AlligatorOptions gator{.averageType = s.GTR_TYPE, .priceField = 3, .jawPeriod = c.gatorJaw,
+                                     .teethPeriod = 8, .lipsPeriod = 5, .jawOffset = c.gatorJawOffset,
+                                     .teethOffset = 5, .lipsOffset = 3};
+        GroupSeries<3> wantLines, gatorLines;
+        GroupSeries<2> wantGator;
+        std::array<Series, 3> work, gatorWork;
+        e.ComputeAlligator(chart.Bars(), wantLines, overlay, work[0], work[1], work[2]);
+        e.ComputeGator(chart.Bars(), wantGator, gator, gatorLines, gatorWork[0], gatorWork[1], gatorWork[2]);
+        for (int bar = 0; bar < kBars; ++bar) {
+            const auto b = static_cast<std::size_t>(bar);
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(chart.GetIndicatorValue(std::array{32, 86, 87}[static_cast<std::size_t>(k)], bar),
+                          static_cast<float>(wantLines[b][static_cast<std::size_t>(k)]))
+                    << c.name << " bar " << bar << " line " << k;
+            ASSERT_EQ(chart.GetIndicatorValue(8, bar), static_cast<float>(wantGator[b][0])) << c.name << " bar " << bar;
+            ASSERT_EQ(chart.GetIndicatorValue(82, bar), static_cast<float>(wantGator[b][1])) << c.name << " bar " << bar;
+        }
+    }
+}
+
 TEST_F(ChartIndicatorTest, InvalidationReachesTheGroupsNamed) {
     chart_.GetIndicatorValue(0, 10);
     chart_.GetIndicatorValue(72, 10);
