@@ -91,7 +91,7 @@ bool COrvaApp::OnInit() {
     std::locale::global(std::locale::classic());
     // Stamps show the user's PNG pictures from the flags folder.
     orva::tools::ToolStamp::SetPictureLoader([](const std::filesystem::path& path, platform::RgbaImage& image) {
-        return platform::LoadPngPicture(path, image, orva::tools::ToolStamp::kMaxPictureSide);
+        return platform::LoadPictureFile(path, image, orva::tools::ToolStamp::kMaxPictureSide);
     });
     // Text tools edit themselves in their options dialog; tools choose colours in the colour dialog.
     orva::chartview::InstallToolDialogs();

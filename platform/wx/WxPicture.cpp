@@ -1,42 +1,63 @@
 #include "platform/wx/WxPicture.h"
 
 #include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
 
-#include <array>
 #include <fstream>
+#include <vector>
+
+#include "platform/PictureHeader.h"
 
 namespace orva::platform {
 
 namespace {
 
-std::uint32_t PngBigEndian(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+/// The wx image type decoding a format, its handler installed once.
+wxBitmapType PictureDecoderFor(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::kPng:
+            if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+            return wxBITMAP_TYPE_PNG;
+        case PictureFormat::kBmp:
+            if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP)) wxImage::AddHandler(new wxBMPHandler);
+            return wxBITMAP_TYPE_BMP;
+        case PictureFormat::kGif:
+            if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxImage::AddHandler(new wxGIFHandler);
+            return wxBITMAP_TYPE_GIF;
+        case PictureFormat::kJpeg:
+            if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+            return wxBITMAP_TYPE_JPEG;
+    }
+    return wxBITMAP_TYPE_INVALID;
 }
 
 }  // namespace
 
-bool LoadPngPicture(const std::filesystem::path& path, RgbaImage& image, int maxSide) {
+bool LoadPictureFile(const std::filesystem::path& path, RgbaImage& image, int maxSide) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxPictureFileBytes || size < 24) return false;
-    // The signature, then the IHDR chunk with the width and height.
-    std::array<std::uint8_t, 24> head{};
+    if (ec || size > kMaxPictureFileBytes || !std::filesystem::is_regular_file(path, ec)) return false;
+    // The file is read once: the header checked is the one decoded.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
-    static constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin())) return false;
-    if (head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R') return false;
-    const std::uint32_t width = PngBigEndian(&head[16]), height = PngBigEndian(&head[20]);
-    if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSide) ||
-        height > static_cast<std::uint32_t>(maxSide))
-        return false;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return false;
+    const std::optional<PictureHeader> header = ReadPictureHeader(bytes.data(), bytes.size());
+    if (!header || header->width > maxSide || header->height > maxSide) return false;
+    bytes.resize(header->length);
+    // A GIF decoder reads every frame: it is given the first one only, then the trailer.
+    if (header->format == PictureFormat::kGif) bytes.push_back(0x3b);
+    wxImageHandler* decoder = wxImage::FindHandler(PictureDecoderFor(header->format));
     wxImage picture;
     {
-        wxLogNull quiet;  // a damaged file is refused without a log window
-        if (!picture.LoadFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG) || !picture.IsOk()) return false;
+        // A damaged file is refused without a word: no log window, and the
+        // decoder told not to complain (a JPEG decoder writes to the terminal).
+        wxLogNull quiet;
+        wxMemoryInputStream stream(bytes.data(), bytes.size());
+        if (decoder == nullptr || !decoder->LoadFile(&picture, stream, false, 0) || !picture.IsOk()) return false;
     }
-    if (picture.GetWidth() != static_cast<int>(width) || picture.GetHeight() != static_cast<int>(height)) return false;
+    if (picture.GetWidth() != header->decodedWidth || picture.GetHeight() != header->decodedHeight) return false;
+    if (picture.HasMask() && !picture.HasAlpha()) picture.InitAlpha();  // a GIF's or BMP's see-through colour
     image.width = picture.GetWidth();
     image.height = picture.GetHeight();
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
