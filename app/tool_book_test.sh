@@ -80,9 +80,9 @@ elements=$(grep -c $'^<TOOL>\r$' <<<"$expected")  # one root element per tool
 # Then, in the same start, each tool is pressed on in the chart window: the
 # Preferences tab shows its settings page with its colour, and a colour picked
 # there repaints the tool in it; the text tool's options dialog changes its
-# text on OK only (and the book only when something changed); a picture
-# imported on the stamp's page is listed with its picture as its icon and,
-# picked, painted as the stamp; a right-click deletes a picture's file only
+# text on OK only (and the book only when something changed); pictures
+# (BMP, GIF, JPEG) imported on the stamp's page are listed with their
+# pictures as their icons and, picked, painted as the stamp; a right-click deletes a picture's file only
 # after Yes to the question;
 # the line picked with its command shows its page, where a colour picked
 # paints the line drawn next with the mouse and not the line already there.
@@ -102,6 +102,7 @@ for step in "OK with a new text changes the text tool and modifies the book" \
             "each entry of the flag page shows its picture as its icon" \
             "the flag list on the screen shows the pictures, not only their names" \
             "a picture picked on the flag page is the stamp's, painted on the chart" \
+            "a JPEG picture picked on the flag page is painted as the stamp in place of the BMP" \
             "a right-click on a flag offers Delete, which asks and after No keeps the file" \
             "after Yes the flag's file is deleted and the list shows the folder without it" \
             "picking the line shows the line page with the look of the next line" \

@@ -9,9 +9,11 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/palette.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <vector>
@@ -286,6 +288,24 @@ long FlagDriveCount(const wxImage& image, unsigned char r, unsigned char g, unsi
     return n;
 }
 
+/// Pixels inside a rectangle of the image within `tolerance` of a colour on
+/// each channel (a JPEG picture comes back close to its colour, not on it).
+long FlagDriveNear(const wxImage& image, unsigned char r, unsigned char g, unsigned char b, int tolerance,
+                   const orva::platform::Rect& area) {
+    long n = 0;
+    const int top = std::max(area.top, 0), bottom = std::min(area.bottom, image.GetHeight());
+    const int left = std::max(area.left, 0), right = std::min(area.right, image.GetWidth());
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (std::abs(image.GetRed(x, y) - r) <= tolerance && std::abs(image.GetGreen(x, y) - g) <= tolerance &&
+                std::abs(image.GetBlue(x, y) - b) <= tolerance)
+                ++n;
+    return n;
+}
+
+/// The whole of an image, as a rectangle.
+orva::platform::Rect FlagDriveWhole(const wxImage& image) { return {0, 0, image.GetWidth(), image.GetHeight()}; }
+
 /// The icon an entry of the flag list shows.
 wxImage FlagDriveIcon(wxListCtrl& list, long entry) {
     wxListItem info;
@@ -308,26 +328,37 @@ wxImage FlagDriveScreen(wxWindow& window) {
     return shot.ConvertToImage();
 }
 
-/// The stamp's page: pictures imported through "Import Image..." are listed,
-/// each entry showing its picture; one picked there is the pressed stamp's
-/// picture, painted on the chart; a right-click on an entry offers "Delete",
-/// which removes the file after Yes to the question and keeps it after No.
+/// The stamp's page: pictures imported through "Import Image..." (a BMP, a
+/// GIF and a JPEG file) are listed, each entry showing its picture; one
+/// picked there is the pressed stamp's picture, painted on the chart; a
+/// right-click on an entry offers "Delete", which removes the file after Yes
+/// to the question and keeps it after No.
 void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart::OrvaChart& chart,
                        orva::tools::ToolStamp& stamp,
                        const std::function<bool(bool, const std::string&, const std::string&)>& check) {
-    // Pictures of colours no chart shows, beside the flags folder.
+    // Pictures of colours no chart shows, beside the flags folder, in the
+    // formats the flag list offers (a JPEG's colour comes back only close).
     struct Picture {
         const char* name;
         unsigned char r, g, b;
+        wxBitmapType type;
     };
-    const Picture pictures[] = {{"drive-flag.png", 20, 200, 60}, {"drive-blue.png", 30, 40, 210}};
+    const Picture pictures[] = {{"drive-flag.bmp", 20, 200, 60, wxBITMAP_TYPE_BMP},
+                                {"drive-blue.gif", 30, 40, 210, wxBITMAP_TYPE_GIF},
+                                {"drive-red.jpg", 220, 40, 30, wxBITMAP_TYPE_JPEG}};
+    constexpr int kJpegTolerance = 8;
     const std::filesystem::path beside = orva::tools::ToolStamp::FlagsFolder().parent_path();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxImage::AddHandler(new wxGIFHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
     for (const Picture& p : pictures) {
         wxImage image(24, 24);
         image.SetRGB(wxRect(0, 0, 24, 24), p.r, p.g, p.b);
+        unsigned char r = p.r, g = p.g, b = p.b;
+        image.SetPalette(wxPalette(1, &r, &g, &b));  // a GIF is written with its palette
+        image.SetOption(wxIMAGE_OPTION_QUALITY, 100);
         const std::filesystem::path file = beside / p.name;
-        if (!check(image.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG),
-                   "a picture to import is written", file.string()))
+        if (!check(image.SaveFile(wxString::FromUTF8(file.string()), p.type), "a picture to import is written",
+                   file.string()))
             return;
     }
     if (!check(ToolDrivePress(view, chart, stamp) && prefs.Model().CurrentPage() == kFlagPage &&
@@ -343,46 +374,67 @@ void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart:
         page.ImportButton()->GetEventHandler()->ProcessEvent(import);
         ToolDrivePump();
     }
-    const long item = page.FindEntry("drive-flag.png");
-    const long blue = page.FindEntry("drive-blue.png");
-    if (!check(item >= 0 && blue >= 0, "an imported picture is listed on the flag page",
+    const long item = page.FindEntry("drive-flag.bmp");
+    const long blue = page.FindEntry("drive-blue.gif");
+    const long red = page.FindEntry("drive-red.jpg");
+    if (!check(item >= 0 && blue >= 0 && red >= 0, "an imported picture is listed on the flag page",
                std::to_string(list.GetItemCount()) + " pictures listed"))
         return;
 
     // Each entry's icon is its own picture, and the list on the screen shows them.
     const wxImage greenIcon = FlagDriveIcon(list, item), blueIcon = FlagDriveIcon(list, blue);
+    const wxImage redIcon = FlagDriveIcon(list, red);
     const long side = FlagPageWindow::kThumbnailSide;
+    const long redInIcon = redIcon.IsOk() ? FlagDriveNear(redIcon, 220, 40, 30, kJpegTolerance, FlagDriveWhole(redIcon)) : 0;
     check(greenIcon.IsOk() && blueIcon.IsOk() && FlagDriveCount(greenIcon, 20, 200, 60) == side * side &&
-              FlagDriveCount(blueIcon, 30, 40, 210) == side * side && FlagDriveCount(greenIcon, 30, 40, 210) == 0,
+              FlagDriveCount(blueIcon, 30, 40, 210) == side * side && FlagDriveCount(greenIcon, 30, 40, 210) == 0 &&
+              redInIcon == side * side,
           "each entry of the flag page shows its picture as its icon",
-          greenIcon.IsOk() ? std::to_string(FlagDriveCount(greenIcon, 20, 200, 60)) + " pixels of the picture"
-                           : std::string("no icon"));
+          greenIcon.IsOk() && blueIcon.IsOk()
+              ? std::to_string(FlagDriveCount(greenIcon, 20, 200, 60)) + " pixels of the BMP, " +
+                    std::to_string(FlagDriveCount(blueIcon, 30, 40, 210)) + " of the GIF, " +
+                    std::to_string(redInIcon) + " of the JPEG"
+              : std::string("no icon"));
     list.EnsureVisible(item);
     ToolDrivePump();
     const wxImage shown = FlagDriveScreen(list);
     const long greenShown = FlagDriveCount(shown, 20, 200, 60), blueShown = FlagDriveCount(shown, 30, 40, 210);
-    check(greenShown >= side * side / 2 && blueShown >= side * side / 2,
+    const long redShown = FlagDriveNear(shown, 220, 40, 30, kJpegTolerance, FlagDriveWhole(shown));
+    check(greenShown >= side * side / 2 && blueShown >= side * side / 2 && redShown >= side * side / 2,
           "the flag list on the screen shows the pictures, not only their names",
-          std::to_string(greenShown) + " and " + std::to_string(blueShown) + " pixels of the two pictures");
+          std::to_string(greenShown) + ", " + std::to_string(blueShown) + " and " + std::to_string(redShown) +
+              " pixels of the three pictures");
 
-    const wxImage before = view.CaptureImage();
-    wxListEvent picked(wxEVT_LIST_ITEM_SELECTED, list.GetId());
-    picked.SetEventObject(&list);
-    picked.SetIndex(item);
-    list.GetEventHandler()->ProcessEvent(picked);
-    ToolDrivePump();
-    const wxImage after = view.CaptureImage();
+    auto pick = [&](long entry) {
+        wxListEvent picked(wxEVT_LIST_ITEM_SELECTED, list.GetId());
+        picked.SetEventObject(&list);
+        picked.SetIndex(entry);
+        list.GetEventHandler()->ProcessEvent(picked);
+        ToolDrivePump();
+    };
     const auto& area = view.GetGeometry().zones.priceAreaRect;
+    const wxImage before = view.CaptureImage();
+    pick(item);
+    const wxImage after = view.CaptureImage();
     const std::uint32_t green = 20 | (200 << 8) | (60 << 16);
     const long had = ToolDriveCounts(before, {green}, area).front();
     const long has = ToolDriveCounts(after, {green}, area).front();
-    check(stamp.GetPicturePath() == orva::tools::ToolStamp::FlagsFolder() / "drive-flag.png" &&
+    check(stamp.GetPicturePath() == orva::tools::ToolStamp::FlagsFolder() / "drive-flag.bmp" &&
               stamp.IsPictureFromFile() && has >= had + 100,
           "a picture picked on the flag page is the stamp's, painted on the chart",
           stamp.GetPicturePath().string() + ", " + std::to_string(has - had) + " more pixels of it");
+    const long redHad = FlagDriveNear(after, 220, 40, 30, kJpegTolerance, area);
+    pick(red);
+    const wxImage afterRed = view.CaptureImage();
+    const long redHas = FlagDriveNear(afterRed, 220, 40, 30, kJpegTolerance, area);
+    check(stamp.GetPicturePath() == orva::tools::ToolStamp::FlagsFolder() / "drive-red.jpg" &&
+              stamp.IsPictureFromFile() && redHas >= redHad + 100 &&
+              ToolDriveCounts(afterRed, {green}, area).front() <= had,
+          "a JPEG picture picked on the flag page is painted as the stamp in place of the BMP",
+          stamp.GetPicturePath().string() + ", " + std::to_string(redHas - redHad) + " more pixels of it");
 
     // A right-click on the blue entry: "Delete", then No keeps the file, Yes removes it.
-    const std::filesystem::path blueFile = orva::tools::ToolStamp::FlagsFolder() / "drive-blue.png";
+    const std::filesystem::path blueFile = orva::tools::ToolStamp::FlagsFolder() / "drive-blue.gif";
     wxString offered;
     page.SetMenuRunner([&](wxWindow&, wxMenu& menu) {
         offered = menu.GetMenuItemCount() == 1 ? menu.FindItemByPosition(0)->GetItemLabelText() : wxString();
@@ -393,7 +445,7 @@ void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart:
     auto rightClick = [&] {
         wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, list.GetId());
         click.SetEventObject(&list);
-        click.SetIndex(page.FindEntry("drive-blue.png"));
+        click.SetIndex(page.FindEntry("drive-blue.gif"));
         list.GetEventHandler()->ProcessEvent(click);
         ToolDrivePump();
     };
@@ -401,15 +453,15 @@ void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart:
     const bool asked = answers.asked.size() == 1 && answers.asked[0].caption == L"Deleting File" &&
                        answers.asked[0].text == FlagPage::kDeleteQuestion &&
                        (answers.asked[0].type & orva::platform::kMbButtonMask) == orva::platform::kMbYesNo;
-    check(offered == "Delete" && asked && std::filesystem::exists(blueFile) && page.FindEntry("drive-blue.png") >= 0 &&
+    check(offered == "Delete" && asked && std::filesystem::exists(blueFile) && page.FindEntry("drive-blue.gif") >= 0 &&
               list.GetItemCount() == count,
           "a right-click on a flag offers Delete, which asks and after No keeps the file",
           "menu \"" + offered.utf8_string() + "\", " + std::to_string(answers.asked.size()) + " questions, " +
               std::to_string(list.GetItemCount()) + " entries");
     rightClick();
-    check(answers.asked.size() == 2 && !std::filesystem::exists(blueFile) && page.FindEntry("drive-blue.png") < 0 &&
+    check(answers.asked.size() == 2 && !std::filesystem::exists(blueFile) && page.FindEntry("drive-blue.gif") < 0 &&
               list.GetItemCount() == count - 1 &&
-              std::filesystem::exists(orva::tools::ToolStamp::FlagsFolder() / "drive-flag.png"),
+              std::filesystem::exists(orva::tools::ToolStamp::FlagsFolder() / "drive-flag.bmp"),
           "after Yes the flag's file is deleted and the list shows the folder without it",
           std::to_string(list.GetItemCount()) + " entries of " + std::to_string(count));
 }
