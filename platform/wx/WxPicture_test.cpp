@@ -31,6 +31,13 @@ wxImage WxPictureQuarters() {
     return picture;
 }
 
+/// Each format read, written by wx under its short name.
+constexpr struct {
+    const char* name;
+    wxBitmapType type;
+} kWxPictureFormats[] = {{"png", wxBITMAP_TYPE_PNG}, {"bmp", wxBITMAP_TYPE_BMP}, {"gif", wxBITMAP_TYPE_GIF},
+                         {"jpeg", wxBITMAP_TYPE_JPEG}};
+
 void WxPictureHandlers() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxImage::AddHandler(new wxGIFHandler);
@@ -123,12 +130,7 @@ TEST(WxPictureTest, EachFormatDecodesToItsPixelsWhateverItsName) {
 
 TEST(WxPictureTest, ASideBeyondTheLimitInTheHeaderIsRefused) {
     const orva::test::TempDir dir;
-    const struct {
-        const char* name;
-        wxBitmapType type;
-    } formats[] = {{"png", wxBITMAP_TYPE_PNG}, {"bmp", wxBITMAP_TYPE_BMP}, {"gif", wxBITMAP_TYPE_GIF},
-                   {"jpeg", wxBITMAP_TYPE_JPEG}};
-    for (const auto& f : formats) {
+    for (const auto& f : kWxPictureFormats) {
         const std::filesystem::path file = WxPictureWrite(dir, f.name, WxPictureQuarters(), f.type);
         RgbaImage image;
         EXPECT_TRUE(LoadPictureFile(file, image, kWxPictureSide)) << f.name << " at the limit";
@@ -171,12 +173,7 @@ TEST(WxPictureTest, FilesCutShortOrDamagedAreRefusedWithoutAWord) {
         std::string bytes;
     };
     std::vector<Damaged> cases;
-    const struct {
-        const char* name;
-        wxBitmapType type;
-    } formats[] = {{"png", wxBITMAP_TYPE_PNG}, {"bmp", wxBITMAP_TYPE_BMP}, {"gif", wxBITMAP_TYPE_GIF},
-                   {"jpeg", wxBITMAP_TYPE_JPEG}};
-    for (const auto& f : formats) {
+    for (const auto& f : kWxPictureFormats) {
         const std::string whole = orva::test::ReadFileBytes(WxPictureWrite(dir, f.name, WxPictureQuarters(), f.type));
         ASSERT_GT(whole.size(), 40u) << f.name;
         cases.push_back({std::string(f.name) + " cut in half", whole.substr(0, whole.size() / 2)});
