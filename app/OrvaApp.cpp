@@ -89,7 +89,7 @@ bool COrvaApp::OnInit() {
     // numeric part goes back to "C".
     std::setlocale(LC_NUMERIC, "C");
     std::locale::global(std::locale::classic());
-    // Stamps show the user's PNG pictures from the flags folder.
+    // Stamps show the user's pictures (PNG, BMP, GIF, JPEG) from the flags folder.
     orva::tools::ToolStamp::SetPictureLoader([](const std::filesystem::path& path, platform::RgbaImage& image) {
         return platform::LoadPictureFile(path, image, orva::tools::ToolStamp::kMaxPictureSide);
     });

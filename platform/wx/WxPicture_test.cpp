@@ -128,6 +128,38 @@ TEST(WxPictureTest, EachFormatDecodesToItsPixelsWhateverItsName) {
     }
 }
 
+TEST(WxPictureTest, ARunLengthCodedBmpDecodesToItsPixels) {
+    // 4 x 2 pixels, 8-bit run-length coded, two palette colours (stored blue,
+    // green, red, 0). The bottom row comes first: a run of 4 reds; then the top
+    // row as 4 pixels stored as they are: blue, red, blue, red.
+    const std::string palette("\x28\x1e\xc8\0\xd2\x32\x1e\0", 8);
+    const std::string runs("\x04\0\0\0\0\x04\x01\0\x01\0\0\x01", 12);
+    auto le32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8 & 0xff),
+                           static_cast<char>(v >> 16 & 0xff), static_cast<char>(v >> 24)};
+    };
+    const std::uint32_t pixelsAt = 14 + 40 + 8;
+    const std::string file = "BM" + le32(pixelsAt + 12) + le32(0) + le32(pixelsAt) + le32(40) + le32(4) + le32(2) +
+                             std::string("\x01\0\x08\0", 4) + le32(1) + le32(12) + le32(0) + le32(0) + le32(2) +
+                             le32(0) + palette + runs;
+    const orva::test::TempDir dir;
+    RgbaImage image;
+    ASSERT_TRUE(LoadPictureFile(dir.Write("flag.rle", file), image, 4096));
+    ASSERT_EQ(image.width, 4);
+    ASSERT_EQ(image.height, 2);
+    const WxPictureColour red = kWxPictureQuarters[0], blue = kWxPictureQuarters[2];
+    const WxPictureColour want[2][4] = {{blue, red, blue, red}, {red, red, red, red}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const std::uint8_t* px = &image.pixels[(static_cast<std::size_t>(y) * 4 + x) * 4];
+            EXPECT_EQ(px[0], want[y][x].r) << "red at " << x << "," << y;
+            EXPECT_EQ(px[1], want[y][x].g) << "green at " << x << "," << y;
+            EXPECT_EQ(px[2], want[y][x].b) << "blue at " << x << "," << y;
+            EXPECT_EQ(px[3], 255) << "alpha at " << x << "," << y;
+        }
+    }
+}
+
 TEST(WxPictureTest, ASideBeyondTheLimitInTheHeaderIsRefused) {
     const orva::test::TempDir dir;
     for (const auto& f : kWxPictureFormats) {
