@@ -24,11 +24,11 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
     auto p = [&](std::int64_t j) { return selected[U(j)]; };
     const float a = FloatFactor(n);
     const double width = static_cast<double>(deviationsTimes100) / 100.0;
-    // The middles first, kept in the output. The exponential and simple
+    // The middle of each bar, kept in the output. The exponential and simple
     // middles each build on the one before, which is carried from bar to bar
     // rather than read back.
     double previous = start > 0 && start <= out.size() ? out[start - 1][1] : 0.0;
-    for (std::size_t iu = start; iu < count; ++iu) {
+    auto middleOf = [&](std::size_t iu) {
         const std::int64_t i = I(iu);
         // The window holds min(n, i) bars ending at i: below bar n it leaves
         // out bar 0.
@@ -60,11 +60,9 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
         }
         out[iu][1] = middle;
         previous = middle;
-    }
-    // Then the deviations: the sum of squares of a bar adds its window from
-    // the newest bar back. Bars with a whole window are taken eight at a
-    // time, each with its own sum in the same order, so that the eight sums
-    // run side by side.
+    };
+    // The deviations: the sum of squares of a bar adds its window from the
+    // newest bar back.
     auto store = [&](std::size_t iu, std::int64_t w, double squares) {
         const double middle = out[iu][1];
         const double deviation = std::sqrt(squares / static_cast<double>(w == 0 ? 1 : w));
@@ -79,16 +77,29 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
         for (std::int64_t k = 0; k < w; ++k) squares += (p(i - k) - middle) * (p(i - k) - middle);
         store(iu, w, squares);
     };
-    constexpr std::size_t kLanes = 8;
     std::size_t iu = start;
-    for (; iu < count && I(iu) < n; ++iu) single(iu);
+    for (; iu < count && I(iu) < n; ++iu) {
+        middleOf(iu);
+        single(iu);
+    }
+    // Bars with a whole window four at a time, each with its own sum of
+    // squares in the same order, the four side by side. The middles of the
+    // next four bars are formed first: their chain (each middle builds on the
+    // one before) then runs while the four sums are taken.
+    constexpr std::size_t kLanes = 4;
+    std::size_t formed = iu;  // bars before this one have their middle
+    auto formUpTo = [&](std::size_t end) {
+        for (; formed < std::min(end, count); ++formed) middleOf(formed);
+    };
+    formUpTo(iu + kLanes);
     for (; iu + kLanes <= count; iu += kLanes) {
+        formUpTo(iu + 2 * kLanes);
         double middle[kLanes], squares[kLanes];
         for (std::size_t l = 0; l < kLanes; ++l) {
             middle[l] = out[iu + l][1];
             squares[l] = 0.0;
         }
-        // The prices k bars back from each of the eight bars lie side by side.
+        // The prices k bars back from each of the four bars lie side by side.
         for (const double* back = selected.At(iu), *oldest = back - (n - 1); back >= oldest; --back)
             for (std::size_t l = 0; l < kLanes; ++l) {
                 const double e = back[l] - middle[l];
@@ -96,6 +107,7 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
             }
         for (std::size_t l = 0; l < kLanes; ++l) store(iu + l, n, squares[l]);
     }
+    formUpTo(count);
     for (; iu < count; ++iu) single(iu);
 }
 

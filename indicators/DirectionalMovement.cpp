@@ -88,10 +88,25 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, co
 
     const PriceCache prices(*this, bars, start - 1, count);
     Ohlc prev = start < count ? prices[start - 1] : Ohlc{};
+    // The smoothed sums, the lines and the ADX of the bar before run in
+    // registers; each bar's ten elements are written in one go and the
+    // verdicts handed to the slots after the loop.
+    VerdictRun verdicts(start, count);
+    std::int32_t* verdict = verdicts.Data();
+    auto* row = out.data();
+    double sTR = 0.0, sPlus = 0.0, sMinus = 0.0, pP = 0.0, pM = 0.0, pA = 0.0;
+    if (start < count) {
+        const auto& p = row[start - 1];
+        sTR = p[dmi::kSmoothedTrueRange];
+        sPlus = p[dmi::kSmoothedPlusDM];
+        sMinus = p[dmi::kSmoothedMinusDM];
+        pP = p[dmi::kPlusDI];
+        pM = p[dmi::kMinusDI];
+        pA = p[dmi::kADX];
+    }
+    const double threshold100 = threshold / 100.0;
     for (std::size_t i = start; i < count; ++i) {
         const Ohlc b = prices[i];
-        auto& o = out[i];
-        const auto& p = out[i - 1];
         const double tr = std::max({std::fabs(b.high - b.low), std::fabs(b.high - prev.close),
                                     std::fabs(b.low - prev.close)});
         double up = b.high - prev.high;
@@ -100,49 +115,55 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, co
         if (!(down > 0.0)) down = 0.0;
         const double plusDM = up > down ? up : 0.0;
         const double minusDM = down > up ? down : 0.0;
-        o[dmi::kTrueRange] = tr;
-        o[dmi::kPlusDM] = plusDM;
-        o[dmi::kMinusDM] = minusDM;
-        o[dmi::kSmoothedTrueRange] = p[dmi::kSmoothedTrueRange] - p[dmi::kSmoothedTrueRange] / N + tr;
-        o[dmi::kSmoothedPlusDM] = p[dmi::kSmoothedPlusDM] - p[dmi::kSmoothedPlusDM] / N + plusDM;
-        o[dmi::kSmoothedMinusDM] = p[dmi::kSmoothedMinusDM] - p[dmi::kSmoothedMinusDM] / N + minusDM;
-        if (o[dmi::kSmoothedTrueRange] > 0.0) {
-            o[dmi::kPlusDI] = o[dmi::kSmoothedPlusDM] / o[dmi::kSmoothedTrueRange];
-            o[dmi::kMinusDI] = o[dmi::kSmoothedMinusDM] / o[dmi::kSmoothedTrueRange];
-        } else {
-            o[dmi::kPlusDI] = 0.0;
-            o[dmi::kMinusDI] = 0.0;
+        sTR = sTR - sTR / N + tr;
+        sPlus = sPlus - sPlus / N + plusDM;
+        sMinus = sMinus - sMinus / N + minusDM;
+        double P = 0.0, M = 0.0;
+        if (sTR > 0.0) {
+            P = sPlus / sTR;
+            M = sMinus / sTR;
         }
-        const double sum = o[dmi::kPlusDI] + o[dmi::kMinusDI];
-        o[dmi::kDX] = sum > 0.0 ? std::fabs(o[dmi::kPlusDI] - o[dmi::kMinusDI]) / sum : 0.0;
-        if (i < 2)
-            o[dmi::kADX] = 0.0;
-        else if (Q < 2.0)
-            o[dmi::kADX] = o[dmi::kDX];
-        else
-            o[dmi::kADX] = ((Q - 1.0) * p[dmi::kADX] + o[dmi::kDX]) / Q;
+        const double sum = P + M;
+        const double dx = sum > 0.0 ? std::fabs(P - M) / sum : 0.0;
+        const double A = i < 2 ? 0.0 : Q < 2.0 ? dx : ((Q - 1.0) * pA + dx) / Q;
+        row[i] = {dx, A, P, M, sPlus, sMinus, tr, sTR, plusDM, minusDM};
 
-        int verdict = kNone;
-        const Crossing c = CrossingAt(out, i, adxFilter, levelFilter, threshold);
+        // The crossing rules of CrossingAt, on the values in registers.
+        int v = kNone;
+        Crossing c;
+        if (pM >= pP && P > M)
+            c.direction = Pending::kBuy;
+        else if (pM <= pP && P < M)
+            c.direction = Pending::kSell;
         if (c.direction != Pending::kNone) {
+            c.passes = true;
+            if (adxFilter && !(A > threshold100)) c.passes = false;
+            if (c.passes && levelFilter) {
+                const double t = (pP - pM) / ((M - pM) - (P - pP));
+                if (!(pA + t * (A - pA) > pP + t * (P - pP))) c.passes = false;
+            }
             pending = c.direction;
             reference = pending == Pending::kBuy ? b.high : b.low;
             if (!c.passes)
                 pending = Pending::kNone;
             else if (!confirmation)
-                verdict = pending == Pending::kBuy ? kBuy : kSell;
+                v = pending == Pending::kBuy ? kBuy : kSell;
         } else if (confirmation) {
             if (pending == Pending::kBuy && b.high > reference) {
-                verdict = kBuy;
+                v = kBuy;
                 pending = Pending::kNone;
             } else if (pending == Pending::kSell && b.low < reference) {
-                verdict = kSell;
+                v = kSell;
                 pending = Pending::kNone;
             }
         }
-        UpdateSignal(signals, i, signal_bit::kDMI, line, kind, signalsSwitch > 0 ? verdict : kNone);
+        verdict[i - start] = signalsSwitch > 0 ? v : kNone;
         prev = b;
+        pP = P;
+        pM = M;
+        pA = A;
     }
+    verdicts.Apply(signals, signal_bit::kDMI, line, kind);
 }
 
 void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, const ParabolicSarOptions& options,
@@ -179,13 +200,24 @@ void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, co
         start = 2;
     }
     const PriceCache prices(*this, bars, start, count);
+    // The verdicts are handed to the slots after the loop; the step factor
+    // (acceleration / 1000) is divided again only when the acceleration
+    // changes.
+    VerdictRun verdicts(noSignals ? count : start, count);
+    std::int32_t* verdict = verdicts.Data();
+    double* o = out.data();
+    double accelerationSeen = w.acceleration, factor = w.acceleration / 1000.0;
     for (std::size_t i = start; i < count; ++i) {
         // Keep the state before the last bar: the next call starts again there.
         if (i == count - 1) state = w;
-        const double h = prices[i].high;
-        const double l = prices[i].low;
+        const double h = prices.High(i);
+        const double l = prices.Low(i);
         const bool wasLong = w.isLong;
-        w.sar = w.sar + w.acceleration / 1000.0 * (w.extreme - w.sar);
+        if (w.acceleration != accelerationSeen) {
+            accelerationSeen = w.acceleration;
+            factor = w.acceleration / 1000.0;
+        }
+        w.sar = w.sar + factor * (w.extreme - w.sar);
         if (w.isLong) {
             if (w.sar < l) {
                 if (h > w.extreme) {
@@ -211,13 +243,11 @@ void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, co
                 w.extreme = h;
             }
         }
-        out[i] = w.sar;
-        if (!noSignals) {
-            int verdict = kNone;
-            if (signalsSwitch > 0 && w.isLong != wasLong) verdict = w.isLong ? kBuy : kSell;
-            UpdateSignal(signals, i, signal_bit::kParabolicSAR, kOverlaySignalLine, kOverlaySignalKind, verdict);
-        }
+        o[i] = w.sar;
+        if (!noSignals)
+            verdict[i - start] = signalsSwitch > 0 && w.isLong != wasLong ? (w.isLong ? kBuy : kSell) : kNone;
     }
+    if (!noSignals) verdicts.Apply(signals, signal_bit::kParabolicSAR, kOverlaySignalLine, kOverlaySignalKind);
 }
 
 }  // namespace orva::indicators

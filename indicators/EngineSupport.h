@@ -319,47 +319,66 @@ void ScanHighLow(std::int64_t from, std::int64_t to, std::int64_t period, High h
 /// It then differs from a rescan by rounding only, a few parts in 1e13 of
 /// the sum at most, and not at all where every partial sum is exact (prices
 /// and volumes of a few significant digits).
+/// Where a WindowSum stands: copied into a routine's loop, it stays in
+/// registers while Step moves it on, and is put back once after.
+struct WindowSumState {
+    double sum = 0.0;
+    double largest = 0.0;
+    std::int64_t from = 0, to = 0;
+    int steps = 0;
+    bool fresh = true;
+};
+
 template <class Value>
 class WindowSum {
 public:
     explicit WindowSum(Value value) : value_(value) {}
 
+    using State = WindowSumState;
+
     /// The sum over bars from to to (inclusive).
-    double Over(std::int64_t from, std::int64_t to) {
-        if (fresh_ || to != to_ + 1 || from < from_ || from > from_ + 1 || steps_ >= kResumEvery) return Rescan(from, to);
-        sum_ += value_(to);
-        if (from > from_) sum_ -= value_(from_);
-        from_ = from;
-        to_ = to;
-        ++steps_;
-        const double size = std::fabs(sum_);
-        if (!(size * 16.0 >= largest_)) return Rescan(from, to);  // shrunk, or not a number
-        largest_ = std::max(largest_, size);
-        if (!std::isfinite(sum_)) return Rescan(from, to);
-        return sum_;
+    double Over(std::int64_t from, std::int64_t to) { return Step(state_, from, to); }
+
+    /// Over(from, to) on a copy of the state (see Save and Restore).
+    /// The conditions are combined so that the common step takes two
+    /// branches that always go the same way: taking away 0 for a bar that
+    /// does not leave leaves the sum as it was, to the bit (a -0 stays -0).
+    [[gnu::always_inline]] double Step(State& s, std::int64_t from, std::int64_t to) const {
+        const bool moves = !s.fresh & (to == s.to + 1) & (from >= s.from) & (from <= s.from + 1) &
+                           (s.steps < kResumEvery);
+        if (!moves) return Rescan(s, from, to);
+        const double leaving = value_(s.from);
+        s.sum += value_(to);
+        s.sum -= from > s.from ? leaving : 0.0;
+        s.from = from;
+        s.to = to;
+        ++s.steps;
+        const double size = std::fabs(s.sum);
+        // Shrunk below a sixteenth of its largest, not a number, or infinite.
+        if (!(size * 16.0 >= s.largest) | !(size <= std::numeric_limits<double>::max())) return Rescan(s, from, to);
+        s.largest = size > s.largest ? size : s.largest;
+        return s.sum;
     }
+    State Save() const { return state_; }
+    void Restore(const State& s) { state_ = s; }
 
 private:
     static constexpr int kResumEvery = 64;
 
-    double Rescan(std::int64_t from, std::int64_t to) {
+    [[gnu::always_inline]] double Rescan(State& s, std::int64_t from, std::int64_t to) const {
         double sum = 0.0;
         for (std::int64_t j = from; j <= to; ++j) sum += value_(j);
-        sum_ = sum;
-        largest_ = std::fabs(sum);
-        from_ = from;
-        to_ = to;
-        steps_ = 0;
-        fresh_ = false;
-        return sum_;
+        s.sum = sum;
+        s.largest = std::fabs(sum);
+        s.from = from;
+        s.to = to;
+        s.steps = 0;
+        s.fresh = false;
+        return sum;
     }
 
     Value value_;
-    double sum_ = 0.0;
-    double largest_ = 0.0;
-    std::int64_t from_ = 0, to_ = 0;
-    int steps_ = 0;
-    bool fresh_ = true;
+    State state_;
 };
 
 /// Index of the first bar a window of `period` bars ending at `start` reaches.
@@ -417,20 +436,8 @@ private:
 }
 
 inline void VerdictRun::Apply(SignalSlots& slots, std::uint32_t mask, int line, int kind) const {
-    // Runs of bars without a verdict only clear what their slots hold; the
-    // slots are looked up again after each verdict set (which may add slots).
-    const std::int32_t* v = verdicts_->data();
-    const std::size_t n = verdicts_->size();
-    std::size_t k = 0;
-    while (k < n) {
-        const std::size_t held = slots.size() > first_ ? slots.size() - first_ : 0;
-        for (; k < n && v[k] == kNone; ++k)
-            if (k < held) slots.ClearBits(first_ + k, mask, line, kind);
-        if (k < n) {
-            SetSignal(slots, first_ + k, mask, line, kind, v[k]);
-            ++k;
-        }
-    }
+    slots.UpdateRun(first_, verdicts_->data(), verdicts_->size(), mask, line, kind,
+                    [&slots](std::size_t n) { GrowTo(slots, n); });
 }
 
 /// Rounds to single precision and widens back (the stored form of the

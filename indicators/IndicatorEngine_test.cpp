@@ -10,7 +10,10 @@
 #include <limits>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "indicators/EngineSupport.h"
 #include "indicators/IndicatorIds.h"
 #include "indicators/RoutineTable.h"
 #include "indicators/TestBars.h"
@@ -363,6 +366,56 @@ TEST(PriceColumnsInPlace, EveryRoutineGivesTheValuesOfCopiedPrices) {
                 }
             }
         }
+    }
+}
+
+struct VerdictRunCase {
+    std::string name;
+    std::size_t slotsBefore;  // slots the table holds before the run
+    std::size_t first, count;  // the run covers bars first to count - 1
+    int every;                 // a verdict on every `every`-th bar (0: none)
+};
+
+TEST(SignalVerdicts, ARunOfVerdictsUpdatesTheSlotsAsEachBarDoes) {
+    // A routine keeps its verdicts while its loop runs and hands them over
+    // afterwards: the slots must end as updating each bar in turn leaves
+    // them, with earlier bits of the study cleared, other studies' bits and
+    // other slots untouched, and slots added for verdicts past the end.
+    const std::vector<VerdictRunCase> cases = {
+        {"the slots cover the run", 40, 5, 40, 3},
+        {"the slots end inside the run", 20, 5, 40, 4},
+        {"the slots end before the run", 3, 5, 40, 5},
+        {"no verdict at all", 40, 0, 40, 0},
+        {"a verdict on every bar", 10, 2, 30, 1},
+        {"an empty run", 10, 10, 10, 1},
+    };
+    constexpr std::uint32_t kMask = signal_bit::kRSI, kOther = signal_bit::kCCI;
+    for (const VerdictRunCase& c : cases) {
+        SignalSlots byBar(c.slotsBefore), byRun(c.slotsBefore);
+        for (SignalSlots* s : {&byBar, &byRun})
+            for (std::size_t i = 0; i < c.slotsBefore; ++i) {
+                if (i % 2 == 0) (*s)[i].SetBuy(kMask, 0, 0);  // to be cleared by the run's bars
+                if (i % 3 == 0) (*s)[i].SetSell(kOther, 0, 0);
+                if (i % 5 == 0) (*s)[i].SetSell(kMask, 10, 4);  // another slot
+            }
+        detail::VerdictRun run(c.first, c.count);
+        for (std::size_t i = c.first; i < c.count; ++i) {
+            const int verdict = c.every > 0 && i % static_cast<std::size_t>(c.every) == 0
+                                    ? (i % 2 == 0 ? detail::kBuy : detail::kSell)
+                                    : detail::kNone;
+            run.Data()[i - c.first] = verdict;
+            detail::UpdateSignal(byBar, i, kMask, 0, 0, verdict);
+        }
+        run.Apply(byRun, kMask, 0, 0);
+        EXPECT_EQ(byRun.size(), byBar.size()) << c.name;
+        EXPECT_TRUE(byRun == byBar) << c.name;
+        for (std::size_t i = 0; i < std::min(byRun.size(), byBar.size()); ++i)
+            if (byRun[i].BuyBits(0, 0) != byBar[i].BuyBits(0, 0) || byRun[i].SellBits(0, 0) != byBar[i].SellBits(0, 0)) {
+                ADD_FAILURE() << c.name << ", bar " << i << ": buy " << byRun[i].BuyBits(0, 0) << " sell "
+                              << byRun[i].SellBits(0, 0) << ", each bar in turn gives buy " << byBar[i].BuyBits(0, 0)
+                              << " sell " << byBar[i].SellBits(0, 0);
+                break;
+            }
     }
 }
 

@@ -50,30 +50,63 @@ public:
     LinearWeightRun(std::int64_t period, Value value) : period_(period), value_(value), plain_(value) {}
 
     double At(std::int64_t n) {
-        if (n < period_ - 1) return LinearWeight(n, period_, value_);  // the window is not whole yet
-        const double plain = plain_.Over(n - period_ + 1, n);
-        if (fresh_ || n != last_ + 1 || steps_ >= 64) return Rescan(n);
-        weighted_ += plain - static_cast<double>(period_) * value_(n - period_);
-        last_ = n;
-        ++steps_;
-        const double size = std::fabs(weighted_);
-        if (!(size * 16.0 >= largest_) || !std::isfinite(weighted_)) return Rescan(n);
-        largest_ = std::max(largest_, size);
-        return weighted_ / weights_;
+        double result = 0.0;
+        Run(n, n + 1, [&result](std::int64_t, double v) { result = v; });
+        return result;
+    }
+
+    /// At(n) of every bar n from `first` to `end` - 1 in turn, handed to
+    /// store(n, value); the running sums stay in registers for the run.
+    template <class Store>
+    void Run(std::int64_t first, std::int64_t end, Store store) {
+        std::int64_t n = first;
+        for (; n < end && n < period_ - 1; ++n) store(n, LinearWeight(n, period_, value_));  // not whole yet
+        if (n >= end) return;
+        auto plain = plain_.Save();
+        double weighted = weighted_, weights = weights_, largest = largest_;
+        std::int64_t last = last_;
+        int steps = steps_;
+        bool fresh = fresh_;
+        const double period = static_cast<double>(period_);
+        auto rescan = [&](std::int64_t m) {
+            auto [sum, w] = LinearSums(m, period_, value_);
+            weighted = sum;
+            weights = w <= 0.0 ? 1.0 : w;
+            largest = std::fabs(sum);
+            last = m;
+            steps = 0;
+            fresh = false;
+            return weighted / weights;
+        };
+        for (; n < end; ++n) {
+            const double plainSum = plain_.Step(plain, n - period_ + 1, n);
+            double result;
+            if (fresh || n != last + 1 || steps >= 64) {
+                result = rescan(n);
+            } else {
+                weighted += plainSum - period * value_(n - period_);
+                last = n;
+                ++steps;
+                const double size = std::fabs(weighted);
+                if (!(size * 16.0 >= largest) || !std::isfinite(weighted)) {
+                    result = rescan(n);
+                } else {
+                    largest = std::max(largest, size);
+                    result = weighted / weights;
+                }
+            }
+            store(n, result);
+        }
+        plain_.Restore(plain);
+        weighted_ = weighted;
+        weights_ = weights;
+        largest_ = largest;
+        last_ = last;
+        steps_ = steps;
+        fresh_ = fresh;
     }
 
 private:
-    double Rescan(std::int64_t n) {
-        auto [sum, weights] = LinearSums(n, period_, value_);
-        weighted_ = sum;
-        weights_ = weights <= 0.0 ? 1.0 : weights;
-        largest_ = std::fabs(sum);
-        last_ = n;
-        steps_ = 0;
-        fresh_ = false;
-        return weighted_ / weights_;
-    }
-
     std::int64_t period_;
     Value value_;
     WindowSum<Value> plain_;
@@ -110,8 +143,10 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
 
     switch (type) {
         case ma_type::kLinearWeight: {
-            LinearWeightRun run(period, price);
-            for (std::int64_t n = start; n < count; ++n) out[U(n)] = run.At(n);
+            const double* column = fields.At(first);  // the earliest bar a window reads
+            LinearWeightRun run(period, [column, first = I(first)](std::int64_t j) { return column[j - first]; });
+            double* o = out.data();
+            run.Run(start, count, [o](std::int64_t n, double v) { o[n] = v; });
             return;
         }
         case ma_type::kExponential:
@@ -197,12 +232,12 @@ void IndicatorEngine::AverageSeries(const BarSource& bars, int periodIn, int typ
     // Never read or write past either series.
     const std::int64_t last = static_cast<std::int64_t>(std::min(s.size(), d.size()));
     if (last == 0) return;
-    auto value = [&](std::int64_t j) { return s[U(j)]; };
 
     switch (type) {
         case ma_type::kLinearWeight: {
-            LinearWeightRun run(period, value);
-            for (std::int64_t i = start; i < last; ++i) d[U(i)] = run.At(i);
+            LinearWeightRun run(period, [values = s.data()](std::int64_t j) { return values[j]; });
+            double* o = d.data();
+            run.Run(start, last, [o](std::int64_t i, double v) { o[i] = v; });
             return;
         }
         case ma_type::kExponential: {

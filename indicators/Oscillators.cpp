@@ -86,21 +86,24 @@ void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, con
     }
     for (; i < count; ++i) single(i);
 
+    // The verdicts, from the stored values, then handed to the slots.
+    const bool signalsOn = signalsSwitch > 0;
+    VerdictRun verdicts(start, count);
+    std::int32_t* verdict = verdicts.Data();
     for (i = start; i < count; ++i) {
         const double cci = out[i][0];
-        int verdict = kNone;
-        if (signalsSwitch > 0 && i > 0) {
-            const double prev = out[i - 1][0];
-            if (lineType == 1) {
-                if (lower >= prev && lower < cci) verdict = kBuy;
-                else if (upper <= prev && upper > cci) verdict = kSell;
-            } else {
-                if (prev <= 0.0 && cci > 0.0) verdict = kBuy;
-                else if (prev >= 0.0 && cci < 0.0) verdict = kSell;
-            }
+        const double prev = i > 0 ? out[i - 1][0] : 0.0;
+        bool buy, sell;
+        if (lineType == 1) {
+            buy = (lower >= prev) & (lower < cci);
+            sell = (upper <= prev) & (upper > cci);
+        } else {
+            buy = (prev <= 0.0) & (cci > 0.0);
+            sell = (prev >= 0.0) & (cci < 0.0);
         }
-        UpdateSignal(signals, i, signal_bit::kCCI, line, kind, verdict);
+        verdict[i - start] = signalsOn && i > 0 ? (buy ? kBuy : sell ? kSell : kNone) : kNone;
     }
+    verdicts.Apply(signals, signal_bit::kCCI, line, kind);
 }
 
 void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2>& out,
@@ -116,30 +119,35 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
     GrowUnset(out, count);
     const PriceCache prices(*this, bars, WindowStart(start, a), count);
     const auto extremes = HighsLows(prices, start, count, a);
+    // The previous %K and %D run in registers and the verdicts are handed to
+    // the slots after the loop.
+    const bool signalsOn = signalsSwitch > 0;
+    VerdictRun verdicts(start, count);
+    std::int32_t* verdict = verdicts.Data();
+    auto* o = out.data();
+    double pK = start > 0 ? o[start - 1][0] : 0.0, pD = start > 0 ? o[start - 1][1] : 0.0;
+    const double mm = static_cast<double>(std::max<std::int64_t>(m, 2));
+    const double md = static_cast<double>(m);
     for (std::size_t i = start; i < count; ++i) {
         const double highest = extremes[i - start][0], lowest = extremes[i - start][1];
         // A flat window has no range to place the close in: %K 0 (100 as its complement).
-        double k = highest == lowest ? 0.0 : (prices[i].close - lowest) / (highest - lowest) * 100.0;
+        double k = highest == lowest ? 0.0 : (prices.Close(i) - lowest) / (highest - lowest) * 100.0;
         if (complement) k = 100.0 - k;
-        out[i][0] = k;
 
         double d;
         if (dFormula == 0) {
-            const double mm = static_cast<double>(std::max<std::int64_t>(m, 2));
-            const double prevD = i == 0 ? k : out[i - 1][1];
-            d = ((mm - 1.0) * prevD + k) / mm;
+            d = ((mm - 1.0) * (i == 0 ? k : pD) + k) / mm;
         } else if (m < I(i)) {
-            d = (static_cast<double>(m) * out[i - 1][1] - out[U(I(i) - m)][0] + k) / static_cast<double>(m);
+            d = (md * pD - o[U(I(i) - m)][0] + k) / md;
         } else {
             double sum = 0.0;
-            for (std::int64_t j = I(i) - m + 1; j <= I(i); ++j) sum += j < 0 ? k : out[U(j)][0];
-            d = sum / static_cast<double>(m);
+            for (std::int64_t j = I(i) - m + 1; j <= I(i); ++j) sum += j < 0 || j == I(i) ? k : o[U(j)][0];
+            d = sum / md;
         }
-        out[i][1] = d;
+        o[i] = {k, d};
 
-        int verdict = kNone;
-        if (signalsSwitch > 0 && i > 0) {
-            const double pK = out[i - 1][0], pD = out[i - 1][1];
+        int v = kNone;
+        if (signalsOn && i > 0) {
             const bool up = pD >= pK && k > d;
             const bool downward = !up && pD <= pK && k < d;
             if (up || downward) {
@@ -147,12 +155,15 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
                 // never 0 on a crossing.
                 const double t = (pD - d) / ((k - d) - (pK - pD));
                 const double level = (k - d) * t + d;
-                if (up && lower > level) verdict = kBuy;
-                if (downward && upper < level) verdict = kSell;
+                if (up && lower > level) v = kBuy;
+                if (downward && upper < level) v = kSell;
             }
         }
-        UpdateSignal(signals, i, signal_bit::kFastStochastic, line, kind, verdict);
+        verdict[i - start] = v;
+        pK = k;
+        pD = d;
     }
+    verdicts.Apply(signals, signal_bit::kFastStochastic, line, kind);
 }
 
 void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, const WilliamsROptions& options,
@@ -170,25 +181,30 @@ void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, const
     GrowUnset(out, count);
     const PriceCache prices(*this, bars, WindowStart(start, n), count);
     const auto extremes = HighsLows(prices, start, count, n);
+    // The previous value runs in a register and the verdicts are handed to
+    // the slots after the loop.
+    const bool signalsOn = signalsSwitch > 0;
+    VerdictRun verdicts(start, count);
+    std::int32_t* verdict = verdicts.Data();
+    double* o = out.data();
+    double previous = start > 0 ? o[start - 1] : 0.0;
     for (std::size_t i = start; i < count; ++i) {
         const double highest = extremes[i - start][0], lowest = extremes[i - start][1];
-        const double close = prices[i].close;
+        const double close = prices.Close(i);
         const double numerator = form ? close - lowest : highest - close;
         double r;
         if (highest == lowest || numerator == 0.0)
             r = 0.0;  // a flat window, or the close at the extreme the form measures from
         else
             r = -100.0 * numerator / (highest - lowest);
-        out[i] = r;
-
-        int verdict = kNone;
-        if (signalsSwitch > 0 && i > 0) {
-            const double cur = -r, prev = -out[i - 1];
-            if (lower >= prev && lower < cur) verdict = kSell;
-            else if (upper <= prev && upper > cur) verdict = kBuy;
-        }
-        UpdateSignal(signals, i, signal_bit::kWilliamsR, line, kind, verdict);
+        o[i] = r;
+        const double cur = -r, prev = -previous;
+        const bool sell = (lower >= prev) & (lower < cur);
+        const bool buy = (upper <= prev) & (upper > cur);
+        verdict[i - start] = signalsOn && i > 0 ? (sell ? kSell : buy ? kBuy : kNone) : kNone;
+        previous = r;
     }
+    verdicts.Apply(signals, signal_bit::kWilliamsR, line, kind);
 }
 
 void IndicatorEngine::ComputeMomentum(const BarSource& bars, GroupSeries<2>& out, const MomentumOptions& options,

@@ -34,61 +34,74 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
     const double a = 2.0 / static_cast<double>(n + 1);
     const double nd = static_cast<double>(n);
     const PriceColumn closes = PriceColumnOf(*this, bars, start == 0 ? 0 : start - 1, count, PriceOf::kClose);
-    for (std::size_t i = start; i < count; ++i) {
-        const double d = i == 0 ? 0.0 : closes[i] - closes[i - 1];
-        const double gain = d > 0.0 ? d : 0.0;
-        const double loss = d > 0.0 ? 0.0 : -d;
-        auto& o = out[i];
-        o[rsi::kGain] = gain;
-        o[rsi::kLoss] = loss;
-        if (i == 0) {
-            G = static_cast<float>(gain);
-            L = static_cast<float>(loss);
-        }
-        switch (smoothing) {
-            case 0:
-                G = static_cast<float>((1.0 - a) * G + a * gain);
-                L = static_cast<float>((1.0 - a) * L + a * loss);
-                break;
-            case 1: {
+    // The averages and the previous RSI run in registers, each bar's five
+    // elements are written in one go, and the verdicts are handed to the
+    // slots after the loop; the smoothing is chosen once per call.
+    const bool signalsOn = signals != nullptr && signalsSwitch > 0;
+    VerdictRun verdicts(signals != nullptr ? start : count, count);
+    std::int32_t* verdict = verdicts.Data();
+    auto run = [&](auto chosen) {
+        constexpr int kSmoothing = decltype(chosen)::value;
+        float g = G, l = L;  // the running averages, kept in registers
+        double previous = start > 0 ? out[start - 1][rsi::kRSI] : 0.0;
+        double previousClose = start > 0 ? closes[start - 1] : 0.0;
+        auto* row = out.data();
+        for (std::size_t i = start; i < count; ++i) {
+            const double close = closes[i];
+            const double d = i == 0 ? 0.0 : close - previousClose;
+            previousClose = close;
+            const double gain = d > 0.0 ? d : 0.0;
+            const double loss = d > 0.0 ? 0.0 : -d;
+            if (i == 0) {
+                g = static_cast<float>(gain);
+                l = static_cast<float>(loss);
+            }
+            if constexpr (kSmoothing == 0) {
+                g = static_cast<float>((1.0 - a) * g + a * gain);
+                l = static_cast<float>((1.0 - a) * l + a * loss);
+            } else if constexpr (kSmoothing == 1) {
+                // The window ends with this bar's own gain and loss.
                 const std::int64_t m = std::min(n, I(i));
                 double sg = 0.0, sl = 0.0;
-                for (std::int64_t j = I(i) - m + 1; j <= I(i) && m > 0; ++j) {
-                    sg += out[U(j)][rsi::kGain];
-                    sl += out[U(j)][rsi::kLoss];
+                if (m > 0) {
+                    for (std::int64_t j = I(i) - m + 1; j < I(i); ++j) {
+                        sg += row[j][rsi::kGain];
+                        sl += row[j][rsi::kLoss];
+                    }
+                    sg += gain;
+                    sl += loss;
                 }
-                G = static_cast<float>(sg / nd);
-                L = static_cast<float>(sl / nd);
-                break;
+                g = static_cast<float>(sg / nd);
+                l = static_cast<float>(sl / nd);
+            } else if constexpr (kSmoothing == 2) {
+                g = static_cast<float>(g + (gain - g) / nd);
+                l = static_cast<float>(l + (loss - l) / nd);
+            } else {
+                g = 0.0f;
+                l = 0.0f;
             }
-            case 2:
-                G = static_cast<float>(G + (gain - G) / nd);
-                L = static_cast<float>(L + (loss - L) / nd);
-                break;
-            default:
-                G = 0.0f;
-                L = 0.0f;
-                break;
-        }
-        // The stored averages are the running ones; two zero averages give an
-        // RSI of 1 (100 %).
-        o[rsi::kAverageGain] = G;
-        o[rsi::kAverageLoss] = L;
-        const double sum = static_cast<double>(G) + static_cast<double>(L);
-        double value = sum == 0.0 ? 1.0 : static_cast<double>(G) / sum;
-        if (complement) value = 1.0 - value;
-        o[rsi::kRSI] = value;
-
-        if (signals) {
-            int verdict = kNone;
-            if (signalsSwitch > 0 && i > 0) {
-                const double cur = 100.0 * value, prev = 100.0 * out[i - 1][rsi::kRSI];
-                if (prev <= lower && lower < cur) verdict = kBuy;
-                else if (cur < upper && upper <= prev) verdict = kSell;
+            // The stored averages are the running ones; two zero averages give
+            // an RSI of 1 (100 %).
+            const double sum = static_cast<double>(g) + static_cast<double>(l);
+            double value = sum == 0.0 ? 1.0 : static_cast<double>(g) / sum;
+            if (complement) value = 1.0 - value;
+            row[i] = {value, gain, loss, static_cast<double>(g), static_cast<double>(l)};
+            if (signals != nullptr) {
+                const double cur = 100.0 * value, prev = 100.0 * previous;
+                const bool buy = (prev <= lower) & (lower < cur);
+                const bool sell = (cur < upper) & (upper <= prev);
+                verdict[i - start] = signalsOn && i > 0 ? (buy ? kBuy : sell ? kSell : kNone) : kNone;
             }
-            UpdateSignal(*signals, i, signal_bit::kRSI, line, kind, verdict);
+            previous = value;
         }
+    };
+    switch (smoothing) {
+        case 0: run(std::integral_constant<int, 0>{}); break;
+        case 1: run(std::integral_constant<int, 1>{}); break;
+        case 2: run(std::integral_constant<int, 2>{}); break;
+        default: run(std::integral_constant<int, 3>{}); break;
     }
+    if (signals != nullptr) verdicts.Apply(*signals, signal_bit::kRSI, line, kind);
 }
 
 void IndicatorEngine::ComputeStochasticRSI(const BarSource& bars, Series& out, const StochasticRsiOptions& options,

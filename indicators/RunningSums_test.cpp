@@ -6,7 +6,10 @@
 // and the window highs and lows kept in queues against the plain scan, bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iomanip>
 #include <limits>
 #include <random>
@@ -98,6 +101,38 @@ TEST(RunningSums, WindowSumsAgreeWithARescan) {
                 }
             }
         }
+}
+
+TEST(RunningSums, StepsOnACopiedStateGiveTheSumsOfOver) {
+    // The routines copy a window sum's state into their loop, step it bar by
+    // bar there and put it back after: the sums must be those of calling Over
+    // bar by bar, bit for bit, however the bars are cut into calls (the state
+    // carries from one call to the next).
+    for (const RunningSumCase& s : RunningSumCases())
+        for (std::int64_t period : {1, 3, 14, 28, 100})
+            for (std::int64_t block : {1, 7, 64, 500}) {
+                const std::vector<double>& v = s.values;
+                auto value = [&](std::int64_t j) { return v[static_cast<std::size_t>(j)]; };
+                detail::WindowSum byOver(value), bySteps(value);
+                const std::int64_t n = static_cast<std::int64_t>(v.size());
+                std::vector<double> stepped(v.size());
+                for (std::int64_t b = 0; b < n; b += block) {
+                    auto state = bySteps.Save();
+                    for (std::int64_t i = b; i < std::min(b + block, n); ++i)
+                        stepped[static_cast<std::size_t>(i)] =
+                            bySteps.Step(state, std::max<std::int64_t>(i - period + 1, 0), i);
+                    bySteps.Restore(state);
+                }
+                for (std::int64_t i = 0; i < n; ++i) {
+                    const double want = byOver.Over(std::max<std::int64_t>(i - period + 1, 0), i);
+                    const double got = stepped[static_cast<std::size_t>(i)];
+                    if (std::bit_cast<std::uint64_t>(want) != std::bit_cast<std::uint64_t>(got)) {
+                        ADD_FAILURE() << s.name << ", period " << period << ", calls of " << block << " bars, bar "
+                                      << i << ": want " << std::setprecision(17) << want << " got " << got;
+                        break;
+                    }
+                }
+            }
 }
 
 /// The oldest-heaviest weighted average as a rescan: the k-th value of the

@@ -2,6 +2,7 @@
 // Per-bar buy and sell signal bits of every study. Each study owns one bit; a
 // slot is a (line, kind) pair. The chart keeps one SignalSlots table, which
 // holds the flags of every bar.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -158,6 +159,33 @@ public:
     /// ORs mask into the buy (sell) side of the slot at a bar, making the slot.
     void SetBuy(std::size_t bar, std::uint32_t mask, int line, int kind);
     void SetSell(std::size_t bar, std::uint32_t mask, int line, int kind);
+    /// The signal update of bars first to first + n - 1 in one pass, each
+    /// bar's flags left as clearing the mask and then setting it on the side
+    /// of its verdict leaves them (verdicts[k] > 0 buy, < 0 sell, 0 only
+    /// cleared); bars are added up to the last one with a verdict, as
+    /// `grow(n)` adds them. The slot's column is looked up once.
+    template <class Grow>
+    void UpdateRun(std::size_t first, const std::int32_t* verdicts, std::size_t n, std::uint32_t mask, int line,
+                   int kind, Grow grow) {
+        std::size_t withVerdict = n;  // one past the last bar with a verdict
+        while (withVerdict > 0 && verdicts[withVerdict - 1] == 0) --withVerdict;
+        if (withVerdict > 0 && first + withVerdict > size_) grow(first + withVerdict);
+        const std::int32_t key = SignalKey(line, kind);
+        Column* c = withVerdict > 0 ? &Make(key) : const_cast<Column*>(Find(key));
+        if (c == nullptr) return;  // nothing to set, and no bits to clear
+        const std::uint64_t both = BothSides(mask), sell = std::uint64_t{mask} << 32;
+        const std::size_t end = std::min(first + n, size_);
+        std::uint64_t* words = c->words.data();
+        std::uint8_t* sides = c->sides.data();
+        for (std::size_t bar = first; bar < end; ++bar) {
+            const std::int32_t v = verdicts[bar - first];
+            const std::uint64_t w = words[bar];
+            // Written only when it changes: most bars hold none of the mask.
+            const std::uint64_t now = (w & ~both) | (v > 0 ? std::uint64_t{mask} : v < 0 ? sell : 0);
+            if (now != w) words[bar] = now;
+            if (v != 0) sides[bar] |= v > 0 ? kBuySide : kSellSide;
+        }
+    }
 
     /// The bits of a slot at a bar (0 for a slot not made).
     std::uint32_t BuyBits(std::size_t bar, std::int32_t key) const {

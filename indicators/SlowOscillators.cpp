@@ -31,63 +31,73 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
         I(start), I(count), n, [&](std::int64_t j) { return prices[U(j)].high; },
         [&](std::int64_t j) { return prices[U(j)].low; },
         [&](std::int64_t i, double highest, double lowest) { extremes[U(i) - start] = {highest, lowest}; });
+    // The previous %K and %D run in registers, each bar's four elements are
+    // written in one go, and the verdicts are handed to the slots after the
+    // loop.
+    const bool signalsOn = signalsSwitch > 0;
+    VerdictRun verdicts(start, count);
+    std::int32_t* verdict = verdicts.Data();
+    auto* row = out.data();
+    double prevK = start > 0 && start < count ? row[start - 1][kK] : 0.0;
+    double prevD = start > 0 && start < count ? row[start - 1][kD] : 0.0;
+    const double kd = static_cast<double>(k), dd = static_cast<double>(d);
     for (std::size_t i = start; i < count; ++i) {
         const std::int64_t ii = I(i);
         const double highest = extremes[i - start][0], lowest = extremes[i - start][1];
         double numerator = 0.0, denominator = 0.0;
         if (highest != lowest) {
-            numerator = prices[i].close - lowest;
+            numerator = prices.Close(i) - lowest;
             denominator = highest - lowest;
         }
-        out[i][kNumerator] = numerator;
-        out[i][kDenominator] = denominator;
 
         double pK;
         if (exponential) {
             double raw = numerator / (denominator == 0.0 ? 1.0 : denominator) * 100.0;
             if (complement) raw = 100.0 - raw;
-            const double previous = i == 0 ? 0.0 : out[i - 1][kK];
-            pK = k < 2 ? raw : (static_cast<double>(k - 1) * previous + raw) / static_cast<double>(k);
+            const double previous = i == 0 ? 0.0 : prevK;
+            pK = k < 2 ? raw : ((kd - 1.0) * previous + raw) / kd;
         } else {
             // Bars before bar 0 count this bar's own numerator and denominator.
             double num = 0.0, den = 0.0;
             for (std::int64_t j = ii - k + 1; j <= ii; ++j) {
-                num += j < 0 ? numerator : out[U(j)][kNumerator];
-                den += j < 0 ? denominator : out[U(j)][kDenominator];
+                const bool own = j < 0 || j == ii;
+                num += own ? numerator : row[U(j)][kNumerator];
+                den += own ? denominator : row[U(j)][kDenominator];
             }
             pK = num / (den == 0.0 ? 1.0 : den) * 100.0;
             if (complement) pK = 100.0 - pK;
         }
-        out[i][kK] = pK;
 
         double pD;
         if (exponential) {
-            const double previous = i == 0 ? pK : out[i - 1][kD];
-            pD = d < 2 ? pK : (static_cast<double>(d - 1) * previous + pK) / static_cast<double>(d);
+            const double previous = i == 0 ? pK : prevD;
+            pD = d < 2 ? pK : ((dd - 1.0) * previous + pK) / dd;
         } else if (ii <= d) {
             double sum = 0.0;
-            for (std::int64_t j = ii - d + 1; j <= ii; ++j) sum += j < 0 ? pK : out[U(j)][kK];
-            pD = sum / static_cast<double>(d);
+            for (std::int64_t j = ii - d + 1; j <= ii; ++j) sum += j < 0 || j == ii ? pK : row[U(j)][kK];
+            pD = sum / dd;
         } else {
-            pD = (static_cast<double>(d) * out[i - 1][kD] - out[U(ii - d)][kK] + pK) / static_cast<double>(d);
+            pD = (dd * prevD - row[U(ii - d)][kK] + pK) / dd;
         }
-        out[i][kD] = pD;
+        row[i] = {pK, pD, numerator, denominator};
 
-        int verdict = kNone;
-        if (signalsSwitch > 0 && i > 0) {
-            const double prevK = out[i - 1][kK], prevD = out[i - 1][kD];
+        int v = kNone;
+        if (signalsOn && i > 0) {
             const bool up = prevD >= prevK && pK > pD;
             const bool downward = prevK >= prevD && pD > pK;
             if (up || downward) {
                 // The height at which the two segments from bar i - 1 to bar i
                 // meet; the denominator is never 0 on a crossing.
                 const double level = pD + (pK - pD) * (prevD - pD) / ((pK - pD) - (prevK - prevD));
-                if (up && level < lower) verdict = kBuy;
-                else if (downward && level > upper) verdict = kSell;
+                if (up && level < lower) v = kBuy;
+                else if (downward && level > upper) v = kSell;
             }
         }
-        UpdateSignal(signals, i, signal_bit::kSlowStochastic, line, kind, verdict);
+        verdict[i - start] = v;
+        prevK = pK;
+        prevD = pD;
     }
+    verdicts.Apply(signals, signal_bit::kSlowStochastic, line, kind);
 }
 
 void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, const TrixOptions& options,
@@ -195,28 +205,41 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     auto rangeAt = [tr](std::int64_t j) { return tr[U(j)]; };
     WindowSum bpSumS(pressureAt), bpSumM(pressureAt), bpSumL(pressureAt);
     WindowSum trSumS(rangeAt), trSumM(rangeAt), trSumL(rangeAt);
+    // The six sums move on side by side, their states copied into the loop
+    // (so that they stay in registers) and put back after it; the verdicts
+    // are handed to the slots after the loop.
+    auto bpL = bpSumL.Save(), trL = trSumL.Save(), bpM = bpSumM.Save(), trM = trSumM.Save();
+    auto bpS = bpSumS.Save(), trS = trSumS.Save();
+    const bool signalsOn = signalsSwitch > 0;
+    VerdictRun verdicts(start, count);
+    std::int32_t* verdict = verdicts.Data();
+    double* o = out.data();
+    double previous = start > 0 ? o[start - 1] : 0.0;
     for (std::size_t i = start; i < count; ++i) {
         const std::int64_t ii = I(i);
         auto from = [ii](std::int64_t period) { return std::max<std::int64_t>(ii - period + 1, 0); };
-        const double bpL = bpSumL.Over(from(longP), ii), trL = trSumL.Over(from(longP), ii);
-        const double bpM = bpSumM.Over(from(middleP), ii), trM = trSumM.Over(from(middleP), ii);
-        const double bpS = bpSumS.Over(from(shortP), ii), trS = trSumS.Over(from(shortP), ii);
+        const double bpLong = bpSumL.Step(bpL, from(longP), ii), trLong = trSumL.Step(trL, from(longP), ii);
+        const double bpMiddle = bpSumM.Step(bpM, from(middleP), ii), trMiddle = trSumM.Step(trM, from(middleP), ii);
+        const double bpShort = bpSumS.Step(bpS, from(shortP), ii), trShort = trSumS.Step(trS, from(shortP), ii);
         // A term whose true-range sum is 0 counts 0 (the short term too).
-        const double shortTerm = trS == 0.0 ? 0.0 : bpS / trS * 4.0 / 7.0;
-        const double middleTerm = trM == 0.0 ? 0.0 : bpM / trM * 2.0 / 7.0;
-        const double longTerm = trL == 0.0 ? 0.0 : bpL / trL * 1.0 / 7.0;
+        const double shortTerm = trShort == 0.0 ? 0.0 : bpShort / trShort * 4.0 / 7.0;
+        const double middleTerm = trMiddle == 0.0 ? 0.0 : bpMiddle / trMiddle * 2.0 / 7.0;
+        const double longTerm = trLong == 0.0 ? 0.0 : bpLong / trLong * 1.0 / 7.0;
         double ult = (shortTerm + middleTerm + longTerm) * 100.0;
         if (complement) ult = 100.0 - ult;
-        out[i] = ult;
-
-        int verdict = kNone;
-        if (signalsSwitch > 0 && i > 0) {
-            const double prev = out[i - 1];
-            if (prev <= lower && lower < ult) verdict = kBuy;
-            else if (ult < upper && upper <= prev) verdict = kSell;
-        }
-        UpdateSignal(signals, i, signal_bit::kUltimateOscillator, line, kind, verdict);
+        o[i] = ult;
+        const bool buy = (previous <= lower) & (lower < ult);
+        const bool sell = (ult < upper) & (upper <= previous);
+        verdict[i - start] = signalsOn && i > 0 ? (buy ? kBuy : sell ? kSell : kNone) : kNone;
+        previous = ult;
     }
+    bpSumL.Restore(bpL);
+    trSumL.Restore(trL);
+    bpSumM.Restore(bpM);
+    trSumM.Restore(trM);
+    bpSumS.Restore(bpS);
+    trSumS.Restore(trS);
+    verdicts.Apply(signals, signal_bit::kUltimateOscillator, line, kind);
 }
 
 }  // namespace orva::indicators

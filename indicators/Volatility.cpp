@@ -29,22 +29,39 @@ void IndicatorEngine::ComputeATR(const BarSource& bars, Series& out, int periodI
         const double pc = i == 0 ? b.close : prices[U(i - 1)].close;
         return TrueRangeOf(b.high, b.low, pc);
     };
-    for (std::int64_t i = start; i < count; ++i) {
+    double* o = out.data();
+    std::int64_t i = start;
+    for (; i < count && (i < n || i - n <= 1 || !(fresh || calculation == 0)); ++i) {
         const double tr = trueRange(i);
         if (i < n) {
-            out[U(i)] = tr;
+            o[i] = tr;
         } else if (fresh || calculation == 0) {
-            if (i - n <= 1) {
-                double sum = 0.0;
-                for (std::int64_t j = i - n; j <= i; ++j) sum += trueRange(j);
-                out[U(i)] = sum / n1;
-                fresh = false;
-            } else {
-                out[U(i)] = (n1 * out[U(i - 1)] - trueRange(i - n - 1) + tr) / n1;
-            }
+            double sum = 0.0;
+            for (std::int64_t j = i - n; j <= i; ++j) sum += trueRange(j);
+            o[i] = sum / n1;
+            fresh = false;
         } else {
-            out[U(i)] = (static_cast<double>(n - 1) * out[U(i - 1)] + tr) / static_cast<double>(n);
+            o[i] = (static_cast<double>(n - 1) * o[i - 1] + tr) / static_cast<double>(n);
         }
+        if (i >= n && !fresh && calculation != 0) {
+            // The smoothed form from here on: each value builds on the one
+            // before, carried in a register.
+            const double keep = static_cast<double>(n - 1), nd = static_cast<double>(n);
+            double previous = o[i];
+            for (++i; i < count; ++i) {
+                previous = (keep * previous + trueRange(i)) / nd;
+                o[i] = previous;
+            }
+            return;
+        }
+    }
+    if (i >= count) return;
+    // The running mean of the last n + 1 true ranges: the range that leaves
+    // is the one n + 1 bars back.
+    double previous = o[i - 1];
+    for (; i < count; ++i) {
+        previous = (n1 * previous - trueRange(i - n - 1) + trueRange(i)) / n1;
+        o[i] = previous;
     }
 }
 

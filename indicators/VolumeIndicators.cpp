@@ -171,25 +171,33 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
     for (std::size_t j = first; j < start && j < count; ++j) flows(j);
     WindowSum positiveSum([&](std::int64_t j) { return positiveFlow[U(j) - first]; });
     WindowSum negativeSum([&](std::int64_t j) { return negativeFlow[U(j) - first]; });
+    // The two sums move on side by side, their states copied into the loop
+    // (so that they stay in registers); the verdicts are handed to the slots
+    // after the loop.
+    auto positiveState = positiveSum.Save(), negativeState = negativeSum.Save();
+    const bool signalsOn = signalsSwitch > 0;
+    VerdictRun verdicts(start, count);
+    std::int32_t* verdict = verdicts.Data();
+    double previous = start > 0 && start < count ? out[start - 1][0] : 0.0;
     for (std::size_t i = start; i < count; ++i) {
         const double tp = typical(i);
         out[i][1] = i == 0 ? tp : out[i - 1][2];
         out[i][2] = tp;
         flows(i);
         const std::int64_t from = std::max<std::int64_t>(I(i) - n + 1, 0);
-        const double positive = positiveSum.Over(from, I(i)), negative = negativeSum.Over(from, I(i));
+        const double positive = positiveSum.Step(positiveState, from, I(i));
+        const double negative = negativeSum.Step(negativeState, from, I(i));
         const double raw = negative == 0.0 ? 0.0 : 100.0 / (1.0 + positive / negative);
         const double mfi = complement ? raw : 100.0 - raw;
         out[i][0] = mfi;
-
-        int verdict = kNone;
-        if (signalsSwitch > 0 && i > 0) {
-            const double prev = out[i - 1][0];
-            if (lower >= prev && lower < mfi) verdict = kBuy;
-            else if (upper <= prev && upper > mfi) verdict = kSell;
-        }
-        UpdateSignal(signals, i, signal_bit::kMoneyFlowIndex, line, kind, verdict);
+        const bool buy = (lower >= previous) & (lower < mfi);
+        const bool sell = (upper <= previous) & (upper > mfi);
+        verdict[i - start] = signalsOn && i > 0 ? (buy ? kBuy : sell ? kSell : kNone) : kNone;
+        previous = mfi;
     }
+    positiveSum.Restore(positiveState);
+    negativeSum.Restore(negativeState);
+    verdicts.Apply(signals, signal_bit::kMoneyFlowIndex, line, kind);
 }
 
 void IndicatorEngine::ComputeOBV(BarRange& range, Series& out, bool /*volumeChoice*/) const {
@@ -207,10 +215,14 @@ void IndicatorEngine::ComputeOBV(BarRange& range, Series& out, bool /*volumeChoi
         out[0] = static_cast<double>(volumes[0]);
         start = 1;
     }
+    // The running total is carried in a register.
+    double* o = out.data();
+    double total = start < count ? o[start - 1] : 0.0;
     for (std::size_t i = start; i < count; ++i) {
         const double close = closes[i], pc = closes[i - 1];
         const double volume = static_cast<double>(volumes[i]);
-        out[i] = close > pc ? out[i - 1] + volume : close < pc ? out[i - 1] - volume : out[i - 1];
+        total = close > pc ? total + volume : close < pc ? total - volume : total;
+        o[i] = total;
     }
 }
 
