@@ -6,6 +6,7 @@
 // core: taskset -c 2 build-rel/bench/orva_tulip_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -95,7 +96,11 @@ void RunEngine(benchmark::State& state, const Pair* p, int signals) {
     SignalSlots slots;
     for (auto _ : state) {
         state.PauseTiming();
-        slots.assign(kBars);  // the chart's one slot per bar, made untimed
+        // The chart's one slot per bar, emptied untimed. The slots keep their
+        // columns, as a chart's do from one computation to the next, so the
+        // time is not that of making a column afresh on every run.
+        slots.resize(0);
+        slots.resize(kBars);
         state.ResumeTiming();
         p->engine(engine, slots, signals);
     }
@@ -133,6 +138,112 @@ void RunTulip(benchmark::State& state, const Pair* p) {
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kBars));
 }
 
+/// The arithmetic whose rounding the engine's stored values pin, alone: the
+/// smallest loop that gives a routine's pinned chain bit for bit (no signals,
+/// no other outputs, nothing checked), to show how near Tulip's speed those
+/// values let the routine come at all. Each runs over the same bars.
+struct Chain {
+    std::string pair;  ///< the Pair whose Tulip time it is set against
+    std::string what;
+    std::function<void(std::vector<double>& out)> run;
+};
+
+double Single(double v) { return static_cast<double>(static_cast<float>(v)); }
+
+std::vector<Chain> Chains() {
+    const double* close = Columns().at("close").data();
+    const double* high = Columns().at("high").data();
+    const double* low = Columns().at("low").data();
+    const std::int64_t n = std::int64_t(kBars);
+    return {
+        {"EMA(20)", "single-precision rounding of each average", [=](std::vector<double>& o) {
+             const float a = 2.0f / 21.0f;
+             const double wa = a, keep = static_cast<double>(1.0f - a);
+             double e = close[0];
+             o[0] = e;
+             for (std::int64_t i = 1; i < n; ++i) o[i] = e = Single(wa * close[i] + keep * e);
+         }},
+        {"Bollinger(20,2)", "middle from the previous middle, divided", [=](std::vector<double>& o) {
+             const double w = 20.0;
+             double m = 0.0;
+             for (std::int64_t i = 0; i <= 20; ++i) m += close[i];
+             m /= w;
+             for (std::int64_t i = 21; i < n; ++i) o[i] = m = (w * m - close[i - 20] + close[i]) / w;
+         }},
+        {"ATR(14)", "mean of 15 true ranges from the previous mean, divided", [=](std::vector<double>& o) {
+             auto tr = [=](std::int64_t i) {
+                 const double pc = close[i - 1];
+                 return std::max({high[i] - low[i], std::fabs(high[i] - pc), std::fabs(low[i] - pc)});
+             };
+             double m = 0.0;
+             for (std::int64_t i = 1; i <= 15; ++i) m += tr(i);
+             m /= 15.0;
+             for (std::int64_t i = 16; i < n; ++i) o[i] = m = (15.0 * m - tr(i - 15) + tr(i)) / 15.0;
+         }},
+        {"TRIX(15)", "three single-precision averages, the change divided, a single-precision signal",
+         [=](std::vector<double>& o) {
+             const float a = 2.0f / 16.0f, s = 2.0f / 10.0f;
+             const double wa = a, ka = static_cast<double>(1.0f - a), ws = s, ks = static_cast<double>(1.0f - s);
+             double e1 = close[0], e2 = e1, e3 = e1, sig = 0.0;
+             for (std::int64_t i = 1; i < n; ++i) {
+                 const double before = e3;
+                 e1 = Single(wa * close[i] + ka * e1);
+                 e2 = Single(wa * e1 + ka * e2);
+                 e3 = Single(wa * e2 + ka * e3);
+                 const double t = e3 == 0.0 ? 0.0 : (e3 - before) / e3 * 100.0;
+                 o[i] = sig = Single(ws * t + ks * sig);
+             }
+         }},
+        {"RSI(14)", "single-precision average gain and loss, divided", [=](std::vector<double>& o) {
+             const double a = 2.0 / 15.0;
+             float g = 0.0f, l = 0.0f;
+             for (std::int64_t i = 1; i < n; ++i) {
+                 const double d = close[i] - close[i - 1];
+                 const double gain = d > 0.0 ? d : 0.0, loss = d > 0.0 ? 0.0 : -d;
+                 g = static_cast<float>((1.0 - a) * g + a * gain);
+                 l = static_cast<float>((1.0 - a) * l + a * loss);
+                 const double sum = static_cast<double>(g) + static_cast<double>(l);
+                 o[i] = sum == 0.0 ? 1.0 : static_cast<double>(g) / sum;
+             }
+         }},
+        {"Ultimate(7,14,28)", "three pressure-over-range quotients, each then scaled by two divisions",
+         [=](std::vector<double>& o) {
+             // Running sums without the rescans (which only add work): the six divisions a bar remain.
+             double bp[3] = {0, 0, 0}, tr[3] = {0, 0, 0};
+             const std::int64_t period[3] = {7, 14, 28};
+             auto bpAt = [=](std::int64_t i) { return close[i] - std::min(low[i], close[i - 1]); };
+             auto trAt = [=](std::int64_t i) {
+                 const double pc = close[i - 1];
+                 return std::max({high[i] - low[i], std::fabs(high[i] - pc), std::fabs(low[i] - pc)});
+             };
+             for (std::int64_t i = 1; i < n; ++i) {
+                 for (int k = 0; k < 3; ++k) {
+                     bp[k] += bpAt(i);
+                     tr[k] += trAt(i);
+                     if (i > period[k]) {
+                         bp[k] -= bpAt(i - period[k]);
+                         tr[k] -= trAt(i - period[k]);
+                     }
+                 }
+                 const double s = tr[0] == 0.0 ? 0.0 : bp[0] / tr[0] * 4.0 / 7.0;
+                 const double m = tr[1] == 0.0 ? 0.0 : bp[1] / tr[1] * 2.0 / 7.0;
+                 const double l = tr[2] == 0.0 ? 0.0 : bp[2] / tr[2] * 1.0 / 7.0;
+                 o[i] = (s + m + l) * 100.0;
+             }
+         }},
+    };
+}
+
+void RunChain(benchmark::State& state, const Chain* c) {
+    std::vector<double> out(kBars);
+    for (auto _ : state) {
+        c->run(out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kBars));
+}
+
 /// Prints the usual table and keeps each benchmark's bars per second.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -165,6 +276,9 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("Tulip/" + p.name).c_str(), RunTulip, &p)->Unit(benchmark::kMicrosecond);
     }
+    static const std::vector<Chain> chains = Chains();
+    for (const Chain& c : chains)
+        benchmark::RegisterBenchmark(("Pinned/" + c.pair).c_str(), RunChain, &c)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -178,6 +292,12 @@ int main(int argc, char** argv) {
             std::printf("  %-24s %6.2f  (%.2f)\n", p.name.c_str(), on / tulip, off / tulip);
         else
             std::printf("  %-24s %6.2f\n", p.name.c_str(), on / tulip);
+    }
+    std::printf("\nThe arithmetic the stored values pin, alone (speed / Tulip speed): the most those values allow\n");
+    for (const Chain& c : chains) {
+        const double tulip = reporter.rate["Tulip/" + c.pair];
+        const double alone = reporter.rate["Pinned/" + c.pair];
+        if (tulip > 0 && alone > 0) std::printf("  %-24s %6.2f  %s\n", c.pair.c_str(), alone / tulip, c.what.c_str());
     }
     benchmark::Shutdown();
     return 0;
