@@ -13,28 +13,21 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
 command -v python3 >/dev/null || { echo "python3 is not installed (bash scripts/install-deps --tests)"; exit 1; }
-make_test_home "$data"
-capture=$home/chart.png
-run_in_test_home 120 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_LEDGER=1 -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
-echo "$out"
-[ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
-for step in "the account tab shows the account's statistics" \
-            "the ledger shows in the lower pane" \
-            "the ledger lists the account's open positions" \
-            "a click on a column header sorts the ledger, a second click reverses it" \
-            "the Deposit button opens the deposit dialog; Cancel books nothing" \
-            "the deposits view lists the account's transactions" \
-            "the Delete key removes a withdrawal from the account and the ledger" \
-            "a pending order deleted in the ledger leaves the account, the ledger and the chart" \
-            "Ctrl with a right click on a view button shows and hides All Activity" \
-            "the trade log is written as text and comma-separated files" \
-            "the trade log's contract filter keeps one contract's rows"; do
-  grep -qF "ledger drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
-done
-grep -q "^ledger drive passed" <<<"$out" || { echo "the ledger did not pass every step"; exit 1; }
+home_with_sample_book "$data"
+run_on_sample_book 120 "$xvfb_run" "$program" ORVA_DRIVE_LEDGER=1
+expect_steps "ledger drive" "the account tab shows the account's statistics" \
+                            "the ledger shows in the lower pane" \
+                            "the ledger lists the account's open positions" \
+                            "a click on a column header sorts the ledger, a second click reverses it" \
+                            "the Deposit button opens the deposit dialog; Cancel books nothing" \
+                            "the deposits view lists the account's transactions" \
+                            "the Delete key removes a withdrawal from the account and the ledger" \
+                            "a pending order deleted in the ledger leaves the account, the ledger and the chart" \
+                            "Ctrl with a right click on a view button shows and hides All Activity" \
+                            "the trade log is written as text and comma-separated files" \
+                            "the trade log's contract filter keeps one contract's rows"
+expect_passed "ledger drive" "the ledger did not pass every step"
 
 rows=$(sed -n 's/^ledger trade log: \([0-9]*\) rows.*$/\1/p' <<<"$out" | head -1)
 [ -n "$rows" ] && [ "$rows" -gt 0 ] || { echo "the drive reported no trade log rows"; exit 1; }

@@ -15,46 +15,43 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
-make_test_home "$data"
+home_with_sample_book "$data"
 run_in_test_home 120 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_DRIVE_AUTOPILOT=1 ORVA_AUTOPILOT_PICTURE="$home/graph.png" \
   ORVA_AUTOPILOT_TRADES="$home/trades.csv" ORVA_AUTOPILOT_REPORT="$home/report.png" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
 echo "$out"
 [ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
-for step in "the book has a current chart with a strategy" \
-            "the statistics list shows the number of trades of the chart's strategy" \
-            "the statistics list shows the total profit or loss" \
-            "the graph holds the run's balance curve" \
-            "the graph draws the balance curve" \
-            "Show Orders places the run's orders on the chart and Hide Orders removes them" \
-            "typing an initial balance updates the results and the graph" \
-            "typing a fee updates the fee column" \
-            "the Autopilot tab shows the Autopilot page under the chart" \
-            "Trades lists the run's trades, newest first" \
-            "a trade chosen in the list is marked on the chart" \
-            "the trades are exported" \
-            "Graph shows the graph again" \
-            "the Autopilot tab has its controls" \
-            "the Autopilot tab shows the chart's strategy" \
-            "a quantity typed into the tab updates the page's results" \
-            "the graph follows the tab's change" \
-            "a system chosen in the tab becomes the strategy's" \
-            "the tab shows a one-tic stop" \
-            "a stop search cancelled from its progress dialog leaves the strategy as it was" \
-            "the windows repaint while the stop search runs" \
-            "the search ends with a better stop shown in the tab" \
-            "the page shows the results of the better stop" \
-            "the print preview shows the report with the arrows of its four sections" \
-            "a section switched off and one moved up change the report's order" \
-            "the preview is saved as a picture and read back" \
-            "a PSD picture is refused with its reason" \
-            "the printed report lays out its pages" \
-            "Column Setup hides a statistics column and keeps the first" \
-            "Range Settings corrects a typed bound and stores the bounds on OK"; do
-  grep -qF "autopilot drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
-done
-grep -q "^autopilot drive passed" <<<"$out" || { echo "the Autopilot page did not pass every step"; exit 1; }
+expect_steps "autopilot drive" "the book has a current chart with a strategy" \
+                               "the statistics list shows the number of trades of the chart's strategy" \
+                               "the statistics list shows the total profit or loss" \
+                               "the graph holds the run's balance curve" \
+                               "the graph draws the balance curve" \
+                               "Show Orders places the run's orders on the chart and Hide Orders removes them" \
+                               "typing an initial balance updates the results and the graph" \
+                               "typing a fee updates the fee column" \
+                               "the Autopilot tab shows the Autopilot page under the chart" \
+                               "Trades lists the run's trades, newest first" \
+                               "a trade chosen in the list is marked on the chart" \
+                               "the trades are exported" \
+                               "Graph shows the graph again" \
+                               "the Autopilot tab has its controls" \
+                               "the Autopilot tab shows the chart's strategy" \
+                               "a quantity typed into the tab updates the page's results" \
+                               "the graph follows the tab's change" \
+                               "a system chosen in the tab becomes the strategy's" \
+                               "the tab shows a one-tic stop" \
+                               "a stop search cancelled from its progress dialog leaves the strategy as it was" \
+                               "the windows repaint while the stop search runs" \
+                               "the search ends with a better stop shown in the tab" \
+                               "the page shows the results of the better stop" \
+                               "the print preview shows the report with the arrows of its four sections" \
+                               "a section switched off and one moved up change the report's order" \
+                               "the preview is saved as a picture and read back" \
+                               "a PSD picture is refused with its reason" \
+                               "the printed report lays out its pages" \
+                               "Column Setup hides a statistics column and keeps the first" \
+                               "Range Settings corrects a typed bound and stores the bounds on OK"
+expect_passed "autopilot drive" "the Autopilot page did not pass every step"
 # The export read by Python's csv module: the header, then 11 fields a trade.
 count=$(sed -n 's/^autopilot trades exported: \([0-9]*\) to .*/\1/p' <<<"$out")
 python3 - "$home/trades.csv" "$count" <<'PY' || { echo "the trades export is not the run's trades as CSV"; exit 1; }

@@ -13,8 +13,7 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
-make_test_home "$data"
+home_with_sample_book "$data"
 book=$home/sample/SampleBook.qvn
 
 fail() {

@@ -7,8 +7,7 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
-make_test_home "$data"
+home_with_sample_book "$data"
 lists=$home/sample/VSIDB/active.dbi
 grep -a -q '<CONTRACT>1139 ' "$home/sample/SampleBook.qvn" || { echo "the sample book has no chart of 1139"; exit 1; }
 head -n 1 "$lists" | grep -q ',1139,' || { echo "1139 is not selected in the sample data"; exit 1; }

@@ -10,16 +10,8 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
-make_test_home "$data"
-capture=$home/chart.png
-run_in_test_home 90 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
-echo "$out"
-if [ "$code" -ne 0 ]; then
-  echo "the program exited with $code"
-  exit 1
-fi
+home_with_sample_book "$data"
+run_on_sample_book 90 "$xvfb_run" "$program"
 if ! grep -q '^main frame shown: .*title "SampleBook.qvn - ' <<<"$out"; then
   echo "the program did not show the sample book in its main frame"
   exit 1

@@ -22,17 +22,9 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
-make_test_home "$data"
-capture=$home/chart.png
+home_with_sample_book "$data"
 sounds=$home/sounds.txt
-run_in_test_home 120 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_CHART=1 ORVA_SOUND_RECORD="$sounds" -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
-echo "$out"
-if [ "$code" -ne 0 ]; then
-  echo "the program exited with $code"
-  exit 1
-fi
+run_on_sample_book 120 "$xvfb_run" "$program" ORVA_DRIVE_CHART=1 ORVA_SOUND_RECORD="$sounds"
 for step in "price axis labels on the rows of their prices" "date axis labels" \
             "Shift+wheel away scrolls five bars" "Ctrl+Left twice moves the bars 6 pixels left" \
             "the bar spacing button zooms out" "a right click in the price area opens the chart menu" \
@@ -58,10 +50,7 @@ for step in "price axis labels on the rows of their prices" "date axis labels" \
     exit 1
   fi
 done
-if ! grep -q "^chart drive passed" <<<"$out"; then
-  echo "the chart window did not pass every step"
-  exit 1
-fi
+expect_passed "chart drive" "the chart window did not pass every step"
 # The player found the installed files beside the program's bin folder and
 # decoded them: one channel of 16-bit samples, the frames the file holds.
 installed=$(cd "$(dirname "$program")/.." && pwd -P)/share/quorvane/sounds

@@ -11,16 +11,8 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
-make_test_home "$data"
-capture=$home/chart.png
-run_in_test_home 120 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_CHECK_OVERLAYS=1 -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
-echo "$out"
-if [ "$code" -ne 0 ]; then
-  echo "the program exited with $code"
-  exit 1
-fi
+home_with_sample_book "$data"
+run_on_sample_book 120 "$xvfb_run" "$program" ORVA_CHECK_OVERLAYS=1
 if ! grep -q "^overlay command switched Bollinger Bands off" <<<"$out" ||
    ! grep -q "^overlay command switched Bollinger Bands on" <<<"$out"; then
   echo "the frame's Bollinger Bands command did not switch the overlay off and on again"
@@ -36,10 +28,7 @@ for overlay in "Bollinger Bands" "Moving Averages" "10 x 8 MAC" "3 x 3 MAC" "Don
     fi
   done
 done
-if ! grep -q "^overlay check passed" <<<"$out"; then
-  echo "the overlays were not all found where the painter's recording puts them"
-  exit 1
-fi
+expect_passed "overlay check" "the overlays were not all found where the painter's recording puts them"
 if [ ! -s "$capture.overlays.png" ]; then
   echo "the image with every overlay on was not written"
   exit 1

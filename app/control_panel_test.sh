@@ -15,32 +15,16 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
-make_test_home "$data"
-capture=$home/chart.png
-run_in_test_home 120 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_PANEL=1 -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
-echo "$out"
-if [ "$code" -ne 0 ]; then
-  echo "the program exited with $code"
-  exit 1
-fi
-for step in "the control panel shows its Charts, Notes and COT tabs" \
-            "the Charts tab lists the book's charts with the current one selected" \
-            "the strike list on the indicator bar lists the current chart's options" \
-            "the sort button turns the chart list's order round and back" \
-            "choosing another chart in the Charts tab paints it" \
-            "the COT tab lists the current commodity's reports, newest first" \
-            "typing in the Notes tab stores the note" "a save and reopen keeps the note"; do
-  if ! grep -qF "panel drive ok: $step" <<<"$out"; then
-    echo "missing step: $step"
-    exit 1
-  fi
-done
-if ! grep -q "^panel drive passed" <<<"$out"; then
-  echo "the control panel did not pass every step"
-  exit 1
-fi
+home_with_sample_book "$data"
+run_on_sample_book 120 "$xvfb_run" "$program" ORVA_DRIVE_PANEL=1
+expect_steps "panel drive" "the control panel shows its Charts, Notes and COT tabs" \
+                           "the Charts tab lists the book's charts with the current one selected" \
+                           "the strike list on the indicator bar lists the current chart's options" \
+                           "the sort button turns the chart list's order round and back" \
+                           "choosing another chart in the Charts tab paints it" \
+                           "the COT tab lists the current commodity's reports, newest first" \
+                           "typing in the Notes tab stores the note" "a save and reopen keeps the note"
+expect_passed "panel drive" "the control panel did not pass every step"
 # The saved book holds the typed note in its chart block.
 if ! grep -aq "Typed in the Notes tab: watch the support at the March low." "$capture.panel.qvn"; then
   echo "the saved book does not hold the typed note"

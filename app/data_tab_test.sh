@@ -10,24 +10,17 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
 command -v python3 >/dev/null || { echo "python3 is not installed (bash scripts/install-deps --tests)"; exit 1; }
-make_test_home "$data"
-capture=$home/chart.png
-run_in_test_home 120 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_DATATAB=1 -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
-echo "$out"
-[ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
-for step in "the book has a daily chart for the Data tab" \
-            "the Data tab shows the current chart's bars" \
-            "a close corrected in the Data tab is saved" \
-            "the Data tab exports its columns" \
-            "a day added through the Add Data dialog is the chart's new last bar" \
-            "the Bollinger Bands overlay has a column group in the Data tab" \
-            "the column setup orders and hides column groups, each kept under its own type"; do
-  grep -qF "data tab drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
-done
-grep -q "^data tab drive passed" <<<"$out" || { echo "the Data tab did not pass every step"; exit 1; }
+home_with_sample_book "$data"
+run_on_sample_book 120 "$xvfb_run" "$program" ORVA_DRIVE_DATATAB=1
+expect_steps "data tab drive" "the book has a daily chart for the Data tab" \
+                              "the Data tab shows the current chart's bars" \
+                              "a close corrected in the Data tab is saved" \
+                              "the Data tab exports its columns" \
+                              "a day added through the Add Data dialog is the chart's new last bar" \
+                              "the Bollinger Bands overlay has a column group in the Data tab" \
+                              "the column setup orders and hides column groups, each kept under its own type"
+expect_passed "data tab drive" "the Data tab did not pass every step"
 
 key=$(sed -n 's/^data tab chart \(.*\)$/\1/p' <<<"$out" | head -1)
 read -r saved_date saved_close < <(sed -n 's/^data tab saved close \([0-9]*\) \(.*\)$/\1 \2/p' <<<"$out" | head -1)

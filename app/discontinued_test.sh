@@ -9,8 +9,7 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
-make_test_home "$data"
+home_with_sample_book "$data"
 db=$home/sample/VSIDB
 discontinued=1123
 [ -f "$db/1144.sym" ] || { echo "no symbol file 1144.sym in the sample data"; exit 1; }

@@ -9,28 +9,12 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
-make_test_home "$data"
-capture=$home/chart.png
-run_in_test_home 120 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_KEYTAB=1 -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
-echo "$out"
-if [ "$code" -ne 0 ]; then
-  echo "the program exited with $code"
-  exit 1
-fi
-for step in "the Key tab shows the current chart's contract" \
-            "a minimum move typed in the Key tab is written to the symbol file" \
-            "the Key tab shows the new minimum move"; do
-  if ! grep -qF "key tab drive ok: $step" <<<"$out"; then
-    echo "missing step: $step"
-    exit 1
-  fi
-done
-if ! grep -q "^key tab drive passed" <<<"$out"; then
-  echo "the Key tab did not pass every step"
-  exit 1
-fi
+home_with_sample_book "$data"
+run_on_sample_book 120 "$xvfb_run" "$program" ORVA_DRIVE_KEYTAB=1
+expect_steps "key tab drive" "the Key tab shows the current chart's contract" \
+                             "a minimum move typed in the Key tab is written to the symbol file" \
+                             "the Key tab shows the new minimum move"
+expect_passed "key tab drive" "the Key tab did not pass every step"
 # The symbol file the program says it wrote lies in the test home and is no
 # longer the shipped one.
 written=$(sed -n 's/^key tab wrote \(.*\) with tick size .*/\1/p' <<<"$out" | head -1)

@@ -13,27 +13,20 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
-make_test_home "$data"
-capture=$home/chart.png
-run_in_test_home 120 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_OPTIONS=1 -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
-echo "$out"
-[ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
-for step in "the current chart has options for the Options tab" \
-            "the Date view lists the chart's options with their premiums" \
-            "the note line tells what is shown" \
-            "the title names the contract" \
-            "the Strike view lists the chosen option's history" \
-            "the main window has a strike list" \
-            "the main window's strike list and the chart follow the strike chosen in the tab" \
-            "the tab lists the history of the strike chosen in the main window's list" \
-            "Export writes the chain and an option's history" \
-            "the Rate view lists the interest rates" \
-            "Calculate opens the calculator, whose leg is placed as an option order"; do
-  grep -qF "options tab drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
-done
-grep -q "^options tab drive passed" <<<"$out" || { echo "the Options tab did not pass every step"; exit 1; }
+home_with_sample_book "$data"
+run_on_sample_book 120 "$xvfb_run" "$program" ORVA_DRIVE_OPTIONS=1
+expect_steps "options tab drive" "the current chart has options for the Options tab" \
+                                 "the Date view lists the chart's options with their premiums" \
+                                 "the note line tells what is shown" \
+                                 "the title names the contract" \
+                                 "the Strike view lists the chosen option's history" \
+                                 "the main window has a strike list" \
+                                 "the main window's strike list and the chart follow the strike chosen in the tab" \
+                                 "the tab lists the history of the strike chosen in the main window's list" \
+                                 "Export writes the chain and an option's history" \
+                                 "the Rate view lists the interest rates" \
+                                 "Calculate opens the calculator, whose leg is placed as an option order"
+expect_passed "options tab drive" "the Options tab did not pass every step"
 # The calculator drew its profit line (blue) for the leg it was given.
 pixels=$(sed -n 's/^option strategy calculator ".*": 1 leg(s), first "Buy 1 Call [^"]*" at [^,]*, \([0-9]*\) pixels of the profit line.*/\1/p' <<<"$out")
 if [ -z "$pixels" ] || [ "$pixels" -lt 100 ]; then

@@ -13,26 +13,19 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
-make_test_home "$data"
-capture=$home/chart.png
-run_in_test_home 150 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_PHYSICAL=1 -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
-echo "$out"
-[ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
-for step in "switching on physical commodities opens the setup" \
-            "the hedge setup page loads in the web view and asks for its document" \
-            "the page opens on the chart's commodity and warns when it is not supported" \
-            "choosing a commodity in the page lists its months from the program" \
-            "leaving the yield field makes the total from acres and yield" \
-            "a position saved from the page reaches the account and the list" \
-            "the physical transaction dialog offsets the chosen position and shows where the commodity is delivered" \
-            "the page shows the saved position when its row is chosen" \
-            "the page's form and guide fit the view" \
-            "the page converts breakevens, totals and tonnes and checks its entries as a user expects" \
-            "the page cannot navigate away" \
-            "the View menu offers Physical Commodities Setup after Enable Physical Commodities"; do
-  grep -qF "physical setup drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
-done
-grep -q "^physical setup drive passed" <<<"$out" || { echo "the setup dialog did not pass every step"; exit 1; }
+home_with_sample_book "$data"
+run_on_sample_book 150 "$xvfb_run" "$program" ORVA_DRIVE_PHYSICAL=1
+expect_steps "physical setup drive" "switching on physical commodities opens the setup" \
+                                    "the hedge setup page loads in the web view and asks for its document" \
+                                    "the page opens on the chart's commodity and warns when it is not supported" \
+                                    "choosing a commodity in the page lists its months from the program" \
+                                    "leaving the yield field makes the total from acres and yield" \
+                                    "a position saved from the page reaches the account and the list" \
+                                    "the physical transaction dialog offsets the chosen position and shows where the commodity is delivered" \
+                                    "the page shows the saved position when its row is chosen" \
+                                    "the page's form and guide fit the view" \
+                                    "the page converts breakevens, totals and tonnes and checks its entries as a user expects" \
+                                    "the page cannot navigate away" \
+                                    "the View menu offers Physical Commodities Setup after Enable Physical Commodities"
+expect_passed "physical setup drive" "the setup dialog did not pass every step"
 echo "Physical Commodities Setup driven and checked; exit code 0"

@@ -14,29 +14,22 @@
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-[ -f "$data/SampleBook.qvn" ] || { echo "no sample book in $data"; exit 1; }
-make_test_home "$data"
-capture=$home/chart.png
-run_in_test_home 150 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_PREFS=1 -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
-echo "$out"
-[ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
-for step in "the control panel has a Preferences tab" \
-            "the RSI page opens from the Preferences tab" \
-            "a new RSI period repaints its panel" \
-            "the CCI page opens from the Preferences tab" \
-            "a new CCI period repaints its panel" \
-            "the Preferences tab shows the MACD page of the chart showing the MACD" \
-            "the typed period is the chart's" \
-            "the MACD panel is repainted with the new series" \
-            "the book is saved with the new period" \
-            "the View menu opens the long-term settings" \
-            "OK writes the long-term values" \
-            "the dialog shows the stored values when it opens again" \
-            "Cancel writes nothing"; do
-  grep -qF "prefs drive ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
-done
-grep -q "^prefs drive passed" <<<"$out" || { echo "the Preferences tab did not pass every step"; exit 1; }
+home_with_sample_book "$data"
+run_on_sample_book 150 "$xvfb_run" "$program" ORVA_DRIVE_PREFS=1
+expect_steps "prefs drive" "the control panel has a Preferences tab" \
+                           "the RSI page opens from the Preferences tab" \
+                           "a new RSI period repaints its panel" \
+                           "the CCI page opens from the Preferences tab" \
+                           "a new CCI period repaints its panel" \
+                           "the Preferences tab shows the MACD page of the chart showing the MACD" \
+                           "the typed period is the chart's" \
+                           "the MACD panel is repainted with the new series" \
+                           "the book is saved with the new period" \
+                           "the View menu opens the long-term settings" \
+                           "OK writes the long-term values" \
+                           "the dialog shows the stored values when it opens again" \
+                           "Cancel writes nothing"
+expect_passed "prefs drive" "the Preferences tab did not pass every step"
 read -r contract period < <(sed -n 's/^prefs drive macd \([^ ]*\) period \([0-9]*\)$/\1 \2/p' <<<"$out" | head -1)
 [ -n "$period" ] || { echo "the drive did not report the period it typed"; exit 1; }
 

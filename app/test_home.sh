@@ -64,3 +64,43 @@ descendants() {
     descendants "$p"
   done
 }
+
+# The start most tests make: the program on the test home's copy of the
+# sample book, its chart window captured to $capture, then the steps it
+# reports checked.
+#
+# home_with_sample_book <sample data folder>: make_test_home, after checking
+#   that the folder holds the sample book; sets $capture to $home/chart.png.
+# run_on_sample_book <seconds> <xvfb-run> <program> [NAME=value...]: runs the
+#   program on $home/sample/SampleBook.qvn with ORVA_CAPTURE_FILE=$capture and
+#   the given values, prints its output ($out) and fails unless it exits with 0.
+# expect_steps <prefix> <step...>: fails unless the output says
+#   "<prefix> ok: <step>" for every step, naming the first one missing.
+# expect_passed <prefix> <what failed>: fails unless a line of the output
+#   starts with "<prefix> passed".
+home_with_sample_book() {
+  [ -f "$1/SampleBook.qvn" ] || { echo "no sample book in $1"; exit 1; }
+  make_test_home "$1"
+  capture=$home/chart.png
+}
+
+run_on_sample_book() {
+  local seconds=$1 xvfb_run=$2 program=$3
+  shift 3
+  run_in_test_home "$seconds" "$xvfb_run" ORVA_CAPTURE_FILE="$capture" "$@" -- \
+    "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
+  echo "$out"
+  [ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }
+}
+
+expect_steps() {
+  local prefix=$1 step
+  shift
+  for step in "$@"; do
+    grep -qF "$prefix ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
+  done
+}
+
+expect_passed() {
+  grep -q "^$1 passed" <<<"$out" || { echo "$2"; exit 1; }
+}
