@@ -130,7 +130,10 @@ void OrvaChart::ComputeCOT() {
     }
     using namespace orva::indicators;
     orva::indicators::GrowTo(signalFlags, static_cast<std::size_t>(count));
-    for (int h = start; h < count; ++h) {
+    // The average of the last p2 values of the first line, in single
+    // precision from the oldest on; eight bars side by side, each summed in
+    // its own order.
+    auto average = [&](int h) {
         float sum = 0.0f;
         int n = 0;
         for (int k = std::max(h - p2 + 1, 1); k <= h; ++k) {
@@ -138,6 +141,18 @@ void OrvaChart::ComputeCOT() {
             ++n;
         }
         line1[static_cast<std::size_t>(h)] = h > p2 ? sum / static_cast<float>(n == 0 ? 1 : n) : line0[0];
+    };
+    constexpr int kLanes = 8;  // p2 is at least 1, so each window holds p2 values
+    int b = start;
+    for (; b < count && b <= p2; ++b) average(b);
+    for (; b + kLanes <= count; b += kLanes) {
+        float sum[kLanes] = {};
+        for (int k = b - p2 + 1; k <= b; ++k)
+            for (int l = 0; l < kLanes; ++l) sum[l] += static_cast<float>(line0[static_cast<std::size_t>(k + l)]);
+        for (int l = 0; l < kLanes; ++l) line1[static_cast<std::size_t>(b + l)] = sum[l] / static_cast<float>(p2);
+    }
+    for (; b < count; ++b) average(b);
+    for (int h = start; h < count; ++h) {
         const SignalFlagsRef flags = signalFlags[static_cast<std::size_t>(h)];
         const auto i = static_cast<std::size_t>(h);
         // A recomputation may turn a buy into a sell: clear both sides first.

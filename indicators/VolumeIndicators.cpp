@@ -123,11 +123,29 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
     };
     if (start == n) out[U(n - 1)][0] = cmfAt(n - 1);
 
+    for (std::int64_t t = start; t < count; ++t) moneyFlowVolume(t);
+    // The window sums of four bars side by side, each summed in its own order
+    // from the oldest bar, as cmfAt sums it.
+    constexpr std::int64_t kLanes = 4;
+    std::int64_t b = start;
+    for (; b + kLanes <= count; b += kLanes) {
+        double S[kLanes] = {0.0, 0.0, 0.0, 0.0};
+        std::int64_t V[kLanes] = {0, 0, 0, 0};
+        for (std::int64_t j = b - n + 1; j <= b; ++j)
+            for (std::int64_t l = 0; l < kLanes; ++l) {
+                S[l] += out[U(j + l)][1];
+                V[l] += volume(j + l);
+            }
+        for (std::int64_t l = 0; l < kLanes; ++l) {
+            const double v = V[l] == 0 ? 0.0 : S[l] / static_cast<double>(V[l]);
+            out[U(b + l)][0] = negate ? -v : v;
+        }
+    }
+    for (; b < count; ++b) out[U(b)][0] = cmfAt(b);
+
     for (std::int64_t t = start; t < count; ++t) {
-        moneyFlowVolume(t);
         const double prev = out[U(t - 1)][0];
-        const double value = cmfAt(t);
-        out[U(t)][0] = value;
+        const double value = out[U(t)][0];
         int verdict = kNone;
         if (signalsSwitch > 0) {
             if (value > 0.0 && prev <= 0.0) verdict = kBuy;
