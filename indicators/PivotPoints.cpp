@@ -140,21 +140,31 @@ void PeriodPivots(const IndicatorEngine& engine, const BarSource& bars, GroupSer
     const std::size_t firstK = period == Period::kWeek && complete ? 1 : 2;
     std::size_t fromK = firstK;
     if (engine.GetState().lastBar && m >= 1) fromK = std::max(firstK, m - 1);
+    auto extremes = [&](const Span& s, double& high, double& low) {
+        high = -std::numeric_limits<double>::infinity();
+        low = std::numeric_limits<double>::infinity();
+        for (std::size_t j = s.first; j <= s.last; ++j) {
+            const BarValues b = dates.Bar(j);
+            high = std::max(high, engine.High(b));
+            low = std::min(low, engine.Low(b));
+        }
+    };
+    // Each period's extremes are taken once: a period's own are the next
+    // one's "before".
+    double ownHigh = 0.0, ownLow = 0.0;
     for (std::size_t k = fromK; k < m; ++k) {
         const Span own{starts[k - 1], starts[k] - 1};
         const Span before{k >= 2 ? starts[k - 2] : 0, starts[k - 1] - 1};
-        auto extremes = [&](const Span& s, double& high, double& low) {
-            high = -std::numeric_limits<double>::infinity();
-            low = std::numeric_limits<double>::infinity();
-            for (std::size_t j = s.first; j <= s.last; ++j) {
-                const BarValues b = dates.Bar(j);
-                high = std::max(high, engine.High(b));
-                low = std::min(low, engine.Low(b));
-            }
-        };
         double hb, lb, h, l;
+        if (k > fromK) {
+            h = ownHigh;
+            l = ownLow;
+        } else {
+            extremes(before, h, l);
+        }
         extremes(own, hb, lb);
-        extremes(before, h, l);
+        ownHigh = hb;
+        ownLow = lb;
         const double pp = PivotPoint(type, hb, lb, engine.CloseOf(bars, own.last), h, l,
                                      engine.CloseOf(bars, before.last), engine.OpenOf(bars, own.first));
         out[own.last] = Levels(pp, hb, lb);
@@ -179,15 +189,23 @@ void IndicatorEngine::ComputeDailyPivots(const BarSource& bars, GroupSeries<6>& 
         const double pp = PivotPoint(pivotType, cur.high, cur.low, cur.close, prev.high, prev.low, prev.close, cur.open);
         const std::array<double, 5> levels = Levels(pp, cur.high, cur.low);
         std::copy(levels.begin(), levels.end(), out[i].begin());
-        // The average: the bar's own pivot up to bar `period`, then the plain
-        // mean of the last `period` pivot points.
-        double average = pp;
-        if (I(i) > period) {
-            double sum = 0.0;
-            for (std::int64_t j = I(i) - period + 1; j <= I(i); ++j) sum += out[U(j)][pivot::kPP];
-            average = sum / static_cast<double>(period);
-        }
-        out[i][pivot::kAverage] = average;
+    }
+    // The average: the bar's own pivot up to bar `period`, then the plain
+    // mean of the last `period` pivot points, summed from the oldest; four
+    // bars side by side, each in its own order.
+    std::size_t i = start;
+    for (; i < count && I(i) <= period; ++i) out[i][pivot::kAverage] = out[i][pivot::kPP];
+    constexpr std::size_t kLanes = 4;
+    for (; i + kLanes <= count; i += kLanes) {
+        double sum[kLanes] = {0.0, 0.0, 0.0, 0.0};
+        for (std::int64_t j = I(i) - period + 1; j <= I(i); ++j)
+            for (std::size_t l = 0; l < kLanes; ++l) sum[l] += out[U(j) + l][pivot::kPP];
+        for (std::size_t l = 0; l < kLanes; ++l) out[i + l][pivot::kAverage] = sum[l] / static_cast<double>(period);
+    }
+    for (; i < count; ++i) {
+        double sum = 0.0;
+        for (std::int64_t j = I(i) - period + 1; j <= I(i); ++j) sum += out[U(j)][pivot::kPP];
+        out[i][pivot::kAverage] = sum / static_cast<double>(period);
     }
 }
 
