@@ -376,6 +376,19 @@ TEST_F(ChartIndicatorTest, SeriesAreComputedOnceUntilInvalidated) {
     EXPECT_EQ(chart_.GetIndicatorValue(44, 100), before);
 }
 
+/// Brings the chart's month from all but the last `last` bars of `all` to
+/// all of them, one bar at a time, reading through read(last bar) after each.
+template <class Read>
+void SharedSeriesAppendLastBars(MonthFixture& month, const std::vector<orva::marketdata::VDataRecInterval>& all,
+                                int last, OrvaChart& chart, Read read) {
+    const int count = static_cast<int>(all.size());
+    for (int n = count - last + 1; n <= count; ++n) {
+        month.Records().assign(all.begin(), all.begin() + n);
+        chart.BarsAppended();
+        read(n - 1);
+    }
+}
+
 // The bandwidth and %B compute their bands in the overlay's series when
 // their settings are the overlay's, and in working series of their own
 // otherwise; either way every value is that of the routine run alone, also
@@ -423,11 +436,7 @@ TEST_F(ChartIndicatorTest, BandwidthAndPercentBShareTheOverlaysBandsOnlyWithItsS
             chart.InvalidateIndicator(94);
             readAll(kBars - 6);
         }
-        for (int n = kBars - 4; n <= kBars; ++n) {
-            growing.Records().assign(all.begin(), all.begin() + n);
-            chart.BarsAppended();
-            readAll(n - 1);
-        }
+        SharedSeriesAppendLastBars(growing, all, 5, chart, readAll);
         EXPECT_EQ(chart.caches.bandwidthWork.empty(), c.bandwidthShares) << c.name;
         EXPECT_EQ(chart.caches.percentBWork.empty(), c.percentBShares) << c.name;
 
@@ -497,11 +506,7 @@ TEST_F(ChartIndicatorTest, GatorSharesTheAlligatorsLinesOnlyWithItsSettings) {
             chart.InvalidateIndicator(32);
             readAll(kBars - 6);
         }
-        for (int n = kBars - 4; n <= kBars; ++n) {
-            growing.Records().assign(all.begin(), all.begin() + n);
-            chart.BarsAppended();
-            readAll(n - 1);
-        }
+        SharedSeriesAppendLastBars(growing, all, 5, chart, readAll);
         EXPECT_EQ(chart.caches.gatorAlligator.empty(), c.shares) << c.name;
 
         const orva::indicators::IndicatorEngine& e = chart.engine;
