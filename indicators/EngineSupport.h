@@ -359,6 +359,28 @@ public:
         s.largest = size > s.largest ? size : s.largest;
         return s.sum;
     }
+    /// How many bars from `to` on Step would move the sum of a window of
+    /// `period` bars (the window whole, one bar entering and one leaving)
+    /// before its periodic rescan: for those bars StepOn may stand in for
+    /// Step. 0 when the sum does not stand at the window ending at to - 1.
+    std::int64_t Steady(const State& s, std::int64_t to, std::int64_t period) const {
+        if (s.fresh || s.to != to - 1 || to - period < 0 || s.from != to - period) return 0;
+        return kResumEvery - s.steps;
+    }
+    /// Step(s, to - period + 1, to) for a bar Steady allows, without the
+    /// tests that bar is known to pass: the same operations in the same order.
+    [[gnu::always_inline]] double StepOn(State& s, std::int64_t to) const {
+        const std::int64_t from = s.from + 1;
+        s.sum += value_(to);
+        s.sum -= value_(s.from);
+        s.from = from;
+        s.to = to;
+        ++s.steps;
+        const double size = std::fabs(s.sum);
+        if (!(size * 16.0 >= s.largest) | !(size <= std::numeric_limits<double>::max())) return Rescan(s, from, to);
+        s.largest = size > s.largest ? size : s.largest;
+        return s.sum;
+    }
     State Save() const { return state_; }
     void Restore(const State& s) { state_ = s; }
 
@@ -394,6 +416,12 @@ inline void EnsureSlot(SignalSlots& slots, std::size_t i) {
 
 /// Signal verdicts of one bar.
 enum Verdict : int { kNone = 0, kBuy = 1, kSell = -1 };
+
+/// The verdict of a bar from its two tests, without a branch (a branch on
+/// them is mispredicted at every crossing): a buy wins when both hold.
+[[gnu::always_inline]] inline std::int32_t VerdictOf(bool buy, bool sell) {
+    return static_cast<std::int32_t>(buy) - static_cast<std::int32_t>(sell & !buy);
+}
 
 /// Verdicts of consecutive bars kept one word a bar while a routine's loop
 /// runs, then handed to the slots in one pass: the loop then makes no call,

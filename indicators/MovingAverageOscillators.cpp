@@ -49,7 +49,7 @@ namespace {
             sell = (X < 0.0) & (previousX > 0.0);
         }
         // A buy wins over a sell on the same bar.
-        *verdict++ = signalsOn ? (buy ? kBuy : sell ? kSell : kNone) : kNone;
+        *verdict++ = VerdictOf(signalsOn & buy, signalsOn & sell);
         previousX = X;
         previousT = T;
     }

@@ -101,7 +101,7 @@ void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, con
             buy = (prev <= 0.0) & (cci > 0.0);
             sell = (prev >= 0.0) & (cci < 0.0);
         }
-        verdict[i - start] = signalsOn && i > 0 ? (buy ? kBuy : sell ? kSell : kNone) : kNone;
+        verdict[i - start] = VerdictOf(signalsOn & (i > 0) & buy, signalsOn & (i > 0) & sell);
     }
     verdicts.Apply(signals, signal_bit::kCCI, line, kind);
 }
@@ -201,7 +201,7 @@ void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, const
         const double cur = -r, prev = -previous;
         const bool sell = (lower >= prev) & (lower < cur);
         const bool buy = (upper <= prev) & (upper > cur);
-        verdict[i - start] = signalsOn && i > 0 ? (sell ? kSell : buy ? kBuy : kNone) : kNone;
+        verdict[i - start] = -VerdictOf(signalsOn & (i > 0) & sell, signalsOn & (i > 0) & buy);
         previous = r;
     }
     verdicts.Apply(signals, signal_bit::kWilliamsR, line, kind);

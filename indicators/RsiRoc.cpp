@@ -1,6 +1,8 @@
 // RSI, stochastic RSI and rate of change.
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "indicators/EngineSupport.h"
@@ -50,8 +52,11 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
             const double close = closes[i];
             const double d = i == 0 ? 0.0 : close - previousClose;
             previousClose = close;
-            const double gain = d > 0.0 ? d : 0.0;
-            const double loss = d > 0.0 ? 0.0 : -d;
+            // d > 0 ? d : 0 and d > 0 ? 0 : -d, chosen by a mask rather than a
+            // branch (a rise or a fall is a coin toss to the branch predictor).
+            const std::uint64_t rise = std::uint64_t{0} - static_cast<std::uint64_t>(d > 0.0);
+            const double gain = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & rise);
+            const double loss = std::bit_cast<double>(std::bit_cast<std::uint64_t>(-d) & ~rise);
             if (i == 0) {
                 g = static_cast<float>(gain);
                 l = static_cast<float>(loss);
@@ -90,7 +95,7 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
                 const double cur = 100.0 * value, prev = 100.0 * previous;
                 const bool buy = (prev <= lower) & (lower < cur);
                 const bool sell = (cur < upper) & (upper <= prev);
-                verdict[i - start] = signalsOn && i > 0 ? (buy ? kBuy : sell ? kSell : kNone) : kNone;
+                verdict[i - start] = VerdictOf(signalsOn & (i > 0) & buy, signalsOn & (i > 0) & sell);
             }
             previous = value;
         }

@@ -151,7 +151,7 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
         *row++ = {t, sig, e1, e2, e3};
         const bool buy = (previousS >= previousT) & (t > sig) & (anySign | ((previousT < 0.0) & (t < 0.0)));
         const bool sell = (previousT >= previousS) & (sig > t) & (anySign | ((previousT > 0.0) & (t > 0.0)));
-        *verdict++ = signalsOn ? (buy ? kBuy : sell ? kSell : kNone) : kNone;
+        *verdict++ = VerdictOf(signalsOn & buy, signalsOn & sell);
         previousT = t;
         previousS = sig;
     }
@@ -215,12 +215,8 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     std::int32_t* verdict = verdicts.Data();
     double* o = out.data();
     double previous = start > 0 ? o[start - 1] : 0.0;
-    for (std::size_t i = start; i < count; ++i) {
-        const std::int64_t ii = I(i);
-        auto from = [ii](std::int64_t period) { return std::max<std::int64_t>(ii - period + 1, 0); };
-        const double bpLong = bpSumL.Step(bpL, from(longP), ii), trLong = trSumL.Step(trL, from(longP), ii);
-        const double bpMiddle = bpSumM.Step(bpM, from(middleP), ii), trMiddle = trSumM.Step(trM, from(middleP), ii);
-        const double bpShort = bpSumS.Step(bpS, from(shortP), ii), trShort = trSumS.Step(trS, from(shortP), ii);
+    auto oscillator = [&](std::size_t i, double bpLong, double trLong, double bpMiddle, double trMiddle,
+                          double bpShort, double trShort) {
         // A term whose true-range sum is 0 counts 0 (the short term too).
         const double shortTerm = trShort == 0.0 ? 0.0 : bpShort / trShort * 4.0 / 7.0;
         const double middleTerm = trMiddle == 0.0 ? 0.0 : bpMiddle / trMiddle * 2.0 / 7.0;
@@ -228,10 +224,34 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
         double ult = (shortTerm + middleTerm + longTerm) * 100.0;
         if (complement) ult = 100.0 - ult;
         o[i] = ult;
-        const bool buy = (previous <= lower) & (lower < ult);
-        const bool sell = (ult < upper) & (upper <= previous);
-        verdict[i - start] = signalsOn && i > 0 ? (buy ? kBuy : sell ? kSell : kNone) : kNone;
+        const bool on = signalsOn & (i > 0);
+        verdict[i - start] = VerdictOf(on & (previous <= lower) & (lower < ult), on & (ult < upper) & (upper <= previous));
         previous = ult;
+    };
+    for (std::size_t i = start; i < count;) {
+        const std::int64_t ii = I(i);
+        // Once every window is whole, the six sums move on by one bar each
+        // for as long as none is due for its periodic rescan.
+        const std::int64_t steady = std::min({bpSumL.Steady(bpL, ii, longP), trSumL.Steady(trL, ii, longP),
+                                              bpSumM.Steady(bpM, ii, middleP), trSumM.Steady(trM, ii, middleP),
+                                              bpSumS.Steady(bpS, ii, shortP), trSumS.Steady(trS, ii, shortP),
+                                              I(count - i)});
+        if (steady > 0) {
+            for (const std::size_t end = i + U(steady); i < end; ++i) {
+                const std::int64_t j = I(i);
+                const double bpLong = bpSumL.StepOn(bpL, j), trLong = trSumL.StepOn(trL, j);
+                const double bpMiddle = bpSumM.StepOn(bpM, j), trMiddle = trSumM.StepOn(trM, j);
+                const double bpShort = bpSumS.StepOn(bpS, j), trShort = trSumS.StepOn(trS, j);
+                oscillator(i, bpLong, trLong, bpMiddle, trMiddle, bpShort, trShort);
+            }
+            continue;
+        }
+        auto from = [ii](std::int64_t period) { return std::max<std::int64_t>(ii - period + 1, 0); };
+        const double bpLong = bpSumL.Step(bpL, from(longP), ii), trLong = trSumL.Step(trL, from(longP), ii);
+        const double bpMiddle = bpSumM.Step(bpM, from(middleP), ii), trMiddle = trSumM.Step(trM, from(middleP), ii);
+        const double bpShort = bpSumS.Step(bpS, from(shortP), ii), trShort = trSumS.Step(trS, from(shortP), ii);
+        oscillator(i, bpLong, trLong, bpMiddle, trMiddle, bpShort, trShort);
+        ++i;
     }
     bpSumL.Restore(bpL);
     trSumL.Restore(trL);

@@ -210,7 +210,7 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
         out[i][0] = mfi;
         const bool buy = (lower >= previous) & (lower < mfi);
         const bool sell = (upper <= previous) & (upper > mfi);
-        verdict[i - start] = signalsOn && i > 0 ? (buy ? kBuy : sell ? kSell : kNone) : kNone;
+        verdict[i - start] = VerdictOf(signalsOn & (i > 0) & buy, signalsOn & (i > 0) & sell);
         previous = mfi;
     }
     positiveSum.Restore(positiveState);
