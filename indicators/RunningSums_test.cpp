@@ -135,6 +135,40 @@ TEST(RunningSums, StepsOnACopiedStateGiveTheSumsOfOver) {
             }
 }
 
+TEST(RunningSums, StepOnWhereSteadyAllowsGivesTheSumsOfStep) {
+    // Where every window is whole a routine moves its sums on without their
+    // window tests, for as many bars as Steady allows: the sums must be
+    // those of Step bar by bar, bit for bit, rescans included.
+    for (const RunningSumCase& s : RunningSumCases())
+        for (std::int64_t period : {1, 3, 14, 28, 100}) {
+            const std::vector<double>& v = s.values;
+            auto value = [&](std::int64_t j) { return v[static_cast<std::size_t>(j)]; };
+            detail::WindowSum byStep(value), steady(value);
+            auto a = byStep.Save(), b = steady.Save();
+            const std::int64_t n = static_cast<std::int64_t>(v.size());
+            std::int64_t allowed = 0, used = 0;
+            for (std::int64_t i = 0; i < n; ++i) {
+                const std::int64_t from = std::max<std::int64_t>(i - period + 1, 0);
+                const double want = byStep.Step(a, from, i);
+                if (allowed == 0) allowed = steady.Steady(b, i, period);
+                double got;
+                if (allowed > 0) {
+                    got = steady.StepOn(b, i);
+                    --allowed;
+                    ++used;
+                } else {
+                    got = steady.Step(b, from, i);
+                }
+                if (std::bit_cast<std::uint64_t>(want) != std::bit_cast<std::uint64_t>(got)) {
+                    ADD_FAILURE() << s.name << ", period " << period << ", bar " << i << ": want "
+                                  << std::setprecision(17) << want << " got " << got;
+                    break;
+                }
+            }
+            EXPECT_GT(used, n / 2) << s.name << ", period " << period << ": the steady steps were hardly taken";
+        }
+}
+
 /// The oldest-heaviest weighted average as a rescan: the k-th value of the
 /// window from the oldest weighs period - k.
 double OldestHeaviest(const std::vector<double>& v, std::int64_t n, std::int64_t period, double& scale) {
