@@ -47,19 +47,39 @@ std::optional<PictureHeader> PngHeader(const PictureBytes& in) {
 }
 
 /// The end of a BMP's run-length coded pixels (RLE8 or RLE4) starting at
-/// `at`: just past the end-of-bitmap escape, nothing when the data ends first.
-std::optional<std::size_t> BmpRunLengthEnd(const PictureBytes& in, std::size_t at, bool fourBits) {
+/// `at`: just past the end-of-bitmap escape. Nothing when the data ends first
+/// or when a run, a literal or a move would put pixels outside the picture's
+/// `width` x `height` (a decoder writes them where it is told).
+std::optional<std::size_t> BmpRunLengthEnd(const PictureBytes& in, std::size_t at, bool fourBits,
+                                           std::uint32_t width, std::uint32_t height) {
+    std::uint64_t x = 0, y = 0;
+    auto fits = [&](std::uint64_t pixels) { return y < height && x + pixels <= width; };
     while (in.Has(at, 2)) {
         const std::uint8_t count = in.data[at], value = in.data[at + 1];
         at += 2;
-        if (count != 0 || value == 0) continue;  // a run, or the end of a line
-        if (value == 1) return at;               // the end of the bitmap
-        if (value == 2) {                        // a move right and down
+        if (count != 0) {  // a run of one value
+            if (!fits(count)) return std::nullopt;
+            x += count;
+            continue;
+        }
+        if (value == 0) {  // the end of a line
+            x = 0;
+            ++y;
+            continue;
+        }
+        if (value == 1) return at;  // the end of the bitmap
+        if (value == 2) {           // a move right and down
+            if (!in.Has(at, 2)) return std::nullopt;
+            x += in.data[at];
+            y += in.data[at + 1];
+            if (x > width || y > height) return std::nullopt;
             at += 2;
             continue;
         }
-        std::size_t literal = fourBits ? (value + 1u) / 2u : value;  // pixels stored as they are
-        at += literal + (literal & 1u);                              // padded to a 16-bit boundary
+        if (!fits(value)) return std::nullopt;  // pixels stored as they are
+        x += value;
+        const std::size_t literal = fourBits ? (value + 1u) / 2u : value;
+        at += literal + (literal & 1u);  // padded to a 16-bit boundary
     }
     return std::nullopt;
 }
@@ -96,7 +116,7 @@ std::optional<PictureHeader> BmpHeader(const PictureBytes& in) {
         if (pixelBytes > in.size - pixelsAt) return std::nullopt;
         end = pixelsAt + static_cast<std::size_t>(pixelBytes);
     } else if ((compression == 1 && bits == 8) || (compression == 2 && bits == 4)) {
-        const std::optional<std::size_t> runsEnd = BmpRunLengthEnd(in, pixelsAt, compression == 2);
+        const std::optional<std::size_t> runsEnd = BmpRunLengthEnd(in, pixelsAt, compression == 2, width, height);
         if (!runsEnd || *runsEnd > in.size) return std::nullopt;
         end = *runsEnd;
     } else {
@@ -138,7 +158,10 @@ std::optional<PictureHeader> GifHeader(const PictureBytes& in) {
         if (flags & 0x80) at += 3u << ((flags & 7) + 1);  // the local colour table
         if (frameWidth == 0 || frameHeight == 0 || left + frameWidth > width || top + frameHeight > height)
             return std::nullopt;
-        const std::optional<std::size_t> end = GifSubBlocksEnd(in, at + 1);  // after the LZW code size
+        // The LZW minimum code size: 1 to 8 bits for pixels of at most 256
+        // colours. A larger one makes a decoder's code tables overflow.
+        if (!in.Has(at, 1) || in.data[at] < 1 || in.data[at] > 8) return std::nullopt;
+        const std::optional<std::size_t> end = GifSubBlocksEnd(in, at + 1);
         if (!end || *end > in.size) return std::nullopt;
         std::optional<PictureHeader> header = PictureHeaderOf(PictureFormat::kGif, width, height, *end);
         if (header) {

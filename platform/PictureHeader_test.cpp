@@ -45,9 +45,10 @@ std::string PictureHeaderGifScreen(std::uint32_t width, std::uint32_t height) {
     return "GIF89a" + PictureHeaderLe16(width) + PictureHeaderLe16(height) + std::string("\x80\0\0", 3) +
            std::string("\0\0\0\xff\xff\xff", 6);
 }
-std::string PictureHeaderGifFrame(std::uint32_t left, std::uint32_t top, std::uint32_t width, std::uint32_t height) {
+std::string PictureHeaderGifFrame(std::uint32_t left, std::uint32_t top, std::uint32_t width, std::uint32_t height,
+                                  char codeSize = '\x02') {
     return "\x2c" + PictureHeaderLe16(left) + PictureHeaderLe16(top) + PictureHeaderLe16(width) +
-           PictureHeaderLe16(height) + std::string("\0\x02\x02\x44\x01\0", 6);
+           PictureHeaderLe16(height) + '\0' + codeSize + std::string("\x02\x44\x01\0", 4);
 }
 const std::string kPictureHeaderGifControl("\x21\xf9\x04\x01\0\0\0\0", 8);
 
@@ -69,8 +70,9 @@ const std::string kPictureHeaderJpegEnd("\xff\xd9", 2);
 TEST(PictureHeaderTest, ReadsEachFormatsDeclaredSizeAndExtent) {
     const std::string pngTail = "after the end";
     const std::string bmp24 = PictureHeaderBmp(2, 2, 24, 0, std::string(16, '\x7f'));
-    // RLE8: a run, a literal of 3 pixels (padded), a move, the end of a line and of the bitmap.
-    const std::string rle8 = PictureHeaderBmp(5, 3, 8, 1, std::string("\x02\x01\0\x03\x01\x02\x03\0\0\x02\x01\x01\0\0\0\x01", 16));
+    // RLE8: a run, a literal of 3 pixels (padded) filling the line, the end of
+    // the line, a move, the end of the bitmap.
+    const std::string rle8 = PictureHeaderBmp(5, 3, 8, 1, std::string("\x02\x01\0\x03\x01\x02\x03\0\0\0\0\x02\x01\x01\0\x01", 16));
     std::string core = "BM" + PictureHeaderLe32(0) + PictureHeaderLe32(0) + PictureHeaderLe32(26) + PictureHeaderLe32(12) +
                        PictureHeaderLe16(3) + PictureHeaderLe16(1) + PictureHeaderLe16(1) + PictureHeaderLe16(24) +
                        std::string(12, '\x10');
@@ -101,6 +103,8 @@ TEST(PictureHeaderTest, ReadsEachFormatsDeclaredSizeAndExtent) {
         {"bmp run-length coded", rle8, PictureFormat::kBmp, 5, 3, 5, 3, rle8.size()},
         {"gif, the first of two frames, inside the screen", gifFirst + gifSecond, PictureFormat::kGif, 10, 8, 4, 5,
          gifFirst.size()},
+        {"gif of code size 8", PictureHeaderGifScreen(3, 3) + PictureHeaderGifFrame(0, 0, 3, 3, '\x08') + ";",
+         PictureFormat::kGif, 3, 3, 3, 3, 13 + 6 + 15},
         {"gif frame filling the screen", PictureHeaderGifScreen(1, 1) + PictureHeaderGifFrame(0, 0, 1, 1) + ";",
          PictureFormat::kGif, 1, 1, 1, 1, 13 + 6 + 15},
         {"jpeg with an application segment, stuffed bytes and a restart marker", jpeg + "junk", PictureFormat::kJpeg,
@@ -147,11 +151,22 @@ TEST(PictureHeaderTest, RefusesOtherContentAndFilesCutShortOrDamaged) {
         {"bmp holding a jpeg", PictureHeaderBmp(2, 2, 24, 4, std::string(16, '\0'))},
         {"bmp run-length coded without its end", PictureHeaderBmp(5, 3, 8, 1, std::string("\x02\x01\0\0", 4))},
         {"bmp run-length literal past the end", PictureHeaderBmp(5, 3, 8, 1, std::string("\0\x20\x01\0\0\x01", 6))},
+        {"bmp run-length coded, moved below the last row",
+         PictureHeaderBmp(5, 3, 8, 1, std::string("\x04\0\0\x02\0\x04\x01\0\0\x01", 10))},
+        {"bmp run-length coded, moved right past the edge",
+         PictureHeaderBmp(5, 3, 8, 1, std::string("\0\x02\x06\0\0\x01", 6))},
+        {"bmp run longer than its line", PictureHeaderBmp(5, 3, 8, 1, std::string("\x03\x01\x03\x01\0\x01", 6))},
+        {"bmp literal longer than its line",
+         PictureHeaderBmp(2, 3, 8, 1, std::string("\0\x03\x01\x01\x01\0\0\x01", 8))},
+        {"bmp run after the last line",
+         PictureHeaderBmp(1, 1, 8, 1, std::string("\x01\x01\0\0\x01\x01\0\x01", 8))},
         {"bmp of an unknown info header", "BM" + std::string(12, '\0') + PictureHeaderLe32(20) + std::string(40, '\0')},
         {"gif cut in its image data", gif.substr(0, gif.size() - 3)},
         {"gif ending before any image", PictureHeaderGifScreen(4, 4) + kPictureHeaderGifControl + ";"},
         {"gif frame reaching out of the screen", PictureHeaderGifScreen(4, 4) + PictureHeaderGifFrame(2, 0, 4, 4) + ";"},
         {"gif of an empty screen", PictureHeaderGifScreen(0, 0) + PictureHeaderGifFrame(0, 0, 0, 0) + ";"},
+        {"gif of code size 0", PictureHeaderGifScreen(4, 4) + PictureHeaderGifFrame(0, 0, 4, 4, '\0') + ";"},
+        {"gif of code size 9", PictureHeaderGifScreen(4, 4) + PictureHeaderGifFrame(0, 0, 4, 4, '\x09') + ";"},
         {"gif with an unknown block", PictureHeaderGifScreen(4, 4) + "\x55" + PictureHeaderGifFrame(0, 0, 4, 4)},
         {"gif colour table past the end", "GIF87a" + PictureHeaderLe16(4) + PictureHeaderLe16(4) + "\x87\0\0"},
         {"jpeg without its end", jpeg.substr(0, jpeg.size() - 2)},

@@ -227,7 +227,22 @@ TEST(WxPictureTest, FilesCutShortOrDamagedAreRefusedWithoutAWord) {
     std::string bmp = orva::test::ReadFileBytes(dir / "bmp");
     bmp[30] = '\x01';
     cases.push_back({"bmp with a coding its pixels lack", bmp});
+    // A GIF whose LZW code size says 136 bits: wx's GIF decoder reads past
+    // its code tables on it (a crash, not a refusal).
+    std::string gif = orva::test::ReadFileBytes(dir / "gif");
+    const std::size_t gifImage = gif.find('\x2c', 13 + 3 * 4);  // after the screen and its 4 colours
+    ASSERT_NE(gifImage, std::string::npos);
+    ASSERT_EQ(gif[gifImage + 10], '\x08');
+    gif[gifImage + 10] = '\x88';
+    cases.push_back({"gif of code size 136", gif});
     cases.push_back({"text", "not a picture at all"});
+    // A run-length coded BMP of 4 x 2 pixels moved 4 rows down, then written
+    // to: wx's BMP decoder writes those pixels past its image.
+    const std::string moved = "BM" + std::string("\x4a\0\0\0\0\0\0\0\x3e\0\0\0\x28\0\0\0\x04\0\0\0\x02\0\0\0", 24) +
+                              std::string("\x01\0\x08\0\x01\0\0\0\x0c\0\0\0", 12) + std::string(8, '\0') +
+                              std::string("\x02\0\0\0\0\0\0\0", 8) + std::string("\x28\x1e\xc8\0\xd2\x32\x1e\0", 8) +
+                              std::string("\x04\0\0\x02\0\x04\x04\x01\0\0\0\x01", 12);
+    cases.push_back({"bmp run-length coded, moved below its last row", moved});
     cases.push_back({"empty", ""});
 
     // Neither a log window nor a decoder's complaint on the terminal.
