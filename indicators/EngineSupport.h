@@ -350,14 +350,7 @@ public:
         const double leaving = value_(s.from);
         s.sum += value_(to);
         s.sum -= from > s.from ? leaving : 0.0;
-        s.from = from;
-        s.to = to;
-        ++s.steps;
-        const double size = std::fabs(s.sum);
-        // Shrunk below a sixteenth of its largest, not a number, or infinite.
-        if (!(size * 16.0 >= s.largest) | !(size <= std::numeric_limits<double>::max())) return Rescan(s, from, to);
-        s.largest = size > s.largest ? size : s.largest;
-        return s.sum;
+        return Moved(s, from, to);
     }
     /// How many bars from `to` on Step would move the sum of a window of
     /// `period` bars (the window whole, one bar entering and one leaving)
@@ -370,22 +363,27 @@ public:
     /// Step(s, to - period + 1, to) for a bar Steady allows, without the
     /// tests that bar is known to pass: the same operations in the same order.
     [[gnu::always_inline]] double StepOn(State& s, std::int64_t to) const {
-        const std::int64_t from = s.from + 1;
         s.sum += value_(to);
         s.sum -= value_(s.from);
-        s.from = from;
-        s.to = to;
-        ++s.steps;
-        const double size = std::fabs(s.sum);
-        if (!(size * 16.0 >= s.largest) | !(size <= std::numeric_limits<double>::max())) return Rescan(s, from, to);
-        s.largest = size > s.largest ? size : s.largest;
-        return s.sum;
+        return Moved(s, s.from + 1, to);
     }
     State Save() const { return state_; }
     void Restore(const State& s) { state_ = s; }
 
 private:
     static constexpr int kResumEvery = 64;
+
+    /// The rest of a step once the sum has moved to the window from..to.
+    [[gnu::always_inline]] double Moved(State& s, std::int64_t from, std::int64_t to) const {
+        s.from = from;
+        s.to = to;
+        ++s.steps;
+        const double size = std::fabs(s.sum);
+        // Shrunk below a sixteenth of its largest, not a number, or infinite.
+        if (!(size * 16.0 >= s.largest) | !(size <= std::numeric_limits<double>::max())) return Rescan(s, from, to);
+        s.largest = size > s.largest ? size : s.largest;
+        return s.sum;
+    }
 
     [[gnu::always_inline]] double Rescan(State& s, std::int64_t from, std::int64_t to) const {
         double sum = 0.0;
