@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -23,7 +25,42 @@ namespace {
 constexpr int kFlagPageTypes[] = {orva::tools::tooltype::kStamp};
 constexpr std::string_view kFlagPictureEndings = ".BMP.RLE.DIB.GIF.JPG.JPEG.WMF.EMF.PNG";
 
+/// The families of picture files the import chooser offers, with their endings.
+struct FlagPictureFamily {
+    std::string_view caption;
+    std::initializer_list<std::string_view> endings;
+};
+const FlagPictureFamily kFlagPictureFamilies[] = {
+    {"Bitmap Files (*.BMP;*.RLE;*.DIB)", {"BMP", "RLE", "DIB"}},
+    {"Graphics Interchange Format (*.GIF)", {"GIF"}},
+    {"Joint Picture Experts Group (*.JPG;*.JPEG)", {"JPG", "JPEG"}},
+    {"Windows Metafile (*.WMF;*.EMF)", {"WMF", "EMF"}},
+    {"PNG Pictures (*.PNG)", {"PNG"}},
+};
+
+/// "*.BMP;*.RLE;...;*.bmp;*.rle;..." for the endings of the families.
+std::string FlagPicturePatterns(std::span<const FlagPictureFamily> families) {
+    std::string upper, lower;
+    for (const FlagPictureFamily& family : families)
+        for (std::string_view ending : family.endings) {
+            for (std::string* out : {&upper, &lower}) {
+                if (!out->empty()) *out += ';';
+                *out += "*.";
+            }
+            upper += ending;
+            for (char c : ending) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    return upper + ";" + lower;
+}
+
 }  // namespace
+
+std::string FlagPage::ImportFilter() {
+    std::string filter = "All Graphics Formats |" + FlagPicturePatterns(kFlagPictureFamilies);
+    for (const FlagPictureFamily& family : kFlagPictureFamilies)
+        filter += "|" + std::string(family.caption) + "|" + FlagPicturePatterns({&family, 1});
+    return filter + "|All Files (*.*)|*";
+}
 
 bool FlagPage::IsPictureName(std::string_view name) {
     if (name.size() < 4) return false;

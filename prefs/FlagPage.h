@@ -5,6 +5,7 @@
 // four buttons as this page does them (the user's default picture is a path,
 // not a style block), the thumbnails' places and deleting an entry's file.
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     /// Whether a file name is a picture's: its last four characters, in
     /// upper case, occur in ".BMP.RLE.DIB.GIF.JPG.JPEG.WMF.EMF.PNG".
     static bool IsPictureName(std::string_view name);
+    /// The file chooser's filter of "Import Image...": all picture formats,
+    /// then each family, then all files. Every pattern is given in upper and
+    /// lower case, since file names are matched case-sensitively here.
+    static std::string ImportFilter();
     /// The picture files of a folder (no folders), in name order; none for a missing folder.
     static std::vector<std::filesystem::path> PictureFiles(const std::filesystem::path& folder);
     /// Copies a picture into the folder under its plain file name, replacing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -86,6 +87,58 @@ TEST(FlagPageNames, APictureIsNamedByItsLastFourCharacters) {
                           {"X.P.RL", true},  {"mine.gif", true}, {"pic.jpg", true},  {"a.jp", false},
                           {"BMP", false},    {"note.emf", true}, {"", false}};
     for (const Case& c : cases) EXPECT_EQ(FlagPage::IsPictureName(c.name), c.picture) << c.name;
+}
+
+// The chooser's filter as caption and pattern pairs; which captions would
+// show a file, matching its name as the file chooser does (case-sensitive).
+std::vector<std::string> FlagFilterCaptionsShowing(const std::string& filter, const std::string& name) {
+    std::vector<std::string> parts;
+    for (std::size_t at = 0;;) {
+        const std::size_t bar = filter.find('|', at);
+        parts.push_back(filter.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+        if (bar == std::string::npos) break;
+        at = bar + 1;
+    }
+    std::vector<std::string> showing;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        const std::string& patterns = parts[i + 1];
+        for (std::size_t at = 0; at <= patterns.size();) {
+            const std::size_t semi = std::min(patterns.find(';', at), patterns.size());
+            const std::string pattern = patterns.substr(at, semi - at);
+            const std::string tail = pattern.substr(1);  // "*.BMP" -> ".BMP", "*" -> ""
+            if (!pattern.empty() && pattern[0] == '*' && name.size() >= tail.size() &&
+                name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
+                showing.push_back(parts[i]);
+                break;
+            }
+            at = semi + 1;
+        }
+    }
+    return showing;
+}
+
+TEST(FlagPageNames, TheImportChooserShowsEachPictureInEitherCase) {
+    const std::string filter = FlagPage::ImportFilter();
+    ASSERT_EQ(filter.rfind("All Graphics Formats |", 0), 0u) << filter;
+    struct Case {
+        const char* name;
+        std::vector<std::string> showing;  // in the filter's order
+    };
+    const std::string all = "All Graphics Formats ", files = "All Files (*.*)";
+    const std::string bitmap = "Bitmap Files (*.BMP;*.RLE;*.DIB)", gif = "Graphics Interchange Format (*.GIF)",
+                      jpeg = "Joint Picture Experts Group (*.JPG;*.JPEG)", meta = "Windows Metafile (*.WMF;*.EMF)",
+                      png = "PNG Pictures (*.PNG)";
+    const Case cases[] = {
+        {"FLAG.BMP", {all, bitmap, files}},  {"flag.rle", {all, bitmap, files}}, {"flag.dib", {all, bitmap, files}},
+        {"mine.gif", {all, gif, files}},     {"photo.JPEG", {all, jpeg, files}}, {"photo.jpg", {all, jpeg, files}},
+        {"note.emf", {all, meta, files}},    {"note.WMF", {all, meta, files}},   {"logo.png", {all, png, files}},
+        {"readme.txt", {files}},             {"Makefile", {files}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FlagFilterCaptionsShowing(filter, c.name), c.showing) << c.name << " in " << filter;
+        // What the chooser's first filter shows is what the list takes.
+        EXPECT_EQ(!c.showing.empty() && c.showing.front() == all, FlagPage::IsPictureName(c.name)) << c.name;
+    }
 }
 
 TEST_F(FlagPageTest, TheListHoldsThePicturesOfTheFlagsFolder) {

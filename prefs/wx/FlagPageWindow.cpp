@@ -20,9 +20,7 @@ namespace {
 
 std::filesystem::path FlagPageAskFile(wxWindow* parent) {
     wxFileDialog dialog(parent, "Select graphics file to import", wxEmptyString, wxEmptyString,
-                        "All Graphics Formats |*.BMP;*.RLE;*.DIB;*.GIF;*.JPG;*.JPEG;*.WMF;*.EMF;*.PNG;*.bmp;*.gif;"
-                        "*.jpg;*.jpeg;*.png|PNG Pictures (*.PNG)|*.PNG;*.png|All Files (*.*)|*.*",
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                        wxString::FromUTF8(FlagPage::ImportFilter()), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return {};
     return std::filesystem::path(dialog.GetPath().utf8_string());
 }
