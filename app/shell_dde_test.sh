@@ -17,7 +17,9 @@ socket=$home/runtime/quorvane/QVN5.socket
     "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
   echo "$out" >"$home/program.out"; echo "$code" >"$home/program.code" ) &
 program_pid=$!
-for _ in $(seq 1 100); do [ -S "$socket" ] && break; sleep 0.1; done
+# A loaded machine may take a while to start the program: wait up to a
+# minute for its socket, and no longer once the program has ended.
+for _ in $(seq 1 600); do [ -S "$socket" ] || [ -e "$home/program.code" ] && break; sleep 0.1; done
 [ -S "$socket" ] || fail "no socket $socket"
 [ "$(stat -c %a "$home/runtime/quorvane")" = 700 ] || fail "the socket's folder is not private"
 answers=$("$query" "$socket" System/Topics System/SysItems System/Help System/Status System/Nothing \
