@@ -41,20 +41,13 @@ TEST(PeriodOffsetTextTest, ReadsThePeriodAndTheOffsetAfterIt) {
     EXPECT_EQ(PeriodOffsetEditText(20, -3), L"20 -3");
 }
 
-class BandPagesTest : public ::testing::Test {
+class BandPagesTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
-        services_.charts = {&chart_, &other_};
-        chart_.LoadFactoryDefaults(-2, true);
-        other_.LoadFactoryDefaults(-2, true);
         don_.LoadControls();
         klt_.LoadControls();
         services_.calls.clear();
     }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     PageEngine don_{DonchianPageDef(), services_};
     PageEngine klt_{KeltnerPageDef(), services_};
 };

@@ -12,20 +12,14 @@
 namespace orva::prefs {
 namespace {
 
-class CandlePatternPageTest : public ::testing::Test {
+class CandlePatternPageTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
-        services_.charts = {&chart_, &other_};
-        chart_.LoadFactoryDefaults(-2, true);
         chart_.autopilot.strategy.System = kPatternSystem;
         page_.LoadControls();
         services_.calls.clear();
     }
     bool Enabled(int control) const { return page_.State(control).enabled; }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     PageEngine page_{CandlePatternPageDef(), services_};
 };
 

@@ -10,11 +10,9 @@
 namespace orva::prefs {
 namespace {
 
-class CrestLinesPageTest : public ::testing::Test {
+class CrestLinesPageTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
-        services_.charts = {&chart_, &other_};
-        chart_.LoadFactoryDefaults(-2, true);
         chart_.settings.CRS_PERIOD = 10;
         chart_.settings.CRS_PERIOD2 = 20;
         chart_.autopilot.strategy.System = 5;  // a strategy on another study
@@ -30,10 +28,6 @@ protected:
         const ControlState& s = crest_.State(control);
         return {s.low, s.high, s.position};
     }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     PageEngine crest_{CrestLinesPageDef(), services_};
     PageEngine alligator_{AlligatorPageDef(), services_};
 };

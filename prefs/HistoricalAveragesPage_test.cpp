@@ -10,18 +10,12 @@
 namespace orva::prefs {
 namespace {
 
-class HistoricalAveragesPageTest : public ::testing::Test {
+class HistoricalAveragesPageTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
-        services_.charts = {&chart_, &other_};
-        chart_.LoadFactoryDefaults(-2, true);
         page_.LoadControls();
         services_.calls.clear();
     }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     PageEngine page_{HistoricalAveragesPageDef(), services_};
 };
 

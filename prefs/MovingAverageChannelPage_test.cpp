@@ -10,18 +10,12 @@
 namespace orva::prefs {
 namespace {
 
-class MovingAverageChannelPageTest : public ::testing::Test {
+class MovingAverageChannelPageTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
-        services_.charts = {&chart_, &other_};
-        chart_.LoadFactoryDefaults(-2, true);
         page_.LoadControls();
         services_.calls.clear();
     }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     PageEngine page_{MovingAverageChannelPageDef(), services_};
 };
 

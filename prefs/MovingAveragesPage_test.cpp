@@ -10,11 +10,9 @@
 namespace orva::prefs {
 namespace {
 
-class MovingAveragesPageTest : public ::testing::Test {
+class MovingAveragesPageTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
-        services_.charts = {&chart_, &other_};
-        chart_.LoadFactoryDefaults(-2, true);
         chart_.autopilot.strategy.System = kMovingAveragesSystem;
         page_.LoadControls();
         services_.calls.clear();
@@ -30,10 +28,6 @@ protected:
                                         s.MAVG_OFFSET4, s.MAVG_OFFSET5, s.MAVG_OFFSET6};
         return offsets[line];
     }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     PageEngine page_{MovingAveragesPageDef(), services_};
 };
 

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "chart/OrvaChart.h"
 #include "document/OrvaChartBlock.h"
+#include "platform/Registry.h"
 #include "prefs/PageServices.h"
 
 namespace orva::prefs::test {
@@ -69,6 +72,18 @@ public:
         for (const std::string& c : calls) out += (out.empty() ? "" : ", ") + c;
         return out;
     }
+};
+
+/// The fixture of the page tests: two charts of a "book" over a settings
+/// store in memory, the first the pages' target, and services recording what
+/// the pages ask for. A test adds its pages (over `services_`) and loads them.
+class TwoChartPageTest : public ::testing::Test {
+protected:
+    TwoChartPageTest() { services_.charts = {&chart_, &other_}; }
+    orva::platform::ScopedMemoryRegistry registry_;
+    orva::chart::OrvaChart chart_;
+    orva::chart::OrvaChart other_;
+    RecordingPageServices services_;
 };
 
 }  // namespace orva::prefs::test

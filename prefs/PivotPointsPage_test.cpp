@@ -11,19 +11,13 @@
 namespace orva::prefs {
 namespace {
 
-class PivotPointsPageTest : public ::testing::Test {
+class PivotPointsPageTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
-        services_.charts = {&chart_, &other_};
-        chart_.LoadFactoryDefaults(-2, true);
         pivot_.LoadControls();
         vbp_.LoadControls();
         services_.calls.clear();
     }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     PageEngine pivot_{PivotPointsPageDef(), services_};
     PageEngine vbp_{VolumeByPricePageDef(), services_};
 };

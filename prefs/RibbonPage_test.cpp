@@ -12,20 +12,13 @@
 namespace orva::prefs {
 namespace {
 
-class RibbonPageTest : public ::testing::Test {
+class RibbonPageTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
-        services_.charts = {&chart_, &other_};
-        chart_.LoadFactoryDefaults(-2, true);
-        other_.LoadFactoryDefaults(-2, true);
         indicator_.LoadControls();
         overlay_.LoadControls();
         services_.calls.clear();
     }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     PageEngine indicator_{RibbonPageDef(true), services_};
     PageEngine overlay_{RibbonPageDef(false), services_};
 };

@@ -10,20 +10,14 @@
 namespace orva::prefs {
 namespace {
 
-class StopOverlayPagesTest : public ::testing::Test {
+class StopOverlayPagesTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
-        services_.charts = {&chart_, &other_};
-        chart_.LoadFactoryDefaults(-2, true);
         chart_.autopilot.strategy.System = kAtrStopSystem;
         atr_.LoadControls();
         psar_.LoadControls();
         services_.calls.clear();
     }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     PageEngine atr_{AtrStopPageDef(), services_};
     PageEngine psar_{ParabolicSarPageDef(), services_};
 };

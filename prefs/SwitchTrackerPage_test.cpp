@@ -10,19 +10,13 @@
 namespace orva::prefs {
 namespace {
 
-class SwitchTrackerPageTest : public ::testing::Test {
+class SwitchTrackerPageTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
-        services_.charts = {&chart_, &other_};
-        chart_.LoadFactoryDefaults(-2, true);
         chart_.autopilot.strategy.System = kSwitchTrackerSystem;
         page_.LoadControls();
         services_.calls.clear();
     }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     PageEngine page_{SwitchTrackerPageDef(), services_};
 };
 

@@ -11,11 +11,9 @@
 namespace orva::prefs {
 namespace {
 
-class ZigZagPageTest : public ::testing::Test {
+class ZigZagPageTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
-        services_.charts = {&chart_, &other_};
-        chart_.LoadFactoryDefaults(-2, true);
         chart_.settings.ZZ_LOWER = 1.0f;
         chart_.settings.ZZ_UPPER = 10.0f;
         chart_.settings.ZZ_CHANGE = 5.0f;
@@ -23,10 +21,6 @@ protected:
         page_.LoadControls();
         services_.calls.clear();
     }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     PageEngine page_{ZigZagPageDef(), services_};
 };
 
