@@ -30,14 +30,7 @@ const PeriodOffsetField kKeltnerFields[] = {
 };
 
 PageRow BandRadio(int control, std::string_view setting, std::wstring_view caption, int value) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::Radio;
-    r.setting = setting;
-    r.caption = caption;
-    r.value = value;
-    r.effects = effect::kInvalidate;
-    return r;
+    return rows::Radio(control, setting, caption, value, effect::kInvalidate);
 }
 
 std::vector<PageRow> BollingerRows() {

@@ -19,14 +19,7 @@ bool CciWcciShown(const orva::chart::ChartSettings& s) { return s.CCI_DISPAS == 
 bool CciStandardShown(const orva::chart::ChartSettings& s) { return s.CCI_DISPAS != 0; }
 
 PageRow CciRadio(int control, std::wstring_view caption, int value) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::Radio;
-    r.setting = "CCI_DISPAS";
-    r.caption = caption;
-    r.value = value;
-    r.effects = kCciComputes;
-    return r;
+    return rows::Radio(control, "CCI_DISPAS", caption, value, kCciComputes);
 }
 
 /// "Standard" is selected for any stored value but 0.

@@ -52,6 +52,17 @@ PageRow Check(int control, std::string_view setting, std::wstring_view caption, 
     return r;
 }
 
+PageRow Radio(int control, std::string_view setting, std::wstring_view caption, int value, unsigned effects) {
+    PageRow r;
+    r.control = control;
+    r.kind = Control::Radio;
+    r.setting = setting;
+    r.caption = caption;
+    r.value = value;
+    r.effects = effects;
+    return r;
+}
+
 PageRow Combo(int control, std::string_view setting, std::span<const std::wstring_view> items, unsigned effects,
               EnableRule enabled, bool joins) {
     PageRow r;

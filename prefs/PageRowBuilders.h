@@ -20,6 +20,9 @@ PageRow Period(int control, std::string_view setting, unsigned effects, int inva
 /// A check box storing 1 or 0.
 PageRow Check(int control, std::string_view setting, std::wstring_view caption, unsigned effects = 0,
               int invalidateId = -1, EnableRule enabled = nullptr);
+/// A radio button storing `value` when clicked; it is checked while the
+/// setting equals it.
+PageRow Radio(int control, std::string_view setting, std::wstring_view caption, int value, unsigned effects = 0);
 /// A list storing its selection index.
 PageRow Combo(int control, std::string_view setting, std::span<const std::wstring_view> items, unsigned effects = 0,
               EnableRule enabled = nullptr, bool joins = false);

@@ -31,18 +31,6 @@ PageRow SeasonalYears(int control, std::string_view setting, unsigned effects) {
     return r;
 }
 
-PageRow SeasonalRadio(int control, std::string_view setting, std::wstring_view caption, int value,
-                      unsigned effects) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::Radio;
-    r.setting = setting;
-    r.caption = caption;
-    r.value = value;
-    r.effects = effects;
-    return r;
-}
-
 /// "Trend 2" stands for any fill choice but the first.
 void SeasonalAfterLoad(PageEngine& engine, orva::chart::OrvaChart& chart) {
     const bool second = chart.settings.SEAS_FILL_WHICH != 0;
@@ -71,11 +59,11 @@ const PageDef& SeasonalsPageDef() {
         namespace s = seasonal;
         PageRow fillColour = Colour(s::kFillColour, "PEN_SEAS3");
         fillColour.pen = PenPart::Colour;
-        PageRow fill2 = SeasonalRadio(s::kFillTrend2, "SEAS_FILL_WHICH", L"Trend 2", 1, 0);
+        PageRow fill2 = rows::Radio(s::kFillTrend2, "SEAS_FILL_WHICH", L"Trend 2", 1, 0);
         fill2.joins = true;
-        PageRow last12 = SeasonalRadio(s::kScaleLast12, "SEAS_SCALE_ENTIRE", L"Last 12 Months", 1, effect::kInvalidate);
+        PageRow last12 = rows::Radio(s::kScaleLast12, "SEAS_SCALE_ENTIRE", L"Last 12 Months", 1, effect::kInvalidate);
         last12.joins = true;
-        PageRow entire = SeasonalRadio(s::kScaleEntire, "SEAS_SCALE_ENTIRE", L"Entire Contract", 0, effect::kInvalidate);
+        PageRow entire = rows::Radio(s::kScaleEntire, "SEAS_SCALE_ENTIRE", L"Entire Contract", 0, effect::kInvalidate);
         entire.joins = true;
         return Join({{Check(s::kTrend1, "SHOW_SEAS1", L"Trend 1"), Label(L"Years", true),
                       SeasonalYears(s::kYears1, "SEAS_YEARS1", effect::kInvalidate)},
@@ -84,7 +72,7 @@ const PageDef& SeasonalsPageDef() {
                       SeasonalYears(s::kYears2, "SEAS_YEARS2", effect::kInvalidate)},
                      Pen("PEN_SEAS2", {464, 822, 849}),
                      {Check(s::kFill, "SEAS_FILL", L"Fill Background"), fillColour,
-                      SeasonalRadio(s::kFillTrend1, "SEAS_FILL_WHICH", L"Trend 1", 0, 0), fill2,
+                      rows::Radio(s::kFillTrend1, "SEAS_FILL_WHICH", L"Trend 1", 0, 0), fill2,
                       Check(1021, "SHOW_GRADIENT_SEAS", L"Show Gradient Color"), Label(L"Scale"), entire, last12},
                      ThresholdSection({.colour = 248,
                                        .shownSetting = "SEAS_DISP_THRESH",

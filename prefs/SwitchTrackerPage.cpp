@@ -75,14 +75,7 @@ PageRow SwtcSpin(int control, int edit, EnableRule enabled = nullptr) {
 }
 
 PageRow SwtcRadio(int control, std::wstring_view caption, int value) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::Radio;
-    r.setting = "SWTC_KLT_WHICH";
-    r.caption = caption;
-    r.value = value;
-    r.effects = kSwtcComputes;
-    return r;
+    return rows::Radio(control, "SWTC_KLT_WHICH", caption, value, kSwtcComputes);
 }
 
 PageRow SwtcColour(int control, std::string_view pen, bool joins = true) {
