@@ -153,7 +153,7 @@ TEST_F(FrameCommandsTest, APickedToolsPageEditsTheNextToolOfItsType) {
     orva::chartview::ChartViewController controller(renderer);
     controller.SetDocument(&doc_);
     orva::prefs::BookPageServices services(
-        {.drawingState = [&] { return orva::prefs::DocumentDrawingState(&doc_, controller.Placement().Placing()); }});
+        {.drawingState = [&] { return orva::prefs::DocumentDrawingState(&doc_); }});
     constexpr int kLineType = 35;
     const int page = orva::prefs::PrefsPageForTool(kLineType);
     const orva::prefs::PageDef* def = orva::prefs::ToolPageDef(page);
@@ -193,6 +193,7 @@ TEST_F(FrameCommandsTest, APickedToolsPageEditsTheNextToolOfItsType) {
     controller.LeftDown(a, {});
     controller.MouseMove(b, {}, true);
     ASSERT_NE(controller.Placement().Placing(), nullptr);
+    EXPECT_EQ(controller.Placement().Placing(), doc_.GetPendingTool()) << "the line being drawn is the book's";
     EXPECT_EQ(engine.FindTarget().tool, controller.Placement().Placing()) << "while drawn the page edits the line";
     controller.LeftUp(b);
     ASSERT_EQ(chart_->GetTools().size(), 2u);

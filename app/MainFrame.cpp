@@ -326,12 +326,7 @@ bool CMainFrame::CreateClient() {
          .searchProgress = orva::prefs::ShowSearchProgress,
          // The tool pages edit the tool being placed, else the look the
          // next tool of the picked type takes.
-         .drawingState =
-             [this] {
-                 orva::chartview::ChartView* view = GetChartView();
-                 return orva::prefs::DocumentDrawingState(
-                     &doc_, view != nullptr ? view->Controller().Placement().Placing() : nullptr);
-             }});
+         .drawingState = [this] { return orva::prefs::DocumentDrawingState(&doc_); }});
     link.prefsPage = [](wxWindow* parent, orva::panel::PanelTab*& tab) -> wxWindow* {
         auto* prefs = new orva::prefs::PrefsTab(parent, orva::prefs::ProgramPageServices(),
                                                 [](const char* text) { ReportSplashStep(text); });

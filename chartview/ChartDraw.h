@@ -256,9 +256,6 @@ public:
     /// The boxes that the on-screen texts and the buy/sell markers of the
     /// last paint cover in this pane (what lies under them is hidden).
     std::vector<Rect> markBoxes;
-    /// The tool the mouse is placing in the chart window (null: none),
-    /// drawn over the chart's tools; the window keeps it.
-    orva::tools::Tool* placingTool = nullptr;
     /// The bar under the mouse (-1: none), which the header line shows in
     /// place of the current bar.
     std::int32_t pointedBar = -1;

@@ -37,8 +37,8 @@ bool ShowToolsSwitch() {
 }  // namespace
 
 std::vector<Tool*> ChartDraw::ToolsInDrawingOrder() const {
-    // Each list from its last tool to its first, so that the first ends on
-    // top: the chart's tools, then the tools being placed.
+    // The chart's list from its last tool to its first, so that the first
+    // ends on top, then the book's tool being placed over all of them.
     std::vector<Tool*> order;
     if (chart != nullptr) {
         const auto& tools = chart->GetTools();
@@ -47,7 +47,6 @@ std::vector<Tool*> ChartDraw::ToolsInDrawingOrder() const {
         }
     }
     if (document != nullptr && document->GetPendingTool() != nullptr) order.push_back(document->GetPendingTool());
-    if (placingTool != nullptr) order.push_back(placingTool);
     return order;
 }
 

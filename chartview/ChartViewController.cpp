@@ -91,7 +91,7 @@ ChartViewController::ChartViewController(ChartViewRenderer& renderer)
               tool->SetStyle(document_->GetCurrentToolStyle());
           renderer_.HandToolTheGeometry(*tool);
           return tool;
-      }),
+      }, nullptr),
       toolFinished_([this](std::unique_ptr<Tool> tool) {
           if (orva::chart::OrvaChart* chart = Chart()) chart->AddTool(std::move(tool));
       }) {}
@@ -423,13 +423,11 @@ bool ChartViewController::Apply(PlacementEffects& fx) {
     if (fx.repaintPriceArea) d.priceArea = true;
     if (fx.repaintPanel) d.panelArea = true;
     if (fx.finished && toolFinished_) toolFinished_(std::move(fx.finished));
-    // The renderer lets go of a tool whose placement ended before an order's
-    // dialog opens: the window paints while the dialog is up.
-    renderer_.SetPlacingTool(placement_.Placing());
+    // A placement that ended has already left the book, so the window,
+    // which paints while an order's dialog is up, no longer draws it.
     if (fx.orderEntry) EnterOrderAt(*fx.orderEntry, fx.orderPoint, fx.orderPrice);
     if (fx.ended && document_ != nullptr && !document_->GetToolButtonLock()) document_->SetActiveToolKind(0);
     if (fx.ended) d.priceAxis = d.captions = d.navBar = true;
-    renderer_.SetPlacingTool(placement_.Placing());
     return fx.repaintPriceArea || fx.repaintPanel || fx.ended;
 }
 
@@ -748,12 +746,6 @@ InputResult ChartViewController::ApplyKey(const KeyRule& rule, Key key, const Mo
         case KeyAction::DeleteTool:
             if (PlacementEffects fx; placement_.DeletePlacing(fx)) {
                 r.repaint = Apply(fx);
-            } else if (document_->GetPendingTool() != nullptr) {
-                document_->SetPendingTool(nullptr);
-                if (!document_->GetToolButtonLock()) document_->SetActiveToolKind(0);
-                renderer_.Dirty().panelArea = renderer_.Dirty().priceArea = true;
-                Modified();
-                r.repaint = true;
             } else if (placement_.Selected() != nullptr) {
                 r.repaint = DeleteSelectedTool();
             }

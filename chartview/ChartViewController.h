@@ -47,7 +47,10 @@ class ChartViewController {
 public:
     explicit ChartViewController(ChartViewRenderer& renderer);
 
-    void SetDocument(orva::document::COrvaDoc* document) { document_ = document; }
+    void SetDocument(orva::document::COrvaDoc* document) {
+        document_ = document;
+        placement_.SetDocument(document);
+    }
     orva::document::COrvaDoc* GetDocument() const { return document_; }
 
     // ---- Moving the visible range ------------------------------------------
@@ -114,7 +117,7 @@ public:
     /// default the tool classes of the type, placed in the current chart's
     /// geometry, and the head of the chart's tool list.
     void SetToolHandlers(ToolMaker maker, std::function<void(std::unique_ptr<Tool>)> finished) {
-        placement_ = ToolPlacement(std::move(maker));
+        placement_ = ToolPlacement(std::move(maker), document_);
         toolFinished_ = std::move(finished);
     }
     const ToolPlacement& Placement() const { return placement_; }

@@ -513,6 +513,61 @@ TEST_F(ControllerTest, MouseEventsPlaceATool) {
     EXPECT_EQ(finished.size(), 1u);
 }
 
+// The tool being drawn is the book's: making another chart current while a
+// tool is dragged out drops it, so the release adds nothing to either chart
+// (a tool mapped on one chart never lands on another), and the Delete key
+// removes the tool being drawn, not a selected one.
+TEST_F(ControllerTest, TheToolBeingDrawnIsTheBooks) {
+    auto chartOf = [this](int bars, const char* contract) -> TestBookChart& {
+        auto chart = std::make_unique<TestBookChart>(bars);
+        chart->Chart().contractKey = orva::marketdata::ContractKey(1, contract);
+        TestBookChart& ref = *chart;
+        doc_.InsertChart(std::move(chart));
+        return ref;
+    };
+    TestBookChart& first = chartOf(300, "H");
+    TestBookChart& second = chartOf(200, "K");
+    controller_.SetDocument(&doc_);
+    const std::uint8_t show = 1;
+    orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
+    struct Case {
+        const char* name;
+        int type;
+        bool deleteKey;  ///< Delete pressed instead of another chart made current
+    };
+    const Case cases[] = {
+        {"a rectangle, then another chart", orva::tools::tooltype::kRect, false},
+        {"a line, then another chart", orva::tools::tooltype::kLine2, false},
+        {"a rectangle, then Delete", orva::tools::tooltype::kRect, true},
+    };
+    for (const Case& c : cases) {
+        doc_.SetCurrentChart(&first);
+        const ChartViewGeometry g = Paint();
+        const Point a = PointIn(g.zones.priceAreaRect);
+        const Point b{a.x + 40, a.y + 30};
+        doc_.SetActiveToolKind(c.type);
+        controller_.LeftDown(a, {});
+        controller_.MouseMove(b, {}, true);
+        ASSERT_NE(doc_.GetPendingTool(), nullptr) << c.name;
+        EXPECT_EQ(controller_.Placement().Placing(), doc_.GetPendingTool()) << c.name;
+        EXPECT_EQ(controller_.Placement().Selected(), doc_.GetPendingTool()) << c.name;
+        if (c.deleteKey) {
+            EXPECT_TRUE(controller_.KeyDown(Key::Delete, {}).repaint) << c.name;
+            EXPECT_EQ(doc_.GetActiveToolKind(), 0) << c.name << ": without the tool lock the tool ends";
+        } else {
+            doc_.SetCurrentChart(&second);
+        }
+        EXPECT_EQ(doc_.GetPendingTool(), nullptr) << c.name;
+        EXPECT_EQ(controller_.Placement().Selected(), nullptr) << c.name;
+        Paint();
+        controller_.MouseMove(Point{b.x + 10, b.y}, {}, true);
+        controller_.LeftUp(Point{b.x + 10, b.y});
+        EXPECT_TRUE(first.Chart().GetTools().empty()) << c.name;
+        EXPECT_TRUE(second.Chart().GetTools().empty()) << c.name << ": nothing lands on the new chart";
+        EXPECT_EQ(doc_.GetPendingTool(), nullptr) << c.name;
+    }
+}
+
 TEST_F(ControllerTest, TheMouseDrawsAToolOfTheChosenTypeAndAPressSelectsIt) {
     TestBookChart& book = AddChart(300);
     orva::chart::OrvaChart& chart = book.Chart();

@@ -137,14 +137,9 @@ void ChartViewRenderer::HandToolsTheGeometry(orva::chart::OrvaChart& chart, orva
     toolContext_ = context;
     orva::tools::SetDrawContextAll(chart.GetTools(), context);
     if (document != nullptr && document->GetPendingTool() != nullptr) document->GetPendingTool()->SetDrawContext(context);
-    if (priceDraw_->placingTool != nullptr) priceDraw_->placingTool->SetDrawContext(context);
 }
 
 void ChartViewRenderer::HandToolTheGeometry(orva::tools::Tool& tool) const { tool.SetDrawContext(toolContext_); }
-
-void ChartViewRenderer::SetPlacingTool(orva::tools::Tool* tool) {
-    priceDraw_->placingTool = panelDraw_->placingTool = tool;
-}
 
 void ChartViewRenderer::SetCursorPoint(int bar, float price) {
     cursorBar_ = bar;

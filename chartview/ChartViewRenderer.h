@@ -115,9 +115,6 @@ public:
     PainterScale& Scale() { return scale_; }
     /// The bar and price under the mouse, which the axes mark.
     void SetCursorPoint(int bar, float price);
-    /// The tool the mouse is placing (null: none), drawn over the chart's own
-    /// tools; the caller keeps it alive while it is set.
-    void SetPlacingTool(orva::tools::Tool* tool);
     /// Gives a tool the geometry of the last paint (a new tool, before its first point).
     void HandToolTheGeometry(orva::tools::Tool& tool) const;
     /// The bar and price under the mouse at the last hover (the status bar reads them).

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "chartview/ViewHints.h"
+#include "document/COrvaDoc.h"
 
 namespace orva::chartview {
 
@@ -37,8 +38,10 @@ void AreaOf(const Tool& tool, PlacementEffects& fx) {
 bool PriceAreaOnlyTool(int type) { return In(type, {17, 18, 28, 33, 34, 36}); }
 bool MultiPointTool(int type) { return In(type, {2, 5, 6, 10, 11, 12, 14, 15, 16, 24, 30}); }
 
+Tool* ToolPlacement::Placing() const { return document_ != nullptr ? document_->GetPendingTool() : nullptr; }
+
 bool ToolPlacement::CreateToolAt(Point p, int type, bool inPrice, PlacementEffects& fx) {
-    if (type < 1 || type > 38 || In(type, {31, 32, 37})) return false;
+    if (document_ == nullptr || type < 1 || type > 38 || In(type, {31, 32, 37})) return false;
     if (PriceAreaOnlyTool(type) && !inPrice) return false;
     std::unique_ptr<Tool> tool = maker_ ? maker_(type) : nullptr;
     if (!tool && OrderMarker(type)) {
@@ -62,8 +65,9 @@ bool ToolPlacement::CreateToolAt(Point p, int type, bool inPrice, PlacementEffec
     } else if (type == 33 || type == 34) {
         tool->DragHandle(p.x, p.y, -1, false);
     }
-    placing_ = std::move(tool);
-    selected_ = placing_.get();
+    document_->SetPendingTool(std::move(tool));
+    placingSelected_ = true;
+    selected_ = nullptr;
     fx.repaintPriceArea = inPrice;
     fx.repaintPanel = !inPrice;
     fx.modified = true;
@@ -72,8 +76,9 @@ bool ToolPlacement::CreateToolAt(Point p, int type, bool inPrice, PlacementEffec
 }
 
 bool ToolPlacement::PlacePendingPoint(Point p, int type, bool inPrice, PlacementEffects& fx) {
-    if (!placing_ || type == 0) return false;
-    Tool& t = *placing_;
+    Tool* placing = Placing();
+    if (placing == nullptr || type == 0) return false;
+    Tool& t = *placing;
     bool used = true;
     if (In(type, {1, 21, 22, 35})) {
         t.DragHandle(p.x, p.y, 1, true);
@@ -102,8 +107,8 @@ bool ToolPlacement::PlacePendingPoint(Point p, int type, bool inPrice, Placement
 }
 
 void ToolPlacement::MoveWithButton(Point p, PlacementEffects& fx) {
-    if (placing_) {
-        Tool& t = *placing_;
+    if (Tool* placing = Placing()) {
+        Tool& t = *placing;
         const int type = t.GetKind();
         if (In(type, {1, 17, 21, 22, 25, 35})) {
             t.DragHandle(p.x, p.y, 1, false);
@@ -137,9 +142,10 @@ void ToolPlacement::MoveWithButton(Point p, PlacementEffects& fx) {
 }
 
 void ToolPlacement::MoveWithoutButton(Point p, PlacementEffects& fx) {
-    if (!placing_) return;
-    if (MultiPointTool(placing_->GetKind()) || placing_->GetKind() == 38) placing_->DragHandle(p.x, p.y, -1, false);
-    if (placing_->IsInPriceChart()) {
+    Tool* placing = Placing();
+    if (placing == nullptr) return;
+    if (MultiPointTool(placing->GetKind()) || placing->GetKind() == 38) placing->DragHandle(p.x, p.y, -1, false);
+    if (placing->IsInPriceChart()) {
         fx.repaintPriceArea = true;
     } else {
         fx.repaintPanel = true;
@@ -150,15 +156,16 @@ void ToolPlacement::End(PlacementEffects& fx) {
     // A finished tool goes to the chart, which owns it from then on: no
     // pointer to it is kept here (the chart may delete it at any time).
     if (fx.finished && selected_ == fx.finished.get()) selected_ = nullptr;
-    if (placing_ && selected_ == placing_.get()) selected_ = nullptr;
-    placing_.reset();
+    placingSelected_ = false;
+    if (document_ != nullptr) document_->SetPendingTool(nullptr);
     fx.ended = true;
     fx.repaintPriceArea = fx.repaintPanel = true;
 }
 
 void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
-    if (placing_ && !MultiPointTool(type)) {
-        Tool& t = *placing_;
+    Tool* placing = Placing();
+    if (placing != nullptr && !MultiPointTool(type)) {
+        Tool& t = *placing;
         if (OrderMarker(type)) {
             fx.orderEntry = OrderEntryOf(type);
             fx.orderPoint = p;
@@ -177,13 +184,13 @@ void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
             t.DragHandle(p.x, p.y, 7, true);
         }
         t.SetFlag(orva::tools::toolflag::kCtrlHeld, false);
-        fx.finished = std::move(placing_);
+        fx.finished = document_->TakePendingTool();
         End(fx);
         return;
     }
-    if (placing_) {
-        if (placing_->GetHandlesPlaced() >= placing_->GetPointCount()) {
-            fx.finished = std::move(placing_);
+    if (placing != nullptr) {
+        if (placing->GetHandlesPlaced() >= placing->GetPointCount()) {
+            fx.finished = document_->TakePendingTool();
             End(fx);
         }
         return;
@@ -201,13 +208,15 @@ void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
 }
 
 void ToolPlacement::RightPress(Point p, PlacementEffects& fx) {
-    if (!placing_) return;
-    const int type = placing_->GetKind();
+    Tool* placing = Placing();
+    if (placing == nullptr) return;
+    const int type = placing->GetKind();
+    placingSelected_ = false;
     if (type == 2 || type == 14) {
-        placing_->SetSelected(true);
-        placing_->DragHandle(p.x, p.y, placing_->GetHandlesPlaced(), true);
-        selected_ = placing_.get();
-        fx.finished = std::move(placing_);
+        placing->SetSelected(true);
+        placing->DragHandle(p.x, p.y, placing->GetHandlesPlaced(), true);
+        selected_ = placing;
+        fx.finished = document_->TakePendingTool();
     } else {
         selected_ = nullptr;
     }
@@ -215,7 +224,7 @@ void ToolPlacement::RightPress(Point p, PlacementEffects& fx) {
 }
 
 bool ToolPlacement::DeletePlacing(PlacementEffects& fx) {
-    if (!placing_) return false;
+    if (Placing() == nullptr) return false;
     selected_ = nullptr;
     End(fx);
     fx.modified = true;
@@ -224,16 +233,17 @@ bool ToolPlacement::DeletePlacing(PlacementEffects& fx) {
 
 void ToolPlacement::CtrlChanged(bool down, const std::vector<Tool*>& chartTools) {
     using orva::tools::toolflag::kCtrlHeld;
-    if (placing_) {
-        placing_->SetFlag(kCtrlHeld, down);
+    if (Tool* placing = Placing()) {
+        placing->SetFlag(kCtrlHeld, down);
     } else if (down) {
-        if (selected_ != nullptr) selected_->SetFlag(kCtrlHeld, true);
+        if (Tool* selected = Selected()) selected->SetFlag(kCtrlHeld, true);
     } else {
         for (Tool* t : chartTools) t->SetFlag(kCtrlHeld, false);
     }
 }
 
 void ToolPlacement::Select(Tool* tool, int handle) {
+    placingSelected_ = false;
     selected_ = tool;
     activeHandle_ = handle;
 }

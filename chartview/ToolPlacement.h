@@ -4,7 +4,9 @@
 // finished and handed to the chart, how a selected tool is moved or
 // reshaped, and when an order marker hands its point to the account. The
 // chart window's controller feeds it the mouse and carries out what it
-// reports.
+// reports. The tool being placed lives in the book (its pending tool), so
+// the painter, the settings pages and the book's own rules (another chart
+// made current, the book emptied) all see and drop the same one.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +14,10 @@
 
 #include "platform/DrawSurface.h"
 #include "tools/Tool.h"
+
+namespace orva::document {
+class COrvaDoc;
+}  // namespace orva::document
 
 namespace orva::chartview {
 
@@ -41,7 +47,10 @@ struct PlacementEffects {
 
 class ToolPlacement {
 public:
-    explicit ToolPlacement(ToolMaker maker) : maker_(std::move(maker)) {}
+    /// Tools are placed in `document` (none: nothing can be placed).
+    ToolPlacement(ToolMaker maker, orva::document::COrvaDoc* document)
+        : maker_(std::move(maker)), document_(document) {}
+    void SetDocument(orva::document::COrvaDoc* document) { document_ = document; }
 
     /// A press that starts a tool of `type` at the point; true when a tool was made.
     bool CreateToolAt(Point p, int type, bool inPriceArea, PlacementEffects& fx);
@@ -67,15 +76,19 @@ public:
         if (selected_ == tool) selected_ = nullptr;
     }
 
-    Tool* Placing() const { return placing_.get(); }
-    Tool* Selected() const { return selected_; }
+    /// The book's tool being placed (null: none).
+    Tool* Placing() const;
+    /// The selected tool: the one being placed while it is, else one of the chart's.
+    Tool* Selected() const { return placingSelected_ ? Placing() : selected_; }
     int ActiveHandle() const { return activeHandle_; }
 
 private:
     void End(PlacementEffects& fx);
 
     ToolMaker maker_;
-    std::unique_ptr<Tool> placing_;
+    orva::document::COrvaDoc* document_ = nullptr;
+    /// The tool being placed is the selected one (the book may drop it at any time).
+    bool placingSelected_ = false;
     Tool* selected_ = nullptr;
     int activeHandle_ = -1;
 };

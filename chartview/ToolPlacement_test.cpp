@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "document/COrvaDoc.h"
+#include "document/FakeBookChart.h"
 #include "platform/Registry.h"
 
 namespace orva::chartview {
@@ -40,7 +42,9 @@ private:
 class ToolPlacementTest : public testing::Test {
 protected:
     orva::platform::ScopedMemoryRegistry registry_;
-    ToolPlacement placement_{[this](int type) { return std::make_unique<FakeTool>(type, 3, &log_); }};
+    orva::document::test::FakeChartFactory factory_;
+    orva::document::COrvaDoc doc_{factory_};
+    ToolPlacement placement_{[this](int type) { return std::make_unique<FakeTool>(type, 3, &log_); }, &doc_};
     std::vector<std::string> log_;
 };
 
@@ -70,12 +74,13 @@ TEST_F(ToolPlacementTest, APressStartsATool) {
     };
     for (const Case& c : cases) {
         log_.clear();
-        ToolPlacement placement([this](int type) { return std::make_unique<FakeTool>(type, 3, &log_); });
+        ToolPlacement placement([this](int type) { return std::make_unique<FakeTool>(type, 3, &log_); }, &doc_);
         PlacementEffects fx;
         EXPECT_EQ(placement.CreateToolAt(Point{10, 20}, c.type, c.inPrice, fx), c.created) << c.name;
         EXPECT_EQ(log_, c.calls) << c.name;
         if (!c.created) continue;
         ASSERT_NE(placement.Placing(), nullptr) << c.name;
+        EXPECT_EQ(placement.Placing(), doc_.GetPendingTool()) << c.name << ": the book holds the tool being placed";
         EXPECT_EQ(placement.Selected(), placement.Placing()) << c.name;
         EXPECT_EQ(placement.Placing()->IsInPriceChart(), c.inPrice) << c.name;
         EXPECT_EQ(static_cast<FakeTool*>(placement.Placing())->dragging, c.type == 28 || c.type == 33) << c.name;
@@ -101,7 +106,7 @@ TEST_F(ToolPlacementTest, TheReleaseFinishesTwoPointAndRectangleTools) {
         {"physical order marker", 36, {}, false, OrderEntry::Physical},
     };
     for (const Case& c : cases) {
-        ToolPlacement placement([this](int type) { return std::make_unique<FakeTool>(type, 2, &log_); });
+        ToolPlacement placement([this](int type) { return std::make_unique<FakeTool>(type, 2, &log_); }, &doc_);
         PlacementEffects press;
         ASSERT_TRUE(placement.CreateToolAt(Point{10, 20}, c.type, true, press)) << c.name;
         placement.Placing()->SetFlag(orva::tools::toolflag::kCtrlHeld, true);
@@ -114,6 +119,7 @@ TEST_F(ToolPlacementTest, TheReleaseFinishesTwoPointAndRectangleTools) {
         if (fx.finished) EXPECT_FALSE(fx.finished->HasFlag(orva::tools::toolflag::kCtrlHeld)) << c.name;
         EXPECT_EQ(fx.orderEntry, c.order) << c.name;
         EXPECT_EQ(placement.Placing(), nullptr) << c.name;
+        EXPECT_EQ(doc_.GetPendingTool(), nullptr) << c.name << ": the book no longer holds it";
         EXPECT_EQ(placement.Selected(), nullptr) << c.name << ": the chart owns the finished tool";
     }
 }
@@ -133,7 +139,7 @@ TEST_F(ToolPlacementTest, AnOrderToolWithoutAMarkerClassEntersItsOrderAtThePress
         {"a drawing tool without a class", 5, true, false, std::nullopt},
     };
     for (const Case& c : cases) {
-        ToolPlacement placement([](int) { return std::unique_ptr<Tool>(); });
+        ToolPlacement placement([](int) { return std::unique_ptr<Tool>(); }, &doc_);
         PlacementEffects fx;
         EXPECT_EQ(placement.CreateToolAt(Point{12, 34}, c.type, c.inPrice, fx), c.taken) << c.name;
         EXPECT_EQ(fx.orderEntry, c.order) << c.name;
@@ -229,7 +235,7 @@ TEST_F(ToolPlacementTest, PendingPressesByType) {
         {"pan", 31, true, false, {}},
     };
     for (const Case& c : cases) {
-        ToolPlacement placement([this](int type) { return std::make_unique<FakeTool>(type, 3, &log_); });
+        ToolPlacement placement([this](int type) { return std::make_unique<FakeTool>(type, 3, &log_); }, &doc_);
         PlacementEffects fx;
         // The tool being placed, whatever started it.
         ASSERT_TRUE(placement.CreateToolAt(Point{0, 0}, 1, true, fx));
@@ -299,6 +305,53 @@ TEST_F(ToolPlacementTest, DeleteAndCtrlWhilePlacing) {
     b.SetFlag(orva::tools::toolflag::kCtrlHeld, true);
     placement_.CtrlChanged(false, {&a, &b});
     EXPECT_FALSE(a.CtrlHeld() || b.CtrlHeld()) << "Ctrl up clears every tool of the chart";
+}
+
+// The tool being placed is the book's: what the book drops is gone for the
+// placement too, and without a book nothing is placed.
+TEST_F(ToolPlacementTest, TheToolBeingPlacedIsTheBooks) {
+    struct Case {
+        const char* name;
+        int type;
+        bool emptyBook;  ///< the book is emptied instead of another chart made current
+    } cases[] = {
+        {"a line, another chart made current", 1, false},
+        {"a rectangle, another chart made current", 3, false},
+        {"a polyline, another chart made current", 2, false},
+        {"a line, the book emptied", 1, true},
+    };
+    for (const Case& c : cases) {
+        auto chartOf = [](const char* contract) {
+            return std::make_unique<orva::document::test::FakeBookChart>(
+                std::string("<CHART>\r\n<CONTRACT>1 ") + contract + "</CONTRACT>\r\n", 22);
+        };
+        orva::document::BookChart* first = doc_.InsertChart(chartOf("A"));
+        orva::document::BookChart* second = doc_.InsertChart(chartOf("B"));
+        doc_.SetCurrentChart(first);
+        PlacementEffects press;
+        ASSERT_TRUE(placement_.CreateToolAt(Point{10, 20}, c.type, true, press)) << c.name;
+        ASSERT_NE(doc_.GetPendingTool(), nullptr) << c.name;
+        if (c.emptyBook) {
+            doc_.UnloadAll(false);
+        } else {
+            doc_.SetCurrentChart(second);
+        }
+        EXPECT_EQ(placement_.Placing(), nullptr) << c.name;
+        EXPECT_EQ(placement_.Selected(), nullptr) << c.name << ": nothing left selected";
+        log_.clear();
+        PlacementEffects more;
+        EXPECT_FALSE(placement_.PlacePendingPoint(Point{30, 40}, c.type, true, more)) << c.name;
+        placement_.MoveWithButton(Point{30, 40}, more);
+        placement_.Release(Point{30, 40}, c.type, more);
+        EXPECT_TRUE(log_.empty()) << c.name << ": the dropped tool is never touched again";
+        EXPECT_EQ(more.finished, nullptr) << c.name << ": nothing is handed to the new chart";
+        EXPECT_FALSE(more.ended) << c.name;
+        doc_.UnloadAll(false);
+    }
+    ToolPlacement bookless([this](int type) { return std::make_unique<FakeTool>(type, 3, &log_); }, nullptr);
+    PlacementEffects fx;
+    EXPECT_FALSE(bookless.CreateToolAt(Point{10, 20}, 1, true, fx)) << "no book, nowhere to keep the tool";
+    EXPECT_EQ(bookless.Placing(), nullptr);
 }
 
 }  // namespace

@@ -178,9 +178,12 @@ public:
         currentToolStyleType_ = toolType;
         currentToolStyle_ = style;
     }
-    /// The tool being placed with the mouse (the document owns it).
+    /// The tool being placed with the mouse: the book owns it until the chart
+    /// window hands it, finished, to the chart (`TakePendingTool`) or drops it.
+    /// Making another chart current and emptying the book delete it.
     orva::tools::Tool* GetPendingTool() const { return pendingTool_.get(); }
     void SetPendingTool(std::unique_ptr<orva::tools::Tool> tool) { pendingTool_ = std::move(tool); }
+    std::unique_ptr<orva::tools::Tool> TakePendingTool() { return std::move(pendingTool_); }
     /// While off, the chart window returns to no active tool after one tool was placed ("TOOLBTN_LOCK").
     bool GetToolButtonLock() const { return toolButtonLock_; }
     /// Inverts the lock and stores it.

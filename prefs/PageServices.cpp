@@ -67,10 +67,10 @@ void BookPageServices::Report(const std::wstring& text) {
     platform::ShowMessageBox(text, L"Q-Calc", platform::kMbOk);
 }
 
-ToolDrawingState DocumentDrawingState(document::COrvaDoc* doc, orva::tools::Tool* placing) {
+ToolDrawingState DocumentDrawingState(document::COrvaDoc* doc) {
     ToolDrawingState state;
     if (doc == nullptr) return state;
-    state.beingDrawn = placing != nullptr ? placing : doc->GetPendingTool();
+    state.beingDrawn = doc->GetPendingTool();
     const int kind = doc->GetActiveToolKind();
     state.drawingType = kind == 0 ? -1 : kind;
     // The look was filled when its type was picked; a type set otherwise

@@ -96,10 +96,10 @@ private:
 };
 
 /// Where the user is in drawing on a book: the tool being placed with the
-/// mouse (`placing`, from the chart window; else the book's pending tool),
-/// the tool type picked (-1 for none) and, while the look the book keeps for
-/// the next tool belongs to that type, that look. Nothing without a book.
-ToolDrawingState DocumentDrawingState(orva::document::COrvaDoc* doc, orva::tools::Tool* placing = nullptr);
+/// mouse (the book's pending tool, which the chart window places), the tool
+/// type picked (-1 for none) and, while the look the book keeps for the next
+/// tool belongs to that type, that look. Nothing without a book.
+ToolDrawingState DocumentDrawingState(orva::document::COrvaDoc* doc);
 
 /// The program's one instance (the pages and hosts of the Preferences tab share it).
 BookPageServices& ProgramPageServices();

@@ -162,8 +162,8 @@ TEST_F(ToolPageFrameTest, ApplyToAllChartsCopiesTheBlock) {
 }
 
 // The book's drawing state as the program's page services hand it to the
-// pages: the tool the chart window is placing, else the book's pending tool,
-// else the look the book keeps for the next tool while its type is picked.
+// pages: the book's tool being placed, else the look the book keeps for the
+// next tool while its type is picked; a selected tool comes before both.
 TEST_F(ToolPageFrameTest, TargetsFromTheBooksDrawingState) {
     using K = ToolTarget::Kind;
     orva::document::test::FakeChartFactory factory;
@@ -171,28 +171,25 @@ TEST_F(ToolPageFrameTest, TargetsFromTheBooksDrawingState) {
     const int lineTypes[] = {1, 35};
     orva::settings::ToolStyle look;
     look.foreground.color = 0x0055AA;
-    auto placing = orva::tools::MakeTool(&chart_, 35);
     orva::tools::Tool* rect = Add(chart_, 3);
     struct Case {
         const char* name;
         int picked;     ///< the tool type picked for drawing
         int lookType;   ///< the type the book's look was filled for
-        bool pending;   ///< the book holds a pending line
-        bool placing;   ///< the chart window is placing a line
+        bool pending;   ///< the book holds a line being placed
         bool selected;  ///< a line on the chart is selected
         K kind;
-        const char* which;  ///< "placing", "pending", "selected" or ""
+        const char* which;  ///< "pending", "selected" or ""
     };
     const Case cases[] = {
-        {"nothing picked", 0, 0, false, false, false, K::None, ""},
-        {"line picked: the book's look", 35, 35, false, false, false, K::Template, ""},
-        {"the older line type is the line page's too", 1, 1, false, false, false, K::Template, ""},
-        {"the look belongs to another type", 35, 3, false, false, false, K::None, ""},
-        {"another type picked", 3, 3, false, false, false, K::None, ""},
-        {"the pointer after a line", 0, 35, false, false, false, K::None, ""},
-        {"the book's pending line", 35, 35, true, false, false, K::Tool, "pending"},
-        {"the line the window is placing comes first", 35, 35, true, true, false, K::Tool, "placing"},
-        {"a selected line before all of them", 35, 35, true, true, true, K::Tool, "selected"},
+        {"nothing picked", 0, 0, false, false, K::None, ""},
+        {"line picked: the book's look", 35, 35, false, false, K::Template, ""},
+        {"the older line type is the line page's too", 1, 1, false, false, K::Template, ""},
+        {"the look belongs to another type", 35, 3, false, false, K::None, ""},
+        {"another type picked", 3, 3, false, false, K::None, ""},
+        {"the pointer after a line", 0, 35, false, false, K::None, ""},
+        {"the line being placed comes before the look", 35, 35, true, false, K::Tool, "pending"},
+        {"a selected line before all of them", 35, 35, true, true, K::Tool, "selected"},
     };
     for (const Case& c : cases) {
         doc.SetActiveToolKind(c.picked);
@@ -206,12 +203,11 @@ TEST_F(ToolPageFrameTest, TargetsFromTheBooksDrawingState) {
             doc.SetPendingTool(nullptr);
         }
         orva::tools::Tool* selected = c.selected ? Add(chart_, 35, true) : nullptr;
-        const ToolDrawingState state = DocumentDrawingState(&doc, c.placing ? placing.get() : nullptr);
+        const ToolDrawingState state = DocumentDrawingState(&doc);
         const ToolTarget t = FindToolTarget(&chart_, lineTypes, state);
         EXPECT_EQ(t.kind, c.kind) << c.name;
         const std::string which = c.which;
-        orva::tools::Tool* expected = which == "placing"    ? placing.get()
-                                      : which == "pending"  ? pending
+        orva::tools::Tool* expected = which == "pending"    ? pending
                                       : which == "selected" ? selected
                                                             : nullptr;
         EXPECT_EQ(t.tool, expected) << c.name;
