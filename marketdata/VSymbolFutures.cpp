@@ -29,13 +29,13 @@ constexpr std::array<UnitAbbreviation, 10> kExactUnits = {{{"Bushels", "bu"},
 
 }  // namespace
 
-VSymbolFutures::VSymbolFutures(SymbolDirectory* database, const std::string& folder, int id) : VSymbol(database) {
+VSymbolFutures::VSymbolFutures(SymbolDirectory* database, const std::string& folder, int id) : VSymbolBase(database) {
     ResetSpecs();
     folder_ = folder;
     id_ = id;
 }
 
-VSymbolFutures::VSymbolFutures(SymbolDirectory* database, const SymbolTerms& terms) : VSymbol(database) {
+VSymbolFutures::VSymbolFutures(SymbolDirectory* database, const SymbolTerms& terms) : VSymbolBase(database) {
     ResetSpecs();
     code_ = terms.code;
     name_ = terms.name;
@@ -110,93 +110,6 @@ void VSymbolFutures::ResetSpecs() {
     writable_ = true;
 }
 
-bool VSymbolFutures::SetMarketTime(std::int64_t seconds, int& target) {
-    if (seconds < 0 || seconds > 86399) return false;
-    target = static_cast<int>(seconds);
-    changed_ = true;
-    return true;
-}
-
-bool VSymbolFutures::SetMarketOpen(int h, int m, int s) {
-    return SetMarketTime(std::int64_t(h) * 3600 + std::int64_t(m) * 60 + s, marketOpen_);
-}
-bool VSymbolFutures::SetMarketOpenSeconds(int seconds) { return SetMarketTime(seconds, marketOpen_); }
-bool VSymbolFutures::SetMarketClose(int h, int m, int s) {
-    return SetMarketTime(std::int64_t(h) * 3600 + std::int64_t(m) * 60 + s, marketClose_);
-}
-bool VSymbolFutures::SetMarketCloseSeconds(int seconds) { return SetMarketTime(seconds, marketClose_); }
-
-namespace {
-// The numeric setters take only positive finite values.
-bool Acceptable(float v) { return std::isfinite(v) && v > 0; }
-}  // namespace
-
-void VSymbolFutures::SetMaintenanceMargin(float v) {
-    if (!Acceptable(v)) return;
-    maintenanceMargin_ = v;
-    changed_ = true;
-}
-void VSymbolFutures::SetInitialMargin(float v) {
-    if (!Acceptable(v)) return;
-    initialMargin_ = v;
-    changed_ = true;
-}
-void VSymbolFutures::SetTickSize(float v) {
-    if (!Acceptable(v)) return;
-    tickSize_ = v;
-    DeriveDisplayValues();
-    changed_ = true;
-}
-void VSymbolFutures::SetFractionUnit(float v) {
-    if (!Acceptable(v)) return;
-    fractionUnit_ = v;
-    changed_ = true;
-}
-void VSymbolFutures::SetPointValue(float v) {
-    if (!Acceptable(v)) return;
-    pointValue_ = v;
-    changed_ = true;
-}
-void VSymbolFutures::SetContractSize(float v) {
-    if (!Acceptable(v)) return;
-    contractSize_ = v;
-    changed_ = true;
-}
-void VSymbolFutures::SetTicUnits(const std::string& t) {
-    ticUnits_ = t;
-    changed_ = true;
-}
-void VSymbolFutures::SetUnits(const std::string& t) {
-    units_ = t;
-    changed_ = true;
-}
-void VSymbolFutures::SetExchange(const std::string& t) {
-    exchange_ = t;
-    changed_ = true;
-}
-void VSymbolFutures::SetGroup(const std::string& t) {
-    group_ = t;
-    changed_ = true;
-}
-void VSymbolFutures::SetName(const std::string& t) {
-    name_ = t;
-    nameText_ = DoubleAmpersands(t);
-    changed_ = true;
-}
-void VSymbolFutures::SetAltCode(const std::string& t) {
-    altCode_ = t;
-    changed_ = true;
-}
-void VSymbolFutures::SetFamilyNumber(int n) {
-    if (n <= 0) return;
-    familyNumber_ = n;
-    changed_ = true;
-}
-void VSymbolFutures::SetCode(const std::string& code) {
-    code_ = code;
-    codeText_ = DoubleAmpersands(code);
-    changed_ = true;
-}
 void VSymbolFutures::SetOptionsMinMove(float v) {
     optionsMinMove_ = v;
     DeriveDisplayValues();
@@ -209,11 +122,6 @@ void VSymbolFutures::SetOptionsStrikeInterval(float v) {
 void VSymbolFutures::SetStrikesAboveBelow(int v) {
     strikesAboveBelow_ = v;
     changed_ = true;
-}
-
-bool VSymbolFutures::SetFolder(const std::string& folder) {
-    folder_ = folder;
-    return true;
 }
 
 void VSymbolFutures::RaiseNewestFuturesTime(int time) {
@@ -230,24 +138,6 @@ void VSymbolFutures::RaiseNewestCotTime(int time) {
     if (time > newestCotTime_) newestCotTime_ = time;
 }
 
-namespace {
-int SplitTime(int s, int& hour, int& minute, int& second) {
-    hour = s / 3600;
-    minute = (s % 3600) / 60;
-    second = s % 60;
-    return s;
-}
-}  // namespace
-
-int VSymbolFutures::GetMarketOpen(int& h, int& m, int& s) const { return SplitTime(marketOpen_, h, m, s); }
-int VSymbolFutures::GetMarketClose(int& h, int& m, int& s) const { return SplitTime(marketClose_, h, m, s); }
-
-std::string VSymbolFutures::GetDisplayName(int style) const {
-    if (style == 1) return nameText_;
-    if (style == 2) return codeText_;
-    return codeText_ + " - " + nameText_;
-}
-
 bool VSymbolFutures::Hedging() const {
     const SymbolDirectory* db = GetDatabase();
     return db != nullptr && db->IsHedgingEnabled();
@@ -256,10 +146,6 @@ bool VSymbolFutures::Hedging() const {
 bool VSymbolFutures::IsGrain() const {
     return Hedging() && ((group_ == "GRAINS" && id_ != 271877) || id_ == 121925);
 }
-
-namespace {
-// Whole plus fraction steps: "110-16", "110'16" and "110~16" are 110 and 16 steps.
-}  // namespace
 
 double VSymbolFutures::ParsePrice(const std::string& text) const {
     const double value = ParsePriceText(text, fractionUnit_);
@@ -318,8 +204,6 @@ std::string VSymbolFutures::FormatOptionPrice(double value) const {
     }
     return negative ? "-" + text : text;
 }
-
-double VSymbolFutures::RoundToTick(double value) const { return RoundPriceToTick(value, GetTickSize()); }
 
 const std::string& VSymbolFutures::GetUnitAbbrev() {
     if (units_.empty()) return unitAbbrev_;

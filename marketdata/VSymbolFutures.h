@@ -22,7 +22,7 @@
 #include "marketdata/VContractMonthFutures.h"
 #include "marketdata/VContractMonthOptions.h"
 #include "marketdata/VDataSetCOT.h"
-#include "marketdata/VSymbol.h"
+#include "marketdata/VSymbolBase.h"
 
 namespace orva::marketdata {
 
@@ -36,7 +36,7 @@ struct SymbolFileSignature {
     static std::string Make(std::string_view kind);
 };
 
-class VSymbolFutures : public VSymbol {
+class VSymbolFutures : public VSymbolBase {
 public:
     /// Format version written into ".sym" files.
     static constexpr int kSymbolFileVersion = 7;
@@ -49,65 +49,15 @@ public:
     VSymbolFutures(SymbolDirectory* database, const SymbolTerms& terms);
     ~VSymbolFutures() override;
 
-    // ---- The symbol interface ------------------------------------------------
-    void SetSpecRevision(int revision) override { specRevision_ = revision; }
-    bool SetMarketOpen(int hour, int minute, int second) override;
-    bool SetMarketOpenSeconds(int seconds) override;
-    bool SetMarketClose(int hour, int minute, int second) override;
-    bool SetMarketCloseSeconds(int seconds) override;
-    void SetMaintenanceMargin(float value) override;
-    void SetInitialMargin(float value) override;
-    void SetTickSize(float value) override;
-    void SetFractionUnit(float value) override;
-    void SetPointValue(float value) override;
-    void SetContractSize(float value) override;
-    void SetTicUnits(const std::string& text) override;
-    void SetUnits(const std::string& text) override;
-    void SetExchange(const std::string& text) override;
-    void SetGroup(const std::string& text) override;
-    void SetName(const std::string& text) override;
-    void SetAltCode(const std::string& text) override;
-    void SetFamilyNumber(int number) override;
-    void SetExtraText(const std::string& text) override { extraText_ = text; }
-    int GetMarketOpen(int& hour, int& minute, int& second) const override;
-    int GetMarketClose(int& hour, int& minute, int& second) const override;
-    std::string GetCodeCopy() const override { return code_; }
-    std::string GetDisplayName(int style) const override;
+    // ---- The slots of the symbol interface that differ from a spread's ---------
     double ParsePrice(const std::string& text) const override;
     std::string FormatPrice(double value) const override;
-    double RoundToTick(double value) const override;
     int GetContractCount() const override { return static_cast<int>(futuresContracts_.size()); }
-    int GetSpecRevision() const override { return specRevision_; }
     int GetNewestFuturesTime() const override { return newestFuturesTime_; }
-    bool SetFolder(const std::string& folder) override;
     int GetId() const override { return id_; }
-    const std::string& GetCode() const override { return code_; }
-    const std::string& GetCodeText() const override { return codeText_; }
-    const std::string& GetName() const override { return name_; }
-    const std::string& GetNameText() const override { return nameText_; }
-    const std::string& GetGroup() const override { return group_; }
-    const std::string& GetExchange() const override { return exchange_; }
-    const std::string& GetComment() const override { return comment_; }
-    const std::string& GetAltCode() const override { return altCode_; }
-    const std::string& GetUnits() const override { return units_; }
     const std::string& GetUnitAbbrev() override;
-    const std::string& GetTicUnits() const override { return ticUnits_; }
-    const std::string& GetFolder() const override { return folder_; }
-    const std::string& GetAuxText() const override { return auxText_; }
     float GetContractSize() const override;
-    float GetPointValue() const override { return static_cast<float>(pointValue_); }
-    float GetTickSize() const override { return static_cast<float>(tickSize_); }
-    float GetFractionUnit() const override { return static_cast<float>(fractionUnit_); }
-    float GetInitialMargin() const override { return static_cast<float>(initialMargin_); }
-    float GetMaintenanceMargin() const override { return static_cast<float>(maintenanceMargin_); }
-    std::pair<int, int> GetAuxPair() const override { return auxPair_; }
-    int GetAuxPairFirst() const override { return auxPair_.first; }
-    int GetAuxPairSecond() const override { return auxPair_.second; }
-    int GetPriceStyle() const override { return priceStyle_; }
     bool SetPriceStyle(int style) override;
-    int GetFamilyNumber() const override { return familyNumber_; }
-    const std::string& GetExtraText() const override { return extraText_; }
-    void SetCode(const std::string& code) override;
 
     // ---- Futures contract terms ---------------------------------------------
     /// Every contract-terms member back to its default.
@@ -259,7 +209,8 @@ private:
     /// Logs a damage of the file with that extension (once) and keeps it for GetDamageReport.
     void ReportDamage(std::string_view extension, const std::string& what);
     void DeriveDisplayValues();
-    bool SetMarketTime(std::int64_t seconds, int& target);
+    void TermsChanged() override { changed_ = true; }
+    void TickSizeChanged() override { DeriveDisplayValues(); }
     bool IsCentsMode() const { return IsGrain(); }
     bool Hedging() const;
     bool OpenDataFile(std::ifstream& stream, std::string_view extension, const std::string& signature,
@@ -268,30 +219,15 @@ private:
     template <typename Record, typename Visit>
     bool ReadRecords(std::ifstream& stream, std::int64_t start, std::int64_t count, Visit&& visit);
 
-    // Contract terms
+    // Contract terms of a futures market beyond those every symbol keeps
     int id_ = 0;
-    std::string folder_;
-    std::string code_, codeText_, name_, nameText_, group_, exchange_, comment_, altCode_;
-    std::string units_, unitAbbrev_, ticUnits_, auxText_, spareText1_, spareText2_, extraText_;
-    double contractSize_ = 0;
-    double pointValue_ = 0;
-    double tickSize_ = 0;
-    double fractionUnit_ = 1.0;
-    double initialMargin_ = 0;
-    double maintenanceMargin_ = 0;
+    std::string spareText1_, spareText2_;
     double optionsFractionUnit_ = 1.0;
     float optionsMinMove_ = 0;
     float optionsStrikeInterval_ = 0;
     int strikesAboveBelow_ = 6;
-    int priceDecimals_ = 2;
     int optionDecimals_ = 2;
-    int priceStyle_ = 0;
     int optionsPriceStyle_ = 0;
-    std::pair<int, int> auxPair_{0, 0};
-    int specRevision_ = 0;
-    int familyNumber_ = 0;
-    int marketOpen_ = -1;
-    int marketClose_ = -1;
     int newestFuturesTime_ = 0;
     int newestOptionsTime_ = 0;
     int newestCotTime_ = 0;

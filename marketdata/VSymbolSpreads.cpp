@@ -11,15 +11,6 @@ namespace orva::marketdata {
 
 namespace {
 
-int SplitSeconds(int seconds, int& hour, int& minute, int& second) {
-    hour = seconds / 3600;
-    minute = (seconds % 3600) / 60;
-    second = seconds % 60;
-    return seconds;
-}
-
-bool InDay(int seconds) { return seconds >= 0 && seconds <= 86399; }
-
 // Position of the first bar dated on or after the date.
 std::size_t FirstOnOrAfter(const std::vector<VDataRecInterval>& bars, const VDate& date) {
     return static_cast<std::size_t>(
@@ -32,7 +23,7 @@ std::size_t FirstOnOrAfter(const std::vector<VDataRecInterval>& bars, const VDat
 
 VSymbolSpreads::VSymbolSpreads(SymbolDirectory* database, const SpreadLegs& legs, VSymbolFutures* firstLeg,
                                VSymbolFutures* secondLeg)
-    : VSymbol(database), legs_(legs), firstLeg_(firstLeg), secondLeg_(secondLeg) {
+    : VSymbolBase(database), legs_(legs), firstLeg_(firstLeg), secondLeg_(secondLeg) {
     samePointValue_ = legs.count1 == legs.count2 && firstLeg != nullptr && secondLeg != nullptr &&
                               firstLeg->GetPointValue() == secondLeg->GetPointValue()
                           ? 1
@@ -41,71 +32,9 @@ VSymbolSpreads::VSymbolSpreads(SymbolDirectory* database, const SpreadLegs& legs
         priceDecimals_ = std::max(firstLeg->GetPriceDecimals(), secondLeg->GetPriceDecimals());
 }
 
-bool VSymbolSpreads::SetMarketOpen(int hour, int minute, int second) {
-    return SetMarketOpenSeconds(hour * 3600 + minute * 60 + second);
-}
-bool VSymbolSpreads::SetMarketOpenSeconds(int seconds) {
-    if (!InDay(seconds)) return false;
-    marketOpen_ = seconds;
-    return true;
-}
-bool VSymbolSpreads::SetMarketClose(int hour, int minute, int second) {
-    return SetMarketCloseSeconds(hour * 3600 + minute * 60 + second);
-}
-bool VSymbolSpreads::SetMarketCloseSeconds(int seconds) {
-    if (!InDay(seconds)) return false;
-    marketClose_ = seconds;
-    return true;
-}
-int VSymbolSpreads::GetMarketOpen(int& hour, int& minute, int& second) const {
-    return SplitSeconds(marketOpen_, hour, minute, second);
-}
-int VSymbolSpreads::GetMarketClose(int& hour, int& minute, int& second) const {
-    return SplitSeconds(marketClose_, hour, minute, second);
-}
-
-void VSymbolSpreads::SetMaintenanceMargin(float value) {
-    if (value > 0) maintenanceMargin_ = value;
-}
-void VSymbolSpreads::SetInitialMargin(float value) {
-    if (value > 0) initialMargin_ = value;
-}
-void VSymbolSpreads::SetTickSize(float value) {
-    if (value > 0) tickSize_ = value;
-}
-void VSymbolSpreads::SetFractionUnit(float value) {
-    if (value > 0) fractionUnit_ = value;
-}
-void VSymbolSpreads::SetPointValue(float value) {
-    if (value > 0) pointValue_ = value;
-}
-void VSymbolSpreads::SetContractSize(float value) {
-    if (value > 0) contractSize_ = value;
-}
-void VSymbolSpreads::SetFamilyNumber(int number) {
-    if (number > 0) familyNumber_ = number;
-}
-void VSymbolSpreads::SetName(const std::string& text) {
-    name_ = text;
-    nameText_ = DoubleAmpersands(text);
-}
-void VSymbolSpreads::SetCode(const std::string& code) {
-    code_ = code;
-    codeText_ = DoubleAmpersands(code);
-}
-bool VSymbolSpreads::SetFolder(const std::string& folder) {
-    folder_ = folder;
-    return true;
-}
 bool VSymbolSpreads::SetPriceStyle(int style) {
     priceStyle_ = style;
     return true;
-}
-
-std::string VSymbolSpreads::GetDisplayName(int style) const {
-    if (style == 1) return nameText_;
-    if (style == 2) return codeText_;
-    return codeText_ + " - " + nameText_;
 }
 
 const std::string& VSymbolSpreads::GetUnitAbbrev() {
@@ -118,8 +47,6 @@ double VSymbolSpreads::ParsePrice(const std::string& text) const { return ParseP
 std::string VSymbolSpreads::FormatPrice(double value) const {
     return FormatPriceText(value, PriceFormat{priceStyle_, tickSize_, fractionUnit_, priceDecimals_});
 }
-
-double VSymbolSpreads::RoundToTick(double value) const { return RoundPriceToTick(value, GetTickSize()); }
 
 SpreadDataHandle VSymbolSpreads::BuildSpreadContracts(const SpreadMonths& months) {
     auto cached = cache_.find(months);

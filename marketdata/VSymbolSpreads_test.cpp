@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <string>
 #include <stdexcept>
 
 #include "marketdata/ContractKey.h"
@@ -142,6 +145,79 @@ TEST_F(SpreadTest, SpreadSymbolAnswersTheInterface) {
     EXPECT_EQ(spread->FormatPrice(-3.25), "-3-1");
     EXPECT_DOUBLE_EQ(spread->ParsePrice("-3-1"), -3.25);
     EXPECT_FALSE(spread->SetMarketOpenSeconds(86400));
+}
+
+// The slots a spread shares with a futures symbol answer alike on both: the
+// market times and their bounds, the number setters that keep only positive
+// finite values, the texts with "&" doubled and the display names.
+TEST_F(SpreadTest, SpreadAnswersTheSharedSlotsAsAFuturesSymbol) {
+    VSymbolFutures* corn = Add(test::Terms(1134, "@C", "Corn", "GRAINS", 50), {{"2012H", 20120103, 10}});
+    VSymbolSpreads* spread = Spread(1, 1134, "2012H", 1, 1134, "2012N");
+    ASSERT_NE(spread, nullptr);
+    auto time = [](const VSymbol& s, bool open) {
+        int h = 0, m = 0, sec = 0;
+        const int all = open ? s.GetMarketOpen(h, m, sec) : s.GetMarketClose(h, m, sec);
+        return std::to_string(all) + " " + std::to_string(h) + ":" + std::to_string(m) + ":" + std::to_string(sec);
+    };
+    auto number = [](float v) { return std::to_string(v); };
+    struct Case {
+        const char* name;
+        std::function<bool(VSymbol&)> act;  ///< what the setter answers (true for void setters)
+        std::function<std::string(VSymbol&)> read;
+        bool answer;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"open at the last second of the day", [](VSymbol& s) { return s.SetMarketOpenSeconds(86399); },
+         [&](VSymbol& s) { return time(s, true); }, true, "86399 23:59:59"},
+        {"open at midnight refused", [](VSymbol& s) { return s.SetMarketOpenSeconds(86400); },
+         [&](VSymbol& s) { return time(s, true); }, false, "86399 23:59:59"},
+        {"close from hours, minutes, seconds", [](VSymbol& s) { return s.SetMarketClose(13, 15, 30); },
+         [&](VSymbol& s) { return time(s, false); }, true, "47730 13:15:30"},
+        {"close of hours that overflow refused", [](VSymbol& s) { return s.SetMarketClose(2147483647, 2147483647, 0); },
+         [&](VSymbol& s) { return time(s, false); }, false, "47730 13:15:30"},
+        {"close before midnight refused", [](VSymbol& s) { return s.SetMarketCloseSeconds(-1); },
+         [&](VSymbol& s) { return time(s, false); }, false, "47730 13:15:30"},
+        {"a tick of 0.5", [](VSymbol& s) { return s.SetTickSize(0.5f), true; },
+         [&](VSymbol& s) { return number(s.GetTickSize()); }, true, number(0.5f)},
+        {"a tick of 0 ignored", [](VSymbol& s) { return s.SetTickSize(0), true; },
+         [&](VSymbol& s) { return number(s.GetTickSize()); }, true, number(0.5f)},
+        {"an infinite tick ignored", [](VSymbol& s) { return s.SetTickSize(INFINITY), true; },
+         [&](VSymbol& s) { return number(s.GetTickSize()); }, true, number(0.5f)},
+        {"a tick that is not a number ignored", [](VSymbol& s) { return s.SetTickSize(NAN), true; },
+         [&](VSymbol& s) { return number(s.GetTickSize()); }, true, number(0.5f)},
+        {"an initial margin", [](VSymbol& s) { return s.SetInitialMargin(1500), true; },
+         [&](VSymbol& s) { return number(s.GetInitialMargin()); }, true, number(1500)},
+        {"a negative initial margin ignored", [](VSymbol& s) { return s.SetInitialMargin(-1), true; },
+         [&](VSymbol& s) { return number(s.GetInitialMargin()); }, true, number(1500)},
+        {"an infinite maintenance margin ignored",
+         [](VSymbol& s) { return s.SetMaintenanceMargin(1200), s.SetMaintenanceMargin(INFINITY), true; },
+         [&](VSymbol& s) { return number(s.GetMaintenanceMargin()); }, true, number(1200)},
+        {"an infinite point value ignored",
+         [](VSymbol& s) { return s.SetPointValue(25), s.SetPointValue(INFINITY), true; },
+         [&](VSymbol& s) { return number(s.GetPointValue()); }, true, number(25)},
+        {"family number 0 ignored", [](VSymbol& s) { return s.SetFamilyNumber(4), s.SetFamilyNumber(0), true; },
+         [](VSymbol& s) { return std::to_string(s.GetFamilyNumber()); }, true, "4"},
+        {"name and code with ampersands",
+         [](VSymbol& s) { return s.SetName("S&P"), s.SetCode("E&S"), true; },
+         [](VSymbol& s) { return s.GetName() + "|" + s.GetNameText() + "|" + s.GetCode() + "|" + s.GetCodeText(); },
+         true, "S&P|S&&P|E&S|E&&S"},
+        {"display names", [](VSymbol&) { return true; },
+         [](VSymbol& s) { return s.GetDisplayName(0) + "|" + s.GetDisplayName(1) + "|" + s.GetDisplayName(2); },
+         true, "E&&S - S&&P|S&&P|E&&S"},
+        {"texts", [](VSymbol& s) { return s.SetUnits("Bushels"), s.SetTicUnits("1/4"), s.SetAltCode("C"), true; },
+         [](VSymbol& s) { return s.GetUnits() + "|" + s.GetTicUnits() + "|" + s.GetAltCode(); }, true,
+         "Bushels|1/4|C"},
+        {"rounding to a tick of 1/16", [](VSymbol& s) { return s.SetTickSize(0.0625f), true; },
+         [&](VSymbol& s) { return number(static_cast<float>(s.RoundToTick(10.3))); }, true, number(10.3125f)},
+    };
+    for (VSymbol* symbol : std::initializer_list<VSymbol*>{corn, spread}) {
+        const std::string kind = symbol == corn ? "futures: " : "spread: ";
+        for (const Case& c : cases) {
+            EXPECT_EQ(c.act(*symbol), c.answer) << kind << c.name;
+            EXPECT_EQ(c.read(*symbol), c.expected) << kind << c.name;
+        }
+    }
 }
 
 TEST_F(SpreadTest, DatabaseCreatesOneSpreadSymbolPerLegs) {
