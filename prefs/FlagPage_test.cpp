@@ -62,19 +62,14 @@ void FlagPageWrite(const fs::path& path, const std::string& text = "20 10") {
     std::ofstream(path) << text;
 }
 
-class FlagPageTest : public ::testing::Test {
+class FlagPageTest : public test::TwoChartPageTest {
 protected:
-    void SetUp() override { services_.charts = {&chart_, &other_}; }
     ToolStamp* Stamp(orva::chart::OrvaChart& chart, bool selected) {
         auto* stamp = static_cast<ToolStamp*>(chart.AddTool(orva::tools::MakeTool(&chart, 20)));
         stamp->SetSelected(selected);
         return stamp;
     }
     FlagPageHome home_;
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     FlagPage page_{services_};
 };
 

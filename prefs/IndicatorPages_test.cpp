@@ -36,16 +36,7 @@ namespace {
 
 // ---- what every indicator page built as a table shares
 
-class IndicatorFamilyTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        services_.charts = {&chart_, &other_};
-    }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
-};
+using IndicatorFamilyTest = test::TwoChartPageTest;
 
 // On every built page: loading the controls changes no chart value; every
 // period edit given 0 stores the least value with a beep and neither
@@ -866,7 +857,6 @@ TEST_F(IndicatorPagesTest, KnowSureThingPage) {
 class StrikePagesTest : public IndicatorFamilyTest {
 protected:
     void SetUp() override {
-        IndicatorFamilyTest::SetUp();
         month_.AddWeekdayBars(30);
         month_.BindTo(chart_);
         for (float strike : {100.0f, 95.0f})
@@ -1080,7 +1070,6 @@ TEST_F(IndicatorPagesTest, CommitmentOfTradersPage) {
 class QuartzNinePageTest : public IndicatorFamilyTest {
 protected:
     void SetUp() override {
-        IndicatorFamilyTest::SetUp();
         for (int year : {2024, 2025})
             for (int month : {3, 5, 7, 9, 12}) {
                 auto m = std::make_unique<orva::marketdata::VContractMonthFutures>(symbol_.get(), year, month);

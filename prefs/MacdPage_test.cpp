@@ -12,18 +12,13 @@
 namespace orva::prefs {
 namespace {
 
-class MacdPageTest : public ::testing::Test {
+class MacdPageTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
-        services_.charts = {&chart_, &other_};
         chart_.LoadFactoryDefaults(kMacdKind, true);
         engine_.LoadControls();
         services_.calls.clear();
     }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     PageEngine engine_{MacdPageDef(), services_};
 };
 

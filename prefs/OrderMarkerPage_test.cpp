@@ -30,32 +30,26 @@ using orva::trading::FuturesOrder;
 using orva::trading::FuturesPhysicalOrder;
 using orva::trading::OrderBase;
 
-class MarkerRecordingPages : public test::RecordingPageServices {
-public:
-    ToolDrawingState DrawingState() override { return drawing; }
-    ToolDrawingState drawing;
-};
-
 class MarkerPageTestServices : public MarkerPageServices {
 public:
+    explicit MarkerPageTestServices(test::RecordingPageServices& pageServices) : pages(pageServices) {}
     PageServices& Pages() override { return pages; }
     orva::trading::OrvaAccount* Account() override { return account; }
     void MarkHiddenStep() override { ++hiddenSteps; }
     void OpenUrl(const std::string& address) override { opened = address; }
 
-    MarkerRecordingPages pages;
+    test::RecordingPageServices& pages;
     orva::trading::OrvaAccount* account = nullptr;
     int hiddenSteps = 0;
     std::string opened;
 };
 
 /// A book of two charts, an account, and markers of the account's orders placed on the charts by hand.
-class OrderMarkerPageTest : public ::testing::Test {
+class OrderMarkerPageTest : public test::ToolPageTest {
 protected:
     void SetUp() override {
-        services_.pages.charts = {&chart_, &other_};
-        services_.account = &account_;
-        services_.pages.drawing.nextStyle = &template_;
+        markers_.account = &account_;
+        services_.drawing.nextStyle = &template_;
         SetAutoUpdate(false);
     }
     static void SetAutoUpdate(bool on, int setting = st::APPLY_TO_ALL_ORDERS) {
@@ -120,16 +114,12 @@ protected:
         return raw;
     }
 
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    orva::settings::ToolStyle template_;
     std::unique_ptr<Tool> previewHolder_;
     orva::trading::OrvaAccount account_;
-    MarkerPageTestServices services_;
-    OrderMarkerPage futures_{FuturesMarkerPageDef(), services_};
-    OrderMarkerPage physical_{PhysicalMarkerPageDef(), services_};
-    OrderMarkerPage options_{OptionMarkerPageDef(), services_};
+    MarkerPageTestServices markers_{services_};
+    OrderMarkerPage futures_{FuturesMarkerPageDef(), markers_};
+    OrderMarkerPage physical_{PhysicalMarkerPageDef(), markers_};
+    OrderMarkerPage options_{OptionMarkerPageDef(), markers_};
 };
 
 std::uint32_t StoredWord(int id) {
@@ -178,17 +168,17 @@ TEST_F(OrderMarkerPageTest, TargetsAndCaptionsFollowWhatIsSelectedOrPlaced) {
         std::wstring updateCaption;  ///< the option page's box caption
     };
     const Case cases[] = {
-        {"the futures order tool picked: the template", [&] { services_.pages.drawing.drawingType = 28; }, &futures_,
+        {"the futures order tool picked: the template", [&] { services_.drawing.drawingType = 28; }, &futures_,
          MarkerTargetKind::Template, L"Futures Order", L""},
         {"the template on a spread chart",
          [&] {
-             services_.pages.drawing.drawingType = 28;
+             services_.drawing.drawingType = 28;
              chart_.contractKey = orva::marketdata::ContractKey(1, 1, "2014H", 1, 1, "2014N");
          },
          &futures_, MarkerTargetKind::Template, L"Futures Spread Order", L""},
         {"a selected marker of an order beats the template",
          [&] {
-             services_.pages.drawing.drawingType = 28;
+             services_.drawing.drawingType = 28;
              MarkFutures(AddFutures(), true);
          },
          &futures_, MarkerTargetKind::Order, L"Futures Order", L""},
@@ -211,7 +201,7 @@ TEST_F(OrderMarkerPageTest, TargetsAndCaptionsFollowWhatIsSelectedOrPlaced) {
         {"the marker being placed",
          [&] {
              auto preview = std::make_unique<orva::tools::ToolOrderFutures>(&chart_);
-             services_.pages.drawing.beingDrawn = preview.get();
+             services_.drawing.beingDrawn = preview.get();
              previewHolder_ = std::move(preview);
          },
          &futures_, MarkerTargetKind::Marker, L"Futures Order", L""},
@@ -219,7 +209,7 @@ TEST_F(OrderMarkerPageTest, TargetsAndCaptionsFollowWhatIsSelectedOrPlaced) {
          L"Futures Order", L""},
         {"an unselected marker and another tool type picked: none",
          [&] {
-             services_.pages.drawing.drawingType = 1;
+             services_.drawing.drawingType = 1;
              MarkFutures(AddFutures(), false);
          },
          &futures_, MarkerTargetKind::None, L"Futures Order", L""},
@@ -227,15 +217,15 @@ TEST_F(OrderMarkerPageTest, TargetsAndCaptionsFollowWhatIsSelectedOrPlaced) {
          L"Physical Commodity Position", L""},
         {"a physical transaction", [&] { MarkPhysical(AddPhysical(), true); }, &physical_, MarkerTargetKind::Order,
          L"Physical Commodity Transaction", L""},
-        {"the physical template", [&] { services_.pages.drawing.drawingType = 36; }, &physical_,
+        {"the physical template", [&] { services_.drawing.drawingType = 36; }, &physical_,
          MarkerTargetKind::Template, L"Physical Commodity Transaction", L""},
         {"a call order", [&] { MarkOption(AddOption(true), true); }, &options_, MarkerTargetKind::Order,
          L"Option Order (Call)", L"Update All Call Options Automatically"},
         {"a put position", [&] { MarkOption(AddOption(false, true), true, 'P'); }, &options_,
          MarkerTargetKind::Order, L"Option Position (Put)", L"Update All Put Options Automatically"},
-        {"the put tool picked", [&] { services_.pages.drawing.drawingType = 33; }, &options_, MarkerTargetKind::Template,
+        {"the put tool picked", [&] { services_.drawing.drawingType = 33; }, &options_, MarkerTargetKind::Template,
          L"Option Order (Put)", L"Update All Put Options Automatically"},
-        {"the call tool picked", [&] { services_.pages.drawing.drawingType = 34; }, &options_,
+        {"the call tool picked", [&] { services_.drawing.drawingType = 34; }, &options_,
          MarkerTargetKind::Template, L"Option Order (Call)", L"Update All Call Options Automatically"},
         {"a put preview follows its letter", [&] { MarkOption(nullptr, true, 'P'); }, &options_,
          MarkerTargetKind::Marker, L"Option Order (Put)", L"Update All Put Options Automatically"},
@@ -246,9 +236,9 @@ TEST_F(OrderMarkerPageTest, TargetsAndCaptionsFollowWhatIsSelectedOrPlaced) {
         SCOPED_TRACE(c.name);
         chart_.tools.clear();
         chart_.contractKey = orva::marketdata::ContractKey();
-        services_.pages.drawing = ToolDrawingState{nullptr, -1, &template_};
+        services_.drawing = ToolDrawingState{nullptr, -1, &template_};
         c.arrange();
-        OrderMarkerPage page(c.page->Def(), services_);
+        OrderMarkerPage page(c.page->Def(), markers_);
         EXPECT_EQ(page.FindTarget().kind, c.kind);
         page.LoadControls();
         const bool option = &c.page->Def() == &OptionMarkerPageDef();
@@ -260,7 +250,7 @@ TEST_F(OrderMarkerPageTest, TargetsAndCaptionsFollowWhatIsSelectedOrPlaced) {
                       c.updateCaption.substr(0, c.updateCaption.size() - std::wstring(L" Automatically").size()));
         }
     }
-    services_.pages.drawing.beingDrawn = nullptr;
+    services_.drawing.beingDrawn = nullptr;
 }
 
 /// Where each colour control writes, in each kind of target: the one place
@@ -283,7 +273,7 @@ TEST_F(OrderMarkerPageTest, ColoursLandInTheirPlaceInEveryKindOfTarget) {
     };
     orva::tools::ToolOrderFutures* preview = nullptr;
     const Kind kinds[] = {
-        {"template", [&] { services_.pages.drawing.drawingType = 28; }, [&](int c) { return style(template_, c); }},
+        {"template", [&] { services_.drawing.drawingType = 28; }, [&](int c) { return style(template_, c); }},
         {"marker without an order", [&] { preview = MarkFutures(nullptr, true); },
          [&](int c) { return style(preview->GetStyle(), c); }},
         {"order", [&] { MarkFutures(order, true); },
@@ -312,23 +302,23 @@ TEST_F(OrderMarkerPageTest, ColoursLandInTheirPlaceInEveryKindOfTarget) {
     std::uint32_t colour = 0x010203;
     for (const Kind& k : kinds) {
         chart_.tools.clear();
-        services_.pages.drawing = ToolDrawingState{nullptr, -1, &template_};
+        services_.drawing = ToolDrawingState{nullptr, -1, &template_};
         k.target();
         for (int picked : controls) {
             SCOPED_TRACE(std::string(k.name) + ", control " + std::to_string(picked));
             std::map<int, std::uint32_t> before;
             for (int c : controls) before[c] = k.read(c);
             colour += 0x030507;
-            services_.pages.calls.clear();
+            services_.calls.clear();
             futures_.Pick(picked, colour);
             for (int c : controls) EXPECT_EQ(k.read(c), c == picked ? colour : before[c]) << "control " << c;
-            EXPECT_EQ(services_.pages.Calls(), "hint 4096");
+            EXPECT_EQ(services_.Calls(), "hint 4096");
         }
     }
 }
 
 TEST_F(OrderMarkerPageTest, PenStyleAndWidthOfBothSidesInATemplateAndAnOrder) {
-    services_.pages.drawing.drawingType = 28;
+    services_.drawing.drawingType = 28;
     const auto& styles = LineStyleItems();
     const auto& widths = LineThickItems();
     futures_.Select(mp::kLongStyle, 2);
@@ -377,14 +367,14 @@ TEST_F(OrderMarkerPageTest, EachBoxWritesItsOwnBit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         template_.flags = 0x00F0F0F0;
-        services_.pages.drawing.drawingType = c.page->Def().types.front() == 32 ? 34 : c.page->Def().types.front();
+        services_.drawing.drawingType = c.page->Def().types.front() == 32 ? 34 : c.page->Def().types.front();
         c.page->Check(c.control, (template_.flags & c.bit) != 0 ? 0 : 1);
         EXPECT_EQ(template_.flags, 0x00F0F0F0u ^ c.bit);
         c.page->Check(c.control, (template_.flags & c.bit) != 0 ? 0 : 1);
         EXPECT_EQ(template_.flags, 0x00F0F0F0u);
     }
     // The physical page has no box for the placed text: nothing there writes bit 0x1.
-    services_.pages.drawing.drawingType = 36;
+    services_.drawing.drawingType = 36;
     template_.flags = 0x1;
     for (const PageRow& row : physical_.Rows())
         if (row.kind == Control::Check && row.control != mp::kAutoUpdate && row.control != 405)
@@ -456,7 +446,7 @@ TEST_F(OrderMarkerPageTest, FontSizeFaceWeightAndItalic) {
 }
 
 TEST_F(OrderMarkerPageTest, TheTransparentBackgroundInEveryKindButTheAutopilots) {
-    services_.pages.drawing.drawingType = 28;
+    services_.drawing.drawingType = 28;
     template_.finalWord = 0x1200;
     futures_.Check(403, 1);
     EXPECT_EQ(template_.finalWord, 0x1201) << "the low byte only";
@@ -467,9 +457,9 @@ TEST_F(OrderMarkerPageTest, TheTransparentBackgroundInEveryKindButTheAutopilots)
     chart_.tools.clear();
     MarkAutopilot(true);
     futures_.Check(403, 0);
-    services_.pages.calls.clear();
+    services_.calls.clear();
     futures_.Check(403, 1);
-    EXPECT_EQ(services_.pages.Calls(), "hint 4096") << "the repaint still happens";
+    EXPECT_EQ(services_.Calls(), "hint 4096") << "the repaint still happens";
     futures_.Check(403, 0);
     futures_.LoadControls();
     EXPECT_EQ(futures_.State(403).check, 0) << "the box keeps what it showed";
@@ -495,7 +485,7 @@ TEST_F(OrderMarkerPageTest, FactoryDefaultsOfTheTemplateByPageAndSide) {
         SCOPED_TRACE(c.name);
         template_ = orva::settings::ToolStyle{};
         template_.finalWord = 1;
-        services_.pages.drawing.drawingType = c.drawingType;
+        services_.drawing.drawingType = c.drawingType;
         c.page->OnQvnDefaults();
         EXPECT_EQ(template_.flags, c.flags);
         EXPECT_EQ(template_.foreground.color, c.longColour);
@@ -509,15 +499,15 @@ TEST_F(OrderMarkerPageTest, FactoryDefaultsOfTheTemplateByPageAndSide) {
         EXPECT_EQ(template_.finalWord, 1) << "the transparent flag is no stored value";
         if (c.page != &options_) EXPECT_EQ(static_cast<std::uint32_t>(template_.optional[1]), c.shortColour);
     }
-    EXPECT_EQ(services_.hiddenSteps, 0) << "the factory button is no step of the key sequence";
-    services_.pages.drawing.drawingType = 28;
+    EXPECT_EQ(markers_.hiddenSteps, 0) << "the factory button is no step of the key sequence";
+    services_.drawing.drawingType = 28;
     futures_.OnMyDefaults();
-    EXPECT_EQ(services_.hiddenSteps, 1);
+    EXPECT_EQ(markers_.hiddenSteps, 1);
 }
 
 TEST_F(OrderMarkerPageTest, SavedDefaultsByKindOfTarget) {
     // The template's saved look is what a marker without an order loads.
-    services_.pages.drawing.drawingType = 36;
+    services_.drawing.drawingType = 36;
     physical_.Pick(mp::kLongColour, 0x345678);
     physical_.OnSaveAsMyDefault();
     EXPECT_EQ(StoredPen(st::PHYSICAL_ORDER_OUTLINE).color, 0x345678u);
@@ -585,7 +575,7 @@ TEST_F(OrderMarkerPageTest, ApplyToAllOrdersReachesItsKindOnly) {
     // From the template: every marker's own block, and no order.
     chart_.tools.clear();
     preview = MarkFutures(nullptr, false);
-    services_.pages.drawing.drawingType = 28;
+    services_.drawing.drawingType = 28;
     template_.fontColor = 0x778899;
     const auto markedLook = marked->look;
     futures_.OnApplyToAllOrders();
@@ -622,10 +612,10 @@ TEST_F(OrderMarkerPageTest, TheUpdateAllSettingIsReadFromTheStoreEachTime) {
     EXPECT_EQ(other->look.outlinePen.color, 0x303132u) << "and spread";
 
     // Unchecked on the physical page: the futures page spreads no more.
-    services_.pages.calls.clear();
+    services_.calls.clear();
     physical_.Check(mp::kAutoUpdate, 0);
     EXPECT_EQ(StoredWord(st::APPLY_TO_ALL_ORDERS) & 0xFF, 0u);
-    EXPECT_EQ(services_.pages.Calls(), "") << "the box stores, nothing else";
+    EXPECT_EQ(services_.Calls(), "") << "the box stores, nothing else";
     futures_.Pick(mp::kLongColour, 0x404142);
     EXPECT_EQ(other->look.outlinePen.color, 0x303132u);
     futures_.LoadControls();
@@ -633,25 +623,25 @@ TEST_F(OrderMarkerPageTest, TheUpdateAllSettingIsReadFromTheStoreEachTime) {
 }
 
 TEST_F(OrderMarkerPageTest, WithoutATargetNothingChanges) {
-    services_.pages.drawing.drawingType = 28;
+    services_.drawing.drawingType = 28;
     futures_.LoadControls();
     futures_.Pick(mp::kLongColour, 0x505152);
     const orva::settings::ToolStyle before = template_;
-    services_.pages.drawing.drawingType = 5;
-    services_.pages.calls.clear();
+    services_.drawing.drawingType = 5;
+    services_.calls.clear();
     futures_.Pick(mp::kLongColour, 0x606162);
     futures_.OnQvnDefaults();
     futures_.OnApplyToAllOrders();
     futures_.LoadControls();
-    EXPECT_EQ(services_.pages.Calls(), "");
+    EXPECT_EQ(services_.Calls(), "");
     EXPECT_EQ(template_.foreground.color, before.foreground.color);
     EXPECT_EQ(futures_.State(mp::kLongColour).colour, 0x606162u) << "the controls keep what they show";
-    services_.pages.current = -1;
-    services_.pages.drawing.drawingType = 28;
+    services_.current = -1;
+    services_.drawing.drawingType = 28;
     futures_.Pick(mp::kLongColour, 0x707172);
     EXPECT_EQ(template_.foreground.color, before.foreground.color) << "no chart, no target";
     futures_.OnHelp();
-    EXPECT_EQ(services_.opened, futures_.HelpAddress());
+    EXPECT_EQ(markers_.opened, futures_.HelpAddress());
 }
 
 }  // namespace

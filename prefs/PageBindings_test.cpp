@@ -239,25 +239,8 @@ const PageDef& ToolTestPage() {
     return def;
 }
 
-class ToolStylePageServices : public test::RecordingPageServices {
-public:
-    ToolDrawingState drawing;
-    ToolDrawingState DrawingState() override { return drawing; }
-};
-
-class ToolStylePageTest : public ::testing::Test {
+class ToolStylePageTest : public test::ToolPageTest {
 protected:
-    void SetUp() override { services_.charts = {&chart_, &other_}; }
-    orva::tools::Tool* Add(orva::chart::OrvaChart& chart, int type, bool selected) {
-        orva::tools::Tool* tool = chart.AddTool(orva::tools::MakeTool(&chart, type));
-        tool->SetSelected(selected);
-        return tool;
-    }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    ToolStylePageServices services_;
-    orva::settings::ToolStyle template_;
     PageEngine engine_{ToolTestPage(), services_};
 };
 

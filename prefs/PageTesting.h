@@ -12,6 +12,9 @@
 #include "document/OrvaChartBlock.h"
 #include "platform/Registry.h"
 #include "prefs/PageServices.h"
+#include "settings/SettingTypes.h"
+#include "tools/Tool.h"
+#include "tools/ToolFactory.h"
 
 namespace orva::prefs::test {
 
@@ -67,6 +70,10 @@ public:
     }
     void Report(const std::wstring& text) override { calls.push_back("report " + std::string(text.begin(), text.end())); }
 
+    /// The drawing state the tool pages look at (the tool being drawn, the type picked, its next look).
+    ToolDrawingState drawing;
+    ToolDrawingState DrawingState() override { return drawing; }
+
     std::string Calls() const {
         std::string out;
         for (const std::string& c : calls) out += (out.empty() ? "" : ", ") + c;
@@ -84,6 +91,19 @@ protected:
     orva::chart::OrvaChart chart_;
     orva::chart::OrvaChart other_;
     RecordingPageServices services_;
+};
+
+/// The same book for the tool pages, with a look for the next tool to draw
+/// and tools placed on its charts.
+class ToolPageTest : public TwoChartPageTest {
+protected:
+    /// A tool of the type placed on the chart, selected or not.
+    static orva::tools::Tool* Add(orva::chart::OrvaChart& chart, int type, bool selected) {
+        orva::tools::Tool* tool = chart.AddTool(orva::tools::MakeTool(&chart, type));
+        tool->SetSelected(selected);
+        return tool;
+    }
+    orva::settings::ToolStyle template_;
 };
 
 }  // namespace orva::prefs::test

@@ -51,13 +51,8 @@ public:
     }
 };
 
-class PrefsHostTest : public ::testing::Test {
+class PrefsHostTest : public test::TwoChartPageTest {
 protected:
-    void SetUp() override { services_.charts = {&chart_, &other_}; }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
     PrefsRecordingWindow tabWindow_, indicatorWindow_, overlayWindow_;
     orva::test::FakePrompter prompter_;
 };

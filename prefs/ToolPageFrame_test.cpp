@@ -16,20 +16,7 @@
 namespace orva::prefs {
 namespace {
 
-class ToolPageFrameTest : public ::testing::Test {
-protected:
-    void SetUp() override { services_.charts = {&chart_, &other_}; }
-    orva::tools::Tool* Add(orva::chart::OrvaChart& chart, int type, bool selected = false) {
-        orva::tools::Tool* tool = chart.AddTool(orva::tools::MakeTool(&chart, type));
-        tool->SetSelected(selected);
-        return tool;
-    }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    test::RecordingPageServices services_;
-    orva::settings::ToolStyle template_;
-};
+using ToolPageFrameTest = test::ToolPageTest;
 
 // The tab's page of every tool type is the frame's page of that type, and
 // its style block is the one the tool type keeps its defaults under.
@@ -62,13 +49,13 @@ TEST(ToolPageTable, PagesAgreeWithTheTabAndTheTools) {
 TEST_F(ToolPageFrameTest, TargetSearch) {
     using K = ToolTarget::Kind;
     const int lineTypes[] = {1, 35};
-    orva::tools::Tool* plain = Add(chart_, 1);
+    orva::tools::Tool* plain = Add(chart_, 1, false);
     orva::tools::Tool* rect = Add(chart_, 3, true);
     orva::tools::Tool* first = Add(chart_, 35, true);
     orva::tools::Tool* second = Add(chart_, 1, true);
     (void)plain;
     (void)rect;
-    orva::tools::Tool* drawn = Add(other_, 1);
+    orva::tools::Tool* drawn = Add(other_, 1, false);
     // Two selected line tools: the one earlier in the chart's list is edited.
     orva::tools::Tool* firstListed = nullptr;
     for (const auto& tool : chart_.GetTools())
@@ -126,9 +113,9 @@ TEST_F(ToolPageFrameTest, TemplateDefaultsReachTheTools) {
 TEST_F(ToolPageFrameTest, ApplyToAllChartsCopiesTheBlock) {
     const int rectTypes[] = {3};
     orva::tools::Tool* source = Add(chart_, 3, true);
-    orva::tools::Tool* same = Add(chart_, 3);
-    orva::tools::Tool* elsewhere = Add(other_, 3);
-    orva::tools::Tool* circle = Add(other_, 4);
+    orva::tools::Tool* same = Add(chart_, 3, false);
+    orva::tools::Tool* elsewhere = Add(other_, 3, false);
+    orva::tools::Tool* circle = Add(other_, 4, false);
     const orva::settings::ToolStyle circleBefore = circle->GetStyle();
     orva::settings::ToolStyle style = source->GetStyle();
     style.background.color = 0x112233;
@@ -146,7 +133,7 @@ TEST_F(ToolPageFrameTest, ApplyToAllChartsCopiesTheBlock) {
     // and the last word stay each tool's own.
     const int lineTypes[] = {1, 35};
     orva::tools::Tool* line = Add(chart_, 1, true);
-    orva::tools::Tool* arrowLine = Add(other_, 35);
+    orva::tools::Tool* arrowLine = Add(other_, 35, false);
     orva::settings::ToolStyle own = arrowLine->GetStyle();
     own.optional = {1, 2, 3, 4};
     own.finalWord = 9;
@@ -171,7 +158,7 @@ TEST_F(ToolPageFrameTest, TargetsFromTheBooksDrawingState) {
     const int lineTypes[] = {1, 35};
     orva::settings::ToolStyle look;
     look.foreground.color = 0x0055AA;
-    orva::tools::Tool* rect = Add(chart_, 3);
+    orva::tools::Tool* rect = Add(chart_, 3, false);
     struct Case {
         const char* name;
         int picked;     ///< the tool type picked for drawing

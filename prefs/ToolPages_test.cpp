@@ -25,23 +25,10 @@ namespace {
 using orva::settings::ToolStyle;
 using orva::tools::Tool;
 
-/// A book of two charts, page services recording their effects, and the
-/// drawing state the pages look at (the tool picked for drawing, its style).
-class ToolPagesServices : public test::RecordingPageServices {
-public:
-    ToolDrawingState drawing;
-    ToolDrawingState DrawingState() override { return drawing; }
-};
-
-class ToolPagesTest : public ::testing::Test {
+/// The book of the tool pages, with the drawing state the pages look at
+/// (the tool picked for drawing, its style).
+class ToolPagesTest : public test::ToolPageTest {
 protected:
-    void SetUp() override { services_.charts = {&chart_, &other_}; }
-
-    Tool* Add(orva::chart::OrvaChart& chart, int type, bool selected = true) {
-        Tool* tool = chart.AddTool(orva::tools::MakeTool(&chart, type));
-        tool->SetSelected(selected);
-        return tool;
-    }
     /// The engine of a tab page over this book.
     std::unique_ptr<PageEngine> Page(int page) {
         const PageDef* def = ToolPageDef(page);
@@ -63,12 +50,6 @@ protected:
         page.LoadControls();
     }
     void Save(PageEngine& page) { ToolSaveAsMyDefault(page.Def().toolPage, page.FindTarget(), services_); }
-
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    orva::chart::OrvaChart other_;
-    ToolPagesServices services_;
-    ToolStyle template_;
 };
 
 // Every drawing-tool page of the tab has a table whose rows fit the style
@@ -133,7 +114,7 @@ TEST_F(ToolPagesTest, AChangeGoesToTheTargetAndRepaints) {
 // Loading fills the controls from the target and writes nothing back, also
 // when the filled controls report changes while the guard is set.
 TEST_F(ToolPagesTest, LoadingShowsTheTargetAndWritesNothing) {
-    Tool* tool = Add(chart_, 8);  // Fibonacci ruler
+    Tool* tool = Add(chart_, 8, true);  // Fibonacci ruler
     ToolStyle s = tool->GetStyle();
     s.foreground = {2, {4, 0}, 0xAABBCC};
     s.font.height = 85;
@@ -179,7 +160,7 @@ TEST_F(ToolPagesTest, CheckBoxesWriteTheirStateOrInvertTheirBits) {
     for (const Case& c : cases) {
         orva::chart::OrvaChart chart;
         services_.charts = {&chart};
-        Tool* tool = Add(chart, c.type);
+        Tool* tool = Add(chart, c.type, true);
         ToolStyle s = tool->GetStyle();
         s.flags = c.flagsBefore;
         tool->SetStyle(s);
@@ -193,7 +174,7 @@ TEST_F(ToolPagesTest, CheckBoxesWriteTheirStateOrInvertTheirBits) {
 // without a number stores 0; bold and italic; the label sets store their
 // index and put odd ones in parentheses.
 TEST_F(ToolPagesTest, TheFontGroupWritesTheFontAndTheLabelSet) {
-    Tool* tool = Add(chart_, 14);  // multi fan
+    Tool* tool = Add(chart_, 14, true);  // multi fan
     auto page = Page(14);
     struct SizeCase {
         const wchar_t* typed;
@@ -238,7 +219,7 @@ TEST_F(ToolPagesTest, TheFontGroupWritesTheFontAndTheLabelSet) {
 
 // "Show Text" on a tool goes through its own setter and changes only that bit.
 TEST_F(ToolPagesTest, ShowTextChangesOnlyItsBit) {
-    Tool* tool = Add(chart_, 27);  // crosshair
+    Tool* tool = Add(chart_, 27, true);  // crosshair
     ToolStyle s = tool->GetStyle();
     s.flags = 0x1800;
     tool->SetStyle(s);
@@ -287,7 +268,7 @@ TEST_F(ToolPagesTest, TheButtonsActOnTheTarget) {
 TEST_F(ToolPagesTest, The123PageEnablesItsLegGroups) {
     using namespace page123;
     using T = orva::tools::Tool123;
-    auto* tool = static_cast<T*>(Add(chart_, 11));
+    auto* tool = static_cast<T*>(Add(chart_, 11, true));
     auto page = Page(10);
     struct Case {
         const char* name;
@@ -333,7 +314,7 @@ TEST_F(ToolPagesTest, The123PageEnablesItsLegGroups) {
 TEST_F(ToolPagesTest, The123RadiosSetTheirLevelSources) {
     using namespace page123;
     using T = orva::tools::Tool123;
-    auto* tool = static_cast<T*>(Add(chart_, 11));
+    auto* tool = static_cast<T*>(Add(chart_, 11, true));
     ToolStyle s = tool->GetStyle();
     s.flags |= T::kLevelsAB | T::kLevelsBC;
     s.flags2 = 0;
@@ -364,7 +345,7 @@ TEST_F(ToolPagesTest, The123RadiosSetTheirLevelSources) {
 TEST_F(ToolPagesTest, The123LevelTextsAreStoredAsTyped) {
     using namespace page123;
     using T = orva::tools::Tool123;
-    auto* tool = static_cast<T*>(Add(chart_, 11));
+    auto* tool = static_cast<T*>(Add(chart_, 11, true));
     auto page = Page(10);
     page->Type(kEditAB, L"20.3,40,50");
     EXPECT_EQ(tool->GetList(T::kAB), L"20.3,40,50, ");
@@ -391,7 +372,7 @@ TEST_F(ToolPagesTest, The123LevelTextsAreStoredAsTyped) {
 // The action/reaction count is the distance of the chosen item from the
 // line's first optional word; the template has no such lines.
 TEST_F(ToolPagesTest, TheLinePageSetsTheActionReactionCount) {
-    auto* line = dynamic_cast<orva::tools::ToolLineAR*>(Add(chart_, 35));
+    auto* line = dynamic_cast<orva::tools::ToolLineAR*>(Add(chart_, 35, true));
     ASSERT_NE(line, nullptr);
     auto page = Page(4);
     page->Select(pageline::kActionReaction, 3);
@@ -423,7 +404,7 @@ TEST_F(ToolPagesTest, TheLinePageSetsTheActionReactionCount) {
 // The line page copies field by field: the third and fourth optional words,
 // the last word and each line's action/reaction lines stay.
 TEST_F(ToolPagesTest, TheLinePageCopiesFieldByField) {
-    auto* source = dynamic_cast<orva::tools::ToolLineAR*>(Add(chart_, 35));
+    auto* source = dynamic_cast<orva::tools::ToolLineAR*>(Add(chart_, 35, true));
     auto* target = dynamic_cast<orva::tools::ToolLineAR*>(Add(other_, 35, false));
     ASSERT_NE(target, nullptr);
     target->SetLineCount(5);
@@ -447,7 +428,7 @@ TEST_F(ToolPagesTest, TheLinePageCopiesFieldByField) {
 // "Snap" on a pattern inverts its bit and gives the neckline the same; on
 // the template only the template's bit changes.
 TEST_F(ToolPagesTest, HeadAndShouldersSnapTakesTheNecklineAlong) {
-    auto* hns = static_cast<orva::tools::ToolHnS*>(Add(chart_, 5));
+    auto* hns = static_cast<orva::tools::ToolHnS*>(Add(chart_, 5, true));
     hns->SetFlag(orva::tools::toolflag::kSnap, true);
     hns->Neckline().SetFlag(orva::tools::toolflag::kSnap, false);
     auto page = Page(11);
@@ -470,7 +451,7 @@ TEST_F(ToolPagesTest, TheElliottPageOffersSixLabelSets) {
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->items.size(), 6u);
     EXPECT_EQ(row->items.back(), L"(I)(II)(III)");
-    Tool* tool = Add(chart_, 6);
+    Tool* tool = Add(chart_, 6, true);
     ToolStyle s = tool->GetStyle();
     s.optional[0] = 7;
     tool->SetStyle(s);
@@ -485,7 +466,7 @@ TEST_F(ToolPagesTest, TheElliottPageOffersSixLabelSets) {
 // every keystroke; shown as stored; kept by no template.
 TEST_F(ToolPagesTest, TheFibonacciRulerStoresItsLevelTexts) {
     using F = orva::tools::ToolFibonacci;
-    auto* ruler = static_cast<F*>(Add(chart_, 8));
+    auto* ruler = static_cast<F*>(Add(chart_, 8, true));
     auto page = Page(20);
     struct Case {
         int control;
@@ -511,7 +492,7 @@ TEST_F(ToolPagesTest, TheFibonacciRulerStoresItsLevelTexts) {
 // The ruler's enabling, and its user-level switches invert whatever the box shows.
 TEST_F(ToolPagesTest, TheFibonacciRulerEnablesItsLevelEdits) {
     using namespace pagefib;
-    Tool* ruler = Add(chart_, 8);
+    Tool* ruler = Add(chart_, 8, true);
     ToolStyle s = ruler->GetStyle();
     s.flags = orva::tools::toolflag::kShowExtensions;
     s.flags2 = 0x200;
@@ -535,7 +516,7 @@ TEST_F(ToolPagesTest, TheFibonacciRulerEnablesItsLevelEdits) {
 // "Apply To All Charts" from a ruler copies its texts too; from the template only the look.
 TEST_F(ToolPagesTest, TheFibonacciRulerCopiesItsTextsFromARuler) {
     using F = orva::tools::ToolFibonacci;
-    auto* source = static_cast<F*>(Add(chart_, 8));
+    auto* source = static_cast<F*>(Add(chart_, 8, true));
     auto* other = static_cast<F*>(Add(other_, 8, false));
     source->SetList(F::kProjections, L"127,");
     other->SetList(F::kRetracements, L"10,");
@@ -554,7 +535,7 @@ TEST_F(ToolPagesTest, TheFibonacciRulerCopiesItsTextsFromARuler) {
 
 // The N% page serves the 50% line too: with a 50% line selected it edits that line.
 TEST_F(ToolPagesTest, TheNPercentPageEditsTheFiftyPercentLine) {
-    Tool* fifty = Add(chart_, 7);
+    Tool* fifty = Add(chart_, 7, true);
     auto page = Page(19);
     page->Check(toolctl::kFillBackground, 1);
     EXPECT_TRUE(fifty->HasFlag(orva::tools::toolflag::kFill));
@@ -566,7 +547,7 @@ TEST_F(ToolPagesTest, TheNPercentPageEditsTheFiftyPercentLine) {
 
 TEST_F(ToolPagesTest, ThePitchforkKeepsItsMarkerListAndWarningLines) {
     using namespace pagefork;
-    auto* fork = static_cast<orva::tools::ToolPitchfork*>(Add(chart_, 24));
+    auto* fork = static_cast<orva::tools::ToolPitchfork*>(Add(chart_, 24, true));
     ToolStyle s = fork->GetStyle();
     s.optional[0] = 0;
     s.flags2 = 0;
@@ -613,7 +594,7 @@ TEST_F(ToolPagesTest, ThePitchforkKeepsItsMarkerListAndWarningLines) {
 }
 
 TEST_F(ToolPagesTest, ThePitchforkCopiesItsMarkerListFromAPitchfork) {
-    auto* source = static_cast<orva::tools::ToolPitchfork*>(Add(chart_, 24));
+    auto* source = static_cast<orva::tools::ToolPitchfork*>(Add(chart_, 24, true));
     auto* other = static_cast<orva::tools::ToolPitchfork*>(Add(other_, 24, false));
     source->SetUserMarkers(L"25,75,");
     auto page = Page(16);
@@ -625,7 +606,7 @@ TEST_F(ToolPagesTest, ThePitchforkCopiesItsMarkerListFromAPitchfork) {
 // ------------------------------------------------------------ shapes
 
 TEST_F(ToolPagesTest, TheArrowPointListStoresTheFirstOptionalWord) {
-    Tool* arrow = Add(chart_, 21);
+    Tool* arrow = Add(chart_, 21, true);
     ToolStyle s = arrow->GetStyle();
     s.optional[0] = 2;
     arrow->SetStyle(s);
@@ -660,7 +641,7 @@ TEST(ToolPageTexts, RegressionBarsAreClampedAndQuantitiesAtLeastOne) {
 
 TEST_F(ToolPagesTest, TheRegressionChannelPageEditsFourPensAndNeverTheTemplate) {
     using namespace pageraff;
-    auto* raff = static_cast<orva::tools::ToolRegression*>(Add(chart_, 38));
+    auto* raff = static_cast<orva::tools::ToolRegression*>(Add(chart_, 38, true));
     raff->SetLinePen(1, 0, 1, 0, 0x111111);
     auto page = Page(32);
     page->Select(kLinesStyle, 2);  // "Dotted" into pens 0 and 1
@@ -733,7 +714,7 @@ TEST(ToolPageTexts, TheDollarValueBoxShowsTheChosenValue) {
 TEST_F(ToolPagesTest, TheDollarPageChoosesOneValueAndAQuantity) {
     using namespace pagedollar;
     using T = orva::tools::ToolDollarCalc;
-    Tool* calc = Add(chart_, 18);
+    Tool* calc = Add(chart_, 18, true);
     auto page = Page(26);
     page->Check(kTics, 1);
     EXPECT_EQ(calc->GetFlags() & (T::kTicks | T::kPriceDifference | T::kReturnOnMargin | T::kReturnOnRisk), T::kTicks);
@@ -770,7 +751,7 @@ TEST_F(ToolPagesTest, TheDollarPageChoosesOneValueAndAQuantity) {
 
 TEST_F(ToolPagesTest, TheRiskPageSetsQuantityAndDifference) {
     using namespace pagerisk;
-    Tool* risk = Add(chart_, 17);
+    Tool* risk = Add(chart_, 17, true);
     auto page = Page(27);
     page->Check(kPriceDifference, 1);
     EXPECT_TRUE(risk->HasFlag(kPriceDifferenceBit));
