@@ -31,16 +31,6 @@ float BrokerFee() {
     return fee;
 }
 
-/// Binds a new order's contract data; an order whose contract cannot be
-/// found keeps its key without data (the recompute reports it).
-void BindContract(OrderBase& order, const ContractKey& key) {
-    order.contract = key;
-    try {
-        order.SetContract(key);
-    } catch (const std::exception&) {
-    }
-}
-
 }  // namespace
 
 // ---- Option orders ---------------------------------------------------------------------
@@ -76,15 +66,14 @@ FuturesOptionOrder* OrvaAccount::PlaceOptionOrderAtBar(FuturesOptionOrder* order
         fresh = std::make_unique<FuturesOptionOrder>();
         fresh->SetFill(chart->GetContractKey(), strike, chart->GetBarDate(bar), call, isBuy);
         fresh->SetOptionDate(asOfDate);
-        BindContract(*fresh, chart->GetContractKey());
+        BindOrderContract(*fresh, chart->GetContractKey());
         order = fresh.get();
     }
     const bool ok = EditOptionOrder(order, fresh != nullptr) == 1;
     FuturesOptionOrder* result = order;
     if (fresh) {
         if (ok) {
-            AddOrder(std::move(fresh));
-            AddOrderMarker(*result);
+            AddWithMarker(std::move(fresh));
             FinishOrderChange();
         } else {
             result = nullptr;  // the cancelled new order goes with `fresh`
@@ -148,9 +137,7 @@ void OrvaAccount::PlaceOptionOrder() {
             }
             std::unique_ptr<FuturesOptionOrder> taken = std::move(orders.front());
             orders.erase(orders.begin());
-            FuturesOptionOrder* added = taken.get();
-            AddOrder(std::move(taken));
-            AddOrderMarker(*added);
+            AddWithMarker(std::move(taken));
             if (host_) host_->SetModified();
             FinishOrderChange();
         }
@@ -252,12 +239,8 @@ FuturesPhysicalOrder* OrvaAccount::EnterPhysicalOrder(FuturesPhysicalOrder* orde
     }
 
     std::unique_ptr<FuturesPhysicalOrder> fresh = std::move(proposal);
-    FuturesPhysicalOrder* target = order;
-    if (target == nullptr) {
-        fresh = std::make_unique<FuturesPhysicalOrder>();
-        target = fresh.get();
-    }
-    BindContract(*target, entry.contract);
+    FuturesPhysicalOrder* target = EntryTarget(order, fresh);
+    BindOrderContract(*target, entry.contract);
     target->buy = entry.buy;
     target->SetAllDates(entry.date);
     target->orderPrice = placed;
@@ -266,14 +249,7 @@ FuturesPhysicalOrder* OrvaAccount::EnterPhysicalOrder(FuturesPhysicalOrder* orde
     target->deliveryDate = entry.deliveryDate;
     target->userDescription = entry.description;
     target->deliverToFrom = entry.deliverToFrom;
-    if (host_) host_->SetModified();
-    target->history.Add(target->orderDate, target->quantity, static_cast<float>(target->orderPrice));
-    if (fresh) {
-        AddPhysicalOrder(std::move(fresh));
-        AddOrderMarker(*target);
-    }
-    FinishOrderChange();
-    return target;
+    return KeepEnteredOrder(*target, std::move(fresh));
 }
 
 FuturesPhysicalOrder* OrvaAccount::PlacePhysicalOrderAtBar(FuturesPhysicalOrder* order, int bar, float price,
@@ -354,7 +330,7 @@ bool OrvaAccount::ExerciseOption(FuturesOptionOrder* option) {
         auto exercise = std::make_unique<FuturesOrder>();
         exercise->SetAssociation(AssocFromExercise, true);
         from.SetAssociation(AssocFromExercise, true);
-        BindContract(*exercise, from.contract);
+        BindOrderContract(*exercise, from.contract);
         FuturesOrder::SetCommission(fee);
         exercise->buy = from.IsCall();
         exercise->cancelled = false;
@@ -385,7 +361,7 @@ void OrvaAccount::ClosePosition(OrderBase* position) {
             return;
         }
         auto close = std::make_unique<FuturesOrder>();
-        BindContract(*close, p.contract);
+        BindOrderContract(*close, p.contract);
         close->buy = !p.buy;
         close->gtc = true;
         close->orderPrice = p.filledPrice;
@@ -419,21 +395,19 @@ void OrvaAccount::ClosePosition(OrderBase* position) {
         }
         auto close = std::make_unique<FuturesOptionOrder>();
         close->SetFill(p.contract, p.GetStrike(), p.filledDate, p.IsCall(), !p.IsBuy());
-        BindContract(*close, p.contract);
+        BindOrderContract(*close, p.contract);
         close->SetQuantity(quantity);
         close->orderDate = asOfDate;
         const double premium = chart->GetOptionPremium(bar, p.GetStrike(), p.IsCall());
         close->filledPrice = premium;
         close->SetPremium(premium);
-        FuturesOptionOrder* added = close.get();
-        AddOrder(std::move(close));
-        AddOrderMarker(*added);
+        AddWithMarker(std::move(close));
         if (host_) host_->SetModified();
         return;
     }
     auto& p = static_cast<FuturesPhysicalOrder&>(*position);
     auto close = std::make_unique<FuturesPhysicalOrder>();
-    BindContract(*close, p.contract);
+    BindOrderContract(*close, p.contract);
     close->buy = !p.buy;
     close->orderPrice = p.filledPrice;
     close->SetAllDates(asOfDate);
@@ -460,30 +434,10 @@ void OrvaAccount::CloseSpreadPosition(FuturesOrder* position) {
     const int playTo = std::clamp(chart->GetCurrentBar(), 0, chart->GetBarCount() - 1);
     const int atDate = chart->FindBarByDate(asOfDate);
     const double spreadPrice = chart->GetClose(atDate >= 0 ? atDate : playTo);
-    auto buyLeg = std::make_unique<FuturesOrder>();
-    auto sellLeg = std::make_unique<FuturesOrder>();
-    for (FuturesOrder* o : {buyLeg.get(), sellLeg.get()}) {
-        o->SetAssociation(AssocSpreadLeg, true);
-        o->spreadKey = spreadKey;
-        o->spreadPrice = spreadPrice;
-        o->SetAllDates(chart->GetBarDate(playTo));
-        o->gtc = true;
-        o->orderType = kSpreadMarketOnClose;
-    }
-    sellLeg->SetAssociation(AssocSellLeg, true);
-    buyLeg->buy = true;
-    sellLeg->buy = false;
-    buyLeg->description = L"Buy leg of spread order";
-    sellLeg->description = L"Sell leg of spread order";
     FuturesOrder::SetCommission(BrokerFee());
     // A long spread is closed by selling the spread, a short one by buying it.
-    SetSpreadLegs(*buyLeg, *sellLeg, spreadKey, !position->buy, quantity);
-    for (FuturesOrder* o : {buyLeg.get(), sellLeg.get()})
-        o->history.Add(o->orderDate, o->quantity, static_cast<float>(o->spreadPrice));
-    FuturesOrder* added = buyLeg.get();
-    buyLeg->AttachSellLeg(std::move(sellLeg));
-    AddOrder(std::move(buyLeg));
-    AddOrderMarker(*added);
+    AddWithMarker(NewSpreadOrder(spreadKey, chart->GetBarDate(playTo), spreadPrice, true, kSpreadMarketOnClose,
+                                 !position->buy, quantity));
     if (host_) host_->SetModified();
     FinishOrderChange();
 }

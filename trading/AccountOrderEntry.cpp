@@ -192,11 +192,7 @@ FuturesOrder* OrvaAccount::EnterFuturesOrder(FuturesOrder* order, std::unique_pt
     }
 
     std::unique_ptr<FuturesOrder> fresh = std::move(proposal);
-    FuturesOrder* target = order;
-    if (target == nullptr) {
-        fresh = std::make_unique<FuturesOrder>();
-        target = fresh.get();
-    }
+    FuturesOrder* target = EntryTarget(order, fresh);
     target->trailing = entry.trailing;
     target->trailWhat = entry.trailWhat;
     target->trailAmount = entry.trailAmount;
@@ -215,14 +211,7 @@ FuturesOrder* OrvaAccount::EnterFuturesOrder(FuturesOrder* order, std::unique_pt
     }
     target->quantity = entry.quantity;
     target->orderType = entry.orderType;
-    if (host_) host_->SetModified();
-    target->history.Add(target->orderDate, target->quantity, static_cast<float>(target->orderPrice));
-    if (fresh) {
-        AddOrder(std::move(fresh));
-        AddOrderMarker(*target);
-    }
-    FinishOrderChange();
-    return target;
+    return KeepEnteredOrder(*target, std::move(fresh));
 }
 
 void OrvaAccount::SetSpreadLegs(FuturesOrder& buyLeg, FuturesOrder& sellLeg, const ContractKey& spreadKey, bool bought,
@@ -231,22 +220,39 @@ void OrvaAccount::SetSpreadLegs(FuturesOrder& buyLeg, FuturesOrder& sellLeg, con
     const std::int32_t firstQuantity = spreadKey.GetFirstQuantity() * spreads;
     const std::int32_t secondQuantity = spreadKey.GetSecondQuantity() * spreads;
     const auto [high, low] = SpreadHighLow(spreadKey, buyLeg.orderDate);
-    auto bind = [](FuturesOrder& leg, const ContractKey& key) {
-        leg.contract = key;
-        try {
-            leg.SetContract(key);
-        } catch (const std::exception&) {
-            // The leg keeps its contract without data; the recompute reports it.
-        }
-    };
-    bind(buyLeg, bought ? first : second);
-    bind(sellLeg, bought ? second : first);
+    BindOrderContract(buyLeg, bought ? first : second);
+    BindOrderContract(sellLeg, bought ? second : first);
     buyLeg.quantity = bought ? firstQuantity : secondQuantity;
     sellLeg.quantity = bought ? secondQuantity : firstQuantity;
     buyLeg.SetAssociation(AssocSpreadBought, bought);
     sellLeg.SetAssociation(AssocSpreadBought, bought);
     buyLeg.orderPrice = bought ? high : low;
     sellLeg.orderPrice = bought ? low : high;
+}
+
+std::unique_ptr<FuturesOrder> OrvaAccount::NewSpreadOrder(const ContractKey& spreadKey, const VDate& date,
+                                                          double spreadPrice, bool gtc, std::int32_t orderType,
+                                                          bool bought, std::int32_t spreads) {
+    auto buyLeg = std::make_unique<FuturesOrder>();
+    auto sellLeg = std::make_unique<FuturesOrder>();
+    for (FuturesOrder* o : {buyLeg.get(), sellLeg.get()}) {
+        o->SetAssociation(AssocSpreadLeg, true);
+        o->spreadKey = spreadKey;
+        o->SetAllDates(date);
+        o->spreadPrice = spreadPrice;
+        o->gtc = gtc;
+        o->orderType = orderType;
+    }
+    sellLeg->SetAssociation(AssocSellLeg, true);
+    buyLeg->buy = true;
+    sellLeg->buy = false;
+    buyLeg->description = kBuyLegText;
+    sellLeg->description = kSellLegText;
+    SetSpreadLegs(*buyLeg, *sellLeg, spreadKey, bought, spreads);
+    for (FuturesOrder* o : {buyLeg.get(), sellLeg.get()})
+        o->history.Add(o->orderDate, o->quantity, static_cast<float>(o->spreadPrice));
+    buyLeg->AttachSellLeg(std::move(sellLeg));
+    return buyLeg;
 }
 
 FuturesOrder* OrvaAccount::EditSpreadOrder(FuturesOrder* leg, const VDate& date, double price, bool /*fromChart*/) {
@@ -270,31 +276,13 @@ FuturesOrder* OrvaAccount::EditSpreadOrder(FuturesOrder* leg, const VDate& date,
         std::optional<SpreadOrderEntry> answer = dialogs ? dialogs->PlaceSpreadOrder(entry) : std::nullopt;
         if (!answer) return nullptr;
 
-        auto buyLeg = std::make_unique<FuturesOrder>();
-        auto sellLeg = std::make_unique<FuturesOrder>();
-        for (FuturesOrder* o : {buyLeg.get(), sellLeg.get()}) {
-            o->SetAssociation(AssocSpreadLeg, true);
-            o->spreadKey = spreadKey;
-            o->SetAllDates(answer->date);
-            o->spreadPrice = answer->orderType == kSpreadMarketOnClose && close ? static_cast<double>(*close)
-                                                                                 : answer->spreadPrice;
-            o->gtc = answer->gtc;
-            o->orderType = answer->orderType;
-        }
-        sellLeg->SetAssociation(AssocSellLeg, true);
-        buyLeg->buy = true;
-        sellLeg->buy = false;
-        buyLeg->description = kBuyLegText;
-        sellLeg->description = kSellLegText;
         KeepSpreadCommission(answer->commission);
-        SetSpreadLegs(*buyLeg, *sellLeg, spreadKey, answer->buy, answer->quantity);
-        for (FuturesOrder* o : {buyLeg.get(), sellLeg.get()})
-            o->history.Add(o->orderDate, o->quantity, static_cast<float>(o->spreadPrice));
-        FuturesOrder* result = buyLeg.get();
-        buyLeg->AttachSellLeg(std::move(sellLeg));
+        const double spreadPrice =
+            answer->orderType == kSpreadMarketOnClose && close ? static_cast<double>(*close) : answer->spreadPrice;
+        std::unique_ptr<FuturesOrder> spread = NewSpreadOrder(spreadKey, answer->date, spreadPrice, answer->gtc,
+                                                              answer->orderType, answer->buy, answer->quantity);
         EnsureSpreadLegCharts(spreadKey);
-        AddOrder(std::move(buyLeg));
-        AddOrderMarker(*result);
+        FuturesOrder* result = AddWithMarker(std::move(spread));
         if (host_) host_->SetModified();
         FinishOrderChange();
         return result;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -388,6 +389,79 @@ TEST_F(SpreadEntryTest, ANewSpreadBuildsItsLegsBySide) {
         settings::GetProgVal(settings::setting::BROKERAGE_FEE, &fee, sizeof fee);
         EXPECT_FLOAT_EQ(fee, 9.25f);
         EXPECT_DOUBLE_EQ(FuturesOrder::GetCommission(), 9.25);
+    }
+}
+
+// Closing a spread position enters the opposite spread, Market on Close and
+// good till cancelled on the play-to bar, at the spread's close of the
+// account date (the play-to close when the chart has no bar that late), with
+// the broker's fee; a position of more than one spread asks how many.
+TEST_F(SpreadEntryTest, ClosingASpreadPositionEntersTheOppositeSpread) {
+    const auto& bars = spreadData->GetRecords();
+    ASSERT_GT(bars.size(), 10u);
+    const ContractKey wheat(test::kWheatId, "2014N");
+    struct Case {
+        const char* name;
+        bool longPosition;
+        std::int32_t held;
+        VDate asOf;
+        std::size_t priceBar;  ///< the bar whose close the spread takes
+        std::int32_t spreads;  ///< 0: nothing entered
+    };
+    const Case cases[] = {
+        {"a long spread is sold at the close of the account date", true, 1, bars.at(6).GetDate(), 6, 1},
+        {"a short spread is bought at the play-to close after the chart's last bar", false, 1,
+         bars.back().GetDate() + 30, 10, 1},
+        {"two held, one closed", true, 2, bars.at(6).GetDate(), 6, 1},
+        {"two held, the question cancelled", true, 2, bars.at(6).GetDate(), 6, 0},
+        {"two held, none chosen", true, 2, bars.at(6).GetDate(), 6, 0},
+    };
+    // The answers to "how many", in the order the cases with two held ask.
+    dialogs.closeAnswers = {1, std::nullopt, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FuturesOrder::SetCommission(0.0);
+        dialogs.closeAsked.clear();
+        account.asOfDate = c.asOf;
+        FuturesOrder position;
+        position.spreadKey = spread;
+        position.buy = c.longPosition;
+        position.quantity = c.held;
+        std::set<const OrderBase*> before;
+        for (const auto& o : account.Orders().Orders()) before.insert(o.get());
+        account.ClosePosition(&position);
+        EXPECT_EQ(dialogs.closeAsked, c.held > 1 ? std::vector<std::int32_t>{c.held} : std::vector<std::int32_t>{});
+        std::vector<FuturesOrder*> entered;
+        for (const auto& o : account.Orders().Orders())
+            if (!before.count(o.get())) entered.push_back(static_cast<FuturesOrder*>(o.get()));
+        if (c.spreads == 0) {
+            EXPECT_TRUE(entered.empty());
+            continue;
+        }
+        ASSERT_EQ(entered.size(), 1u) << "one spread order: its buy leg holding its sell leg";
+        FuturesOrder* buyLeg = entered[0];
+        FuturesOrder* sellLeg = buyLeg->LinkedOrder();
+        ASSERT_NE(sellLeg, nullptr);
+        const bool bought = !c.longPosition;
+        EXPECT_EQ(buyLeg->contract, bought ? corn : wheat);
+        EXPECT_EQ(sellLeg->contract, bought ? wheat : corn);
+        EXPECT_EQ(buyLeg->quantity, (bought ? 2 : 1) * c.spreads);
+        EXPECT_EQ(sellLeg->quantity, (bought ? 1 : 2) * c.spreads);
+        for (FuturesOrder* leg : {buyLeg, sellLeg}) {
+            EXPECT_EQ(leg->TestAssociation(AssocSpreadBought), bought);
+            EXPECT_TRUE(leg->TestAssociation(AssocSpreadLeg));
+            EXPECT_EQ(leg->spreadKey, spread);
+            EXPECT_EQ(leg->orderType, kSpreadMarketOnClose);
+            EXPECT_TRUE(leg->gtc);
+            EXPECT_EQ(leg->orderDate, bars.at(10).GetDate()) << "placed on the play-to bar";
+            EXPECT_DOUBLE_EQ(leg->spreadPrice, bars.at(c.priceBar).GetClose());
+            ASSERT_EQ(leg->history.Entries().size(), 1u);
+            EXPECT_EQ(leg->history.Entries()[0].quantity, leg->quantity);
+        }
+        EXPECT_TRUE(sellLeg->TestAssociation(AssocSellLeg));
+        EXPECT_EQ(buyLeg->description, L"Buy leg of spread order");
+        EXPECT_EQ(sellLeg->description, L"Sell leg of spread order");
+        EXPECT_DOUBLE_EQ(FuturesOrder::GetCommission(), 7.5) << "the broker's fee";
     }
 }
 

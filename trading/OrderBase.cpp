@@ -1,5 +1,7 @@
 #include "trading/OrderBase.h"
 
+#include <exception>
+
 #include "marketdata/TagDate.h"
 #include "settings/TaggedText.h"
 #include "trading/OrderKinds.h"
@@ -55,6 +57,15 @@ void OrderBase::SetAssociation(AssocBit bit, bool on) {
         associationFlags = static_cast<std::uint16_t>(associationFlags | bit);
     else
         associationFlags = static_cast<std::uint16_t>(associationFlags & ~bit);
+}
+
+void BindOrderContract(OrderBase& order, const orva::marketdata::ContractKey& key) {
+    order.contract = key;
+    try {
+        order.SetContract(key);
+    } catch (const std::exception&) {
+        // The order keeps its key without data.
+    }
 }
 
 }  // namespace orva::trading

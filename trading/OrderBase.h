@@ -104,4 +104,8 @@ private:
     OrderKind kind_;
 };
 
+/// Binds a new order to its contract; an order whose contract cannot be
+/// found keeps its key without data (the recompute reports it).
+void BindOrderContract(OrderBase& order, const orva::marketdata::ContractKey& key);
+
 }  // namespace orva::trading

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "marketdata/ContractKey.h"
@@ -411,6 +412,44 @@ private:
     /// Sets the contracts, quantities, side and leg prices of a spread's legs.
     void SetSpreadLegs(FuturesOrder& buyLeg, FuturesOrder& sellLeg, const orva::marketdata::ContractKey& spreadKey,
                        bool bought, std::int32_t spreads);
+    /// A new spread order of `spreads` spreads (bought or sold) placed on a
+    /// date: its buy leg holding its sell leg, each with its first history
+    /// entry. The futures commission is set by the caller.
+    std::unique_ptr<FuturesOrder> NewSpreadOrder(const orva::marketdata::ContractKey& spreadKey,
+                                                 const orva::marketdata::VDate& date, double spreadPrice, bool gtc,
+                                                 std::int32_t orderType, bool bought, std::int32_t spreads);
+    /// A new order joins the account (a physical one its own list) and gets a
+    /// marker when it belongs on the current chart.
+    template <class Order>
+    Order* AddWithMarker(std::unique_ptr<Order> order) {
+        Order* added = order.get();
+        if constexpr (std::is_same_v<Order, FuturesPhysicalOrder>) {
+            AddPhysicalOrder(std::move(order));
+        } else {
+            AddOrder(std::move(order));
+        }
+        AddOrderMarker(*added);
+        return added;
+    }
+    /// The order an order dialog's entry is written into: the order edited
+    /// (a proposal stays in `fresh`), else a new one held in `fresh`.
+    template <class Order>
+    static Order* EntryTarget(Order* edited, std::unique_ptr<Order>& fresh) {
+        if (edited != nullptr) return edited;
+        fresh = std::make_unique<Order>();
+        return fresh.get();
+    }
+    /// What the OK of an order dialog ends with: the book is modified, the
+    /// entry joins the order's history, a new order (`fresh`) joins the
+    /// account with its marker, and the account is recomputed (hint 4090).
+    template <class Order>
+    Order* KeepEnteredOrder(Order& target, std::unique_ptr<Order> fresh) {
+        if (host_) host_->SetModified();
+        target.history.Add(target.orderDate, target.quantity, static_cast<float>(target.orderPrice));
+        if (fresh) AddWithMarker(std::move(fresh));
+        FinishOrderChange();
+        return &target;
+    }
     /// The entry of EditFuturesOrder; a `proposal` (an order made to close a
     /// position) is edited as a pending order and joins the account on OK.
     FuturesOrder* EnterFuturesOrder(FuturesOrder* order, std::unique_ptr<FuturesOrder> proposal,
