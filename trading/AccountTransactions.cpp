@@ -29,25 +29,29 @@ void ShowInsufficientFunds() {
 
 }  // namespace
 
+void OrvaAccount::TransactionsChanged() {
+    if (host_ == nullptr) return;
+    host_->SetModified();
+    host_->UpdateViews(kHintTransactionsChanged);
+}
+
 bool OrvaAccount::Deposit(const orva::marketdata::VDate& date, float amount) {
     const TransactionAnswer answer = Ask(false, {date, amount, HedgingEnabled(), 0});
     if (!answer.ok) return false;
     InsertTransaction({answer.date, static_cast<double>(answer.amount), answer.accountChoice == 0});
     Recalculate(asOfDate);
-    if (host_ != nullptr) {
-        host_->SetModified();
-        host_->UpdateViews(kHintTransactionsChanged);
-    }
+    TransactionsChanged();
     return true;
 }
 
-bool OrvaAccount::Withdraw(const orva::marketdata::VDate& date, float amount) {
-    const TransactionAnswer answer = Ask(true, {date, std::fabs(amount), HedgingEnabled(), 0});
+bool OrvaAccount::BookWithdrawal(const TransactionAnswer& answer, std::optional<std::size_t> replaced) {
     bool booked = false;
     if (answer.ok) {
-        // The equity at the withdrawal's own date.
+        // The equity at the withdrawal's own date (an edited withdrawal is
+        // still booked as it was while its funds are tested).
         const double funds = Recalculate(answer.date);
         if (funds >= static_cast<double>(answer.amount)) {
+            if (replaced) transactions_.erase(transactions_.begin() + static_cast<std::ptrdiff_t>(*replaced));
             InsertTransaction({answer.date, -static_cast<double>(answer.amount), answer.accountChoice == 0});
             booked = true;
         }
@@ -55,11 +59,12 @@ bool OrvaAccount::Withdraw(const orva::marketdata::VDate& date, float amount) {
     // Every way out leaves the account computed at its own date again.
     Recalculate(asOfDate);
     if (answer.ok && !booked) ShowInsufficientFunds();
-    if (booked && host_ != nullptr) {
-        host_->SetModified();
-        host_->UpdateViews(kHintTransactionsChanged);
-    }
+    if (booked) TransactionsChanged();
     return booked;
+}
+
+bool OrvaAccount::Withdraw(const orva::marketdata::VDate& date, float amount) {
+    return BookWithdrawal(Ask(true, {date, std::fabs(amount), HedgingEnabled(), 0}), std::nullopt);
 }
 
 bool OrvaAccount::EditTransaction(std::size_t index) {
@@ -74,10 +79,7 @@ bool OrvaAccount::EditTransaction(std::size_t index) {
     transactions_.erase(transactions_.begin() + static_cast<std::ptrdiff_t>(index));
     InsertTransaction({answer.date, static_cast<double>(answer.amount), answer.accountChoice == 0});
     Recalculate(asOfDate);
-    if (host_ != nullptr) {
-        host_->SetModified();
-        host_->UpdateViews(kHintTransactionsChanged);
-    }
+    TransactionsChanged();
     return true;
 }
 
@@ -85,25 +87,8 @@ bool OrvaAccount::EditWithdrawal(std::size_t index) {
     if (index >= transactions_.size()) return false;
     if (transactions_[index].amount >= 0.0) return EditTransaction(index);
     const OrvaDeposit& t = transactions_[index];
-    const TransactionAnswer answer =
-        Ask(true, {t.date, static_cast<float>(std::fabs(t.amount)), HedgingEnabled(), t.isFutures ? 0 : 1});
-    bool changed = false;
-    if (answer.ok) {
-        // The funds at the new date still carry the withdrawal as it was booked.
-        const double funds = Recalculate(answer.date);
-        if (funds >= static_cast<double>(answer.amount)) {
-            transactions_.erase(transactions_.begin() + static_cast<std::ptrdiff_t>(index));
-            InsertTransaction({answer.date, -static_cast<double>(answer.amount), answer.accountChoice == 0});
-            changed = true;
-        }
-    }
-    Recalculate(asOfDate);
-    if (answer.ok && !changed) ShowInsufficientFunds();
-    if (changed && host_ != nullptr) {
-        host_->SetModified();
-        host_->UpdateViews(kHintTransactionsChanged);
-    }
-    return changed;
+    return BookWithdrawal(
+        Ask(true, {t.date, static_cast<float>(std::fabs(t.amount)), HedgingEnabled(), t.isFutures ? 0 : 1}), index);
 }
 
 bool OrvaAccount::DeleteTransaction(std::size_t index) {

@@ -35,6 +35,8 @@
 namespace orva::trading {
 
 /// One deposit (positive) or withdrawal (negative) in dollars.
+struct TransactionAnswer;
+
 struct OrvaDeposit {
     orva::marketdata::VDate date{0};
     double amount = 0.0;
@@ -461,6 +463,12 @@ private:
     std::int32_t RemainingHedgeUnits(const orva::marketdata::ContractKey& key, const HedgeInfo& hedge) const;
     /// Recomputes at the account date and sends hint 4090.
     void FinishOrderChange();
+    /// A withdrawal answered in its dialog is booked (in place of transaction
+    /// `replaced`, when given) when the equity at its date covers it, else the
+    /// user is told the funds are insufficient; true when booked.
+    bool BookWithdrawal(const TransactionAnswer& answer, std::optional<std::size_t> replaced);
+    /// The transactions changed: the book is modified and its views told (hint 4099).
+    void TransactionsChanged();
     struct WalkCursor {
         std::size_t top = 0;
         std::ptrdiff_t child = -1;  ///< the attached order last given of the option at `top`
