@@ -13,7 +13,8 @@
 # whose Lock locks it; the keypad changes a dollar calculator's quantity; a line,
 # a rectangle, a pitchfork and a text block placed with the mouse, one dragged,
 # come back from the saved book; a line drawn with Ctrl held stays level and a
-# head and shoulders placed with five clicks has its neckline on its troughs. The program's sound player, its output
+# head and shoulders placed with five clicks has its neckline on its troughs; a rectangle being drawn when Tab
+# shows the next chart is dropped, on neither chart. The program's sound player, its output
 # replaced by a record, plays its installed fill sound for the sample account's
 # order filled on the book's date and the corner sound for a Ctrl+click on the
 # corner box. Fails unless every step passed and the
@@ -39,6 +40,7 @@ for step in "price axis labels on the rows of their prices" "date axis labels" \
             "saved and opened again, the four tools stand where they were" \
             "a line drawn with Ctrl held stays level" \
             "a head and shoulders placed with five clicks has its neckline on the troughs" \
+            "a tool being drawn when Tab shows the next chart is dropped" \
             "with hedging on the hedge and net position lines follow the header" \
             "a crop hedge shows its cost and profit at the top right" \
             "with hedging on the price axis marks the physical position's spot price" \

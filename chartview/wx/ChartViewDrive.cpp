@@ -712,6 +712,37 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
     Check(onTroughs, "a head and shoulders placed with five clicks has its neckline on the troughs", hnsDetail);
     Command(cmd::kDeleteAllTools);
     Paint();
+
+    // A rectangle being dragged out when Tab shows the next chart goes with
+    // the chart it was drawn on: the release adds it to neither chart.
+    {
+        orva::document::BookChart* drawnOn = doc->GetCurrentChart();
+        doc->SetActiveToolKind(tooltype::kRect);
+        Mouse(wxEVT_LEFT_DOWN, at(0.2, 0.3));
+        Mouse(wxEVT_MOTION, at(0.35, 0.5), false, false, 0, true);
+        const bool drawing = doc->GetPendingTool() != nullptr;
+        KeyEvent(wxEVT_KEY_DOWN, WXK_TAB);
+        orva::document::BookChart* shown = doc->GetCurrentChart();
+        Paint();
+        Mouse(wxEVT_MOTION, at(0.4, 0.5), false, false, 0, true);
+        Mouse(wxEVT_LEFT_UP, at(0.4, 0.5));
+        Paint();
+        auto drawingTools = [](orva::document::BookChart* book) {
+            std::size_t n = 0;
+            if (const orva::chart::OrvaChart* c = orva::document::ChartObjectOf(book))
+                for (const auto& t : c->GetTools()) n += tooltype::IsOrderMarker(t->GetKind()) ? 0 : 1;
+            return n;
+        };
+        const std::size_t onShown = drawingTools(shown), onFirst = drawingTools(drawnOn);
+        Check(drawing && shown != drawnOn && doc->GetPendingTool() == nullptr && onShown == 0 && onFirst == 0,
+              "a tool being drawn when Tab shows the next chart is dropped",
+              std::string(drawing ? "" : "nothing was being drawn; ") + (shown != drawnOn ? "" : "no other chart; ") +
+                  std::to_string(onShown) + " tools on the chart shown, " + std::to_string(onFirst) +
+                  " on the first");
+        doc->SetActiveToolKind(0);
+        if (drawnOn != nullptr) doc->OpenChartAndModify(drawnOn->GetContractKey());
+        Paint();
+    }
     orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
 }
 
