@@ -2,7 +2,9 @@
 // true-range series it reads.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
@@ -184,30 +186,34 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     std::array<std::int64_t, 3> p = {BoundPeriod(period1), BoundPeriod(period2), BoundPeriod(period3)};
     std::sort(p.begin(), p.end());
     const std::int64_t shortP = p[0], middleP = p[1], longP = p[2];
-    ComputeTrueRange(bars, trueRange);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    // The buying pressure of every bar the windows reach, once per bar.
+    // The buying pressure and true range of every bar the windows reach, side
+    // by side, once per bar; the true ranges not yet stored (as
+    // ComputeTrueRange stores them) are stored on the way.
+    const std::size_t rangesKept = StartIndex(trueRange.size(), count);
+    GrowUnset(trueRange, count);
     const std::size_t first = WindowStart(start, longP);
-    Scratch<double> pressure(count - std::min(first, count));
+    Scratch<DoublePair> pressureRange(count - std::min(first, count));
     {
-        const PriceCache prices(*this, bars, first == 0 ? 0 : first - 1, count);
-        for (std::size_t j = first; j < count; ++j) {
-            const double close = prices[j].close;
-            const double previousClose = j == 0 ? close : prices[j - 1].close;
-            pressure[j - first] = close - std::min(prices[j].low, previousClose);
+        const std::size_t firstRead = std::min(first, rangesKept);
+        const PriceCache prices(*this, bars, firstRead == 0 ? 0 : firstRead - 1, count);
+        double* tr = trueRange.data();
+        for (std::size_t j = std::min(first, rangesKept); j < count; ++j) {
+            const double close = prices.Close(j), low = prices.Low(j);
+            const double previousClose = j == 0 ? close : prices.Close(j - 1);
+            const double range = j < rangesKept ? tr[j] : TrueRangeOf(prices.High(j), low, previousClose);
+            tr[j] = range;
+            if (j >= first) pressureRange[j - first] = DoublePair{close - std::min(low, previousClose), range};
         }
     }
-    const double* bp = pressure->data();
-    const double* tr = trueRange.data();
-    auto pressureAt = [bp, first](std::int64_t j) { return bp[U(j) - first]; };
-    auto rangeAt = [tr](std::int64_t j) { return tr[U(j)]; };
+    const DoublePair* both = pressureRange->data();
+    auto pressureAt = [both, first](std::int64_t j) { return both[U(j) - first][0]; };
+    auto rangeAt = [both, first](std::int64_t j) { return both[U(j) - first][1]; };
     WindowSum bpSumS(pressureAt), bpSumM(pressureAt), bpSumL(pressureAt);
     WindowSum trSumS(rangeAt), trSumM(rangeAt), trSumL(rangeAt);
-    // The six sums move on side by side, their states copied into the loop
-    // (so that they stay in registers) and put back after it; the verdicts
-    // are handed to the slots after the loop.
+    // The six sums' states are copied into the loop and put back after it.
     auto bpL = bpSumL.Save(), trL = trSumL.Save(), bpM = bpSumM.Save(), trM = trSumM.Save();
     auto bpS = bpSumS.Save(), trS = trSumS.Save();
     const bool signalsOn = signalsSwitch > 0;
@@ -215,43 +221,110 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     std::int32_t* verdict = verdicts.Data();
     double* o = out.data();
     double previous = start > 0 ? o[start - 1] : 0.0;
-    auto oscillator = [&](std::size_t i, double bpLong, double trLong, double bpMiddle, double trMiddle,
-                          double bpShort, double trShort) {
-        // A term whose true-range sum is 0 counts 0 (the short term too).
-        const double shortTerm = trShort == 0.0 ? 0.0 : bpShort / trShort * 4.0 / 7.0;
-        const double middleTerm = trMiddle == 0.0 ? 0.0 : bpMiddle / trMiddle * 2.0 / 7.0;
-        const double longTerm = trLong == 0.0 ? 0.0 : bpLong / trLong * 1.0 / 7.0;
-        double ult = (shortTerm + middleTerm + longTerm) * 100.0;
-        if (complement) ult = 100.0 - ult;
-        o[i] = ult;
-        const bool on = signalsOn & (i > 0);
-        verdict[i - start] = VerdictOf(on & (previous <= lower) & (lower < ult), on & (ult < upper) & (upper <= previous));
-        previous = ult;
+    // The bars go in blocks: first the six sums of each bar of the block (a
+    // window's pressure and range sums side by side), then its oscillator
+    // values two bars at a time (two divisions in one instruction) with
+    // their verdicts.
+    constexpr std::size_t kBlock = 128;
+    struct WindowSums {
+        DoublePair shortSums, middleSums, longSums;  ///< (pressure, range) of each window
     };
-    for (std::size_t i = start; i < count;) {
-        const std::int64_t ii = I(i);
-        // Once every window is whole, the six sums move on by one bar each
-        // for as long as none is due for its periodic rescan.
-        const std::int64_t steady = std::min({bpSumL.Steady(bpL, ii, longP), trSumL.Steady(trL, ii, longP),
-                                              bpSumM.Steady(bpM, ii, middleP), trSumM.Steady(trM, ii, middleP),
-                                              bpSumS.Steady(bpS, ii, shortP), trSumS.Steady(trS, ii, shortP),
-                                              I(count - i)});
-        if (steady > 0) {
-            for (const std::size_t end = i + U(steady); i < end; ++i) {
-                const std::int64_t j = I(i);
-                const double bpLong = bpSumL.StepOn(bpL, j), trLong = trSumL.StepOn(trL, j);
-                const double bpMiddle = bpSumM.StepOn(bpM, j), trMiddle = trSumM.StepOn(trM, j);
-                const double bpShort = bpSumS.StepOn(bpS, j), trShort = trSumS.StepOn(trS, j);
-                oscillator(i, bpLong, trLong, bpMiddle, trMiddle, bpShort, trShort);
+    WindowSums sums[kBlock];
+    for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
+        const std::size_t blockEnd = std::min(count, blockStart + kBlock);
+        WindowSums* kept = sums;
+        for (std::size_t i = blockStart; i < blockEnd;) {
+            const std::int64_t ii = I(i);
+            // Once every window is whole, the six sums move on by one bar each
+            // for as long as none is due for its periodic rescan, each
+            // window's pair of sums in one step, until a sum would be summed
+            // again (it shrank, or is not finite), which the general step
+            // below then does.
+            const std::int64_t steady = std::min({bpSumL.Steady(bpL, ii, longP), trSumL.Steady(trL, ii, longP),
+                                                  bpSumM.Steady(bpM, ii, middleP), trSumM.Steady(trM, ii, middleP),
+                                                  bpSumS.Steady(bpS, ii, shortP), trSumS.Steady(trS, ii, shortP),
+                                                  I(blockEnd - i)});
+            if (steady > 0) {
+                DoublePair sumS{bpS.sum, trS.sum}, sumM{bpM.sum, trM.sum}, sumL{bpL.sum, trL.sum};
+                DoublePair largestS{bpS.largest, trS.largest}, largestM{bpM.largest, trM.largest},
+                    largestL{bpL.largest, trL.largest};
+                const DoublePair* entering = both + (i - first);
+                const DoublePair* const stop = entering + steady;
+                for (; entering != stop; ++entering) {
+                    const DoublePair nextS = sumS + *entering - entering[-shortP];
+                    const DoublePair nextM = sumM + *entering - entering[-middleP];
+                    const DoublePair nextL = sumL + *entering - entering[-longP];
+                    const DoublePair sizeS = AbsLanes(nextS), sizeM = AbsLanes(nextM), sizeL = AbsLanes(nextL);
+                    // Shrunk below a sixteenth of its largest (a NaN fails this
+                    // too), or infinite: the total of the sizes is then infinite
+                    // (it may also overflow from finite sums: the general step
+                    // then finds that they move on after all).
+                    constexpr DoublePair kLargest = {std::numeric_limits<double>::max(),
+                                                     std::numeric_limits<double>::max()};
+                    const LaneMask kept16 = NotBelow(sizeS * 16.0, largestS) & NotBelow(sizeM * 16.0, largestM) &
+                                            NotBelow(sizeL * 16.0, largestL) & NotAbove(sizeS + sizeM + sizeL, kLargest);
+                    if (!BothLanes(kept16)) break;
+                    largestS = LargerLanes(sizeS, largestS);
+                    largestM = LargerLanes(sizeM, largestM);
+                    largestL = LargerLanes(sizeL, largestL);
+                    sumS = nextS;
+                    sumM = nextM;
+                    sumL = nextL;
+                    *kept++ = {sumS, sumM, sumL};
+                }
+                const std::int64_t moved = steady - (stop - entering);
+                auto put = [moved](WindowSumState& s, double sum, double largest) {
+                    s.sum = sum;
+                    s.largest = largest;
+                    s.from += moved;
+                    s.to += moved;
+                    s.steps += static_cast<int>(moved);
+                };
+                put(bpS, sumS[0], largestS[0]);
+                put(trS, sumS[1], largestS[1]);
+                put(bpM, sumM[0], largestM[0]);
+                put(trM, sumM[1], largestM[1]);
+                put(bpL, sumL[0], largestL[0]);
+                put(trL, sumL[1], largestL[1]);
+                i += U(moved);
+                if (moved == steady) continue;
             }
-            continue;
+            const std::int64_t at = I(i);  // where the steady stretch stopped
+            auto from = [at](std::int64_t period) { return std::max<std::int64_t>(at - period + 1, 0); };
+            const double bpLong = bpSumL.Step(bpL, from(longP), at), trLong = trSumL.Step(trL, from(longP), at);
+            const double bpMiddle = bpSumM.Step(bpM, from(middleP), at), trMiddle = trSumM.Step(trM, from(middleP), at);
+            const double bpShort = bpSumS.Step(bpS, from(shortP), at), trShort = trSumS.Step(trS, from(shortP), at);
+            *kept++ = {DoublePair{bpShort, trShort}, DoublePair{bpMiddle, trMiddle}, DoublePair{bpLong, trLong}};
+            ++i;
         }
-        auto from = [ii](std::int64_t period) { return std::max<std::int64_t>(ii - period + 1, 0); };
-        const double bpLong = bpSumL.Step(bpL, from(longP), ii), trLong = trSumL.Step(trL, from(longP), ii);
-        const double bpMiddle = bpSumM.Step(bpM, from(middleP), ii), trMiddle = trSumM.Step(trM, from(middleP), ii);
-        const double bpShort = bpSumS.Step(bpS, from(shortP), ii), trShort = trSumS.Step(trS, from(shortP), ii);
-        oscillator(i, bpLong, trLong, bpMiddle, trMiddle, bpShort, trShort);
-        ++i;
+        const std::size_t n = blockEnd - blockStart;
+        if (n % 2 == 1) sums[n] = sums[n - 1];  // an odd last bar is worked with a copy of itself
+        // A term whose true-range sum is 0 counts 0 (the short term too).
+        auto term = [](DoublePair older, DoublePair newer, double scale) {
+            const DoublePair range = SecondLanes(older, newer);
+            return KeepLanes(FirstLanes(older, newer) / range * scale / 7.0, Unequal(range, DoublePair{0.0, 0.0}));
+        };
+        const DoublePair lowerLevel = {lower, lower}, upperLevel = {upper, upper};
+        for (std::size_t k = 0; k < n; k += 2) {
+            const WindowSums& a = sums[k];
+            const WindowSums& b = sums[k + 1];
+            DoublePair ult = (term(a.shortSums, b.shortSums, 4.0) + term(a.middleSums, b.middleSums, 2.0) +
+                              term(a.longSums, b.longSums, 1.0)) *
+                             100.0;
+            if (complement) ult = 100.0 - ult;
+            const std::size_t i = blockStart + k;
+            o[i] = ult[0];
+            if (k + 1 < n) o[i + 1] = ult[1];
+            if (signalsOn) {
+                const DoublePair before = {previous, ult[0]};
+                const LaneMask v =
+                    VerdictLanes(NotAbove(before, lowerLevel) & Below(lowerLevel, ult),
+                                 Below(ult, upperLevel) & NotAbove(upperLevel, before));
+                verdict[i - start] = i > 0 ? static_cast<std::int32_t>(v[0]) : kNone;
+                if (k + 1 < n) verdict[i + 1 - start] = static_cast<std::int32_t>(v[1]);
+            }
+            previous = ult[1];  // an odd last bar's copy holds its own value
+        }
     }
     bpSumL.Restore(bpL);
     trSumL.Restore(trL);

@@ -1,6 +1,7 @@
 // Slow stochastic, TRIX and the Ultimate Oscillator: vectors worked by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -252,6 +253,64 @@ TEST(UltimateOscillator, PeriodsAreSortedAndBounded) {
     for (double v : run(7, 14, 28)) {
         EXPECT_GE(v, 0.0);
         EXPECT_LE(v, 100.0);
+    }
+}
+
+// Bars far larger than the rest pass through the windows: once they have left,
+// each value is that of window sums taken afresh (a running sum that kept
+// them would be off by their rounding, about 1e-4 of these sums). Bars are
+// computed in one go and again with the burst's last bar arriving alone.
+TEST(UltimateOscillator, HugeBarsLeaveNoResidueOnceOutOfTheWindows) {
+    struct Case {
+        std::string name;
+        std::size_t burstFrom, burstBars;
+        int periods[3];
+    } cases[] = {
+        {"ten bars, 7/14/28", 100, 10, {7, 14, 28}},
+        {"one bar, 7/14/28", 150, 1, {7, 14, 28}},
+        {"forty bars, 2/3/5", 60, 40, {5, 2, 3}},
+        {"from bar 0, 4/9/30", 0, 20, {30, 4, 9}},
+    };
+    for (const Case& c : cases) {
+        std::vector<BarValues> raw = test::RandomBars(400, 31);
+        for (std::size_t i = c.burstFrom; i < c.burstFrom + c.burstBars; ++i)
+            for (float* v : {&raw[i].open, &raw[i].high, &raw[i].low, &raw[i].close}) *v *= 1e12f;
+        const UltimateOptions options{.period1 = c.periods[0], .period2 = c.periods[1], .period3 = c.periods[2],
+                                      .upper = 70, .lower = 30};
+        const int longest = std::max({c.periods[0], c.periods[1], c.periods[2]});
+        // The oscillator from sums taken afresh over each window.
+        auto afresh = [&](std::size_t i) {
+            double total = 0.0;
+            const double weights[3] = {4.0, 2.0, 1.0};
+            int sorted[3] = {c.periods[0], c.periods[1], c.periods[2]};
+            std::sort(sorted, sorted + 3);
+            for (int t = 0; t < 3; ++t) {
+                double bp = 0.0, tr = 0.0;
+                for (std::size_t j = i + 1 - static_cast<std::size_t>(sorted[t]); j <= i; ++j) {
+                    const double high = raw[j].high, low = raw[j].low, close = raw[j].close;
+                    const double pc = raw[j - 1].close;
+                    bp += close - std::min(low, pc);
+                    tr += std::max({high - low, std::fabs(high - pc), std::fabs(low - pc)});
+                }
+                total += tr == 0.0 ? 0.0 : bp / tr * weights[t] / 7.0;
+            }
+            return total * 100.0;
+        };
+        IndicatorEngine e;
+        SignalSlots s;
+        Series whole, wholeTr;
+        e.ComputeUltimateOscillator(VectorBarSource(raw), whole, options, s, wholeTr);
+        Series grown, grownTr;
+        const std::size_t split = c.burstFrom + c.burstBars;
+        e.ComputeUltimateOscillator(VectorBarSource({raw.begin(), raw.begin() + static_cast<long>(split)}), grown,
+                                    options, s, grownTr);
+        e.ComputeUltimateOscillator(VectorBarSource(raw), grown, options, s, grownTr);
+        for (std::size_t i = split + static_cast<std::size_t>(longest); i < raw.size(); ++i) {
+            const double want = afresh(i);
+            EXPECT_NEAR(whole[i], want, 1e-9 * std::max(1.0, std::fabs(want))) << c.name << " bar " << i;
+            EXPECT_NEAR(grown[i], want, 1e-9 * std::max(1.0, std::fabs(want))) << c.name << " bar " << i << " grown";
+            if (HasFailure()) return;
+        }
     }
 }
 
