@@ -1,7 +1,9 @@
 // Slow stochastic, TRIX with its signal line, the Ultimate Oscillator and the
 // true-range series it reads.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "indicators/DoublePair.h"
@@ -130,32 +132,69 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
     if (signals.empty()) signals.resize(1);
     std::size_t i = std::max<std::size_t>(start, 1);
     if (i >= count) return;
-    // The averages and the previous lines run in registers; the verdicts are
-    // handed to the slots after the loop.
+    // The averages and the previous lines run in registers. The bars go in
+    // blocks: the averages and lines of each bar of the block first (the
+    // chains of single-precision averages are the time a bar takes), then,
+    // where signals are on, the verdicts of the block two bars at a time;
+    // they are handed to the slots after the loop.
     const auto& last = out[i - 1];
-    double e1 = last[kE1], e2 = last[kE2], e3 = last[kE3], previousT = last[kTRIX], previousS = last[kSignal];
-    const bool anySign = style != 0;
+    double e1 = last[kE1], e2 = last[kE2], e3 = last[kE3];
     const bool signalsOn = signalsSwitch > 0;
     const double wa = static_cast<double>(a), ws = static_cast<double>(s);
+    // TRIX with its sign turned: the sign bit flipped (as negation does).
+    const std::uint64_t turn = negate ? std::uint64_t{1} << 63 : 0;
     VerdictRun verdicts(i, count);
     std::int32_t* verdict = verdicts.Data();
     const double* close = closes.At(i);
     auto* row = out.data() + i;
-    for (; i < count; ++i) {
-        const double previousE3 = e3;
-        e1 = ToFloat(wa * *close++ + keepA * e1);
-        e2 = ToFloat(wa * e1 + keepA * e2);
-        e3 = ToFloat(wa * e2 + keepA * e3);
-        // Divided by this bar's third average, not the previous one.
-        double t = e3 == 0.0 ? 0.0 : (e3 - previousE3) / e3 * 100.0;
-        if (negate) t = -t;
-        const double sig = ToFloat(ws * t + keepS * previousS);
-        *row++ = {t, sig, e1, e2, e3};
-        const bool buy = (previousS >= previousT) & (t > sig) & (anySign | ((previousT < 0.0) & (t < 0.0)));
-        const bool sell = (previousT >= previousS) & (sig > t) & (anySign | ((previousT > 0.0) & (t > 0.0)));
-        *verdict++ = VerdictOf(signalsOn & buy, signalsOn & sell);
-        previousT = t;
-        previousS = sig;
+    constexpr std::size_t kBlock = 256;
+    // The lines of the block, after those of the bar before it.
+    alignas(16) double lineT[kBlock + 2], lineS[kBlock + 2];
+    lineT[0] = last[kTRIX];
+    lineS[0] = last[kSignal];
+    const LaneMask anySign = style != 0 ? LaneMask{-1, -1} : LaneMask{0, 0};
+    const DoublePair zero = {0.0, 0.0};
+    while (i < count) {
+        const std::size_t n = std::min(kBlock, count - i);
+        double previousS = lineS[0];
+        for (std::size_t k = 1; k <= n; ++k) {
+            const double previousE3 = e3;
+            e1 = ToFloat(wa * *close++ + keepA * e1);
+            e2 = ToFloat(wa * e1 + keepA * e2);
+            e3 = ToFloat(wa * e2 + keepA * e3);
+            // Divided by this bar's third average, not the previous one; a
+            // zero average gives 0 (taken without a branch: the quotient is
+            // then dropped).
+            const double change = (e3 - previousE3) / e3 * 100.0;
+            const std::uint64_t kept = std::uint64_t{0} - static_cast<std::uint64_t>(e3 != 0.0);
+            const double t = std::bit_cast<double>((std::bit_cast<std::uint64_t>(change) & kept) ^ turn);
+            const double sig = ToFloat(ws * t + keepS * previousS);
+            *row++ = {t, sig, e1, e2, e3};
+            lineT[k] = t;
+            lineS[k] = sig;
+            previousS = sig;
+        }
+        if (signalsOn) {
+            if (n % 2 == 1) {  // an odd last bar is worked with a copy of itself
+                lineT[n + 1] = lineT[n];
+                lineS[n + 1] = lineS[n];
+            }
+            for (std::size_t k = 1; k <= n; k += 2) {
+                const DoublePair t = LoadPair(lineT + k), sig = LoadPair(lineS + k);
+                const DoublePair previousT = LoadPair(lineT + k - 1), previousSig = LoadPair(lineS + k - 1);
+                const LaneMask buy = NotBelow(previousSig, previousT) & Below(sig, t) &
+                                     (anySign | (Below(previousT, zero) & Below(t, zero)));
+                const LaneMask sell = NotBelow(previousT, previousSig) & Below(t, sig) &
+                                      (anySign | (Below(zero, previousT) & Below(zero, t)));
+                const LaneMask v = VerdictLanes(buy, sell);
+                verdict[k - 1] = static_cast<std::int32_t>(v[0]);
+                if (k < n) verdict[k] = static_cast<std::int32_t>(v[1]);
+            }
+        }
+        verdict += n;
+        lineT[0] = lineT[n];
+        lineS[0] = lineS[n];
+        i += n;
     }
     verdicts.Apply(signals, signal_bit::kTRIX, line, kind);
 }
