@@ -13,6 +13,7 @@
 #include "chart/ChartTestFixtures.h"
 #include "bench/SampleCorn.h"
 #include "chart/OrvaChart.h"
+#include "indicators/IndicatorIds.h"
 #include "marketdata/FuturesSymbolForTests.h"
 #include "marketdata/VContractMonth.h"
 #include "marketdata/VDataSetOptions.h"
@@ -104,11 +105,11 @@ BENCHMARK(BM_EveryIndicatorAtEveryBar)->Unit(benchmark::kMillisecond);
 constexpr int kChartBars = 20000;
 
 struct ChartOfBars {
-    ChartOfBars() {
-        month.AddWeekdayBars(kChartBars, orva::marketdata::VDate::FromYmd(1950, 1, 2));
+    explicit ChartOfBars(int bars = kChartBars) {
+        month.AddWeekdayBars(bars, orva::marketdata::VDate::FromYmd(1950, 1, 2));
         all = month.Records();
         month.BindTo(chart);
-        chart.SetCurrentBar(kChartBars - 1);
+        chart.SetCurrentBar(bars - 1);
     }
     /// Keeps the first n bars.
     void Keep(int n) {
@@ -142,6 +143,84 @@ void BM_ChartEveryStudyFromScratch(benchmark::State& state) {
     state.counters["bars"] = kChartBars;
 }
 BENCHMARK(BM_ChartEveryStudyFromScratch)->Unit(benchmark::kMillisecond);
+
+// The same computation on charts of fewer bars, repeated until as many bars
+// were computed as above: each repetition's series fit in the processor's
+// caches, so the difference from 20,000 bars at once is what reaching
+// memory costs (the per-call costs of the studies aside).
+void BM_ChartEveryStudyOnFewerBars(benchmark::State& state) {
+    const int bars = static_cast<int>(state.range(0));
+    ChartOfBars c(bars);
+    for (auto _ : state) {
+        for (int done = 0; done < kChartBars; done += bars) {
+            state.PauseTiming();
+            c.chart.InvalidateIndicator(133);
+            state.ResumeTiming();
+            benchmark::DoNotOptimize(ComputeEveryStudy(c.chart));
+        }
+    }
+    state.counters["bars"] = bars;
+}
+BENCHMARK(BM_ChartEveryStudyOnFewerBars)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One study computed again on the chart of 20,000 bars, its series emptied
+// and every other study kept, so that the time of every study from scratch
+// can be told apart study by study. Arguments below 1000 name a study by the
+// first id of its lines; 1000 + k are the studies read through accessors of
+// their own (moving average lines, bands, channels, Crest Lines, Herd Tide,
+// zig-zag, COT).
+enum : int { kFamilyMovingAverages = 1000, kFamilyBands, kFamilyChannels, kFamilyCrest, kFamilyHerdTide,
+             kFamilyZigZag, kFamilyCot, kFamilyEnd };
+
+void BM_ChartOneStudyFromScratch(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    ChartOfBars c;
+    orva::chart::OrvaChart& chart = c.chart;
+    const int last = kChartBars - 1;
+    ComputeEveryStudy(chart);
+    // Each family's accessor with the id its invalidation goes by.
+    auto family = [&chart, last](int k) {
+        switch (k) {
+            case kFamilyMovingAverages: {
+                double sum = 0;
+                for (int line = 0; line <= 10; ++line) sum += chart.GetMovingAverageValue(line, last);
+                return std::pair{97, sum};
+            }
+            case kFamilyBands: return std::pair{94, double(chart.GetBollingerValue(0, last))};
+            case kFamilyChannels: return std::pair{95, double(chart.GetDonchianValue(0, last))};
+            case kFamilyCrest: return std::pair{78, double(chart.GetCrestLinesValue(0, last))};
+            case kFamilyHerdTide: return std::pair{77, double(chart.GetHerdTideValue(0, last))};
+            case kFamilyZigZag: return std::pair{98, double(chart.GetZigZagPointCount())};
+            default: return std::pair{5, double(chart.GetCOTValue(0, last))};
+        }
+    };
+    const int id = which < kFamilyMovingAverages ? which : family(which).first;
+    if (which < kFamilyMovingAverages) {
+        const auto line = orva::indicators::FindIndicatorLine(which);
+        state.SetLabel(line ? std::string(line->study) : "?");
+    } else {
+        const char* names[] = {"moving averages", "Bollinger", "Donchian", "Crest Lines", "Herd Tide", "Zig Zag", "COT"};
+        state.SetLabel(names[which - kFamilyMovingAverages]);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        chart.InvalidateIndicator(id);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(which < kFamilyMovingAverages ? chart.GetIndicatorValue(which, last)
+                                                                : family(which).second);
+    }
+}
+BENCHMARK(BM_ChartOneStudyFromScratch)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        std::string_view previous;
+        for (const auto& line : orva::indicators::IndicatorLines()) {
+            if (line.study == previous) continue;
+            previous = line.study;
+            b->Arg(line.id);
+        }
+        for (int k = kFamilyMovingAverages; k < kFamilyEnd; ++k) b->Arg(k);
+    })
+    ->Unit(benchmark::kMicrosecond);
 
 // Touches more memory than the processor's caches hold, so that what a timed
 // step reads afterwards comes from main memory.
