@@ -77,11 +77,15 @@ void ChartBarSource::Sync() const {
         stored = n > 0 ? n - 1 : 0;  // bars removed: the new last bar is converted again
     else if (kept > 0 && !SameBar((*records)[kept - 1], lastDay_, values_[kept - 1]))
         stored = kept - 1;  // the last bar kept changed since it was converted
-    orva::indicators::GrowTo(values_, n);
     if (n == 0) {
+        values_.clear();
         columns_.Clear();
         return;
     }
+    // The bars from `stored` on are appended converted (not zeroed first),
+    // with room for an eighth more so that appended bars do not move them.
+    if (values_.capacity() < n) values_.reserve(n + n / 8 + 64);
+    values_.resize(stored);
     const orva::marketdata::VDataRecInterval* r = records->data();
     // Consecutive bars are usually a day or a few apart: carry the calendar
     // date forward within its month instead of converting every day number.
@@ -96,7 +100,7 @@ void ChartBarSource::Sync() const {
         else
             lastDate = rec.GetDate().GetYyyymmdd();
         lastDay = day;
-        orva::indicators::BarValues& v = values_[k];
+        orva::indicators::BarValues& v = values_.emplace_back();
         v.date = lastDate;
         v.open = rec.GetOpen();
         v.high = rec.GetHigh();

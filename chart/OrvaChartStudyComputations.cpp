@@ -100,8 +100,9 @@ void OrvaChart::ComputeCOT() {
     }
     if (count > 0) progress.scannedTo = GetBarDate(count - 1);
 
-    orva::indicators::GrowTo(line0, static_cast<std::size_t>(count));
-    orva::indicators::GrowTo(line1, static_cast<std::size_t>(count));
+    // Both lines are written from `start` on below.
+    orva::indicators::GrowUnset(line0, static_cast<std::size_t>(count));
+    orva::indicators::GrowUnset(line1, static_cast<std::size_t>(count));
     if (count == 0) {
         caches.cotComputed = true;
         return;

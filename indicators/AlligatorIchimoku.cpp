@@ -110,8 +110,12 @@ void IndicatorEngine::ComputeCrestLines(const BarSource& bars, GroupSeries<2>& o
     // had too few bars: compute it afresh.
     if (I(out.size()) < std::max(p1, p2)) start = 0;
     const std::size_t count = bars.Count();
-    GrowTo(out, count);
-    if (I(count) < p1 || I(count) < p2) return;
+    if (I(count) < p1 || I(count) < p2) {
+        GrowTo(out, count);  // too few bars: every line 0
+        return;
+    }
+    // Every element from `start` on is written below.
+    GrowUnset(out, count);
     ComputeMovingAverage(bars, closeAverage, static_cast<int>(p1), ma_type::kSimple, price_field::kClose);
     ComputeMovingAverage(bars, highAverage, static_cast<int>(p2), ma_type::kSimple, price_field::kHigh);
     ComputeMovingAverage(bars, lowAverage, static_cast<int>(p2), ma_type::kSimple, price_field::kLow);

@@ -28,7 +28,7 @@ double NextRecordOpenInterest(const BarSource& bars, std::size_t i, std::size_t 
 
 void PriceColumns::Update(const BarValues* bars, std::size_t from, std::size_t n) {
     from = std::min({from, n, close_.size()});
-    for (std::vector<double>* c : {&open_, &high_, &low_, &close_}) {
+    for (auto* c : {&open_, &high_, &low_, &close_}) {
         if (c->capacity() < n) c->reserve(n + n / 8 + 64);
         c->resize(n);
     }

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace orva::indicators {
@@ -20,6 +23,34 @@ struct BarValues {
     float close = 0.0f;
     float volume = 0.0f;
     float openInterest = 0.0f;
+};
+
+/// The allocator of the output series: an element made without a value is
+/// left unset instead of zeroed, so that a routine that writes every element
+/// it adds does not pay for filling them first (see GrowUnset). Elements made
+/// from a value (resize(n, v), assign, push_back, copies) are made as usual.
+/// The price columns below are kept the same way.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const UnsetAllocator<U>&) const noexcept {
+        return true;
+    }
 };
 
 /// The open, high, low and close of bars as four columns, one value per bar,
@@ -42,8 +73,9 @@ public:
     const std::int64_t* Volume() const { return volume_.data(); }
 
 private:
-    std::vector<double> open_, high_, low_, close_;
-    std::vector<std::int64_t> volume_;
+    // Update writes every element it adds, so they are not zeroed first.
+    std::vector<double, UnsetAllocator<double>> open_, high_, low_, close_;
+    std::vector<std::int64_t, UnsetAllocator<std::int64_t>> volume_;
 };
 
 /// Read-only access to a chart's bars, oldest first. At(i) and Read are called

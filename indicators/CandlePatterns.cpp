@@ -154,15 +154,15 @@ void ScanCandlePatterns(const IndicatorEngine& engine, const BarSource& bars, do
     if (stored >= 1 && stored <= n) {
         // Bars before the last stored one were examined with the same bars.
         start = stored - 1;
-        GrowTo(patterns, n);
-        std::fill(patterns.begin() + static_cast<std::ptrdiff_t>(start), patterns.end(), 0.0);
     } else {
         patterns.clear();
-        GrowTo(patterns, n);
         average1.clear();
         average2.clear();
         state = CandleScanState{};
     }
+    // The codes of the bars examined again start at 0 (no pattern).
+    GrowUnset(patterns, n);
+    std::fill(patterns.begin() + static_cast<std::ptrdiff_t>(start), patterns.end(), 0.0);
     engine.ComputeMovingAverage(bars, average1, s.average1Period, s.average1Type, s.average1Field);
     engine.ComputeMovingAverage(bars, average2, s.average2Period, s.average2Type, s.average2Field);
     const std::size_t w = static_cast<std::size_t>(

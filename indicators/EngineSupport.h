@@ -21,10 +21,13 @@ inline std::int64_t BoundPeriod(int period, int minimum = 1) {
 /// A working vector lent from a per-thread pool and given back when it goes.
 /// The routines' working buffers keep their memory between calls, so that a
 /// computation neither allocates nor faults in fresh pages on every call.
-/// Buffers above kKeptBytes are released instead of kept.
-template <class T>
+/// Buffers above kKeptBytes are released instead of kept. Scratch(n) gives n
+/// zeroed elements; UnsetScratch(n) (the allocator of the output series)
+/// leaves them unset, for a caller that writes every element before reading it.
+template <class T, class Alloc = std::allocator<T>>
 class Scratch {
 public:
+    using Vector = std::vector<T, Alloc>;
     Scratch() {
         auto& pool = Pool();
         if (!pool.empty()) {
@@ -43,22 +46,25 @@ public:
         auto& pool = Pool();
         if (pool.size() < kKeptBuffers) pool.push_back(std::move(v_));
     }
-    std::vector<T>& operator*() { return v_; }
-    const std::vector<T>& operator*() const { return v_; }
-    std::vector<T>* operator->() { return &v_; }
-    const std::vector<T>* operator->() const { return &v_; }
+    Vector& operator*() { return v_; }
+    const Vector& operator*() const { return v_; }
+    Vector* operator->() { return &v_; }
+    const Vector* operator->() const { return &v_; }
     T& operator[](std::size_t i) { return v_[i]; }
     const T& operator[](std::size_t i) const { return v_[i]; }
 
 private:
     static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
     static constexpr std::size_t kKeptBuffers = 4;
-    static std::vector<std::vector<T>>& Pool() {
-        thread_local std::vector<std::vector<T>> pool;
+    static std::vector<Vector>& Pool() {
+        thread_local std::vector<Vector> pool;
         return pool;
     }
-    std::vector<T> v_;
+    Vector v_;
 };
+
+template <class T>
+using UnsetScratch = Scratch<T, UnsetAllocator<T>>;
 
 /// Hands bars first to count - 1 of the source to fn(index, bar), read a block
 /// at a time so that a routine goes back to the source once per block rather
@@ -99,7 +105,7 @@ public:
 
 private:
     std::size_t first_ = 0;
-    Scratch<T> data_;
+    UnsetScratch<T> data_;  ///< every element written by the constructor
 };
 
 /// One price of bars first to count - 1 by bar number: read in place from the
@@ -127,7 +133,7 @@ public:
 private:
     std::size_t first_ = 0;
     const double* base_ = nullptr;
-    std::optional<Scratch<double>> own_;  ///< the copied prices (none when read in place)
+    std::optional<UnsetScratch<double>> own_;  ///< the copied prices (none when read in place)
 };
 
 /// Which of a bar's prices, as the engine reads it.
@@ -268,7 +274,8 @@ void ScanHighLow(std::int64_t from, std::int64_t to, std::int64_t period, High h
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const std::int64_t first = std::max<std::int64_t>(from - period + 1, 0);
     // The extremes of each bar to the end of its block.
-    Scratch<double> topTail(static_cast<std::size_t>(to - first)), bottomTail(static_cast<std::size_t>(to - first));
+    // Every element is written by the backward pass before the forward one reads it.
+    UnsetScratch<double> topTail(static_cast<std::size_t>(to - first)), bottomTail(static_cast<std::size_t>(to - first));
     for (std::int64_t blockStart = first; blockStart < to; blockStart += period) {
         double top = -kInf, bottom = kInf;
         for (std::int64_t j = std::min(blockStart + period, to) - 1; j >= blockStart; --j) {

@@ -27,33 +27,6 @@
 
 namespace orva::indicators {
 
-/// The allocator of the output series: an element made without a value is
-/// left unset instead of zeroed, so that a routine that writes every element
-/// it adds does not pay for filling them first (see GrowUnset). Elements made
-/// from a value (resize(n, v), assign, push_back, copies) are made as usual.
-template <class T>
-struct UnsetAllocator : std::allocator<T> {
-    using value_type = T;
-    template <class U>
-    struct rebind {
-        using other = UnsetAllocator<U>;
-    };
-    UnsetAllocator() = default;
-    template <class U>
-    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        if constexpr (sizeof...(Args) == 0)
-            ::new (static_cast<void*>(p)) U;
-        else
-            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    template <class U>
-    bool operator==(const UnsetAllocator<U>&) const noexcept {
-        return true;
-    }
-};
-
 using Series = std::vector<double, UnsetAllocator<double>>;
 template <std::size_t N>
 using GroupSeries = std::vector<std::array<double, N>, UnsetAllocator<std::array<double, N>>>;

@@ -58,7 +58,6 @@ enum class Period { kWeek, kMonth };
 class PeriodDates {
 public:
     PeriodDates(const BarSource& bars, Period period) : bars_(bars), all_(bars.Contiguous()), period_(period) {}
-    BarValues Bar(std::size_t e) const { return all_ ? all_[e] : bars_.At(e); }
     /// The number that falls at a period start: the weekday, or the day of the month.
     int Key(std::size_t e) const {
         const std::int32_t date = all_ ? all_[e].date : bars_.At(e).date;
@@ -140,34 +139,38 @@ void PeriodPivots(const IndicatorEngine& engine, const BarSource& bars, GroupSer
     const std::size_t firstK = period == Period::kWeek && complete ? 1 : 2;
     std::size_t fromK = firstK;
     if (engine.GetState().lastBar && m >= 1) fromK = std::max(firstK, m - 1);
-    auto extremes = [&](const Span& s, double& high, double& low) {
-        high = -std::numeric_limits<double>::infinity();
-        low = std::numeric_limits<double>::infinity();
-        for (std::size_t j = s.first; j <= s.last; ++j) {
-            const BarValues b = dates.Bar(j);
-            high = std::max(high, engine.High(b));
-            low = std::min(low, engine.Low(b));
+    if (fromK >= m) return;
+    // The highs and lows as the engine reads them, from the first bar read on
+    // (in place where the source keeps columns).
+    const std::size_t firstRead = fromK >= 2 ? starts[fromK - 2] : 0;
+    const PriceColumn highs = PriceColumnOf(engine, bars, firstRead, count, PriceOf::kHigh);
+    const PriceColumn lows = PriceColumnOf(engine, bars, firstRead, count, PriceOf::kLow);
+    // The highest high and lowest low of bars first to last, kept in
+    // registers (std::max and std::min keep the earlier value on a tie or NaN).
+    auto extremes = [&highs, &lows](std::size_t first, std::size_t last) {
+        const double* h = highs.At(first);
+        const double* l = lows.At(first);
+        double high = -std::numeric_limits<double>::infinity();
+        double low = std::numeric_limits<double>::infinity();
+        for (std::size_t j = 0, n = last - first + 1; j < n; ++j) {
+            high = std::max(high, h[j]);
+            low = std::min(low, l[j]);
         }
+        return std::array<double, 2>{high, low};
     };
     // Each period's extremes are taken once: a period's own are the next
     // one's "before".
-    double ownHigh = 0.0, ownLow = 0.0;
+    std::array<double, 2> beforeExtremes{};
     for (std::size_t k = fromK; k < m; ++k) {
         const Span own{starts[k - 1], starts[k] - 1};
         const Span before{k >= 2 ? starts[k - 2] : 0, starts[k - 1] - 1};
-        double hb, lb, h, l;
-        if (k > fromK) {
-            h = ownHigh;
-            l = ownLow;
-        } else {
-            extremes(before, h, l);
-        }
-        extremes(own, hb, lb);
-        ownHigh = hb;
-        ownLow = lb;
-        const double pp = PivotPoint(type, hb, lb, engine.CloseOf(bars, own.last), h, l,
-                                     engine.CloseOf(bars, before.last), engine.OpenOf(bars, own.first));
-        out[own.last] = Levels(pp, hb, lb);
+        if (k == fromK) beforeExtremes = extremes(before.first, before.last);
+        const std::array<double, 2> ownExtremes = extremes(own.first, own.last);
+        const double pp = PivotPoint(type, ownExtremes[0], ownExtremes[1], engine.CloseOf(bars, own.last),
+                                     beforeExtremes[0], beforeExtremes[1], engine.CloseOf(bars, before.last),
+                                     engine.OpenOf(bars, own.first));
+        out[own.last] = Levels(pp, ownExtremes[0], ownExtremes[1]);
+        beforeExtremes = ownExtremes;
     }
 }
 
