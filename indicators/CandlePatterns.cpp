@@ -127,12 +127,63 @@ constexpr std::array kNames = {
     CandlePatternName{11, "3 Black Crows", "3BC"},     CandlePatternName{-11, "3 White Soldiers", "3WS"},
 };
 
-/// One pattern of a side: whether it is switched on, its code and its test.
-struct PatternTest {
-    bool on;
-    int code;
-    bool matches;
+/// The lengths of the settings in price units (counts of ticks times the tick size).
+struct CandleLengths {
+    double t, threeCrows, threeOutside, threeInside, dojiFirst, starFirst, starLargest, piercing, engulfed,
+        haramiFirst, shootingLargest, hammerLargest;
+    CandleLengths(const CandlePatternSettings& s, double tickSize) : t(tickSize) {
+        auto ticks = [tickSize](int count) { return static_cast<double>(count) * tickSize; };
+        threeCrows = ticks(s.threeCrowsBody);
+        threeOutside = ticks(s.threeOutsideBody);
+        threeInside = ticks(s.threeInsideBody);
+        dojiFirst = ticks(s.dojiFirstBody);
+        starFirst = ticks(s.starFirstBody);
+        starLargest = ticks(s.starLargestBody);
+        piercing = ticks(s.piercingBody);
+        engulfed = ticks(s.engulfedBody);
+        haramiFirst = ticks(s.haramiFirstBody);
+        shootingLargest = ticks(s.shootingLargestBody);
+        hammerLargest = ticks(s.hammerLargestBody);
+    }
 };
+
+// The code of the first pattern switched on that the bars show, in the order
+// of precedence (0: none). The tests are tried one at a time and stop at the
+// first match.
+
+/// Bearish patterns, looked for in a rising market.
+int BearishPattern(const CandleBar& c0, const CandleBar& c1, const CandleBar& c2, const CandlePatternSettings& s,
+                   const CandleLengths& x) {
+    using namespace candle_pattern;
+    if (s.threeCrowsSoldiers && IsThreeBlackCrows(c0, c1, c2, x.threeCrows)) return kThreeBlackCrows;
+    if (s.threeOutside && IsThreeOutsideDown(c0, c1, c2, x.threeOutside)) return kThreeOutsideDown;
+    if (s.threeInside && IsThreeInsideDown(c0, c1, c2, x.threeInside)) return kThreeInsideDown;
+    if (s.dojiStar && IsEveningDojiStar(c0, c1, c2, x.dojiFirst, x.t)) return kEveningDojiStar;
+    if (s.star && IsEveningStar(c0, c1, c2, x.starFirst, x.starLargest, x.t)) return kEveningStar;
+    if (s.darkCloudPiercing && IsDarkCloud(c0, c1, x.piercing)) return kDarkCloud;
+    if (s.engulfing && IsBearishEngulfing(c0, c1, x.engulfed)) return kBearishEngulfing;
+    if (s.harami && IsBearishHarami(c0, c1, x.haramiFirst)) return kBearishHarami;
+    if (s.shootingStar && IsShootingStar(c0, c1, x.shootingLargest, s.shootingShadowRatio, x.t)) return kShootingStar;
+    if (s.hammerHangingMan && IsHammerShape(c0, x.hammerLargest, s.hammerShadowRatio, x.t)) return kHangingMan;
+    return 0;
+}
+
+/// Bullish patterns, looked for in a falling market.
+int BullishPattern(const CandleBar& c0, const CandleBar& c1, const CandleBar& c2, const CandlePatternSettings& s,
+                   const CandleLengths& x) {
+    using namespace candle_pattern;
+    if (s.threeCrowsSoldiers && IsThreeWhiteSoldiers(c0, c1, c2, x.threeCrows)) return kThreeWhiteSoldiers;
+    if (s.threeOutside && IsThreeOutsideUp(c0, c1, c2, x.threeOutside)) return kThreeOutsideUp;
+    if (s.threeInside && IsThreeInsideUp(c0, c1, c2, x.threeInside)) return kThreeInsideUp;
+    if (s.dojiStar && IsMorningDojiStar(c0, c1, c2, x.dojiFirst, x.t)) return kMorningDojiStar;
+    if (s.star && IsMorningStar(c0, c1, c2, x.starFirst, x.starLargest, x.t)) return kMorningStar;
+    if (s.darkCloudPiercing && IsPiercingLine(c0, c1, x.piercing)) return kPiercingLine;
+    if (s.engulfing && IsBullishEngulfing(c0, c1, x.engulfed)) return kBullishEngulfing;
+    if (s.harami && IsBullishHarami(c0, c1, x.haramiFirst)) return kBullishHarami;
+    if (s.shootingStar && IsInvertedHammer(c0, c1, x.shootingLargest, s.shootingShadowRatio, x.t)) return kInvertedHammer;
+    if (s.hammerHangingMan && IsHammerShape(c0, x.hammerLargest, s.hammerShadowRatio, x.t)) return kHammer;
+    return 0;
+}
 
 }  // namespace
 
@@ -147,7 +198,6 @@ std::optional<CandlePatternName> FindCandlePatternName(int code) {
 void ScanCandlePatterns(const IndicatorEngine& engine, const BarSource& bars, double tickSize,
                         const CandlePatternSettings& s, Series& patterns, Series& average1, Series& average2,
                         SignalSlots& signals, CandleScanState& state) {
-    using namespace candle_pattern;
     const std::size_t n = bars.Count();
     const std::size_t stored = patterns.size();
     std::size_t start = 0;
@@ -167,8 +217,7 @@ void ScanCandlePatterns(const IndicatorEngine& engine, const BarSource& bars, do
     engine.ComputeMovingAverage(bars, average2, s.average2Period, s.average2Type, s.average2Field);
     const std::size_t w = static_cast<std::size_t>(
         std::max(detail::BoundPeriod(s.average1Period), detail::BoundPeriod(s.average2Period)));
-    const double t = tickSize;
-    auto ticks = [t](int count) { return static_cast<double>(count) * t; };
+    const CandleLengths lengths(s, tickSize);
     constexpr std::uint32_t kBit = signal_bit::kCandlePattern;
     bool first = !state.marked;
     bool& lastBullish = state.lastBullish;
@@ -180,70 +229,26 @@ void ScanCandlePatterns(const IndicatorEngine& engine, const BarSource& bars, do
     // Bars start - 2 to n - 2 as candles (the patterns read two bars back).
     const std::size_t from = start >= 2 ? start - 2 : 0;
     const detail::PriceCache prices(engine, bars, from, n);
+    // Every bar examined has its slot (the last bar is not examined).
+    if (start + 1 < n && signals.size() < n - 1) GrowTo(signals, n - 1);
     for (std::size_t i = start; i + 1 < n; ++i) {
-        detail::EnsureSlot(signals, i);
-        signals[i].ClearBits(kBit, kOverlaySignalLine, kOverlaySignalKind);
+        signals.ClearBits(i, kBit, kOverlaySignalLine, kOverlaySignalKind);
         if (i <= 2 || i <= w) continue;
-        const CandleBar c0(i, prices[i]), c1(i - 1, prices[i - 1]), c2(i - 2, prices[i - 2]);
         const bool rising = average1[i] >= average2[i];
-        if (rising) {
-            if (s.alternation && !lastBullish && !first) continue;
-            const PatternTest tests[] = {
-                {s.threeCrowsSoldiers, kThreeBlackCrows, IsThreeBlackCrows(c0, c1, c2, ticks(s.threeCrowsBody))},
-                {s.threeOutside, kThreeOutsideDown, IsThreeOutsideDown(c0, c1, c2, ticks(s.threeOutsideBody))},
-                {s.threeInside, kThreeInsideDown, IsThreeInsideDown(c0, c1, c2, ticks(s.threeInsideBody))},
-                {s.dojiStar, kEveningDojiStar, IsEveningDojiStar(c0, c1, c2, ticks(s.dojiFirstBody), t)},
-                {s.star, kEveningStar,
-                 IsEveningStar(c0, c1, c2, ticks(s.starFirstBody), ticks(s.starLargestBody), t)},
-                {s.darkCloudPiercing, kDarkCloud, IsDarkCloud(c0, c1, ticks(s.piercingBody))},
-                {s.engulfing, kBearishEngulfing, IsBearishEngulfing(c0, c1, ticks(s.engulfedBody))},
-                {s.harami, kBearishHarami, IsBearishHarami(c0, c1, ticks(s.haramiFirstBody))},
-                {s.shootingStar, kShootingStar,
-                 IsShootingStar(c0, c1, ticks(s.shootingLargestBody), s.shootingShadowRatio, t)},
-                {s.hammerHangingMan, kHangingMan,
-                 IsHammerShape(c0, ticks(s.hammerLargestBody), s.hammerShadowRatio, t)},
-            };
-            for (const PatternTest& p : tests)
-                if (p.on && p.matches) {
-                    patterns[i] = p.code;
-                    if (s.reverse)
-                        signals[i].SetBuy(kBit, kOverlaySignalLine, kOverlaySignalKind);
-                    else
-                        signals[i].SetSell(kBit, kOverlaySignalLine, kOverlaySignalKind);
-                    lastBullish = false;
-                    first = false;
-                    state.marked = true;
-                    break;
-                }
-        } else {
-            if (s.alternation && lastBullish && !first) continue;
-            const PatternTest tests[] = {
-                {s.threeCrowsSoldiers, kThreeWhiteSoldiers, IsThreeWhiteSoldiers(c0, c1, c2, ticks(s.threeCrowsBody))},
-                {s.threeOutside, kThreeOutsideUp, IsThreeOutsideUp(c0, c1, c2, ticks(s.threeOutsideBody))},
-                {s.threeInside, kThreeInsideUp, IsThreeInsideUp(c0, c1, c2, ticks(s.threeInsideBody))},
-                {s.dojiStar, kMorningDojiStar, IsMorningDojiStar(c0, c1, c2, ticks(s.dojiFirstBody), t)},
-                {s.star, kMorningStar,
-                 IsMorningStar(c0, c1, c2, ticks(s.starFirstBody), ticks(s.starLargestBody), t)},
-                {s.darkCloudPiercing, kPiercingLine, IsPiercingLine(c0, c1, ticks(s.piercingBody))},
-                {s.engulfing, kBullishEngulfing, IsBullishEngulfing(c0, c1, ticks(s.engulfedBody))},
-                {s.harami, kBullishHarami, IsBullishHarami(c0, c1, ticks(s.haramiFirstBody))},
-                {s.shootingStar, kInvertedHammer,
-                 IsInvertedHammer(c0, c1, ticks(s.shootingLargestBody), s.shootingShadowRatio, t)},
-                {s.hammerHangingMan, kHammer, IsHammerShape(c0, ticks(s.hammerLargestBody), s.hammerShadowRatio, t)},
-            };
-            for (const PatternTest& p : tests)
-                if (p.on && p.matches) {
-                    patterns[i] = p.code;
-                    if (s.reverse)
-                        signals[i].SetSell(kBit, kOverlaySignalLine, kOverlaySignalKind);
-                    else
-                        signals[i].SetBuy(kBit, kOverlaySignalLine, kOverlaySignalKind);
-                    lastBullish = true;
-                    first = false;
-                    state.marked = true;
-                    break;
-                }
-        }
+        // Alternation: after a bearish mark only a bullish one, and the reverse.
+        if (s.alternation && !first && rising != lastBullish) continue;
+        const CandleBar c0(i, prices[i]), c1(i - 1, prices[i - 1]), c2(i - 2, prices[i - 2]);
+        const int code = rising ? BearishPattern(c0, c1, c2, s, lengths) : BullishPattern(c0, c1, c2, s, lengths);
+        if (code == 0) continue;
+        patterns[i] = code;
+        // Bearish patterns sell and bullish ones buy, or the reverse.
+        if (rising != s.reverse)
+            signals.SetSell(i, kBit, kOverlaySignalLine, kOverlaySignalKind);
+        else
+            signals.SetBuy(i, kBit, kOverlaySignalLine, kOverlaySignalKind);
+        lastBullish = !rising;
+        first = false;
+        state.marked = true;
     }
 }
 
