@@ -33,18 +33,35 @@ void IndicatorEngine::ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar
         start = stored - 1;
         w = state.beforeLastBar;
         points.resize(w.points);
-        GrowTo(perBar, count);
     } else {
         points.clear();
         perBar.clear();
-        GrowTo(perBar, count);
     }
     state.lastSwingBar = w.lastSwingBar;
     if (count == 0) return;
+    // Bar 0 holds no swing; the bars from `start` on are appended as they are
+    // scanned (with room for an eighth more, so that appends do not move them).
+    if (perBar.capacity() < count) perBar.reserve(count + count / 8 + 64);
+    perBar.resize(start);
     if (signals.empty()) signals.resize(1);
     constexpr std::uint32_t kBit = signal_bit::kZigZag;
-    auto signal = [&](std::size_t i, int verdict) {
-        UpdateSignal(signals, i, kBit, kOverlaySignalLine, kOverlaySignalKind, signalsSwitch > 0 ? verdict : kNone);
+    // Each bar's verdict, handed to the signal slots after the scan.
+    VerdictRun verdicts(start, count);
+    std::int32_t* verdictOf = verdicts.Data() - start;
+    auto signal = [&](std::size_t i, int verdict) { verdictOf[i] = signalsSwitch > 0 ? verdict : kNone; };
+    // The reversal price of the leg, worked out again only when its extreme
+    // or direction changes.
+    double targetExtreme = 0.0, target = 0.0;
+    bool targetUpward = false, targetKnown = false;
+    auto targetOf = [&](double extreme, bool upward) {
+        if (!targetKnown || extreme != targetExtreme || upward != targetUpward ||
+            std::signbit(extreme) != std::signbit(targetExtreme)) {
+            targetKnown = true;
+            targetExtreme = extreme;
+            targetUpward = upward;
+            target = Target(extreme, x, upward);
+        }
+        return target;
     };
 
     const double c0 = CloseOf(bars, 0);
@@ -54,8 +71,7 @@ void IndicatorEngine::ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar
             w.points = static_cast<std::uint32_t>(points.size());
             state.beforeLastBar = w;
         }
-        ZigZagBar& bar = perBar[i];
-        bar = ZigZagBar{};
+        ZigZagBar& bar = perBar.emplace_back();
         const Ohlc& p = prices[i];
         if (!w.legFound) {
             // The first leg: the first close more than x percent away from
@@ -69,7 +85,7 @@ void IndicatorEngine::ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar
                 w.extremeBar = static_cast<std::int32_t>(i);
                 w.lastSwingBar = static_cast<std::int32_t>(i);
                 points.push_back(ZigZagPoint{0, 0});
-                bar = ZigZagBar{static_cast<double>(i), w.extreme, Target(w.extreme, x, w.upward),
+                bar = ZigZagBar{static_cast<double>(i), w.extreme, targetOf(w.extreme, w.upward),
                                 std::uint8_t(w.upward)};
                 signal(i, w.upward ? kBuy : kSell);
             } else {
@@ -109,10 +125,11 @@ void IndicatorEngine::ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar
             }
         }
         bar.extreme = w.extreme;
-        bar.target = Target(w.extreme, x, w.upward);
+        bar.target = targetOf(w.extreme, w.upward);
         bar.upward = w.upward ? 1 : 0;
         signal(i, verdict);
     }
+    verdicts.Apply(signals, kBit, kOverlaySignalLine, kOverlaySignalKind);
     state.lastSwingBar = w.lastSwingBar;
 }
 
