@@ -136,6 +136,9 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
 
     const std::size_t from = start > 0 ? start - 1 : 0;
     const PriceCache prices(*this, bars, from, n);
+    // Each bar's verdict, handed to the signal slots after the scan.
+    VerdictRun verdicts(start, n);
+    std::int32_t* verdictOf = verdicts.Data() - start;
     for (std::size_t i = start; i < n; ++i) {
         if (i == n - 1) {
             out.sideBeforeLastBar = lastSignalSide;
@@ -143,12 +146,16 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
         }
         const Ohlc& b = prices[i];
         const double b1 = band(band1, i), b2 = band(band2, i);
+        // The colour against the bands, every comparison made without a
+        // branch on the prices (one would be mispredicted at every change).
         std::int32_t state;
         if (formula == 2) {
             state = b.close > b1 ? kBullish : kBearish;
         } else {
             const double up = extremes ? b.low : b.close, down = extremes ? b.high : b.close;
-            state = up > b1 && up > b2 ? kBullish : b1 > down && b2 > down ? kBearish : kNeutral;
+            const bool bullish = (up > b1) & (up > b2);
+            const bool bearish = (b1 > down) & (b2 > down);
+            state = bullish ? kBullish : bearish ? kBearish : kNeutral;
         }
 
         // A colour against the last signal shows only once the price has
@@ -192,7 +199,7 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
             }
         }
         states[i] = state;
-        UpdateSignal(signals, i, signal_bit::kHerdTide, kOverlaySignalLine, kOverlaySignalKind, verdict);
+        verdictOf[i] = verdict;
 
         // Blue-light mode 0 hides a stop that disagrees with the latest colour.
         if (state != kNeutral) lastColour = state;
@@ -202,6 +209,7 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
                 stop[i] = kNoSar;
         }
     }
+    verdicts.Apply(signals, signal_bit::kHerdTide, kOverlaySignalLine, kOverlaySignalKind);
     out.lastSignalSide = lastSignalSide;
 }
 
