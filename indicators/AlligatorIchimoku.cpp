@@ -136,10 +136,14 @@ void IndicatorEngine::ComputeCrestLines(const BarSource& bars, GroupSeries<2>& o
             }
         }
     }
+    // Each bar's verdict, handed to the signal slots after the scan.
+    VerdictRun verdicts(start, count);
+    std::int32_t* const verdictAt = verdicts.Data();  // bar start first
+    double pL0 = out[start - 1][0], pL1 = out[start - 1][1];
     for (std::size_t i = start; i < count; ++i) {
         const double line0 = closeAverage[i];
-        const double pL0 = out[i - 1][0], pL1 = out[i - 1][1];
-        const double line1 = line0 > pL1 ? lowAverage[i] : highAverage[i];
+        const double low = lowAverage[i], high = highAverage[i];
+        const double line1 = line0 > pL1 ? low : high;
         out[i] = {line0, line1};
         int verdict = kNone;
         if (signalsSwitch > 0) {
@@ -151,8 +155,11 @@ void IndicatorEngine::ComputeCrestLines(const BarSource& bars, GroupSeries<2>& o
                 up = false;
             }
         }
-        UpdateSignal(signals, i, kBit, kOverlaySignalLine, kOverlaySignalKind, verdict);
+        verdictAt[i - start] = verdict;
+        pL0 = line0;
+        pL1 = line1;
     }
+    verdicts.Apply(signals, kBit, kOverlaySignalLine, kOverlaySignalKind);
 }
 
 }  // namespace orva::indicators

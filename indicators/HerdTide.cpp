@@ -138,7 +138,7 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
     const PriceCache prices(*this, bars, from, n);
     // Each bar's verdict, handed to the signal slots after the scan.
     VerdictRun verdicts(start, n);
-    std::int32_t* verdictOf = verdicts.Data() - start;
+    std::int32_t* const verdictAt = verdicts.Data();  // bar start first
     for (std::size_t i = start; i < n; ++i) {
         if (i == n - 1) {
             out.sideBeforeLastBar = lastSignalSide;
@@ -199,7 +199,7 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
             }
         }
         states[i] = state;
-        verdictOf[i] = verdict;
+        verdictAt[i - start] = verdict;
 
         // Blue-light mode 0 hides a stop that disagrees with the latest colour.
         if (state != kNeutral) lastColour = state;

@@ -47,8 +47,8 @@ void IndicatorEngine::ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar
     constexpr std::uint32_t kBit = signal_bit::kZigZag;
     // Each bar's verdict, handed to the signal slots after the scan.
     VerdictRun verdicts(start, count);
-    std::int32_t* verdictOf = verdicts.Data() - start;
-    auto signal = [&](std::size_t i, int verdict) { verdictOf[i] = signalsSwitch > 0 ? verdict : kNone; };
+    std::int32_t* const verdictAt = verdicts.Data();  // bar start first
+    auto signal = [&](std::size_t i, int verdict) { verdictAt[i - start] = signalsSwitch > 0 ? verdict : kNone; };
     // The reversal price of the leg, worked out again only when its extreme
     // or direction changes.
     double targetExtreme = 0.0, target = 0.0;
