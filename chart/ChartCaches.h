@@ -66,7 +66,10 @@ struct ChartCaches {
     orva::indicators::AlligatorOptions alligatorOptions;
     Group<5> keltner;
     Series keltnerWork;
+    /// The panel's lines when its settings differ from the overlay's; with
+    /// the same settings it reads the overlay's lines (ribbonPanelShared).
     Group<8> ribbonPanel;
+    bool ribbonPanelShared = false;
     Group<8> quartzNine;
     /// Quartz Nine: where the scan of each following contract month stood
     /// before the last stored bar, so that appended bars continue from there.
@@ -84,6 +87,12 @@ struct ChartCaches {
     Group<5> weeklyPivots;
     Group<5> monthlyPivots;
     Group<8> ribbonOverlay;
+    /// The base length and step the lines in `ribbonOverlay` were computed
+    /// with: lines of other settings are never continued.
+    struct RibbonSettings {
+        int length = -1, step = -1;
+        bool operator==(const RibbonSettings&) const = default;
+    } ribbonOverlaySettings;
 
     // Families with accessors of their own.
     std::array<Series, 11> movingAverages;

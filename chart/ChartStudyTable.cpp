@@ -68,6 +68,7 @@ constexpr int kDonchian[] = {95};
 constexpr int kChannel[] = {96};
 constexpr int kAverages[] = {97};
 constexpr int kZigZag[] = {98};
+constexpr int kRibbonOverlay[] = {99, 100, 101, 102, 103, 104, 105, 106};
 // The three pivot studies go together: a change of any period's levels clears all.
 constexpr int kNotDaily[] = {55, 56, 57, 58, 59, 60, 61, 62, 63, 64};
 constexpr int kNotWeekly[] = {50, 51, 52, 53, 54, 60, 61, 62, 63, 64};
@@ -117,6 +118,49 @@ AlligatorSeries AlligatorFor(OrvaChart& ch, const orva::indicators::AlligatorOpt
         c.alligatorOptions = overlay;
     }
     return {c.alligator, c.alligatorWork};
+}
+
+// The ribbon overlay's lines, and the panel's: the panel reads the
+// overlay's when both have the same settings, so that the eight averages are
+// computed once.
+using RibbonSettings = ChartCaches::RibbonSettings;
+
+RibbonSettings OverlayRibbonSettings(const OrvaChart& ch) {
+    return {ch.settings.RBNO_LEGNTH, ch.settings.RBNO_INCRAMENT};
+}
+
+/// The overlay's series, emptied first when it holds lines of other settings.
+GroupSeries<8>& OverlayRibbonLines(OrvaChart& ch) {
+    ChartCaches& c = ch.caches;
+    const RibbonSettings overlay = OverlayRibbonSettings(ch);
+    if (c.ribbonOverlaySettings != overlay) {
+        c.ribbonOverlay.clear();
+        c.ribbonOverlaySettings = overlay;
+    }
+    return c.ribbonOverlay;
+}
+
+void ComputeRibbonLines(OrvaChart& ch, GroupSeries<8>& lines, const RibbonSettings& settings) {
+    ch.engine.ComputeRibbon(ch.Bars(), lines, settings.length, settings.step, true);
+}
+
+void ComputeRibbonOverlay(OrvaChart& ch) { ComputeRibbonLines(ch, OverlayRibbonLines(ch), OverlayRibbonSettings(ch)); }
+
+void ComputeRibbonPanel(OrvaChart& ch) {
+    ChartCaches& c = ch.caches;
+    const RibbonSettings panel{ch.settings.RBNI_LEGNTH, ch.settings.RBNI_INCRAMENT};
+    c.ribbonPanelShared = panel == OverlayRibbonSettings(ch);
+    if (c.ribbonPanelShared) {
+        c.ribbonPanel.clear();
+        ComputeRibbonOverlay(ch);
+    } else {
+        ComputeRibbonLines(ch, c.ribbonPanel, panel);
+    }
+}
+
+float ReadRibbonPanel(const OrvaChart& ch, int bar, int element) {
+    const ChartCaches& c = ch.caches;
+    return At(c.ribbonPanelShared ? c.ribbonOverlay : c.ribbonPanel, bar, element);
 }
 
 void MarkMovingAveragesStale(OrvaChart& chart, int from, int to) {
@@ -553,13 +597,15 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                    .clear = Clear<&C::keltner, &C::keltnerWork>,
                    .overlay = 368,
                    .shown = OwnSwitch(&ChartSettings::SHOW_KLT)},
+        // The panel may read the overlay's lines: it is cleared with them.
         ChartStudy{.name = "RibbonPanel",
-                   .compute = [](Chart& ch) {
-                       ch.engine.ComputeRibbon(ch.bars, ch.caches.ribbonPanel, ch.settings.RBNI_LEGNTH,
-                                               ch.settings.RBNI_INCRAMENT, true);
+                   .alsoInvalidatedBy = kRibbonOverlay,
+                   .compute = ComputeRibbonPanel,
+                   .read = ReadRibbonPanel,
+                   .clear = [](Chart& ch) {
+                       ch.caches.ribbonPanelShared = false;
+                       Clear<&C::ribbonPanel>(ch);
                    },
-                   .read = Read<&C::ribbonPanel>,
-                   .clear = Clear<&C::ribbonPanel>,
                    .panel = 34,
                    .shown = OwnSwitch(&ChartSettings::SHOW_RBNI)},
         ChartStudy{.name = "QuartzNine",
@@ -700,12 +746,12 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                                   return p;
                               }}},
         ChartStudy{.name = "RibbonOverlay",
-                   .compute = [](Chart& ch) {
-                       ch.engine.ComputeRibbon(ch.bars, ch.caches.ribbonOverlay, ch.settings.RBNO_LEGNTH,
-                                               ch.settings.RBNO_INCRAMENT, true);
-                   },
+                   .compute = ComputeRibbonOverlay,
                    .read = Read<&C::ribbonOverlay>,
-                   .clear = Clear<&C::ribbonOverlay>,
+                   .clear = [](Chart& ch) {
+                       ch.caches.ribbonOverlaySettings = {};
+                       Clear<&C::ribbonOverlay>(ch);
+                   },
                    .overlay = 191,
                    .shown = OwnSwitch(&ChartSettings::SHOW_RBNO)},
         // The Parabolic SAR is also cleared with the Williams' A/D.

@@ -532,6 +532,77 @@ TEST_F(ChartIndicatorTest, GatorSharesTheAlligatorsLinesOnlyWithItsSettings) {
     }
 }
 
+// The ribbon panel reads the overlay's lines when both have the same
+// settings, and keeps lines of its own otherwise; either way every value of
+// both is that of the routine run alone with their own settings, also when
+// bars are appended and when either's settings change after sharing.
+TEST_F(ChartIndicatorTest, RibbonPanelSharesTheOverlaysLinesOnlyWithItsSettings) {
+    // What changes after the first reads: nothing, the overlay's or the
+    // panel's settings (each invalidated), or the overlay's without an
+    // invalidation before bars are appended.
+    enum class Change { kNone, kOverlay, kPanel, kOverlayUnannounced };
+    const struct {
+        const char* name;
+        int panelStep;
+        bool overlayFirst;
+        Change change;
+        bool shares;
+    } cases[] = {
+        {"same settings, overlay read first", 10, true, Change::kNone, true},
+        {"same settings, panel read first", 10, false, Change::kNone, true},
+        {"panel of another step", 7, true, Change::kNone, false},
+        {"overlay settings changed after sharing", 10, true, Change::kOverlay, false},
+        {"panel settings changed after sharing", 10, false, Change::kPanel, false},
+        {"overlay settings changed, then bars appended", 10, true, Change::kOverlayUnannounced, false},
+    };
+    static constexpr std::array<int, 8> kPanelIds = {34, 107, 108, 109, 110, 111, 112, 113};
+    static constexpr std::array<int, 8> kOverlayIds = {99, 100, 101, 102, 103, 104, 105, 106};
+    MonthFixture growing;
+    growing.AddWeekdayBars(kBars);
+    const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
+    for (const auto& c : cases) {
+        growing.Records().assign(all.begin(), all.end() - 5);
+        OrvaChart chart;
+        growing.BindTo(chart);
+        chart.SetCurrentBar(kBars - 6);
+        auto& s = chart.settings;
+        s.RBNO_LEGNTH = s.RBNI_LEGNTH = 5;
+        s.RBNO_INCRAMENT = 10;
+        s.RBNI_INCRAMENT = c.panelStep;
+        auto readAll = [&chart](int bar) {
+            chart.GetIndicatorValue(99, bar);
+            chart.GetIndicatorValue(34, bar);
+        };
+        // Every line of both at every bar against the routine run alone.
+        auto expectEveryValue = [&chart, &s, &c](const char* when) {
+            GroupSeries<8> wantOverlay, wantPanel;
+            chart.engine.ComputeRibbon(chart.Bars(), wantOverlay, s.RBNO_LEGNTH, s.RBNO_INCRAMENT, true);
+            chart.engine.ComputeRibbon(chart.Bars(), wantPanel, s.RBNI_LEGNTH, s.RBNI_INCRAMENT, true);
+            for (int bar = 0; bar < chart.GetBarCount(); ++bar) {
+                const auto b = static_cast<std::size_t>(bar);
+                for (std::size_t k = 0; k < 8; ++k) {
+                    ASSERT_EQ(chart.GetIndicatorValue(kOverlayIds[k], bar), static_cast<float>(wantOverlay[b][k]))
+                        << c.name << ", " << when << ": overlay line " << k << " bar " << bar;
+                    ASSERT_EQ(chart.GetIndicatorValue(kPanelIds[k], bar), static_cast<float>(wantPanel[b][k]))
+                        << c.name << ", " << when << ": panel line " << k << " bar " << bar;
+                }
+            }
+        };
+        if (c.overlayFirst) chart.GetIndicatorValue(100, 10);
+        readAll(kBars - 6);
+        expectEveryValue("before any change");
+        if (c.change == Change::kOverlay || c.change == Change::kOverlayUnannounced) s.RBNO_LEGNTH = 8;
+        if (c.change == Change::kPanel) s.RBNI_LEGNTH = 8;
+        if (c.change == Change::kOverlay) chart.InvalidateIndicator(99);
+        if (c.change == Change::kPanel) chart.InvalidateIndicator(34);
+        if (c.change == Change::kOverlay || c.change == Change::kPanel) expectEveryValue("after the change");
+        SharedSeriesAppendLastBars(growing, all, 5, chart, readAll);
+        EXPECT_EQ(chart.caches.ribbonPanel.empty(), c.shares) << c.name;
+        EXPECT_EQ(chart.caches.ribbonPanelShared, c.shares) << c.name;
+        expectEveryValue("after appends");
+    }
+}
+
 TEST_F(ChartIndicatorTest, InvalidationReachesTheGroupsNamed) {
     chart_.GetIndicatorValue(0, 10);
     chart_.GetIndicatorValue(72, 10);
