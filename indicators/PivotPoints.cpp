@@ -73,9 +73,14 @@ private:
         if (month != month_ || !monthKnown_) {
             monthKnown_ = true;
             month_ = month;
-            firstDay_ = DaysFromCivil(month / 100, month % 100, 1);
+            // The weekday of the month's first day, counted from 0 (Sunday).
+            firstWeekday_ = WeekdayOfDays(DaysFromCivil(month / 100, month % 100, 1)) - 1;
         }
-        return WeekdayOfDays(firstDay_ + (yyyymmdd % 100) - 1);
+        // The day of the month is -99 to 99 (the remainder keeps the date's
+        // sign), so adding 15 weeks keeps the count to reduce from going
+        // below 0.
+        const std::int32_t day = yyyymmdd - month * 100;
+        return (firstWeekday_ + day - 1 + 105) % 7 + 1;
     }
 
     const BarSource& bars_;
@@ -83,7 +88,7 @@ private:
     Period period_;
     mutable bool monthKnown_ = false;
     mutable std::int32_t month_ = 0;
-    mutable std::int64_t firstDay_ = 0;
+    mutable int firstWeekday_ = 0;
 };
 
 struct Span {
@@ -140,21 +145,20 @@ void PeriodPivots(const IndicatorEngine& engine, const BarSource& bars, GroupSer
     std::size_t fromK = firstK;
     if (engine.GetState().lastBar && m >= 1) fromK = std::max(firstK, m - 1);
     if (fromK >= m) return;
-    // The highs and lows as the engine reads them, from the first bar read on
-    // (in place where the source keeps columns).
+    // The prices as the engine reads them, from the first bar read on (in
+    // place where the source keeps columns).
     const std::size_t firstRead = fromK >= 2 ? starts[fromK - 2] : 0;
-    const PriceColumn highs = PriceColumnOf(engine, bars, firstRead, count, PriceOf::kHigh);
-    const PriceColumn lows = PriceColumnOf(engine, bars, firstRead, count, PriceOf::kLow);
+    const PriceCache prices(engine, bars, firstRead, count);
     // The highest high and lowest low of bars first to last, kept in
-    // registers (std::max and std::min keep the earlier value on a tie or NaN).
-    auto extremes = [&highs, &lows](std::size_t first, std::size_t last) {
-        const double* h = highs.At(first);
-        const double* l = lows.At(first);
+    // registers; a later bar replaces the extreme only when strictly beyond
+    // it (so a tie or a NaN keeps the earlier value).
+    auto extremes = [&prices](std::size_t first, std::size_t last) {
         double high = -std::numeric_limits<double>::infinity();
         double low = std::numeric_limits<double>::infinity();
-        for (std::size_t j = 0, n = last - first + 1; j < n; ++j) {
-            high = std::max(high, h[j]);
-            low = std::min(low, l[j]);
+        for (std::size_t j = first; j <= last; ++j) {
+            const double h = prices.High(j), l = prices.Low(j);
+            high = h > high ? h : high;
+            low = l < low ? l : low;
         }
         return std::array<double, 2>{high, low};
     };
@@ -166,9 +170,9 @@ void PeriodPivots(const IndicatorEngine& engine, const BarSource& bars, GroupSer
         const Span before{k >= 2 ? starts[k - 2] : 0, starts[k - 1] - 1};
         if (k == fromK) beforeExtremes = extremes(before.first, before.last);
         const std::array<double, 2> ownExtremes = extremes(own.first, own.last);
-        const double pp = PivotPoint(type, ownExtremes[0], ownExtremes[1], engine.CloseOf(bars, own.last),
-                                     beforeExtremes[0], beforeExtremes[1], engine.CloseOf(bars, before.last),
-                                     engine.OpenOf(bars, own.first));
+        const double pp = PivotPoint(type, ownExtremes[0], ownExtremes[1], prices.Close(own.last),
+                                     beforeExtremes[0], beforeExtremes[1], prices.Close(before.last),
+                                     prices.Open(own.first));
         out[own.last] = Levels(pp, ownExtremes[0], ownExtremes[1]);
         beforeExtremes = ownExtremes;
     }
