@@ -23,34 +23,48 @@ HostPanel::HostPanel(wxWindow* parent, PageFactory factory, std::function<void()
     SetSizer(column);
 }
 
-wxWindow* HostPanel::PageWindow(int kind) const {
+wxWindow* HostPanel::PageWindow(int kind) {
     const auto it = pages_.find(kind);
-    return it == pages_.end() ? nullptr : it->second;
+    if (it == pages_.end()) return nullptr;
+    if (it->second == nullptr) {
+        // Built now, hidden, with the engine's state shown by the page itself.
+        wxWindow* w = factory_(box_, kind);
+        if (w == nullptr) return nullptr;
+        w->Hide();
+        boxSizer_->Add(w, 1, wxEXPAND | wxALL, FromDIP(2));
+        it->second = w;
+    }
+    return it->second;
+}
+
+bool HostPanel::IsPageBuilt(int kind) const {
+    const auto it = pages_.find(kind);
+    return it != pages_.end() && it->second != nullptr;
 }
 
 wxString HostPanel::Caption() const { return box_->GetLabel(); }
 
 bool HostPanel::CreatePageWindow(int page) {
-    if (pages_.count(page)) return true;
-    wxWindow* w = factory_ ? factory_(box_, page) : nullptr;
-    if (w == nullptr) return false;
-    w->Hide();
-    boxSizer_->Add(w, 1, wxEXPAND | wxALL, FromDIP(2));
-    pages_[page] = w;
+    if (!factory_) return false;
+    pages_.emplace(page, nullptr);
     return true;
 }
 
 void HostPanel::ShowOnly(int page, const std::wstring& caption) {
-    for (const auto& [kind, w] : pages_) w->Show(kind == page);
-    shown_ = pages_.count(page) ? page : -1;
+    wxWindow* shown = PageWindow(page);  // built on its first show
+    for (const auto& [kind, w] : pages_)
+        if (w != nullptr) w->Show(kind == page);
+    shown_ = shown != nullptr ? page : -1;
     box_->SetLabel(caption);
-    if (wxWindow* w = PageWindow(page)) w->Raise();
+    if (shown != nullptr) shown->Raise();
     Layout();
 }
 
 void HostPanel::LayoutPages() { Layout(); }
 
 void HostPanel::PageLoaded(int page) {
+    // A page not built yet shows the engine's state when it is built.
+    if (!IsPageBuilt(page)) return;
     if (auto* table = dynamic_cast<TablePage*>(PageWindow(page))) table->ShowState();
 }
 

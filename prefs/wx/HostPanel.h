@@ -3,6 +3,8 @@
 // "Help" button, and a group box captioned with the study's name over the
 // page area, in which one page window at a time is shown. The host's logic
 // (IndicatorHost, OverlayHost) decides; this window creates, shows and places.
+// A page created by the host gets its window when it is first shown or asked
+// for, so a host that creates all its pages at start-up builds none of them.
 #include <wx/panel.h>
 
 #include <functional>
@@ -24,8 +26,10 @@ public:
 
     HostPanel(wxWindow* parent, PageFactory factory, std::function<void()> help);
 
-    /// The page window of a kind; null when it has none.
-    wxWindow* PageWindow(int kind) const;
+    /// The page window of a kind, built now if it was not yet; null when the host did not create it.
+    wxWindow* PageWindow(int kind);
+    /// Whether the host's page of a kind has had its window built.
+    bool IsPageBuilt(int kind) const;
     /// The page shown; -1 for none.
     int ShownPage() const { return shown_; }
     wxString Caption() const;
@@ -40,6 +44,7 @@ public:
 
 private:
     PageFactory factory_;
+    /// The pages the host created; null until the page's window is built.
     wxStaticBox* box_ = nullptr;
     wxStaticBoxSizer* boxSizer_ = nullptr;
     std::map<int, wxWindow*> pages_;

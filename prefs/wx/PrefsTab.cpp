@@ -63,7 +63,17 @@ PrefsTab::PrefsTab(wxWindow* parent, PageServices& services, const std::function
 PrefsTab::~PrefsTab() = default;
 
 bool PrefsTab::CreatePageWindow(int page) {
-    if (pages_.count(page)) return true;
+    // The page is the tab's from now on; its window waits for its first show.
+    pages_.emplace(page, nullptr);
+    return true;
+}
+
+bool PrefsTab::IsPageBuilt(int page) const {
+    const auto it = pages_.find(page);
+    return it != pages_.end() && it->second != nullptr;
+}
+
+wxWindow* PrefsTab::BuildPage(int page) {
     wxWindow* w = nullptr;
     switch (page) {
         case kChartPage: w = chartPage_ = new TablePage(area_, model_->ChartPage()); break;
@@ -71,6 +81,7 @@ bool PrefsTab::CreatePageWindow(int page) {
         case kOverlayHostPage: w = overlayPanel_; break;
         case kFlagPage:
             w = flagWindow_ = new FlagPageWindow(area_, model_->Flags(), [this] { model_->OnToolHelp(kFlagPage); });
+            flagWindow_->ShowState();
             break;
         default:
             if (PageModel* engine = model_->ToolTableModel(page)) {
@@ -93,19 +104,31 @@ bool PrefsTab::CreatePageWindow(int page) {
     w->Hide();
     area_->GetSizer()->Add(w, 1, wxEXPAND);
     pages_[page] = w;
-    return true;
+    return w;
 }
 
-wxWindow* PrefsTab::PageWindow(int page) const {
+wxWindow* PrefsTab::PageWindow(int page) {
     const auto it = pages_.find(page);
-    return it == pages_.end() ? nullptr : it->second;
+    if (it == pages_.end()) return nullptr;
+    return it->second != nullptr ? it->second : BuildPage(page);
+}
+
+TablePage* PrefsTab::ChartPage() {
+    PageWindow(kChartPage);
+    return chartPage_;
+}
+
+FlagPageWindow* PrefsTab::FlagWindow() {
+    PageWindow(kFlagPage);
+    return flagWindow_;
 }
 
 TablePage* PrefsTab::IndicatorPage(int kind) const {
     return dynamic_cast<TablePage*>(indicatorPanel_->PageWindow(kind));
 }
 
-TablePage* PrefsTab::ToolTable(int page) const {
+TablePage* PrefsTab::ToolTable(int page) {
+    PageWindow(page);
     const auto it = toolTables_.find(page);
     return it == toolTables_.end() ? nullptr : it->second;
 }
@@ -113,14 +136,18 @@ TablePage* PrefsTab::ToolTable(int page) const {
 wxString PrefsTab::ApplyButtonText() const { return apply_->GetLabel(); }
 
 void PrefsTab::ShowOnly(int page, const std::wstring&) {
-    for (const auto& [number, w] : pages_) w->Show(number == page);
-    if (wxWindow* w = PageWindow(page)) w->Raise();
+    wxWindow* shown = PageWindow(page);  // built on its first show
+    for (const auto& [number, w] : pages_)
+        if (w != nullptr) w->Show(number == page);
+    if (shown != nullptr) shown->Raise();
     area_->Layout();
 }
 
 void PrefsTab::LayoutPages() { area_->Layout(); }
 
 void PrefsTab::PageLoaded(int page) {
+    // A page not built yet shows the engine's state when it is built.
+    if (!IsPageBuilt(page)) return;
     if (page == kChartPage && chartPage_ != nullptr) chartPage_->ShowState();
     if (TablePage* table = ToolTable(page)) table->ShowState();
     if (page == kFlagPage && flagWindow_ != nullptr) flagWindow_->ShowState();

@@ -5,6 +5,12 @@
 // page, the indicator host, the overlay host, the drawing-tool and
 // order-marker pages. The tab's logic is PrefsTabModel; the control panel
 // passes the book's hints to it as a panel tab.
+//
+// The model creates every page at start-up (each reported to the splash
+// window), but a page's controls are built only when the page is first shown
+// or first asked for: most starts never show most pages, and building them
+// all was a large part of the program's start. A page built late shows its
+// engine's state at once, so the user sees the same page either way.
 #include <wx/panel.h>
 
 #include <functional>
@@ -24,7 +30,8 @@ class FlagPageWindow;
 
 class PrefsTab : public wxPanel, public PrefsTabWindow, public orva::panel::PanelTab {
 public:
-    /// Builds the tab and creates its pages (each reported to `status`);
+    /// Builds the tab and creates its pages (each reported to `status`; the
+    /// chart page is built, the others when first shown or asked for);
     /// Created() is false when a page could not be created.
     PrefsTab(wxWindow* parent, PageServices& services, const std::function<void(const char*)>& status);
     ~PrefsTab() override;
@@ -33,15 +40,18 @@ public:
     PrefsTabModel& Model() { return *model_; }
     HostPanel* IndicatorPanel() const { return indicatorPanel_; }
     HostPanel* OverlayPanel() const { return overlayPanel_; }
-    TablePage* ChartPage() const { return chartPage_; }
-    wxWindow* PageWindow(int page) const;
+    TablePage* ChartPage();
+    /// The window of a page, built now if it was not yet (null for a page the tab has not created).
+    wxWindow* PageWindow(int page);
+    /// Whether a page created by the model has had its window built.
+    bool IsPageBuilt(int page) const;
     wxString ApplyButtonText() const;
     /// The indicator host's page of a kind (null when it has no table page).
     TablePage* IndicatorPage(int kind) const;
     /// The table of a drawing-tool or order-marker page (null for a page not built as a table).
-    TablePage* ToolTable(int page) const;
+    TablePage* ToolTable(int page);
     /// The stamp tool's page (null until created).
-    FlagPageWindow* FlagWindow() const { return flagWindow_; }
+    FlagPageWindow* FlagWindow();
 
     // PrefsTabWindow
     bool CreatePageWindow(int page) override;
@@ -56,6 +66,9 @@ public:
     void OnPanelAction(orva::panel::TabAction action, int hint, void* argument) override;
 
 private:
+    /// Builds the window of a page the model created, shows the engine's state in it and places it hidden.
+    wxWindow* BuildPage(int page);
+
     PageServices& services_;
     wxButton* apply_ = nullptr;
     wxPanel* area_ = nullptr;
@@ -63,6 +76,7 @@ private:
     HostPanel* overlayPanel_ = nullptr;
     TablePage* chartPage_ = nullptr;
     std::unique_ptr<PrefsTabModel> model_;
+    /// The pages the model created; null until the page's window is built.
     std::map<int, wxWindow*> pages_;
     std::map<int, TablePage*> toolTables_;
     FlagPageWindow* flagWindow_ = nullptr;
