@@ -24,8 +24,7 @@ std::optional<platform::Color> AskColour(wxWindow* parent, platform::Color start
 }  // namespace
 
 ColorPickerCB::ColorPickerCB(wxWindow* parent, wxWindowID id)
-    : wxOwnerDrawnComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY),
-      chooser_(&AskColour) {
+    : OwnerDrawnCombo(parent, id), chooser_(&AskColour) {
     for (std::size_t i = 0; i < ColorPickerModel::ItemCount(); ++i) Append(wxString(model_.ItemText(i)));
     SetSelection(static_cast<int>(model_.GetSelection()));
 }
@@ -40,7 +39,7 @@ platform::Color ColorPickerCB::SelectColor(platform::Color color) {
 bool ColorPickerCB::TryBefore(wxEvent& event) {
     if (event.GetEventType() == wxEVT_COMBOBOX && event.GetEventObject() == this)
         TakeChoice(static_cast<wxCommandEvent&>(event).GetSelection());
-    return wxOwnerDrawnComboBox::TryBefore(event);
+    return OwnerDrawnCombo::TryBefore(event);
 }
 
 void ColorPickerCB::TakeChoice(int item) {

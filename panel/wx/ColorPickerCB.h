@@ -4,16 +4,16 @@
 // colour beside its name. Choosing "Custom..." asks for a colour first (the
 // system colour dialog); OK puts it into that item, Cancel keeps its colour.
 // The owner's own selection handler runs afterwards.
-#include <wx/odcombo.h>
 
 #include <functional>
 #include <optional>
 
 #include "panel/ColorPickerModel.h"
+#include "panel/wx/OwnerDrawnCombo.h"
 
 namespace orva::panel {
 
-class ColorPickerCB : public wxOwnerDrawnComboBox {
+class ColorPickerCB : public OwnerDrawnCombo {
 public:
     /// Asks the user for a colour, starting from the given one; nullopt when cancelled.
     using ColorChooser = std::function<std::optional<platform::Color>(wxWindow* parent, platform::Color start)>;

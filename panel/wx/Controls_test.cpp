@@ -1,8 +1,12 @@
 // The control panel's common controls on real windows: the colour picker with
 // its "Custom..." item and the colour dialog's answer, the commodity combo's
-// chooser guard under the wheel, and the coloured static text's font.
+// chooser guard under the wheel, the coloured static text's font, and the
+// owner-drawn lists' look against the toolkit's own.
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@
 #include "panel/wx/CColorStatic.h"
 #include "panel/wx/ColorPickerCB.h"
 #include "panel/wx/CustCombo.h"
+#include "panel/wx/OwnerDrawnCombo.h"
 
 namespace orva::panel {
 namespace {
@@ -111,6 +116,66 @@ TEST_F(ControlsTest, ColorStaticTakesTheStoredFontAndColour) {
     EXPECT_EQ(text->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(text->GetFont().GetStyle(), wxFONTSTYLE_ITALIC);
     EXPECT_EQ(text->GetForegroundColour(), wxColour(200, 10, 20));
+}
+
+std::string ControlsColourText(const wxColour& colour) { return colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string(); }
+
+/// What the screen shows of a window, pixel by pixel.
+wxImage ControlsScreenImage(wxWindow& window) {
+    const wxSize size = window.GetSize();
+    const wxPoint origin = window.GetScreenPosition();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+// The program's owner-drawn list, whose theme colours are read once per
+// process, looks on screen exactly as the toolkit's own list created in one
+// step: the same pixels, selected item and drop button included, for the
+// first list made and for one made after it (from the colours kept).
+TEST_F(ControlsTest, OwnerDrawnListLooksLikeTheToolkitsOwn) {
+    wxArrayString items;
+    for (const char* name : {"Corn", "Wheat", "Soybeans"}) items.Add(name);
+    const wxSize size(frame_->FromDIP(140), -1);
+    auto* ours = new OwnerDrawnCombo(frame_, wxID_ANY, size, items);
+    auto* second = new OwnerDrawnCombo(frame_, wxID_ANY, size, items);
+    auto* toolkit = new wxOwnerDrawnComboBox(frame_, wxID_ANY, wxEmptyString, wxDefaultPosition, size, items,
+                                             wxCB_READONLY);
+    int y = 10;
+    for (wxOwnerDrawnComboBox* combo : {static_cast<wxOwnerDrawnComboBox*>(ours), static_cast<wxOwnerDrawnComboBox*>(second),
+                                        toolkit}) {
+        combo->SetSelection(1);
+        combo->Move(10, y);
+        y += combo->GetSize().y + 10;
+    }
+    frame_->Show();
+    for (int i = 0; i < 30 && !toolkit->IsShownOnScreen(); ++i) wxYield();
+    for (int i = 0; i < 10; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    frame_->Update();
+    const wxImage expected = ControlsScreenImage(*toolkit);
+    ASSERT_TRUE(expected.IsOk());
+    for (OwnerDrawnCombo* combo : {ours, second}) {
+        EXPECT_EQ(combo->GetSize(), toolkit->GetSize());
+        EXPECT_EQ(ControlsColourText(combo->GetForegroundColour()), ControlsColourText(toolkit->GetForegroundColour()));
+        EXPECT_EQ(ControlsColourText(combo->GetBackgroundColour()), ControlsColourText(toolkit->GetBackgroundColour()))
+            << "the text area's colour";
+        const wxImage shown = ControlsScreenImage(*combo);
+        ASSERT_EQ(shown.GetSize(), expected.GetSize());
+        int differing = 0;
+        for (int py = 0; py < shown.GetHeight(); ++py)
+            for (int px = 0; px < shown.GetWidth(); ++px)
+                if (shown.GetRed(px, py) != expected.GetRed(px, py) ||
+                    shown.GetGreen(px, py) != expected.GetGreen(px, py) ||
+                    shown.GetBlue(px, py) != expected.GetBlue(px, py))
+                    ++differing;
+        EXPECT_EQ(differing, 0) << "of " << shown.GetWidth() * shown.GetHeight() << " pixels";
+    }
 }
 
 }  // namespace

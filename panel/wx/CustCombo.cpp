@@ -3,7 +3,7 @@
 namespace orva::panel {
 
 CustCombo::CustCombo(wxWindow* parent, wxWindowID id)
-    : wxOwnerDrawnComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY) {
+    : OwnerDrawnCombo(parent, id) {
     Append(wxString(CustComboState::kChooseCommoditiesText));
     Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
         state_.OnDropDown();
@@ -29,7 +29,7 @@ bool CustCombo::TryBefore(wxEvent& event) {
     if (event.GetEventType() == wxEVT_COMBOBOX && event.GetEventObject() == this &&
         state_.ChoiceOpensChooser(static_cast<wxCommandEvent&>(event).GetSelection()) && chooser_)
         chooser_();
-    return wxOwnerDrawnComboBox::TryBefore(event);
+    return OwnerDrawnCombo::TryBefore(event);
 }
 
 }  // namespace orva::panel

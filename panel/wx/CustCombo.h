@@ -3,15 +3,14 @@
 // first item "Choose Commodities" opens the commodity chooser, keeping a text
 // per item beside its items. A wheel step up from the second item onto the
 // first does not open the chooser (CustComboState).
-#include <wx/odcombo.h>
-
 #include <functional>
 
 #include "panel/CustComboState.h"
+#include "panel/wx/OwnerDrawnCombo.h"
 
 namespace orva::panel {
 
-class CustCombo : public wxOwnerDrawnComboBox {
+class CustCombo : public OwnerDrawnCombo {
 public:
     CustCombo(wxWindow* parent, wxWindowID id = wxID_ANY);
 

@@ -22,8 +22,7 @@ const wxArrayString& FontFaceComboFaces() {
 }  // namespace
 
 FontFaceCombo::FontFaceCombo(wxWindow* parent)
-    : wxOwnerDrawnComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(parent->FromDIP(150), -1),
-                           FontFaceComboFaces(), wxCB_READONLY),
+    : OwnerDrawnCombo(parent, wxID_ANY, wxSize(parent->FromDIP(150), -1), FontFaceComboFaces()),
       previewHeight_(parent->FromDIP(15)) {}
 
 const wxFont& FontFaceCombo::FaceFont(int item) const {

@@ -3,15 +3,15 @@
 // drawn in its own face at the preview height (15 pixels at 96 dots per
 // inch, scaled to the screen), read-only; the selected item's text is the
 // face a page stores.
-#include <wx/odcombo.h>
-
 #include <map>
+
+#include "panel/wx/OwnerDrawnCombo.h"
 
 class wxFont;
 
 namespace orva::prefs {
 
-class FontFaceCombo : public wxOwnerDrawnComboBox {
+class FontFaceCombo : public orva::panel::OwnerDrawnCombo {
 public:
     explicit FontFaceCombo(wxWindow* parent);
 

@@ -8,9 +8,7 @@
 namespace orva::prefs {
 
 LineCombo::LineCombo(wxWindow* parent, Kind kind, wxWindowID id)
-    : wxOwnerDrawnComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxSize(parent->FromDIP(70), -1), 0,
-                           nullptr, wxCB_READONLY),
-      kind_(kind) {
+    : OwnerDrawnCombo(parent, id, wxSize(parent->FromDIP(70), -1)), kind_(kind) {
     const auto& items = kind_ == Kind::Style ? LineStyleItems() : LineThickItems();
     for (const LineItem& item : items) Append(wxString(std::wstring(item.text)));
     SetSelection(0);

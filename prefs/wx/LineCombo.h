@@ -3,13 +3,13 @@
 // drop-down lists whose five items each show a line sample (no caption), in
 // the window-text colour, also on the highlighted item. The items and their
 // codes are the core's (prefs/LineCombos.h).
-#include <wx/odcombo.h>
-
 #include <cstdint>
+
+#include "panel/wx/OwnerDrawnCombo.h"
 
 namespace orva::prefs {
 
-class LineCombo : public wxOwnerDrawnComboBox {
+class LineCombo : public orva::panel::OwnerDrawnCombo {
 public:
     enum class Kind { Style, Thickness };
     LineCombo(wxWindow* parent, Kind kind, wxWindowID id = wxID_ANY);

@@ -10,9 +10,14 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "chart/ChartSettingsTable.h"
 #include "chart/OrvaChart.h"
 #include "panel/wx/ColorPickerCB.h"
+#include "panel/wx/CustCombo.h"
 #include "platform/Registry.h"
 #include "prefs/ChartPrefsPage.h"
 #include "prefs/IndicatorHost.h"
@@ -177,6 +182,42 @@ TEST_F(TablePageTest, LineListsSelectByCode) {
     auto* style = new LineCombo(frame_, LineCombo::Kind::Style);
     style->SelectCode(3);
     EXPECT_EQ(style->GetString(static_cast<unsigned>(style->GetSelection())), "Dash Dot");
+}
+
+std::string TablePageColourText(const wxColour& colour) { return colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string(); }
+
+// Every owner-drawn list of the program takes the colours the toolkit gives
+// its own list on the same parent (read once per process), also after a
+// theme change reads them again, and keeps a colour the program set.
+TEST_F(TablePageTest, OwnerDrawnListsTakeTheToolkitsColours) {
+    frame_->SetBackgroundColour(wxColour(200, 210, 220));
+    const auto toolkit = new wxOwnerDrawnComboBox(frame_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                                  0, nullptr, wxCB_READONLY);
+    struct Case {
+        const char* name;
+        std::function<wxOwnerDrawnComboBox*()> make;
+    };
+    const std::vector<Case> cases = {
+        {"colour list", [&] { return new orva::panel::ColorPickerCB(frame_); }},
+        {"commodity list", [&] { return new orva::panel::CustCombo(frame_); }},
+        {"line style list", [&] { return new LineCombo(frame_, LineCombo::Kind::Style); }},
+        {"line thickness list", [&] { return new LineCombo(frame_, LineCombo::Kind::Thickness); }},
+        {"font list", [&] { return new FontFaceCombo(frame_); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxOwnerDrawnComboBox* combo = c.make();
+        const std::string text = TablePageColourText(toolkit->GetBackgroundColour());
+        EXPECT_EQ(TablePageColourText(combo->GetForegroundColour()), TablePageColourText(toolkit->GetForegroundColour()));
+        EXPECT_EQ(TablePageColourText(combo->GetBackgroundColour()), text) << "the text area";
+        EXPECT_EQ(TablePageColourText(static_cast<wxWindow*>(combo)->GetBackgroundColour()), "#C8D2DC") << "the parent's";
+        combo->SetForegroundColour(wxColour(1, 2, 3));
+        wxSysColourChangedEvent changed;
+        changed.SetEventObject(combo);
+        combo->GetEventHandler()->ProcessEvent(changed);
+        EXPECT_EQ(TablePageColourText(combo->GetForegroundColour()), "#010203") << "the program's colour stays";
+        EXPECT_EQ(TablePageColourText(combo->GetBackgroundColour()), text) << "after a theme change";
+    }
 }
 
 // A drawing-tool page's window: the font list selects the tool's face with
