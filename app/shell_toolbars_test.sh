@@ -5,8 +5,8 @@
 # the View menu then hides Charting Tools and shows Indicator Buttons. The
 # splash window counts a step for each bar and each settings page made. The program closes, starts
 # again (without its splash, "/nologo") and must show the bars as they were
-# left. After Revert to Factory Settings the next start shows the first layout
-# once, and the start after that the layout saved again.
+# left; in that run Revert to Factory Settings, after which the next start
+# shows the first layout once, and the start after that the layout saved again.
 # Usage: shell_toolbars_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -27,23 +27,19 @@ grep -q '^toolbar at start "Indicator Buttons": shown 0' <<<"$out" || fail "Indi
 grep -q '^toolbar after toggling "Charting Tools": shown 0' <<<"$out" || fail "Charting Tools were not hidden"
 grep -q '^toolbar after toggling "Indicator Buttons": shown 1, on screen 1' <<<"$out" ||
   fail "Indicator Buttons were not shown"
-run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="toolbars-after-restart" -- \
+# The second start shows the bars as they were left, then reverts to the
+# factory settings: the layout saved when that run closes is passed over
+# once, so the next start shows the first layout; the start after that
+# restores the layout saved again.
+run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="toolbars-after-restart,revert" ORVA_ANSWERS="yes,ok" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
 echo "$out"
 grep -q '^splash closed' <<<"$out" && fail "the splash window showed with /nologo"
-[ "$code" -eq 0 ] || fail "the second run exited with $code"
+[ "$code" -eq 0 ] || fail "the second (reverting) run exited with $code"
 grep -q '^toolbar after restart "Charting Tools": shown 0' <<<"$out" || fail "Charting Tools came back after a restart"
 grep -q '^toolbar after restart "Indicator Buttons": shown 1, on screen 1' <<<"$out" ||
   fail "Indicator Buttons were not restored"
 grep -q '^toolbar after restart "File Tool Bar": shown 1, on screen 1' <<<"$out" || fail "the File bar was lost"
-
-# Revert to Factory Settings: the layout saved when that run closes is passed
-# over once, so the next start shows the first layout; the start after that
-# restores the layout saved again.
-run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="revert" ORVA_ANSWERS="yes,ok" -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
-echo "$out"
-[ "$code" -eq 0 ] || fail "the reverting run exited with $code"
 grep -q '^message box "Revert to Factory Settings": The factory settings have been restored.' <<<"$out" ||
   fail "Revert to Factory Settings did not confirm"
 run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="toolbars" -- \
