@@ -2,6 +2,9 @@
 // the Donchian channel.
 #include <cmath>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
@@ -9,6 +12,113 @@
 namespace orva::indicators {
 
 using namespace detail;
+
+namespace {
+
+// The middles of bars past n, one bar after another, each formed exactly as
+// the general path forms it. `previous` is the middle last formed.
+struct SimpleMiddles {
+    const double* p;  ///< the selected prices from bar 0
+    std::int64_t n;
+    double nd;
+    double previous;
+    [[gnu::always_inline]] double operator()(std::size_t j) {
+        previous = (nd * previous - p[j - U(n)] + p[j]) / nd;
+        return previous;
+    }
+};
+struct ExponentialMiddles {
+    const double* p;
+    double factor, keep;
+    double previous;
+    [[gnu::always_inline]] double operator()(std::size_t j) {
+        previous = ToFloat(factor * p[j] + keep * previous);
+        return previous;
+    }
+};
+struct WeightedMiddles {
+    const double* p;
+    std::int64_t n;
+    double previous;
+    [[gnu::always_inline]] double operator()(std::size_t j) {
+        double sum = 0.0, weights = 0.0;
+        for (std::int64_t k = 0; k < n; ++k) {
+            sum += p[j - U(k)] * static_cast<double>(n - k);
+            weights += static_cast<double>(n - k);
+        }
+        previous = sum / (weights == 0.0 ? 1.0 : weights);
+        return previous;
+    }
+};
+
+/// sqrt(squares[l] / samples) of each of eight lanes, two lanes to an
+/// instruction where the processor has them (the same correctly rounded
+/// operations): the divider is shared with the middles' chain, which would
+/// otherwise wait for it.
+[[gnu::always_inline]] inline void DeviationsOfEight(const double* squares, double samples, double* deviation) {
+#if defined(__SSE2__)
+    const __m128d divisor = _mm_set1_pd(samples);
+    for (std::size_t l = 0; l < 8; l += 2)
+        _mm_storeu_pd(deviation + l, _mm_sqrt_pd(_mm_div_pd(_mm_loadu_pd(squares + l), divisor)));
+#else
+    for (std::size_t l = 0; l < 8; ++l) deviation[l] = std::sqrt(squares[l] / samples);
+#endif
+}
+
+/// The bands of bars i on (each with a whole window of n bars, i >= n), a
+/// block of kLanes bars at a time, up to where fewer than kLanes bars are
+/// left; returns the first bar not done. Each bar's sum of squares adds its
+/// window from the newest bar back, as a single bar's does; the blocks' bars
+/// run side by side. next(j) forms the middle of bar j, in bar order: the
+/// middles of the next block are formed while the sums of this one are taken
+/// and spread among them, so that their chain (each middle builds on the one
+/// before, a division apart) runs under the sums instead of after them.
+template <class Chain>
+[[gnu::noinline]] std::size_t BandsOfWholeWindows(const double* p, std::array<double, 3>* out, std::size_t i,
+                                                  std::size_t count, std::int64_t n, double width, Chain& chain) {
+    constexpr std::size_t kLanes = 8;  // as DeviationsOfEight takes them
+    if (count - i < kLanes) return i;
+    Chain next = chain;  // held in registers, not through the reference
+    const double nd = static_cast<double>(n);
+    double middle[kLanes], coming[kLanes];
+    for (std::size_t l = 0; l < kLanes; ++l) middle[l] = next(i + l);
+    // Form one coming middle every `spacing` window steps.
+    const std::int64_t spacing = std::max<std::int64_t>(n / I(kLanes), 1);
+    for (;; i += kLanes) {
+        const bool more = i + 2 * kLanes <= count;
+        double squares[kLanes] = {};
+        std::size_t formed = more ? 0 : kLanes;
+        std::int64_t due = 1;
+        for (std::int64_t k = 0; k < n; ++k) {
+            const double* back = p + (i - U(k));
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                const double e = back[l] - middle[l];
+                squares[l] += e * e;
+            }
+            if (--due == 0) {
+                due = spacing;
+                if (formed < kLanes) {
+                    coming[formed] = next(i + kLanes + formed);
+                    ++formed;
+                }
+            }
+        }
+        for (; formed < kLanes; ++formed) coming[formed] = next(i + kLanes + formed);
+        double deviation[kLanes];
+        DeviationsOfEight(squares, nd, deviation);
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            const double d = width * deviation[l];
+            out[i + l] = {middle[l] + d, middle[l], middle[l] - d};
+        }
+        if (!more) {
+            chain = next;
+            return i + kLanes;
+        }
+        for (std::size_t l = 0; l < kLanes; ++l) middle[l] = coming[l];
+    }
+}
+
+}  // namespace
 
 void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3>& out,
                                             const BollingerOptions& options) const {
@@ -77,38 +187,29 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
         for (std::int64_t k = 0; k < w; ++k) squares += (p(i - k) - middle) * (p(i - k) - middle);
         store(iu, w, squares);
     };
+    // Up to bar n the simple middle sums its window again; from there on the
+    // middles of every type come from the chains below.
     std::size_t iu = start;
-    for (; iu < count && I(iu) < n; ++iu) {
+    for (; iu < count && I(iu) <= n; ++iu) {
         middleOf(iu);
         single(iu);
     }
-    // Bars with a whole window four at a time, each with its own sum of
-    // squares in the same order, the four side by side. The middles of the
-    // next four bars are formed first: their chain (each middle builds on the
-    // one before) then runs while the four sums are taken.
-    constexpr std::size_t kLanes = 4;
-    std::size_t formed = iu;  // bars before this one have their middle
-    auto formUpTo = [&](std::size_t end) {
-        for (; formed < std::min(end, count); ++formed) middleOf(formed);
-    };
-    formUpTo(iu + kLanes);
-    for (; iu + kLanes <= count; iu += kLanes) {
-        formUpTo(iu + 2 * kLanes);
-        double middle[kLanes], squares[kLanes];
-        for (std::size_t l = 0; l < kLanes; ++l) {
-            middle[l] = out[iu + l][1];
-            squares[l] = 0.0;
-        }
-        // The prices k bars back from each of the four bars lie side by side.
-        for (const double* back = selected.At(iu), *oldest = back - (n - 1); back >= oldest; --back)
-            for (std::size_t l = 0; l < kLanes; ++l) {
-                const double e = back[l] - middle[l];
-                squares[l] += e * e;
-            }
-        for (std::size_t l = 0; l < kLanes; ++l) store(iu + l, n, squares[l]);
+    if (iu < count) {
+        auto whole = [&](auto chain) {
+            iu = BandsOfWholeWindows(selected.At(0), out.data(), iu, count, n, width, chain);
+            previous = chain.previous;
+        };
+        if (type == ma_type::kLinearWeight)
+            whole(WeightedMiddles{selected.At(0), n, 0.0});
+        else if (type == ma_type::kExponential)
+            whole(ExponentialMiddles{selected.At(0), static_cast<double>(a), static_cast<double>(1.0f - a), previous});
+        else
+            whole(SimpleMiddles{selected.At(0), n, static_cast<double>(n), previous});
     }
-    formUpTo(count);
-    for (; iu < count; ++iu) single(iu);
+    for (; iu < count; ++iu) {
+        middleOf(iu);
+        single(iu);
+    }
 }
 
 void IndicatorEngine::ComputeBollingerBandwidth(const BarSource& bars, Series& out, const BollingerOptions& options,
