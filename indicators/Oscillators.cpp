@@ -10,22 +10,6 @@ namespace orva::indicators {
 
 using namespace detail;
 
-namespace {
-
-/// Highest high and lowest low of each bar from start to count - 1 over its
-/// window of `period` bars, indexed from `start`.
-Scratch<std::array<double, 2>> HighsLows(const PriceCache& prices, std::size_t start, std::size_t count,
-                                        std::int64_t period) {
-    Scratch<std::array<double, 2>> extremes(count > start ? count - start : 0);
-    ScanHighLow(
-        I(start), I(count), period, [&](std::int64_t j) { return prices[U(j)].high; },
-        [&](std::int64_t j) { return prices[U(j)].low; },
-        [&](std::int64_t i, double highest, double lowest) { extremes[U(i) - start] = {highest, lowest}; });
-    return extremes;
-}
-
-}  // namespace
-
 void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, const CciOptions& options,
                                  SignalSlots& signals) const {
     const auto periodIn = options.period;
@@ -118,9 +102,9 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
     const PriceCache prices(*this, bars, WindowStart(start, a), count);
-    const auto extremes = HighsLows(prices, start, count, a);
     // The previous %K and %D run in registers and the verdicts are handed to
-    // the slots after the loop.
+    // the slots after the loop. Each bar is computed as soon as the scan has
+    // its window's extremes.
     const bool signalsOn = signalsSwitch > 0;
     VerdictRun verdicts(start, count);
     std::int32_t* verdict = verdicts.Data();
@@ -128,40 +112,54 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
     double pK = start > 0 ? o[start - 1][0] : 0.0, pD = start > 0 ? o[start - 1][1] : 0.0;
     const double mm = static_cast<double>(std::max<std::int64_t>(m, 2));
     const double md = static_cast<double>(m);
-    for (std::size_t i = start; i < count; ++i) {
-        const double highest = extremes[i - start][0], lowest = extremes[i - start][1];
-        // A flat window has no range to place the close in: %K 0 (100 as its complement).
-        double k = highest == lowest ? 0.0 : (prices.Close(i) - lowest) / (highest - lowest) * 100.0;
-        if (complement) k = 100.0 - k;
+    // The bars where the lines cross (one more slot than bars: the loop
+    // writes each bar's slot before knowing whether it keeps it).
+    Scratch<std::size_t> crossings(count - start + 1);
+    std::size_t crossed = 0;
+    ScanHighLow(
+        I(start), I(count), a, [&](std::int64_t j) { return prices.High(U(j)); },
+        [&](std::int64_t j) { return prices.Low(U(j)); },
+        [&](std::int64_t ii, double highest, double lowest) {
+            const std::size_t i = U(ii);
+            // A flat window has no range to place the close in: %K 0 (100 as its complement).
+            double k = highest == lowest ? 0.0 : (prices.Close(i) - lowest) / (highest - lowest) * 100.0;
+            if (complement) k = 100.0 - k;
 
-        double d;
-        if (dFormula == 0) {
-            d = ((mm - 1.0) * (i == 0 ? k : pD) + k) / mm;
-        } else if (m < I(i)) {
-            d = (md * pD - o[U(I(i) - m)][0] + k) / md;
-        } else {
-            double sum = 0.0;
-            for (std::int64_t j = I(i) - m + 1; j <= I(i); ++j) sum += j < 0 || j == I(i) ? k : o[U(j)][0];
-            d = sum / md;
-        }
-        o[i] = {k, d};
-
-        int v = kNone;
-        if (signalsOn && i > 0) {
-            const bool up = pD >= pK && k > d;
-            const bool downward = !up && pD <= pK && k < d;
-            if (up || downward) {
-                // Where the two lines meet between the bars; the denominator is
-                // never 0 on a crossing.
-                const double t = (pD - d) / ((k - d) - (pK - pD));
-                const double level = (k - d) * t + d;
-                if (up && lower > level) v = kBuy;
-                if (downward && upper < level) v = kSell;
+            double d;
+            if (dFormula == 0) {
+                d = ((mm - 1.0) * (i == 0 ? k : pD) + k) / mm;
+            } else if (m < I(i)) {
+                d = (md * pD - o[U(I(i) - m)][0] + k) / md;
+            } else {
+                double sum = 0.0;
+                for (std::int64_t j = I(i) - m + 1; j <= I(i); ++j) sum += j < 0 || j == I(i) ? k : o[U(j)][0];
+                d = sum / md;
             }
-        }
+            o[i] = {k, d};
+
+            // A crossing of the lines is only noted here; whether it signals
+            // (where the lines meet against the levels, a division) is decided
+            // after the loop, so the loop neither divides nor branches on it.
+            const bool crossing = ((pD >= pK) & (k > d)) | ((pD <= pK) & (k < d));
+            crossings[crossed] = i;
+            crossed += crossing & signalsOn & (i > 0);
+            verdict[i - start] = kNone;
+            pK = k;
+            pD = d;
+        });
+    for (std::size_t c = 0; c < crossed; ++c) {
+        const std::size_t i = crossings[c];
+        const double k = o[i][0], d = o[i][1], previousK = o[i - 1][0], previousD = o[i - 1][1];
+        const bool up = previousD >= previousK && k > d;
+        const bool downward = !up && previousD <= previousK && k < d;
+        // Where the two lines meet between the bars; the denominator is never
+        // 0 on a crossing.
+        const double t = (previousD - d) / ((k - d) - (previousK - previousD));
+        const double level = (k - d) * t + d;
+        int v = kNone;
+        if (up && lower > level) v = kBuy;
+        if (downward && upper < level) v = kSell;
         verdict[i - start] = v;
-        pK = k;
-        pD = d;
     }
     verdicts.Apply(signals, signal_bit::kFastStochastic, line, kind);
 }
@@ -180,30 +178,33 @@ void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, const
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
     const PriceCache prices(*this, bars, WindowStart(start, n), count);
-    const auto extremes = HighsLows(prices, start, count, n);
     // The previous value runs in a register and the verdicts are handed to
-    // the slots after the loop.
+    // the slots after the loop. Each bar is computed as soon as the scan has
+    // its window's extremes.
     const bool signalsOn = signalsSwitch > 0;
     VerdictRun verdicts(start, count);
     std::int32_t* verdict = verdicts.Data();
     double* o = out.data();
     double previous = start > 0 ? o[start - 1] : 0.0;
-    for (std::size_t i = start; i < count; ++i) {
-        const double highest = extremes[i - start][0], lowest = extremes[i - start][1];
-        const double close = prices.Close(i);
-        const double numerator = form ? close - lowest : highest - close;
-        double r;
-        if (highest == lowest || numerator == 0.0)
-            r = 0.0;  // a flat window, or the close at the extreme the form measures from
-        else
-            r = -100.0 * numerator / (highest - lowest);
-        o[i] = r;
-        const double cur = -r, prev = -previous;
-        const bool sell = (lower >= prev) & (lower < cur);
-        const bool buy = (upper <= prev) & (upper > cur);
-        verdict[i - start] = -VerdictOf(signalsOn & (i > 0) & sell, signalsOn & (i > 0) & buy);
-        previous = r;
-    }
+    ScanHighLow(
+        I(start), I(count), n, [&](std::int64_t j) { return prices.High(U(j)); },
+        [&](std::int64_t j) { return prices.Low(U(j)); },
+        [&](std::int64_t ii, double highest, double lowest) {
+            const std::size_t i = U(ii);
+            const double close = prices.Close(i);
+            const double numerator = form ? close - lowest : highest - close;
+            // 0 for a flat window, or the close at the extreme the form
+            // measures from (the quotient is formed either way, so that the
+            // choice is no branch: the close meets an extreme often).
+            const double quotient = -100.0 * numerator / (highest - lowest);
+            const double r = (highest == lowest) | (numerator == 0.0) ? 0.0 : quotient;
+            o[i] = r;
+            const double cur = -r, prev = -previous;
+            const bool sell = (lower >= prev) & (lower < cur);
+            const bool buy = (upper <= prev) & (upper > cur);
+            verdict[i - start] = -VerdictOf(signalsOn & (i > 0) & sell, signalsOn & (i > 0) & buy);
+            previous = r;
+        });
     verdicts.Apply(signals, signal_bit::kWilliamsR, line, kind);
 }
 
