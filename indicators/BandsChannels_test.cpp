@@ -52,6 +52,43 @@ TEST(BollingerBands, InteriorBarsMatchMeanAndPopulationDeviation) {
     }
 }
 
+// Whatever the middle line, each bar's deviation is the population deviation
+// of its window around that bar's middle, summed from the newest bar back, to
+// the last bit: bars computed side by side must each keep their own window
+// and middle, whatever the period and however the bars fall into blocks.
+TEST(BollingerBands, EveryBandIsItsWindowsDeviationAroundItsMiddle) {
+    struct Case {
+        const char* name;
+        int type;
+        int period;
+        std::size_t bars;
+    };
+    const Case cases[] = {
+        {"simple, period 20", ma_type::kSimple, 20, 300},     {"simple, period 3", ma_type::kSimple, 3, 100},
+        {"simple, period 8", ma_type::kSimple, 8, 57},        {"simple, period 33, few bars", ma_type::kSimple, 33, 45},
+        {"weighted, period 20", ma_type::kLinearWeight, 20, 300}, {"weighted, period 1", ma_type::kLinearWeight, 1, 40},
+        {"exponential, period 20", ma_type::kExponential, 20, 300}, {"exponential, period 9", ma_type::kExponential, 9, 77},
+    };
+    IndicatorEngine e;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<BarValues> bars = test::RandomBars(c.bars, 7);
+        GroupSeries<3> out;
+        e.ComputeBollingerBands(VectorBarSource(bars), out,
+                                {.period = c.period, .averageType = c.type, .price = 3, .deviationsTimes100 = 215});
+        ASSERT_EQ(out.size(), bars.size());
+        for (std::size_t i = 1; i < bars.size(); ++i) {
+            const std::size_t w = std::min<std::size_t>(c.period, i);
+            const double middle = out[i][1];
+            double squares = 0.0;
+            for (std::size_t k = 0; k < w; ++k) squares += (bars[i - k].close - middle) * (bars[i - k].close - middle);
+            const double d = 2.15 * std::sqrt(squares / static_cast<double>(w));
+            ASSERT_EQ(out[i][0], middle + d) << "bar " << i;
+            ASSERT_EQ(out[i][2], middle - d) << "bar " << i;
+        }
+    }
+}
+
 TEST(BollingerBandwidthAndPercentB, ZeroDivisorsGiveZero) {
     IndicatorEngine e;
     Series width, percent;

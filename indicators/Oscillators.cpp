@@ -197,7 +197,7 @@ void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, const
             // measures from (the quotient is formed either way, so that the
             // choice is no branch: the close meets an extreme often).
             const double quotient = -100.0 * numerator / (highest - lowest);
-            const double r = (highest == lowest) | (numerator == 0.0) ? 0.0 : quotient;
+            const double r = ((highest == lowest) | (numerator == 0.0)) ? 0.0 : quotient;
             o[i] = r;
             const double cur = -r, prev = -previous;
             const bool sell = (lower >= prev) & (lower < cur);

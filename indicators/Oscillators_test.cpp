@@ -95,6 +95,48 @@ TEST(FastStochastic, SimpleDCountsTheCurrentKForMissingBars) {
     EXPECT_EQ(out[3][1], (100.0 + 50) / 2);  // rolling from here
 }
 
+// A crossing of %K and %D signals only where the lines meet beyond a level:
+// a rise through %D meeting it below the lower level buys, a fall meeting it
+// above the upper level sells. The verdicts are checked bar by bar from the
+// stored lines, and the run must give some of each kind.
+TEST(FastStochastic, CrossingsSignalWhereTheLinesMeetBeyondTheLevels) {
+    struct Case {
+        const char* name;
+        FastStochasticOptions options;
+    };
+    const Case cases[] = {
+        {"smoothed %D, levels 80/20", {.kPeriod = 14, .dPeriod = 3, .dFormula = 0, .upper = 80, .lower = 20}},
+        {"simple %D, levels 80/20", {.kPeriod = 14, .dPeriod = 3, .dFormula = 1, .upper = 80, .lower = 20}},
+        {"simple %D, levels 60/40", {.kPeriod = 5, .dPeriod = 4, .dFormula = 1, .upper = 60, .lower = 40}},
+        {"complement, levels 70/30", {.kPeriod = 9, .dPeriod = 3, .dFormula = 1, .upper = 70, .lower = 30, .complement = true}},
+    };
+    const std::vector<BarValues> bars = test::RandomBars(600, 99);
+    IndicatorEngine e;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupSeries<2> out;
+        SignalSlots s(bars.size());
+        e.ComputeFastStochastic(VectorBarSource(bars), out, c.options, s);
+        int buys = 0, sells = 0;
+        for (std::size_t i = 1; i < bars.size(); ++i) {
+            const double k = out[i][0], d = out[i][1], pk = out[i - 1][0], pd = out[i - 1][1];
+            int want = 0;
+            if ((pd >= pk && k > d) || (pd <= pk && k < d)) {
+                const double t = (pd - d) / ((k - d) - (pk - pd));
+                const double level = (k - d) * t + d;
+                if (pd >= pk && k > d && c.options.lower > level) want = 1;
+                if (!(pd >= pk && k > d) && c.options.upper < level) want = -1;
+            }
+            const int got = s[i].Test(signal_bit::kFastStochastic, 0, 0);
+            ASSERT_EQ(got, want) << "bar " << i << ": %K " << pk << " -> " << k << ", %D " << pd << " -> " << d;
+            buys += want > 0;
+            sells += want < 0;
+        }
+        EXPECT_GT(buys, 0);
+        EXPECT_GT(sells, 0);
+    }
+}
+
 TEST(WilliamsR, CloseAtTheHighIsZeroAtTheLowMinusHundred) {
     IndicatorEngine e;
     SignalSlots s;
