@@ -1,6 +1,8 @@
 // Range and momentum oscillators: CCI, fast stochastic, Williams' %R, momentum.
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "indicators/EngineSupport.h"
@@ -9,6 +11,26 @@
 namespace orva::indicators {
 
 using namespace detail;
+
+namespace {
+
+/// Two doubles side by side in one register, added, taken away and divided
+/// lane by lane with the same rounding as one at a time.
+using DoublePair = double __attribute__((vector_size(16)));
+using DoublePairBits = std::int64_t __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline DoublePair LoadPair(const double* p) {
+    DoublePair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+/// std::fabs of each lane (the sign bit cleared).
+[[gnu::always_inline]] inline DoublePair AbsOf(DoublePair v) {
+    constexpr std::int64_t kMagnitude = std::numeric_limits<std::int64_t>::max();
+    return reinterpret_cast<DoublePair>(reinterpret_cast<DoublePairBits>(v) & DoublePairBits{kMagnitude, kMagnitude});
+}
+
+}  // namespace
 
 void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, const CciOptions& options,
                                  SignalSlots& signals) const {
@@ -24,49 +46,60 @@ void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, con
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    // The typical prices first, then the averages and mean deviations over
-    // their windows, then the signals.
+    // The typical prices first, side by side in a column of their own from
+    // the first bar a window reaches (the bars before `start` as stored),
+    // then the averages and mean deviations over their windows, each bar's
+    // row written in one go, then the signals.
+    const std::size_t from = WindowStart(start, n - 1);
+    Scratch<double> typicals(count - std::min(from, count));
+    const double* typical = typicals->data();  // bar j at typical[j - from]
     {
+        double* t = typicals->data();
+        for (std::size_t j = from; j < std::min(start, count); ++j) t[j - from] = out[j][1];
         const PriceCache prices(*this, bars, start, count);
-        for (std::size_t i = start; i < count; ++i) {
-            const Ohlc& b = prices[i];
-            out[i][1] = (b.high + b.low + b.close) / 3.0;
+        for (std::size_t j = start; j < count; ++j) {
+            const Ohlc& b = prices[j];
+            t[j - from] = (b.high + b.low + b.close) / 3.0;
         }
     }
     const double nd = static_cast<double>(n);
     auto store = [&](std::size_t i, double average, double deviation) {
-        const double typical = out[i][1];
-        double cci = 0.0;
-        if (deviation != 0.0) cci = std::clamp((typical - average) / (0.015 * deviation), -300.0, 300.0);
+        const double t = typical[i - from];
+        // 0 where the window does not deviate (the quotient is formed either
+        // way, so that the choice is no branch).
+        const double quotient = std::clamp((t - average) / (0.015 * deviation), -300.0, 300.0);
+        double cci = deviation != 0.0 ? quotient : 0.0;
         if (negate) cci = -cci;
-        out[i][0] = cci;
-        out[i][2] = average;
-        out[i][3] = deviation;
+        out[i] = {cci, t, average, deviation};
     };
     auto single = [&](std::size_t i) {
         const std::int64_t first = std::max<std::int64_t>(I(i) - n + 1, 0);
         double sum = 0.0;
-        for (std::int64_t j = first; j <= I(i); ++j) sum += out[U(j)][1];
+        for (std::int64_t j = first; j <= I(i); ++j) sum += typical[U(j) - from];
         const double average = sum / nd;
         double deviation = 0.0;
-        for (std::int64_t j = first; j <= I(i); ++j) deviation += std::fabs(average - out[U(j)][1]);
+        for (std::int64_t j = first; j <= I(i); ++j) deviation += std::fabs(average - typical[U(j) - from]);
         store(i, average, deviation / nd);
     };
-    // Bars with a whole window four at a time: each bar's sums keep their
-    // order, the four run side by side.
-    constexpr std::size_t kLanes = 4;
+    // Bars with a whole window eight at a time, two to a register: each
+    // bar's sums keep their order, the eight run side by side.
+    constexpr std::size_t kLanes = 8;
     std::size_t i = start;
     for (; i < count && I(i) < n - 1; ++i) single(i);
+    const DoublePair divisor = {nd, nd};
     for (; i + kLanes <= count; i += kLanes) {
-        double sum[kLanes], average[kLanes], deviation[kLanes];
-        for (std::size_t l = 0; l < kLanes; ++l) sum[l] = deviation[l] = 0.0;
-        const std::size_t first = i + 1 - U(n);
-        for (std::size_t j = first; j <= i; ++j)
-            for (std::size_t l = 0; l < kLanes; ++l) sum[l] += out[j + l][1];
-        for (std::size_t l = 0; l < kLanes; ++l) average[l] = sum[l] / nd;
-        for (std::size_t j = first; j <= i; ++j)
-            for (std::size_t l = 0; l < kLanes; ++l) deviation[l] += std::fabs(average[l] - out[j + l][1]);
-        for (std::size_t l = 0; l < kLanes; ++l) store(i + l, average[l], deviation[l] / nd);
+        const double* window = typical + (i + 1 - U(n) - from);
+        DoublePair sum[4] = {}, deviation[4] = {}, average[4];
+        for (std::int64_t j = 0; j < n; ++j)
+            for (std::size_t r = 0; r < 4; ++r) sum[r] += LoadPair(window + j + 2 * r);
+        for (std::size_t r = 0; r < 4; ++r) average[r] = sum[r] / divisor;
+        for (std::int64_t j = 0; j < n; ++j)
+            for (std::size_t r = 0; r < 4; ++r) deviation[r] += AbsOf(average[r] - LoadPair(window + j + 2 * r));
+        for (std::size_t r = 0; r < 4; ++r) {
+            deviation[r] /= divisor;
+            store(i + 2 * r, average[r][0], deviation[r][0]);
+            store(i + 2 * r + 1, average[r][1], deviation[r][1]);
+        }
     }
     for (; i < count; ++i) single(i);
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -146,9 +147,59 @@ struct Chain {
     std::string pair;  ///< the Pair whose Tulip time it is set against
     std::string what;
     std::function<void(std::vector<double>& out)> run;
+    /// Where set: whether run's values are the routine's, bit for bit (checked once, untimed).
+    std::function<bool(const std::vector<double>& out)> same = nullptr;
 };
 
+/// Whether column[i] and want(i) hold the same bits for every bar from `from` on.
+template <class Want>
+bool SameBits(const double* column, std::size_t from, Want want) {
+    for (std::size_t i = from; i < kBars; ++i)
+        if (std::memcmp(&column[i], &want(i), sizeof(double)) != 0) return false;
+    return true;
+}
+
 double Single(double v) { return static_cast<double>(static_cast<float>(v)); }
+
+/// period, as an options struct hands it over (unknown to the compiler).
+std::int64_t RuntimePeriod(std::int64_t period) {
+    static volatile std::int64_t passed;
+    passed = period;
+    return passed;
+}
+
+/// The highest high and lowest low of each bar's window of `period` bars
+/// (bars in order), scanned again only when an extreme leaves the window:
+/// the window's extremes are the same whichever way they are found.
+class ChainExtremes {
+public:
+    ChainExtremes(const double* high, const double* low, std::int64_t period)
+        : high_(high), low_(low), period_(period) {}
+    std::pair<double, double> Next(std::int64_t i) {
+        const std::int64_t oldest = std::max<std::int64_t>(i - period_ + 1, 0);
+        if (highAt_ < oldest) {
+            highAt_ = oldest;
+            for (std::int64_t j = oldest + 1; j <= i; ++j)
+                if (high_[j] >= high_[highAt_]) highAt_ = j;
+        } else if (high_[i] >= high_[highAt_]) {
+            highAt_ = i;
+        }
+        if (lowAt_ < oldest) {
+            lowAt_ = oldest;
+            for (std::int64_t j = oldest + 1; j <= i; ++j)
+                if (low_[j] <= low_[lowAt_]) lowAt_ = j;
+        } else if (low_[i] <= low_[lowAt_]) {
+            lowAt_ = i;
+        }
+        return {high_[highAt_], low_[lowAt_]};
+    }
+
+private:
+    const double* high_;
+    const double* low_;
+    std::int64_t period_;
+    std::int64_t highAt_ = -1, lowAt_ = -1;
+};
 
 std::vector<Chain> Chains() {
     const double* close = Columns().at("close").data();
@@ -179,6 +230,157 @@ std::vector<Chain> Chains() {
              for (std::int64_t i = 1; i <= 15; ++i) m += tr(i);
              m /= 15.0;
              for (std::int64_t i = 16; i < n; ++i) o[i] = m = (15.0 * m - tr(i - 15) + tr(i)) / 15.0;
+         }},
+        {"MACD(12,26,9)", "four averages each from the one before (fast, slow, trigger, the histogram's trigger)",
+         [=](std::vector<double>& o) {
+             // The four lines the chart reads, each in its own column as Tulip writes its three.
+             const double ff = 2.0 / 13.0, fs = 2.0 / 27.0, ft = 2.0 / 10.0;
+             double fast = close[0], slow = close[0], trigger = 0.0, histogramTrigger = 0.0;
+             double* line = o.data();
+             double* trig = line + n;
+             double* histogram = trig + n;
+             double* histTrig = histogram + n;
+             line[0] = trig[0] = histogram[0] = histTrig[0] = 0.0;
+             for (std::int64_t i = 1; i < n; ++i) {
+                 fast = (close[i] - fast) * ff + fast;
+                 slow = (close[i] - slow) * fs + slow;
+                 const double m = fast - slow;
+                 trigger = (m - trigger) * ft + trigger;
+                 const double h = m - trigger;
+                 histogramTrigger = (h - histogramTrigger) * ft + histogramTrigger;
+                 line[i] = m;
+                 trig[i] = trigger;
+                 histogram[i] = h;
+                 histTrig[i] = histogramTrigger;
+             }
+         },
+         [](const std::vector<double>& o) {
+             GroupSeries<12> e;
+             SignalSlots s;
+             IndicatorEngine().ComputeMACD(Bars(), e, {}, s);
+             const double* base = o.data();
+             return SameBits(base, 0, [&](std::size_t i) -> const double& { return e[i][macd::kMACD]; }) &&
+                    SameBits(base + kBars, 0, [&](std::size_t i) -> const double& { return e[i][macd::kTrigger]; }) &&
+                    SameBits(base + 2 * kBars, 0, [&](std::size_t i) -> const double& { return e[i][macd::kHistogram]; }) &&
+                    SameBits(base + 3 * kBars, 0, [&](std::size_t i) -> const double& { return e[i][macd::kHistogramTrigger]; });
+         }},
+        {"CCI(20)", "the mean and the mean deviation of each window summed again from its oldest bar",
+         [=](std::vector<double>& o) {
+             // The period arrives at run time, as the routine's does: with it known
+             // here the compiler would unroll each window into one long chain.
+             const std::int64_t w = RuntimePeriod(20);
+             constexpr std::int64_t lanes = 8;
+             double* typical = o.data() + n;
+             for (std::int64_t i = 0; i < n; ++i) typical[i] = (high[i] + low[i] + close[i]) / 3.0;
+             // Eight bars side by side, each bar's sums in their own order (the first bars left out).
+             for (std::int64_t i = w - 1; i + lanes <= n; i += lanes) {
+                 double sum[lanes] = {}, deviation[lanes] = {}, average[lanes];
+                 for (std::int64_t j = i + 1 - w; j <= i; ++j)
+                     for (std::int64_t l = 0; l < lanes; ++l) sum[l] += typical[j + l];
+                 for (std::int64_t l = 0; l < lanes; ++l) average[l] = sum[l] / double(w);
+                 for (std::int64_t j = i + 1 - w; j <= i; ++j)
+                     for (std::int64_t l = 0; l < lanes; ++l) deviation[l] += std::fabs(average[l] - typical[j + l]);
+                 for (std::int64_t l = 0; l < lanes; ++l) {
+                     const double d = deviation[l] / double(w);
+                     o[i + l] = d == 0.0 ? 0.0
+                                         : std::clamp((typical[i + l] - average[l]) / (0.015 * d), -300.0, 300.0);
+                 }
+             }
+         },
+         [](const std::vector<double>& o) {
+             GroupSeries<4> e;
+             SignalSlots s;
+             IndicatorEngine().ComputeCCI(Bars(), e, {.period = 20, .signal = {}}, s);
+             const std::size_t end = kBars - (kBars - 19) % 8;  // the loop above leaves the last few bars
+             return SameBits(o.data(), 19, [&](std::size_t i) -> const double& { return i < end ? e[i][0] : o[i]; });
+         }},
+        {"WilliamsR(14)", "the close's distance from the extreme over the range, divided (any scan of the window)",
+         [=](std::vector<double>& o) {
+             ChainExtremes extremes(high, low, 14);
+             for (std::int64_t i = 0; i < n; ++i) {
+                 const auto [highest, lowest] = extremes.Next(i);
+                 const double numerator = highest - close[i];
+                 o[i] = highest == lowest || numerator == 0.0 ? 0.0 : -100.0 * numerator / (highest - lowest);
+             }
+         },
+         [](const std::vector<double>& o) {
+             Series e;
+             SignalSlots s;
+             IndicatorEngine().ComputeWilliamsR(Bars(), e, {.period = 14, .signal = {}}, s);
+             return SameBits(o.data(), 0, [&](std::size_t i) -> const double& { return e[i]; });
+         }},
+        {"FastStochastic(14,3)", "%K over the range, divided; %D from the previous %D, divided",
+         [=](std::vector<double>& o) {
+             ChainExtremes extremes(high, low, 14);
+             double* k = o.data();
+             double* d = k + n;
+             constexpr std::int64_t m = 3;
+             for (std::int64_t i = 0; i < n; ++i) {
+                 const auto [highest, lowest] = extremes.Next(i);
+                 k[i] = highest == lowest ? 0.0 : (close[i] - lowest) / (highest - lowest) * 100.0;
+                 if (m < i) {
+                     d[i] = (double(m) * d[i - 1] - k[i - m] + k[i]) / double(m);
+                 } else {
+                     double sum = 0.0;
+                     for (std::int64_t j = i - m + 1; j <= i; ++j) sum += j < 0 ? k[i] : k[j];
+                     d[i] = sum / double(m);
+                 }
+             }
+         },
+         [](const std::vector<double>& o) {
+             GroupSeries<2> e;
+             SignalSlots s;
+             IndicatorEngine().ComputeFastStochastic(Bars(), e, {.dFormula = 1, .signal = {}}, s);
+             return SameBits(o.data(), 0, [&](std::size_t i) -> const double& { return e[i][0]; }) &&
+                    SameBits(o.data() + kBars, 0, [&](std::size_t i) -> const double& { return e[i][1]; });
+         }},
+        {"ParabolicSAR", "each stop from the one before, its factor divided again when the acceleration changes",
+         [=](std::vector<double>& o) {
+             const double initial = 20.0, step = 20.0, limit = 200.0;
+             bool isLong = close[1] >= close[0];
+             double sar = isLong ? std::min(low[0], low[1]) : std::max(high[0], high[1]);
+             double extreme = sar, acceleration = initial, factor = acceleration / 1000.0;
+             for (std::int64_t i = 2; i < n; ++i) {
+                 sar = sar + factor * (extreme - sar);
+                 const double h = high[i], l = low[i];
+                 if (isLong) {
+                     if (sar < l) {
+                         if (h > extreme) {
+                             extreme = h;
+                             acceleration = std::min(acceleration + step, limit);
+                             factor = acceleration / 1000.0;
+                         }
+                     } else {
+                         isLong = false;
+                         acceleration = initial;
+                         factor = acceleration / 1000.0;
+                         sar = std::max(extreme, h);
+                         extreme = l;
+                     }
+                 } else {
+                     if (sar > h) {
+                         if (l < extreme) {
+                             extreme = l;
+                             acceleration = std::min(acceleration + step, limit);
+                             factor = acceleration / 1000.0;
+                         }
+                     } else {
+                         isLong = true;
+                         acceleration = initial;
+                         factor = acceleration / 1000.0;
+                         sar = std::min(extreme, l);
+                         extreme = h;
+                     }
+                 }
+                 o[i] = sar;
+             }
+         },
+         [](const std::vector<double>& o) {
+             Series e;
+             ParabolicSarState state;
+             SignalSlots s;
+             IndicatorEngine().ComputeParabolicSAR(Bars(), e, {}, state, s);
+             return SameBits(o.data(), 2, [&](std::size_t i) -> const double& { return e[i]; });
          }},
         {"TRIX(15)", "three single-precision averages, the change divided, a single-precision signal",
          [=](std::vector<double>& o) {
@@ -235,7 +437,7 @@ std::vector<Chain> Chains() {
 }
 
 void RunChain(benchmark::State& state, const Chain* c) {
-    std::vector<double> out(kBars);
+    std::vector<double> out(4 * kBars);  // room for up to four columns
     for (auto _ : state) {
         c->run(out);
         benchmark::DoNotOptimize(out.data());
@@ -297,7 +499,14 @@ int main(int argc, char** argv) {
     for (const Chain& c : chains) {
         const double tulip = reporter.rate["Tulip/" + c.pair];
         const double alone = reporter.rate["Pinned/" + c.pair];
-        if (tulip > 0 && alone > 0) std::printf("  %-24s %6.2f  %s\n", c.pair.c_str(), alone / tulip, c.what.c_str());
+        if (tulip <= 0 || alone <= 0) continue;
+        const char* check = "";
+        if (c.same) {
+            std::vector<double> out(4 * kBars);
+            c.run(out);
+            check = c.same(out) ? "" : "  [NOT the routine's values]";
+        }
+        std::printf("  %-24s %6.2f  %s%s\n", c.pair.c_str(), alone / tulip, c.what.c_str(), check);
     }
     benchmark::Shutdown();
     return 0;
