@@ -15,19 +15,18 @@ namespace {
 /// The MACD's lines of bars i to count - 1 without the bands (bar i - 1 is
 /// stored), each bar's twelve elements written in one go and its verdict
 /// kept: the averages and the previous lines run in registers, and the loop
-/// makes no call. factors: the fast, slow and trigger smoothing factors.
-[[gnu::noinline]] void MacdLines(GroupSeries<12>& out, std::size_t i, std::size_t count, const double* close,
-                                 const MacdOptions& options, std::array<double, 3> factors, std::int32_t* verdict) {
+/// makes no call. factors: the fast, slow and trigger smoothing factors. The
+/// choices of lines and signal rules are made once, outside the loop (the
+/// loop is short enough that their tests would cost a good part of it).
+template <bool kHistogram, bool kTriggerShown, bool kZeroFilter, bool kSignalsOn>
+[[gnu::noinline]] void MacdLinesOf(GroupSeries<12>& out, std::size_t i, std::size_t count, const double* close,
+                                   bool negate, std::array<double, 3> factors, std::int32_t* verdict) {
     const auto [ff, fs, ft] = factors;
-    const bool negate = options.negate;
-    const bool histogram = options.signalLines == 1;
-    const bool signalsOn = options.signal.signalsSwitch > 0;
-    const bool triggerShown = options.triggerShown, zeroFilter = options.zeroFilter;
     const auto& last = out[i - 1];
     double fast = last[macd::kFastAverage], slow = last[macd::kSlowAverage];
     double trigger = last[macd::kTrigger], histogramTrigger = last[macd::kHistogramTrigger];
-    double previousX = histogram ? last[macd::kHistogram] : last[macd::kMACD];
-    double previousT = histogram ? histogramTrigger : trigger;
+    double previousX = kHistogram ? last[macd::kHistogram] : last[macd::kMACD];
+    double previousT = kHistogram ? histogramTrigger : trigger;
     auto* row = out.data() + i;
     for (; i < count; ++i) {
         const double c = *close++;
@@ -39,20 +38,45 @@ namespace {
         const double h = m - trigger;
         histogramTrigger = (h - histogramTrigger) * ft + histogramTrigger;
         *row++ = {m, trigger, h, histogramTrigger, 0.0, 0.0, 0.0, 0.0, fast, slow, 0.0, 0.0};
-        const double X = histogram ? h : m, T = histogram ? histogramTrigger : trigger;
-        bool buy, sell;
-        if (triggerShown) {
-            buy = (previousT >= previousX) & (X > T) & (!zeroFilter | (T < 0.0));
-            sell = (previousT <= previousX) & (X < T) & (!zeroFilter | (T > 0.0));
-        } else {
-            buy = (X > 0.0) & (previousX < 0.0);
-            sell = (X < 0.0) & (previousX > 0.0);
+        if constexpr (kSignalsOn) {
+            const double X = kHistogram ? h : m, T = kHistogram ? histogramTrigger : trigger;
+            bool buy, sell;
+            if constexpr (kTriggerShown) {
+                buy = (previousT >= previousX) & (X > T) & (!kZeroFilter | (T < 0.0));
+                sell = (previousT <= previousX) & (X < T) & (!kZeroFilter | (T > 0.0));
+            } else {
+                buy = (X > 0.0) & (previousX < 0.0);
+                sell = (X < 0.0) & (previousX > 0.0);
+            }
+            // A buy wins over a sell on the same bar.
+            *verdict++ = VerdictOf(buy, sell);
+            previousX = X;
+            previousT = T;
         }
-        // A buy wins over a sell on the same bar.
-        *verdict++ = VerdictOf(signalsOn & buy, signalsOn & sell);
-        previousX = X;
-        previousT = T;
     }
+    // Without signals the verdicts stay as VerdictRun made them: none.
+}
+
+/// MacdLinesOf with the options' choices.
+void MacdLines(GroupSeries<12>& out, std::size_t i, std::size_t count, const double* close,
+               const MacdOptions& options, std::array<double, 3> factors, std::int32_t* verdict) {
+    const bool histogram = options.signalLines == 1;
+    auto run = [&](auto lines, auto trigger, auto zero, auto on) {
+        MacdLinesOf<decltype(lines)::value, decltype(trigger)::value, decltype(zero)::value, decltype(on)::value>(
+            out, i, count, close, options.negate, factors, verdict);
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    auto withRules = [&](auto lines) {
+        if (options.signal.signalsSwitch <= 0) return run(lines, No{}, No{}, No{});
+        if (!options.triggerShown) return run(lines, No{}, No{}, Yes{});
+        if (options.zeroFilter) return run(lines, Yes{}, Yes{}, Yes{});
+        run(lines, Yes{}, No{}, Yes{});
+    };
+    if (histogram)
+        withRules(Yes{});
+    else
+        withRules(No{});
 }
 
 }  // namespace
