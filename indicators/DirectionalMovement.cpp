@@ -1,4 +1,5 @@
 // Directional movement (DX, ADX, +DI, -DI) and the Parabolic SAR.
+#include <array>
 #include <cmath>
 
 #include "indicators/EngineSupport.h"
@@ -11,6 +12,11 @@ using namespace detail;
 namespace {
 
 enum class Pending { kNone, kBuy, kSell };
+
+// std::min and std::max by value (the same choice among equals and NaNs):
+// taken by reference they can hold a running value in memory.
+[[gnu::always_inline]] inline double MinOf(double a, double b) { return b < a ? b : a; }
+[[gnu::always_inline]] inline double MaxOf(double a, double b) { return a < b ? b : a; }
 
 /// What the crossing rules make of bar i (i >= 1) from the stored lines.
 struct Crossing {
@@ -39,6 +45,66 @@ Crossing CrossingAt(const GroupSeries<10>& out, std::size_t i, bool adxFilter, b
         if (!(pA + t * (A - pA) > pP + t * (P - pP))) c.passes = false;
     }
     return c;
+}
+
+/// Where the Parabolic SAR's trend stands.
+struct SarTrend {
+    double sar, extreme, acceleration;  ///< acceleration in thousandths
+    bool isLong;
+};
+
+/// The stops of n bars (high, low and stop of the first at high[0], low[0],
+/// stop[0]) from the trend before them; each bar's verdict (+1 turning long,
+/// -1 turning short) goes to verdict[k] when verdict is not null (0 unless
+/// signalsOn). accelerations: the initial, the step and the limit. Returns
+/// the trend before the last bar (the next call starts again there). The
+/// trend runs in registers and the step factor (acceleration / 1000) is
+/// divided again only when the acceleration changes.
+[[gnu::noinline]] SarTrend SarStops(const double* high, const double* low, double* stop, std::size_t n, SarTrend t,
+                                    std::array<double, 3> accelerations, std::int32_t* verdict, bool signalsOn) {
+    const auto [initial, step, limit] = accelerations;
+    double sar = t.sar, extreme = t.extreme, acceleration = t.acceleration;
+    bool isLong = t.isLong;
+    double factor = acceleration / 1000.0;
+    SarTrend beforeLast = t;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + 1 == n) beforeLast = {sar, extreme, acceleration, isLong};
+        const double h = high[k], l = low[k];
+        const bool wasLong = isLong;
+        sar = sar + factor * (extreme - sar);
+        if (isLong) {
+            if (sar < l) {
+                if (h > extreme) {
+                    extreme = h;
+                    acceleration = MinOf(acceleration + step, limit);
+                    factor = acceleration / 1000.0;
+                }
+            } else {
+                isLong = false;
+                acceleration = initial;
+                factor = acceleration / 1000.0;
+                sar = MaxOf(extreme, h);
+                extreme = l;
+            }
+        } else {
+            if (sar > h) {
+                if (l < extreme) {
+                    extreme = l;
+                    acceleration = MinOf(acceleration + step, limit);
+                    factor = acceleration / 1000.0;
+                }
+            } else {
+                isLong = true;
+                acceleration = initial;
+                factor = acceleration / 1000.0;
+                sar = MinOf(extreme, l);
+                extreme = h;
+            }
+        }
+        stop[k] = sar;
+        if (verdict != nullptr) verdict[k] = signalsOn ? static_cast<std::int32_t>(isLong) - wasLong : kNone;
+    }
+    return beforeLast;
 }
 
 }  // namespace
@@ -199,54 +265,18 @@ void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, co
         if (!noSignals) EnsureSlot(signals, 1);
         start = 2;
     }
-    const PriceCache prices(*this, bars, start, count);
-    // The verdicts are handed to the slots after the loop; the step factor
-    // (acceleration / 1000) is divided again only when the acceleration
-    // changes.
+    const PriceColumn highs = PriceColumnOf(*this, bars, start, count, PriceOf::kHigh);
+    const PriceColumn lows = PriceColumnOf(*this, bars, start, count, PriceOf::kLow);
+    // The verdicts are handed to the slots after the loop.
     VerdictRun verdicts(noSignals ? count : start, count);
-    std::int32_t* verdict = verdicts.Data();
-    double* o = out.data();
-    double accelerationSeen = w.acceleration, factor = w.acceleration / 1000.0;
-    for (std::size_t i = start; i < count; ++i) {
-        // Keep the state before the last bar: the next call starts again there.
-        if (i == count - 1) state = w;
-        const double h = prices.High(i);
-        const double l = prices.Low(i);
-        const bool wasLong = w.isLong;
-        if (w.acceleration != accelerationSeen) {
-            accelerationSeen = w.acceleration;
-            factor = w.acceleration / 1000.0;
-        }
-        w.sar = w.sar + factor * (w.extreme - w.sar);
-        if (w.isLong) {
-            if (w.sar < l) {
-                if (h > w.extreme) {
-                    w.extreme = h;
-                    w.acceleration = std::min(w.acceleration + step, static_cast<double>(limit));
-                }
-            } else {
-                w.isLong = false;
-                w.acceleration = initial;
-                w.sar = std::max(w.extreme, h);
-                w.extreme = l;
-            }
-        } else {
-            if (w.sar > h) {
-                if (l < w.extreme) {
-                    w.extreme = l;
-                    w.acceleration = std::min(w.acceleration + step, static_cast<double>(limit));
-                }
-            } else {
-                w.isLong = true;
-                w.acceleration = initial;
-                w.sar = std::min(w.extreme, l);
-                w.extreme = h;
-            }
-        }
-        o[i] = w.sar;
-        if (!noSignals)
-            verdict[i - start] = signalsSwitch > 0 && w.isLong != wasLong ? (w.isLong ? kBuy : kSell) : kNone;
-    }
+    SarTrend trend{.sar = w.sar, .extreme = w.extreme, .acceleration = w.acceleration, .isLong = w.isLong};
+    const SarTrend beforeLast =
+        SarStops(highs.At(start), lows.At(start), out.data() + start, count - start, trend,
+                 {static_cast<double>(initial), static_cast<double>(step), static_cast<double>(limit)},
+                 noSignals ? nullptr : verdicts.Data(), !noSignals && signalsSwitch > 0);
+    if (start < count)
+        state = {.sar = beforeLast.sar, .acceleration = beforeLast.acceleration, .extreme = beforeLast.extreme,
+                 .isLong = beforeLast.isLong};
     if (!noSignals) verdicts.Apply(signals, signal_bit::kParabolicSAR, kOverlaySignalLine, kOverlaySignalKind);
 }
 
