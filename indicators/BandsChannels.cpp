@@ -236,17 +236,21 @@ void IndicatorEngine::ComputePercentB(const BarSource& bars, Series& out, const 
     ComputeBollingerBands(bars, bands, options.bands);
     const PriceColumn prices = FieldCache(*this, bars, start, count, price,
                                                [this](const BarValues& b, int f) { return SelectPrice(*this, b, f); });
+    // The verdicts are handed to the slots after the loop.
+    VerdictRun verdicts(start, count);
+    std::int32_t* verdictOf = verdicts.Data();
+    const bool signalsOn = signalsSwitch > 0;
+    double previous = start > 0 ? out[start - 1] : 0.0;
     for (std::size_t i = start; i < count; ++i) {
         const double top = bands[i][bollinger::kTop], bottom = bands[i][bollinger::kBottom];
         const double v = prices[i];
-        out[i] = top == bottom ? 0.0 : (v - bottom) / (top - bottom);
-        int verdict = kNone;
-        if (signalsSwitch > 0 && i > 0) {
-            if (out[i - 1] <= 0.0 && out[i] > 0.0) verdict = kBuy;
-            else if (out[i - 1] >= 0.0 && out[i] < 0.0) verdict = kSell;
-        }
-        UpdateSignal(signals, i, signal_bit::kPercentB, line, kind, verdict);
+        const double b = top == bottom ? 0.0 : (v - bottom) / (top - bottom);
+        out[i] = b;
+        const bool on = signalsOn & (i > 0);
+        verdictOf[i - start] = VerdictOf(on & (previous <= 0.0) & (b > 0.0), on & (previous >= 0.0) & (b < 0.0));
+        previous = b;
     }
+    verdicts.Apply(signals, signal_bit::kPercentB, line, kind);
 }
 
 void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out, const KeltnerOptions& options,

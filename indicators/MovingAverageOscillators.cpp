@@ -204,22 +204,31 @@ void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, con
         EnsureSlot(signals, 0);
         start = 1;
     }
+    // The averages and the bar before run in registers; the verdicts are
+    // handed to the slots after the loop.
+    VerdictRun verdicts(start, count);
+    std::int32_t* verdictOf = verdicts.Data();
+    const double wa = static_cast<double>(fa), ka = static_cast<double>(1.0f - fa);
+    const double wb = static_cast<double>(fb), kb = static_cast<double>(1.0f - fb);
+    const double ws = static_cast<double>(fs), ks = static_cast<double>(1.0f - fs);
+    double f = F[start - 1], sl = S[start - 1], pP = out[start - 1][0], pS = out[start - 1][1];
+    const bool signalsOn = signalsSwitch > 0;
     for (std::size_t i = start; i < count; ++i) {
         const double v = p(i);
-        F[i] = ToFloat(static_cast<double>(fa) * v + static_cast<double>(1.0f - fa) * F[i - 1]);
-        S[i] = ToFloat(static_cast<double>(fb) * v + static_cast<double>(1.0f - fb) * S[i - 1]);
-        double ppo = F[i] == 0.0 ? 0.0 : (F[i] - S[i]) / F[i] * 100.0;
+        f = ToFloat(wa * v + ka * f);
+        sl = ToFloat(wb * v + kb * sl);
+        F[i] = f;
+        S[i] = sl;
+        double ppo = f == 0.0 ? 0.0 : (f - sl) / f * 100.0;
         if (negate) ppo = -ppo;
-        const double signal = ToFloat(static_cast<double>(fs) * ppo + static_cast<double>(1.0f - fs) * out[i - 1][1]);
+        const double signal = ToFloat(ws * ppo + ks * pS);
         out[i] = {ppo, signal};
-        int verdict = kNone;
-        if (signalsSwitch > 0) {
-            const double pP = out[i - 1][0], pS = out[i - 1][1];
-            if (pS >= pP && ppo > signal) verdict = kBuy;
-            else if (pS <= pP && ppo < signal) verdict = kSell;
-        }
-        UpdateSignal(signals, i, signal_bit::kPPO, line, kind, verdict);
+        verdictOf[i - start] = VerdictOf(signalsOn & (pS >= pP) & (ppo > signal),
+                                         signalsOn & (pS <= pP) & (ppo < signal));
+        pP = ppo;
+        pS = signal;
     }
+    verdicts.Apply(signals, signal_bit::kPPO, line, kind);
 }
 
 void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, const KstOptions& options,
@@ -248,18 +257,23 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
         if (signals.empty()) signals.resize(1);
         start = 1;
     }
+    // The line's signal and the bar before run in registers; the verdicts
+    // are handed to the slots after the loop.
+    VerdictRun verdicts(start, count);
+    std::int32_t* verdictOf = verdicts.Data();
+    const double w = static_cast<double>(f), keep = static_cast<double>(1.0f - f);
+    double pK = out[start - 1][0], pS = out[start - 1][1];
+    const bool signalsOn = options.signal.signalsSwitch > 0, zeroFilter = options.zeroFilter;
     for (std::size_t i = start; i < count; ++i) {
         const double kst = out[i][0];
-        const double signal = ToFloat(static_cast<double>(f) * kst + static_cast<double>(1.0f - f) * out[i - 1][1]);
+        const double signal = ToFloat(w * kst + keep * pS);
         out[i][1] = signal;
-        int verdict = kNone;
-        if (options.signal.signalsSwitch > 0) {
-            const double pK = out[i - 1][0], pS = out[i - 1][1];
-            if (kst > signal && pS > pK && (!options.zeroFilter || kst < 0.0)) verdict = kBuy;
-            else if (kst < signal && pS < pK && (!options.zeroFilter || kst > 0.0)) verdict = kSell;
-        }
-        UpdateSignal(signals, i, signal_bit::kKST, options.signal.line, options.signal.kind, verdict);
+        verdictOf[i - start] = VerdictOf(signalsOn & (kst > signal) & (pS > pK) & (!zeroFilter | (kst < 0.0)),
+                                         signalsOn & (kst < signal) & (pS < pK) & (!zeroFilter | (kst > 0.0)));
+        pK = kst;
+        pS = signal;
     }
+    verdicts.Apply(signals, signal_bit::kKST, options.signal.line, options.signal.kind);
 }
 
 }  // namespace orva::indicators

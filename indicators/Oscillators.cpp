@@ -1,36 +1,15 @@
 // Range and momentum oscillators: CCI, fast stochastic, Williams' %R, momentum.
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <limits>
 #include <vector>
 
+#include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
 namespace orva::indicators {
 
 using namespace detail;
-
-namespace {
-
-/// Two doubles side by side in one register, added, taken away and divided
-/// lane by lane with the same rounding as one at a time.
-using DoublePair = double __attribute__((vector_size(16)));
-using DoublePairBits = std::int64_t __attribute__((vector_size(16)));
-
-[[gnu::always_inline]] inline DoublePair LoadPair(const double* p) {
-    DoublePair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-/// std::fabs of each lane (the sign bit cleared).
-[[gnu::always_inline]] inline DoublePair AbsOf(DoublePair v) {
-    constexpr std::int64_t kMagnitude = std::numeric_limits<std::int64_t>::max();
-    return reinterpret_cast<DoublePair>(reinterpret_cast<DoublePairBits>(v) & DoublePairBits{kMagnitude, kMagnitude});
-}
-
-}  // namespace
 
 void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, const CciOptions& options,
                                  SignalSlots& signals) const {
@@ -94,7 +73,7 @@ void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, con
             for (std::size_t r = 0; r < 4; ++r) sum[r] += LoadPair(window + j + 2 * r);
         for (std::size_t r = 0; r < 4; ++r) average[r] = sum[r] / divisor;
         for (std::int64_t j = 0; j < n; ++j)
-            for (std::size_t r = 0; r < 4; ++r) deviation[r] += AbsOf(average[r] - LoadPair(window + j + 2 * r));
+            for (std::size_t r = 0; r < 4; ++r) deviation[r] += AbsLanes(average[r] - LoadPair(window + j + 2 * r));
         for (std::size_t r = 0; r < 4; ++r) {
             deviation[r] /= divisor;
             store(i + 2 * r, average[r][0], deviation[r][0]);
@@ -256,31 +235,38 @@ void IndicatorEngine::ComputeMomentum(const BarSource& bars, GroupSeries<2>& out
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
     const PriceColumn closes = PriceColumnOf(*this, bars, WindowStart(start, n - 1), count, PriceOf::kClose);
+    // The bar before runs in registers, and the verdicts (of bar 1 on, with
+    // signals on) are handed to the slots after the loop.
+    const bool signalsOn = signalsSwitch > 0;
+    const std::size_t firstVerdict = std::max<std::size_t>(start, 1);
+    VerdictRun verdicts(signalsOn ? firstVerdict : count, count);
+    std::int32_t* verdictOf = verdicts.Data();
+    auto* o = out.data();
+    double pM = start > 0 ? o[start - 1][0] : 0.0, pA = start > 0 ? o[start - 1][1] : 0.0;
+    const double a1 = static_cast<double>(a - 1);
     for (std::size_t i = start; i < count; ++i) {
         const double back = closes[U(std::max<std::int64_t>(I(i) - n + 1, 0))];
         const double close = closes[i];
         const double mom = negate ? back - close : close - back;
-        out[i][0] = mom;
 
         // The average is the mean of the a - 1 momentum values before bar i; an
         // empty window (bar 0, or an average period of 1) gives 0.
         double average = 0.0;
         if (a > 1 && a < I(i)) {
-            average = (static_cast<double>(a - 1) * out[i - 1][1] - out[U(I(i) - a)][0] + out[i - 1][0]) /
-                      static_cast<double>(a - 1);
+            average = (a1 * pA - o[U(I(i) - a)][0] + pM) / a1;
         } else {
             const std::int64_t first = std::max<std::int64_t>(I(i) - a + 1, 0);
             const std::int64_t values = I(i) - first;
             if (values > 0) {
                 double sum = 0.0;
-                for (std::int64_t j = first; j < I(i); ++j) sum += out[U(j)][0];
+                for (std::int64_t j = first; j < I(i); ++j) sum += o[U(j)][0];
                 average = sum / static_cast<double>(values);
             }
         }
-        out[i][1] = average;
+        o[i] = {mom, average};
 
-        if (signalsSwitch > 0 && i > 0) {
-            const double M = mom, pM = out[i - 1][0], A = average, pA = out[i - 1][1];
+        if (signalsOn && i > 0) {
+            const double M = mom, A = average;
             int verdict = kNone;
             if (averageShown) {
                 if (pA >= pM && A < 0.0 && A < M) verdict = kBuy;
@@ -289,9 +275,12 @@ void IndicatorEngine::ComputeMomentum(const BarSource& bars, GroupSeries<2>& out
                 if (M > 0.0 && pM <= 0.0) verdict = kBuy;
                 else if (M < 0.0 && pM >= 0.0) verdict = kSell;
             }
-            UpdateSignal(signals, i, signal_bit::kMomentum, line, kind, verdict);
+            verdictOf[i - firstVerdict] = verdict;
         }
+        pM = mom;
+        pA = average;
     }
+    if (signalsOn) verdicts.Apply(signals, signal_bit::kMomentum, line, kind);
 }
 
 }  // namespace orva::indicators

@@ -1,6 +1,7 @@
 // True range, Average True Range, ATR Stop and historical volatility.
 #include <cmath>
 
+#include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
@@ -89,6 +90,9 @@ void IndicatorEngine::ComputeATRStop(const BarSource& bars, Series& out, const A
     const double n1 = static_cast<double>(n + 1);
     double atr = 0.0;
     double running = start >= 2 ? out[U(start - 1)] : 0.0;
+    // The verdicts are handed to the slots after the loop.
+    VerdictRun verdicts(U(start), U(count));
+    std::int32_t* verdictOf = verdicts.Data();
     for (std::int64_t i = start; i < count; ++i) {
         if (i < n) {
             atr = trueRange(i);
@@ -119,8 +123,9 @@ void IndicatorEngine::ComputeATRStop(const BarSource& bars, Series& out, const A
             if (c > out[U(i)] && out[U(i - 1)] >= pc) verdict = kBuy;
             else if (out[U(i)] > c && pc >= out[U(i - 1)]) verdict = kSell;
         }
-        UpdateSignal(signals, U(i), signal_bit::kATRStop, kOverlaySignalLine, kOverlaySignalKind, verdict);
+        verdictOf[i - start] = verdict;
     }
+    verdicts.Apply(signals, signal_bit::kATRStop, kOverlaySignalLine, kOverlaySignalKind);
 }
 
 void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeries<2>& out,
@@ -156,38 +161,43 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
     double R = 0.0;
     for (std::int64_t j = start - n; j < start && j < count; ++j) R += out[U(j)][1];
 
-    // The returns and their running sum first; each bar's mean waits in its
-    // volatility element until the sums of squares are taken.
+    // The returns in a column from the first bar a window reaches (the bars
+    // before `start` as stored) and each bar's mean from their running sum;
+    // then the sums of squares over each window, eight bars side by side,
+    // two to a register (each bar's sum in its own order).
     const double nd = static_cast<double>(n);
+    const std::int64_t from = start - n;
+    Scratch<double> returnColumn(U(std::max<std::int64_t>(count - from, 0)));
+    Scratch<double> meanColumn(U(std::max<std::int64_t>(count - start, 0)));
+    double* returns = returnColumn->data();  // bar j's at returns[j - from]
+    double* means = meanColumn->data();      // bar i's at means[i - start]
+    for (std::int64_t j = from; j < std::min(start, count); ++j) returns[j - from] = out[U(j)][1];
     for (std::int64_t i = start; i < count; ++i) {
         const double r = logReturn(i);
-        out[U(i)][1] = r;
-        R += r - out[U(i - n)][1];
-        out[U(i)][0] = R / nd;
+        returns[i - from] = r;
+        R += r - returns[i - n - from];
+        means[i - start] = R / nd;
     }
-    // The sums of squares over each window, four bars side by side (each
-    // bar's sum in its own order).
     auto volatility = [](double squares, double samples) { return std::sqrt(squares / (samples - 1.0)) * 16.0; };
-    constexpr std::int64_t kLanes = 4;
+    constexpr std::int64_t kLanes = 8;
     std::int64_t i = start;
     for (; i + kLanes <= count; i += kLanes) {
-        double mean[kLanes], squares[kLanes];
-        for (std::int64_t l = 0; l < kLanes; ++l) {
-            mean[l] = out[U(i + l)][0];
-            squares[l] = 0.0;
-        }
-        for (std::int64_t j = i - n + 1; j <= i; ++j)
-            for (std::int64_t l = 0; l < kLanes; ++l) {
-                const double e = out[U(j + l)][1] - mean[l];
-                squares[l] += e * e;
+        DoublePair mean[kLanes / 2], squares[kLanes / 2] = {};
+        for (std::int64_t r = 0; r < kLanes / 2; ++r) mean[r] = LoadPair(means + (i - start) + 2 * r);
+        for (const double *at = returns + (i - n + 1 - from), *end = returns + (i + 1 - from); at < end; ++at)
+            for (std::int64_t r = 0; r < kLanes / 2; ++r) {
+                const DoublePair e = LoadPair(at + 2 * r) - mean[r];
+                squares[r] += e * e;
             }
-        for (std::int64_t l = 0; l < kLanes; ++l) out[U(i + l)][0] = volatility(squares[l], nd);
+        for (std::int64_t l = 0; l < kLanes; ++l)
+            out[U(i + l)] = {volatility(squares[l / 2][l % 2], nd), returns[i + l - from]};
     }
     for (; i < count; ++i) {
-        const double mean = out[U(i)][0];
+        const double mean = means[i - start];
         double variance = 0.0;
-        for (std::int64_t j = i - n + 1; j <= i; ++j) variance += (out[U(j)][1] - mean) * (out[U(j)][1] - mean);
-        out[U(i)][0] = volatility(variance, nd);
+        for (std::int64_t j = i - n + 1; j <= i; ++j)
+            variance += (returns[j - from] - mean) * (returns[j - from] - mean);
+        out[U(i)] = {volatility(variance, nd), returns[i - from]};
     }
 
     // The side of the last signal given before `start` (alternation).
@@ -199,6 +209,9 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
                 break;
             }
 
+    // The verdicts are handed to the slots after the loop.
+    VerdictRun verdicts(U(std::min(start, count)), U(count));
+    std::int32_t* verdictOf = verdicts.Data();
     for (i = start; i < count; ++i) {
         const double vol = out[U(i)][0];
         int verdict = kNone;
@@ -211,8 +224,9 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
                 else last = verdict;
             }
         }
-        UpdateSignal(signals, U(i), signal_bit::kHistoricVolatility, line, kind, verdict);
+        verdictOf[i - start] = verdict;
     }
+    verdicts.Apply(signals, signal_bit::kHistoricVolatility, line, kind);
 }
 
 }  // namespace orva::indicators
