@@ -109,15 +109,8 @@ const PageDef* IndicatorPageDef(int kind) {
     }
 }
 
-IndicatorHost::IndicatorHost(PageServices& services, HostWindow& window) : services_(services), window_(window) {
-    for (const IndicatorPageInfo& info : kIndicatorPages)
-        if (const PageDef* def = IndicatorPageDef(info.kind))
-            engines_[info.kind] = std::make_unique<PageEngine>(*def, services_);
-}
-
-PageEngine* IndicatorHost::EngineOf(int kind) {
-    const auto it = engines_.find(kind);
-    return it == engines_.end() ? nullptr : it->second.get();
+IndicatorHost::IndicatorHost(PageServices& services, HostWindow& window) : SectionPageHost(services, window) {
+    for (const IndicatorPageInfo& info : kIndicatorPages) AddPage(info.kind, IndicatorPageDef(info.kind));
 }
 
 void IndicatorHost::Refresh(int kind) {
@@ -145,27 +138,9 @@ void IndicatorHost::ShowIndicatorPrefs(bool hasChart, int kind) {
     window_.ShowOnly(showNone ? -1 : kind, showNone ? std::wstring() : std::wstring(info->caption));
 }
 
-void IndicatorHost::LoadDefaults(bool factory) {
-    if (current_ && LoadSectionDefaults(services_, *current_, factory, true)) Refresh(*current_);
-}
-
-void IndicatorHost::OnQvnDefaults() { LoadDefaults(true); }
-void IndicatorHost::OnMyDefaults() { LoadDefaults(false); }
-
-void IndicatorHost::OnSaveAsMyDefault() {
-    if (current_) SaveSectionDefaults(services_, *current_);
-}
-
-void IndicatorHost::OnApplyToAllCharts() {
-    if (services_.TargetChart() == nullptr || !current_) return;
-    if (PageEngine* engine = EngineOf(*current_)) engine->ApplyToAllCharts();
-}
-
 std::string IndicatorHost::HelpAddress() const {
     const IndicatorPageInfo* info = current_ ? IndicatorPageOf(*current_) : nullptr;
     return std::string(orva::chartview::kHelpSite) + (info ? std::string(info->helpPath) : std::string());
 }
-
-void IndicatorHost::OnHelp() { window_.OpenUrl(HelpAddress()); }
 
 }  // namespace orva::prefs

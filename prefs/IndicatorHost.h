@@ -11,6 +11,7 @@
 
 #include "prefs/HostWindow.h"
 #include "prefs/PageEngine.h"
+#include "prefs/SectionPageHost.h"
 
 namespace orva::prefs {
 
@@ -28,36 +29,20 @@ const IndicatorPageInfo* IndicatorPageOf(int kind);
 /// The page table of an indicator kind; null while the kind's page is not built.
 const PageDef* IndicatorPageDef(int kind);
 
-class IndicatorHost {
+class IndicatorHost : public SectionPageHost {
 public:
     IndicatorHost(PageServices& services, HostWindow& window);
-
-    /// The kind last shown with a chart; nullopt before the first.
-    std::optional<int> CurrentKind() const { return current_; }
-    /// The engine of a kind's page (null for a kind without a built page).
-    PageEngine* EngineOf(int kind);
 
     /// With a target chart: ShowIndicatorPrefs with the kind; otherwise nothing.
     void Refresh(int kind);
     /// Shows the kind's page for the chart (none: nothing changes).
     void ShowIndicatorPrefs(bool hasChart, int kind);
 
-    // The tab's buttons, for the kind shown.
-    void OnQvnDefaults();
-    void OnMyDefaults();
-    void OnSaveAsMyDefault();
-    void OnApplyToAllCharts();
     /// The help site's page of the kind shown (the site alone for a kind without one).
-    void OnHelp();
-    std::string HelpAddress() const;
+    std::string HelpAddress() const override;
 
 private:
-    void LoadDefaults(bool factory);
-
-    PageServices& services_;
-    HostWindow& window_;
-    std::map<int, std::unique_ptr<PageEngine>> engines_;
-    std::optional<int> current_;
+    void ShowAgain(int kind) override { Refresh(kind); }
 };
 
 }  // namespace orva::prefs

@@ -102,15 +102,8 @@ const PageDef* OverlayPageDef(int kind) {
     }
 }
 
-OverlayHost::OverlayHost(PageServices& services, HostWindow& window) : services_(services), window_(window) {
-    for (const OverlayPageInfo& info : kOverlayPages)
-        if (const PageDef* def = OverlayPageDef(info.kind))
-            engines_[info.kind] = std::make_unique<PageEngine>(*def, services_);
-}
-
-PageEngine* OverlayHost::EngineOf(int kind) {
-    const auto it = engines_.find(kind);
-    return it == engines_.end() ? nullptr : it->second.get();
+OverlayHost::OverlayHost(PageServices& services, HostWindow& window) : SectionPageHost(services, window) {
+    for (const OverlayPageInfo& info : kOverlayPages) AddPage(info.kind, OverlayPageDef(info.kind));
 }
 
 bool OverlayHost::Create(const std::function<void(const char*)>& status) {
@@ -147,27 +140,9 @@ void OverlayHost::RefreshPatternPrefs() {
     }
 }
 
-void OverlayHost::LoadDefaults(bool factory) {
-    if (current_ && LoadSectionDefaults(services_, *current_, factory, true)) ShowOverlayPrefs(*current_);
-}
-
-void OverlayHost::OnQvnDefaults() { LoadDefaults(true); }
-void OverlayHost::OnMyDefaults() { LoadDefaults(false); }
-
-void OverlayHost::OnSaveAsMyDefault() {
-    if (current_) SaveSectionDefaults(services_, *current_);
-}
-
-void OverlayHost::OnApplyToAllCharts() {
-    if (services_.TargetChart() == nullptr || !current_) return;
-    if (PageEngine* engine = EngineOf(*current_)) engine->ApplyToAllCharts();
-}
-
 std::string OverlayHost::HelpAddress() const {
     return std::string(orva::chartview::kHelpSite) +
            (current_ ? std::string(OverlayHelpPath(*current_)) : std::string());
 }
-
-void OverlayHost::OnHelp() { window_.OpenUrl(HelpAddress()); }
 
 }  // namespace orva::prefs

@@ -14,6 +14,7 @@
 
 #include "prefs/HostWindow.h"
 #include "prefs/PageEngine.h"
+#include "prefs/SectionPageHost.h"
 
 namespace orva::prefs {
 
@@ -35,7 +36,7 @@ std::string_view OverlayHelpPath(int kind);
 /// The page table of an overlay kind; null while the kind's page is not built.
 const PageDef* OverlayPageDef(int kind);
 
-class OverlayHost {
+class OverlayHost : public SectionPageHost {
 public:
     OverlayHost(PageServices& services, HostWindow& window);
 
@@ -43,29 +44,16 @@ public:
     /// at the first failure shows the failure box and returns false.
     bool Create(const std::function<void(const char*)>& status);
 
-    std::optional<int> CurrentKind() const { return current_; }
-    PageEngine* EngineOf(int kind);
-
     /// Shows the kind's page (a negative kind keeps the current one); nothing without a chart.
     void ShowOverlayPrefs(int kind);
     /// While the candle-pattern page is the current one: which of its Q-Calc
     /// buttons are enabled, evaluated again (the tab calls it when it is shown).
     void RefreshPatternPrefs();
 
-    void OnQvnDefaults();
-    void OnMyDefaults();
-    void OnSaveAsMyDefault();
-    void OnApplyToAllCharts();
-    void OnHelp();
-    std::string HelpAddress() const;
+    std::string HelpAddress() const override;
 
 private:
-    void LoadDefaults(bool factory);
-
-    PageServices& services_;
-    HostWindow& window_;
-    std::map<int, std::unique_ptr<PageEngine>> engines_;
-    std::optional<int> current_;
+    void ShowAgain(int kind) override { ShowOverlayPrefs(kind); }
 };
 
 }  // namespace orva::prefs

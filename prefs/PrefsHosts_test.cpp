@@ -7,6 +7,7 @@
 #include "chart/OrvaChart.h"
 #include "chartview/ChartViewController.h"
 #include "platform/Registry.h"
+#include "prefs/BandPages.h"
 #include "prefs/ChartPrefsPage.h"
 #include "prefs/MacdPage.h"
 #include "prefs/PageTesting.h"
@@ -151,6 +152,34 @@ TEST_F(PrefsHostTest, IndicatorHostDefaultButtons) {
     other_.settings.PERIOD_MACD1 = 9;
     host.OnApplyToAllCharts();
     EXPECT_EQ(chart_.settings.PERIOD_MACD1, 9);
+}
+
+// The overlay host's default buttons act the same way on its kind shown,
+// and load and show that page again.
+TEST_F(PrefsHostTest, OverlayHostDefaultButtons) {
+    OverlayHost host(services_, overlayWindow_);
+    ASSERT_TRUE(host.Create({}));
+    chart_.LoadFactoryDefaults(kDonchianKind, true);
+    const std::int32_t factory = chart_.settings.DON_PERIOD;
+    host.ShowOverlayPrefs(kDonchianKind);
+    chart_.settings.DON_PERIOD = factory + 7;
+    chart_.settings.PERIOD_RSI = 4;
+    overlayWindow_.calls.clear();
+    host.OnQvnDefaults();
+    EXPECT_EQ(chart_.settings.DON_PERIOD, factory);
+    EXPECT_EQ(chart_.settings.PERIOD_RSI, 4) << "another section keeps its settings";
+    EXPECT_EQ(overlayWindow_.Calls(), "loaded 95, show 95");
+
+    chart_.settings.DON_PERIOD = factory + 3;
+    host.OnSaveAsMyDefault();
+    other_.settings.DON_PERIOD = 2;
+    services_.current = 1;
+    host.OnMyDefaults();
+    EXPECT_EQ(other_.settings.DON_PERIOD, factory + 3);
+
+    other_.settings.DON_PERIOD = 11;
+    host.OnApplyToAllCharts();
+    EXPECT_EQ(chart_.settings.DON_PERIOD, 11);
 }
 
 TEST_F(PrefsHostTest, HelpAddresses) {
