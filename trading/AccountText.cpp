@@ -31,25 +31,9 @@ constexpr int kLastVersionWithoutLooks = 20;
 /// stepped over, and an element without its closing tag ends the list.
 std::vector<std::string> ListElements(const std::string& content, const std::string& tag) {
     std::vector<std::string> out;
-    const std::string closing = "</" + tag.substr(1);
-    std::size_t pos = 0;
-    while (pos < content.size()) {
-        const std::size_t open = content.find('<', pos);
-        if (open == std::string::npos) break;
-        const std::size_t close = content.find('>', open);
-        if (close == std::string::npos) break;
-        const std::string found = content.substr(open, close - open + 1);
-        if (found != tag) {
-            const std::size_t end = content.find("</" + found.substr(1), close + 1);
-            pos = end == std::string::npos ? close + 1 : end + found.size() + 1;
-            continue;
-        }
-        int cursor = static_cast<int>(open);
-        std::string block;
-        if (!FindElement(content, tag, cursor, block)) break;
-        out.push_back(std::move(block));
-        pos = static_cast<std::size_t>(cursor);
-    }
+    ForEachListElement(
+        content, [&tag](const std::string& found) { return found == tag; },
+        [&out](const std::string&, std::string value) { out.push_back(std::move(value)); });
     return out;
 }
 

@@ -45,27 +45,13 @@ std::unique_ptr<OrderBase> MakeOrder(OrderKind kind) { return KindInfo(kind).mak
 std::vector<std::unique_ptr<OrderBase>> ReadOrderList(const std::string& listTag, const std::string& content,
                                                       int version) {
     std::vector<std::unique_ptr<OrderBase>> orders;
-    std::size_t pos = 0;
-    while (pos < content.size()) {
-        const std::size_t open = content.find('<', pos);
-        if (open == std::string::npos) break;
-        const std::size_t close = content.find('>', open);
-        if (close == std::string::npos) break;
-        const std::string tag = content.substr(open, close - open + 1);
-        const OrderKindInfo* kind = FindKindInList(listTag, tag);
-        int cursor = static_cast<int>(open);
-        std::string block;
-        if (kind != nullptr && !FindElement(content, tag, cursor, block)) break;  // unclosed: the rest is lost
-        if (kind == nullptr) {
-            // Another element: step over it whole when it is closed, else over its tag.
-            const std::size_t end = content.find(ClosingTag(tag), close + 1);
-            pos = end == std::string::npos ? close + 1 : end + tag.size() + 1;
-            continue;
-        }
-        pos = static_cast<std::size_t>(cursor);
-        std::unique_ptr<OrderBase> order = kind->make();
-        if (order->Serialize(version, block) == kSuccess) orders.push_back(std::move(order));
-    }
+    // An order element without its closing tag loses the rest of the list.
+    ForEachListElement(
+        content, [&listTag](const std::string& tag) { return FindKindInList(listTag, tag) != nullptr; },
+        [&](const std::string& tag, std::string block) {
+            std::unique_ptr<OrderBase> order = FindKindInList(listTag, tag)->make();
+            if (order->Serialize(version, block) == kSuccess) orders.push_back(std::move(order));
+        });
     return orders;
 }
 

@@ -25,6 +25,28 @@ bool FindElement(const std::string& text, const std::string& tag, int& cursor, s
     return true;
 }
 
+void ForEachListElement(const std::string& content, const std::function<bool(const std::string& tag)>& wanted,
+                        const std::function<void(const std::string& tag, std::string value)>& visit) {
+    std::size_t pos = 0;
+    while (pos < content.size()) {
+        const std::size_t open = content.find('<', pos);
+        if (open == std::string::npos) return;
+        const std::size_t close = content.find('>', open);
+        if (close == std::string::npos) return;
+        const std::string tag = content.substr(open, close - open + 1);
+        if (!wanted(tag)) {
+            const std::size_t end = content.find("</" + tag.substr(1), close + 1);
+            pos = end == std::string::npos ? close + 1 : end + tag.size() + 1;
+            continue;
+        }
+        int cursor = static_cast<int>(open);
+        std::string value;
+        if (!FindElement(content, tag, cursor, value)) return;
+        pos = static_cast<std::size_t>(cursor);
+        visit(tag, std::move(value));
+    }
+}
+
 double ReadSingle(std::string_view value) { return static_cast<double>(ReadFloat(value)); }
 
 float NarrowToFloat(double value) {

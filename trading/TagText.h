@@ -5,6 +5,7 @@
 // blocks (six-decimal reals, upper-case hexadecimal colours, free text as
 // escaped UTF-8).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,13 @@ std::string Trim(std::string_view text);
 /// its closing tag; false (cursor kept) when the element or its closing tag
 /// is missing.
 bool FindElement(const std::string& text, const std::string& tag, int& cursor, std::string& value);
+
+/// Walks the elements of a list's content in their written order: an element
+/// whose tag `wanted` takes is handed to `visit` with its value, and one of
+/// them without its closing tag ends the walk; any other element is stepped
+/// over whole when it is closed, else over its tag alone.
+void ForEachListElement(const std::string& content, const std::function<bool(const std::string& tag)>& wanted,
+                        const std::function<void(const std::string& tag, std::string value)>& visit);
 
 /// Reads the elements of one block in their written order: each is searched
 /// from the position after the last one found; a missing one leaves the
