@@ -17,7 +17,8 @@
 namespace orva::prefs {
 namespace {
 
-class ChartPrefsPageTest : public ::testing::Test {
+/// A book of one chart (the fixture's second chart left out of it).
+class ChartPrefsPageTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
         services_.charts = {&chart_};
@@ -25,9 +26,6 @@ protected:
         engine_.LoadControls();
         services_.calls.clear();
     }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    test::RecordingPageServices services_;
     PageEngine engine_{ChartPrefsPageDef(), services_};
 };
 

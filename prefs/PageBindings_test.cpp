@@ -94,15 +94,13 @@ const PageDef& RecordTestPage() {
     return def;
 }
 
-class RecordPageTest : public ::testing::Test {
+/// A book of one chart (the fixture's second chart left out of it).
+class RecordPageTest : public test::TwoChartPageTest {
 protected:
     void SetUp() override {
         services_.charts = {&chart_};
         chart_.LoadFactoryDefaults(6, true);
     }
-    orva::platform::ScopedMemoryRegistry registry_;
-    orva::chart::OrvaChart chart_;
-    test::RecordingPageServices services_;
     PageEngine engine_{RecordTestPage(), services_};
 };
 
