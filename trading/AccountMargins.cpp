@@ -139,15 +139,10 @@ void OrvaAccount::ComputeMargins() {
     for (std::size_t index = 0; index < fillRecords_.size(); ++index) {
         const FillRecord& r = fillRecords_[index];
         const double m = GetMarginForFill(r, asOfDate);
-        marginTotal.AddDollars(m);
-        marginFutures.AddDollars(m);
-        (r.isBuy ? longFuturesCount : shortFuturesCount) += r.quantity;
         const bool current = IsCurrent(r);
-        if (current) {
-            chartNetFutures += r.isBuy ? r.quantity : -r.quantity;
-            marginTotalChart.AddDollars(m);
-            marginFuturesChart.AddDollars(m);
-        }
+        BookDollars(m, current, marginTotal, marginFutures, marginTotalChart, marginFuturesChart);
+        (r.isBuy ? longFuturesCount : shortFuturesCount) += r.quantity;
+        if (current) chartNetFutures += r.isBuy ? r.quantity : -r.quantity;
         for (const FillRecord& k : r.closings) {
             (r.isBuy ? longFuturesCount : shortFuturesCount) -= k.quantity;
             if (current) chartNetFutures += k.isBuy ? k.quantity : -k.quantity;
@@ -182,12 +177,7 @@ void OrvaAccount::ValueFillRecord(std::size_t index, const orva::marketdata::VDa
     }
     const bool current = IsCurrent(r);
     auto addClosed = [&](double dollars) {
-        closedPL.AddDollars(dollars);
-        closedFuturesPL.AddDollars(dollars);
-        if (current) {
-            closedPLChart.AddDollars(dollars);
-            closedFuturesPLChart.AddDollars(dollars);
-        }
+        BookDollars(dollars, current, closedPL, closedFuturesPL, closedPLChart, closedFuturesPLChart);
     };
 
     const FillRecord& head = *fills.front();
@@ -233,19 +223,9 @@ void OrvaAccount::ValueFillRecord(std::size_t index, const orva::marketdata::VDa
     const double sign = net > 0 ? 1.0 : (net < 0 ? -1.0 : 0.0);
     const double open = RoundToDecimals(mark - average, decimals) * sign * absNet * pointValue - absNet * commission;
     openFuturesCommission.AddDollars(absNet * commission);
-    openPL.AddDollars(open);
-    openFuturesPL.AddDollars(open);
-    if (current) {
-        openPLChart.AddDollars(open);
-        openFuturesPLChart.AddDollars(open);
-    }
+    BookDollars(open, current, openPL, openFuturesPL, openPLChart, openFuturesPLChart);
     const double closedCommission = static_cast<double>(turnover - std::llabs(net)) * commission;
-    closedPL.SubtractDollars(closedCommission);
-    closedFuturesPL.SubtractDollars(closedCommission);
-    if (current) {
-        closedPLChart.SubtractDollars(closedCommission);
-        closedFuturesPLChart.SubtractDollars(closedCommission);
-    }
+    BookDollars(-closedCommission, current, closedPL, closedFuturesPL, closedPLChart, closedFuturesPLChart);
 }
 
 }  // namespace orva::trading

@@ -198,12 +198,7 @@ void OrvaAccount::ValueOptionPositions() {
         chart != nullptr ? chart->GetContractKey() : orva::marketdata::ContractKey();
     auto isChart = [&](const orva::marketdata::ContractKey& key) { return chart != nullptr && key == chartKey; };
     auto takeMargin = [&](const orva::marketdata::ContractKey& key, double dollars) {
-        marginTotal.SubtractDollars(dollars);
-        marginOptions.SubtractDollars(dollars);
-        if (isChart(key)) {
-            marginTotalChart.SubtractDollars(dollars);
-            marginOptionsChart.SubtractDollars(dollars);
-        }
+        BookDollars(-dollars, isChart(key), marginTotal, marginOptions, marginTotalChart, marginOptionsChart);
     };
     for (std::size_t index = 0; index < optionPositions_.size(); ++index) {
         OptionPosition& p = optionPositions_[index];
@@ -240,12 +235,7 @@ void OrvaAccount::ValueOptionPositions() {
         }
         if (m >= 0.0f) {
             const double dollars = p.quantity * static_cast<double>(m);
-            marginTotal.AddDollars(dollars);
-            marginOptions.AddDollars(dollars);
-            if (isChart(p.key)) {
-                marginTotalChart.AddDollars(dollars);
-                marginOptionsChart.AddDollars(dollars);
-            }
+            BookDollars(dollars, isChart(p.key), marginTotal, marginOptions, marginTotalChart, marginOptionsChart);
         } else {
             marginOptionsChart = Money();
         }
@@ -365,14 +355,8 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
             average = (static_cast<double>(std::llabs(previous)) * average + static_cast<double>(q) * p) /
                       static_cast<double>(std::llabs(net));
         }
-        if (realized != 0.0) {
-            closedPL.AddDollars(realized);
-            closedOptionsPL.AddDollars(realized);
-            if (current) {
-                closedPLChart.AddDollars(realized);
-                closedOptionsPLChart.AddDollars(realized);
-            }
-        }
+        if (realized != 0.0)
+            BookDollars(realized, current, closedPL, closedOptionsPL, closedPLChart, closedOptionsPLChart);
     }
 
     double value = 0.0;
@@ -403,20 +387,10 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
     const double absNet = static_cast<double>(std::llabs(net));
     const double sign = net > 0 ? 1.0 : (net < 0 ? -1.0 : 0.0);
     const double open = sign * (value - average) * absNet * pointValue - absNet * c;
-    openPL.AddDollars(open);
-    openOptionsPL.AddDollars(open);
-    if (current) {
-        openPLChart.AddDollars(open);
-        openOptionsPLChart.AddDollars(open);
-    }
+    BookDollars(open, current, openPL, openOptionsPL, openPLChart, openOptionsPLChart);
     optionMarketValue.AddDollars(sign * value * absNet * pointValue);
     const double closedCommission = static_cast<double>(turnover - std::llabs(net)) * c;
-    closedPL.SubtractDollars(closedCommission);
-    closedOptionsPL.SubtractDollars(closedCommission);
-    if (current) {
-        closedPLChart.SubtractDollars(closedCommission);
-        closedOptionsPLChart.SubtractDollars(closedCommission);
-    }
+    BookDollars(-closedCommission, current, closedPL, closedOptionsPL, closedPLChart, closedOptionsPLChart);
 }
 
 }  // namespace orva::trading

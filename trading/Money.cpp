@@ -43,4 +43,13 @@ Money& Money::operator*=(double factor) {
     return *this;
 }
 
+void BookDollars(double dollars, bool current, Money& total, Money& kindTotal, Money& chartTotal,
+                 Money& chartKindTotal) {
+    total.AddDollars(dollars);
+    kindTotal.AddDollars(dollars);
+    if (!current) return;
+    chartTotal.AddDollars(dollars);
+    chartKindTotal.AddDollars(dollars);
+}
+
 }  // namespace orva::trading

@@ -58,4 +58,10 @@ private:
 /// The dollars of an amount (cents / 100).
 inline double ToFraction(const Money& m) { return m.ToFraction(); }
 
+/// Dollars added (AddDollars; negative to take them off) to an account total
+/// and the total of its kind (futures or options), and to the current chart's
+/// same two totals when they are the current chart's.
+void BookDollars(double dollars, bool current, Money& total, Money& kindTotal, Money& chartTotal,
+                 Money& chartKindTotal);
+
 }  // namespace orva::trading

@@ -77,5 +77,38 @@ TEST(MoneyTest, DollarsComparisonsAndRounding) {
     EXPECT_EQ(m.Cents(), 12);
 }
 
+// Dollars booked into a total and its kind's, and into the current chart's
+// two only when they are the chart's; taking dollars off cuts the same way
+// as SubtractDollars.
+TEST(MoneyTest, BookingReachesTheChartTotalsOnlyForTheCurrentChart) {
+    struct Case {
+        const char* name;
+        double dollars;
+        bool current;
+        double cents;       ///< of the account's total and its kind's
+        double chartCents;  ///< of the chart's two
+    };
+    const Case cases[] = {
+        {"the current chart's gain", 12.345, true, 100 + 1234, 100 + 1234},
+        {"another contract's gain", 12.345, false, 100 + 1234, 100},
+        {"the current chart's cost", -0.015, true, 98, 98},
+        {"another contract's cost", -0.015, false, 98, 100},
+    };
+    for (const Case& c : cases) {
+        Money total = Money::FromCents(100), kind = Money::FromCents(100);
+        Money chart = Money::FromCents(100), chartKind = Money::FromCents(100);
+        BookDollars(c.dollars, c.current, total, kind, chart, chartKind);
+        EXPECT_EQ(total.Cents(), c.cents) << c.name;
+        EXPECT_EQ(kind.Cents(), c.cents) << c.name;
+        EXPECT_EQ(chart.Cents(), c.chartCents) << c.name;
+        EXPECT_EQ(chartKind.Cents(), c.chartCents) << c.name;
+        if (c.dollars < 0) {
+            Money subtracted = Money::FromCents(100);
+            subtracted.SubtractDollars(-c.dollars);
+            EXPECT_EQ(total.Cents(), subtracted.Cents()) << c.name << ": as SubtractDollars";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orva::trading
