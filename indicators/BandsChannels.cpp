@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
@@ -275,17 +276,21 @@ void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out,
         out[U(i)][keltner::kTypicalPrice] = (b.high + b.low + b.close) / 3.0;
     }
     auto T = [&](std::int64_t j) { return out[U(j)][keltner::kTypicalPrice]; };
+    // Stores a bar's lines and gives its upper band.
     auto store = [&](std::int64_t i, double middle, double averaged) {
         const double offset = bandCalculation == 1 ? multiplier * atr[U(i)] : averaged;
+        const double upper = middle + offset;
         out[U(i)][keltner::kMiddle] = middle;
-        out[U(i)][keltner::kUpper] = middle + offset;
+        out[U(i)][keltner::kUpper] = upper;
         out[U(i)][keltner::kLower] = middle - offset;
         out[U(i)][keltner::kAveragedRange] = averaged;
+        return upper;
     };
     const double nd = static_cast<double>(n);
 
     if (type == ma_type::kLinearWeight) {
-        for (std::int64_t i = I(startIndex); i < count; ++i) {
+        // The oldest bar of a window weighs n, the newest n - w + 1.
+        auto plain = [&](std::int64_t i) {
             double sumT = 0.0, sumR = 0.0, weights = 0.0;
             std::int64_t k = 0;
             for (std::int64_t j = std::max<std::int64_t>(i - n + 1, 0); j <= i; ++j) {
@@ -296,7 +301,43 @@ void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out,
                 ++k;
             }
             store(i, sumT / weights, sumR / weights);
+        };
+        std::int64_t i = I(startIndex);
+        for (; i < count && i < n - 1; ++i) plain(i);
+        // Whole windows eight bars at a time, two to a register, each bar's
+        // sums in the plain order, over the typical prices and ranges in
+        // columns of their own; their weights sum to the same every bar.
+        constexpr std::int64_t kLanes = 8;
+        if (count - i >= kLanes) {
+            const std::int64_t from = i - n + 1;
+            Scratch<double> typicalColumn(U(count - from)), rangeColumn(U(count - from));
+            for (std::int64_t j = from; j < count; ++j) {
+                typicalColumn[U(j - from)] = T(j);
+                rangeColumn[U(j - from)] = range(j);
+            }
+            double weights = 0.0;
+            for (std::int64_t k = 0; k < n; ++k) weights += static_cast<double>(n - k);
+            const DoublePair divisor = {weights, weights};
+            for (; i + kLanes <= count; i += kLanes) {
+                const double* t = typicalColumn->data() + (i - n + 1 - from);
+                const double* r = rangeColumn->data() + (i - n + 1 - from);
+                DoublePair sumT[kLanes / 2] = {}, sumR[kLanes / 2] = {};
+                for (std::int64_t k = 0; k < n; ++k) {
+                    const double w = static_cast<double>(n - k);
+                    const DoublePair weight = {w, w};
+                    for (std::int64_t l = 0; l < kLanes / 2; ++l) {
+                        sumT[l] += LoadPair(t + k + 2 * l) * weight;
+                        sumR[l] += LoadPair(r + k + 2 * l) * weight;
+                    }
+                }
+                for (std::int64_t l = 0; l < kLanes / 2; ++l) {
+                    const DoublePair middle = sumT[l] / divisor, averaged = sumR[l] / divisor;
+                    store(i + 2 * l, middle[0], averaged[0]);
+                    store(i + 2 * l + 1, middle[1], averaged[1]);
+                }
+            }
         }
+        for (; i < count; ++i) plain(i);
     } else if (type == ma_type::kExponential) {
         // Always recomputed from bar 0.
         const float a = FloatFactor(n);
@@ -313,22 +354,29 @@ void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out,
             store(i, middle, smoothed);
         }
     } else {
-        for (std::int64_t i = I(startIndex); i < count; ++i) {
+        // The bar before's middle and upper band run in registers.
+        const std::int64_t begin = I(startIndex);
+        double previousMiddle = begin > 0 && begin <= count ? out[U(begin - 1)][keltner::kMiddle] : 0.0;
+        double previousUpper = begin > 0 && begin <= count ? out[U(begin - 1)][keltner::kUpper] : 0.0;
+        for (std::int64_t i = begin; i < count; ++i) {
             if (n + 1 < i) {
-                const auto& p = out[U(i - 1)];
-                const double middle = (nd * p[keltner::kMiddle] - T(i - n) + T(i)) / nd;
-                const double averaged =
-                    (nd * (p[keltner::kUpper] - p[keltner::kMiddle]) - range(i - n) + range(i)) / nd;
-                store(i, middle, averaged);
-            } else if (i <= n) {
-                store(i, T(0), range(0));
+                const double middle = (nd * previousMiddle - T(i - n) + T(i)) / nd;
+                const double averaged = (nd * (previousUpper - previousMiddle) - range(i - n) + range(i)) / nd;
+                previousUpper = store(i, middle, averaged);
+                previousMiddle = middle;
+                continue;
+            }
+            if (i <= n) {
+                previousMiddle = T(0);
+                previousUpper = store(i, previousMiddle, range(0));
             } else {
                 double sumT = 0.0, sumR = 0.0;
                 for (std::int64_t j = i - n + 1; j <= i; ++j) {
                     sumT += T(j);
                     sumR += range(j);
                 }
-                store(i, sumT / nd, sumR / nd);
+                previousMiddle = sumT / nd;
+                previousUpper = store(i, previousMiddle, sumR / nd);
             }
         }
     }
