@@ -1,6 +1,7 @@
 // Range and momentum oscillators: CCI, fast stochastic, Williams' %R, momentum.
 #include <array>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "indicators/DoublePair.h"
@@ -198,25 +199,32 @@ void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, const
     std::int32_t* verdict = verdicts.Data();
     double* o = out.data();
     double previous = start > 0 ? o[start - 1] : 0.0;
-    ScanHighLow(
-        I(start), I(count), n, [&](std::int64_t j) { return prices.High(U(j)); },
-        [&](std::int64_t j) { return prices.Low(U(j)); },
-        [&](std::int64_t ii, double highest, double lowest) {
-            const std::size_t i = U(ii);
-            const double close = prices.Close(i);
-            const double numerator = form ? close - lowest : highest - close;
-            // 0 for a flat window, or the close at the extreme the form
-            // measures from (the quotient is formed either way, so that the
-            // choice is no branch: the close meets an extreme often).
-            const double quotient = -100.0 * numerator / (highest - lowest);
-            const double r = ((highest == lowest) | (numerator == 0.0)) ? 0.0 : quotient;
-            o[i] = r;
-            const double cur = -r, prev = -previous;
-            const bool sell = (lower >= prev) & (lower < cur);
-            const bool buy = (upper <= prev) & (upper > cur);
-            verdict[i - start] = -VerdictOf(signalsOn & (i > 0) & sell, signalsOn & (i > 0) & buy);
-            previous = r;
-        });
+    // The form is chosen once, outside the scan's loop.
+    auto scan = [&](auto fromLowest) {
+        ScanHighLow(
+            I(start), I(count), n, [&](std::int64_t j) { return prices.High(U(j)); },
+            [&](std::int64_t j) { return prices.Low(U(j)); },
+            [&](std::int64_t ii, double highest, double lowest) {
+                const std::size_t i = U(ii);
+                const double close = prices.Close(i);
+                const double numerator = decltype(fromLowest)::value ? close - lowest : highest - close;
+                // 0 for a flat window, or the close at the extreme the form
+                // measures from (the quotient is formed either way, so that the
+                // choice is no branch: the close meets an extreme often).
+                const double quotient = -100.0 * numerator / (highest - lowest);
+                const double r = ((highest == lowest) | (numerator == 0.0)) ? 0.0 : quotient;
+                o[i] = r;
+                const double cur = -r, prev = -previous;
+                const bool sell = (lower >= prev) & (lower < cur);
+                const bool buy = (upper <= prev) & (upper > cur);
+                verdict[i - start] = -VerdictOf(signalsOn & (i > 0) & sell, signalsOn & (i > 0) & buy);
+                previous = r;
+            });
+    };
+    if (form)
+        scan(std::true_type{});
+    else
+        scan(std::false_type{});
     verdicts.Apply(signals, signal_bit::kWilliamsR, line, kind);
 }
 
