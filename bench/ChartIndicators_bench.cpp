@@ -122,6 +122,15 @@ struct ChartOfBars {
     orva::chart::OrvaChart chart;
 };
 
+/// The bytes the chart's per-bar series hold (every output and working
+/// series, by element count, not room taken).
+double StoredBytes(orva::chart::OrvaChart& chart) {
+    double bytes = 0;
+    chart.caches.ForEachBarSeries(
+        [&bytes](const auto& series) { bytes += static_cast<double>(series.size() * sizeof(series[0])); });
+    return bytes;
+}
+
 double ComputeEveryStudy(orva::chart::OrvaChart& chart) {
     const int last = chart.GetBarCount() - 1;
     double sum = 0;
@@ -141,6 +150,7 @@ void BM_ChartEveryStudyFromScratch(benchmark::State& state) {
         benchmark::DoNotOptimize(ComputeEveryStudy(c.chart));
     }
     state.counters["bars"] = kChartBars;
+    state.counters["stored_bytes_per_bar"] = StoredBytes(c.chart) / kChartBars;
 }
 BENCHMARK(BM_ChartEveryStudyFromScratch)->Unit(benchmark::kMillisecond);
 
@@ -202,13 +212,19 @@ void BM_ChartOneStudyFromScratch(benchmark::State& state) {
         const char* names[] = {"moving averages", "Bollinger", "Donchian", "Crest Lines", "Herd Tide", "Zig Zag", "COT"};
         state.SetLabel(names[which - kFamilyMovingAverages]);
     }
+    double storedBefore = 0, storedAfter = 0;
     for (auto _ : state) {
         state.PauseTiming();
         chart.InvalidateIndicator(id);
+        storedBefore = StoredBytes(chart);
         state.ResumeTiming();
         benchmark::DoNotOptimize(which < kFamilyMovingAverages ? chart.GetIndicatorValue(which, last)
                                                                 : family(which).second);
     }
+    // What the study's own series hold (a study that reads series another
+    // one keeps shows only its own).
+    storedAfter = StoredBytes(chart);
+    state.counters["stored_bytes_per_bar"] = (storedAfter - storedBefore) / kChartBars;
 }
 BENCHMARK(BM_ChartOneStudyFromScratch)
     ->Apply([](benchmark::internal::Benchmark* b) {
