@@ -132,8 +132,8 @@ void OrvaChart::ComputeCOT() {
     using namespace orva::indicators;
     orva::indicators::GrowTo(signalFlags, static_cast<std::size_t>(count));
     // The average of the last p2 values of the first line, in single
-    // precision from the oldest on; eight bars side by side, each summed in
-    // its own order.
+    // precision from the oldest on; 32 bars side by side (four independent
+    // vector sums), each summed in its own order.
     auto average = [&](int h) {
         float sum = 0.0f;
         int n = 0;
@@ -143,7 +143,7 @@ void OrvaChart::ComputeCOT() {
         }
         line1[static_cast<std::size_t>(h)] = h > p2 ? sum / static_cast<float>(n == 0 ? 1 : n) : line0[0];
     };
-    constexpr int kLanes = 8;  // p2 is at least 1, so each window holds p2 values
+    constexpr int kLanes = 32;  // p2 is at least 1, so each window holds p2 values
     int b = start;
     for (; b < count && b <= p2; ++b) average(b);
     for (; b + kLanes <= count; b += kLanes) {
