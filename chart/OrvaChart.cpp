@@ -67,6 +67,28 @@ void ChartBarSource::Forget() {
     columns_.Clear();
 }
 
+namespace {
+
+/// The calendar date (yyyymmdd) `step` days after `date`, for a step that
+/// stays within the date's month or lands in the next one's first 28 days;
+/// 0 otherwise (the caller then converts the day number).
+int CarriedDate(int date, int step) {
+    const int dayOfMonth = date % 100;
+    const int day = dayOfMonth + step;
+    if (dayOfMonth >= 1 && day <= 28) return date + step;
+    const int yearMonth = date / 100;
+    const int year = yearMonth / 100, month = yearMonth % 100;
+    if (dayOfMonth < 1 || year < 1 || month < 1 || month > 12) return 0;
+    constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int length = month == 2 && orva::marketdata::VDate::IsLeapYear(year) ? 29 : kLengths[month - 1];
+    if (day <= length) return date + step;
+    if (day - length > 28) return 0;
+    const int nextYearMonth = month == 12 ? (year + 1) * 100 + 1 : yearMonth + 1;
+    return nextYearMonth * 100 + (day - length);
+}
+
+}  // namespace
+
 void ChartBarSource::Sync() const {
     const auto* records = chart_.Records();
     const std::size_t n = records ? records->size() : 0;
@@ -88,17 +110,15 @@ void ChartBarSource::Sync() const {
     values_.resize(stored);
     const orva::marketdata::VDataRecInterval* r = records->data();
     // Consecutive bars are usually a day or a few apart: carry the calendar
-    // date forward within its month instead of converting every day number.
+    // date forward, into the next month too, instead of converting every day
+    // number.
     int lastDay = 0, lastDate = 0;
     for (std::size_t k = stored; k < n; ++k) {
         const orva::marketdata::VDataRecInterval& rec = r[k];
         const int day = rec.GetDate().GetDayNumber();
         const int step = day - lastDay;
-        const int dayOfMonth = lastDate % 100;
-        if (k > stored && step >= 0 && dayOfMonth >= 1 && dayOfMonth + step <= 28)
-            lastDate += step;
-        else
-            lastDate = rec.GetDate().GetYyyymmdd();
+        const int carried = k > stored && step >= 0 ? CarriedDate(lastDate, step) : 0;
+        lastDate = carried != 0 ? carried : rec.GetDate().GetYyyymmdd();
         lastDay = day;
         orva::indicators::BarValues& v = values_.emplace_back();
         v.date = lastDate;

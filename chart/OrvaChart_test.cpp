@@ -342,6 +342,44 @@ TEST_F(ChartTest, BarSourceBlockReadsEqualSingleBars) {
 
 // The chart keeps its bars converted for the engine; whatever happens to the
 // records, a read gives what converting the records now gives.
+// The converted bars carry each calendar date forward from the bar before
+// (within a month and into the next); every date must be the record's own,
+// across month ends of every length, leap and century years, year ends and
+// gaps of any size.
+TEST_F(ChartTest, ConvertedDatesAreTheRecordsCalendarDates) {
+    const struct {
+        const char* name;
+        int year, month, day;
+        int bars;
+        std::vector<int> steps;  ///< days between bars, used in turn
+    } cases[] = {
+        {"every day of a leap year", 2000, 1, 1, 400, {1}},
+        {"every day of a century year that is not leap", 1900, 1, 20, 120, {1}},
+        {"every day of a common year and the next leap one", 2015, 11, 1, 520, {1}},
+        {"weekday-like steps across month and year ends", 1999, 12, 27, 300, {1, 1, 1, 1, 3}},
+        {"steps of a month's length and more", 2003, 1, 31, 60, {28, 29, 30, 31, 59, 1}},
+        {"gaps past the next month", 1988, 2, 27, 40, {45, 2, 90, 1, 400}},
+        {"the last day of each month to the next", 2023, 1, 31, 30, {28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 31}},
+    };
+    for (const auto& c : cases) {
+        MonthFixture m;
+        int day = VDate::FromYmd(c.year, c.month, c.day).GetDayNumber();
+        for (int k = 0; k < c.bars; ++k) {
+            orva::marketdata::VDataRecInterval r{VDate(day)};
+            r.SetClose(10.0f + static_cast<float>(k));
+            m.Records().push_back(r);
+            day += c.steps[static_cast<std::size_t>(k) % c.steps.size()];
+        }
+        OrvaChart chart;
+        m.BindTo(chart);
+        const ChartBarSource& bars = chart.Bars();
+        ASSERT_EQ(bars.Count(), m.Records().size()) << c.name;
+        const orva::indicators::BarValues* converted = bars.Contiguous();
+        for (std::size_t k = 0; k < m.Records().size(); ++k)
+            ASSERT_EQ(converted[k].date, m.Records()[k].GetDate().GetYyyymmdd()) << c.name << ": bar " << k;
+    }
+}
+
 TEST_F(ChartTest, ConvertedBarsFollowTheRecords) {
     using orva::indicators::BarValues;
     using Records = std::vector<orva::marketdata::VDataRecInterval>;
