@@ -97,6 +97,15 @@ struct ChartCaches {
     // Families with accessors of their own.
     std::array<Series, 11> movingAverages;
     std::array<bool, 11> movingAverageComputed{};
+    /// The period, type and price each line's series was computed with:
+    /// studies that need an average of the same settings continue the
+    /// line's series instead of one of their own, and a series of other
+    /// settings is never continued.
+    struct AverageSettings {
+        int period = -1, type = -1, data = -1;
+        bool operator==(const AverageSettings&) const = default;
+    };
+    std::array<AverageSettings, 11> movingAverageSettings{};
     /// The bars whose crossing marks of lines 0 and 1 are final: a bar's mark
     /// reads both lines at the bar and the bar before, so the marks are
     /// redone from the first value of either line computed again.

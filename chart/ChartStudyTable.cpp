@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "indicators/IndicatorIds.h"
@@ -91,17 +92,19 @@ orva::autopilot::IndicatorParameters SystemInts(std::vector<std::int32_t> ints, 
     return p;
 }
 
-/// The Alligator lines and their working series.
+/// The Alligator lines and the averages they are taken from.
 struct AlligatorSeries {
     GroupSeries<3>& lines;
-    std::array<Series, 3>& work;
+    Series &jaw, &teeth, &lips;
 };
 
 /// Where a study computes Alligator lines of these settings: in the
 /// overlay's series when the overlay's settings are the same (the offsets
 /// do not change the lines), else in the study's own. Lines kept from other
-/// settings are never continued.
-AlligatorSeries AlligatorFor(OrvaChart& ch, const orva::indicators::AlligatorOptions& options, AlligatorSeries own) {
+/// settings are never continued. Each average is a chart average line's
+/// series where one has the same settings.
+AlligatorSeries AlligatorFor(OrvaChart& ch, const orva::indicators::AlligatorOptions& options,
+                             GroupSeries<3>& ownLines, std::array<Series, 3>& ownWork) {
     const ChartSettings& s = ch.settings;
     auto sameLines = [](const orva::indicators::AlligatorOptions& a, const orva::indicators::AlligatorOptions& b) {
         return a.averageType == b.averageType && a.priceField == b.priceField && a.jawPeriod == b.jawPeriod &&
@@ -110,14 +113,23 @@ AlligatorSeries AlligatorFor(OrvaChart& ch, const orva::indicators::AlligatorOpt
     const orva::indicators::AlligatorOptions overlay{.averageType = s.ALL_TYPE, .priceField = s.ALL_DATA,
                                                      .jawPeriod = s.ALL_JAWS_PERIOD, .teethPeriod = s.ALL_TEETH_PERIOD,
                                                      .lipsPeriod = s.ALL_LIPS_PERIOD};
-    if (!sameLines(options, overlay)) return own;
-    ChartCaches& c = ch.caches;
-    if (!sameLines(c.alligatorOptions, overlay)) {
-        c.alligator.clear();
-        for (Series& w : c.alligatorWork) w.clear();
-        c.alligatorOptions = overlay;
+    GroupSeries<3>* lines = &ownLines;
+    std::array<Series, 3>* work = &ownWork;
+    if (sameLines(options, overlay)) {
+        ChartCaches& c = ch.caches;
+        if (!sameLines(c.alligatorOptions, overlay)) {
+            c.alligator.clear();
+            for (Series& w : c.alligatorWork) w.clear();
+            c.alligatorOptions = overlay;
+        }
+        lines = &c.alligator;
+        work = &c.alligatorWork;
     }
-    return {c.alligator, c.alligatorWork};
+    auto average = [&](int period, Series& own) {
+        return std::ref(ch.AverageFor(period, options.averageType, options.priceField, own));
+    };
+    return {*lines, average(options.jawPeriod, (*work)[0]), average(options.teethPeriod, (*work)[1]),
+            average(options.lipsPeriod, (*work)[2])};
 }
 
 // The ribbon overlay's lines, and the panel's: the panel reads the
@@ -281,8 +293,8 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                        const ChartSettings& s = ch.settings;
                        auto& c = ch.caches;
                        const orva::indicators::AlligatorOptions o = {.averageType = s.GTR_TYPE, .priceField = s.GTR_DATA, .jawPeriod = s.GTR_JAWS_PERIOD, .teethPeriod = s.GTR_TEETH_PERIOD, .lipsPeriod = s.GTR_LIPS_PERIOD, .jawOffset = s.GTR_JAWS_OFFSET, .teethOffset = s.GTR_TEETH_OFFSET, .lipsOffset = s.GTR_LIP_OFFSET};
-                       const AlligatorSeries a = AlligatorFor(ch, o, {c.gatorAlligator, c.gatorWork});
-                       ch.engine.ComputeGator(ch.bars, c.gator, o, a.lines, a.work[0], a.work[1], a.work[2]);
+                       const AlligatorSeries a = AlligatorFor(ch, o, c.gatorAlligator, c.gatorWork);
+                       ch.engine.ComputeGator(ch.bars, c.gator, o, a.lines, a.jaw, a.teeth, a.lips);
                    },
                    .read = Read<&C::gator>,
                    .clear = Clear<&C::gator, &C::gatorAlligator, &C::gatorWork>,
@@ -581,8 +593,8 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                        const ChartSettings& s = ch.settings;
                        auto& c = ch.caches;
                        const orva::indicators::AlligatorOptions o = {.averageType = s.ALL_TYPE, .priceField = s.ALL_DATA, .jawPeriod = s.ALL_JAWS_PERIOD, .teethPeriod = s.ALL_TEETH_PERIOD, .lipsPeriod = s.ALL_LIPS_PERIOD};
-                       const AlligatorSeries a = AlligatorFor(ch, o, {c.alligator, c.alligatorWork});
-                       ch.engine.ComputeAlligator(ch.bars, a.lines, o, a.work[0], a.work[1], a.work[2]);
+                       const AlligatorSeries a = AlligatorFor(ch, o, c.alligator, c.alligatorWork);
+                       ch.engine.ComputeAlligator(ch.bars, a.lines, o, a.jaw, a.teeth, a.lips);
                    },
                    .read = Read<&C::alligator>,
                    .clear = Clear<&C::alligator, &C::alligatorWork>,

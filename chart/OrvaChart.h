@@ -408,6 +408,14 @@ public:
     ChartCaches caches;
     /// The bars as the indicator engine reads them.
     const ChartBarSource& Bars() const { return bars; }
+    /// Period, average type and price of moving average line 0 to 5 or 7 to
+    /// 10 (false for another line).
+    bool MovingAverageLine(int line, int& period, int& type, int& data) const;
+    /// Where a study computes a moving average of these settings: the series
+    /// of a chart average line of the same settings (emptied first if it
+    /// holds values of others), else the study's own working series.
+    orva::indicators::Series& AverageFor(int period, int type, int data, orva::indicators::Series& own);
+
 
 private:
     friend class ChartBarSource;

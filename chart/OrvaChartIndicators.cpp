@@ -171,22 +171,48 @@ void OrvaChart::ComputeVolumeByPrice() {
 
 // ---- Family accessors -------------------------------------------------------------
 
+bool OrvaChart::MovingAverageLine(int line, int& period, int& type, int& data) const {
+    const ChartSettings& s = settings;
+    if (line >= 7 && line <= 10) return ChannelLine(line, period, type, data);
+    if (line < 0 || line > 5) return false;
+    const int periods[] = {s.MAVG_PER1, s.MAVG_PER2, s.MAVG_PER3, s.MAVG_PER4, s.MAVG_PER5, s.MAVG_PER6};
+    const int types[] = {s.MAVG_TYPE1, s.MAVG_TYPE2, s.MAVG_TYPE3, s.MAVG_TYPE4, s.MAVG_TYPE5, s.MAVG_TYPE6};
+    const int datas[] = {s.MAVG_DATA1, s.MAVG_DATA2, s.MAVG_DATA3, s.MAVG_DATA4, s.MAVG_DATA5, s.MAVG_DATA6};
+    period = periods[line];
+    type = types[line];
+    data = datas[line];
+    return true;
+}
+
+namespace {
+
+/// Line `line`'s series, emptied first when it holds values of other settings.
+Series& LineSeries(ChartCaches& caches, int line, const ChartCaches::AverageSettings& settings) {
+    const auto k = static_cast<std::size_t>(line);
+    if (caches.movingAverageSettings[k] != settings) {
+        caches.movingAverages[k].clear();
+        caches.movingAverageSettings[k] = settings;
+    }
+    return caches.movingAverages[k];
+}
+
+}  // namespace
+
+Series& OrvaChart::AverageFor(int period, int type, int data, Series& own) {
+    const ChartCaches::AverageSettings wanted{period, type, data};
+    for (int line = 0; line <= 10; ++line) {
+        int p = 0, t = 0, d = 0;
+        if (MovingAverageLine(line, p, t, d) && ChartCaches::AverageSettings{p, t, d} == wanted)
+            return LineSeries(caches, line, wanted);
+    }
+    return own;
+}
+
 void OrvaChart::ComputeMovingAverage(int line) {
     const ChartSettings& s = settings;
     int period = 0, type = 0, data = 0;
-    if (line >= 0 && line <= 5) {
-        const int periods[] = {s.MAVG_PER1, s.MAVG_PER2, s.MAVG_PER3, s.MAVG_PER4, s.MAVG_PER5, s.MAVG_PER6};
-        const int types[] = {s.MAVG_TYPE1, s.MAVG_TYPE2, s.MAVG_TYPE3, s.MAVG_TYPE4, s.MAVG_TYPE5, s.MAVG_TYPE6};
-        const int datas[] = {s.MAVG_DATA1, s.MAVG_DATA2, s.MAVG_DATA3, s.MAVG_DATA4, s.MAVG_DATA5, s.MAVG_DATA6};
-        period = periods[line];
-        type = types[line];
-        data = datas[line];
-    } else if (line >= 7 && line <= 10) {
-        if (!ChannelLine(line, period, type, data)) return;
-    } else {
-        return;
-    }
-    Series& series = caches.movingAverages[static_cast<std::size_t>(line)];
+    if (!MovingAverageLine(line, period, type, data)) return;
+    Series& series = LineSeries(caches, line, {period, type, data});
     // The engine continues from its last stored value: the values before it stay.
     const std::size_t kept = orva::indicators::StartIndex(series.size(), bars.Count());
     engine.ComputeMovingAverage(bars, series, period, type, data);
@@ -248,7 +274,17 @@ float OrvaChart::GetDonchianValue(int which, int bar) {
 float OrvaChart::GetCrestLinesValue(int which, int bar) {
     if (busy || BarOutside(bar)) return 0.0f;
     if (!caches.crestLinesComputed) {
-        engine.ComputeCrestLines(bars, caches.crestLines, {.period1 = settings.CRS_PERIOD, .period2 = settings.CRS_PERIOD2}, signalFlags, caches.crestLinesWork[0], caches.crestLinesWork[1], caches.crestLinesWork[2]);
+        // Its averages (simple, of the close over the first period, of the
+        // high and the low over the second, periods held to 1 and above) are
+        // those of chart average lines of the same settings where there are.
+        using namespace orva::indicators;
+        const int p1 = std::clamp(settings.CRS_PERIOD, 1, kMaxPeriod);
+        const int p2 = std::clamp(settings.CRS_PERIOD2, 1, kMaxPeriod);
+        auto& work = caches.crestLinesWork;
+        engine.ComputeCrestLines(bars, caches.crestLines, {.period1 = settings.CRS_PERIOD, .period2 = settings.CRS_PERIOD2},
+                                 signalFlags, AverageFor(p1, ma_type::kSimple, price_field::kClose, work[0]),
+                                 AverageFor(p2, ma_type::kSimple, price_field::kHigh, work[1]),
+                                 AverageFor(p2, ma_type::kSimple, price_field::kLow, work[2]));
         caches.crestLinesComputed = true;
     }
     return FamilyAt(caches.crestLines, bar, which == 0 ? 0 : 1);

@@ -603,6 +603,134 @@ TEST_F(ChartIndicatorTest, RibbonPanelSharesTheOverlaysLinesOnlyWithItsSettings)
     }
 }
 
+// Crest Lines and the Alligator (and the Gator through it) continue the
+// series of a chart average line of the same period, type and price instead
+// of computing that average again; every value of the studies and of the
+// lines stays that of the routines run alone, also when a line's settings
+// change after sharing, announced or not, and bars are appended.
+TEST_F(ChartIndicatorTest, StudiesContinueChartAverageLinesOfTheSameSettings) {
+    using orva::indicators::AlligatorOptions;
+    namespace ma = orva::indicators::ma_type;
+    namespace field = orva::indicators::price_field;
+    struct Line {
+        int period, type, data;
+    };
+    enum class Change { kNone, kAnnounced, kUnannounced };
+    const struct {
+        const char* name;
+        std::array<Line, 6> lines;  ///< chart average lines 0 to 5
+        bool channelOfHighs;        ///< the 10 x 8 channel's upper line is the simple average of the high
+        Change change;              ///< line 4's period made 11 after the first reads
+        std::array<bool, 3> crestShares, alligatorShares;
+    } cases[] = {
+        {"Crest's averages are lines 3 to 5, the Alligator's lines 0 to 2",
+         {{{13, ma::kExponential, field::kClose}, {8, ma::kExponential, field::kClose},
+           {5, ma::kExponential, field::kClose}, {3, ma::kSimple, field::kClose}, {10, ma::kSimple, field::kHigh},
+           {10, ma::kSimple, field::kLow}}},
+         false, Change::kNone, {true, true, true}, {true, true, true}},
+        {"lines of other periods, types and prices",
+         {{{14, ma::kExponential, field::kClose}, {8, ma::kSimple, field::kClose},
+           {5, ma::kExponential, field::kHigh}, {4, ma::kSimple, field::kClose}, {11, ma::kSimple, field::kLow},
+           {10, ma::kExponential, field::kLow}}},
+         false, Change::kNone, {false, false, false}, {false, false, false}},
+        {"Crest's high average is the channel's upper line",
+         {{{14, ma::kExponential, field::kClose}, {8, ma::kSimple, field::kClose},
+           {5, ma::kExponential, field::kHigh}, {4, ma::kSimple, field::kClose}, {11, ma::kSimple, field::kLow},
+           {10, ma::kExponential, field::kLow}}},
+         true, Change::kNone, {false, true, false}, {false, false, false}},
+        {"a shared line's settings changed, then bars appended",
+         {{{13, ma::kExponential, field::kClose}, {8, ma::kExponential, field::kClose},
+           {5, ma::kExponential, field::kClose}, {3, ma::kSimple, field::kClose}, {10, ma::kSimple, field::kHigh},
+           {10, ma::kSimple, field::kLow}}},
+         false, Change::kAnnounced, {true, false, true}, {true, true, true}},
+        {"a shared line's settings changed unannounced, then bars appended",
+         {{{13, ma::kExponential, field::kClose}, {8, ma::kExponential, field::kClose},
+           {5, ma::kExponential, field::kClose}, {3, ma::kSimple, field::kClose}, {10, ma::kSimple, field::kHigh},
+           {10, ma::kSimple, field::kLow}}},
+         false, Change::kUnannounced, {true, false, true}, {true, true, true}},
+    };
+    MonthFixture growing;
+    growing.AddWeekdayBars(kBars);
+    const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
+    for (const auto& c : cases) {
+        growing.Records().assign(all.begin(), all.end() - 5);
+        OrvaChart chart;
+        growing.BindTo(chart);
+        chart.SetCurrentBar(kBars - 6);
+        auto& s = chart.settings;
+        std::array<std::int32_t*, 6> periods = {&s.MAVG_PER1, &s.MAVG_PER2, &s.MAVG_PER3,
+                                                &s.MAVG_PER4, &s.MAVG_PER5, &s.MAVG_PER6};
+        std::array<std::int32_t*, 6> types = {&s.MAVG_TYPE1, &s.MAVG_TYPE2, &s.MAVG_TYPE3,
+                                              &s.MAVG_TYPE4, &s.MAVG_TYPE5, &s.MAVG_TYPE6};
+        std::array<std::int32_t*, 6> datas = {&s.MAVG_DATA1, &s.MAVG_DATA2, &s.MAVG_DATA3,
+                                              &s.MAVG_DATA4, &s.MAVG_DATA5, &s.MAVG_DATA6};
+        for (std::size_t k = 0; k < 6; ++k) {
+            *periods[k] = c.lines[k].period;
+            *types[k] = c.lines[k].type;
+            *datas[k] = c.lines[k].data;
+        }
+        // The channel lines: exponential averages of the open (no study's),
+        // or the upper 10 x 8 line the simple average of the high.
+        PrefsIndicatorMAC& channels = chart.prefsMAC;
+        channels.TYPE_10X8_1 = channels.TYPE_10X8_2 = channels.TYPE_3X3_1 = channels.TYPE_3X3_2 = 2;
+        channels.DATA_10X8_1 = channels.DATA_10X8_2 = channels.DATA_3X3_1 = channels.DATA_3X3_2 = 0;
+        if (c.channelOfHighs) {
+            channels.TYPE_10X8_1 = 0;
+            channels.DATA_10X8_1 = 1;
+        }
+        s.CRS_PERIOD = 3;
+        s.CRS_PERIOD2 = 10;
+        s.ALL_TYPE = s.GTR_TYPE = ma::kExponential;
+        s.ALL_DATA = s.GTR_DATA = field::kClose;
+        s.ALL_JAWS_PERIOD = s.GTR_JAWS_PERIOD = 13;
+        s.ALL_TEETH_PERIOD = s.GTR_TEETH_PERIOD = 8;
+        s.ALL_LIPS_PERIOD = s.GTR_LIPS_PERIOD = 5;
+        auto readAll = [&chart](int bar) {
+            chart.GetCrestLinesValue(0, bar);
+            chart.GetIndicatorValue(32, bar);
+            chart.GetIndicatorValue(8, bar);
+            for (int line = 0; line <= 10; ++line) chart.GetMovingAverageValue(line, bar);
+        };
+        readAll(kBars - 6);
+        if (c.change != Change::kNone) {
+            s.MAVG_PER5 = 11;
+            if (c.change == Change::kAnnounced) chart.InvalidateIndicator(97);
+        }
+        SharedSeriesAppendLastBars(growing, all, 5, chart, readAll);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(chart.caches.crestLinesWork[k].empty(), c.crestShares[k]) << c.name << " Crest average " << k;
+            EXPECT_EQ(chart.caches.alligatorWork[k].empty(), c.alligatorShares[k]) << c.name << " Alligator line " << k;
+        }
+
+        const orva::indicators::IndicatorEngine& e = chart.engine;
+        GroupSeries<2> wantCrest;
+        std::array<Series, 3> crestWork, alligatorWork;
+        orva::indicators::SignalSlots signals(kBars);
+        e.ComputeCrestLines(chart.Bars(), wantCrest, {.period1 = 3, .period2 = 10}, signals, crestWork[0], crestWork[1],
+                            crestWork[2]);
+        GroupSeries<3> wantAlligator;
+        const AlligatorOptions alligator{.averageType = ma::kExponential, .priceField = field::kClose,
+                                         .jawPeriod = 13, .teethPeriod = 8, .lipsPeriod = 5};
+        e.ComputeAlligator(chart.Bars(), wantAlligator, alligator, alligatorWork[0], alligatorWork[1],
+                           alligatorWork[2]);
+        std::array<Series, 6> wantLines;
+        for (std::size_t k = 0; k < 6; ++k)
+            e.ComputeMovingAverage(chart.Bars(), wantLines[k], *periods[k], *types[k], *datas[k]);
+        for (int bar = 0; bar < kBars; ++bar) {
+            const auto b = static_cast<std::size_t>(bar);
+            for (int which = 0; which < 2; ++which)
+                ASSERT_EQ(chart.GetCrestLinesValue(which, bar), static_cast<float>(wantCrest[b][static_cast<std::size_t>(which)]))
+                    << c.name << " Crest line " << which << " bar " << bar;
+            for (std::size_t k = 0; k < 3; ++k)
+                ASSERT_EQ(chart.GetIndicatorValue(std::array{32, 86, 87}[k], bar), static_cast<float>(wantAlligator[b][k]))
+                    << c.name << " Alligator line " << k << " bar " << bar;
+            for (std::size_t k = 0; k < 6; ++k)
+                ASSERT_EQ(chart.GetMovingAverageValue(static_cast<int>(k), bar), static_cast<float>(wantLines[k][b]))
+                    << c.name << " average line " << k << " bar " << bar;
+        }
+    }
+}
+
 TEST_F(ChartIndicatorTest, InvalidationReachesTheGroupsNamed) {
     chart_.GetIndicatorValue(0, 10);
     chart_.GetIndicatorValue(72, 10);
