@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/BenchBars.h"
+#include "indicators/DoublePair.h"
 #include "indicators/IndicatorEngine.h"
 
 extern "C" {
@@ -408,29 +409,139 @@ std::vector<Chain> Chains() {
                  o[i] = sum == 0.0 ? 1.0 : static_cast<double>(g) / sum;
              }
          }},
-        {"Ultimate(7,14,28)", "three pressure-over-range quotients, each then scaled by two divisions",
+        {"Ultimate(7,14,28)", "three pressure-over-range quotients, each then scaled by two divisions, two bars a division",
          [=](std::vector<double>& o) {
-             // Running sums without the rescans (which only add work): the six divisions a bar remain.
-             double bp[3] = {0, 0, 0}, tr[3] = {0, 0, 0};
+             // Each window's (pressure, range) sums as a pair, summed again every 65 bars as the
+             // window sums are; then the six divisions of two bars in three instructions.
+             using orva::indicators::detail::DoublePair;
+             static std::vector<DoublePair> both(kBars);
+             for (std::int64_t i = 0; i < n; ++i) {
+                 const double pc = close[i > 0 ? i - 1 : 0];
+                 both[i] = DoublePair{close[i] - std::min(low[i], pc),
+                                      std::max({high[i] - low[i], std::fabs(high[i] - pc), std::fabs(low[i] - pc)})};
+             }
              const std::int64_t period[3] = {7, 14, 28};
-             auto bpAt = [=](std::int64_t i) { return close[i] - std::min(low[i], close[i - 1]); };
-             auto trAt = [=](std::int64_t i) {
-                 const double pc = close[i - 1];
-                 return std::max({high[i] - low[i], std::fabs(high[i] - pc), std::fabs(low[i] - pc)});
-             };
-             for (std::int64_t i = 1; i < n; ++i) {
-                 for (int k = 0; k < 3; ++k) {
-                     bp[k] += bpAt(i);
-                     tr[k] += trAt(i);
-                     if (i > period[k]) {
-                         bp[k] -= bpAt(i - period[k]);
-                         tr[k] -= trAt(i - period[k]);
-                     }
+             const double scale[3] = {4.0, 2.0, 1.0};
+             DoublePair sum[3] = {};
+             auto move = [&](int k, std::int64_t i) {
+                 if (i % 65 == 0) {
+                     sum[k] = DoublePair{0.0, 0.0};
+                     for (std::int64_t j = std::max<std::int64_t>(i - period[k] + 1, 0); j <= i; ++j) sum[k] += both[j];
+                 } else {
+                     sum[k] += both[i];
+                     if (i >= period[k]) sum[k] -= both[i - period[k]];
                  }
-                 const double s = tr[0] == 0.0 ? 0.0 : bp[0] / tr[0] * 4.0 / 7.0;
-                 const double m = tr[1] == 0.0 ? 0.0 : bp[1] / tr[1] * 2.0 / 7.0;
-                 const double l = tr[2] == 0.0 ? 0.0 : bp[2] / tr[2] * 1.0 / 7.0;
-                 o[i] = (s + m + l) * 100.0;
+                 return sum[k];
+             };
+             for (std::int64_t i = 0; i + 1 < n; i += 2) {
+                 DoublePair total = {0.0, 0.0};
+                 for (int k = 0; k < 3; ++k) {
+                     const DoublePair a = move(k, i), b = move(k, i + 1);
+                     const DoublePair bp = {a[0], b[0]}, tr = {a[1], b[1]};
+                     const DoublePair q = bp / tr * scale[k] / 7.0;
+                     total += DoublePair{tr[0] == 0.0 ? 0.0 : q[0], tr[1] == 0.0 ? 0.0 : q[1]};
+                 }
+                 total *= 100.0;
+                 o[i] = total[0];
+                 o[i + 1] = total[1];
+             }
+         }},
+        {"WMA(20)", "weighted sum moved on by the plain sum, both summed again every 65 bars, divided",
+         [=](std::vector<double>& o) {
+             const std::int64_t p = 20;
+             for (std::int64_t i = 0; i < p - 1; ++i) {  // windows not yet whole
+                 double sum = 0.0, weights = 0.0;
+                 for (std::int64_t j = 0; j <= i; ++j) {
+                     sum += close[j] * double(p - j);
+                     weights += double(p - j);
+                 }
+                 o[i] = sum / weights;
+             }
+             double plain = 0.0, weighted = 0.0, weights = 1.0;
+             for (std::int64_t i = p - 1; i < n; ++i) {
+                 if ((i - (p - 1)) % 65 == 0) {
+                     plain = weighted = weights = 0.0;
+                     for (std::int64_t j = i - p + 1; j <= i; ++j) plain += close[j];
+                     for (std::int64_t j = i - p + 1, k = 0; j <= i; ++j, ++k) {
+                         weighted += close[j] * double(p - k);
+                         weights += double(p - k);
+                     }
+                 } else {
+                     plain += close[i];
+                     plain -= close[i - p];
+                     weighted += plain - double(p) * close[i - p];
+                 }
+                 o[i] = weighted / weights;
+             }
+         }},
+        {"MFI(14)", "typical price divided, the two flow sums summed again every 65 bars and where one shrank, two divisions",
+         [=](std::vector<double>& o) {
+             const double* volume = Columns().at("volume").data();
+             const std::int64_t p = 14;
+             static std::vector<double> up(kBars), down(kBars);
+             // A window sum moved on bar by bar and summed again as the routine's are: every 65
+             // bars, and where it shrank below a sixteenth of its largest (this data has such bars).
+             struct Running {
+                 const std::vector<double>& v;
+                 double sum = 0.0, largest = 0.0;
+                 int steps = 64;
+                 double Step(std::int64_t i, std::int64_t period) {
+                     if (steps < 64) {
+                         sum += v[i];
+                         if (i >= period) sum -= v[i - period];
+                         ++steps;
+                         if (std::fabs(sum) * 16.0 >= largest) {
+                             largest = std::max(largest, std::fabs(sum));
+                             return sum;
+                         }
+                     }
+                     sum = 0.0;
+                     for (std::int64_t j = std::max<std::int64_t>(i - period + 1, 0); j <= i; ++j) sum += v[j];
+                     largest = std::fabs(sum);
+                     steps = 0;
+                     return sum;
+                 }
+             } positive{up}, negative{down};
+             double previous = (high[0] + low[0] + close[0]) / 3.0;
+             for (std::int64_t i = 0; i < n; ++i) {
+                 const double tp = (high[i] + low[i] + close[i]) / 3.0;
+                 const double flow = (i + 1 < n ? volume[i + 1] : 0.0) * tp;
+                 up[i] = tp > previous ? flow : 0.0;
+                 down[i] = tp < previous ? flow : 0.0;
+                 previous = tp;
+                 const double pos = positive.Step(i, p), neg = negative.Step(i, p);
+                 o[i] = 100.0 - (neg == 0.0 ? 0.0 : 100.0 / (1.0 + pos / neg));
+             }
+         }},
+        {"SlowStochastic(14,3,3)", "window extremes, the place in the range divided, %K and %D each divided on its chain",
+         [=](std::vector<double>& o) {
+             // The extremes kept with their bars and looked for again only when they leave the window.
+             const std::int64_t p = 14;
+             const double k = 3.0, d = 3.0;
+             std::int64_t highAt = 0, lowAt = 0;
+             double previousK = 0.0, previousD = 0.0;
+             for (std::int64_t i = 0; i < n; ++i) {
+                 const std::int64_t from = std::max<std::int64_t>(i - p + 1, 0);
+                 if (highAt < from) {
+                     highAt = from;
+                     for (std::int64_t j = from + 1; j <= i; ++j) highAt = high[j] >= high[highAt] ? j : highAt;
+                 } else if (high[i] >= high[highAt]) {
+                     highAt = i;
+                 }
+                 if (lowAt < from) {
+                     lowAt = from;
+                     for (std::int64_t j = from + 1; j <= i; ++j) lowAt = low[j] <= low[lowAt] ? j : lowAt;
+                 } else if (low[i] <= low[lowAt]) {
+                     lowAt = i;
+                 }
+                 const double highest = high[highAt], lowest = low[lowAt];
+                 const double range = highest - lowest;
+                 const double raw = highest == lowest ? 0.0 : (close[i] - lowest) / range * 100.0;
+                 const double pk = ((k - 1.0) * previousK + raw) / k;
+                 const double pd = ((d - 1.0) * (i == 0 ? pk : previousD) + pk) / d;
+                 o[i] = pd;
+                 previousK = pk;
+                 previousD = pd;
              }
          }},
     };
