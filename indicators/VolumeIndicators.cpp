@@ -1,9 +1,12 @@
 // Accumulation and volume indicators: Williams' A/D, Chaikin Money Flow, Money
 // Flow Index, On Balance Volume and the price volume oscillator. The volume of
 // bar i is read from the record of bar i + 1 (0 for the last bar).
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
+#include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
@@ -173,45 +176,111 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
     GrowUnset(out, count);
     const std::size_t first = WindowStart(start, n);
     const PriceCache prices(*this, range.Source(), start, count);
-    auto typical = [&](std::size_t j) {
-        const Ohlc& b = prices[j];
-        return (b.high + b.low + b.close) / 3.0;
-    };
     const NextRecordVolumes volumes(range.Source(), first, count);
-    // Each bar's flow goes to the positive or the negative side once.
-    Scratch<double> positiveFlow(count > first ? count - first : 0), negativeFlow(positiveFlow->size());
-    auto flows = [&](std::size_t j) {
-        const double cur = out[j][2], prev = out[j][1];
-        const double flow = static_cast<double>(volumes[j]) * cur;
-        positiveFlow[j - first] = cur > prev ? flow : 0.0;
-        negativeFlow[j - first] = cur < prev ? flow : 0.0;
+    // Each bar's flow goes to the positive or the negative side once: the
+    // pair (positive, negative) of every bar the windows reach.
+    Scratch<DoublePair> flows(count > first ? count - first : 0);
+    // (typical > previous, typical < previous) in one comparison, without a
+    // branch (a rise or a fall is a coin toss to the branch predictor).
+    auto flowOf = [](double volume, double typical, double previous) {
+        const double flow = volume * typical;
+        return KeepLanes(DoublePair{flow, flow}, Below(DoublePair{previous, typical}, DoublePair{typical, previous}));
     };
-    for (std::size_t j = first; j < start && j < count; ++j) flows(j);
-    WindowSum positiveSum([&](std::int64_t j) { return positiveFlow[U(j) - first]; });
-    WindowSum negativeSum([&](std::int64_t j) { return negativeFlow[U(j) - first]; });
-    // The two sums move on side by side, their states copied into the loop
-    // (so that they stay in registers); the verdicts are handed to the slots
-    // after the loop.
+    for (std::size_t j = first; j < start && j < count; ++j)
+        flows[j - first] = flowOf(static_cast<double>(volumes[j]), out[j][2], out[j][1]);
+    {
+        double previous = start > 0 && start < count ? out[start - 1][2] : 0.0;
+        for (std::size_t i = start; i < count; ++i) {
+            const double tp = (prices.High(i) + prices.Low(i) + prices.Close(i)) / 3.0;
+            if (i == 0) previous = tp;
+            out[i][1] = previous;
+            out[i][2] = tp;
+            flows[i - first] = flowOf(static_cast<double>(volumes[i]), tp, previous);
+            previous = tp;
+        }
+    }
+    const DoublePair* both = flows->data();
+    WindowSum positiveSum([both, first](std::int64_t j) { return both[U(j) - first][0]; });
+    WindowSum negativeSum([both, first](std::int64_t j) { return both[U(j) - first][1]; });
+    // The two sums' states are copied into the loop and put back after it.
     auto positiveState = positiveSum.Save(), negativeState = negativeSum.Save();
     const bool signalsOn = signalsSwitch > 0;
     VerdictRun verdicts(start, count);
     std::int32_t* verdict = verdicts.Data();
-    double previous = start > 0 && start < count ? out[start - 1][0] : 0.0;
-    for (std::size_t i = start; i < count; ++i) {
-        const double tp = typical(i);
-        out[i][1] = i == 0 ? tp : out[i - 1][2];
-        out[i][2] = tp;
-        flows(i);
-        const std::int64_t from = std::max<std::int64_t>(I(i) - n + 1, 0);
-        const double positive = positiveSum.Step(positiveState, from, I(i));
-        const double negative = negativeSum.Step(negativeState, from, I(i));
-        const double raw = negative == 0.0 ? 0.0 : 100.0 / (1.0 + positive / negative);
-        const double mfi = complement ? raw : 100.0 - raw;
-        out[i][0] = mfi;
-        const bool buy = (lower >= previous) & (lower < mfi);
-        const bool sell = (upper <= previous) & (upper > mfi);
-        verdict[i - start] = VerdictOf(signalsOn & (i > 0) & buy, signalsOn & (i > 0) & sell);
-        previous = mfi;
+    // The bars go in blocks: first the two sums of each bar of the block (as
+    // one pair where the window moves on steadily), then its index values two
+    // bars at a time (two divisions in one instruction), then, where signals
+    // are on, its verdicts two bars at a time.
+    constexpr std::size_t kBlock = 256;
+    DoublePair sums[kBlock + 1];
+    alignas(16) double values[kBlock + 2];  // the block's values after the bar before it
+    values[0] = start > 0 && start < count ? out[start - 1][0] : 0.0;
+    const DoublePair zero = {0.0, 0.0}, hundred = {100.0, 100.0}, one = {1.0, 1.0};
+    const DoublePair lowerLevel = {lower, lower}, upperLevel = {upper, upper};
+    for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
+        const std::size_t blockEnd = std::min(count, blockStart + kBlock);
+        DoublePair* kept = sums;
+        for (std::size_t i = blockStart; i < blockEnd;) {
+            const std::int64_t steady = std::min({positiveSum.Steady(positiveState, I(i), n),
+                                                  negativeSum.Steady(negativeState, I(i), n), I(blockEnd - i)});
+            if (steady > 0) {
+                // Both sums move on by one bar in one step, until one would be
+                // summed again (it shrank, or is not finite), which the
+                // general step below then does.
+                DoublePair sum = {positiveState.sum, negativeState.sum};
+                DoublePair largest = {positiveState.largest, negativeState.largest};
+                const DoublePair* entering = both + (i - first);
+                const DoublePair* const stop = entering + steady;
+                for (; entering != stop; ++entering) {
+                    const DoublePair next = sum + *entering - entering[-n];
+                    const DoublePair size = AbsLanes(next);
+                    constexpr DoublePair kLargest = {std::numeric_limits<double>::max(),
+                                                     std::numeric_limits<double>::max()};
+                    if (!BothLanes(NotBelow(size * 16.0, largest) & NotAbove(size, kLargest))) break;
+                    largest = LargerLanes(size, largest);
+                    sum = next;
+                    *kept++ = sum;
+                }
+                const std::int64_t moved = steady - (stop - entering);
+                auto put = [moved](WindowSumState& s, double total, double largestSize) {
+                    s.sum = total;
+                    s.largest = largestSize;
+                    s.from += moved;
+                    s.to += moved;
+                    s.steps += static_cast<int>(moved);
+                };
+                put(positiveState, sum[0], largest[0]);
+                put(negativeState, sum[1], largest[1]);
+                i += U(moved);
+                if (moved == steady) continue;
+            }
+            const std::int64_t from = std::max<std::int64_t>(I(i) - n + 1, 0);
+            const double positive = positiveSum.Step(positiveState, from, I(i));
+            const double negative = negativeSum.Step(negativeState, from, I(i));
+            *kept++ = DoublePair{positive, negative};
+            ++i;
+        }
+        const std::size_t m = blockEnd - blockStart;
+        if (m % 2 == 1) sums[m] = sums[m - 1];  // an odd last bar is worked with a copy of itself
+        for (std::size_t k = 0; k < m; k += 2) {
+            const DoublePair positive = FirstLanes(sums[k], sums[k + 1]);
+            const DoublePair negative = SecondLanes(sums[k], sums[k + 1]);
+            const DoublePair raw = KeepLanes(hundred / (one + positive / negative), Unequal(negative, zero));
+            const DoublePair mfi = complement ? raw : hundred - raw;
+            StorePair(values + k + 1, mfi);
+        }
+        for (std::size_t k = 0; k < m; ++k) out[blockStart + k][0] = values[k + 1];
+        if (signalsOn) {
+            for (std::size_t k = 0; k < m; k += 2) {
+                const DoublePair mfi = LoadPair(values + k + 1), previous = LoadPair(values + k);
+                const LaneMask v = VerdictLanes(NotBelow(lowerLevel, previous) & Below(lowerLevel, mfi),
+                                                NotAbove(upperLevel, previous) & Below(mfi, upperLevel));
+                const std::size_t i = blockStart + k;
+                verdict[i - start] = i > 0 ? static_cast<std::int32_t>(v[0]) : kNone;
+                if (k + 1 < m) verdict[i + 1 - start] = static_cast<std::int32_t>(v[1]);
+            }
+        }
+        values[0] = values[m];
     }
     positiveSum.Restore(positiveState);
     negativeSum.Restore(negativeState);
