@@ -45,6 +45,81 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     double prevK = start > 0 && start < count ? row[start - 1][kK] : 0.0;
     double prevD = start > 0 && start < count ? row[start - 1][kD] : 0.0;
     const double kd = static_cast<double>(k), dd = static_cast<double>(d);
+    // The exponential form: %K and %D each divided on its own chain, which is
+    // the time a bar takes. The bars go in blocks: first the raw %K of each
+    // bar of the block, two bars at a time (two divisions in one
+    // instruction); then the chains; then, where signals are on, the
+    // verdicts two bars at a time (with the height at which the lines cross).
+    if (exponential) {
+        constexpr std::size_t kBlock = 256;
+        alignas(16) double raws[kBlock + 1];
+        alignas(16) double lineK[kBlock + 2], lineD[kBlock + 2];  // after the lines of the bar before
+        lineK[0] = prevK;
+        lineD[0] = prevD;
+        const DoublePair zero = {0.0, 0.0}, one = {1.0, 1.0}, hundred = {100.0, 100.0};
+        const DoublePair lowerLevel = {lower, lower}, upperLevel = {upper, upper};
+        for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
+            const std::size_t m = std::min(kBlock, count - blockStart);
+            const std::array<double, 2>* ext = &extremes[blockStart - start];
+            for (std::size_t at = 0; at < m; at += 2) {
+                const std::size_t i = blockStart + at;
+                const std::size_t second = at + 1 < m ? 1 : 0;  // an odd last bar is worked with itself
+                const DoublePair highest = {ext[at][0], ext[at + second][0]};
+                const DoublePair lowest = {ext[at][1], ext[at + second][1]};
+                const LaneMask spread = Unequal(highest, lowest);
+                const DoublePair close = {prices.Close(i), prices.Close(i + second)};
+                const DoublePair numerator = KeepLanes(close - lowest, spread);
+                const DoublePair denominator = KeepLanes(highest - lowest, spread);
+                // A zero denominator divides by 1.
+                DoublePair raw = numerator / (denominator + KeepLanes(one, NotBelow(zero, AbsLanes(denominator)))) *
+                                 100.0;
+                if (complement) raw = hundred - raw;
+                StorePair(raws + at, raw);
+                row[i][kNumerator] = numerator[0];
+                row[i][kDenominator] = denominator[0];
+                row[i + second][kNumerator] = numerator[1];
+                row[i + second][kDenominator] = denominator[1];
+            }
+            for (std::size_t at = 0; at < m; ++at) {
+                const std::size_t i = blockStart + at;
+                const double raw = raws[at];
+                const double pK = k < 2 ? raw : ((kd - 1.0) * prevK + raw) / kd;  // prevK is 0 before bar 0
+                const double previousD = i == 0 ? pK : prevD;
+                const double pD = d < 2 ? pK : ((dd - 1.0) * previousD + pK) / dd;
+                row[i][kK] = pK;
+                row[i][kD] = pD;
+                lineK[at + 1] = pK;
+                lineD[at + 1] = pD;
+                prevK = pK;
+                prevD = pD;
+            }
+            if (signalsOn) {
+                if (m % 2 == 1) {  // an odd last bar is worked with a copy of itself
+                    lineK[m + 1] = lineK[m];
+                    lineD[m + 1] = lineD[m];
+                }
+                for (std::size_t at = 0; at < m; at += 2) {
+                    const DoublePair pK = LoadPair(lineK + at + 1), pD = LoadPair(lineD + at + 1);
+                    const DoublePair beforeK = LoadPair(lineK + at), beforeD = LoadPair(lineD + at);
+                    const LaneMask up = NotBelow(beforeD, beforeK) & Below(pD, pK);
+                    const LaneMask downward = NotBelow(beforeK, beforeD) & Below(pK, pD);
+                    // The height at which the two segments from bar i - 1 to
+                    // bar i meet (the denominator is never 0 on a crossing;
+                    // off one the height is not used).
+                    const DoublePair level = pD + (pK - pD) * (beforeD - pD) / ((pK - pD) - (beforeK - beforeD));
+                    const LaneMask v =
+                        VerdictLanes(up & Below(level, lowerLevel), downward & Below(upperLevel, level));
+                    const std::size_t i = blockStart + at;
+                    verdict[i - start] = i > 0 ? static_cast<std::int32_t>(v[0]) : kNone;
+                    if (at + 1 < m) verdict[i + 1 - start] = static_cast<std::int32_t>(v[1]);
+                }
+            }
+            lineK[0] = lineK[m];
+            lineD[0] = lineD[m];
+        }
+        verdicts.Apply(signals, signal_bit::kSlowStochastic, line, kind);
+        return;
+    }
     for (std::size_t i = start; i < count; ++i) {
         const std::int64_t ii = I(i);
         const double highest = extremes[i - start][0], lowest = extremes[i - start][1];
