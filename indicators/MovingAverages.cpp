@@ -1,7 +1,10 @@
 // Moving averages over a price field of the bars and over another series.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
+#include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
@@ -49,16 +52,10 @@ class LinearWeightRun {
 public:
     LinearWeightRun(std::int64_t period, Value value) : period_(period), value_(value), plain_(value) {}
 
-    double At(std::int64_t n) {
-        double result = 0.0;
-        Run(n, n + 1, [&result](std::int64_t, double v) { result = v; });
-        return result;
-    }
-
-    /// At(n) of every bar n from `first` to `end` - 1 in turn, handed to
-    /// store(n, value); the running sums stay in registers for the run.
-    template <class Store>
-    void Run(std::int64_t first, std::int64_t end, Store store) {
+    /// The weighted mean of every bar n from `first` to `end` - 1 in turn,
+    /// written to out[n]; the running sums stay in registers for the run.
+    void Run(std::int64_t first, std::int64_t end, double* out) {
+        auto store = [out](std::int64_t n, double v) { out[n] = v; };
         std::int64_t n = first;
         for (; n < end && n < period_ - 1; ++n) store(n, LinearWeight(n, period_, value_));  // not whole yet
         if (n >= end) return;
@@ -79,6 +76,47 @@ public:
             return weighted / weights;
         };
         for (; n < end; ++n) {
+            // Where both sums are known to move on (neither due for its
+            // periodic rescan), a bar takes only the steps themselves and the
+            // shrink tests; a bar that fails one is left to the general step
+            // below, which sums again.
+            const std::int64_t steady =
+                fresh || last != n - 1 ? 0 : std::min({plain_.Steady(plain, n, period_), std::int64_t{64} - steps, end - n});
+            if (steady > 0) {
+                // The weighted sums are written first and divided after the
+                // stretch, two to an instruction.
+                const std::int64_t stretch = n, stop = n + steady;
+                double plainSum = plain.sum, weightedSum = weighted;
+                DoublePair largestSizes = {plain.largest, largest};
+                constexpr DoublePair kLargest = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+                for (; n < stop; ++n) {
+                    const double leaving = value_(n - period_);
+                    double nextPlain = plainSum + value_(n);
+                    nextPlain -= leaving;
+                    const double nextWeighted = weightedSum + (nextPlain - period * leaving);
+                    const DoublePair sizes = AbsLanes(DoublePair{nextPlain, nextWeighted});
+                    if (!BothLanes(NotBelow(sizes * 16.0, largestSizes) & NotAbove(sizes, kLargest))) break;
+                    largestSizes = LargerLanes(sizes, largestSizes);
+                    plainSum = nextPlain;
+                    weightedSum = nextWeighted;
+                    out[n] = weightedSum;
+                }
+                const DoublePair divisor = {weights, weights};
+                std::int64_t j = stretch;
+                for (; j + 2 <= n; j += 2) StorePair(out + j, LoadPair(out + j) / divisor);
+                if (j < n) out[j] /= weights;
+                const std::int64_t moved = n - stretch;
+                plain.sum = plainSum;
+                plain.largest = largestSizes[0];
+                plain.from += moved;
+                plain.to += moved;
+                plain.steps += static_cast<int>(moved);
+                weighted = weightedSum;
+                largest = largestSizes[1];
+                last += moved;
+                steps += static_cast<int>(moved);
+                if (n >= end) break;
+            }
             const double plainSum = plain_.Step(plain, n - period_ + 1, n);
             double result;
             if (fresh || n != last + 1 || steps >= 64) {
@@ -146,7 +184,7 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
             const double* column = fields.At(first);  // the earliest bar a window reads
             LinearWeightRun run(period, [column, first = I(first)](std::int64_t j) { return column[j - first]; });
             double* o = out.data();
-            run.Run(start, count, [o](std::int64_t n, double v) { o[n] = v; });
+            run.Run(start, count, o);
             return;
         }
         case ma_type::kExponential:
@@ -237,7 +275,7 @@ void IndicatorEngine::AverageSeries(const BarSource& bars, int periodIn, int typ
         case ma_type::kLinearWeight: {
             LinearWeightRun run(period, [values = s.data()](std::int64_t j) { return values[j]; });
             double* o = d.data();
-            run.Run(start, last, [o](std::int64_t i, double v) { o[i] = v; });
+            run.Run(start, last, o);
             return;
         }
         case ma_type::kExponential: {
