@@ -252,10 +252,25 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
         }
         default: {
             double sum = start >= period ? static_cast<double>(period) * out[U(start - 1)] : 0.0;
-            for (std::int64_t n = start; n < count; ++n) {
+            std::int64_t n = start;
+            for (; n < count && n < period; ++n) {  // the window not yet whole, or just whole
                 sum += price(n) - (n >= period ? price(n - period) : 0.0);
                 out[U(n)] = n < period - 1 ? 0.0 : sum / static_cast<double>(period);
             }
+            // Two bars a step: the running sum of each in turn, then both
+            // divided in one instruction.
+            const double pd = static_cast<double>(period);
+            const DoublePair divisor = {pd, pd};
+            const double* entering = fields.At(U(n));
+            const double* leaving = n < count ? fields.At(U(n - period)) : nullptr;
+            double* o = out.data();
+            for (; n + 2 <= count; n += 2, entering += 2, leaving += 2) {
+                sum += entering[0] - leaving[0];
+                const double earlier = sum;
+                sum += entering[1] - leaving[1];
+                StorePair(o + n, DoublePair{earlier, sum} / divisor);
+            }
+            if (n < count) o[n] = (sum + (entering[0] - leaving[0])) / pd;
             return;
         }
     }
