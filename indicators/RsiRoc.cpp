@@ -1,10 +1,12 @@
 // RSI, stochastic RSI and rate of change.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
@@ -45,59 +47,74 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
     auto run = [&](auto chosen) {
         constexpr int kSmoothing = decltype(chosen)::value;
         float g = G, l = L;  // the running averages, kept in registers
-        double previous = start > 0 ? out[start - 1][rsi::kRSI] : 0.0;
         double previousClose = start > 0 ? closes[start - 1] : 0.0;
         auto* row = out.data();
-        for (std::size_t i = start; i < count; ++i) {
-            const double close = closes[i];
-            const double d = i == 0 ? 0.0 : close - previousClose;
-            previousClose = close;
-            // d > 0 ? d : 0 and d > 0 ? 0 : -d, chosen by a mask rather than a
-            // branch (a rise or a fall is a coin toss to the branch predictor).
-            const std::uint64_t rise = std::uint64_t{0} - static_cast<std::uint64_t>(d > 0.0);
-            const double gain = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & rise);
-            const double loss = std::bit_cast<double>(std::bit_cast<std::uint64_t>(-d) & ~rise);
-            if (i == 0) {
-                g = static_cast<float>(gain);
-                l = static_cast<float>(loss);
-            }
-            if constexpr (kSmoothing == 0) {
-                g = static_cast<float>((1.0 - a) * g + a * gain);
-                l = static_cast<float>((1.0 - a) * l + a * loss);
-            } else if constexpr (kSmoothing == 1) {
-                // The window ends with this bar's own gain and loss.
-                const std::int64_t m = std::min(n, I(i));
-                double sg = 0.0, sl = 0.0;
-                if (m > 0) {
-                    for (std::int64_t j = I(i) - m + 1; j < I(i); ++j) {
-                        sg += row[j][rsi::kGain];
-                        sl += row[j][rsi::kLoss];
-                    }
-                    sg += gain;
-                    sl += loss;
+        // The bars go in blocks: the averages and values of each bar of the
+        // block first, then, where signals are on, its verdicts two bars at a
+        // time.
+        constexpr std::size_t kBlock = 256;
+        alignas(16) double values[kBlock + 2];  // the block's values after the bar before it
+        values[0] = start > 0 ? out[start - 1][rsi::kRSI] : 0.0;
+        const DoublePair lowerLevel = {lower, lower}, upperLevel = {upper, upper}, hundred = {100.0, 100.0};
+        for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
+            const std::size_t m = std::min(kBlock, count - blockStart);
+            for (std::size_t i = blockStart; i < blockStart + m; ++i) {
+                const double close = closes[i];
+                const double d = i == 0 ? 0.0 : close - previousClose;
+                previousClose = close;
+                // d > 0 ? d : 0 and d > 0 ? 0 : -d, chosen by a mask rather than a
+                // branch (a rise or a fall is a coin toss to the branch predictor).
+                const std::uint64_t rise = std::uint64_t{0} - static_cast<std::uint64_t>(d > 0.0);
+                const double gain = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & rise);
+                const double loss = std::bit_cast<double>(std::bit_cast<std::uint64_t>(-d) & ~rise);
+                if (i == 0) {
+                    g = static_cast<float>(gain);
+                    l = static_cast<float>(loss);
                 }
-                g = static_cast<float>(sg / nd);
-                l = static_cast<float>(sl / nd);
-            } else if constexpr (kSmoothing == 2) {
-                g = static_cast<float>(g + (gain - g) / nd);
-                l = static_cast<float>(l + (loss - l) / nd);
-            } else {
-                g = 0.0f;
-                l = 0.0f;
+                if constexpr (kSmoothing == 0) {
+                    g = static_cast<float>((1.0 - a) * g + a * gain);
+                    l = static_cast<float>((1.0 - a) * l + a * loss);
+                } else if constexpr (kSmoothing == 1) {
+                    // The window ends with this bar's own gain and loss.
+                    const std::int64_t m2 = std::min(n, I(i));
+                    double sg = 0.0, sl = 0.0;
+                    if (m2 > 0) {
+                        for (std::int64_t j = I(i) - m2 + 1; j < I(i); ++j) {
+                            sg += row[j][rsi::kGain];
+                            sl += row[j][rsi::kLoss];
+                        }
+                        sg += gain;
+                        sl += loss;
+                    }
+                    g = static_cast<float>(sg / nd);
+                    l = static_cast<float>(sl / nd);
+                } else if constexpr (kSmoothing == 2) {
+                    g = static_cast<float>(g + (gain - g) / nd);
+                    l = static_cast<float>(l + (loss - l) / nd);
+                } else {
+                    g = 0.0f;
+                    l = 0.0f;
+                }
+                // The stored averages are the running ones; two zero averages give
+                // an RSI of 1 (100 %).
+                const double sum = static_cast<double>(g) + static_cast<double>(l);
+                double value = sum == 0.0 ? 1.0 : static_cast<double>(g) / sum;
+                if (complement) value = 1.0 - value;
+                row[i] = {value, gain, loss, static_cast<double>(g), static_cast<double>(l)};
+                values[i - blockStart + 1] = value;
             }
-            // The stored averages are the running ones; two zero averages give
-            // an RSI of 1 (100 %).
-            const double sum = static_cast<double>(g) + static_cast<double>(l);
-            double value = sum == 0.0 ? 1.0 : static_cast<double>(g) / sum;
-            if (complement) value = 1.0 - value;
-            row[i] = {value, gain, loss, static_cast<double>(g), static_cast<double>(l)};
-            if (signals != nullptr) {
-                const double cur = 100.0 * value, prev = 100.0 * previous;
-                const bool buy = (prev <= lower) & (lower < cur);
-                const bool sell = (cur < upper) & (upper <= prev);
-                verdict[i - start] = VerdictOf(signalsOn & (i > 0) & buy, signalsOn & (i > 0) & sell);
+            if (signalsOn) {
+                if (m % 2 == 1) values[m + 1] = values[m];  // an odd last bar is worked with a copy of itself
+                for (std::size_t k = 0; k < m; k += 2) {
+                    const DoublePair cur = hundred * LoadPair(values + k + 1), prev = hundred * LoadPair(values + k);
+                    const LaneMask v = VerdictLanes(NotAbove(prev, lowerLevel) & Below(lowerLevel, cur),
+                                                    Below(cur, upperLevel) & NotAbove(upperLevel, prev));
+                    const std::size_t i = blockStart + k;
+                    verdict[i - start] = i > 0 ? static_cast<std::int32_t>(v[0]) : kNone;
+                    if (k + 1 < m) verdict[i + 1 - start] = static_cast<std::int32_t>(v[1]);
+                }
             }
-            previous = value;
+            values[0] = values[m];
         }
     };
     switch (smoothing) {

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -214,6 +215,11 @@ std::vector<Chain> Chains() {
              double e = close[0];
              o[0] = e;
              for (std::int64_t i = 1; i < n; ++i) o[i] = e = Single(wa * close[i] + keep * e);
+         },
+         [](const std::vector<double>& o) {
+             Series e;
+             IndicatorEngine().ComputeMovingAverage(Bars(), e, 20, ma_type::kExponential, price_field::kClose);
+             return SameBits(o.data(), 0, [&](std::size_t i) -> const double& { return e[i]; });
          }},
         {"Bollinger(20,2)", "middle from the previous middle, divided", [=](std::vector<double>& o) {
              const double w = 20.0;
@@ -396,18 +402,32 @@ std::vector<Chain> Chains() {
                  const double t = e3 == 0.0 ? 0.0 : (e3 - before) / e3 * 100.0;
                  o[i] = sig = Single(ws * t + ks * sig);
              }
+         },
+         [](const std::vector<double>& o) {
+             GroupSeries<5> e;
+             SignalSlots s;
+             IndicatorEngine().ComputeTRIX(Bars(), e, {.period = 15, .signalPeriod = 9}, s);
+             return SameBits(o.data(), 1, [&](std::size_t i) -> const double& { return e[i][trix::kSignal]; });
          }},
         {"RSI(14)", "single-precision average gain and loss, divided", [=](std::vector<double>& o) {
              const double a = 2.0 / 15.0;
              float g = 0.0f, l = 0.0f;
              for (std::int64_t i = 1; i < n; ++i) {
                  const double d = close[i] - close[i - 1];
-                 const double gain = d > 0.0 ? d : 0.0, loss = d > 0.0 ? 0.0 : -d;
+                 // The gain or the loss by a mask, without a branch on the price.
+                 const std::uint64_t rise = std::uint64_t{0} - static_cast<std::uint64_t>(d > 0.0);
+                 const double gain = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & rise);
+                 const double loss = std::bit_cast<double>(std::bit_cast<std::uint64_t>(-d) & ~rise);
                  g = static_cast<float>((1.0 - a) * g + a * gain);
                  l = static_cast<float>((1.0 - a) * l + a * loss);
                  const double sum = static_cast<double>(g) + static_cast<double>(l);
                  o[i] = sum == 0.0 ? 1.0 : static_cast<double>(g) / sum;
              }
+         },
+         [](const std::vector<double>& o) {
+             GroupSeries<5> e;
+             IndicatorEngine().ComputeRSI(Bars(), e, {.period = 14}, nullptr);
+             return SameBits(o.data(), 1, [&](std::size_t i) -> const double& { return e[i][rsi::kRSI]; });
          }},
         {"Ultimate(7,14,28)", "three pressure-over-range quotients, each then scaled by two divisions, two bars a division",
          [=](std::vector<double>& o) {
@@ -445,6 +465,13 @@ std::vector<Chain> Chains() {
                  o[i] = total[0];
                  o[i + 1] = total[1];
              }
+         },
+         [](const std::vector<double>& o) {
+             Series e, ranges;
+             SignalSlots s;
+             IndicatorEngine().ComputeUltimateOscillator(Bars(), e, {.period1 = 7, .period2 = 14, .period3 = 28}, s,
+                                                         ranges);
+             return SameBits(o.data(), 0, [&](std::size_t i) -> const double& { return e[i]; });
          }},
         {"WMA(20)", "weighted sum moved on by the plain sum, both summed again every 65 bars, divided",
          [=](std::vector<double>& o) {
@@ -473,6 +500,11 @@ std::vector<Chain> Chains() {
                  }
                  o[i] = weighted / weights;
              }
+         },
+         [](const std::vector<double>& o) {
+             Series e;
+             IndicatorEngine().ComputeMovingAverage(Bars(), e, 20, ma_type::kLinearWeight, price_field::kClose);
+             return SameBits(o.data(), 0, [&](std::size_t i) -> const double& { return e[i]; });
          }},
         {"MFI(14)", "typical price divided, the two flow sums summed again every 65 bars and where one shrank, two divisions",
          [=](std::vector<double>& o) {
@@ -512,37 +544,34 @@ std::vector<Chain> Chains() {
                  const double pos = positive.Step(i, p), neg = negative.Step(i, p);
                  o[i] = 100.0 - (neg == 0.0 ? 0.0 : 100.0 / (1.0 + pos / neg));
              }
+         },
+         [](const std::vector<double>& o) {
+             GroupSeries<3> e;
+             SignalSlots s;
+             BarRange r(Bars());
+             IndicatorEngine().ComputeMoneyFlowIndex(r, e, {.period = 14}, s);
+             return SameBits(o.data(), 0, [&](std::size_t i) -> const double& { return e[i][0]; });
          }},
         {"SlowStochastic(14,3,3)", "window extremes, the place in the range divided, %K and %D each divided on its chain",
          [=](std::vector<double>& o) {
-             // The extremes kept with their bars and looked for again only when they leave the window.
-             const std::int64_t p = 14;
              const double k = 3.0, d = 3.0;
-             std::int64_t highAt = 0, lowAt = 0;
+             ChainExtremes extremes(high, low, 14);
              double previousK = 0.0, previousD = 0.0;
              for (std::int64_t i = 0; i < n; ++i) {
-                 const std::int64_t from = std::max<std::int64_t>(i - p + 1, 0);
-                 if (highAt < from) {
-                     highAt = from;
-                     for (std::int64_t j = from + 1; j <= i; ++j) highAt = high[j] >= high[highAt] ? j : highAt;
-                 } else if (high[i] >= high[highAt]) {
-                     highAt = i;
-                 }
-                 if (lowAt < from) {
-                     lowAt = from;
-                     for (std::int64_t j = from + 1; j <= i; ++j) lowAt = low[j] <= low[lowAt] ? j : lowAt;
-                 } else if (low[i] <= low[lowAt]) {
-                     lowAt = i;
-                 }
-                 const double highest = high[highAt], lowest = low[lowAt];
-                 const double range = highest - lowest;
-                 const double raw = highest == lowest ? 0.0 : (close[i] - lowest) / range * 100.0;
+                 const auto [highest, lowest] = extremes.Next(i);
+                 const double raw = highest == lowest ? 0.0 : (close[i] - lowest) / (highest - lowest) * 100.0;
                  const double pk = ((k - 1.0) * previousK + raw) / k;
                  const double pd = ((d - 1.0) * (i == 0 ? pk : previousD) + pk) / d;
                  o[i] = pd;
                  previousK = pk;
                  previousD = pd;
              }
+         },
+         [](const std::vector<double>& o) {
+             GroupSeries<4> e;
+             SignalSlots s;
+             IndicatorEngine().ComputeSlowStochastic(Bars(), e, {}, s);
+             return SameBits(o.data(), 0, [&](std::size_t i) -> const double& { return e[i][slow_stochastic::kD]; });
          }},
     };
 }
