@@ -73,7 +73,7 @@ using LaneMask = std::int64_t __attribute__((vector_size(16)));
     return __builtin_shufflevector(a, b, 1, 3);
 }
 
-/// The masks of the comparisons a >= b, a <= b, a < b and a != b of each lane (a NaN
+/// The masks of the comparisons a >= b, a <= b, a < b, a == b and a != b of each lane (a NaN
 /// compares false, but unequal), as the processor's compare gives them.
 [[gnu::always_inline]] inline LaneMask NotBelow(DoublePair a, DoublePair b) {
 #if defined(__SSE2__)
@@ -88,6 +88,13 @@ using LaneMask = std::int64_t __attribute__((vector_size(16)));
     return reinterpret_cast<LaneMask>(_mm_cmplt_pd(reinterpret_cast<__m128d>(a), reinterpret_cast<__m128d>(b)));
 #else
     return reinterpret_cast<LaneMask>(a < b);
+#endif
+}
+[[gnu::always_inline]] inline LaneMask Equal(DoublePair a, DoublePair b) {
+#if defined(__SSE2__)
+    return reinterpret_cast<LaneMask>(_mm_cmpeq_pd(reinterpret_cast<__m128d>(a), reinterpret_cast<__m128d>(b)));
+#else
+    return reinterpret_cast<LaneMask>(a == b);
 #endif
 }
 [[gnu::always_inline]] inline LaneMask Unequal(DoublePair a, DoublePair b) {

@@ -216,22 +216,35 @@ void IndicatorEngine::ComputeROC(const BarSource& bars, Series& out, const RocOp
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
     const PriceColumn closes = PriceColumnOf(*this, bars, WindowStart(start, n), count, PriceOf::kClose);
-    for (std::size_t i = start; i < count; ++i) {
-        double roc = 0.0;
-        if (I(i) >= n) {
-            double p = closes[U(I(i) - n)];
-            if (p == 0.0) p = 1.0;
-            roc = (closes[i] - p) / p * 100.0;
-            if (negate) roc = -roc;
-        }
-        out[i] = roc;
-        if (signalsSwitch > 0 && i >= 1) {
-            int verdict = kNone;
-            if (out[i - 1] < first && first <= roc) verdict = kBuy;
-            else if (out[i - 1] > second && second >= roc) verdict = kSell;
-            UpdateSignal(signals, i, signal_bit::kROC, line, kind, verdict);
-        }
+    double* o = out.data();
+    std::size_t i = start;
+    for (; i < count && I(i) < n; ++i) o[i] = 0.0;
+    // Each bar's rate stands alone: two bars in one division. A zero close n
+    // bars back divides by 1.
+    const DoublePair zero = {0.0, 0.0}, one = {1.0, 1.0};
+    for (; i + 2 <= count; i += 2) {
+        DoublePair back = LoadPair(closes.At(i - U(n)));
+        back += KeepLanes(one, Equal(back, zero));
+        DoublePair roc = (LoadPair(closes.At(i)) - back) / back * 100.0;
+        if (negate) roc = -roc;
+        StorePair(o + i, roc);
     }
+    for (; i < count; ++i) {
+        double p = closes[U(I(i) - n)];
+        if (p == 0.0) p = 1.0;
+        const double roc = (closes[i] - p) / p * 100.0;
+        o[i] = negate ? -roc : roc;
+    }
+    if (signalsSwitch <= 0) return;  // the slots are left as they are
+    // The verdicts of every bar from 1 on, handed to the slots after the loop.
+    const std::size_t from = std::max<std::size_t>(start, 1);
+    VerdictRun verdicts(from, count);
+    std::int32_t* verdict = verdicts.Data();
+    for (std::size_t j = from; j < count; ++j) {
+        const double previous = o[j - 1], roc = o[j];
+        verdict[j - from] = VerdictOf((previous < first) & (first <= roc), (previous > second) & (second >= roc));
+    }
+    verdicts.Apply(signals, signal_bit::kROC, line, kind);
 }
 
 }  // namespace orva::indicators

@@ -406,7 +406,7 @@ std::vector<Chain> Chains() {
          [](const std::vector<double>& o) {
              GroupSeries<5> e;
              SignalSlots s;
-             IndicatorEngine().ComputeTRIX(Bars(), e, {.period = 15, .signalPeriod = 9}, s);
+             IndicatorEngine().ComputeTRIX(Bars(), e, {.period = 15, .signalPeriod = 9, .signal = {}}, s);
              return SameBits(o.data(), 1, [&](std::size_t i) -> const double& { return e[i][trix::kSignal]; });
          }},
         {"RSI(14)", "single-precision average gain and loss, divided", [=](std::vector<double>& o) {
@@ -426,7 +426,7 @@ std::vector<Chain> Chains() {
          },
          [](const std::vector<double>& o) {
              GroupSeries<5> e;
-             IndicatorEngine().ComputeRSI(Bars(), e, {.period = 14}, nullptr);
+             IndicatorEngine().ComputeRSI(Bars(), e, {.period = 14, .signal = {}}, nullptr);
              return SameBits(o.data(), 1, [&](std::size_t i) -> const double& { return e[i][rsi::kRSI]; });
          }},
         {"Ultimate(7,14,28)", "three pressure-over-range quotients, each then scaled by two divisions, two bars a division",
@@ -469,7 +469,7 @@ std::vector<Chain> Chains() {
          [](const std::vector<double>& o) {
              Series e, ranges;
              SignalSlots s;
-             IndicatorEngine().ComputeUltimateOscillator(Bars(), e, {.period1 = 7, .period2 = 14, .period3 = 28}, s,
+             IndicatorEngine().ComputeUltimateOscillator(Bars(), e, {.period1 = 7, .period2 = 14, .period3 = 28, .signal = {}}, s,
                                                          ranges);
              return SameBits(o.data(), 0, [&](std::size_t i) -> const double& { return e[i]; });
          }},
@@ -549,7 +549,7 @@ std::vector<Chain> Chains() {
              GroupSeries<3> e;
              SignalSlots s;
              BarRange r(Bars());
-             IndicatorEngine().ComputeMoneyFlowIndex(r, e, {.period = 14}, s);
+             IndicatorEngine().ComputeMoneyFlowIndex(r, e, {.period = 14, .signal = {}}, s);
              return SameBits(o.data(), 0, [&](std::size_t i) -> const double& { return e[i][0]; });
          }},
         {"SlowStochastic(14,3,3)", "window extremes, the place in the range divided, %K and %D each divided on its chain",
