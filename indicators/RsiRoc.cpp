@@ -192,14 +192,17 @@ void IndicatorEngine::ComputeStochasticRSI(const BarSource& bars, Series& out, c
             }
         }
         out[i] = value;
-        int verdict = kNone;
-        if (signalsSwitch > 0 && i > 0) {
-            const double cur = 100.0 * value, prev = 100.0 * out[i - 1];
-            if (prev <= lower && lower < cur) verdict = kBuy;
-            else if (cur < upper && upper <= prev) verdict = kSell;
-        }
-        UpdateSignal(signals, i, signal_bit::kStochasticRSI, line, kind, verdict);
     }
+    // The verdicts, handed to the slots after the loop.
+    VerdictRun verdicts(start, count);
+    if (signalsSwitch > 0) {
+        std::int32_t* verdict = verdicts.Data();
+        for (std::size_t i = std::max<std::size_t>(start, 1); i < count; ++i) {
+            const double cur = 100.0 * out[i], prev = 100.0 * out[i - 1];
+            verdict[i - start] = VerdictOf((prev <= lower) & (lower < cur), (cur < upper) & (upper <= prev));
+        }
+    }
+    verdicts.Apply(signals, signal_bit::kStochasticRSI, line, kind);
 }
 
 void IndicatorEngine::ComputeROC(const BarSource& bars, Series& out, const RocOptions& options,

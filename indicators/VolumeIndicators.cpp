@@ -2,6 +2,8 @@
 // Flow Index, On Balance Volume and the price volume oscillator. The volume of
 // bar i is read from the record of bar i + 1 (0 for the last bar).
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -23,15 +25,23 @@ void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& o
     // The line first, then the averages over their windows, then the signals.
     {
         const PriceCache prices(*this, bars, start == 0 ? 0 : start - 1, count);
-        for (std::size_t i = start; i < count; ++i) {
-            if (i == 0) {
-                out[0][0] = 0.0;
-            } else {
-                const Ohlc& b = prices[i];
-                const double pc = prices[i - 1].close;
-                const double prev = out[i - 1][0];
-                out[i][0] = b.close > pc ? prev + (b.close - b.low) : b.close < pc ? prev - (b.high - b.close) : prev;
-            }
+        std::size_t i = start;
+        if (i == 0 && count > 0) out[i++][0] = 0.0;
+        // The line's total is carried in a register; which of the three steps a bar
+        // takes is chosen by masks, not a branch (a rise or a fall is a coin
+        // toss to the branch predictor).
+        double total = i > 0 && i < count ? out[i - 1][0] : 0.0;
+        for (; i < count; ++i) {
+            const double close = prices.Close(i), pc = prices.Close(i - 1);
+            const bool rise = close > pc, fall = close < pc;
+            const double risen = total + (close - prices.Low(i)), fallen = total - (prices.High(i) - close);
+            const std::uint64_t keepRisen = std::uint64_t{0} - static_cast<std::uint64_t>(rise);
+            const std::uint64_t keepFallen = std::uint64_t{0} - static_cast<std::uint64_t>(fall);
+            const std::uint64_t keepLine = ~(keepRisen | keepFallen);
+            total = std::bit_cast<double>((std::bit_cast<std::uint64_t>(risen) & keepRisen) |
+                                         (std::bit_cast<std::uint64_t>(fallen) & keepFallen) |
+                                         (std::bit_cast<std::uint64_t>(total) & keepLine));
+            out[i][0] = total;
         }
     }
     // The mean of the period values before bar i; none before bar 0 gives 0.
@@ -57,16 +67,16 @@ void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& o
     }
     for (; i < count; ++i) single(i);
 
-    for (i = start; i < count; ++i) {
-        const double average = out[i][1];
-        int verdict = kNone;
-        if (signalsSwitch > 0 && i > 0) {
-            const double pAD = out[i - 1][0], pMA = out[i - 1][1], AD = out[i][0];
-            if (pMA >= pAD && average < AD) verdict = kBuy;
-            else if (pMA <= pAD && average > AD) verdict = kSell;
+    // The verdicts, handed to the slots after the loop.
+    VerdictRun verdicts(start, count);
+    if (signalsSwitch > 0) {
+        std::int32_t* verdict = verdicts.Data();
+        for (i = std::max<std::size_t>(start, 1); i < count; ++i) {
+            const double pAD = out[i - 1][0], pMA = out[i - 1][1], AD = out[i][0], average = out[i][1];
+            verdict[i - start] = VerdictOf((pMA >= pAD) & (average < AD), (pMA <= pAD) & (average > AD));
         }
-        UpdateSignal(signals, i, signal_bit::kWilliamsAD, line, kind, verdict);
     }
+    verdicts.Apply(signals, signal_bit::kWilliamsAD, line, kind);
 }
 
 namespace {
@@ -146,16 +156,16 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
     }
     for (; b < count; ++b) out[U(b)][0] = cmfAt(b);
 
-    for (std::int64_t t = start; t < count; ++t) {
-        const double prev = out[U(t - 1)][0];
-        const double value = out[U(t)][0];
-        int verdict = kNone;
-        if (signalsSwitch > 0) {
-            if (value > 0.0 && prev <= 0.0) verdict = kBuy;
-            else if (value < 0.0 && prev >= 0.0) verdict = kSell;
+    // The verdicts, handed to the slots after the loop.
+    VerdictRun verdicts(U(start), U(count));
+    if (signalsSwitch > 0) {
+        std::int32_t* verdict = verdicts.Data();
+        for (std::int64_t t = start; t < count; ++t) {
+            const double prev = out[U(t - 1)][0], value = out[U(t)][0];
+            verdict[t - start] = VerdictOf((value > 0.0) & (prev <= 0.0), (value < 0.0) & (prev >= 0.0));
         }
-        UpdateSignal(signals, U(t), signal_bit::kChaikinMoneyFlow, line, kind, verdict);
     }
+    verdicts.Apply(signals, signal_bit::kChaikinMoneyFlow, line, kind);
 }
 
 void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out, const MoneyFlowIndexOptions& options,
@@ -343,23 +353,36 @@ void IndicatorEngine::ComputePVO(const BarSource& bars, GroupSeries<2>& out, con
         EnsureSlot(signals, 0);
         start = 1;
     }
+    // The averages and the previous lines run in registers; the verdicts are
+    // handed to the slots after the loop.
+    VerdictRun verdicts(start, count);
+    std::int32_t* verdict = verdicts.Data();
+    const bool signalsOn = signalsSwitch > 0;
+    const double wf = static_cast<double>(fa), keepF = static_cast<double>(1.0f - fa);
+    const double ws = static_cast<double>(fb), keepS = static_cast<double>(1.0f - fb);
+    const double wt = static_cast<double>(fs), keepT = static_cast<double>(1.0f - fs);
+    // The line with its sign turned: the sign bit flipped (as negation does).
+    const std::uint64_t turn = negate ? std::uint64_t{1} << 63 : 0;
+    double fast = start < count ? F[start - 1] : 0.0, slow = start < count ? S[start - 1] : 0.0;
+    double previousP = start < count ? out[start - 1][0] : 0.0, previousS = start < count ? out[start - 1][1] : 0.0;
     for (std::size_t i = start; i < count; ++i) {
         const double v = volume(i);
-        F[i] = ToFloat(static_cast<double>(fa) * v + static_cast<double>(1.0f - fa) * F[i - 1]);
-        S[i] = ToFloat(static_cast<double>(fb) * v + static_cast<double>(1.0f - fb) * S[i - 1]);
-        double pvo = F[i] == 0.0 ? 0.0 : (F[i] - S[i]) / F[i] * 100.0;
-        if (negate) pvo = -pvo;
-        const double signal = ToFloat(static_cast<double>(fs) * pvo + static_cast<double>(1.0f - fs) * out[i - 1][1]);
+        fast = ToFloat(wf * v + keepF * fast);
+        slow = ToFloat(ws * v + keepS * slow);
+        F[i] = fast;
+        S[i] = slow;
+        // A zero fast average gives 0 (the quotient is then dropped).
+        const std::uint64_t kept = std::uint64_t{0} - static_cast<std::uint64_t>(fast != 0.0);
+        const double pvo =
+            std::bit_cast<double>((std::bit_cast<std::uint64_t>((fast - slow) / fast * 100.0) & kept) ^ turn);
+        const double signal = ToFloat(wt * pvo + keepT * previousS);
         out[i] = {pvo, signal};
-
-        int verdict = kNone;
-        if (signalsSwitch > 0) {
-            const double pP = out[i - 1][0], pS = out[i - 1][1];
-            if (pS >= pP && pvo > signal) verdict = kBuy;
-            else if (pS <= pP && pvo < signal) verdict = kSell;
-        }
-        UpdateSignal(signals, i, signal_bit::kPVO, line, kind, verdict);
+        verdict[i - start] = VerdictOf(signalsOn & (previousS >= previousP) & (pvo > signal),
+                                       signalsOn & (previousS <= previousP) & (pvo < signal));
+        previousP = pvo;
+        previousS = signal;
     }
+    verdicts.Apply(signals, signal_bit::kPVO, line, kind);
 }
 
 }  // namespace orva::indicators
