@@ -19,7 +19,7 @@ namespace {
 // The middles of bars past n, one bar after another, each formed exactly as
 // the general path forms it. `previous` is the middle last formed.
 struct SimpleMiddles {
-    const double* p;  ///< the selected prices from bar 0
+    const double* p;  ///< the selected prices from the first bar read
     std::int64_t n;
     double nd;
     double previous;
@@ -196,16 +196,20 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
         single(iu);
     }
     if (iu < count) {
+        // Bars are numbered from the first one read (`origin`) there, so
+        // that every index stays within the prices read.
+        const std::size_t origin = WindowStart(start, n);
+        const double* held = selected.At(origin);
         auto whole = [&](auto chain) {
-            iu = BandsOfWholeWindows(selected.At(0), out.data(), iu, count, n, width, chain);
+            iu = origin + BandsOfWholeWindows(held, out.data() + origin, iu - origin, count - origin, n, width, chain);
             previous = chain.previous;
         };
         if (type == ma_type::kLinearWeight)
-            whole(WeightedMiddles{selected.At(0), n, 0.0});
+            whole(WeightedMiddles{held, n, 0.0});
         else if (type == ma_type::kExponential)
-            whole(ExponentialMiddles{selected.At(0), static_cast<double>(a), static_cast<double>(1.0f - a), previous});
+            whole(ExponentialMiddles{held, static_cast<double>(a), static_cast<double>(1.0f - a), previous});
         else
-            whole(SimpleMiddles{selected.At(0), n, static_cast<double>(n), previous});
+            whole(SimpleMiddles{held, n, static_cast<double>(n), previous});
     }
     for (; iu < count; ++iu) {
         middleOf(iu);

@@ -64,10 +64,14 @@ TEST(BollingerBands, EveryBandIsItsWindowsDeviationAroundItsMiddle) {
         std::size_t bars;
     };
     const Case cases[] = {
-        {"simple, period 20", ma_type::kSimple, 20, 300},     {"simple, period 3", ma_type::kSimple, 3, 100},
-        {"simple, period 8", ma_type::kSimple, 8, 57},        {"simple, period 33, few bars", ma_type::kSimple, 33, 45},
-        {"weighted, period 20", ma_type::kLinearWeight, 20, 300}, {"weighted, period 1", ma_type::kLinearWeight, 1, 40},
-        {"exponential, period 20", ma_type::kExponential, 20, 300}, {"exponential, period 9", ma_type::kExponential, 9, 77},
+        {"simple, period 20", ma_type::kSimple, 20, 300},
+        {"simple, period 3", ma_type::kSimple, 3, 100},
+        {"simple, period 8", ma_type::kSimple, 8, 57},
+        {"simple, period 33, few bars", ma_type::kSimple, 33, 45},
+        {"weighted, period 20", ma_type::kLinearWeight, 20, 300},
+        {"weighted, period 1", ma_type::kLinearWeight, 1, 40},
+        {"exponential, period 20", ma_type::kExponential, 20, 300},
+        {"exponential, period 9", ma_type::kExponential, 9, 77},
     };
     IndicatorEngine e;
     for (const Case& c : cases) {
@@ -86,6 +90,40 @@ TEST(BollingerBands, EveryBandIsItsWindowsDeviationAroundItsMiddle) {
             ASSERT_EQ(out[i][0], middle + d) << "bar " << i;
             ASSERT_EQ(out[i][2], middle - d) << "bar " << i;
         }
+    }
+}
+
+/// The first n bars of another source, handed over one at a time with no
+/// array and no price columns: the routines then copy the prices they read,
+/// from the first bar a recomputation reaches.
+class BollingerCopiedBars final : public BarSource {
+public:
+    BollingerCopiedBars(const std::vector<BarValues>& bars, std::size_t n) : bars_(bars), n_(n) {}
+    std::size_t Count() const override { return n_; }
+    BarValues At(std::size_t i) const override { return bars_[i]; }
+
+private:
+    const std::vector<BarValues>& bars_;
+    std::size_t n_;
+};
+
+// Bars appended to a source whose prices are copied (so that a call reads
+// them from the first bar its windows reach, not from bar 0) give the bands
+// of one computation over all the bars, for each middle type; appends of
+// several bars at once take the blocks of bars side by side.
+TEST(BollingerBands, AppendsOverCopiedPricesGiveTheBandsOfOneComputation) {
+    const std::vector<BarValues> bars = test::RandomBars(160, 21);
+    IndicatorEngine e;
+    for (int type : {ma_type::kSimple, ma_type::kLinearWeight, ma_type::kExponential}) {
+        SCOPED_TRACE(type);
+        const BollingerOptions options{.period = 12, .averageType = type, .price = 3, .deviationsTimes100 = 200};
+        GroupSeries<3> whole, appended;
+        e.ComputeBollingerBands(BollingerCopiedBars(bars, bars.size()), whole, options);
+        for (std::size_t n = 20; n <= bars.size(); n += n % 3 == 0 ? 17 : 1)
+            e.ComputeBollingerBands(BollingerCopiedBars(bars, n), appended, options);
+        e.ComputeBollingerBands(BollingerCopiedBars(bars, bars.size()), appended, options);
+        ASSERT_EQ(appended.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) ASSERT_EQ(appended[i], whole[i]) << "bar " << i;
     }
 }
 
