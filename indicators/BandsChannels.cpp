@@ -397,16 +397,19 @@ void IndicatorEngine::ComputeDonchian(const BarSource& bars, GroupSeries<3>& out
     auto high = [&](std::int64_t j) { return prices[U(j)].high; };
     auto lowOf = [&](std::int64_t j) { return prices[U(j)].low; };
     if (up == low) {
+        // One scan gives both lines and the middle, each bar's row written at once.
         ScanHighLow(I(start), I(count), up, high, lowOf, [&](std::int64_t i, double top, double bottom) {
-            out[U(i)][donchian::kTop] = top;
-            out[U(i)][donchian::kBottom] = bottom;
+            auto& row = out[U(i)];
+            row[donchian::kTop] = top;
+            row[donchian::kBottom] = bottom;
+            row[donchian::kMiddle] = (top + bottom) / 2.0;
         });
-    } else {
-        ScanHighLow(I(start), I(count), up, high, lowOf,
-                    [&](std::int64_t i, double top, double) { out[U(i)][donchian::kTop] = top; });
-        ScanHighLow(I(start), I(count), low, high, lowOf,
-                    [&](std::int64_t i, double, double bottom) { out[U(i)][donchian::kBottom] = bottom; });
+        return;
     }
+    ScanHighLow(I(start), I(count), up, high, lowOf,
+                [&](std::int64_t i, double top, double) { out[U(i)][donchian::kTop] = top; });
+    ScanHighLow(I(start), I(count), low, high, lowOf,
+                [&](std::int64_t i, double, double bottom) { out[U(i)][donchian::kBottom] = bottom; });
     for (std::size_t i = start; i < count; ++i)
         out[i][donchian::kMiddle] = (out[i][donchian::kTop] + out[i][donchian::kBottom]) / 2.0;
 }
