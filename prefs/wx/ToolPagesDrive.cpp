@@ -18,6 +18,7 @@
 #include <set>
 #include <vector>
 #include <string>
+#include <unordered_map>
 
 #include "chart/OrvaChart.h"
 #include "chartview/wx/ChartView.h"
@@ -64,34 +65,34 @@ std::vector<long> ToolDriveCounts(const wxImage& image, const std::vector<std::u
     std::vector<long> counts(colours.size(), 0);
     const unsigned char* data = image.GetData();
     if (data == nullptr || colours.empty()) return counts;
-    // The image is mostly runs of one colour (the background, the grid), so
-    // a pixel of the colour before it that matched nothing is passed over
-    // without looking through the colours again. Plain pointers: this walks
-    // a whole chart window several times per tool in the unoptimised build.
-    const std::uint32_t* wanted = colours.data();
-    long* found = counts.data();
-    const std::size_t n = colours.size();
+    // The image is mostly runs of one colour (the background, the grid): the
+    // pixels are counted per colour run by run, and the colours asked for
+    // looked up once at the end (a colour listed twice gets its count twice).
+    // Plain pointers: this walks a whole chart window several times per tool
+    // in the unoptimised build.
+    std::unordered_map<std::uint32_t, long> perColour;
     const int w = image.GetWidth();
     const int top = std::max(r.top, 0), bottom = std::min(r.bottom, image.GetHeight());
     const int left = std::max(r.left, 0), right = std::min(r.right, w);
-    bool haveMiss = false;
-    std::uint32_t miss = 0;
+    std::uint32_t runColour = 0;
+    long run = 0;
     for (int y = top; y < bottom; ++y) {
         const unsigned char* p = data + 3 * (static_cast<std::size_t>(y) * w + left);
         for (int x = left; x < right; ++x, p += 3) {
             const std::uint32_t c = p[0] | (p[1] << 8) | (p[2] << 16);
-            if (haveMiss && c == miss) continue;
-            bool matched = false;
-            for (std::size_t k = 0; k < n; ++k)
-                if (wanted[k] == c) {
-                    ++found[k];
-                    matched = true;
-                }
-            if (!matched) {
-                haveMiss = true;
-                miss = c;
+            if (run != 0 && c == runColour) {
+                ++run;
+                continue;
             }
+            if (run != 0) perColour[runColour] += run;
+            runColour = c;
+            run = 1;
         }
+    }
+    if (run != 0) perColour[runColour] += run;
+    for (std::size_t k = 0; k < colours.size(); ++k) {
+        const auto it = perColour.find(colours[k]);
+        if (it != perColour.end()) counts[k] = it->second;
     }
     return counts;
 }
