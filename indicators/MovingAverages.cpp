@@ -300,8 +300,10 @@ void IndicatorEngine::AverageSeries(const BarSource& bars, int periodIn, int typ
                 d[0] = s[0];
                 start = 1;
             }
-            for (std::int64_t i = start; i < last; ++i)
-                d[U(i)] = ToFloat(static_cast<double>(a) * s[U(i)] + keep * d[U(i - 1)]);
+            // The average is carried in a register rather than read back.
+            const double weight = static_cast<double>(a);
+            double previous = d[U(start - 1)];
+            for (std::int64_t i = start; i < last; ++i) d[U(i)] = previous = ToFloat(weight * s[U(i)] + keep * previous);
             return;
         }
         default:
