@@ -334,6 +334,17 @@ struct WindowSumState {
     std::int64_t from = 0, to = 0;
     int steps = 0;
     bool fresh = true;
+
+    /// Where `bars` steps that each moved the window on by one bar (none of
+    /// them a rescan) leave it, their last sum `total` and the largest size
+    /// `largestSize`: for loops that move the sum themselves.
+    void MovedOn(std::int64_t bars, double total, double largestSize) {
+        sum = total;
+        largest = largestSize;
+        from += bars;
+        to += bars;
+        steps += static_cast<int>(bars);
+    }
 };
 
 template <class Value>

@@ -106,11 +106,7 @@ public:
                 for (; j + 2 <= n; j += 2) StorePair(out + j, LoadPair(out + j) / divisor);
                 if (j < n) out[j] /= weights;
                 const std::int64_t moved = n - stretch;
-                plain.sum = plainSum;
-                plain.largest = largestSizes[0];
-                plain.from += moved;
-                plain.to += moved;
-                plain.steps += static_cast<int>(moved);
+                plain.MovedOn(moved, plainSum, largestSizes[0]);
                 weighted = weightedSum;
                 largest = largestSizes[1];
                 last += moved;

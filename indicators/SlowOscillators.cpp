@@ -387,19 +387,12 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
                     *kept++ = {sumS, sumM, sumL};
                 }
                 const std::int64_t moved = steady - (stop - entering);
-                auto put = [moved](WindowSumState& s, double sum, double largest) {
-                    s.sum = sum;
-                    s.largest = largest;
-                    s.from += moved;
-                    s.to += moved;
-                    s.steps += static_cast<int>(moved);
-                };
-                put(bpS, sumS[0], largestS[0]);
-                put(trS, sumS[1], largestS[1]);
-                put(bpM, sumM[0], largestM[0]);
-                put(trM, sumM[1], largestM[1]);
-                put(bpL, sumL[0], largestL[0]);
-                put(trL, sumL[1], largestL[1]);
+                bpS.MovedOn(moved, sumS[0], largestS[0]);
+                trS.MovedOn(moved, sumS[1], largestS[1]);
+                bpM.MovedOn(moved, sumM[0], largestM[0]);
+                trM.MovedOn(moved, sumM[1], largestM[1]);
+                bpL.MovedOn(moved, sumL[0], largestL[0]);
+                trL.MovedOn(moved, sumL[1], largestL[1]);
                 i += U(moved);
                 if (moved == steady) continue;
             }

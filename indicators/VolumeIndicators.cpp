@@ -252,15 +252,8 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
                     *kept++ = sum;
                 }
                 const std::int64_t moved = steady - (stop - entering);
-                auto put = [moved](WindowSumState& s, double total, double largestSize) {
-                    s.sum = total;
-                    s.largest = largestSize;
-                    s.from += moved;
-                    s.to += moved;
-                    s.steps += static_cast<int>(moved);
-                };
-                put(positiveState, sum[0], largest[0]);
-                put(negativeState, sum[1], largest[1]);
+                positiveState.MovedOn(moved, sum[0], largest[0]);
+                negativeState.MovedOn(moved, sum[1], largest[1]);
                 i += U(moved);
                 if (moved == steady) continue;
             }
