@@ -66,6 +66,9 @@ struct ChartCaches {
     orva::indicators::AlligatorOptions alligatorOptions;
     Group<5> keltner;
     Series keltnerWork;
+    /// The settings the bands in `keltner` were computed with (Herd Tide's
+    /// formula 4 continues them when its settings are the same).
+    orva::indicators::KeltnerOptions keltnerOptions{.period = -1};
     /// The panel's lines when its settings differ from the overlay's; with
     /// the same settings it reads the overlay's lines (ribbonPanelShared).
     Group<8> ribbonPanel;

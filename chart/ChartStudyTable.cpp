@@ -602,8 +602,8 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                    .shown = OwnSwitch(&ChartSettings::SHOW_ALLIGATOR)},
         ChartStudy{.name = "Keltner",
                    .compute = [](Chart& ch) {
-                       const ChartSettings& s = ch.settings;
-                       ch.engine.ComputeKeltner(ch.bars, ch.caches.keltner, {.multiplier = static_cast<double>(s.KLT_ATR_MULT), .period = s.KLT_PERIOD, .averageType = s.KLT_TYPE, .bandCalculation = s.KLT_WHICH, .atrPeriod = s.KLT_PERIOD_ATR}, ch.caches.keltnerWork);
+                       const orva::indicators::KeltnerOptions o = ch.OverlayKeltnerOptions();
+                       ch.engine.ComputeKeltner(ch.bars, ch.KeltnerBands(o), o, ch.caches.keltnerWork);
                    },
                    .read = Read<&C::keltner>,
                    .clear = Clear<&C::keltner, &C::keltnerWork>,

@@ -440,6 +440,11 @@ private:
     /// the study's own working series.
     orva::indicators::GroupSeries<3>& BollingerBandsFor(const orva::indicators::BollingerOptions& options,
                                                         orva::indicators::GroupSeries<3>& own);
+    /// The Keltner overlay's settings as the engine takes them.
+    orva::indicators::KeltnerOptions OverlayKeltnerOptions() const;
+    /// The Keltner overlay's bands (its averaged range in caches.keltnerWork),
+    /// emptied first when they hold bands of settings other than `options`.
+    orva::indicators::GroupSeries<5>& KeltnerBands(const orva::indicators::KeltnerOptions& options);
     void ClearCaches(int id);
     std::wstring FormatRecordPrice(int i, float (orva::marketdata::VDataRecInterval::*field)() const) const;
     std::wstring DateText(const orva::marketdata::VDate& date) const;

@@ -731,6 +731,101 @@ TEST_F(ChartIndicatorTest, StudiesContinueChartAverageLinesOfTheSameSettings) {
     }
 }
 
+// Herd Tide's formulas 3 and 4 continue the Bollinger or Keltner overlay's
+// bands when their settings are the overlay's, and keep bands of their own
+// otherwise. Either way Herd Tide's values are those of a chart that cannot
+// share (its overlays of other settings), and the overlays' values those of
+// their routines run alone, also after bars are appended and when the
+// overlay's settings change after sharing.
+TEST_F(ChartIndicatorTest, HerdTideSharesTheOverlaysBandsOnlyWithTheirSettings) {
+    const struct {
+        const char* name;
+        int formula;
+        int bollingerDeviation, keltnerRangePeriod;  ///< Herd Tide's own (the overlays': 200 and 14)
+        bool overlayChanged;                        ///< the overlay's period made 24 after the first reads
+        bool sharesBollinger, sharesKeltner;
+    } cases[] = {
+        {"formula 3 with the Bollinger overlay's settings", 3, 200, 14, false, true, false},
+        {"formula 3 with another deviation", 3, 150, 14, false, false, false},
+        {"formula 4 with the Keltner overlay's settings", 4, 200, 14, false, false, true},
+        {"formula 4 with another range period", 4, 200, 10, false, false, false},
+        {"formula 3, the overlay's period changed after sharing", 3, 200, 14, true, false, false},
+        {"formula 4, the overlay's period changed after sharing", 4, 200, 14, true, false, false},
+    };
+    MonthFixture growing;
+    growing.AddWeekdayBars(kBars);
+    const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
+    // Herd Tide's settings, and the overlays' (period 20 unless told).
+    auto setUp = [](OrvaChart& chart, const auto& c, int overlayPeriod) {
+        chart.prefsBollinger.BOLL_PRD = overlayPeriod;
+        chart.prefsBollinger.BOLL_TYPE = 0;
+        chart.prefsBollinger.BOLL_DATA = 3;
+        chart.prefsBollinger.BOLL_PERC = 200.0f;
+        auto& s = chart.settings;
+        s.KLT_PERIOD = overlayPeriod;
+        s.KLT_ATR_MULT = 2.5f;
+        s.KLT_TYPE = 0;
+        s.KLT_WHICH = 1;
+        s.KLT_PERIOD_ATR = 14;
+        s.SWTC_FORMULA = c.formula;
+        s.SWTC_BB_PERIOD = s.SWTC_KLT_PERIOD = 20;
+        s.SWTC_BB_TYPE = s.SWTC_KLT_TYPE = 0;
+        s.SWTC_BB_DATA = 3;
+        s.SWTC_BB_DEV = c.bollingerDeviation;
+        s.SWTC_KLT_ATR_MULT = 2.5;
+        s.SWTC_KLT_WHICH = 1;
+        s.SWTC_KLT_ATR_PERIOD = c.keltnerRangePeriod;
+    };
+    for (const auto& c : cases) {
+        growing.Records().assign(all.begin(), all.end() - 5);
+        OrvaChart chart;
+        growing.BindTo(chart);
+        chart.SetCurrentBar(kBars - 6);
+        setUp(chart, c, 20);
+        auto readAll = [&chart](int bar) {
+            chart.GetBollingerValue(0, bar);
+            chart.GetIndicatorValue(33, bar);
+            chart.GetHerdTideValue(0, bar);
+        };
+        readAll(kBars - 6);
+        if (c.overlayChanged) {
+            chart.prefsBollinger.BOLL_PRD = chart.settings.KLT_PERIOD = 24;
+            chart.InvalidateIndicator(94);
+            chart.InvalidateIndicator(33);
+            readAll(kBars - 6);
+        }
+        SharedSeriesAppendLastBars(growing, all, 5, chart, readAll);
+        EXPECT_EQ(chart.caches.herdTide.bollinger.empty(), c.formula != 3 || c.sharesBollinger) << c.name;
+        EXPECT_EQ(chart.caches.herdTide.keltner.empty(), c.formula != 4 || c.sharesKeltner) << c.name;
+
+        OrvaChart alone;
+        growing.BindTo(alone);
+        alone.SetCurrentBar(kBars - 1);
+        setUp(alone, c, 30);  // overlays of another period: nothing to share
+        const orva::indicators::IndicatorEngine& e = chart.engine;
+        const int overlayPeriod = chart.prefsBollinger.BOLL_PRD;
+        GroupSeries<3> wantBollinger;
+        e.ComputeBollingerBands(chart.Bars(), wantBollinger, {.period = overlayPeriod});
+        GroupSeries<5> wantKeltner;
+        Series range;
+        e.ComputeKeltner(chart.Bars(), wantKeltner,
+                         {.multiplier = 2.5, .period = overlayPeriod, .bandCalculation = 1, .atrPeriod = 14}, range);
+        for (int bar = 0; bar < kBars; ++bar) {
+            const auto b = static_cast<std::size_t>(bar);
+            for (int series = 0; series < 3; ++series)
+                ASSERT_EQ(chart.GetHerdTideValue(series, bar), alone.GetHerdTideValue(series, bar))
+                    << c.name << " Herd Tide series " << series << " bar " << bar;
+            ASSERT_EQ(chart.GetHerdTideState(bar), alone.GetHerdTideState(bar)) << c.name << " bar " << bar;
+            for (std::size_t band = 0; band < 3; ++band)
+                ASSERT_EQ(chart.GetBollingerValue(static_cast<int>(band), bar), static_cast<float>(wantBollinger[b][band]))
+                    << c.name << " Bollinger band " << band << " bar " << bar;
+            for (std::size_t k = 0; k < 3; ++k)
+                ASSERT_EQ(chart.GetIndicatorValue(std::array{33, 84, 85}[k], bar), static_cast<float>(wantKeltner[b][k]))
+                    << c.name << " Keltner line " << k << " bar " << bar;
+        }
+    }
+}
+
 TEST_F(ChartIndicatorTest, InvalidationReachesTheGroupsNamed) {
     chart_.GetIndicatorValue(0, 10);
     chart_.GetIndicatorValue(72, 10);

@@ -90,6 +90,22 @@ orva::indicators::GroupSeries<3>& OrvaChart::BollingerBandsFor(const orva::indic
     return caches.bollinger;
 }
 
+orva::indicators::KeltnerOptions OrvaChart::OverlayKeltnerOptions() const {
+    const ChartSettings& s = settings;
+    return {.multiplier = static_cast<double>(s.KLT_ATR_MULT), .period = s.KLT_PERIOD, .averageType = s.KLT_TYPE,
+            .bandCalculation = s.KLT_WHICH, .atrPeriod = s.KLT_PERIOD_ATR};
+}
+
+orva::indicators::GroupSeries<5>& OrvaChart::KeltnerBands(const orva::indicators::KeltnerOptions& options) {
+    // Bands kept from other settings are never continued.
+    if (caches.keltnerOptions != options) {
+        caches.keltner.clear();
+        caches.keltnerWork.clear();
+        caches.keltnerOptions = options;
+    }
+    return caches.keltner;
+}
+
 float OrvaChart::GetBollingerValue(int band, int bar) {
     if (busy || BarOutside(bar)) return 0.0f;
     if (!caches.bollingerComputed) {

@@ -62,9 +62,29 @@ void OrvaChart::ComputeHerdTide() {
     o.confirmation = s.SWTC_BARSBEFORE != 0;
     o.confirmationBars = s.SWTC_NUMBARS;
     o.atrMultiplier = s.SWTC_KLT_ATR_MULT;
-    // Continues from the last stored bar; a settings change empties the series first.
+    // Formulas 3 and 4 continue the Bollinger or Keltner overlay's bands when
+    // their settings are the overlay's (periods held to 1 and above, as the
+    // routine holds them), instead of computing the same bands again.
     auto& c = caches;
-    engine.ComputeHerdTide(bars, c.herdTide, o, signalFlags, 1);
+    auto& h = c.herdTide;
+    h.sharedBollinger = nullptr;
+    h.sharedKeltner = nullptr;
+    h.sharedKeltnerRange = nullptr;
+    const int period = std::clamp(p1, 1, orva::indicators::kMaxPeriod);
+    if (o.formula == 3) {
+        auto& bands = BollingerBandsFor({.period = period, .averageType = p2, .price = p3, .deviationsTimes100 = p4},
+                                        h.bollinger);
+        if (&bands != &h.bollinger) h.sharedBollinger = &bands;
+    } else if (o.formula == 4) {
+        const orva::indicators::KeltnerOptions keltner{.multiplier = o.atrMultiplier, .period = period,
+                                                       .averageType = p2, .bandCalculation = p3, .atrPeriod = p4};
+        if (keltner == OverlayKeltnerOptions()) {
+            h.sharedKeltner = &KeltnerBands(keltner);
+            h.sharedKeltnerRange = &c.keltnerWork;
+        }
+    }
+    // Continues from the last stored bar; a settings change empties the series first.
+    engine.ComputeHerdTide(bars, h, o, signalFlags, 1);
     c.herdTideComputed = true;
 }
 

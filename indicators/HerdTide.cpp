@@ -88,8 +88,9 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
             ComputeMovingAverage(bars, band1, static_cast<int>(p), ma_type::kSimple, price_field::kClose);
             break;
         case 3: {
-            ComputeBollingerBands(bars, out.bollinger, {.period = static_cast<int>(p), .averageType = o.c, .price = o.d, .deviationsTimes100 = o.e});
-            const GroupSeries<3>& bands = out.bollinger;
+            GroupSeries<3>& bollinger = out.sharedBollinger ? *out.sharedBollinger : out.bollinger;
+            ComputeBollingerBands(bars, bollinger, {.period = static_cast<int>(p), .averageType = o.c, .price = o.d, .deviationsTimes100 = o.e});
+            const GroupSeries<3>& bands = bollinger;
             band1.resize(bands.size(), 0.0);
             band2.resize(bands.size(), 0.0);
             for (std::size_t i = start; i < bands.size(); ++i) {
@@ -99,8 +100,11 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
             break;
         }
         case 4: {
-            ComputeKeltner(bars, out.keltner, {.multiplier = o.atrMultiplier, .period = static_cast<int>(p), .averageType = o.c, .bandCalculation = o.d, .atrPeriod = o.e}, out.keltnerRange);
-            const GroupSeries<5>& bands = out.keltner;
+            const bool shared = out.sharedKeltner != nullptr && out.sharedKeltnerRange != nullptr;
+            GroupSeries<5>& keltner = shared ? *out.sharedKeltner : out.keltner;
+            ComputeKeltner(bars, keltner, {.multiplier = o.atrMultiplier, .period = static_cast<int>(p), .averageType = o.c, .bandCalculation = o.d, .atrPeriod = o.e},
+                           shared ? *out.sharedKeltnerRange : out.keltnerRange);
+            const GroupSeries<5>& bands = keltner;
             band1.resize(bands.size(), 0.0);
             band2.resize(bands.size(), 0.0);
             for (std::size_t i = start; i < bands.size(); ++i) {

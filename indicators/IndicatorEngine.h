@@ -204,6 +204,12 @@ struct HerdTideSeries {
     GroupSeries<3> bollinger;
     GroupSeries<5> keltner;
     Series keltnerRange;
+    /// Where formulas 3 and 4 compute their bands instead, when set (not
+    /// owned): bands of the same settings another study keeps, which are
+    /// continued and never emptied here.
+    GroupSeries<3>* sharedBollinger = nullptr;
+    GroupSeries<5>* sharedKeltner = nullptr;
+    Series* sharedKeltnerRange = nullptr;
 };
 
 /// Herd Tide: the stop's largest acceleration in thousandths for a formula and
@@ -456,6 +462,7 @@ struct KeltnerOptions {
     int averageType = ma_type::kSimple;  ///< `MovingAverageType` of the middle line and the averaged range
     int bandCalculation = 0;             ///< 1: the width from the ATR; any other value the averaged range
     int atrPeriod = 14;
+    bool operator==(const KeltnerOptions&) const = default;
 };
 
 /// The Alligator's settings (the Gator reads the lines shifted by the offsets).
