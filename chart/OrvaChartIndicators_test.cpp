@@ -376,6 +376,14 @@ TEST_F(ChartIndicatorTest, SeriesAreComputedOnceUntilInvalidated) {
     EXPECT_EQ(chart_.GetIndicatorValue(44, 100), before);
 }
 
+/// Binds chart to all but the last `held` bars of `all`, the last of them current.
+void SharedSeriesBindAllBut(MonthFixture& month, const std::vector<orva::marketdata::VDataRecInterval>& all, int held,
+                            OrvaChart& chart) {
+    month.Records().assign(all.begin(), all.end() - held);
+    month.BindTo(chart);
+    chart.SetCurrentBar(static_cast<int>(all.size()) - held - 1);
+}
+
 /// Brings the chart's month from all but the last `last` bars of `all` to
 /// all of them, one bar at a time, reading through read(last bar) after each.
 template <class Read>
@@ -410,10 +418,8 @@ TEST_F(ChartIndicatorTest, BandwidthAndPercentBShareTheOverlaysBandsOnlyWithItsS
     growing.AddWeekdayBars(kBars);
     const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
     for (const auto& c : cases) {
-        growing.Records().assign(all.begin(), all.end() - 5);
         OrvaChart chart;
-        growing.BindTo(chart);
-        chart.SetCurrentBar(kBars - 6);
+        SharedSeriesBindAllBut(growing, all, 5, chart);
         chart.prefsBollinger.BOLL_PRD = 20;
         chart.prefsBollinger.BOLL_TYPE = 0;
         chart.prefsBollinger.BOLL_DATA = 3;
@@ -482,10 +488,8 @@ TEST_F(ChartIndicatorTest, GatorSharesTheAlligatorsLinesOnlyWithItsSettings) {
     growing.AddWeekdayBars(kBars);
     const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
     for (const auto& c : cases) {
-        growing.Records().assign(all.begin(), all.end() - 5);
         OrvaChart chart;
-        growing.BindTo(chart);
-        chart.SetCurrentBar(kBars - 6);
+        SharedSeriesBindAllBut(growing, all, 5, chart);
         auto& s = chart.settings;
         s.ALL_TYPE = s.GTR_TYPE = orva::indicators::ma_type::kExponential;
         s.ALL_DATA = s.GTR_DATA = 3;
@@ -561,10 +565,8 @@ TEST_F(ChartIndicatorTest, RibbonPanelSharesTheOverlaysLinesOnlyWithItsSettings)
     growing.AddWeekdayBars(kBars);
     const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
     for (const auto& c : cases) {
-        growing.Records().assign(all.begin(), all.end() - 5);
         OrvaChart chart;
-        growing.BindTo(chart);
-        chart.SetCurrentBar(kBars - 6);
+        SharedSeriesBindAllBut(growing, all, 5, chart);
         auto& s = chart.settings;
         s.RBNO_LEGNTH = s.RBNI_LEGNTH = 5;
         s.RBNO_INCRAMENT = 10;
@@ -653,10 +655,8 @@ TEST_F(ChartIndicatorTest, StudiesContinueChartAverageLinesOfTheSameSettings) {
     growing.AddWeekdayBars(kBars);
     const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
     for (const auto& c : cases) {
-        growing.Records().assign(all.begin(), all.end() - 5);
         OrvaChart chart;
-        growing.BindTo(chart);
-        chart.SetCurrentBar(kBars - 6);
+        SharedSeriesBindAllBut(growing, all, 5, chart);
         auto& s = chart.settings;
         std::array<std::int32_t*, 6> periods = {&s.MAVG_PER1, &s.MAVG_PER2, &s.MAVG_PER3,
                                                 &s.MAVG_PER4, &s.MAVG_PER5, &s.MAVG_PER6};
@@ -777,10 +777,8 @@ TEST_F(ChartIndicatorTest, HerdTideSharesTheOverlaysBandsOnlyWithTheirSettings) 
         s.SWTC_KLT_ATR_PERIOD = c.keltnerRangePeriod;
     };
     for (const auto& c : cases) {
-        growing.Records().assign(all.begin(), all.end() - 5);
         OrvaChart chart;
-        growing.BindTo(chart);
-        chart.SetCurrentBar(kBars - 6);
+        SharedSeriesBindAllBut(growing, all, 5, chart);
         setUp(chart, c, 20);
         auto readAll = [&chart](int bar) {
             chart.GetBollingerValue(0, bar);
