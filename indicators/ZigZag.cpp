@@ -49,20 +49,6 @@ void IndicatorEngine::ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar
     VerdictRun verdicts(start, count);
     std::int32_t* const verdictAt = verdicts.Data();  // bar start first
     auto signal = [&](std::size_t i, int verdict) { verdictAt[i - start] = signalsSwitch > 0 ? verdict : kNone; };
-    // The reversal price of the leg, worked out again only when its extreme
-    // or direction changes.
-    double targetExtreme = 0.0, target = 0.0;
-    bool targetUpward = false, targetKnown = false;
-    auto targetOf = [&](double extreme, bool upward) {
-        if (!targetKnown || extreme != targetExtreme || upward != targetUpward ||
-            std::signbit(extreme) != std::signbit(targetExtreme)) {
-            targetKnown = true;
-            targetExtreme = extreme;
-            targetUpward = upward;
-            target = Target(extreme, x, upward);
-        }
-        return target;
-    };
 
     const double c0 = CloseOf(bars, 0);
     const PriceCache prices(*this, bars, start, count);
@@ -85,7 +71,7 @@ void IndicatorEngine::ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar
                 w.extremeBar = static_cast<std::int32_t>(i);
                 w.lastSwingBar = static_cast<std::int32_t>(i);
                 points.push_back(ZigZagPoint{0, 0});
-                bar = ZigZagBar{static_cast<double>(i), w.extreme, targetOf(w.extreme, w.upward),
+                bar = ZigZagBar{static_cast<double>(i), w.extreme, Target(w.extreme, x, w.upward),
                                 std::uint8_t(w.upward)};
                 signal(i, w.upward ? kBuy : kSell);
             } else {
@@ -125,7 +111,7 @@ void IndicatorEngine::ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar
             }
         }
         bar.extreme = w.extreme;
-        bar.target = targetOf(w.extreme, w.upward);
+        bar.target = Target(w.extreme, x, w.upward);
         bar.upward = w.upward ? 1 : 0;
         signal(i, verdict);
     }
