@@ -136,7 +136,10 @@ TablePage* PrefsTab::ToolTable(int page) {
 wxString PrefsTab::ApplyButtonText() const { return apply_->GetLabel(); }
 
 void PrefsTab::ShowOnly(int page, const std::wstring&) {
-    wxWindow* shown = PageWindow(page);  // built on its first show
+    shownPage_ = page;
+    // Built on its first show; before the tab itself was first shown, only
+    // remembered (the chart page and any page a hint shows meanwhile).
+    wxWindow* shown = tabShown_ || IsPageBuilt(page) ? PageWindow(page) : nullptr;
     for (const auto& [number, w] : pages_)
         if (w != nullptr) w->Show(number == page);
     if (shown != nullptr) shown->Raise();
@@ -165,6 +168,10 @@ void PrefsTab::OnPanelAction(orva::panel::TabAction action, int, void* argument)
         case TabAction::ShowStudyPage: model_->ShowIndicatorPage(number ? *number : -1); break;
         case TabAction::ShowOverlayPage: model_->ShowOverlayPage(number ? *number : -1); break;
         case TabAction::Shown:
+            if (!tabShown_) {
+                tabShown_ = true;
+                ShowOnly(shownPage_, std::wstring());
+            }
             // The page shown is reloaded from the current chart and the chart repainted.
             model_->Refresh();
             services_.Hint(pagehint::kRedraw);

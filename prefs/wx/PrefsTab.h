@@ -8,9 +8,10 @@
 //
 // The model creates every page at start-up (each reported to the splash
 // window), but a page's controls are built only when the page is first shown
-// or first asked for: most starts never show most pages, and building them
-// all was a large part of the program's start. A page built late shows its
-// engine's state at once, so the user sees the same page either way.
+// or first asked for, and none before the tab itself is first shown: most
+// starts never show most pages (nor the tab), and building them all was a
+// large part of the program's start. A page built late shows its engine's
+// state at once, so the user sees the same page either way.
 #include <wx/panel.h>
 
 #include <functional>
@@ -30,8 +31,8 @@ class FlagPageWindow;
 
 class PrefsTab : public wxPanel, public PrefsTabWindow, public orva::panel::PanelTab {
 public:
-    /// Builds the tab and creates its pages (each reported to `status`; the
-    /// chart page is built, the others when first shown or asked for);
+    /// Builds the tab and creates its pages (each reported to `status`; a
+    /// page is built when first shown in the shown tab, or asked for);
     /// Created() is false when a page could not be created.
     PrefsTab(wxWindow* parent, PageServices& services, const std::function<void(const char*)>& status);
     ~PrefsTab() override;
@@ -80,6 +81,8 @@ private:
     std::map<int, wxWindow*> pages_;
     std::map<int, TablePage*> toolTables_;
     FlagPageWindow* flagWindow_ = nullptr;
+    int shownPage_ = kChartPage;  ///< the page the tab shows (built once the tab is shown)
+    bool tabShown_ = false;       ///< whether the control panel has shown the tab yet
     bool created_ = false;
 };
 

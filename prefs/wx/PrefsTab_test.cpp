@@ -10,6 +10,7 @@
 #include "chart/OrvaChart.h"
 #include "panel/wx/ColorPickerCB.h"
 #include "prefs/BandPages.h"
+#include "prefs/ChartPrefsPage.h"
 #include "prefs/MacdPage.h"
 #include "prefs/OverlayHost.h"
 #include "prefs/PageTesting.h"
@@ -48,20 +49,29 @@ std::string PrefsTabColourText(TablePage* page, int control) {
     return picker ? std::to_string(picker->GetSelectedColor()) : std::string("(no colour list)");
 }
 
+/// What the control panel tells the tab when the user shows it.
+void PrefsTabShow(PrefsTab& tab) { tab.OnPanelAction(orva::panel::TabAction::Shown, 0, nullptr); }
+
 // Every page is created at start-up and reported to the splash window, but
-// only the chart page, shown first, has its controls built.
-TEST_F(PrefsTabTest, CreatesEveryPageAndBuildsOnlyTheChartPage) {
+// none has its controls built until the tab is first shown; then the chart
+// page, shown first, is built with the chart's values.
+TEST_F(PrefsTabTest, BuildsNoPageUntilTheTabIsShown) {
     ASSERT_TRUE(tab_->Created());
     EXPECT_EQ(statusTexts_.size(), PrefsPages().size() + OverlayPages().size()) << "one status per page made";
     for (const PrefsPageInfo& info : PrefsPages()) {
         EXPECT_TRUE(tab_->HasPageWindow(info.page)) << "page " << info.page;
-        // The two hosts' own windows exist from the start; their pages are built on demand.
-        const bool builtAtStart = info.page == kChartPage;
-        EXPECT_EQ(tab_->IsPageBuilt(info.page), builtAtStart) << "page " << info.page;
+        EXPECT_FALSE(tab_->IsPageBuilt(info.page)) << "page " << info.page;
     }
     for (const OverlayPageInfo& info : OverlayPages())
         EXPECT_FALSE(tab_->OverlayPanel()->IsPageBuilt(info.kind)) << "overlay " << info.kind;
+
+    chart_.settings.MONTH_LAST = 7;
+    PrefsTabShow(*tab_);
+    EXPECT_TRUE(tab_->IsPageBuilt(kChartPage));
     EXPECT_TRUE(tab_->ChartPage()->IsShownOnScreen());
+    EXPECT_EQ(PrefsTabEditText(tab_->ChartPage(), chartpage::kMonths), "7");
+    for (const PrefsPageInfo& info : PrefsPages())
+        if (info.page != kChartPage) EXPECT_FALSE(tab_->IsPageBuilt(info.page)) << "page " << info.page;
 }
 
 // A page not shown before is built on its first show (as a hint routes it)
@@ -75,6 +85,7 @@ TEST_F(PrefsTabTest, PageIsBuiltOnFirstShowWithItsValues) {
     chart_.prefsBollinger.BOLL_PRD = 23;
     chart_.settings.PERIOD_MACD1 = 9;
     const int linePage = PrefsPageForTool(orva::tools::tooltype::kLineAR);
+    PrefsTabShow(*tab_);
 
     struct Case {
         const char* name;
@@ -133,6 +144,26 @@ TEST_F(PrefsTabTest, PageAskedForBeforeItsShowIsBuiltHidden) {
     EXPECT_EQ(tab_->PageWindow(page), table->GetParent()) << "the table stands in its page's window";
     EXPECT_EQ(tab_->ToolTable(kChartPage), nullptr) << "the chart page is no tool table";
     EXPECT_EQ(tab_->PageWindow(kPrefsPageCount), nullptr) << "a page the tab does not have";
+}
+
+// A drawing-tool page a hint shows while the tab is hidden is built when the
+// tab is shown, with the values loaded then; the chart page it replaced is
+// never built.
+TEST_F(PrefsTabTest, PageShownWhileTheTabIsHiddenIsBuiltWithTheTab) {
+    orva::tools::Tool* line = chart_.AddTool(orva::tools::MakeTool(&chart_, orva::tools::tooltype::kLineAR));
+    line->SetSelected(true);
+    const int page = PrefsPageForTool(orva::tools::tooltype::kLineAR);
+    tab_->Model().ShowPageForTool(orva::tools::tooltype::kLineAR);
+    EXPECT_FALSE(tab_->IsPageBuilt(page));
+    orva::settings::ToolStyle style = line->GetStyle();
+    style.foreground.color = 0x2468AC;
+    line->SetStyle(style);
+    PrefsTabShow(*tab_);
+    ASSERT_TRUE(tab_->IsPageBuilt(page));
+    TablePage* table = tab_->ToolTable(page);
+    EXPECT_TRUE(table->IsShownOnScreen());
+    EXPECT_EQ(PrefsTabColourText(table, toolctl::kLineColour), std::to_string(0x2468AC));
+    EXPECT_FALSE(tab_->IsPageBuilt(kChartPage));
 }
 
 }  // namespace
