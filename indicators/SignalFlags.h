@@ -177,13 +177,15 @@ public:
         const std::size_t end = std::min(first + n, size_);
         std::uint64_t* words = c->words.data();
         std::uint8_t* sides = c->sides.data();
+        // Every bar is stored without a branch on its verdict: verdicts come
+        // in no pattern a predictor could follow.
+        const std::uint64_t buy = mask;
         for (std::size_t bar = first; bar < end; ++bar) {
             const std::int32_t v = verdicts[bar - first];
-            const std::uint64_t w = words[bar];
-            // Written only when it changes: most bars hold none of the mask.
-            const std::uint64_t now = (w & ~both) | (v > 0 ? std::uint64_t{mask} : v < 0 ? sell : 0);
-            if (now != w) words[bar] = now;
-            if (v != 0) sides[bar] |= v > 0 ? kBuySide : kSellSide;
+            const std::uint64_t isBuy = std::uint64_t{0} - static_cast<std::uint64_t>(v > 0);
+            const std::uint64_t isSell = std::uint64_t{0} - static_cast<std::uint64_t>(v < 0);
+            words[bar] = (words[bar] & ~both) | (isBuy & buy) | (isSell & sell);
+            sides[bar] |= static_cast<std::uint8_t>((isBuy & kBuySide) | (isSell & kSellSide));
         }
     }
 
