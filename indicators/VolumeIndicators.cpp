@@ -305,13 +305,19 @@ void IndicatorEngine::ComputeOBV(BarRange& range, Series& out, bool /*volumeChoi
         out[0] = static_cast<double>(volumes[0]);
         start = 1;
     }
-    // The running total is carried in a register.
+    // The running total is carried in a register; whether a bar adds, takes
+    // away or keeps is chosen by masks, not a branch (a rise or a fall is a
+    // coin toss to the branch predictor).
     double* o = out.data();
     double total = start < count ? o[start - 1] : 0.0;
     for (std::size_t i = start; i < count; ++i) {
         const double close = closes[i], pc = closes[i - 1];
         const double volume = static_cast<double>(volumes[i]);
-        total = close > pc ? total + volume : close < pc ? total - volume : total;
+        const std::uint64_t added = std::uint64_t{0} - static_cast<std::uint64_t>(close > pc);
+        const std::uint64_t takenAway = std::uint64_t{0} - static_cast<std::uint64_t>(close < pc);
+        total = std::bit_cast<double>((std::bit_cast<std::uint64_t>(total + volume) & added) |
+                                      (std::bit_cast<std::uint64_t>(total - volume) & takenAway) |
+                                      (std::bit_cast<std::uint64_t>(total) & ~(added | takenAway)));
         o[i] = total;
     }
 }
