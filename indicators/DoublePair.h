@@ -105,4 +105,12 @@ using LaneMask = std::int64_t __attribute__((vector_size(16)));
 #endif
 }
 
+/// The verdict of each lane for a value crossing its levels: a buy where it
+/// rises through the lower level (before <= lower < now), a sell where it
+/// falls through the upper one (now < upper <= before).
+[[gnu::always_inline]] inline LaneMask LevelCrossingLanes(DoublePair before, DoublePair now, DoublePair lower,
+                                                          DoublePair upper) {
+    return VerdictLanes(NotAbove(before, lower) & Below(lower, now), Below(now, upper) & NotAbove(upper, before));
+}
+
 }  // namespace orva::indicators::detail

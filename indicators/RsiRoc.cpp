@@ -107,8 +107,7 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
                 if (m % 2 == 1) values[m + 1] = values[m];  // an odd last bar is worked with a copy of itself
                 for (std::size_t k = 0; k < m; k += 2) {
                     const DoublePair cur = hundred * LoadPair(values + k + 1), prev = hundred * LoadPair(values + k);
-                    const LaneMask v = VerdictLanes(NotAbove(prev, lowerLevel) & Below(lowerLevel, cur),
-                                                    Below(cur, upperLevel) & NotAbove(upperLevel, prev));
+                    const LaneMask v = LevelCrossingLanes(prev, cur, lowerLevel, upperLevel);
                     const std::size_t i = blockStart + k;
                     verdict[i - start] = i > 0 ? static_cast<std::int32_t>(v[0]) : kNone;
                     if (k + 1 < m) verdict[i + 1 - start] = static_cast<std::int32_t>(v[1]);

@@ -424,9 +424,7 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
             if (k + 1 < n) o[i + 1] = ult[1];
             if (signalsOn) {
                 const DoublePair before = {previous, ult[0]};
-                const LaneMask v =
-                    VerdictLanes(NotAbove(before, lowerLevel) & Below(lowerLevel, ult),
-                                 Below(ult, upperLevel) & NotAbove(upperLevel, before));
+                const LaneMask v = LevelCrossingLanes(before, ult, lowerLevel, upperLevel);
                 verdict[i - start] = i > 0 ? static_cast<std::int32_t>(v[0]) : kNone;
                 if (k + 1 < n) verdict[i + 1 - start] = static_cast<std::int32_t>(v[1]);
             }

@@ -276,8 +276,7 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
         if (signalsOn) {
             for (std::size_t k = 0; k < m; k += 2) {
                 const DoublePair mfi = LoadPair(values + k + 1), previous = LoadPair(values + k);
-                const LaneMask v = VerdictLanes(NotBelow(lowerLevel, previous) & Below(lowerLevel, mfi),
-                                                NotAbove(upperLevel, previous) & Below(mfi, upperLevel));
+                const LaneMask v = LevelCrossingLanes(previous, mfi, lowerLevel, upperLevel);
                 const std::size_t i = blockStart + k;
                 verdict[i - start] = i > 0 ? static_cast<std::int32_t>(v[0]) : kNone;
                 if (k + 1 < m) verdict[i + 1 - start] = static_cast<std::int32_t>(v[1]);
