@@ -50,15 +50,7 @@ PageRow PatternEdit(int control, std::string_view setting, Control kind) {
 }
 
 PageRow PatternSpin(int control, int edit, double low, double high, double step = 1) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::Spin;
-    r.value = edit;
-    r.least = low;
-    r.fallback = high;
-    r.step = step;
-    r.joins = true;
-    return r;
+    return rows::Spin(control, edit, low, high, step);
 }
 
 PageRow PatternButton(int control) {

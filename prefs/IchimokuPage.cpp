@@ -11,16 +11,7 @@ namespace orva::prefs {
 
 namespace {
 
-PageRow IchimokuSpin(int control, int edit, double low, double high) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::Spin;
-    r.value = edit;
-    r.least = low;
-    r.fallback = high;
-    r.joins = true;
-    return r;
-}
+PageRow IchimokuSpin(int control, int edit, double low, double high) { return rows::Spin(control, edit, low, high); }
 
 PageRow IchimokuOffset(int control, std::string_view setting) {
     PageRow r;

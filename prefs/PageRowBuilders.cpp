@@ -63,6 +63,19 @@ PageRow Radio(int control, std::string_view setting, std::wstring_view caption, 
     return r;
 }
 
+PageRow Spin(int control, int edit, double least, double most, double step, EnableRule enabled) {
+    PageRow r;
+    r.control = control;
+    r.kind = Control::Spin;
+    r.value = edit;
+    r.least = least;
+    r.fallback = most;
+    r.step = step;
+    r.enabled = enabled;
+    r.joins = true;
+    return r;
+}
+
 PageRow Combo(int control, std::string_view setting, std::span<const std::wstring_view> items, unsigned effects,
               EnableRule enabled, bool joins) {
     PageRow r;

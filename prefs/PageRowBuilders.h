@@ -23,6 +23,9 @@ PageRow Check(int control, std::string_view setting, std::wstring_view caption, 
 /// A radio button storing `value` when clicked; it is checked while the
 /// setting equals it.
 PageRow Radio(int control, std::string_view setting, std::wstring_view caption, int value, unsigned effects = 0);
+/// Up-down arrows beside the edit `edit`, stepping its number by `step`
+/// within least..most; on the line of the row before.
+PageRow Spin(int control, int edit, double least, double most, double step = 1, EnableRule enabled = nullptr);
 /// A list storing its selection index.
 PageRow Combo(int control, std::string_view setting, std::span<const std::wstring_view> items, unsigned effects = 0,
               EnableRule enabled = nullptr, bool joins = false);

@@ -76,16 +76,7 @@ std::vector<PageRow> VbpRows() {
     lengthText.kind = Control::Value;
     lengthText.caption = L"30%";
     lengthText.joins = true;
-    auto spin = [](int control, int edit) {
-        PageRow r;
-        r.control = control;
-        r.kind = Control::Spin;
-        r.value = edit;
-        r.least = 1;
-        r.fallback = kCountSpinEnd;
-        r.joins = true;
-        return r;
-    };
+    auto spin = [](int control, int edit) { return rows::Spin(control, edit, 1, kCountSpinEnd); };
     return {Label(L"Volume Up"),
             colour(kUp, "PEN_VOLBP_UP"),
             Label(L"Volume Down"),

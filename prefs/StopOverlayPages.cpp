@@ -16,17 +16,7 @@ constexpr unsigned kStopComputes = effect::kInvalidate | effect::kAutopilot;
 
 bool StopNeverShown(const orva::chart::ChartSettings&) { return false; }
 
-PageRow StopSpin(int control, int edit, double high, double step) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::Spin;
-    r.value = edit;
-    r.least = 0;
-    r.fallback = high;
-    r.step = step;
-    r.joins = true;
-    return r;
-}
+PageRow StopSpin(int control, int edit, double high, double step) { return rows::Spin(control, edit, 0, high, step); }
 
 PageRow StopHidden(PageRow r) {
     r.shown = StopNeverShown;

@@ -63,15 +63,7 @@ PageRow SwtcEdit(int control, std::string_view setting, unsigned effects, Enable
 }
 
 PageRow SwtcSpin(int control, int edit, EnableRule enabled = nullptr) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::Spin;
-    r.value = edit;
-    r.least = 1;
-    r.fallback = kSwtcSpinEnd;
-    r.enabled = enabled;
-    r.joins = true;
-    return r;
+    return rows::Spin(control, edit, 1, kSwtcSpinEnd, 1, enabled);
 }
 
 PageRow SwtcRadio(int control, std::wstring_view caption, int value) {
