@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; failed=1; }
 # The service serves the sample data; the program's own data folder starts empty.
 python3 "$(dirname "$0")/../scripts/data-service.py" "$data" --port 0 --quiet >"$home/service.out" &
 service=$!
-trap 'kill $service 2>/dev/null; rm -rf "$home"' EXIT
+trap 'status=$?; kill $service 2>/dev/null; finish_test "$status"' EXIT
 for _ in $(seq 50); do grep -q '^serving ' "$home/service.out" && break; sleep 0.2; done
 address=$(sed -n 's/^serving //p' "$home/service.out")
 [ -n "$address" ] || { echo "FAIL: the local data service did not start"; exit 1; }

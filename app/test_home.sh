@@ -12,11 +12,57 @@
 # run_in_test_home_wm: the same with the openbox window manager on the display.
 # autosaved_books: the autosave files of the home that hold a book (not a
 #   slot's placeholder). descendants <pid>: every process below it.
+#
+# Sanitizer reports of every program the test starts go to files of a private
+# folder instead of the program's output, with each frame as module and
+# offset: the symbolizer then starts only for a report, not at every exit of
+# the program (the toolkit's leaks are suppressed by their module's name,
+# which needs no symbolizer), which costs each start about a third of a
+# CPU-second. When the test ends, each report that holds an error or a
+# warning is printed with its frames symbolized, and an error reported by any
+# of its programs, even one killed afterwards, fails the test.
+# finish_test [<exit code>]: does that and removes the home; the EXIT trap
+#   runs it (a test that sets its own EXIT trap calls it from there).
+# sanitizer_errors: succeeds when a program has reported an error so far.
+sanitizer_reports=$(mktemp -d)
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}symbolize=0:log_path=$sanitizer_reports/report"
+trap finish_test EXIT
+
+sanitizer_errors() {
+  grep -qs -e 'ERROR: ' -e 'runtime error' "$sanitizer_reports"/report.*
+}
+
+symbolized() {
+  local tool
+  tool=$(command -v asan_symbolize || command -v asan_symbolize-14 || true)
+  if [ -n "$tool" ] && grep -q '^ *#[0-9]* 0x[0-9a-f]* *(' "$1"; then
+    "$tool" <"$1"
+  else
+    cat "$1"
+  fi
+}
+
+finish_test() {
+  local status=${1:-$?} report errors=0
+  for report in "$sanitizer_reports"/report.*; do
+    [ -f "$report" ] || continue
+    grep -q -e 'ERROR: ' -e 'runtime error' "$report" && errors=1
+    if grep -q -e 'ERROR: ' -e 'runtime error' -e 'WARNING: ' "$report"; then
+      echo "sanitizer report of process ${report##*.}:"
+      symbolized "$report"
+    fi
+  done
+  rm -rf "$sanitizer_reports" ${home:+"$home"}
+  if [ "$status" -eq 0 ] && [ "$errors" -eq 1 ]; then
+    echo "a program of the test reported a sanitizer error"
+    exit 1
+  fi
+}
+
 make_test_home() {
   local data=$1
   [ -d "$data" ] || { echo "no sample data folder: $data"; exit 1; }
   home=$(mktemp -d)
-  trap 'rm -rf "$home"' EXIT
   mkdir -p "$home/config" "$home/data" "$home/state" "$home/cache" "$home/runtime"
   chmod 700 "$home"/*
   cp -r "$data" "$home/sample" || exit 1

@@ -66,7 +66,7 @@ open_and_autosave() {
     [ "$(ps -o comm= -p "$p" 2>/dev/null)" = "QVN5" ] && kill -KILL "$p"
   done
   wait "$started"
-  grep -q 'runtime error\|AddressSanitizer' "$home/run.log" && fail "the sanitizers stopped the program"
+  { grep -q 'runtime error\|AddressSanitizer' "$home/run.log" || sanitizer_errors; } && fail "the sanitizers stopped the program"
   return 0
 }
 
