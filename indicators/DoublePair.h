@@ -52,6 +52,15 @@ using LaneMask = std::int64_t __attribute__((vector_size(16)));
 #endif
 }
 
+/// Each lane's a < b ? a : b (b where they are equal or either is NaN).
+[[gnu::always_inline]] inline DoublePair SmallerLanes(DoublePair a, DoublePair b) {
+#if defined(__SSE2__)
+    return reinterpret_cast<DoublePair>(_mm_min_pd(reinterpret_cast<__m128d>(a), reinterpret_cast<__m128d>(b)));
+#else
+    return DoublePair{a[0] < b[0] ? a[0] : b[0], a[1] < b[1] ? a[1] : b[1]};
+#endif
+}
+
 /// Whether both lanes of a mask are set.
 [[gnu::always_inline]] inline bool BothLanes(LaneMask m) {
 #if defined(__SSE2__)

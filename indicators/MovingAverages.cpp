@@ -83,28 +83,69 @@ public:
             const std::int64_t steady =
                 fresh || last != n - 1 ? 0 : std::min({plain_.Steady(plain, n, period_), std::int64_t{64} - steps, end - n});
             if (steady > 0) {
-                // The weighted sums are written first and divided after the
-                // stretch, two to an instruction.
+                // Each bar's mean is divided as soon as its sum is known, two
+                // bars to an instruction: the divisions then overlap the
+                // running sums, whose additions are the longest chain.
                 const std::int64_t stretch = n, stop = n + steady;
                 double plainSum = plain.sum, weightedSum = weighted;
                 DoublePair largestSizes = {plain.largest, largest};
-                constexpr DoublePair kLargest = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-                for (; n < stop; ++n) {
-                    const double leaving = value_(n - period_);
-                    double nextPlain = plainSum + value_(n);
-                    nextPlain -= leaving;
-                    const double nextWeighted = weightedSum + (nextPlain - period * leaving);
-                    const DoublePair sizes = AbsLanes(DoublePair{nextPlain, nextWeighted});
-                    if (!BothLanes(NotBelow(sizes * 16.0, largestSizes) & NotAbove(sizes, kLargest))) break;
-                    largestSizes = LargerLanes(sizes, largestSizes);
-                    plainSum = nextPlain;
-                    weightedSum = nextWeighted;
-                    out[n] = weightedSum;
-                }
                 const DoublePair divisor = {weights, weights};
-                std::int64_t j = stretch;
-                for (; j + 2 <= n; j += 2) StorePair(out + j, LoadPair(out + j) / divisor);
-                if (j < n) out[j] /= weights;
+                constexpr DoublePair kLargest = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+                // A block of bars is moved on without testing each bar: only
+                // the smallest and largest sizes its sums take are kept. When
+                // the block's last sums are finite, every sum before them was
+                // (a NaN or an infinity stays in a running sum), and when its
+                // smallest size times 16 reaches the largest size seen, every
+                // bar passes its own test; the sums are the same either way.
+                // A block that fails is moved on again bar by bar, up to the
+                // bar whose test fails.
+                while (n < stop) {
+                    const std::int64_t blockEnd = std::min(n + kBlock, stop);
+                    double p = plainSum, w = weightedSum;
+                    constexpr double kInf = std::numeric_limits<double>::infinity();
+                    DoublePair least = {kInf, kInf}, most = {0.0, 0.0};
+                    auto step = [&](std::int64_t j) {
+                        const double leaving = value_(j - period_);
+                        p += value_(j);
+                        p -= leaving;
+                        w += p - period * leaving;
+                        const DoublePair sizes = AbsLanes(DoublePair{p, w});
+                        least = SmallerLanes(sizes, least);
+                        most = LargerLanes(sizes, most);
+                    };
+                    std::int64_t j = n;
+                    for (; j + 2 <= blockEnd; j += 2) {
+                        step(j);
+                        const double earlier = w;
+                        step(j + 1);
+                        StorePair(out + j, DoublePair{earlier, w} / divisor);
+                    }
+                    if (j < blockEnd) {
+                        step(j);
+                        out[j] = w / weights;
+                    }
+                    const DoublePair reached = LargerLanes(most, largestSizes);
+                    if (BothLanes(NotAbove(AbsLanes(DoublePair{p, w}), kLargest) & NotBelow(least * 16.0, reached))) {
+                        plainSum = p;
+                        weightedSum = w;
+                        largestSizes = reached;
+                        n = blockEnd;
+                        continue;
+                    }
+                    for (; n < blockEnd; ++n) {
+                        const double leaving = value_(n - period_);
+                        double nextPlain = plainSum + value_(n);
+                        nextPlain -= leaving;
+                        const double nextWeighted = weightedSum + (nextPlain - period * leaving);
+                        const DoublePair sizes = AbsLanes(DoublePair{nextPlain, nextWeighted});
+                        if (!BothLanes(NotBelow(sizes * 16.0, largestSizes) & NotAbove(sizes, kLargest))) break;
+                        largestSizes = LargerLanes(sizes, largestSizes);
+                        plainSum = nextPlain;
+                        weightedSum = nextWeighted;
+                        out[n] = weightedSum / weights;
+                    }
+                    if (n < blockEnd) break;
+                }
                 const std::int64_t moved = n - stretch;
                 plain.MovedOn(moved, plainSum, largestSizes[0]);
                 weighted = weightedSum;
@@ -141,6 +182,8 @@ public:
     }
 
 private:
+    static constexpr std::int64_t kBlock = 16;  ///< bars moved on between two shrink tests
+
     std::int64_t period_;
     Value value_;
     WindowSum<Value> plain_;

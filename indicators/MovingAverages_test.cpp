@@ -2,7 +2,13 @@
 // checked against independent computations on interior bars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iomanip>
+#include <limits>
+#include <random>
 #include <set>
 #include <string>
 
@@ -143,6 +149,150 @@ TEST(MovingAverage, HullIsComputedPerBarFromTheOwnLinearWeighting) {
         distinct.insert(hull[i]);
     }
     EXPECT_GT(distinct.size(), 50u);  // a value per bar, not one value for every bar
+}
+
+/// The oldest-heaviest weighted average worked bar by bar by its running
+/// rule, slowly and without shortcuts: before the window is whole, each mean
+/// is summed over the bars present. From then on the plain window sum moves on
+/// by the value entering less the value leaving, and the weighted sum by the
+/// new plain sum less period times the value leaving; each is summed again
+/// from the oldest bar at the first whole window, after 64 moves, and where
+/// it shrank below a sixteenth of the largest size it took since, or is not
+/// finite. The rounding of every stored mean follows from this rule.
+std::vector<double> WeightedByTheRule(const std::vector<double>& v, std::int64_t period) {
+    const auto count = static_cast<std::int64_t>(v.size());
+    std::vector<double> out(v.size());
+    auto at = [&](std::int64_t j) { return v[static_cast<std::size_t>(j)]; };
+    auto weightedOver = [&](std::int64_t i, double& weights) {
+        double sum = 0.0;
+        weights = 0.0;
+        std::int64_t k = 0;
+        for (std::int64_t j = std::max<std::int64_t>(i - period + 1, 0); j <= i; ++j, ++k) {
+            const double w = static_cast<double>(period - k);
+            sum += at(j) * w;
+            weights += w;
+        }
+        if (weights <= 0.0) weights = 1.0;
+        return sum;
+    };
+    auto shrankOrNotFinite = [](double sum, double largest) {
+        return !(std::fabs(sum) * 16.0 >= largest) || !std::isfinite(sum);
+    };
+    double plain = 0.0, plainLargest = 0.0, weighted = 0.0, weightedLargest = 0.0, weights = 1.0;
+    int plainMoves = 0, weightedMoves = 0;
+    bool whole = false;
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (i < period - 1) {
+            double w = 0.0;
+            const double sum = weightedOver(i, w);
+            out[static_cast<std::size_t>(i)] = sum / w;
+            continue;
+        }
+        auto sumPlainAgain = [&] {
+            plain = 0.0;
+            for (std::int64_t j = i - period + 1; j <= i; ++j) plain += at(j);
+            plainLargest = std::fabs(plain);
+            plainMoves = 0;
+        };
+        auto sumWeightedAgain = [&] {
+            weighted = weightedOver(i, weights);
+            weightedLargest = std::fabs(weighted);
+            weightedMoves = 0;
+        };
+        if (!whole || plainMoves >= 64) {
+            sumPlainAgain();
+        } else {
+            plain += at(i);
+            plain -= at(i - period);
+            ++plainMoves;
+            if (shrankOrNotFinite(plain, plainLargest))
+                sumPlainAgain();
+            else
+                plainLargest = std::max(plainLargest, std::fabs(plain));
+        }
+        if (!whole || weightedMoves >= 64) {
+            sumWeightedAgain();
+        } else {
+            weighted += plain - static_cast<double>(period) * at(i - period);
+            ++weightedMoves;
+            if (shrankOrNotFinite(weighted, weightedLargest))
+                sumWeightedAgain();
+            else
+                weightedLargest = std::max(weightedLargest, std::fabs(weighted));
+        }
+        whole = true;
+        out[static_cast<std::size_t>(i)] = weighted / weights;
+    }
+    return out;
+}
+
+/// A series for the weighted average's running rule, with what it tests.
+struct RuleCase {
+    std::string name;
+    std::vector<double> values;
+};
+
+std::vector<RuleCase> RuleCases() {
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    std::vector<RuleCase> cases;
+    auto add = [&](std::string name, int n, auto valueOf) {
+        RuleCase c{std::move(name), {}};
+        for (int i = 0; i < n; ++i) c.values.push_back(valueOf(i));
+        cases.push_back(std::move(c));
+    };
+    double walk = 250.0;
+    add("prices in quarter ticks", 700, [&](int) { return walk += std::floor(unit(rng) * 9.0 - 4.0) / 4.0; });
+    add("fractions of full precision", 700, [&](int) { return 50.0 + unit(rng) / 3.0; });
+    // Sums near zero shrink below a sixteenth of their largest, bar after bar.
+    add("swings through zero", 700, [&](int i) { return 40.0 * std::sin(i / 9.0) + unit(rng) - 0.5; });
+    add("a collapse from large to small values", 500, [&](int i) { return i < 230 ? 1.0e6 + unit(rng) : unit(rng); });
+    // Sizes that grow 1.5-fold a bar pass every bar's own test, but no span of
+    // a few bars passes as a whole.
+    add("growth by half each bar", 400, [](int i) { return std::pow(1.5, i % 150); });
+    add("a NaN among prices", 400, [&](int i) { return i == 177 ? kNaN : 90.0 + unit(rng); });
+    add("an infinity among prices", 400, [&](int i) { return i == 201 ? -kInf : 90.0 + unit(rng); });
+    add("sums beyond the largest double", 300, [&](int i) { return i >= 120 && i < 160 ? 1.0e308 : unit(rng); });
+    return cases;
+}
+
+/// Whether two means are the same to the bit (NaNs of any payload alike).
+bool SameMean(double want, double got) {
+    return std::bit_cast<std::uint64_t>(want) == std::bit_cast<std::uint64_t>(got) || (std::isnan(want) && std::isnan(got));
+}
+
+TEST(MovingAverage, LinearWeightFollowsItsRunningRuleToTheBit) {
+    IndicatorEngine e;
+    for (const RuleCase& c : RuleCases()) {
+        // Through the bars (closes held in single precision) and over a series.
+        const std::vector<double> closes = test::AsBarsHoldThem(c.values);
+        const VectorBarSource source = test::Closes(closes);
+        for (int period : {1, 2, 7, 20, 41}) {
+            Series fromBars, fromSeries;
+            e.ComputeMovingAverage(source, fromBars, period, ma_type::kLinearWeight, price_field::kClose);
+            e.AverageSeries(source, period, ma_type::kLinearWeight, Series(c.values.begin(), c.values.end()), fromSeries);
+            const std::vector<double> wantBars = WeightedByTheRule(closes, period);
+            const std::vector<double> wantSeries = WeightedByTheRule(c.values, period);
+            ASSERT_EQ(fromBars.size(), wantBars.size()) << c.name;
+            ASSERT_EQ(fromSeries.size(), wantSeries.size()) << c.name;
+            for (std::size_t i = 0; i < wantBars.size(); ++i) {
+                if (!SameMean(wantBars[i], fromBars[i])) {
+                    ADD_FAILURE() << c.name << ", period " << period << ", closes, bar " << i << ": want "
+                                  << std::setprecision(17) << wantBars[i] << " got " << fromBars[i];
+                    break;
+                }
+            }
+            for (std::size_t i = 0; i < wantSeries.size(); ++i) {
+                if (!SameMean(wantSeries[i], fromSeries[i])) {
+                    ADD_FAILURE() << c.name << ", period " << period << ", series, bar " << i << ": want "
+                                  << std::setprecision(17) << wantSeries[i] << " got " << fromSeries[i];
+                    break;
+                }
+            }
+        }
+    }
 }
 
 TEST(AverageSeries, HandWorkedVectors) {

@@ -19,6 +19,7 @@
 
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/TestBars.h"
 
 namespace orva::indicators {
 namespace {
@@ -189,14 +190,8 @@ TEST(RunningSums, WeightedAverageAgreesWithARescan) {
     IndicatorEngine engine;
     for (const RunningSumCase& s : RunningSumCases()) {
         // Through the bars (single-precision closes) and over a series.
-        std::vector<BarValues> bars;
-        std::vector<double> closes;
-        for (double x : s.values) {
-            const float c = static_cast<float>(x);
-            bars.push_back(BarValues{0, c, c, c, c, 0, 0});
-            closes.push_back(static_cast<double>(c));
-        }
-        const VectorBarSource source(bars);
+        const std::vector<double> closes = test::AsBarsHoldThem(s.values);
+        const VectorBarSource source = test::Closes(closes);
         for (int period : {1, 3, 14, 100}) {
             orva::indicators::Series fromBars, fromSeries;
             engine.ComputeMovingAverage(source, fromBars, period, ma_type::kLinearWeight, price_field::kClose);

@@ -17,7 +17,7 @@ inline int SignalAt(const SignalSlots& s, std::size_t i, std::uint32_t bit, int 
 }
 
 /// Bars with the given closes; open = high = low = close, volume 0.
-inline VectorBarSource Closes(std::initializer_list<double> closes) {
+inline VectorBarSource Closes(const std::vector<double>& closes) {
     std::vector<BarValues> bars;
     std::int32_t date = 20240102;
     for (double c : closes) {
@@ -25,6 +25,14 @@ inline VectorBarSource Closes(std::initializer_list<double> closes) {
         bars.push_back(BarValues{date++, f, f, f, f, 0.0f, 0.0f});
     }
     return VectorBarSource(std::move(bars));
+}
+inline VectorBarSource Closes(std::initializer_list<double> closes) { return Closes(std::vector<double>(closes)); }
+
+/// Each value as a bar holds it: rounded to single precision and widened back.
+inline std::vector<double> AsBarsHoldThem(const std::vector<double>& values) {
+    std::vector<double> held;
+    for (double v : values) held.push_back(static_cast<double>(static_cast<float>(v)));
+    return held;
 }
 
 struct Hlc {
