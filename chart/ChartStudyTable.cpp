@@ -132,6 +132,20 @@ AlligatorSeries AlligatorFor(OrvaChart& ch, const orva::indicators::AlligatorOpt
             average(options.lipsPeriod, (*work)[2])};
 }
 
+/// Where a study reads an RSI of this period and smoothing: the chart's RSI
+/// study when it has the same settings and is up to date with the bars (it
+/// is not computed for this: that would set its signals), else the study's
+/// own working series. The own series is emptied while the chart's is read,
+/// so that it never holds a part computed before bars it did not see.
+GroupSeries<5>& RsiFor(OrvaChart& ch, int period, int smoothing, GroupSeries<5>& own) {
+    constexpr std::size_t kRsiId = 22;
+    if (period != ch.settings.PERIOD_RSI || smoothing != ch.settings.SMOOTH_RSI || !ch.computedIds[kRsiId] ||
+        ch.caches.rsi.size() != ch.Bars().Count())
+        return own;
+    own.clear();
+    return ch.caches.rsi;
+}
+
 // The ribbon overlay's lines, and the panel's: the panel reads the
 // overlay's when both have the same settings, so that the eight averages are
 // computed once.
@@ -496,7 +510,8 @@ std::span<const ChartStudy> ChartStudyTable::Rows() {
                                                       {.stochasticPeriod = s.SRSI_PERIOD,
                                                        .rsiPeriod = s.SRSI_PERIOD_RSI, .rsiSmoothing = s.SRSI_CALC,
                                                        .upper = s.SRSI_THRESH[0], .lower = s.SRSI_THRESH[1]},
-                                                      ch.signalFlags, ch.caches.stochasticRsiWork);
+                                                      ch.signalFlags,
+                                                      RsiFor(ch, s.SRSI_PERIOD_RSI, s.SRSI_CALC, ch.caches.stochasticRsiWork));
                    },
                    .read = Read<&C::stochasticRsi>,
                    .clear = Clear<&C::stochasticRsi, &C::stochasticRsiWork>,

@@ -397,6 +397,21 @@ void SharedSeriesAppendLastBars(MonthFixture& month, const std::vector<orva::mar
     }
 }
 
+/// Reads through read(last bar) on the chart bound to all but the last `held`
+/// bars of `all`; when `changed`, calls change() and reads again; then brings
+/// the month to all the bars one at a time, reading after each.
+template <class Read, class Change>
+void SharedSeriesReadChangeAppend(MonthFixture& month, const std::vector<orva::marketdata::VDataRecInterval>& all,
+                                  int held, OrvaChart& chart, Read read, bool changed, Change change) {
+    const int last = static_cast<int>(all.size()) - held - 1;
+    read(last);
+    if (changed) {
+        change();
+        read(last);
+    }
+    SharedSeriesAppendLastBars(month, all, held, chart, read);
+}
+
 // The bandwidth and %B compute their bands in the overlay's series when
 // their settings are the overlay's, and in working series of their own
 // otherwise; either way every value is that of the routine run alone, also
@@ -436,13 +451,10 @@ TEST_F(ChartIndicatorTest, BandwidthAndPercentBShareTheOverlaysBandsOnlyWithItsS
             chart.GetIndicatorValue(18, bar);
         };
         if (c.overlayFirst) chart.GetBollingerValue(1, 10);
-        readAll(kBars - 6);
-        if (c.overlayChanged) {
+        SharedSeriesReadChangeAppend(growing, all, 5, chart, readAll, c.overlayChanged, [&] {
             chart.prefsBollinger.BOLL_PRD = 26;
             chart.InvalidateIndicator(94);
-            readAll(kBars - 6);
-        }
-        SharedSeriesAppendLastBars(growing, all, 5, chart, readAll);
+        });
         EXPECT_EQ(chart.caches.bandwidthWork.empty(), c.bandwidthShares) << c.name;
         EXPECT_EQ(chart.caches.percentBWork.empty(), c.percentBShares) << c.name;
 
@@ -462,6 +474,77 @@ TEST_F(ChartIndicatorTest, BandwidthAndPercentBShareTheOverlaysBandsOnlyWithItsS
             for (int band = 0; band < 3; ++band)
                 ASSERT_EQ(chart.GetBollingerValue(band, bar), static_cast<float>(overlayBands[b][static_cast<std::size_t>(band)]))
                     << c.name << " bar " << bar << " band " << band;
+        }
+    }
+}
+
+// The stochastic RSI reads the RSI study's series when the RSI has its period
+// and smoothing and is up to date, and an RSI of its own otherwise (reading it
+// never computes the RSI study, so the RSI's signals are set only by the RSI's
+// own reads); either way every value and signal is that of the routines run
+// alone, also when the RSI's settings change and when bars are appended.
+TEST_F(ChartIndicatorTest, StochasticRsiReadsTheRsiStudyOnlyWithItsSettings) {
+    namespace bit = orva::indicators::signal_bit;
+    enum class Order { kRsiFirst, kStochasticFirst, kStochasticAlone };
+    const struct {
+        const char* name;
+        int stochasticRsiPeriod;
+        Order order;
+        bool rsiChanged;  ///< the RSI's period made 20 after the first reads
+        bool shares;
+    } cases[] = {
+        {"same settings, RSI read first", 14, Order::kRsiFirst, false, true},
+        {"same settings, stochastic RSI read first", 14, Order::kStochasticFirst, false, false},
+        {"same settings, stochastic RSI read alone", 14, Order::kStochasticAlone, false, false},
+        {"an RSI of another period", 9, Order::kRsiFirst, false, false},
+        {"RSI settings changed after sharing", 14, Order::kRsiFirst, true, false},
+    };
+    MonthFixture growing;
+    growing.AddWeekdayBars(kBars);
+    const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
+    for (const auto& c : cases) {
+        OrvaChart chart;
+        SharedSeriesBindAllBut(growing, all, 5, chart);
+        auto& s = chart.settings;
+        s.PERIOD_RSI = 14;
+        s.SMOOTH_RSI = s.SRSI_CALC = 2;
+        s.SRSI_PERIOD = 10;
+        s.SRSI_PERIOD_RSI = c.stochasticRsiPeriod;
+        s.RSI_THRESH = s.SRSI_THRESH = {70, 30, 0, 0};
+        auto readAll = [&chart, &c](int bar) {
+            if (c.order == Order::kRsiFirst) chart.GetIndicatorValue(22, bar);
+            chart.GetIndicatorValue(24, bar);
+            if (c.order == Order::kStochasticFirst) chart.GetIndicatorValue(22, bar);
+        };
+        SharedSeriesReadChangeAppend(growing, all, 5, chart, readAll, c.rsiChanged, [&] {
+            s.PERIOD_RSI = 20;
+            chart.InvalidateIndicator(22);
+        });
+        EXPECT_EQ(chart.caches.stochasticRsiWork.empty(), c.shares) << c.name;
+        EXPECT_EQ(chart.IsIndicatorComputed(22), c.order != Order::kStochasticAlone) << c.name;
+
+        const orva::indicators::IndicatorEngine& e = chart.engine;
+        orva::indicators::SignalSlots rsiSignals(kBars), stochasticSignals(kBars);
+        GroupSeries<5> wantRsi, rsiWork;
+        Series wantStochastic;
+        e.ComputeRSI(chart.Bars(), wantRsi, {.period = s.PERIOD_RSI, .smoothing = 2, .upper = 70, .lower = 30},
+                     &rsiSignals);
+        e.ComputeStochasticRSI(chart.Bars(), wantStochastic,
+                               {.stochasticPeriod = 10, .rsiPeriod = c.stochasticRsiPeriod, .rsiSmoothing = 2,
+                                .upper = 70, .lower = 30},
+                               stochasticSignals, rsiWork);
+        // The signals first: reading the RSI's values below computes it.
+        for (int bar = 0; bar < kBars; ++bar) {
+            const auto b = static_cast<std::size_t>(bar);
+            ASSERT_EQ(chart.signalFlags[b].Test(bit::kStochasticRSI, 0, 0), stochasticSignals[b].Test(bit::kStochasticRSI, 0, 0))
+                << c.name << " bar " << bar;
+            const int rsiSignal = c.order == Order::kStochasticAlone ? 0 : rsiSignals[b].Test(bit::kRSI, 0, 0);
+            ASSERT_EQ(chart.signalFlags[b].Test(bit::kRSI, 0, 0), rsiSignal) << c.name << " bar " << bar;
+        }
+        for (int bar = 0; bar < kBars; ++bar) {
+            const auto b = static_cast<std::size_t>(bar);
+            ASSERT_EQ(chart.GetIndicatorValue(24, bar), static_cast<float>(wantStochastic[b])) << c.name << " bar " << bar;
+            ASSERT_EQ(chart.GetIndicatorValue(22, bar), static_cast<float>(wantRsi[b][0])) << c.name << " bar " << bar;
         }
     }
 }
@@ -504,13 +587,10 @@ TEST_F(ChartIndicatorTest, GatorSharesTheAlligatorsLinesOnlyWithItsSettings) {
             chart.GetIndicatorValue(32, bar);
             chart.GetIndicatorValue(8, bar);
         };
-        readAll(kBars - 6);
-        if (c.overlayChanged) {
+        SharedSeriesReadChangeAppend(growing, all, 5, chart, readAll, c.overlayChanged, [&] {
             s.ALL_JAWS_PERIOD = 15;
             chart.InvalidateIndicator(32);
-            readAll(kBars - 6);
-        }
-        SharedSeriesAppendLastBars(growing, all, 5, chart, readAll);
+        });
         EXPECT_EQ(chart.caches.gatorAlligator.empty(), c.shares) << c.name;
 
         const orva::indicators::IndicatorEngine& e = chart.engine;

@@ -14,6 +14,84 @@ namespace orva::indicators {
 
 using namespace detail;
 
+namespace {
+
+/// The lowest and highest of the `width` values before each bar i from
+/// `from` to `to` - 1 (value(j) for bars i - width to i - 1), exactly as a
+/// scan from the oldest takes them: the lowest from 1000 down and the highest
+/// from 0 up, a value replacing the one kept only when strictly beyond it (so
+/// a NaN is passed over and, among equal values, the oldest stands).
+/// store(i, lowest, highest) receives each bar's pair.
+///
+/// The bars are cut into blocks of `width` from the first value a window
+/// reaches; a window is then the tail of one block and the head of the next,
+/// so its extremes are those of two running extremes: a few comparisons a bar
+/// whatever the width. Those are values of the window, so they equal the
+/// scan's, except that a lowest of zero may carry the other sign (the scan
+/// keeps the oldest zero): such a bar is scanned as the plain scan does. A
+/// highest of zero is the +0 both start from.
+template <class Value, class Store>
+void RangesOfBarsBefore(Value value, std::size_t from, std::size_t to, std::size_t width, Store store) {
+    if (from >= to) return;
+    auto below = [](double kept, double added) { return added < kept ? added : kept; };
+    auto above = [](double kept, double added) { return added > kept ? added : kept; };
+    constexpr double kLowStart = 1000.0, kHighStart = 0.0;
+    auto plainScan = [&](std::size_t i) {
+        double lowest = kLowStart, highest = kHighStart;
+        for (std::size_t j = i - width; j < i; ++j) {
+            lowest = below(lowest, value(j));
+            highest = above(highest, value(j));
+        }
+        store(i, lowest, highest);
+    };
+    if (width == 0) {
+        for (std::size_t i = from; i < to; ++i) store(i, kLowStart, kHighStart);
+        return;
+    }
+    // Window of bar i: values i - width to i - 1, the last value read at to - 2.
+    const std::size_t first = from - width, last = to - 1;
+    // The extremes of each value to the end of its block.
+    // Every element is written by the backward pass before the forward one reads it.
+    UnsetScratch<double> lowTail(last - first), highTail(last - first);
+    for (std::size_t blockStart = first; blockStart < last; blockStart += width) {
+        double low = kLowStart, high = kHighStart;
+        for (std::size_t j = std::min(blockStart + width, last); j-- > blockStart;) {
+            const double v = value(j);
+            low = below(low, v);
+            high = above(high, v);
+            lowTail[j - first] = low;
+            highTail[j - first] = high;
+        }
+    }
+    // Forward, with the extremes of each value's block up to the value.
+    double lowHead = kLowStart, highHead = kHighStart;
+    std::size_t blockStart = first;
+    for (std::size_t j = first; j < last; ++j) {
+        if (j == blockStart + width) {
+            blockStart = j;
+            lowHead = kLowStart;
+            highHead = kHighStart;
+        }
+        const double v = value(j);
+        lowHead = below(lowHead, v);
+        highHead = above(highHead, v);
+        const std::size_t i = j + 1;  // the bar whose window ends with value j
+        if (i < from) continue;
+        const std::size_t oldest = i - width;
+        double lowest = lowHead, highest = highHead;
+        if (oldest < blockStart) {  // the window reaches back into the block before
+            lowest = below(lowTail[oldest - first], lowest);
+            highest = above(highTail[oldest - first], highest);
+        }
+        if (lowest == 0.0)
+            plainScan(i);
+        else
+            store(i, lowest, highest);
+    }
+}
+
+}  // namespace
+
 void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, const RsiOptions& options,
                                  SignalSlots* signals) const {
     const auto periodIn = options.period;
@@ -144,59 +222,71 @@ void IndicatorEngine::ComputeStochasticRSI(const BarSource& bars, Series& out, c
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    // The range of the n - 1 RSI values before each bar from bar n on, four
-    // bars side by side (each bar's scan in its own order).
-    Scratch<std::array<double, 2>> ranges(count > start ? count - start : 0);
-    {
-        auto scan = [&](std::size_t i) {
-            double lowest = 1000.0, highest = 0.0;
-            for (std::int64_t j = I(i) - n + 1; j < I(i); ++j) {
-                lowest = std::min(lowest, rsiWork[U(j)][rsi::kRSI]);
-                highest = std::max(highest, rsiWork[U(j)][rsi::kRSI]);
-            }
-            ranges[i - start] = {lowest, highest};
-        };
-        constexpr std::size_t kLanes = 4;
-        std::size_t i = std::max(start, U(std::min<std::int64_t>(n, I(count))));
-        for (; i + kLanes <= count; i += kLanes) {
-            double lowest[kLanes], highest[kLanes];
-            for (std::size_t l = 0; l < kLanes; ++l) {
-                lowest[l] = 1000.0;
-                highest[l] = 0.0;
-            }
-            for (std::size_t k = U(n) - 1; k >= 1; --k)
-                for (std::size_t l = 0; l < kLanes; ++l) {
-                    const double r = rsiWork[i + l - k][rsi::kRSI];
-                    lowest[l] = std::min(lowest[l], r);
-                    highest[l] = std::max(highest[l], r);
-                }
-            for (std::size_t l = 0; l < kLanes; ++l) ranges[i + l - start] = {lowest[l], highest[l]};
-        }
-        for (; i < count; ++i) scan(i);
-    }
-    for (std::size_t i = start; i < count; ++i) {
+    // Up to bar n the value is the RSI itself; from there on its place within
+    // the range of the n - 1 RSI values before the bar.
+    const std::size_t firstRanged = std::max(start, U(std::min<std::int64_t>(n, I(count))));
+    for (std::size_t i = start; i < firstRanged; ++i) {
         const double r = rsiWork[i][rsi::kRSI];
-        double value;
-        if (I(i) < n) {
-            value = complement ? 1.0 - r : r;
-        } else {
-            const double lowest = ranges[i - start][0], highest = ranges[i - start][1];
-            const double width = highest - lowest;
-            if (width == 0.0 && r == lowest) {
-                value = out[i - 1];  // no place within an empty range: keep the previous value
-            } else {
-                double v = width == 0.0 ? (r > lowest ? 1.0 : 0.0) : (r - lowest) / width;
-                v = std::clamp(v, 0.0, 1.0);
-                value = complement ? 1.0 - v : v;
-            }
-        }
-        out[i] = value;
+        out[i] = complement ? 1.0 - r : r;
     }
-    // The verdicts, handed to the slots after the loop.
+    // The ranges and the RSI of the ranged bars in columns (an odd last bar
+    // is worked with a copy of itself), then their values two bars at a time
+    // without a branch on the range.
+    const std::size_t ranged = count - std::min(firstRanged, count);
+    UnsetScratch<double> lowColumn(ranged + 1), highColumn(ranged + 1), rsiColumn(ranged + 1);
+    double* const lows = lowColumn->data();
+    double* const highs = highColumn->data();
+    double* const rsis = rsiColumn->data();
+    RangesOfBarsBefore([&rsiWork](std::size_t j) { return rsiWork[j][rsi::kRSI]; }, firstRanged, count, U(n - 1),
+                       [&](std::size_t i, double lowest, double highest) {
+                           lows[i - firstRanged] = lowest;
+                           highs[i - firstRanged] = highest;
+                           rsis[i - firstRanged] = rsiWork[i][rsi::kRSI];
+                       });
+    if (ranged % 2 == 1) {
+        lows[ranged] = lows[ranged - 1];
+        highs[ranged] = highs[ranged - 1];
+        rsis[ranged] = rsis[ranged - 1];
+    }
+    // A bar at the edge of an empty range has no place in it and keeps the
+    // value before it: such bars are seen to in order after the pass.
+    LaneMask anyKept = {0, 0};
+    {
+        const DoublePair zero = {0.0, 0.0}, one = {1.0, 1.0};
+        double* const o = out.data() + firstRanged;
+        for (std::size_t k = 0; k < ranged; k += 2) {
+            const DoublePair lowest = LoadPair(lows + k), r = LoadPair(rsis + k);
+            const DoublePair width = LoadPair(highs + k) - lowest;
+            const LaneMask empty = Equal(width, zero);
+            anyKept |= empty & Equal(r, lowest);
+            // Where the range is empty its division is dropped.
+            const DoublePair place = ChooseLanes(empty, KeepLanes(one, Below(lowest, r)), (r - lowest) / width);
+            // Held within [0, 1] as std::clamp holds it (a NaN stays).
+            const DoublePair held = ChooseLanes(Below(place, zero), zero, ChooseLanes(Below(one, place), one, place));
+            const DoublePair value = complement ? one - held : held;
+            o[k] = value[0];
+            if (k + 1 < ranged) o[k + 1] = value[1];
+        }
+    }
+    if ((anyKept[0] | anyKept[1]) != 0)
+        for (std::size_t i = firstRanged; i < count; ++i) {
+            const std::size_t k = i - firstRanged;
+            if (highs[k] - lows[k] == 0.0 && rsis[k] == lows[k]) out[i] = out[i - 1];
+        }
+    // The verdicts, two bars at a time, handed to the slots after the loop.
     VerdictRun verdicts(start, count);
     if (signalsSwitch > 0) {
         std::int32_t* verdict = verdicts.Data();
-        for (std::size_t i = std::max<std::size_t>(start, 1); i < count; ++i) {
+        const std::size_t from = std::max<std::size_t>(start, 1);
+        const DoublePair hundred = {100.0, 100.0}, lowerLevel = {lower, lower}, upperLevel = {upper, upper};
+        std::size_t i = from;
+        for (; i + 2 <= count; i += 2) {
+            const LaneMask v = LevelCrossingLanes(hundred * LoadPair(out.data() + i - 1),
+                                                  hundred * LoadPair(out.data() + i), lowerLevel, upperLevel);
+            verdict[i - start] = static_cast<std::int32_t>(v[0]);
+            verdict[i + 1 - start] = static_cast<std::int32_t>(v[1]);
+        }
+        for (; i < count; ++i) {
             const double cur = 100.0 * out[i], prev = 100.0 * out[i - 1];
             verdict[i - start] = VerdictOf((prev <= lower) & (lower < cur), (cur < upper) & (upper <= prev));
         }

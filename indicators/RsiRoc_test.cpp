@@ -1,7 +1,11 @@
 // RSI, stochastic RSI and rate of change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "indicators/IndicatorEngine.h"
 #include "indicators/TestBars.h"
@@ -94,6 +98,88 @@ TEST(StochasticRSI, ARangeOfZeroWidthAtTheRSIKeepsThePreviousValue) {
     e.ComputeStochasticRSI(Closes({5, 5, 5, 5, 5}), out,
                            {.stochasticPeriod = 2, .rsiPeriod = 3, .upper = 70, .lower = 30}, s, w);
     EXPECT_EQ(out, (Series{1, 1, 1, 1, 1}));
+}
+
+// The stochastic RSI as it is defined, bar by bar: the place of the RSI within
+// the lowest (from 1000 down) and highest (from 0 up) of the n - 1 RSI values
+// before the bar, scanned from the oldest.
+Series PlainStochasticRsi(const GroupSeries<5>& rsiValues, std::int64_t n, bool complement) {
+    Series out(rsiValues.size());
+    for (std::size_t i = 0; i < rsiValues.size(); ++i) {
+        const double r = rsiValues[i][rsi::kRSI];
+        if (static_cast<std::int64_t>(i) < n) {
+            out[i] = complement ? 1.0 - r : r;
+            continue;
+        }
+        double lowest = 1000.0, highest = 0.0;
+        for (std::size_t j = i - static_cast<std::size_t>(n) + 1; j < i; ++j) {
+            lowest = std::min(lowest, rsiValues[j][rsi::kRSI]);
+            highest = std::max(highest, rsiValues[j][rsi::kRSI]);
+        }
+        const double width = highest - lowest;
+        if (width == 0.0 && r == lowest) {
+            out[i] = out[i - 1];
+            continue;
+        }
+        const double v = std::clamp(width == 0.0 ? (r > lowest ? 1.0 : 0.0) : (r - lowest) / width, 0.0, 1.0);
+        out[i] = complement ? 1.0 - v : v;
+    }
+    return out;
+}
+
+// Bit patterns, so that a zero of the other sign or a NaN counts as a difference.
+std::vector<std::uint64_t> Bits(const Series& values) {
+    std::vector<std::uint64_t> bits;
+    for (double v : values) bits.push_back(std::bit_cast<std::uint64_t>(v));
+    return bits;
+}
+
+struct StochasticRsiCase {
+    const char* name;
+    std::vector<double> closes;
+    std::vector<int> periods;
+    int rsiSmoothing;
+};
+
+TEST(StochasticRSI, EqualsThePlainScanToTheBitOverTiesZerosAndGaps) {
+    std::vector<double> walk;
+    for (const BarValues& b : test::RandomBars(160)) walk.push_back(std::round(b.close));  // many equal RSIs
+    std::vector<double> falls = walk;
+    for (std::size_t i = 40; i < 70; ++i) falls[i] = falls[i - 1] - 1.0;  // RSI 0 for a stretch (simple smoothing)
+    std::vector<double> gap = walk;
+    gap[50] = std::nan("");  // NaN RSI values from there on under running averages, passed over by the scan
+    std::vector<double> infinite = walk;
+    infinite[90] = 1e39;  // beyond single precision: an infinite close, a NaN RSI for the bars it is in the window
+    const std::vector<StochasticRsiCase> cases = {
+        {"rounded random walk", walk, {1, 2, 3, 5, 14, 40}, 2},
+        {"falling stretch, simple averages", falls, {2, 3, 14, 31}, 1},
+        {"falling stretch, exponential averages", falls, {2, 4, 14}, 0},
+        {"a missing close", gap, {3, 14}, 1},
+        {"an infinite close", infinite, {3, 14}, 1},
+        {"fewer bars than the period", {10, 11, 9}, {5, 14}, 2},
+    };
+    IndicatorEngine e;
+    for (const StochasticRsiCase& c : cases) {
+        std::vector<BarValues> bars;
+        for (std::size_t i = 0; i < c.closes.size(); ++i) {
+            const float f = static_cast<float>(c.closes[i]);
+            bars.push_back(BarValues{20240102 + static_cast<std::int32_t>(i), f, f, f, f, 0.0f, 0.0f});
+        }
+        const VectorBarSource source(std::move(bars));
+        for (int n : c.periods) {
+            for (bool complement : {false, true}) {
+                SignalSlots s;
+                GroupSeries<5> rsiWork;
+                Series out;
+                e.ComputeStochasticRSI(source, out,
+                                       {.stochasticPeriod = n, .rsiPeriod = 5, .rsiSmoothing = c.rsiSmoothing,
+                                        .upper = 70, .lower = 30, .complement = complement},
+                                       s, rsiWork);
+                EXPECT_EQ(Bits(out), Bits(PlainStochasticRsi(rsiWork, n, complement)))
+                    << c.name << ", period " << n << (complement ? ", complement" : "");
+            }
+        }
+    }
 }
 
 TEST(ROC, HandWorkedAndZeroDivisor) {

@@ -55,15 +55,27 @@ void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& o
         }
         out[i][1] = average;
     };
-    // Bars with a whole window four at a time, each sum in its own order.
-    constexpr std::size_t kLanes = 4;
     std::size_t i = start;
     for (; i < count && I(i) < period; ++i) single(i);
-    for (; i + kLanes <= count; i += kLanes) {
-        double sum[kLanes] = {0.0, 0.0, 0.0, 0.0};
-        for (std::size_t j = i - U(period); j < i; ++j)
-            for (std::size_t l = 0; l < kLanes; ++l) sum[l] += out[j + l][0];
-        for (std::size_t l = 0; l < kLanes; ++l) out[i + l][1] = sum[l] / static_cast<double>(period);
+    // Bars with a whole window eight at a time, two to a register, each sum in
+    // its own order, over the line copied to a column.
+    constexpr std::size_t kLanes = 8;
+    if (i + kLanes <= count) {
+        const std::size_t first = i - U(period);
+        UnsetScratch<double> lineColumn(count - first);
+        double* const values = lineColumn->data();  // bar j's at values[j - first]
+        for (std::size_t j = first; j < count; ++j) values[j - first] = out[j][0];
+        const DoublePair divisor = {static_cast<double>(period), static_cast<double>(period)};
+        for (; i + kLanes <= count; i += kLanes) {
+            DoublePair sum[kLanes / 2] = {};
+            for (const double *at = values + (i - U(period) - first), *end = values + (i - first); at < end; ++at)
+                for (std::size_t r = 0; r < kLanes / 2; ++r) sum[r] += LoadPair(at + 2 * r);
+            for (std::size_t r = 0; r < kLanes / 2; ++r) {
+                const DoublePair average = sum[r] / divisor;
+                out[i + 2 * r][1] = average[0];
+                out[i + 2 * r + 1][1] = average[1];
+            }
+        }
     }
     for (; i < count; ++i) single(i);
 
@@ -136,22 +148,38 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
     };
     if (start == n) out[U(n - 1)][0] = cmfAt(n - 1);
 
-    for (std::int64_t t = start; t < count; ++t) moneyFlowVolume(t);
-    // The window sums of four bars side by side, each summed in its own order
-    // from the oldest bar, as cmfAt sums it.
-    constexpr std::int64_t kLanes = 4;
+    // Each bar's money flow volume, also in a column from the first bar a
+    // window reaches (the bars before `start` as stored).
+    const std::int64_t firstFlow = start - n + 1;
+    UnsetScratch<double> flowColumn(U(count - firstFlow));
+    double* const flows = flowColumn->data();  // bar j's at flows[j - firstFlow]
+    for (std::int64_t j = firstFlow; j < start; ++j) flows[j - firstFlow] = out[U(j)][1];
+    for (std::int64_t t = start; t < count; ++t) flows[t - firstFlow] = moneyFlowVolume(t);
+    // The volume sums move on with the window (whole numbers: exact); the
+    // flow sums are taken eight bars side by side, two to a register, each
+    // summed in its own order from the oldest bar, as cmfAt sums it.
+    std::int64_t volumeSum = 0;
+    for (std::int64_t j = firstFlow; j < start; ++j) volumeSum += volume(j);
+    constexpr std::int64_t kLanes = 8;
     std::int64_t b = start;
     for (; b + kLanes <= count; b += kLanes) {
-        double S[kLanes] = {0.0, 0.0, 0.0, 0.0};
-        std::int64_t V[kLanes] = {0, 0, 0, 0};
-        for (std::int64_t j = b - n + 1; j <= b; ++j)
-            for (std::int64_t l = 0; l < kLanes; ++l) {
-                S[l] += out[U(j + l)][1];
-                V[l] += volume(j + l);
-            }
+        DoublePair S[kLanes / 2] = {};
+        for (const double *at = flows + (b - n + 1 - firstFlow), *end = flows + (b + 1 - firstFlow); at < end; ++at)
+            for (std::int64_t r = 0; r < kLanes / 2; ++r) S[r] += LoadPair(at + 2 * r);
+        double V[kLanes];
         for (std::int64_t l = 0; l < kLanes; ++l) {
-            const double v = V[l] == 0 ? 0.0 : S[l] / static_cast<double>(V[l]);
-            out[U(b + l)][0] = negate ? -v : v;
+            volumeSum += volume(b + l);
+            V[l] = static_cast<double>(volumeSum);
+            volumeSum -= volume(b + l - n + 1);
+        }
+        for (std::int64_t r = 0; r < kLanes / 2; ++r) {
+            const DoublePair v = LoadPair(V + 2 * r);
+            const LaneMask some = Unequal(v, DoublePair{0.0, 0.0});
+            // A window without volume gives 0 (its quotient is dropped).
+            DoublePair cmf = KeepLanes(S[r] / ChooseLanes(some, v, DoublePair{1.0, 1.0}), some);
+            if (negate) cmf = -cmf;
+            out[U(b + 2 * r)][0] = cmf[0];
+            out[U(b + 2 * r + 1)][0] = cmf[1];
         }
     }
     for (; b < count; ++b) out[U(b)][0] = cmfAt(b);
