@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
@@ -210,16 +211,14 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
     // The averages and the previous lines run in registers. The bars go in
     // blocks: the averages and lines of each bar of the block first (the
     // chains of single-precision averages are the time a bar takes), then,
-    // where signals are on, the verdicts of the block two bars at a time;
-    // they are handed to the slots after the loop.
+    // where signals are on, the verdicts of the block two bars at a time,
+    // handed to the slots while they are still at hand.
     const auto& last = out[i - 1];
     double e1 = last[kE1], e2 = last[kE2], e3 = last[kE3];
     const bool signalsOn = signalsSwitch > 0;
     const double wa = static_cast<double>(a), ws = static_cast<double>(s);
     // TRIX with its sign turned: the sign bit flipped (as negation does).
     const std::uint64_t turn = negate ? std::uint64_t{1} << 63 : 0;
-    VerdictRun verdicts(i, count);
-    std::int32_t* verdict = verdicts.Data();
     const double* close = closes.At(i);
     auto* row = out.data() + i;
     constexpr std::size_t kBlock = 256;
@@ -227,6 +226,11 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
     alignas(16) double lineT[kBlock + 2], lineS[kBlock + 2];
     lineT[0] = last[kTRIX];
     lineS[0] = last[kSignal];
+    std::int32_t verdict[kBlock] = {};
+    // Room for every bar's slot at once, as one run of verdicts takes it
+    // (the blocks then add bars without moving the slots).
+    if (signalsOn && signals.capacity() < count) signals.reserve(count + count / 8 + 64);
+    auto grow = [&signals](std::size_t n) { GrowTo(signals, n); };
     const LaneMask anySign = style != 0 ? LaneMask{-1, -1} : LaneMask{0, 0};
     const DoublePair zero = {0.0, 0.0};
     while (i < count) {
@@ -266,12 +270,11 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
                 if (k < n) verdict[k] = static_cast<std::int32_t>(v[1]);
             }
         }
-        verdict += n;
+        signals.UpdateRun(i, verdict, n, signal_bit::kTRIX, line, kind, grow);
         lineT[0] = lineT[n];
         lineS[0] = lineS[n];
         i += n;
     }
-    verdicts.Apply(signals, signal_bit::kTRIX, line, kind);
 }
 
 void IndicatorEngine::ComputeTrueRange(const BarSource& bars, Series& out) const {
