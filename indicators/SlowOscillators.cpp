@@ -28,17 +28,7 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
     using namespace slow_stochastic;
-    // The window extremes of every bar from the price cache, scanned as the
-    // bar-by-bar loop scans them (own bar first, then the oldest on).
     const PriceCache prices(*this, bars, WindowStart(start, n), count);
-    Scratch<std::array<double, 2>> extremes(count - std::min(start, count));
-    ScanHighLow(
-        I(start), I(count), n, [&](std::int64_t j) { return prices[U(j)].high; },
-        [&](std::int64_t j) { return prices[U(j)].low; },
-        [&](std::int64_t i, double highest, double lowest) { extremes[U(i) - start] = {highest, lowest}; });
-    // The previous %K and %D run in registers, each bar's four elements are
-    // written in one go, and the verdicts are handed to the slots after the
-    // loop.
     const bool signalsOn = signalsSwitch > 0;
     VerdictRun verdicts(start, count);
     std::int32_t* verdict = verdicts.Data();
@@ -46,81 +36,56 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     double prevK = start > 0 && start < count ? row[start - 1][kK] : 0.0;
     double prevD = start > 0 && start < count ? row[start - 1][kD] : 0.0;
     const double kd = static_cast<double>(k), dd = static_cast<double>(d);
+    auto high = [&](std::int64_t j) { return prices[U(j)].high; };
+    auto low = [&](std::int64_t j) { return prices[U(j)].low; };
     // The exponential form: %K and %D each divided on its own chain, which is
-    // the time a bar takes. The bars go in blocks: first the raw %K of each
-    // bar of the block, two bars at a time (two divisions in one
-    // instruction); then the chains; then, where signals are on, the
-    // verdicts two bars at a time (with the height at which the lines cross).
+    // the time a bar takes; everything else a bar needs (its window's
+    // extremes, its raw %K) is worked in the same loop, in the time the
+    // chains leave. A crossing of the lines is only noted there; whether it
+    // signals (where the lines meet against the levels, a division) is
+    // decided after the loop.
     if (exponential) {
-        constexpr std::size_t kBlock = 256;
-        alignas(16) double raws[kBlock + 1];
-        alignas(16) double lineK[kBlock + 2], lineD[kBlock + 2];  // after the lines of the bar before
-        lineK[0] = prevK;
-        lineD[0] = prevD;
-        const DoublePair zero = {0.0, 0.0}, one = {1.0, 1.0}, hundred = {100.0, 100.0};
-        const DoublePair lowerLevel = {lower, lower}, upperLevel = {upper, upper};
-        for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
-            const std::size_t m = std::min(kBlock, count - blockStart);
-            const std::array<double, 2>* ext = &extremes[blockStart - start];
-            for (std::size_t at = 0; at < m; at += 2) {
-                const std::size_t i = blockStart + at;
-                const std::size_t second = at + 1 < m ? 1 : 0;  // an odd last bar is worked with itself
-                const DoublePair highest = {ext[at][0], ext[at + second][0]};
-                const DoublePair lowest = {ext[at][1], ext[at + second][1]};
-                const LaneMask spread = Unequal(highest, lowest);
-                const DoublePair close = {prices.Close(i), prices.Close(i + second)};
-                const DoublePair numerator = KeepLanes(close - lowest, spread);
-                const DoublePair denominator = KeepLanes(highest - lowest, spread);
-                // A zero denominator divides by 1.
-                DoublePair raw = numerator / (denominator + KeepLanes(one, NotBelow(zero, AbsLanes(denominator)))) *
-                                 100.0;
-                if (complement) raw = hundred - raw;
-                StorePair(raws + at, raw);
-                row[i][kNumerator] = numerator[0];
-                row[i][kDenominator] = denominator[0];
-                row[i + second][kNumerator] = numerator[1];
-                row[i + second][kDenominator] = denominator[1];
-            }
-            for (std::size_t at = 0; at < m; ++at) {
-                const std::size_t i = blockStart + at;
-                const double raw = raws[at];
-                const double pK = k < 2 ? raw : ((kd - 1.0) * prevK + raw) / kd;  // prevK is 0 before bar 0
-                const double previousD = i == 0 ? pK : prevD;
-                const double pD = d < 2 ? pK : ((dd - 1.0) * previousD + pK) / dd;
-                row[i][kK] = pK;
-                row[i][kD] = pD;
-                lineK[at + 1] = pK;
-                lineD[at + 1] = pD;
-                prevK = pK;
-                prevD = pD;
-            }
-            if (signalsOn) {
-                if (m % 2 == 1) {  // an odd last bar is worked with a copy of itself
-                    lineK[m + 1] = lineK[m];
-                    lineD[m + 1] = lineD[m];
-                }
-                for (std::size_t at = 0; at < m; at += 2) {
-                    const DoublePair pK = LoadPair(lineK + at + 1), pD = LoadPair(lineD + at + 1);
-                    const DoublePair beforeK = LoadPair(lineK + at), beforeD = LoadPair(lineD + at);
-                    const LaneMask up = NotBelow(beforeD, beforeK) & Below(pD, pK);
-                    const LaneMask downward = NotBelow(beforeK, beforeD) & Below(pK, pD);
-                    // The height at which the two segments from bar i - 1 to
-                    // bar i meet (the denominator is never 0 on a crossing;
-                    // off one the height is not used).
-                    const DoublePair level = pD + (pK - pD) * (beforeD - pD) / ((pK - pD) - (beforeK - beforeD));
-                    const LaneMask v =
-                        VerdictLanes(up & Below(level, lowerLevel), downward & Below(upperLevel, level));
-                    const std::size_t i = blockStart + at;
-                    verdict[i - start] = i > 0 ? static_cast<std::int32_t>(v[0]) : kNone;
-                    if (at + 1 < m) verdict[i + 1 - start] = static_cast<std::int32_t>(v[1]);
-                }
-            }
-            lineK[0] = lineK[m];
-            lineD[0] = lineD[m];
+        // The bars where the lines cross (one more slot than bars: the loop
+        // writes each bar's slot before knowing whether it keeps it).
+        Scratch<std::size_t> crossings(count - std::min(start, count) + 1);
+        std::size_t* crossing = crossings->data();
+        std::size_t crossed = 0;
+        ScanHighLow(I(start), I(count), n, high, low, [&](std::int64_t ii, double highest, double lowest) {
+            const std::size_t i = U(ii);
+            const bool spread = highest != lowest;
+            const double numerator = spread ? prices.Close(i) - lowest : 0.0;
+            const double denominator = spread ? highest - lowest : 0.0;
+            // A zero denominator divides by 1.
+            double raw = numerator / (denominator == 0.0 ? 1.0 : denominator) * 100.0;
+            if (complement) raw = 100.0 - raw;
+            const double pK = k < 2 ? raw : ((kd - 1.0) * prevK + raw) / kd;  // prevK is 0 before bar 0
+            const double previousD = i == 0 ? pK : prevD;
+            const double pD = d < 2 ? pK : ((dd - 1.0) * previousD + pK) / dd;
+            row[i] = {pK, pD, numerator, denominator};
+            const bool crosses = ((prevD >= prevK) & (pK > pD)) | ((prevK >= prevD) & (pD > pK));
+            crossing[crossed] = i;
+            crossed += crosses & signalsOn & (i > 0);
+            prevK = pK;
+            prevD = pD;
+        });
+        for (std::size_t c = 0; c < crossed; ++c) {
+            const std::size_t i = crossing[c];
+            const double pK = row[i][kK], pD = row[i][kD], beforeK = row[i - 1][kK], beforeD = row[i - 1][kD];
+            const bool up = beforeD >= beforeK && pK > pD;
+            // The height at which the two segments from bar i - 1 to bar i
+            // meet; the denominator is never 0 on a crossing.
+            const double level = pD + (pK - pD) * (beforeD - pD) / ((pK - pD) - (beforeK - beforeD));
+            verdict[i - start] = up ? (level < lower ? kBuy : kNone) : (level > upper ? kSell : kNone);
         }
         verdicts.Apply(signals, signal_bit::kSlowStochastic, line, kind);
         return;
     }
+    // The window extremes of every bar from the price cache, scanned as the
+    // bar-by-bar loop scans them (own bar first, then the oldest on).
+    Scratch<std::array<double, 2>> extremes(count - std::min(start, count));
+    ScanHighLow(I(start), I(count), n, high, low, [&](std::int64_t i, double highest, double lowest) {
+        extremes[U(i) - start] = {highest, lowest};
+    });
     for (std::size_t i = start; i < count; ++i) {
         const std::int64_t ii = I(i);
         const double highest = extremes[i - start][0], lowest = extremes[i - start][1];
@@ -130,29 +95,18 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
             denominator = highest - lowest;
         }
 
-        double pK;
-        if (exponential) {
-            double raw = numerator / (denominator == 0.0 ? 1.0 : denominator) * 100.0;
-            if (complement) raw = 100.0 - raw;
-            const double previous = i == 0 ? 0.0 : prevK;
-            pK = k < 2 ? raw : ((kd - 1.0) * previous + raw) / kd;
-        } else {
-            // Bars before bar 0 count this bar's own numerator and denominator.
-            double num = 0.0, den = 0.0;
-            for (std::int64_t j = ii - k + 1; j <= ii; ++j) {
-                const bool own = j < 0 || j == ii;
-                num += own ? numerator : row[U(j)][kNumerator];
-                den += own ? denominator : row[U(j)][kDenominator];
-            }
-            pK = num / (den == 0.0 ? 1.0 : den) * 100.0;
-            if (complement) pK = 100.0 - pK;
+        // Bars before bar 0 count this bar's own numerator and denominator.
+        double num = 0.0, den = 0.0;
+        for (std::int64_t j = ii - k + 1; j <= ii; ++j) {
+            const bool own = j < 0 || j == ii;
+            num += own ? numerator : row[U(j)][kNumerator];
+            den += own ? denominator : row[U(j)][kDenominator];
         }
+        double pK = num / (den == 0.0 ? 1.0 : den) * 100.0;
+        if (complement) pK = 100.0 - pK;
 
         double pD;
-        if (exponential) {
-            const double previous = i == 0 ? pK : prevD;
-            pD = d < 2 ? pK : ((dd - 1.0) * previous + pK) / dd;
-        } else if (ii <= d) {
+        if (ii <= d) {
             double sum = 0.0;
             for (std::int64_t j = ii - d + 1; j <= ii; ++j) sum += j < 0 || j == ii ? pK : row[U(j)][kK];
             pD = sum / dd;
@@ -306,28 +260,46 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    // The buying pressure and true range of every bar the windows reach, side
-    // by side, once per bar; the true ranges not yet stored (as
+    // The buying pressure and true range of each bar the windows reach, side
+    // by side, worked once per bar a stretch of bars at a time (with the bars
+    // the windows of its first bar reach back to), so that they are still in
+    // the cache when the windows sum them; the true ranges not yet stored (as
     // ComputeTrueRange stores them) are stored on the way.
     const std::size_t rangesKept = StartIndex(trueRange.size(), count);
     GrowUnset(trueRange, count);
     const std::size_t first = WindowStart(start, longP);
-    Scratch<DoublePair> pressureRange(count - std::min(first, count));
-    {
-        const std::size_t firstRead = std::min(first, rangesKept);
-        const PriceCache prices(*this, bars, firstRead == 0 ? 0 : firstRead - 1, count);
-        double* tr = trueRange.data();
-        for (std::size_t j = std::min(first, rangesKept); j < count; ++j) {
-            const double close = prices.Close(j), low = prices.Low(j);
-            const double previousClose = j == 0 ? close : prices.Close(j - 1);
-            const double range = j < rangesKept ? tr[j] : TrueRangeOf(prices.High(j), low, previousClose);
-            tr[j] = range;
-            if (j >= first) pressureRange[j - first] = DoublePair{close - std::min(low, previousClose), range};
+    const std::size_t firstRead = std::min(first, rangesKept);
+    const PriceCache prices(*this, bars, firstRead == 0 ? 0 : firstRead - 1, count);
+    double* tr = trueRange.data();
+    auto pressureRangeOf = [&prices, tr, rangesKept](std::size_t j) {
+        const double close = prices.Close(j), low = prices.Low(j);
+        const double previousClose = j == 0 ? close : prices.Close(j - 1);
+        const double range = j < rangesKept ? tr[j] : TrueRangeOf(prices.High(j), low, previousClose);
+        tr[j] = range;
+        return DoublePair{close - std::min(low, previousClose), range};
+    };
+    for (std::size_t j = firstRead; j < first; ++j) pressureRangeOf(j);  // true ranges before the windows
+    // Room for a stretch and the bars before it that the windows reach: the
+    // reach is moved to the front for each new stretch, at most a quarter
+    // of a bar per bar.
+    const std::size_t stretch = std::max<std::size_t>(512, 4 * U(longP));
+    UnsetScratch<DoublePair> held(std::min(count - std::min(first, count), stretch + U(longP)));
+    DoublePair* both = held->data();
+    std::size_t heldFrom = first, heldTo = first;  // bars heldFrom to heldTo - 1 are at both[0]...
+    // Makes sure bars to `end` - 1 are held, with the bars from `reach` on.
+    auto hold = [&](std::size_t reach, std::size_t end) {
+        if (end <= heldTo) return;
+        if (heldTo - heldFrom + (end - heldTo) > held->size()) {
+            const std::size_t from = std::max(reach, heldFrom);
+            if (from > heldFrom) std::copy(both + (from - heldFrom), both + (heldTo - heldFrom), both);
+            heldFrom = from;
         }
-    }
-    const DoublePair* both = pressureRange->data();
-    auto pressureAt = [both, first](std::int64_t j) { return both[U(j) - first][0]; };
-    auto rangeAt = [both, first](std::int64_t j) { return both[U(j) - first][1]; };
+        const std::size_t to = std::min(count, heldFrom + held->size());
+        for (std::size_t j = heldTo; j < to; ++j) both[j - heldFrom] = pressureRangeOf(j);
+        heldTo = to;
+    };
+    auto pressureAt = [both, &heldFrom](std::int64_t j) { return both[U(j) - heldFrom][0]; };
+    auto rangeAt = [both, &heldFrom](std::int64_t j) { return both[U(j) - heldFrom][1]; };
     WindowSum bpSumS(pressureAt), bpSumM(pressureAt), bpSumL(pressureAt);
     WindowSum trSumS(rangeAt), trSumM(rangeAt), trSumL(rangeAt);
     // The six sums' states are copied into the loop and put back after it.
@@ -349,6 +321,7 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     WindowSums sums[kBlock];
     for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
         const std::size_t blockEnd = std::min(count, blockStart + kBlock);
+        hold(WindowStart(blockStart, longP), blockEnd);
         WindowSums* kept = sums;
         for (std::size_t i = blockStart; i < blockEnd;) {
             const std::int64_t ii = I(i);
@@ -365,7 +338,7 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
                 DoublePair sumS{bpS.sum, trS.sum}, sumM{bpM.sum, trM.sum}, sumL{bpL.sum, trL.sum};
                 DoublePair largestS{bpS.largest, trS.largest}, largestM{bpM.largest, trM.largest},
                     largestL{bpL.largest, trL.largest};
-                const DoublePair* entering = both + (i - first);
+                const DoublePair* entering = both + (i - heldFrom);
                 const DoublePair* const stop = entering + steady;
                 for (; entering != stop; ++entering) {
                     const DoublePair nextS = sumS + *entering - entering[-shortP];

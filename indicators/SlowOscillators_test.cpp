@@ -260,19 +260,24 @@ TEST(UltimateOscillator, PeriodsAreSortedAndBounded) {
 // each value is that of window sums taken afresh (a running sum that kept
 // them would be off by their rounding, about 1e-4 of these sums). Bars are
 // computed in one go and again with the burst's last bar arriving alone.
+// The longer series are worked a stretch of bars at a time (the windows'
+// reach carried from one stretch to the next, also after the late append).
 TEST(UltimateOscillator, HugeBarsLeaveNoResidueOnceOutOfTheWindows) {
     struct Case {
         std::string name;
-        std::size_t burstFrom, burstBars;
+        std::size_t bars, burstFrom, burstBars;
         int periods[3];
     } cases[] = {
-        {"ten bars, 7/14/28", 100, 10, {7, 14, 28}},
-        {"one bar, 7/14/28", 150, 1, {7, 14, 28}},
-        {"forty bars, 2/3/5", 60, 40, {5, 2, 3}},
-        {"from bar 0, 4/9/30", 0, 20, {30, 4, 9}},
+        {"ten bars, 7/14/28", 400, 100, 10, {7, 14, 28}},
+        {"one bar, 7/14/28", 400, 150, 1, {7, 14, 28}},
+        {"forty bars, 2/3/5", 400, 60, 40, {5, 2, 3}},
+        {"from bar 0, 4/9/30", 400, 0, 20, {30, 4, 9}},
+        {"3000 bars, 7/14/28", 3000, 50, 5, {7, 14, 28}},
+        {"3000 bars, 300/5/60", 3000, 40, 3, {300, 5, 60}},
+        {"2600 bars, appended late, 9/4/30", 2600, 2000, 10, {30, 4, 9}},
     };
     for (const Case& c : cases) {
-        std::vector<BarValues> raw = test::RandomBars(400, 31);
+        std::vector<BarValues> raw = test::RandomBars(c.bars, 31);
         for (std::size_t i = c.burstFrom; i < c.burstFrom + c.burstBars; ++i)
             for (float* v : {&raw[i].open, &raw[i].high, &raw[i].low, &raw[i].close}) *v *= 1e12f;
         const UltimateOptions options{.period1 = c.periods[0], .period2 = c.periods[1], .period3 = c.periods[2],
