@@ -70,6 +70,16 @@ using LaneMask = std::int64_t __attribute__((vector_size(16)));
 #endif
 }
 
+/// The lanes of a mask as two bits: bit 0 set where the first lane is, bit 1
+/// where the second is.
+[[gnu::always_inline]] inline int LaneBits(LaneMask m) {
+#if defined(__SSE2__)
+    return _mm_movemask_pd(reinterpret_cast<__m128d>(m));
+#else
+    return static_cast<int>(m[0] != 0) | (static_cast<int>(m[1] != 0) << 1);
+#endif
+}
+
 /// The verdict of each lane from its buy and sell masks, as VerdictOf gives
 /// it: 1 for a buy (which wins when both are set), -1 for a sell, else 0.
 [[gnu::always_inline]] inline LaneMask VerdictLanes(LaneMask buy, LaneMask sell) { return (sell & ~buy) - buy; }

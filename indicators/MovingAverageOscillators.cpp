@@ -2,7 +2,9 @@
 // price oscillator and the Know Sure Thing.
 #include <array>
 #include <cmath>
+#include <utility>
 
+#include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
@@ -25,8 +27,24 @@ template <bool kHistogram, bool kTriggerShown, bool kZeroFilter, bool kSignalsOn
     const auto& last = out[i - 1];
     double fast = last[macd::kFastAverage], slow = last[macd::kSlowAverage];
     double trigger = last[macd::kTrigger], histogramTrigger = last[macd::kHistogramTrigger];
-    double previousX = kHistogram ? last[macd::kHistogram] : last[macd::kMACD];
-    double previousT = kHistogram ? histogramTrigger : trigger;
+    // The signal tests of a bar as lane masks of the line and its trigger
+    // (X, T): with the trigger shown, the buy lane is the first and the sell
+    // lane the second of (T >= X, X >= T) at the bar before and of (T < X,
+    // X < T) at the bar; without it, of (X < 0, X > 0) at the bar before and
+    // of (X > 0, X < 0) at the bar. The verdict is read from the two lanes'
+    // bits, a buy winning over a sell.
+    constexpr std::int32_t kVerdictOfBits[4] = {kNone, kBuy, kSell, kBuy};
+    auto tests = [](double X, double T) {
+        if constexpr (kTriggerShown) {
+            const DoublePair line = {X, T}, swapped = {T, X};
+            return std::pair{NotBelow(swapped, line), Below(swapped, line)};
+        } else {
+            const DoublePair lineFirst = {X, 0.0}, zeroFirst = {0.0, X};
+            return std::pair{Below(lineFirst, zeroFirst), Below(zeroFirst, lineFirst)};
+        }
+    };
+    LaneMask before = tests(kHistogram ? last[macd::kHistogram] : last[macd::kMACD],
+                            kHistogram ? histogramTrigger : trigger).first;
     auto* row = out.data() + i;
     for (; i < count; ++i) {
         const double c = *close++;
@@ -40,18 +58,12 @@ template <bool kHistogram, bool kTriggerShown, bool kZeroFilter, bool kSignalsOn
         *row++ = {m, trigger, h, histogramTrigger, 0.0, 0.0, 0.0, 0.0, fast, slow, 0.0, 0.0};
         if constexpr (kSignalsOn) {
             const double X = kHistogram ? h : m, T = kHistogram ? histogramTrigger : trigger;
-            bool buy, sell;
-            if constexpr (kTriggerShown) {
-                buy = (previousT >= previousX) & (X > T) & (!kZeroFilter | (T < 0.0));
-                sell = (previousT <= previousX) & (X < T) & (!kZeroFilter | (T > 0.0));
-            } else {
-                buy = (X > 0.0) & (previousX < 0.0);
-                sell = (X < 0.0) & (previousX > 0.0);
-            }
-            // A buy wins over a sell on the same bar.
-            *verdict++ = VerdictOf(buy, sell);
-            previousX = X;
-            previousT = T;
+            const auto [at, now] = tests(X, T);
+            LaneMask both = before & now;
+            // Buys only below zero, sells only above: (T < 0, T > 0).
+            if constexpr (kZeroFilter) both &= Below(DoublePair{T, 0.0}, DoublePair{0.0, T});
+            *verdict++ = kVerdictOfBits[LaneBits(both)];
+            before = at;
         }
     }
     // Without signals the verdicts stay as VerdictRun made them: none.
