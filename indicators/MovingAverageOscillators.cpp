@@ -1,5 +1,6 @@
 // Oscillators built from moving averages: MACD with its bands, the percentage
 // price oscillator and the Know Sure Thing.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -89,6 +90,75 @@ void MacdLines(GroupSeries<12>& out, std::size_t i, std::size_t count, const dou
         withRules(Yes{});
     else
         withRules(No{});
+}
+
+/// The KST's four rates of change, their exponential averages and its line
+/// for bars start to count - 1 (bars before start stored), in one loop over
+/// the bars: the four averages, each waiting on its own value of the bar
+/// before, run side by side two to an instruction instead of one series after
+/// another, and the rates are divided two to an instruction. Each value comes
+/// of the same operations as ComputeROC and AverageSeries give it, to the bit.
+void KstLineWithExponentialAverages(const PriceColumn& closes, std::size_t start, std::size_t count,
+                                    const KstOptions& options, std::array<Series, 8>& work, GroupSeries<2>& out) {
+    std::array<std::int64_t, 4> back{};
+    std::array<double, 4> weight{}, keep{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        back[k] = BoundPeriod(options.rocPeriods[k]);
+        const float a = FloatFactor(BoundPeriod(options.averagePeriods[k]));
+        weight[k] = static_cast<double>(a);
+        keep[k] = static_cast<double>(1.0f - a);
+    }
+    for (Series& w : work) GrowUnset(w, count);
+    std::array<double*, 4> rate{}, average{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        rate[k] = work[k].data();
+        average[k] = work[4 + k].data();
+    }
+    const DoublePair weightLow = {weight[0], weight[1]}, weightHigh = {weight[2], weight[3]};
+    const DoublePair keepLow = {keep[0], keep[1]}, keepHigh = {keep[2], keep[3]};
+    const DoublePair zero = {0.0, 0.0}, one = {1.0, 1.0}, hundred = {100.0, 100.0};
+    // A zero close n bars back divides by 1; bars before the n-th rate 0.
+    auto rates = [&](std::size_t i, std::size_t k0) {
+        const std::int64_t n0 = back[k0], n1 = back[k0 + 1];
+        DoublePair before = {I(i) < n0 ? 1.0 : closes[U(I(i) - n0)], I(i) < n1 ? 1.0 : closes[U(I(i) - n1)]};
+        before += KeepLanes(one, Equal(before, zero));
+        const DoublePair now = {closes[i], closes[i]};
+        DoublePair r = (now - before) / before * hundred;
+        if (I(i) < n0) r[0] = 0.0;
+        if (I(i) < n1) r[1] = 0.0;
+        return r;
+    };
+    DoublePair low, high;  // the averages of the bar before: series 0 and 1, series 2 and 3
+    auto line = [&](std::size_t i) {
+        const double kst = (low[0] + 2.0 * low[1] + 3.0 * high[0] + 4.0 * high[1]) / 10.0;
+        out[i][0] = options.negate ? -kst : kst;
+    };
+    std::size_t i = start;
+    if (i == 0) {  // every series starts at its first rate, 0
+        for (std::size_t k = 0; k < 4; ++k) rate[k][0] = average[k][0] = 0.0;
+        low = high = zero;
+        line(0);
+        i = 1;
+    } else {
+        low = DoublePair{average[0][i - 1], average[1][i - 1]};
+        high = DoublePair{average[2][i - 1], average[3][i - 1]};
+    }
+    using FloatPair = float __attribute__((vector_size(8)));
+    auto toFloat = [](DoublePair v) { return __builtin_convertvector(__builtin_convertvector(v, FloatPair), DoublePair); };
+    for (; i < count; ++i) {
+        const DoublePair rateLow = rates(i, 0), rateHigh = rates(i, 2);
+        low = toFloat(weightLow * rateLow + keepLow * low);
+        high = toFloat(weightHigh * rateHigh + keepHigh * high);
+        rate[0][i] = rateLow[0];
+        rate[1][i] = rateLow[1];
+        rate[2][i] = rateHigh[0];
+        rate[3][i] = rateHigh[1];
+        average[0][i] = low[0];
+        average[1][i] = low[1];
+        average[2][i] = high[0];
+        average[3][i] = high[1];
+        line(i);
+    }
 }
 
 }  // namespace
@@ -245,23 +315,34 @@ void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, con
 
 void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, const KstOptions& options,
                                  SignalSlots& signals, std::array<Series, 8>& work) const {
-    std::size_t start = StartIndex(out.size(), bars.Count());
+    const std::size_t stored = out.size();
+    std::size_t start = StartIndex(stored, bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
     if (count == 0) {
         for (auto& w : work) w.clear();
         return;
     }
-    SignalSlots unused;
-    for (std::size_t k = 0; k < 4; ++k) {
-        ComputeROC(bars, work[k],
-                   {.period = options.rocPeriods[k], .buyLevel = 0.0, .sellLevel = 0.0, .signal = {.signalsSwitch = 0}},
-                   unused);
-        AverageSeries(bars, options.averagePeriods[k], options.averageType, work[k], work[4 + k]);
-    }
-    for (std::size_t i = start; i < count; ++i) {
-        double kst = (work[4][i] + 2.0 * work[5][i] + 3.0 * work[6][i] + 4.0 * work[7][i]) / 10.0;
-        out[i][0] = options.negate ? -kst : kst;
+    // With every working series stored as far as the line, each starts where
+    // the line does, and the exponential averages run side by side.
+    const bool alongside = options.averageType == ma_type::kExponential &&
+                           std::all_of(work.begin(), work.end(), [stored](const Series& w) { return w.size() == stored; });
+    if (alongside) {
+        const std::int64_t longest = BoundPeriod(*std::max_element(options.rocPeriods.begin(), options.rocPeriods.end()));
+        const PriceColumn closes = PriceColumnOf(*this, bars, WindowStart(start, longest), count, PriceOf::kClose);
+        KstLineWithExponentialAverages(closes, start, count, options, work, out);
+    } else {
+        SignalSlots unused;
+        for (std::size_t k = 0; k < 4; ++k) {
+            ComputeROC(bars, work[k],
+                       {.period = options.rocPeriods[k], .buyLevel = 0.0, .sellLevel = 0.0, .signal = {.signalsSwitch = 0}},
+                       unused);
+            AverageSeries(bars, options.averagePeriods[k], options.averageType, work[k], work[4 + k]);
+        }
+        for (std::size_t i = start; i < count; ++i) {
+            double kst = (work[4][i] + 2.0 * work[5][i] + 3.0 * work[6][i] + 4.0 * work[7][i]) / 10.0;
+            out[i][0] = options.negate ? -kst : kst;
+        }
     }
     const float f = FloatFactor(BoundPeriod(options.signalPeriod));
     if (start == 0) {

@@ -1,7 +1,11 @@
 // MACD, percentage price oscillator and Know Sure Thing.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "indicators/IndicatorEngine.h"
 #include "indicators/TestBars.h"
@@ -186,6 +190,68 @@ TEST(KST, ConstantClosesGiveZeroAndWeightsAreOneToFour) {
     e.ComputeKST(bars, kst, {.averageType = 0, .rocPeriods = {5, 20, 25, 30}}, s, w);
     for (std::size_t i = 0; i < kst.size(); ++i)
         EXPECT_DOUBLE_EQ(kst[i][0], (w[4][i] + 2 * w[5][i] + 3 * w[6][i] + 4 * w[7][i]) / 10) << i;
+}
+
+/// The KST of bars with the rate-of-change and average routines composed by
+/// hand: each working series and the line, bit for bit, from scratch and after
+/// a part of the bars was stored, whichever average type the options take.
+/// (The linear weight's running sums start afresh where a computation resumes,
+/// so that they round differently from one over every bar: it is compared from
+/// scratch only.)
+TEST(KST, LineIsTheRatesAveragedAndWeightedOneToFourToTheBit) {
+    struct Case {
+        std::string name;
+        KstOptions options;
+        std::vector<std::size_t> storedBars;  ///< bars computed first (0: none)
+    };
+    const std::vector<std::size_t> resumed = {0, 1, 37};
+    const std::vector<Case> cases = {
+        {"exponential, the chart's periods", {.averageType = ma_type::kExponential, .rocPeriods = {5, 20, 25, 30}}, resumed},
+        {"exponential, unequal periods, negated",
+         {.averageType = ma_type::kExponential, .averagePeriods = {3, 8, 1, 21}, .rocPeriods = {1, 7, 2, 40}, .negate = true},
+         resumed},
+        {"exponential, periods beyond the bars", {.averageType = ma_type::kExponential, .rocPeriods = {90, 3, 120, 4}}, resumed},
+        {"simple", {.averageType = ma_type::kSimple, .rocPeriods = {5, 20, 25, 30}}, resumed},
+        {"linear weight", {.averageType = ma_type::kLinearWeight, .averagePeriods = {4, 9, 2, 15}}, {0}},
+    };
+    std::vector<BarValues> all = test::RandomBars(150, 77);
+    all[40].close = 0.0f;  // a zero close divides by 1 where it lies n bars back
+    IndicatorEngine e;
+    for (const Case& c : cases) {
+        for (std::size_t storedBars : c.storedBars) {
+            // The line computed once over every bar, or first over the stored bars and then again.
+            GroupSeries<2> out;
+            std::array<Series, 8> work;
+            SignalSlots slots;
+            if (storedBars > 0) {
+                const VectorBarSource head(std::vector<BarValues>(all.begin(), all.begin() + storedBars));
+                e.ComputeKST(head, out, c.options, slots, work);
+            }
+            const VectorBarSource bars(all);
+            e.ComputeKST(bars, out, c.options, slots, work);
+            ASSERT_EQ(out.size(), all.size()) << c.name;
+            for (std::size_t k = 0; k < 4; ++k) {
+                Series rate, average;
+                SignalSlots none;
+                e.ComputeROC(bars, rate, {.period = c.options.rocPeriods[k], .signal = {.signalsSwitch = 0}}, none);
+                e.AverageSeries(bars, c.options.averagePeriods[k], c.options.averageType, rate, average);
+                for (std::size_t i = 0; i < all.size(); ++i) {
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(work[k][i]), std::bit_cast<std::uint64_t>(rate[i]))
+                        << c.name << ", stored " << storedBars << ", rate " << k << ", bar " << i << ": want " << rate[i]
+                        << " got " << work[k][i];
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(work[4 + k][i]), std::bit_cast<std::uint64_t>(average[i]))
+                        << c.name << ", stored " << storedBars << ", average " << k << ", bar " << i << ": want "
+                        << average[i] << " got " << work[4 + k][i];
+                }
+            }
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                double want = (work[4][i] + 2.0 * work[5][i] + 3.0 * work[6][i] + 4.0 * work[7][i]) / 10.0;
+                if (c.options.negate) want = -want;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(out[i][0]), std::bit_cast<std::uint64_t>(want))
+                    << c.name << ", stored " << storedBars << ", bar " << i << ": want " << want << " got " << out[i][0];
+            }
+        }
+    }
 }
 
 }  // namespace
