@@ -49,7 +49,7 @@ grep -q '<DESCRIPTION>Futures Position</DESCRIPTION>' "$book" || fail "the sampl
 env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
     XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" GSETTINGS_BACKEND=memory \
     ORVA_INSTALL_FILE="$home/install.ini" ORVA_EDIT_WHEN_SHOWN=1 ORVA_AUTOSAVE_SECONDS=1 \
-    timeout 150 "$xvfb_run" -a -s "-screen 0 1280x1024x24" \
+    timeout 150 "$xvfb_run" -a -s "-screen 0 1280x1024x24 $no_gl" \
     "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" >"$home/run.log" 2>&1 &
 started=$!
 saved=""

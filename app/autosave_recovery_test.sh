@@ -28,7 +28,7 @@ start_edit_kill() {
   env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
       XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" ORVA_INSTALL_FILE="$home/install.ini" \
       ORVA_EDIT_WHEN_SHOWN=1 ORVA_AUTOSAVE_SECONDS=1 \
-      timeout 150 "$xvfb_run" -a -s "-screen 0 1280x1024x24" \
+      timeout 150 "$xvfb_run" -a -s "-screen 0 1280x1024x24 $no_gl" \
       "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" >"$home/crashed.log" 2>&1 &
   started=$!
   for _ in $(seq 1 240); do

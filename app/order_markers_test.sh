@@ -58,7 +58,7 @@ await_autosave_after() {
 env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
     XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" GSETTINGS_BACKEND=memory \
     ORVA_INSTALL_FILE="$home/install.ini" ORVA_MARKER_DRIVE="$go" ORVA_AUTOSAVE_SECONDS=1 \
-    timeout 170 "$xvfb_run" -a -s "-screen 0 1280x1024x24 -dpi 96" \
+    timeout 170 "$xvfb_run" -a -s "-screen 0 1280x1024x24 -dpi 96 $no_gl" \
     "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" >"$home/run.log" 2>&1 &
 started=$!
 

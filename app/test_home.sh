@@ -13,50 +13,24 @@
 # autosaved_books: the autosave files of the home that hold a book (not a
 #   slot's placeholder). descendants <pid>: every process below it.
 #
-# Sanitizer reports of every program the test starts go to files of a private
-# folder instead of the program's output, with each frame as module and
-# offset: the symbolizer then starts only for a report, not at every exit of
-# the program (the toolkit's leaks are suppressed by their module's name,
-# which needs no symbolizer), which costs each start about a third of a
-# CPU-second. When the test ends, each report that holds an error or a
-# warning is printed with its frames symbolized, and an error reported by any
-# of its programs, even one killed afterwards, fails the test.
-# finish_test [<exit code>]: does that and removes the home; the EXIT trap
-#   runs it (a test that sets its own EXIT trap calls it from there).
-# sanitizer_errors: succeeds when a program has reported an error so far.
-sanitizer_reports=$(mktemp -d)
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}symbolize=0:log_path=$sanitizer_reports/report"
+# finish_test [<exit code>]: prints the sanitizer reports of the programs the
+#   test started (../testsupport/sanitizer_reports.sh), fails the test when
+#   one of them reported an error, and removes the home. The EXIT trap runs it
+#   (a test that sets its own EXIT trap calls it from there).
+# no_gl: the virtual display's arguments that leave out its GLX extension.
+#   The program draws nothing with OpenGL; with GLX on the display every start
+#   of the toolkit loads the software OpenGL driver (and the display server
+#   its own), about 8,000 page faults a start.
+no_gl="-extension GLX"
+
+source "$(dirname "${BASH_SOURCE[0]}")/../testsupport/sanitizer_reports.sh"
 trap finish_test EXIT
 
-sanitizer_errors() {
-  grep -qs -e 'ERROR: ' -e 'runtime error' "$sanitizer_reports"/report.*
-}
-
-symbolized() {
-  local tool
-  tool=$(command -v asan_symbolize || command -v asan_symbolize-14 || true)
-  if [ -n "$tool" ] && grep -q '^ *#[0-9]* 0x[0-9a-f]* *(' "$1"; then
-    "$tool" <"$1"
-  else
-    cat "$1"
-  fi
-}
-
 finish_test() {
-  local status=${1:-$?} report errors=0
-  for report in "$sanitizer_reports"/report.*; do
-    [ -f "$report" ] || continue
-    grep -q -e 'ERROR: ' -e 'runtime error' "$report" && errors=1
-    if grep -q -e 'ERROR: ' -e 'runtime error' -e 'WARNING: ' "$report"; then
-      echo "sanitizer report of process ${report##*.}:"
-      symbolized "$report"
-    fi
-  done
-  rm -rf "$sanitizer_reports" ${home:+"$home"}
-  if [ "$status" -eq 0 ] && [ "$errors" -eq 1 ]; then
-    echo "a program of the test reported a sanitizer error"
-    exit 1
-  fi
+  local status=${1:-$?}
+  finish_sanitizer_reports || { [ "$status" -eq 0 ] && status=1; }
+  rm -rf ${home:+"$home"}
+  exit "$status"
 }
 
 make_test_home() {
@@ -79,7 +53,7 @@ run_in_test_home() {
         XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
         GSETTINGS_BACKEND=memory \
         ORVA_INSTALL_FILE="$home/install.ini" "${vars[@]}" \
-        timeout "$seconds" "$xvfb_run" -a -s "-screen 0 1280x1024x24 -dpi 96" "$@" 2>&1)
+        timeout "$seconds" "$xvfb_run" -a -s "-screen 0 1280x1024x24 -dpi 96 $no_gl" "$@" 2>&1)
   code=$?
 }
 

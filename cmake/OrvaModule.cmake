@@ -99,7 +99,10 @@ endfunction()
 
 # Tests of the user interface: a wx application is started before the tests
 # (testsupport/WxTestMain.cpp); CTest runs them on a private virtual display
-# through xvfb-run when it is installed. Without any display the program
+# through xvfb-run when it is installed (without GLX: nothing draws with
+# OpenGL, and the toolkit would load the software OpenGL driver), with their
+# sanitizer reports symbolized only when there is one
+# (testsupport/with_sanitizer_reports.sh). Without any display the program
 # reports the tests as skipped (exit code 77).
 function(orva_ui_tests name)
   if(NOT ORVA_BUILD_TESTS)
@@ -113,7 +116,8 @@ function(orva_ui_tests name)
   orva_test_build_options(${name}_tests wx <wx/wx.h>)
   target_link_libraries(${name}_tests PRIVATE orva_ui orva_ui_testmain orva_testsupport GTest::gtest GTest::gmock)
   if(ORVA_XVFB_RUN)
-    add_test(NAME ${name} COMMAND ${ORVA_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+    add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/testsupport/with_sanitizer_reports.sh
+             ${ORVA_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -extension GLX"
              $<TARGET_FILE:${name}_tests> --gtest_brief=1)
   else()
     add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
