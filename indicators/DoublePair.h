@@ -61,6 +61,16 @@ using LaneMask = std::int64_t __attribute__((vector_size(16)));
 #endif
 }
 
+/// Each lane rounded to single precision and widened back, as a cast of each
+/// to float and back to double gives it.
+[[gnu::always_inline]] inline DoublePair SingleLanes(DoublePair v) {
+#if defined(__SSE2__)
+    return reinterpret_cast<DoublePair>(_mm_cvtps_pd(_mm_cvtpd_ps(reinterpret_cast<__m128d>(v))));
+#else
+    return DoublePair{static_cast<double>(static_cast<float>(v[0])), static_cast<double>(static_cast<float>(v[1]))};
+#endif
+}
+
 /// Whether both lanes of a mask are set.
 [[gnu::always_inline]] inline bool BothLanes(LaneMask m) {
 #if defined(__SSE2__)

@@ -92,14 +92,39 @@ void MacdLines(GroupSeries<12>& out, std::size_t i, std::size_t count, const dou
         withRules(No{});
 }
 
+/// The KST's signal line and verdicts bar by bar, the line and signal of the
+/// bar before carried from one bar to the next.
+struct KstSignalLine {
+    double weight, keep;
+    bool signalsOn, zeroFilter;
+    double line = 0.0, signal = 0.0;  ///< of the bar before
+
+    /// A bar's signal from its line kst, stored in `stored`, and its verdict.
+    [[gnu::always_inline]] std::int32_t Step(double kst, double& stored) {
+        const double s = ToFloat(weight * kst + keep * signal);
+        stored = s;
+        const std::int32_t verdict =
+            VerdictOf(signalsOn & (kst > s) & (signal > line) & (!zeroFilter | (kst < 0.0)),
+                      signalsOn & (kst < s) & (signal < line) & (!zeroFilter | (kst > 0.0)));
+        line = kst;
+        signal = s;
+        return verdict;
+    }
+    /// The first bar's signal: its line.
+    void Start(double kst, double& stored) { stored = line = signal = kst; }
+};
+
 /// The KST's four rates of change, their exponential averages and its line
 /// for bars start to count - 1 (bars before start stored), in one loop over
 /// the bars: the four averages, each waiting on its own value of the bar
 /// before, run side by side two to an instruction instead of one series after
 /// another, and the rates are divided two to an instruction. Each value comes
 /// of the same operations as ComputeROC and AverageSeries give it, to the bit.
+/// The signal line is moved on in the same loop, each bar's verdict written
+/// to verdict[i - max(start, 1)].
 void KstLineWithExponentialAverages(const PriceColumn& closes, std::size_t start, std::size_t count,
-                                    const KstOptions& options, std::array<Series, 8>& work, GroupSeries<2>& out) {
+                                    const KstOptions& options, std::array<Series, 8>& work, GroupSeries<2>& out,
+                                    KstSignalLine& signalLine, std::int32_t* verdict) {
     std::array<std::int64_t, 4> back{};
     std::array<double, 4> weight{}, keep{};
     for (std::size_t k = 0; k < 4; ++k) {
@@ -131,24 +156,23 @@ void KstLineWithExponentialAverages(const PriceColumn& closes, std::size_t start
     DoublePair low, high;  // the averages of the bar before: series 0 and 1, series 2 and 3
     auto line = [&](std::size_t i) {
         const double kst = (low[0] + 2.0 * low[1] + 3.0 * high[0] + 4.0 * high[1]) / 10.0;
-        out[i][0] = options.negate ? -kst : kst;
+        return out[i][0] = options.negate ? -kst : kst;
     };
     std::size_t i = start;
     if (i == 0) {  // every series starts at its first rate, 0
         for (std::size_t k = 0; k < 4; ++k) rate[k][0] = average[k][0] = 0.0;
         low = high = zero;
-        line(0);
+        signalLine.Start(line(0), out[0][1]);
         i = 1;
     } else {
         low = DoublePair{average[0][i - 1], average[1][i - 1]};
         high = DoublePair{average[2][i - 1], average[3][i - 1]};
     }
-    using FloatPair = float __attribute__((vector_size(8)));
-    auto toFloat = [](DoublePair v) { return __builtin_convertvector(__builtin_convertvector(v, FloatPair), DoublePair); };
+    const std::size_t from = i;  // the bar of verdict[0]
     for (; i < count; ++i) {
         const DoublePair rateLow = rates(i, 0), rateHigh = rates(i, 2);
-        low = toFloat(weightLow * rateLow + keepLow * low);
-        high = toFloat(weightHigh * rateHigh + keepHigh * high);
+        low = SingleLanes(weightLow * rateLow + keepLow * low);
+        high = SingleLanes(weightHigh * rateHigh + keepHigh * high);
         rate[0][i] = rateLow[0];
         rate[1][i] = rateLow[1];
         rate[2][i] = rateHigh[0];
@@ -157,7 +181,7 @@ void KstLineWithExponentialAverages(const PriceColumn& closes, std::size_t start
         average[1][i] = low[1];
         average[2][i] = high[0];
         average[3][i] = high[1];
-        line(i);
+        verdict[i - from] = signalLine.Step(line(i), out[i][1]);
     }
 }
 
@@ -327,10 +351,22 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
     // the line does, and the exponential averages run side by side.
     const bool alongside = options.averageType == ma_type::kExponential &&
                            std::all_of(work.begin(), work.end(), [stored](const Series& w) { return w.size() == stored; });
+    const float f = FloatFactor(BoundPeriod(options.signalPeriod));
+    KstSignalLine signalLine{.weight = static_cast<double>(f), .keep = static_cast<double>(1.0f - f),
+                             .signalsOn = options.signal.signalsSwitch > 0, .zeroFilter = options.zeroFilter};
+    if (start > 0) {
+        signalLine.line = out[start - 1][0];
+        signalLine.signal = out[start - 1][1];
+    } else if (signals.empty()) {
+        signals.resize(1);
+    }
+    // The verdicts of bars 1 on are handed to the slots after the loop.
+    const std::size_t from = std::max<std::size_t>(start, 1);
+    VerdictRun verdicts(from, count);
     if (alongside) {
         const std::int64_t longest = BoundPeriod(*std::max_element(options.rocPeriods.begin(), options.rocPeriods.end()));
         const PriceColumn closes = PriceColumnOf(*this, bars, WindowStart(start, longest), count, PriceOf::kClose);
-        KstLineWithExponentialAverages(closes, start, count, options, work, out);
+        KstLineWithExponentialAverages(closes, start, count, options, work, out, signalLine, verdicts.Data());
     } else {
         SignalSlots unused;
         for (std::size_t k = 0; k < 4; ++k) {
@@ -343,28 +379,9 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
             double kst = (work[4][i] + 2.0 * work[5][i] + 3.0 * work[6][i] + 4.0 * work[7][i]) / 10.0;
             out[i][0] = options.negate ? -kst : kst;
         }
-    }
-    const float f = FloatFactor(BoundPeriod(options.signalPeriod));
-    if (start == 0) {
-        out[0][1] = out[0][0];
-        if (signals.empty()) signals.resize(1);
-        start = 1;
-    }
-    // The line's signal and the bar before run in registers; the verdicts
-    // are handed to the slots after the loop.
-    VerdictRun verdicts(start, count);
-    std::int32_t* verdictOf = verdicts.Data();
-    const double w = static_cast<double>(f), keep = static_cast<double>(1.0f - f);
-    double pK = out[start - 1][0], pS = out[start - 1][1];
-    const bool signalsOn = options.signal.signalsSwitch > 0, zeroFilter = options.zeroFilter;
-    for (std::size_t i = start; i < count; ++i) {
-        const double kst = out[i][0];
-        const double signal = ToFloat(w * kst + keep * pS);
-        out[i][1] = signal;
-        verdictOf[i - start] = VerdictOf(signalsOn & (kst > signal) & (pS > pK) & (!zeroFilter | (kst < 0.0)),
-                                         signalsOn & (kst < signal) & (pS < pK) & (!zeroFilter | (kst > 0.0)));
-        pK = kst;
-        pS = signal;
+        if (start == 0) signalLine.Start(out[0][0], out[0][1]);
+        std::int32_t* verdict = verdicts.Data();
+        for (std::size_t i = from; i < count; ++i) verdict[i - from] = signalLine.Step(out[i][0], out[i][1]);
     }
     verdicts.Apply(signals, signal_bit::kKST, options.signal.line, options.signal.kind);
 }
