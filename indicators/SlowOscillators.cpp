@@ -95,13 +95,16 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
             denominator = highest - lowest;
         }
 
-        // Bars before bar 0 count this bar's own numerator and denominator.
-        double num = 0.0, den = 0.0;
-        for (std::int64_t j = ii - k + 1; j <= ii; ++j) {
-            const bool own = j < 0 || j == ii;
-            num += own ? numerator : row[U(j)][kNumerator];
-            den += own ? denominator : row[U(j)][kDenominator];
-        }
+        // The numerators and denominators of the window summed side by side,
+        // from its oldest bar on; bars before bar 0 count this bar's own.
+        static_assert(kDenominator == kNumerator + 1);
+        const DoublePair own = {numerator, denominator};
+        DoublePair sums = {0.0, 0.0};
+        for (std::int64_t j = ii - k + 1; j < 0; ++j) sums += own;
+        for (std::int64_t j = std::max<std::int64_t>(ii - k + 1, 0); j < ii; ++j)
+            sums += LoadPair(&row[U(j)][kNumerator]);
+        sums += own;
+        const double num = sums[0], den = sums[1];
         double pK = num / (den == 0.0 ? 1.0 : den) * 100.0;
         if (complement) pK = 100.0 - pK;
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "indicators/IndicatorEngine.h"
@@ -112,6 +114,64 @@ TEST(SlowStochastic, CrossingLevelAgainstTheThresholds) {
                                  .signal = {.signalsSwitch = 0}},
                                 off);
         EXPECT_EQ(SignalAt(off, 1, signal_bit::kSlowStochastic), 0) << c.name;
+    }
+}
+
+// The simple %K sums each window's numerators and denominators from its
+// oldest bar on, a bar before bar 0 counting the bar's own: the order its
+// stored values are pinned to, so they are compared to the bit, with the
+// numerator and denominator each bar stores.
+TEST(SlowStochastic, SimpleKSumsEachWindowFromItsOldestBar) {
+    struct Case {
+        std::string name;
+        int period, smoothing;
+        bool complement;
+    } cases[] = {
+        {"smoothing 1", 5, 1, false},
+        {"smoothing 3", 14, 3, false},
+        {"smoothing longer than the first bars, complement", 4, 12, true},
+    };
+    // Every third bar a billion times the others, so that the order of the
+    // sums shows in their rounding.
+    std::vector<BarValues> raw = test::RandomBars(300, 7);
+    for (std::size_t i = 0; i < raw.size(); i += 3)
+        for (float* v : {&raw[i].open, &raw[i].high, &raw[i].low, &raw[i].close}) *v *= 1e9f;
+    const VectorBarSource bars(raw);
+    const long count = static_cast<long>(raw.size());
+    for (const Case& c : cases) {
+        IndicatorEngine e;
+        GroupSeries<4> out;
+        SignalSlots s;
+        e.ComputeSlowStochastic(bars, out,
+                                {.period = c.period, .kSmoothing = c.smoothing, .dPeriod = 3, .calculation = 1,
+                                 .complement = c.complement},
+                                s);
+        ASSERT_EQ(out.size(), raw.size()) << c.name;
+        std::vector<double> numerators(raw.size()), denominators(raw.size());
+        for (long i = 0; i < count; ++i) {
+            double highest = raw[i].high, lowest = raw[i].low;
+            for (long j = std::max(i - c.period + 1, 0L); j < i; ++j) {
+                highest = std::max(highest, static_cast<double>(raw[j].high));
+                lowest = std::min(lowest, static_cast<double>(raw[j].low));
+            }
+            if (highest != lowest) {
+                numerators[i] = raw[i].close - lowest;
+                denominators[i] = highest - lowest;
+            }
+            double numerator = 0.0, denominator = 0.0;
+            for (long j = i - c.smoothing + 1; j <= i; ++j) {
+                const long from = j < 0 ? i : j;
+                numerator += numerators[from];
+                denominator += denominators[from];
+            }
+            double k = numerator / (denominator == 0.0 ? 1.0 : denominator) * 100.0;
+            if (c.complement) k = 100.0 - k;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(out[i][slow_stochastic::kK]), std::bit_cast<std::uint64_t>(k))
+                << c.name << " bar " << i << ": want " << k << ", got " << out[i][slow_stochastic::kK];
+            EXPECT_EQ(out[i][slow_stochastic::kNumerator], numerators[i]) << c.name << " bar " << i;
+            EXPECT_EQ(out[i][slow_stochastic::kDenominator], denominators[i]) << c.name << " bar " << i;
+            if (HasFailure()) return;
+        }
     }
 }
 
