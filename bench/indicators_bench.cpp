@@ -131,6 +131,22 @@ void SimpleMovingAverage(benchmark::State& state) {
 }
 BENCHMARK(SimpleMovingAverage);
 
+// The slow stochastic's simple form, whose %K sums each window's numerators
+// and denominators again at every bar (the %K smoothing as the argument).
+void SlowStochasticSimple(benchmark::State& state) {
+    IndicatorEngine engine;
+    GroupSeries<4> out;
+    SignalSlots slots(kBars);
+    for (auto _ : state) {
+        out.clear();
+        engine.ComputeSlowStochastic(AllBars(), out,
+                                     {.kSmoothing = static_cast<int>(state.range(0)), .calculation = 1}, slots);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kBars));
+}
+BENCHMARK(SlowStochasticSimple)->Arg(3)->Arg(30)->Unit(benchmark::kMicrosecond);
+
 const bool registered = [] {
     for (const RoutineEntry& r : Routines()) {
         benchmark::RegisterBenchmark(("Full/" + std::string(r.name)).c_str(), Full, &r)

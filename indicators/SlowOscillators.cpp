@@ -38,29 +38,53 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     const double kd = static_cast<double>(k), dd = static_cast<double>(d);
     auto high = [&](std::int64_t j) { return prices[U(j)].high; };
     auto low = [&](std::int64_t j) { return prices[U(j)].low; };
-    // The exponential form: %K and %D each divided on its own chain, which is
-    // the time a bar takes; everything else a bar needs (its window's
-    // extremes, its raw %K) is worked in the same loop, in the time the
-    // chains leave. A crossing of the lines is only noted there; whether it
-    // signals (where the lines meet against the levels, a division) is
-    // decided after the loop.
-    if (exponential) {
-        // The bars where the lines cross (one more slot than bars: the loop
-        // writes each bar's slot before knowing whether it keeps it).
-        Scratch<std::size_t> crossings(count - std::min(start, count) + 1);
-        std::size_t* crossing = crossings->data();
-        std::size_t crossed = 0;
+    // Each bar's window extremes, numerator and denominator, %K and %D are
+    // worked in one loop: in the exponential form %K and %D are each divided
+    // on its own chain, in the simple form %D is, and that is the time a bar
+    // takes; the rest of the bar's work fits in the time the chains leave. A
+    // crossing of the lines is only noted there; whether it signals (where
+    // the lines meet against the levels, a division) is decided after the
+    // loop. The bars where the lines cross: one more slot than bars, as the
+    // loop writes each bar's slot before knowing whether it keeps it.
+    Scratch<std::size_t> crossings(count - std::min(start, count) + 1);
+    std::size_t* crossing = crossings->data();
+    std::size_t crossed = 0;
+    auto scan = [&](auto exponentialForm) {
         ScanHighLow(I(start), I(count), n, high, low, [&](std::int64_t ii, double highest, double lowest) {
             const std::size_t i = U(ii);
             const bool spread = highest != lowest;
             const double numerator = spread ? prices.Close(i) - lowest : 0.0;
             const double denominator = spread ? highest - lowest : 0.0;
-            // A zero denominator divides by 1.
-            double raw = numerator / (denominator == 0.0 ? 1.0 : denominator) * 100.0;
-            if (complement) raw = 100.0 - raw;
-            const double pK = k < 2 ? raw : ((kd - 1.0) * prevK + raw) / kd;  // prevK is 0 before bar 0
-            const double previousD = i == 0 ? pK : prevD;
-            const double pD = d < 2 ? pK : ((dd - 1.0) * previousD + pK) / dd;
+            double pK, pD;
+            if constexpr (decltype(exponentialForm)::value) {
+                // A zero denominator divides by 1.
+                double raw = numerator / (denominator == 0.0 ? 1.0 : denominator) * 100.0;
+                if (complement) raw = 100.0 - raw;
+                pK = k < 2 ? raw : ((kd - 1.0) * prevK + raw) / kd;  // prevK is 0 before bar 0
+                const double previousD = i == 0 ? pK : prevD;
+                pD = d < 2 ? pK : ((dd - 1.0) * previousD + pK) / dd;
+            } else {
+                // The numerators and denominators of the window summed side by
+                // side, from its oldest bar on; bars before bar 0 count this
+                // bar's own.
+                static_assert(kDenominator == kNumerator + 1);
+                const DoublePair own = {numerator, denominator};
+                DoublePair sums = {0.0, 0.0};
+                for (std::int64_t j = ii - k + 1; j < 0; ++j) sums += own;
+                for (std::int64_t j = std::max<std::int64_t>(ii - k + 1, 0); j < ii; ++j)
+                    sums += LoadPair(&row[U(j)][kNumerator]);
+                sums += own;
+                const double num = sums[0], den = sums[1];
+                pK = num / (den == 0.0 ? 1.0 : den) * 100.0;
+                if (complement) pK = 100.0 - pK;
+                if (ii <= d) {
+                    double sum = 0.0;
+                    for (std::int64_t j = ii - d + 1; j <= ii; ++j) sum += j < 0 || j == ii ? pK : row[U(j)][kK];
+                    pD = sum / dd;
+                } else {
+                    pD = (dd * prevD - row[U(ii - d)][kK] + pK) / dd;
+                }
+            }
             row[i] = {pK, pD, numerator, denominator};
             const bool crosses = ((prevD >= prevK) & (pK > pD)) | ((prevK >= prevD) & (pD > pK));
             crossing[crossed] = i;
@@ -68,71 +92,19 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
             prevK = pK;
             prevD = pD;
         });
-        for (std::size_t c = 0; c < crossed; ++c) {
-            const std::size_t i = crossing[c];
-            const double pK = row[i][kK], pD = row[i][kD], beforeK = row[i - 1][kK], beforeD = row[i - 1][kD];
-            const bool up = beforeD >= beforeK && pK > pD;
-            // The height at which the two segments from bar i - 1 to bar i
-            // meet; the denominator is never 0 on a crossing.
-            const double level = pD + (pK - pD) * (beforeD - pD) / ((pK - pD) - (beforeK - beforeD));
-            verdict[i - start] = up ? (level < lower ? kBuy : kNone) : (level > upper ? kSell : kNone);
-        }
-        verdicts.Apply(signals, signal_bit::kSlowStochastic, line, kind);
-        return;
-    }
-    // The window extremes of every bar from the price cache, scanned as the
-    // bar-by-bar loop scans them (own bar first, then the oldest on).
-    Scratch<std::array<double, 2>> extremes(count - std::min(start, count));
-    ScanHighLow(I(start), I(count), n, high, low, [&](std::int64_t i, double highest, double lowest) {
-        extremes[U(i) - start] = {highest, lowest};
-    });
-    for (std::size_t i = start; i < count; ++i) {
-        const std::int64_t ii = I(i);
-        const double highest = extremes[i - start][0], lowest = extremes[i - start][1];
-        double numerator = 0.0, denominator = 0.0;
-        if (highest != lowest) {
-            numerator = prices.Close(i) - lowest;
-            denominator = highest - lowest;
-        }
-
-        // The numerators and denominators of the window summed side by side,
-        // from its oldest bar on; bars before bar 0 count this bar's own.
-        static_assert(kDenominator == kNumerator + 1);
-        const DoublePair own = {numerator, denominator};
-        DoublePair sums = {0.0, 0.0};
-        for (std::int64_t j = ii - k + 1; j < 0; ++j) sums += own;
-        for (std::int64_t j = std::max<std::int64_t>(ii - k + 1, 0); j < ii; ++j)
-            sums += LoadPair(&row[U(j)][kNumerator]);
-        sums += own;
-        const double num = sums[0], den = sums[1];
-        double pK = num / (den == 0.0 ? 1.0 : den) * 100.0;
-        if (complement) pK = 100.0 - pK;
-
-        double pD;
-        if (ii <= d) {
-            double sum = 0.0;
-            for (std::int64_t j = ii - d + 1; j <= ii; ++j) sum += j < 0 || j == ii ? pK : row[U(j)][kK];
-            pD = sum / dd;
-        } else {
-            pD = (dd * prevD - row[U(ii - d)][kK] + pK) / dd;
-        }
-        row[i] = {pK, pD, numerator, denominator};
-
-        int v = kNone;
-        if (signalsOn && i > 0) {
-            const bool up = prevD >= prevK && pK > pD;
-            const bool downward = prevK >= prevD && pD > pK;
-            if (up || downward) {
-                // The height at which the two segments from bar i - 1 to bar i
-                // meet; the denominator is never 0 on a crossing.
-                const double level = pD + (pK - pD) * (prevD - pD) / ((pK - pD) - (prevK - prevD));
-                if (up && level < lower) v = kBuy;
-                else if (downward && level > upper) v = kSell;
-            }
-        }
-        verdict[i - start] = v;
-        prevK = pK;
-        prevD = pD;
+    };
+    if (exponential)
+        scan(std::true_type{});
+    else
+        scan(std::false_type{});
+    for (std::size_t c = 0; c < crossed; ++c) {
+        const std::size_t i = crossing[c];
+        const double pK = row[i][kK], pD = row[i][kD], beforeK = row[i - 1][kK], beforeD = row[i - 1][kD];
+        const bool up = beforeD >= beforeK && pK > pD;
+        // The height at which the two segments from bar i - 1 to bar i meet;
+        // the denominator is never 0 on a crossing.
+        const double level = pD + (pK - pD) * (beforeD - pD) / ((pK - pD) - (beforeK - beforeD));
+        verdict[i - start] = up ? (level < lower ? kBuy : kNone) : (level > upper ? kSell : kNone);
     }
     verdicts.Apply(signals, signal_bit::kSlowStochastic, line, kind);
 }
