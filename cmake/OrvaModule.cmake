@@ -134,6 +134,22 @@ function(orva_ui_module name)
   orva_ui_tests(${name})
 endfunction()
 
+# The fuzz targets share one precompiled standard header set of their own
+# (libFuzzer's instrumentation keeps them from using the core library's): the
+# first target compiles it, the others reuse it.
+function(orva_fuzz_precompile_std target)
+  if(NOT ORVA_PCH)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY ORVA_FUZZ_PCH_OWNER)
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ORVA_STD_HEADERS})
+    set_property(GLOBAL PROPERTY ORVA_FUZZ_PCH_OWNER ${target})
+  endif()
+endfunction()
+
 # Fuzz targets: <folder>/<Name>_fuzz.cpp becomes the program <Name>_fuzz.
 # CTest runs each on every one of its seeds, so a target that stops building
 # or fails on a seed fails the suite; the seeds themselves are never changed. Targets find the generated sample data
@@ -146,6 +162,7 @@ function(orva_fuzz_targets)
   foreach(source ${targets})
     get_filename_component(name ${source} NAME_WE)
     add_executable(${name} ${source})
+    orva_fuzz_precompile_std(${name})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARGN})
