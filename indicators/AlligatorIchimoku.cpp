@@ -54,49 +54,58 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    const PriceCache prices(*this, bars, WindowStart(start, std::max({a, b, c, std::int64_t{1}})), count);
-    // The midpoints of the three windows first (each 0 before its period),
-    // then the other lines and the signals.
-    auto high = [&](std::int64_t j) { return prices[U(j)].high; };
-    auto low = [&](std::int64_t j) { return prices[U(j)].low; };
-    auto midpoints = [&](std::int64_t period, std::size_t element) {
+    // The prices from the first bar a window reaches, and from the first bar
+    // the lagging filter reads (it looks back only).
+    std::size_t firstRead = WindowStart(start, std::max({a, b, c, std::int64_t{1}}));
+    if (laggingFilter && laggingOffset <= 0)
+        firstRead = std::min(firstRead, U(std::max<std::int64_t>(I(start) + laggingOffset, 0)));
+    const PriceCache prices(*this, bars, firstRead, count);
+    // The midpoints of the three windows first, each in a column of its own
+    // (0 before its period), then each bar's row in one go with its signal.
+    auto high = [&](std::int64_t j) { return prices.High(U(j)); };
+    auto low = [&](std::int64_t j) { return prices.Low(U(j)); };
+    const std::size_t recomputed = count - std::min(start, count);
+    UnsetScratch<double> conversion(recomputed), base(recomputed), spanB(recomputed);
+    auto midpoints = [&](std::int64_t period, UnsetScratch<double>& column) {
         const std::int64_t from = std::max(I(start), period);
-        for (std::size_t i = start; i < count && I(i) < from; ++i) out[i][element] = 0.0;
+        for (std::size_t i = start; i < count && I(i) < from; ++i) column[i - start] = 0.0;
         ScanHighLow(from, I(count), period, high, low, [&](std::int64_t i, double highest, double lowest) {
-            out[U(i)][element] = (highest + lowest) / 2.0;
+            column[U(i) - start] = (highest + lowest) / 2.0;
         });
     };
-    midpoints(a, ichimoku::kConversion);
-    midpoints(b, ichimoku::kBase);
-    midpoints(c, ichimoku::kSpanB);
+    midpoints(a, conversion);
+    midpoints(b, base);
+    midpoints(c, spanB);
+    const bool signalsOn = signalsSwitch > 0;
+    // The verdicts of bars from 1 on, handed to the slots after the loop.
+    const std::size_t firstVerdict = std::max<std::size_t>(start, 1);
+    VerdictRun verdicts(signalsOn ? firstVerdict : count, count);
+    std::int32_t* const verdictAt = verdicts.Data();
     for (std::size_t i = start; i < count; ++i) {
-        const double K = out[i][ichimoku::kConversion];
-        const double B = out[i][ichimoku::kBase];
-        out[i][ichimoku::kClose] = prices[i].close;
-        out[i][ichimoku::kSpanA] = (K + B) / 2.0;
-
-        if (signalsSwitch > 0 && i > 0) {
-            const double pK = out[i - 1][ichimoku::kConversion], pB = out[i - 1][ichimoku::kBase];
-            int verdict = kNone;
-            if (B > K && pK >= pB) verdict = kSell;
-            else if (B < K && pK <= pB) verdict = kBuy;
-            // The filters read only bars up to this one, so a later bar never
-            // changes a stored signal.
-            const std::int64_t cloudBar = I(i) - spanOffset;
-            if (verdict != kNone && cloudFilter && cloudBar >= 0 && cloudBar <= I(i)) {
-                const double SA = out[U(cloudBar)][ichimoku::kSpanA], SB = out[U(cloudBar)][ichimoku::kSpanB];
-                if (verdict == kSell && !(K > SA && K > SB)) verdict = kNone;
-                if (verdict == kBuy && !(K < SA && K < SB)) verdict = kNone;
-            }
-            const std::int64_t lagBar = I(i) + laggingOffset;
-            if (verdict != kNone && laggingFilter && lagBar >= 0 && lagBar <= I(i)) {
-                const double P = CloseOf(bars, U(lagBar)), Z = prices[i].close;
-                if (verdict == kSell && P >= Z) verdict = kNone;
-                if (verdict == kBuy && Z >= P) verdict = kNone;
-            }
-            UpdateSignal(signals, i, signal_bit::kIchimoku, kOverlaySignalLine, kOverlaySignalKind, verdict);
+        const double K = conversion[i - start], B = base[i - start];
+        out[i] = {K, B, prices.Close(i), (K + B) / 2.0, spanB[i - start]};
+        if (!signalsOn || i == 0) continue;
+        const double pK = out[i - 1][ichimoku::kConversion], pB = out[i - 1][ichimoku::kBase];
+        int verdict = kNone;
+        if (B > K && pK >= pB) verdict = kSell;
+        else if (B < K && pK <= pB) verdict = kBuy;
+        // The filters read only bars up to this one, so a later bar never
+        // changes a stored signal.
+        const std::int64_t cloudBar = I(i) - spanOffset;
+        if (verdict != kNone && cloudFilter && cloudBar >= 0 && cloudBar <= I(i)) {
+            const double SA = out[U(cloudBar)][ichimoku::kSpanA], SB = out[U(cloudBar)][ichimoku::kSpanB];
+            if (verdict == kSell && !(K > SA && K > SB)) verdict = kNone;
+            if (verdict == kBuy && !(K < SA && K < SB)) verdict = kNone;
         }
+        const std::int64_t lagBar = I(i) + laggingOffset;
+        if (verdict != kNone && laggingFilter && lagBar >= 0 && lagBar <= I(i)) {
+            const double P = prices.Close(U(lagBar)), Z = prices.Close(i);
+            if (verdict == kSell && P >= Z) verdict = kNone;
+            if (verdict == kBuy && Z >= P) verdict = kNone;
+        }
+        verdictAt[i - firstVerdict] = verdict;
     }
+    if (signalsOn) verdicts.Apply(signals, signal_bit::kIchimoku, kOverlaySignalLine, kOverlaySignalKind);
 }
 
 void IndicatorEngine::ComputeCrestLines(const BarSource& bars, GroupSeries<2>& out, const CrestLinesOptions& options,

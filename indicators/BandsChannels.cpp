@@ -268,7 +268,9 @@ void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out,
     const std::int64_t count = I(bars.Count());
     GrowUnset(out, U(count));
     if (count == 0) return;
-    ComputeATR(bars, atr, atrPeriod, 0);
+    // Only the bands of band calculation 1 are as wide as the ATR.
+    const bool atrBands = bandCalculation == 1;
+    if (atrBands) ComputeATR(bars, atr, atrPeriod, 0);
     // The exponential type is recomputed from bar 0; the others need the bars
     // of one period before the first recomputed one.
     const std::size_t first = type == ma_type::kExponential ? 0 : WindowStart(startIndex, n);
@@ -282,7 +284,7 @@ void IndicatorEngine::ComputeKeltner(const BarSource& bars, GroupSeries<5>& out,
     auto T = [&](std::int64_t j) { return out[U(j)][keltner::kTypicalPrice]; };
     // Stores a bar's lines and gives its upper band.
     auto store = [&](std::int64_t i, double middle, double averaged) {
-        const double offset = bandCalculation == 1 ? multiplier * atr[U(i)] : averaged;
+        const double offset = atrBands ? multiplier * atr[U(i)] : averaged;
         const double upper = middle + offset;
         out[U(i)][keltner::kMiddle] = middle;
         out[U(i)][keltner::kUpper] = upper;

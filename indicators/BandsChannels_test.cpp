@@ -171,6 +171,43 @@ TEST(Keltner, SimpleMiddleIsTheMeanOfTypicalPricesAfterItsStart) {
     }
 }
 
+// Only the ATR bands read the average true range: the other calculations
+// leave its series as it is, and the ATR bands continue it from where it
+// stands afterwards, to the value the ATR of all the bars has.
+TEST(Keltner, TheAtrSeriesIsComputedOnlyForAtrBands) {
+    const std::vector<BarValues> all = test::RandomBars(120);
+    auto firstBars = [&all](std::size_t n) {
+        return VectorBarSource(std::vector<BarValues>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n)));
+    };
+    IndicatorEngine e;
+    const KeltnerOptions atrBands{.multiplier = 2.0, .period = 10, .averageType = 0, .bandCalculation = 1, .atrPeriod = 7};
+    KeltnerOptions rangeBands = atrBands;
+    rangeBands.bandCalculation = 0;
+
+    Series fullAtr;
+    GroupSeries<5> fullBands;
+    e.ComputeKeltner(firstBars(120), fullBands, atrBands, fullAtr);
+    ASSERT_EQ(fullAtr.size(), 120u);
+
+    // The ATR bands over 60 bars, the range bands over 90 (new bands, the same
+    // ATR series), then the ATR bands over all 120.
+    Series atr;
+    GroupSeries<5> bands;
+    e.ComputeKeltner(firstBars(60), bands, atrBands, atr);
+    bands.clear();
+    e.ComputeKeltner(firstBars(90), bands, rangeBands, atr);
+    EXPECT_EQ(atr.size(), 60u);
+    GroupSeries<5> withoutAtr;
+    Series none;
+    e.ComputeKeltner(firstBars(90), withoutAtr, rangeBands, none);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(bands, withoutAtr);
+    bands.clear();
+    e.ComputeKeltner(firstBars(120), bands, atrBands, atr);
+    EXPECT_EQ(atr, fullAtr);
+    EXPECT_EQ(bands, fullBands);
+}
+
 TEST(Donchian, HighestHighAndLowestLow) {
     const std::vector<BarValues> bars = test::RandomBars(50);
     IndicatorEngine e;

@@ -669,6 +669,9 @@ public:
                                    GroupSeries<3>& bands) const;
     void ComputePercentB(const BarSource& bars, Series& out, const PercentBOptions& options, SignalSlots& signals,
                          GroupSeries<3>& bands) const;
+    /// atr: the average true range the bands are widened by, computed (and
+    /// continued) only under band calculation 1; the other calculations
+    /// leave it as it is.
     void ComputeKeltner(const BarSource& bars, GroupSeries<5>& out, const KeltnerOptions& options,
                         Series& atr) const;
     void ComputeDonchian(const BarSource& bars, GroupSeries<3>& out, int upperPeriod, int lowerPeriod) const;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
@@ -190,28 +191,41 @@ void IndicatorEngine::ComputeDailyPivots(const BarSource& bars, GroupSeries<6>& 
     GrowUnset(out, count);
     if (count == 0) return;
     const PriceCache prices(*this, bars, start == 0 ? 0 : start - 1, count);
+    // The pivot points also go to a column from the first bar an average's
+    // window reaches (the bars before `start` as stored).
+    const std::size_t firstPoint = WindowStart(start, period);
+    UnsetScratch<double> pointColumn(count - std::min(firstPoint, count));
+    double* const points = pointColumn->data();  // bar j's at points[j - firstPoint]
+    for (std::size_t j = firstPoint; j < start; ++j) points[j - firstPoint] = out[j][pivot::kPP];
     for (std::size_t i = start; i < count; ++i) {
         const Ohlc cur = prices[i];
         const Ohlc prev = i == 0 ? cur : prices[i - 1];
         const double pp = PivotPoint(pivotType, cur.high, cur.low, cur.close, prev.high, prev.low, prev.close, cur.open);
         const std::array<double, 5> levels = Levels(pp, cur.high, cur.low);
         std::copy(levels.begin(), levels.end(), out[i].begin());
+        points[i - firstPoint] = pp;
     }
     // The average: the bar's own pivot up to bar `period`, then the plain
-    // mean of the last `period` pivot points, summed from the oldest; four
-    // bars side by side, each in its own order.
+    // mean of the last `period` pivot points, summed from the oldest; eight
+    // bars side by side, two to a register, each in its own order.
     std::size_t i = start;
     for (; i < count && I(i) <= period; ++i) out[i][pivot::kAverage] = out[i][pivot::kPP];
-    constexpr std::size_t kLanes = 4;
+    constexpr std::size_t kLanes = 8;
+    const DoublePair divisor = {static_cast<double>(period), static_cast<double>(period)};
     for (; i + kLanes <= count; i += kLanes) {
-        double sum[kLanes] = {0.0, 0.0, 0.0, 0.0};
-        for (std::int64_t j = I(i) - period + 1; j <= I(i); ++j)
-            for (std::size_t l = 0; l < kLanes; ++l) sum[l] += out[U(j) + l][pivot::kPP];
-        for (std::size_t l = 0; l < kLanes; ++l) out[i + l][pivot::kAverage] = sum[l] / static_cast<double>(period);
+        DoublePair sum[kLanes / 2] = {};
+        for (const double *at = points + (i + 1 - U(period) - firstPoint), *end = points + (i + 1 - firstPoint); at < end;
+             ++at)
+            for (std::size_t r = 0; r < kLanes / 2; ++r) sum[r] += LoadPair(at + 2 * r);
+        for (std::size_t r = 0; r < kLanes / 2; ++r) {
+            const DoublePair average = sum[r] / divisor;
+            out[i + 2 * r][pivot::kAverage] = average[0];
+            out[i + 2 * r + 1][pivot::kAverage] = average[1];
+        }
     }
     for (; i < count; ++i) {
         double sum = 0.0;
-        for (std::int64_t j = I(i) - period + 1; j <= I(i); ++j) sum += out[U(j)][pivot::kPP];
+        for (std::int64_t j = I(i) - period + 1; j <= I(i); ++j) sum += points[U(j) - firstPoint];
         out[i][pivot::kAverage] = sum / static_cast<double>(period);
     }
 }
