@@ -10,6 +10,17 @@ constexpr std::wstring_view kThresholdModes[] = {L"%", L"Value"};
 constexpr std::wstring_view kArrowItems[] = {L"Displayed", L"Not Displayed"};
 constexpr std::wstring_view kAverageTypeItems[] = {L"Simple", L"Linear Weight", L"Exponential"};
 constexpr std::wstring_view kPriceFieldItems[] = {L"Open", L"High", L"Low", L"Close"};
+
+/// A control bound to a chart setting: what every such builder sets first.
+PageRow Bound(int control, Control kind, std::string_view setting, EnableRule enabled = nullptr, bool joins = false) {
+    PageRow r;
+    r.control = control;
+    r.kind = kind;
+    r.setting = setting;
+    r.enabled = enabled;
+    r.joins = joins;
+    return r;
+}
 }  // namespace
 
 PageRow Label(std::wstring_view caption, bool joins) {
@@ -28,35 +39,23 @@ PageRow Line() {
 
 PageRow Period(int control, std::string_view setting, unsigned effects, int invalidateId, EnableRule enabled,
                bool joins) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::PeriodEdit;
-    r.setting = setting;
+    PageRow r = Bound(control, Control::PeriodEdit, setting, enabled, joins);
     r.effects = effects;
     r.invalidateId = invalidateId;
-    r.enabled = enabled;
-    r.joins = joins;
     return r;
 }
 
 PageRow Check(int control, std::string_view setting, std::wstring_view caption, unsigned effects, int invalidateId,
               EnableRule enabled) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::Check;
-    r.setting = setting;
+    PageRow r = Bound(control, Control::Check, setting, enabled);
     r.caption = caption;
     r.effects = effects;
     r.invalidateId = invalidateId;
-    r.enabled = enabled;
     return r;
 }
 
 PageRow Radio(int control, std::string_view setting, std::wstring_view caption, int value, unsigned effects) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::Radio;
-    r.setting = setting;
+    PageRow r = Bound(control, Control::Radio, setting);
     r.caption = caption;
     r.value = value;
     r.effects = effects;
@@ -64,49 +63,29 @@ PageRow Radio(int control, std::string_view setting, std::wstring_view caption, 
 }
 
 PageRow Spin(int control, int edit, double least, double most, double step, EnableRule enabled) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::Spin;
+    PageRow r = Bound(control, Control::Spin, {}, enabled, true);
     r.value = edit;
     r.least = least;
     r.fallback = most;
     r.step = step;
-    r.enabled = enabled;
-    r.joins = true;
     return r;
 }
 
 PageRow Combo(int control, std::string_view setting, std::span<const std::wstring_view> items, unsigned effects,
               EnableRule enabled, bool joins) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::Combo;
-    r.setting = setting;
+    PageRow r = Bound(control, Control::Combo, setting, enabled, joins);
     r.items = items;
     r.effects = effects;
-    r.enabled = enabled;
-    r.joins = joins;
     return r;
 }
 
 PageRow Colour(int control, std::string_view setting, EnableRule enabled, bool joins) {
-    PageRow r;
-    r.control = control;
-    r.kind = Control::Colour;
-    r.setting = setting;
-    r.enabled = enabled;
-    r.joins = joins;
-    return r;
+    return Bound(control, Control::Colour, setting, enabled, joins);
 }
 
 std::vector<PageRow> Pen(std::string_view setting, PenControls c) {
-    PageRow colour;
-    colour.control = c.colour;
-    colour.kind = Control::Colour;
-    colour.setting = setting;
+    PageRow colour = Bound(c.colour, Control::Colour, setting, c.colourEnabled, true);
     colour.pen = PenPart::Colour;
-    colour.enabled = c.colourEnabled;
-    colour.joins = true;
     PageRow style = colour;
     style.control = c.style;
     style.kind = Control::LineStyle;
