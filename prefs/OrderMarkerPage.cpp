@@ -9,6 +9,7 @@
 #include "document/COrvaDoc.h"
 #include "platform/Error.h"
 #include "prefs/LineCombos.h"
+#include "prefs/PageRowBuilders.h"
 #include "prefs/PageServices.h"
 #include "prefs/PageText.h"
 #include "settings/ProgSettings.h"
@@ -94,7 +95,7 @@ MarkerPageRow MarkerFont(int control, Control kind, std::wstring_view caption = 
     r.view.kind = kind;
     r.view.caption = caption;
     r.view.joins = true;
-    if (kind == Control::FontSize) r.view.items = ToolFontSizes();
+    if (kind == Control::FontSize) r.view.items = rows::FontSizeItems();
     r.field = kind == Control::Colour ? MarkerField::FontColour : MarkerField::Font;
     return r;
 }

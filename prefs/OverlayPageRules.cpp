@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "chart/OrvaChart.h"
+#include "prefs/PageRowBuilders.h"
 #include "prefs/PageText.h"
 
 namespace orva::prefs {
@@ -63,23 +64,14 @@ void StoreAtLeastOne(PageEngine& engine, orva::chart::OrvaChart& chart, const Pa
     engine.Finish(row, chart, true);
 }
 
-namespace {
-constexpr std::wstring_view kTextFontSizes[] = {L"7",  L"8",  L"8.5", L"9",  L"10", L"11",
-                                                L"12", L"14", L"16",  L"18", L"20", L"24"};
-}  // namespace
-
 std::vector<PageRow> TextFontRows(std::string_view fontSetting) {
     auto row = [&](int control, Control kind, std::wstring_view caption, bool joins) {
-        PageRow r;
-        r.control = control;
-        r.kind = kind;
-        r.setting = fontSetting;
+        PageRow r = rows::Bound(control, kind, fontSetting, nullptr, joins);
         r.caption = caption;
-        r.joins = joins;
         return r;
     };
     PageRow size = row(textfont::kSize, Control::FontSize, {}, true);
-    size.items = kTextFontSizes;
+    size.items = rows::FontSizeItems();
     return {row(textfont::kFace, Control::FontFace, {}, false), size, row(textfont::kBold, Control::FontBold, L"Bold", true),
             row(textfont::kItalic, Control::FontItalic, L"Italic", true)};
 }

@@ -10,9 +10,11 @@ constexpr std::wstring_view kThresholdModes[] = {L"%", L"Value"};
 constexpr std::wstring_view kArrowItems[] = {L"Displayed", L"Not Displayed"};
 constexpr std::wstring_view kAverageTypeItems[] = {L"Simple", L"Linear Weight", L"Exponential"};
 constexpr std::wstring_view kPriceFieldItems[] = {L"Open", L"High", L"Low", L"Close"};
+constexpr std::wstring_view kFontSizeItems[] = {L"7",  L"8",  L"8.5", L"9",  L"10", L"11",
+                                                L"12", L"14", L"16",  L"18", L"20", L"24"};
+}  // namespace
 
-/// A control bound to a chart setting: what every such builder sets first.
-PageRow Bound(int control, Control kind, std::string_view setting, EnableRule enabled = nullptr, bool joins = false) {
+PageRow Bound(int control, Control kind, std::string_view setting, EnableRule enabled, bool joins) {
     PageRow r;
     r.control = control;
     r.kind = kind;
@@ -21,7 +23,6 @@ PageRow Bound(int control, Control kind, std::string_view setting, EnableRule en
     r.joins = joins;
     return r;
 }
-}  // namespace
 
 PageRow Label(std::wstring_view caption, bool joins) {
     PageRow r;
@@ -154,6 +155,7 @@ std::vector<PageRow> Arrows(std::string_view showSetting, int colourControl, std
 
 std::span<const std::wstring_view> AverageTypeItems() { return kAverageTypeItems; }
 std::span<const std::wstring_view> PriceFieldItems() { return kPriceFieldItems; }
+std::span<const std::wstring_view> FontSizeItems() { return kFontSizeItems; }
 
 std::vector<PageRow> ThresholdSection(const ThresholdControls& t) {
     std::vector<PageRow> out{Label(L"Thresholds"), Line()};

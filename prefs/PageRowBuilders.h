@@ -10,6 +10,11 @@
 
 namespace orva::prefs::rows {
 
+/// A control bound to a chart setting: identifier, kind, setting, enabling
+/// rule and whether it stands on the line of the row before; the builders
+/// below and the pages' own row helpers start from it.
+PageRow Bound(int control, Control kind, std::string_view setting, EnableRule enabled = nullptr, bool joins = false);
+
 /// A static text; `joins` puts it on the line before.
 PageRow Label(std::wstring_view caption, bool joins = false);
 /// A separator line.
@@ -64,9 +69,11 @@ std::vector<PageRow> Arrows(std::string_view showSetting, int colourControl, std
 
 /// The lists that many pages share: the averaging ("Simple", "Linear
 /// Weight", "Exponential") and the price field ("Open" ... "Close"), each
-/// storing its index.
+/// storing its index; the font sizes a size list offers ("7" ... "24"; the
+/// box also takes any typed size).
 std::span<const std::wstring_view> AverageTypeItems();
 std::span<const std::wstring_view> PriceFieldItems();
+std::span<const std::wstring_view> FontSizeItems();
 
 /// "Thresholds", a line and the four threshold rows.
 std::vector<PageRow> ThresholdSection(const ThresholdControls& t);

@@ -63,9 +63,6 @@ const std::array<ToolPageInfo, 30> kToolPages{{
     {31, kToolTypesPhysical, "node/2067"},  {32, kToolTypesRaff, "node/2070"},
 }};
 
-constexpr std::wstring_view kToolFontSizes[] = {L"7",  L"8",  L"8.5", L"9",  L"10", L"11",
-                                                L"12", L"14", L"16",  L"18", L"20", L"24"};
-
 constexpr std::wstring_view kToolLabelSets[] = {L"123", L"(1)(2)(3)", L"i ii iii", L"(i)(ii)(iii)", L"I II III",
                                                 L"(I)(II)(III)", L"abc", L"(a)(b)(c)", L"ABC", L"(A)(B)(C)"};
 
@@ -189,7 +186,6 @@ void ToolApplyToAllCharts(int page, const ToolTarget& target, PageServices& serv
     services.Hint(pagehint::kRedraw);
 }
 
-std::span<const std::wstring_view> ToolFontSizes() { return kToolFontSizes; }
 
 std::span<const std::wstring_view> ToolLabelSets() { return kToolLabelSets; }
 

@@ -83,8 +83,6 @@ void ToolSaveAsMyDefault(int page, const ToolTarget& target, PageServices& servi
 /// line pens, which then fits itself again).
 void ToolApplyToAllCharts(int page, const ToolTarget& target, PageServices& services);
 
-/// The sizes the font group's size list offers ("7" ... "24"; the box also takes any typed size).
-std::span<const std::wstring_view> ToolFontSizes();
 
 /// The label sets of the font group ("123", "(1)(2)(3)" ...), their index is the stored value.
 std::span<const std::wstring_view> ToolLabelSets();

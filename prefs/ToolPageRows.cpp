@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Error.h"
+#include "prefs/PageRowBuilders.h"
 #include "prefs/ToolPageFrame.h"
 #include "prefs/ToolPages.h"
 #include "tools/Tool.h"
@@ -11,16 +12,9 @@ namespace orva::prefs::toolrows {
 
 namespace {
 
-constexpr std::wstring_view kToolFontSizes[] = {L"7",  L"8",  L"8.5", L"9",  L"10", L"11",
-                                                L"12", L"14", L"16",  L"18", L"20", L"24"};
-
 PageRow ToolRowOf(int control, Control kind, std::string_view setting, std::wstring_view caption, bool joins) {
-    PageRow r;
-    r.control = control;
-    r.kind = kind;
-    r.setting = setting;
+    PageRow r = rows::Bound(control, kind, setting, nullptr, joins);
     r.caption = caption;
-    r.joins = joins;
     return r;
 }
 
@@ -44,7 +38,6 @@ bool FlagRadioOn(const PageRow& row, std::uint32_t word) {
 
 }  // namespace
 
-std::span<const std::wstring_view> FontSizeItems() { return kToolFontSizes; }
 
 PageRow Title(std::wstring_view caption, bool joins) { return ToolRowOf(0, Control::Label, {}, caption, joins); }
 
@@ -107,7 +100,7 @@ PageRow OptionalList(int control, std::string_view word, std::span<const std::ws
 
 std::vector<PageRow> FontGroup(int labelSets, bool showText) {
     PageRow size = ToolRowOf(toolctl::kFontSize, Control::FontSize, "FONT_TOOL", {}, true);
-    size.items = kToolFontSizes;
+    size.items = rows::FontSizeItems();
     std::vector<PageRow> out{Title(L"Font"),
                              Line(),
                              ToolRowOf(toolctl::kFontFace, Control::FontFace, "FONT_TOOL", {}, false),

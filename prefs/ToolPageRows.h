@@ -15,9 +15,6 @@
 
 namespace orva::prefs::toolrows {
 
-/// The font group's sizes, "7" to "24".
-std::span<const std::wstring_view> FontSizeItems();
-
 /// A static text; a separator line.
 PageRow Title(std::wstring_view caption, bool joins = false);
 PageRow Line();

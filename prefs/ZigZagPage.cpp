@@ -26,12 +26,8 @@ std::wstring ZigZagText(double value) {
 int ZigZagHundredths(float value) { return static_cast<int>(std::trunc(static_cast<double>(value) * 100.0)); }
 
 PageRow ZigZagControl(int control, Control kind, std::string_view setting, unsigned effects, bool joins) {
-    PageRow r;
-    r.control = control;
-    r.kind = kind;
-    r.setting = setting;
+    PageRow r = rows::Bound(control, kind, setting, nullptr, joins);
     r.effects = effects;
-    r.joins = joins;
     return r;
 }
 
