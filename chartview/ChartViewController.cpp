@@ -173,6 +173,18 @@ void ChartViewController::EnterOrderAt(OrderEntry kind, Point p, std::optional<f
 
 bool ChartViewController::ScrollByPixels(int dx) { return Scroll(dx, true); }
 
+bool ChartViewController::OnResize(int width, int height) {
+    if (width == clientWidth_ && height == clientHeight_) return false;
+    const int dx = width - clientWidth_;
+    clientWidth_ = width;
+    clientHeight_ = height;
+    // A window laid out after its first paint (a busy start) would otherwise
+    // keep the bars placed for its first, tiny size: the right edge anchors them.
+    if (!renderer_.Scale().relayoutPending) Scroll(dx, false);
+    renderer_.SetAllDirty();
+    return true;
+}
+
 bool ChartViewController::Scroll(int dx, bool byUser) {
     orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return false;

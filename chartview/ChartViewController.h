@@ -59,6 +59,12 @@ public:
     /// stays on screen. False without a chart with bars.
     bool ScrollByPixels(int dx);
     bool ScrollByPixelsBack(int dx) { return ScrollByPixels(-dx); }
+    /// The window's client area is now `width` x `height` pixels. The right
+    /// edge stays anchored: the drawn bars keep their distance from it, so a
+    /// window that grows shows earlier bars and one that shrinks fewer (a bar
+    /// stays on screen). A range still to be placed is placed at the next
+    /// paint for the new size. False when the size did not change.
+    bool OnResize(int width, int height);
     /// The visible price range moves down (lower prices come into view, the
     /// content moves up) or up by dy pixels' worth of price; -1 is one bar spacing.
     bool ShiftPriceRangeDown(int dy);
@@ -173,6 +179,8 @@ private:
 
     ChartViewRenderer& renderer_;
     orva::document::COrvaDoc* document_ = nullptr;
+    int clientWidth_ = 0;   ///< the client size of the last resize
+    int clientHeight_ = 0;
     MouseMode mode_ = MouseMode::None;
     int buttonFlags_ = 0;
     Point pressPoint_;

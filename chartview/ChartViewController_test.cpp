@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -52,9 +53,9 @@ protected:
         controller_.SetDocument(&doc_);
         return ref;
     }
-    const ChartViewGeometry& Paint() {
+    const ChartViewGeometry& Paint(const Rect& client = kClient) {
         RecordingSurface surface;
-        renderer_.Paint(surface, &doc_, kClient);
+        renderer_.Paint(surface, &doc_, client);
         return renderer_.Geometry();
     }
     /// Bars whose centre lies in the price area at the last paint.
@@ -169,6 +170,39 @@ TEST_F(ControllerTest, WheelScrollsWithShiftAndShiftsPricesWithout) {
     EXPECT_EQ(chart.settings.AUTOSCALE, 0);
     EXPECT_NEAR(chart.DRAW_HIGH, high + 6 / renderer_.Scale().pixelsPerPrice, 1e-3)
         << "toward the user: prices up by one bar spacing";
+}
+
+TEST_F(ControllerTest, ResizingKeepsTheBarsAnchoredAtTheRightEdge) {
+    // A window first painted small (a busy start lays the frame out late)
+    // and then given its size shows the bars before the current one, which
+    // keeps its distance from the right edge.
+    TestBookChart& book = AddChart(300);
+    const int current = book.Chart().GetCurrentBar();
+    const Rect small{0, 0, 300, 600};
+    EXPECT_TRUE(controller_.OnResize(small.right, small.bottom));
+    const ChartViewGeometry first = Paint(small);
+    const int fromRight = first.zones.priceAreaRect.right - first.BarX(current);
+    const int firstOnScreen = BarsOnScreen();
+    struct Case {
+        const char* name;
+        int width;
+        std::optional<int> expectedStart;  ///< none: only the distance is checked
+    } cases[] = {
+        {"grown by 600 pixels: 100 earlier bars (6 pixels a bar)", 900, first.drawStart - 100},
+        {"grown by 4 pixels more: the bars move with the edge", 904, std::nullopt},
+        {"shrunk by 1 pixel", 903, std::nullopt},
+        {"back to the first size: the first bars", 300, first.drawStart},
+    };
+    for (const Case& c : cases) {
+        const Rect client{0, 0, c.width, 600};
+        EXPECT_TRUE(controller_.OnResize(client.right, client.bottom)) << c.name;
+        const ChartViewGeometry& g = Paint(client);
+        if (c.expectedStart) EXPECT_EQ(g.drawStart, *c.expectedStart) << c.name << ": first bar " << g.drawStart;
+        EXPECT_EQ(g.drawEnd, current) << c.name;
+        EXPECT_EQ(g.zones.priceAreaRect.right - g.BarX(current), fromRight) << c.name;
+        EXPECT_GE(BarsOnScreen(), firstOnScreen + (c.width - small.right) / 6) << c.name;
+    }
+    EXPECT_FALSE(controller_.OnResize(300, 600)) << "the same size moves nothing";
 }
 
 TEST_F(ControllerTest, ZoomKeepsTheCurrentBarInItsColumn) {

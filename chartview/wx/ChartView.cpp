@@ -174,6 +174,8 @@ void ChartView::RecalcAxisWidth() {
 }
 
 void ChartView::OnSize(wxSizeEvent& event) {
+    const wxSize size = GetClientSize();
+    controller_.OnResize(size.x, size.y);
     RecalcFixedSizes();
     renderer_.SetAllDirty();
     Refresh(false);

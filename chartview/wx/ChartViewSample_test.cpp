@@ -57,6 +57,28 @@ protected:
     ChartView* view_ = nullptr;
 };
 
+TEST_F(SampleChartViewTest, AWindowSizedAfterItsFirstPaintShowsTheBarsBeforeTheCurrentOne) {
+    // A busy start: the chart is painted while its window is still a sliver,
+    // then the window gets its size. The bars stay anchored at the right
+    // edge, and the room the window gained shows the earlier bars.
+    view_->SetSize(0, 0, 120, 700);
+    ASSERT_TRUE(doc_.AddChart(orva::marketdata::ContractKey(kCorn, NthContract(kCorn, 20))));
+    orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
+    ASSERT_NE(chart, nullptr);
+    view_->CaptureImage();
+    const int smallStart = view_->GetGeometry().drawStart;
+    const int smallSpacing = view_->GetGeometry().Pitch();
+    ASSERT_GT(smallSpacing, 0);
+    view_->SetSize(0, 0, 1000, 700);
+    const wxImage image = view_->CaptureImage();
+    const ChartViewGeometry& g = view_->GetGeometry();
+    EXPECT_EQ(g.drawEnd, chart->GetCurrentBar());
+    EXPECT_LE(g.drawStart, smallStart - (1000 - 120) / smallSpacing + 1)
+        << "first bar " << g.drawStart << " before the resize " << smallStart;
+    const ChartImageCheck check = CheckChartImage(image, g, *chart);
+    EXPECT_TRUE(check.Passed()) << check.Summary() << "\n" << GeometryReport(g, chart);
+}
+
 TEST_F(SampleChartViewTest, DefaultChartsShowTheirBarsAndGridWhereTheLayoutSays) {
     struct Case {
         const char* name;
