@@ -81,6 +81,9 @@ void HiddenView::OnKeyUp(wxKeyEvent& event) {
         event.Skip();
         return;
     }
+    // The game stops at once: its timer would otherwise keep a slow machine's
+    // event loop busy and hold back the queued switch to the charts.
+    timer_.Stop();
     if (showCharts_) CallAfter([this] { showCharts_(); });
 }
 

@@ -582,6 +582,8 @@ public:
                 up.m_keyCode = WXK_ESCAPE;
                 up.SetEventObject(view);
                 view->GetEventHandler()->ProcessEvent(up);
+                // The game stops at once; the charts come back when the queued switch runs.
+                if (view->IsRunning()) faults_.push_back("hidden game: Escape did not stop the game at once");
                 return false;
             }
             case 2: {
