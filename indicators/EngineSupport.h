@@ -273,45 +273,59 @@ void ScanHighLow(std::int64_t from, std::int64_t to, std::int64_t period, High h
     auto below = [](double kept, double added) { return added < kept ? added : kept; };
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const std::int64_t first = std::max<std::int64_t>(from - period + 1, 0);
-    // The extremes of each bar to the end of its block.
-    // Every element is written by the backward pass before the forward one reads it.
-    UnsetScratch<double> topTail(static_cast<std::size_t>(to - first)), bottomTail(static_cast<std::size_t>(to - first));
+    // The extremes of each bar of a block to the end of its block, for the
+    // block before (read) and the block at hand (written), each with one
+    // more element past the block that adds nothing: the last bar of a block
+    // reads it, as its window is the block's own. Every element is written
+    // before it is read.
+    const auto room = static_cast<std::size_t>(std::min(period, to - first) + 1);
+    UnsetScratch<double> tails(4 * room);
+    double* beforeTop = tails->data();
+    double* beforeBottom = beforeTop + room;
+    double* hereTop = beforeBottom + room;
+    double* hereBottom = hereTop + room;
+    // Within a block the extremes from its start up to a bar (the head) run
+    // forward in the same loop as those from a bar to the block's end (the
+    // tail) run backward: four chains that do not wait on each other.
     for (std::int64_t blockStart = first; blockStart < to; blockStart += period) {
-        double top = -kInf, bottom = kInf;
-        for (std::int64_t j = std::min(blockStart + period, to) - 1; j >= blockStart; --j) {
-            top = above(top, high(j));
-            bottom = below(bottom, low(j));
-            topTail[static_cast<std::size_t>(j - first)] = top;
-            bottomTail[static_cast<std::size_t>(j - first)] = bottom;
+        const std::int64_t length = std::min(period, to - blockStart);
+        const bool firstBlock = blockStart == first;
+        if (firstBlock) {
+            // The windows of the first block reach no bar before it.
+            for (std::int64_t k = 0; k <= length; ++k) {
+                beforeTop[k] = -kInf;
+                beforeBottom[k] = kInf;
+            }
         }
-    }
-    // Forward, with the extremes of each bar's block up to the bar.
-    double topHead = -kInf, bottomHead = kInf;
-    std::int64_t blockStart = first;
-    for (std::int64_t i = first; i < to; ++i) {
-        if (i == blockStart + period) {
-            blockStart = i;
-            topHead = -kInf;
-            bottomHead = kInf;
+        hereTop[length] = -kInf;
+        hereBottom[length] = kInf;
+        double topHead = -kInf, bottomHead = kInf, topTail = -kInf, bottomTail = kInf;
+        for (std::int64_t k = 0; k < length; ++k) {
+            const std::int64_t back = length - 1 - k;
+            topTail = above(topTail, high(blockStart + back));
+            bottomTail = below(bottomTail, low(blockStart + back));
+            hereTop[back] = topTail;
+            hereBottom[back] = bottomTail;
+            const std::int64_t i = blockStart + k;
+            const double h = high(i), l = low(i);
+            topHead = above(topHead, h);
+            bottomHead = below(bottomHead, l);
+            if (firstBlock && i < from) continue;
+            // The block before from bar i - period + 1 on (nothing for the
+            // last bar of a block, whose window is its own block).
+            const double top = above(beforeTop[k + 1], topHead), bottom = below(beforeBottom[k + 1], bottomHead);
+            // Bar i's own value stands unless an older bar is strictly beyond it
+            // (a NaN of its own compares false and stands).
+            const bool olderTop = h < top, olderBottom = bottom < l;
+            const double highest = olderTop ? top : h, lowest = olderBottom ? bottom : l;
+            // One branch for both tests (it is all but never taken).
+            if ((olderTop & (highest == 0.0)) | (olderBottom & (lowest == 0.0)))
+                plainScan(i);
+            else
+                store(i, highest, lowest);
         }
-        const double h = high(i), l = low(i);
-        topHead = above(topHead, h);
-        bottomHead = below(bottomHead, l);
-        if (i < from) continue;
-        const std::int64_t oldest = std::max<std::int64_t>(i - period + 1, 0);
-        double top = topHead, bottom = bottomHead;
-        if (oldest < blockStart) {  // the window reaches back into the block before
-            top = above(topTail[static_cast<std::size_t>(oldest - first)], top);
-            bottom = below(bottomTail[static_cast<std::size_t>(oldest - first)], bottom);
-        }
-        // Bar i's own value stands unless an older bar is strictly beyond it
-        // (a NaN of its own compares false and stands).
-        const bool olderTop = h < top, olderBottom = bottom < l;
-        const double highest = olderTop ? top : h, lowest = olderBottom ? bottom : l;
-        if ((olderTop && highest == 0.0) || (olderBottom && lowest == 0.0))
-            plainScan(i);
-        else
-            store(i, highest, lowest);
+        std::swap(beforeTop, hereTop);
+        std::swap(beforeBottom, hereBottom);
     }
 }
 

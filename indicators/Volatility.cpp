@@ -167,8 +167,9 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
     // two to a register (each bar's sum in its own order).
     const double nd = static_cast<double>(n);
     const std::int64_t from = start - n;
-    Scratch<double> returnColumn(U(std::max<std::int64_t>(count - from, 0)));
-    Scratch<double> meanColumn(U(std::max<std::int64_t>(count - start, 0)));
+    // Every element of both columns is written before it is read.
+    UnsetScratch<double> returnColumn(U(std::max<std::int64_t>(count - from, 0)));
+    UnsetScratch<double> meanColumn(U(std::max<std::int64_t>(count - start, 0)));
     double* returns = returnColumn->data();  // bar j's at returns[j - from]
     double* means = meanColumn->data();      // bar i's at means[i - start]
     for (std::int64_t j = from; j < std::min(start, count); ++j) returns[j - from] = out[U(j)][1];

@@ -27,20 +27,19 @@ void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& o
         const PriceCache prices(*this, bars, start == 0 ? 0 : start - 1, count);
         std::size_t i = start;
         if (i == 0 && count > 0) out[i++][0] = 0.0;
-        // The line's total is carried in a register; which of the three steps a bar
-        // takes is chosen by masks, not a branch (a rise or a fall is a coin
-        // toss to the branch predictor).
+        // The line's total is carried in a register and each bar adds one
+        // step to it: close - low on a rise, close - high on a fall (the
+        // same as taking away high - close), +0 otherwise (the total is never
+        // -0, so adding +0 keeps it to the bit). The step is chosen by masks,
+        // not a branch (a rise or a fall is a coin toss to the branch
+        // predictor), and away from the total, whose chain is one addition.
         double total = i > 0 && i < count ? out[i - 1][0] : 0.0;
         for (; i < count; ++i) {
             const double close = prices.Close(i), pc = prices.Close(i - 1);
-            const bool rise = close > pc, fall = close < pc;
-            const double risen = total + (close - prices.Low(i)), fallen = total - (prices.High(i) - close);
-            const std::uint64_t keepRisen = std::uint64_t{0} - static_cast<std::uint64_t>(rise);
-            const std::uint64_t keepFallen = std::uint64_t{0} - static_cast<std::uint64_t>(fall);
-            const std::uint64_t keepLine = ~(keepRisen | keepFallen);
-            total = std::bit_cast<double>((std::bit_cast<std::uint64_t>(risen) & keepRisen) |
-                                         (std::bit_cast<std::uint64_t>(fallen) & keepFallen) |
-                                         (std::bit_cast<std::uint64_t>(total) & keepLine));
+            const std::uint64_t rise = std::uint64_t{0} - static_cast<std::uint64_t>(close > pc);
+            const std::uint64_t fall = std::uint64_t{0} - static_cast<std::uint64_t>(close < pc);
+            total += std::bit_cast<double>((std::bit_cast<std::uint64_t>(close - prices.Low(i)) & rise) |
+                                           (std::bit_cast<std::uint64_t>(close - prices.High(i)) & fall));
             out[i][0] = total;
         }
     }
@@ -332,9 +331,12 @@ void IndicatorEngine::ComputeOBV(BarRange& range, Series& out, bool /*volumeChoi
         out[0] = static_cast<double>(volumes[0]);
         start = 1;
     }
-    // The running total is carried in a register; whether a bar adds, takes
-    // away or keeps is chosen by masks, not a branch (a rise or a fall is a
-    // coin toss to the branch predictor).
+    // The running total is carried in a register and each bar adds the
+    // volume on a rise, its negation on a fall (the same as taking it away)
+    // and +0 otherwise (a sum of whole numbers, the total is never -0, so
+    // adding +0 keeps it to the bit). The step is chosen by masks, not
+    // a branch (a rise or a fall is a coin toss to the branch predictor), and
+    // away from the total, whose chain is one addition.
     double* o = out.data();
     double total = start < count ? o[start - 1] : 0.0;
     for (std::size_t i = start; i < count; ++i) {
@@ -342,9 +344,8 @@ void IndicatorEngine::ComputeOBV(BarRange& range, Series& out, bool /*volumeChoi
         const double volume = static_cast<double>(volumes[i]);
         const std::uint64_t added = std::uint64_t{0} - static_cast<std::uint64_t>(close > pc);
         const std::uint64_t takenAway = std::uint64_t{0} - static_cast<std::uint64_t>(close < pc);
-        total = std::bit_cast<double>((std::bit_cast<std::uint64_t>(total + volume) & added) |
-                                      (std::bit_cast<std::uint64_t>(total - volume) & takenAway) |
-                                      (std::bit_cast<std::uint64_t>(total) & ~(added | takenAway)));
+        total += std::bit_cast<double>((std::bit_cast<std::uint64_t>(volume) & added) |
+                                       (std::bit_cast<std::uint64_t>(-volume) & takenAway));
         o[i] = total;
     }
 }

@@ -2,6 +2,12 @@
 // these bars are record volumes: bar i trades the volume of record i + 1.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "indicators/IndicatorEngine.h"
 #include "indicators/TestBars.h"
 
@@ -9,6 +15,7 @@ namespace orva::indicators {
 namespace {
 
 using test::HighLowClose;
+using test::Hlc;
 
 TEST(WilliamsAD, HandWorkedLineAndAverage) {
     IndicatorEngine e;
@@ -22,6 +29,78 @@ TEST(WilliamsAD, HandWorkedLineAndAverage) {
     EXPECT_EQ(out[2][1], 0.5);   // mean of bars 0 and 1
     EXPECT_EQ(out[3][1], 2.0 / 3);
     EXPECT_EQ(s[1].Test(signal_bit::kWilliamsAD, 0, 0), 1);  // the line rises above its average
+}
+
+// The running lines of Williams' A/D and OBV against the rule written bar by
+// bar (a rise adds close - low or the volume, a fall takes away high - close
+// or the volume, an unchanged close keeps the line), to the bit: zero steps,
+// flat closes, NaN and infinite prices, zero and negative volumes.
+struct RunningLineCase {
+    std::string name;
+    std::vector<Hlc> rows;
+    std::vector<double> volumes;  // record volumes
+};
+
+std::vector<RunningLineCase> RunningLineCases() {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    return {
+        {"rises and falls", {{11, 9, 10}, {12, 10, 11.5}, {12, 9, 9.25}, {10, 8, 9.75}, {10, 8, 8.5}}, {0, 3, 5, 7, 11}},
+        {"flat closes keep the line",
+         {{11, 9, 10}, {12, 8, 10}, {12, 8, 10}, {13, 9, 11}, {13, 7, 11}},
+         {0, 4, 4, 4, 4}},
+        {"zero steps: a rise closing at the low, a fall at the high",
+         {{11, 9, 10}, {12, 11, 11}, {12, 10, 10}, {12, 10, 12}},
+         {0, 0, 0, 0}},
+        {"a line back to zero", {{11, 9, 10}, {12, 10, 11}, {12, 10, 10}, {12, 10, 11}}, {0, 5, 5, 5}},
+        {"NaN prices", {{11, 9, 10}, {nan, 9, 9}, {12, nan, 11}, {12, 10, nan}, {12, 10, 11}, {nan, 8, 9}},
+         {0, 1, 2, 3, 4, 5}},
+        {"infinite prices", {{11, 9, 10}, {inf, 9, 9}, {12, -inf, 11}, {12, 10, 10.5}}, {0, 1, 2, 3}},
+        {"negative volumes", {{11, 9, 10}, {12, 10, 11}, {12, 9, 9}, {12, 10, 11}}, {0, -8, 3, -2}},
+    };
+}
+
+VectorBarSource BarsOf(const RunningLineCase& c) {
+    std::vector<BarValues> bars;
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+        const Hlc& r = c.rows[i];
+        bars.push_back(BarValues{20240102 + static_cast<std::int32_t>(i), float(r.close), float(r.high), float(r.low),
+                                 float(r.close), float(c.volumes[i]), 0.0f});
+    }
+    return VectorBarSource(std::move(bars));
+}
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+TEST(RunningLines, EachBarTakesItsStepAsTheRuleWritesIt) {
+    for (const RunningLineCase& c : RunningLineCases()) {
+        const VectorBarSource bars = BarsOf(c);
+        const std::size_t n = c.rows.size();
+        auto price = [&](std::size_t i, double Hlc::*field) { return double(float(c.rows[i].*field)); };
+        IndicatorEngine e;
+        SignalSlots s(n);
+        GroupSeries<2> ad;
+        e.ComputeWilliamsAD(bars, ad, 3, 0, 0, s, 1);
+        BarRange range(bars);
+        Series obv;
+        e.ComputeOBV(range, obv, true);
+        ASSERT_EQ(ad.size(), n) << c.name;
+        ASSERT_EQ(obv.size(), n) << c.name;
+        double line = 0.0, total = double(float(c.volumes[1 % n]));
+        for (std::size_t i = 1; i < n; ++i) {
+            const double close = price(i, &Hlc::close), pc = price(i - 1, &Hlc::close);
+            const double volume = i + 1 < n ? double(float(c.volumes[i + 1])) : 0.0;
+            if (close > pc) {
+                line = line + (close - price(i, &Hlc::low));
+                total = total + volume;
+            } else if (close < pc) {
+                line = line - (price(i, &Hlc::high) - close);
+                total = total - volume;
+            }
+            EXPECT_TRUE(SameBits(ad[i][0], line)) << c.name << ", bar " << i << ": want " << line << " got " << ad[i][0];
+            EXPECT_TRUE(SameBits(obv[i], total)) << c.name << ", bar " << i << ": want " << total << " got " << obv[i];
+        }
+    }
 }
 
 // Period 2; money-flow multipliers 1, -1, 0, 1; bar volumes 100, 200, 50, 0:
