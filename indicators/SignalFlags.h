@@ -189,6 +189,16 @@ public:
         }
     }
 
+    /// Clears mask on both sides of the slot at bars first to first + n - 1,
+    /// as UpdateRun does with no verdicts (nothing to do for a slot not made).
+    void ClearRun(std::size_t first, std::size_t n, std::uint32_t mask, int line, int kind) {
+        const Column* c = Find(SignalKey(line, kind));
+        if (c == nullptr) return;
+        std::uint64_t* words = const_cast<Column*>(c)->words.data();
+        const std::uint64_t keep = ~BothSides(mask);
+        for (std::size_t bar = first, end = std::min(first + n, size_); bar < end; ++bar) words[bar] &= keep;
+    }
+
     /// The bits of a slot at a bar (0 for a slot not made).
     std::uint32_t BuyBits(std::size_t bar, std::int32_t key) const {
         const Column* c = Find(key);

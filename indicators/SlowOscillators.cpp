@@ -7,11 +7,97 @@
 #include <limits>
 #include <type_traits>
 
+#include "indicators/SlowOscillators.h"
+
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ORVA_QUAD_DIVISIONS 1
+#endif
+
 namespace orva::indicators {
+
+namespace detail {
+
+bool QuadDivisions() {
+#if defined(ORVA_QUAD_DIVISIONS)
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+#else
+    return false;
+#endif
+}
+
+namespace {
+
+/// One window's term of two bars: pressure over range, times scale, over 7;
+/// 0 where the range sum is 0.
+[[gnu::always_inline]] inline DoublePair UltimateTerm(DoublePair older, DoublePair newer, double scale) {
+    const DoublePair range = SecondLanes(older, newer);
+    return KeepLanes(FirstLanes(older, newer) / range * scale / 7.0, Unequal(range, DoublePair{0.0, 0.0}));
+}
+
+/// The oscillator of two bars.
+[[gnu::always_inline]] inline DoublePair UltimatePair(const UltimateSums& a, const UltimateSums& b, bool complement) {
+    const DoublePair ult = (UltimateTerm(a.shortSums, b.shortSums, 4.0) +
+                            UltimateTerm(a.middleSums, b.middleSums, 2.0) + UltimateTerm(a.longSums, b.longSums, 1.0)) *
+                           100.0;
+    return complement ? 100.0 - ult : ult;
+}
+
+#if defined(ORVA_QUAD_DIVISIONS)
+/// One window's term of four bars (the window's pairs of the four bars at p,
+/// `step` doubles apart), as UltimateTerm gives it for two.
+[[gnu::target("avx"), gnu::always_inline]] inline __m256d UltimateQuadTerm(const double* p, std::size_t step,
+                                                                           double scale) {
+    // (pressure, range) of bars 0 and 2, and of bars 1 and 3, then the four
+    // pressures and the four ranges in bar order.
+    const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(p + 2 * step), 1);
+    const __m256d odd =
+        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p + step)), _mm_loadu_pd(p + 3 * step), 1);
+    const __m256d pressure = _mm256_unpacklo_pd(even, odd), range = _mm256_unpackhi_pd(even, odd);
+    __m256d q = _mm256_div_pd(pressure, range);
+    if (scale != 1.0) q = _mm256_mul_pd(q, _mm256_set1_pd(scale));  // a product by 1 changes no value
+    q = _mm256_div_pd(q, _mm256_set1_pd(7.0));
+    return _mm256_and_pd(q, _mm256_cmp_pd(range, _mm256_setzero_pd(), _CMP_NEQ_UQ));
+}
+
+/// The oscillator of the bars of whole fours among the n; returns how many.
+[[gnu::target("avx")]] std::size_t UltimateQuads(const UltimateSums* sums, std::size_t n, bool complement,
+                                                 double* values) {
+    static_assert(sizeof(UltimateSums) == 6 * sizeof(double));
+    const __m256d hundred = _mm256_set1_pd(100.0);
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const double* p = reinterpret_cast<const double*>(sums + k);
+        const __m256d shortTerm = UltimateQuadTerm(p, 6, 4.0);
+        const __m256d middleTerm = UltimateQuadTerm(p + 2, 6, 2.0);
+        const __m256d longTerm = UltimateQuadTerm(p + 4, 6, 1.0);
+        __m256d ult = _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(shortTerm, middleTerm), longTerm), hundred);
+        if (complement) ult = _mm256_sub_pd(hundred, ult);
+        _mm256_storeu_pd(values + k, ult);
+    }
+    return k;
+}
+#endif
+
+}  // namespace
+
+void UltimateValues(const UltimateSums* sums, std::size_t n, bool complement, double* values, bool quads) {
+    std::size_t k = 0;
+#if defined(ORVA_QUAD_DIVISIONS)
+    if (quads) k = UltimateQuads(sums, n, complement, values);
+#else
+    (void)quads;
+#endif
+    for (; k + 1 < n; k += 2) StorePair(values + k, UltimatePair(sums[k], sums[k + 1], complement));
+    if (k < n) values[k] = UltimatePair(sums[k], sums[k], complement)[0];
+}
+
+}  // namespace detail
 
 using namespace detail;
 
@@ -135,7 +221,8 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
         out[0][kSignal] = 0.0;
     }
     if (signals.empty()) signals.resize(1);
-    std::size_t i = std::max<std::size_t>(start, 1);
+    const std::size_t first = std::max<std::size_t>(start, 1);
+    std::size_t i = first;
     if (i >= count) return;
     // The averages and the previous lines run in registers. The bars go in
     // blocks: the averages and lines of each bar of the block first (the
@@ -199,11 +286,12 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
                 if (k < n) verdict[k] = static_cast<std::int32_t>(v[1]);
             }
         }
-        signals.UpdateRun(i, verdict, n, signal_bit::kTRIX, line, kind, grow);
+        if (signalsOn) signals.UpdateRun(i, verdict, n, signal_bit::kTRIX, line, kind, grow);
         lineT[0] = lineT[n];
         lineS[0] = lineS[n];
         i += n;
     }
+    if (!signalsOn) signals.ClearRun(first, count - first, signal_bit::kTRIX, line, kind);
 }
 
 void IndicatorEngine::ComputeTrueRange(const BarSource& bars, Series& out) const {
@@ -281,23 +369,25 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     auto bpL = bpSumL.Save(), trL = trSumL.Save(), bpM = bpSumM.Save(), trM = trSumM.Save();
     auto bpS = bpSumS.Save(), trS = trSumS.Save();
     const bool signalsOn = signalsSwitch > 0;
-    VerdictRun verdicts(start, count);
-    std::int32_t* verdict = verdicts.Data();
     double* o = out.data();
     double previous = start > 0 ? o[start - 1] : 0.0;
     // The bars go in blocks: first the six sums of each bar of the block (a
     // window's pressure and range sums side by side), then its oscillator
-    // values two bars at a time (two divisions in one instruction) with
-    // their verdicts.
+    // values (four bars a division where the processor has it, else two),
+    // then their verdicts, handed to the slots while they are at hand.
     constexpr std::size_t kBlock = 128;
-    struct WindowSums {
-        DoublePair shortSums, middleSums, longSums;  ///< (pressure, range) of each window
-    };
-    WindowSums sums[kBlock];
+    UltimateSums sums[kBlock];
+    std::int32_t verdict[kBlock];
+    // Room for every bar's slot at once (the blocks then add bars without
+    // moving the slots).
+    if (signalsOn && signals.capacity() < count) signals.reserve(count + count / 8 + 64);
+    auto grow = [&signals](std::size_t n) { GrowTo(signals, n); };
+    const bool quads = QuadDivisions();
+    const DoublePair lowerLevel = {lower, lower}, upperLevel = {upper, upper};
     for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
         const std::size_t blockEnd = std::min(count, blockStart + kBlock);
         hold(WindowStart(blockStart, longP), blockEnd);
-        WindowSums* kept = sums;
+        UltimateSums* kept = sums;
         for (std::size_t i = blockStart; i < blockEnd;) {
             const std::int64_t ii = I(i);
             // Once every window is whole, the six sums move on by one bar each
@@ -355,31 +445,18 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
             *kept++ = {DoublePair{bpShort, trShort}, DoublePair{bpMiddle, trMiddle}, DoublePair{bpLong, trLong}};
             ++i;
         }
-        const std::size_t n = blockEnd - blockStart;
-        if (n % 2 == 1) sums[n] = sums[n - 1];  // an odd last bar is worked with a copy of itself
-        // A term whose true-range sum is 0 counts 0 (the short term too).
-        auto term = [](DoublePair older, DoublePair newer, double scale) {
-            const DoublePair range = SecondLanes(older, newer);
-            return KeepLanes(FirstLanes(older, newer) / range * scale / 7.0, Unequal(range, DoublePair{0.0, 0.0}));
-        };
-        const DoublePair lowerLevel = {lower, lower}, upperLevel = {upper, upper};
-        for (std::size_t k = 0; k < n; k += 2) {
-            const WindowSums& a = sums[k];
-            const WindowSums& b = sums[k + 1];
-            DoublePair ult = (term(a.shortSums, b.shortSums, 4.0) + term(a.middleSums, b.middleSums, 2.0) +
-                              term(a.longSums, b.longSums, 1.0)) *
-                             100.0;
-            if (complement) ult = 100.0 - ult;
-            const std::size_t i = blockStart + k;
-            o[i] = ult[0];
-            if (k + 1 < n) o[i + 1] = ult[1];
-            if (signalsOn) {
-                const DoublePair before = {previous, ult[0]};
-                const LaneMask v = LevelCrossingLanes(before, ult, lowerLevel, upperLevel);
-                verdict[i - start] = i > 0 ? static_cast<std::int32_t>(v[0]) : kNone;
-                if (k + 1 < n) verdict[i + 1 - start] = static_cast<std::int32_t>(v[1]);
+        UltimateValues(sums, blockEnd - blockStart, complement, o + blockStart, quads);
+        if (signalsOn) {
+            for (std::size_t i = blockStart; i < blockEnd; i += 2) {
+                const bool pair = i + 1 < blockEnd;  // an odd last bar is worked with a copy of itself
+                const DoublePair now = {o[i], o[pair ? i + 1 : i]};
+                const LaneMask v = LevelCrossingLanes(DoublePair{previous, now[0]}, now, lowerLevel, upperLevel);
+                verdict[i - blockStart] = i > 0 ? static_cast<std::int32_t>(v[0]) : kNone;
+                if (pair) verdict[i + 1 - blockStart] = static_cast<std::int32_t>(v[1]);
+                previous = now[1];
             }
-            previous = ult[1];  // an odd last bar's copy holds its own value
+            signals.UpdateRun(blockStart, verdict, blockEnd - blockStart, signal_bit::kUltimateOscillator, line, kind,
+                              grow);
         }
     }
     bpSumL.Restore(bpL);
@@ -388,7 +465,8 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     trSumM.Restore(trM);
     bpSumS.Restore(bpS);
     trSumS.Restore(trS);
-    verdicts.Apply(signals, signal_bit::kUltimateOscillator, line, kind);
+    if (!signalsOn)
+        signals.ClearRun(start, count - std::min(start, count), signal_bit::kUltimateOscillator, line, kind);
 }
 
 }  // namespace orva::indicators

@@ -5,9 +5,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "indicators/IndicatorEngine.h"
+#include "indicators/SlowOscillators.h"
 #include "indicators/TestBars.h"
 
 namespace orva::indicators {
@@ -375,6 +379,120 @@ TEST(UltimateOscillator, HugeBarsLeaveNoResidueOnceOutOfTheWindows) {
             EXPECT_NEAR(whole[i], want, 1e-9 * std::max(1.0, std::fabs(want))) << c.name << " bar " << i;
             EXPECT_NEAR(grown[i], want, 1e-9 * std::max(1.0, std::fabs(want))) << c.name << " bar " << i << " grown";
             if (HasFailure()) return;
+        }
+    }
+}
+
+// The oscillator's values from its window sums, two bars a division and
+// (where the processor has it) four, against each bar worked alone: the same
+// bits (any NaN for a NaN), for runs of every length up to eleven (whole
+// fours, pairs and an odd bar left over), zero and NaN ranges in any lane,
+// sums of very different sizes, infinities, and the complement.
+TEST(UltimateOscillator, ValuesFromWindowSumsTwoAndFourBarsADivision) {
+    using detail::UltimateSums;
+    std::mt19937 rng(11);
+    auto random = [&](double scale) {
+        std::vector<UltimateSums> sums(11);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        for (UltimateSums& s : sums)
+            for (detail::DoublePair* p : {&s.shortSums, &s.middleSums, &s.longSums}) {
+                const double range = unit(rng) * scale;
+                *p = detail::DoublePair{range * unit(rng), range};
+            }
+        return sums;
+    };
+    struct Case {
+        std::string name;
+        std::vector<UltimateSums> sums;
+    };
+    std::vector<Case> cases = {{"ordinary sums", random(50.0)}, {"tiny sums", random(1e-300)}};
+    {
+        Case zero{"zero ranges, one window a bar in turn", random(10.0)};
+        for (std::size_t i = 0; i < zero.sums.size(); ++i) {
+            detail::DoublePair& p = i % 3 == 0 ? zero.sums[i].shortSums
+                                    : i % 3 == 1 ? zero.sums[i].middleSums
+                                                 : zero.sums[i].longSums;
+            p = detail::DoublePair{i % 2 == 0 ? 0.0 : 3.0, 0.0};
+        }
+        zero.sums[5] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
+        cases.push_back(zero);
+        Case huge{"sums of very different sizes", random(1.0)};
+        for (std::size_t i = 0; i < huge.sums.size(); i += 2) {
+            huge.sums[i].middleSums *= 1e300;
+            huge.sums[i].longSums *= 1e-300;
+        }
+        cases.push_back(huge);
+        Case odd{"NaN and infinite sums", random(5.0)};
+        odd.sums[0].shortSums = {kNaN, 2.0};
+        odd.sums[3].middleSums = {1.0, kNaN};
+        odd.sums[6].longSums = {kInf, 2.0};
+        odd.sums[8].shortSums = {kInf, kInf};
+        odd.sums[9].middleSums = {-kInf, 0.0};
+        odd.sums[10].longSums = {1.0, kInf};
+        cases.push_back(odd);
+    }
+    auto alone = [](const UltimateSums& s, bool complement) {
+        auto term = [](detail::DoublePair p, double scale) { return p[1] == 0.0 ? 0.0 : p[0] / p[1] * scale / 7.0; };
+        const double ult = (term(s.shortSums, 4.0) + term(s.middleSums, 2.0) + term(s.longSums, 1.0)) * 100.0;
+        return complement ? 100.0 - ult : ult;
+    };
+    auto same = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    std::vector<bool> ways = {false};
+    if (detail::QuadDivisions()) ways.push_back(true);
+    for (const Case& c : cases)
+        for (bool complement : {false, true})
+            for (bool quads : ways)
+                for (std::size_t n = 1; n <= c.sums.size(); ++n) {
+                    std::vector<double> values(n + 1, -1.0);
+                    detail::UltimateValues(c.sums.data(), n, complement, values.data(), quads);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const double want = alone(c.sums[i], complement);
+                        EXPECT_TRUE(same(values[i], want))
+                            << c.name << (complement ? ", complement" : "") << (quads ? ", four" : ", two")
+                            << " a division, " << n << " bars, bar " << i << ": want " << want << ", got "
+                            << values[i];
+                    }
+                    EXPECT_EQ(values[n], -1.0) << c.name << ": written past " << n << " bars";
+                }
+}
+
+// Signals switched off clear the routine's own flags from an earlier run and
+// leave another study's flags in the same slots as they were.
+TEST(SlowOscillatorSignals, SwitchedOffClearOnlyTheRoutinesOwnFlags) {
+    const VectorBarSource bars(test::RandomBars(600, 5));
+    constexpr std::uint32_t kOther = signal_bit::kSlowStochastic;
+    struct Case {
+        std::string name;
+        std::uint32_t bit;
+        void (*run)(const VectorBarSource&, SignalSlots&, int signalsSwitch);
+    } cases[] = {
+        {"TRIX", signal_bit::kTRIX,
+         [](const VectorBarSource& b, SignalSlots& s, int on) {
+             GroupSeries<5> out;
+             IndicatorEngine().ComputeTRIX(b, out, {.period = 3, .signalPeriod = 2, .signal = {.signalsSwitch = on}},
+                                           s);
+         }},
+        {"Ultimate Oscillator", signal_bit::kUltimateOscillator,
+         [](const VectorBarSource& b, SignalSlots& s, int on) {
+             Series out, tr;
+             IndicatorEngine().ComputeUltimateOscillator(
+                 b, out, {.period1 = 2, .period2 = 3, .period3 = 5, .upper = 60, .lower = 40, .signal = {.signalsSwitch = on}},
+                 s, tr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SignalSlots s(bars.Count());
+        for (std::size_t i = 0; i < bars.Count(); i += 3) s[i].SetBuy(kOther, 0, 0);
+        c.run(bars, s, 1);
+        int flagged = 0;
+        for (std::size_t i = 0; i < bars.Count(); ++i) flagged += SignalAt(s, i, c.bit) != 0;
+        ASSERT_GT(flagged, 10) << c.name << ": the bars give signals to clear";
+        c.run(bars, s, 0);
+        for (std::size_t i = 0; i < bars.Count(); ++i) {
+            EXPECT_EQ(SignalAt(s, i, c.bit), 0) << c.name << " bar " << i;
+            EXPECT_EQ(SignalAt(s, i, kOther), i % 3 == 0 ? 1 : 0) << c.name << " bar " << i;
         }
     }
 }
