@@ -75,6 +75,33 @@ public:
             fresh = false;
             return weighted / weights;
         };
+        // Both sums of the whole window ending at m summed again in one pass,
+        // each in the order Step and LinearSums sum it (the weights fall by
+        // one from the oldest value; their total is a whole number, exact in
+        // a double): where both are due at the same bar, as they are unless
+        // one of them shrank.
+        const double wholeWeights = static_cast<double>(period_ * (period_ + 1) / 2);
+        auto resumBoth = [&](std::int64_t m) {
+            double sum = 0.0, weightedSum = 0.0, w = period;
+            for (std::int64_t j = m - period_ + 1; j <= m; ++j, w -= 1.0) {
+                const double v = value_(j);
+                sum += v;
+                weightedSum += v * w;
+            }
+            plain.sum = sum;
+            plain.largest = std::fabs(sum);
+            plain.from = m - period_ + 1;
+            plain.to = m;
+            plain.steps = 0;
+            plain.fresh = false;
+            weighted = weightedSum;
+            weights = wholeWeights;
+            largest = std::fabs(weightedSum);
+            last = m;
+            steps = 0;
+            fresh = false;
+            return weighted / weights;
+        };
         for (; n < end; ++n) {
             // Where both sums are known to move on (neither due for its
             // periodic rescan), a bar takes only the steps themselves and the
@@ -154,9 +181,14 @@ public:
                 steps += static_cast<int>(moved);
                 if (n >= end) break;
             }
+            const bool weightedDue = fresh || n != last + 1 || steps >= 64;
+            if (weightedDue && (plain.fresh || plain.steps >= 64)) {
+                store(n, resumBoth(n));
+                continue;
+            }
             const double plainSum = plain_.Step(plain, n - period_ + 1, n);
             double result;
-            if (fresh || n != last + 1 || steps >= 64) {
+            if (weightedDue) {
                 result = rescan(n);
             } else {
                 weighted += plainSum - period * value_(n - period_);
