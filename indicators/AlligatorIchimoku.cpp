@@ -79,7 +79,7 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
     const bool signalsOn = signalsSwitch > 0;
     // The verdicts of bars from 1 on, handed to the slots after the loop.
     const std::size_t firstVerdict = std::max<std::size_t>(start, 1);
-    VerdictRun verdicts(signalsOn ? firstVerdict : count, count);
+    VerdictRun verdicts(signalsOn ? firstVerdict : count, count, VerdictRun::kEveryBarWritten);
     std::int32_t* const verdictAt = verdicts.Data();
     for (std::size_t i = start; i < count; ++i) {
         const double K = conversion[i - start], B = base[i - start];
@@ -146,7 +146,7 @@ void IndicatorEngine::ComputeCrestLines(const BarSource& bars, GroupSeries<2>& o
         }
     }
     // Each bar's verdict, handed to the signal slots after the scan.
-    VerdictRun verdicts(start, count);
+    VerdictRun verdicts(start, count, VerdictRun::kEveryBarWritten);
     std::int32_t* const verdictAt = verdicts.Data();  // bar start first
     double pL0 = out[start - 1][0], pL1 = out[start - 1][1];
     for (std::size_t i = start; i < count; ++i) {

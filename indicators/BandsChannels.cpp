@@ -242,7 +242,7 @@ void IndicatorEngine::ComputePercentB(const BarSource& bars, Series& out, const 
     const PriceColumn prices = FieldCache(*this, bars, start, count, price,
                                                [this](const BarValues& b, int f) { return SelectPrice(*this, b, f); });
     // The verdicts are handed to the slots after the loop.
-    VerdictRun verdicts(start, count);
+    VerdictRun verdicts(start, count, VerdictRun::kEveryBarWritten);
     std::int32_t* verdictOf = verdicts.Data();
     const bool signalsOn = signalsSwitch > 0;
     double previous = start > 0 ? out[start - 1] : 0.0;

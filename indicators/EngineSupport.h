@@ -458,7 +458,15 @@ enum Verdict : int { kNone = 0, kBuy = 1, kSell = -1 };
 /// so its running values stay in registers instead of being saved around one.
 class VerdictRun {
 public:
-    VerdictRun(std::size_t first, std::size_t count) : first_(first), verdicts_(count - std::min(first, count)) {}
+    /// A run of bars first to count - 1, every verdict kNone until written.
+    VerdictRun(std::size_t first, std::size_t count) : VerdictRun(first, count, kEveryBarWritten) {
+        std::fill(verdicts_->begin(), verdicts_->end(), kNone);
+    }
+    /// For a loop that writes the verdict of every bar of the run: the run
+    /// starts unset rather than cleared.
+    enum EveryBarWritten { kEveryBarWritten };
+    VerdictRun(std::size_t first, std::size_t count, EveryBarWritten)
+        : first_(first), verdicts_(count - std::min(first, count)) {}
     /// Where the verdict of bar first is kept (the next bars' follow).
     std::int32_t* Data() { return verdicts_->data(); }
     /// Updates the slots of every bar with its verdict (see UpdateSignal).
@@ -466,7 +474,7 @@ public:
 
 private:
     std::size_t first_;
-    Scratch<std::int32_t> verdicts_;
+    UnsetScratch<std::int32_t> verdicts_;
 };
 
 /// Sets the verdict of one bar after clearing the study's mask at its slot

@@ -141,7 +141,7 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
     const std::size_t from = start > 0 ? start - 1 : 0;
     const PriceCache prices(*this, bars, from, n);
     // Each bar's verdict, handed to the signal slots after the scan.
-    VerdictRun verdicts(start, n);
+    VerdictRun verdicts(start, n, VerdictRun::kEveryBarWritten);
     std::int32_t* const verdictAt = verdicts.Data();  // bar start first
     for (std::size_t i = start; i < n; ++i) {
         if (i == n - 1) {

@@ -330,7 +330,7 @@ void IndicatorEngine::ComputeROC(const BarSource& bars, Series& out, const RocOp
     if (signalsSwitch <= 0) return;  // the slots are left as they are
     // The verdicts of every bar from 1 on, handed to the slots after the loop.
     const std::size_t from = std::max<std::size_t>(start, 1);
-    VerdictRun verdicts(from, count);
+    VerdictRun verdicts(from, count, VerdictRun::kEveryBarWritten);
     std::int32_t* verdict = verdicts.Data();
     for (std::size_t j = from; j < count; ++j) {
         const double previous = o[j - 1], roc = o[j];

@@ -91,7 +91,7 @@ void IndicatorEngine::ComputeATRStop(const BarSource& bars, Series& out, const A
     double atr = 0.0;
     double running = start >= 2 ? out[U(start - 1)] : 0.0;
     // The verdicts are handed to the slots after the loop.
-    VerdictRun verdicts(U(start), U(count));
+    VerdictRun verdicts(U(start), U(count), VerdictRun::kEveryBarWritten);
     std::int32_t* verdictOf = verdicts.Data();
     for (std::int64_t i = start; i < count; ++i) {
         if (i < n) {
@@ -211,7 +211,7 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
             }
 
     // The verdicts are handed to the slots after the loop.
-    VerdictRun verdicts(U(std::min(start, count)), U(count));
+    VerdictRun verdicts(U(std::min(start, count)), U(count), VerdictRun::kEveryBarWritten);
     std::int32_t* verdictOf = verdicts.Data();
     for (i = start; i < count; ++i) {
         const double vol = out[U(i)][0];

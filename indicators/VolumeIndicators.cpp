@@ -114,9 +114,15 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
     std::int64_t start = out.size() < 6 ? 0 : I(out.size()) - 5;
     if (start < n) start = n;
     const std::int64_t count = I(range.Count());
-    const bool removed = I(out.size()) > count;
-    GrowTo(out, U(count));
-    if (removed || count < n) return;  // bars removed: the series is only cut
+    const std::int64_t held = I(out.size());
+    if (held > count || count < n) {
+        GrowTo(out, U(count));  // bars removed: the series is only cut; too few bars: every value 0
+        return;
+    }
+    // Every new element is written below, but for the values before the first
+    // whole window, which are 0.
+    GrowUnset(out, U(count));
+    for (std::int64_t j = held; j < n - 1; ++j) out[U(j)][0] = 0.0;
 
     // Volumes of the bars this call reads, one record late.
     const std::int64_t first = std::max<std::int64_t>(start - n, 0);
@@ -382,7 +388,7 @@ void IndicatorEngine::ComputePVO(const BarSource& bars, GroupSeries<2>& out, con
     }
     // The averages and the previous lines run in registers; the verdicts are
     // handed to the slots after the loop.
-    VerdictRun verdicts(start, count);
+    VerdictRun verdicts(start, count, VerdictRun::kEveryBarWritten);
     std::int32_t* verdict = verdicts.Data();
     const bool signalsOn = signalsSwitch > 0;
     const double wf = static_cast<double>(fa), keepF = static_cast<double>(1.0f - fa);

@@ -46,7 +46,7 @@ void IndicatorEngine::ComputeZigZag(const BarSource& bars, std::vector<ZigZagBar
     if (signals.empty()) signals.resize(1);
     constexpr std::uint32_t kBit = signal_bit::kZigZag;
     // Each bar's verdict, handed to the signal slots after the scan.
-    VerdictRun verdicts(start, count);
+    VerdictRun verdicts(start, count, VerdictRun::kEveryBarWritten);
     std::int32_t* const verdictAt = verdicts.Data();  // bar start first
     auto signal = [&](std::size_t i, int verdict) { verdictAt[i - start] = signalsSwitch > 0 ? verdict : kNone; };
 
