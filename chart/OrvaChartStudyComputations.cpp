@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "chart/OrvaChart.h"
 #include "chart/SeasonalLayout.h"
@@ -146,23 +147,33 @@ void OrvaChart::ComputeCOT() {
     constexpr int kLanes = 32;  // p2 is at least 1, so each window holds p2 values
     int b = start;
     for (; b < count && b <= p2; ++b) average(b);
-    for (; b + kLanes <= count; b += kLanes) {
-        float sum[kLanes] = {};
-        for (int k = b - p2 + 1; k <= b; ++k)
-            for (int l = 0; l < kLanes; ++l) sum[l] += static_cast<float>(line0[static_cast<std::size_t>(k + l)]);
-        for (int l = 0; l < kLanes; ++l) line1[static_cast<std::size_t>(b + l)] = sum[l] / static_cast<float>(p2);
+    if (b + kLanes <= count) {
+        // The first line in single precision, converted once rather than
+        // once for each window a value falls in.
+        const int firstValue = b - p2 + 1;
+        std::vector<float> singles(static_cast<std::size_t>(count - firstValue));
+        for (int k = firstValue; k < count; ++k)
+            singles[static_cast<std::size_t>(k - firstValue)] = static_cast<float>(line0[static_cast<std::size_t>(k)]);
+        for (; b + kLanes <= count; b += kLanes) {
+            float sum[kLanes] = {};
+            for (const float *at = singles.data() + (b - p2 + 1 - firstValue), *end = singles.data() + (b + 1 - firstValue);
+                 at < end; ++at)
+                for (int l = 0; l < kLanes; ++l) sum[l] += at[l];
+            for (int l = 0; l < kLanes; ++l) line1[static_cast<std::size_t>(b + l)] = sum[l] / static_cast<float>(p2);
+        }
     }
     for (; b < count; ++b) average(b);
-    for (int h = start; h < count; ++h) {
-        const SignalFlagsRef flags = signalFlags[static_cast<std::size_t>(h)];
+    // Each bar's verdict, handed to the slots in one pass (a recomputation
+    // may turn a buy into a sell: the pass clears both sides first).
+    std::vector<std::int32_t> verdicts(static_cast<std::size_t>(count - std::min(start, count)));
+    for (int h = std::max(start, 1); h < count; ++h) {
         const auto i = static_cast<std::size_t>(h);
-        // A recomputation may turn a buy into a sell: clear both sides first.
-        flags.ClearBits(signal_bit::kCOT, 0, 0);
-        if (h > 0 && line0[i - 1] >= line1[i - 1] && line1[i] > line0[i])
-            flags.SetBuy(signal_bit::kCOT, 0, 0);
-        else if (h > 0 && line1[i - 1] >= line0[i - 1] && line0[i] > line1[i])
-            flags.SetSell(signal_bit::kCOT, 0, 0);
+        const bool buy = line0[i - 1] >= line1[i - 1] && line1[i] > line0[i];
+        const bool sell = line1[i - 1] >= line0[i - 1] && line0[i] > line1[i];
+        verdicts[static_cast<std::size_t>(h - start)] = buy ? 1 : sell ? -1 : 0;
     }
+    signalFlags.UpdateRun(static_cast<std::size_t>(start), verdicts.data(), verdicts.size(), signal_bit::kCOT, 0, 0,
+                          [this](std::size_t n) { orva::indicators::GrowTo(signalFlags, n); });
     caches.cotComputed = true;
 }
 

@@ -231,8 +231,12 @@ void ScanCandlePatterns(const IndicatorEngine& engine, const BarSource& bars, do
     const detail::PriceCache prices(engine, bars, from, n);
     // Every bar examined has its slot (the last bar is not examined).
     if (start + 1 < n && signals.size() < n - 1) GrowTo(signals, n - 1);
-    for (std::size_t i = start; i + 1 < n; ++i) {
-        signals.ClearBits(i, kBit, kOverlaySignalLine, kOverlaySignalKind);
+    // Each examined bar's verdict, handed to the slots after the scan.
+    const std::size_t examined = std::max(start, n - 1);
+    detail::VerdictRun verdicts(start, examined, detail::VerdictRun::kEveryBarWritten);
+    std::int32_t* const verdictAt = verdicts.Data();  // bar start first
+    for (std::size_t i = start; i < examined; ++i) {
+        verdictAt[i - start] = detail::kNone;
         if (i <= 2 || i <= w) continue;
         const bool rising = average1[i] >= average2[i];
         // Alternation: after a bearish mark only a bullish one, and the reverse.
@@ -242,14 +246,12 @@ void ScanCandlePatterns(const IndicatorEngine& engine, const BarSource& bars, do
         if (code == 0) continue;
         patterns[i] = code;
         // Bearish patterns sell and bullish ones buy, or the reverse.
-        if (rising != s.reverse)
-            signals.SetSell(i, kBit, kOverlaySignalLine, kOverlaySignalKind);
-        else
-            signals.SetBuy(i, kBit, kOverlaySignalLine, kOverlaySignalKind);
+        verdictAt[i - start] = rising != s.reverse ? detail::kSell : detail::kBuy;
         lastBullish = !rising;
         first = false;
         state.marked = true;
     }
+    verdicts.Apply(signals, kBit, kOverlaySignalLine, kOverlaySignalKind);
 }
 
 }  // namespace orva::indicators
