@@ -118,25 +118,36 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
             ComputeMovingAverage(bars, band2, 8, static_cast<int>(p), o.e);
             break;
     }
-    auto band = [](const Series& s, std::size_t i) { return i < s.size() ? s[i] : 0.0; };
+    // The bands, the stop and the options the loop reads, held in locals: the
+    // loop's stores of colours could otherwise alias them, and each bar would
+    // read them again.
+    const double* const band1At = band1.data();
+    const double* const band2At = band2.data();
+    const std::size_t band1Size = band1.size(), band2Size = band2.size();
+    auto band = [](const double* s, std::size_t size, std::size_t i) { return i < size ? s[i] : 0.0; };
     // The price tested against the bands: formulas 0 and 5 the low (bullish)
     // or the high (bearish), the others the close.
     const bool extremes = formula == 0 || formula == 5;
     auto bullishPrice = [&](std::size_t j) { return extremes ? LowOf(bars, j) : CloseOf(bars, j); };
     auto bearishPrice = [&](std::size_t j) { return extremes ? HighOf(bars, j) : CloseOf(bars, j); };
+    const bool insideDays = o.insideDays, higherLower = o.higherLower, higherHighLowerLow = o.higherHighLowerLow;
+    const bool allColorChanges = o.allColorChanges, reverse = o.reverse, hideStop = o.blueLightMode == 0;
 
     // The first switch of a computation from bar 0 signals whatever the side.
     std::uint8_t lastSignalSide = resume ? out.sideBeforeLastBar : 0;
     bool firstSignal = resume ? !out.signalledBeforeLastBar : true;
+    std::int32_t* const colour = states.data();
     // The latest coloured (not neutral) bar before the recomputed ones.
     std::int32_t lastColour = -1;
     for (std::size_t j = std::min(start, n); j > 0; --j)
-        if (states[j - 1] != kNeutral) {
-            lastColour = states[j - 1];
+        if (colour[j - 1] != kNeutral) {
+            lastColour = colour[j - 1];
             break;
         }
     const std::int64_t g = std::clamp(o.confirmationBars, 0, kMaxPeriod);
     const bool confirms = o.confirmation && formula != 0 && formula != 2;
+    double* const stopAt = stop.data();
+    const std::size_t stopSize = stop.size();
 
     const std::size_t from = start > 0 ? start - 1 : 0;
     const PriceCache prices(*this, bars, from, n);
@@ -149,7 +160,7 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
             out.signalledBeforeLastBar = !firstSignal;
         }
         const Ohlc& b = prices[i];
-        const double b1 = band(band1, i), b2 = band(band2, i);
+        const double b1 = band(band1At, band1Size, i), b2 = band(band2At, band2Size, i);
         // The colour against the bands, every comparison made without a
         // branch on the prices (one would be mispredicted at every change).
         std::int32_t state;
@@ -167,50 +178,50 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
         if (confirms && I(i) > g) {
             const std::size_t first = U(I(i) - g);
             if (state == kBullish && lastSignalSide == 0) {
-                bool held = band(band1, first) > bullishPrice(first);
-                for (std::size_t j = first + 1; j <= i && held; ++j) held = bullishPrice(j) > band(band1, j);
+                bool held = band(band1At, band1Size, first) > bullishPrice(first);
+                for (std::size_t j = first + 1; j <= i && held; ++j)
+                    held = bullishPrice(j) > band(band1At, band1Size, j);
                 if (!held) state = kNeutral;
             } else if (state == kBearish && lastSignalSide == 1) {
-                bool held = bearishPrice(first) > band(band2, first);
-                for (std::size_t j = first + 1; j <= i && held; ++j) held = bearishPrice(j) < band(band2, j);
+                bool held = bearishPrice(first) > band(band2At, band2Size, first);
+                for (std::size_t j = first + 1; j <= i && held; ++j)
+                    held = bearishPrice(j) < band(band2At, band2Size, j);
                 if (!held) state = kNeutral;
             }
         }
 
         int verdict = kNone;
         if (signalsSwitch > 0 && i >= 1) {
-            const std::int32_t previous = states[i - 1];
+            const std::int32_t previous = colour[i - 1];
             const Ohlc& prev = prices[i - 1];
-            const bool inside = o.insideDays && prev.high >= b.high && b.low >= prev.low;
+            const bool inside = insideDays && prev.high >= b.high && b.low >= prev.low;
             if (state == kBearish && previous != kBearish) {
-                if (inside || (o.higherLower && b.close >= b.open) ||
-                    (o.higherHighLowerLow && b.close >= prev.low)) {
+                if (inside || (higherLower && b.close >= b.open) || (higherHighLowerLow && b.close >= prev.low)) {
                     state = formula == 2 ? kBullish : kNeutral;
-                } else if (o.allColorChanges || lastSignalSide == 1 || firstSignal) {
+                } else if (allColorChanges || lastSignalSide == 1 || firstSignal) {
                     lastSignalSide = 0;
                     firstSignal = false;
-                    verdict = o.reverse ? kBuy : kSell;
+                    verdict = reverse ? kBuy : kSell;
                 }
             } else if (state == kBullish && previous != kBullish) {
-                if (inside || (o.higherLower && b.open >= b.close) ||
-                    (o.higherHighLowerLow && prev.high >= b.close)) {
+                if (inside || (higherLower && b.open >= b.close) || (higherHighLowerLow && prev.high >= b.close)) {
                     state = formula == 2 ? kBearish : kNeutral;
-                } else if (o.allColorChanges || lastSignalSide == 0 || firstSignal) {
+                } else if (allColorChanges || lastSignalSide == 0 || firstSignal) {
                     lastSignalSide = 1;
                     firstSignal = false;
-                    verdict = o.reverse ? kSell : kBuy;
+                    verdict = reverse ? kSell : kBuy;
                 }
             }
         }
-        states[i] = state;
+        colour[i] = state;
         verdictAt[i - start] = verdict;
 
         // Blue-light mode 0 hides a stop that disagrees with the latest colour.
         if (state != kNeutral) lastColour = state;
-        if (o.blueLightMode == 0 && i < stop.size() && stop[i] != kNoSar) {
-            if (lastColour < 0 || (lastColour == kBearish && b.close > stop[i]) ||
-                (lastColour == kBullish && stop[i] > b.close))
-                stop[i] = kNoSar;
+        if (hideStop && i < stopSize && stopAt[i] != kNoSar) {
+            if (lastColour < 0 || (lastColour == kBearish && b.close > stopAt[i]) ||
+                (lastColour == kBullish && stopAt[i] > b.close))
+                stopAt[i] = kNoSar;
         }
     }
     verdicts.Apply(signals, signal_bit::kHerdTide, kOverlaySignalLine, kOverlaySignalKind);
