@@ -31,7 +31,70 @@ bool QuadDivisions() {
 #endif
 }
 
+bool FusedMultiplyAdd() {
+#if defined(ORVA_QUAD_DIVISIONS)
+    static const bool fma = __builtin_cpu_supports("fma");
+    return fma;
+#else
+    return false;
+#endif
+}
+
 namespace {
+
+/// weight * x + keep * previous rounded to single precision, keep * previous
+/// exact; fused: in one fused multiply-add, the same value.
+template <bool Fused>
+[[gnu::always_inline]] inline double SingleStep(double weight, double x, double keep, double previous) {
+    if constexpr (Fused)
+        return ToFloat(__builtin_fma(keep, previous, weight * x));
+    else
+        return ToFloat(weight * x + keep * previous);
+}
+
+/// TrixBars of one way. The three averages of each bar run first; the signal
+/// line follows kLag bars behind them, from the TRIX values stored, so that
+/// the division each TRIX value waits for does not hold up the chains of the
+/// bars after it (the chains of rounded averages are the time a bar takes).
+template <bool Fused>
+[[gnu::always_inline]] inline void TrixBarsOf(const double* close, std::array<double, 5>* row, double* lineT,
+                                              double* lineS, std::size_t n, const TrixFactors& f, TrixAverages& at) {
+    using namespace trix;
+    constexpr std::size_t kLag = 8;
+    double e1 = at.e1, e2 = at.e2, e3 = at.e3, signal = at.signal;
+    auto signalOf = [&](std::size_t k) {
+        signal = SingleStep<Fused>(f.signalWeight, lineT[k], f.signalKeep, signal);
+        row[k][kSignal] = signal;
+        lineS[k] = signal;
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        const double previousE3 = e3;
+        e1 = SingleStep<Fused>(f.weight, close[k], f.keep, e1);
+        e2 = SingleStep<Fused>(f.weight, e1, f.keep, e2);
+        e3 = SingleStep<Fused>(f.weight, e2, f.keep, e3);
+        // Divided by this bar's third average, not the previous one; a zero
+        // average gives 0 (taken without a branch: the quotient is then
+        // dropped).
+        const double change = (e3 - previousE3) / e3 * 100.0;
+        const std::uint64_t kept = std::uint64_t{0} - static_cast<std::uint64_t>(e3 != 0.0);
+        const double t = std::bit_cast<double>((std::bit_cast<std::uint64_t>(change) & kept) ^ f.turn);
+        row[k][kTRIX] = t;
+        row[k][kE1] = e1;
+        row[k][kE2] = e2;
+        row[k][kE3] = e3;
+        lineT[k] = t;
+        if (k >= kLag) signalOf(k - kLag);
+    }
+    for (std::size_t k = n > kLag ? n - kLag : 0; k < n; ++k) signalOf(k);
+    at = {e1, e2, e3, signal};
+}
+
+#if defined(ORVA_QUAD_DIVISIONS)
+[[gnu::target("fma")]] void TrixBarsFused(const double* close, std::array<double, 5>* row, double* lineT, double* lineS,
+                                          std::size_t n, const TrixFactors& f, TrixAverages& at) {
+    TrixBarsOf<true>(close, row, lineT, lineS, n, f, at);
+}
+#endif
 
 /// One window's term of two bars: pressure over range, times scale, over 7;
 /// 0 where the range sum is 0.
@@ -85,6 +148,16 @@ namespace {
 #endif
 
 }  // namespace
+
+void TrixBars(const double* close, std::array<double, 5>* row, double* lineT, double* lineS, std::size_t n,
+              const TrixFactors& factors, TrixAverages& at, bool fused) {
+#if defined(ORVA_QUAD_DIVISIONS)
+    if (fused) return TrixBarsFused(close, row, lineT, lineS, n, factors, at);
+#else
+    (void)fused;
+#endif
+    TrixBarsOf<false>(close, row, lineT, lineS, n, factors, at);
+}
 
 void UltimateValues(const UltimateSums* sums, std::size_t n, bool complement, double* values, bool quads) {
     std::size_t k = 0;
@@ -224,17 +297,19 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
     const std::size_t first = std::max<std::size_t>(start, 1);
     std::size_t i = first;
     if (i >= count) return;
-    // The averages and the previous lines run in registers. The bars go in
-    // blocks: the averages and lines of each bar of the block first (the
-    // chains of single-precision averages are the time a bar takes), then,
-    // where signals are on, the verdicts of the block two bars at a time,
-    // handed to the slots while they are still at hand.
+    // The bars go in blocks: the averages and lines of each bar of the block
+    // first, then, where signals are on, the verdicts of the block two bars
+    // at a time, handed to the slots while they are still at hand.
     const auto& last = out[i - 1];
-    double e1 = last[kE1], e2 = last[kE2], e3 = last[kE3];
+    TrixAverages at = {last[kE1], last[kE2], last[kE3], last[kSignal]};
     const bool signalsOn = signalsSwitch > 0;
-    const double wa = static_cast<double>(a), ws = static_cast<double>(s);
     // TRIX with its sign turned: the sign bit flipped (as negation does).
-    const std::uint64_t turn = negate ? std::uint64_t{1} << 63 : 0;
+    const TrixFactors factors = {.weight = static_cast<double>(a),
+                                 .keep = keepA,
+                                 .signalWeight = static_cast<double>(s),
+                                 .signalKeep = keepS,
+                                 .turn = negate ? std::uint64_t{1} << 63 : 0};
+    const bool fused = FusedMultiplyAdd();
     const double* close = closes.At(i);
     auto* row = out.data() + i;
     constexpr std::size_t kBlock = 256;
@@ -251,24 +326,9 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
     const DoublePair zero = {0.0, 0.0};
     while (i < count) {
         const std::size_t n = std::min(kBlock, count - i);
-        double previousS = lineS[0];
-        for (std::size_t k = 1; k <= n; ++k) {
-            const double previousE3 = e3;
-            e1 = ToFloat(wa * *close++ + keepA * e1);
-            e2 = ToFloat(wa * e1 + keepA * e2);
-            e3 = ToFloat(wa * e2 + keepA * e3);
-            // Divided by this bar's third average, not the previous one; a
-            // zero average gives 0 (taken without a branch: the quotient is
-            // then dropped).
-            const double change = (e3 - previousE3) / e3 * 100.0;
-            const std::uint64_t kept = std::uint64_t{0} - static_cast<std::uint64_t>(e3 != 0.0);
-            const double t = std::bit_cast<double>((std::bit_cast<std::uint64_t>(change) & kept) ^ turn);
-            const double sig = ToFloat(ws * t + keepS * previousS);
-            *row++ = {t, sig, e1, e2, e3};
-            lineT[k] = t;
-            lineS[k] = sig;
-            previousS = sig;
-        }
+        TrixBars(close, row, lineT + 1, lineS + 1, n, factors, at, fused);
+        close += n;
+        row += n;
         if (signalsOn) {
             if (n % 2 == 1) {  // an odd last bar is worked with a copy of itself
                 lineT[n + 1] = lineT[n];

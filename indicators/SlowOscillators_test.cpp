@@ -383,6 +383,121 @@ TEST(UltimateOscillator, HugeBarsLeaveNoResidueOnceOutOfTheWindows) {
     }
 }
 
+// TRIX's averages and lines moved on bar by bar, plainly and (where the
+// processor has them) with fused multiply-adds, against each bar worked
+// alone: the same bits (any NaN for a NaN) for runs of every length up to 20
+// (shorter and longer than the signal line's lag behind the averages), from
+// a standing start and from averages already under way, with the sign turned
+// or not, on prices of every size: tiny, past single precision's range,
+// zero, negative, NaN and infinite.
+TEST(TRIX, BarsMovedOnPlainlyAndFusedGiveTheSameBits) {
+    using detail::TrixAverages;
+    using detail::TrixFactors;
+    auto factorsOf = [](int period, int signalPeriod, bool turned) {
+        const float a = 2.0f / static_cast<float>(period + 1), s = 2.0f / static_cast<float>(signalPeriod + 1);
+        return TrixFactors{static_cast<double>(a), static_cast<double>(1.0f - a), static_cast<double>(s),
+                           static_cast<double>(1.0f - s), turned ? std::uint64_t{1} << 63 : 0};
+    };
+    std::mt19937 rng(3);
+    auto prices = [&](double from, double step) {
+        std::vector<double> p(20);
+        std::uniform_real_distribution<double> move(-step, step);
+        double v = from;
+        for (double& x : p) x = v += move(rng);
+        return p;
+    };
+    struct Case {
+        std::string name;
+        std::vector<double> closes;
+        TrixAverages from;
+        TrixFactors factors;
+    };
+    std::vector<Case> cases = {
+        {"ordinary prices from a standing start", prices(350.0, 4.0), {350.0, 350.0, 350.0, 0.0}, factorsOf(15, 9, false)},
+        {"ordinary prices under way, turned", prices(80.0, 1.5), {81.25, 82.5, 83.75, -0.125}, factorsOf(4, 3, true)},
+        {"period 1 (nothing kept)", prices(20.0, 3.0), {20.0, 20.0, 20.0, 0.0}, factorsOf(1, 1, false)},
+        {"tiny prices", prices(3e-41, 1e-41), {3e-41, 3e-41, 3e-41, 0.0}, factorsOf(5, 2, false)},
+        {"prices past single precision", prices(3.3e38, 4e37), {3.3e38, 3.3e38, 3.3e38, 0.0}, factorsOf(3, 2, true)},
+        {"negative prices through zero", prices(0.5, 2.0), {0.0, 0.0, 0.0, 0.0}, factorsOf(2, 5, false)},
+    };
+    {
+        Case odd{"NaN, infinite and zero prices", prices(10.0, 1.0), {10.0, 10.0, 10.0, 0.0}, factorsOf(3, 3, false)};
+        odd.closes[2] = 0.0;
+        odd.closes[6] = std::numeric_limits<double>::infinity();
+        odd.closes[12] = -std::numeric_limits<double>::infinity();
+        odd.closes[15] = std::numeric_limits<double>::quiet_NaN();
+        odd.closes[17] = -0.0;
+        cases.push_back(odd);
+        // A first close whose weighted price plus the kept average (of the
+        // other sign, the sum far smaller than either) lands on the midpoint of two
+        // single-precision values only once the weighted price is rounded, as
+        // it is here: added to the exact price instead (the other product
+        // fused), the average rounds the other way.
+        Case tie{"a sum on a midpoint of two single-precision values", prices(100.0, 2.0),
+                 {-1000.0, -1000.0, -1000.0, 0.0}, factorsOf(4, 3, false)};
+        const TrixFactors& f = tie.factors;
+        const double kept = f.keep * -1000.0;
+        auto single = [](double v) { return static_cast<double>(static_cast<float>(v)); };
+        bool found = false;
+        for (int j = 0; j < 4096 && !found; ++j) {
+            const double midpoint = 100.0 + (j + 0.5) * std::ldexp(1.0, -17);  // a single's step at 100 is 2^-17
+            const double x = (midpoint - kept) / f.weight;
+            const double weighted = f.weight * x;  // rounded on its own
+            if (weighted + kept == midpoint && single(std::fma(f.weight, x, kept)) != single(midpoint)) {
+                tie.closes[0] = x;
+                found = true;
+            }
+        }
+        ASSERT_TRUE(found) << "a close landing on a midpoint";
+        cases.push_back(tie);
+    }
+    auto alone = [](const std::vector<double>& closes, std::size_t n, TrixAverages at, const TrixFactors& f) {
+        std::vector<std::array<double, 5>> rows;
+        // Each product rounded on its own, then the sum.
+        auto step = [](double weight, double x, double keep, double previous) {
+            const double weighted = weight * x, kept = keep * previous;
+            return static_cast<double>(static_cast<float>(weighted + kept));
+        };
+        for (std::size_t k = 0; k < n; ++k) {
+            const double before = at.e3;
+            at.e1 = step(f.weight, closes[k], f.keep, at.e1);
+            at.e2 = step(f.weight, at.e1, f.keep, at.e2);
+            at.e3 = step(f.weight, at.e2, f.keep, at.e3);
+            double t = at.e3 == 0.0 ? 0.0 : (at.e3 - before) / at.e3 * 100.0;
+            if (f.turn != 0) t = -t;
+            at.signal = step(f.signalWeight, t, f.signalKeep, at.signal);
+            rows.push_back({t, at.signal, at.e1, at.e2, at.e3});
+        }
+        return rows;
+    };
+    auto same = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    std::vector<bool> ways = {false};
+    if (detail::FusedMultiplyAdd()) ways.push_back(true);
+    for (const Case& c : cases)
+        for (bool fused : ways)
+            for (std::size_t n = 1; n <= c.closes.size(); ++n) {
+                const std::vector<std::array<double, 5>> want = alone(c.closes, n, c.from, c.factors);
+                std::vector<std::array<double, 5>> rows(n + 1, {-1.0, -1.0, -1.0, -1.0, -1.0});
+                std::vector<double> lineT(n + 1, -1.0), lineS(n + 1, -1.0);
+                TrixAverages at = c.from;
+                detail::TrixBars(c.closes.data(), rows.data(), lineT.data(), lineS.data(), n, c.factors, at, fused);
+                const std::string way = c.name + (fused ? ", fused, " : ", plain, ") + std::to_string(n) + " bars";
+                for (std::size_t k = 0; k < n; ++k) {
+                    for (std::size_t j = 0; j < 5; ++j)
+                        EXPECT_TRUE(same(rows[k][j], want[k][j]))
+                            << way << ", bar " << k << " column " << j << ": want " << want[k][j] << ", got "
+                            << rows[k][j];
+                    EXPECT_TRUE(same(lineT[k], want[k][0]) && same(lineS[k], want[k][1])) << way << ", bar " << k;
+                }
+                EXPECT_EQ(rows[n][0], -1.0) << way << ": written past the last bar";
+                EXPECT_EQ(lineS[n], -1.0) << way << ": written past the last bar";
+                EXPECT_TRUE(same(at.e3, want[n - 1][4]) && same(at.signal, want[n - 1][1]))
+                    << way << ": left where the last bar stands";
+            }
+}
+
 // The oscillator's values from its window sums, two bars a division and
 // (where the processor has it) four, against each bar worked alone: the same
 // bits (any NaN for a NaN), for runs of every length up to eleven (whole
