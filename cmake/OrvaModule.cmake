@@ -86,6 +86,7 @@ function(orva_tests name)
   add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "ORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  orva_test_python(${name})
 endfunction()
 
 function(orva_core_module name)
@@ -125,6 +126,7 @@ function(orva_ui_tests name)
   # Two processors: the tests and their X server (see orva_program_test).
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 PROCESSORS 2
     ENVIRONMENT "ORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/testsupport/lsan-ui.supp")
+  orva_test_python(${name})
 endfunction()
 
 function(orva_ui_module name)
