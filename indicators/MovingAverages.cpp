@@ -39,6 +39,71 @@ double LinearWeight(std::int64_t n, std::int64_t period, Value value) {
     return sum / weights;
 }
 
+/// The smallest and largest value of each span of kSpan values (NaNs left
+/// out), kept to bound the running window sums of a stretch of bars. A span
+/// is read when a stretch first asks for it, just before the stretch reads
+/// the same values: a pass of its own over every value would fetch each from
+/// memory twice.
+template <class Value>
+class ValueRanges {
+public:
+    /// For the values at from to end - 1; value(j) the value at j.
+    ValueRanges(std::int64_t from, std::int64_t end, Value value)
+        : from_(from), end_(end), value_(value),
+          bounds_(static_cast<std::size_t>(2 * std::max<std::int64_t>((end - from + kSpan - 1) / kSpan, 0))) {}
+
+    /// Whether every value at a to b (from <= a <= b < end) that is a number
+    /// is positive and at most sixteen times the smallest, with room to
+    /// spare: a margin of a millionth each way, where the window sums of
+    /// those values moved on for 64 bars from a fresh sum stray from their
+    /// exact values by less than (period + 200) x 2^-52 times the largest
+    /// exact one, under a hundred-millionth of it for every period allowed.
+    /// Then each such sum of bars up to b keeps above a sixteenth of the
+    /// largest taken since it was summed, and is finite: the plain sums lie
+    /// within period times the range, the weighted ones within the total
+    /// weight times it. Values of at most 1e280 keep both far from the
+    /// largest double.
+    bool WithinSixteenfold(std::int64_t a, std::int64_t b) {
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        const std::int64_t last = (b - from_) / kSpan;
+        for (; read_ <= last; ++read_) Read(read_);
+        DoublePair range = {-kInf, -kInf};  // (-smallest, largest)
+        const double* bound = bounds_->data();
+        for (std::int64_t s = (a - from_) / kSpan; s <= last; ++s) range = LargerLanes(LoadPair(bound + 2 * s), range);
+        const double smallest = -range[0], largest = range[1];
+        return smallest > 0.0 && largest <= 1e280 && smallest * 16.0 * (1.0 - 1e-6) >= largest * (1.0 + 1e-6);
+    }
+
+private:
+    static constexpr std::int64_t kSpan = 32;
+
+    /// Keeps -smallest and largest of span s.
+    void Read(std::int64_t s) {
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        const std::int64_t lo = from_ + s * kSpan, hi = std::min(lo + kSpan, end_);
+        DoublePair least = {kInf, kInf}, most = {-kInf, -kInf};
+        std::int64_t j = lo;
+        for (; j + 2 <= hi; j += 2) {
+            const DoublePair v = {value_(j), value_(j + 1)};
+            least = SmallerLanes(v, least);
+            most = LargerLanes(v, most);
+        }
+        if (j < hi) {
+            const DoublePair v = {value_(j), value_(j)};
+            least = SmallerLanes(v, least);
+            most = LargerLanes(v, most);
+        }
+        double* bound = bounds_->data() + 2 * s;
+        bound[0] = -std::min(least[0], least[1]);
+        bound[1] = std::max(most[0], most[1]);
+    }
+
+    std::int64_t from_, end_;
+    Value value_;
+    std::int64_t read_ = 0;       ///< spans read so far
+    UnsetScratch<double> bounds_;  ///< -smallest and largest of each span in turn
+};
+
 /// LinearWeight for consecutive bars at constant cost: once the window is
 /// whole, the weighted sum moves on by the new window's plain sum less
 /// period times the value that left (every value left in the window gains
@@ -102,6 +167,7 @@ public:
             fresh = false;
             return weighted / weights;
         };
+        ValueRanges ranges(std::max<std::int64_t>(n - period_, 0), end, value_);
         for (; n < end; ++n) {
             // Where both sums are known to move on (neither due for its
             // periodic rescan), a bar takes only the steps themselves and the
@@ -109,6 +175,36 @@ public:
             // below, which sums again.
             const std::int64_t steady =
                 fresh || last != n - 1 ? 0 : std::min({plain_.Steady(plain, n, period_), std::int64_t{64} - steps, end - n});
+            // Both sums summed again at the bar before, and the values of
+            // every window up to their next sum again (64 bars on) positive
+            // and within sixteen-fold of each other: then every bar passes
+            // both its tests (see ValueRanges::WithinSixteenfold), and the 64
+            // bars move on with no test at all. Sums that end not finite (a
+            // NaN among the values) are moved on again the tested way.
+            if (steady == 64 && steps == 0 && plain.steps == 0 && n + 64 < end &&
+                ranges.WithinSixteenfold(n - period_, n + 63)) {
+                // Local copies: the stores to out could otherwise be taken
+                // to change them, and they would be read again every bar.
+                const Value value = value_;
+                const std::int64_t back = period_;
+                double p = plain.sum, w = weighted;
+                const DoublePair twice = {weights, weights};
+                for (std::int64_t j = n; j < n + 64; j += 2) {
+                    p += value(j);
+                    p -= value(j - back);
+                    w += p - period * value(j - back);
+                    const double earlier = w;
+                    p += value(j + 1);
+                    p -= value(j + 1 - back);
+                    w += p - period * value(j + 1 - back);
+                    StorePair(out + j, DoublePair{earlier, w} / twice);
+                }
+                if (std::isfinite(p) && std::isfinite(w)) {
+                    n += 64;
+                    store(n, resumBoth(n));  // both due again
+                    continue;
+                }
+            }
             if (steady > 0) {
                 // Each bar's mean is divided as soon as its sum is known, two
                 // bars to an instruction: the divisions then overlap the

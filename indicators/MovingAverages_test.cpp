@@ -255,6 +255,11 @@ std::vector<RuleCase> RuleCases() {
     add("a NaN among prices", 400, [&](int i) { return i == 177 ? kNaN : 90.0 + unit(rng); });
     add("an infinity among prices", 400, [&](int i) { return i == 201 ? -kInf : 90.0 + unit(rng); });
     add("sums beyond the largest double", 300, [&](int i) { return i >= 120 && i < 160 ? 1.0e308 : unit(rng); });
+    // Positive values whose sums fall to just above a sixteenth of their
+    // largest (no test fails) and to just below it (the test fails as the
+    // window leaves the high values).
+    add("falls to just within a sixteenth", 700, [&](int i) { return (i / 90 % 2 == 0 ? 15.99 : 1.0) + unit(rng) * 1e-9; });
+    add("falls to just beyond a sixteenth", 700, [&](int i) { return (i / 90 % 2 == 0 ? 16.01 : 1.0) + unit(rng) * 1e-9; });
     return cases;
 }
 
