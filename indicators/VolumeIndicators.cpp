@@ -161,11 +161,12 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
     for (std::int64_t j = firstFlow; j < start; ++j) flows[j - firstFlow] = out[U(j)][1];
     for (std::int64_t t = start; t < count; ++t) flows[t - firstFlow] = moneyFlowVolume(t);
     // The volume sums move on with the window (whole numbers: exact); the
-    // flow sums are taken eight bars side by side, two to a register, each
-    // summed in its own order from the oldest bar, as cmfAt sums it.
+    // flow sums are taken sixteen bars side by side, two to a register (eight
+    // chains of additions, enough to keep the adder busy), each summed in its
+    // own order from the oldest bar, as cmfAt sums it.
     std::int64_t volumeSum = 0;
     for (std::int64_t j = firstFlow; j < start; ++j) volumeSum += volume(j);
-    constexpr std::int64_t kLanes = 8;
+    constexpr std::int64_t kLanes = 16;
     std::int64_t b = start;
     for (; b + kLanes <= count; b += kLanes) {
         DoublePair S[kLanes / 2] = {};
