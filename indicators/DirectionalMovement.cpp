@@ -54,14 +54,17 @@ struct SarTrend {
 };
 
 /// The stops of n bars (high, low and stop of the first at high[0], low[0],
-/// stop[0]) from the trend before them; each bar's verdict (+1 turning long,
-/// -1 turning short) goes to verdict[k] when verdict is not null (0 unless
-/// signalsOn). accelerations: the initial, the step and the limit. Returns
-/// the trend before the last bar (the next call starts again there). The
-/// trend runs in registers and the step factor (acceleration / 1000) is
-/// divided again only when the acceleration changes.
+/// stop[0]) from the trend before them; where signalsOn, the bars where the
+/// trend turns (k of the bar) go to turns[0], turns[1], ... and +1 (turning
+/// long) or -1 (turning short) to sides[0], sides[1], ..., their count to
+/// turned (both lists take n + 1 elements: each bar writes before knowing
+/// whether it keeps its place). accelerations: the initial, the step and the
+/// limit. Returns the trend before the last bar (the next call starts again
+/// there). The trend runs in registers and the step factor (acceleration /
+/// 1000) is divided again only when the acceleration changes.
 [[gnu::noinline]] SarTrend SarStops(const double* high, const double* low, double* stop, std::size_t n, SarTrend t,
-                                    std::array<double, 3> accelerations, std::int32_t* verdict, bool signalsOn) {
+                                    std::array<double, 3> accelerations, std::size_t* turns, std::int32_t* sides,
+                                    std::size_t& turned, bool signalsOn) {
     const auto [initial, step, limit] = accelerations;
     double sar = t.sar, extreme = t.extreme, acceleration = t.acceleration;
     bool isLong = t.isLong;
@@ -102,7 +105,9 @@ struct SarTrend {
             }
         }
         stop[k] = sar;
-        if (verdict != nullptr) verdict[k] = signalsOn ? static_cast<std::int32_t>(isLong) - wasLong : kNone;
+        turns[turned] = k;
+        sides[turned] = static_cast<std::int32_t>(isLong) - wasLong;
+        turned += signalsOn & (isLong != wasLong);
     }
     return beforeLast;
 }
@@ -267,17 +272,28 @@ void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, co
     }
     const PriceColumn highs = PriceColumnOf(*this, bars, start, count, PriceOf::kHigh);
     const PriceColumn lows = PriceColumnOf(*this, bars, start, count, PriceOf::kLow);
-    // The verdicts are handed to the slots after the loop.
-    VerdictRun verdicts(noSignals ? count : start, count);
+    // The bars where the trend turns are handed to the slots after the loop
+    // (a turn comes every few bars: the slots of the bars between are only
+    // cleared).
+    const std::size_t n = count - std::min(start, count);
+    UnsetScratch<std::size_t> turns(n + 1);
+    UnsetScratch<std::int32_t> sides(n + 1);
+    std::size_t turned = 0;
     SarTrend trend{.sar = w.sar, .extreme = w.extreme, .acceleration = w.acceleration, .isLong = w.isLong};
     const SarTrend beforeLast =
-        SarStops(highs.At(start), lows.At(start), out.data() + start, count - start, trend,
+        SarStops(highs.At(start), lows.At(start), out.data() + start, n, trend,
                  {static_cast<double>(initial), static_cast<double>(step), static_cast<double>(limit)},
-                 noSignals ? nullptr : verdicts.Data(), !noSignals && signalsSwitch > 0);
+                 turns->data(), sides->data(), turned, !noSignals && signalsSwitch > 0);
     if (start < count)
         state = {.sar = beforeLast.sar, .acceleration = beforeLast.acceleration, .extreme = beforeLast.extreme,
                  .isLong = beforeLast.isLong};
-    if (!noSignals) verdicts.Apply(signals, signal_bit::kParabolicSAR, kOverlaySignalLine, kOverlaySignalKind);
+    if (!noSignals) {
+        signals.ClearRun(start, n, signal_bit::kParabolicSAR, kOverlaySignalLine, kOverlaySignalKind);
+        std::size_t* bar = turns->data();
+        for (std::size_t k = 0; k < turned; ++k) bar[k] += start;
+        signals.SetEach(bar, sides->data(), turned, signal_bit::kParabolicSAR, kOverlaySignalLine,
+                        kOverlaySignalKind, [&signals](std::size_t m) { GrowTo(signals, m); });
+    }
 }
 
 }  // namespace orva::indicators

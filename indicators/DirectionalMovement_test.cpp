@@ -1,6 +1,9 @@
 // Directional movement and Parabolic SAR: vectors worked by hand.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "indicators/IndicatorEngine.h"
 #include "indicators/TestBars.h"
 
@@ -119,6 +122,59 @@ TEST(ParabolicSAR, HandWorkedTurn) {
         qs, none);
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(quiet, out);
+}
+
+// Each turn of the trend flags its bar (a buy turning long, a sell turning
+// short) and no other bar; flags a slot held from before are cleared, another
+// study's flags in the same slots kept, and slots shorter than the bars grow
+// to the last turn. The trend read from the stops: long where the stop is at
+// or below the low (a long stop stays below the lows, and one turning long
+// starts at or below the low; a short one at or above the high).
+TEST(ParabolicSAR, TurnsFlagTheirBarsAndClearStaleFlags) {
+    const std::vector<BarValues> raw = test::RandomBars(500, 17);
+    const VectorBarSource bars(raw);
+    constexpr int kLine = 10, kKind = 4;
+    constexpr std::uint32_t kSar = signal_bit::kParabolicSAR, kOther = signal_bit::kATRStop;
+    struct Case {
+        std::string name;
+        std::size_t slots;  // bars the slots hold before
+        bool stale;         // SAR flags at every bar before, and another study's at every third
+        int signalsSwitch;
+    } cases[] = {
+        {"empty slots", 0, false, 1},
+        {"stale flags", 500, true, 1},
+        {"stale flags, fewer slots than bars", 120, true, 1},
+        {"stale flags, signals switched off", 500, true, 0},
+    };
+    for (const Case& c : cases) {
+        SignalSlots s(c.slots);
+        if (c.stale)
+            for (std::size_t i = 0; i < c.slots; ++i) {
+                (i % 2 == 0 ? s[i].SetBuy(kSar, kLine, kKind) : s[i].SetSell(kSar, kLine, kKind));
+                if (i % 3 == 0) s[i].SetSell(kOther, kLine, kKind);
+            }
+        Series out;
+        ParabolicSarState state;
+        IndicatorEngine().ComputeParabolicSAR(bars, out,
+                                              {.initialAcceleration = 20, .accelerationStep = 20,
+                                               .accelerationLimit = 200, .signalsSwitch = c.signalsSwitch},
+                                              state, s);
+        bool wasLong = raw[1].close >= raw[0].close;
+        std::size_t lastTurn = 0;
+        for (std::size_t i = 2; i < raw.size(); ++i) {
+            const bool isLong = out[i] <= raw[i].low;
+            const int want = c.signalsSwitch == 0 || isLong == wasLong ? 0 : (isLong ? 1 : -1);
+            if (want != 0) lastTurn = i;
+            EXPECT_EQ(SignalAt(s, i, kSar, kLine, kKind), want) << c.name << " bar " << i;
+            EXPECT_EQ(SignalAt(s, i, kOther, kLine, kKind), c.stale && i < c.slots && i % 3 == 0 ? -1 : 0)
+                << c.name << " bar " << i;
+            wasLong = isLong;
+        }
+        if (c.signalsSwitch != 0) {
+            EXPECT_GT(lastTurn, 400u) << c.name << ": the trend turns late on";
+            EXPECT_EQ(s.size(), std::max(c.slots, lastTurn + 1)) << c.name;
+        }
+    }
 }
 
 TEST(ParabolicSAR, TwoBarsHoldTheNoSarMark) {

@@ -222,6 +222,28 @@ public:
         for (std::size_t bar = first, end = std::min(first + n, size_); bar < end; ++bar) words[bar] &= keep;
     }
 
+    /// Sets a verdict at each of the n bars listed, in rising order
+    /// (verdicts[k] > 0 a buy at bars[k], else a sell), each bar's mask
+    /// cleared on both sides first; bars are added up to the last one listed,
+    /// as `grow(n)` adds them. ClearRun over a run of bars and then SetEach
+    /// with the bars of the run that have a verdict leave the slots as
+    /// UpdateRun over the run does: for verdicts far apart, without a store
+    /// at every bar.
+    template <class Grow>
+    void SetEach(const std::size_t* bars, const std::int32_t* verdicts, std::size_t n, std::uint32_t mask, int line,
+                 int kind, Grow grow) {
+        if (n == 0) return;
+        if (bars[n - 1] + 1 > size_) grow(bars[n - 1] + 1);
+        Column& c = Make(SignalKey(line, kind));
+        const std::uint64_t both = BothSides(mask), buy = mask, sell = std::uint64_t{mask} << 32;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t bar = bars[k];
+            const bool isBuy = verdicts[k] > 0;
+            c.words[bar] = (c.words[bar] & ~both) | (isBuy ? buy : sell);
+            c.sides[bar] |= isBuy ? kBuySide : kSellSide;
+        }
+    }
+
     /// The bits of a slot at a bar (0 for a slot not made).
     std::uint32_t BuyBits(std::size_t bar, std::int32_t key) const {
         const Column* c = Find(key);
