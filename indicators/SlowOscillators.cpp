@@ -437,7 +437,12 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     // then their verdicts, handed to the slots while they are at hand.
     constexpr std::size_t kBlock = 128;
     UltimateSums sums[kBlock];
-    std::int32_t verdict[kBlock];
+    // The bars of the block where the oscillator crosses a level and their
+    // verdicts (one more than the bars: each bar writes before knowing
+    // whether it keeps its place); the slots of the bars between are only
+    // cleared.
+    std::size_t crossing[kBlock + 1];
+    std::int32_t verdict[kBlock + 1];
     // Room for every bar's slot at once (the blocks then add bars without
     // moving the slots).
     if (signalsOn && signals.capacity() < count) signals.reserve(count + count / 8 + 64);
@@ -507,16 +512,21 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
         }
         UltimateValues(sums, blockEnd - blockStart, complement, o + blockStart, quads);
         if (signalsOn) {
+            std::size_t crossed = 0;
             for (std::size_t i = blockStart; i < blockEnd; i += 2) {
                 const bool pair = i + 1 < blockEnd;  // an odd last bar is worked with a copy of itself
                 const DoublePair now = {o[i], o[pair ? i + 1 : i]};
                 const LaneMask v = LevelCrossingLanes(DoublePair{previous, now[0]}, now, lowerLevel, upperLevel);
-                verdict[i - blockStart] = i > 0 ? static_cast<std::int32_t>(v[0]) : kNone;
-                if (pair) verdict[i + 1 - blockStart] = static_cast<std::int32_t>(v[1]);
+                crossing[crossed] = i;
+                verdict[crossed] = static_cast<std::int32_t>(v[0]);
+                crossed += (v[0] != 0) & (i > 0);
+                crossing[crossed] = i + 1;
+                verdict[crossed] = static_cast<std::int32_t>(v[1]);
+                crossed += (v[1] != 0) & pair;
                 previous = now[1];
             }
-            signals.UpdateRun(blockStart, verdict, blockEnd - blockStart, signal_bit::kUltimateOscillator, line, kind,
-                              grow);
+            signals.ClearRun(blockStart, blockEnd - blockStart, signal_bit::kUltimateOscillator, line, kind);
+            signals.SetEach(crossing, verdict, crossed, signal_bit::kUltimateOscillator, line, kind, grow);
         }
     }
     bpSumL.Restore(bpL);

@@ -573,6 +573,50 @@ TEST(UltimateOscillator, ValuesFromWindowSumsTwoAndFourBarsADivision) {
                 }
 }
 
+// Each crossing of a level flags its bar (a buy rising through the lower
+// level, a sell falling through the upper one) and no other bar, read from
+// the values; flags held from before are cleared, another study's flags in
+// the same slots kept, and slots shorter than the bars grow to the last
+// crossing.
+TEST(UltimateOscillator, LevelCrossingsFlagTheirBarsAndClearStaleFlags) {
+    const VectorBarSource bars(test::RandomBars(700, 23));
+    constexpr std::uint32_t kBit = signal_bit::kUltimateOscillator, kOther = signal_bit::kTRIX;
+    struct Case {
+        std::string name;
+        std::size_t slots;  // bars the slots hold before
+        bool stale;         // flags at every bar before, and another study's at every third
+    } cases[] = {
+        {"empty slots", 0, false},
+        {"stale flags", 700, true},
+        {"stale flags, fewer slots than bars", 150, true},
+    };
+    for (const Case& c : cases) {
+        SignalSlots s(c.slots);
+        if (c.stale)
+            for (std::size_t i = 0; i < c.slots; ++i) {
+                (i % 2 == 0 ? s[i].SetBuy(kBit, 0, 0) : s[i].SetSell(kBit, 0, 0));
+                if (i % 3 == 0) s[i].SetBuy(kOther, 0, 0);
+            }
+        Series out, tr;
+        IndicatorEngine().ComputeUltimateOscillator(
+            bars, out, {.period1 = 2, .period2 = 3, .period3 = 5, .upper = 60, .lower = 40}, s, tr);
+        std::size_t last = 0;
+        int buys = 0, sells = 0;
+        for (std::size_t i = 1; i < out.size(); ++i) {
+            const int want = out[i - 1] <= 40 && 40 < out[i] ? 1 : out[i] < 60 && 60 <= out[i - 1] ? -1 : 0;
+            if (want != 0) last = i;
+            buys += want > 0;
+            sells += want < 0;
+            EXPECT_EQ(SignalAt(s, i, kBit), want) << c.name << " bar " << i << ": " << out[i - 1] << " to " << out[i];
+            EXPECT_EQ(SignalAt(s, i, kOther), c.stale && i < c.slots && i % 3 == 0 ? 1 : 0) << c.name << " bar " << i;
+        }
+        EXPECT_EQ(SignalAt(s, 0, kBit), 0) << c.name;
+        EXPECT_GT(buys, 10) << c.name;
+        EXPECT_GT(sells, 10) << c.name;
+        EXPECT_EQ(s.size(), std::max(c.slots, last + 1)) << c.name;
+    }
+}
+
 // Signals switched off clear the routine's own flags from an earlier run and
 // leave another study's flags in the same slots as they were.
 TEST(SlowOscillatorSignals, SwitchedOffClearOnlyTheRoutinesOwnFlags) {
@@ -593,7 +637,8 @@ TEST(SlowOscillatorSignals, SwitchedOffClearOnlyTheRoutinesOwnFlags) {
          [](const VectorBarSource& b, SignalSlots& s, int on) {
              Series out, tr;
              IndicatorEngine().ComputeUltimateOscillator(
-                 b, out, {.period1 = 2, .period2 = 3, .period3 = 5, .upper = 60, .lower = 40, .signal = {.signalsSwitch = on}},
+                 b, out,
+                 {.period1 = 2, .period2 = 3, .period3 = 5, .upper = 60, .lower = 40, .signal = {.signalsSwitch = on}},
                  s, tr);
          }},
     };
