@@ -17,13 +17,14 @@ namespace {
 
 /// The MACD's lines of bars i to count - 1 without the bands (bar i - 1 is
 /// stored), each bar's twelve elements written in one go and its verdict
-/// kept: the averages and the previous lines run in registers, and the loop
-/// makes no call. factors: the fast, slow and trigger smoothing factors. The
-/// choices of lines and signal rules are made once, outside the loop (the
-/// loop is short enough that their tests would cost a good part of it).
-template <bool kHistogram, bool kTriggerShown, bool kZeroFilter, bool kSignalsOn>
+/// handed to verdicts(bar, verdict): the averages and the previous lines run
+/// in registers, and the loop makes no call. factors: the fast, slow and
+/// trigger smoothing factors. The choices of lines and signal rules are made
+/// once, outside the loop (the loop is short enough that their tests would
+/// cost a good part of it).
+template <bool kHistogram, bool kTriggerShown, bool kZeroFilter, bool kSignalsOn, class Verdicts>
 [[gnu::noinline]] void MacdLinesOf(GroupSeries<12>& out, std::size_t i, std::size_t count, const double* close,
-                                   bool negate, std::array<double, 3> factors, std::int32_t* verdict) {
+                                   bool negate, std::array<double, 3> factors, Verdicts verdicts) {
     const auto [ff, fs, ft] = factors;
     const auto& last = out[i - 1];
     double fast = last[macd::kFastAverage], slow = last[macd::kSlowAverage];
@@ -63,20 +64,20 @@ template <bool kHistogram, bool kTriggerShown, bool kZeroFilter, bool kSignalsOn
             LaneMask both = before & now;
             // Buys only below zero, sells only above: (T < 0, T > 0).
             if constexpr (kZeroFilter) both &= Below(DoublePair{T, 0.0}, DoublePair{0.0, T});
-            *verdict++ = kVerdictOfBits[LaneBits(both)];
+            verdicts(i, kVerdictOfBits[LaneBits(both)]);
             before = at;
         }
     }
-    // Without signals the verdicts stay as VerdictRun made them: none.
 }
 
 /// MacdLinesOf with the options' choices.
+template <class Verdicts>
 void MacdLines(GroupSeries<12>& out, std::size_t i, std::size_t count, const double* close,
-               const MacdOptions& options, std::array<double, 3> factors, std::int32_t* verdict) {
+               const MacdOptions& options, std::array<double, 3> factors, Verdicts verdicts) {
     const bool histogram = options.signalLines == 1;
     auto run = [&](auto lines, auto trigger, auto zero, auto on) {
         MacdLinesOf<decltype(lines)::value, decltype(trigger)::value, decltype(zero)::value, decltype(on)::value>(
-            out, i, count, close, options.negate, factors, verdict);
+            out, i, count, close, options.negate, factors, verdicts);
     };
     using Yes = std::true_type;
     using No = std::false_type;
@@ -276,9 +277,24 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, c
     std::size_t i = start;
     for (; i < count && (i == 0 || bandsShown); ++i) general(i);
     if (i == count) return;
-    VerdictRun verdicts(i, count);
-    MacdLines(out, i, count, closes.At(i), options, {ff, fs, ft}, verdicts.Data());
-    verdicts.Apply(signals, signal_bit::kMACD, options.signal.line, options.signal.kind);
+    const std::array<double, 3> factors = {ff, fs, ft};
+    const int line = options.signal.line, kind = options.signal.kind;
+    if (options.signal.signalsSwitch <= 0) {  // no verdicts: the bars' flags are only cleared
+        MacdLines(out, i, count, closes.At(i), options, factors, [](std::size_t, std::int32_t) {});
+        signals.ClearRun(i, count - i, signal_bit::kMACD, line, kind);
+        return;
+    }
+    // The bars go in blocks: the lines of a block's bars with their verdicts
+    // kept, then the verdicts handed to the slots while they are at hand.
+    constexpr std::size_t kBlock = 256;
+    std::int32_t kept[kBlock];
+    for (std::size_t from = i; from < count; from += kBlock) {
+        const std::size_t to = std::min(from + kBlock, count);
+        MacdLines(out, from, to, closes.At(from), options, factors,
+                  [&kept, from](std::size_t bar, std::int32_t verdict) { kept[bar - from] = verdict; });
+        signals.UpdateRun(from, kept, to - from, signal_bit::kMACD, line, kind,
+                          [&signals](std::size_t n) { GrowTo(signals, n); });
+    }
 }
 
 void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, const PpoOptions& options,

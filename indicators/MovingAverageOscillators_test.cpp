@@ -57,52 +57,65 @@ TEST(MACD, ZeroFilterDropsABuyWhileTheTriggerIsPositive) {
 // Each choice of signalling line and rule, checked bar by bar from the stored
 // lines: a crossing of the trigger (buys below zero only, sells above, with
 // the zero filter), or of zero when the trigger is hidden; the histogram's
-// own trigger where the histogram signals. A run gives some of each side.
+// own trigger where the histogram signals; no flags with signals off. A run
+// gives some of each side. Each into a table that has no slot yet, and into
+// one that holds every bar and the slot, with another computation's flags on
+// every bar (the chart's table once its studies have signalled).
 TEST(MACD, EveryLineAndRuleSignalsItsOwnCrossings) {
     struct Case {
         const char* name;
         int signalLines;
-        bool triggerShown, zeroFilter, negate;
+        bool triggerShown, zeroFilter, negate, on;
     };
     const Case cases[] = {
-        {"line and trigger", 2, true, false, false},
-        {"line and trigger, zero filter", 2, true, true, false},
-        {"line and zero", 2, false, false, false},
-        {"histogram and its trigger", 1, true, false, false},
-        {"histogram and its trigger, zero filter", 1, true, true, false},
-        {"histogram and zero", 1, false, false, false},
-        {"line and trigger, negated", 0, true, false, true},
+        {"line and trigger", 2, true, false, false, true},
+        {"line and trigger, zero filter", 2, true, true, false, true},
+        {"line and zero", 2, false, false, false, true},
+        {"histogram and its trigger", 1, true, false, false, true},
+        {"histogram and its trigger, zero filter", 1, true, true, false, true},
+        {"histogram and zero", 1, false, false, false, true},
+        {"line and trigger, negated", 0, true, false, true, true},
+        {"signals off", 2, true, false, false, false},
     };
     const VectorBarSource bars(test::RandomBars(700, 5));
     IndicatorEngine e;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GroupSeries<12> out;
-        SignalSlots s(bars.Count());
-        e.ComputeMACD(bars, out,
-                      {.signalLines = c.signalLines, .triggerShown = c.triggerShown, .negate = c.negate,
-                       .zeroFilter = c.zeroFilter},
-                      s);
-        const std::size_t x = c.signalLines == 1 ? macd::kHistogram : macd::kMACD;
-        const std::size_t t = c.signalLines == 1 ? macd::kHistogramTrigger : macd::kTrigger;
-        int buys = 0, sells = 0;
-        for (std::size_t i = 1; i < out.size(); ++i) {
-            const double X = out[i][x], pX = out[i - 1][x], T = out[i][t], pT = out[i - 1][t];
-            int want = 0;
-            if (c.triggerShown) {
-                if (pT >= pX && X > T && (!c.zeroFilter || T < 0.0)) want = 1;
-                else if (pT <= pX && X < T && (!c.zeroFilter || T > 0.0)) want = -1;
-            } else {
-                if (X > 0.0 && pX < 0.0) want = 1;
-                else if (X < 0.0 && pX > 0.0) want = -1;
+    for (const bool flaggedBefore : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (flaggedBefore ? ", over earlier flags" : ", no slot yet"));
+            GroupSeries<12> out;
+            SignalSlots s(bars.Count());
+            for (std::size_t i = 0; flaggedBefore && i < s.size(); ++i) {
+                if (i % 2 == 0) s[i].SetBuy(signal_bit::kMACD, 0, 0);
+                else s[i].SetSell(signal_bit::kMACD, 0, 0);
             }
-            ASSERT_EQ(s[i].Test(signal_bit::kMACD, 0, 0), want) << "bar " << i << ": " << pX << " -> " << X
-                                                                << " against " << pT << " -> " << T;
-            buys += want > 0;
-            sells += want < 0;
+            e.ComputeMACD(bars, out,
+                          {.signalLines = c.signalLines, .triggerShown = c.triggerShown, .negate = c.negate,
+                           .zeroFilter = c.zeroFilter, .signal = {.signalsSwitch = c.on ? 1 : 0}},
+                          s);
+            ASSERT_EQ(s.size(), bars.Count());
+            const std::size_t x = c.signalLines == 1 ? macd::kHistogram : macd::kMACD;
+            const std::size_t t = c.signalLines == 1 ? macd::kHistogramTrigger : macd::kTrigger;
+            int buys = 0, sells = 0;
+            for (std::size_t i = 1; i < out.size(); ++i) {
+                const double X = out[i][x], pX = out[i - 1][x], T = out[i][t], pT = out[i - 1][t];
+                int want = 0;
+                if (!c.on) {
+                    want = 0;
+                } else if (c.triggerShown) {
+                    if (pT >= pX && X > T && (!c.zeroFilter || T < 0.0)) want = 1;
+                    else if (pT <= pX && X < T && (!c.zeroFilter || T > 0.0)) want = -1;
+                } else {
+                    if (X > 0.0 && pX < 0.0) want = 1;
+                    else if (X < 0.0 && pX > 0.0) want = -1;
+                }
+                ASSERT_EQ(s[i].Test(signal_bit::kMACD, 0, 0), want) << "bar " << i << ": " << pX << " -> " << X
+                                                                    << " against " << pT << " -> " << T;
+                buys += want > 0;
+                sells += want < 0;
+            }
+            EXPECT_EQ(buys > 0, c.on);
+            EXPECT_EQ(sells > 0, c.on);
         }
-        EXPECT_GT(buys, 0);
-        EXPECT_GT(sells, 0);
     }
 }
 
