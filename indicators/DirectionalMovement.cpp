@@ -54,17 +54,17 @@ struct SarTrend {
 };
 
 /// The stops of n bars (high, low and stop of the first at high[0], low[0],
-/// stop[0]) from the trend before them; where signalsOn, the bars where the
-/// trend turns (k of the bar) go to turns[0], turns[1], ... and +1 (turning
-/// long) or -1 (turning short) to sides[0], sides[1], ..., their count to
-/// turned (both lists take n + 1 elements: each bar writes before knowing
-/// whether it keeps its place). accelerations: the initial, the step and the
+/// stop[0]) from the trend before them; where turns is not null, the bars
+/// where the trend turns (k of the bar) go to turns[0], turns[1], ... and +1
+/// (turning long) or -1 (turning short) to sides[0], sides[1], ..., their
+/// count to turned (both lists take n + 1 elements: each bar writes before
+/// knowing whether it keeps its place). accelerations: the initial, the step and the
 /// limit. Returns the trend before the last bar (the next call starts again
 /// there). The trend runs in registers and the step factor (acceleration /
 /// 1000) is divided again only when the acceleration changes.
 [[gnu::noinline]] SarTrend SarStops(const double* high, const double* low, double* stop, std::size_t n, SarTrend t,
                                     std::array<double, 3> accelerations, std::size_t* turns, std::int32_t* sides,
-                                    std::size_t& turned, bool signalsOn) {
+                                    std::size_t& turned) {
     const auto [initial, step, limit] = accelerations;
     double sar = t.sar, extreme = t.extreme, acceleration = t.acceleration;
     bool isLong = t.isLong;
@@ -105,9 +105,11 @@ struct SarTrend {
             }
         }
         stop[k] = sar;
-        turns[turned] = k;
-        sides[turned] = static_cast<std::int32_t>(isLong) - wasLong;
-        turned += signalsOn & (isLong != wasLong);
+        if (turns != nullptr) {
+            turns[turned] = k;
+            sides[turned] = static_cast<std::int32_t>(isLong) - wasLong;
+            turned += isLong != wasLong;
+        }
     }
     return beforeLast;
 }
@@ -276,14 +278,15 @@ void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, co
     // (a turn comes every few bars: the slots of the bars between are only
     // cleared).
     const std::size_t n = count - std::min(start, count);
-    UnsetScratch<std::size_t> turns(n + 1);
-    UnsetScratch<std::int32_t> sides(n + 1);
+    const bool signalsOn = !noSignals && signalsSwitch > 0;
+    UnsetScratch<std::size_t> turns(signalsOn ? n + 1 : 0);
+    UnsetScratch<std::int32_t> sides(signalsOn ? n + 1 : 0);
     std::size_t turned = 0;
     SarTrend trend{.sar = w.sar, .extreme = w.extreme, .acceleration = w.acceleration, .isLong = w.isLong};
     const SarTrend beforeLast =
         SarStops(highs.At(start), lows.At(start), out.data() + start, n, trend,
                  {static_cast<double>(initial), static_cast<double>(step), static_cast<double>(limit)},
-                 turns->data(), sides->data(), turned, !noSignals && signalsSwitch > 0);
+                 signalsOn ? turns->data() : nullptr, sides->data(), turned);
     if (start < count)
         state = {.sar = beforeLast.sar, .acceleration = beforeLast.acceleration, .extreme = beforeLast.extreme,
                  .isLong = beforeLast.isLong};
