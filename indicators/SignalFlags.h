@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace orva::indicators {
@@ -160,39 +159,6 @@ public:
     /// ORs mask into the buy (sell) side of the slot at a bar, making the slot.
     void SetBuy(std::size_t bar, std::uint32_t mask, int line, int kind);
     void SetSell(std::size_t bar, std::uint32_t mask, int line, int kind);
-    /// One slot's flags updated in place by a routine's loop, a bar at a
-    /// time, each bar as UpdateRun updates it: no verdict is kept and no
-    /// second pass walks the bars.
-    class InPlaceRun {
-    public:
-        /// Clears the mask on both sides at the bar, then sets it on the side
-        /// of the verdict (> 0 buy, < 0 sell, 0 only cleared). Every bar is
-        /// stored without a branch on its verdict: verdicts come in no
-        /// pattern a predictor could follow.
-        [[gnu::always_inline]] void Update(std::size_t bar, std::int32_t verdict) const {
-            const std::uint64_t isBuy = std::uint64_t{0} - static_cast<std::uint64_t>(verdict > 0);
-            const std::uint64_t isSell = std::uint64_t{0} - static_cast<std::uint64_t>(verdict < 0);
-            words_[bar] = (words_[bar] & keep_) | (isBuy & buy_) | (isSell & sell_);
-            sides_[bar] |= static_cast<std::uint8_t>((isBuy & kBuySide) | (isSell & kSellSide));
-        }
-
-    private:
-        friend class SignalSlots;
-        InPlaceRun(std::uint64_t* words, std::uint8_t* sides, std::uint32_t mask)
-            : words_(words), sides_(sides), keep_(~BothSides(mask)), buy_(mask), sell_(std::uint64_t{mask} << 32) {}
-        std::uint64_t* words_;
-        std::uint8_t* sides_;
-        std::uint64_t keep_, buy_, sell_;
-    };
-    /// The slot's run in place when the slot is made and the table holds bar
-    /// end - 1; else nothing (the table would have to grow or the slot be
-    /// made: the caller keeps its verdicts and hands them to UpdateRun).
-    std::optional<InPlaceRun> InPlace(std::size_t end, std::uint32_t mask, int line, int kind) {
-        Column* c = end <= size_ ? const_cast<Column*>(Find(SignalKey(line, kind))) : nullptr;
-        if (c == nullptr) return std::nullopt;
-        return InPlaceRun(c->words.data(), c->sides.data(), mask);
-    }
-
     /// The signal update of bars first to first + n - 1 in one pass, each
     /// bar's flags left as clearing the mask and then setting it on the side
     /// of its verdict leaves them (verdicts[k] > 0 buy, < 0 sell, 0 only
@@ -262,6 +228,29 @@ public:
     std::size_t BytesPerBar() const { return columns_.size() * (sizeof(std::uint64_t) + sizeof(std::uint8_t)); }
 
 private:
+    /// One slot's flags updated a bar at a time, as UpdateRun updates them:
+    /// the one place that knows how a verdict becomes the slot's bits.
+    class InPlaceRun {
+    public:
+        /// Clears the mask on both sides at the bar, then sets it on the side
+        /// of the verdict (> 0 buy, < 0 sell, 0 only cleared). Every bar is
+        /// stored without a branch on its verdict: verdicts come in no
+        /// pattern a predictor could follow.
+        [[gnu::always_inline]] void Update(std::size_t bar, std::int32_t verdict) const {
+            const std::uint64_t isBuy = std::uint64_t{0} - static_cast<std::uint64_t>(verdict > 0);
+            const std::uint64_t isSell = std::uint64_t{0} - static_cast<std::uint64_t>(verdict < 0);
+            words_[bar] = (words_[bar] & keep_) | (isBuy & buy_) | (isSell & sell_);
+            sides_[bar] |= static_cast<std::uint8_t>((isBuy & kBuySide) | (isSell & kSellSide));
+        }
+
+    private:
+        friend class SignalSlots;
+        InPlaceRun(std::uint64_t* words, std::uint8_t* sides, std::uint32_t mask)
+            : words_(words), sides_(sides), keep_(~BothSides(mask)), buy_(mask), sell_(std::uint64_t{mask} << 32) {}
+        std::uint64_t* words_;
+        std::uint8_t* sides_;
+        std::uint64_t keep_, buy_, sell_;
+    };
     friend class SignalFlags;
     static constexpr std::uint8_t kBuySide = 1;
     static constexpr std::uint8_t kSellSide = 2;

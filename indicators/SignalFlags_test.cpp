@@ -155,10 +155,9 @@ TEST(SignalFlags, TablesCompareByTheFlagsOfTheirBars) {
     EXPECT_FALSE(SignalSlots(4) == SignalSlots(5));
 }
 
-// A routine's loop that updates its slot in place leaves the table as
-// handing the same verdicts to UpdateRun does: its own bits cleared and set
-// on the verdict's side, other studies' bits and every side once set kept.
-TEST(SignalFlags, InPlaceUpdatesLeaveWhatUpdateRunLeaves) {
+// UpdateRun clears the study's own bits and sets them on each verdict's
+// side; other studies' bits and every side once set are kept.
+TEST(SignalFlags, UpdateRunSetsTheVerdictsAndKeepsOtherStudiesBits) {
     struct Case {
         std::string name;
         std::size_t first;
@@ -174,36 +173,18 @@ TEST(SignalFlags, InPlaceUpdatesLeaveWhatUpdateRunLeaves) {
     constexpr std::uint32_t kOwn = signal_bit::kMACD, kOther = signal_bit::kRSI;
     for (const Case& c : cases) {
         // Bars 1 and 4 hold the study's own buy and sell, bars 2 and 4 another study's.
-        SignalSlots byRun(8);
-        byRun[1].SetBuy(kOwn, 0, 0);
-        byRun[4].SetSell(kOwn, 0, 0);
-        byRun[2].SetSell(kOther, 0, 0);
-        byRun[4].SetBuy(kOther, 0, 0);
-        SignalSlots inPlace = byRun;
-        byRun.UpdateRun(c.first, c.verdicts.data(), c.verdicts.size(), kOwn, 0, 0, [](std::size_t) {});
-        const auto run = inPlace.InPlace(c.first + c.verdicts.size(), kOwn, 0, 0);
-        ASSERT_TRUE(run.has_value()) << c.name;
-        for (std::size_t k = 0; k < c.verdicts.size(); ++k) run->Update(c.first + k, c.verdicts[k]);
-        EXPECT_TRUE(inPlace == byRun) << c.name;
+        SignalSlots t(8);
+        t[1].SetBuy(kOwn, 0, 0);
+        t[4].SetSell(kOwn, 0, 0);
+        t[2].SetSell(kOther, 0, 0);
+        t[4].SetBuy(kOther, 0, 0);
+        t.UpdateRun(c.first, c.verdicts.data(), c.verdicts.size(), kOwn, 0, 0, [](std::size_t) {});
         for (std::size_t bar = 0; bar < 8; ++bar)
-            EXPECT_EQ(inPlace[bar].Test(kOwn, 0, 0), c.own[bar]) << c.name << ", bar " << bar;
-        EXPECT_EQ(inPlace[2].Test(kOther, 0, 0), -1) << c.name;
-        EXPECT_EQ(inPlace[4].Test(kOther, 0, 0), 1) << c.name;
-        EXPECT_TRUE(inPlace[4].HasSell()) << c.name;  // a side once set stays
+            EXPECT_EQ(t[bar].Test(kOwn, 0, 0), c.own[bar]) << c.name << ", bar " << bar;
+        EXPECT_EQ(t[2].Test(kOther, 0, 0), -1) << c.name;
+        EXPECT_EQ(t[4].Test(kOther, 0, 0), 1) << c.name;
+        EXPECT_TRUE(t[4].HasSell()) << c.name;  // a side once set stays
     }
-}
-
-// Where the table would have to grow or the slot be made, a routine keeps
-// its verdicts for UpdateRun instead.
-TEST(SignalFlags, InPlaceDeclinesBarsBeyondTheTableAndSlotsNotMade) {
-    SignalSlots t(5);
-    EXPECT_FALSE(t.InPlace(5, signal_bit::kMACD, 0, 0).has_value());  // no slot made yet
-    t[0].SetBuy(signal_bit::kRSI, 0, 0);
-    EXPECT_TRUE(t.InPlace(5, signal_bit::kMACD, 0, 0).has_value());
-    EXPECT_FALSE(t.InPlace(6, signal_bit::kMACD, 0, 0).has_value());  // bar 5 is not in the table
-    EXPECT_FALSE(t.InPlace(5, signal_bit::kMACD, 1, 0).has_value());  // another slot
-    EXPECT_EQ(t.size(), 5u);
-    EXPECT_EQ(t.BytesPerBar(), 9u);
 }
 
 // The chart writes the studies' slot and the overlays' slot: 9 bytes a bar
