@@ -529,7 +529,8 @@ TEST(UltimateOscillator, ValuesFromWindowSumsTwoAndFourBarsADivision) {
                                                  : zero.sums[i].longSums;
             p = detail::DoublePair{i % 2 == 0 ? 0.0 : 3.0, 0.0};
         }
-        zero.sums[5] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
+        const detail::DoublePair none = {0.0, 0.0};
+        zero.sums[5] = UltimateSums{none, none, none};
         cases.push_back(zero);
         Case huge{"sums of very different sizes", random(1.0)};
         for (std::size_t i = 0; i < huge.sums.size(); i += 2) {
@@ -537,13 +538,15 @@ TEST(UltimateOscillator, ValuesFromWindowSumsTwoAndFourBarsADivision) {
             huge.sums[i].longSums *= 1e-300;
         }
         cases.push_back(huge);
+        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+        constexpr double kInf = std::numeric_limits<double>::infinity();
         Case odd{"NaN and infinite sums", random(5.0)};
-        odd.sums[0].shortSums = {kNaN, 2.0};
-        odd.sums[3].middleSums = {1.0, kNaN};
-        odd.sums[6].longSums = {kInf, 2.0};
-        odd.sums[8].shortSums = {kInf, kInf};
-        odd.sums[9].middleSums = {-kInf, 0.0};
-        odd.sums[10].longSums = {1.0, kInf};
+        odd.sums[0].shortSums = detail::DoublePair{kNaN, 2.0};
+        odd.sums[3].middleSums = detail::DoublePair{1.0, kNaN};
+        odd.sums[6].longSums = detail::DoublePair{kInf, 2.0};
+        odd.sums[8].shortSums = detail::DoublePair{kInf, kInf};
+        odd.sums[9].middleSums = detail::DoublePair{-kInf, 0.0};
+        odd.sums[10].longSums = detail::DoublePair{1.0, kInf};
         cases.push_back(odd);
     }
     auto alone = [](const UltimateSums& s, bool complement) {
