@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "marketdata/VSymbolFutures.h"
+#include "platform/NumberText.h"
 #include "platform/Utf8.h"
 #include "sampledata/SampleDatabaseTesting.h"
 #include "testsupport/TempDir.h"

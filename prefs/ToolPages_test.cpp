@@ -8,6 +8,7 @@
 #include "prefs/ToolPages.h"
 #include "prefs/ToolPageFrame.h"
 #include "prefs/ToolPagesOwn.h"
+#include "settings/ProgSettings.h"
 #include "tools/Tool.h"
 #include "tools/Tool123.h"
 #include "tools/ToolDollarCalc.h"

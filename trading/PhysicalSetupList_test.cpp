@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Registry.h"
+#include "platform/Utf8.h"
 #include "trading/HedgeSetupJson.h"
 #include "trading/OrvaAccount.h"
 #include "trading/TradingTestSymbols.h"
