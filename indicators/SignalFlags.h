@@ -201,13 +201,8 @@ public:
         if (n == 0) return;
         if (bars[n - 1] + 1 > size_) grow(bars[n - 1] + 1);
         Column& c = Make(SignalKey(line, kind));
-        const std::uint64_t both = BothSides(mask), buy = mask, sell = std::uint64_t{mask} << 32;
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t bar = bars[k];
-            const bool isBuy = verdicts[k] > 0;
-            c.words[bar] = (c.words[bar] & ~both) | (isBuy ? buy : sell);
-            c.sides[bar] |= isBuy ? kBuySide : kSellSide;
-        }
+        const InPlaceRun run(c.words.data(), c.sides.data(), mask);
+        for (std::size_t k = 0; k < n; ++k) run.Update(bars[k], verdicts[k] > 0 ? 1 : -1);
     }
 
     /// The bits of a slot at a bar (0 for a slot not made).
