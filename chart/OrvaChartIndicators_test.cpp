@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -213,25 +215,28 @@ TEST_F(ChartIndicatorTest, SeasonalLinesReadTheirOwnElements) {
     EXPECT_EQ(chart_.GetIndicatorValue(19, 1 << 20), 0.0f);
 }
 
+// Every id and accessor of the chart read at a bar (which computes every
+// study the chart has).
+std::vector<float> ReadEveryStudy(OrvaChart& chart, int bar) {
+    std::vector<float> v;
+    for (int id = 0; id <= orva::indicators::kLastIndicatorId; ++id) v.push_back(chart.GetIndicatorValue(id, bar));
+    for (int line = 0; line <= 10; ++line) v.push_back(chart.GetMovingAverageValue(line, bar));
+    for (int band = 0; band < 3; ++band) v.push_back(chart.GetBollingerValue(band, bar));
+    for (int which = 0; which < 2; ++which) {
+        v.push_back(chart.GetDonchianValue(which, bar));
+        v.push_back(chart.GetCrestLinesValue(which, bar));
+        v.push_back(chart.GetCOTValue(which, bar));
+    }
+    for (int series = 0; series < 3; ++series) v.push_back(chart.GetHerdTideValue(series, bar));
+    v.push_back(static_cast<float>(chart.GetHerdTideState(bar)));
+    v.push_back(static_cast<float>(chart.GetZigZagBarState(bar)));
+    v.push_back(static_cast<float>(chart.GetZigZagPointCount()));
+    return v;
+}
+
 // A chart brought up to date after bars were appended reads what a chart
 // computed over all bars from scratch reads, for every id and accessor.
 TEST_F(ChartIndicatorTest, AppendedBarsGiveTheValuesOfAFullComputation) {
-    auto readAll = [](OrvaChart& chart, int bar) {
-        std::vector<float> v;
-        for (int id = 0; id <= orva::indicators::kLastIndicatorId; ++id) v.push_back(chart.GetIndicatorValue(id, bar));
-        for (int line = 0; line <= 10; ++line) v.push_back(chart.GetMovingAverageValue(line, bar));
-        for (int band = 0; band < 3; ++band) v.push_back(chart.GetBollingerValue(band, bar));
-        for (int which = 0; which < 2; ++which) {
-            v.push_back(chart.GetDonchianValue(which, bar));
-            v.push_back(chart.GetCrestLinesValue(which, bar));
-            v.push_back(chart.GetCOTValue(which, bar));
-        }
-        for (int series = 0; series < 3; ++series) v.push_back(chart.GetHerdTideValue(series, bar));
-        v.push_back(static_cast<float>(chart.GetHerdTideState(bar)));
-        v.push_back(static_cast<float>(chart.GetZigZagBarState(bar)));
-        v.push_back(static_cast<float>(chart.GetZigZagPointCount()));
-        return v;
-    };
     MonthFixture growing;
     growing.AddWeekdayBars(kBars);
     const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
@@ -239,7 +244,7 @@ TEST_F(ChartIndicatorTest, AppendedBarsGiveTheValuesOfAFullComputation) {
     OrvaChart chart;
     growing.BindTo(chart);
     chart.SetCurrentBar(kBars - 6);
-    readAll(chart, kBars - 6);
+    ReadEveryStudy(chart, kBars - 6);
     // Every series took room ahead when it was computed: appended bars go
     // into that room, and no series moves.
     std::vector<const void*> places;
@@ -252,7 +257,7 @@ TEST_F(ChartIndicatorTest, AppendedBarsGiveTheValuesOfAFullComputation) {
         growing.BindTo(fresh);
         fresh.SetCurrentBar(n - 1);
         for (int bar : {n - 3, n - 2, n - 1}) {
-            const std::vector<float> want = readAll(fresh, bar), got = readAll(chart, bar);
+            const std::vector<float> want = ReadEveryStudy(fresh, bar), got = ReadEveryStudy(chart, bar);
             ASSERT_EQ(want.size(), got.size());
             for (std::size_t k = 0; k < want.size(); ++k)
                 EXPECT_TRUE(want[k] == got[k] || (std::isnan(want[k]) && std::isnan(got[k])))
@@ -271,6 +276,77 @@ TEST_F(ChartIndicatorTest, AppendedBarsGiveTheValuesOfAFullComputation) {
             EXPECT_EQ(series.data(), places[k]) << "bars " << n << ": series " << k << " moved";
             ++k;
         });
+    }
+}
+
+// An append continues every series from its last stored bar, whether it is
+// the first one after a full computation or follows others: no study
+// computes again from an earlier bar. The first half of every series (bar 0
+// aside, which some routines set on every call) is overwritten with a
+// pattern no routine writes; after the append it must still be there.
+TEST_F(ChartIndicatorTest, AppendsWriteOnlyTheLastStoredBarAndTheNewOnes) {
+    constexpr int kLong = 1500;  // longer than every default period, so the tails never read the first half
+    constexpr unsigned char kPattern = 0xA5;
+    const struct {
+        const char* name;
+        int earlier;     // bars appended one at a time before the one checked
+        bool lastOnly;   // the last bar changes instead of a bar being added
+    } cases[] = {
+        {"the first append after a full computation", 0, false},
+        {"an append after two others", 2, false},
+        {"the last bar changed after a full computation", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MonthFixture growing;
+        growing.AddWeekdayBars(kLong);
+        const std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
+        const int full = c.lastOnly ? kLong : kLong - 1 - c.earlier;
+        growing.Records().resize(static_cast<std::size_t>(full));
+        OrvaChart chart;
+        growing.BindTo(chart);
+        chart.SetCurrentBar(full - 1);
+        ReadEveryStudy(chart, full - 1);
+        for (int n = full + 1; n < kLong; ++n) {
+            growing.Records().assign(all.begin(), all.begin() + n);
+            chart.BarsAppended();
+            chart.SetCurrentBar(n - 1);
+            ReadEveryStudy(chart, n - 1);
+        }
+        std::vector<std::size_t> stored, marked;  // series by series: elements stored, elements overwritten
+        chart.caches.ForEachBarSeries([&](auto& series) {
+            const std::size_t n = series.size() / 2;
+            stored.push_back(series.size());
+            marked.push_back(n);
+            if (n > 1) std::memset(static_cast<void*>(series.data() + 1), kPattern, (n - 1) * sizeof(series[0]));
+        });
+        if (c.lastOnly) {
+            orva::marketdata::VDataRecInterval& last = growing.Records().back();
+            last.SetClose(last.GetClose() + 1.0f);
+            last.SetHigh(std::max(last.GetHigh(), last.GetClose()));
+        } else {
+            growing.Records().assign(all.begin(), all.end());
+        }
+        chart.BarsAppended();
+        chart.SetCurrentBar(kLong - 1);
+        ReadEveryStudy(chart, kLong - 1);
+        std::size_t k = 0, checked = 0;
+        chart.caches.ForEachBarSeries([&](const auto& series) {
+            const std::size_t n = marked[k];
+            checked += n > 1;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(series.data());
+            for (std::size_t bar = 1; bar < std::min(n, series.size()); ++bar) {
+                const auto* element = bytes + bar * sizeof(series[0]);
+                if (std::any_of(element, element + sizeof(series[0]), [&](unsigned char b) { return b != kPattern; })) {
+                    ADD_FAILURE() << "series " << k << " (" << sizeof(series[0]) << "-byte elements, " << stored[k]
+                                  << " stored) was written at bar " << bar << " of the " << n << " overwritten";
+                    break;
+                }
+            }
+            EXPECT_GE(series.size(), n) << "series " << k << " was cut";
+            ++k;
+        });
+        EXPECT_GT(checked, std::size_t{60}) << "the studies must have left series to check";
     }
 }
 
