@@ -182,44 +182,70 @@ BENCHMARK(BM_ChartEveryStudyOnFewerBars)->Arg(250)->Arg(2000)->Unit(benchmark::k
 enum : int { kFamilyMovingAverages = 1000, kFamilyBands, kFamilyChannels, kFamilyCrest, kFamilyHerdTide,
              kFamilyZigZag, kFamilyCot, kFamilyEnd };
 
+/// One study of the chart read at a bar: the id its invalidation goes by, and
+/// the value read (computing the study if it is not up to date).
+struct StudyRead {
+    int id = 0;
+    double value = 0;
+};
+
+StudyRead ReadStudy(orva::chart::OrvaChart& chart, int which, int bar) {
+    switch (which) {
+        case kFamilyMovingAverages: {
+            double sum = 0;
+            for (int line = 0; line <= 10; ++line) sum += chart.GetMovingAverageValue(line, bar);
+            return {97, sum};
+        }
+        case kFamilyBands: return {94, chart.GetBollingerValue(0, bar)};
+        case kFamilyChannels: return {95, chart.GetDonchianValue(0, bar)};
+        case kFamilyCrest: return {78, chart.GetCrestLinesValue(0, bar)};
+        case kFamilyHerdTide: return {77, chart.GetHerdTideValue(0, bar)};
+        case kFamilyZigZag: return {98, double(chart.GetZigZagPointCount())};
+        case kFamilyCot: return {5, chart.GetCOTValue(0, bar)};
+        default: return {which, chart.GetIndicatorValue(which, bar)};
+    }
+}
+
+std::string StudyLabel(int which) {
+    if (which < kFamilyMovingAverages) {
+        const auto line = orva::indicators::FindIndicatorLine(which);
+        return line ? std::string(line->study) : "?";
+    }
+    const char* names[] = {"moving averages", "Bollinger", "Donchian", "Crest Lines", "Herd Tide", "Zig Zag", "COT"};
+    return names[which - kFamilyMovingAverages];
+}
+
+/// Each study once: the first id of each study's lines, then the families.
+/// `second` lists the values of a second argument to give each study.
+void EachStudy(benchmark::internal::Benchmark* b, const std::vector<int64_t>& second) {
+    auto add = [&](int which) {
+        if (second.empty()) b->Arg(which);
+        for (int64_t x : second) b->Args({which, x});
+    };
+    std::string_view previous;
+    for (const auto& line : orva::indicators::IndicatorLines()) {
+        if (line.study == previous) continue;
+        previous = line.study;
+        add(line.id);
+    }
+    for (int k = kFamilyMovingAverages; k < kFamilyEnd; ++k) add(k);
+}
+
 void BM_ChartOneStudyFromScratch(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     ChartOfBars c;
     orva::chart::OrvaChart& chart = c.chart;
     const int last = kChartBars - 1;
     ComputeEveryStudy(chart);
-    // Each family's accessor with the id its invalidation goes by.
-    auto family = [&chart, last](int k) {
-        switch (k) {
-            case kFamilyMovingAverages: {
-                double sum = 0;
-                for (int line = 0; line <= 10; ++line) sum += chart.GetMovingAverageValue(line, last);
-                return std::pair{97, sum};
-            }
-            case kFamilyBands: return std::pair{94, double(chart.GetBollingerValue(0, last))};
-            case kFamilyChannels: return std::pair{95, double(chart.GetDonchianValue(0, last))};
-            case kFamilyCrest: return std::pair{78, double(chart.GetCrestLinesValue(0, last))};
-            case kFamilyHerdTide: return std::pair{77, double(chart.GetHerdTideValue(0, last))};
-            case kFamilyZigZag: return std::pair{98, double(chart.GetZigZagPointCount())};
-            default: return std::pair{5, double(chart.GetCOTValue(0, last))};
-        }
-    };
-    const int id = which < kFamilyMovingAverages ? which : family(which).first;
-    if (which < kFamilyMovingAverages) {
-        const auto line = orva::indicators::FindIndicatorLine(which);
-        state.SetLabel(line ? std::string(line->study) : "?");
-    } else {
-        const char* names[] = {"moving averages", "Bollinger", "Donchian", "Crest Lines", "Herd Tide", "Zig Zag", "COT"};
-        state.SetLabel(names[which - kFamilyMovingAverages]);
-    }
+    const int id = ReadStudy(chart, which, last).id;
+    state.SetLabel(StudyLabel(which));
     double storedBefore = 0, storedAfter = 0;
     for (auto _ : state) {
         state.PauseTiming();
         chart.InvalidateIndicator(id);
         storedBefore = StoredBytes(chart);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(which < kFamilyMovingAverages ? chart.GetIndicatorValue(which, last)
-                                                                : family(which).second);
+        benchmark::DoNotOptimize(ReadStudy(chart, which, last).value);
     }
     // What the study's own series hold (a study that reads series another
     // one keeps shows only its own).
@@ -227,15 +253,7 @@ void BM_ChartOneStudyFromScratch(benchmark::State& state) {
     state.counters["stored_bytes_per_bar"] = (storedAfter - storedBefore) / kChartBars;
 }
 BENCHMARK(BM_ChartOneStudyFromScratch)
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        std::string_view previous;
-        for (const auto& line : orva::indicators::IndicatorLines()) {
-            if (line.study == previous) continue;
-            previous = line.study;
-            b->Arg(line.id);
-        }
-        for (int k = kFamilyMovingAverages; k < kFamilyEnd; ++k) b->Arg(k);
-    })
+    ->Apply([](benchmark::internal::Benchmark* b) { EachStudy(b, {}); })
     ->Unit(benchmark::kMicrosecond);
 
 // Touches more memory than the processor's caches hold, so that what a timed
@@ -246,34 +264,76 @@ void EvictCaches() {
     benchmark::DoNotOptimize(spill.data());
 }
 
-// The first bar appended after every study was computed from scratch over the
-// bars before it (state.range(0) 0), a bar appended after others were
-// appended one at a time (1), and such a later bar with the caches emptied
-// first (2): a full computation leaves the caches full of other data, so (2)
-// shows what a later append costs from the memory state the first one meets.
+/// Sets the chart to every study computed over all bars but the last: from
+/// scratch over the bars before it (earlier 0), or from scratch over fewer
+/// bars and then `earlier` bars appended one at a time, each followed by
+/// every study. Then the last bar is added to the records (the chart is not
+/// told yet).
+void BeforeTheLastBar(ChartOfBars& c, int earlier) {
+    c.Keep(kChartBars - 1 - earlier);
+    c.chart.InvalidateIndicator(133);
+    ComputeEveryStudy(c.chart);
+    for (int k = earlier; k > 0; --k) {
+        c.Keep(kChartBars - k);
+        c.chart.BarsAppended();
+        ComputeEveryStudy(c.chart);
+    }
+    c.month.Records().push_back(c.all.back());
+    c.chart.SetCurrentBar(kChartBars - 1);
+}
+
+// The last bar appended and every study brought up to date:
+//   /0 the first append after every study was computed from scratch over the
+//      bars before it;
+//   /1 an append after three others were appended one at a time;
+//   /2 as /1, with the caches emptied first;
+//   /3 as /0, with the caches emptied first.
+// /0 and /1 do the same work (each series continues from its last stored bar:
+// chart_tests' AppendsWriteOnlyTheLastStoredBarAndTheNewOnes) but meet
+// different memory: a full computation leaves the processor's caches full of
+// the series it swept and of other routines' code, three appends leave them
+// full of what an append reads. /2 and /3 meet the same memory, so they tell
+// the work of the two apart.
 void BM_ChartAppendOneBar(benchmark::State& state) {
     ChartOfBars c;
-    const int earlier = state.range(0) == 0 ? 0 : 3;
+    const int mode = static_cast<int>(state.range(0));
+    const int earlier = mode == 1 || mode == 2 ? 3 : 0;
     for (auto _ : state) {
         state.PauseTiming();
-        c.Keep(kChartBars - 1 - earlier);
-        c.chart.InvalidateIndicator(133);
-        ComputeEveryStudy(c.chart);
-        for (int k = earlier; k > 0; --k) {
-            c.Keep(kChartBars - k);
-            c.chart.BarsAppended();
-            ComputeEveryStudy(c.chart);
-        }
-        c.month.Records().push_back(c.all.back());
-        c.chart.SetCurrentBar(kChartBars - 1);
-        if (state.range(0) == 2) EvictCaches();
+        BeforeTheLastBar(c, earlier);
+        if (mode >= 2) EvictCaches();
         state.ResumeTiming();
         c.chart.BarsAppended();
         benchmark::DoNotOptimize(ComputeEveryStudy(c.chart));
     }
     state.counters["bars"] = kChartBars;
 }
-BENCHMARK(BM_ChartAppendOneBar)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Iterations(30);
+// Each iteration computes every study from scratch untimed (some 10 ms):
+// a fixed count keeps the run short and the median of repetitions steady.
+BENCHMARK(BM_ChartAppendOneBar)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// One study brought up to date after the last bar was appended (the other
+// studies are left stale), with the caches emptied first: the first append
+// after a full computation (second argument 0) and one after three others
+// (1). Studies as in BM_ChartOneStudyFromScratch.
+void BM_ChartAppendOneStudy(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    const bool later = state.range(1) != 0;
+    ChartOfBars c;
+    state.SetLabel(StudyLabel(which) + (later ? ", later append" : ", first append"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        BeforeTheLastBar(c, later ? 3 : 0);
+        EvictCaches();
+        state.ResumeTiming();
+        c.chart.BarsAppended();
+        benchmark::DoNotOptimize(ReadStudy(c.chart, which, kChartBars - 1).value);
+    }
+}
+BENCHMARK(BM_ChartAppendOneStudy)
+    ->Apply([](benchmark::internal::Benchmark* b) { EachStudy(b, {0, 1}); })
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 
 #ifdef ORVA_SAMPLE_DATA_DIR
 void BM_EveryIndicatorAtEveryBarOfSampleCorn(benchmark::State& state) {
