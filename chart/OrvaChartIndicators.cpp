@@ -144,11 +144,17 @@ void OrvaChart::ComputeVolumeByPrice() {
             v.ClearCache();
             return;
         }
-        float high = GetClose(start - 1);
-        float low = high;
+        // The window's closes as the bars' price columns hold them, one per
+        // record (Count() brings them up to date): each record's close
+        // widened to double, which keeps every comparison and so the
+        // extremes the records' closes give.
+        bars.Count();
+        const double* close = bars.Columns()->Close();
+        double high = close[start - 1];
+        double low = high;
         for (int i = start - 1; i <= end - 1; ++i) {
-            high = std::max(high, GetClose(i));
-            low = std::min(low, GetClose(i));
+            high = std::max(high, close[i]);
+            low = std::min(low, close[i]);
         }
         // A flat window gives row height 0 (all volume in the last row); no
         // usable range gives an empty profile.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "chart/ChartStudyTable.h"
@@ -437,6 +439,94 @@ TEST_F(ChartIndicatorTest, VolumeByPriceOfAFlatWindowFillsTheLastRow) {
     EXPECT_EQ(chart_.GetIndicatorValue(131, 11), 0.0f);
     for (int row = 0; row < 11; ++row) EXPECT_EQ(chart_.GetIndicatorValue(130, row), 0.0f) << row;
     EXPECT_EQ(chart_.prefsVBP.maxRowVolume, static_cast<std::int64_t>(volume));
+}
+
+// The volume-by-price range spans the closes of the window (the `back` bars
+// to the current one) as the records hold them, compared in turn from the
+// window's first, and the rows are the routine's over that range; also after
+// bars are appended. The reference reads each record's close.
+TEST_F(ChartIndicatorTest, VolumeByPriceRangeIsTheExtremesOfTheWindowsCloses) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Close {
+        int back;  ///< bars before the current one
+        float value;
+    };
+    const struct {
+        const char* name;
+        int back, bars, beforeLast;  ///< window length, bars, bars after the current one
+        std::vector<Close> closes;
+    } cases[] = {
+        {"the highest close on the current bar", 20, 200, 0, {{0, 999.0f}}},
+        {"the lowest close on the window's first bar", 20, 200, 0, {{19, 1.0f}}},
+        {"extremes just before the window", 20, 200, 0, {{20, 999.0f}, {21, 1.0f}}},
+        {"a window ending before the last bar", 20, 200, 5, {{0, 999.0f}, {-1, 1000.0f}}},
+        {"a window longer than the bars", 500, 60, 0, {{59, 999.0f}, {58, 1.0f}}},
+        {"two bars back", 2, 200, 0, {{1, 1.0f}}},
+        {"one bar back: no range", 1, 200, 0, {}},
+        {"a NaN close on the window's first bar", 20, 200, 0, {{19, kNaN}}},
+        {"a NaN close inside the window", 20, 200, 0, {{7, kNaN}}},
+        {"an infinite close", 20, 200, 0, {{3, kInf}}},
+        {"a negative infinite close", 20, 200, 0, {{3, -kInf}}},
+        {"zeros of both signs, the first negative", 4, 200, 0, {{3, -0.0f}, {2, 0.0f}, {1, -0.0f}, {0, 0.0f}}},
+        {"zeros of both signs, the first positive", 4, 200, 0, {{3, 0.0f}, {2, -0.0f}, {1, 0.0f}, {0, -0.0f}}},
+    };
+    auto bitsOf = [](double x) {
+        std::uint64_t b;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MonthFixture growing;
+        growing.AddWeekdayBars(c.bars + 3);
+        std::vector<orva::marketdata::VDataRecInterval> all = growing.Records();
+        const int current = c.bars - 1 - c.beforeLast;
+        for (const Close& k : c.closes) all[static_cast<std::size_t>(current - k.back)].SetClose(k.value);
+        growing.Records().assign(all.begin(), all.begin() + c.bars);
+        OrvaChart chart;
+        growing.BindTo(chart);
+        chart.prefsVBP.VAL_VOLBP_NUM_BARS = 12;
+        chart.prefsVBP.VAL_VOLBP_NUM_PRICE_BARS_BACK = c.back;
+        chart.SetCurrentBar(current);
+        // The first read, then bars appended one at a time with the current bar on the last.
+        for (int n = c.bars; n <= c.bars + 3; ++n) {
+            if (n > c.bars) {
+                growing.Records().assign(all.begin(), all.begin() + n);
+                chart.BarsAppended();
+                chart.SetCurrentBar(n - 1);
+            }
+            chart.GetIndicatorValue(38, 0);
+            const auto& records = growing.Records();
+            const int end = std::min(n, chart.CURRENT_DATE + 1);
+            const int start = std::max(end - c.back + 1, 1);
+            PrefsOverlayVBP want = chart.prefsVBP;
+            want.ClearCache();
+            bool ranged = false;
+            if (start < end) {
+                float high = records[static_cast<std::size_t>(start - 1)].GetClose();
+                float low = high;
+                for (int i = start - 1; i <= end - 1; ++i) {
+                    high = std::max(high, records[static_cast<std::size_t>(i)].GetClose());
+                    low = std::min(low, records[static_cast<std::size_t>(i)].GetClose());
+                }
+                ranged = want.SetRange(high, low);
+            }
+            const PrefsOverlayVBP& got = chart.prefsVBP;
+            EXPECT_EQ(bitsOf(got.rangeHigh), bitsOf(want.rangeHigh))
+                << "bars " << n << ": high " << got.rangeHigh << ", want " << want.rangeHigh;
+            EXPECT_EQ(bitsOf(got.rangeLow), bitsOf(want.rangeLow))
+                << "bars " << n << ": low " << got.rangeLow << ", want " << want.rangeLow;
+            EXPECT_EQ(bitsOf(got.rowHeight), bitsOf(want.rowHeight))
+                << "bars " << n << ": row height " << got.rowHeight << ", want " << want.rowHeight;
+            orva::indicators::VolumeRows wantRows;
+            if (ranged) {
+                orva::indicators::BarRange range(chart.Bars(), static_cast<std::size_t>(end));
+                chart.engine.ComputeVolumeByPrice(range, wantRows, c.back, want.rowHeight, want.rangeLow, 12);
+            }
+            EXPECT_TRUE(chart.GetVolumeByPriceRows() == wantRows) << "bars " << n << ": the rows differ";
+        }
+    }
 }
 
 TEST_F(ChartIndicatorTest, SeriesAreComputedOnceUntilInvalidated) {
