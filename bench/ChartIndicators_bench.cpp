@@ -315,7 +315,10 @@ BENCHMARK(BM_ChartAppendOneBar)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark:
 // One study brought up to date after the last bar was appended (the other
 // studies are left stale), with the caches emptied first: the first append
 // after a full computation (second argument 0) and one after three others
-// (1). Studies as in BM_ChartOneStudyFromScratch.
+// (1). Studies as in BM_ChartOneStudyFromScratch. A study that reads another
+// study's series only while that one is up to date computes its own here:
+// the stochastic RSI, which shared the RSI study's series in the full
+// computation, computes an RSI of its own from bar 0 (its case times that).
 void BM_ChartAppendOneStudy(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const bool later = state.range(1) != 0;
