@@ -81,8 +81,25 @@ private:
     void Read(std::int64_t s) {
         constexpr double kInf = std::numeric_limits<double>::infinity();
         const std::int64_t lo = from_ + s * kSpan, hi = std::min(lo + kSpan, end_);
-        DoublePair least = {kInf, kInf}, most = {-kInf, -kInf};
+        // Four pairs of running extremes, each its own chain of comparisons:
+        // one pair alone would wait on each comparison in turn. The smallest
+        // and largest come out the same in any order (at most the sign of a
+        // zero differs, which fails the test either way).
+        DoublePair leastOf[4], mostOf[4];
+        for (int q = 0; q < 4; ++q) {
+            leastOf[q] = DoublePair{kInf, kInf};
+            mostOf[q] = DoublePair{-kInf, -kInf};
+        }
         std::int64_t j = lo;
+        for (; j + 8 <= hi; j += 8) {
+            for (int q = 0; q < 4; ++q) {
+                const DoublePair v = {value_(j + 2 * q), value_(j + 2 * q + 1)};
+                leastOf[q] = SmallerLanes(v, leastOf[q]);
+                mostOf[q] = LargerLanes(v, mostOf[q]);
+            }
+        }
+        DoublePair least = SmallerLanes(SmallerLanes(leastOf[0], leastOf[1]), SmallerLanes(leastOf[2], leastOf[3]));
+        DoublePair most = LargerLanes(LargerLanes(mostOf[0], mostOf[1]), LargerLanes(mostOf[2], mostOf[3]));
         for (; j + 2 <= hi; j += 2) {
             const DoublePair v = {value_(j), value_(j + 1)};
             least = SmallerLanes(v, least);
@@ -103,6 +120,63 @@ private:
     std::int64_t read_ = 0;       ///< spans read so far
     UnsetScratch<double> bounds_;  ///< -smallest and largest of each span in turn
 };
+
+/// kLanes stretches of 64 bars each moved on from a sum again, side by side:
+/// lane i moves the sums of the windows ending at bars n + 65 i to
+/// n + 65 i + 63 on as LinearWeightRun::Run moves them, then sums both again
+/// at the bar after, where lane i + 1 starts. Lane 0 starts from plainSum and
+/// weightedSum, summed again at bar n - 1. Every bar's mean is written to
+/// out, the sums again that end lane i to endP[i] and endW[i]; returns how
+/// many lanes, from the first, ended with finite sums (the means of the
+/// others are not those of the running rule). The caller makes sure every
+/// bar passes its shrink tests.
+template <int kLanes, class Value>
+[[gnu::noinline]] int MoveSideBySide(Value value, std::int64_t n, std::int64_t period, double plainSum, double weightedSum,
+                                     double weights, double* out, double* endP, double* endW) {
+    constexpr std::int64_t kStretch = 65;
+    const double periodValue = static_cast<double>(period);
+    // The sums again first: they wait on nothing, and each lane but the first
+    // starts from the one before it.
+    double sumP[kLanes], sumW[kLanes];
+    for (int i = 0; i < kLanes; ++i) sumP[i] = sumW[i] = 0.0;
+    double weight = periodValue;
+    for (std::int64_t t = 1 - period; t <= 0; ++t, weight -= 1.0) {
+        for (int i = 0; i < kLanes; ++i) {
+            const double v = value(n + kStretch * i + 64 + t);
+            sumP[i] += v;
+            sumW[i] += v * weight;
+        }
+    }
+    double p[kLanes], w[kLanes];
+    p[0] = plainSum;
+    w[0] = weightedSum;
+    for (int i = 1; i < kLanes; ++i) {
+        p[i] = sumP[i - 1];
+        w[i] = sumW[i - 1];
+    }
+    const DoublePair twice = {weights, weights};
+    for (int i = 0; i < kLanes; ++i) out[n + kStretch * i + 64] = sumW[i] / weights;
+    for (std::int64_t k = 0; k < 64; k += 2) {
+        for (int i = 0; i < kLanes; ++i) {
+            const std::int64_t j = n + kStretch * i + k;
+            p[i] += value(j);
+            p[i] -= value(j - period);
+            w[i] += p[i] - periodValue * value(j - period);
+            const double earlier = w[i];
+            p[i] += value(j + 1);
+            p[i] -= value(j + 1 - period);
+            w[i] += p[i] - periodValue * value(j + 1 - period);
+            StorePair(out + j, DoublePair{earlier, w[i]} / twice);
+        }
+    }
+    for (int i = 0; i < kLanes; ++i) {
+        endP[i] = sumP[i];
+        endW[i] = sumW[i];
+    }
+    int lanes = 0;
+    while (lanes < kLanes && std::isfinite(p[lanes]) && std::isfinite(w[lanes])) ++lanes;
+    return lanes;
+}
 
 /// LinearWeight for consecutive bars at constant cost: once the window is
 /// whole, the weighted sum moves on by the new window's plain sum less
@@ -146,13 +220,18 @@ public:
         // a double): where both are due at the same bar, as they are unless
         // one of them shrank.
         const double wholeWeights = static_cast<double>(period_ * (period_ + 1) / 2);
-        auto resumBoth = [&](std::int64_t m) {
+        auto wholeSums = [&](std::int64_t m) {
             double sum = 0.0, weightedSum = 0.0, w = period;
             for (std::int64_t j = m - period_ + 1; j <= m; ++j, w -= 1.0) {
                 const double v = value_(j);
                 sum += v;
                 weightedSum += v * w;
             }
+            return std::pair{sum, weightedSum};
+        };
+        // The state of both sums summed again at bar m (sum and weightedSum,
+        // from wholeSums(m)); returns the mean of bar m.
+        auto adopt = [&](std::int64_t m, double sum, double weightedSum) {
             plain.sum = sum;
             plain.largest = std::fabs(sum);
             plain.from = m - period_ + 1;
@@ -166,6 +245,10 @@ public:
             steps = 0;
             fresh = false;
             return weighted / weights;
+        };
+        auto resumBoth = [&](std::int64_t m) {
+            const auto [sum, weightedSum] = wholeSums(m);
+            return adopt(m, sum, weightedSum);
         };
         ValueRanges ranges(std::max<std::int64_t>(n - period_, 0), end, value_);
         for (; n < end; ++n) {
@@ -181,6 +264,24 @@ public:
             // both its tests (see ValueRanges::WithinSixteenfold), and the 64
             // bars move on with no test at all. Sums that end not finite (a
             // NaN among the values) are moved on again the tested way.
+            if (steady == 64 && steps == 0 && plain.steps == 0 && n + kStretch * kLanes - 1 < end &&
+                ranges.WithinSixteenfold(n - period_, n + kStretch * kLanes - 2)) {
+                // The stretches that follow, each 64 moves and a sum again,
+                // do not wait on this one's sums: each starts from the sums
+                // again at the bar before it. Where the next ones are as
+                // steady, they are moved on side by side, each lane its own
+                // chain of additions (one stretch alone waits on each of its
+                // additions in turn). Lane i moves bars n + 65 i to
+                // n + 65 i + 63 on, then both sums are summed again at the
+                // bar after, where lane i + 1 starts.
+                double endP[kLanes], endW[kLanes];  // the sums again that end each lane
+                const int lanes = MoveSideBySide<kLanes>(value_, n, period_, plain.sum, weighted, weights, out, endP, endW);
+                if (lanes > 0) {
+                    n += kStretch * lanes - 1;
+                    adopt(n, endP[lanes - 1], endW[lanes - 1]);
+                    continue;
+                }
+            }
             if (steady == 64 && steps == 0 && plain.steps == 0 && n + 64 < end &&
                 ranges.WithinSixteenfold(n - period_, n + 63)) {
                 // Local copies: the stores to out could otherwise be taken
@@ -311,6 +412,8 @@ public:
 
 private:
     static constexpr std::int64_t kBlock = 16;  ///< bars moved on between two shrink tests
+    static constexpr std::int64_t kStretch = 65;  ///< 64 moves and a sum again
+    static constexpr int kLanes = 4;              ///< steady stretches moved on side by side
 
     std::int64_t period_;
     Value value_;

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "indicators/IndicatorEngine.h"
@@ -159,7 +160,9 @@ TEST(MovingAverage, HullIsComputedPerBarFromTheOwnLinearWeighting) {
 /// from the oldest bar at the first whole window, after 64 moves, and where
 /// it shrank below a sixteenth of the largest size it took since, or is not
 /// finite. The rounding of every stored mean follows from this rule.
-std::vector<double> WeightedByTheRule(const std::vector<double>& v, std::int64_t period) {
+/// A computation that continues a stored series sums both again at the bar
+/// it restarts from (the last one stored): `restart`.
+std::vector<double> WeightedByTheRule(const std::vector<double>& v, std::int64_t period, std::int64_t restart = 0) {
     const auto count = static_cast<std::int64_t>(v.size());
     std::vector<double> out(v.size());
     auto at = [&](std::int64_t j) { return v[static_cast<std::size_t>(j)]; };
@@ -182,6 +185,7 @@ std::vector<double> WeightedByTheRule(const std::vector<double>& v, std::int64_t
     int plainMoves = 0, weightedMoves = 0;
     bool whole = false;
     for (std::int64_t i = 0; i < count; ++i) {
+        if (i == restart) whole = false;
         if (i < period - 1) {
             double w = 0.0;
             const double sum = weightedOver(i, w);
@@ -232,17 +236,22 @@ struct RuleCase {
     std::vector<double> values;
 };
 
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+/// Adds a case of n values, value i being valueOf(i).
+template <class ValueOf>
+void AddRuleCase(std::vector<RuleCase>& cases, std::string name, int n, ValueOf valueOf) {
+    RuleCase c{std::move(name), {}};
+    for (int i = 0; i < n; ++i) c.values.push_back(valueOf(i));
+    cases.push_back(std::move(c));
+}
+
 std::vector<RuleCase> RuleCases() {
     std::mt19937 rng(29);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    constexpr double kInf = std::numeric_limits<double>::infinity();
     std::vector<RuleCase> cases;
-    auto add = [&](std::string name, int n, auto valueOf) {
-        RuleCase c{std::move(name), {}};
-        for (int i = 0; i < n; ++i) c.values.push_back(valueOf(i));
-        cases.push_back(std::move(c));
-    };
+    auto add = [&](std::string name, int n, auto valueOf) { AddRuleCase(cases, std::move(name), n, valueOf); };
     double walk = 250.0;
     add("prices in quarter ticks", 700, [&](int) { return walk += std::floor(unit(rng) * 9.0 - 4.0) / 4.0; });
     add("fractions of full precision", 700, [&](int) { return 50.0 + unit(rng) / 3.0; });
@@ -252,8 +261,8 @@ std::vector<RuleCase> RuleCases() {
     // Sizes that grow 1.5-fold a bar pass every bar's own test, but no span of
     // a few bars passes as a whole.
     add("growth by half each bar", 400, [](int i) { return std::pow(1.5, i % 150); });
-    add("a NaN among prices", 400, [&](int i) { return i == 177 ? kNaN : 90.0 + unit(rng); });
-    add("an infinity among prices", 400, [&](int i) { return i == 201 ? -kInf : 90.0 + unit(rng); });
+    add("a NaN among prices", 400, [&](int i) { return i == 177 ? kNotANumber : 90.0 + unit(rng); });
+    add("an infinity among prices", 400, [&](int i) { return i == 201 ? -kInfinity : 90.0 + unit(rng); });
     add("sums beyond the largest double", 300, [&](int i) { return i >= 120 && i < 160 ? 1.0e308 : unit(rng); });
     // Positive values whose sums fall to just above a sixteenth of their
     // largest (no test fails) and to just below it (the test fails as the
@@ -295,6 +304,80 @@ TEST(MovingAverage, LinearWeightFollowsItsRunningRuleToTheBit) {
                                   << std::setprecision(17) << wantSeries[i] << " got " << fromSeries[i];
                     break;
                 }
+            }
+        }
+    }
+}
+
+/// Long series whose windows stay within sixteen-fold for many stretches of
+/// 64 bars in a row, moved on side by side, broken by values that end some
+/// of those stretches not finite or not steady.
+std::vector<RuleCase> SteadyCases() {
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<RuleCase> cases;
+    // valueOf(i, walk): value i from a walk in quarter ticks.
+    auto add = [&](std::string name, int n, auto valueOf) {
+        double walk = 250.0;
+        AddRuleCase(cases, std::move(name), n,
+                    [&](int i) { return valueOf(i, walk += std::floor(unit(rng) * 9.0 - 4.0) / 4.0); });
+    };
+    add("steady prices", 1700, [](int, double walk) { return walk; });
+    add("full-precision prices", 1700, [&](int, double) { return 50.0 + unit(rng) / 3.0; });
+    // At periods 20 and 41 these fall in different lanes of their group.
+    add("NaNs among steady prices", 1700, [=](int i, double walk) { return i == 333 || i == 777 || i == 1200 ? kNotANumber : walk; });
+    add("an infinity among steady prices", 1700, [=](int i, double walk) { return i == 900 ? kInfinity : walk; });
+    add("a stretch of zeros and negative zeros", 1700,
+        [](int i, double walk) { return i >= 600 && i < 700 ? (i % 2 == 0 ? -0.0 : 0.0) : walk; });
+    add("a drop beyond sixteen-fold", 1700, [](int i, double walk) { return i >= 1000 ? walk / 40.0 : walk; });
+    return cases;
+}
+
+/// The first mean that differs from the rule's, as a message; empty when none.
+std::string FirstDifference(const std::vector<double>& values, const std::vector<double>& want, const Series& got) {
+    if (got.size() != want.size()) return "size " + std::to_string(got.size()) + ", want " + std::to_string(want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        if (SameMean(want[i], got[i])) continue;
+        std::ostringstream m;
+        m << std::setprecision(17) << "bar " << i << " (value " << values[i] << "): want " << want[i] << " got " << got[i];
+        return m.str();
+    }
+    return {};
+}
+
+TEST(MovingAverage, LinearWeightOfSteadyStretchesFollowsItsRunningRuleToTheBit) {
+    IndicatorEngine e;
+    for (const RuleCase& c : SteadyCases()) {
+        const std::vector<double> closes = test::AsBarsHoldThem(c.values);
+        for (int period : {1, 20, 41}) {
+            // Whole series, series that end one bar short of a group of
+            // stretches side by side and at one, and series continued from
+            // a stored part.
+            std::vector<std::pair<std::size_t, std::size_t>> runs = {{closes.size(), 0}};
+            for (std::size_t group = static_cast<std::size_t>(period) + 259; group <= period + 260u; ++group)
+                runs.push_back({group, 0});
+            for (std::size_t stored : {150u, 600u, 1001u}) runs.push_back({closes.size(), stored});
+            for (auto [count, stored] : runs) {
+                const std::vector<double> held(closes.begin(), closes.begin() + count);
+                const std::vector<double> values(c.values.begin(), c.values.begin() + count);
+                Series fromBars, fromSeries;
+                if (stored > 0) {
+                    const std::vector<double> heldPart(held.begin(), held.begin() + stored);
+                    e.ComputeMovingAverage(test::Closes(heldPart), fromBars, period, ma_type::kLinearWeight,
+                                           price_field::kClose);
+                    e.AverageSeries(test::Closes(heldPart), period, ma_type::kLinearWeight,
+                                    Series(values.begin(), values.begin() + stored), fromSeries);
+                }
+                e.ComputeMovingAverage(test::Closes(held), fromBars, period, ma_type::kLinearWeight, price_field::kClose);
+                e.AverageSeries(test::Closes(held), period, ma_type::kLinearWeight, Series(values.begin(), values.end()),
+                                fromSeries);
+                const std::int64_t restart = stored == 0 || stored - 1 < static_cast<std::size_t>(period) ? 0 : stored - 1;
+                const std::string run = c.name + ", period " + std::to_string(period) + ", " + std::to_string(count) +
+                                        " bars, " + std::to_string(stored) + " stored first: ";
+                const std::string bars = FirstDifference(held, WeightedByTheRule(held, period, restart), fromBars);
+                EXPECT_TRUE(bars.empty()) << run << "closes, " << bars;
+                const std::string series = FirstDifference(values, WeightedByTheRule(values, period, restart), fromSeries);
+                EXPECT_TRUE(series.empty()) << run << "series, " << series;
             }
         }
     }
