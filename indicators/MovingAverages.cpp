@@ -133,6 +133,7 @@ private:
 template <int kLanes, class Value>
 [[gnu::noinline]] int MoveSideBySide(Value value, std::int64_t n, std::int64_t period, double plainSum, double weightedSum,
                                      double weights, double* out, double* endP, double* endW) {
+    static_assert(kLanes % 2 == 0, "the lanes are moved on two at a time");
     constexpr std::int64_t kStretch = 65;
     const double periodValue = static_cast<double>(period);
     // The sums again first: they wait on nothing, and each lane but the first
@@ -147,26 +148,32 @@ template <int kLanes, class Value>
             sumW[i] += v * weight;
         }
     }
-    double p[kLanes], w[kLanes];
-    p[0] = plainSum;
-    w[0] = weightedSum;
-    for (int i = 1; i < kLanes; ++i) {
-        p[i] = sumP[i - 1];
-        w[i] = sumW[i - 1];
+    // Lanes 2 q and 2 q + 1 side by side in pair q: one instruction moves
+    // both lanes' sums on, each lane's lane of the pair rounded as alone.
+    constexpr int kPairs = kLanes / 2;
+    DoublePair p[kPairs], w[kPairs];
+    for (int q = 0; q < kPairs; ++q) {
+        const int i = 2 * q;
+        p[q] = DoublePair{i == 0 ? plainSum : sumP[i - 1], sumP[i]};
+        w[q] = DoublePair{i == 0 ? weightedSum : sumW[i - 1], sumW[i]};
     }
     const DoublePair twice = {weights, weights};
+    const DoublePair times = {periodValue, periodValue};
     for (int i = 0; i < kLanes; ++i) out[n + kStretch * i + 64] = sumW[i] / weights;
     for (std::int64_t k = 0; k < 64; k += 2) {
-        for (int i = 0; i < kLanes; ++i) {
-            const std::int64_t j = n + kStretch * i + k;
-            p[i] += value(j);
-            p[i] -= value(j - period);
-            w[i] += p[i] - periodValue * value(j - period);
-            const double earlier = w[i];
-            p[i] += value(j + 1);
-            p[i] -= value(j + 1 - period);
-            w[i] += p[i] - periodValue * value(j + 1 - period);
-            StorePair(out + j, DoublePair{earlier, w[i]} / twice);
+        for (int q = 0; q < kPairs; ++q) {
+            const std::int64_t j = n + kStretch * 2 * q + k;  // bar k of lane 2 q
+            auto values = [&](std::int64_t at) { return DoublePair{value(at), value(at + kStretch)}; };
+            const DoublePair leaving = values(j - period), leavingNext = values(j + 1 - period);
+            p[q] += values(j);
+            p[q] -= leaving;
+            w[q] += p[q] - times * leaving;
+            const DoublePair earlier = w[q];
+            p[q] += values(j + 1);
+            p[q] -= leavingNext;
+            w[q] += p[q] - times * leavingNext;
+            StorePair(out + j, FirstLanes(earlier, w[q]) / twice);
+            StorePair(out + j + kStretch, SecondLanes(earlier, w[q]) / twice);
         }
     }
     for (int i = 0; i < kLanes; ++i) {
@@ -174,7 +181,7 @@ template <int kLanes, class Value>
         endW[i] = sumW[i];
     }
     int lanes = 0;
-    while (lanes < kLanes && std::isfinite(p[lanes]) && std::isfinite(w[lanes])) ++lanes;
+    while (lanes < kLanes && std::isfinite(p[lanes / 2][lanes % 2]) && std::isfinite(w[lanes / 2][lanes % 2])) ++lanes;
     return lanes;
 }
 
