@@ -349,7 +349,8 @@ TEST(MovingAverage, LinearWeightOfSteadyStretchesFollowsItsRunningRuleToTheBit) 
     IndicatorEngine e;
     for (const RuleCase& c : SteadyCases()) {
         const std::vector<double> closes = test::AsBarsHoldThem(c.values);
-        for (int period : {1, 20, 41}) {
+        // 100: windows longer than a stretch, reaching into the lane before.
+        for (int period : {1, 20, 41, 100}) {
             // Whole series, series that end one bar short of a group of
             // stretches side by side and at one, and series continued from
             // a stored part.
