@@ -121,6 +121,10 @@ private:
     UnsetScratch<double> bounds_;  ///< -smallest and largest of each span in turn
 };
 
+/// Bars from one sum again of the linear weight's running sums to the next:
+/// 64 moves, then both sums summed again.
+constexpr std::int64_t kStretch = 65;
+
 /// kLanes stretches of 64 bars each moved on from a sum again, side by side:
 /// lane i moves the sums of the windows ending at bars n + 65 i to
 /// n + 65 i + 63 on as LinearWeightRun::Run moves them, then sums both again
@@ -134,7 +138,6 @@ template <int kLanes, class Value>
 [[gnu::noinline]] int MoveSideBySide(Value value, std::int64_t n, std::int64_t period, double plainSum, double weightedSum,
                                      double weights, double* out, double* endP, double* endW) {
     static_assert(kLanes % 2 == 0, "the lanes are moved on two at a time");
-    constexpr std::int64_t kStretch = 65;
     const double periodValue = static_cast<double>(period);
     // The sums again first: they wait on nothing, and each lane but the first
     // starts from the one before it.
@@ -419,8 +422,7 @@ public:
 
 private:
     static constexpr std::int64_t kBlock = 16;  ///< bars moved on between two shrink tests
-    static constexpr std::int64_t kStretch = 65;  ///< 64 moves and a sum again
-    static constexpr int kLanes = 4;              ///< steady stretches moved on side by side
+    static constexpr int kLanes = 4;            ///< steady stretches moved on side by side
 
     std::int64_t period_;
     Value value_;
