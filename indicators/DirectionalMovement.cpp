@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
@@ -114,6 +115,78 @@ struct SarTrend {
     return beforeLast;
 }
 
+/// The verdict of a crossing of the lines {+DI, -DI} from the bar before to
+/// this bar, as CrossingAt finds it: a buy where pM >= pP and P > M, a sell
+/// where pM <= pP and P < M (never both: P > M and P < M exclude each other).
+/// Both tests are taken side by side and their lanes read as bits: a verdict
+/// built from set-on-condition bytes would wait at every bar on the register
+/// the bar before wrote, as a byte write merges into it.
+[[gnu::always_inline]] inline std::int32_t CrossingVerdict(DoublePair before, DoublePair now) {
+    const LaneMask tests = NotBelow(__builtin_shufflevector(before, before, 1, 0), before) &
+                           Below(__builtin_shufflevector(now, now, 1, 0), now);
+    const int bits = LaneBits(tests);
+    return (bits & 1) - (bits >> 1);
+}
+
+/// The running values of the directional movement carried from one bar to
+/// the next.
+struct DmiCarry {
+    Ohlc prev;
+    DoublePair sums{};   ///< smoothed +DM, smoothed -DM
+    double sTR = 0.0;    ///< smoothed true range
+    DoublePair lines{};  ///< +DI, -DI
+    double adx = 0.0;
+};
+
+/// The values of bars start to count - 1 (start >= 1) from the carry of the
+/// bar before, each bar's ten elements written in one go; verdict(i, bar,
+/// {+DI, -DI}, the same of the bar before, ADX, ADX of the bar before) is
+/// called at each bar after its values are stored. Nothing in the values' own
+/// arithmetic branches on the prices: the zero tests are masks, so each bar's
+/// chain of divisions overlaps the next bar's instead of waiting behind a
+/// mispredicted branch, and the divisions of the two smoothed movements and
+/// of the two lines are taken two at a time (each lane rounds as a plain
+/// division does).
+template <class Verdict>
+[[gnu::always_inline]] inline void DmiBars(const PriceCache& prices, std::array<double, 10>* row, std::size_t start,
+                                           std::size_t count, double N, double Q, DmiCarry c, Verdict verdict) {
+    const DoublePair zero = {0.0, 0.0}, NN = {N, N};
+    const double Q1 = Q - 1.0;
+    Ohlc prev = c.prev;
+    DoublePair sums = c.sums, lines = c.lines;
+    double sTR = c.sTR, pA = c.adx;
+    for (std::size_t i = start; i < count; ++i) {
+        const Ohlc b = prices[i];
+        const double tr =
+            std::max({std::fabs(b.high - b.low), std::fabs(b.high - prev.close), std::fabs(b.low - prev.close)});
+        // up = high - previous high, down = previous low - low, each 0 unless above 0;
+        // +DM = up where up > down, -DM = down where down > up, else 0.
+        const DoublePair move = LargerLanes(DoublePair{b.high, prev.low} - DoublePair{prev.high, b.low}, zero);
+        const DoublePair swapped = __builtin_shufflevector(move, move, 1, 0);
+        const DoublePair dm = KeepLanes(move, Below(swapped, move));
+        sTR = sTR - sTR / N + tr;
+        sums = sums - sums / NN + dm;
+        const DoublePair before = lines;
+        lines = KeepLanes(sums / DoublePair{sTR, sTR}, Below(zero, DoublePair{sTR, sTR}));
+        const double P = lines[0], M = lines[1];
+        const double sum = P + M;
+        const DoublePair sumPair = {sum, sum};
+        const double dx = KeepLanes(DoublePair{std::fabs(P - M), 0.0} / sumPair, Below(zero, sumPair))[0];
+        const double A = i < 2 ? 0.0 : Q < 2.0 ? dx : (Q1 * pA + dx) / Q;
+        StorePair(&row[i][dmi::kDX], DoublePair{dx, A});
+        StorePair(&row[i][dmi::kPlusDI], lines);
+        StorePair(&row[i][dmi::kSmoothedPlusDM], sums);
+        StorePair(&row[i][dmi::kTrueRange], DoublePair{tr, sTR});
+        StorePair(&row[i][dmi::kPlusDM], dm);
+        verdict(i, b, lines, before, A, pA);
+        prev = b;
+        pA = A;
+    }
+}
+
+/// DmiBars' verdict for a loop that takes none.
+constexpr auto kNoVerdict = [](std::size_t, const Ohlc&, DoublePair, DoublePair, double, double) {};
+
 }  // namespace
 
 void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, const DmiOptions& options,
@@ -160,81 +233,76 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, co
     }
 
     const PriceCache prices(*this, bars, start - 1, count);
-    Ohlc prev = start < count ? prices[start - 1] : Ohlc{};
-    // The smoothed sums, the lines and the ADX of the bar before run in
-    // registers; each bar's ten elements are written in one go and the
-    // verdicts handed to the slots after the loop.
-    VerdictRun verdicts(start, count);
-    std::int32_t* verdict = verdicts.Data();
-    auto* row = out.data();
-    double sTR = 0.0, sPlus = 0.0, sMinus = 0.0, pP = 0.0, pM = 0.0, pA = 0.0;
+    DmiCarry carry;
     if (start < count) {
-        const auto& p = row[start - 1];
-        sTR = p[dmi::kSmoothedTrueRange];
-        sPlus = p[dmi::kSmoothedPlusDM];
-        sMinus = p[dmi::kSmoothedMinusDM];
-        pP = p[dmi::kPlusDI];
-        pM = p[dmi::kMinusDI];
-        pA = p[dmi::kADX];
+        const auto& p = out[start - 1];
+        carry = {.prev = prices[start - 1],
+                 .sums = DoublePair{p[dmi::kSmoothedPlusDM], p[dmi::kSmoothedMinusDM]},
+                 .sTR = p[dmi::kSmoothedTrueRange],
+                 .lines = DoublePair{p[dmi::kPlusDI], p[dmi::kMinusDI]},
+                 .adx = p[dmi::kADX]};
     }
-    const double threshold100 = threshold / 100.0;
-    for (std::size_t i = start; i < count; ++i) {
-        const Ohlc b = prices[i];
-        const double tr = std::max({std::fabs(b.high - b.low), std::fabs(b.high - prev.close),
-                                    std::fabs(b.low - prev.close)});
-        double up = b.high - prev.high;
-        double down = prev.low - b.low;
-        if (!(up > 0.0)) up = 0.0;
-        if (!(down > 0.0)) down = 0.0;
-        const double plusDM = up > down ? up : 0.0;
-        const double minusDM = down > up ? down : 0.0;
-        sTR = sTR - sTR / N + tr;
-        sPlus = sPlus - sPlus / N + plusDM;
-        sMinus = sMinus - sMinus / N + minusDM;
-        double P = 0.0, M = 0.0;
-        if (sTR > 0.0) {
-            P = sPlus / sTR;
-            M = sMinus / sTR;
-        }
-        const double sum = P + M;
-        const double dx = sum > 0.0 ? std::fabs(P - M) / sum : 0.0;
-        const double A = i < 2 ? 0.0 : Q < 2.0 ? dx : ((Q - 1.0) * pA + dx) / Q;
-        row[i] = {dx, A, P, M, sPlus, sMinus, tr, sTR, plusDM, minusDM};
-
-        // The crossing rules of CrossingAt, on the values in registers.
-        int v = kNone;
-        Crossing c;
-        if (pM >= pP && P > M)
-            c.direction = Pending::kBuy;
-        else if (pM <= pP && P < M)
-            c.direction = Pending::kSell;
-        if (c.direction != Pending::kNone) {
-            c.passes = true;
-            if (adxFilter && !(A > threshold100)) c.passes = false;
-            if (c.passes && levelFilter) {
-                const double t = (pP - pM) / ((M - pM) - (P - pP));
-                if (!(pA + t * (A - pA) > pP + t * (P - pP))) c.passes = false;
-            }
-            pending = c.direction;
-            reference = pending == Pending::kBuy ? b.high : b.low;
-            if (!c.passes)
-                pending = Pending::kNone;
-            else if (!confirmation)
-                v = pending == Pending::kBuy ? kBuy : kSell;
-        } else if (confirmation) {
-            if (pending == Pending::kBuy && b.high > reference) {
-                v = kBuy;
-                pending = Pending::kNone;
-            } else if (pending == Pending::kSell && b.low < reference) {
-                v = kSell;
-                pending = Pending::kNone;
-            }
-        }
-        verdict[i - start] = signalsSwitch > 0 ? v : kNone;
-        prev = b;
-        pP = P;
-        pM = M;
-        pA = A;
+    auto* row = out.data();
+    const std::size_t n = count - std::min(start, count);
+    if (signalsSwitch <= 0) {
+        // No verdicts: the slots are only cleared.
+        DmiBars(prices, row, start, count, N, Q, carry, kNoVerdict);
+        signals.ClearRun(start, n, signal_bit::kDMI, line, kind);
+        return;
+    }
+    VerdictRun verdicts(start, count, VerdictRun::kEveryBarWritten);
+    std::int32_t* verdict = verdicts.Data();
+    if (!adxFilter && !levelFilter && !confirmation) {
+        // A crossing is the signal, read from the stored lines kLag bars
+        // behind the bar being computed: those lines are long done, so the
+        // test does not wait in the loop for the divisions of the bar's own
+        // lines. Each is taken without a branch, as crossings come in no
+        // pattern a predictor could follow.
+        constexpr std::size_t kLag = 8;
+        const auto crossing = [row, verdict, start](std::size_t i) {
+            verdict[i - start] = CrossingVerdict(LoadPair(&row[i - 1][dmi::kPlusDI]), LoadPair(&row[i][dmi::kPlusDI]));
+        };
+        DmiBars(prices, row, start, count, N, Q, carry,
+                [&](std::size_t i, const Ohlc&, DoublePair, DoublePair, double, double) {
+                    if (i >= start + kLag) crossing(i - kLag);
+                });
+        for (std::size_t i = std::max(start, count - std::min(count, kLag)); i < count; ++i) crossing(i);
+    } else {
+        const double threshold100 = threshold / 100.0;
+        DmiBars(prices, row, start, count, N, Q, carry,
+                [&](std::size_t i, const Ohlc& b, DoublePair lines, DoublePair before, double A, double pA) {
+                    const double P = lines[0], M = lines[1], pP = before[0], pM = before[1];
+                    // The crossing rules of CrossingAt, on the values in registers.
+                    int v = kNone;
+                    Crossing c;
+                    if (pM >= pP && P > M)
+                        c.direction = Pending::kBuy;
+                    else if (pM <= pP && P < M)
+                        c.direction = Pending::kSell;
+                    if (c.direction != Pending::kNone) {
+                        c.passes = true;
+                        if (adxFilter && !(A > threshold100)) c.passes = false;
+                        if (c.passes && levelFilter) {
+                            const double t = (pP - pM) / ((M - pM) - (P - pP));
+                            if (!(pA + t * (A - pA) > pP + t * (P - pP))) c.passes = false;
+                        }
+                        pending = c.direction;
+                        reference = pending == Pending::kBuy ? b.high : b.low;
+                        if (!c.passes)
+                            pending = Pending::kNone;
+                        else if (!confirmation)
+                            v = pending == Pending::kBuy ? kBuy : kSell;
+                    } else if (confirmation) {
+                        if (pending == Pending::kBuy && b.high > reference) {
+                            v = kBuy;
+                            pending = Pending::kNone;
+                        } else if (pending == Pending::kSell && b.low < reference) {
+                            v = kSell;
+                            pending = Pending::kNone;
+                        }
+                    }
+                    verdict[i - start] = v;
+                });
     }
     verdicts.Apply(signals, signal_bit::kDMI, line, kind);
 }

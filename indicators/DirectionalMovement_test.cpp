@@ -1,6 +1,11 @@
 // Directional movement and Parabolic SAR: vectors worked by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,6 +90,165 @@ TEST(DMI, ConfirmationWaitsForAHighAboveTheCrossingBar) {
                  confirmed, ps);
     e.ComputeDMI(bars, part, confirmed, ps);
     EXPECT_EQ(SignalAt(ps, 3, signal_bit::kDMI), 1);
+}
+
+// The directional movement of every bar worked plainly, one bar after the
+// other, straight from its rules: the values and each bar's verdict.
+struct PlainDmi {
+    GroupSeries<10> values;
+    std::vector<int> verdicts;  // +1 buy, -1 sell, 0 none; bar 0 none
+};
+
+PlainDmi PlainDmiOf(const std::vector<BarValues>& bars, const DmiOptions& o) {
+    const double N = std::max(o.diPeriod, 1), Q = std::max(o.adxPeriod, 1);
+    PlainDmi r;
+    r.values.assign(bars.size(), {});
+    r.verdicts.assign(bars.size(), 0);
+    if (bars.empty()) return r;
+    r.values[0][dmi::kTrueRange] = r.values[0][dmi::kSmoothedTrueRange] = double(bars[0].high) - double(bars[0].low);
+    int pending = 0;
+    double reference = 0.0;
+    for (std::size_t i = 1; i < bars.size(); ++i) {
+        const double h = bars[i].high, l = bars[i].low;
+        const double ph = bars[i - 1].high, pl = bars[i - 1].low, pc = bars[i - 1].close;
+        const auto& p = r.values[i - 1];
+        auto& v = r.values[i];
+        v[dmi::kTrueRange] = std::max({std::fabs(h - l), std::fabs(h - pc), std::fabs(l - pc)});
+        double up = h - ph, down = pl - l;
+        if (!(up > 0.0)) up = 0.0;
+        if (!(down > 0.0)) down = 0.0;
+        v[dmi::kPlusDM] = up > down ? up : 0.0;
+        v[dmi::kMinusDM] = down > up ? down : 0.0;
+        v[dmi::kSmoothedTrueRange] = p[dmi::kSmoothedTrueRange] - p[dmi::kSmoothedTrueRange] / N + v[dmi::kTrueRange];
+        v[dmi::kSmoothedPlusDM] = p[dmi::kSmoothedPlusDM] - p[dmi::kSmoothedPlusDM] / N + v[dmi::kPlusDM];
+        v[dmi::kSmoothedMinusDM] = p[dmi::kSmoothedMinusDM] - p[dmi::kSmoothedMinusDM] / N + v[dmi::kMinusDM];
+        if (v[dmi::kSmoothedTrueRange] > 0.0) {
+            v[dmi::kPlusDI] = v[dmi::kSmoothedPlusDM] / v[dmi::kSmoothedTrueRange];
+            v[dmi::kMinusDI] = v[dmi::kSmoothedMinusDM] / v[dmi::kSmoothedTrueRange];
+        }
+        const double P = v[dmi::kPlusDI], M = v[dmi::kMinusDI], pP = p[dmi::kPlusDI], pM = p[dmi::kMinusDI];
+        if (P + M > 0.0) v[dmi::kDX] = std::fabs(P - M) / (P + M);
+        if (i >= 2) v[dmi::kADX] = Q < 2.0 ? v[dmi::kDX] : ((Q - 1.0) * p[dmi::kADX] + v[dmi::kDX]) / Q;
+        const double A = v[dmi::kADX], pA = p[dmi::kADX];
+        const int crossing = pM >= pP && P > M ? 1 : pM <= pP && P < M ? -1 : 0;
+        int verdict = 0;
+        if (crossing != 0) {
+            pending = crossing;
+            reference = crossing > 0 ? h : l;
+            bool passes = !o.adxFilter || A > o.threshold / 100.0;
+            if (passes && o.levelFilter) {
+                const double t = (pP - pM) / ((M - pM) - (P - pP));
+                passes = pA + t * (A - pA) > pP + t * (P - pP);
+            }
+            if (!passes)
+                pending = 0;
+            else if (!o.confirmation)
+                verdict = crossing;
+        } else if (o.confirmation && pending != 0 && (pending > 0 ? h > reference : l < reference)) {
+            verdict = pending;
+            pending = 0;
+        }
+        r.verdicts[i] = o.signal.signalsSwitch > 0 ? verdict : 0;
+    }
+    return r;
+}
+
+// The routine against the plain bar-by-bar working above, bit for bit in all
+// ten values and flag for flag, over prices that reach the masked zero tests
+// (flat bars, NaN, -0, infinities), short series, period 1, the filters and
+// the confirmation rule, signals off, and appends that continue a series.
+// Every slot starts with stale flags of the study and some of another study:
+// the first are replaced, the others kept.
+TEST(DMI, MatchesThePlainWorkingBitForBit) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr std::uint32_t kOther = signal_bit::kCCI;
+    const std::vector<BarValues> walk = test::RandomBars(400, 5);
+    auto edited = [&](auto edit) {
+        std::vector<BarValues> b = walk;
+        edit(b);
+        return b;
+    };
+    // A NaN close, zero prices of either sign and a flat stretch leave the
+    // true range finite; a NaN or infinite high or low makes the smoothed
+    // range NaN from its bar on (the lines are 0 from there), so each of
+    // those has a series of its own.
+    const std::vector<BarValues> edges = edited([&](std::vector<BarValues>& b) {
+        b[80].close = kNaN;
+        b[100].high = b[100].low = b[100].close = 0.0f;
+        b[101].high = b[101].low = b[101].close = -0.0f;
+        b[102].low = -0.0f;
+        b[150].high = b[149].high + 1.0f;  // up and down of the same size: neither is a movement
+        b[150].low = b[149].low - 1.0f;
+    });
+    const auto from300 = [&](float BarValues::*price, float value) {
+        return edited([&](std::vector<BarValues>& b) { b[300].*price = value; });
+    };
+    const DmiOptions plain{.diPeriod = 14, .adxPeriod = 14};
+    struct Case {
+        std::string name;
+        std::vector<BarValues> bars;
+        DmiOptions options;
+        std::vector<std::size_t> calls;  // the bars each call sees, the last all of them
+    } cases[] = {
+        {"random walk", walk, plain, {400}},
+        {"random walk, periods 1", walk, {.diPeriod = 1, .adxPeriod = 1}, {400}},
+        {"random walk, periods 0, ADX period 2", walk, {.diPeriod = 0, .adxPeriod = 2}, {400}},
+        {"random walk, signals off", walk, {.diPeriod = 5, .adxPeriod = 3, .signal = {.signalsSwitch = 0}}, {400}},
+        {"NaN close, -0 and 0 prices", edges, plain, {400}},
+        {"NaN close, -0 and 0 prices, periods 1", edges, {.diPeriod = 1, .adxPeriod = 1}, {400}},
+        {"NaN high from bar 300", from300(&BarValues::high, kNaN), plain, {400}},
+        {"NaN low from bar 300", from300(&BarValues::low, kNaN), {.diPeriod = 3, .adxPeriod = 2}, {400}},
+        {"infinite high from bar 300", from300(&BarValues::high, kInf), plain, {400}},
+        {"infinite low from bar 300", from300(&BarValues::low, -kInf), {.diPeriod = 1, .adxPeriod = 1}, {400}},
+        {"filters and confirmation",
+         walk,
+         {.diPeriod = 5, .adxPeriod = 3, .adxFilter = true, .levelFilter = true, .confirmation = true, .threshold = 20},
+         {400}},
+        {"confirmation, continued bar by bar",
+         walk,
+         {.diPeriod = 5, .adxPeriod = 3, .confirmation = true},
+         {150, 151, 152, 153, 400}},
+        {"appends continue the series", edges, plain, {1, 2, 3, 9, 10, 101, 250, 399, 400}},
+        {"one bar", {walk.begin(), walk.begin() + 1}, plain, {1}},
+        {"two bars", {walk.begin(), walk.begin() + 2}, plain, {2}},
+        {"three bars, periods 1", {walk.begin(), walk.begin() + 3}, {.diPeriod = 1, .adxPeriod = 1}, {3}},
+    };
+    for (const Case& c : cases) {
+        const PlainDmi want = PlainDmiOf(c.bars, c.options);
+        if (c.bars.size() >= 100 && c.options.signal.signalsSwitch > 0) {
+            EXPECT_TRUE(std::count(want.verdicts.begin(), want.verdicts.end(), 1) > 0 &&
+                        std::count(want.verdicts.begin(), want.verdicts.end(), -1) > 0)
+                << c.name << ": the bars should hold buys and sells";
+        }
+        SignalSlots s(c.bars.size());
+        for (std::size_t i = 1; i < c.bars.size(); ++i) {
+            (i % 2 == 0 ? s[i].SetBuy(signal_bit::kDMI, 0, 0) : s[i].SetSell(signal_bit::kDMI, 0, 0));
+            if (i % 3 == 0) s[i].SetSell(kOther, 0, 0);
+        }
+        GroupSeries<10> got;
+        for (std::size_t n : c.calls)
+            IndicatorEngine().ComputeDMI(VectorBarSource({c.bars.begin(), c.bars.begin() + std::ptrdiff_t(n)}), got,
+                                         c.options, s);
+        ASSERT_EQ(got.size(), c.bars.size()) << c.name;
+        int wrong = 0;
+        for (std::size_t i = 0; i < c.bars.size() && wrong < 5; ++i) {
+            const BarValues& b = c.bars[i];
+            const std::string bar = c.name + ", bar " + std::to_string(i) + " (high " + std::to_string(b.high) +
+                                    ", low " + std::to_string(b.low) + ", close " + std::to_string(b.close) + ")";
+            for (std::size_t k = 0; k < 10; ++k)
+                if (std::bit_cast<std::uint64_t>(got[i][k]) != std::bit_cast<std::uint64_t>(want.values[i][k])) {
+                    ADD_FAILURE() << bar << ", element " << k << ": want " << want.values[i][k] << " got " << got[i][k];
+                    ++wrong;
+                }
+            if (SignalAt(s, i, signal_bit::kDMI) != want.verdicts[i]) {
+                ADD_FAILURE() << bar << ": want verdict " << want.verdicts[i] << " got "
+                              << SignalAt(s, i, signal_bit::kDMI);
+                ++wrong;
+            }
+            EXPECT_EQ(SignalAt(s, i, kOther), i > 0 && i % 3 == 0 ? -1 : 0) << bar << ": the other study's flag";
+        }
+    }
 }
 
 // Long from bars 0-1 (close rises): SAR = extreme = lower low 9.
