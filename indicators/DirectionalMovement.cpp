@@ -58,9 +58,8 @@ struct SarTrend {
 /// stop[0]) from the trend before them; where turns is not null, the bars
 /// where the trend turns (k of the bar) go to turns[0], turns[1], ... and +1
 /// (turning long) or -1 (turning short) to sides[0], sides[1], ..., their
-/// count to turned (both lists take n + 1 elements: each bar writes before
-/// knowing whether it keeps its place). accelerations: the initial, the step and the
-/// limit. Returns the trend before the last bar (the next call starts again
+/// count added to turned (each list takes up to n elements). accelerations:
+/// the initial, the step and the limit. Returns the trend before the last bar (the next call starts again
 /// there). The trend runs in registers and the step factor (acceleration /
 /// 1000) is divided again only when the acceleration changes.
 [[gnu::noinline]] SarTrend SarStops(const double* high, const double* low, double* stop, std::size_t n, SarTrend t,
@@ -71,10 +70,20 @@ struct SarTrend {
     bool isLong = t.isLong;
     double factor = acceleration / 1000.0;
     SarTrend beforeLast = t;
+    // A turn is listed where the trend turns, in the branch the turn takes
+    // anyway: the bars between write nothing. The count is kept here and
+    // handed back at the end (turned, a word the lists might alias, would be
+    // stored and loaded again at every turn).
+    std::size_t listed = turned;
+    const auto list = [&](std::size_t k, std::int32_t side) {
+        if (turns == nullptr) return;
+        turns[listed] = k;
+        sides[listed] = side;
+        ++listed;
+    };
     for (std::size_t k = 0; k < n; ++k) {
         if (k + 1 == n) beforeLast = {sar, extreme, acceleration, isLong};
         const double h = high[k], l = low[k];
-        const bool wasLong = isLong;
         sar = sar + factor * (extreme - sar);
         if (isLong) {
             if (sar < l) {
@@ -89,6 +98,7 @@ struct SarTrend {
                 factor = acceleration / 1000.0;
                 sar = MaxOf(extreme, h);
                 extreme = l;
+                list(k, -1);
             }
         } else {
             if (sar > h) {
@@ -103,15 +113,12 @@ struct SarTrend {
                 factor = acceleration / 1000.0;
                 sar = MinOf(extreme, l);
                 extreme = h;
+                list(k, 1);
             }
         }
         stop[k] = sar;
-        if (turns != nullptr) {
-            turns[turned] = k;
-            sides[turned] = static_cast<std::int32_t>(isLong) - wasLong;
-            turned += isLong != wasLong;
-        }
     }
+    turned = listed;
     return beforeLast;
 }
 

@@ -92,6 +92,55 @@ TEST(DMI, ConfirmationWaitsForAHighAboveTheCrossingBar) {
     EXPECT_EQ(SignalAt(ps, 3, signal_bit::kDMI), 1);
 }
 
+// What the bit-for-bit tables below share.
+
+/// bars after edit(bars).
+template <class Edit>
+std::vector<BarValues> Edited(std::vector<BarValues> bars, Edit edit) {
+    edit(bars);
+    return bars;
+}
+
+/// One row of a table: the bars, the options, and the bars each call of the
+/// routine sees (a series continued call by call), the last all of them.
+template <class Options>
+struct CalledCase {
+    std::string name;
+    std::vector<BarValues> bars;
+    Options options;
+    std::vector<std::size_t> calls;
+};
+
+/// The first n bars as a source of their own.
+VectorBarSource FirstBars(const std::vector<BarValues>& bars, std::size_t n) {
+    return VectorBarSource({bars.begin(), bars.begin() + std::ptrdiff_t(n)});
+}
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+/// Whether the verdicts hold a buy and a sell.
+bool BothWays(const std::vector<int>& verdicts) {
+    return std::count(verdicts.begin(), verdicts.end(), 1) > 0 && std::count(verdicts.begin(), verdicts.end(), -1) > 0;
+}
+
+/// Stale flags in slots of n bars from bar `from` on: the study's own, a buy
+/// at even bars and a sell at odd ones, and another study's sell at every
+/// third bar.
+SignalSlots StaleSlots(std::size_t n, std::size_t from, std::uint32_t own, std::uint32_t other, int line, int kind) {
+    SignalSlots s(n);
+    for (std::size_t i = from; i < n; ++i) {
+        (i % 2 == 0 ? s[i].SetBuy(own, line, kind) : s[i].SetSell(own, line, kind));
+        if (i % 3 == 0) s[i].SetSell(other, line, kind);
+    }
+    return s;
+}
+
+/// A bar as a failure names it.
+std::string BarText(const std::string& name, std::size_t i, const BarValues& b) {
+    return name + ", bar " + std::to_string(i) + " (high " + std::to_string(b.high) + ", low " +
+           std::to_string(b.low) + ", close " + std::to_string(b.close) + ")";
+}
+
 // The directional movement of every bar worked plainly, one bar after the
 // other, straight from its rules: the values and each bar's verdict.
 struct PlainDmi {
@@ -164,16 +213,11 @@ TEST(DMI, MatchesThePlainWorkingBitForBit) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     constexpr std::uint32_t kOther = signal_bit::kCCI;
     const std::vector<BarValues> walk = test::RandomBars(400, 5);
-    auto edited = [&](auto edit) {
-        std::vector<BarValues> b = walk;
-        edit(b);
-        return b;
-    };
     // A NaN close, zero prices of either sign and a flat stretch leave the
     // true range finite; a NaN or infinite high or low makes the smoothed
     // range NaN from its bar on (the lines are 0 from there), so each of
     // those has a series of its own.
-    const std::vector<BarValues> edges = edited([&](std::vector<BarValues>& b) {
+    const std::vector<BarValues> edges = Edited(walk, [](std::vector<BarValues>& b) {
         b[80].close = kNaN;
         b[100].high = b[100].low = b[100].close = 0.0f;
         b[101].high = b[101].low = b[101].close = -0.0f;
@@ -182,15 +226,10 @@ TEST(DMI, MatchesThePlainWorkingBitForBit) {
         b[150].low = b[149].low - 1.0f;
     });
     const auto from300 = [&](float BarValues::*price, float value) {
-        return edited([&](std::vector<BarValues>& b) { b[300].*price = value; });
+        return Edited(walk, [&](std::vector<BarValues>& b) { b[300].*price = value; });
     };
     const DmiOptions plain{.diPeriod = 14, .adxPeriod = 14};
-    struct Case {
-        std::string name;
-        std::vector<BarValues> bars;
-        DmiOptions options;
-        std::vector<std::size_t> calls;  // the bars each call sees, the last all of them
-    } cases[] = {
+    const CalledCase<DmiOptions> cases[] = {
         {"random walk", walk, plain, {400}},
         {"random walk, periods 1", walk, {.diPeriod = 1, .adxPeriod = 1}, {400}},
         {"random walk, periods 0, ADX period 2", walk, {.diPeriod = 0, .adxPeriod = 2}, {400}},
@@ -214,30 +253,19 @@ TEST(DMI, MatchesThePlainWorkingBitForBit) {
         {"two bars", {walk.begin(), walk.begin() + 2}, plain, {2}},
         {"three bars, periods 1", {walk.begin(), walk.begin() + 3}, {.diPeriod = 1, .adxPeriod = 1}, {3}},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         const PlainDmi want = PlainDmiOf(c.bars, c.options);
-        if (c.bars.size() >= 100 && c.options.signal.signalsSwitch > 0) {
-            EXPECT_TRUE(std::count(want.verdicts.begin(), want.verdicts.end(), 1) > 0 &&
-                        std::count(want.verdicts.begin(), want.verdicts.end(), -1) > 0)
-                << c.name << ": the bars should hold buys and sells";
-        }
-        SignalSlots s(c.bars.size());
-        for (std::size_t i = 1; i < c.bars.size(); ++i) {
-            (i % 2 == 0 ? s[i].SetBuy(signal_bit::kDMI, 0, 0) : s[i].SetSell(signal_bit::kDMI, 0, 0));
-            if (i % 3 == 0) s[i].SetSell(kOther, 0, 0);
-        }
+        if (c.bars.size() >= 100 && c.options.signal.signalsSwitch > 0)
+            EXPECT_TRUE(BothWays(want.verdicts)) << c.name << ": the bars should hold buys and sells";
+        SignalSlots s = StaleSlots(c.bars.size(), 1, signal_bit::kDMI, kOther, 0, 0);
         GroupSeries<10> got;
-        for (std::size_t n : c.calls)
-            IndicatorEngine().ComputeDMI(VectorBarSource({c.bars.begin(), c.bars.begin() + std::ptrdiff_t(n)}), got,
-                                         c.options, s);
+        for (std::size_t n : c.calls) IndicatorEngine().ComputeDMI(FirstBars(c.bars, n), got, c.options, s);
         ASSERT_EQ(got.size(), c.bars.size()) << c.name;
         int wrong = 0;
         for (std::size_t i = 0; i < c.bars.size() && wrong < 5; ++i) {
-            const BarValues& b = c.bars[i];
-            const std::string bar = c.name + ", bar " + std::to_string(i) + " (high " + std::to_string(b.high) +
-                                    ", low " + std::to_string(b.low) + ", close " + std::to_string(b.close) + ")";
+            const std::string bar = BarText(c.name, i, c.bars[i]);
             for (std::size_t k = 0; k < 10; ++k)
-                if (std::bit_cast<std::uint64_t>(got[i][k]) != std::bit_cast<std::uint64_t>(want.values[i][k])) {
+                if (!SameBits(got[i][k], want.values[i][k])) {
                     ADD_FAILURE() << bar << ", element " << k << ": want " << want.values[i][k] << " got " << got[i][k];
                     ++wrong;
                 }
@@ -337,6 +365,101 @@ TEST(ParabolicSAR, TurnsFlagTheirBarsAndClearStaleFlags) {
         if (c.signalsSwitch != 0) {
             EXPECT_GT(lastTurn, 400u) << c.name << ": the trend turns late on";
             EXPECT_EQ(s.size(), std::max(c.slots, lastTurn + 1)) << c.name;
+        }
+    }
+}
+
+// The stops and turns of every bar worked plainly, one bar after the other,
+// straight from the rules of the trend.
+struct PlainSar {
+    Series stops;
+    std::vector<int> verdicts;  // +1 turning long, -1 turning short, 0 none
+};
+
+PlainSar PlainSarOf(const std::vector<BarValues>& bars, const ParabolicSarOptions& o) {
+    PlainSar r{Series(bars.size(), kNoSar), std::vector<int>(bars.size(), 0)};
+    if (bars.size() < 2) return r;
+    bool isLong = bars[1].close >= bars[0].close;
+    double sar = isLong ? std::min<double>(bars[0].low, bars[1].low) : std::max<double>(bars[0].high, bars[1].high);
+    double extreme = sar, acceleration = o.initialAcceleration;
+    for (std::size_t i = 2; i < bars.size(); ++i) {
+        const double h = bars[i].high, l = bars[i].low;
+        const bool wasLong = isLong;
+        sar = sar + acceleration / 1000.0 * (extreme - sar);
+        if (isLong ? sar < l : sar > h) {
+            if (isLong ? h > extreme : l < extreme) {
+                extreme = isLong ? h : l;
+                acceleration = std::min<double>(acceleration + o.accelerationStep, o.accelerationLimit);
+            }
+        } else {
+            sar = isLong ? std::max(extreme, h) : std::min(extreme, l);
+            extreme = isLong ? l : h;
+            acceleration = o.initialAcceleration;
+            isLong = !isLong;
+        }
+        r.stops[i] = sar;
+        if (isLong != wasLong && o.signalsSwitch > 0) r.verdicts[i] = isLong ? 1 : -1;
+    }
+    return r;
+}
+
+// The routine against the plain working above, bit for bit in every stop and
+// flag for flag, over NaN, -0 and infinite prices, short series, a step as
+// large as the limit, signals off and untouched, and appends that continue a
+// series through the state block. Every slot starts with stale flags of the
+// study and some of another study: the first are replaced (kept with the
+// no-signals switch), the others kept.
+TEST(ParabolicSAR, MatchesThePlainWorkingBitForBit) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr int kLine = 10, kKind = 4;
+    constexpr std::uint32_t kSar = signal_bit::kParabolicSAR, kOther = signal_bit::kATRStop;
+    const std::vector<BarValues> walk = test::RandomBars(400, 9);
+    const std::vector<BarValues> edges = Edited(walk, [](std::vector<BarValues>& b) {
+        b[50].high = kNaN;
+        b[90].low = kNaN;
+        b[130].high = b[130].low = -0.0f;
+        b[131].high = b[131].low = 0.0f;
+        b[200].high = kInf;
+        b[260].low = -kInf;
+    });
+    const ParabolicSarOptions usual{.initialAcceleration = 20, .accelerationStep = 20, .accelerationLimit = 200};
+    const CalledCase<ParabolicSarOptions> cases[] = {
+        {"random walk", walk, usual, {400}},
+        {"random walk, step up to the limit at once", walk,
+         {.initialAcceleration = 50, .accelerationStep = 200, .accelerationLimit = 100}, {400}},
+        {"NaN, -0 and infinities", edges, usual, {400}},
+        {"signals off", walk, {.signalsSwitch = 0}, {400}},
+        {"no signals: slots untouched", walk, {.noSignals = true}, {400}},
+        {"appends continue the series", edges, usual, {1, 2, 3, 4, 60, 61, 200, 201, 399, 400}},
+        {"three bars", {walk.begin(), walk.begin() + 3}, usual, {3}},
+        {"two bars", {walk.begin(), walk.begin() + 2}, usual, {2}},
+    };
+    for (const auto& c : cases) {
+        const PlainSar want = PlainSarOf(c.bars, c.options);
+        if (c.bars.size() >= 100 && c.options.signalsSwitch > 0)
+            EXPECT_TRUE(BothWays(want.verdicts)) << c.name << ": the trend should turn both ways";
+        SignalSlots s = StaleSlots(c.bars.size(), 0, kSar, kOther, kLine, kKind);
+        Series got;
+        ParabolicSarState state;
+        for (std::size_t n : c.calls)
+            IndicatorEngine().ComputeParabolicSAR(FirstBars(c.bars, n), got, c.options, state, s);
+        ASSERT_EQ(got.size(), c.bars.size()) << c.name;
+        int wrong = 0;
+        for (std::size_t i = 0; i < c.bars.size() && wrong < 5; ++i) {
+            const std::string bar = BarText(c.name, i, c.bars[i]);
+            if (!SameBits(got[i], want.stops[i])) {
+                ADD_FAILURE() << bar << ": want stop " << want.stops[i] << " got " << got[i];
+                ++wrong;
+            }
+            // Bars 0 and 1 are never rewritten; with the no-signals switch no bar is.
+            const int stale = i % 2 == 0 ? 1 : -1;
+            const int verdict = c.options.noSignals || i < 2 ? stale : want.verdicts[i];
+            if (SignalAt(s, i, kSar, kLine, kKind) != verdict) {
+                ADD_FAILURE() << bar << ": want verdict " << verdict << " got " << SignalAt(s, i, kSar, kLine, kKind);
+                ++wrong;
+            }
+            EXPECT_EQ(SignalAt(s, i, kOther, kLine, kKind), i % 3 == 0 ? -1 : 0) << bar << ": the other study's flag";
         }
     }
 }
