@@ -122,6 +122,16 @@ struct SarTrend {
     return beforeLast;
 }
 
+/// The signal update of bars start to start + n - 1 from the `listed` bars
+/// among them that have a verdict (bars[k], in rising order, a buy where
+/// verdicts[k] > 0, else a sell): every slot of the run cleared, the listed
+/// ones set, the slots grown to the last listed bar.
+void SetListed(SignalSlots& signals, std::size_t start, std::size_t n, const std::size_t* bars,
+               const std::int32_t* verdicts, std::size_t listed, std::uint32_t mask, int line, int kind) {
+    signals.ClearRun(start, n, mask, line, kind);
+    signals.SetEach(bars, verdicts, listed, mask, line, kind, [&signals](std::size_t m) { GrowTo(signals, m); });
+}
+
 /// The verdict of a crossing of the lines {+DI, -DI} from the bar before to
 /// this bar, as CrossingAt finds it: a buy where pM >= pP and P > M, a sell
 /// where pM <= pP and P < M (never both: P > M and P < M exclude each other).
@@ -257,24 +267,38 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, co
         signals.ClearRun(start, n, signal_bit::kDMI, line, kind);
         return;
     }
-    VerdictRun verdicts(start, count, VerdictRun::kEveryBarWritten);
-    std::int32_t* verdict = verdicts.Data();
     if (!adxFilter && !levelFilter && !confirmation) {
         // A crossing is the signal, read from the stored lines kLag bars
         // behind the bar being computed: those lines are long done, so the
         // test does not wait in the loop for the divisions of the bar's own
         // lines. Each is taken without a branch, as crossings come in no
-        // pattern a predictor could follow.
+        // pattern a predictor could follow, and listed (each bar writes its
+        // entry before knowing whether it keeps its place): crossings are
+        // some bars apart, so the slots between are only cleared.
         constexpr std::size_t kLag = 8;
-        const auto crossing = [row, verdict, start](std::size_t i) {
-            verdict[i - start] = CrossingVerdict(LoadPair(&row[i - 1][dmi::kPlusDI]), LoadPair(&row[i][dmi::kPlusDI]));
+        UnsetScratch<std::size_t> crossings(n + 1);
+        UnsetScratch<std::int32_t> sides(n + 1);
+        std::size_t* at = crossings->data();
+        std::int32_t* side = sides->data();
+        std::size_t listed = 0;
+        const auto crossing = [row, at, side, &listed](std::size_t i) {
+            const std::int32_t v =
+                CrossingVerdict(LoadPair(&row[i - 1][dmi::kPlusDI]), LoadPair(&row[i][dmi::kPlusDI]));
+            at[listed] = i;
+            side[listed] = v;
+            listed += v != 0;
         };
         DmiBars(prices, row, start, count, N, Q, carry,
                 [&](std::size_t i, const Ohlc&, DoublePair, DoublePair, double, double) {
                     if (i >= start + kLag) crossing(i - kLag);
                 });
         for (std::size_t i = std::max(start, count - std::min(count, kLag)); i < count; ++i) crossing(i);
+        SetListed(signals, start, n, at, side, listed, signal_bit::kDMI, line, kind);
     } else {
+        // The filters and the confirmation rule: a verdict at every bar, their
+        // branches taken at the crossings only.
+        VerdictRun verdicts(start, count, VerdictRun::kEveryBarWritten);
+        std::int32_t* verdict = verdicts.Data();
         const double threshold100 = threshold / 100.0;
         DmiBars(prices, row, start, count, N, Q, carry,
                 [&](std::size_t i, const Ohlc& b, DoublePair lines, DoublePair before, double A, double pA) {
@@ -310,8 +334,8 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, co
                     }
                     verdict[i - start] = v;
                 });
+        verdicts.Apply(signals, signal_bit::kDMI, line, kind);
     }
-    verdicts.Apply(signals, signal_bit::kDMI, line, kind);
 }
 
 void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, const ParabolicSarOptions& options,
@@ -366,11 +390,10 @@ void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, co
         state = {.sar = beforeLast.sar, .acceleration = beforeLast.acceleration, .extreme = beforeLast.extreme,
                  .isLong = beforeLast.isLong};
     if (!noSignals) {
-        signals.ClearRun(start, n, signal_bit::kParabolicSAR, kOverlaySignalLine, kOverlaySignalKind);
         std::size_t* bar = turns->data();
         for (std::size_t k = 0; k < turned; ++k) bar[k] += start;
-        signals.SetEach(bar, sides->data(), turned, signal_bit::kParabolicSAR, kOverlaySignalLine,
-                        kOverlaySignalKind, [&signals](std::size_t m) { GrowTo(signals, m); });
+        SetListed(signals, start, n, bar, sides->data(), turned, signal_bit::kParabolicSAR, kOverlaySignalLine,
+                  kOverlaySignalKind);
     }
 }
 
