@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "indicators/DoublePair.h"
 #include "indicators/IndicatorEngine.h"
 
 namespace orva::indicators::detail {
@@ -315,14 +316,21 @@ void ScanHighLow(std::int64_t from, std::int64_t to, std::int64_t period, High h
             // last bar of a block, whose window is its own block).
             const double top = above(beforeTop[k + 1], topHead), bottom = below(beforeBottom[k + 1], bottomHead);
             // Bar i's own value stands unless an older bar is strictly beyond it
-            // (a NaN of its own compares false and stands).
-            const bool olderTop = h < top, olderBottom = bottom < l;
-            const double highest = olderTop ? top : h, lowest = olderBottom ? bottom : l;
+            // (a NaN of its own compares false and stands). The high and the
+            // low are chosen side by side, the high from a larger-of-two and the
+            // low from a smaller-of-two, so that neither choice is a branch:
+            // which bar wins follows no pattern. (Not the low negated beside the
+            // high: the compiler may fold a negation into the arithmetic after
+            // it, which turns the sign of a NaN.)
+            const DoublePair own = {h, l}, older = {top, bottom};
+            const DoublePair chosen =
+                __builtin_shufflevector(LargerLanes(older, own), SmallerLanes(older, own), 0, 3);
+            const LaneMask olderWins = __builtin_shufflevector(Below(own, older), Below(older, own), 0, 3);
             // One branch for both tests (it is all but never taken).
-            if ((olderTop & (highest == 0.0)) | (olderBottom & (lowest == 0.0)))
+            if (LaneBits(olderWins & Equal(chosen, DoublePair{0.0, 0.0})) != 0)
                 plainScan(i);
             else
-                store(i, highest, lowest);
+                store(i, chosen[0], chosen[1]);
         }
         std::swap(beforeTop, hereTop);
         std::swap(beforeBottom, hereBottom);
