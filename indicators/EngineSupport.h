@@ -337,6 +337,30 @@ void ScanHighLow(std::int64_t from, std::int64_t to, std::int64_t period, High h
     }
 }
 
+/// The bars of ScanHighLowBlocks' blocks (the last may hold fewer).
+inline constexpr std::size_t kHighLowBlock = 256;
+
+/// ScanHighLow's extremes of bars `from` to `to` - 1 handed over a block of
+/// bars at a time, for routines whose arithmetic then runs over the block's
+/// bars side by side: block(first, n, highest, lowest) receives bars first to
+/// first + n - 1 (n at most kHighLowBlock), bar first + k's extremes at
+/// highest[k] and lowest[k].
+template <class High, class Low, class Block>
+void ScanHighLowBlocks(std::int64_t from, std::int64_t to, std::int64_t period, High high, Low low, Block block) {
+    alignas(16) double highest[kHighLowBlock], lowest[kHighLowBlock];
+    std::int64_t first = from;
+    ScanHighLow(from, to, period, high, low, [&](std::int64_t i, double top, double bottom) {
+        const auto k = static_cast<std::size_t>(i - first);
+        highest[k] = top;
+        lowest[k] = bottom;
+        if (k + 1 == kHighLowBlock) {
+            block(first, kHighLowBlock, highest, lowest);
+            first = i + 1;
+        }
+    });
+    if (first < to) block(first, static_cast<std::size_t>(to - first), highest, lowest);
+}
+
 /// The sum of value(j) over a window of bars that slides one bar at a time,
 /// kept by adding the bar that enters and taking away the bar that leaves
 /// instead of summing the window again. It is summed again the way a rescan

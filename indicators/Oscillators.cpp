@@ -177,55 +177,89 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
     verdicts.Apply(signals, signal_bit::kFastStochastic, line, kind);
 }
 
+namespace {
+
+/// Williams' %R of two bars from their window extremes and closes: -100
+/// times the close's distance from the extreme the form measures from, over
+/// the range; 0 for a flat window, or the close at the extreme the form
+/// measures from (the quotient is formed either way).
+template <bool FromLowest>
+[[gnu::always_inline]] inline DoublePair WilliamsRPair(DoublePair highest, DoublePair lowest, DoublePair close) {
+    const DoublePair numerator = FromLowest ? close - lowest : highest - close;
+    const DoublePair quotient = -100.0 * numerator / (highest - lowest);
+    return KeepLanes(quotient, ~(Equal(highest, lowest) | Equal(numerator, DoublePair{0.0, 0.0})));
+}
+
+/// WilliamsRPair of n bars, two at a time (an odd last bar with a copy of itself).
+template <bool FromLowest>
+void WilliamsRValues(const double* highest, const double* lowest, const double* close, std::size_t n, double* r) {
+    std::size_t k = 0;
+    for (; k + 2 <= n; k += 2)
+        StorePair(r + k, WilliamsRPair<FromLowest>(LoadPair(highest + k), LoadPair(lowest + k), LoadPair(close + k)));
+    if (k < n)
+        r[k] = WilliamsRPair<FromLowest>(DoublePair{highest[k], highest[k]}, DoublePair{lowest[k], lowest[k]},
+                                         DoublePair{close[k], close[k]})[0];
+}
+
+/// The verdicts of n bars of %R at r (the bar before at `before`): a sell
+/// where -%R rises through the lower level, a buy where it falls through the
+/// upper one (a sell wins when both hold), two bars at a time.
+void WilliamsRVerdicts(const double* r, double before, std::size_t n, double lower, double upper,
+                       std::int32_t* verdict) {
+    const DoublePair lowerLevel = {lower, lower}, upperLevel = {upper, upper};
+    for (std::size_t k = 0; k < n; k += 2) {
+        const bool pair = k + 1 < n;
+        const DoublePair now = {r[k], r[pair ? k + 1 : k]};
+        const DoublePair cur = -now, prev = -DoublePair{before, now[0]};
+        const LaneMask sell = NotBelow(lowerLevel, prev) & Below(lowerLevel, cur);
+        const LaneMask buy = NotAbove(upperLevel, prev) & Below(cur, upperLevel);
+        const LaneMask v = -VerdictLanes(sell, buy);
+        verdict[k] = static_cast<std::int32_t>(v[0]);
+        if (pair) verdict[k + 1] = static_cast<std::int32_t>(v[1]);
+        before = now[1];
+    }
+}
+
+}  // namespace
+
 void IndicatorEngine::ComputeWilliamsR(const BarSource& bars, Series& out, const WilliamsROptions& options,
                                        SignalSlots& signals) const {
-    const auto periodIn = options.period;
-    const auto form = options.form;
-    const auto upper = options.upper;
-    const auto lower = options.lower;
-    const auto line = options.signal.line;
-    const auto kind = options.signal.kind;
-    const auto signalsSwitch = options.signal.signalsSwitch;
-    const std::int64_t n = BoundPeriod(periodIn);
+    const std::int64_t n = BoundPeriod(options.period);
+    const auto [line, kind, signalsSwitch] = options.signal;
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    const PriceCache prices(*this, bars, WindowStart(start, n), count);
-    // The previous value runs in a register and the verdicts are handed to
-    // the slots after the loop. Each bar is computed as soon as the scan has
-    // its window's extremes.
+    const PriceColumn highs = PriceColumnOf(*this, bars, WindowStart(start, n), count, PriceOf::kHigh);
+    const PriceColumn lows = PriceColumnOf(*this, bars, WindowStart(start, n), count, PriceOf::kLow);
+    const PriceColumn closes = PriceColumnOf(*this, bars, start, count, PriceOf::kClose);
+    // The window scan hands over its extremes a block of bars at a time; the
+    // block's values are then worked two bars a division, and with signals on
+    // their verdicts follow, to be handed to the slots after the scan.
     const bool signalsOn = signalsSwitch > 0;
-    VerdictRun verdicts(start, count);
+    VerdictRun verdicts(signalsOn ? start : count, count, VerdictRun::kEveryBarWritten);
     std::int32_t* verdict = verdicts.Data();
     double* o = out.data();
-    double previous = start > 0 ? o[start - 1] : 0.0;
-    // The form is chosen once, outside the scan's loop.
     auto scan = [&](auto fromLowest) {
-        ScanHighLow(
-            I(start), I(count), n, [&](std::int64_t j) { return prices.High(U(j)); },
-            [&](std::int64_t j) { return prices.Low(U(j)); },
-            [&](std::int64_t ii, double highest, double lowest) {
-                const std::size_t i = U(ii);
-                const double close = prices.Close(i);
-                const double numerator = decltype(fromLowest)::value ? close - lowest : highest - close;
-                // 0 for a flat window, or the close at the extreme the form
-                // measures from (the quotient is formed either way, so that the
-                // choice is no branch: the close meets an extreme often).
-                const double quotient = -100.0 * numerator / (highest - lowest);
-                const double r = ((highest == lowest) | (numerator == 0.0)) ? 0.0 : quotient;
-                o[i] = r;
-                const double cur = -r, prev = -previous;
-                const bool sell = (lower >= prev) & (lower < cur);
-                const bool buy = (upper <= prev) & (upper > cur);
-                verdict[i - start] = -VerdictOf(signalsOn & (i > 0) & sell, signalsOn & (i > 0) & buy);
-                previous = r;
+        ScanHighLowBlocks(
+            I(start), I(count), n, [&](std::int64_t j) { return highs[U(j)]; },
+            [&](std::int64_t j) { return lows[U(j)]; },
+            [&](std::int64_t firstBar, std::size_t length, const double* highest, const double* lowest) {
+                const std::size_t first = U(firstBar);
+                WilliamsRValues<decltype(fromLowest)::value>(highest, lowest, closes.At(first), length, o + first);
+                if (!signalsOn) return;
+                std::int32_t* v = verdict + (first - start);
+                WilliamsRVerdicts(o + first, first > 0 ? o[first - 1] : 0.0, length, options.lower, options.upper, v);
+                if (first == 0) v[0] = kNone;  // bar 0 has no bar before to cross from
             });
     };
-    if (form)
+    if (options.form)
         scan(std::true_type{});
     else
         scan(std::false_type{});
-    verdicts.Apply(signals, signal_bit::kWilliamsR, line, kind);
+    if (signalsOn)
+        verdicts.Apply(signals, signal_bit::kWilliamsR, line, kind);
+    else
+        signals.ClearRun(start, count - std::min(start, count), signal_bit::kWilliamsR, line, kind);
 }
 
 void IndicatorEngine::ComputeMomentum(const BarSource& bars, GroupSeries<2>& out, const MomentumOptions& options,

@@ -1,7 +1,13 @@
 // CCI, fast stochastic, Williams' %R and momentum.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iomanip>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "indicators/IndicatorEngine.h"
 #include "indicators/TestBars.h"
@@ -167,6 +173,128 @@ TEST(WilliamsR, InteriorBarsMatchTheTextbookFormula) {
         if (h == l) continue;
         EXPECT_NEAR(out[i], -100.0 * (h - bars[i].close) / (h - l), 1e-9) << i;
     }
+}
+
+/// Bars with awkward prices for the window routines' edge cases: NaNs,
+/// zeros of both signs and infinities among the random walk's bars.
+std::vector<BarValues> OddBars(std::size_t n, std::uint32_t seed, const char* kind) {
+    std::vector<BarValues> bars = test::RandomBars(n, seed);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::string k = kind;
+    for (std::size_t i = 0; i < n; ++i) {
+        BarValues& b = bars[i];
+        if (k == "nan") {
+            if (i % 23 == 4) b.high = nan;
+            if (i % 29 == 7) b.low = nan;
+            if (i % 31 == 9) b.close = nan;
+        } else if (k == "zeros") {
+            // Highs, lows and closes among +0, -0 and +-1 (closes at an extreme often).
+            const float pick[] = {0.0f, -0.0f, 1.0f, -1.0f};
+            b.high = pick[(i * 7 + seed) % 4 / 2 * 2 + i % 2];
+            b.low = pick[(i * 5 + seed) % 2 + 2 * (i % 3 == 0)];
+            b.close = i % 3 == 1 ? b.high : pick[(i * 3) % 4];
+        } else if (k == "infinities") {
+            if (i % 37 == 5) b.high = inf;
+            if (i % 41 == 9) b.low = -inf;
+            if (i % 43 == 3) b.close = i % 2 ? inf : -inf;
+        }
+    }
+    return bars;
+}
+
+/// The window's highest high and lowest low as a plain scan takes them: bar
+/// i's own, then std::max / std::min with each older bar from the oldest on.
+std::pair<double, double> PlainExtremes(const std::vector<BarValues>& bars, std::size_t i, std::size_t period) {
+    double highest = bars[i].high, lowest = bars[i].low;
+    for (std::size_t j = i + 1 >= period ? i + 1 - period : 0; j < i; ++j) {
+        highest = std::max(highest, double(bars[j].high));
+        lowest = std::min(lowest, double(bars[j].low));
+    }
+    return {highest, lowest};
+}
+
+/// A window routine run in one go, or in two with the bars after `split`
+/// appended to the source before the second run (as a chart's feed does).
+template <class Out, class Run>
+void RunInParts(const std::vector<BarValues>& bars, std::size_t split, Out& out, SignalSlots& s, Run run) {
+    if (split == 0 || split >= bars.size()) {
+        run(VectorBarSource(bars), out, s);
+        return;
+    }
+    VectorBarSource source(std::vector<BarValues>(bars.begin(), bars.begin() + std::ptrdiff_t(split)));
+    run(source, out, s);
+    for (std::size_t i = split; i < bars.size(); ++i) source.Append(bars[i]);
+    run(source, out, s);
+}
+
+struct WindowRoutineCase {
+    const char* name;
+    std::vector<BarValues> bars;
+    int period;
+    std::size_t split;  ///< 0: one run; else the bars after it appended for a second run
+};
+
+std::vector<WindowRoutineCase> WindowRoutineCases() {
+    return {
+        {"random walk, period 14", test::RandomBars(700, 3), 14, 0},
+        {"random walk, period 1", test::RandomBars(300, 4), 1, 0},
+        {"random walk, period 3, odd count", test::RandomBars(257, 5), 3, 0},
+        {"random walk, period 300 (longer than a block)", test::RandomBars(900, 6), 300, 0},
+        {"one bar", test::RandomBars(1, 7), 14, 0},
+        {"two bars", test::RandomBars(2, 8), 14, 0},
+        {"three bars, period 2", test::RandomBars(3, 9), 2, 0},
+        {"NaNs", OddBars(600, 10, "nan"), 9, 0},
+        {"zeros of both signs", OddBars(400, 11, "zeros"), 4, 0},
+        {"infinities", OddBars(500, 12, "infinities"), 6, 0},
+        {"appended after bar 1", test::RandomBars(600, 13), 14, 1},
+        {"appended after bar 255", OddBars(700, 14, "nan"), 14, 255},
+        {"appended after bar 301, odd", test::RandomBars(620, 15), 5, 301},
+        {"appended after bar 77, zeros", OddBars(400, 16, "zeros"), 3, 77},
+    };
+}
+
+// Every value to the bit and every verdict as the formula gives them bar by
+// bar: both forms, signals on (and then off, which clears them).
+TEST(WilliamsR, ValuesAndVerdictsAreThoseOfThePlainBarByBarFormula) {
+    for (const WindowRoutineCase& c : WindowRoutineCases())
+        for (const bool fromLowest : {false, true}) {
+            const WilliamsROptions options = {.period = c.period, .form = fromLowest, .upper = 80, .lower = 20};
+            auto run = [&](const VectorBarSource& b, Series& o, SignalSlots& s) {
+                IndicatorEngine().ComputeWilliamsR(b, o, options, s);
+            };
+            // The slots first hold the verdicts of other levels, which the run must clear.
+            SignalSlots s(c.bars.size());
+            Series stale;
+            IndicatorEngine().ComputeWilliamsR(VectorBarSource(c.bars), stale,
+                                               {.period = c.period, .form = fromLowest, .upper = 55, .lower = 45}, s);
+            Series out;
+            RunInParts(c.bars, c.split, out, s, run);
+            ASSERT_EQ(out.size(), c.bars.size()) << c.name;
+            double previous = 0.0;
+            for (std::size_t i = 0; i < c.bars.size(); ++i) {
+                const auto [highest, lowest] = PlainExtremes(c.bars, i, std::size_t(c.period));
+                const double close = c.bars[i].close;
+                const double numerator = fromLowest ? close - lowest : highest - close;
+                const double want =
+                    highest == lowest || numerator == 0.0 ? 0.0 : -100.0 * numerator / (highest - lowest);
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(out[i]), std::bit_cast<std::uint64_t>(want))
+                    << c.name << (fromLowest ? ", from the lowest" : ", from the highest") << ", bar " << i
+                    << ": high " << std::setprecision(17) << highest << ", low " << lowest << ", close " << close
+                    << ": want " << want << ", got " << out[i];
+                int verdict = 0;
+                if (i > 0 && options.lower >= -previous && options.lower < -want) verdict = -1;
+                else if (i > 0 && options.upper <= -previous && options.upper > -want) verdict = 1;
+                ASSERT_EQ(test::SignalAt(s, i, signal_bit::kWilliamsR), verdict)
+                    << c.name << ", bar " << i << ": -%R " << -previous << " -> " << -want;
+                previous = want;
+            }
+            WilliamsROptions off = options;
+            off.signal.signalsSwitch = 0;
+            Series again;
+            IndicatorEngine().ComputeWilliamsR(VectorBarSource(c.bars), again, off, s);
+            for (std::size_t i = 0; i < c.bars.size(); ++i)
+                ASSERT_EQ(test::SignalAt(s, i, signal_bit::kWilliamsR), 0) << c.name << ", signals off, bar " << i;
+        }
 }
 
 TEST(Momentum, ComparesWithTheCloseNMinusOneBarsBack) {
