@@ -119,7 +119,7 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
     // the slots after the loop. Each bar is computed as soon as the scan has
     // its window's extremes.
     const bool signalsOn = signalsSwitch > 0;
-    VerdictRun verdicts(start, count);
+    VerdictRun verdicts(signalsOn ? start : count, count);
     std::int32_t* verdict = verdicts.Data();
     auto* o = out.data();
     double pK = start > 0 ? o[start - 1][0] : 0.0, pD = start > 0 ? o[start - 1][1] : 0.0;
@@ -127,7 +127,7 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
     const double md = static_cast<double>(m);
     // The bars where the lines cross (one more slot than bars: the loop
     // writes each bar's slot before knowing whether it keeps it).
-    Scratch<std::size_t> crossings(count - start + 1);
+    Scratch<std::size_t> crossings(signalsOn ? count - start + 1 : 1);
     std::size_t crossed = 0;
     ScanHighLow(
         I(start), I(count), a, [&](std::int64_t j) { return prices.High(U(j)); },
@@ -156,7 +156,6 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
             const bool crossing = ((pD >= pK) & (k > d)) | ((pD <= pK) & (k < d));
             crossings[crossed] = i;
             crossed += crossing & signalsOn & (i > 0);
-            verdict[i - start] = kNone;
             pK = k;
             pD = d;
         });
@@ -174,7 +173,10 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
         if (downward && upper < level) v = kSell;
         verdict[i - start] = v;
     }
-    verdicts.Apply(signals, signal_bit::kFastStochastic, line, kind);
+    if (signalsOn)
+        verdicts.Apply(signals, signal_bit::kFastStochastic, line, kind);
+    else
+        signals.ClearRun(start, count - std::min(start, count), signal_bit::kFastStochastic, line, kind);
 }
 
 namespace {

@@ -297,6 +297,84 @@ TEST(WilliamsR, ValuesAndVerdictsAreThoseOfThePlainBarByBarFormula) {
         }
 }
 
+// Every %K and %D to the bit and every verdict as the formulas give them bar
+// by bar: both %D formulas, %K and its complement, signals on (and then off,
+// which clears them).
+TEST(FastStochastic, ValuesAndVerdictsAreThoseOfThePlainBarByBarFormulas) {
+    struct Form {
+        const char* name;
+        int dPeriod, dFormula;
+        bool complement;
+    };
+    const Form forms[] = {{"smoothed %D of 3", 3, 0, false},
+                          {"mean %D of 3", 3, 1, false},
+                          {"mean %D of 1, complement", 1, 1, true},
+                          {"smoothed %D of 1", 1, 0, false},
+                          {"mean %D of 5, complement", 5, 1, true}};
+    for (const WindowRoutineCase& c : WindowRoutineCases())
+        for (const Form& f : forms) {
+            const FastStochasticOptions options = {.kPeriod = c.period, .dPeriod = f.dPeriod, .dFormula = f.dFormula,
+                                                   .upper = 70, .lower = 30, .complement = f.complement};
+            auto run = [&](const VectorBarSource& b, GroupSeries<2>& o, SignalSlots& s) {
+                IndicatorEngine().ComputeFastStochastic(b, o, options, s);
+            };
+            // The slots first hold the verdicts of other levels, which the run must clear.
+            SignalSlots s(c.bars.size());
+            FastStochasticOptions other = options;
+            other.upper = 55;
+            other.lower = 45;
+            GroupSeries<2> stale;
+            IndicatorEngine().ComputeFastStochastic(VectorBarSource(c.bars), stale, other, s);
+            GroupSeries<2> out;
+            RunInParts(c.bars, c.split, out, s, run);
+            ASSERT_EQ(out.size(), c.bars.size()) << c.name;
+            const double m = f.dPeriod, mm = std::max(m, 2.0);
+            std::vector<double> ks;
+            double pK = 0.0, pD = 0.0;
+            for (std::size_t i = 0; i < c.bars.size(); ++i) {
+                const auto [highest, lowest] = PlainExtremes(c.bars, i, std::size_t(c.period));
+                const double close = c.bars[i].close;
+                double k = highest == lowest ? 0.0 : (close - lowest) / (highest - lowest) * 100.0;
+                if (f.complement) k = 100.0 - k;
+                ks.push_back(k);
+                double d;
+                if (f.dFormula == 0) {
+                    d = ((mm - 1.0) * (i == 0 ? k : pD) + k) / mm;
+                } else if (double(i) > m) {
+                    d = (m * pD - ks[i - std::size_t(m)] + k) / m;
+                } else {
+                    double sum = 0.0;
+                    for (long j = long(i) - f.dPeriod + 1; j <= long(i); ++j) sum += j < 0 ? k : ks[std::size_t(j)];
+                    d = sum / m;
+                }
+                ASSERT_TRUE(std::bit_cast<std::uint64_t>(out[i][0]) == std::bit_cast<std::uint64_t>(k) &&
+                            std::bit_cast<std::uint64_t>(out[i][1]) == std::bit_cast<std::uint64_t>(d))
+                    << c.name << ", " << f.name << ", bar " << i << ": high " << std::setprecision(17) << highest
+                    << ", low " << lowest << ", close " << close << ": want %K " << k << ", %D " << d << ", got "
+                    << out[i][0] << ", " << out[i][1];
+                int verdict = 0;
+                const bool up = pD >= pK && k > d;
+                if (i > 0 && (up || (pD <= pK && k < d))) {
+                    const double level = (k - d) * ((pD - d) / ((k - d) - (pK - pD))) + d;
+                    if (up && options.lower > level) verdict = 1;
+                    if (!up && options.upper < level) verdict = -1;
+                }
+                ASSERT_EQ(test::SignalAt(s, i, signal_bit::kFastStochastic), verdict)
+                    << c.name << ", " << f.name << ", bar " << i << ": %K " << pK << " -> " << k << ", %D " << pD
+                    << " -> " << d;
+                pK = k;
+                pD = d;
+            }
+            FastStochasticOptions off = options;
+            off.signal.signalsSwitch = 0;
+            GroupSeries<2> again;
+            IndicatorEngine().ComputeFastStochastic(VectorBarSource(c.bars), again, off, s);
+            for (std::size_t i = 0; i < c.bars.size(); ++i)
+                ASSERT_EQ(test::SignalAt(s, i, signal_bit::kFastStochastic), 0)
+                    << c.name << ", " << f.name << ", signals off, bar " << i;
+        }
+}
+
 TEST(Momentum, ComparesWithTheCloseNMinusOneBarsBack) {
     IndicatorEngine e;
     SignalSlots s;
