@@ -2,6 +2,8 @@
 // price oscillator and the Know Sure Thing.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <utility>
 
@@ -15,17 +17,24 @@ using namespace detail;
 
 namespace {
 
+/// The bars of the MACD the lines go in at a time with signals on, their
+/// signal tests kept meanwhile as two bits a bar.
+constexpr std::size_t kMacdBlock = 256;
+constexpr std::size_t kMacdTestWords = kMacdBlock / 32;
+
 /// The MACD's lines of bars i to count - 1 without the bands (bar i - 1 is
-/// stored), each bar's twelve elements written in one go and its verdict
-/// handed to verdicts(bar, verdict): the averages and the previous lines run
-/// in registers, and the loop makes no call. factors: the fast, slow and
-/// trigger smoothing factors. The choices of lines and signal rules are made
-/// once, outside the loop (the loop is short enough that their tests would
-/// cost a good part of it).
-template <bool kHistogram, bool kTriggerShown, bool kZeroFilter, bool kSignalsOn, class Verdicts>
+/// stored, at most kMacdBlock bars with signals on), each bar's twelve
+/// elements written in one go: the averages and the previous lines run in
+/// registers, and the loop makes no call and no store but the bar's. With
+/// signals on, the signal tests of bar i + 32 w + k are bits 2 k (buy) and
+/// 2 k + 1 (sell) of tests[w], gathered in a register and stored once for 32
+/// bars. factors: the fast, slow and trigger smoothing factors. The choices
+/// of lines and signal rules are made once, outside the loop (the loop is
+/// short enough that their tests would cost a good part of it).
+template <bool kHistogram, bool kTriggerShown, bool kZeroFilter, bool kSignalsOn>
 [[gnu::noinline]] void MacdLinesOf(GroupSeries<12>& out, std::size_t i, std::size_t count, const double* close,
-                                   bool negate, std::array<double, 3> factors, Verdicts verdicts) {
-    const auto [ff, fs, ft] = factors;
+                                   bool negate, std::array<double, 3> factors, std::uint64_t* tests) {
+    const double ff = factors[0], fs = factors[1], ft = factors[2];
     const auto& last = out[i - 1];
     double fast = last[macd::kFastAverage], slow = last[macd::kSlowAverage];
     double trigger = last[macd::kTrigger], histogramTrigger = last[macd::kHistogramTrigger];
@@ -33,10 +42,8 @@ template <bool kHistogram, bool kTriggerShown, bool kZeroFilter, bool kSignalsOn
     // (X, T): with the trigger shown, the buy lane is the first and the sell
     // lane the second of (T >= X, X >= T) at the bar before and of (T < X,
     // X < T) at the bar; without it, of (X < 0, X > 0) at the bar before and
-    // of (X > 0, X < 0) at the bar. The verdict is read from the two lanes'
-    // bits, a buy winning over a sell.
-    constexpr std::int32_t kVerdictOfBits[4] = {kNone, kBuy, kSell, kBuy};
-    auto tests = [](double X, double T) {
+    // of (X > 0, X < 0) at the bar.
+    auto laneTests = [](double X, double T) {
         if constexpr (kTriggerShown) {
             const DoublePair line = {X, T}, swapped = {T, X};
             return std::pair{NotBelow(swapped, line), Below(swapped, line)};
@@ -45,10 +52,11 @@ template <bool kHistogram, bool kTriggerShown, bool kZeroFilter, bool kSignalsOn
             return std::pair{Below(lineFirst, zeroFirst), Below(zeroFirst, lineFirst)};
         }
     };
-    LaneMask before = tests(kHistogram ? last[macd::kHistogram] : last[macd::kMACD],
-                            kHistogram ? histogramTrigger : trigger).first;
+    LaneMask before = laneTests(kHistogram ? last[macd::kHistogram] : last[macd::kMACD],
+                                kHistogram ? histogramTrigger : trigger).first;
     auto* row = out.data() + i;
-    for (; i < count; ++i) {
+    // One bar's lines, and with signals on its two test bits.
+    auto step = [&] {
         const double c = *close++;
         fast = (c - fast) * ff + fast;
         slow = (c - slow) * fs + slow;
@@ -60,24 +68,34 @@ template <bool kHistogram, bool kTriggerShown, bool kZeroFilter, bool kSignalsOn
         *row++ = {m, trigger, h, histogramTrigger, 0.0, 0.0, 0.0, 0.0, fast, slow, 0.0, 0.0};
         if constexpr (kSignalsOn) {
             const double X = kHistogram ? h : m, T = kHistogram ? histogramTrigger : trigger;
-            const auto [at, now] = tests(X, T);
+            const auto [at, now] = laneTests(X, T);
             LaneMask both = before & now;
             // Buys only below zero, sells only above: (T < 0, T > 0).
             if constexpr (kZeroFilter) both &= Below(DoublePair{T, 0.0}, DoublePair{0.0, T});
-            verdicts(i, kVerdictOfBits[LaneBits(both)]);
             before = at;
+            return static_cast<std::uint64_t>(LaneBits(both));
+        } else {
+            return std::uint64_t{0};
+        }
+    };
+    if constexpr (!kSignalsOn) {
+        for (; i < count; ++i) step();
+    } else {
+        for (std::size_t w = 0; i < count; ++w) {
+            std::uint64_t bits = 0;
+            for (unsigned shift = 0; shift < 64 && i < count; shift += 2, ++i) bits |= step() << shift;
+            tests[w] = bits;
         }
     }
 }
 
 /// MacdLinesOf with the options' choices.
-template <class Verdicts>
 void MacdLines(GroupSeries<12>& out, std::size_t i, std::size_t count, const double* close,
-               const MacdOptions& options, std::array<double, 3> factors, Verdicts verdicts) {
+               const MacdOptions& options, std::array<double, 3> factors, std::uint64_t* tests) {
     const bool histogram = options.signalLines == 1;
     auto run = [&](auto lines, auto trigger, auto zero, auto on) {
         MacdLinesOf<decltype(lines)::value, decltype(trigger)::value, decltype(zero)::value, decltype(on)::value>(
-            out, i, count, close, options.negate, factors, verdicts);
+            out, i, count, close, options.negate, factors, tests);
     };
     using Yes = std::true_type;
     using No = std::false_type;
@@ -91,6 +109,26 @@ void MacdLines(GroupSeries<12>& out, std::size_t i, std::size_t count, const dou
         withRules(Yes{});
     else
         withRules(No{});
+}
+
+/// The bars of a block from `from` whose tests (as MacdLinesOf keeps them,
+/// words words) give a verdict, listed in crossing in rising order with
+/// their verdicts (a buy winning over a sell) in verdict; returns their
+/// number. The bars are found from the bits, not by a test of every bar.
+std::size_t MacdCrossings(const std::uint64_t* tests, std::size_t words, std::size_t from, std::size_t* crossing,
+                          std::int32_t* verdict) {
+    constexpr std::uint64_t kBuyBits = 0x5555555555555555;
+    std::size_t n = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        const std::uint64_t t = tests[w];
+        for (std::uint64_t any = (t | (t >> 1)) & kBuyBits; any != 0; any &= any - 1) {
+            const int k = std::countr_zero(any);
+            crossing[n] = from + 32 * w + static_cast<std::size_t>(k / 2);
+            verdict[n] = static_cast<std::int32_t>((t >> k) & 1) * 2 - 1;  // kBuy or kSell, without a branch
+            ++n;
+        }
+    }
+    return n;
 }
 
 /// The KST's signal line and verdicts bar by bar, the line and signal of the
@@ -280,20 +318,24 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, c
     const std::array<double, 3> factors = {ff, fs, ft};
     const int line = options.signal.line, kind = options.signal.kind;
     if (options.signal.signalsSwitch <= 0) {  // no verdicts: the bars' flags are only cleared
-        MacdLines(out, i, count, closes.At(i), options, factors, [](std::size_t, std::int32_t) {});
+        MacdLines(out, i, count, closes.At(i), options, factors, nullptr);
         signals.ClearRun(i, count - i, signal_bit::kMACD, line, kind);
         return;
     }
-    // The bars go in blocks: the lines of a block's bars with their verdicts
-    // kept, then the verdicts handed to the slots while they are at hand.
-    constexpr std::size_t kBlock = 256;
-    std::int32_t kept[kBlock];
-    for (std::size_t from = i; from < count; from += kBlock) {
-        const std::size_t to = std::min(from + kBlock, count);
-        MacdLines(out, from, to, closes.At(from), options, factors,
-                  [&kept, from](std::size_t bar, std::int32_t verdict) { kept[bar - from] = verdict; });
-        signals.UpdateRun(from, kept, to - from, signal_bit::kMACD, line, kind,
-                          [&signals](std::size_t n) { GrowTo(signals, n); });
+    // The bars go in blocks: a block's lines with their tests kept as bits,
+    // then the block's flags cleared and its crossings (far fewer than its
+    // bars) set while at hand, instead of a verdict stored and a slot
+    // updated at every bar.
+    std::uint64_t tests[kMacdTestWords];
+    std::size_t crossing[kMacdBlock];
+    std::int32_t verdict[kMacdBlock];
+    for (std::size_t from = i; from < count; from += kMacdBlock) {
+        const std::size_t to = std::min(from + kMacdBlock, count);
+        MacdLines(out, from, to, closes.At(from), options, factors, tests);
+        const std::size_t crossed = MacdCrossings(tests, (to - from + 31) / 32, from, crossing, verdict);
+        signals.ClearRun(from, to - from, signal_bit::kMACD, line, kind);
+        signals.SetEach(crossing, verdict, crossed, signal_bit::kMACD, line, kind,
+                        [&signals](std::size_t n) { GrowTo(signals, n); });
     }
 }
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,135 @@ TEST(MACD, EveryLineAndRuleSignalsItsOwnCrossings) {
             }
             EXPECT_EQ(buys > 0, c.on);
             EXPECT_EQ(sells > 0, c.on);
+        }
+    }
+}
+
+// The lines and flags of every bar against a plain bar-by-bar working of
+// them, to the bit: series as short as one bar and as long as several of the
+// blocks the signals are worked in (ending on and beside the block and word
+// edges), closes of zero, -0, NaN and infinity, period 1, each line and rule,
+// and the series computed whole and as appended in pieces. The table starts
+// with flags of the study's own on every bar (which must go where no verdict
+// is) and of another study's (which must stay).
+TEST(MACD, LinesAndFlagsMatchABarByBarReference) {
+    struct Case {
+        const char* name;
+        std::vector<double> closes;
+        MacdOptions options;
+        std::vector<std::size_t> piecesEndAt;  ///< bar counts computed before the whole series
+    };
+    auto walk = [](std::size_t n, std::uint32_t seed) {
+        std::vector<double> c;
+        for (const BarValues& b : test::RandomBars(n, seed)) c.push_back(b.close);
+        return c;
+    };
+    const double kNaN = std::numeric_limits<double>::quiet_NaN(), kInf = std::numeric_limits<double>::infinity();
+    auto with = [](std::vector<double> c, std::size_t at, double v) {
+        c[at] = v;
+        return c;
+    };
+    const MacdOptions trigger{.fastPeriod = 3, .slowPeriod = 7, .triggerPeriod = 2};
+    std::vector<double> zeros(70, 0.0);
+    for (std::size_t i = 0; i < zeros.size(); i += 3) zeros[i] = -0.0;
+    const std::vector<Case> cases = {
+        {"one bar", {101.5}, trigger, {}},
+        {"two bars", {101.5, 99.0}, trigger, {1}},
+        {"three bars", {101.5, 99.0, 103.25}, trigger, {2}},
+        {"33 bars", walk(33, 1), trigger, {32}},
+        {"256 bars", walk(256, 2), trigger, {}},
+        {"257 bars", walk(257, 3), trigger, {256}},
+        {"1100 bars, line and trigger", walk(1100, 4), MacdOptions{}, {1, 300, 513, 1099}},
+        {"1100 bars, zero filter", walk(1100, 5), {.zeroFilter = true}, {640}},
+        {"1100 bars, line and zero", walk(1100, 6), {.triggerShown = false}, {257}},
+        {"1100 bars, histogram and its trigger", walk(1100, 7), {.signalLines = 1}, {129, 900}},
+        {"1100 bars, histogram, zero filter", walk(1100, 8), {.signalLines = 1, .zeroFilter = true}, {}},
+        {"1100 bars, histogram and zero", walk(1100, 9), {.signalLines = 1, .triggerShown = false}, {}},
+        {"1100 bars, negated", walk(1100, 10), {.negate = true}, {555}},
+        {"period 1", walk(600, 11), {.fastPeriod = 1, .slowPeriod = 1, .triggerPeriod = 1}, {300}},
+        {"fast period 1", walk(600, 12), {.fastPeriod = 1, .slowPeriod = 4, .triggerPeriod = 2}, {}},
+        {"zeros and -0, negated", zeros, {.fastPeriod = 2, .slowPeriod = 5, .triggerPeriod = 2, .negate = true}, {35}},
+        {"zeros and -0, zero line", zeros, {.fastPeriod = 2, .slowPeriod = 5, .triggerShown = false}, {}},
+        {"a NaN close", with(walk(600, 13), 400, kNaN), trigger, {401}},
+        {"an infinite close", with(walk(600, 14), 300, kInf), trigger, {}},
+        {"a -infinite close, histogram", with(walk(600, 15), 450, -kInf), {.signalLines = 1}, {450}},
+        {"signals off", walk(600, 16), {.signal = {.signalsSwitch = 0}}, {200}},
+    };
+    constexpr std::uint32_t kOther = signal_bit::kPPO;
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    IndicatorEngine e;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MacdOptions& o = c.options;
+        const std::size_t n = c.closes.size();
+        // The reference, bar by bar: elements as the routine stores them, and each bar's verdict.
+        std::vector<double> close;
+        for (double v : c.closes) close.push_back(static_cast<double>(static_cast<float>(v)));
+        const double ff = 2.0 / static_cast<double>(o.fastPeriod + 1), fs = 2.0 / static_cast<double>(o.slowPeriod + 1);
+        const double ft = 2.0 / static_cast<double>(o.triggerPeriod + 1);
+        GroupSeries<12> want(n);
+        std::vector<int> verdict(n, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            auto& w = want[i];
+            w = {};
+            if (i == 0) {
+                w[macd::kFastAverage] = w[macd::kSlowAverage] = close[0];
+            } else {
+                const auto& p = want[i - 1];
+                w[macd::kFastAverage] = (close[i] - p[macd::kFastAverage]) * ff + p[macd::kFastAverage];
+                w[macd::kSlowAverage] = (close[i] - p[macd::kSlowAverage]) * fs + p[macd::kSlowAverage];
+            }
+            double m = w[macd::kFastAverage] - w[macd::kSlowAverage];
+            if (o.negate) m = -m;
+            w[macd::kMACD] = m;
+            w[macd::kTrigger] = i == 0 ? m : (m - want[i - 1][macd::kTrigger]) * ft + want[i - 1][macd::kTrigger];
+            w[macd::kHistogram] = m - w[macd::kTrigger];
+            w[macd::kHistogramTrigger] =
+                i == 0 ? w[macd::kHistogram]
+                       : (w[macd::kHistogram] - want[i - 1][macd::kHistogramTrigger]) * ft +
+                             want[i - 1][macd::kHistogramTrigger];
+            if (i == 0 || o.signal.signalsSwitch <= 0) continue;
+            const std::size_t x = o.signalLines == 1 ? macd::kHistogram : macd::kMACD, t = x + 1;
+            const double X = w[x], T = w[t], pX = want[i - 1][x], pT = want[i - 1][t];
+            if (o.triggerShown) {
+                if (pT >= pX && X > T && (!o.zeroFilter || T < 0.0)) verdict[i] = 1;
+                else if (pT <= pX && X < T && (!o.zeroFilter || T > 0.0)) verdict[i] = -1;
+            } else {
+                if (X > 0.0 && pX < 0.0) verdict[i] = 1;
+                else if (X < 0.0 && pX > 0.0) verdict[i] = -1;
+            }
+        }
+        // The routine, over the series in its pieces and then whole.
+        std::vector<BarValues> all = Closes(c.closes).Bars();
+        GroupSeries<12> out;
+        SignalSlots s(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i % 2 == 0) s[i].SetBuy(signal_bit::kMACD | kOther, 0, 0);
+            else s[i].SetSell(signal_bit::kMACD | kOther, 0, 0);
+        }
+        std::vector<std::size_t> ends = c.piecesEndAt;
+        ends.push_back(n);
+        for (std::size_t end : ends)
+            e.ComputeMACD(VectorBarSource(std::vector<BarValues>(all.begin(), all.begin() + end)), out, o, s);
+        ASSERT_EQ(out.size(), n);
+        ASSERT_EQ(s.size(), n);
+        int buys = 0, sells = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t k = 0; k < 12; ++k)
+                ASSERT_EQ(bits(out[i][k]), bits(want[i][k]))
+                    << "bar " << i << " (close " << close[i] << "), element " << k << ": expected " << want[i][k]
+                    << ", got " << out[i][k];
+            ASSERT_EQ(s[i].Test(signal_bit::kMACD, 0, 0), verdict[i])
+                << "bar " << i << ": line " << out[i - (i > 0)][o.signalLines == 1 ? 2 : 0] << " -> "
+                << out[i][o.signalLines == 1 ? 2 : 0] << " against " << out[i - (i > 0)][o.signalLines == 1 ? 3 : 1]
+                << " -> " << out[i][o.signalLines == 1 ? 3 : 1];
+            ASSERT_EQ(s[i].Test(kOther, 0, 0), i % 2 == 0 ? 1 : -1) << "bar " << i << ": the other study's flag";
+            buys += verdict[i] > 0;
+            sells += verdict[i] < 0;
+        }
+        if (n > 500 && o.signal.signalsSwitch > 0 && o.triggerPeriod > 1) {  // the long series signal both ways
+            EXPECT_GT(buys, 0);
+            EXPECT_GT(sells, 0);
         }
     }
 }
