@@ -10,6 +10,7 @@
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/SlowOscillators.h"
 
 namespace orva::indicators {
 
@@ -32,8 +33,9 @@ constexpr std::size_t kMacdTestWords = kMacdBlock / 32;
 /// of lines and signal rules are made once, outside the loop (the loop is
 /// short enough that their tests would cost a good part of it).
 template <bool kHistogram, bool kTriggerShown, bool kZeroFilter, bool kSignalsOn>
-[[gnu::noinline]] void MacdLinesOf(GroupSeries<12>& out, std::size_t i, std::size_t count, const double* close,
-                                   bool negate, std::array<double, 3> factors, std::uint64_t* tests) {
+[[gnu::always_inline]] inline void MacdLinesOf(GroupSeries<12>& out, std::size_t i, std::size_t count,
+                                               const double* close, bool negate, std::array<double, 3> factors,
+                                               std::uint64_t* tests) {
     const double ff = factors[0], fs = factors[1], ft = factors[2];
     const auto& last = out[i - 1];
     double fast = last[macd::kFastAverage], slow = last[macd::kSlowAverage];
@@ -89,13 +91,42 @@ template <bool kHistogram, bool kTriggerShown, bool kZeroFilter, bool kSignalsOn
     }
 }
 
-/// MacdLinesOf with the options' choices.
+/// MacdLinesOf, one call.
+template <bool... kChoices>
+[[gnu::noinline]] void MacdLinesCall(GroupSeries<12>& out, std::size_t i, std::size_t count, const double* close,
+                                     bool negate, std::array<double, 3> factors, std::uint64_t* tests) {
+    MacdLinesOf<kChoices...>(out, i, count, close, negate, factors, tests);
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define ORVA_MACD_AVX_ENCODING 1
+/// MacdLinesCall in the AVX encoding, for a processor that has it (the check
+/// is QuadDivisions'): the same operations (no fused multiply-adds), so the
+/// same values to the bit, in fewer instructions (each names its result
+/// apart from its operands where the older encoding copies a register first,
+/// and a bar's stores go 32 bytes at a time). With signals on, the loop's
+/// time follows its instruction count; with them off it does not gain.
+template <bool... kChoices>
+[[gnu::noinline, gnu::target("avx")]] void MacdLinesCallAvx(GroupSeries<12>& out, std::size_t i, std::size_t count,
+                                                           const double* close, bool negate,
+                                                           std::array<double, 3> factors, std::uint64_t* tests) {
+    MacdLinesOf<kChoices...>(out, i, count, close, negate, factors, tests);
+}
+#endif
+
+/// MacdLinesOf with the options' choices (with signals on, in the AVX
+/// encoding where the processor has it).
 void MacdLines(GroupSeries<12>& out, std::size_t i, std::size_t count, const double* close,
                const MacdOptions& options, std::array<double, 3> factors, std::uint64_t* tests) {
     const bool histogram = options.signalLines == 1;
     auto run = [&](auto lines, auto trigger, auto zero, auto on) {
-        MacdLinesOf<decltype(lines)::value, decltype(trigger)::value, decltype(zero)::value, decltype(on)::value>(
-            out, i, count, close, options.negate, factors, tests);
+        constexpr bool kLines = decltype(lines)::value, kTrigger = decltype(trigger)::value;
+        constexpr bool kZero = decltype(zero)::value, kOn = decltype(on)::value;
+#if defined(ORVA_MACD_AVX_ENCODING)
+        if (kOn && QuadDivisions())
+            return MacdLinesCallAvx<kLines, kTrigger, kZero, kOn>(out, i, count, close, options.negate, factors, tests);
+#endif
+        MacdLinesCall<kLines, kTrigger, kZero, kOn>(out, i, count, close, options.negate, factors, tests);
     };
     using Yes = std::true_type;
     using No = std::false_type;
