@@ -1,14 +1,24 @@
 // Bands and channels: Bollinger Bands with bandwidth and %B, Keltner bands and
 // the Donchian channel.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ORVA_QUAD_LANES 1
+#endif
 
+#include "indicators/BandsChannels.h"
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/SlowOscillators.h"
 
 namespace orva::indicators {
 
@@ -56,73 +66,127 @@ struct WeightedMiddles {
 /// instruction where the processor has them (the same correctly rounded
 /// operations): the divider is shared with the middles' chain, which would
 /// otherwise wait for it.
-[[gnu::always_inline]] inline void DeviationsOfEight(const double* squares, double samples, double* deviation) {
+struct PairDeviations {
+    using Lanes = DoublePair;
+    [[gnu::always_inline]] static void OfEight(const double* squares, double samples, double* deviation) {
 #if defined(__SSE2__)
-    const __m128d divisor = _mm_set1_pd(samples);
-    for (std::size_t l = 0; l < 8; l += 2)
-        _mm_storeu_pd(deviation + l, _mm_sqrt_pd(_mm_div_pd(_mm_loadu_pd(squares + l), divisor)));
+        const __m128d divisor = _mm_set1_pd(samples);
+        for (std::size_t l = 0; l < 8; l += 2)
+            _mm_storeu_pd(deviation + l, _mm_sqrt_pd(_mm_div_pd(_mm_loadu_pd(squares + l), divisor)));
 #else
-    for (std::size_t l = 0; l < 8; ++l) deviation[l] = std::sqrt(squares[l] / samples);
+        for (std::size_t l = 0; l < 8; ++l) deviation[l] = std::sqrt(squares[l] / samples);
 #endif
-}
+    }
+};
+
+#if defined(ORVA_QUAD_LANES)
+/// The same, four lanes to an instruction (only where QuadDivisions()).
+struct QuadDeviations {
+    using Lanes = double __attribute__((vector_size(32)));
+    [[gnu::target("avx")]] static void OfEight(const double* squares, double samples, double* deviation) {
+        const __m256d divisor = _mm256_set1_pd(samples);
+        for (std::size_t l = 0; l < 8; l += 4)
+            _mm256_storeu_pd(deviation + l, _mm256_sqrt_pd(_mm256_div_pd(_mm256_loadu_pd(squares + l), divisor)));
+    }
+};
+#endif
 
 /// The bands of bars i on (each with a whole window of n bars, i >= n), a
-/// block of kLanes bars at a time, up to where fewer than kLanes bars are
-/// left; returns the first bar not done. Each bar's sum of squares adds its
-/// window from the newest bar back, as a single bar's does; the blocks' bars
-/// run side by side. next(j) forms the middle of bar j, in bar order: the
-/// middles of the next block are formed while the sums of this one are taken
-/// and spread among them, so that their chain (each middle builds on the one
-/// before, a division apart) runs under the sums instead of after them.
-template <class Chain>
-[[gnu::noinline]] std::size_t BandsOfWholeWindows(const double* p, std::array<double, 3>* out, std::size_t i,
-                                                  std::size_t count, std::int64_t n, double width, Chain& chain) {
-    constexpr std::size_t kLanes = 8;  // as DeviationsOfEight takes them
-    if (count - i < kLanes) return i;
+/// block of eight bars at a time, up to where fewer than eight bars are left;
+/// returns the first bar not done. Each bar's sum of squares adds its window
+/// from the newest bar back, as a single bar's does; the blocks' bars run side
+/// by side, Way::Lanes of them to an instruction. next(j) forms the middle of
+/// bar j, in bar order, kAhead bars before that bar's deviation is taken: the
+/// middles are formed while the sums of an earlier block are taken and spread
+/// among them, so that their chain (each middle builds on the one before, a
+/// division apart) runs under the sums instead of after them, and no sum
+/// waits for a middle still in the chain.
+template <class Way, class Chain>
+[[gnu::always_inline]] inline std::size_t BandsOfWholeWindowsOf(const double* p, std::array<double, 3>* out,
+                                                                std::size_t i, std::size_t count, std::int64_t n,
+                                                                double width, Chain& chain) {
+    using Lanes = typename Way::Lanes;
+    constexpr std::size_t kLanes = 8;  // as Way::OfEight takes them
+    constexpr std::size_t kWide = sizeof(Lanes) / sizeof(double);
+    constexpr std::size_t kAhead = 2 * kLanes;
+    constexpr std::size_t kHeld = 4 * kLanes;  // a power of two, at least kAhead + kLanes
+    const std::size_t first = i, end = i + (count - i) / kLanes * kLanes;
+    if (end == i) return i;
     Chain next = chain;  // held in registers, not through the reference
     const double nd = static_cast<double>(n);
-    double middle[kLanes], coming[kLanes];
-    for (std::size_t l = 0; l < kLanes; ++l) middle[l] = next(i + l);
+    // The middles formed, bar j's at (j - first) % kHeld.
+    alignas(64) double held[kHeld];
+    std::size_t formed = i;
+    auto form = [&] {
+        held[(formed - first) % kHeld] = next(formed);
+        ++formed;
+    };
+    while (formed < std::min(end, i + kAhead)) form();
     // Form one coming middle every `spacing` window steps.
     const std::int64_t spacing = std::max<std::int64_t>(n / I(kLanes), 1);
-    for (;; i += kLanes) {
-        const bool more = i + 2 * kLanes <= count;
-        double squares[kLanes] = {};
-        std::size_t formed = more ? 0 : kLanes;
-        std::int64_t due = 1;
+    for (; i < end; i += kLanes) {
+        const double* middles = held + (i - first) % kHeld;
+        Lanes middle[kLanes / kWide], squares[kLanes / kWide] = {};
+        for (std::size_t l = 0; l < kLanes / kWide; ++l) std::memcpy(&middle[l], middles + l * kWide, sizeof(Lanes));
+        const std::size_t due = std::min(end, i + kAhead + kLanes);
+        std::int64_t wait = 1;
         for (std::int64_t k = 0; k < n; ++k) {
             const double* back = p + (i - U(k));
-            for (std::size_t l = 0; l < kLanes; ++l) {
-                const double e = back[l] - middle[l];
+            for (std::size_t l = 0; l < kLanes / kWide; ++l) {
+                Lanes price;
+                std::memcpy(&price, back + l * kWide, sizeof price);
+                const Lanes e = price - middle[l];
                 squares[l] += e * e;
             }
-            if (--due == 0) {
-                due = spacing;
-                if (formed < kLanes) {
-                    coming[formed] = next(i + kLanes + formed);
-                    ++formed;
-                }
+            if (--wait == 0) {
+                wait = spacing;
+                if (formed < due) form();
             }
         }
-        for (; formed < kLanes; ++formed) coming[formed] = next(i + kLanes + formed);
-        double deviation[kLanes];
-        DeviationsOfEight(squares, nd, deviation);
+        while (formed < due) form();
+        double sums[kLanes], deviation[kLanes];
+        std::memcpy(sums, squares, sizeof sums);
+        Way::OfEight(sums, nd, deviation);
         for (std::size_t l = 0; l < kLanes; ++l) {
             const double d = width * deviation[l];
-            out[i + l] = {middle[l] + d, middle[l], middle[l] - d};
+            out[i + l] = {middles[l] + d, middles[l], middles[l] - d};
         }
-        if (!more) {
-            chain = next;
-            return i + kLanes;
-        }
-        for (std::size_t l = 0; l < kLanes; ++l) middle[l] = coming[l];
     }
+    chain = next;
+    return end;
+}
+
+template <class Chain>
+[[gnu::noinline]] std::size_t BandsOfWholePairs(const double* p, std::array<double, 3>* out, std::size_t i,
+                                                std::size_t count, std::int64_t n, double width, Chain& chain) {
+    return BandsOfWholeWindowsOf<PairDeviations>(p, out, i, count, n, width, chain);
+}
+
+#if defined(ORVA_QUAD_LANES)
+template <class Chain>
+[[gnu::target("avx"), gnu::noinline]] std::size_t BandsOfWholeQuads(const double* p, std::array<double, 3>* out,
+                                                                    std::size_t i, std::size_t count, std::int64_t n,
+                                                                    double width, Chain& chain) {
+    return BandsOfWholeWindowsOf<QuadDeviations>(p, out, i, count, n, width, chain);
+}
+#endif
+
+/// BandsOfWholeWindowsOf four lanes to an instruction when quads, else two.
+template <class Chain>
+std::size_t BandsOfWholeWindows(const double* p, std::array<double, 3>* out, std::size_t i, std::size_t count,
+                                std::int64_t n, double width, Chain& chain, bool quads) {
+#if defined(ORVA_QUAD_LANES)
+    if (quads) return BandsOfWholeQuads(p, out, i, count, n, width, chain);
+#else
+    (void)quads;
+#endif
+    return BandsOfWholePairs(p, out, i, count, n, width, chain);
 }
 
 }  // namespace
 
-void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3>& out,
-                                            const BollingerOptions& options) const {
+void detail::BollingerBands(const IndicatorEngine& engine, const BarSource& bars, GroupSeries<3>& out,
+                            const BollingerOptions& options, bool quads) {
     const int periodIn = options.period, type = options.averageType, price = options.price;
     const int deviationsTimes100 = options.deviationsTimes100;
     const std::int64_t n = BoundPeriod(periodIn);
@@ -130,8 +194,9 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
     // The selected price of the bars this call reads.
-    const PriceColumn selected = FieldCache(*this, bars, WindowStart(start, n), count, price,
-                                                 [this](const BarValues& b, int f) { return SelectPrice(*this, b, f); });
+    const PriceColumn selected =
+        FieldCache(engine, bars, WindowStart(start, n), count, price,
+                   [&engine](const BarValues& b, int f) { return SelectPrice(engine, b, f); });
     auto p = [&](std::int64_t j) { return selected[U(j)]; };
     const float a = FloatFactor(n);
     const double width = static_cast<double>(deviationsTimes100) / 100.0;
@@ -154,7 +219,7 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
             middle = sum / (weights == 0.0 ? 1.0 : weights);
         } else if (type == ma_type::kExponential) {
             if (i == 0) {
-                const Ohlc b = OhlcOf(bars, 0);
+                const Ohlc b = engine.OhlcOf(bars, 0);
                 middle = (b.open + b.high + b.low + b.close) / 4.0;
             } else {
                 middle = ToFloat(static_cast<double>(a) * p(i) + static_cast<double>(1.0f - a) * previous);
@@ -201,7 +266,8 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
         const std::size_t origin = WindowStart(start, n);
         const double* held = selected.At(origin);
         auto whole = [&](auto chain) {
-            iu = origin + BandsOfWholeWindows(held, out.data() + origin, iu - origin, count - origin, n, width, chain);
+            iu = origin +
+                 BandsOfWholeWindows(held, out.data() + origin, iu - origin, count - origin, n, width, chain, quads);
             previous = chain.previous;
         };
         if (type == ma_type::kLinearWeight)
@@ -215,6 +281,11 @@ void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3
         middleOf(iu);
         single(iu);
     }
+}
+
+void IndicatorEngine::ComputeBollingerBands(const BarSource& bars, GroupSeries<3>& out,
+                                            const BollingerOptions& options) const {
+    BollingerBands(*this, bars, out, options, QuadDivisions());
 }
 
 void IndicatorEngine::ComputeBollingerBandwidth(const BarSource& bars, Series& out, const BollingerOptions& options,

@@ -1,9 +1,15 @@
 // Bollinger Bands, bandwidth, %B, Keltner bands and the Donchian channel.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
+#include "indicators/BandsChannels.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/SlowOscillators.h"
 #include "indicators/TestBars.h"
 
 namespace orva::indicators {
@@ -124,6 +130,122 @@ TEST(BollingerBands, AppendsOverCopiedPricesGiveTheBandsOfOneComputation) {
         e.ComputeBollingerBands(BollingerCopiedBars(bars, bars.size()), appended, options);
         ASSERT_EQ(appended.size(), whole.size());
         for (std::size_t i = 0; i < whole.size(); ++i) ASSERT_EQ(appended[i], whole[i]) << "bar " << i;
+    }
+}
+
+/// The bands of the closes, each bar worked alone in bar order: its middle
+/// (the simple one from the middle before past bar n, the exponential one in
+/// single precision from the middle before, the weighted one summed from the
+/// newest bar, which weighs n), then the squares of its window of min(n, i)
+/// bars summed from the newest bar back.
+std::vector<std::array<double, 3>> PlainBands(const std::vector<double>& p, int period, int type, int width100) {
+    const std::int64_t n = period;
+    const float a = 2.0f / static_cast<float>(n + 1);
+    const double width = static_cast<double>(width100) / 100.0;
+    std::vector<std::array<double, 3>> bands;
+    double previous = 0.0;
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(p.size()); ++i) {
+        const std::int64_t w = std::min(n, i);
+        double middle;
+        if (type == ma_type::kLinearWeight) {
+            double sum = 0.0, weights = 0.0;
+            for (std::int64_t k = 0; k < w; ++k) {
+                sum += p[i - k] * static_cast<double>(n - k);
+                weights += static_cast<double>(n - k);
+            }
+            middle = sum / (weights == 0.0 ? 1.0 : weights);
+        } else if (type == ma_type::kExponential) {
+            middle = i == 0 ? (p[0] + p[0] + p[0] + p[0]) / 4.0
+                            : static_cast<float>(static_cast<double>(a) * p[i] +
+                                                 static_cast<double>(1.0f - a) * previous);
+        } else if (i > n) {
+            middle = (static_cast<double>(n) * previous - p[i - n] + p[i]) / static_cast<double>(n);
+        } else {
+            const std::int64_t ws = std::max<std::int64_t>(w, 1);
+            double sum = 0.0;
+            for (std::int64_t k = 0; k < ws; ++k) sum += p[i - k];
+            middle = sum / static_cast<double>(ws);
+        }
+        previous = middle;
+        double squares = 0.0;
+        for (std::int64_t k = 0; k < w; ++k) squares += (p[i - k] - middle) * (p[i - k] - middle);
+        const double d = width * std::sqrt(squares / static_cast<double>(w == 0 ? 1 : w));
+        bands.push_back({middle + d, middle, middle - d});
+    }
+    return bands;
+}
+
+// Both ways of taking the deviations (two lanes to an instruction, and four
+// where the processor has them) give every bar the bits of the bar-by-bar
+// bands, for each middle type, from one call or from appends of one bar to
+// seventeen at a time: NaNs and infinities in a window (any NaN for a NaN),
+// -0 and 0, values of very different sizes, period 1, series too short for
+// a block of bars side by side and series that end mid-block.
+TEST(BollingerBands, EachWayGivesTheBarByBarBandsToTheBit) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> walk;
+    for (const BarValues& b : test::RandomBars(260, 5)) walk.push_back(b.close);
+    std::vector<double> edges = walk;
+    edges[40] = nan;
+    edges[90] = inf;
+    edges[91] = -inf;
+    edges[150] = inf;
+    for (std::size_t i = 170; i < 200; ++i) edges[i] = i % 2 == 0 ? -0.0 : 0.0;
+    edges[210] = 3.0e30f;
+    edges[211] = 1.0e-30f;
+    struct Case {
+        std::string name;
+        const std::vector<double>* closes;
+        std::size_t bars;
+        int period, type;
+    };
+    std::vector<Case> cases;
+    const std::pair<const char*, int> types[] = {
+        {"simple", ma_type::kSimple}, {"weighted", ma_type::kLinearWeight}, {"exponential", ma_type::kExponential}};
+    for (const auto& [typeName, type] : types) {
+        const std::string t = typeName;
+        cases.push_back({t + ", period 20, a random walk", &walk, 260, 20, type});
+        cases.push_back({t + ", period 20, NaN, infinities, zeros of both signs", &edges, 260, 20, type});
+        cases.push_back({t + ", period 1", &edges, 260, 1, type});
+        cases.push_back({t + ", period 7, ending mid-block", &edges, 203, 7, type});
+        cases.push_back({t + ", period 8", &edges, 250, 8, type});
+        cases.push_back({t + ", period 33", &edges, 259, 33, type});
+        cases.push_back({t + ", period 20, one block short", &walk, 28, 20, type});
+        cases.push_back({t + ", period 20, one block", &walk, 29, 20, type});
+        cases.push_back({t + ", period 20, blocks without any ahead", &walk, 45, 20, type});
+        cases.push_back({t + ", period 3, two bars", &walk, 2, 3, type});
+    }
+    auto same = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    std::vector<bool> ways = {false};
+    if (detail::QuadDivisions()) ways.push_back(true);
+    IndicatorEngine e;
+    for (const Case& c : cases) {
+        const std::vector<double> closes(c.closes->begin(), c.closes->begin() + static_cast<std::ptrdiff_t>(c.bars));
+        std::vector<BarValues> bars;
+        for (double v : closes) {
+            const float f = static_cast<float>(v);
+            bars.push_back(BarValues{20240102, f, f, f, f, 0.0f, 0.0f});
+        }
+        const std::vector<std::array<double, 3>> want =
+            PlainBands(test::AsBarsHoldThem(closes), c.period, c.type, 215);
+        const BollingerOptions options{.period = c.period, .averageType = c.type, .price = 3, .deviationsTimes100 = 215};
+        for (bool quads : ways)
+            for (std::size_t step : {bars.size(), std::size_t{1}, std::size_t{5}, std::size_t{17}}) {
+                GroupSeries<3> out;
+                for (std::size_t m = std::min(step, bars.size()); out.size() < bars.size();
+                     m = std::min(m + step, bars.size()))
+                    detail::BollingerBands(e, BollingerCopiedBars(bars, m), out, options, quads);
+                const std::string way = c.name + (quads ? ", four lanes" : ", two lanes") + ", " +
+                                        std::to_string(step) + " bars a call";
+                ASSERT_EQ(out.size(), want.size()) << way;
+                for (std::size_t i = 0; i < want.size(); ++i)
+                    for (std::size_t j = 0; j < 3; ++j)
+                        ASSERT_TRUE(same(out[i][j], want[i][j]))
+                            << way << ", bar " << i << " (close " << closes[i] << ") line " << j << ": want "
+                            << want[i][j] << ", got " << out[i][j];
+            }
     }
 }
 
