@@ -129,8 +129,7 @@ template <class Way, class Chain>
         Lanes middle[kLanes / kWide], squares[kLanes / kWide] = {};
         for (std::size_t l = 0; l < kLanes / kWide; ++l) std::memcpy(&middle[l], middles + l * kWide, sizeof(Lanes));
         const std::size_t due = std::min(end, i + kAhead + kLanes);
-        std::int64_t wait = 1;
-        for (std::int64_t k = 0; k < n; ++k) {
+        auto step = [&](std::int64_t k) {
             const double* back = p + (i - U(k));
             for (std::size_t l = 0; l < kLanes / kWide; ++l) {
                 Lanes price;
@@ -138,11 +137,13 @@ template <class Way, class Chain>
                 const Lanes e = price - middle[l];
                 squares[l] += e * e;
             }
-            if (--wait == 0) {
-                wait = spacing;
-                if (formed < due) form();
-            }
+        };
+        std::int64_t k = 0;
+        for (; formed < due && k + spacing <= n; k += spacing) {
+            for (std::int64_t s = 0; s < spacing; ++s) step(k + s);
+            form();
         }
+        for (; k < n; ++k) step(k);
         while (formed < due) form();
         double sums[kLanes], deviation[kLanes];
         std::memcpy(sums, squares, sizeof sums);
