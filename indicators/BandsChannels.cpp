@@ -26,6 +26,9 @@ using namespace detail;
 
 namespace {
 
+/// How many bars' deviations are taken side by side (see BandsOfWholeWindowsOf).
+constexpr std::size_t kBlock = 8;
+
 // The middles of bars past n, one bar after another, each formed exactly as
 // the general path forms it. `previous` is the middle last formed.
 struct SimpleMiddles {
@@ -47,17 +50,32 @@ struct ExponentialMiddles {
         return previous;
     }
 };
+/// The weighted middles a block of bars at a time, two to an instruction,
+/// each summed from the newest bar (which weighs n) as a single bar's is:
+/// bars are asked for in order, in whole blocks from the first one asked for.
 struct WeightedMiddles {
     const double* p;
     std::int64_t n;
     double previous;
+    double formed[kBlock] = {};
+    std::size_t left = 0;  ///< how many of `formed` are still to be handed out
     [[gnu::always_inline]] double operator()(std::size_t j) {
-        double sum = 0.0, weights = 0.0;
-        for (std::int64_t k = 0; k < n; ++k) {
-            sum += p[j - U(k)] * static_cast<double>(n - k);
-            weights += static_cast<double>(n - k);
+        if (left == 0) {
+            DoublePair sums[kBlock / 2] = {};
+            double weights = 0.0;
+            for (std::int64_t k = 0; k < n; ++k) {
+                const double w = static_cast<double>(n - k);
+                weights += w;
+                for (std::size_t l = 0; l < kBlock / 2; ++l)
+                    sums[l] += LoadPair(p + (j + 2 * l - U(k))) * DoublePair{w, w};
+            }
+            const double divisor = weights == 0.0 ? 1.0 : weights;
+            for (std::size_t l = 0; l < kBlock / 2; ++l)
+                StorePair(formed + 2 * l, sums[l] / DoublePair{divisor, divisor});
+            left = kBlock;
         }
-        previous = sum / (weights == 0.0 ? 1.0 : weights);
+        previous = formed[kBlock - left];
+        --left;
         return previous;
     }
 };
@@ -106,7 +124,8 @@ template <class Way, class Chain>
                                                                 std::size_t i, std::size_t count, std::int64_t n,
                                                                 double width, Chain& chain) {
     using Lanes = typename Way::Lanes;
-    constexpr std::size_t kLanes = 8;  // as Way::OfEight takes them
+    constexpr std::size_t kLanes = kBlock;
+    static_assert(kLanes == 8, "Way::OfEight takes eight lanes");
     constexpr std::size_t kWide = sizeof(Lanes) / sizeof(double);
     constexpr std::size_t kAhead = 2 * kLanes;
     constexpr std::size_t kHeld = 4 * kLanes;  // a power of two, at least kAhead + kLanes

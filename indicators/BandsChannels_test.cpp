@@ -179,8 +179,9 @@ std::vector<std::array<double, 3>> PlainBands(const std::vector<double>& p, int 
 // where the processor has them) give every bar the bits of the bar-by-bar
 // bands, for each middle type, from one call or from appends of one bar to
 // seventeen at a time: NaNs and infinities in a window (any NaN for a NaN),
-// -0 and 0, values of very different sizes, period 1, series too short for
-// a block of bars side by side and series that end mid-block.
+// -0 and 0, values of very different sizes (whose sums round differently in
+// another order), period 1, series too short for a block of bars side by
+// side and series that end mid-block.
 TEST(BollingerBands, EachWayGivesTheBarByBarBandsToTheBit) {
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> walk;
@@ -193,6 +194,8 @@ TEST(BollingerBands, EachWayGivesTheBarByBarBandsToTheBit) {
     for (std::size_t i = 170; i < 200; ++i) edges[i] = i % 2 == 0 ? -0.0 : 0.0;
     edges[210] = 3.0e30f;
     edges[211] = 1.0e-30f;
+    edges[220] = 1.0e12f;  // sums that lose the walk's last bits: their order shows
+    edges[226] = -1.0e12f;
     struct Case {
         std::string name;
         const std::vector<double>* closes;
