@@ -189,27 +189,35 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     using namespace slow_stochastic;
     const PriceCache prices(*this, bars, WindowStart(start, n), count);
     const bool signalsOn = signalsSwitch > 0;
-    VerdictRun verdicts(start, count);
-    std::int32_t* verdict = verdicts.Data();
     auto* row = out.data();
     double prevK = start > 0 && start < count ? row[start - 1][kK] : 0.0;
     double prevD = start > 0 && start < count ? row[start - 1][kD] : 0.0;
     const double kd = static_cast<double>(k), dd = static_cast<double>(d);
     auto high = [&](std::int64_t j) { return prices[U(j)].high; };
     auto low = [&](std::int64_t j) { return prices[U(j)].low; };
-    // Each bar's window extremes, numerator and denominator, %K and %D are
-    // worked in one loop: in the exponential form %K and %D are each divided
-    // on its own chain, in the simple form %D is, and that is the time a bar
-    // takes; the rest of the bar's work fits in the time the chains leave. A
-    // crossing of the lines is only noted there; whether it signals (where
-    // the lines meet against the levels, a division) is decided after the
-    // loop. The bars where the lines cross: one more slot than bars, as the
-    // loop writes each bar's slot before knowing whether it keeps it.
-    Scratch<std::size_t> crossings(count - std::min(start, count) + 1);
+    // The bars go in stretches: each bar's window extremes, numerator and
+    // denominator, %K and %D are worked in one loop over the stretch, then
+    // the verdicts of its crossings are handed to the slots while its rows
+    // are at hand. In the exponential form %K and %D are each divided on its
+    // own chain, in the simple form %D is, and that is the time a bar takes;
+    // the rest of the bar's work fits in the time the chains leave. A
+    // crossing of the lines is only noted in the loop; whether it signals
+    // (where the lines meet against the levels, a division) is decided after
+    // it.
+    const std::size_t stretch = std::max<std::size_t>(1024, 8 * U(n));
+    // The bars of a stretch where the lines cross, then those whose crossing
+    // signals with their verdicts: one more slot than bars, as each bar is
+    // written before it is known whether it keeps its place.
+    const std::size_t room = std::min(stretch, count - std::min(start, count)) + 1;
+    UnsetScratch<std::size_t> crossings(room), signalling(room);
+    UnsetScratch<std::int32_t> verdicts(room);
     std::size_t* crossing = crossings->data();
+    std::size_t* signalBar = signalling->data();
+    std::int32_t* verdict = verdicts->data();
     std::size_t crossed = 0;
-    auto scan = [&](auto exponentialForm) {
-        ScanHighLow(I(start), I(count), n, high, low, [&](std::int64_t ii, double highest, double lowest) {
+    const double keepK = kd - 1.0, keepD = dd - 1.0;
+    auto scan = [&](std::size_t from, std::size_t to, auto exponentialForm) {
+        ScanHighLow(I(from), I(to), n, high, low, [&](std::int64_t ii, double highest, double lowest) {
             const std::size_t i = U(ii);
             const bool spread = highest != lowest;
             const double numerator = spread ? prices.Close(i) - lowest : 0.0;
@@ -219,9 +227,9 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
                 // A zero denominator divides by 1.
                 double raw = numerator / (denominator == 0.0 ? 1.0 : denominator) * 100.0;
                 if (complement) raw = 100.0 - raw;
-                pK = k < 2 ? raw : ((kd - 1.0) * prevK + raw) / kd;  // prevK is 0 before bar 0
+                pK = k < 2 ? raw : (keepK * prevK + raw) / kd;  // prevK is 0 before bar 0
                 const double previousD = i == 0 ? pK : prevD;
-                pD = d < 2 ? pK : ((dd - 1.0) * previousD + pK) / dd;
+                pD = d < 2 ? pK : (keepD * previousD + pK) / dd;
             } else {
                 // The numerators and denominators of the window summed side by
                 // side, from its oldest bar on; bars before bar 0 count this
@@ -252,20 +260,37 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
             prevD = pD;
         });
     };
-    if (exponential)
-        scan(std::true_type{});
-    else
-        scan(std::false_type{});
-    for (std::size_t c = 0; c < crossed; ++c) {
-        const std::size_t i = crossing[c];
-        const double pK = row[i][kK], pD = row[i][kD], beforeK = row[i - 1][kK], beforeD = row[i - 1][kD];
-        const bool up = beforeD >= beforeK && pK > pD;
-        // The height at which the two segments from bar i - 1 to bar i meet;
-        // the denominator is never 0 on a crossing.
-        const double level = pD + (pK - pD) * (beforeD - pD) / ((pK - pD) - (beforeK - beforeD));
-        verdict[i - start] = up ? (level < lower ? kBuy : kNone) : (level > upper ? kSell : kNone);
+    // Room for every bar's slot at once (the stretches then add bars without
+    // moving the slots).
+    if (signalsOn && signals.capacity() < count) signals.reserve(count + count / 8 + 64);
+    auto grow = [&signals](std::size_t size) { GrowTo(signals, size); };
+    for (std::size_t from = start; from < count; from += stretch) {
+        const std::size_t to = std::min(count, from + stretch);
+        crossed = 0;
+        if (exponential)
+            scan(from, to, std::true_type{});
+        else
+            scan(from, to, std::false_type{});
+        if (!signalsOn) continue;
+        std::size_t signalled = 0;
+        for (std::size_t c = 0; c < crossed; ++c) {
+            const std::size_t i = crossing[c];
+            const double pK = row[i][kK], pD = row[i][kD], beforeK = row[i - 1][kK], beforeD = row[i - 1][kD];
+            const bool up = (beforeD >= beforeK) & (pK > pD);
+            // The height at which the two segments from bar i - 1 to bar i
+            // meet; the denominator is never 0 on a crossing. Crossings come
+            // every few bars in no pattern: the verdict is taken without a
+            // branch.
+            const double level = pD + (pK - pD) * (beforeD - pD) / ((pK - pD) - (beforeK - beforeD));
+            signalBar[signalled] = i;
+            verdict[signalled] = VerdictOf(up & (level < lower), !up & (level > upper));
+            signalled += verdict[signalled] != kNone;
+        }
+        signals.ClearRun(from, to - from, signal_bit::kSlowStochastic, line, kind);
+        signals.SetEach(signalBar, verdict, signalled, signal_bit::kSlowStochastic, line, kind, grow);
     }
-    verdicts.Apply(signals, signal_bit::kSlowStochastic, line, kind);
+    if (!signalsOn)
+        signals.ClearRun(start, count - std::min(start, count), signal_bit::kSlowStochastic, line, kind);
 }
 
 void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, const TrixOptions& options,

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "indicators/IndicatorEngine.h"
@@ -176,6 +178,128 @@ TEST(SlowStochastic, SimpleKSumsEachWindowFromItsOldestBar) {
             EXPECT_EQ(out[i][slow_stochastic::kDenominator], denominators[i]) << c.name << " bar " << i;
             if (HasFailure()) return;
         }
+    }
+}
+
+/// The slow stochastic of bars worked plainly, a bar at a time: each window's
+/// extremes scanned from its oldest bar, %K and %D and the crossing verdicts
+/// in their pinned order. Returns the rows; verdicts[i] is bar i's signal.
+std::vector<std::array<double, 4>> PlainSlowStochastic(const std::vector<BarValues>& bars,
+                                                       const SlowStochasticOptions& o, std::vector<int>& verdicts) {
+    const long count = static_cast<long>(bars.size());
+    const long n = std::max(o.period, 1), k = std::max(o.kSmoothing, 1), d = std::max(o.dPeriod, 1);
+    const double kd = static_cast<double>(k), dd = static_cast<double>(d);
+    std::vector<std::array<double, 4>> rows(bars.size());
+    verdicts.assign(bars.size(), 0);
+    for (long i = 0; i < count; ++i) {
+        double highest = bars[i].high, lowest = bars[i].low;
+        for (long j = std::max(i - n + 1, 0L); j < i; ++j) {
+            highest = std::max(highest, static_cast<double>(bars[j].high));
+            lowest = std::min(lowest, static_cast<double>(bars[j].low));
+        }
+        const bool spread = highest != lowest;
+        const double numerator = spread ? bars[i].close - lowest : 0.0;
+        const double denominator = spread ? highest - lowest : 0.0;
+        rows[i][slow_stochastic::kNumerator] = numerator;
+        rows[i][slow_stochastic::kDenominator] = denominator;
+        const double previousK = i > 0 ? rows[i - 1][slow_stochastic::kK] : 0.0;
+        const double previousD = i > 0 ? rows[i - 1][slow_stochastic::kD] : 0.0;
+        double pK, pD;
+        if (o.calculation == 0) {
+            double raw = numerator / (denominator == 0.0 ? 1.0 : denominator) * 100.0;
+            if (o.complement) raw = 100.0 - raw;
+            pK = k < 2 ? raw : ((kd - 1.0) * previousK + raw) / kd;
+            pD = d < 2 ? pK : ((dd - 1.0) * (i == 0 ? pK : previousD) + pK) / dd;
+        } else {
+            double num = 0.0, den = 0.0;
+            for (long j = i - k + 1; j <= i; ++j) {
+                num += rows[j < 0 ? i : j][slow_stochastic::kNumerator];
+                den += rows[j < 0 ? i : j][slow_stochastic::kDenominator];
+            }
+            pK = num / (den == 0.0 ? 1.0 : den) * 100.0;
+            if (o.complement) pK = 100.0 - pK;
+            if (i <= d) {
+                double sum = 0.0;
+                for (long j = i - d + 1; j <= i; ++j) sum += j < 0 || j == i ? pK : rows[j][slow_stochastic::kK];
+                pD = sum / dd;
+            } else {
+                pD = (dd * previousD - rows[i - d][slow_stochastic::kK] + pK) / dd;
+            }
+        }
+        rows[i][slow_stochastic::kK] = pK;
+        rows[i][slow_stochastic::kD] = pD;
+        if (i == 0 || o.signal.signalsSwitch <= 0) continue;
+        const bool up = previousD >= previousK && pK > pD;
+        if (!up && !(previousK >= previousD && pD > pK)) continue;
+        const double level = pD + (pK - pD) * (previousD - pD) / ((pK - pD) - (previousK - previousD));
+        if (up && level < o.lower) verdicts[i] = 1;
+        if (!up && level > o.upper) verdicts[i] = -1;
+    }
+    return rows;
+}
+
+// The routine works the bars a stretch at a time (the window extremes, the
+// %K and %D chains, then the verdicts of the stretch's crossings): its rows
+// and signals are those of the plain bar-by-bar reference to the bit, over
+// series several stretches long, across NaN, -0 and infinite prices, flat
+// runs, short series and period 1, computed at once and appended in chunks
+// over slots holding stale flags.
+TEST(SlowStochastic, StretchesGiveThePlainValuesAndSignalsToTheBit) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::string name;
+        std::size_t bars;
+        SlowStochasticOptions options;
+        // Bar, price set as its high, low and close (a NaN or an infinity
+        // holds the lines at NaN from there on, so they come late).
+        std::vector<std::pair<std::size_t, double>> oddPrices;
+        std::vector<std::size_t> chunks;                        // bars fed by each computation (the rest at the end)
+    } cases[] = {
+        {"exponential, several stretches", 5000, {}, {}, {}},
+        {"exponential, appended across stretch ends", 5000, {.upper = 60, .lower = 40}, {}, {1, 1023, 1025, 2047, 3500}},
+        {"simple, appended", 4000, {.period = 9, .kSmoothing = 4, .dPeriod = 5, .calculation = 1, .upper = 70, .lower = 30},
+         {}, {700, 1024, 1030, 2100}},
+        {"long period: stretches of 8 periods", 6000, {.period = 300, .kSmoothing = 2, .dPeriod = 2}, {}, {2399, 2401, 4805}},
+        {"period 1, unit %K smoothing, complement", 3000,
+         {.period = 1, .kSmoothing = 1, .dPeriod = 2, .upper = 55, .lower = 45, .complement = true}, {}, {1500}},
+        {"NaN, -0 and infinities", 3000, {.period = 5, .upper = 60, .lower = 40},
+         {{1100, -0.0}, {1101, 0.0}, {1102, -0.0}, {2048, -0.0}, {2600, inf}, {2700, -inf}, {2950, nan}},
+         {1030, 2048}},
+        {"simple with NaN and -0", 3000, {.period = 4, .kSmoothing = 3, .calculation = 1, .upper = 60, .lower = 40},
+         {{1023, -0.0}, {1024, 0.0}, {1025, -0.0}, {2500, inf}, {2900, nan}}, {1024}},
+        {"short series", 7, {.period = 14, .upper = 60, .lower = 40}, {}, {2, 3}},
+        {"one bar", 1, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<BarValues> raw = test::RandomBars(c.bars, 11);
+        for (const auto& [bar, price] : c.oddPrices)
+            raw[bar].high = raw[bar].low = raw[bar].close = static_cast<float>(price);
+        std::vector<int> want;
+        const auto rows = PlainSlowStochastic(raw, c.options, want);
+        GroupSeries<4> out;
+        SignalSlots s(raw.size());
+        // Stale flags of both kinds, to be cleared where no signal stands.
+        for (std::size_t i = 0; i < raw.size(); i += 5)
+            (i % 2 ? s[i].SetBuy(signal_bit::kSlowStochastic, 0, 0) : s[i].SetSell(signal_bit::kSlowStochastic, 0, 0));
+        IndicatorEngine e;
+        for (std::size_t fed : c.chunks)
+            e.ComputeSlowStochastic(VectorBarSource(std::vector<BarValues>(raw.begin(), raw.begin() + fed)), out,
+                                    c.options, s);
+        e.ComputeSlowStochastic(VectorBarSource(raw), out, c.options, s);
+        ASSERT_EQ(out.size(), raw.size()) << c.name;
+        int signalled = 0;
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            for (std::size_t col = 0; col < 4; ++col)
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(out[i][col]), std::bit_cast<std::uint64_t>(rows[i][col]))
+                    << c.name << " bar " << i << " column " << col << " (high " << raw[i].high << ", low "
+                    << raw[i].low << ", close " << raw[i].close << "): want " << rows[i][col] << ", got "
+                    << out[i][col];
+            EXPECT_EQ(test::SignalAt(s, i, signal_bit::kSlowStochastic), want[i])
+                << c.name << " bar " << i << ": %K " << rows[i][0] << ", %D " << rows[i][1];
+            signalled += want[i] != 0;
+            if (HasFailure()) return;
+        }
+        if (raw.size() > 1000) EXPECT_GT(signalled, 20) << c.name << ": the bars give signals";
     }
 }
 
