@@ -9,16 +9,15 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include "indicators/ProcessorFeatures.h"
+#if defined(ORVA_X86_ENCODINGS)
 #include <immintrin.h>
-#define ORVA_QUAD_LANES 1
 #endif
 
 #include "indicators/BandsChannels.h"
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
-#include "indicators/SlowOscillators.h"
 
 namespace orva::indicators {
 
@@ -97,7 +96,7 @@ struct PairDeviations {
     }
 };
 
-#if defined(ORVA_QUAD_LANES)
+#if defined(ORVA_X86_ENCODINGS)
 /// The same, four lanes to an instruction (only where QuadDivisions()).
 struct QuadDeviations {
     using Lanes = double __attribute__((vector_size(32)));
@@ -182,7 +181,7 @@ template <class Chain>
     return BandsOfWholeWindowsOf<PairDeviations>(p, out, i, count, n, width, chain);
 }
 
-#if defined(ORVA_QUAD_LANES)
+#if defined(ORVA_X86_ENCODINGS)
 template <class Chain>
 [[gnu::target("avx"), gnu::noinline]] std::size_t BandsOfWholeQuads(const double* p, std::array<double, 3>* out,
                                                                     std::size_t i, std::size_t count, std::int64_t n,
@@ -195,7 +194,7 @@ template <class Chain>
 template <class Chain>
 std::size_t BandsOfWholeWindows(const double* p, std::array<double, 3>* out, std::size_t i, std::size_t count,
                                 std::int64_t n, double width, Chain& chain, bool quads) {
-#if defined(ORVA_QUAD_LANES)
+#if defined(ORVA_X86_ENCODINGS)
     if (quads) return BandsOfWholeQuads(p, out, i, count, n, width, chain);
 #else
     (void)quads;

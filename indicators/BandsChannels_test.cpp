@@ -9,7 +9,7 @@
 
 #include "indicators/BandsChannels.h"
 #include "indicators/IndicatorEngine.h"
-#include "indicators/SlowOscillators.h"
+#include "indicators/ProcessorFeatures.h"
 #include "indicators/TestBars.h"
 
 namespace orva::indicators {

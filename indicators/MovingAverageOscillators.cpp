@@ -10,7 +10,7 @@
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
-#include "indicators/SlowOscillators.h"
+#include "indicators/ProcessorFeatures.h"
 
 namespace orva::indicators {
 
@@ -98,8 +98,7 @@ template <bool... kChoices>
     MacdLinesOf<kChoices...>(out, i, count, close, negate, factors, tests);
 }
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#define ORVA_MACD_AVX_ENCODING 1
+#if defined(ORVA_X86_ENCODINGS)
 /// MacdLinesCall in the AVX encoding, for a processor that has it (the check
 /// is QuadDivisions'): the same operations (no fused multiply-adds), so the
 /// same values to the bit, in fewer instructions (each names its result
@@ -122,7 +121,7 @@ void MacdLines(GroupSeries<12>& out, std::size_t i, std::size_t count, const dou
     auto run = [&](auto lines, auto trigger, auto zero, auto on) {
         constexpr bool kLines = decltype(lines)::value, kTrigger = decltype(trigger)::value;
         constexpr bool kZero = decltype(zero)::value, kOn = decltype(on)::value;
-#if defined(ORVA_MACD_AVX_ENCODING)
+#if defined(ORVA_X86_ENCODINGS)
         if (kOn && QuadDivisions())
             return MacdLinesCallAvx<kLines, kTrigger, kZero, kOn>(out, i, count, close, options.negate, factors, tests);
 #endif

@@ -13,32 +13,15 @@
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include "indicators/ProcessorFeatures.h"
+
+#if defined(ORVA_X86_ENCODINGS)
 #include <immintrin.h>
-#define ORVA_QUAD_DIVISIONS 1
 #endif
 
 namespace orva::indicators {
 
 namespace detail {
-
-bool QuadDivisions() {
-#if defined(ORVA_QUAD_DIVISIONS)
-    static const bool avx = __builtin_cpu_supports("avx");
-    return avx;
-#else
-    return false;
-#endif
-}
-
-bool FusedMultiplyAdd() {
-#if defined(ORVA_QUAD_DIVISIONS)
-    static const bool fma = __builtin_cpu_supports("fma");
-    return fma;
-#else
-    return false;
-#endif
-}
 
 namespace {
 
@@ -89,7 +72,7 @@ template <bool Fused>
     at = {e1, e2, e3, signal};
 }
 
-#if defined(ORVA_QUAD_DIVISIONS)
+#if defined(ORVA_X86_ENCODINGS)
 [[gnu::target("fma")]] void TrixBarsFused(const double* close, std::array<double, 5>* row, double* lineT, double* lineS,
                                           std::size_t n, const TrixFactors& f, TrixAverages& at) {
     TrixBarsOf<true>(close, row, lineT, lineS, n, f, at);
@@ -111,7 +94,7 @@ template <bool Fused>
     return complement ? 100.0 - ult : ult;
 }
 
-#if defined(ORVA_QUAD_DIVISIONS)
+#if defined(ORVA_X86_ENCODINGS)
 /// One window's term of four bars (the window's pairs of the four bars at p,
 /// `step` doubles apart), as UltimateTerm gives it for two.
 [[gnu::target("avx"), gnu::always_inline]] inline __m256d UltimateQuadTerm(const double* p, std::size_t step,
@@ -151,7 +134,7 @@ template <bool Fused>
 
 void TrixBars(const double* close, std::array<double, 5>* row, double* lineT, double* lineS, std::size_t n,
               const TrixFactors& factors, TrixAverages& at, bool fused) {
-#if defined(ORVA_QUAD_DIVISIONS)
+#if defined(ORVA_X86_ENCODINGS)
     if (fused) return TrixBarsFused(close, row, lineT, lineS, n, factors, at);
 #else
     (void)fused;
@@ -161,7 +144,7 @@ void TrixBars(const double* close, std::array<double, 5>* row, double* lineT, do
 
 void UltimateValues(const UltimateSums* sums, std::size_t n, bool complement, double* values, bool quads) {
     std::size_t k = 0;
-#if defined(ORVA_QUAD_DIVISIONS)
+#if defined(ORVA_X86_ENCODINGS)
     if (quads) k = UltimateQuads(sums, n, complement, values);
 #else
     (void)quads;

@@ -10,10 +10,6 @@
 
 namespace orva::indicators::detail {
 
-/// Whether this processor divides four doubles in one instruction (AVX, as
-/// the operating system enables it).
-bool QuadDivisions();
-
 /// The Ultimate Oscillator's window sums at one bar: each window's buying
 /// pressure and true range summed, side by side.
 struct UltimateSums {
@@ -26,10 +22,6 @@ struct UltimateSums {
 /// short one, times 100, and taken from 100 when complement. Four bars a
 /// division when quads (only where QuadDivisions()), else two: the same values.
 void UltimateValues(const UltimateSums* sums, std::size_t n, bool complement, double* values, bool quads);
-
-/// Whether this processor has fused multiply-adds (FMA3, as the operating
-/// system enables it).
-bool FusedMultiplyAdd();
 
 /// TRIX's factors: each average's and the signal line's weight and keep (the
 /// weights computed in single precision, the keeps as 1 - weight in single

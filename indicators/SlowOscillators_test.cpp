@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "indicators/IndicatorEngine.h"
+#include "indicators/ProcessorFeatures.h"
 #include "indicators/SlowOscillators.h"
 #include "indicators/TestBars.h"
 
