@@ -16,6 +16,7 @@ namespace orva::indicators {
 namespace {
 
 using test::HighLowClose;
+using test::SameBits;
 
 using test::SignalAt;
 
@@ -115,8 +116,6 @@ struct CalledCase {
 VectorBarSource FirstBars(const std::vector<BarValues>& bars, std::size_t n) {
     return VectorBarSource({bars.begin(), bars.begin() + std::ptrdiff_t(n)});
 }
-
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 /// Whether the verdicts hold a buy and a sell.
 bool BothWays(const std::vector<int>& verdicts) {

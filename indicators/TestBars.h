@@ -1,6 +1,7 @@
 #pragma once
 // Bar builders shared by the indicator tests.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -10,6 +11,9 @@
 #include "indicators/IndicatorEngine.h"
 
 namespace orva::indicators::test {
+
+/// The same double to the bit (a NaN matches only the same NaN, -0 never 0).
+inline bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 /// The signal of one bar: +1 buy, -1 sell, 0 none (also beyond the slots).
 inline int SignalAt(const SignalSlots& s, std::size_t i, std::uint32_t bit, int line = 0, int kind = 0) {

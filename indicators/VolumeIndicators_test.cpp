@@ -15,6 +15,7 @@ namespace orva::indicators {
 namespace {
 
 using test::HighLowClose;
+using test::SameBits;
 using test::Hlc;
 
 TEST(WilliamsAD, HandWorkedLineAndAverage) {
@@ -69,8 +70,6 @@ VectorBarSource BarsOf(const RunningLineCase& c) {
     }
     return VectorBarSource(std::move(bars));
 }
-
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 TEST(RunningLines, EachBarTakesItsStepAsTheRuleWritesIt) {
     for (const RunningLineCase& c : RunningLineCases()) {
