@@ -117,21 +117,23 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
     const double nd = static_cast<double>(n);
     const PriceColumn closes = PriceColumnOf(*this, bars, start == 0 ? 0 : start - 1, count, PriceOf::kClose);
     // The averages and the previous RSI run in registers, each bar's five
-    // elements are written in one go, and the verdicts are handed to the
-    // slots after the loop; the smoothing is chosen once per call.
+    // elements are written in one go; the smoothing is chosen once per call.
     const bool signalsOn = signals != nullptr && signalsSwitch > 0;
-    VerdictRun verdicts(signals != nullptr ? start : count, count);
-    std::int32_t* verdict = verdicts.Data();
+    if (signalsOn && signals->capacity() < count) signals->reserve(count + count / 8 + 64);
+    auto grow = [signals](std::size_t size) { GrowTo(*signals, size); };
     auto run = [&](auto chosen) {
         constexpr int kSmoothing = decltype(chosen)::value;
         float g = G, l = L;  // the running averages, kept in registers
         double previousClose = start > 0 ? closes[start - 1] : 0.0;
         auto* row = out.data();
         // The bars go in blocks: the averages and values of each bar of the
-        // block first, then, where signals are on, its verdicts two bars at a
-        // time.
+        // block first, then, where signals are on, its level tests two bars at
+        // a time, and the block's crossings handed to the slots.
         constexpr std::size_t kBlock = 256;
         alignas(16) double values[kBlock + 2];  // the block's values after the bar before it
+        // The bars of a block that signal, with their verdicts.
+        std::size_t signalBar[kBlock];
+        std::int32_t verdict[kBlock];
         values[0] = start > 0 ? out[start - 1][rsi::kRSI] : 0.0;
         const DoublePair lowerLevel = {lower, lower}, upperLevel = {upper, upper}, hundred = {100.0, 100.0};
         for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
@@ -183,13 +185,35 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
             }
             if (signalsOn) {
                 if (m % 2 == 1) values[m + 1] = values[m];  // an odd last bar is worked with a copy of itself
-                for (std::size_t k = 0; k < m; k += 2) {
-                    const DoublePair cur = hundred * LoadPair(values + k + 1), prev = hundred * LoadPair(values + k);
-                    const LaneMask v = LevelCrossingLanes(prev, cur, lowerLevel, upperLevel);
-                    const std::size_t i = blockStart + k;
-                    verdict[i - start] = i > 0 ? static_cast<std::int32_t>(v[0]) : kNone;
-                    if (k + 1 < m) verdict[i + 1 - start] = static_cast<std::int32_t>(v[1]);
+                // Each pair of bars' level tests go into two words of bits
+                // (one for 64 bars), and the crossings, rare and in no
+                // pattern, are listed from the bits; only those are set after
+                // the block's flags are cleared.
+                std::size_t signalled = 0;
+                for (std::size_t w = 0; w < m; w += 64) {
+                    const std::size_t end = std::min(m, w + 64);
+                    std::uint64_t buy = 0, sell = 0;
+                    for (std::size_t k = w; k < end; k += 2) {
+                        const DoublePair cur = hundred * LoadPair(values + k + 1), prev = hundred * LoadPair(values + k);
+                        const int up = LaneBits(NotAbove(prev, lowerLevel) & Below(lowerLevel, cur));
+                        const int down = LaneBits(Below(cur, upperLevel) & NotAbove(upperLevel, prev));
+                        buy |= static_cast<std::uint64_t>(up) << (k - w);
+                        sell |= static_cast<std::uint64_t>(down) << (k - w);
+                    }
+                    // No bar past the block's last, and none at bar 0 (no bar before it).
+                    std::uint64_t kept = end - w == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (end - w)) - 1;
+                    if (blockStart + w == 0) kept &= ~std::uint64_t{1};
+                    buy &= kept;
+                    sell &= kept;
+                    for (std::uint64_t any = buy | sell; any != 0; any &= any - 1) {
+                        const int bit = std::countr_zero(any);
+                        signalBar[signalled] = blockStart + w + static_cast<std::size_t>(bit);
+                        verdict[signalled] = (buy >> bit) & 1 ? kBuy : kSell;  // a buy wins when both hold
+                        ++signalled;
+                    }
                 }
+                signals->ClearRun(blockStart, m, signal_bit::kRSI, line, kind);
+                signals->SetEach(signalBar, verdict, signalled, signal_bit::kRSI, line, kind, grow);
             }
             values[0] = values[m];
         }
@@ -200,7 +224,8 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
         case 2: run(std::integral_constant<int, 2>{}); break;
         default: run(std::integral_constant<int, 3>{}); break;
     }
-    if (signals != nullptr) verdicts.Apply(*signals, signal_bit::kRSI, line, kind);
+    // With signals off the slots keep no RSI flag over the bars worked.
+    if (signals != nullptr && !signalsOn) signals->ClearRun(start, count - start, signal_bit::kRSI, line, kind);
 }
 
 void IndicatorEngine::ComputeStochasticRSI(const BarSource& bars, Series& out, const StochasticRsiOptions& options,

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "indicators/IndicatorEngine.h"
@@ -63,6 +64,123 @@ TEST(RSI, ExponentialMatchesAnIndependentSinglePrecisionRecursion) {
         L = float((1 - a) * L + a * (d > 0 ? 0 : -d));
         const double want = G + L == 0 ? 1.0 : double(G) / (double(G) + L);
         EXPECT_DOUBLE_EQ(out[i][rsi::kRSI], want) << i;
+    }
+}
+
+// The RSI's values and flags against a reference worked bar by bar, to the
+// bit: series of every length around the blocks the signals are handed over
+// in, closes of zero, -0, NaN and infinity, period 1, each running smoothing,
+// the complement, signals off, and the series computed whole and as appended
+// in pieces. The slots start with flags of the RSI's own on every bar (which
+// must go where no verdict is) and of another study's (which must stay).
+TEST(RSI, ValuesAndFlagsMatchABarByBarReference) {
+    struct Case {
+        const char* name;
+        std::vector<double> closes;
+        RsiOptions options;
+        std::vector<std::size_t> appendsAfter;  ///< the bar counts worked before the whole series
+    };
+    const double kNaN = std::numeric_limits<double>::quiet_NaN(), kInf = std::numeric_limits<double>::infinity();
+    // The closes of a random walk of n bars, the one at bar `at` (if given) replaced by v.
+    auto walk = [](std::size_t n, std::uint32_t seed, std::size_t at = SIZE_MAX, double v = 0.0) {
+        std::vector<double> closes;
+        for (const BarValues& b : test::RandomBars(n, seed)) closes.push_back(closes.size() == at ? v : b.close);
+        return closes;
+    };
+    // Near levels and a short period, so that the long series cross them often.
+    const RsiOptions busy{.period = 3, .upper = 55, .lower = 45};
+    std::vector<double> zeros(70, 0.0);
+    for (std::size_t i = 0; i < zeros.size(); i += 3) zeros[i] = -0.0;
+    zeros[20] = 1.0;
+    zeros[40] = -1.0;
+    const std::vector<Case> cases = {
+        {"one bar", {101.5}, busy, {}},
+        {"two bars", {101.5, 99.0}, busy, {1}},
+        {"three bars", {101.5, 99.0, 103.25}, busy, {2}},
+        {"255 bars", walk(255, 1), busy, {}},
+        {"256 bars", walk(256, 2), busy, {255}},
+        {"257 bars", walk(257, 3), busy, {256}},
+        {"1100 bars, the chart's levels", walk(1100, 4), {.period = 14}, {1, 300, 513, 1099}},
+        {"1100 bars, Wilder's", walk(1100, 5), {.period = 3, .smoothing = 2, .upper = 55, .lower = 45}, {640}},
+        {"1100 bars, complement", walk(1100, 6), {.period = 3, .upper = 55, .lower = 45, .complement = true}, {257}},
+        {"1100 bars, line and kind",
+         walk(1100, 7),
+         {.period = 3, .upper = 55, .lower = 45, .signal = {.line = 1, .kind = 2}},
+         {128}},
+        {"period 1", walk(600, 8), {.period = 1, .upper = 55, .lower = 45}, {300}},
+        {"zeros and -0", zeros, {.period = 2, .upper = 55, .lower = 45}, {35}},
+        {"a NaN close", walk(600, 9, 400, kNaN), busy, {401}},
+        {"an infinite close", walk(600, 10, 300, kInf), busy, {}},
+        {"a -infinite close, Wilder's", walk(600, 11, 450, -kInf),
+         {.period = 3, .smoothing = 2, .upper = 55, .lower = 45}, {450}},
+        {"signals off", walk(600, 12), {.period = 3, .upper = 55, .lower = 45, .signal = {.signalsSwitch = 0}}, {200}},
+    };
+    constexpr std::uint32_t kOther = signal_bit::kROC;
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    IndicatorEngine e;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RsiOptions& o = c.options;
+        const int line = o.signal.line, kind = o.signal.kind;
+        const std::size_t n = c.closes.size();
+        // The reference: each bar's gain and loss, the single-precision
+        // averages, the RSI, and its verdict against the levels.
+        const double a = 2.0 / static_cast<double>(o.period + 1), nd = static_cast<double>(o.period);
+        GroupSeries<5> want(n);
+        std::vector<int> verdict(n, 0);
+        float g = 0.0f, l = 0.0f;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double close = static_cast<float>(c.closes[i]);
+            const double d = i == 0 ? 0.0 : close - static_cast<double>(static_cast<float>(c.closes[i - 1]));
+            const double gain = d > 0.0 ? d : 0.0, loss = d > 0.0 ? 0.0 : -d;
+            if (i == 0) g = static_cast<float>(gain), l = static_cast<float>(loss);  // a loss of -0
+            if (o.smoothing == 0) {
+                g = static_cast<float>((1.0 - a) * g + a * gain);
+                l = static_cast<float>((1.0 - a) * l + a * loss);
+            } else {
+                g = static_cast<float>(g + (gain - g) / nd);
+                l = static_cast<float>(l + (loss - l) / nd);
+            }
+            const double sum = static_cast<double>(g) + static_cast<double>(l);
+            double value = sum == 0.0 ? 1.0 : static_cast<double>(g) / sum;
+            if (o.complement) value = 1.0 - value;
+            want[i] = {value, gain, loss, static_cast<double>(g), static_cast<double>(l)};
+            if (i == 0 || o.signal.signalsSwitch <= 0) continue;
+            const double before = 100.0 * want[i - 1][rsi::kRSI], now = 100.0 * value;
+            if (before <= o.lower && o.lower < now) verdict[i] = 1;
+            else if (now < o.upper && o.upper <= before) verdict[i] = -1;
+        }
+        // The routine, over the series in its pieces and then whole.
+        std::vector<BarValues> all = Closes(c.closes).Bars();
+        GroupSeries<5> out;
+        SignalSlots s(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i % 2 == 0) s[i].SetBuy(signal_bit::kRSI | kOther, line, kind);
+            else s[i].SetSell(signal_bit::kRSI | kOther, line, kind);
+        }
+        std::vector<std::size_t> ends = c.appendsAfter;
+        ends.push_back(n);
+        for (std::size_t end : ends)
+            e.ComputeRSI(VectorBarSource(std::vector<BarValues>(all.begin(), all.begin() + end)), out, o, &s);
+        ASSERT_EQ(out.size(), n);
+        ASSERT_EQ(s.size(), n);
+        int buys = 0, sells = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t k = 0; k < 5; ++k)
+                ASSERT_EQ(bits(out[i][k]), bits(want[i][k]))
+                    << "bar " << i << " (close " << c.closes[i] << "), element " << k << ": expected " << want[i][k]
+                    << ", got " << out[i][k];
+            ASSERT_EQ(s[i].Test(signal_bit::kRSI, line, kind), verdict[i])
+                << "bar " << i << ": RSI " << out[i - (i > 0)][rsi::kRSI] << " -> " << out[i][rsi::kRSI]
+                << " against the levels " << o.lower << " and " << o.upper;
+            ASSERT_EQ(s[i].Test(kOther, line, kind), i % 2 == 0 ? 1 : -1) << "bar " << i << ": the other study's flag";
+            buys += verdict[i] > 0;
+            sells += verdict[i] < 0;
+        }
+        if (n > 500 && o.signal.signalsSwitch > 0) {  // the long series signal both ways
+            EXPECT_GT(buys, 0);
+            EXPECT_GT(sells, 0);
+        }
     }
 }
 
