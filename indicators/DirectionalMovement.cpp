@@ -122,16 +122,6 @@ struct SarTrend {
     return beforeLast;
 }
 
-/// The signal update of bars start to start + n - 1 from the `listed` bars
-/// among them that have a verdict (bars[k], in rising order, a buy where
-/// verdicts[k] > 0, else a sell): every slot of the run cleared, the listed
-/// ones set, the slots grown to the last listed bar.
-void SetListed(SignalSlots& signals, std::size_t start, std::size_t n, const std::size_t* bars,
-               const std::int32_t* verdicts, std::size_t listed, std::uint32_t mask, int line, int kind) {
-    signals.ClearRun(start, n, mask, line, kind);
-    signals.SetEach(bars, verdicts, listed, mask, line, kind, [&signals](std::size_t m) { GrowTo(signals, m); });
-}
-
 /// The verdict of a crossing of the lines {+DI, -DI} from the bar before to
 /// this bar, as CrossingAt finds it: a buy where pM >= pP and P > M, a sell
 /// where pM <= pP and P < M (never both: P > M and P < M exclude each other).

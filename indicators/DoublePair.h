@@ -134,12 +134,22 @@ using LaneMask = std::int64_t __attribute__((vector_size(16)));
 #endif
 }
 
-/// The verdict of each lane for a value crossing its levels: a buy where it
-/// rises through the lower level (before <= lower < now), a sell where it
-/// falls through the upper one (now < upper <= before).
+/// The two tests of each lane for a value crossing its levels: the buy test,
+/// rising through the lower level (before <= lower < now), and the sell test,
+/// falling through the upper one (now < upper <= before).
+struct LevelCrossingTests {
+    LaneMask buy, sell;
+};
+[[gnu::always_inline]] inline LevelCrossingTests LevelCrossings(DoublePair before, DoublePair now, DoublePair lower,
+                                                              DoublePair upper) {
+    return {NotAbove(before, lower) & Below(lower, now), Below(now, upper) & NotAbove(upper, before)};
+}
+
+/// The verdict of each lane for a value crossing its levels (LevelCrossings).
 [[gnu::always_inline]] inline LaneMask LevelCrossingLanes(DoublePair before, DoublePair now, DoublePair lower,
                                                           DoublePair upper) {
-    return VerdictLanes(NotAbove(before, lower) & Below(lower, now), Below(now, upper) & NotAbove(upper, before));
+    const LevelCrossingTests t = LevelCrossings(before, now, lower, upper);
+    return VerdictLanes(t.buy, t.sell);
 }
 
 }  // namespace orva::indicators::detail

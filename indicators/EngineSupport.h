@@ -538,6 +538,18 @@ inline void VerdictRun::Apply(SignalSlots& slots, std::uint32_t mask, int line, 
                     [&slots](std::size_t n) { GrowTo(slots, n); });
 }
 
+/// The signal update of bars start to start + n - 1 from the `listed` bars
+/// among them that have a verdict (bars[k], in rising order, a buy where
+/// verdicts[k] > 0, else a sell): every slot of the run cleared, the listed
+/// ones set, the slots grown to the last listed bar. It leaves the slots as a
+/// VerdictRun of the run would, for verdicts far apart, without a store at
+/// every bar.
+inline void SetListed(SignalSlots& signals, std::size_t start, std::size_t n, const std::size_t* bars,
+                      const std::int32_t* verdicts, std::size_t listed, std::uint32_t mask, int line, int kind) {
+    signals.ClearRun(start, n, mask, line, kind);
+    signals.SetEach(bars, verdicts, listed, mask, line, kind, [&signals](std::size_t m) { GrowTo(signals, m); });
+}
+
 /// Rounds to single precision and widens back (the stored form of the
 /// single-precision averages).
 inline double ToFloat(double v) { return static_cast<double>(static_cast<float>(v)); }

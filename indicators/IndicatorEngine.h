@@ -513,10 +513,17 @@ void GrowTo(V& v, std::size_t n) {
     }
 }
 
+/// Takes room in the signal table for n bars and the room GrowTo takes ahead,
+/// for a routine that then grows the table bar by bar (or block by block)
+/// without moving its slots.
+inline void ReserveSlots(SignalSlots& slots, std::size_t n) {
+    if (slots.capacity() < n) slots.reserve(n + n / 8 + 64);
+}
+
 /// Sets the signal table to n bars, new bars without flags, with the same
 /// room taken ahead as a series.
 inline void GrowTo(SignalSlots& slots, std::size_t n) {
-    if (slots.capacity() < n) slots.reserve(n + n / 8 + 64);
+    ReserveSlots(slots, n);
     slots.resize(n);
 }
 

@@ -363,9 +363,7 @@ void IndicatorEngine::ComputeMACD(const BarSource& bars, GroupSeries<12>& out, c
         const std::size_t to = std::min(from + kMacdBlock, count);
         MacdLines(out, from, to, closes.At(from), options, factors, tests);
         const std::size_t crossed = MacdCrossings(tests, (to - from + 31) / 32, from, crossing, verdict);
-        signals.ClearRun(from, to - from, signal_bit::kMACD, line, kind);
-        signals.SetEach(crossing, verdict, crossed, signal_bit::kMACD, line, kind,
-                        [&signals](std::size_t n) { GrowTo(signals, n); });
+        SetListed(signals, from, to - from, crossing, verdict, crossed, signal_bit::kMACD, line, kind);
     }
 }
 

@@ -213,9 +213,9 @@ void WilliamsRVerdicts(const double* r, double before, std::size_t n, double low
         const bool pair = k + 1 < n;
         const DoublePair now = {r[k], r[pair ? k + 1 : k]};
         const DoublePair cur = -now, prev = -DoublePair{before, now[0]};
-        const LaneMask sell = NotBelow(lowerLevel, prev) & Below(lowerLevel, cur);
-        const LaneMask buy = NotAbove(upperLevel, prev) & Below(cur, upperLevel);
-        const LaneMask v = -VerdictLanes(sell, buy);
+        // -%R crossing its levels the way every oscillator's value does, its
+        // verdict turned: rising through the lower level sells.
+        const LaneMask v = -LevelCrossingLanes(prev, cur, lowerLevel, upperLevel);
         verdict[k] = static_cast<std::int32_t>(v[0]);
         if (pair) verdict[k + 1] = static_cast<std::int32_t>(v[1]);
         before = now[1];

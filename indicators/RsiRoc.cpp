@@ -119,8 +119,7 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
     // The averages and the previous RSI run in registers, each bar's five
     // elements are written in one go; the smoothing is chosen once per call.
     const bool signalsOn = signals != nullptr && signalsSwitch > 0;
-    if (signalsOn && signals->capacity() < count) signals->reserve(count + count / 8 + 64);
-    auto grow = [signals](std::size_t size) { GrowTo(*signals, size); };
+    if (signalsOn) ReserveSlots(*signals, count);
     auto run = [&](auto chosen) {
         constexpr int kSmoothing = decltype(chosen)::value;
         float g = G, l = L;  // the running averages, kept in registers
@@ -195,10 +194,9 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
                     std::uint64_t buy = 0, sell = 0;
                     for (std::size_t k = w; k < end; k += 2) {
                         const DoublePair cur = hundred * LoadPair(values + k + 1), prev = hundred * LoadPair(values + k);
-                        const int up = LaneBits(NotAbove(prev, lowerLevel) & Below(lowerLevel, cur));
-                        const int down = LaneBits(Below(cur, upperLevel) & NotAbove(upperLevel, prev));
-                        buy |= static_cast<std::uint64_t>(up) << (k - w);
-                        sell |= static_cast<std::uint64_t>(down) << (k - w);
+                        const LevelCrossingTests t = LevelCrossings(prev, cur, lowerLevel, upperLevel);
+                        buy |= static_cast<std::uint64_t>(LaneBits(t.buy)) << (k - w);
+                        sell |= static_cast<std::uint64_t>(LaneBits(t.sell)) << (k - w);
                     }
                     // No bar past the block's last, and none at bar 0 (no bar before it).
                     std::uint64_t kept = end - w == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (end - w)) - 1;
@@ -212,8 +210,7 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
                         ++signalled;
                     }
                 }
-                signals->ClearRun(blockStart, m, signal_bit::kRSI, line, kind);
-                signals->SetEach(signalBar, verdict, signalled, signal_bit::kRSI, line, kind, grow);
+                SetListed(*signals, blockStart, m, signalBar, verdict, signalled, signal_bit::kRSI, line, kind);
             }
             values[0] = values[m];
         }

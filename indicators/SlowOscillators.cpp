@@ -245,8 +245,7 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     };
     // Room for every bar's slot at once (the stretches then add bars without
     // moving the slots).
-    if (signalsOn && signals.capacity() < count) signals.reserve(count + count / 8 + 64);
-    auto grow = [&signals](std::size_t size) { GrowTo(signals, size); };
+    if (signalsOn) ReserveSlots(signals, count);
     for (std::size_t from = start; from < count; from += stretch) {
         const std::size_t to = std::min(count, from + stretch);
         crossed = 0;
@@ -269,8 +268,7 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
             verdict[signalled] = VerdictOf(up & (level < lower), !up & (level > upper));
             signalled += verdict[signalled] != kNone;
         }
-        signals.ClearRun(from, to - from, signal_bit::kSlowStochastic, line, kind);
-        signals.SetEach(signalBar, verdict, signalled, signal_bit::kSlowStochastic, line, kind, grow);
+        SetListed(signals, from, to - from, signalBar, verdict, signalled, signal_bit::kSlowStochastic, line, kind);
     }
     if (!signalsOn)
         signals.ClearRun(start, count - std::min(start, count), signal_bit::kSlowStochastic, line, kind);
@@ -328,7 +326,7 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
     std::int32_t verdict[kBlock] = {};
     // Room for every bar's slot at once, as one run of verdicts takes it
     // (the blocks then add bars without moving the slots).
-    if (signalsOn && signals.capacity() < count) signals.reserve(count + count / 8 + 64);
+    if (signalsOn) ReserveSlots(signals, count);
     auto grow = [&signals](std::size_t n) { GrowTo(signals, n); };
     const LaneMask anySign = style != 0 ? LaneMask{-1, -1} : LaneMask{0, 0};
     const DoublePair zero = {0.0, 0.0};
@@ -453,8 +451,7 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
     std::int32_t verdict[kBlock + 1];
     // Room for every bar's slot at once (the blocks then add bars without
     // moving the slots).
-    if (signalsOn && signals.capacity() < count) signals.reserve(count + count / 8 + 64);
-    auto grow = [&signals](std::size_t n) { GrowTo(signals, n); };
+    if (signalsOn) ReserveSlots(signals, count);
     const bool quads = QuadDivisions();
     const DoublePair lowerLevel = {lower, lower}, upperLevel = {upper, upper};
     for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
@@ -533,8 +530,8 @@ void IndicatorEngine::ComputeUltimateOscillator(const BarSource& bars, Series& o
                 crossed += (v[1] != 0) & pair;
                 previous = now[1];
             }
-            signals.ClearRun(blockStart, blockEnd - blockStart, signal_bit::kUltimateOscillator, line, kind);
-            signals.SetEach(crossing, verdict, crossed, signal_bit::kUltimateOscillator, line, kind, grow);
+            SetListed(signals, blockStart, blockEnd - blockStart, crossing, verdict, crossed,
+                      signal_bit::kUltimateOscillator, line, kind);
         }
     }
     bpSumL.Restore(bpL);
