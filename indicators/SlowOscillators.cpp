@@ -77,6 +77,39 @@ template <bool Fused>
                                           std::size_t n, const TrixFactors& f, TrixAverages& at) {
     TrixBarsOf<true>(close, row, lineT, lineS, n, f, at);
 }
+
+/// TrixCrossingBits of the whole fours among the n bars, four bars to an
+/// instruction (the same comparisons as the pairs make); returns how many.
+[[gnu::target("avx")]] std::size_t TrixCrossingQuads(const double* lineT, const double* lineS, std::size_t n,
+                                                     bool anySign, std::uint64_t* buy, std::uint64_t* sell) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d any = anySign ? _mm256_castsi256_pd(_mm256_set1_epi64x(-1)) : zero;
+    std::size_t k = 0;
+    for (std::size_t w = 0; k + 4 <= n; ++w) {
+        std::uint64_t up = 0, down = 0;
+        for (; k + 4 <= n && k < 64 * (w + 1); k += 4) {
+            const __m256d t = _mm256_loadu_pd(lineT + k + 1), previousT = _mm256_loadu_pd(lineT + k);
+            const __m256d sig = _mm256_loadu_pd(lineS + k + 1), previousSig = _mm256_loadu_pd(lineS + k);
+            const __m256d crossedUp =
+                _mm256_and_pd(_mm256_cmp_pd(previousSig, previousT, _CMP_GE_OS), _mm256_cmp_pd(sig, t, _CMP_LT_OS));
+            const __m256d below =
+                _mm256_and_pd(_mm256_cmp_pd(previousT, zero, _CMP_LT_OS), _mm256_cmp_pd(t, zero, _CMP_LT_OS));
+            const __m256d crossedDown =
+                _mm256_and_pd(_mm256_cmp_pd(previousT, previousSig, _CMP_GE_OS), _mm256_cmp_pd(t, sig, _CMP_LT_OS));
+            const __m256d above =
+                _mm256_and_pd(_mm256_cmp_pd(zero, previousT, _CMP_LT_OS), _mm256_cmp_pd(zero, t, _CMP_LT_OS));
+            const unsigned shift = static_cast<unsigned>(k % 64);
+            up |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_and_pd(crossedUp, _mm256_or_pd(any, below))))
+                  << shift;
+            down |= static_cast<std::uint64_t>(
+                        _mm256_movemask_pd(_mm256_and_pd(crossedDown, _mm256_or_pd(any, above))))
+                    << shift;
+        }
+        buy[w] = up;
+        sell[w] = down;
+    }
+    return k;
+}
 #endif
 
 /// One window's term of two bars: pressure over range, times scale, over 7;
@@ -140,6 +173,36 @@ void TrixBars(const double* close, std::array<double, 5>* row, double* lineT, do
     (void)fused;
 #endif
     TrixBarsOf<false>(close, row, lineT, lineS, n, factors, at);
+}
+
+void TrixCrossingBits(const double* lineT, const double* lineS, std::size_t n, bool anySign, std::uint64_t* buy,
+                      std::uint64_t* sell, bool quads) {
+    std::fill_n(buy, (n + 63) / 64, std::uint64_t{0});
+    std::fill_n(sell, (n + 63) / 64, std::uint64_t{0});
+    std::size_t k = 0;
+#if defined(ORVA_X86_ENCODINGS)
+    if (quads) k = TrixCrossingQuads(lineT, lineS, n, anySign, buy, sell);
+#else
+    (void)quads;
+#endif
+    // Two bars at a time (a pair never straddles two words), then an odd
+    // last bar with a copy of itself in the other lane.
+    const LaneMask any = anySign ? LaneMask{-1, -1} : LaneMask{0, 0};
+    const DoublePair zero = {0.0, 0.0};
+    for (; k < n; k += 2) {
+        const bool odd = k + 1 == n;
+        const DoublePair t = odd ? DoublePair{lineT[k + 1], lineT[k + 1]} : LoadPair(lineT + k + 1);
+        const DoublePair sig = odd ? DoublePair{lineS[k + 1], lineS[k + 1]} : LoadPair(lineS + k + 1);
+        const DoublePair previousT = odd ? DoublePair{lineT[k], lineT[k]} : LoadPair(lineT + k);
+        const DoublePair previousSig = odd ? DoublePair{lineS[k], lineS[k]} : LoadPair(lineS + k);
+        const LaneMask up = NotBelow(previousSig, previousT) & Below(sig, t) &
+                            (any | (Below(previousT, zero) & Below(t, zero)));
+        const LaneMask down = NotBelow(previousT, previousSig) & Below(t, sig) &
+                              (any | (Below(zero, previousT) & Below(zero, t)));
+        const std::uint64_t lanes = odd ? 1 : 3;
+        buy[k / 64] |= (static_cast<std::uint64_t>(LaneBits(up)) & lanes) << (k % 64);
+        sell[k / 64] |= (static_cast<std::uint64_t>(LaneBits(down)) & lanes) << (k % 64);
+    }
 }
 
 void UltimateValues(const UltimateSums* sums, std::size_t n, bool complement, double* values, bool quads) {
@@ -304,8 +367,8 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
     std::size_t i = first;
     if (i >= count) return;
     // The bars go in blocks: the averages and lines of each bar of the block
-    // first, then, where signals are on, the verdicts of the block two bars
-    // at a time, handed to the slots while they are still at hand.
+    // first, then, where signals are on, the block's crossings, four bars at a
+    // time into words of bits, handed to the slots while they are at hand.
     const auto& last = out[i - 1];
     TrixAverages at = {last[kE1], last[kE2], last[kE3], last[kSignal]};
     const bool signalsOn = signalsSwitch > 0;
@@ -320,39 +383,35 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
     auto* row = out.data() + i;
     constexpr std::size_t kBlock = 256;
     // The lines of the block, after those of the bar before it.
-    alignas(16) double lineT[kBlock + 2], lineS[kBlock + 2];
+    double lineT[kBlock + 1], lineS[kBlock + 1];
     lineT[0] = last[kTRIX];
     lineS[0] = last[kSignal];
-    std::int32_t verdict[kBlock] = {};
-    // Room for every bar's slot at once, as one run of verdicts takes it
-    // (the blocks then add bars without moving the slots).
+    std::uint64_t buyBits[kBlock / 64], sellBits[kBlock / 64];
+    const bool quads = QuadDivisions();
+    std::size_t crossingBar[kBlock];
+    std::int32_t verdict[kBlock];
+    // Room for every bar's slot at once (the blocks then add bars without
+    // moving the slots).
     if (signalsOn) ReserveSlots(signals, count);
-    auto grow = [&signals](std::size_t n) { GrowTo(signals, n); };
-    const LaneMask anySign = style != 0 ? LaneMask{-1, -1} : LaneMask{0, 0};
-    const DoublePair zero = {0.0, 0.0};
     while (i < count) {
         const std::size_t n = std::min(kBlock, count - i);
         TrixBars(close, row, lineT + 1, lineS + 1, n, factors, at, fused);
         close += n;
         row += n;
         if (signalsOn) {
-            if (n % 2 == 1) {  // an odd last bar is worked with a copy of itself
-                lineT[n + 1] = lineT[n];
-                lineS[n + 1] = lineS[n];
-            }
-            for (std::size_t k = 1; k <= n; k += 2) {
-                const DoublePair t = LoadPair(lineT + k), sig = LoadPair(lineS + k);
-                const DoublePair previousT = LoadPair(lineT + k - 1), previousSig = LoadPair(lineS + k - 1);
-                const LaneMask buy = NotBelow(previousSig, previousT) & Below(sig, t) &
-                                     (anySign | (Below(previousT, zero) & Below(t, zero)));
-                const LaneMask sell = NotBelow(previousT, previousSig) & Below(t, sig) &
-                                      (anySign | (Below(zero, previousT) & Below(zero, t)));
-                const LaneMask v = VerdictLanes(buy, sell);
-                verdict[k - 1] = static_cast<std::int32_t>(v[0]);
-                if (k < n) verdict[k] = static_cast<std::int32_t>(v[1]);
-            }
+            TrixCrossingBits(lineT, lineS, n, style != 0, buyBits, sellBits, quads);
+            // The crossings, rare and in no pattern, listed from the bits;
+            // only those are set after the block's flags are cleared.
+            std::size_t crossed = 0;
+            for (std::size_t w = 0; w * 64 < n; ++w)
+                for (std::uint64_t any = buyBits[w] | sellBits[w]; any != 0; any &= any - 1) {
+                    const int bit = std::countr_zero(any);
+                    crossingBar[crossed] = i + w * 64 + static_cast<std::size_t>(bit);
+                    verdict[crossed] = (buyBits[w] >> bit) & 1 ? kBuy : kSell;
+                    ++crossed;
+                }
+            SetListed(signals, i, n, crossingBar, verdict, crossed, signal_bit::kTRIX, line, kind);
         }
-        if (signalsOn) signals.UpdateRun(i, verdict, n, signal_bit::kTRIX, line, kind, grow);
         lineT[0] = lineT[n];
         lineS[0] = lineS[n];
         i += n;
