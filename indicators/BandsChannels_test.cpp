@@ -218,9 +218,7 @@ TEST(BollingerBands, EachWayGivesTheBarByBarBandsToTheBit) {
         cases.push_back({t + ", period 20, blocks without any ahead", &walk, 45, 20, type});
         cases.push_back({t + ", period 3, two bars", &walk, 2, 3, type});
     }
-    auto same = [](double a, double b) {
-        return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-    };
+    const auto same = test::SameBitsOrNaN;
     std::vector<bool> ways = {false};
     if (detail::QuadDivisions()) ways.push_back(true);
     IndicatorEngine e;

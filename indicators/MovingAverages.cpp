@@ -7,6 +7,8 @@
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/ProcessorFeatures.h"
+#include "indicators/SingleSmoothing.h"
 
 namespace orva::indicators {
 
@@ -490,12 +492,9 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
                 }
                 return;
             }
-            const double* v = fields.At(U(start));
-            const double weight = static_cast<double>(a);
-            for (std::int64_t n = start; n < count; ++n) {
-                previous = ToFloat(weight * *v++ + keep * previous);
-                o[n] = previous;
-            }
+            if (start < count)
+                SmoothSingle(fields.At(U(start)), U(count - start), static_cast<double>(a), keep, previous, o + start,
+                             FusedMultiplyAdd());
             return;
         }
         case ma_type::kAdaptive: {
@@ -580,9 +579,10 @@ void IndicatorEngine::AverageSeries(const BarSource& bars, int periodIn, int typ
                 start = 1;
             }
             // The average is carried in a register rather than read back.
-            const double weight = static_cast<double>(a);
             double previous = d[U(start - 1)];
-            for (std::int64_t i = start; i < last; ++i) d[U(i)] = previous = ToFloat(weight * s[U(i)] + keep * previous);
+            if (start < last)
+                SmoothSingle(s.data() + start, U(last - start), static_cast<double>(a), keep, previous, d.data() + start,
+                             FusedMultiplyAdd());
             return;
         }
         default:

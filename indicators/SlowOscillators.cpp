@@ -14,6 +14,7 @@
 #include "indicators/IndicatorEngine.h"
 
 #include "indicators/ProcessorFeatures.h"
+#include "indicators/SingleSmoothing.h"
 
 #if defined(ORVA_X86_ENCODINGS)
 #include <immintrin.h>
@@ -24,16 +25,6 @@ namespace orva::indicators {
 namespace detail {
 
 namespace {
-
-/// weight * x + keep * previous rounded to single precision, keep * previous
-/// exact; fused: in one fused multiply-add, the same value.
-template <bool Fused>
-[[gnu::always_inline]] inline double SingleStep(double weight, double x, double keep, double previous) {
-    if constexpr (Fused)
-        return ToFloat(__builtin_fma(keep, previous, weight * x));
-    else
-        return ToFloat(weight * x + keep * previous);
-}
 
 /// TrixBars of one way. The three averages of each bar run first; the signal
 /// line follows kLag bars behind them, from the TRIX values stored, so that

@@ -524,13 +524,7 @@ TEST(TRIX, BarsMovedOnPlainlyAndFusedGiveTheSameBits) {
                            static_cast<double>(1.0f - s), turned ? std::uint64_t{1} << 63 : 0};
     };
     std::mt19937 rng(3);
-    auto prices = [&](double from, double step) {
-        std::vector<double> p(20);
-        std::uniform_real_distribution<double> move(-step, step);
-        double v = from;
-        for (double& x : p) x = v += move(rng);
-        return p;
-    };
+    auto prices = [&](double from, double step) { return test::RandomWalk(rng, from, step); };
     struct Case {
         std::string name;
         std::vector<double> closes;
@@ -546,12 +540,7 @@ TEST(TRIX, BarsMovedOnPlainlyAndFusedGiveTheSameBits) {
         {"negative prices through zero", prices(0.5, 2.0), {0.0, 0.0, 0.0, 0.0}, factorsOf(2, 5, false)},
     };
     {
-        Case odd{"NaN, infinite and zero prices", prices(10.0, 1.0), {10.0, 10.0, 10.0, 0.0}, factorsOf(3, 3, false)};
-        odd.closes[2] = 0.0;
-        odd.closes[6] = std::numeric_limits<double>::infinity();
-        odd.closes[12] = -std::numeric_limits<double>::infinity();
-        odd.closes[15] = std::numeric_limits<double>::quiet_NaN();
-        odd.closes[17] = -0.0;
+        Case odd{"NaN, infinite and zero prices", test::WithOddPrices(prices(10.0, 1.0)), {10.0, 10.0, 10.0, 0.0}, factorsOf(3, 3, false)};
         cases.push_back(odd);
         // A first close whose weighted price plus the kept average (of the
         // other sign, the sum far smaller than either) lands on the midpoint of two
@@ -595,9 +584,7 @@ TEST(TRIX, BarsMovedOnPlainlyAndFusedGiveTheSameBits) {
         }
         return rows;
     };
-    auto same = [](double a, double b) {
-        return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-    };
+    const auto same = test::SameBitsOrNaN;
     std::vector<bool> ways = {false};
     if (detail::FusedMultiplyAdd()) ways.push_back(true);
     for (const Case& c : cases)
@@ -739,9 +726,7 @@ TEST(UltimateOscillator, ValuesFromWindowSumsTwoAndFourBarsADivision) {
         const double ult = (term(s.shortSums, 4.0) + term(s.middleSums, 2.0) + term(s.longSums, 1.0)) * 100.0;
         return complement ? 100.0 - ult : ult;
     };
-    auto same = [](double a, double b) {
-        return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-    };
+    const auto same = test::SameBitsOrNaN;
     std::vector<bool> ways = {false};
     if (detail::QuadDivisions()) ways.push_back(true);
     for (const Case& c : cases)

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "indicators/BarSource.h"
@@ -14,6 +16,31 @@ namespace orva::indicators::test {
 
 /// The same double to the bit (a NaN matches only the same NaN, -0 never 0).
 inline bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+/// n prices walking from `from` by uniform steps of at most `step` either way.
+template <class Rng>
+std::vector<double> RandomWalk(Rng& rng, double from, double step, std::size_t n = 20) {
+    std::vector<double> p(n);
+    std::uniform_real_distribution<double> move(-step, step);
+    double v = from;
+    for (double& x : p) x = v += move(rng);
+    return p;
+}
+
+/// Twenty or more prices with a zero, both infinities, a NaN and -0 put in
+/// (at 2, 6, 12, 15 and 17).
+inline std::vector<double> WithOddPrices(std::vector<double> p) {
+    p[2] = 0.0;
+    p[6] = std::numeric_limits<double>::infinity();
+    p[12] = -std::numeric_limits<double>::infinity();
+    p[15] = std::numeric_limits<double>::quiet_NaN();
+    p[17] = -0.0;
+    return p;
+}
+
+/// The same double to the bit, or both a NaN (of any sign and payload): how
+/// the routines' wider and fused ways are held to their plain ones.
+inline bool SameBitsOrNaN(double a, double b) { return (std::isnan(a) && std::isnan(b)) || SameBits(a, b); }
 
 /// The signal of one bar: +1 buy, -1 sell, 0 none (also beyond the slots).
 inline int SignalAt(const SignalSlots& s, std::size_t i, std::uint32_t bit, int line = 0, int kind = 0) {
