@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "indicators/CrossingBits.h"
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/ProcessorFeatures.h"
 
 namespace orva::indicators {
 
@@ -120,6 +122,7 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
     // elements are written in one go; the smoothing is chosen once per call.
     const bool signalsOn = signals != nullptr && signalsSwitch > 0;
     if (signalsOn) ReserveSlots(*signals, count);
+    const bool quads = QuadDivisions();
     auto run = [&](auto chosen) {
         constexpr int kSmoothing = decltype(chosen)::value;
         float g = G, l = L;  // the running averages, kept in registers
@@ -129,12 +132,12 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
         // block first, then, where signals are on, its level tests two bars at
         // a time, and the block's crossings handed to the slots.
         constexpr std::size_t kBlock = 256;
-        alignas(16) double values[kBlock + 2];  // the block's values after the bar before it
+        double values[kBlock + 1];  // the block's values after the bar before it
+        std::uint64_t buyBits[kBlock / 64], sellBits[kBlock / 64];
         // The bars of a block that signal, with their verdicts.
         std::size_t signalBar[kBlock];
         std::int32_t verdict[kBlock];
         values[0] = start > 0 ? out[start - 1][rsi::kRSI] : 0.0;
-        const DoublePair lowerLevel = {lower, lower}, upperLevel = {upper, upper}, hundred = {100.0, 100.0};
         for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
             const std::size_t m = std::min(kBlock, count - blockStart);
             for (std::size_t i = blockStart; i < blockStart + m; ++i) {
@@ -183,33 +186,17 @@ void IndicatorEngine::ComputeRSI(const BarSource& bars, GroupSeries<5>& out, con
                 values[i - blockStart + 1] = value;
             }
             if (signalsOn) {
-                if (m % 2 == 1) values[m + 1] = values[m];  // an odd last bar is worked with a copy of itself
-                // Each pair of bars' level tests go into two words of bits
-                // (one for 64 bars), and the crossings, rare and in no
-                // pattern, are listed from the bits; only those are set after
-                // the block's flags are cleared.
-                std::size_t signalled = 0;
-                for (std::size_t w = 0; w < m; w += 64) {
-                    const std::size_t end = std::min(m, w + 64);
-                    std::uint64_t buy = 0, sell = 0;
-                    for (std::size_t k = w; k < end; k += 2) {
-                        const DoublePair cur = hundred * LoadPair(values + k + 1), prev = hundred * LoadPair(values + k);
-                        const LevelCrossingTests t = LevelCrossings(prev, cur, lowerLevel, upperLevel);
-                        buy |= static_cast<std::uint64_t>(LaneBits(t.buy)) << (k - w);
-                        sell |= static_cast<std::uint64_t>(LaneBits(t.sell)) << (k - w);
-                    }
-                    // No bar past the block's last, and none at bar 0 (no bar before it).
-                    std::uint64_t kept = end - w == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (end - w)) - 1;
-                    if (blockStart + w == 0) kept &= ~std::uint64_t{1};
-                    buy &= kept;
-                    sell &= kept;
-                    for (std::uint64_t any = buy | sell; any != 0; any &= any - 1) {
-                        const int bit = std::countr_zero(any);
-                        signalBar[signalled] = blockStart + w + static_cast<std::size_t>(bit);
-                        verdict[signalled] = (buy >> bit) & 1 ? kBuy : kSell;  // a buy wins when both hold
-                        ++signalled;
-                    }
+                // The block's level tests go into words of bits (four bars to
+                // an instruction where the processor has it), and the
+                // crossings, rare and in no pattern, are listed from the bits;
+                // only those are set after the block's flags are cleared.
+                // Bar 0 has no bar before it, so no crossing.
+                LevelCrossingBits(values, m, 100.0, lower, upper, buyBits, sellBits, quads);
+                if (blockStart == 0) {
+                    buyBits[0] &= ~std::uint64_t{1};
+                    sellBits[0] &= ~std::uint64_t{1};
                 }
+                const std::size_t signalled = ListCrossings(buyBits, sellBits, m, blockStart, signalBar, verdict);
                 SetListed(*signals, blockStart, m, signalBar, verdict, signalled, signal_bit::kRSI, line, kind);
             }
             values[0] = values[m];

@@ -9,6 +9,7 @@
 
 #include "indicators/SlowOscillators.h"
 
+#include "indicators/CrossingBits.h"
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
@@ -393,14 +394,7 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
             TrixCrossingBits(lineT, lineS, n, style != 0, buyBits, sellBits, quads);
             // The crossings, rare and in no pattern, listed from the bits;
             // only those are set after the block's flags are cleared.
-            std::size_t crossed = 0;
-            for (std::size_t w = 0; w * 64 < n; ++w)
-                for (std::uint64_t any = buyBits[w] | sellBits[w]; any != 0; any &= any - 1) {
-                    const int bit = std::countr_zero(any);
-                    crossingBar[crossed] = i + w * 64 + static_cast<std::size_t>(bit);
-                    verdict[crossed] = (buyBits[w] >> bit) & 1 ? kBuy : kSell;
-                    ++crossed;
-                }
+            const std::size_t crossed = ListCrossings(buyBits, sellBits, n, i, crossingBar, verdict);
             SetListed(signals, i, n, crossingBar, verdict, crossed, signal_bit::kTRIX, line, kind);
         }
         lineT[0] = lineT[n];
