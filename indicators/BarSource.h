@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,13 @@ struct UnsetAllocator : std::allocator<T> {
     UnsetAllocator() = default;
     template <class U>
     UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    /// Ends an element's life; a trivially destructible one needs nothing
+    /// done (gcc would otherwise store zeros over a vector-type element it
+    /// clears: 8 KB at each reuse of a pooled buffer of pairs).
+    template <class U>
+    void destroy(U* p) noexcept {
+        if constexpr (!std::is_trivially_destructible_v<U>) p->~U();
+    }
     template <class U, class... Args>
     void construct(U* p, Args&&... args) {
         if constexpr (sizeof...(Args) == 0)
