@@ -209,7 +209,7 @@ std::vector<Chain> Chains() {
     const double* low = Columns().at("low").data();
     const std::int64_t n = std::int64_t(kBars);
     return {
-        {"EMA(20)", "single-precision rounding of each average", [=](std::vector<double>& o) {
+        {"EMA(20)", "single-precision rounding of each average (unfused: the engine fuses where FMA is there, same bits)", [=](std::vector<double>& o) {
              const float a = 2.0f / 21.0f;
              const double wa = a, keep = static_cast<double>(1.0f - a);
              double e = close[0];
@@ -389,7 +389,7 @@ std::vector<Chain> Chains() {
              IndicatorEngine().ComputeParabolicSAR(Bars(), e, {}, state, s);
              return SameBits(o.data(), 2, [&](std::size_t i) -> const double& { return e[i]; });
          }},
-        {"TRIX(15)", "three single-precision averages, the change divided, a single-precision signal",
+        {"TRIX(15)", "three single-precision averages, the change divided, a single-precision signal (unfused)",
          [=](std::vector<double>& o) {
              const float a = 2.0f / 16.0f, s = 2.0f / 10.0f;
              const double wa = a, ka = static_cast<double>(1.0f - a), ws = s, ks = static_cast<double>(1.0f - s);
