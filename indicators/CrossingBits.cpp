@@ -41,6 +41,42 @@ namespace {
     }
     return k;
 }
+
+/// LineCrossingBits of the whole fours among the n bars, four bars to an
+/// instruction (the same comparisons as the pairs make); returns how many.
+[[gnu::target("avx")]] std::size_t LineCrossingQuads(const double* line, const double* signal, std::size_t n,
+                                                     LineFilter filter, std::uint64_t* buy, std::uint64_t* sell) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    std::size_t k = 0;
+    for (std::size_t w = 0; k + 4 <= n; ++w) {
+        std::uint64_t up = 0, down = 0;
+        for (; k + 4 <= n && k < 64 * (w + 1); k += 4) {
+            const __m256d now = _mm256_loadu_pd(line + k + 1), before = _mm256_loadu_pd(line + k);
+            const __m256d sig = _mm256_loadu_pd(signal + k + 1), sigBefore = _mm256_loadu_pd(signal + k);
+            __m256d crossedUp =
+                _mm256_and_pd(_mm256_cmp_pd(sigBefore, before, _CMP_GE_OS), _mm256_cmp_pd(sig, now, _CMP_LT_OS));
+            __m256d crossedDown =
+                _mm256_and_pd(_mm256_cmp_pd(before, sigBefore, _CMP_GE_OS), _mm256_cmp_pd(now, sig, _CMP_LT_OS));
+            __m256d below = all, above = all;
+            if (filter == LineFilter::kLineBeyondZero) {
+                below = _mm256_and_pd(_mm256_cmp_pd(before, zero, _CMP_LT_OS), _mm256_cmp_pd(now, zero, _CMP_LT_OS));
+                above = _mm256_and_pd(_mm256_cmp_pd(zero, before, _CMP_LT_OS), _mm256_cmp_pd(zero, now, _CMP_LT_OS));
+            } else if (filter == LineFilter::kSignalBeyondZero) {
+                below = _mm256_cmp_pd(sig, zero, _CMP_LT_OS);
+                above = _mm256_cmp_pd(zero, sig, _CMP_LT_OS);
+            }
+            crossedUp = _mm256_and_pd(crossedUp, below);
+            crossedDown = _mm256_and_pd(crossedDown, above);
+            const unsigned shift = static_cast<unsigned>(k % 64);
+            up |= static_cast<std::uint64_t>(_mm256_movemask_pd(crossedUp)) << shift;
+            down |= static_cast<std::uint64_t>(_mm256_movemask_pd(crossedDown)) << shift;
+        }
+        buy[w] = up;
+        sell[w] = down;
+    }
+    return k;
+}
 #endif
 
 }  // namespace
@@ -66,6 +102,41 @@ void LevelCrossingBits(const double* values, std::size_t n, double scale, double
         const std::uint64_t lanes = odd ? 1 : 3;
         buy[k / 64] |= (static_cast<std::uint64_t>(LaneBits(t.buy)) & lanes) << (k % 64);
         sell[k / 64] |= (static_cast<std::uint64_t>(LaneBits(t.sell)) & lanes) << (k % 64);
+    }
+}
+
+void LineCrossingBits(const double* line, const double* signal, std::size_t n, LineFilter filter,
+                      std::uint64_t* buy, std::uint64_t* sell, bool quads) {
+    std::fill_n(buy, (n + 63) / 64, std::uint64_t{0});
+    std::fill_n(sell, (n + 63) / 64, std::uint64_t{0});
+    std::size_t k = 0;
+#if defined(ORVA_X86_ENCODINGS)
+    if (quads) k = LineCrossingQuads(line, signal, n, filter, buy, sell);
+#else
+    (void)quads;
+#endif
+    // Two bars at a time (a pair never straddles two words), then an odd
+    // last bar with a copy of itself in the other lane.
+    const LaneMask all = {-1, -1};
+    const DoublePair zero = {0.0, 0.0};
+    for (; k < n; k += 2) {
+        const bool odd = k + 1 == n;
+        auto pairAt = [odd](const double* v) { return odd ? DoublePair{v[0], v[0]} : LoadPair(v); };
+        const DoublePair now = pairAt(line + k + 1), before = pairAt(line + k);
+        const DoublePair sig = pairAt(signal + k + 1), sigBefore = pairAt(signal + k);
+        LaneMask below = all, above = all;
+        if (filter == LineFilter::kLineBeyondZero) {
+            below = Below(before, zero) & Below(now, zero);
+            above = Below(zero, before) & Below(zero, now);
+        } else if (filter == LineFilter::kSignalBeyondZero) {
+            below = Below(sig, zero);
+            above = Below(zero, sig);
+        }
+        const LaneMask up = NotBelow(sigBefore, before) & Below(sig, now) & below;
+        const LaneMask down = NotBelow(before, sigBefore) & Below(now, sig) & above;
+        const std::uint64_t lanes = odd ? 1 : 3;
+        buy[k / 64] |= (static_cast<std::uint64_t>(LaneBits(up)) & lanes) << (k % 64);
+        sell[k / 64] |= (static_cast<std::uint64_t>(LaneBits(down)) & lanes) << (k % 64);
     }
 }
 

@@ -17,6 +17,25 @@ namespace orva::indicators::detail {
 void LevelCrossingBits(const double* values, std::size_t n, double scale, double lower, double upper,
                        std::uint64_t* buy, std::uint64_t* sell, bool quads);
 
+/// Which crossings of a line and its signal line count (besides the crossing
+/// itself).
+enum class LineFilter {
+    kAny,                 ///< every crossing
+    kLineBeyondZero,      ///< buys only with the line below zero at both bars, sells above
+    kSignalBeyondZero,    ///< buys only with the signal line below zero at the bar, sells above
+};
+
+/// The crossings of a line and its signal line at n bars (line[0] and
+/// signal[0] those of the bar before, line[k + 1] and signal[k + 1] those of
+/// bar k): bit k % 64 of word k / 64 of buy set where the line crossed its
+/// signal line upwards at bar k (the signal line at or above the line the bar
+/// before, below it now), of sell where downwards (the line at or above the
+/// signal line the bar before, below it now), as the filter lets them count.
+/// The words for n bars are written whole. With quads (only where
+/// QuadDivisions()) four bars go to an instruction: the same bits.
+void LineCrossingBits(const double* line, const double* signal, std::size_t n, LineFilter filter,
+                      std::uint64_t* buy, std::uint64_t* sell, bool quads);
+
 /// The bars among n whose bit is set in buy or sell (words as above), listed
 /// in rising order as from + k into bars, each with its verdict (kBuy where
 /// its buy bit is set, a buy winning over a sell, else kSell); returns how

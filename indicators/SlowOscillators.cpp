@@ -69,39 +69,6 @@ template <bool Fused>
                                           std::size_t n, const TrixFactors& f, TrixAverages& at) {
     TrixBarsOf<true>(close, row, lineT, lineS, n, f, at);
 }
-
-/// TrixCrossingBits of the whole fours among the n bars, four bars to an
-/// instruction (the same comparisons as the pairs make); returns how many.
-[[gnu::target("avx")]] std::size_t TrixCrossingQuads(const double* lineT, const double* lineS, std::size_t n,
-                                                     bool anySign, std::uint64_t* buy, std::uint64_t* sell) {
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d any = anySign ? _mm256_castsi256_pd(_mm256_set1_epi64x(-1)) : zero;
-    std::size_t k = 0;
-    for (std::size_t w = 0; k + 4 <= n; ++w) {
-        std::uint64_t up = 0, down = 0;
-        for (; k + 4 <= n && k < 64 * (w + 1); k += 4) {
-            const __m256d t = _mm256_loadu_pd(lineT + k + 1), previousT = _mm256_loadu_pd(lineT + k);
-            const __m256d sig = _mm256_loadu_pd(lineS + k + 1), previousSig = _mm256_loadu_pd(lineS + k);
-            const __m256d crossedUp =
-                _mm256_and_pd(_mm256_cmp_pd(previousSig, previousT, _CMP_GE_OS), _mm256_cmp_pd(sig, t, _CMP_LT_OS));
-            const __m256d below =
-                _mm256_and_pd(_mm256_cmp_pd(previousT, zero, _CMP_LT_OS), _mm256_cmp_pd(t, zero, _CMP_LT_OS));
-            const __m256d crossedDown =
-                _mm256_and_pd(_mm256_cmp_pd(previousT, previousSig, _CMP_GE_OS), _mm256_cmp_pd(t, sig, _CMP_LT_OS));
-            const __m256d above =
-                _mm256_and_pd(_mm256_cmp_pd(zero, previousT, _CMP_LT_OS), _mm256_cmp_pd(zero, t, _CMP_LT_OS));
-            const unsigned shift = static_cast<unsigned>(k % 64);
-            up |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_and_pd(crossedUp, _mm256_or_pd(any, below))))
-                  << shift;
-            down |= static_cast<std::uint64_t>(
-                        _mm256_movemask_pd(_mm256_and_pd(crossedDown, _mm256_or_pd(any, above))))
-                    << shift;
-        }
-        buy[w] = up;
-        sell[w] = down;
-    }
-    return k;
-}
 #endif
 
 /// One window's term of two bars: pressure over range, times scale, over 7;
@@ -165,36 +132,6 @@ void TrixBars(const double* close, std::array<double, 5>* row, double* lineT, do
     (void)fused;
 #endif
     TrixBarsOf<false>(close, row, lineT, lineS, n, factors, at);
-}
-
-void TrixCrossingBits(const double* lineT, const double* lineS, std::size_t n, bool anySign, std::uint64_t* buy,
-                      std::uint64_t* sell, bool quads) {
-    std::fill_n(buy, (n + 63) / 64, std::uint64_t{0});
-    std::fill_n(sell, (n + 63) / 64, std::uint64_t{0});
-    std::size_t k = 0;
-#if defined(ORVA_X86_ENCODINGS)
-    if (quads) k = TrixCrossingQuads(lineT, lineS, n, anySign, buy, sell);
-#else
-    (void)quads;
-#endif
-    // Two bars at a time (a pair never straddles two words), then an odd
-    // last bar with a copy of itself in the other lane.
-    const LaneMask any = anySign ? LaneMask{-1, -1} : LaneMask{0, 0};
-    const DoublePair zero = {0.0, 0.0};
-    for (; k < n; k += 2) {
-        const bool odd = k + 1 == n;
-        const DoublePair t = odd ? DoublePair{lineT[k + 1], lineT[k + 1]} : LoadPair(lineT + k + 1);
-        const DoublePair sig = odd ? DoublePair{lineS[k + 1], lineS[k + 1]} : LoadPair(lineS + k + 1);
-        const DoublePair previousT = odd ? DoublePair{lineT[k], lineT[k]} : LoadPair(lineT + k);
-        const DoublePair previousSig = odd ? DoublePair{lineS[k], lineS[k]} : LoadPair(lineS + k);
-        const LaneMask up = NotBelow(previousSig, previousT) & Below(sig, t) &
-                            (any | (Below(previousT, zero) & Below(t, zero)));
-        const LaneMask down = NotBelow(previousT, previousSig) & Below(t, sig) &
-                              (any | (Below(zero, previousT) & Below(zero, t)));
-        const std::uint64_t lanes = odd ? 1 : 3;
-        buy[k / 64] |= (static_cast<std::uint64_t>(LaneBits(up)) & lanes) << (k % 64);
-        sell[k / 64] |= (static_cast<std::uint64_t>(LaneBits(down)) & lanes) << (k % 64);
-    }
 }
 
 void UltimateValues(const UltimateSums* sums, std::size_t n, bool complement, double* values, bool quads) {
@@ -391,7 +328,8 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
         close += n;
         row += n;
         if (signalsOn) {
-            TrixCrossingBits(lineT, lineS, n, style != 0, buyBits, sellBits, quads);
+            LineCrossingBits(lineT, lineS, n, style != 0 ? LineFilter::kAny : LineFilter::kLineBeyondZero, buyBits,
+                             sellBits, quads);
             // The crossings, rare and in no pattern, listed from the bits;
             // only those are set after the block's flags are cleared.
             const std::size_t crossed = ListCrossings(buyBits, sellBits, n, i, crossingBar, verdict);

@@ -48,15 +48,4 @@ struct TrixAverages {
 void TrixBars(const double* close, std::array<double, 5>* row, double* lineT, double* lineS, std::size_t n,
               const TrixFactors& factors, TrixAverages& at, bool fused);
 
-/// The crossings of TRIX and its signal line at n bars, from their lines
-/// (lineT[0] and lineS[0] those of the bar before, lineT[k + 1] and
-/// lineS[k + 1] those of bar k): bit k % 64 of word k / 64 of buy set where
-/// TRIX crossed its signal line upwards at bar k (the signal line at or above
-/// TRIX the bar before, below it now), of sell where downwards; unless
-/// anySign, only where both TRIX values lie below zero (above, for a sell).
-/// The words for n bars are written whole. With quads (only where
-/// QuadDivisions()) four bars go to an instruction: the same bits.
-void TrixCrossingBits(const double* lineT, const double* lineS, std::size_t n, bool anySign, std::uint64_t* buy,
-                      std::uint64_t* sell, bool quads);
-
 }  // namespace orva::indicators::detail

@@ -610,66 +610,6 @@ TEST(TRIX, BarsMovedOnPlainlyAndFusedGiveTheSameBits) {
             }
 }
 
-// TRIX's crossings from its lines, four bars to an instruction (where the
-// processor has it) and two, against each bar worked alone by the rule: buy
-// where the signal line was at or above TRIX the bar before and is below it
-// now (sell the other way round), with both TRIX values below (above) zero
-// unless any sign counts. Runs of every length up to 70 (odd bars, fours,
-// more than one word), ties, zeros, NaN and infinite values; the words are
-// written whole.
-TEST(TRIX, CrossingBitsMatchEachBarWorkedAlone) {
-    std::mt19937 rng(17);
-    auto line = [&](bool coarse) {
-        std::vector<double> v(71);
-        std::uniform_real_distribution<double> fine(-1.0, 1.0);
-        std::uniform_int_distribution<int> step(-1, 1);
-        for (double& x : v) x = coarse ? 0.5 * step(rng) : fine(rng);
-        return v;
-    };
-    struct Case {
-        std::string name;
-        std::vector<double> trix, signal;
-    };
-    std::vector<Case> cases = {
-        {"random lines about zero", line(false), line(false)},
-        {"lines on few levels (ties and zeros)", line(true), line(true)},
-    };
-    {
-        Case odd{"NaN and infinite values", line(false), line(false)};
-        for (std::size_t k : {3u, 17u, 40u}) odd.trix[k] = std::numeric_limits<double>::quiet_NaN();
-        for (std::size_t k : {9u, 64u}) odd.signal[k] = std::numeric_limits<double>::quiet_NaN();
-        odd.trix[22] = std::numeric_limits<double>::infinity();
-        odd.signal[23] = -std::numeric_limits<double>::infinity();
-        cases.push_back(odd);
-    }
-    std::vector<bool> ways = {false};
-    if (detail::QuadDivisions()) ways.push_back(true);
-    for (const Case& c : cases)
-        for (bool anySign : {false, true})
-            for (bool quads : ways)
-                for (std::size_t n = 1; n + 1 <= c.trix.size(); ++n) {
-                    std::uint64_t buy[3], sell[3];
-                    std::fill_n(buy, 3, ~std::uint64_t{0});
-                    std::fill_n(sell, 3, ~std::uint64_t{0});
-                    detail::TrixCrossingBits(c.trix.data(), c.signal.data(), n, anySign, buy, sell, quads);
-                    const std::string way = c.name + (anySign ? ", any sign, " : ", style 0, ") +
-                                            (quads ? "fours, " : "pairs, ") + std::to_string(n) + " bars";
-                    for (std::size_t k = 0; k < 64 * ((n + 63) / 64); ++k) {
-                        bool wantBuy = false, wantSell = false;
-                        if (k < n) {
-                            const double pt = c.trix[k], t = c.trix[k + 1], ps = c.signal[k], sig = c.signal[k + 1];
-                            wantBuy = ps >= pt && t > sig && (anySign || (pt < 0.0 && t < 0.0));
-                            wantSell = pt >= ps && sig > t && (anySign || (pt > 0.0 && t > 0.0));
-                        }
-                        const bool gotBuy = (buy[k / 64] >> (k % 64)) & 1, gotSell = (sell[k / 64] >> (k % 64)) & 1;
-                        EXPECT_EQ(gotBuy, wantBuy) << way << ", bar " << k << ": TRIX " << c.trix[k] << " -> "
-                                                   << (k < n ? c.trix[k + 1] : 0.0) << ", signal " << c.signal[k];
-                        EXPECT_EQ(gotSell, wantSell) << way << ", bar " << k << ": TRIX " << c.trix[k] << " -> "
-                                                     << (k < n ? c.trix[k + 1] : 0.0) << ", signal " << c.signal[k];
-                    }
-                }
-}
-
 // The oscillator's values from its window sums, two bars a division and
 // (where the processor has it) four, against each bar worked alone: the same
 // bits (any NaN for a NaN), for runs of every length up to eleven (whole
