@@ -2,6 +2,7 @@
 // the bar it is computed from; forward offsets are applied when drawing.
 #include <cmath>
 
+#include "indicators/CrossingBits.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
@@ -49,63 +50,136 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
     const std::int64_t b = BoundPeriod(options.basePeriod);
     const std::int64_t c = BoundPeriod(options.spanBPeriod);
     const bool cloudFilter = options.cloudFilter, laggingFilter = options.laggingFilter;
-    const int laggingOffset = options.laggingOffset, spanOffset = options.spanOffset;
-    const int signalsSwitch = options.signalsSwitch;
+    const std::int64_t laggingOffset = options.laggingOffset, spanOffset = options.spanOffset;
+    const bool signalsOn = options.signalsSwitch > 0;
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
+    if (start >= count) return;
     // The prices from the first bar a window reaches, and from the first bar
     // the lagging filter reads (it looks back only).
-    std::size_t firstRead = WindowStart(start, std::max({a, b, c, std::int64_t{1}}));
+    const std::int64_t longest = std::max({a, b, c});
+    std::size_t firstRead = WindowStart(start, longest);
     if (laggingFilter && laggingOffset <= 0)
         firstRead = std::min(firstRead, U(std::max<std::int64_t>(I(start) + laggingOffset, 0)));
-    const PriceCache prices(*this, bars, firstRead, count);
-    // The midpoints of the three windows first, each in a column of its own
-    // (0 before its period), then each bar's row in one go with its signal.
-    auto high = [&](std::int64_t j) { return prices.High(U(j)); };
-    auto low = [&](std::int64_t j) { return prices.Low(U(j)); };
-    const std::size_t recomputed = count - std::min(start, count);
-    UnsetScratch<double> conversion(recomputed), base(recomputed), spanB(recomputed);
-    auto midpoints = [&](std::int64_t period, UnsetScratch<double>& column) {
-        const std::int64_t from = std::max(I(start), period);
-        for (std::size_t i = start; i < count && I(i) < from; ++i) column[i - start] = 0.0;
-        ScanHighLow(from, I(count), period, high, low, [&](std::int64_t i, double highest, double lowest) {
-            column[U(i) - start] = (highest + lowest) / 2.0;
-        });
-    };
-    midpoints(a, conversion);
-    midpoints(b, base);
-    midpoints(c, spanB);
-    const bool signalsOn = signalsSwitch > 0;
-    // The verdicts of bars from 1 on, handed to the slots after the loop.
+    const PriceColumn highs = PriceColumnOf(*this, bars, firstRead, count, PriceOf::kHigh);
+    const PriceColumn lows = PriceColumnOf(*this, bars, firstRead, count, PriceOf::kLow);
+    const PriceColumn closes = PriceColumnOf(*this, bars, firstRead, count, PriceOf::kClose);
+    const std::size_t recomputed = count - start;
+    // The bars with a verdict, listed as the rows go, handed to the slots
+    // after the loop (most bars have none).
     const std::size_t firstVerdict = std::max<std::size_t>(start, 1);
-    VerdictRun verdicts(signalsOn ? firstVerdict : count, count, VerdictRun::kEveryBarWritten);
-    std::int32_t* const verdictAt = verdicts.Data();
-    for (std::size_t i = start; i < count; ++i) {
-        const double K = conversion[i - start], B = base[i - start];
-        out[i] = {K, B, prices.Close(i), (K + B) / 2.0, spanB[i - start]};
-        if (!signalsOn || i == 0) continue;
-        const double pK = out[i - 1][ichimoku::kConversion], pB = out[i - 1][ichimoku::kBase];
-        int verdict = kNone;
-        if (B > K && pK >= pB) verdict = kSell;
-        else if (B < K && pK <= pB) verdict = kBuy;
-        // The filters read only bars up to this one, so a later bar never
-        // changes a stored signal.
-        const std::int64_t cloudBar = I(i) - spanOffset;
-        if (verdict != kNone && cloudFilter && cloudBar >= 0 && cloudBar <= I(i)) {
-            const double SA = out[U(cloudBar)][ichimoku::kSpanA], SB = out[U(cloudBar)][ichimoku::kSpanB];
-            if (verdict == kSell && !(K > SA && K > SB)) verdict = kNone;
-            if (verdict == kBuy && !(K < SA && K < SB)) verdict = kNone;
+    UnsetScratch<std::size_t> listedBars(signalsOn ? recomputed : 0);
+    UnsetScratch<std::int32_t> listedVerdicts(signalsOn ? recomputed : 0);
+    std::size_t* const listedBar = listedBars->data();
+    std::int32_t* const listedVerdict = listedVerdicts->data();
+    std::size_t listed = 0;
+    double pK = start > 0 ? out[start - 1][ichimoku::kConversion] : 0.0;
+    double pB = start > 0 ? out[start - 1][ichimoku::kBase] : 0.0;
+    const double* const close = closes.At(firstRead);  // bar firstRead first
+    // The filters of a crossing at bar i (they read only bars up to it, so a
+    // later bar never changes a stored signal).
+    auto filtered = [&](std::size_t i, double K, std::int32_t verdict) {
+        if (cloudFilter && spanOffset >= 0 && I(i) >= spanOffset) {
+            const std::array<double, 5>& cloud = out[U(I(i) - spanOffset)];
+            const double SA = cloud[ichimoku::kSpanA], SB = cloud[ichimoku::kSpanB];
+            if (verdict == kSell && !(K > SA && K > SB)) return kNone;
+            if (verdict == kBuy && !(K < SA && K < SB)) return kNone;
         }
-        const std::int64_t lagBar = I(i) + laggingOffset;
-        if (verdict != kNone && laggingFilter && lagBar >= 0 && lagBar <= I(i)) {
-            const double P = prices.Close(U(lagBar)), Z = prices.Close(i);
-            if (verdict == kSell && P >= Z) verdict = kNone;
-            if (verdict == kBuy && Z >= P) verdict = kNone;
+        if (laggingFilter && laggingOffset <= 0 && I(i) + laggingOffset >= 0) {
+            const double P = close[U(I(i) + laggingOffset) - firstRead], Z = close[i - firstRead];
+            if (verdict == kSell && P >= Z) return kNone;
+            if (verdict == kBuy && Z >= P) return kNone;
         }
-        verdictAt[i - firstVerdict] = verdict;
+        return static_cast<Verdict>(verdict);
+    };
+    // The rows of bars first to first + n - 1 (n at most kHighLowBlock) from
+    // the extremes of their three windows (highest[0] and lowest[0] those of
+    // the conversion line's, then the base line's and span B's). The lines'
+    // crossings are tested two bars to an instruction into words of bits,
+    // without a branch on the prices (they cross in no pattern a predictor
+    // could follow); only the bars that cross are filtered and listed.
+    auto rows = [&](std::size_t first, std::size_t n, const double* const* highest, const double* const* lowest) {
+        // The two lines with the bar before first ahead of them.
+        alignas(16) double conversion[kHighLowBlock + 2], base[kHighLowBlock + 2];
+        conversion[0] = pK;
+        base[0] = pB;
+        const double *convHigh = highest[0], *convLow = lowest[0];
+        const double *baseHigh = highest[1], *baseLow = lowest[1];
+        const double *spanHigh = highest[2], *spanLow = lowest[2];
+        std::array<double, 5>* const row = out.data() + first;
+        const double* const closeAt = close + (first - firstRead);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::int64_t i = I(first + k);
+            // A line is 0 before its period.
+            const double K = i < a ? 0.0 : (convHigh[k] + convLow[k]) / 2.0;
+            const double B = i < b ? 0.0 : (baseHigh[k] + baseLow[k]) / 2.0;
+            const double SpanB = i < c ? 0.0 : (spanHigh[k] + spanLow[k]) / 2.0;
+            conversion[k + 1] = K;
+            base[k + 1] = B;
+            row[k] = {K, B, closeAt[k], (K + B) / 2.0, SpanB};
+        }
+        pK = conversion[n];
+        pB = base[n];
+        if (!signalsOn) return;
+        // Bit k of the words: bar first + k falls below the base line (sell)
+        // or rises above it (buy). Bar 0, whose lines are both 0, never does.
+        std::uint64_t sellBits[kHighLowBlock / 64 + 1] = {}, buyBits[kHighLowBlock / 64 + 1] = {};
+        conversion[n + 1] = 0.0;
+        base[n + 1] = 0.0;
+        for (std::size_t k = 0; k < n; k += 2) {
+            const DoublePair K = LoadPair(conversion + k + 1), B = LoadPair(base + k + 1);
+            const DoublePair before = LoadPair(conversion + k), beforeBase = LoadPair(base + k);
+            const auto sell = static_cast<std::uint64_t>(LaneBits(Below(K, B) & NotBelow(before, beforeBase)));
+            const auto buy = static_cast<std::uint64_t>(LaneBits(Below(B, K) & NotAbove(before, beforeBase)));
+            sellBits[k / 64] |= sell << (k % 64);
+            buyBits[k / 64] |= buy << (k % 64);
+        }
+        std::size_t crossingBar[kHighLowBlock];
+        std::int32_t crossingVerdict[kHighLowBlock];
+        const std::size_t crossings = ListCrossings(buyBits, sellBits, n, first, crossingBar, crossingVerdict);
+        for (std::size_t j = 0; j < crossings; ++j) {
+            const std::size_t i = crossingBar[j];
+            const Verdict verdict = filtered(i, conversion[i - first + 1], crossingVerdict[j]);
+            if (verdict == kNone) continue;
+            listedBar[listed] = i;
+            listedVerdict[listed] = verdict;
+            ++listed;
+        }
+    };
+    const std::array<std::int64_t, 3> periods{a, b, c};
+    if (longest <= kShortWindowReach) {
+        const auto first = std::max<std::int64_t>(I(start) - longest + 1, 0);
+        ScanShortHighLows(highs.At(U(first)), lows.At(U(first)), first, I(start), I(count), periods,
+                          [&](std::int64_t from, std::size_t n, const double* const* highest,
+                              const double* const* lowest) { rows(U(from), n, highest, lowest); });
+    } else {
+        // Long windows: the extremes of each in columns of their own first.
+        auto high = [&](std::int64_t j) { return highs[U(j)]; };
+        auto low = [&](std::int64_t j) { return lows[U(j)]; };
+        UnsetScratch<double> extremes(6 * recomputed);
+        const double* highest[3];
+        const double* lowest[3];
+        for (std::size_t p = 0; p < 3; ++p) {
+            double* top = extremes->data() + 2 * p * recomputed;
+            double* bottom = top + recomputed;
+            ScanHighLow(I(start), I(count), periods[p], high, low, [&](std::int64_t i, double h, double l) {
+                top[U(i) - start] = h;
+                bottom[U(i) - start] = l;
+            });
+            highest[p] = top;
+            lowest[p] = bottom;
+        }
+        for (std::size_t from = start; from < count; from += kHighLowBlock) {
+            const std::size_t at = from - start;
+            const double* blockHighest[3] = {highest[0] + at, highest[1] + at, highest[2] + at};
+            const double* blockLowest[3] = {lowest[0] + at, lowest[1] + at, lowest[2] + at};
+            rows(from, std::min(kHighLowBlock, count - from), blockHighest, blockLowest);
+        }
     }
-    if (signalsOn) verdicts.Apply(signals, signal_bit::kIchimoku, kOverlaySignalLine, kOverlaySignalKind);
+    if (signalsOn)
+        SetListed(signals, firstVerdict, count - firstVerdict, listedBars->data(), listedVerdicts->data(), listed,
+                  signal_bit::kIchimoku, kOverlaySignalLine, kOverlaySignalKind);
 }
 
 void IndicatorEngine::ComputeCrestLines(const BarSource& bars, GroupSeries<2>& out, const CrestLinesOptions& options,

@@ -99,20 +99,6 @@ TEST(BollingerBands, EveryBandIsItsWindowsDeviationAroundItsMiddle) {
     }
 }
 
-/// The first n bars of another source, handed over one at a time with no
-/// array and no price columns: the routines then copy the prices they read,
-/// from the first bar a recomputation reaches.
-class BollingerCopiedBars final : public BarSource {
-public:
-    BollingerCopiedBars(const std::vector<BarValues>& bars, std::size_t n) : bars_(bars), n_(n) {}
-    std::size_t Count() const override { return n_; }
-    BarValues At(std::size_t i) const override { return bars_[i]; }
-
-private:
-    const std::vector<BarValues>& bars_;
-    std::size_t n_;
-};
-
 // Bars appended to a source whose prices are copied (so that a call reads
 // them from the first bar its windows reach, not from bar 0) give the bands
 // of one computation over all the bars, for each middle type; appends of
@@ -124,10 +110,10 @@ TEST(BollingerBands, AppendsOverCopiedPricesGiveTheBandsOfOneComputation) {
         SCOPED_TRACE(type);
         const BollingerOptions options{.period = 12, .averageType = type, .price = 3, .deviationsTimes100 = 200};
         GroupSeries<3> whole, appended;
-        e.ComputeBollingerBands(BollingerCopiedBars(bars, bars.size()), whole, options);
+        e.ComputeBollingerBands(test::CopiedBars(bars, bars.size()), whole, options);
         for (std::size_t n = 20; n <= bars.size(); n += n % 3 == 0 ? 17 : 1)
-            e.ComputeBollingerBands(BollingerCopiedBars(bars, n), appended, options);
-        e.ComputeBollingerBands(BollingerCopiedBars(bars, bars.size()), appended, options);
+            e.ComputeBollingerBands(test::CopiedBars(bars, n), appended, options);
+        e.ComputeBollingerBands(test::CopiedBars(bars, bars.size()), appended, options);
         ASSERT_EQ(appended.size(), whole.size());
         for (std::size_t i = 0; i < whole.size(); ++i) ASSERT_EQ(appended[i], whole[i]) << "bar " << i;
     }
@@ -237,7 +223,7 @@ TEST(BollingerBands, EachWayGivesTheBarByBarBandsToTheBit) {
                 GroupSeries<3> out;
                 for (std::size_t m = std::min(step, bars.size()); out.size() < bars.size();
                      m = std::min(m + step, bars.size()))
-                    detail::BollingerBands(e, BollingerCopiedBars(bars, m), out, options, quads);
+                    detail::BollingerBands(e, test::CopiedBars(bars, m), out, options, quads);
                 const std::string way = c.name + (quads ? ", four lanes" : ", two lanes") + ", " +
                                         std::to_string(step) + " bars a call";
                 ASSERT_EQ(out.size(), want.size()) << way;

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the engine's routine families (not part of the public API).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "indicators/DoublePair.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/ProcessorFeatures.h"
 
 namespace orva::indicators::detail {
 
@@ -359,6 +361,90 @@ void ScanHighLowBlocks(std::int64_t from, std::int64_t to, std::int64_t period, 
         }
     });
     if (first < to) block(first, static_cast<std::size_t>(to - first), highest, lowest);
+}
+
+/// The longest period ScanShortHighLows takes.
+inline constexpr std::int64_t kShortWindowReach = 64;
+
+namespace short_windows {
+
+/// The 2^k-bar extremes of one side (the highs where `highs`, the larger
+/// value winning, else the lows) for the bars base to base + total - 1:
+/// levels[k][t] over bars base + t - 2^k + 1 to base + t, valid from
+/// t = 2^k - 1 on, for k from 0 to top. Prices are read from src (bar first
+/// at src[0]); bars before 0 and NaNs count as nothing. Each run is taken
+/// from its two halves with the older half winning a tie, so that among
+/// equal extremes (a zero of either sign) the oldest bar's stands. With
+/// quads (only where QuadDivisions()) four bars go to an instruction: the
+/// same values.
+void Levels(const double* src, std::int64_t first, std::int64_t base, std::int64_t total, int top,
+            double* const* levels, bool highs, bool quads);
+
+/// The extremes over `period` bars (at most kShortWindowReach) ending at bars
+/// base + t for t from `at` to `at` + n - 1 (own values raw, at own[0] on),
+/// chosen as the plain scan chooses them: the bar's own value unless an
+/// older bar is strictly beyond it, and among the older bars the oldest of
+/// equal extremes.
+void Extremes(const double* const* levels, std::int64_t at, std::int64_t n, std::int64_t period, const double* own,
+              double* out, bool highs, bool quads);
+
+}  // namespace short_windows
+
+/// ScanHighLow's extremes for several periods of at most kShortWindowReach
+/// bars at once, of bars `from` to `to` - 1, handed over a block of bars at a
+/// time: block(first, n, highest, lowest) receives bars first to first + n -
+/// 1 (n at most kHighLowBlock), the extremes of periods[p] for bar first + k
+/// at highest[p][k] and lowest[p][k]. high and low hold the prices of bar
+/// `first` on at their index 0, first the earliest bar a window reaches
+/// (max(from - longest period + 1, 0)).
+///
+/// The extremes of runs of 1, 2, 4, ... 32 bars are built two bars to an
+/// instruction (four with AVX), each run's from its two halves, and the
+/// older bars of a window are then the two (overlapping) runs that cover
+/// them: a few instructions a bar for every period together, none of them a
+/// branch on the prices. A NaN is passed over, the larger of two values is
+/// one of them, and every tie goes to the older side, so each result is the
+/// plain scan's to the last bit, the sign of a zero included.
+template <std::size_t N, class Block>
+void ScanShortHighLows(const double* high, const double* low, std::int64_t first, std::int64_t from,
+                       std::int64_t to, const std::array<std::int64_t, N>& periods, Block block) {
+    if (from >= to) return;
+    const bool quads = QuadDivisions();
+    std::int64_t longest = 1;
+    for (const std::int64_t p : periods) longest = std::max(longest, p);
+    const std::int64_t history = longest - 1;
+    int top = 0;
+    while ((std::int64_t{2} << top) <= history) ++top;
+    const std::int64_t chunk = std::min<std::int64_t>(kHighLowBlock, to - from);
+    const std::int64_t room = history + chunk;
+    const int levelCount = top + 1;  // at most 6
+    UnsetScratch<double> work(static_cast<std::size_t>(2 * levelCount * room) + 2 * N * kHighLowBlock);
+    double* highLevels[6];
+    double* lowLevels[6];
+    for (int k = 0; k < levelCount; ++k) {
+        highLevels[k] = work->data() + static_cast<std::size_t>(k * room);
+        lowLevels[k] = work->data() + static_cast<std::size_t>((levelCount + k) * room);
+    }
+    double* highest[N];
+    double* lowest[N];
+    double* outputs = work->data() + static_cast<std::size_t>(2 * levelCount * room);
+    for (std::size_t p = 0; p < N; ++p) {
+        highest[p] = outputs + 2 * p * kHighLowBlock;
+        lowest[p] = highest[p] + kHighLowBlock;
+    }
+    for (std::int64_t c0 = from; c0 < to; c0 += chunk) {
+        const std::int64_t n = std::min(chunk, to - c0);
+        const std::int64_t base = c0 - history, total = history + n;
+        short_windows::Levels(high, first, base, total, top, highLevels, true, quads);
+        short_windows::Levels(low, first, base, total, top, lowLevels, false, quads);
+        for (std::size_t p = 0; p < N; ++p) {
+            const std::int64_t period = std::max<std::int64_t>(periods[p], 1);
+            short_windows::Extremes(highLevels, history, n, period, high + (c0 - first), highest[p], true, quads);
+            short_windows::Extremes(lowLevels, history, n, period, low + (c0 - first), lowest[p], false, quads);
+        }
+        block(c0, static_cast<std::size_t>(n), static_cast<const double* const*>(highest),
+              static_cast<const double* const*>(lowest));
+    }
 }
 
 /// The sum of value(j) over a window of bars that slides one bar at a time,

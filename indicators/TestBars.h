@@ -83,6 +83,20 @@ inline VectorBarSource HighLowClose(std::initializer_list<Hlc> rows, std::initia
     return VectorBarSource(std::move(bars));
 }
 
+/// The first n bars of a vector, handed over one at a time with no array and
+/// no price columns: the routines then copy the prices they read, from the
+/// first bar a recomputation reaches.
+class CopiedBars final : public BarSource {
+public:
+    CopiedBars(const std::vector<BarValues>& bars, std::size_t n) : bars_(bars), n_(n) {}
+    std::size_t Count() const override { return n_; }
+    BarValues At(std::size_t i) const override { return bars_[i]; }
+
+private:
+    const std::vector<BarValues>& bars_;
+    std::size_t n_;
+};
+
 /// A deterministic random walk of n bars: prices near 100 with flat stretches
 /// (equal highs and lows, unchanged closes) and some zero volumes, so that the
 /// zero-divisor branches are reached too.
