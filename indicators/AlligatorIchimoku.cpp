@@ -109,15 +109,33 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
         const double *spanHigh = highest[2], *spanLow = lowest[2];
         std::array<double, 5>* const row = out.data() + first;
         const double* const closeAt = close + (first - firstRead);
-        for (std::size_t k = 0; k < n; ++k) {
+        // The bars before the longest period one at a time (a line is 0
+        // before its period), the others two at a time.
+        const std::size_t formed = U(std::clamp<std::int64_t>(longest - I(first), 0, I(n)));
+        std::size_t k = 0;
+        for (; k < formed || (k < n && (n - k) % 2 != 0); ++k) {
             const std::int64_t i = I(first + k);
-            // A line is 0 before its period.
             const double K = i < a ? 0.0 : (convHigh[k] + convLow[k]) / 2.0;
             const double B = i < b ? 0.0 : (baseHigh[k] + baseLow[k]) / 2.0;
             const double SpanB = i < c ? 0.0 : (spanHigh[k] + spanLow[k]) / 2.0;
             conversion[k + 1] = K;
             base[k + 1] = B;
             row[k] = {K, B, closeAt[k], (K + B) / 2.0, SpanB};
+        }
+        const DoublePair two = {2.0, 2.0};
+        for (; k < n; k += 2) {
+            const DoublePair K = (LoadPair(convHigh + k) + LoadPair(convLow + k)) / two;
+            const DoublePair B = (LoadPair(baseHigh + k) + LoadPair(baseLow + k)) / two;
+            const DoublePair SpanB = (LoadPair(spanHigh + k) + LoadPair(spanLow + k)) / two;
+            const DoublePair close2 = LoadPair(closeAt + k), spanA = (K + B) / two;
+            StorePair(conversion + k + 1, K);
+            StorePair(base + k + 1, B);
+            StorePair(row[k].data(), FirstLanes(K, B));
+            StorePair(row[k].data() + 2, FirstLanes(close2, spanA));
+            row[k][4] = SpanB[0];
+            StorePair(row[k + 1].data(), SecondLanes(K, B));
+            StorePair(row[k + 1].data() + 2, SecondLanes(close2, spanA));
+            row[k + 1][4] = SpanB[1];
         }
         pK = conversion[n];
         pB = base[n];
