@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "indicators/DoublePair.h"
@@ -243,6 +245,19 @@ private:
     std::optional<BarCache<std::int64_t>> raw_;
 };
 
+/// The highest high and lowest low of bar i over bars max(i - period + 1, 0)
+/// to i by the plain scan: bar i's own values first, then std::max and
+/// std::min with the older bars from the oldest on.
+template <class High, class Low>
+std::pair<double, double> PlainHighLow(std::int64_t i, std::int64_t period, High high, Low low) {
+    double highest = high(i), lowest = low(i);
+    for (std::int64_t j = std::max<std::int64_t>(i - period + 1, 0); j < i; ++j) {
+        highest = std::max(highest, high(j));
+        lowest = std::min(lowest, low(j));
+    }
+    return {highest, lowest};
+}
+
 /// The highest high and lowest low of each bar i from `from` to `to` - 1 over
 /// bars max(i - period + 1, 0) to i, exactly as a plain scan takes them: bar
 /// i's own values first, then std::max and std::min with the older bars from
@@ -264,11 +279,7 @@ void ScanHighLow(std::int64_t from, std::int64_t to, std::int64_t period, High h
     if (from >= to) return;
     period = std::max<std::int64_t>(period, 1);
     auto plainScan = [&](std::int64_t i) {
-        double highest = high(i), lowest = low(i);
-        for (std::int64_t j = std::max<std::int64_t>(i - period + 1, 0); j < i; ++j) {
-            highest = std::max(highest, high(j));
-            lowest = std::min(lowest, low(j));
-        }
+        const auto [highest, lowest] = PlainHighLow(i, period, high, low);
         store(i, highest, lowest);
     };
     // Larger and smaller that never take up a NaN of the bar added.
@@ -365,6 +376,8 @@ void ScanHighLowBlocks(std::int64_t from, std::int64_t to, std::int64_t period, 
 
 /// The longest period ScanShortHighLows takes.
 inline constexpr std::int64_t kShortWindowReach = 64;
+/// Up to how many bars ScanShortHighLows scans each window plainly.
+inline constexpr std::int64_t kPlainShortBars = 4;
 
 namespace short_windows {
 
@@ -409,6 +422,25 @@ template <std::size_t N, class Block>
 void ScanShortHighLows(const double* high, const double* low, std::int64_t first, std::int64_t from,
                        std::int64_t to, const std::array<std::int64_t, N>& periods, Block block) {
     if (from >= to) return;
+    if (to - from <= kPlainShortBars) {
+        // A few bars (an append): each window scanned plainly costs less
+        // than building the runs over the longest window's bars.
+        double highest[N][kPlainShortBars], lowest[N][kPlainShortBars];
+        const double* highAt[N];
+        const double* lowAt[N];
+        auto h = [&](std::int64_t j) { return high[j - first]; };
+        auto l = [&](std::int64_t j) { return low[j - first]; };
+        for (std::size_t p = 0; p < N; ++p) {
+            for (std::int64_t i = from; i < to; ++i)
+                std::tie(highest[p][i - from], lowest[p][i - from]) =
+                    PlainHighLow(i, std::max<std::int64_t>(periods[p], 1), h, l);
+            highAt[p] = highest[p];
+            lowAt[p] = lowest[p];
+        }
+        block(from, static_cast<std::size_t>(to - from), static_cast<const double* const*>(highAt),
+              static_cast<const double* const*>(lowAt));
+        return;
+    }
     const bool quads = QuadDivisions();
     std::int64_t longest = 1;
     for (const std::int64_t p : periods) longest = std::max(longest, p);
