@@ -449,10 +449,13 @@ void ScanShortHighLows(const double* high, const double* low, std::int64_t first
     while ((std::int64_t{2} << top) <= history) ++top;
     const std::int64_t chunk = std::min<std::int64_t>(kHighLowBlock, to - from);
     const std::int64_t room = history + chunk;
-    const int levelCount = top + 1;  // at most 6
+    // Runs of up to 32 bars cover the older bars of a window of 64.
+    constexpr int kMostLevels = 6;
+    static_assert((std::int64_t{1} << kMostLevels) >= kShortWindowReach);
+    const int levelCount = top + 1;  // at most kMostLevels for periods within reach
     UnsetScratch<double> work(static_cast<std::size_t>(2 * levelCount * room) + 2 * N * kHighLowBlock);
-    double* highLevels[6];
-    double* lowLevels[6];
+    double* highLevels[kMostLevels];
+    double* lowLevels[kMostLevels];
     for (int k = 0; k < levelCount; ++k) {
         highLevels[k] = work->data() + static_cast<std::size_t>(k * room);
         lowLevels[k] = work->data() + static_cast<std::size_t>((levelCount + k) * room);
