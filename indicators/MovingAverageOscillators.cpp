@@ -5,12 +5,15 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/CrossingBits.h"
 #include "indicators/ProcessorFeatures.h"
+#include "indicators/SingleSmoothing.h"
 
 namespace orva::indicators {
 
@@ -161,97 +164,154 @@ std::size_t MacdCrossings(const std::uint64_t* tests, std::size_t words, std::si
     return n;
 }
 
-/// The KST's signal line and verdicts bar by bar, the line and signal of the
-/// bar before carried from one bar to the next.
-struct KstSignalLine {
-    double weight, keep;
-    bool signalsOn, zeroFilter;
-    double line = 0.0, signal = 0.0;  ///< of the bar before
+/// The bars of the KST that go through its chains at a time: each block's
+/// rates, lines and signal tests stay in the first-level cache between the
+/// passes over it.
+constexpr std::size_t kKstBlock = 256;
 
-    /// A bar's signal from its line kst, stored in `stored`, and its verdict.
-    [[gnu::always_inline]] std::int32_t Step(double kst, double& stored) {
-        const double s = ToFloat(weight * kst + keep * signal);
-        stored = s;
-        const std::int32_t verdict =
-            VerdictOf(signalsOn & (kst > s) & (signal > line) & (!zeroFilter | (kst < 0.0)),
-                      signalsOn & (kst < s) & (signal < line) & (!zeroFilter | (kst > 0.0)));
-        line = kst;
-        signal = s;
-        return verdict;
-    }
-    /// The first bar's signal: its line.
-    void Start(double kst, double& stored) { stored = line = signal = kst; }
+/// The KST's chains of single-precision values, each its weight times the
+/// input plus its keep times its value before, rounded to single precision:
+/// the four averages of the rates of change and the signal line.
+struct KstChains {
+    std::array<double, 4> weight{}, keep{}, average{};  ///< average: of the bar before
+    double signalWeight = 0.0, signalKeep = 0.0, signal = 0.0;
 };
 
-/// The KST's four rates of change, their exponential averages and its line
-/// for bars start to count - 1 (bars before start stored), in one loop over
-/// the bars: the four averages, each waiting on its own value of the bar
-/// before, run side by side two to an instruction instead of one series after
-/// another, and the rates are divided two to an instruction. Each value comes
-/// of the same operations as ComputeROC and AverageSeries give it, to the bit.
-/// The signal line is moved on in the same loop, each bar's verdict written
-/// to verdict[i - max(start, 1)].
-void KstLineWithExponentialAverages(const PriceColumn& closes, std::size_t start, std::size_t count,
-                                    const KstOptions& options, std::array<Series, 8>& work, GroupSeries<2>& out,
-                                    KstSignalLine& signalLine, std::int32_t* verdict) {
-    std::array<std::int64_t, 4> back{};
-    std::array<double, 4> weight{}, keep{};
+/// The working series of the KST at one block of bars, each pointer at the
+/// block's first bar: the closes, the rates of change and their averages;
+/// closeBack[k] at the close the rate's period before the block's first bar
+/// past zeroRates[k].
+struct KstSeriesAt {
+    const double* close;
+    std::array<const double*, 4> closeBack;
+    std::array<double*, 4> rate, average;
+    std::array<std::size_t, 4> zeroRates;  ///< how many of the block's first bars lie before the rate's period
+};
+
+/// Where the KST's signal tests of a block go: bit k % 64 of word k / 64 of
+/// buy set where the line of the block's bar k rose above its signal line
+/// (the signal line strictly above the line the bar before), provided the
+/// zero filter is off or the line is below 0; of sell the other way round.
+struct KstTests {
+    bool zeroFilter;
+    std::uint64_t* buy;
+    std::uint64_t* sell;
+};
+
+/// Moves the KST's chains on: with rates, the rates and averages of the na
+/// bars at `at` (the rate of each bar before its period is 0; a zero close
+/// n bars back divides by 1, as ComputeROC has it); then, for the ns bars of
+/// the block before, the signal line from the lines at line (line[-1] that
+/// of the bar before): each bar's line and signal to row[k] and its signal
+/// tests to `tests` (the words for ns bars written whole). The averages' chains and the signal line's wait each on
+/// its own value of the bar before, so a block of one goes alongside the
+/// block of the other, and the tests take no time of their own. Fused (only
+/// where FusedMultiplyAdd(), with every keep and every value before a
+/// single-precision one) the keep's product is added in a fused
+/// multiply-add: the same value, that product being exact.
+template <bool Fused>
+[[gnu::always_inline]] inline void KstChainsOf(const KstSeriesAt& at, std::size_t na, const double* line,
+                                               std::array<double, 2>* row, std::size_t ns, KstChains& c,
+                                               const KstTests& tests) {
     for (std::size_t k = 0; k < 4; ++k) {
-        back[k] = BoundPeriod(options.rocPeriods[k]);
-        const float a = FloatFactor(BoundPeriod(options.averagePeriods[k]));
-        weight[k] = static_cast<double>(a);
-        keep[k] = static_cast<double>(1.0f - a);
+        double* rate = at.rate[k];
+        const std::size_t zeros = std::min(at.zeroRates[k], na);
+        for (std::size_t j = 0; j < zeros; ++j) rate[j] = 0.0;
+        const double* close = at.close;
+        const double* back = at.closeBack[k];
+        for (std::size_t j = zeros; j < na; ++j) {
+            const double b = back[j - zeros] == 0.0 ? 1.0 : back[j - zeros];
+            rate[j] = (close[j] - b) / b * 100.0;
+        }
     }
-    for (Series& w : work) GrowUnset(w, count);
-    std::array<double*, 4> rate{}, average{};
-    for (std::size_t k = 0; k < 4; ++k) {
-        rate[k] = work[k].data();
-        average[k] = work[4 + k].data();
+    std::array<double, 4> average = c.average;
+    double signal = c.signal;
+    auto averages = [&](std::size_t j) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            average[k] = SingleStep<Fused>(c.weight[k], at.rate[k][j], c.keep[k], average[k]);
+            at.average[k][j] = average[k];
+        }
+    };
+    const bool anySign = !tests.zeroFilter;
+    std::uint64_t up = 0, down = 0;  // the tests of the word under way
+    auto signals = [&](std::size_t j) {
+        const double x = line[j], before = signal, lineBefore = line[j - 1];
+        signal = SingleStep<Fused>(c.signalWeight, x, c.signalKeep, signal);
+        row[j] = {x, signal};
+        const unsigned shift = static_cast<unsigned>(j % 64);
+        up |= static_cast<std::uint64_t>((x > signal) & (before > lineBefore) & (anySign | (x < 0.0))) << shift;
+        down |= static_cast<std::uint64_t>((x < signal) & (before < lineBefore) & (anySign | (x > 0.0))) << shift;
+        if (shift == 63) {
+            tests.buy[j / 64] = up;
+            tests.sell[j / 64] = down;
+            up = down = 0;
+        }
+    };
+    const std::size_t both = std::min(na, ns);
+    std::size_t j = 0;
+    for (; j < both; ++j) {
+        averages(j);
+        signals(j);
     }
-    const DoublePair weightLow = {weight[0], weight[1]}, weightHigh = {weight[2], weight[3]};
-    const DoublePair keepLow = {keep[0], keep[1]}, keepHigh = {keep[2], keep[3]};
-    const DoublePair zero = {0.0, 0.0}, one = {1.0, 1.0}, hundred = {100.0, 100.0};
-    // A zero close n bars back divides by 1; bars before the n-th rate 0.
-    auto rates = [&](std::size_t i, std::size_t k0) {
-        const std::int64_t n0 = back[k0], n1 = back[k0 + 1];
-        DoublePair before = {I(i) < n0 ? 1.0 : closes[U(I(i) - n0)], I(i) < n1 ? 1.0 : closes[U(I(i) - n1)]};
-        before += KeepLanes(one, Equal(before, zero));
-        const DoublePair now = {closes[i], closes[i]};
-        DoublePair r = (now - before) / before * hundred;
-        if (I(i) < n0) r[0] = 0.0;
-        if (I(i) < n1) r[1] = 0.0;
-        return r;
-    };
-    DoublePair low, high;  // the averages of the bar before: series 0 and 1, series 2 and 3
-    auto line = [&](std::size_t i) {
-        const double kst = (low[0] + 2.0 * low[1] + 3.0 * high[0] + 4.0 * high[1]) / 10.0;
-        return out[i][0] = options.negate ? -kst : kst;
-    };
-    std::size_t i = start;
-    if (i == 0) {  // every series starts at its first rate, 0
-        for (std::size_t k = 0; k < 4; ++k) rate[k][0] = average[k][0] = 0.0;
-        low = high = zero;
-        signalLine.Start(line(0), out[0][1]);
-        i = 1;
+    for (std::size_t k = j; k < na; ++k) averages(k);
+    for (std::size_t k = j; k < ns; ++k) signals(k);
+    if (ns % 64 != 0) {
+        tests.buy[ns / 64] = up;
+        tests.sell[ns / 64] = down;
+    }
+    c.average = average;
+    c.signal = signal;
+}
+
+#if defined(ORVA_X86_ENCODINGS)
+[[gnu::target("fma")]] void KstChainsFused(const KstSeriesAt& at, std::size_t na, const double* line,
+                                           std::array<double, 2>* row, std::size_t ns, KstChains& c,
+                                           const KstTests& tests) {
+    KstChainsOf<true>(at, na, line, row, ns, c, tests);
+}
+#endif
+
+void KstChainsMoved(const KstSeriesAt& at, std::size_t na, const double* line, std::array<double, 2>* row,
+                    std::size_t ns, KstChains& c, const KstTests& tests, bool fused) {
+#if defined(ORVA_X86_ENCODINGS)
+    if (fused) return KstChainsFused(at, na, line, row, ns, c, tests);
+#else
+    (void)fused;
+#endif
+    KstChainsOf<false>(at, na, line, row, ns, c, tests);
+}
+
+/// The KST lines of n bars from their four averages (each pointer at the
+/// first bar): (A1 + 2 A2 + 3 A3 + 4 A4) / 10, negated when asked.
+[[gnu::always_inline]] inline void KstLinesOf(const std::array<const double*, 4>& average, std::size_t n, bool negate,
+                                              double* line) {
+    const double* a1 = average[0];
+    const double* a2 = average[1];
+    const double* a3 = average[2];
+    const double* a4 = average[3];
+    if (negate) {
+        for (std::size_t j = 0; j < n; ++j) line[j] = -((a1[j] + 2.0 * a2[j] + 3.0 * a3[j] + 4.0 * a4[j]) / 10.0);
     } else {
-        low = DoublePair{average[0][i - 1], average[1][i - 1]};
-        high = DoublePair{average[2][i - 1], average[3][i - 1]};
+        for (std::size_t j = 0; j < n; ++j) line[j] = (a1[j] + 2.0 * a2[j] + 3.0 * a3[j] + 4.0 * a4[j]) / 10.0;
     }
-    const std::size_t from = i;  // the bar of verdict[0]
-    for (; i < count; ++i) {
-        const DoublePair rateLow = rates(i, 0), rateHigh = rates(i, 2);
-        low = SingleLanes(weightLow * rateLow + keepLow * low);
-        high = SingleLanes(weightHigh * rateHigh + keepHigh * high);
-        rate[0][i] = rateLow[0];
-        rate[1][i] = rateLow[1];
-        rate[2][i] = rateHigh[0];
-        rate[3][i] = rateHigh[1];
-        average[0][i] = low[0];
-        average[1][i] = low[1];
-        average[2][i] = high[0];
-        average[3][i] = high[1];
-        verdict[i - from] = signalLine.Step(line(i), out[i][1]);
-    }
+}
+
+#if defined(ORVA_X86_ENCODINGS)
+/// KstLinesOf four bars to an instruction (no fused multiply-adds: the
+/// products here are not all exact for every input).
+[[gnu::target("avx")]] void KstLinesQuads(const std::array<const double*, 4>& average, std::size_t n, bool negate,
+                                          double* line) {
+    KstLinesOf(average, n, negate, line);
+}
+#endif
+
+void KstLines(const std::array<const double*, 4>& average, std::size_t n, bool negate, double* line, bool quads) {
+#if defined(ORVA_X86_ENCODINGS)
+    if (quads) return KstLinesQuads(average, n, negate, line);
+#else
+    (void)quads;
+#endif
+    KstLinesOf(average, n, negate, line);
 }
 
 }  // namespace
@@ -444,25 +504,29 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
         return;
     }
     // With every working series stored as far as the line, each starts where
-    // the line does, and the exponential averages run side by side.
+    // the line does, and the exponential averages run alongside the signal
+    // line, a block of bars at a time; otherwise the working series are
+    // computed whole first.
     const bool alongside = options.averageType == ma_type::kExponential &&
                            std::all_of(work.begin(), work.end(), [stored](const Series& w) { return w.size() == stored; });
-    const float f = FloatFactor(BoundPeriod(options.signalPeriod));
-    KstSignalLine signalLine{.weight = static_cast<double>(f), .keep = static_cast<double>(1.0f - f),
-                             .signalsOn = options.signal.signalsSwitch > 0, .zeroFilter = options.zeroFilter};
-    if (start > 0) {
-        signalLine.line = out[start - 1][0];
-        signalLine.signal = out[start - 1][1];
-    } else if (signals.empty()) {
-        signals.resize(1);
+    std::array<std::int64_t, 4> back{};
+    KstChains chains;
+    for (std::size_t k = 0; k < 4; ++k) {
+        back[k] = BoundPeriod(options.rocPeriods[k]);
+        const float a = FloatFactor(BoundPeriod(options.averagePeriods[k]));
+        chains.weight[k] = static_cast<double>(a);
+        chains.keep[k] = static_cast<double>(1.0f - a);
     }
-    // The verdicts of bars 1 on are handed to the slots after the loop.
-    const std::size_t from = std::max<std::size_t>(start, 1);
-    VerdictRun verdicts(from, count);
+    const float f = FloatFactor(BoundPeriod(options.signalPeriod));
+    chains.signalWeight = static_cast<double>(f);
+    chains.signalKeep = static_cast<double>(1.0f - f);
+    std::optional<PriceColumn> closes;
     if (alongside) {
-        const std::int64_t longest = BoundPeriod(*std::max_element(options.rocPeriods.begin(), options.rocPeriods.end()));
-        const PriceColumn closes = PriceColumnOf(*this, bars, WindowStart(start, longest), count, PriceOf::kClose);
-        KstLineWithExponentialAverages(closes, start, count, options, work, out, signalLine, verdicts.Data());
+        const std::int64_t longest = *std::max_element(back.begin(), back.end());
+        closes.emplace(PriceColumnOf(*this, bars, WindowStart(start, longest), count, PriceOf::kClose));
+        for (Series& w : work) GrowUnset(w, count);
+        if (start == 0)  // every series starts at its first rate, 0
+            for (std::size_t k = 0; k < 4; ++k) work[k][0] = work[4 + k][0] = 0.0;
     } else {
         SignalSlots unused;
         for (std::size_t k = 0; k < 4; ++k) {
@@ -471,15 +535,70 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
                        unused);
             AverageSeries(bars, options.averagePeriods[k], options.averageType, work[k], work[4 + k]);
         }
-        for (std::size_t i = start; i < count; ++i) {
-            double kst = (work[4][i] + 2.0 * work[5][i] + 3.0 * work[6][i] + 4.0 * work[7][i]) / 10.0;
-            out[i][0] = options.negate ? -kst : kst;
-        }
-        if (start == 0) signalLine.Start(out[0][0], out[0][1]);
-        std::int32_t* verdict = verdicts.Data();
-        for (std::size_t i = from; i < count; ++i) verdict[i - from] = signalLine.Step(out[i][0], out[i][1]);
     }
-    verdicts.Apply(signals, signal_bit::kKST, options.signal.line, options.signal.kind);
+    const bool quads = QuadDivisions();
+    auto averagesAt = [&work](std::size_t i) {
+        return std::array<const double*, 4>{work[4].data() + i, work[5].data() + i, work[6].data() + i,
+                                            work[7].data() + i};
+    };
+    if (start == 0) {  // the signal line starts at the line
+        double first;
+        KstLines(averagesAt(0), 1, options.negate, &first, quads);
+        out[0] = {first, first};
+        if (signals.empty()) signals.resize(1);
+    }
+    const std::size_t from = std::max<std::size_t>(start, 1);
+    if (from >= count) return;
+    for (std::size_t k = 0; k < 4; ++k) chains.average[k] = work[4 + k][from - 1];
+    chains.signal = out[from - 1][1];
+    bool fused = FusedMultiplyAdd() && IsSingle(chains.signalKeep) && IsSingle(chains.signal);
+    if (alongside)
+        for (std::size_t k = 0; k < 4; ++k) fused = fused && IsSingle(chains.keep[k]) && IsSingle(chains.average[k]);
+    const bool signalsOn = options.signal.signalsSwitch > 0;
+    const int line = options.signal.line, kind = options.signal.kind;
+    if (signalsOn) ReserveSlots(signals, count);
+    // The blocks go through in turn: the averages of one block (where they
+    // run alongside) with the signal line of the block before, then the lines
+    // of the block, then the signal tests of the block before, into words of
+    // bits, and its crossings, rare, handed to the slots from the bits.
+    double lines[2][kKstBlock + 1];  // each after the line of the bar before its block
+    lines[0][0] = out[from - 1][0];
+    std::uint64_t buyBits[kKstBlock / 64], sellBits[kKstBlock / 64];
+    const KstTests tests{.zeroFilter = options.zeroFilter, .buy = buyBits, .sell = sellBits};
+    std::size_t crossingBar[kKstBlock];
+    std::int32_t verdict[kKstBlock];
+    std::size_t a = from, s = from;  // the first bar of the averages' block, and of the signal line's
+    std::size_t waiting = 0;         // bars whose lines wait for their signal line, in lines[current]
+    int current = 0;
+    while (a < count || waiting > 0) {
+        const std::size_t na = std::min(kKstBlock, count - a);
+        KstSeriesAt at{};
+        if (alongside && na > 0) {
+            at.close = closes->At(a);
+            for (std::size_t k = 0; k < 4; ++k) {
+                const std::size_t past = U(std::max<std::int64_t>(back[k], I(a)));
+                at.zeroRates[k] = past - a;
+                at.closeBack[k] = past < count ? closes->At(past - U(back[k])) : nullptr;
+                at.rate[k] = work[k].data() + a;
+                at.average[k] = work[4 + k].data() + a;
+            }
+        }
+        KstChainsMoved(at, alongside ? na : 0, lines[current] + 1, out.data() + s, waiting, chains, tests, fused);
+        if (waiting > 0) {
+            if (signalsOn) {
+                const std::size_t crossed = ListCrossings(buyBits, sellBits, waiting, s, crossingBar, verdict);
+                SetListed(signals, s, waiting, crossingBar, verdict, crossed, signal_bit::kKST, line, kind);
+            }
+            s += waiting;
+        }
+        const int next = current ^ 1;
+        lines[next][0] = lines[current][waiting];
+        if (na > 0) KstLines(averagesAt(a), na, options.negate, lines[next] + 1, quads);
+        current = next;
+        waiting = na;
+        a += na;
+    }
+    if (!signalsOn) signals.ClearRun(from, count - from, signal_bit::kKST, line, kind);
 }
 
 }  // namespace orva::indicators

@@ -336,32 +336,60 @@ TEST(KST, ConstantClosesGiveZeroAndWeightsAreOneToFour) {
 }
 
 /// The KST of bars with the rate-of-change and average routines composed by
-/// hand: each working series and the line, bit for bit, from scratch and after
-/// a part of the bars was stored, whichever average type the options take.
-/// (The linear weight's running sums start afresh where a computation resumes,
-/// so that they round differently from one over every bar: it is compared from
-/// scratch only.)
-TEST(KST, LineIsTheRatesAveragedAndWeightedOneToFourToTheBit) {
+/// hand: each working series, the line, the signal line and the flags, bit
+/// for bit, from scratch and after a part of the bars was stored, whichever
+/// average type the options take. The signal line and the flags are worked
+/// bar by bar from the line stored. (The linear weight's running sums start
+/// afresh where a computation resumes, so that they round differently from
+/// one over every bar: its working series are compared from scratch only.)
+TEST(KST, SeriesLineSignalAndFlagsFollowTheComposedRoutinesToTheBit) {
     struct Case {
         std::string name;
         KstOptions options;
+        std::size_t bars;
         std::vector<std::size_t> storedBars;  ///< bars computed first (0: none)
     };
-    const std::vector<std::size_t> resumed = {0, 1, 37};
+    const std::vector<std::size_t> resumed = {0, 1, 2, 37, 256, 300};
     const std::vector<Case> cases = {
-        {"exponential, the chart's periods", {.averageType = ma_type::kExponential, .rocPeriods = {5, 20, 25, 30}}, resumed},
+        {"exponential, the chart's periods", {.averageType = ma_type::kExponential, .rocPeriods = {5, 20, 25, 30}}, 600,
+         resumed},
         {"exponential, unequal periods, negated",
          {.averageType = ma_type::kExponential, .averagePeriods = {3, 8, 1, 21}, .rocPeriods = {1, 7, 2, 40}, .negate = true},
+         600, resumed},
+        {"exponential, period 1 everywhere, zero filter",
+         {.averageType = ma_type::kExponential, .averagePeriods = {1, 1, 1, 1}, .rocPeriods = {1, 1, 1, 1},
+          .signalPeriod = 1, .zeroFilter = true},
+         300, resumed},
+        {"exponential, zero filter, negated",
+         {.averageType = ma_type::kExponential, .rocPeriods = {5, 20, 25, 30}, .zeroFilter = true, .negate = true}, 600,
          resumed},
-        {"exponential, periods beyond the bars", {.averageType = ma_type::kExponential, .rocPeriods = {90, 3, 120, 4}}, resumed},
-        {"simple", {.averageType = ma_type::kSimple, .rocPeriods = {5, 20, 25, 30}}, resumed},
-        {"linear weight", {.averageType = ma_type::kLinearWeight, .averagePeriods = {4, 9, 2, 15}}, {0}},
+        {"exponential, periods beyond the bars", {.averageType = ma_type::kExponential, .rocPeriods = {90, 3, 120, 4}},
+         150, resumed},
+        {"exponential, signals off", {.averageType = ma_type::kExponential, .signal = {.signalsSwitch = 0}}, 300, resumed},
+        {"exponential, two bars", {.averageType = ma_type::kExponential, .rocPeriods = {1, 2, 3, 4}}, 2, {0, 1}},
+        {"exponential, one bar", {.averageType = ma_type::kExponential}, 1, {0}},
+        {"simple", {.averageType = ma_type::kSimple, .rocPeriods = {5, 20, 25, 30}}, 600, resumed},
+        {"simple, zero filter, negated", {.averageType = ma_type::kSimple, .zeroFilter = true, .negate = true}, 300,
+         resumed},
+        {"linear weight", {.averageType = ma_type::kLinearWeight, .averagePeriods = {4, 9, 2, 15}}, 600, {0}},
+        {"linear weight, resumed", {.averageType = ma_type::kLinearWeight, .averagePeriods = {4, 9, 2, 15}}, 600,
+         {1, 37, 300}},
+        {"linear weight, period 1, zero filter",
+         {.averageType = ma_type::kLinearWeight, .averagePeriods = {1, 1, 1, 1}, .rocPeriods = {1, 1, 1, 1},
+          .signalPeriod = 1, .zeroFilter = true},
+         300, {0}},
     };
-    std::vector<BarValues> all = test::RandomBars(150, 77);
-    all[40].close = 0.0f;  // a zero close divides by 1 where it lies n bars back
+    std::vector<BarValues> every = test::RandomBars(600, 77);
+    every[40].close = 0.0f;  // a zero close divides by 1 where it lies n bars back
+    every[41].close = -0.0f;
+    every[270].close = std::numeric_limits<float>::quiet_NaN();  // a NaN stays in the exponential averages
+    every[520].close = std::numeric_limits<float>::infinity();
     IndicatorEngine e;
+    auto same = [](double a, double b) { return test::SameBitsOrNaN(a, b); };
     for (const Case& c : cases) {
+        const std::vector<BarValues> all(every.begin(), every.begin() + c.bars);
         for (std::size_t storedBars : c.storedBars) {
+            const std::string at = c.name + ", stored " + std::to_string(storedBars);
             // The line computed once over every bar, or first over the stored bars and then again.
             GroupSeries<2> out;
             std::array<Series, 8> work;
@@ -372,27 +400,47 @@ TEST(KST, LineIsTheRatesAveragedAndWeightedOneToFourToTheBit) {
             }
             const VectorBarSource bars(all);
             e.ComputeKST(bars, out, c.options, slots, work);
-            ASSERT_EQ(out.size(), all.size()) << c.name;
-            for (std::size_t k = 0; k < 4; ++k) {
+            ASSERT_EQ(out.size(), all.size()) << at;
+            const bool composedAgain = c.options.averageType != ma_type::kLinearWeight || storedBars == 0;
+            for (std::size_t k = 0; k < 4 && composedAgain; ++k) {
                 Series rate, average;
                 SignalSlots none;
                 e.ComputeROC(bars, rate, {.period = c.options.rocPeriods[k], .signal = {.signalsSwitch = 0}}, none);
                 e.AverageSeries(bars, c.options.averagePeriods[k], c.options.averageType, rate, average);
                 for (std::size_t i = 0; i < all.size(); ++i) {
-                    ASSERT_EQ(std::bit_cast<std::uint64_t>(work[k][i]), std::bit_cast<std::uint64_t>(rate[i]))
-                        << c.name << ", stored " << storedBars << ", rate " << k << ", bar " << i << ": want " << rate[i]
-                        << " got " << work[k][i];
-                    ASSERT_EQ(std::bit_cast<std::uint64_t>(work[4 + k][i]), std::bit_cast<std::uint64_t>(average[i]))
-                        << c.name << ", stored " << storedBars << ", average " << k << ", bar " << i << ": want "
-                        << average[i] << " got " << work[4 + k][i];
+                    ASSERT_TRUE(same(work[k][i], rate[i]))
+                        << at << ", rate " << k << ", bar " << i << ": want " << rate[i] << " got " << work[k][i];
+                    ASSERT_TRUE(same(work[4 + k][i], average[i]))
+                        << at << ", average " << k << ", bar " << i << ": want " << average[i] << " got " << work[4 + k][i];
                 }
             }
+            const float f = 2.0f / static_cast<float>(std::max(c.options.signalPeriod, 1) + 1);
+            double signal = 0.0;
+            std::size_t flagged = 0;
             for (std::size_t i = 0; i < all.size(); ++i) {
                 double want = (work[4][i] + 2.0 * work[5][i] + 3.0 * work[6][i] + 4.0 * work[7][i]) / 10.0;
                 if (c.options.negate) want = -want;
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(out[i][0]), std::bit_cast<std::uint64_t>(want))
-                    << c.name << ", stored " << storedBars << ", bar " << i << ": want " << want << " got " << out[i][0];
+                ASSERT_TRUE(same(out[i][0], want)) << at << ", bar " << i << ": want " << want << " got " << out[i][0];
+                signal = i == 0 ? want
+                                : static_cast<double>(static_cast<float>(static_cast<double>(f) * want +
+                                                                         static_cast<double>(1.0f - f) * signal));
+                ASSERT_TRUE(same(out[i][1], signal))
+                    << at << ", signal at bar " << i << ": want " << signal << " got " << out[i][1];
+                int flag = 0;
+                if (i > 0 && c.options.signal.signalsSwitch > 0) {
+                    const double x = out[i][0], s = out[i][1], px = out[i - 1][0], ps = out[i - 1][1];
+                    const bool zf = c.options.zeroFilter;
+                    if (x > s && ps > px && (!zf || x < 0.0))
+                        flag = 1;
+                    else if (x < s && ps < px && (!zf || x > 0.0))
+                        flag = -1;
+                }
+                ASSERT_EQ(test::SignalAt(slots, i, signal_bit::kKST), flag)
+                    << at << ", flag at bar " << i << ": line " << out[i][0] << ", signal " << out[i][1];
+                flagged += flag != 0;
             }
+            if (c.bars >= 300 && c.options.signal.signalsSwitch > 0 && c.options.signalPeriod > 1)
+                EXPECT_GT(flagged, 0u) << at;  // a signal line of period 1 is the line itself
         }
     }
 }
