@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -14,6 +15,10 @@
 #include "indicators/CrossingBits.h"
 #include "indicators/ProcessorFeatures.h"
 #include "indicators/SingleSmoothing.h"
+
+#if defined(ORVA_X86_ENCODINGS)
+#include <immintrin.h>
+#endif
 
 namespace orva::indicators {
 
@@ -169,83 +174,117 @@ std::size_t MacdCrossings(const std::uint64_t* tests, std::size_t words, std::si
 /// passes over it.
 constexpr std::size_t kKstBlock = 256;
 
+/// Four doubles worked on side by side (one instruction where the processor
+/// has AVX, two otherwise); each lane rounds as the same operation on a plain
+/// double.
+using Quad = double __attribute__((vector_size(32)));
+
+/// The quad held at p to p + 3 (no alignment needed) into v.
+[[gnu::always_inline]] inline void LoadQuad(Quad& v, const double* p) { std::memcpy(&v, p, sizeof v); }
+
+[[gnu::always_inline]] inline void StoreQuad(double* p, const Quad& v) { std::memcpy(p, &v, sizeof v); }
+
+/// Four quads taken as the rows of a 4 x 4 matrix, turned into its columns.
+[[gnu::always_inline]] inline void Transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
+    const Quad evenAB = __builtin_shufflevector(a, b, 0, 4, 2, 6), oddAB = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+    const Quad evenCD = __builtin_shufflevector(c, d, 0, 4, 2, 6), oddCD = __builtin_shufflevector(c, d, 1, 5, 3, 7);
+    a = __builtin_shufflevector(evenAB, evenCD, 0, 1, 4, 5);
+    b = __builtin_shufflevector(oddAB, oddCD, 0, 1, 4, 5);
+    c = __builtin_shufflevector(evenAB, evenCD, 2, 3, 6, 7);
+    d = __builtin_shufflevector(oddAB, oddCD, 2, 3, 6, 7);
+}
+
 /// The KST's chains of single-precision values, each its weight times the
 /// input plus its keep times its value before, rounded to single precision:
-/// the four averages of the rates of change and the signal line.
+/// the four averages of the rates of change, one to a lane, and the signal
+/// line.
 struct KstChains {
-    std::array<double, 4> weight{}, keep{}, average{};  ///< average: of the bar before
+    Quad weight{}, keep{}, average{};  ///< average: of the bar before
     double signalWeight = 0.0, signalKeep = 0.0, signal = 0.0;
 };
 
-/// The working series of the KST at one block of bars, each pointer at the
-/// block's first bar: the closes, the rates of change and their averages;
-/// closeBack[k] at the close the rate's period before the block's first bar
-/// past zeroRates[k].
+/// The KST's closes and rates of change at one block of bars, each pointer at
+/// the block's first bar; closeBack[k] at the close the rate's period before
+/// the block's first bar past zeroRates[k].
 struct KstSeriesAt {
     const double* close;
     std::array<const double*, 4> closeBack;
-    std::array<double*, 4> rate, average;
+    std::array<double*, 4> rate;
     std::array<std::size_t, 4> zeroRates;  ///< how many of the block's first bars lie before the rate's period
 };
 
-/// Where the KST's signal tests of a block go: bit k % 64 of word k / 64 of
-/// buy set where the line of the block's bar k rose above its signal line
-/// (the signal line strictly above the line the bar before), provided the
-/// zero filter is off or the line is below 0; of sell the other way round.
-struct KstTests {
-    bool zeroFilter;
-    std::uint64_t* buy;
-    std::uint64_t* sell;
-};
-
-/// Moves the KST's chains on: with rates, the rates and averages of the na
-/// bars at `at` (the rate of each bar before its period is 0; a zero close
-/// n bars back divides by 1, as ComputeROC has it); then, for the ns bars of
-/// the block before, the signal line from the lines at line (line[-1] that
-/// of the bar before): each bar's line and signal to row[k] and its signal
-/// tests to `tests` (the words for ns bars written whole). The averages' chains and the signal line's wait each on
-/// its own value of the bar before, so a block of one goes alongside the
-/// block of the other, and the tests take no time of their own. Fused (only
-/// where FusedMultiplyAdd(), with every keep and every value before a
-/// single-precision one) the keep's product is added in a fused
-/// multiply-add: the same value, that product being exact.
-template <bool Fused>
-[[gnu::always_inline]] inline void KstChainsOf(const KstSeriesAt& at, std::size_t na, const double* line,
-                                               std::array<double, 2>* row, std::size_t ns, KstChains& c,
-                                               const KstTests& tests) {
+/// The rates of change of the n bars at `at` (0 before the rate's period; a
+/// zero close n bars back divides by 1, as ComputeROC has it), each bar's four
+/// also times their weights into weighted[j], one to a lane.
+[[gnu::always_inline]] inline void KstRatesOf(const KstSeriesAt& at, std::size_t n, const Quad& weight,
+                                              Quad* weighted) {
     for (std::size_t k = 0; k < 4; ++k) {
         double* rate = at.rate[k];
-        const std::size_t zeros = std::min(at.zeroRates[k], na);
+        const std::size_t zeros = std::min(at.zeroRates[k], n);
         for (std::size_t j = 0; j < zeros; ++j) rate[j] = 0.0;
         const double* close = at.close;
         const double* back = at.closeBack[k];
-        for (std::size_t j = zeros; j < na; ++j) {
+        for (std::size_t j = zeros; j < n; ++j) {
             const double b = back[j - zeros] == 0.0 ? 1.0 : back[j - zeros];
             rate[j] = (close[j] - b) / b * 100.0;
         }
     }
-    std::array<double, 4> average = c.average;
+    std::size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        Quad r0, r1, r2, r3;
+        LoadQuad(r0, at.rate[0] + j);
+        LoadQuad(r1, at.rate[1] + j);
+        LoadQuad(r2, at.rate[2] + j);
+        LoadQuad(r3, at.rate[3] + j);
+        Transpose(r0, r1, r2, r3);
+        weighted[j] = weight * r0;
+        weighted[j + 1] = weight * r1;
+        weighted[j + 2] = weight * r2;
+        weighted[j + 3] = weight * r3;
+    }
+    for (; j < n; ++j) weighted[j] = weight * Quad{at.rate[0][j], at.rate[1][j], at.rate[2][j], at.rate[3][j]};
+}
+
+/// Moves the KST's chains on: the four averages of the na bars from their
+/// weighted rates, to averaged[j]; then, for the ns bars of the block
+/// before, the signal line from their weighted lines: each bar's line and
+/// signal to row[j] and its signal to signalLine[j]. The averages' chain and
+/// the signal line's wait each on its own value of the bar before, so a
+/// block of one goes alongside the block of the other. Fused (only where
+/// FusedMultiplyAdd(), with every keep and every value before a
+/// single-precision one) the keep's product is added in a fused multiply-add:
+/// the same value, that product being exact.
+template <bool Fused>
+[[gnu::always_inline]] inline void KstChainsOf(const Quad* weighted, std::size_t na, Quad* averaged,
+                                               const double* line, const double* weightedLine,
+                                               std::array<double, 2>* row, double* signalLine, std::size_t ns,
+                                               KstChains& c) {
+    // The averages go in two pairs (series 0 and 1, 2 and 3): a chain of
+    // four lanes rounds to single precision more slowly than two of two.
+    const DoublePair keepLow = {c.keep[0], c.keep[1]}, keepHigh = {c.keep[2], c.keep[3]};
+    DoublePair low = {c.average[0], c.average[1]}, high = {c.average[2], c.average[3]};
     double signal = c.signal;
-    auto averages = [&](std::size_t j) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            average[k] = SingleStep<Fused>(c.weight[k], at.rate[k][j], c.keep[k], average[k]);
-            at.average[k][j] = average[k];
-        }
+    auto step = [](DoublePair w, DoublePair keep, DoublePair previous) {
+        if constexpr (Fused)
+            return SingleLanes(DoublePair{__builtin_fma(keep[0], previous[0], w[0]), __builtin_fma(keep[1], previous[1], w[1])});
+        else
+            return SingleLanes(w + keep * previous);
     };
-    const bool anySign = !tests.zeroFilter;
-    std::uint64_t up = 0, down = 0;  // the tests of the word under way
+    auto averages = [&](std::size_t j) {
+        const double* w = reinterpret_cast<const double*>(weighted + j);
+        double* a = reinterpret_cast<double*>(averaged + j);
+        low = step(LoadPair(w), keepLow, low);
+        high = step(LoadPair(w + 2), keepHigh, high);
+        StorePair(a, low);
+        StorePair(a + 2, high);
+    };
     auto signals = [&](std::size_t j) {
-        const double x = line[j], before = signal, lineBefore = line[j - 1];
-        signal = SingleStep<Fused>(c.signalWeight, x, c.signalKeep, signal);
-        row[j] = {x, signal};
-        const unsigned shift = static_cast<unsigned>(j % 64);
-        up |= static_cast<std::uint64_t>((x > signal) & (before > lineBefore) & (anySign | (x < 0.0))) << shift;
-        down |= static_cast<std::uint64_t>((x < signal) & (before < lineBefore) & (anySign | (x > 0.0))) << shift;
-        if (shift == 63) {
-            tests.buy[j / 64] = up;
-            tests.sell[j / 64] = down;
-            up = down = 0;
-        }
+        if constexpr (Fused)
+            signal = ToFloat(__builtin_fma(c.signalKeep, signal, weightedLine[j]));
+        else
+            signal = ToFloat(weightedLine[j] + c.signalKeep * signal);
+        row[j] = {line[j], signal};
+        signalLine[j] = signal;
     };
     const std::size_t both = std::min(na, ns);
     std::size_t j = 0;
@@ -255,63 +294,156 @@ template <bool Fused>
     }
     for (std::size_t k = j; k < na; ++k) averages(k);
     for (std::size_t k = j; k < ns; ++k) signals(k);
-    if (ns % 64 != 0) {
-        tests.buy[ns / 64] = up;
-        tests.sell[ns / 64] = down;
-    }
-    c.average = average;
+    c.average = Quad{low[0], low[1], high[0], high[1]};
     c.signal = signal;
 }
 
-#if defined(ORVA_X86_ENCODINGS)
-[[gnu::target("fma")]] void KstChainsFused(const KstSeriesAt& at, std::size_t na, const double* line,
-                                           std::array<double, 2>* row, std::size_t ns, KstChains& c,
-                                           const KstTests& tests) {
-    KstChainsOf<true>(at, na, line, row, ns, c, tests);
+/// The KST lines of n bars (A1 + 2 A2 + 3 A3 + 4 A4) / 10, negated when
+/// asked, to line[j], and times the signal line's weight to weightedLine[j];
+/// the averages from average[k] (each at the block's first bar), or, with
+/// interleaved, from averaged[j], one to a lane, then also stored to
+/// average[k].
+template <bool kInterleaved>
+[[gnu::always_inline]] inline void KstLinesOf(const Quad* averaged, const std::array<double*, 4>& average,
+                                              std::size_t n, bool negate, double signalWeight, double* line,
+                                              double* weightedLine) {
+    auto lineOf = [negate](auto& kst, const auto& a1, const auto& a2, const auto& a3, const auto& a4) {
+        kst = (a1 + 2.0 * a2 + 3.0 * a3 + 4.0 * a4) / 10.0;
+        if (negate) kst = -kst;
+    };
+    std::size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        Quad a1, a2, a3, a4;
+        if constexpr (kInterleaved) {
+            a1 = averaged[j];
+            a2 = averaged[j + 1];
+            a3 = averaged[j + 2];
+            a4 = averaged[j + 3];
+            Transpose(a1, a2, a3, a4);
+            StoreQuad(average[0] + j, a1);
+            StoreQuad(average[1] + j, a2);
+            StoreQuad(average[2] + j, a3);
+            StoreQuad(average[3] + j, a4);
+        } else {
+            LoadQuad(a1, average[0] + j);
+            LoadQuad(a2, average[1] + j);
+            LoadQuad(a3, average[2] + j);
+            LoadQuad(a4, average[3] + j);
+        }
+        Quad kst;
+        lineOf(kst, a1, a2, a3, a4);
+        StoreQuad(line + j, kst);
+        StoreQuad(weightedLine + j, signalWeight * kst);
+    }
+    for (; j < n; ++j) {
+        if constexpr (kInterleaved)
+            for (std::size_t k = 0; k < 4; ++k) average[k][j] = averaged[j][k];
+        double kst;
+        lineOf(kst, average[0][j], average[1][j], average[2][j], average[3][j]);
+        line[j] = kst;
+        weightedLine[j] = signalWeight * kst;
+    }
 }
-#endif
 
-void KstChainsMoved(const KstSeriesAt& at, std::size_t na, const double* line, std::array<double, 2>* row,
-                    std::size_t ns, KstChains& c, const KstTests& tests, bool fused) {
-#if defined(ORVA_X86_ENCODINGS)
-    if (fused) return KstChainsFused(at, na, line, row, ns, c, tests);
-#else
-    (void)fused;
-#endif
-    KstChainsOf<false>(at, na, line, row, ns, c, tests);
-}
-
-/// The KST lines of n bars from their four averages (each pointer at the
-/// first bar): (A1 + 2 A2 + 3 A3 + 4 A4) / 10, negated when asked.
-[[gnu::always_inline]] inline void KstLinesOf(const std::array<const double*, 4>& average, std::size_t n, bool negate,
-                                              double* line) {
-    const double* a1 = average[0];
-    const double* a2 = average[1];
-    const double* a3 = average[2];
-    const double* a4 = average[3];
-    if (negate) {
-        for (std::size_t j = 0; j < n; ++j) line[j] = -((a1[j] + 2.0 * a2[j] + 3.0 * a3[j] + 4.0 * a4[j]) / 10.0);
-    } else {
-        for (std::size_t j = 0; j < n; ++j) line[j] = (a1[j] + 2.0 * a2[j] + 3.0 * a3[j] + 4.0 * a4[j]) / 10.0;
+/// The KST's signal tests of bars first to n - 1 (line[0] and signal[0] those
+/// of the bar before bar 0, line[k + 1] and signal[k + 1] those of bar k),
+/// added to words cleared before: bit k % 64 of word k / 64 of buy set where
+/// the line rose above its signal line (the signal line strictly above the
+/// line the bar before), provided the zero filter is off or the line is below
+/// 0; of sell the other way round.
+void KstTestBitsOf(const double* line, const double* signal, std::size_t first, std::size_t n, bool zeroFilter,
+                   std::uint64_t* buy, std::uint64_t* sell) {
+    const bool anySign = !zeroFilter;
+    for (std::size_t k = first; k < n; ++k) {
+        const double x = line[k + 1], s = signal[k + 1], px = line[k], ps = signal[k];
+        buy[k / 64] |= static_cast<std::uint64_t>((x > s) & (ps > px) & (anySign | (x < 0.0))) << (k % 64);
+        sell[k / 64] |= static_cast<std::uint64_t>((x < s) & (ps < px) & (anySign | (x > 0.0))) << (k % 64);
     }
 }
 
 #if defined(ORVA_X86_ENCODINGS)
+[[gnu::target("avx")]] void KstRatesQuads(const KstSeriesAt& at, std::size_t n, const Quad& weight, Quad* weighted) {
+    KstRatesOf(at, n, weight, weighted);
+}
+
+[[gnu::target("fma")]] void KstChainsFused(const Quad* weighted, std::size_t na, Quad* averaged, const double* line,
+                                           const double* weightedLine, std::array<double, 2>* row,
+                                           double* signalLine, std::size_t ns, KstChains& c) {
+    KstChainsOf<true>(weighted, na, averaged, line, weightedLine, row, signalLine, ns, c);
+}
+
 /// KstLinesOf four bars to an instruction (no fused multiply-adds: the
-/// products here are not all exact for every input).
-[[gnu::target("avx")]] void KstLinesQuads(const std::array<const double*, 4>& average, std::size_t n, bool negate,
-                                          double* line) {
-    KstLinesOf(average, n, negate, line);
+/// products of the line are not exact for every input).
+template <bool kInterleaved>
+[[gnu::target("avx")]] void KstLinesQuads(const Quad* averaged, const std::array<double*, 4>& average, std::size_t n,
+                                          bool negate, double signalWeight, double* line, double* weightedLine) {
+    KstLinesOf<kInterleaved>(averaged, average, n, negate, signalWeight, line, weightedLine);
+}
+
+/// KstTestBitsOf of the whole fours among the n bars from bar 0, four bars
+/// to an instruction (the same comparisons); returns how many.
+[[gnu::target("avx")]] std::size_t KstTestQuads(const double* line, const double* signal, std::size_t n,
+                                                bool zeroFilter, std::uint64_t* buy, std::uint64_t* sell) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d anySign = zeroFilter ? zero : _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256d x = _mm256_loadu_pd(line + k + 1), px = _mm256_loadu_pd(line + k);
+        const __m256d s = _mm256_loadu_pd(signal + k + 1), ps = _mm256_loadu_pd(signal + k);
+        const __m256d rose = _mm256_and_pd(_mm256_cmp_pd(x, s, _CMP_GT_OQ), _mm256_cmp_pd(ps, px, _CMP_GT_OQ));
+        const __m256d fell = _mm256_and_pd(_mm256_cmp_pd(x, s, _CMP_LT_OQ), _mm256_cmp_pd(ps, px, _CMP_LT_OQ));
+        const __m256d below = _mm256_or_pd(anySign, _mm256_cmp_pd(x, zero, _CMP_LT_OQ));
+        const __m256d above = _mm256_or_pd(anySign, _mm256_cmp_pd(x, zero, _CMP_GT_OQ));
+        buy[k / 64] |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_and_pd(rose, below))) << (k % 64);
+        sell[k / 64] |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_and_pd(fell, above))) << (k % 64);
+    }
+    return k;
 }
 #endif
 
-void KstLines(const std::array<const double*, 4>& average, std::size_t n, bool negate, double* line, bool quads) {
+void KstRates(const KstSeriesAt& at, std::size_t n, const Quad& weight, Quad* weighted, bool quads) {
 #if defined(ORVA_X86_ENCODINGS)
-    if (quads) return KstLinesQuads(average, n, negate, line);
+    if (quads) return KstRatesQuads(at, n, weight, weighted);
 #else
     (void)quads;
 #endif
-    KstLinesOf(average, n, negate, line);
+    KstRatesOf(at, n, weight, weighted);
+}
+
+void KstChainsMoved(const Quad* weighted, std::size_t na, Quad* averaged, const double* line,
+                    const double* weightedLine, std::array<double, 2>* row, double* signalLine, std::size_t ns,
+                    KstChains& c, bool fused) {
+#if defined(ORVA_X86_ENCODINGS)
+    if (fused) return KstChainsFused(weighted, na, averaged, line, weightedLine, row, signalLine, ns, c);
+#else
+    (void)fused;
+#endif
+    KstChainsOf<false>(weighted, na, averaged, line, weightedLine, row, signalLine, ns, c);
+}
+
+template <bool kInterleaved>
+void KstLines(const Quad* averaged, const std::array<double*, 4>& average, std::size_t n, bool negate,
+              double signalWeight, double* line, double* weightedLine, bool quads) {
+#if defined(ORVA_X86_ENCODINGS)
+    if (quads) return KstLinesQuads<kInterleaved>(averaged, average, n, negate, signalWeight, line, weightedLine);
+#else
+    (void)quads;
+#endif
+    KstLinesOf<kInterleaved>(averaged, average, n, negate, signalWeight, line, weightedLine);
+}
+
+/// The KST's signal tests of n bars into words (see KstTestBitsOf), written
+/// whole; four bars to an instruction with quads (only where QuadDivisions()).
+void KstTestBits(const double* line, const double* signal, std::size_t n, bool zeroFilter, std::uint64_t* buy,
+                 std::uint64_t* sell, bool quads) {
+    for (std::size_t w = 0; w * 64 < n; ++w) buy[w] = sell[w] = 0;
+    std::size_t k = 0;
+#if defined(ORVA_X86_ENCODINGS)
+    if (quads) k = KstTestQuads(line, signal, n, zeroFilter, buy, sell);
+#else
+    (void)quads;
+#endif
+    KstTestBitsOf(line, signal, k, n, zeroFilter, buy, sell);
 }
 
 }  // namespace
@@ -514,8 +646,8 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
     for (std::size_t k = 0; k < 4; ++k) {
         back[k] = BoundPeriod(options.rocPeriods[k]);
         const float a = FloatFactor(BoundPeriod(options.averagePeriods[k]));
-        chains.weight[k] = static_cast<double>(a);
-        chains.keep[k] = static_cast<double>(1.0f - a);
+        chains.weight[static_cast<int>(k)] = static_cast<double>(a);
+        chains.keep[static_cast<int>(k)] = static_cast<double>(1.0f - a);
     }
     const float f = FloatFactor(BoundPeriod(options.signalPeriod));
     chains.signalWeight = static_cast<double>(f);
@@ -538,22 +670,21 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
     }
     const bool quads = QuadDivisions();
     auto averagesAt = [&work](std::size_t i) {
-        return std::array<const double*, 4>{work[4].data() + i, work[5].data() + i, work[6].data() + i,
-                                            work[7].data() + i};
+        return std::array<double*, 4>{work[4].data() + i, work[5].data() + i, work[6].data() + i, work[7].data() + i};
     };
     if (start == 0) {  // the signal line starts at the line
-        double first;
-        KstLines(averagesAt(0), 1, options.negate, &first, quads);
+        double first, unused;
+        KstLines<false>(nullptr, averagesAt(0), 1, options.negate, 0.0, &first, &unused, quads);
         out[0] = {first, first};
         if (signals.empty()) signals.resize(1);
     }
     const std::size_t from = std::max<std::size_t>(start, 1);
     if (from >= count) return;
-    for (std::size_t k = 0; k < 4; ++k) chains.average[k] = work[4 + k][from - 1];
+    for (int k = 0; k < 4; ++k) chains.average[k] = work[4 + U(k)][from - 1];
     chains.signal = out[from - 1][1];
     bool fused = FusedMultiplyAdd() && IsSingle(chains.signalKeep) && IsSingle(chains.signal);
     if (alongside)
-        for (std::size_t k = 0; k < 4; ++k) fused = fused && IsSingle(chains.keep[k]) && IsSingle(chains.average[k]);
+        for (int k = 0; k < 4; ++k) fused = fused && IsSingle(chains.keep[k]) && IsSingle(chains.average[k]);
     const bool signalsOn = options.signal.signalsSwitch > 0;
     const int line = options.signal.line, kind = options.signal.kind;
     if (signalsOn) ReserveSlots(signals, count);
@@ -561,10 +692,12 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
     // run alongside) with the signal line of the block before, then the lines
     // of the block, then the signal tests of the block before, into words of
     // bits, and its crossings, rare, handed to the slots from the bits.
-    double lines[2][kKstBlock + 1];  // each after the line of the bar before its block
+    // Lines and signals each after that of the bar before their block.
+    double lines[2][kKstBlock + 1], weightedLines[2][kKstBlock], signalLine[kKstBlock + 1];
     lines[0][0] = out[from - 1][0];
+    signalLine[0] = out[from - 1][1];
+    Quad weighted[kKstBlock], averaged[kKstBlock];  // each bar's four weighted rates and averages
     std::uint64_t buyBits[kKstBlock / 64], sellBits[kKstBlock / 64];
-    const KstTests tests{.zeroFilter = options.zeroFilter, .buy = buyBits, .sell = sellBits};
     std::size_t crossingBar[kKstBlock];
     std::int32_t verdict[kKstBlock];
     std::size_t a = from, s = from;  // the first bar of the averages' block, and of the signal line's
@@ -572,28 +705,38 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
     int current = 0;
     while (a < count || waiting > 0) {
         const std::size_t na = std::min(kKstBlock, count - a);
-        KstSeriesAt at{};
         if (alongside && na > 0) {
+            KstSeriesAt at{};
             at.close = closes->At(a);
             for (std::size_t k = 0; k < 4; ++k) {
                 const std::size_t past = U(std::max<std::int64_t>(back[k], I(a)));
                 at.zeroRates[k] = past - a;
                 at.closeBack[k] = past < count ? closes->At(past - U(back[k])) : nullptr;
                 at.rate[k] = work[k].data() + a;
-                at.average[k] = work[4 + k].data() + a;
             }
+            KstRates(at, na, chains.weight, weighted, quads);
         }
-        KstChainsMoved(at, alongside ? na : 0, lines[current] + 1, out.data() + s, waiting, chains, tests, fused);
+        KstChainsMoved(weighted, alongside ? na : 0, averaged, lines[current] + 1, weightedLines[current],
+                       out.data() + s, signalLine + 1, waiting, chains, fused);
         if (waiting > 0) {
             if (signalsOn) {
+                KstTestBits(lines[current], signalLine, waiting, options.zeroFilter, buyBits, sellBits, quads);
                 const std::size_t crossed = ListCrossings(buyBits, sellBits, waiting, s, crossingBar, verdict);
                 SetListed(signals, s, waiting, crossingBar, verdict, crossed, signal_bit::kKST, line, kind);
             }
+            signalLine[0] = signalLine[waiting];
             s += waiting;
         }
         const int next = current ^ 1;
         lines[next][0] = lines[current][waiting];
-        if (na > 0) KstLines(averagesAt(a), na, options.negate, lines[next] + 1, quads);
+        if (na > 0) {
+            if (alongside)
+                KstLines<true>(averaged, averagesAt(a), na, options.negate, chains.signalWeight, lines[next] + 1,
+                               weightedLines[next], quads);
+            else
+                KstLines<false>(nullptr, averagesAt(a), na, options.negate, chains.signalWeight, lines[next] + 1,
+                                weightedLines[next], quads);
+        }
         current = next;
         waiting = na;
         a += na;
