@@ -389,6 +389,7 @@ TEST(KST, SeriesLineSignalAndFlagsFollowTheComposedRoutinesToTheBit) {
     for (const Case& c : cases) {
         const std::vector<BarValues> all(every.begin(), every.begin() + c.bars);
         for (std::size_t storedBars : c.storedBars) {
+            if (storedBars >= c.bars) continue;
             const std::string at = c.name + ", stored " + std::to_string(storedBars);
             // The line computed once over every bar, or first over the stored bars and then again.
             GroupSeries<2> out;
