@@ -213,6 +213,29 @@ struct KstSeriesAt {
     std::array<std::size_t, 4> zeroRates;  ///< how many of the block's first bars lie before the rate's period
 };
 
+/// A rate of change from the close now and the close its period before: a
+/// zero close before divides by 1, as ComputeROC has it.
+[[gnu::always_inline]] inline double KstRateOf(double now, double before) {
+    const double b = before == 0.0 ? 1.0 : before;
+    return (now - b) / b * 100.0;
+}
+
+/// The KST line of averages a1 to a4 (doubles, or quads of four bars):
+/// (A1 + 2 A2 + 3 A3 + 4 A4) / 10, negated when asked.
+template <class T>
+[[gnu::always_inline]] inline void KstLineOf(T& kst, const T& a1, const T& a2, const T& a3, const T& a4, bool negate) {
+    kst = (a1 + 2.0 * a2 + 3.0 * a3 + 4.0 * a4) / 10.0;
+    if (negate) kst = -kst;
+}
+
+/// The KST's signal tests of a bar from its line x and signal s and those of
+/// the bar before (px, ps): buy where the line rose above its signal line (the
+/// signal line strictly above the line the bar before), provided anySign or
+/// the line is below 0; sell the other way round.
+[[gnu::always_inline]] inline std::pair<bool, bool> KstTestOf(double x, double s, double px, double ps, bool anySign) {
+    return {(x > s) & (ps > px) & (anySign | (x < 0.0)), (x < s) & (ps < px) & (anySign | (x > 0.0))};
+}
+
 /// The rates of change of the n bars at `at` (0 before the rate's period; a
 /// zero close n bars back divides by 1, as ComputeROC has it), each bar's four
 /// also times their weights into weighted[j], one to a lane.
@@ -224,10 +247,7 @@ struct KstSeriesAt {
         for (std::size_t j = 0; j < zeros; ++j) rate[j] = 0.0;
         const double* close = at.close;
         const double* back = at.closeBack[k];
-        for (std::size_t j = zeros; j < n; ++j) {
-            const double b = back[j - zeros] == 0.0 ? 1.0 : back[j - zeros];
-            rate[j] = (close[j] - b) / b * 100.0;
-        }
+        for (std::size_t j = zeros; j < n; ++j) rate[j] = KstRateOf(close[j], back[j - zeros]);
     }
     std::size_t j = 0;
     for (; j + 4 <= n; j += 4) {
@@ -307,10 +327,6 @@ template <bool kInterleaved>
 [[gnu::always_inline]] inline void KstLinesOf(const Quad* averaged, const std::array<double*, 4>& average,
                                               std::size_t n, bool negate, double signalWeight, double* line,
                                               double* weightedLine) {
-    auto lineOf = [negate](auto& kst, const auto& a1, const auto& a2, const auto& a3, const auto& a4) {
-        kst = (a1 + 2.0 * a2 + 3.0 * a3 + 4.0 * a4) / 10.0;
-        if (negate) kst = -kst;
-    };
     std::size_t j = 0;
     for (; j + 4 <= n; j += 4) {
         Quad a1, a2, a3, a4;
@@ -331,7 +347,7 @@ template <bool kInterleaved>
             LoadQuad(a4, average[3] + j);
         }
         Quad kst;
-        lineOf(kst, a1, a2, a3, a4);
+        KstLineOf(kst, a1, a2, a3, a4, negate);
         StoreQuad(line + j, kst);
         StoreQuad(weightedLine + j, signalWeight * kst);
     }
@@ -339,7 +355,7 @@ template <bool kInterleaved>
         if constexpr (kInterleaved)
             for (std::size_t k = 0; k < 4; ++k) average[k][j] = averaged[j][k];
         double kst;
-        lineOf(kst, average[0][j], average[1][j], average[2][j], average[3][j]);
+        KstLineOf(kst, average[0][j], average[1][j], average[2][j], average[3][j], negate);
         line[j] = kst;
         weightedLine[j] = signalWeight * kst;
     }
@@ -355,9 +371,9 @@ void KstTestBitsOf(const double* line, const double* signal, std::size_t first, 
                    std::uint64_t* buy, std::uint64_t* sell) {
     const bool anySign = !zeroFilter;
     for (std::size_t k = first; k < n; ++k) {
-        const double x = line[k + 1], s = signal[k + 1], px = line[k], ps = signal[k];
-        buy[k / 64] |= static_cast<std::uint64_t>((x > s) & (ps > px) & (anySign | (x < 0.0))) << (k % 64);
-        sell[k / 64] |= static_cast<std::uint64_t>((x < s) & (ps < px) & (anySign | (x > 0.0))) << (k % 64);
+        const auto [up, down] = KstTestOf(line[k + 1], signal[k + 1], line[k], signal[k], anySign);
+        buy[k / 64] |= static_cast<std::uint64_t>(up) << (k % 64);
+        sell[k / 64] |= static_cast<std::uint64_t>(down) << (k % 64);
     }
 }
 
@@ -444,6 +460,52 @@ void KstTestBits(const double* line, const double* signal, std::size_t n, bool z
     (void)quads;
 #endif
     KstTestBitsOf(line, signal, k, n, zeroFilter, buy, sell);
+}
+
+/// The most bars a run (an append) goes through bar by bar in one loop:
+/// fewer than the passes over blocks need to pay for their setting up.
+constexpr std::size_t kKstShortRun = 16;
+
+/// The KST of bars from to count - 1 (at most kKstShortRun, bar from - 1
+/// stored) one bar at a time: with closes, the rates and exponential
+/// averages of each bar first (else read from the working series), then its
+/// line, signal and tests, the crossings handed to the slots when signals
+/// are on. The same operations as the blocks take, in plain steps.
+[[gnu::noinline]] void KstShortRun(const PriceColumn* closes, const std::array<std::int64_t, 4>& back,
+                                   std::array<Series, 8>& work, std::size_t from, std::size_t count,
+                                   const KstOptions& options, const KstChains& c, GroupSeries<2>& out,
+                                   SignalSlots& signals) {
+    std::size_t crossingBar[kKstShortRun];
+    std::int32_t verdict[kKstShortRun];
+    std::size_t crossed = 0;
+    double line = out[from - 1][0], signal = out[from - 1][1];
+    std::array<double, 4> average{};
+    for (std::size_t k = 0; k < 4; ++k) average[k] = work[4 + k][from - 1];
+    for (std::size_t i = from; i < count; ++i) {
+        if (closes != nullptr) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                const int lane = static_cast<int>(k);
+                const double r = I(i) < back[k] ? 0.0 : KstRateOf((*closes)[i], (*closes)[i - U(back[k])]);
+                work[k][i] = r;
+                average[k] = SingleStep<false>(c.weight[lane], r, c.keep[lane], average[k]);
+                work[4 + k][i] = average[k];
+            }
+        }
+        double kst;
+        KstLineOf(kst, work[4][i], work[5][i], work[6][i], work[7][i], options.negate);
+        const double s = SingleStep<false>(c.signalWeight, kst, c.signalKeep, signal);
+        out[i] = {kst, s};
+        const auto [buy, sell] = KstTestOf(kst, s, line, signal, !options.zeroFilter);
+        if (buy | sell) {
+            crossingBar[crossed] = i;
+            verdict[crossed++] = buy ? kBuy : kSell;
+        }
+        line = kst;
+        signal = s;
+    }
+    if (options.signal.signalsSwitch > 0)
+        SetListed(signals, from, count - from, crossingBar, verdict, crossed, signal_bit::kKST, options.signal.line,
+                  options.signal.kind);
 }
 
 }  // namespace
@@ -688,11 +750,17 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
     const bool signalsOn = options.signal.signalsSwitch > 0;
     const int line = options.signal.line, kind = options.signal.kind;
     if (signalsOn) ReserveSlots(signals, count);
-    // The blocks go through in turn: the averages of one block (where they
-    // run alongside) with the signal line of the block before, then the lines
-    // of the block, then the signal tests of the block before, into words of
-    // bits, and its crossings, rare, handed to the slots from the bits.
-    // Lines and signals each after that of the bar before their block.
+    if (count - from <= kKstShortRun) {
+        KstShortRun(alongside ? &*closes : nullptr, back, work, from, count, options, chains, out, signals);
+        if (!signalsOn) signals.ClearRun(from, count - from, signal_bit::kKST, line, kind);
+        return;
+    }
+    // The blocks go through in turn: where the averages run alongside, the
+    // rates of one block, then its averages with the signal line of the block
+    // before; then the signal tests of the block before, into words of bits,
+    // and its crossings, rare, handed to the slots from the bits; then the
+    // lines of the block. Lines and signals each after that of the bar before
+    // their block.
     double lines[2][kKstBlock + 1], weightedLines[2][kKstBlock], signalLine[kKstBlock + 1];
     lines[0][0] = out[from - 1][0];
     signalLine[0] = out[from - 1][1];

@@ -1,6 +1,7 @@
 // MACD, percentage price oscillator and Know Sure Thing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -347,9 +348,15 @@ TEST(KST, SeriesLineSignalAndFlagsFollowTheComposedRoutinesToTheBit) {
         std::string name;
         KstOptions options;
         std::size_t bars;
-        std::vector<std::size_t> storedBars;  ///< bars computed first (0: none)
+        std::vector<std::size_t> storedBars;  ///< bars computed first (0: none; kFed: fed a few bars at a time)
+        std::vector<double> closes = {};      ///< the closes, where not the random walk's
     };
-    const std::vector<std::size_t> resumed = {0, 1, 2, 37, 256, 300};
+    constexpr std::size_t kFed = ~std::size_t{0};
+    // Appends from scratch, across blocks of bars and of only a few bars at the end.
+    const std::vector<std::size_t> resumed = {0, 1, 2, 37, 140, 256, 290, 300, 590, kFed};
+    // Flat, then a step up: the line and its signal line tie at 0 the bar before the step.
+    std::vector<double> step(300, 100.0);
+    std::fill(step.begin() + 40, step.end(), 110.0);
     const std::vector<Case> cases = {
         {"exponential, the chart's periods", {.averageType = ma_type::kExponential, .rocPeriods = {5, 20, 25, 30}}, 600,
          resumed},
@@ -371,9 +378,11 @@ TEST(KST, SeriesLineSignalAndFlagsFollowTheComposedRoutinesToTheBit) {
         {"simple", {.averageType = ma_type::kSimple, .rocPeriods = {5, 20, 25, 30}}, 600, resumed},
         {"simple, zero filter, negated", {.averageType = ma_type::kSimple, .zeroFilter = true, .negate = true}, 300,
          resumed},
+        {"exponential, a tie before a step", {.averageType = ma_type::kExponential}, 300, resumed, step},
+        {"simple, a tie before a step", {.averageType = ma_type::kSimple}, 300, {0, kFed}, step},
         {"linear weight", {.averageType = ma_type::kLinearWeight, .averagePeriods = {4, 9, 2, 15}}, 600, {0}},
         {"linear weight, resumed", {.averageType = ma_type::kLinearWeight, .averagePeriods = {4, 9, 2, 15}}, 600,
-         {1, 37, 300}},
+         {1, 37, 300, 590}},
         {"linear weight, period 1, zero filter",
          {.averageType = ma_type::kLinearWeight, .averagePeriods = {1, 1, 1, 1}, .rocPeriods = {1, 1, 1, 1},
           .signalPeriod = 1, .zeroFilter = true},
@@ -387,18 +396,19 @@ TEST(KST, SeriesLineSignalAndFlagsFollowTheComposedRoutinesToTheBit) {
     IndicatorEngine e;
     auto same = [](double a, double b) { return test::SameBitsOrNaN(a, b); };
     for (const Case& c : cases) {
-        const std::vector<BarValues> all(every.begin(), every.begin() + c.bars);
+        std::vector<BarValues> all(every.begin(), every.begin() + c.bars);
+        for (std::size_t i = 0; i < c.closes.size(); ++i) all[i].close = static_cast<float>(c.closes[i]);
         for (std::size_t storedBars : c.storedBars) {
-            if (storedBars >= c.bars) continue;
-            const std::string at = c.name + ", stored " + std::to_string(storedBars);
-            // The line computed once over every bar, or first over the stored bars and then again.
+            if (storedBars >= c.bars && storedBars != kFed) continue;
+            const std::string at = c.name + ", stored " + (storedBars == kFed ? "7 bars at a time" : std::to_string(storedBars));
+            // The line computed once over every bar, or first over the stored bars (or seven bars at a time) and then again.
             GroupSeries<2> out;
             std::array<Series, 8> work;
             SignalSlots slots;
-            if (storedBars > 0) {
-                const VectorBarSource head(std::vector<BarValues>(all.begin(), all.begin() + storedBars));
-                e.ComputeKST(head, out, c.options, slots, work);
-            }
+            for (std::size_t head = storedBars == kFed ? 7 : storedBars; head > 0 && head < c.bars;
+                 head = storedBars == kFed ? head + 7 : c.bars)
+                e.ComputeKST(VectorBarSource(std::vector<BarValues>(all.begin(), all.begin() + head)), out, c.options,
+                             slots, work);
             const VectorBarSource bars(all);
             e.ComputeKST(bars, out, c.options, slots, work);
             ASSERT_EQ(out.size(), all.size()) << at;
