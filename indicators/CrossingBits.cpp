@@ -45,7 +45,10 @@ namespace {
 /// LineCrossingBits of the whole fours among the n bars, four bars to an
 /// instruction (the same comparisons as the pairs make); returns how many.
 [[gnu::target("avx")]] std::size_t LineCrossingQuads(const double* line, const double* signal, std::size_t n,
-                                                     LineFilter filter, std::uint64_t* buy, std::uint64_t* sell) {
+                                                     LineCrossingRule rule, std::uint64_t* buy,
+                                                     std::uint64_t* sell) {
+    const LineFilter filter = rule.filter;
+    const bool strict = rule.strictBefore;
     const __m256d zero = _mm256_setzero_pd();
     const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     std::size_t k = 0;
@@ -54,14 +57,19 @@ namespace {
         for (; k + 4 <= n && k < 64 * (w + 1); k += 4) {
             const __m256d now = _mm256_loadu_pd(line + k + 1), before = _mm256_loadu_pd(line + k);
             const __m256d sig = _mm256_loadu_pd(signal + k + 1), sigBefore = _mm256_loadu_pd(signal + k);
-            __m256d crossedUp =
-                _mm256_and_pd(_mm256_cmp_pd(sigBefore, before, _CMP_GE_OS), _mm256_cmp_pd(sig, now, _CMP_LT_OS));
-            __m256d crossedDown =
-                _mm256_and_pd(_mm256_cmp_pd(before, sigBefore, _CMP_GE_OS), _mm256_cmp_pd(now, sig, _CMP_LT_OS));
+            const __m256d wasAbove = strict ? _mm256_cmp_pd(before, sigBefore, _CMP_LT_OS)
+                                            : _mm256_cmp_pd(sigBefore, before, _CMP_GE_OS);
+            const __m256d wasBelow = strict ? _mm256_cmp_pd(sigBefore, before, _CMP_LT_OS)
+                                            : _mm256_cmp_pd(before, sigBefore, _CMP_GE_OS);
+            __m256d crossedUp = _mm256_and_pd(wasAbove, _mm256_cmp_pd(sig, now, _CMP_LT_OS));
+            __m256d crossedDown = _mm256_and_pd(wasBelow, _mm256_cmp_pd(now, sig, _CMP_LT_OS));
             __m256d below = all, above = all;
             if (filter == LineFilter::kLineBeyondZero) {
                 below = _mm256_and_pd(_mm256_cmp_pd(before, zero, _CMP_LT_OS), _mm256_cmp_pd(now, zero, _CMP_LT_OS));
                 above = _mm256_and_pd(_mm256_cmp_pd(zero, before, _CMP_LT_OS), _mm256_cmp_pd(zero, now, _CMP_LT_OS));
+            } else if (filter == LineFilter::kLineBeyondZeroAtBar) {
+                below = _mm256_cmp_pd(now, zero, _CMP_LT_OS);
+                above = _mm256_cmp_pd(zero, now, _CMP_LT_OS);
             } else if (filter == LineFilter::kSignalBeyondZero) {
                 below = _mm256_cmp_pd(sig, zero, _CMP_LT_OS);
                 above = _mm256_cmp_pd(zero, sig, _CMP_LT_OS);
@@ -105,13 +113,14 @@ void LevelCrossingBits(const double* values, std::size_t n, double scale, double
     }
 }
 
-void LineCrossingBits(const double* line, const double* signal, std::size_t n, LineFilter filter,
+void LineCrossingBits(const double* line, const double* signal, std::size_t n, LineCrossingRule rule,
                       std::uint64_t* buy, std::uint64_t* sell, bool quads) {
+    const LineFilter filter = rule.filter;
     std::fill_n(buy, (n + 63) / 64, std::uint64_t{0});
     std::fill_n(sell, (n + 63) / 64, std::uint64_t{0});
     std::size_t k = 0;
 #if defined(ORVA_X86_ENCODINGS)
-    if (quads) k = LineCrossingQuads(line, signal, n, filter, buy, sell);
+    if (quads) k = LineCrossingQuads(line, signal, n, rule, buy, sell);
 #else
     (void)quads;
 #endif
@@ -128,12 +137,17 @@ void LineCrossingBits(const double* line, const double* signal, std::size_t n, L
         if (filter == LineFilter::kLineBeyondZero) {
             below = Below(before, zero) & Below(now, zero);
             above = Below(zero, before) & Below(zero, now);
+        } else if (filter == LineFilter::kLineBeyondZeroAtBar) {
+            below = Below(now, zero);
+            above = Below(zero, now);
         } else if (filter == LineFilter::kSignalBeyondZero) {
             below = Below(sig, zero);
             above = Below(zero, sig);
         }
-        const LaneMask up = NotBelow(sigBefore, before) & Below(sig, now) & below;
-        const LaneMask down = NotBelow(before, sigBefore) & Below(now, sig) & above;
+        const LaneMask wasAbove = rule.strictBefore ? Below(before, sigBefore) : NotBelow(sigBefore, before);
+        const LaneMask wasBelow = rule.strictBefore ? Below(sigBefore, before) : NotBelow(before, sigBefore);
+        const LaneMask up = wasAbove & Below(sig, now) & below;
+        const LaneMask down = wasBelow & Below(now, sig) & above;
         const std::uint64_t lanes = odd ? 1 : 3;
         buy[k / 64] |= (static_cast<std::uint64_t>(LaneBits(up)) & lanes) << (k % 64);
         sell[k / 64] |= (static_cast<std::uint64_t>(LaneBits(down)) & lanes) << (k % 64);

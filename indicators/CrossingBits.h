@@ -20,9 +20,18 @@ void LevelCrossingBits(const double* values, std::size_t n, double scale, double
 /// Which crossings of a line and its signal line count (besides the crossing
 /// itself).
 enum class LineFilter {
-    kAny,                 ///< every crossing
-    kLineBeyondZero,      ///< buys only with the line below zero at both bars, sells above
-    kSignalBeyondZero,    ///< buys only with the signal line below zero at the bar, sells above
+    kAny,                  ///< every crossing
+    kLineBeyondZero,       ///< buys only with the line below zero at both bars, sells above
+    kLineBeyondZeroAtBar,  ///< buys only with the line below zero at the bar, sells above
+    kSignalBeyondZero,     ///< buys only with the signal line below zero at the bar, sells above
+};
+
+/// How a routine's crossings of a line and its signal line are told.
+struct LineCrossingRule {
+    LineFilter filter = LineFilter::kAny;
+    /// The bar before, the signal line strictly above the line for a buy
+    /// (below for a sell) instead of at or above (below).
+    bool strictBefore = false;
 };
 
 /// The crossings of a line and its signal line at n bars (line[0] and
@@ -30,10 +39,10 @@ enum class LineFilter {
 /// bar k): bit k % 64 of word k / 64 of buy set where the line crossed its
 /// signal line upwards at bar k (the signal line at or above the line the bar
 /// before, below it now), of sell where downwards (the line at or above the
-/// signal line the bar before, below it now), as the filter lets them count.
-/// The words for n bars are written whole. With quads (only where
+/// signal line the bar before, below it now), as the rule tells them. The
+/// words for n bars are written whole. With quads (only where
 /// QuadDivisions()) four bars go to an instruction: the same bits.
-void LineCrossingBits(const double* line, const double* signal, std::size_t n, LineFilter filter,
+void LineCrossingBits(const double* line, const double* signal, std::size_t n, LineCrossingRule rule,
                       std::uint64_t* buy, std::uint64_t* sell, bool quads);
 
 /// The bars among n whose bit is set in buy or sell (words as above), listed

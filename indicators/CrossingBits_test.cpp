@@ -77,11 +77,12 @@ TEST(CrossingBits, LevelCrossingsMatchEachBarWorkedAlone) {
 
 // A line's crossings of its signal line, each way against each bar worked
 // alone by the rule: buy where the signal line was at or above the line the
-// bar before and is below it now, sell the other way round, with each filter
-// (any crossing; the line below (above) zero at both bars, as TRIX's style 0
-// takes them; the signal line below (above) zero at the bar, as the MACD's
-// zero filter does). Runs of every length up to 70, ties, zeros, NaN and
-// infinite values; the words are written whole.
+// bar before (strictly above, for the strict rule) and is below it now, sell
+// the other way round, with each filter (any crossing; the line below (above)
+// zero at both bars, as TRIX's style 0 takes them; the line below (above)
+// zero at the bar, as the KST's zero filter does; the signal line below
+// (above) zero at the bar). Runs of every length up to 70, ties, zeros, NaN
+// and infinite values; the words are written whole.
 TEST(CrossingBits, LineCrossingsMatchEachBarWorkedAlone) {
     std::mt19937 rng(17);
     auto values = [&](bool coarse) {
@@ -110,41 +111,46 @@ TEST(CrossingBits, LineCrossingsMatchEachBarWorkedAlone) {
     using detail::LineFilter;
     const std::pair<LineFilter, const char*> filters[] = {{LineFilter::kAny, "any crossing"},
                                                           {LineFilter::kLineBeyondZero, "line beyond zero"},
+                                                          {LineFilter::kLineBeyondZeroAtBar, "line beyond zero at the bar"},
                                                           {LineFilter::kSignalBeyondZero, "signal beyond zero"}};
     std::vector<bool> ways = {false};
     if (detail::QuadDivisions()) ways.push_back(true);
     for (const Case& c : cases)
         for (const auto& [filter, filterName] : filters)
-            for (bool quads : ways)
-                for (std::size_t n = 1; n + 1 <= c.line.size(); ++n) {
-                    std::uint64_t buy[3], sell[3];
-                    std::fill_n(buy, 3, ~std::uint64_t{0});
-                    std::fill_n(sell, 3, ~std::uint64_t{0});
-                    detail::LineCrossingBits(c.line.data(), c.signal.data(), n, filter, buy, sell, quads);
-                    const std::string way = c.name + ", " + filterName + (quads ? ", fours, " : ", pairs, ") +
-                                            std::to_string(n) + " bars";
-                    for (std::size_t k = 0; k < 64 * ((n + 63) / 64); ++k) {
-                        bool wantBuy = false, wantSell = false;
-                        if (k < n) {
-                            const double pl = c.line[k], l = c.line[k + 1], ps = c.signal[k], s = c.signal[k + 1];
-                            wantBuy = ps >= pl && l > s;
-                            wantSell = pl >= ps && s > l;
-                            if (filter == LineFilter::kLineBeyondZero) {
-                                wantBuy = wantBuy && pl < 0.0 && l < 0.0;
-                                wantSell = wantSell && pl > 0.0 && l > 0.0;
-                            } else if (filter == LineFilter::kSignalBeyondZero) {
-                                wantBuy = wantBuy && s < 0.0;
-                                wantSell = wantSell && s > 0.0;
+            for (bool strict : {false, true})
+                for (bool quads : ways)
+                    for (std::size_t n = 1; n + 1 <= c.line.size(); ++n) {
+                        std::uint64_t buy[3], sell[3];
+                        std::fill_n(buy, 3, ~std::uint64_t{0});
+                        std::fill_n(sell, 3, ~std::uint64_t{0});
+                        detail::LineCrossingBits(c.line.data(), c.signal.data(), n, {filter, strict}, buy, sell, quads);
+                        const std::string way = c.name + ", " + filterName + (strict ? ", strict" : "") +
+                                                (quads ? ", fours, " : ", pairs, ") + std::to_string(n) + " bars";
+                        for (std::size_t k = 0; k < 64 * ((n + 63) / 64); ++k) {
+                            bool wantBuy = false, wantSell = false;
+                            if (k < n) {
+                                const double pl = c.line[k], l = c.line[k + 1], ps = c.signal[k], s = c.signal[k + 1];
+                                wantBuy = (strict ? ps > pl : ps >= pl) && l > s;
+                                wantSell = (strict ? pl > ps : pl >= ps) && s > l;
+                                if (filter == LineFilter::kLineBeyondZero) {
+                                    wantBuy = wantBuy && pl < 0.0 && l < 0.0;
+                                    wantSell = wantSell && pl > 0.0 && l > 0.0;
+                                } else if (filter == LineFilter::kLineBeyondZeroAtBar) {
+                                    wantBuy = wantBuy && l < 0.0;
+                                    wantSell = wantSell && l > 0.0;
+                                } else if (filter == LineFilter::kSignalBeyondZero) {
+                                    wantBuy = wantBuy && s < 0.0;
+                                    wantSell = wantSell && s > 0.0;
+                                }
                             }
+                            EXPECT_EQ(((buy[k / 64] >> (k % 64)) & 1) != 0, wantBuy)
+                                << way << ", bar " << k << ": line " << c.line[k] << " -> "
+                                << (k < n ? c.line[k + 1] : 0.0) << ", signal " << c.signal[k];
+                            EXPECT_EQ(((sell[k / 64] >> (k % 64)) & 1) != 0, wantSell)
+                                << way << ", bar " << k << ": line " << c.line[k] << " -> "
+                                << (k < n ? c.line[k + 1] : 0.0) << ", signal " << c.signal[k];
                         }
-                        EXPECT_EQ(((buy[k / 64] >> (k % 64)) & 1) != 0, wantBuy)
-                            << way << ", bar " << k << ": line " << c.line[k] << " -> "
-                            << (k < n ? c.line[k + 1] : 0.0) << ", signal " << c.signal[k];
-                        EXPECT_EQ(((sell[k / 64] >> (k % 64)) & 1) != 0, wantSell)
-                            << way << ", bar " << k << ": line " << c.line[k] << " -> "
-                            << (k < n ? c.line[k + 1] : 0.0) << ", signal " << c.signal[k];
                     }
-                }
 }
 
 // The bars listed from the words: in rising order from the first bar given,

@@ -228,14 +228,6 @@ template <class T>
     if (negate) kst = -kst;
 }
 
-/// The KST's signal tests of a bar from its line x and signal s and those of
-/// the bar before (px, ps): buy where the line rose above its signal line (the
-/// signal line strictly above the line the bar before), provided anySign or
-/// the line is below 0; sell the other way round.
-[[gnu::always_inline]] inline std::pair<bool, bool> KstTestOf(double x, double s, double px, double ps, bool anySign) {
-    return {(x > s) & (ps > px) & (anySign | (x < 0.0)), (x < s) & (ps < px) & (anySign | (x > 0.0))};
-}
-
 /// The rates of change of the n bars at `at` (0 before the rate's period; a
 /// zero close n bars back divides by 1, as ComputeROC has it), each bar's four
 /// also times their weights into weighted[j], one to a lane.
@@ -361,22 +353,6 @@ template <bool kInterleaved>
     }
 }
 
-/// The KST's signal tests of bars first to n - 1 (line[0] and signal[0] those
-/// of the bar before bar 0, line[k + 1] and signal[k + 1] those of bar k),
-/// added to words cleared before: bit k % 64 of word k / 64 of buy set where
-/// the line rose above its signal line (the signal line strictly above the
-/// line the bar before), provided the zero filter is off or the line is below
-/// 0; of sell the other way round.
-void KstTestBitsOf(const double* line, const double* signal, std::size_t first, std::size_t n, bool zeroFilter,
-                   std::uint64_t* buy, std::uint64_t* sell) {
-    const bool anySign = !zeroFilter;
-    for (std::size_t k = first; k < n; ++k) {
-        const auto [up, down] = KstTestOf(line[k + 1], signal[k + 1], line[k], signal[k], anySign);
-        buy[k / 64] |= static_cast<std::uint64_t>(up) << (k % 64);
-        sell[k / 64] |= static_cast<std::uint64_t>(down) << (k % 64);
-    }
-}
-
 #if defined(ORVA_X86_ENCODINGS)
 [[gnu::target("avx")]] void KstRatesQuads(const KstSeriesAt& at, std::size_t n, const Quad& weight, Quad* weighted) {
     KstRatesOf(at, n, weight, weighted);
@@ -396,25 +372,6 @@ template <bool kInterleaved>
     KstLinesOf<kInterleaved>(averaged, average, n, negate, signalWeight, line, weightedLine);
 }
 
-/// KstTestBitsOf of the whole fours among the n bars from bar 0, four bars
-/// to an instruction (the same comparisons); returns how many.
-[[gnu::target("avx")]] std::size_t KstTestQuads(const double* line, const double* signal, std::size_t n,
-                                                bool zeroFilter, std::uint64_t* buy, std::uint64_t* sell) {
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d anySign = zeroFilter ? zero : _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    std::size_t k = 0;
-    for (; k + 4 <= n; k += 4) {
-        const __m256d x = _mm256_loadu_pd(line + k + 1), px = _mm256_loadu_pd(line + k);
-        const __m256d s = _mm256_loadu_pd(signal + k + 1), ps = _mm256_loadu_pd(signal + k);
-        const __m256d rose = _mm256_and_pd(_mm256_cmp_pd(x, s, _CMP_GT_OQ), _mm256_cmp_pd(ps, px, _CMP_GT_OQ));
-        const __m256d fell = _mm256_and_pd(_mm256_cmp_pd(x, s, _CMP_LT_OQ), _mm256_cmp_pd(ps, px, _CMP_LT_OQ));
-        const __m256d below = _mm256_or_pd(anySign, _mm256_cmp_pd(x, zero, _CMP_LT_OQ));
-        const __m256d above = _mm256_or_pd(anySign, _mm256_cmp_pd(x, zero, _CMP_GT_OQ));
-        buy[k / 64] |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_and_pd(rose, below))) << (k % 64);
-        sell[k / 64] |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_and_pd(fell, above))) << (k % 64);
-    }
-    return k;
-}
 #endif
 
 void KstRates(const KstSeriesAt& at, std::size_t n, const Quad& weight, Quad* weighted, bool quads) {
@@ -448,18 +405,12 @@ void KstLines(const Quad* averaged, const std::array<double*, 4>& average, std::
     KstLinesOf<kInterleaved>(averaged, average, n, negate, signalWeight, line, weightedLine);
 }
 
-/// The KST's signal tests of n bars into words (see KstTestBitsOf), written
-/// whole; four bars to an instruction with quads (only where QuadDivisions()).
-void KstTestBits(const double* line, const double* signal, std::size_t n, bool zeroFilter, std::uint64_t* buy,
-                 std::uint64_t* sell, bool quads) {
-    for (std::size_t w = 0; w * 64 < n; ++w) buy[w] = sell[w] = 0;
-    std::size_t k = 0;
-#if defined(ORVA_X86_ENCODINGS)
-    if (quads) k = KstTestQuads(line, signal, n, zeroFilter, buy, sell);
-#else
-    (void)quads;
-#endif
-    KstTestBitsOf(line, signal, k, n, zeroFilter, buy, sell);
+/// How the KST's crossings are told: the line rising above its signal line
+/// (the signal line strictly above the line the bar before) is a buy, with
+/// the zero filter only where the line is below 0; a sell the other way round.
+LineCrossingRule KstCrossingRule(const KstOptions& options) {
+    return {.filter = options.zeroFilter ? LineFilter::kLineBeyondZeroAtBar : LineFilter::kAny,
+            .strictBefore = true};
 }
 
 /// The most bars a run (an append) goes through bar by bar in one loop:
@@ -475,10 +426,11 @@ constexpr std::size_t kKstShortRun = 16;
                                    std::array<Series, 8>& work, std::size_t from, std::size_t count,
                                    const KstOptions& options, const KstChains& c, GroupSeries<2>& out,
                                    SignalSlots& signals) {
-    std::size_t crossingBar[kKstShortRun];
-    std::int32_t verdict[kKstShortRun];
-    std::size_t crossed = 0;
-    double line = out[from - 1][0], signal = out[from - 1][1];
+    // The run's lines after those of the bar before, for its crossings.
+    double lines[kKstShortRun + 1], signalLines[kKstShortRun + 1];
+    double signal = out[from - 1][1];
+    lines[0] = out[from - 1][0];
+    signalLines[0] = signal;
     std::array<double, 4> average{};
     for (std::size_t k = 0; k < 4; ++k) average[k] = work[4 + k][from - 1];
     for (std::size_t i = from; i < count; ++i) {
@@ -495,17 +447,18 @@ constexpr std::size_t kKstShortRun = 16;
         KstLineOf(kst, work[4][i], work[5][i], work[6][i], work[7][i], options.negate);
         const double s = SingleStep<false>(c.signalWeight, kst, c.signalKeep, signal);
         out[i] = {kst, s};
-        const auto [buy, sell] = KstTestOf(kst, s, line, signal, !options.zeroFilter);
-        if (buy | sell) {
-            crossingBar[crossed] = i;
-            verdict[crossed++] = buy ? kBuy : kSell;
-        }
-        line = kst;
-        signal = s;
+        lines[i - from + 1] = kst;
+        signalLines[i - from + 1] = signal = s;
     }
-    if (options.signal.signalsSwitch > 0)
+    if (options.signal.signalsSwitch > 0) {
+        std::uint64_t buy = 0, sell = 0;
+        std::size_t crossingBar[kKstShortRun];
+        std::int32_t verdict[kKstShortRun];
+        LineCrossingBits(lines, signalLines, count - from, KstCrossingRule(options), &buy, &sell, false);
+        const std::size_t crossed = ListCrossings(&buy, &sell, count - from, from, crossingBar, verdict);
         SetListed(signals, from, count - from, crossingBar, verdict, crossed, signal_bit::kKST, options.signal.line,
                   options.signal.kind);
+    }
 }
 
 }  // namespace
@@ -788,7 +741,8 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
                        out.data() + s, signalLine + 1, waiting, chains, fused);
         if (waiting > 0) {
             if (signalsOn) {
-                KstTestBits(lines[current], signalLine, waiting, options.zeroFilter, buyBits, sellBits, quads);
+                LineCrossingBits(lines[current], signalLine, waiting, KstCrossingRule(options), buyBits, sellBits,
+                                 quads);
                 const std::size_t crossed = ListCrossings(buyBits, sellBits, waiting, s, crossingBar, verdict);
                 SetListed(signals, s, waiting, crossingBar, verdict, crossed, signal_bit::kKST, line, kind);
             }

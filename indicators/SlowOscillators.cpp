@@ -328,8 +328,8 @@ void IndicatorEngine::ComputeTRIX(const BarSource& bars, GroupSeries<5>& out, co
         close += n;
         row += n;
         if (signalsOn) {
-            LineCrossingBits(lineT, lineS, n, style != 0 ? LineFilter::kAny : LineFilter::kLineBeyondZero, buyBits,
-                             sellBits, quads);
+            LineCrossingBits(lineT, lineS, n, {.filter = style != 0 ? LineFilter::kAny : LineFilter::kLineBeyondZero},
+                             buyBits, sellBits, quads);
             // The crossings, rare and in no pattern, listed from the bits;
             // only those are set after the block's flags are cleared.
             const std::size_t crossed = ListCrossings(buyBits, sellBits, n, i, crossingBar, verdict);
