@@ -675,6 +675,37 @@ inline void SetListed(SignalSlots& signals, std::size_t start, std::size_t n, co
 /// single-precision averages).
 inline double ToFloat(double v) { return static_cast<double>(static_cast<float>(v)); }
 
+/// A percentage oscillator's lines for bars start to count - 1 (bar start - 1
+/// stored): out[i][0] = lineOf(i), and out[i][1] its single-precision signal
+/// line, weight times the line plus keep times the signal line before, with
+/// the bar's verdict in verdict[i - start]: with signals on, a buy where the
+/// line rose above its signal line (the signal line at or above the line the
+/// bar before), a sell the other way round. The signal line follows kLag bars
+/// behind the lines, from the lines stored, so that the division each line
+/// waits for does not hold up the chains of averages that lineOf moves on.
+template <class LineOf>
+void LinesWithSignalBehind(GroupSeries<2>& out, std::size_t start, std::size_t count, double weight, double keep,
+                           bool signalsOn, std::int32_t* verdict, LineOf lineOf) {
+    if (start >= count) return;
+    double previousLine = out[start - 1][0], previousSignal = out[start - 1][1];
+    auto signalOf = [&](std::size_t j) {
+        const double line = out[j][0];
+        const double signal = ToFloat(weight * line + keep * previousSignal);
+        out[j][1] = signal;
+        verdict[j - start] = VerdictOf(signalsOn & (previousSignal >= previousLine) & (line > signal),
+                                       signalsOn & (previousSignal <= previousLine) & (line < signal));
+        previousLine = line;
+        previousSignal = signal;
+    };
+    constexpr std::size_t kLag = 8;
+    for (std::size_t i = start; i < count; ++i) {
+        out[i][0] = lineOf(i);
+        if (i >= start + kLag) signalOf(i - kLag);
+    }
+    for (std::size_t j = count > start + kLag ? count - kLag : start; j < count; ++j) signalOf(j);
+}
+
+
 /// The smoothing factor 2 / (period + 1) computed in single precision.
 inline float FloatFactor(std::int64_t period) { return 2.0f / static_cast<float>(period + 1); }
 

@@ -610,33 +610,16 @@ void IndicatorEngine::ComputePPO(const BarSource& bars, GroupSeries<2>& out, con
     const double wa = static_cast<double>(fa), ka = static_cast<double>(1.0f - fa);
     const double wb = static_cast<double>(fb), kb = static_cast<double>(1.0f - fb);
     const double ws = static_cast<double>(fs), ks = static_cast<double>(1.0f - fs);
-    double f = F[start - 1], sl = S[start - 1], pP = out[start - 1][0], pS = out[start - 1][1];
-    const bool signalsOn = signalsSwitch > 0;
-    // The signal line and the verdicts follow kLag bars behind the averages,
-    // from the lines stored, so that the division each line waits for does
-    // not hold up the averages' chains of the bars after it.
-    constexpr std::size_t kLag = 8;
-    auto signalOf = [&](std::size_t j) {
-        const double ppo = out[j][0];
-        const double signal = ToFloat(ws * ppo + ks * pS);
-        out[j][1] = signal;
-        verdictOf[j - start] = VerdictOf(signalsOn & (pS >= pP) & (ppo > signal),
-                                         signalsOn & (pS <= pP) & (ppo < signal));
-        pP = ppo;
-        pS = signal;
-    };
-    for (std::size_t i = start; i < count; ++i) {
+    double f = F[start - 1], sl = S[start - 1];
+    LinesWithSignalBehind(out, start, count, ws, ks, signalsSwitch > 0, verdictOf, [&](std::size_t i) {
         const double v = p(i);
         f = ToFloat(wa * v + ka * f);
         sl = ToFloat(wb * v + kb * sl);
         F[i] = f;
         S[i] = sl;
-        double ppo = f == 0.0 ? 0.0 : (f - sl) / f * 100.0;
-        if (negate) ppo = -ppo;
-        out[i][0] = ppo;
-        if (i >= start + kLag) signalOf(i - kLag);
-    }
-    for (std::size_t j = count > start + kLag ? count - kLag : start; j < count; ++j) signalOf(j);
+        const double ppo = f == 0.0 ? 0.0 : (f - sl) / f * 100.0;
+        return negate ? -ppo : ppo;
+    });
     verdicts.Apply(signals, signal_bit::kPPO, line, kind);
 }
 

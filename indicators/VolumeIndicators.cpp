@@ -398,21 +398,7 @@ void IndicatorEngine::ComputePVO(const BarSource& bars, GroupSeries<2>& out, con
     // The line with its sign turned: the sign bit flipped (as negation does).
     const std::uint64_t turn = negate ? std::uint64_t{1} << 63 : 0;
     double fast = start < count ? F[start - 1] : 0.0, slow = start < count ? S[start - 1] : 0.0;
-    double previousP = start < count ? out[start - 1][0] : 0.0, previousS = start < count ? out[start - 1][1] : 0.0;
-    // The signal line and the verdicts follow kLag bars behind the averages,
-    // from the lines stored, so that the division each line waits for does
-    // not hold up the averages' chains of the bars after it.
-    constexpr std::size_t kLag = 8;
-    auto signalOf = [&](std::size_t j) {
-        const double pvo = out[j][0];
-        const double signal = ToFloat(wt * pvo + keepT * previousS);
-        out[j][1] = signal;
-        verdict[j - start] = VerdictOf(signalsOn & (previousS >= previousP) & (pvo > signal),
-                                       signalsOn & (previousS <= previousP) & (pvo < signal));
-        previousP = pvo;
-        previousS = signal;
-    };
-    for (std::size_t i = start; i < count; ++i) {
+    LinesWithSignalBehind(out, start, count, wt, keepT, signalsOn, verdict, [&](std::size_t i) {
         const double v = volume(i);
         fast = ToFloat(wf * v + keepF * fast);
         slow = ToFloat(ws * v + keepS * slow);
@@ -420,10 +406,8 @@ void IndicatorEngine::ComputePVO(const BarSource& bars, GroupSeries<2>& out, con
         S[i] = slow;
         // A zero fast average gives 0 (the quotient is then dropped).
         const std::uint64_t kept = std::uint64_t{0} - static_cast<std::uint64_t>(fast != 0.0);
-        out[i][0] = std::bit_cast<double>((std::bit_cast<std::uint64_t>((fast - slow) / fast * 100.0) & kept) ^ turn);
-        if (i >= start + kLag) signalOf(i - kLag);
-    }
-    for (std::size_t j = count > start + kLag ? count - kLag : start; j < count; ++j) signalOf(j);
+        return std::bit_cast<double>((std::bit_cast<std::uint64_t>((fast - slow) / fast * 100.0) & kept) ^ turn);
+    });
     verdicts.Apply(signals, signal_bit::kPVO, line, kind);
 }
 
