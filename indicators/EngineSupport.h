@@ -14,6 +14,7 @@
 
 #include "indicators/DoublePair.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/SingleSmoothing.h"
 #include "indicators/ProcessorFeatures.h"
 
 namespace orva::indicators::detail {
@@ -670,10 +671,6 @@ inline void SetListed(SignalSlots& signals, std::size_t start, std::size_t n, co
     signals.ClearRun(start, n, mask, line, kind);
     signals.SetEach(bars, verdicts, listed, mask, line, kind, [&signals](std::size_t m) { GrowTo(signals, m); });
 }
-
-/// Rounds to single precision and widens back (the stored form of the
-/// single-precision averages).
-inline double ToFloat(double v) { return static_cast<double>(static_cast<float>(v)); }
 
 /// A percentage oscillator's lines for bars start to count - 1 (bar start - 1
 /// stored): out[i][0] = lineOf(i), and out[i][1] its single-precision signal

@@ -27,8 +27,7 @@ template <bool Fused>
 }  // namespace
 
 bool IsSingle(double v) {
-    return std::bit_cast<std::uint64_t>(static_cast<double>(static_cast<float>(v))) ==
-           std::bit_cast<std::uint64_t>(v);
+    return std::bit_cast<std::uint64_t>(ToFloat(v)) == std::bit_cast<std::uint64_t>(v);
 }
 
 void SmoothSingle(const double* in, std::size_t n, double weight, double keep, double& previous, double* out,

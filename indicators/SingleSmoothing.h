@@ -7,6 +7,10 @@
 
 namespace orva::indicators::detail {
 
+/// Rounds to single precision and widens back (the stored form of the
+/// single-precision averages).
+[[gnu::always_inline]] inline double ToFloat(double v) { return static_cast<double>(static_cast<float>(v)); }
+
 /// One step: weight * x + keep * previous rounded to single precision. Fused,
 /// keep * previous is added in one fused multiply-add: the same value where
 /// keep and previous are single-precision values, as their product is then
@@ -14,9 +18,9 @@ namespace orva::indicators::detail {
 template <bool Fused>
 [[gnu::always_inline]] inline double SingleStep(double weight, double x, double keep, double previous) {
     if constexpr (Fused)
-        return static_cast<double>(static_cast<float>(__builtin_fma(keep, previous, weight * x)));
+        return ToFloat(__builtin_fma(keep, previous, weight * x));
     else
-        return static_cast<double>(static_cast<float>(weight * x + keep * previous));
+        return ToFloat(weight * x + keep * previous);
 }
 
 /// Whether v is a single-precision value widened (a NaN only when it is one
