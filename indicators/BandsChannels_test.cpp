@@ -205,8 +205,7 @@ TEST(BollingerBands, EachWayGivesTheBarByBarBandsToTheBit) {
         cases.push_back({t + ", period 3, two bars", &walk, 2, 3, type});
     }
     const auto same = test::SameBitsOrNaN;
-    std::vector<bool> ways = {false};
-    if (detail::QuadDivisions()) ways.push_back(true);
+    const std::vector<bool> ways = test::PlainAndWider(detail::QuadDivisions());
     IndicatorEngine e;
     for (const Case& c : cases) {
         const std::vector<double> closes(c.closes->begin(), c.closes->begin() + static_cast<std::ptrdiff_t>(c.bars));

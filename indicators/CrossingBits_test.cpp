@@ -12,6 +12,7 @@
 #include "indicators/CrossingBits.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/ProcessorFeatures.h"
+#include "indicators/TestBars.h"
 
 namespace orva::indicators {
 namespace {
@@ -50,8 +51,7 @@ TEST(CrossingBits, LevelCrossingsMatchEachBarWorkedAlone) {
         odd.values[50] = -std::numeric_limits<double>::infinity();
         cases.push_back(odd);
     }
-    std::vector<bool> ways = {false};
-    if (detail::QuadDivisions()) ways.push_back(true);
+    const std::vector<bool> ways = test::PlainAndWider(detail::QuadDivisions());
     for (const Case& c : cases)
         for (bool quads : ways)
             for (std::size_t n = 1; n + 1 <= c.values.size(); ++n) {
@@ -113,8 +113,7 @@ TEST(CrossingBits, LineCrossingsMatchEachBarWorkedAlone) {
                                                           {LineFilter::kLineBeyondZero, "line beyond zero"},
                                                           {LineFilter::kLineBeyondZeroAtBar, "line beyond zero at the bar"},
                                                           {LineFilter::kSignalBeyondZero, "signal beyond zero"}};
-    std::vector<bool> ways = {false};
-    if (detail::QuadDivisions()) ways.push_back(true);
+    const std::vector<bool> ways = test::PlainAndWider(detail::QuadDivisions());
     for (const Case& c : cases)
         for (const auto& [filter, filterName] : filters)
             for (bool strict : {false, true})

@@ -90,8 +90,7 @@ TEST(SingleSmoothing, EveryWayGivesThePlainStepsBits) {
         cases.push_back(tie);
     }
     const auto same = test::SameBitsOrNaN;
-    std::vector<bool> ways = {false};
-    if (detail::FusedMultiplyAdd()) ways.push_back(true);
+    const std::vector<bool> ways = test::PlainAndWider(detail::FusedMultiplyAdd());
     for (const Case& c : cases)
         for (bool fused : ways)
             for (std::size_t n = 1; n <= c.in.size(); ++n) {

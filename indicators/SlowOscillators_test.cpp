@@ -585,8 +585,7 @@ TEST(TRIX, BarsMovedOnPlainlyAndFusedGiveTheSameBits) {
         return rows;
     };
     const auto same = test::SameBitsOrNaN;
-    std::vector<bool> ways = {false};
-    if (detail::FusedMultiplyAdd()) ways.push_back(true);
+    const std::vector<bool> ways = test::PlainAndWider(detail::FusedMultiplyAdd());
     for (const Case& c : cases)
         for (bool fused : ways)
             for (std::size_t n = 1; n <= c.closes.size(); ++n) {
@@ -667,8 +666,7 @@ TEST(UltimateOscillator, ValuesFromWindowSumsTwoAndFourBarsADivision) {
         return complement ? 100.0 - ult : ult;
     };
     const auto same = test::SameBitsOrNaN;
-    std::vector<bool> ways = {false};
-    if (detail::QuadDivisions()) ways.push_back(true);
+    const std::vector<bool> ways = test::PlainAndWider(detail::QuadDivisions());
     for (const Case& c : cases)
         for (bool complement : {false, true})
             for (bool quads : ways)

@@ -42,6 +42,13 @@ inline std::vector<double> WithOddPrices(std::vector<double> p) {
 /// the routines' wider and fused ways are held to their plain ones.
 inline bool SameBitsOrNaN(double a, double b) { return (std::isnan(a) && std::isnan(b)) || SameBits(a, b); }
 
+/// The ways a routine with a wider way is run by its tests: the plain one,
+/// and the wider one too where the processor has it (`available`).
+inline std::vector<bool> PlainAndWider(bool available) {
+    if (available) return {false, true};
+    return {false};
+}
+
 /// The signal of one bar: +1 buy, -1 sell, 0 none (also beyond the slots).
 inline int SignalAt(const SignalSlots& s, std::size_t i, std::uint32_t bit, int line = 0, int kind = 0) {
     return i < s.size() ? s[i].Test(bit, line, kind) : 0;
