@@ -17,9 +17,8 @@ void IndicatorEngine::ComputeAlligator(const BarSource& bars, GroupSeries<3>& ou
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    ComputeMovingAverage(bars, jaw, jawPeriod, type, priceField);
-    ComputeMovingAverage(bars, teeth, teethPeriod, type, priceField);
-    ComputeMovingAverage(bars, lips, lipsPeriod, type, priceField);
+    const AverageLine lines[] = {{jaw, jawPeriod}, {teeth, teethPeriod}, {lips, lipsPeriod}};
+    ComputeMovingAverages(bars, lines, type, priceField);
     for (std::size_t i = start; i < count; ++i) out[i] = {jaw[i], teeth[i], lips[i]};
 }
 

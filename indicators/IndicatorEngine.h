@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -465,6 +466,12 @@ struct KeltnerOptions {
     bool operator==(const KeltnerOptions&) const = default;
 };
 
+/// One of several moving averages of one type and price: its series and period.
+struct AverageLine {
+    Series& out;
+    int period = 0;
+};
+
 /// The Alligator's settings (the Gator reads the lines shifted by the offsets).
 struct AlligatorOptions {
     int averageType = ma_type::kExponential;  ///< `MovingAverageType` of the three lines
@@ -611,6 +618,10 @@ public:
 
     // ---- Moving averages (MovingAverages.cpp) --------------------------------
     void ComputeMovingAverage(const BarSource& bars, Series& out, int period, int type, int priceField) const;
+    /// Each line as ComputeMovingAverage computes it; exponential lines
+    /// computed from the first bar move on side by side.
+    void ComputeMovingAverages(const BarSource& bars, std::span<const AverageLine> lines, int type,
+                               int priceField) const;
     void AverageSeries(const BarSource& bars, int period, int type, const Series& source, Series& dest) const;
 
     // ---- Directional movement and Parabolic SAR (DirectionalMovement.cpp) ----

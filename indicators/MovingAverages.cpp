@@ -554,6 +554,30 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
     }
 }
 
+void IndicatorEngine::ComputeMovingAverages(const BarSource& bars, std::span<const AverageLine> lines, int type,
+                                            int priceField) const {
+    const std::size_t count = bars.Count();
+    const bool fromFirstBar = std::all_of(lines.begin(), lines.end(), [](const AverageLine& l) { return l.out.empty(); });
+    if (type != ma_type::kExponential || !fromFirstBar || count == 0 || lines.size() < 2) {
+        for (const AverageLine& l : lines) ComputeMovingAverage(bars, l.out, l.period, type, priceField);
+        return;
+    }
+    // As ComputeMovingAverage computes each: the first bar's price, then the
+    // average moved on over the others.
+    const PriceColumn fields = FieldCache(*this, bars, 0, count, priceField,
+                                          [this](const BarValues& b, int f) { return PriceFieldOf(b, f); });
+    std::vector<SmoothedLine> moved;
+    moved.reserve(lines.size());
+    for (const AverageLine& l : lines) {
+        GrowUnset(l.out, count);
+        l.out[0] = fields[0];
+        const float a = FloatFactor(BoundPeriod(l.period));
+        moved.push_back({.weight = static_cast<double>(a), .keep = static_cast<double>(1.0f - a),
+                         .previous = l.out[0], .out = l.out.data() + 1});
+    }
+    SmoothSingleLines(fields.At(1), count - 1, moved, FusedMultiplyAdd());
+}
+
 void IndicatorEngine::AverageSeries(const BarSource& bars, int periodIn, int type, const Series& s,
                                     Series& d) const {
     const std::int64_t period = BoundPeriod(periodIn);

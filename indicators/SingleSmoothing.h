@@ -4,6 +4,7 @@
 // precision and widened back. The moving averages, the averaged series and
 // TRIX keep their averages this way.
 #include <cstddef>
+#include <span>
 
 namespace orva::indicators::detail {
 
@@ -35,5 +36,18 @@ bool IsSingle(double v);
 /// moved on plainly first, and a keep that is not one keeps every step plain.
 void SmoothSingle(const double* in, std::size_t n, double weight, double keep, double& previous, double* out,
                   bool fused);
+
+/// One of the averages SmoothSingleLines moves on: its factors, the value
+/// before its first input (left at its last value), and where its values go.
+struct SmoothedLine {
+    double weight = 0.0, keep = 0.0;
+    double previous = 0.0;
+    double* out = nullptr;
+};
+
+/// Moves every line on over the same n inputs, each as SmoothSingle moves it
+/// (the same bits), side by side: a line's steps wait on each other, those of
+/// different lines do not, so a few lines take about the time of one.
+void SmoothSingleLines(const double* in, std::size_t n, std::span<SmoothedLine> lines, bool fused);
 
 }  // namespace orva::indicators::detail

@@ -113,5 +113,75 @@ TEST(SingleSmoothing, EveryWayGivesThePlainStepsBits) {
             }
 }
 
+// Lines moved on side by side: each line's values are those of its own steps
+// worked alone, for one to six lines (two groups of up to four), with lines
+// that start from an unrounded value among ones that do not (one where a
+// fused first step would round the other way), and a group with a keep that
+// is not a single-precision value.
+TEST(SingleSmoothing, LinesSideBySideGiveEachLinesOwnBits) {
+    auto factors = [](int period) {
+        const float a = 2.0f / static_cast<float>(period + 1);
+        return std::pair<double, double>{static_cast<double>(a), static_cast<double>(1.0f - a)};
+    };
+    std::mt19937_64 rng(11);
+    const std::vector<double> walk = test::WithOddPrices(test::RandomWalk(rng, 120.0, 3.0));
+    struct Line {
+        double weight, keep, previous;
+    };
+    auto line = [&](int period, double previous) {
+        const auto [w, k] = factors(period);
+        return Line{w, k, previous};
+    };
+    struct Case {
+        std::string name;
+        std::vector<Line> lines;
+        double first = std::numeric_limits<double>::quiet_NaN();  ///< the first input, where not the walk's
+    };
+    std::vector<Case> cases = {
+        {"one line", {line(13, 120.0)}},
+        {"three lines from single-precision values", {line(13, 120.0), line(8, 120.0), line(5, 120.0)}},
+        {"one of four lines from an unrounded value",
+         {line(13, 120.0), line(8, 120.123456789), line(5, 120.0), line(3, 119.5)}},
+        {"a keep that is not a single-precision value among three",
+         {line(13, 120.0), Line{2.0 / 21.0, 19.0 / 21.0, 120.0}, line(5, 120.0)}},
+        {"six lines, the second group from an unrounded value",
+         {line(2, 120.0), line(3, 120.0), line(4, 120.0), line(5, 120.0), line(6, 0.1), line(7, 120.0)}},
+    };
+    {
+        const auto [w4, k4] = factors(4);
+        std::uniform_real_distribution<double> near100(99.0, 101.0);
+        const auto [p, x] = Tie(w4, k4, [&] { return near100(rng); });
+        ASSERT_FALSE(std::isnan(p)) << "no value before found that a fused step rounds the other way";
+        cases.push_back({"a line from an unrounded value a fused step would round the other way, among three",
+                         {line(13, 100.0), Line{w4, k4, p}, line(5, 100.0)}, x});
+    }
+    const auto same = test::SameBitsOrNaN;
+    for (const Case& c : cases)
+        for (bool fused : test::PlainAndWider(detail::FusedMultiplyAdd()))
+            for (std::size_t n : {std::size_t{1}, std::size_t{2}, walk.size()}) {
+                std::vector<double> in = walk;
+                if (!std::isnan(c.first)) in[0] = c.first;
+                std::vector<std::vector<double>> out(c.lines.size(), std::vector<double>(n + 1, -1.0));
+                std::vector<detail::SmoothedLine> lines;
+                for (std::size_t l = 0; l < c.lines.size(); ++l)
+                    lines.push_back({.weight = c.lines[l].weight, .keep = c.lines[l].keep,
+                                     .previous = c.lines[l].previous, .out = out[l].data()});
+                detail::SmoothSingleLines(in.data(), n, lines, fused);
+                for (std::size_t l = 0; l < c.lines.size(); ++l) {
+                    const std::string way = c.name + (fused ? ", fused, " : ", plain, ") + std::to_string(n) +
+                                            " values, line " + std::to_string(l);
+                    double p = c.lines[l].previous;
+                    for (std::size_t k = 0; k < n; ++k) {
+                        const double weighted = c.lines[l].weight * in[k], kept = c.lines[l].keep * p;
+                        p = Single(weighted + kept);
+                        EXPECT_TRUE(same(out[l][k], p))
+                            << way << ", value " << k << " (input " << in[k] << "): want " << p << ", got " << out[l][k];
+                    }
+                    EXPECT_EQ(out[l][n], -1.0) << way << ": written past the last value";
+                    EXPECT_TRUE(same(lines[l].previous, p)) << way << ": left at the last value";
+                }
+            }
+}
+
 }  // namespace
 }  // namespace orva::indicators
