@@ -216,6 +216,9 @@ public:
     double High(std::size_t i) const { return high_[i]; }
     double Low(std::size_t i) const { return low_[i]; }
     double Close(std::size_t i) const { return close_[i]; }
+    const PriceColumn& Highs() const { return high_; }
+    const PriceColumn& Lows() const { return low_; }
+    const PriceColumn& Closes() const { return close_; }
 
 private:
     PriceColumn open_, high_, low_, close_;

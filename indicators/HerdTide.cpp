@@ -1,7 +1,10 @@
 // Herd Tide: colours every bar bullish, bearish or neutral against two bands,
 // keeps a trailing stop and signals where the colour switches.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
+#include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 
@@ -15,6 +18,103 @@ int EffectiveFormula(int formula) { return formula >= 0 && formula <= 5 ? formul
 
 std::int64_t EffectivePeriod(int formula, int period) {
     return formula == 5 ? std::clamp(period, 0, kMaxPeriod) : BoundPeriod(period);
+}
+
+/// The longest run of bars computed bar by bar in one loop where the bars
+/// could go in passes.
+constexpr std::size_t kShortRun = 16;
+
+/// The colour of a bar from the prices tested against its bands: bullish
+/// where `up` is above both bands, else bearish where `down` is below both,
+/// else neutral; with neverNeutral (band 2 then unused) bullish where `up` is
+/// above band 1, else bearish.
+[[gnu::always_inline]] inline std::int32_t ColourOf(double up, double down, double b1, double b2, bool neverNeutral) {
+    using namespace herd_tide;
+    const bool bullish = neverNeutral ? up > b1 : (up > b1) & (up > b2);
+    const bool bearish = neverNeutral ? !bullish : (b1 > down) & (b2 > down);
+    return bullish ? kBullish : bearish ? kBearish : kNeutral;
+}
+
+/// The colours of n bars against their bands (every array from the first of
+/// them; see ColourOf), and the bars among them where the colour switches: bit
+/// k % 64 of word k / 64 of `switches` set where bar k is bullish or bearish
+/// and its colour is not that of the bar before (`before` is the colour the
+/// first bar is held to: the bar before's, or its own where there is none,
+/// so that it does not switch). Two bars to an instruction, the same colours
+/// and bits as bar by bar. The words for n bars are written whole.
+template <bool neverNeutral>
+void ColoursAndSwitches(const double* up, const double* down, const double* b1, const double* b2, std::size_t n,
+                        std::int32_t before, std::int32_t* colour, std::uint64_t* switches) {
+    using namespace herd_tide;
+    // A colour as a lane: 2 + (bullish mask, -1 where set) + 2 x (bearish mask).
+    const LaneMask neutral = {kNeutral, kNeutral};
+    // The bar before each word's first, as bits: bullish, bearish.
+    std::uint64_t bullishBefore = before == kBullish, bearishBefore = before == kBearish;
+    std::size_t k = 0;
+    for (std::size_t w = 0; k < n; ++w) {
+        std::uint64_t bullishBits = 0, bearishBits = 0;
+        const std::size_t wordEnd = std::min(n, 64 * (w + 1));
+        for (; k + 2 <= wordEnd; k += 2) {
+            const DoublePair u = LoadPair(up + k), band1 = LoadPair(b1 + k);
+            const LaneMask bullish = neverNeutral ? Below(band1, u) : Below(band1, u) & Below(LoadPair(b2 + k), u);
+            const DoublePair d = LoadPair(down + k);
+            const LaneMask bearish =
+                neverNeutral ? ~bullish : Below(d, band1) & Below(d, LoadPair(b2 + k)) & ~bullish;
+            const LaneMask lanes = neutral + bullish + bearish + bearish;
+            colour[k] = static_cast<std::int32_t>(lanes[0]);
+            colour[k + 1] = static_cast<std::int32_t>(lanes[1]);
+            bullishBits |= static_cast<std::uint64_t>(LaneBits(bullish)) << (k % 64);
+            bearishBits |= static_cast<std::uint64_t>(LaneBits(bearish)) << (k % 64);
+        }
+        if (k < wordEnd) {  // the last bar, alone
+            const std::int32_t c = ColourOf(up[k], down[k], b1[k], b2[k], neverNeutral);
+            colour[k] = c;
+            bullishBits |= static_cast<std::uint64_t>(c == kBullish) << (k % 64);
+            bearishBits |= static_cast<std::uint64_t>(c == kBearish) << (k % 64);
+            ++k;
+        }
+        switches[w] = (bullishBits & ~(bullishBits << 1 | bullishBefore)) |
+                      (bearishBits & ~(bearishBits << 1 | bearishBefore));
+        bullishBefore = bullishBits >> 63;
+        bearishBefore = bearishBits >> 63;
+    }
+}
+
+/// Where the signals of a computation stand: the side of the last signal (0
+/// sell, 1 buy) and whether the first switch is still to signal whatever the
+/// side.
+struct SignalSide {
+    std::uint8_t side = 0;
+    bool first = true;
+};
+
+/// The signals of the bars `from` + k whose bits are set in `switches` (see
+/// ColoursAndSwitches; colour[k] their colours), with no filter holding any
+/// switch back: a switch signals when every switch does (`every`), when it
+/// goes against the last signal's side, or when it is the first; listed in
+/// rising order (bars[m], verdicts[m]), a buy for a switch to bullish and a
+/// sell for one to bearish, the other way round when reversed. Returns how
+/// many; `s` is left as it stands after the last of the n bars.
+std::size_t ListSwitchSignals(const std::uint64_t* switches, const std::int32_t* colour, std::size_t n,
+                              std::size_t from, bool every, bool reverse, SignalSide& s, std::size_t* bars,
+                              std::int32_t* verdicts) {
+    std::uint8_t side = s.side;
+    bool first = s.first;
+    std::size_t listed = 0;
+    for (std::size_t w = 0; w * 64 < n; ++w) {
+        for (std::uint64_t bits = switches[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t k = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+            const auto to = static_cast<std::uint8_t>(colour[k]);  // 0 bearish, 1 bullish: the side it signals
+            const bool signals = every | first | (to != side);
+            bars[listed] = from + k;
+            verdicts[listed] = (to != 0) != reverse ? kBuy : kSell;
+            listed += signals;
+            side = signals ? to : side;
+            first = first & !signals;
+        }
+    }
+    s = {side, first};
+    return listed;
 }
 
 }  // namespace
@@ -118,9 +218,9 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
             ComputeMovingAverage(bars, band2, 8, static_cast<int>(p), o.e);
             break;
     }
-    // The bands, the stop and the options the loop reads, held in locals: the
-    // loop's stores of colours could otherwise alias them, and each bar would
-    // read them again.
+    // The bands and the options the loops read, held in locals: the stores
+    // of colours could otherwise alias them, and each bar would read them
+    // again.
     const double* const band1At = band1.data();
     const double* const band2At = band2.data();
     const std::size_t band1Size = band1.size(), band2Size = band2.size();
@@ -128,104 +228,157 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
     // The price tested against the bands: formulas 0 and 5 the low (bullish)
     // or the high (bearish), the others the close.
     const bool extremes = formula == 0 || formula == 5;
-    auto bullishPrice = [&](std::size_t j) { return extremes ? LowOf(bars, j) : CloseOf(bars, j); };
-    auto bearishPrice = [&](std::size_t j) { return extremes ? HighOf(bars, j) : CloseOf(bars, j); };
+    const bool neverNeutral = formula == 2;
     const bool insideDays = o.insideDays, higherLower = o.higherLower, higherHighLowerLow = o.higherHighLowerLow;
-    const bool allColorChanges = o.allColorChanges, reverse = o.reverse, hideStop = o.blueLightMode == 0;
-
-    // The first switch of a computation from bar 0 signals whatever the side.
-    std::uint8_t lastSignalSide = resume ? out.sideBeforeLastBar : 0;
-    bool firstSignal = resume ? !out.signalledBeforeLastBar : true;
-    std::int32_t* const colour = states.data();
-    // The latest coloured (not neutral) bar before the recomputed ones.
-    std::int32_t lastColour = -1;
-    for (std::size_t j = std::min(start, n); j > 0; --j)
-        if (colour[j - 1] != kNeutral) {
-            lastColour = colour[j - 1];
-            break;
-        }
+    const bool allColorChanges = o.allColorChanges, reverse = o.reverse;
     const std::int64_t g = std::clamp(o.confirmationBars, 0, kMaxPeriod);
     const bool confirms = o.confirmation && formula != 0 && formula != 2;
-    double* const stopAt = stop.data();
-    const std::size_t stopSize = stop.size();
+    std::int32_t* const colour = states.data();
 
     const std::size_t from = start > 0 ? start - 1 : 0;
     const PriceCache prices(*this, bars, from, n);
-    // Each bar's verdict, handed to the signal slots after the scan.
-    VerdictRun verdicts(start, n, VerdictRun::kEveryBarWritten);
-    std::int32_t* const verdictAt = verdicts.Data();  // bar start first
-    for (std::size_t i = start; i < n; ++i) {
-        if (i == n - 1) {
-            out.sideBeforeLastBar = lastSignalSide;
-            out.signalledBeforeLastBar = !firstSignal;
+    const PriceColumn& upColumn = extremes ? prices.Lows() : prices.Closes();
+    const PriceColumn& downColumn = extremes ? prices.Highs() : prices.Closes();
+    auto colourAt = [&](std::size_t i) {
+        return ColourOf(upColumn[i], downColumn[i], band(band1At, band1Size, i), band(band2At, band2Size, i),
+                        neverNeutral);
+    };
+    const std::size_t run = n - start;
+    // The first switch of a computation from bar 0 signals whatever the side.
+    SignalSide signal{.side = resume ? out.sideBeforeLastBar : std::uint8_t{0},
+                      .first = resume ? !out.signalledBeforeLastBar : true};
+    if (run > kShortRun && !confirms && !insideDays && !higherLower && !higherHighLowerLow) {
+        // No switch is held back: the colours stand, and only the switches
+        // may signal. Every bar's colour first, with the bars where it
+        // switches; the bars whose bands are both stored go in pairs, any
+        // past them (band 2 of formula 2 is never read) are tested against
+        // bands of 0.
+        Scratch<std::uint64_t> switches((run + 63) / 64);
+        const std::size_t banded = std::clamp(std::min(band1Size, neverNeutral ? band1Size : band2Size), start, n);
+        (neverNeutral ? ColoursAndSwitches<true> : ColoursAndSwitches<false>)(
+            upColumn.At(start), downColumn.At(start), band1At + start, (neverNeutral ? band1At : band2At) + start,
+            banded - start, start > 0 ? colour[start - 1] : colourAt(0), colour + start, switches->data());
+        for (std::size_t i = banded; i < n; ++i) {
+            const std::int32_t c = colourAt(i);
+            if (i > 0 && c != colour[i - 1] && c != kNeutral)
+                switches[(i - start) / 64] |= std::uint64_t{1} << ((i - start) % 64);
+            colour[i] = c;
         }
-        const Ohlc& b = prices[i];
-        const double b1 = band(band1At, band1Size, i), b2 = band(band2At, band2Size, i);
-        // The colour against the bands, every comparison made without a
-        // branch on the prices (one would be mispredicted at every change).
-        std::int32_t state;
-        if (formula == 2) {
-            state = b.close > b1 ? kBullish : kBearish;
+        // Then the signals of the switches; the last bar's goes apart, after
+        // the signal state before it is kept for the next call.
+        std::size_t listed = 0;
+        UnsetScratch<std::size_t> signalBars(signalsSwitch > 0 ? run + 1 : 0);
+        UnsetScratch<std::int32_t> verdicts(signalsSwitch > 0 ? run + 1 : 0);
+        if (signalsSwitch > 0) {
+            std::uint64_t* const words = switches->data();
+            const std::uint64_t lastBit = std::uint64_t{1} << ((run - 1) % 64);
+            std::uint64_t& lastWord = words[(run - 1) / 64];
+            const bool lastSwitches = (lastWord & lastBit) != 0;
+            lastWord &= ~lastBit;
+            listed = ListSwitchSignals(words, colour + start, run, start, allColorChanges, reverse, signal,
+                                       signalBars->data(), verdicts->data());
+            out.sideBeforeLastBar = signal.side;
+            out.signalledBeforeLastBar = !signal.first;
+            if (lastSwitches) {
+                lastWord = lastBit;
+                const std::size_t lastBefore = (run - 1) / 64 * 64;
+                listed += ListSwitchSignals(&lastWord, colour + start + lastBefore, run - lastBefore,
+                                            start + lastBefore, allColorChanges, reverse, signal,
+                                            signalBars->data() + listed, verdicts->data() + listed);
+            }
         } else {
-            const double up = extremes ? b.low : b.close, down = extremes ? b.high : b.close;
-            const bool bullish = (up > b1) & (up > b2);
-            const bool bearish = (b1 > down) & (b2 > down);
-            state = bullish ? kBullish : bearish ? kBearish : kNeutral;
+            out.sideBeforeLastBar = signal.side;
+            out.signalledBeforeLastBar = !signal.first;
         }
-
-        // A colour against the last signal shows only once the price has
-        // stayed beyond its band for exactly the last g bars.
-        if (confirms && I(i) > g) {
-            const std::size_t first = U(I(i) - g);
-            if (state == kBullish && lastSignalSide == 0) {
-                bool held = band(band1At, band1Size, first) > bullishPrice(first);
-                for (std::size_t j = first + 1; j <= i && held; ++j)
-                    held = bullishPrice(j) > band(band1At, band1Size, j);
-                if (!held) state = kNeutral;
-            } else if (state == kBearish && lastSignalSide == 1) {
-                bool held = bearishPrice(first) > band(band2At, band2Size, first);
-                for (std::size_t j = first + 1; j <= i && held; ++j)
-                    held = bearishPrice(j) < band(band2At, band2Size, j);
-                if (!held) state = kNeutral;
+        SetListed(signals, start, run, signalBars->data(), verdicts->data(), listed, signal_bit::kHerdTide,
+                  kOverlaySignalLine, kOverlaySignalKind);
+    } else {
+        // The filters and the confirmation rule, and a short run (an
+        // append, whose passes would cost more to set up than they save):
+        // bar by bar, each bar's colour settled before the next tests its
+        // switch. (The confirmation reads bars before the recomputed ones.)
+        auto bullishPrice = [&](std::size_t j) { return extremes ? LowOf(bars, j) : CloseOf(bars, j); };
+        auto bearishPrice = [&](std::size_t j) { return extremes ? HighOf(bars, j) : CloseOf(bars, j); };
+        std::uint8_t lastSignalSide = signal.side;
+        bool firstSignal = signal.first;
+        VerdictRun verdicts(start, n, VerdictRun::kEveryBarWritten);
+        std::int32_t* const verdictAt = verdicts.Data();  // bar start first
+        for (std::size_t i = start; i < n; ++i) {
+            if (i == n - 1) {
+                out.sideBeforeLastBar = lastSignalSide;
+                out.signalledBeforeLastBar = !firstSignal;
             }
-        }
+            const Ohlc& b = prices[i];
+            std::int32_t state = colourAt(i);
 
-        int verdict = kNone;
-        if (signalsSwitch > 0 && i >= 1) {
-            const std::int32_t previous = colour[i - 1];
-            const Ohlc& prev = prices[i - 1];
-            const bool inside = insideDays && prev.high >= b.high && b.low >= prev.low;
-            if (state == kBearish && previous != kBearish) {
-                if (inside || (higherLower && b.close >= b.open) || (higherHighLowerLow && b.close >= prev.low)) {
-                    state = formula == 2 ? kBullish : kNeutral;
-                } else if (allColorChanges || lastSignalSide == 1 || firstSignal) {
-                    lastSignalSide = 0;
-                    firstSignal = false;
-                    verdict = reverse ? kBuy : kSell;
-                }
-            } else if (state == kBullish && previous != kBullish) {
-                if (inside || (higherLower && b.open >= b.close) || (higherHighLowerLow && prev.high >= b.close)) {
-                    state = formula == 2 ? kBearish : kNeutral;
-                } else if (allColorChanges || lastSignalSide == 0 || firstSignal) {
-                    lastSignalSide = 1;
-                    firstSignal = false;
-                    verdict = reverse ? kSell : kBuy;
+            // A colour against the last signal shows only once the price has
+            // stayed beyond its band for exactly the last g bars.
+            if (confirms && I(i) > g) {
+                const std::size_t first = U(I(i) - g);
+                if (state == kBullish && lastSignalSide == 0) {
+                    bool held = band(band1At, band1Size, first) > bullishPrice(first);
+                    for (std::size_t j = first + 1; j <= i && held; ++j)
+                        held = bullishPrice(j) > band(band1At, band1Size, j);
+                    if (!held) state = kNeutral;
+                } else if (state == kBearish && lastSignalSide == 1) {
+                    bool held = bearishPrice(first) > band(band2At, band2Size, first);
+                    for (std::size_t j = first + 1; j <= i && held; ++j)
+                        held = bearishPrice(j) < band(band2At, band2Size, j);
+                    if (!held) state = kNeutral;
                 }
             }
-        }
-        colour[i] = state;
-        verdictAt[i - start] = verdict;
 
-        // Blue-light mode 0 hides a stop that disagrees with the latest colour.
-        if (state != kNeutral) lastColour = state;
-        if (hideStop && i < stopSize && stopAt[i] != kNoSar) {
-            if (lastColour < 0 || (lastColour == kBearish && b.close > stopAt[i]) ||
-                (lastColour == kBullish && stopAt[i] > b.close))
-                stopAt[i] = kNoSar;
+            int verdict = kNone;
+            if (signalsSwitch > 0 && i >= 1) {
+                const std::int32_t previous = colour[i - 1];
+                const Ohlc& prev = prices[i - 1];
+                const bool inside = insideDays && prev.high >= b.high && b.low >= prev.low;
+                if (state == kBearish && previous != kBearish) {
+                    if (inside || (higherLower && b.close >= b.open) || (higherHighLowerLow && b.close >= prev.low)) {
+                        state = formula == 2 ? kBullish : kNeutral;
+                    } else if (allColorChanges || lastSignalSide == 1 || firstSignal) {
+                        lastSignalSide = 0;
+                        firstSignal = false;
+                        verdict = reverse ? kBuy : kSell;
+                    }
+                } else if (state == kBullish && previous != kBullish) {
+                    if (inside || (higherLower && b.open >= b.close) || (higherHighLowerLow && prev.high >= b.close)) {
+                        state = formula == 2 ? kBearish : kNeutral;
+                    } else if (allColorChanges || lastSignalSide == 0 || firstSignal) {
+                        lastSignalSide = 1;
+                        firstSignal = false;
+                        verdict = reverse ? kSell : kBuy;
+                    }
+                }
+            }
+            colour[i] = state;
+            verdictAt[i - start] = verdict;
+        }
+        verdicts.Apply(signals, signal_bit::kHerdTide, kOverlaySignalLine, kOverlaySignalKind);
+        signal = {lastSignalSide, firstSignal};
+    }
+    out.lastSignalSide = signal.side;
+
+    // Blue-light mode 0 hides a stop that disagrees with the latest colour
+    // (the latest bar up to each that is not neutral; -1 before the first).
+    if (o.blueLightMode == 0) {
+        std::int32_t lastColour = -1;
+        for (std::size_t j = start; j > 0; --j)
+            if (colour[j - 1] != kNeutral) {
+                lastColour = colour[j - 1];
+                break;
+            }
+        double* const stopAt = stop.data();
+        const std::size_t hidden = std::min(stop.size(), n);
+        for (std::size_t i = start; i < n; ++i) {
+            lastColour = colour[i] != kNeutral ? colour[i] : lastColour;
+            if (i >= hidden) continue;
+            const double s = stopAt[i], c = prices.Close(i);
+            const bool disagrees =
+                lastColour < 0 || (lastColour == kBearish && c > s) || (lastColour == kBullish && s > c);
+            stopAt[i] = s != kNoSar && disagrees ? kNoSar : s;
         }
     }
-    verdicts.Apply(signals, signal_bit::kHerdTide, kOverlaySignalLine, kOverlaySignalKind);
-    out.lastSignalSide = lastSignalSide;
 }
 
 }  // namespace orva::indicators

@@ -5,6 +5,8 @@
 // one neutral (formula 1). Bar 0's bands are 0 (no full window yet).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "indicators/IndicatorEngine.h"
@@ -244,6 +246,212 @@ TEST(HerdTide, BandsOfEachFormula) {
             if (c.formula == 2) want = b.close > b1 ? kBullish : kBearish;
             // A switch that the filters (all off) let through never changes the colour.
             EXPECT_EQ(r.states[i], want) << c.name << " bar " << i;
+        }
+    }
+}
+
+/// What the rule gives bar by bar, from the bands and the Parabolic SAR the
+/// routine is handed or computes (both other routines' work).
+struct ByTheRule {
+    std::vector<std::int32_t> states;
+    Series stop;
+    std::vector<int> signals;
+    std::uint8_t side = 0;
+};
+
+ByTheRule WorkedBarByBar(const IndicatorEngine& e, const BarSource& bars, const HerdTideOptions& o, const Series& band1,
+                         const Series& band2, int signalsSwitch) {
+    const std::size_t n = bars.Count();
+    const int formula = o.formula >= 0 && o.formula <= 5 ? o.formula : 0;
+    ByTheRule r;
+    SignalSlots none;
+    ParabolicSarState sar;
+    e.ComputeParabolicSAR(bars, r.stop,
+                          {.initialAcceleration = 20,
+                           .accelerationStep = 20,
+                           .accelerationLimit = HerdTideAccelerationLimit(o.formula, o.period),
+                           .signalsSwitch = 0,
+                           .noSignals = true},
+                          sar, none);
+    auto b1 = [&](std::size_t i) { return i < band1.size() ? band1[i] : 0.0; };
+    auto b2 = [&](std::size_t i) { return i < band2.size() ? band2[i] : 0.0; };
+    const bool extremes = formula == 0 || formula == 5;
+    auto bullishPrice = [&](std::size_t j) { return extremes ? e.LowOf(bars, j) : e.CloseOf(bars, j); };
+    auto bearishPrice = [&](std::size_t j) { return extremes ? e.HighOf(bars, j) : e.CloseOf(bars, j); };
+    const std::size_t g = std::size_t(std::clamp(o.confirmationBars, 0, kMaxPeriod));
+    bool first = true;
+    r.signals.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Ohlc b = e.OhlcOf(bars, i);
+        std::int32_t state;
+        if (formula == 2)
+            state = b.close > b1(i) ? kBullish : kBearish;
+        else if (bullishPrice(i) > b1(i) && bullishPrice(i) > b2(i))
+            state = kBullish;
+        else if (b1(i) > bearishPrice(i) && b2(i) > bearishPrice(i))
+            state = kBearish;
+        else
+            state = kNeutral;
+        if (o.confirmation && formula != 0 && formula != 2 && i > g) {
+            bool held = true;
+            if (state == kBullish && r.side == 0) {
+                held = b1(i - g) > bullishPrice(i - g);
+                for (std::size_t j = i - g + 1; j <= i; ++j) held = held && bullishPrice(j) > b1(j);
+            } else if (state == kBearish && r.side == 1) {
+                held = bearishPrice(i - g) > b2(i - g);
+                for (std::size_t j = i - g + 1; j <= i; ++j) held = held && bearishPrice(j) < b2(j);
+            }
+            if (!held) state = kNeutral;
+        }
+        if (signalsSwitch > 0 && i >= 1) {
+            const Ohlc p = e.OhlcOf(bars, i - 1);
+            const bool inside = o.insideDays && p.high >= b.high && b.low >= p.low;
+            const std::int32_t previous = r.states[i - 1];
+            if (state == kBearish && previous != kBearish) {
+                if (inside || (o.higherLower && b.close >= b.open) || (o.higherHighLowerLow && b.close >= p.low))
+                    state = formula == 2 ? kBullish : kNeutral;
+                else if (o.allColorChanges || r.side == 1 || first) {
+                    r.side = 0;
+                    first = false;
+                    r.signals[i] = o.reverse ? +1 : -1;
+                }
+            } else if (state == kBullish && previous != kBullish) {
+                if (inside || (o.higherLower && b.open >= b.close) || (o.higherHighLowerLow && p.high >= b.close))
+                    state = formula == 2 ? kBearish : kNeutral;
+                else if (o.allColorChanges || r.side == 0 || first) {
+                    r.side = 1;
+                    first = false;
+                    r.signals[i] = o.reverse ? -1 : +1;
+                }
+            }
+        }
+        r.states.push_back(state);
+    }
+    if (o.blueLightMode == 0) {
+        std::int32_t colour = -1;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (r.states[i] != kNeutral) colour = r.states[i];
+            const double close = e.CloseOf(bars, i), stop = r.stop[i];
+            if (stop != kNoSar && (colour < 0 || (colour == kBearish && close > stop) ||
+                                   (colour == kBullish && stop > close)))
+                r.stop[i] = kNoSar;
+        }
+    }
+    return r;
+}
+
+/// Bars of a random walk with flat stretches, odd prices put in at some bars
+/// (zeros of both signs, infinities, NaNs, a low above the high).
+std::vector<BarValues> OddBars(std::size_t n) {
+    std::vector<BarValues> bars = test::RandomBars(n, 777);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    for (std::size_t i = 0; i < n; ++i) {
+        BarValues& b = bars[i];
+        switch (i % 37) {
+            case 5: b.close = nan; break;
+            case 9: b.low = nan; break;
+            case 13: b.high = inf; break;
+            case 17: b.low = -inf; b.close = -inf; break;
+            case 21: b.open = b.high = b.low = b.close = 0.0f; break;
+            case 22: b.open = b.high = b.low = b.close = -0.0f; break;
+            case 30: std::swap(b.high, b.low); break;
+            default: break;
+        }
+    }
+    return bars;
+}
+
+TEST(HerdTide, EverySettingMatchesTheRuleWorkedBarByBar) {
+    const std::vector<BarValues> walk = test::RandomBars(300), odd = OddBars(300);
+    std::vector<BarValues> flat = test::RandomBars(70);
+    for (BarValues& b : flat) b.open = b.high = b.low = b.close = 50.0f;
+    auto with = [](auto change) {
+        HerdTideOptions o;
+        o.period = 28;
+        change(o);
+        return o;
+    };
+    struct Case {
+        std::string name;
+        const std::vector<BarValues>* bars;
+        std::size_t count;  // bars taken from the start
+        HerdTideOptions options;
+        int signalsSwitch = 1;
+    } cases[] = {
+        {"chart's settings", &walk, 300, with([](HerdTideOptions&) {})},
+        {"period 1", &walk, 300, with([](HerdTideOptions& o) { o.period = 1; })},
+        {"progressive", &walk, 300, with([](HerdTideOptions& o) { o.formula = 1; o.period = 5; })},
+        {"aggressive", &walk, 300, with([](HerdTideOptions& o) { o.formula = 2; o.period = 3; })},
+        {"Bollinger", &walk, 300, with([](HerdTideOptions& o) { o.formula = 3; o.period = 20; o.d = 3; o.e = 200; })},
+        {"Keltner", &walk, 300,
+         with([](HerdTideOptions& o) { o.formula = 4; o.period = 20; o.d = 1; o.e = 14; })},
+        {"MAC", &walk, 300, with([](HerdTideOptions& o) { o.formula = 5; o.period = 2; o.d = 1; o.e = 2; })},
+        {"formula out of range", &walk, 300, with([](HerdTideOptions& o) { o.formula = 9; o.period = 4; })},
+        {"odd prices", &odd, 300, with([](HerdTideOptions& o) { o.period = 3; })},
+        {"odd prices, aggressive", &odd, 300, with([](HerdTideOptions& o) { o.formula = 2; o.period = 2; })},
+        {"odd prices, progressive", &odd, 300, with([](HerdTideOptions& o) { o.formula = 1; o.period = 2; })},
+        {"flat bars", &flat, 70, with([](HerdTideOptions& o) { o.period = 4; })},
+        {"flat bars, aggressive", &flat, 70, with([](HerdTideOptions& o) { o.formula = 2; o.period = 4; })},
+        {"one bar", &walk, 1, with([](HerdTideOptions&) {})},
+        {"two bars", &walk, 2, with([](HerdTideOptions& o) { o.period = 1; })},
+        {"three bars", &walk, 3, with([](HerdTideOptions& o) { o.period = 1; o.allColorChanges = true; })},
+        {"a word of bars", &walk, 64, with([](HerdTideOptions& o) { o.period = 2; })},
+        {"a word and one", &walk, 65, with([](HerdTideOptions& o) { o.period = 2; })},
+        {"two words and one", &walk, 129, with([](HerdTideOptions& o) { o.period = 2; o.formula = 2; })},
+        {"every colour change", &walk, 300, with([](HerdTideOptions& o) { o.period = 3; o.allColorChanges = true; })},
+        // Long stretches of one colour, across the words of 64 bars.
+        {"every colour change, period 28", &walk, 300, with([](HerdTideOptions& o) { o.allColorChanges = true; })},
+        {"every colour change, aggressive", &walk, 300,
+         with([](HerdTideOptions& o) { o.formula = 2; o.allColorChanges = true; })},
+        {"reverse", &walk, 300, with([](HerdTideOptions& o) { o.period = 3; o.reverse = true; })},
+        {"no signals", &walk, 300, with([](HerdTideOptions& o) { o.period = 3; }), 0},
+        {"blue-light mode 0", &walk, 300, with([](HerdTideOptions& o) { o.period = 3; o.blueLightMode = 0; })},
+        {"blue-light mode 0, odd prices", &odd, 300,
+         with([](HerdTideOptions& o) { o.formula = 1; o.period = 2; o.blueLightMode = 0; })},
+        {"inside days", &walk, 300, with([](HerdTideOptions& o) { o.period = 3; o.insideDays = true; })},
+        {"higher/lower", &walk, 300,
+         with([](HerdTideOptions& o) { o.formula = 2; o.period = 3; o.higherLower = true; })},
+        {"higher/high, lower/low", &odd, 300,
+         with([](HerdTideOptions& o) { o.formula = 1; o.period = 3; o.higherHighLowerLow = true; })},
+        {"confirmation 3", &walk, 300,
+         with([](HerdTideOptions& o) { o.formula = 1; o.period = 3; o.confirmation = true; o.confirmationBars = 3; })},
+        {"confirmation 0, MAC", &walk, 300,
+         with([](HerdTideOptions& o) { o.formula = 5; o.period = 0; o.d = 1; o.e = 2; o.confirmation = true; })},
+    };
+    for (const Case& c : cases) {
+        const std::vector<BarValues> all(c.bars->begin(), c.bars->begin() + std::ptrdiff_t(c.count));
+        // From scratch, then appends that continue it: bars read in place
+        // (1, 7 and 30 more in turn: short runs bar by bar and long ones in
+        // passes) and copied (one at a time).
+        for (const char* way : {"from scratch", "appends in place", "appends copied"}) {
+            const std::string what = c.name + ", " + way;
+            IndicatorEngine engine;
+            HerdTideSeries out;
+            SignalSlots slots;
+            const bool copied = way[8] == 'c';
+            std::size_t m = way[0] == 'f' ? all.size() : std::min<std::size_t>(all.size(), copied ? 1 : 40);
+            std::size_t calls = 0;
+            for (;;) {
+                const VectorBarSource inPlace(std::vector<BarValues>(all.begin(), all.begin() + std::ptrdiff_t(m)));
+                const test::CopiedBars copies(all, m);
+                const BarSource& bars = copied ? static_cast<const BarSource&>(copies) : inPlace;
+                engine.ComputeHerdTide(bars, out, c.options, slots, c.signalsSwitch);
+                const ByTheRule want = WorkedBarByBar(engine, inPlace, c.options, out.band1, out.band2, c.signalsSwitch);
+                ASSERT_EQ(out.states.size(), m) << what;
+                ASSERT_EQ(out.stop.size(), m) << what;
+                for (std::size_t i = 0; i < m; ++i) {
+                    EXPECT_EQ(out.states[i], want.states[i]) << what << ", " << m << " bars, bar " << i;
+                    EXPECT_TRUE(test::SameBits(out.stop[i], want.stop[i]))
+                        << what << ", " << m << " bars, bar " << i << ": stop " << out.stop[i] << ", want "
+                        << want.stop[i];
+                    EXPECT_EQ(test::SignalAt(slots, i, signal_bit::kHerdTide, kOverlaySignalLine, kOverlaySignalKind),
+                              want.signals[i])
+                        << what << ", " << m << " bars, bar " << i;
+                }
+                EXPECT_EQ(out.lastSignalSide, want.side) << what << ", " << m << " bars";
+                if (m == all.size()) break;
+                m = std::min(all.size(), m + (copied ? 1 : std::array<std::size_t, 3>{1, 7, 30}[++calls % 3]));
+            }
         }
     }
 }
