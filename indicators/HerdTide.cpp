@@ -179,8 +179,7 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
         case 1:
             band1.resize(std::min(band1.size(), cut));
             band2.resize(std::min(band2.size(), cut));
-            ComputeMovingAverage(bars, band1, static_cast<int>(p), ma_type::kSimple, price_field::kHigh);
-            ComputeMovingAverage(bars, band2, static_cast<int>(p), ma_type::kSimple, price_field::kLow);
+            ComputeSimpleAverages(bars, band1, price_field::kHigh, band2, price_field::kLow, static_cast<int>(p));
             break;
         case 2:
             band1.resize(std::min(band1.size(), cut));

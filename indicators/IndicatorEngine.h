@@ -622,6 +622,11 @@ public:
     /// computed from the first bar move on side by side.
     void ComputeMovingAverages(const BarSource& bars, std::span<const AverageLine> lines, int type,
                                int priceField) const;
+    /// The simple averages of two price fields over the same period, each as
+    /// ComputeMovingAverage of type simple gives it (its own restart rule
+    /// included), worked side by side.
+    void ComputeSimpleAverages(const BarSource& bars, Series& first, int firstField, Series& second,
+                               int secondField, int period) const;
     void AverageSeries(const BarSource& bars, int period, int type, const Series& source, Series& dest) const;
 
     // ---- Directional movement and Parabolic SAR (DirectionalMovement.cpp) ----

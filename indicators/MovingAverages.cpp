@@ -1,5 +1,6 @@
 // Moving averages over a price field of the bars and over another series.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -435,14 +436,56 @@ private:
     bool fresh_ = true;
 };
 
+/// Where a moving average of the bars stored in `out` restarts with `count`
+/// bars: at its last stored value, or at bar 0 when fewer than period + 1
+/// values are stored.
+std::int64_t AverageStart(const Series& out, std::size_t count, std::int64_t period) {
+    const std::int64_t start = out.empty() ? -1 : I(StartIndex(out.size(), count));
+    return start < period ? 0 : start;
+}
+
+/// The simple averages over `period` bars of K price columns at once, for
+/// bars start to count - 1 (start 0, or at least the period, where the
+/// running sum is restored from the value stored before it): column[k][j -
+/// from] is price j of average k, out[k][n] its value at bar n. Each average
+/// keeps its own running sum, the sums moved on side by side so that neither
+/// chain of additions waits on the other; two bars of each divided in one
+/// instruction.
+template <std::size_t K>
+void SimpleAverages(const std::array<const double*, K>& column, const std::array<double*, K>& out,
+                    std::int64_t from, std::int64_t start, std::int64_t count, std::int64_t period) {
+    const double pd = static_cast<double>(period);
+    std::array<double, K> sum;
+    for (std::size_t k = 0; k < K; ++k) sum[k] = start >= period ? pd * out[k][U(start - 1)] : 0.0;
+    auto price = [&](std::size_t k, std::int64_t j) { return column[k][j - from]; };
+    std::int64_t n = start;
+    for (; n < count && n < period; ++n) {  // the window not yet whole, or just whole
+        for (std::size_t k = 0; k < K; ++k) {
+            sum[k] += price(k, n) - (n >= period ? price(k, n - period) : 0.0);
+            out[k][U(n)] = n < period - 1 ? 0.0 : sum[k] / pd;
+        }
+    }
+    // Two bars a step: the running sum of each in turn, then both divided in
+    // one instruction.
+    const DoublePair divisor = {pd, pd};
+    for (; n + 2 <= count; n += 2) {
+        for (std::size_t k = 0; k < K; ++k) {
+            sum[k] += price(k, n) - price(k, n - period);
+            const double earlier = sum[k];
+            sum[k] += price(k, n + 1) - price(k, n + 1 - period);
+            StorePair(out[k] + n, DoublePair{earlier, sum[k]} / divisor);
+        }
+    }
+    if (n < count)
+        for (std::size_t k = 0; k < K; ++k) out[k][U(n)] = (sum[k] + (price(k, n) - price(k, n - period))) / pd;
+}
+
 }  // namespace
 
 void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, int periodIn, int type,
                                            int priceField) const {
     const std::int64_t period = BoundPeriod(periodIn);
-    std::int64_t start = I(StartIndex(out.size(), bars.Count()));
-    if (out.empty()) start = -1;
-    if (start < period) start = 0;
+    std::int64_t start = AverageStart(out, bars.Count(), period);
     const std::int64_t count = I(bars.Count());
     GrowUnset(out, U(count));
     if (count == 0) return;
@@ -529,26 +572,8 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
             return;
         }
         default: {
-            double sum = start >= period ? static_cast<double>(period) * out[U(start - 1)] : 0.0;
-            std::int64_t n = start;
-            for (; n < count && n < period; ++n) {  // the window not yet whole, or just whole
-                sum += price(n) - (n >= period ? price(n - period) : 0.0);
-                out[U(n)] = n < period - 1 ? 0.0 : sum / static_cast<double>(period);
-            }
-            // Two bars a step: the running sum of each in turn, then both
-            // divided in one instruction.
-            const double pd = static_cast<double>(period);
-            const DoublePair divisor = {pd, pd};
-            const double* entering = fields.At(U(n));
-            const double* leaving = n < count ? fields.At(U(n - period)) : nullptr;
             double* o = out.data();
-            for (; n + 2 <= count; n += 2, entering += 2, leaving += 2) {
-                sum += entering[0] - leaving[0];
-                const double earlier = sum;
-                sum += entering[1] - leaving[1];
-                StorePair(o + n, DoublePair{earlier, sum} / divisor);
-            }
-            if (n < count) o[n] = (sum + (entering[0] - leaving[0])) / pd;
+            SimpleAverages<1>({fields.At(first)}, {o}, I(first), start, count, period);
             return;
         }
     }
@@ -576,6 +601,28 @@ void IndicatorEngine::ComputeMovingAverages(const BarSource& bars, std::span<con
                          .previous = l.out[0], .out = l.out.data() + 1});
     }
     SmoothSingleLines(fields.At(1), count - 1, moved, FusedMultiplyAdd());
+}
+
+void IndicatorEngine::ComputeSimpleAverages(const BarSource& bars, Series& first, int firstField, Series& second,
+                                            int secondField, int periodIn) const {
+    const std::int64_t period = BoundPeriod(periodIn);
+    const std::int64_t start = AverageStart(first, bars.Count(), period);
+    if (AverageStart(second, bars.Count(), period) != start) {  // each restarts by its own rule
+        ComputeMovingAverage(bars, first, periodIn, ma_type::kSimple, firstField);
+        ComputeMovingAverage(bars, second, periodIn, ma_type::kSimple, secondField);
+        return;
+    }
+    const std::int64_t count = I(bars.Count());
+    GrowUnset(first, U(count));
+    GrowUnset(second, U(count));
+    if (count == 0) return;
+    const std::size_t from = WindowStart(U(start), period);
+    auto field = [&](int f) {
+        return FieldCache(*this, bars, from, U(count), f,
+                          [this](const BarValues& b, int g) { return PriceFieldOf(b, g); });
+    };
+    const PriceColumn a = field(firstField), b = field(secondField);
+    SimpleAverages<2>({a.At(from), b.At(from)}, {first.data(), second.data()}, I(from), start, count, period);
 }
 
 void IndicatorEngine::AverageSeries(const BarSource& bars, int periodIn, int type, const Series& s,

@@ -384,6 +384,98 @@ TEST(MovingAverage, LinearWeightOfSteadyStretchesFollowsItsRunningRuleToTheBit) 
     }
 }
 
+/// The simple average of `prices` by its running rule, continuing `stored`
+/// (the series as it was before the call): from its last value when at least
+/// period + 1 are stored (the sum restored as period times it), else from bar
+/// 0 with a sum of 0; each bar's sum = sum + (price - the price leaving the
+/// window, 0 before it is whole), its value 0 until the window is whole, then
+/// sum / period.
+Series SimpleByTheRule(const std::vector<double>& prices, int period, Series stored) {
+    const long p = period, count = long(prices.size());
+    long start = stored.empty() ? -1 : std::min(long(stored.size()) - 1, count);
+    if (start < p) start = 0;
+    stored.resize(prices.size());
+    double sum = start >= p ? double(p) * stored[start - 1] : 0.0;
+    for (long n = start; n < count; ++n) {
+        sum += prices[n] - (n >= p ? prices[n - p] : 0.0);
+        stored[n] = n < p - 1 ? 0.0 : sum / double(p);
+    }
+    return stored;
+}
+
+TEST(MovingAverage, SimpleAveragesOfTwoFieldsFollowTheRunningRuleToTheBit) {
+    std::vector<BarValues> odd = test::RandomBars(300, 99);
+    const std::vector<double> oddHighs = test::WithOddPrices(std::vector<double>(40, 7.0));
+    for (std::size_t i = 0; i < odd.size(); ++i) {  // zeros of both signs, infinities and a NaN, now and then
+        if (i % 40 < 20 && (i / 40) % 2 == 1) odd[i].high = float(oddHighs[i % 40]);
+        if (i % 53 == 7) odd[i].low = -std::numeric_limits<float>::infinity();
+    }
+    const std::vector<BarValues> walk = test::RandomBars(300);
+    // Prices of far apart sizes, whose running sums round (those of the
+    // walk's single-precision prices are exact).
+    std::vector<BarValues> mixed = walk;
+    for (std::size_t i = 0; i < mixed.size(); ++i) {
+        const float scale = i % 3 == 0 ? 1e7f : i % 3 == 1 ? 1e-3f : 1.0f;
+        mixed[i].high *= scale;
+        mixed[i].low *= i % 2 == 0 ? 1e6f : 1e-2f;
+    }
+    struct Case {
+        std::string name;
+        const std::vector<BarValues>* bars;
+        std::size_t count;
+        int period, firstField, secondField;
+        std::size_t firstStored, secondStored;  // bars of each computed before (0: none)
+    } cases[] = {
+        {"highs and lows", &walk, 300, 28, price_field::kHigh, price_field::kLow, 0, 0},
+        {"period 1", &walk, 300, 1, price_field::kHigh, price_field::kLow, 0, 0},
+        {"period 2, open and close", &walk, 300, 2, 0, price_field::kClose, 0, 0},
+        {"other fields", &walk, 300, 5, 4, 9, 0, 0},
+        {"prices of far apart sizes", &mixed, 300, 28, price_field::kHigh, price_field::kLow, 0, 0},
+        {"prices of far apart sizes, appends", &mixed, 300, 5, price_field::kHigh, price_field::kLow, 150, 150},
+        {"prices of far apart sizes, each its own restart", &mixed, 300, 7, price_field::kHigh, price_field::kLow,
+         100, 290},
+        {"odd prices", &odd, 300, 3, price_field::kHigh, price_field::kLow, 0, 0},
+        {"odd prices, period 40", &odd, 300, 40, price_field::kHigh, price_field::kLow, 0, 0},
+        {"period past the bars", &walk, 30, 31, price_field::kHigh, price_field::kLow, 0, 0},
+        {"period of all the bars", &walk, 30, 30, price_field::kHigh, price_field::kLow, 0, 0},
+        {"one bar", &walk, 1, 1, price_field::kHigh, price_field::kLow, 0, 0},
+        {"no bars", &walk, 0, 3, price_field::kHigh, price_field::kLow, 0, 0},
+        {"an append", &walk, 300, 28, price_field::kHigh, price_field::kLow, 299, 299},
+        {"appends of many bars", &odd, 300, 6, price_field::kHigh, price_field::kLow, 200, 200},
+        {"stored too short to continue", &walk, 300, 28, price_field::kHigh, price_field::kLow, 20, 20},
+        {"each its own restart", &walk, 300, 10, price_field::kHigh, price_field::kLow, 250, 5},
+        {"odd prices, each its own restart", &odd, 300, 4, price_field::kHigh, price_field::kLow, 3, 280},
+    };
+    IndicatorEngine e;
+    for (const Case& c : cases) {
+        const std::vector<BarValues> all(c.bars->begin(), c.bars->begin() + std::ptrdiff_t(c.count));
+        const VectorBarSource bars(all);
+        auto field = [&](int f, std::size_t m) {
+            std::vector<double> v;
+            for (std::size_t i = 0; i < m; ++i) v.push_back(e.PriceFieldOf(bars, i, f));
+            return v;
+        };
+        Series first, second, wantFirst, wantSecond;
+        // What each held before: computed over its first bars.
+        if (c.firstStored > 0) wantFirst = first = SimpleByTheRule(field(c.firstField, c.firstStored), c.period, {});
+        if (c.secondStored > 0)
+            wantSecond = second = SimpleByTheRule(field(c.secondField, c.secondStored), c.period, {});
+        e.ComputeSimpleAverages(bars, first, c.firstField, second, c.secondField, c.period);
+        wantFirst = SimpleByTheRule(field(c.firstField, c.count), c.period, wantFirst);
+        wantSecond = SimpleByTheRule(field(c.secondField, c.count), c.period, wantSecond);
+        ASSERT_EQ(first.size(), c.count) << c.name;
+        ASSERT_EQ(second.size(), c.count) << c.name;
+        for (std::size_t i = 0; i < c.count; ++i) {
+            EXPECT_TRUE(test::SameBitsOrNaN(first[i], wantFirst[i]))
+                << c.name << ", first average, bar " << i << ": want " << std::setprecision(17) << wantFirst[i]
+                << " got " << first[i];
+            EXPECT_TRUE(test::SameBitsOrNaN(second[i], wantSecond[i]))
+                << c.name << ", second average, bar " << i << ": want " << std::setprecision(17) << wantSecond[i]
+                << " got " << second[i];
+        }
+    }
+}
+
 TEST(AverageSeries, HandWorkedVectors) {
     struct Case {
         std::string name;
