@@ -6,7 +6,13 @@
 
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
+#include "indicators/HerdTideColours.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/ProcessorFeatures.h"
+
+#if defined(ORVA_X86_ENCODINGS)
+#include <immintrin.h>
+#endif
 
 namespace orva::indicators {
 
@@ -35,48 +41,95 @@ constexpr std::size_t kShortRun = 16;
     return bullish ? kBullish : bearish ? kBearish : kNeutral;
 }
 
-/// The colours of n bars against their bands (every array from the first of
-/// them; see ColourOf), and the bars among them where the colour switches: bit
-/// k % 64 of word k / 64 of `switches` set where bar k is bullish or bearish
-/// and its colour is not that of the bar before (`before` is the colour the
-/// first bar is held to: the bar before's, or its own where there is none,
-/// so that it does not switch). Two bars to an instruction, the same colours
-/// and bits as bar by bar. The words for n bars are written whole.
+/// The bullish and bearish bars of a word (bit k of each for bar k).
+struct ColourBits {
+    std::uint64_t bullish = 0, bearish = 0;
+};
+
+/// Bars k to n - 1 (n at most 64) of a word one at a time, as ColourOf.
+[[gnu::always_inline]] inline void ColoursOneByOne(const double* up, const double* down, const double* b1,
+                                                   const double* b2, std::size_t k, std::size_t n, bool neverNeutral,
+                                                   std::int32_t* colour, ColourBits& bits) {
+    using namespace herd_tide;
+    for (; k < n; ++k) {
+        const std::int32_t c = ColourOf(up[k], down[k], b1[k], b2[k], neverNeutral);
+        colour[k] = c;
+        bits.bullish |= static_cast<std::uint64_t>(c == kBullish) << k;
+        bits.bearish |= static_cast<std::uint64_t>(c == kBearish) << k;
+    }
+}
+
+/// The colours of the n bars of a word (n at most 64), two bars to an
+/// instruction: the same comparisons as ColourOf.
 template <bool neverNeutral>
-void ColoursAndSwitches(const double* up, const double* down, const double* b1, const double* b2, std::size_t n,
-                        std::int32_t before, std::int32_t* colour, std::uint64_t* switches) {
+[[gnu::always_inline]] inline ColourBits ColourPairs(const double* up, const double* down, const double* b1,
+                                                     const double* b2, std::size_t n, std::int32_t* colour) {
     using namespace herd_tide;
     // A colour as a lane: 2 + (bullish mask, -1 where set) + 2 x (bearish mask).
     const LaneMask neutral = {kNeutral, kNeutral};
+    ColourBits bits;
+    std::size_t k = 0;
+    for (; k + 2 <= n; k += 2) {
+        const DoublePair u = LoadPair(up + k), band1 = LoadPair(b1 + k);
+        const LaneMask bullish = neverNeutral ? Below(band1, u) : Below(band1, u) & Below(LoadPair(b2 + k), u);
+        const DoublePair d = LoadPair(down + k);
+        const LaneMask bearish = neverNeutral ? ~bullish : Below(d, band1) & Below(d, LoadPair(b2 + k)) & ~bullish;
+        const LaneMask lanes = neutral + bullish + bearish + bearish;
+        colour[k] = static_cast<std::int32_t>(lanes[0]);
+        colour[k + 1] = static_cast<std::int32_t>(lanes[1]);
+        bits.bullish |= static_cast<std::uint64_t>(LaneBits(bullish)) << k;
+        bits.bearish |= static_cast<std::uint64_t>(LaneBits(bearish)) << k;
+    }
+    ColoursOneByOne(up, down, b1, b2, k, n, neverNeutral, colour, bits);
+    return bits;
+}
+
+#if defined(ORVA_X86_ENCODINGS)
+/// The same, four bars to an instruction (only where QuadDivisions()): each
+/// colour formed as 2 - (1 where bullish) - (2 where bearish), exactly, in
+/// doubles and converted.
+template <bool neverNeutral>
+[[gnu::target("avx"), gnu::noinline]] ColourBits ColourQuads(const double* up, const double* down, const double* b1,
+                                                              const double* b2, std::size_t n, std::int32_t* colour) {
+    const __m256d one = _mm256_set1_pd(1.0), two = _mm256_set1_pd(2.0);
+    ColourBits bits;
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256d u = _mm256_loadu_pd(up + k), band1 = _mm256_loadu_pd(b1 + k);
+        __m256d bullish = _mm256_cmp_pd(band1, u, _CMP_LT_OS), bearish;
+        if (neverNeutral) {
+            bearish = _mm256_xor_pd(bullish, _mm256_castsi256_pd(_mm256_set1_epi64x(-1)));
+        } else {
+            const __m256d band2 = _mm256_loadu_pd(b2 + k), d = _mm256_loadu_pd(down + k);
+            bullish = _mm256_and_pd(bullish, _mm256_cmp_pd(band2, u, _CMP_LT_OS));
+            bearish = _mm256_andnot_pd(bullish, _mm256_and_pd(_mm256_cmp_pd(d, band1, _CMP_LT_OS),
+                                                              _mm256_cmp_pd(d, band2, _CMP_LT_OS)));
+        }
+        const __m256d c =
+            _mm256_sub_pd(_mm256_sub_pd(two, _mm256_and_pd(bullish, one)), _mm256_and_pd(bearish, two));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + k), _mm256_cvtpd_epi32(c));
+        bits.bullish |= static_cast<std::uint64_t>(_mm256_movemask_pd(bullish)) << k;
+        bits.bearish |= static_cast<std::uint64_t>(_mm256_movemask_pd(bearish)) << k;
+    }
+    ColoursOneByOne(up, down, b1, b2, k, n, neverNeutral, colour, bits);
+    return bits;
+}
+#endif
+
+/// HerdTideColours with the words' bars coloured by colourWord(bars from,
+/// count): word by word, then the switches from each word's bits.
+template <class ColourWord>
+[[gnu::always_inline]] inline void ColoursAndSwitches(std::size_t n, std::int32_t before, std::uint64_t* switches,
+                                                      ColourWord colourWord) {
+    using namespace herd_tide;
     // The bar before each word's first, as bits: bullish, bearish.
     std::uint64_t bullishBefore = before == kBullish, bearishBefore = before == kBearish;
-    std::size_t k = 0;
-    for (std::size_t w = 0; k < n; ++w) {
-        std::uint64_t bullishBits = 0, bearishBits = 0;
-        const std::size_t wordEnd = std::min(n, 64 * (w + 1));
-        for (; k + 2 <= wordEnd; k += 2) {
-            const DoublePair u = LoadPair(up + k), band1 = LoadPair(b1 + k);
-            const LaneMask bullish = neverNeutral ? Below(band1, u) : Below(band1, u) & Below(LoadPair(b2 + k), u);
-            const DoublePair d = LoadPair(down + k);
-            const LaneMask bearish =
-                neverNeutral ? ~bullish : Below(d, band1) & Below(d, LoadPair(b2 + k)) & ~bullish;
-            const LaneMask lanes = neutral + bullish + bearish + bearish;
-            colour[k] = static_cast<std::int32_t>(lanes[0]);
-            colour[k + 1] = static_cast<std::int32_t>(lanes[1]);
-            bullishBits |= static_cast<std::uint64_t>(LaneBits(bullish)) << (k % 64);
-            bearishBits |= static_cast<std::uint64_t>(LaneBits(bearish)) << (k % 64);
-        }
-        if (k < wordEnd) {  // the last bar, alone
-            const std::int32_t c = ColourOf(up[k], down[k], b1[k], b2[k], neverNeutral);
-            colour[k] = c;
-            bullishBits |= static_cast<std::uint64_t>(c == kBullish) << (k % 64);
-            bearishBits |= static_cast<std::uint64_t>(c == kBearish) << (k % 64);
-            ++k;
-        }
-        switches[w] = (bullishBits & ~(bullishBits << 1 | bullishBefore)) |
-                      (bearishBits & ~(bearishBits << 1 | bearishBefore));
-        bullishBefore = bullishBits >> 63;
-        bearishBefore = bearishBits >> 63;
+    for (std::size_t w = 0; 64 * w < n; ++w) {
+        const ColourBits bits = colourWord(64 * w, std::min<std::size_t>(n - 64 * w, 64));
+        switches[w] = (bits.bullish & ~(bits.bullish << 1 | bullishBefore)) |
+                      (bits.bearish & ~(bits.bearish << 1 | bearishBefore));
+        bullishBefore = bits.bullish >> 63;
+        bearishBefore = bits.bearish >> 63;
     }
 }
 
@@ -118,6 +171,35 @@ std::size_t ListSwitchSignals(const std::uint64_t* switches, const std::int32_t*
 }
 
 }  // namespace
+
+namespace detail {
+
+void HerdTideColours(const double* up, const double* down, const double* b1, const double* b2, std::size_t n,
+                     bool neverNeutral, std::int32_t before, std::int32_t* colour, std::uint64_t* switches,
+                     bool quads) {
+    auto byWord = [&](auto colourWord) {
+        ColoursAndSwitches(n, before, switches, [&](std::size_t k, std::size_t m) {
+            return colourWord(up + k, down + k, b1 + k, b2 + k, m, colour + k);
+        });
+    };
+#if defined(ORVA_X86_ENCODINGS)
+    if (quads) {
+        if (neverNeutral)
+            byWord(ColourQuads<true>);
+        else
+            byWord(ColourQuads<false>);
+        return;
+    }
+#else
+    (void)quads;
+#endif
+    if (neverNeutral)
+        byWord(ColourPairs<true>);
+    else
+        byWord(ColourPairs<false>);
+}
+
+}  // namespace detail
 
 int HerdTideAccelerationLimit(int formulaIn, int period) {
     const int formula = EffectiveFormula(formulaIn);
@@ -254,9 +336,10 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
         // bands of 0.
         Scratch<std::uint64_t> switches((run + 63) / 64);
         const std::size_t banded = std::clamp(std::min(band1Size, neverNeutral ? band1Size : band2Size), start, n);
-        (neverNeutral ? ColoursAndSwitches<true> : ColoursAndSwitches<false>)(
-            upColumn.At(start), downColumn.At(start), band1At + start, (neverNeutral ? band1At : band2At) + start,
-            banded - start, start > 0 ? colour[start - 1] : colourAt(0), colour + start, switches->data());
+        HerdTideColours(upColumn.At(start), downColumn.At(start), band1At + start,
+                        (neverNeutral ? band1At : band2At) + start, banded - start, neverNeutral,
+                        start > 0 ? colour[start - 1] : colourAt(0), colour + start, switches->data(),
+                        QuadDivisions());
         for (std::size_t i = banded; i < n; ++i) {
             const std::int32_t c = colourAt(i);
             if (i > 0 && c != colour[i - 1] && c != kNeutral)

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <random>
 #include <string>
 
+#include "indicators/HerdTideColours.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/ProcessorFeatures.h"
 #include "indicators/TestBars.h"
 
 namespace orva::indicators {
@@ -451,6 +454,67 @@ TEST(HerdTide, EverySettingMatchesTheRuleWorkedBarByBar) {
                 EXPECT_EQ(out.lastSignalSide, want.side) << what << ", " << m << " bars";
                 if (m == all.size()) break;
                 m = std::min(all.size(), m + (copied ? 1 : std::array<std::size_t, 3>{1, 7, 30}[++calls % 3]));
+            }
+        }
+    }
+}
+
+TEST(HerdTide, ColoursAndSwitchesOfARunMatchTheRuleEveryWay) {
+    // Prices and bands drawn from a few values, so that ties are common,
+    // with zeros of both signs, infinities and NaNs among them.
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {1.0, 2.0, 3.0, 0.0, -0.0, inf, -inf, nan, 2.5, 1.5};
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> pick(0, 9), plain(0, 2);
+    auto draw = [&](std::size_t n, bool odd) {
+        std::vector<double> v(n);
+        for (double& x : v) x = values[odd ? pick(rng) : plain(rng)];
+        return v;
+    };
+    struct Case {
+        std::string name;
+        std::size_t n;
+        bool neverNeutral;
+        std::int32_t before;
+        bool odd;
+    } cases[] = {
+        {"no bars", 0, false, kNeutral, false},
+        {"one bar after a bullish one", 1, false, kBullish, false},
+        {"three bars", 3, false, kBearish, true},
+        {"five bars, never neutral", 5, true, kBearish, false},
+        {"a word less one", 63, false, kNeutral, false},
+        {"a word", 64, false, kBullish, true},
+        {"a word and one", 65, true, kBullish, false},
+        {"words and a few, odd prices", 203, false, kBearish, true},
+        {"words and a few, never neutral, odd prices", 203, true, kNeutral, true},
+    };
+    for (bool quads : test::PlainAndWider(detail::QuadDivisions())) {
+        for (const Case& c : cases) {
+            const std::string what = c.name + (quads ? ", four bars at a time" : ", two bars at a time");
+            const std::vector<double> up = draw(c.n, c.odd), down = draw(c.n, c.odd), b1 = draw(c.n, c.odd),
+                                      b2 = draw(c.n, c.odd);
+            std::vector<std::int32_t> colour(c.n, -7);
+            std::vector<std::uint64_t> switches((c.n + 63) / 64, ~std::uint64_t{0});
+            detail::HerdTideColours(up.data(), down.data(), b1.data(), b2.data(), c.n, c.neverNeutral, c.before,
+                                    colour.data(), switches.data(), quads);
+            std::int32_t previous = c.before;
+            for (std::size_t k = 0; k < c.n; ++k) {
+                std::int32_t want = kNeutral;
+                if (c.neverNeutral)
+                    want = up[k] > b1[k] ? kBullish : kBearish;
+                else if (up[k] > b1[k] && up[k] > b2[k])
+                    want = kBullish;
+                else if (b1[k] > down[k] && b2[k] > down[k])
+                    want = kBearish;
+                EXPECT_EQ(colour[k], want) << what << ", bar " << k << ": up " << up[k] << ", down " << down[k]
+                                           << ", bands " << b1[k] << " and " << b2[k];
+                const bool switched = (switches[k / 64] >> (k % 64)) & 1;
+                EXPECT_EQ(switched, want != kNeutral && want != previous)
+                    << what << ", bar " << k << ": colour " << want << " after " << previous;
+                previous = want;
+            }
+            if (c.n % 64 != 0) {  // no bit past the bars
+                EXPECT_EQ(switches.back() >> (c.n % 64), 0u) << what;
             }
         }
     }
