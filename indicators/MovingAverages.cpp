@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -449,11 +450,25 @@ std::int64_t AverageStart(const Series& out, std::size_t count, std::int64_t per
 /// running sum is restored from the value stored before it): column[k][j -
 /// from] is price j of average k, out[k][n] its value at bar n. Each average
 /// keeps its own running sum, the sums moved on side by side so that neither
-/// chain of additions waits on the other; two bars of each divided in one
-/// instruction.
-template <std::size_t K>
-void SimpleAverages(const std::array<const double*, K>& column, const std::array<double*, K>& out,
-                    std::int64_t from, std::int64_t start, std::int64_t count, std::int64_t period) {
+/// chain of additions waits on the other; kStep bars of each divided in one
+/// vector division (four bars an instruction only in a function built for
+/// AVX, two otherwise).
+template <std::size_t kStep>
+struct LanesOf;
+template <>
+struct LanesOf<2> {
+    using Type = DoublePair;
+};
+template <>
+struct LanesOf<4> {
+    using Type = double __attribute__((vector_size(32)));
+};
+
+template <std::size_t K, std::size_t kStep = 2>
+[[gnu::always_inline]] inline void SimpleAverages(const std::array<const double*, K>& column,
+                                                  const std::array<double*, K>& out, std::int64_t from,
+                                                  std::int64_t start, std::int64_t count, std::int64_t period) {
+    using Lanes = typename LanesOf<kStep>::Type;
     const double pd = static_cast<double>(period);
     std::array<double, K> sum;
     for (std::size_t k = 0; k < K; ++k) sum[k] = start >= period ? pd * out[k][U(start - 1)] : 0.0;
@@ -465,20 +480,53 @@ void SimpleAverages(const std::array<const double*, K>& column, const std::array
             out[k][U(n)] = n < period - 1 ? 0.0 : sum[k] / pd;
         }
     }
-    // Two bars a step: the running sum of each in turn, then both divided in
-    // one instruction.
-    const DoublePair divisor = {pd, pd};
-    for (; n + 2 <= count; n += 2) {
+    // kStep bars a step: the running sum of each in turn, then all divided
+    // at once.
+    Lanes divisor;
+    for (std::size_t l = 0; l < kStep; ++l) divisor[l] = pd;
+    for (; n + I(kStep) <= count; n += I(kStep)) {
         for (std::size_t k = 0; k < K; ++k) {
-            sum[k] += price(k, n) - price(k, n - period);
-            const double earlier = sum[k];
-            sum[k] += price(k, n + 1) - price(k, n + 1 - period);
-            StorePair(out[k] + n, DoublePair{earlier, sum[k]} / divisor);
+            Lanes sums;
+            for (std::size_t l = 0; l < kStep; ++l) {
+                sum[k] += price(k, n + I(l)) - price(k, n + I(l) - period);
+                sums[l] = sum[k];
+            }
+            const Lanes means = sums / divisor;
+            std::memcpy(out[k] + n, &means, sizeof means);
         }
     }
-    if (n < count)
-        for (std::size_t k = 0; k < K; ++k) out[k][U(n)] = (sum[k] + (price(k, n) - price(k, n - period))) / pd;
+    for (; n < count; ++n) {
+        for (std::size_t k = 0; k < K; ++k) {
+            sum[k] += price(k, n) - price(k, n - period);
+            out[k][U(n)] = sum[k] / pd;
+        }
+    }
 }
+
+/// SimpleAverages of one column.
+[[gnu::noinline]] void OneSimpleAverage(const double* column, double* out, std::int64_t from, std::int64_t start,
+                                        std::int64_t count, std::int64_t period) {
+    SimpleAverages<1>({column}, {out}, from, start, count, period);
+}
+
+/// SimpleAverages of two columns, two bars of each to a division.
+[[gnu::noinline]] void TwoSimpleAverages(const std::array<const double*, 2>& column, const std::array<double*, 2>& out,
+                                         std::int64_t from, std::int64_t start, std::int64_t count,
+                                         std::int64_t period) {
+    SimpleAverages<2>(column, out, from, start, count, period);
+}
+
+#if defined(ORVA_X86_ENCODINGS)
+/// The same, four bars of each to a division (only where QuadDivisions()):
+/// the divisions, which two running sums call for twice as often as one,
+/// then keep up with the sums' additions.
+[[gnu::target("avx"), gnu::noinline]] void TwoSimpleAveragesByFours(const std::array<const double*, 2>& column,
+                                                                     const std::array<double*, 2>& out,
+                                                                     std::int64_t from, std::int64_t start,
+                                                                     std::int64_t count, std::int64_t period) {
+    SimpleAverages<2, 4>(column, out, from, start, count, period);
+}
+#endif
 
 }  // namespace
 
@@ -573,7 +621,7 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
         }
         default: {
             double* o = out.data();
-            SimpleAverages<1>({fields.At(first)}, {o}, I(first), start, count, period);
+            OneSimpleAverage(fields.At(first), o, I(first), start, count, period);
             return;
         }
     }
@@ -622,7 +670,15 @@ void IndicatorEngine::ComputeSimpleAverages(const BarSource& bars, Series& first
                           [this](const BarValues& b, int g) { return PriceFieldOf(b, g); });
     };
     const PriceColumn a = field(firstField), b = field(secondField);
-    SimpleAverages<2>({a.At(from), b.At(from)}, {first.data(), second.data()}, I(from), start, count, period);
+    const std::array<const double*, 2> columns = {a.At(from), b.At(from)};
+    const std::array<double*, 2> outs = {first.data(), second.data()};
+#if defined(ORVA_X86_ENCODINGS)
+    if (QuadDivisions()) {
+        TwoSimpleAveragesByFours(columns, outs, I(from), start, count, period);
+        return;
+    }
+#endif
+    TwoSimpleAverages(columns, outs, I(from), start, count, period);
 }
 
 void IndicatorEngine::AverageSeries(const BarSource& bars, int periodIn, int type, const Series& s,
