@@ -17,8 +17,9 @@ void IndicatorEngine::ComputeAlligator(const BarSource& bars, GroupSeries<3>& ou
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    const AverageLine lines[] = {{jaw, jawPeriod}, {teeth, teethPeriod}, {lips, lipsPeriod}};
-    ComputeMovingAverages(bars, lines, type, priceField);
+    const AverageLine lines[] = {{jaw, jawPeriod, priceField}, {teeth, teethPeriod, priceField},
+                                 {lips, lipsPeriod, priceField}};
+    ComputeMovingAverages(bars, lines, type);
     for (std::size_t i = start; i < count; ++i) out[i] = {jaw[i], teeth[i], lips[i]};
 }
 

@@ -258,11 +258,14 @@ void IndicatorEngine::ComputeHerdTide(const BarSource& bars, HerdTideSeries& out
     const std::size_t cut = U(std::max<std::int64_t>(0, I(start) - p));
     switch (formula) {
         case 0:
-        case 1:
+        case 1: {
             band1.resize(std::min(band1.size(), cut));
             band2.resize(std::min(band2.size(), cut));
-            ComputeSimpleAverages(bars, band1, price_field::kHigh, band2, price_field::kLow, static_cast<int>(p));
+            const int period = static_cast<int>(p);
+            const AverageLine highsAndLows[] = {{band1, period, price_field::kHigh}, {band2, period, price_field::kLow}};
+            ComputeMovingAverages(bars, highsAndLows, ma_type::kSimple);
             break;
+        }
         case 2:
             band1.resize(std::min(band1.size(), cut));
             band2.resize(std::min(band2.size(), cut));

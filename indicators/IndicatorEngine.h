@@ -466,10 +466,11 @@ struct KeltnerOptions {
     bool operator==(const KeltnerOptions&) const = default;
 };
 
-/// One of several moving averages of one type and price: its series and period.
+/// One of several moving averages of one type: its series, period and price field.
 struct AverageLine {
     Series& out;
     int period = 0;
+    int priceField = 0;
 };
 
 /// The Alligator's settings (the Gator reads the lines shifted by the offsets).
@@ -618,15 +619,12 @@ public:
 
     // ---- Moving averages (MovingAverages.cpp) --------------------------------
     void ComputeMovingAverage(const BarSource& bars, Series& out, int period, int type, int priceField) const;
-    /// Each line as ComputeMovingAverage computes it; exponential lines
-    /// computed from the first bar move on side by side.
-    void ComputeMovingAverages(const BarSource& bars, std::span<const AverageLine> lines, int type,
-                               int priceField) const;
-    /// The simple averages of two price fields over the same period, each as
-    /// ComputeMovingAverage of type simple gives it (its own restart rule
-    /// included), worked side by side.
-    void ComputeSimpleAverages(const BarSource& bars, Series& first, int firstField, Series& second,
-                               int secondField, int period) const;
+    /// Each line as ComputeMovingAverage computes it (its own restart rule
+    /// included), the lines worked side by side where each line's chain would
+    /// otherwise wait on itself: exponential lines of one price computed from
+    /// the first bar, and two simple lines of one period restarting at the
+    /// same bar.
+    void ComputeMovingAverages(const BarSource& bars, std::span<const AverageLine> lines, int type) const;
     void AverageSeries(const BarSource& bars, int period, int type, const Series& source, Series& dest) const;
 
     // ---- Directional movement and Parabolic SAR (DirectionalMovement.cpp) ----

@@ -627,58 +627,47 @@ void IndicatorEngine::ComputeMovingAverage(const BarSource& bars, Series& out, i
     }
 }
 
-void IndicatorEngine::ComputeMovingAverages(const BarSource& bars, std::span<const AverageLine> lines, int type,
-                                            int priceField) const {
+void IndicatorEngine::ComputeMovingAverages(const BarSource& bars, std::span<const AverageLine> lines,
+                                            int type) const {
     const std::size_t count = bars.Count();
-    const bool fromFirstBar = std::all_of(lines.begin(), lines.end(), [](const AverageLine& l) { return l.out.empty(); });
-    if (type != ma_type::kExponential || !fromFirstBar || count == 0 || lines.size() < 2) {
-        for (const AverageLine& l : lines) ComputeMovingAverage(bars, l.out, l.period, type, priceField);
-        return;
-    }
-    // As ComputeMovingAverage computes each: the first bar's price, then the
-    // average moved on over the others.
-    const PriceColumn fields = FieldCache(*this, bars, 0, count, priceField,
-                                          [this](const BarValues& b, int f) { return PriceFieldOf(b, f); });
-    std::vector<SmoothedLine> moved;
-    moved.reserve(lines.size());
-    for (const AverageLine& l : lines) {
-        GrowUnset(l.out, count);
-        l.out[0] = fields[0];
-        const float a = FloatFactor(BoundPeriod(l.period));
-        moved.push_back({.weight = static_cast<double>(a), .keep = static_cast<double>(1.0f - a),
-                         .previous = l.out[0], .out = l.out.data() + 1});
-    }
-    SmoothSingleLines(fields.At(1), count - 1, moved, FusedMultiplyAdd());
-}
-
-void IndicatorEngine::ComputeSimpleAverages(const BarSource& bars, Series& first, int firstField, Series& second,
-                                            int secondField, int periodIn) const {
-    const std::int64_t period = BoundPeriod(periodIn);
-    const std::int64_t start = AverageStart(first, bars.Count(), period);
-    if (AverageStart(second, bars.Count(), period) != start) {  // each restarts by its own rule
-        ComputeMovingAverage(bars, first, periodIn, ma_type::kSimple, firstField);
-        ComputeMovingAverage(bars, second, periodIn, ma_type::kSimple, secondField);
-        return;
-    }
-    const std::int64_t count = I(bars.Count());
-    GrowUnset(first, U(count));
-    GrowUnset(second, U(count));
-    if (count == 0) return;
-    const std::size_t from = WindowStart(U(start), period);
-    auto field = [&](int f) {
-        return FieldCache(*this, bars, from, U(count), f,
-                          [this](const BarValues& b, int g) { return PriceFieldOf(b, g); });
+    auto field = [&](std::size_t from, int f) {
+        return FieldCache(*this, bars, from, count, f, [this](const BarValues& b, int g) { return PriceFieldOf(b, g); });
     };
-    const PriceColumn a = field(firstField), b = field(secondField);
-    const std::array<const double*, 2> columns = {a.At(from), b.At(from)};
-    const std::array<double*, 2> outs = {first.data(), second.data()};
-#if defined(ORVA_X86_ENCODINGS)
-    if (QuadDivisions()) {
-        TwoSimpleAveragesByFours(columns, outs, I(from), start, count, period);
+    if (type == ma_type::kExponential && lines.size() >= 2 && count > 0 &&
+        std::all_of(lines.begin(), lines.end(),
+                    [&](const AverageLine& l) { return l.out.empty() && l.priceField == lines[0].priceField; })) {
+        // As ComputeMovingAverage computes each from the first bar: the first
+        // bar's price, then the average moved on over the others.
+        const PriceColumn fields = field(0, lines[0].priceField);
+        std::vector<SmoothedLine> moved;
+        moved.reserve(lines.size());
+        for (const AverageLine& l : lines) {
+            GrowUnset(l.out, count);
+            l.out[0] = fields[0];
+            const float a = FloatFactor(BoundPeriod(l.period));
+            moved.push_back({.weight = static_cast<double>(a), .keep = static_cast<double>(1.0f - a),
+                             .previous = l.out[0], .out = l.out.data() + 1});
+        }
+        SmoothSingleLines(fields.At(1), count - 1, moved, FusedMultiplyAdd());
         return;
     }
-#endif
-    TwoSimpleAverages(columns, outs, I(from), start, count, period);
+    if (type == ma_type::kSimple && lines.size() == 2 && lines[0].period == lines[1].period) {
+        const AverageLine& first = lines[0];
+        const AverageLine& second = lines[1];
+        const std::int64_t period = BoundPeriod(first.period);
+        const std::int64_t start = AverageStart(first.out, count, period);
+        if (AverageStart(second.out, count, period) == start) {  // else each restarts by its own rule, below
+            GrowUnset(first.out, count);
+            GrowUnset(second.out, count);
+            if (count == 0) return;
+            const std::size_t from = WindowStart(U(start), period);
+            const PriceColumn a = field(from, first.priceField), b = field(from, second.priceField);
+            SimpleAverages<2>({a.At(from), b.At(from)}, {first.out.data(), second.out.data()}, I(from), start,
+                              I(count), period);
+            return;
+        }
+    }
+    for (const AverageLine& l : lines) ComputeMovingAverage(bars, l.out, l.period, type, l.priceField);
 }
 
 void IndicatorEngine::AverageSeries(const BarSource& bars, int periodIn, int type, const Series& s,

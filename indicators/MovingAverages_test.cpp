@@ -460,7 +460,8 @@ TEST(MovingAverage, SimpleAveragesOfTwoFieldsFollowTheRunningRuleToTheBit) {
         if (c.firstStored > 0) wantFirst = first = SimpleByTheRule(field(c.firstField, c.firstStored), c.period, {});
         if (c.secondStored > 0)
             wantSecond = second = SimpleByTheRule(field(c.secondField, c.secondStored), c.period, {});
-        e.ComputeSimpleAverages(bars, first, c.firstField, second, c.secondField, c.period);
+        const AverageLine lines[] = {{first, c.period, c.firstField}, {second, c.period, c.secondField}};
+        e.ComputeMovingAverages(bars, lines, ma_type::kSimple);
         wantFirst = SimpleByTheRule(field(c.firstField, c.count), c.period, wantFirst);
         wantSecond = SimpleByTheRule(field(c.secondField, c.count), c.period, wantSecond);
         ASSERT_EQ(first.size(), c.count) << c.name;
