@@ -201,10 +201,11 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
         out[U(i)] = {volatility(variance, nd), returns[i - from]};
     }
 
-    // The side of the last signal given before `start` (alternation).
+    // The side of the last signal given before `start` (alternation); the
+    // slots end at the last bar that was given one.
     int last = kNone;
     if (alternation)
-        for (std::int64_t j = std::min(start, count) - 1; j >= 0 && U(j) < signals.size(); --j)
+        for (std::int64_t j = std::min({start, count, I(signals.size())}) - 1; j >= 0; --j)
             if (int t = signals[U(j)].Test(signal_bit::kHistoricVolatility, line, kind); t != 0) {
                 last = t;
                 break;

@@ -117,5 +117,31 @@ TEST(HistoricVolatility, PeriodsBelowTwoAndClosesAtOrBelowZeroStayFinite) {
     EXPECT_EQ(spread[2][1], 0.0);  // no log return across a close at or below 0
 }
 
+
+TEST(HistoricVolatility, AlternationResumesFromTheLastSignalGivenBeforeTheCall) {
+    // Closes whose volatility (period 3) rises through 0.5 twice with no fall
+    // through -1 between: with alternation only the first rise signals, also
+    // when the second comes in a later call, after bars that gave no signal
+    // (the slots end at the last bar given one).
+    const std::vector<double> closes = {10, 10, 10, 10, 20, 10, 10, 10, 10, 10, 10, 20, 10, 10, 10};
+    const HistoricVolatilityOptions o{.period = 3, .upper = 0.5, .lower = -1.0, .alternation = true,
+                                      .signal = {.line = 0, .kind = 0, .signalsSwitch = 1}};
+    IndicatorEngine e;
+    GroupSeries<2> whole, split;
+    SignalSlots wholeSignals, splitSignals;
+    e.ComputeHistoricVolatility(test::Closes(closes), whole, o, wholeSignals);
+    e.ComputeHistoricVolatility(test::Closes(std::vector<double>(closes.begin(), closes.begin() + 10)), split, o,
+                                splitSignals);
+    e.ComputeHistoricVolatility(test::Closes(closes), split, o, splitSignals);
+    int sells = 0;
+    for (std::size_t i = 0; i < closes.size(); ++i) {
+        const int want = test::SignalAt(wholeSignals, i, signal_bit::kHistoricVolatility);
+        sells += want == -1;
+        EXPECT_EQ(test::SignalAt(splitSignals, i, signal_bit::kHistoricVolatility), want)
+            << "bar " << i << ", volatility " << whole[i][0] << " after " << whole[i - (i > 0)][0];
+    }
+    EXPECT_EQ(sells, 1);
+}
+
 }  // namespace
 }  // namespace orva::indicators
