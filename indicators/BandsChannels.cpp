@@ -6,18 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#include "indicators/ProcessorFeatures.h"
-#if defined(ORVA_X86_ENCODINGS)
-#include <immintrin.h>
-#endif
 
 #include "indicators/BandsChannels.h"
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/ProcessorFeatures.h"
+#include "indicators/WindowDeviations.h"
 
 namespace orva::indicators {
 
@@ -78,35 +73,6 @@ struct WeightedMiddles {
         return previous;
     }
 };
-
-/// sqrt(squares[l] / samples) of each of eight lanes, two lanes to an
-/// instruction where the processor has them (the same correctly rounded
-/// operations): the divider is shared with the middles' chain, which would
-/// otherwise wait for it.
-struct PairDeviations {
-    using Lanes = DoublePair;
-    [[gnu::always_inline]] static void OfEight(const double* squares, double samples, double* deviation) {
-#if defined(__SSE2__)
-        const __m128d divisor = _mm_set1_pd(samples);
-        for (std::size_t l = 0; l < 8; l += 2)
-            _mm_storeu_pd(deviation + l, _mm_sqrt_pd(_mm_div_pd(_mm_loadu_pd(squares + l), divisor)));
-#else
-        for (std::size_t l = 0; l < 8; ++l) deviation[l] = std::sqrt(squares[l] / samples);
-#endif
-    }
-};
-
-#if defined(ORVA_X86_ENCODINGS)
-/// The same, four lanes to an instruction (only where QuadDivisions()).
-struct QuadDeviations {
-    using Lanes = double __attribute__((vector_size(32)));
-    [[gnu::target("avx")]] static void OfEight(const double* squares, double samples, double* deviation) {
-        const __m256d divisor = _mm256_set1_pd(samples);
-        for (std::size_t l = 0; l < 8; l += 4)
-            _mm256_storeu_pd(deviation + l, _mm256_sqrt_pd(_mm256_div_pd(_mm256_loadu_pd(squares + l), divisor)));
-    }
-};
-#endif
 
 /// The bands of bars i on (each with a whole window of n bars, i >= n), a
 /// block of eight bars at a time, up to where fewer than eight bars are left;

@@ -1,9 +1,15 @@
 // True range, Average True Range, ATR Stop and historical volatility.
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/ProcessorFeatures.h"
+#include "indicators/Volatility.h"
+#include "indicators/WindowDeviations.h"
 
 namespace orva::indicators {
 
@@ -128,9 +134,123 @@ void IndicatorEngine::ComputeATRStop(const BarSource& bars, Series& out, const A
     verdicts.Apply(signals, signal_bit::kATRStop, kOverlaySignalLine, kOverlaySignalKind);
 }
 
-void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeries<2>& out,
-                                                const HistoricVolatilityOptions& options, SignalSlots& signals) const {
-    const auto periodIn = options.period;
+namespace {
+
+/// The quotient close / previous close whose log is a bar's return, or 1
+/// (whose log is +0) where either close is not above 0 (spread bars).
+[[gnu::always_inline]] inline double ReturnQuotient(double close, double previousClose) {
+    return close > 0.0 && previousClose > 0.0 ? close / previousClose : 1.0;
+}
+
+/// The volatility of a window from its sum of squares about its mean.
+[[gnu::always_inline]] inline double VolatilityOf(double squares, double samples) {
+    return std::sqrt(squares / (samples - 1.0)) * 16.0;
+}
+
+/// ReturnQuotient of bars 0 to m - 1 into q (closes[k] the close of bar k,
+/// closes[-1] that of the bar before), Way::Lanes bars to an instruction.
+template <class Way>
+[[gnu::always_inline]] inline void ReturnQuotientsOf(const double* closes, std::int64_t m, double* q) {
+    using Lanes = typename Way::Lanes;
+    using Mask = decltype(Lanes{} > Lanes{});  // the lane masks of comparisons
+    constexpr std::int64_t kWide = sizeof(Lanes) / sizeof(double);
+    const Lanes zero = {}, one = zero + 1.0;
+    std::int64_t k = 0;
+    for (; k + kWide <= m; k += kWide) {
+        Lanes c, pc;
+        std::memcpy(&c, closes + k, sizeof c);
+        std::memcpy(&pc, closes + k - 1, sizeof pc);
+        const Mask both = (c > zero) & (pc > zero);
+        const Lanes quotient = c / pc;
+        const Lanes chosen = reinterpret_cast<Lanes>((reinterpret_cast<Mask>(quotient) & both) |
+                                                     (reinterpret_cast<Mask>(one) & ~both));
+        std::memcpy(q + k, &chosen, sizeof chosen);
+    }
+    for (; k < m; ++k) q[k] = ReturnQuotient(closes[k], closes[k - 1]);
+}
+
+/// The volatility of bars first on (each with a whole window of n returns), a
+/// block of eight bars at a time, up to where fewer than eight are left;
+/// returns the first bar not done. r[k] is the return of bar k (the n bars
+/// before `first` included), sum the running sum of the n returns before
+/// `first`, carried on. Each bar's mean comes from the running sum as a single
+/// bar's does, a block ahead, so that the chain of sums runs under the sums of
+/// squares of the block before; each sum of squares adds its window from the
+/// oldest bar on, as a single bar's does; the block's bars run side by side,
+/// Way::Lanes of them to an instruction.
+template <class Way>
+[[gnu::always_inline]] inline std::int64_t VolatilityOfWholeBlocksOf(const double* r, std::array<double, 2>* out,
+                                                                     std::int64_t first, std::int64_t count,
+                                                                     std::int64_t n, double& sum) {
+    using Lanes = typename Way::Lanes;
+    constexpr std::int64_t kLanes = 8;  // as many as Way::OfEight takes
+    constexpr std::int64_t kWide = sizeof(Lanes) / sizeof(double);
+    constexpr std::int64_t kRows = kLanes / kWide;
+    const std::int64_t end = first + (count - first) / kLanes * kLanes;
+    if (end == first) return first;
+    const double nd = static_cast<double>(n);
+    const Lanes divisor = Lanes{} + nd;
+    double running = sum;
+    alignas(32) double means[2][kLanes];
+    auto meansOf = [&](std::int64_t b, double* m) {
+        for (std::int64_t l = 0; l < kLanes; ++l) {
+            running += r[b + l] - r[b + l - n];
+            m[l] = running;
+        }
+        for (std::int64_t v = 0; v < kRows; ++v) {
+            Lanes s;
+            std::memcpy(&s, m + v * kWide, sizeof s);
+            s /= divisor;
+            std::memcpy(m + v * kWide, &s, sizeof s);
+        }
+    };
+    meansOf(first, means[0]);
+    int at = 0;
+    for (std::int64_t i = first; i < end; i += kLanes, at ^= 1) {
+        Lanes mean[kRows], squares[kRows] = {};
+        std::memcpy(mean, means[at], sizeof mean);
+        if (i + kLanes < end) meansOf(i + kLanes, means[at ^ 1]);
+        for (const double *back = r + (i - n + 1), *stop = r + (i + 1); back < stop; ++back) {
+            for (std::int64_t v = 0; v < kRows; ++v) {
+                Lanes x;
+                std::memcpy(&x, back + v * kWide, sizeof x);
+                const Lanes e = x - mean[v];
+                squares[v] += e * e;
+            }
+        }
+        double sums[kLanes], roots[kLanes];
+        std::memcpy(sums, squares, sizeof sums);
+        Way::OfEight(sums, nd - 1.0, roots);
+        for (std::int64_t l = 0; l < kLanes; ++l) out[i + l] = {roots[l] * 16.0, r[i + l]};
+    }
+    sum = running;
+    return end;
+}
+
+[[gnu::noinline]] void ReturnQuotientsOfPairs(const double* closes, std::int64_t m, double* q) {
+    ReturnQuotientsOf<PairDeviations>(closes, m, q);
+}
+[[gnu::noinline]] std::int64_t VolatilityOfWholePairs(const double* r, std::array<double, 2>* out,
+                                                      std::int64_t first, std::int64_t count, std::int64_t n,
+                                                      double& sum) {
+    return VolatilityOfWholeBlocksOf<PairDeviations>(r, out, first, count, n, sum);
+}
+#if defined(ORVA_X86_ENCODINGS)
+[[gnu::target("avx"), gnu::noinline]] void ReturnQuotientsOfQuads(const double* closes, std::int64_t m, double* q) {
+    ReturnQuotientsOf<QuadDeviations>(closes, m, q);
+}
+[[gnu::target("avx"), gnu::noinline]] std::int64_t VolatilityOfWholeQuads(const double* r,
+                                                                          std::array<double, 2>* out,
+                                                                          std::int64_t first, std::int64_t count,
+                                                                          std::int64_t n, double& sum) {
+    return VolatilityOfWholeBlocksOf<QuadDeviations>(r, out, first, count, n, sum);
+}
+#endif
+
+}  // namespace
+
+void detail::HistoricVolatility(const IndicatorEngine& engine, const BarSource& bars, GroupSeries<2>& out,
+                                const HistoricVolatilityOptions& options, SignalSlots& signals, bool quads) {
     const auto upper = options.upper;
     const auto lower = options.lower;
     const auto alternation = options.alternation;
@@ -138,7 +258,7 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
     const auto line = options.signal.line;
     const auto kind = options.signal.kind;
     const auto signalsSwitch = options.signal.signalsSwitch;
-    const std::int64_t n = BoundPeriod(periodIn, 2);
+    const std::int64_t n = BoundPeriod(options.period, 2);
     const std::int64_t count = I(bars.Count());
     if (count == 0) {
         out.clear();
@@ -146,61 +266,64 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
     }
     std::int64_t start = I(StartIndex(out.size(), bars.Count()));
     GrowUnset(out, U(count));
-    const PriceColumn closes = PriceColumnOf(*this, bars, start < n ? 0 : U(start - 1), U(count), PriceOf::kClose);
-    // The log return of bar i; closes that are not above 0 (spread bars) give 0.
-    auto logReturn = [&](std::int64_t i) {
-        const double c = closes[U(i)], pc = closes[U(i - 1)];
-        return c > 0.0 && pc > 0.0 ? std::log(c / pc) : 0.0;
-    };
+    const PriceColumn closes =
+        PriceColumnOf(engine, bars, start < n ? 0 : U(start - 1), U(count), PriceOf::kClose);
     if (start < n) {
         start = n;
         out[0] = {0.0, 1.0};  // placeholder return, removed by the rolling sum
-        for (std::int64_t i = 1; i < n && i < count; ++i) out[U(i)] = {0.0, logReturn(i)};
+        for (std::int64_t i = 1; i < n && i < count; ++i)
+            out[U(i)] = {0.0, std::log(ReturnQuotient(closes[U(i)], closes[U(i - 1)]))};
         if (signalsSwitch > 0) EnsureSlot(signals, U(std::min(n, count) - 1));
     }
     double R = 0.0;
     for (std::int64_t j = start - n; j < start && j < count; ++j) R += out[U(j)][1];
 
     // The returns in a column from the first bar a window reaches (the bars
-    // before `start` as stored) and each bar's mean from their running sum;
-    // then the sums of squares over each window, eight bars side by side,
-    // two to a register (each bar's sum in its own order).
+    // before `start` as stored): the quotients first, side by side, then
+    // their logs, one call after another with nothing else between them.
     const double nd = static_cast<double>(n);
     const std::int64_t from = start - n;
-    // Every element of both columns is written before it is read.
+    // Every element of the column is written before it is read.
     UnsetScratch<double> returnColumn(U(std::max<std::int64_t>(count - from, 0)));
-    UnsetScratch<double> meanColumn(U(std::max<std::int64_t>(count - start, 0)));
     double* returns = returnColumn->data();  // bar j's at returns[j - from]
-    double* means = meanColumn->data();      // bar i's at means[i - start]
     for (std::int64_t j = from; j < std::min(start, count); ++j) returns[j - from] = out[U(j)][1];
-    for (std::int64_t i = start; i < count; ++i) {
-        const double r = logReturn(i);
-        returns[i - from] = r;
-        R += r - returns[i - n - from];
-        means[i - start] = R / nd;
-    }
-    auto volatility = [](double squares, double samples) { return std::sqrt(squares / (samples - 1.0)) * 16.0; };
-    constexpr std::int64_t kLanes = 8;
-    std::int64_t i = start;
-    for (; i + kLanes <= count; i += kLanes) {
-        DoublePair mean[kLanes / 2], squares[kLanes / 2] = {};
-        for (std::int64_t r = 0; r < kLanes / 2; ++r) mean[r] = LoadPair(means + (i - start) + 2 * r);
-        for (const double *at = returns + (i - n + 1 - from), *end = returns + (i + 1 - from); at < end; ++at)
-            for (std::int64_t r = 0; r < kLanes / 2; ++r) {
-                const DoublePair e = LoadPair(at + 2 * r) - mean[r];
-                squares[r] += e * e;
-            }
-        for (std::int64_t l = 0; l < kLanes; ++l)
-            out[U(i + l)] = {volatility(squares[l / 2][l % 2], nd), returns[i + l - from]};
-    }
-    for (; i < count; ++i) {
-        const double mean = means[i - start];
-        double variance = 0.0;
-        for (std::int64_t j = i - n + 1; j <= i; ++j)
-            variance += (returns[j - from] - mean) * (returns[j - from] - mean);
-        out[U(i)] = {volatility(variance, nd), returns[i - from]};
+    if (start < count) {
+        double* q = returns + (start - from);
+#if defined(ORVA_X86_ENCODINGS)
+        if (quads)
+            ReturnQuotientsOfQuads(closes.At(U(start)), count - start, q);
+        else
+#endif
+            ReturnQuotientsOfPairs(closes.At(U(start)), count - start, q);
+        for (std::int64_t k = 0; k < count - start; ++k) q[k] = std::log(q[k]);
     }
 
+    // Whole blocks of bars side by side, then the bars left one by one.
+    std::int64_t i = start;
+    if (start < count) {
+        std::array<double, 2>* o = out.data() + from;
+#if defined(ORVA_X86_ENCODINGS)
+        if (quads)
+            i = from + VolatilityOfWholeQuads(returns, o, start - from, count - from, n, R);
+        else
+#endif
+            i = from + VolatilityOfWholePairs(returns, o, start - from, count - from, n, R);
+    }
+    for (; i < count; ++i) {
+        R += returns[i - from] - returns[i - n - from];
+        const double mean = R / nd;
+        double squares = 0.0;
+        for (std::int64_t j = i - n + 1; j <= i; ++j)
+            squares += (returns[j - from] - mean) * (returns[j - from] - mean);
+        out[U(i)] = {VolatilityOf(squares, nd), returns[i - from]};
+    }
+
+    if (signalsSwitch <= 0) {
+        // No verdicts: the run's slots only lose the study's bit.
+        signals.ClearRun(U(std::min(start, count)), U(count - std::min(start, count)),
+                         signal_bit::kHistoricVolatility, line, kind);
+        return;
+    }
     // The side of the last signal given before `start` (alternation); the
     // slots end at the last bar that was given one.
     int last = kNone;
@@ -216,19 +339,22 @@ void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeri
     std::int32_t* verdictOf = verdicts.Data();
     for (i = start; i < count; ++i) {
         const double vol = out[U(i)][0];
+        const double prev = out[U(i - 1)][0];
         int verdict = kNone;
-        if (signalsSwitch > 0) {
-            const double prev = out[U(i - 1)][0];
-            if (upper > prev && upper <= vol) verdict = direction ? kBuy : kSell;
-            else if (lower < prev && lower >= vol) verdict = direction ? kSell : kBuy;
-            if (alternation && verdict != kNone) {
-                if (verdict == last) verdict = kNone;
-                else last = verdict;
-            }
+        if (upper > prev && upper <= vol) verdict = direction ? kBuy : kSell;
+        else if (lower < prev && lower >= vol) verdict = direction ? kSell : kBuy;
+        if (alternation && verdict != kNone) {
+            if (verdict == last) verdict = kNone;
+            else last = verdict;
         }
         verdictOf[i - start] = verdict;
     }
     verdicts.Apply(signals, signal_bit::kHistoricVolatility, line, kind);
+}
+
+void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeries<2>& out,
+                                                const HistoricVolatilityOptions& options, SignalSlots& signals) const {
+    HistoricVolatility(*this, bars, out, options, signals, QuadDivisions());
 }
 
 }  // namespace orva::indicators

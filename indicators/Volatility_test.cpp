@@ -1,10 +1,17 @@
 // Average True Range, ATR Stop and historical volatility.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "indicators/IndicatorEngine.h"
+#include "indicators/ProcessorFeatures.h"
 #include "indicators/TestBars.h"
+#include "indicators/Volatility.h"
 
 namespace orva::indicators {
 namespace {
@@ -141,6 +148,154 @@ TEST(HistoricVolatility, AlternationResumesFromTheLastSignalGivenBeforeTheCall) 
             << "bar " << i << ", volatility " << whole[i][0] << " after " << whole[i - (i > 0)][0];
     }
     EXPECT_EQ(sells, 1);
+}
+
+/// Historical volatility bar by bar, as the engine's contract continues a
+/// stored series: the closes are those of the bars (single precision).
+void PlainVolatility(const std::vector<double>& closes, std::size_t count, GroupSeries<2>& out, SignalSlots& s,
+                     const HistoricVolatilityOptions& o) {
+    const std::int64_t n = std::max(o.period, 2);
+    const std::int64_t m = static_cast<std::int64_t>(count);
+    if (m == 0) {
+        out.clear();
+        return;
+    }
+    std::int64_t start = out.empty() ? 0 : static_cast<std::int64_t>(out.size()) - 1;
+    out.resize(count);
+    auto logReturn = [&](std::int64_t i) {
+        const double c = closes[std::size_t(i)], pc = closes[std::size_t(i - 1)];
+        return c > 0.0 && pc > 0.0 ? std::log(c / pc) : 0.0;
+    };
+    const bool on = o.signal.signalsSwitch > 0;
+    const int line = o.signal.line, kind = o.signal.kind;
+    const std::uint32_t bit = signal_bit::kHistoricVolatility;
+    if (start < n) {
+        start = n;
+        out[0] = {0.0, 1.0};
+        for (std::int64_t i = 1; i < std::min(n, m); ++i) out[std::size_t(i)] = {0.0, logReturn(i)};
+        if (on && s.size() < std::size_t(std::min(n, m))) s.resize(std::size_t(std::min(n, m)));
+    }
+    double sum = 0.0;
+    for (std::int64_t j = start - n; j < std::min(start, m); ++j) sum += out[std::size_t(j)][1];
+    int last = 0;
+    if (o.alternation)
+        for (std::int64_t j = std::min(start, m) - 1; j >= 0; --j)
+            if (const int t = test::SignalAt(s, std::size_t(j), bit, line, kind); t != 0) {
+                last = t;
+                break;
+            }
+    for (std::int64_t i = start; i < m; ++i) {
+        const double r = logReturn(i);
+        out[std::size_t(i)][1] = r;
+        sum += r - out[std::size_t(i - n)][1];
+        const double mean = sum / double(n);
+        double squares = 0.0;
+        for (std::int64_t j = i - n + 1; j <= i; ++j)
+            squares += (out[std::size_t(j)][1] - mean) * (out[std::size_t(j)][1] - mean);
+        const double vol = std::sqrt(squares / (double(n) - 1.0)) * 16.0;
+        out[std::size_t(i)][0] = vol;
+        int verdict = 0;
+        if (on) {
+            const double prev = out[std::size_t(i - 1)][0];
+            if (o.upper > prev && o.upper <= vol) verdict = o.direction ? 1 : -1;
+            else if (o.lower < prev && o.lower >= vol) verdict = o.direction ? -1 : 1;
+            if (o.alternation && verdict != 0) {
+                if (verdict == last) verdict = 0;
+                else last = verdict;
+            }
+        }
+        if (verdict != 0 && s.size() <= std::size_t(i)) s.resize(std::size_t(i) + 1);
+        if (std::size_t(i) < s.size()) {
+            s[std::size_t(i)].ClearBits(bit, line, kind);
+            if (verdict > 0) s[std::size_t(i)].SetBuy(bit, line, kind);
+            if (verdict < 0) s[std::size_t(i)].SetSell(bit, line, kind);
+        }
+    }
+}
+
+TEST(HistoricVolatility, EveryWayMatchesThePlainBarByBarComputationToTheBit) {
+    std::mt19937 rng(20240611);
+    const std::vector<double> walk = test::AsBarsHoldThem(test::RandomWalk(rng, 100.0, 1.5, 203));
+    std::vector<double> odd = walk;
+    for (std::size_t i : {7u, 31u, 32u, 58u}) odd[i] = 0.0;
+    for (std::size_t i : {12u, 77u}) odd[i] = -odd[i];
+    odd[40] = std::numeric_limits<double>::quiet_NaN();
+    odd[90] = -0.0;
+    odd[150] = std::numeric_limits<double>::infinity();
+    std::vector<double> flat(60, 42.5);
+    // The volatility of the walk over 14 bars, whose values the levels take
+    // (a level met exactly tests the bounds of each crossing).
+    GroupSeries<2> levels;
+    SignalSlots none;
+    PlainVolatility(walk, walk.size(), levels, none, {.period = 14});
+    const double high = levels[40][0], low = levels[90][0];
+    struct Case {
+        std::string name;
+        const std::vector<double>* closes;
+        std::size_t bars;
+        int period;
+        bool signals, alternation, direction;
+        bool offEverySecondCall;  ///< the signals switch off on every second call
+    };
+    const std::vector<Case> cases = {
+        {"walk, period 14", &walk, 203, 14, false, false, false, false},
+        {"walk, period 2", &walk, 203, 2, false, false, false, false},
+        {"walk, period below 2", &walk, 50, 1, false, false, false, false},
+        {"walk, period 37", &walk, 203, 37, false, false, false, false},
+        {"odd closes (0, < 0, NaN, -0, inf), period 14", &odd, 203, 14, false, false, false, false},
+        {"odd closes, period 3", &odd, 203, 3, false, false, false, false},
+        {"flat closes, period 5", &flat, 60, 5, true, false, false, false},
+        {"one bar", &walk, 1, 14, true, false, false, false},
+        {"fewer bars than the period", &walk, 9, 14, true, false, false, false},
+        {"as many bars as the period", &walk, 14, 14, false, false, false, false},
+        {"one bar past the period", &walk, 15, 14, false, false, false, false},
+        {"a block past the period, and one bar", &walk, 23, 14, false, false, false, false},
+        {"signals", &walk, 203, 14, true, false, false, false},
+        {"signals, direction", &walk, 203, 14, true, false, true, false},
+        {"signals, alternation", &walk, 203, 14, true, true, false, false},
+        {"signals, alternation and direction", &walk, 203, 14, true, true, true, false},
+        {"signals, alternation, switched off every second call", &walk, 203, 14, true, true, false, true},
+        {"signals on odd closes", &odd, 203, 14, true, false, true, false},
+    };
+    const std::vector<bool> ways = test::PlainAndWider(detail::QuadDivisions());
+    IndicatorEngine e;
+    for (const Case& c : cases) {
+        const std::vector<double> closes(c.closes->begin(), c.closes->begin() + std::ptrdiff_t(c.bars));
+        const VectorBarSource all = test::Closes(closes);
+        const std::vector<double> held = test::AsBarsHoldThem(closes);
+        int given = 0;
+        for (bool quads : ways)
+            for (std::size_t step : {c.bars, std::size_t{1}, std::size_t{5}, std::size_t{17}}) {
+                const std::string way = c.name + (quads ? ", four lanes" : ", two lanes") + ", " +
+                                        std::to_string(step) + " bars a call";
+                GroupSeries<2> want, got;
+                SignalSlots wantSignals, gotSignals;
+                int call = 0;
+                for (std::size_t m = std::min(step, c.bars); got.size() < c.bars; m = std::min(m + step, c.bars)) {
+                    const bool on = c.signals && !(c.offEverySecondCall && call++ % 2 == 1);
+                    const HistoricVolatilityOptions o{.period = c.period, .upper = high, .lower = low,
+                                                      .alternation = c.alternation, .direction = c.direction,
+                                                      .signal = {.line = 0, .kind = 0, .signalsSwitch = on ? 1 : 0}};
+                    PlainVolatility(held, m, want, wantSignals, o);
+                    detail::HistoricVolatility(e, test::CopiedBars(all.Bars(), m), got, o, gotSignals, quads);
+                }
+                ASSERT_EQ(got.size(), want.size()) << way;
+                for (std::size_t i = 0; i < want.size(); ++i)
+                    for (std::size_t j = 0; j < 2; ++j)
+                        ASSERT_TRUE(test::SameBits(got[i][j], want[i][j]))
+                            << way << ", bar " << i << " (close " << closes[i] << ") element " << j << ": want "
+                            << want[i][j] << ", got " << got[i][j];
+                for (std::size_t i = 0; i < c.bars; ++i) {
+                    const int w = test::SignalAt(wantSignals, i, signal_bit::kHistoricVolatility);
+                    ASSERT_EQ(test::SignalAt(gotSignals, i, signal_bit::kHistoricVolatility), w)
+                        << way << ", bar " << i << " (volatility " << want[i][0] << ", levels " << high << " and "
+                        << low << ")";
+                    given += w != 0;
+                }
+            }
+        // The signal cases on the walk give signals, or they test nothing.
+        if (c.signals && c.closes == &walk && c.bars > 100) { EXPECT_GT(given, 0) << c.name; }
+    }
 }
 
 }  // namespace
