@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
+#include "indicators/CrossingBits.h"
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
@@ -334,22 +336,47 @@ void detail::HistoricVolatility(const IndicatorEngine& engine, const BarSource& 
                 break;
             }
 
-    // The verdicts are handed to the slots after the loop.
-    VerdictRun verdicts(U(std::min(start, count)), U(count), VerdictRun::kEveryBarWritten);
-    std::int32_t* verdictOf = verdicts.Data();
-    for (i = start; i < count; ++i) {
-        const double vol = out[U(i)][0];
-        const double prev = out[U(i - 1)][0];
-        int verdict = kNone;
-        if (upper > prev && upper <= vol) verdict = direction ? kBuy : kSell;
-        else if (lower < prev && lower >= vol) verdict = direction ? kSell : kBuy;
-        if (alternation && verdict != kNone) {
-            if (verdict == last) verdict = kNone;
-            else last = verdict;
+    // The level tests of the run go into words of bits (four bars to an
+    // instruction where the processor has it), and the crossings, rare, are
+    // listed from them. A rise through the upper level (before < upper <=
+    // now) is the shared rule's rise through the level just below it (before
+    // <= level < now), and a fall through the lower level (now <= lower <
+    // before) its fall through the level just above it; an infinite level
+    // that no value passes so becomes a NaN, which none passes either.
+    const std::int64_t first = std::min(start, count);
+    const std::size_t m = U(count - first);
+    if (m == 0) return;
+    UnsetScratch<double> volatilityColumn(m + 1);
+    double* values = volatilityColumn->data();  // bar first - 1 + k's at values[k]
+    for (std::size_t k = 0; k <= m; ++k) values[k] = out[U(first - 1) + k][0];
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const double belowUpper = upper == -kInfinity ? kNaN : std::nextafter(upper, -kInfinity);
+    const double aboveLower = lower == kInfinity ? kNaN : std::nextafter(lower, kInfinity);
+    const std::size_t words = (m + 63) / 64;
+    UnsetScratch<std::uint64_t> bitColumn(2 * words);
+    std::uint64_t* rises = bitColumn->data();
+    std::uint64_t* falls = rises + words;
+    LevelCrossingBits(values, m, 1.0, belowUpper, aboveLower, rises, falls, quads);
+    UnsetScratch<std::size_t> barColumn(m);
+    UnsetScratch<std::int32_t> verdictColumn(m);
+    std::size_t* crossing = barColumn->data();
+    std::int32_t* verdict = verdictColumn->data();  // kBuy for a rise, kSell for a fall, as listed
+    const std::size_t crossed = ListCrossings(rises, falls, m, U(first), crossing, verdict);
+    // A rise sells, a fall buys, unless the direction switch turns them
+    // round; with alternation a signal on the side of the last one is dropped.
+    std::size_t given = 0;
+    for (std::size_t k = 0; k < crossed; ++k) {
+        const std::int32_t side = direction ? verdict[k] : -verdict[k];
+        if (alternation) {
+            if (side == last) continue;
+            last = side;
         }
-        verdictOf[i - start] = verdict;
+        crossing[given] = crossing[k];
+        verdict[given] = side;
+        ++given;
     }
-    verdicts.Apply(signals, signal_bit::kHistoricVolatility, line, kind);
+    SetListed(signals, U(first), m, crossing, verdict, given, signal_bit::kHistoricVolatility, line, kind);
 }
 
 void IndicatorEngine::ComputeHistoricVolatility(const BarSource& bars, GroupSeries<2>& out,

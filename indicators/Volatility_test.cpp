@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -223,6 +225,17 @@ TEST(HistoricVolatility, EveryWayMatchesThePlainBarByBarComputationToTheBit) {
     odd[90] = -0.0;
     odd[150] = std::numeric_limits<double>::infinity();
     std::vector<double> flat(60, 42.5);
+    // Flat stretches between moves: the volatility falls to 0 exactly and
+    // rises from it again.
+    std::vector<double> stretches;
+    for (int s = 0; s < 4; ++s) {
+        const std::vector<double> move = test::AsBarsHoldThem(test::RandomWalk(rng, 100.0, 1.0, 15));
+        stretches.insert(stretches.end(), 12, move.front());
+        stretches.insert(stretches.end(), move.begin(), move.end());
+    }
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kTiny = std::numeric_limits<double>::denorm_min();
     // The volatility of the walk over 14 bars, whose values the levels take
     // (a level met exactly tests the bounds of each crossing).
     GroupSeries<2> levels;
@@ -236,6 +249,7 @@ TEST(HistoricVolatility, EveryWayMatchesThePlainBarByBarComputationToTheBit) {
         int period;
         bool signals, alternation, direction;
         bool offEverySecondCall;  ///< the signals switch off on every second call
+        std::optional<std::array<double, 2>> levels = std::nullopt;  ///< upper, lower; else from the walk
     };
     const std::vector<Case> cases = {
         {"walk, period 14", &walk, 203, 14, false, false, false, false},
@@ -256,6 +270,14 @@ TEST(HistoricVolatility, EveryWayMatchesThePlainBarByBarComputationToTheBit) {
         {"signals, alternation and direction", &walk, 203, 14, true, true, true, false},
         {"signals, alternation, switched off every second call", &walk, 203, 14, true, true, false, true},
         {"signals on odd closes", &odd, 203, 14, true, false, true, false},
+        {"levels +inf and -inf, odd closes", &odd, 203, 3, true, false, false, false, {{kInf, -kInf}}},
+        {"levels -inf and +inf, odd closes", &odd, 203, 3, true, false, false, false, {{-kInf, kInf}}},
+        {"levels NaN, odd closes", &odd, 203, 3, true, false, true, false, {{kNaN, kNaN}}},
+        {"levels the least above 0 and 0, flat stretches", &stretches, 108, 5, true, false, false, false,
+         {{kTiny, 0.0}}},
+        {"levels 0 and -0, flat stretches", &stretches, 108, 5, true, false, true, false, {{0.0, -0.0}}},
+        {"levels -0 and the least below 0, flat stretches, alternation", &stretches, 108, 5, true, true, false,
+         false, {{-0.0, -kTiny}}},
     };
     const std::vector<bool> ways = test::PlainAndWider(detail::QuadDivisions());
     IndicatorEngine e;
@@ -273,7 +295,8 @@ TEST(HistoricVolatility, EveryWayMatchesThePlainBarByBarComputationToTheBit) {
                 int call = 0;
                 for (std::size_t m = std::min(step, c.bars); got.size() < c.bars; m = std::min(m + step, c.bars)) {
                     const bool on = c.signals && !(c.offEverySecondCall && call++ % 2 == 1);
-                    const HistoricVolatilityOptions o{.period = c.period, .upper = high, .lower = low,
+                    const double upper = c.levels ? (*c.levels)[0] : high, lower = c.levels ? (*c.levels)[1] : low;
+                    const HistoricVolatilityOptions o{.period = c.period, .upper = upper, .lower = lower,
                                                       .alternation = c.alternation, .direction = c.direction,
                                                       .signal = {.line = 0, .kind = 0, .signalsSwitch = on ? 1 : 0}};
                     PlainVolatility(held, m, want, wantSignals, o);
@@ -288,13 +311,15 @@ TEST(HistoricVolatility, EveryWayMatchesThePlainBarByBarComputationToTheBit) {
                 for (std::size_t i = 0; i < c.bars; ++i) {
                     const int w = test::SignalAt(wantSignals, i, signal_bit::kHistoricVolatility);
                     ASSERT_EQ(test::SignalAt(gotSignals, i, signal_bit::kHistoricVolatility), w)
-                        << way << ", bar " << i << " (volatility " << want[i][0] << ", levels " << high << " and "
-                        << low << ")";
+                        << way << ", bar " << i << " (volatility " << want[i][0] << " after "
+                        << want[i - (i > 0)][0] << ")";
                     given += w != 0;
                 }
             }
-        // The signal cases on the walk give signals, or they test nothing.
-        if (c.signals && c.closes == &walk && c.bars > 100) { EXPECT_GT(given, 0) << c.name; }
+        // The signal cases on the walk and on the stretches with levels that
+        // can be passed give signals, or they test nothing.
+        const bool passable = c.closes == &walk || (c.closes == &stretches && !std::signbit((*c.levels)[0]));
+        if (c.signals && c.bars > 100 && passable) { EXPECT_GT(given, 0) << c.name; }
     }
 }
 
