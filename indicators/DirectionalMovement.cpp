@@ -2,9 +2,12 @@
 #include <array>
 #include <cmath>
 
+#include "indicators/CrossingBits.h"
+#include "indicators/DirectionalMovement.h"
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/ProcessorFeatures.h"
 
 namespace orva::indicators {
 
@@ -145,9 +148,72 @@ struct DmiCarry {
     double adx = 0.0;
 };
 
+/// The carry of the bar before `start`, from its stored values.
+DmiCarry CarryBefore(const PriceCache& prices, const std::array<double, 10>* row, std::size_t start) {
+    const auto& p = row[start - 1];
+    return {.prev = prices[start - 1],
+            .sums = DoublePair{p[dmi::kSmoothedPlusDM], p[dmi::kSmoothedMinusDM]},
+            .sTR = p[dmi::kSmoothedTrueRange],
+            .lines = DoublePair{p[dmi::kPlusDI], p[dmi::kMinusDI]},
+            .adx = p[dmi::kADX]};
+}
+
+/// A bar's true range and its directional movements (+DM, -DM) from the bar
+/// before.
+struct DmiMoves {
+    double tr;
+    DoublePair dm;
+};
+
+[[gnu::always_inline]] inline DmiMoves MovesOf(const Ohlc& b, const Ohlc& prev) {
+    const DoublePair zero = {0.0, 0.0};
+    const double tr =
+        std::max({std::fabs(b.high - b.low), std::fabs(b.high - prev.close), std::fabs(b.low - prev.close)});
+    // up = high - previous high, down = previous low - low, each 0 unless above 0;
+    // +DM = up where up > down, -DM = down where down > up, else 0.
+    const DoublePair move = LargerLanes(DoublePair{b.high, prev.low} - DoublePair{prev.high, b.low}, zero);
+    const DoublePair swapped = __builtin_shufflevector(move, move, 1, 0);
+    return {tr, KeepLanes(move, Below(swapped, move))};
+}
+
+/// The DX of the lines {+DI, -DI}: |+DI - -DI| / (+DI + -DI), 0 unless the
+/// sum is above 0 (taken as a mask, not a branch).
+[[gnu::always_inline]] inline double DxOf(DoublePair lines) {
+    const DoublePair zero = {0.0, 0.0};
+    const double sum = lines[0] + lines[1];
+    const DoublePair sumPair = {sum, sum};
+    return KeepLanes(DoublePair{std::fabs(lines[0] - lines[1]), 0.0} / sumPair, Below(zero, sumPair))[0];
+}
+
+/// The lines {+DI, -DI} of the smoothed movements over the smoothed true
+/// range, 0 unless the range is above 0 (a mask, not a branch).
+[[gnu::always_inline]] inline DoublePair LinesOf(DoublePair sums, double sTR) {
+    const DoublePair range = {sTR, sTR};
+    return KeepLanes(sums / range, Below(DoublePair{}, range));
+}
+
+/// The ADX of a bar from bar 2 on, from its DX and the ADX of the bar before:
+/// the DX itself for a period below 2, else ((Q - 1) x previous + DX) / Q. For
+/// a period that is a power of two the division is taken as the product by
+/// 1 / Q, which is exact: both round the same real number, so they give the
+/// same bits (NaNs, zeros and tiny values included), and the product is ready
+/// some ten cycles sooner in a chain that carries from bar to bar.
+struct AdxRule {
+    explicit AdxRule(std::int64_t period)
+        : q(static_cast<double>(period)), q1(q - 1.0), inverse(1.0 / q), isDx(period < 2),
+          byProduct((period & (period - 1)) == 0) {}
+    [[gnu::always_inline]] double Next(double previous, double dx) const {
+        if (isDx) return dx;
+        const double sum = q1 * previous + dx;
+        return byProduct ? sum * inverse : sum / q;
+    }
+    double q, q1, inverse;
+    bool isDx, byProduct;
+};
+
 /// The values of bars start to count - 1 (start >= 1) from the carry of the
-/// bar before, each bar's ten elements written in one go; verdict(i, bar,
-/// {+DI, -DI}, the same of the bar before, ADX, ADX of the bar before) is
+/// bar before, each bar's ten elements written in one go; verdict(i, {+DI,
+/// -DI}, bar, the same lines of the bar before, ADX, ADX of the bar before) is
 /// called at each bar after its values are stored. Nothing in the values' own
 /// arithmetic branches on the prices: the zero tests are masks, so each bar's
 /// chain of divisions overlaps the next bar's instead of waiting behind a
@@ -156,50 +222,125 @@ struct DmiCarry {
 /// division does).
 template <class Verdict>
 [[gnu::always_inline]] inline void DmiBars(const PriceCache& prices, std::array<double, 10>* row, std::size_t start,
-                                           std::size_t count, double N, double Q, DmiCarry c, Verdict verdict) {
-    const DoublePair zero = {0.0, 0.0}, NN = {N, N};
-    const double Q1 = Q - 1.0;
+                                           std::size_t count, double N, AdxRule adx, DmiCarry c, Verdict verdict) {
+    const DoublePair NN = {N, N};
     Ohlc prev = c.prev;
     DoublePair sums = c.sums, lines = c.lines;
     double sTR = c.sTR, pA = c.adx;
     for (std::size_t i = start; i < count; ++i) {
         const Ohlc b = prices[i];
-        const double tr =
-            std::max({std::fabs(b.high - b.low), std::fabs(b.high - prev.close), std::fabs(b.low - prev.close)});
-        // up = high - previous high, down = previous low - low, each 0 unless above 0;
-        // +DM = up where up > down, -DM = down where down > up, else 0.
-        const DoublePair move = LargerLanes(DoublePair{b.high, prev.low} - DoublePair{prev.high, b.low}, zero);
-        const DoublePair swapped = __builtin_shufflevector(move, move, 1, 0);
-        const DoublePair dm = KeepLanes(move, Below(swapped, move));
+        const auto [tr, dm] = MovesOf(b, prev);
         sTR = sTR - sTR / N + tr;
         sums = sums - sums / NN + dm;
         const DoublePair before = lines;
-        lines = KeepLanes(sums / DoublePair{sTR, sTR}, Below(zero, DoublePair{sTR, sTR}));
-        const double P = lines[0], M = lines[1];
-        const double sum = P + M;
-        const DoublePair sumPair = {sum, sum};
-        const double dx = KeepLanes(DoublePair{std::fabs(P - M), 0.0} / sumPair, Below(zero, sumPair))[0];
-        const double A = i < 2 ? 0.0 : Q < 2.0 ? dx : (Q1 * pA + dx) / Q;
+        lines = LinesOf(sums, sTR);
+        const double dx = DxOf(lines);
+        const double A = i < 2 ? 0.0 : adx.Next(pA, dx);
         StorePair(&row[i][dmi::kDX], DoublePair{dx, A});
         StorePair(&row[i][dmi::kPlusDI], lines);
         StorePair(&row[i][dmi::kSmoothedPlusDM], sums);
         StorePair(&row[i][dmi::kTrueRange], DoublePair{tr, sTR});
         StorePair(&row[i][dmi::kPlusDM], dm);
-        verdict(i, b, lines, before, A, pA);
+        verdict(i, lines, b, before, A, pA);
         prev = b;
         pA = A;
     }
 }
 
 /// DmiBars' verdict for a loop that takes none.
-constexpr auto kNoVerdict = [](std::size_t, const Ohlc&, DoublePair, DoublePair, double, double) {};
+constexpr auto kNoVerdict = [](std::size_t, auto&&...) {};
+
+/// How many bars a long run's lines, and its DX and ADX, trail the smoothing.
+constexpr std::size_t kLinesLag = 8, kDxLag = 16;
+
+/// The values of bars start to count - 1 as DmiBars gives them, for a long
+/// run: start >= kDxLag + 2 and count - start >= kDxLag, with every bar
+/// before start stored. Only the smoothing carries from bar to bar (a
+/// division, a subtraction and an addition), so each bar's loop works the
+/// smoothing of its own bar and, from values stored some bars before and so
+/// long done, the lines of the bar kLinesLag back and the DX and ADX of the
+/// bar kDxLag back: the processor need not hold a bar's later steps waiting
+/// on its smoothing, and runs ahead on the next bars' smoothing instead. The
+/// smoothed true range is divided by the period beside the DX (two lanes of
+/// one division, as the two smoothed movements are): three divisions a bar
+/// instead of five. The lines, DX and ADX of the last bars are worked after
+/// the loop; at the first bars the loop works again the lines, DX and ADX of
+/// bars before start from their stored values, which gives them again to the
+/// bit. each(i, lines) is called for every bar in order once its lines are
+/// stored.
+template <class Each>
+[[gnu::always_inline]] inline void DmiLongRun(const PriceCache& prices, std::array<double, 10>* row,
+                                              std::size_t start, std::size_t count, double N, AdxRule adx,
+                                              Each each) {
+    const auto& p = row[start - 1];
+    Ohlc prev = prices[start - 1];
+    const DoublePair NN = {N, N};
+    DoublePair sums = LoadPair(&p[dmi::kSmoothedPlusDM]);
+    double sTR = p[dmi::kSmoothedTrueRange];
+    double pA = row[start - kDxLag - 1][dmi::kADX];
+    for (std::size_t i = start; i < count; ++i) {
+        const Ohlc b = prices[i];
+        const auto [tr, dm] = MovesOf(b, prev);
+        // The terms of the DX of bar i - kDxLag from its stored lines.
+        const DoublePair old = LoadPair(&row[i - kDxLag][dmi::kPlusDI]);
+        const double oldSum = old[0] + old[1];
+        const DoublePair range = DoublePair{sTR, std::fabs(old[0] - old[1])} / DoublePair{N, oldSum};
+        sTR = (sTR - range[0]) + tr;
+        sums = sums - sums / NN + dm;
+        StorePair(&row[i][dmi::kSmoothedPlusDM], sums);
+        StorePair(&row[i][dmi::kTrueRange], DoublePair{tr, sTR});
+        StorePair(&row[i][dmi::kPlusDM], dm);
+        // The lines of bar i - kLinesLag.
+        auto& lined = row[i - kLinesLag];
+        const DoublePair lines = LinesOf(LoadPair(&lined[dmi::kSmoothedPlusDM]), lined[dmi::kSmoothedTrueRange]);
+        StorePair(&lined[dmi::kPlusDI], lines);
+        // The DX and ADX of bar i - kDxLag.
+        const double dx = KeepLanes(DoublePair{range[1], 0.0}, Below(DoublePair{}, DoublePair{oldSum, oldSum}))[0];
+        const double A = adx.Next(pA, dx);
+        StorePair(&row[i - kDxLag][dmi::kDX], DoublePair{dx, A});
+        if (i >= start + kLinesLag) each(i - kLinesLag, lines);
+        prev = b;
+        pA = A;
+    }
+    for (std::size_t i = count - kLinesLag; i < count; ++i) {
+        const DoublePair lines = LinesOf(LoadPair(&row[i][dmi::kSmoothedPlusDM]), row[i][dmi::kSmoothedTrueRange]);
+        StorePair(&row[i][dmi::kPlusDI], lines);
+        each(i, lines);
+    }
+    for (std::size_t i = count - kDxLag; i < count; ++i) {
+        const double dx = DxOf(LoadPair(&row[i][dmi::kPlusDI]));
+        const double A = adx.Next(pA, dx);
+        StorePair(&row[i][dmi::kDX], DoublePair{dx, A});
+        pA = A;
+    }
+}
+
+/// Runs shorter than this (appends, short series) go bar by bar in DmiBars.
+constexpr std::size_t kLongRun = 64;
+
+/// The values of bars start to count - 1 from the stored values before
+/// start, each(i, lines, ...) called at each bar in order once its lines are
+/// stored (a callback that reads more than the bar and its lines belongs in
+/// DmiBars itself).
+template <class Each>
+void DmiRun(const PriceCache& prices, std::array<double, 10>* row, std::size_t start, std::size_t count, double N,
+            AdxRule adx, Each each) {
+    if (start >= count) return;
+    // A long run's first bars go bar by bar up to where its lags find the
+    // bars they reach back to.
+    const std::size_t from = count - start < kLongRun ? count : std::max(start, kDxLag + 2);
+    DmiBars(prices, row, start, from, N, adx, CarryBefore(prices, row, start), each);
+    if (from < count) DmiLongRun(prices, row, from, count, N, adx, each);
+}
 
 }  // namespace
 
-void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, const DmiOptions& options,
-                                 SignalSlots& signals) const {
+namespace detail {
+
+void ComputeDmiWith(const IndicatorEngine& engine, const BarSource& bars, GroupSeries<10>& out,
+                    const DmiOptions& options, SignalSlots& signals, bool quads) {
     const double N = static_cast<double>(BoundPeriod(options.diPeriod));
-    const double Q = static_cast<double>(BoundPeriod(options.adxPeriod));
+    const AdxRule adx(BoundPeriod(options.adxPeriod));
     const bool adxFilter = options.adxFilter, levelFilter = options.levelFilter;
     const bool confirmation = options.confirmation;
     const double threshold = options.threshold;
@@ -210,7 +351,7 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, co
     if (count == 0) return;
 
     {
-        const Ohlc b0 = OhlcOf(bars, 0);
+        const Ohlc b0 = engine.OhlcOf(bars, 0);
         out[0] = {};
         out[0][dmi::kTrueRange] = b0.high - b0.low;
         out[0][dmi::kSmoothedTrueRange] = b0.high - b0.low;
@@ -229,69 +370,75 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, co
             if (c.direction == Pending::kNone) continue;
             if (c.passes) {
                 pending = c.direction;
-                reference = pending == Pending::kBuy ? HighOf(bars, j) : LowOf(bars, j);
+                reference = pending == Pending::kBuy ? engine.HighOf(bars, j) : engine.LowOf(bars, j);
             }
             break;
         }
         for (std::size_t k = j + 1; pending != Pending::kNone && j >= 1 && k < start; ++k) {
-            if (pending == Pending::kBuy && HighOf(bars, k) > reference) pending = Pending::kNone;
-            else if (pending == Pending::kSell && LowOf(bars, k) < reference) pending = Pending::kNone;
+            if (pending == Pending::kBuy && engine.HighOf(bars, k) > reference) pending = Pending::kNone;
+            else if (pending == Pending::kSell && engine.LowOf(bars, k) < reference) pending = Pending::kNone;
         }
     }
 
-    const PriceCache prices(*this, bars, start - 1, count);
-    DmiCarry carry;
-    if (start < count) {
-        const auto& p = out[start - 1];
-        carry = {.prev = prices[start - 1],
-                 .sums = DoublePair{p[dmi::kSmoothedPlusDM], p[dmi::kSmoothedMinusDM]},
-                 .sTR = p[dmi::kSmoothedTrueRange],
-                 .lines = DoublePair{p[dmi::kPlusDI], p[dmi::kMinusDI]},
-                 .adx = p[dmi::kADX]};
-    }
+    const PriceCache prices(engine, bars, start - 1, count);
     auto* row = out.data();
     const std::size_t n = count - std::min(start, count);
     if (signalsSwitch <= 0) {
         // No verdicts: the slots are only cleared.
-        DmiBars(prices, row, start, count, N, Q, carry, kNoVerdict);
+        DmiRun(prices, row, start, count, N, adx, kNoVerdict);
         signals.ClearRun(start, n, signal_bit::kDMI, line, kind);
         return;
     }
     if (!adxFilter && !levelFilter && !confirmation) {
-        // A crossing is the signal, read from the stored lines kLag bars
-        // behind the bar being computed: those lines are long done, so the
-        // test does not wait in the loop for the divisions of the bar's own
-        // lines. Each is taken without a branch, as crossings come in no
-        // pattern a predictor could follow, and listed (each bar writes its
-        // entry before knowing whether it keeps its place): crossings are
-        // some bars apart, so the slots between are only cleared.
-        constexpr std::size_t kLag = 8;
-        UnsetScratch<std::size_t> crossings(n + 1);
-        UnsetScratch<std::int32_t> sides(n + 1);
-        std::size_t* at = crossings->data();
-        std::int32_t* side = sides->data();
-        std::size_t listed = 0;
-        const auto crossing = [row, at, side, &listed](std::size_t i) {
-            const std::int32_t v =
-                CrossingVerdict(LoadPair(&row[i - 1][dmi::kPlusDI]), LoadPair(&row[i][dmi::kPlusDI]));
-            at[listed] = i;
-            side[listed] = v;
-            listed += v != 0;
-        };
-        DmiBars(prices, row, start, count, N, Q, carry,
-                [&](std::size_t i, const Ohlc&, DoublePair, DoublePair, double, double) {
-                    if (i >= start + kLag) crossing(i - kLag);
-                });
-        for (std::size_t i = std::max(start, count - std::min(count, kLag)); i < count; ++i) crossing(i);
-        SetListed(signals, start, n, at, side, listed, signal_bit::kDMI, line, kind);
+        // A crossing is the signal.
+        if (n == 0) return;
+        if (n < kLongRun) {
+            // A short run (an append): each bar's verdict from its lines and
+            // those of the bar before as they are worked, the crossings
+            // listed as they come, with nothing else to set up.
+            std::size_t at[kLongRun];
+            std::int32_t side[kLongRun];
+            std::size_t listed = 0;
+            DmiBars(prices, row, start, count, N, adx, CarryBefore(prices, row, start),
+                    [&](std::size_t i, DoublePair lines, const Ohlc&, DoublePair before, double, double) {
+                        const std::int32_t v = CrossingVerdict(before, lines);
+                        at[listed] = i;
+                        side[listed] = v;
+                        listed += v != 0;
+                    });
+            SetListed(signals, start, n, at, side, listed, signal_bit::kDMI, line, kind);
+            return;
+        }
+        // A long run: the lines go to two columns as the bars are worked
+        // (after those of the bar before), and their crossings are taken
+        // afterwards as words of bits, four bars to an instruction where the
+        // processor has it, and listed from them (crossings are some bars
+        // apart, so the slots between are only cleared).
+        UnsetScratch<double> plus(n + 1), minus(n + 1);
+        double* plusDI = plus->data();
+        double* minusDI = minus->data();
+        plusDI[0] = row[start - 1][dmi::kPlusDI];
+        minusDI[0] = row[start - 1][dmi::kMinusDI];
+        DmiRun(prices, row, start, count, N, adx, [plusDI, minusDI, start](std::size_t i, DoublePair lines, auto&&...) {
+            plusDI[i - start + 1] = lines[0];
+            minusDI[i - start + 1] = lines[1];
+        });
+        const std::size_t words = (n + 63) / 64;
+        UnsetScratch<std::uint64_t> buy(words), sell(words);
+        LineCrossingBits(plusDI, minusDI, n, {}, buy->data(), sell->data(), quads);
+        UnsetScratch<std::size_t> crossings(n);
+        UnsetScratch<std::int32_t> sides(n);
+        const std::size_t listed = ListCrossings(buy->data(), sell->data(), n, start, crossings->data(), sides->data());
+        SetListed(signals, start, n, crossings->data(), sides->data(), listed, signal_bit::kDMI, line, kind);
     } else {
         // The filters and the confirmation rule: a verdict at every bar, their
         // branches taken at the crossings only.
         VerdictRun verdicts(start, count, VerdictRun::kEveryBarWritten);
         std::int32_t* verdict = verdicts.Data();
         const double threshold100 = threshold / 100.0;
-        DmiBars(prices, row, start, count, N, Q, carry,
-                [&](std::size_t i, const Ohlc& b, DoublePair lines, DoublePair before, double A, double pA) {
+        const DmiCarry carry = start < count ? CarryBefore(prices, row, start) : DmiCarry{};
+        DmiBars(prices, row, start, count, N, adx, carry,
+                [&](std::size_t i, DoublePair lines, const Ohlc& b, DoublePair before, double A, double pA) {
                     const double P = lines[0], M = lines[1], pP = before[0], pM = before[1];
                     // The crossing rules of CrossingAt, on the values in registers.
                     int v = kNone;
@@ -326,6 +473,13 @@ void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, co
                 });
         verdicts.Apply(signals, signal_bit::kDMI, line, kind);
     }
+}
+
+}  // namespace detail
+
+void IndicatorEngine::ComputeDMI(const BarSource& bars, GroupSeries<10>& out, const DmiOptions& options,
+                                 SignalSlots& signals) const {
+    detail::ComputeDmiWith(*this, bars, out, options, signals, QuadDivisions());
 }
 
 void IndicatorEngine::ComputeParabolicSAR(const BarSource& bars, Series& out, const ParabolicSarOptions& options,

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "indicators/DirectionalMovement.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/ProcessorFeatures.h"
 #include "indicators/TestBars.h"
 
 namespace orva::indicators {
@@ -203,10 +205,12 @@ PlainDmi PlainDmiOf(const std::vector<BarValues>& bars, const DmiOptions& o) {
 
 // The routine against the plain bar-by-bar working above, bit for bit in all
 // ten values and flag for flag, over prices that reach the masked zero tests
-// (flat bars, NaN, -0, infinities), short series, period 1, the filters and
-// the confirmation rule, signals off, and appends that continue a series.
-// Every slot starts with stale flags of the study and some of another study:
-// the first are replaced, the others kept.
+// (flat bars, NaN, -0, infinities), short series, period 1, ADX periods that
+// are powers of two (the chart's 8 among them), the filters and the
+// confirmation rule, signals off, and appends that continue a series (short
+// ones bar by bar, long ones that start past the first bars), each way of
+// testing the crossings. Every slot starts with stale flags of the study and
+// some of another study: the first are replaced, the others kept.
 TEST(DMI, MatchesThePlainWorkingBitForBit) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -228,17 +232,24 @@ TEST(DMI, MatchesThePlainWorkingBitForBit) {
         return Edited(walk, [&](std::vector<BarValues>& b) { b[300].*price = value; });
     };
     const DmiOptions plain{.diPeriod = 14, .adxPeriod = 14};
+    const DmiOptions chart{.diPeriod = 14, .adxPeriod = 8};
     const CalledCase<DmiOptions> cases[] = {
         {"random walk", walk, plain, {400}},
+        {"random walk, the chart's periods", walk, chart, {400}},
+        {"random walk, ADX period 2", walk, {.diPeriod = 3, .adxPeriod = 2}, {400}},
+        {"random walk, ADX period 16", walk, {.diPeriod = 20, .adxPeriod = 16}, {400}},
         {"random walk, periods 1", walk, {.diPeriod = 1, .adxPeriod = 1}, {400}},
         {"random walk, periods 0, ADX period 2", walk, {.diPeriod = 0, .adxPeriod = 2}, {400}},
         {"random walk, signals off", walk, {.diPeriod = 5, .adxPeriod = 3, .signal = {.signalsSwitch = 0}}, {400}},
         {"NaN close, -0 and 0 prices", edges, plain, {400}},
         {"NaN close, -0 and 0 prices, periods 1", edges, {.diPeriod = 1, .adxPeriod = 1}, {400}},
+        {"NaN close, -0 and 0 prices, the chart's periods", edges, chart, {400}},
         {"NaN high from bar 300", from300(&BarValues::high, kNaN), plain, {400}},
         {"NaN low from bar 300", from300(&BarValues::low, kNaN), {.diPeriod = 3, .adxPeriod = 2}, {400}},
         {"infinite high from bar 300", from300(&BarValues::high, kInf), plain, {400}},
         {"infinite low from bar 300", from300(&BarValues::low, -kInf), {.diPeriod = 1, .adxPeriod = 1}, {400}},
+        {"infinite high from bar 300, ADX period 4", from300(&BarValues::high, kInf), {.diPeriod = 2, .adxPeriod = 4},
+         {400}},
         {"filters and confirmation",
          walk,
          {.diPeriod = 5, .adxPeriod = 3, .adxFilter = true, .levelFilter = true, .confirmation = true, .threshold = 20},
@@ -248,21 +259,28 @@ TEST(DMI, MatchesThePlainWorkingBitForBit) {
          {.diPeriod = 5, .adxPeriod = 3, .confirmation = true},
          {150, 151, 152, 153, 400}},
         {"appends continue the series", edges, plain, {1, 2, 3, 9, 10, 101, 250, 399, 400}},
+        {"appends continue the series, the chart's periods", walk, chart, {17, 18, 19, 83, 84, 300, 301, 400}},
+        {"appends, signals off", walk, {.diPeriod = 6, .adxPeriod = 8, .signal = {.signalsSwitch = 0}},
+         {30, 200, 263, 264, 400}},
         {"one bar", {walk.begin(), walk.begin() + 1}, plain, {1}},
         {"two bars", {walk.begin(), walk.begin() + 2}, plain, {2}},
         {"three bars, periods 1", {walk.begin(), walk.begin() + 3}, {.diPeriod = 1, .adxPeriod = 1}, {3}},
     };
-    for (const auto& c : cases) {
+    const std::vector<bool> ways = test::PlainAndWider(detail::QuadDivisions());
+    for (const auto& c : cases)
+    for (bool quads : ways) {
         const PlainDmi want = PlainDmiOf(c.bars, c.options);
         if (c.bars.size() >= 100 && c.options.signal.signalsSwitch > 0)
             EXPECT_TRUE(BothWays(want.verdicts)) << c.name << ": the bars should hold buys and sells";
         SignalSlots s = StaleSlots(c.bars.size(), 1, signal_bit::kDMI, kOther, 0, 0);
         GroupSeries<10> got;
-        for (std::size_t n : c.calls) IndicatorEngine().ComputeDMI(FirstBars(c.bars, n), got, c.options, s);
+        for (std::size_t n : c.calls)
+            detail::ComputeDmiWith(IndicatorEngine(), FirstBars(c.bars, n), got, c.options, s, quads);
         ASSERT_EQ(got.size(), c.bars.size()) << c.name;
         int wrong = 0;
         for (std::size_t i = 0; i < c.bars.size() && wrong < 5; ++i) {
-            const std::string bar = BarText(c.name, i, c.bars[i]);
+            const std::string bar = BarText(c.name + (quads ? ", four crossings a test" : ", two crossings a test"), i,
+                                            c.bars[i]);
             for (std::size_t k = 0; k < 10; ++k)
                 if (!SameBits(got[i][k], want.values[i][k])) {
                     ADD_FAILURE() << bar << ", element " << k << ": want " << want.values[i][k] << " got " << got[i][k];
