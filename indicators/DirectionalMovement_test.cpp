@@ -228,6 +228,12 @@ TEST(DMI, MatchesThePlainWorkingBitForBit) {
         b[150].high = b[149].high + 1.0f;  // up and down of the same size: neither is a movement
         b[150].low = b[149].low - 1.0f;
     });
+    // Flat bars from bar 120 on: the smoothed values decay towards 0 while
+    // the bars move nothing.
+    const std::vector<BarValues> flatFrom120 = Edited(walk, [](std::vector<BarValues>& b) {
+        for (std::size_t i = 120; i < b.size(); ++i) b[i].open = b[i].high = b[i].low = b[i].close = b[119].close;
+    });
+    const std::vector<BarValues> flat(flatFrom120.begin() + 120, flatFrom120.begin() + 210);
     const auto from300 = [&](float BarValues::*price, float value) {
         return Edited(walk, [&](std::vector<BarValues>& b) { b[300].*price = value; });
     };
@@ -244,6 +250,8 @@ TEST(DMI, MatchesThePlainWorkingBitForBit) {
         {"NaN close, -0 and 0 prices", edges, plain, {400}},
         {"NaN close, -0 and 0 prices, periods 1", edges, {.diPeriod = 1, .adxPeriod = 1}, {400}},
         {"NaN close, -0 and 0 prices, the chart's periods", edges, chart, {400}},
+        {"flat bars", flat, chart, {flat.size()}},
+        {"flat bars from bar 120", flatFrom120, chart, {100, 400}},
         {"NaN high from bar 300", from300(&BarValues::high, kNaN), plain, {400}},
         {"NaN low from bar 300", from300(&BarValues::low, kNaN), {.diPeriod = 3, .adxPeriod = 2}, {400}},
         {"infinite high from bar 300", from300(&BarValues::high, kInf), plain, {400}},
