@@ -107,74 +107,109 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
                                             const FastStochasticOptions& options, SignalSlots& signals) const {
     const std::int64_t a = BoundPeriod(options.kPeriod);
     const std::int64_t m = BoundPeriod(options.dPeriod);
-    const int dFormula = options.dFormula;
+    const bool exponential = options.dFormula == 0;
     const double upper = options.upper, lower = options.lower;
     const bool complement = options.complement;
     const auto [line, kind, signalsSwitch] = options.signal;
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    const PriceCache prices(*this, bars, WindowStart(start, a), count);
-    // The previous %K and %D run in registers and the verdicts are handed to
-    // the slots after the loop. Each bar is computed as soon as the scan has
-    // its window's extremes.
+    const std::size_t first = WindowStart(start, a - 1);
+    const PriceColumn highs = PriceColumnOf(*this, bars, first, count, PriceOf::kHigh);
+    const PriceColumn lows = PriceColumnOf(*this, bars, first, count, PriceOf::kLow);
+    const PriceColumn closes = PriceColumnOf(*this, bars, start, count, PriceOf::kClose);
     const bool signalsOn = signalsSwitch > 0;
-    VerdictRun verdicts(signalsOn ? start : count, count);
-    std::int32_t* verdict = verdicts.Data();
     auto* o = out.data();
     double pK = start > 0 ? o[start - 1][0] : 0.0, pD = start > 0 ? o[start - 1][1] : 0.0;
-    const double mm = static_cast<double>(std::max<std::int64_t>(m, 2));
+    const double mm = static_cast<double>(std::max<std::int64_t>(m, 2)), keep = mm - 1.0;
     const double md = static_cast<double>(m);
-    // The bars where the lines cross (one more slot than bars: the loop
-    // writes each bar's slot before knowing whether it keeps it).
-    Scratch<std::size_t> crossings(signalsOn ? count - start + 1 : 1);
-    std::size_t crossed = 0;
-    ScanHighLow(
-        I(start), I(count), a, [&](std::int64_t j) { return prices.High(U(j)); },
-        [&](std::int64_t j) { return prices.Low(U(j)); },
-        [&](std::int64_t ii, double highest, double lowest) {
-            const std::size_t i = U(ii);
-            // A flat window has no range to place the close in: %K 0 (100 as its complement).
-            double k = highest == lowest ? 0.0 : (prices.Close(i) - lowest) / (highest - lowest) * 100.0;
-            if (complement) k = 100.0 - k;
-
-            double d;
-            if (dFormula == 0) {
-                d = ((mm - 1.0) * (i == 0 ? k : pD) + k) / mm;
-            } else if (m < I(i)) {
-                d = (md * pD - o[U(I(i) - m)][0] + k) / md;
-            } else {
-                double sum = 0.0;
-                for (std::int64_t j = I(i) - m + 1; j <= I(i); ++j) sum += j < 0 || j == I(i) ? k : o[U(j)][0];
-                d = sum / md;
-            }
+    // The bars whose lines cross, with their verdicts once told (one more
+    // slot than bars: each bar is written before it is known whether it
+    // keeps its place).
+    UnsetScratch<std::size_t> listedBars(signalsOn ? count - std::min(start, count) + 1 : 1);
+    UnsetScratch<std::int32_t> listedVerdicts(signalsOn ? count - std::min(start, count) : 0);
+    std::size_t* crossingBar = listedBars->data();
+    std::size_t listed = 0;
+    // A block of bars at a time, each bar's %K from its window's extremes
+    // and %D on its chain, each bar's division waiting for the bar before
+    // (that chain is the time a bar takes; the rest of the bar's work fits
+    // in the time it leaves). A crossing of the lines is only noted in the
+    // loop; whether it signals (where the lines meet against the levels, a
+    // division) is decided after it.
+    auto rows = [&](std::size_t from, std::size_t n, const double* highest, const double* lowest) {
+        const double* close = closes.At(from);
+        // The lines of the bar before, in registers while the block runs.
+        double beforeK = pK, beforeD = pD;
+        auto row = [&](std::size_t j, double d, double k) {
+            const std::size_t i = from + j;
             o[i] = {k, d};
-
-            // A crossing of the lines is only noted here; whether it signals
-            // (where the lines meet against the levels, a division) is decided
-            // after the loop, so the loop neither divides nor branches on it.
-            const bool crossing = ((pD >= pK) & (k > d)) | ((pD <= pK) & (k < d));
-            crossings[crossed] = i;
-            crossed += crossing & signalsOn & (i > 0);
-            pK = k;
-            pD = d;
-        });
-    for (std::size_t c = 0; c < crossed; ++c) {
-        const std::size_t i = crossings[c];
+            const bool crossing = ((beforeD >= beforeK) & (k > d)) | ((beforeD <= beforeK) & (k < d));
+            crossingBar[listed] = i;
+            listed += crossing & signalsOn & (i > 0);
+            beforeK = k;
+            beforeD = d;
+        };
+        // A flat window has no range to place the close in: %K 0 (100 as
+        // its complement).
+        auto kOf = [&](std::size_t j) {
+            const double k = highest[j] == lowest[j] ? 0.0 : (close[j] - lowest[j]) / (highest[j] - lowest[j]) * 100.0;
+            return complement ? 100.0 - k : k;
+        };
+        std::size_t j = 0;
+        if (exponential) {
+            if (from == 0) beforeD = kOf(0);  // bar 0 smooths from its own %K
+            for (; j < n; ++j) {
+                const double k = kOf(j);
+                row(j, (keep * beforeD + k) / mm, k);
+            }
+        } else {
+            // The bars up to m: the mean of the window, the current %K for
+            // the bars before bar 0.
+            for (; j < n && I(from + j) <= m; ++j) {
+                const std::int64_t i = I(from + j);
+                const double k = kOf(j);
+                double sum = 0.0;
+                for (std::int64_t b = i - m + 1; b <= i; ++b) sum += b < 0 || b == i ? k : o[U(b)][0];
+                row(j, sum / md, k);
+            }
+            for (; j < n; ++j) {
+                const double k = kOf(j);
+                row(j, (md * beforeD - o[from + j - U(m)][0] + k) / md, k);
+            }
+        }
+        pK = beforeK;
+        pD = beforeD;
+    };
+    if (a <= kShortWindowReach) {
+        ScanShortHighLows(highs.At(first), lows.At(first), I(first), I(start), I(count), std::array{a},
+                          [&](std::int64_t from, std::size_t n, const double* const* highest,
+                              const double* const* lowest) { rows(U(from), n, highest[0], lowest[0]); });
+    } else {
+        ScanHighLowBlocks(
+            I(start), I(count), a, [&](std::int64_t j) { return highs[U(j)]; },
+            [&](std::int64_t j) { return lows[U(j)]; },
+            [&](std::int64_t from, std::size_t n, const double* highest, const double* lowest) {
+                rows(U(from), n, highest, lowest);
+            });
+    }
+    // The crossings told against the levels, the few that signal kept.
+    std::size_t signalled = 0;
+    for (std::size_t c = 0; c < listed; ++c) {
+        const std::size_t i = crossingBar[c];
         const double k = o[i][0], d = o[i][1], previousK = o[i - 1][0], previousD = o[i - 1][1];
         const bool up = previousD >= previousK && k > d;
-        const bool downward = !up && previousD <= previousK && k < d;
         // Where the two lines meet between the bars; the denominator is never
         // 0 on a crossing.
         const double t = (previousD - d) / ((k - d) - (previousK - previousD));
         const double level = (k - d) * t + d;
-        int v = kNone;
-        if (up && lower > level) v = kBuy;
-        if (downward && upper < level) v = kSell;
-        verdict[i - start] = v;
+        const std::int32_t verdict = VerdictOf(up & (lower > level), !up & (upper < level));
+        crossingBar[signalled] = i;
+        listedVerdicts[signalled] = verdict;
+        signalled += verdict != kNone;
     }
     if (signalsOn)
-        verdicts.Apply(signals, signal_bit::kFastStochastic, line, kind);
+        SetListed(signals, start, count - std::min(start, count), crossingBar, listedVerdicts->data(), signalled,
+                  signal_bit::kFastStochastic, line, kind);
     else
         signals.ClearRun(start, count - std::min(start, count), signal_bit::kFastStochastic, line, kind);
 }

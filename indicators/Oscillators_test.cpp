@@ -183,20 +183,24 @@ std::vector<BarValues> OddBars(std::size_t n, std::uint32_t seed, const char* ki
     const std::string k = kind;
     for (std::size_t i = 0; i < n; ++i) {
         BarValues& b = bars[i];
-        if (k == "nan") {
+        const bool nans = k == "nan" || k == "nan, infinities";
+        const bool infinities = k == "infinities" || k == "nan, infinities";
+        if (nans) {
             if (i % 23 == 4) b.high = nan;
             if (i % 29 == 7) b.low = nan;
             if (i % 31 == 9) b.close = nan;
-        } else if (k == "zeros") {
+        }
+        if (infinities) {
+            if (i % 37 == 5) b.high = inf;
+            if (i % 41 == 9) b.low = -inf;
+            if (i % 43 == 3) b.close = i % 2 ? inf : -inf;
+        }
+        if (k == "zeros") {
             // Highs, lows and closes among +0, -0 and +-1 (closes at an extreme often).
             const float pick[] = {0.0f, -0.0f, 1.0f, -1.0f};
             b.high = pick[(i * 7 + seed) % 4 / 2 * 2 + i % 2];
             b.low = pick[(i * 5 + seed) % 2 + 2 * (i % 3 == 0)];
             b.close = i % 3 == 1 ? b.high : pick[(i * 3) % 4];
-        } else if (k == "infinities") {
-            if (i % 37 == 5) b.high = inf;
-            if (i % 41 == 9) b.low = -inf;
-            if (i % 43 == 3) b.close = i % 2 ? inf : -inf;
         }
     }
     return bars;
@@ -250,6 +254,10 @@ std::vector<WindowRoutineCase> WindowRoutineCases() {
         {"appended after bar 255", OddBars(700, 14, "nan"), 14, 255},
         {"appended after bar 301, odd", test::RandomBars(620, 15), 5, 301},
         {"appended after bar 77, zeros", OddBars(400, 16, "zeros"), 3, 77},
+        {"NaNs amid infinities", OddBars(600, 17, "nan, infinities"), 5, 0},
+        {"period 64 (the longest of the short windows)", OddBars(900, 18, "zeros"), 64, 0},
+        {"period 65", OddBars(900, 19, "nan"), 65, 0},
+        {"three bars appended", OddBars(400, 20, "nan"), 14, 397},
     };
 }
 
