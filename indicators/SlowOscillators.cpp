@@ -162,23 +162,26 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
     using namespace slow_stochastic;
-    const PriceCache prices(*this, bars, WindowStart(start, n), count);
+    const PriceColumn highs = PriceColumnOf(*this, bars, WindowStart(start, n - 1), count, PriceOf::kHigh);
+    const PriceColumn lows = PriceColumnOf(*this, bars, WindowStart(start, n - 1), count, PriceOf::kLow);
+    const PriceColumn closes = PriceColumnOf(*this, bars, start, count, PriceOf::kClose);
     const bool signalsOn = signalsSwitch > 0;
     auto* row = out.data();
     double prevK = start > 0 && start < count ? row[start - 1][kK] : 0.0;
     double prevD = start > 0 && start < count ? row[start - 1][kD] : 0.0;
     const double kd = static_cast<double>(k), dd = static_cast<double>(d);
-    auto high = [&](std::int64_t j) { return prices[U(j)].high; };
-    auto low = [&](std::int64_t j) { return prices[U(j)].low; };
-    // The bars go in stretches: each bar's window extremes, numerator and
-    // denominator, %K and %D are worked in one loop over the stretch, then
-    // the verdicts of its crossings are handed to the slots while its rows
-    // are at hand. In the exponential form %K and %D are each divided on its
-    // own chain, in the simple form %D is, and that is the time a bar takes;
-    // the rest of the bar's work fits in the time the chains leave. A
-    // crossing of the lines is only noted in the loop; whether it signals
-    // (where the lines meet against the levels, a division) is decided after
-    // it.
+    auto high = [&](std::int64_t j) { return highs[U(j)]; };
+    auto low = [&](std::int64_t j) { return lows[U(j)]; };
+    // The bars go in stretches: the window extremes come a block of bars at
+    // a time (for periods up to 64 from runs of bars built side by side),
+    // then each bar's numerator and denominator, %K and %D are worked in one
+    // loop over the block; at the end of the stretch the verdicts of its
+    // crossings are handed to the slots while its rows are at hand. In the
+    // exponential form %K and %D are each divided on its own chain, in the
+    // simple form %D is, and that is the time a bar takes; the rest of the
+    // bar's work fits in the time the chains leave. A crossing of the lines
+    // is only noted in the loop; whether it signals (where the lines meet
+    // against the levels, a division) is decided after it.
     const std::size_t stretch = std::max<std::size_t>(1024, 8 * U(n));
     // The bars of a stretch where the lines cross, then those whose crossing
     // signals with their verdicts: one more slot than bars, as each bar is
@@ -192,48 +195,79 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     std::size_t crossed = 0;
     const double keepK = kd - 1.0, keepD = dd - 1.0;
     auto scan = [&](std::size_t from, std::size_t to, auto exponentialForm) {
-        ScanHighLow(I(from), I(to), n, high, low, [&](std::int64_t ii, double highest, double lowest) {
-            const std::size_t i = U(ii);
-            const bool spread = highest != lowest;
-            const double numerator = spread ? prices.Close(i) - lowest : 0.0;
-            const double denominator = spread ? highest - lowest : 0.0;
-            double pK, pD;
-            if constexpr (decltype(exponentialForm)::value) {
-                // A zero denominator divides by 1.
-                double raw = numerator / (denominator == 0.0 ? 1.0 : denominator) * 100.0;
-                if (complement) raw = 100.0 - raw;
-                pK = k < 2 ? raw : (keepK * prevK + raw) / kd;  // prevK is 0 before bar 0
-                const double previousD = i == 0 ? pK : prevD;
-                pD = d < 2 ? pK : (keepD * previousD + pK) / dd;
-            } else {
-                // The numerators and denominators of the window summed side by
-                // side, from its oldest bar on; bars before bar 0 count this
-                // bar's own.
-                static_assert(kDenominator == kNumerator + 1);
-                const DoublePair own = {numerator, denominator};
-                DoublePair sums = {0.0, 0.0};
-                for (std::int64_t j = ii - k + 1; j < 0; ++j) sums += own;
-                for (std::int64_t j = std::max<std::int64_t>(ii - k + 1, 0); j < ii; ++j)
-                    sums += LoadPair(&row[U(j)][kNumerator]);
-                sums += own;
-                const double num = sums[0], den = sums[1];
-                pK = num / (den == 0.0 ? 1.0 : den) * 100.0;
-                if (complement) pK = 100.0 - pK;
-                if (ii <= d) {
-                    double sum = 0.0;
-                    for (std::int64_t j = ii - d + 1; j <= ii; ++j) sum += j < 0 || j == ii ? pK : row[U(j)][kK];
-                    pD = sum / dd;
+        // The bars of a block of window extremes, the lines of the bar before
+        // held in registers while the block runs (carried through memory,
+        // they would lengthen the chains).
+        auto block = [&](std::int64_t at, std::size_t length, const double* highests, const double* lowests) {
+            double beforeK = prevK, beforeD = prevD;
+            std::size_t noted = crossed;
+            // The settings as locals too, so that no store of the loop can be
+            // taken to change them.
+            const double kSmoothing = kd, dSmoothing = dd, keptK = keepK, keptD = keepD;
+            const std::int64_t kBars = k, dBars = d;
+            const bool complemented = complement, noting = signalsOn;
+            for (std::size_t b = 0; b < length; ++b) {
+                const std::int64_t ii = at + I(b);
+                const double highest = highests[b], lowest = lowests[b];
+                const std::size_t i = U(ii);
+                const bool spread = highest != lowest;
+                const double numerator = spread ? closes[i] - lowest : 0.0;
+                const double denominator = spread ? highest - lowest : 0.0;
+                double pK, pD;
+                if constexpr (decltype(exponentialForm)::value) {
+                    // A zero denominator divides by 1.
+                    double raw = numerator / (denominator == 0.0 ? 1.0 : denominator) * 100.0;
+                    if (complemented) raw = 100.0 - raw;
+                    pK = kBars < 2 ? raw : (keptK * beforeK + raw) / kSmoothing;  // 0 before bar 0
+                    const double previousD = i == 0 ? pK : beforeD;
+                    pD = dBars < 2 ? pK : (keptD * previousD + pK) / dSmoothing;
                 } else {
-                    pD = (dd * prevD - row[U(ii - d)][kK] + pK) / dd;
+                    // The numerators and denominators of the window summed side by
+                    // side, from its oldest bar on; bars before bar 0 count this
+                    // bar's own.
+                    static_assert(kDenominator == kNumerator + 1);
+                    const DoublePair own = {numerator, denominator};
+                    DoublePair sums = {0.0, 0.0};
+                    for (std::int64_t j = ii - k + 1; j < 0; ++j) sums += own;
+                    for (std::int64_t j = std::max<std::int64_t>(ii - k + 1, 0); j < ii; ++j)
+                        sums += LoadPair(&row[U(j)][kNumerator]);
+                    sums += own;
+                    const double num = sums[0], den = sums[1];
+                    pK = num / (den == 0.0 ? 1.0 : den) * 100.0;
+                    if (complement) pK = 100.0 - pK;
+                    if (ii <= d) {
+                        double sum = 0.0;
+                        for (std::int64_t j = ii - d + 1; j <= ii; ++j) sum += j < 0 || j == ii ? pK : row[U(j)][kK];
+                        pD = sum / dd;
+                    } else {
+                        pD = (dd * beforeD - row[U(ii - d)][kK] + pK) / dd;
+                    }
                 }
+                row[i] = {pK, pD, numerator, denominator};
+                // Either line at or above the other the bar before and below
+                // it now, both ways side by side.
+                const LaneMask was = NotBelow(DoublePair{beforeD, beforeK}, DoublePair{beforeK, beforeD});
+                const LaneMask now = Below(DoublePair{pD, pK}, DoublePair{pK, pD});
+                const bool crosses = LaneBits(was & now) != 0;
+                crossing[noted] = i;
+                noted += crosses & noting & (i > 0);
+                beforeK = pK;
+                beforeD = pD;
             }
-            row[i] = {pK, pD, numerator, denominator};
-            const bool crosses = ((prevD >= prevK) & (pK > pD)) | ((prevK >= prevD) & (pD > pK));
-            crossing[crossed] = i;
-            crossed += crosses & signalsOn & (i > 0);
-            prevK = pK;
-            prevD = pD;
-        });
+            crossed = noted;
+            prevK = beforeK;
+            prevD = beforeD;
+        };
+        if (n <= kShortWindowReach) {
+            // Windows of up to 64 bars: their extremes a block at a time,
+            // from runs of bars built side by side.
+            const std::int64_t first = std::max<std::int64_t>(I(from) - n + 1, 0);
+            ScanShortHighLows(highs.At(U(first)), lows.At(U(first)), first, I(from), I(to), std::array{n},
+                              [&](std::int64_t at, std::size_t length, const double* const* highest,
+                                  const double* const* lowest) { block(at, length, highest[0], lowest[0]); });
+        } else {
+            ScanHighLowBlocks(I(from), I(to), n, high, low, block);
+        }
     };
     // Room for every bar's slot at once (the stretches then add bars without
     // moving the slots).

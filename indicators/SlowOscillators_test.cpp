@@ -268,6 +268,9 @@ TEST(SlowStochastic, StretchesGiveThePlainValuesAndSignalsToTheBit) {
          {1030, 2048}},
         {"simple with NaN and -0", 3000, {.period = 4, .kSmoothing = 3, .calculation = 1, .upper = 60, .lower = 40},
          {{1023, -0.0}, {1024, 0.0}, {1025, -0.0}, {2500, inf}, {2900, nan}}, {1024}},
+        {"period 64 (the longest of the short windows), three bars appended", 3000,
+         {.period = 64, .upper = 60, .lower = 40}, {{1500, -0.0}, {1501, 0.0}, {2000, nan}}, {2997}},
+        {"period 65, one bar appended", 3000, {.period = 65, .upper = 60, .lower = 40}, {{1200, -0.0}}, {2999}},
         {"short series", 7, {.period = 14, .upper = 60, .lower = 40}, {}, {2, 3}},
         {"one bar", 1, {}, {}, {}},
     };
