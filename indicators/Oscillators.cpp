@@ -1,106 +1,313 @@
 // Range and momentum oscillators: CCI, fast stochastic, Williams' %R, momentum.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
+#include "indicators/CrossingBits.h"
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/Oscillators.h"
+#include "indicators/ProcessorFeatures.h"
+
+#if defined(__GNUC__)
+// The four-lane values below pass only between functions inlined into the
+// ones built for AVX, so no call passes them the baseline way.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace orva::indicators {
 
 using namespace detail;
 
-void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, const CciOptions& options,
-                                 SignalSlots& signals) const {
-    const auto periodIn = options.period;
-    const auto lineType = options.lineType;
-    const auto upper = options.upper;
-    const auto lower = options.lower;
-    const auto negate = options.negate;
-    const auto line = options.signal.line;
-    const auto kind = options.signal.kind;
-    const auto signalsSwitch = options.signal.signalsSwitch;
-    const std::int64_t n = BoundPeriod(periodIn);
+namespace {
+
+/// The CCI's steps two lanes to an instruction (the build's baseline).
+struct CciPairs {
+    using Lanes = DoublePair;
+    static constexpr std::size_t kWide = 2;
+    [[gnu::always_inline]] static Lanes Load(const double* p) { return LoadPair(p); }
+    [[gnu::always_inline]] static void Store(double* p, Lanes v) { StorePair(p, v); }
+    [[gnu::always_inline]] static Lanes Splat(double v) { return Lanes{v, v}; }
+    [[gnu::always_inline]] static Lanes Abs(Lanes v) { return AbsLanes(v); }
+    /// std::clamp(v, low, high) of each lane: low where v < low, else high
+    /// where high < v, else v (a NaN stands).
+    [[gnu::always_inline]] static Lanes Clamp(Lanes v, Lanes low, Lanes high) {
+        return SmallerLanes(high, LargerLanes(low, v));
+    }
+    /// v where d != 0 (a NaN d too), else +0.
+    [[gnu::always_inline]] static Lanes WhereNonzero(Lanes v, Lanes d) { return KeepLanes(v, Unequal(d, Splat(0.0))); }
+    /// v with its sign bits flipped where flip has them.
+    [[gnu::always_inline]] static Lanes Flipped(Lanes v, std::uint64_t flip) {
+        return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(v) ^ LaneMask{I(flip), I(flip)});
+    }
+    /// The rows of two bars, {cci, typical, average, deviation} each.
+    [[gnu::always_inline]] static void StoreRows(std::array<double, 4>* row, Lanes cci, Lanes t, Lanes average,
+                                                 Lanes deviation) {
+        StorePair(row[0].data(), FirstLanes(cci, t));
+        StorePair(row[0].data() + 2, FirstLanes(average, deviation));
+        StorePair(row[1].data(), SecondLanes(cci, t));
+        StorePair(row[1].data() + 2, SecondLanes(average, deviation));
+    }
+};
+
+#if defined(ORVA_X86_ENCODINGS)
+/// The same, four lanes to an instruction, in the compiler's vector type:
+/// used only within functions built for AVX (only where QuadDivisions()),
+/// where each operation is one instruction.
+struct CciQuads {
+    using Lanes = double __attribute__((vector_size(32)));
+    using Mask = std::int64_t __attribute__((vector_size(32)));
+    static constexpr std::size_t kWide = 4;
+    [[gnu::always_inline]] static Lanes Load(const double* p) {
+        Lanes v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    [[gnu::always_inline]] static void Store(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+    [[gnu::always_inline]] static Lanes Splat(double v) { return Lanes{v, v, v, v}; }
+    [[gnu::always_inline]] static Lanes Abs(Lanes v) {
+        constexpr std::int64_t kMagnitude = 0x7fffffffffffffff;
+        return reinterpret_cast<Lanes>(reinterpret_cast<Mask>(v) &
+                                       Mask{kMagnitude, kMagnitude, kMagnitude, kMagnitude});
+    }
+    [[gnu::always_inline]] static Lanes Clamp(Lanes v, Lanes low, Lanes high) {
+        const Lanes raised = low > v ? low : v;
+        return high < raised ? high : raised;
+    }
+    [[gnu::always_inline]] static Lanes WhereNonzero(Lanes v, Lanes d) {
+        return reinterpret_cast<Lanes>(reinterpret_cast<Mask>(v) & (d != Splat(0.0)));
+    }
+    [[gnu::always_inline]] static Lanes Flipped(Lanes v, std::uint64_t flip) {
+        const std::int64_t f = I(flip);
+        return reinterpret_cast<Lanes>(reinterpret_cast<Mask>(v) ^ Mask{f, f, f, f});
+    }
+    [[gnu::always_inline]] static void StoreRows(std::array<double, 4>* row, Lanes cci, Lanes t, Lanes average,
+                                                 Lanes deviation) {
+        const Lanes front01 = __builtin_shufflevector(cci, t, 0, 4, 1, 5);  // cci0 t0 cci1 t1
+        const Lanes front23 = __builtin_shufflevector(cci, t, 2, 6, 3, 7);
+        const Lanes back01 = __builtin_shufflevector(average, deviation, 0, 4, 1, 5);
+        const Lanes back23 = __builtin_shufflevector(average, deviation, 2, 6, 3, 7);
+        Store(row[0].data(), __builtin_shufflevector(front01, back01, 0, 1, 4, 5));
+        Store(row[1].data(), __builtin_shufflevector(front01, back01, 2, 3, 6, 7));
+        Store(row[2].data(), __builtin_shufflevector(front23, back23, 0, 1, 4, 5));
+        Store(row[3].data(), __builtin_shufflevector(front23, back23, 2, 3, 6, 7));
+    }
+};
+#endif
+
+/// What the CCI's passes share: the typical prices of bars `from` on (bar j
+/// at typical[j - from]), the rows, and the CCI of bars `start` - 1 on (bar
+/// j at line[j + 1 - start]) for the signals.
+struct CciRun {
+    const double* typical;
+    std::size_t from, start;
+    std::array<double, 4>* row;
+    double* line;
+    std::int64_t n;
+    std::uint64_t flip;  ///< the sign bit where the CCI is negated, else 0
+};
+
+/// The CCI of one bar from its window's average and mean deviation: 0 where
+/// the window does not deviate, else the typical price's distance from the
+/// average over 0.015 times the deviation, held within +-300.
+[[gnu::always_inline]] inline double CciOf(double t, double average, double deviation, std::uint64_t flip) {
+    const double quotient = std::clamp((t - average) / (0.015 * deviation), -300.0, 300.0);
+    const double cci = deviation != 0.0 ? quotient : 0.0;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(cci) ^ flip);
+}
+
+/// One bar's row as the plain scan forms it: the window from its oldest bar
+/// summed, then the distances from the average summed in the same order.
+void CciBar(const CciRun& r, std::size_t i) {
+    const std::size_t first = U(std::max<std::int64_t>(I(i) - r.n + 1, 0));
+    const double nd = static_cast<double>(r.n);
+    auto t = [&r](std::size_t j) { return r.typical[j - r.from]; };
+    double sum = 0.0;
+    for (std::size_t j = first; j <= i; ++j) sum += t(j);
+    const double average = sum / nd;
+    double deviation = 0.0;
+    for (std::size_t j = first; j <= i; ++j) deviation += std::fabs(average - t(j));
+    deviation /= nd;
+    const double cci = CciOf(t(i), average, deviation, r.flip);
+    r.row[i] = {cci, t(i), average, deviation};
+    r.line[i + 1 - r.start] = cci;
+}
+
+/// The rows of the kRegisters * Way::kWide bars from i on (each with a whole
+/// window): each bar's sums in the plain scan's order, the bars side by side,
+/// Way::kWide to an instruction.
+template <class Way, std::size_t kRegisters>
+[[gnu::always_inline]] inline void CciBlockOf(const CciRun& r, std::size_t i) {
+    using Lanes = typename Way::Lanes;
+    constexpr std::size_t kWide = Way::kWide;
+    const double* window = r.typical + (i + 1 - U(r.n) - r.from);
+    const Lanes divisor = Way::Splat(static_cast<double>(r.n));
+    Lanes sum[kRegisters], deviation[kRegisters], average[kRegisters];
+    for (std::size_t k = 0; k < kRegisters; ++k) sum[k] = Way::Splat(0.0);
+    for (std::int64_t j = 0; j < r.n; ++j)
+        for (std::size_t k = 0; k < kRegisters; ++k) sum[k] += Way::Load(window + j + kWide * k);
+    for (std::size_t k = 0; k < kRegisters; ++k) {
+        average[k] = sum[k] / divisor;
+        deviation[k] = Way::Splat(0.0);
+    }
+    for (std::int64_t j = 0; j < r.n; ++j)
+        for (std::size_t k = 0; k < kRegisters; ++k)
+            deviation[k] += Way::Abs(average[k] - Way::Load(window + j + kWide * k));
+    const Lanes scale = Way::Splat(0.015), low = Way::Splat(-300.0), high = Way::Splat(300.0);
+    for (std::size_t k = 0; k < kRegisters; ++k) {
+        const std::size_t bar = i + kWide * k;
+        const Lanes d = deviation[k] / divisor;
+        const Lanes t = Way::Load(r.typical + (bar - r.from));
+        const Lanes quotient = Way::Clamp((t - average[k]) / (scale * d), low, high);
+        const Lanes cci = Way::Flipped(Way::WhereNonzero(quotient, d), r.flip);
+        Way::StoreRows(r.row + bar, cci, t, average[k], d);
+        Way::Store(r.line + (bar + 1 - r.start), cci);
+    }
+}
+
+/// The typical prices of bars first to count - 1, (high + low + close) / 3,
+/// Way::kWide to an instruction, into typical[j - first].
+template <class Way>
+[[gnu::always_inline]] inline void CciTypicalsOf(const double* high, const double* low, const double* close,
+                                                 std::size_t n, double* typical) {
+    const auto three = Way::Splat(3.0);
+    std::size_t j = 0;
+    for (; j + Way::kWide <= n; j += Way::kWide)
+        Way::Store(typical + j, (Way::Load(high + j) + Way::Load(low + j) + Way::Load(close + j)) / three);
+    for (; j < n; ++j) typical[j] = (high[j] + low[j] + close[j]) / 3.0;
+}
+
+/// The rows of bars i to end - 1 (each with a whole window, end - i at least
+/// one block) in blocks, the last block ending at end (it may go over bars
+/// of the block before again, which it gives the same rows).
+template <class Way, std::size_t kRegisters>
+[[gnu::always_inline]] inline void CciBlocksOf(const CciRun& r, std::size_t i, std::size_t end) {
+    constexpr std::size_t kBars = kRegisters * Way::kWide;
+    for (; i + kBars <= end; i += kBars) CciBlockOf<Way, kRegisters>(r, i);
+    if (i < end) CciBlockOf<Way, kRegisters>(r, end - kBars);
+}
+
+/// Bars a block of CciPairs and CciQuads takes.
+constexpr std::size_t kCciPairRegisters = 8, kCciQuadRegisters = 6;
+constexpr std::size_t kCciPairBars = kCciPairRegisters * CciPairs::kWide;
+#if defined(ORVA_X86_ENCODINGS)
+constexpr std::size_t kCciQuadBars = kCciQuadRegisters * CciQuads::kWide;
+#endif
+
+[[gnu::noinline]] void CciTypicalPairs(const double* high, const double* low, const double* close, std::size_t n,
+                                       double* typical) {
+    CciTypicalsOf<CciPairs>(high, low, close, n, typical);
+}
+[[gnu::noinline]] void CciPairBlocks(const CciRun& r, std::size_t i, std::size_t end) {
+    CciBlocksOf<CciPairs, kCciPairRegisters>(r, i, end);
+}
+#if defined(ORVA_X86_ENCODINGS)
+[[gnu::target("avx"), gnu::noinline]] void CciTypicalQuads(const double* high, const double* low, const double* close,
+                                                           std::size_t n, double* typical) {
+    CciTypicalsOf<CciQuads>(high, low, close, n, typical);
+}
+[[gnu::target("avx"), gnu::noinline]] void CciQuadBlocks(const CciRun& r, std::size_t i, std::size_t end) {
+    CciBlocksOf<CciQuads, kCciQuadRegisters>(r, i, end);
+}
+#endif
+
+}  // namespace
+
+void detail::CommodityChannelIndex(const IndicatorEngine& engine, const BarSource& bars, GroupSeries<4>& out,
+                                   const CciOptions& options, SignalSlots& signals, bool quads) {
+    const std::int64_t n = BoundPeriod(options.period);
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    // The typical prices first, side by side in a column of their own from
-    // the first bar a window reaches (the bars before `start` as stored),
-    // then the averages and mean deviations over their windows, each bar's
-    // row written in one go, then the signals.
+#if !defined(ORVA_X86_ENCODINGS)
+    quads = false;
+#endif
+    // The typical prices first, in a column of their own from the first bar
+    // a window reaches (the bars before `start` as stored), then each bar's
+    // average and mean deviation over its window and its row, then the
+    // signals from the CCI of the bars worked.
     const std::size_t from = WindowStart(start, n - 1);
-    Scratch<double> typicals(count - std::min(from, count));
-    const double* typical = typicals->data();  // bar j at typical[j - from]
+    const std::size_t worked = count - std::min(start, count);
+    UnsetScratch<double> typicals(count - std::min(from, count));
+    UnsetScratch<double> lineColumn(worked + 1);
     {
         double* t = typicals->data();
         for (std::size_t j = from; j < std::min(start, count); ++j) t[j - from] = out[j][1];
-        const PriceCache prices(*this, bars, start, count);
-        for (std::size_t j = start; j < count; ++j) {
-            const Ohlc& b = prices[j];
-            t[j - from] = (b.high + b.low + b.close) / 3.0;
+        if (worked > 0) {
+            const PriceColumn high = PriceColumnOf(engine, bars, start, count, PriceOf::kHigh);
+            const PriceColumn low = PriceColumnOf(engine, bars, start, count, PriceOf::kLow);
+            const PriceColumn close = PriceColumnOf(engine, bars, start, count, PriceOf::kClose);
+            double* into = t + (start - from);
+#if defined(ORVA_X86_ENCODINGS)
+            if (quads)
+                CciTypicalQuads(high.At(start), low.At(start), close.At(start), worked, into);
+            else
+#endif
+                CciTypicalPairs(high.At(start), low.At(start), close.At(start), worked, into);
         }
     }
-    const double nd = static_cast<double>(n);
-    auto store = [&](std::size_t i, double average, double deviation) {
-        const double t = typical[i - from];
-        // 0 where the window does not deviate (the quotient is formed either
-        // way, so that the choice is no branch).
-        const double quotient = std::clamp((t - average) / (0.015 * deviation), -300.0, 300.0);
-        double cci = deviation != 0.0 ? quotient : 0.0;
-        if (negate) cci = -cci;
-        out[i] = {cci, t, average, deviation};
-    };
-    auto single = [&](std::size_t i) {
-        const std::int64_t first = std::max<std::int64_t>(I(i) - n + 1, 0);
-        double sum = 0.0;
-        for (std::int64_t j = first; j <= I(i); ++j) sum += typical[U(j) - from];
-        const double average = sum / nd;
-        double deviation = 0.0;
-        for (std::int64_t j = first; j <= I(i); ++j) deviation += std::fabs(average - typical[U(j) - from]);
-        store(i, average, deviation / nd);
-    };
-    // Bars with a whole window eight at a time, two to a register: each
-    // bar's sums keep their order, the eight run side by side.
-    constexpr std::size_t kLanes = 8;
+    double* line = lineColumn->data();
+    line[0] = start > 0 && start <= out.size() ? out[start - 1][0] : 0.0;
+    const std::uint64_t flip = options.negate ? std::uint64_t{1} << 63 : std::uint64_t{0};
+    const CciRun run{typicals->data(), from, start, out.data(), line, n, flip};
+    // The bars whose window reaches back past bar 0 one at a time, then the
+    // others in blocks where there are enough of them.
     std::size_t i = start;
-    for (; i < count && I(i) < n - 1; ++i) single(i);
-    const DoublePair divisor = {nd, nd};
-    for (; i + kLanes <= count; i += kLanes) {
-        const double* window = typical + (i + 1 - U(n) - from);
-        DoublePair sum[4] = {}, deviation[4] = {}, average[4];
-        for (std::int64_t j = 0; j < n; ++j)
-            for (std::size_t r = 0; r < 4; ++r) sum[r] += LoadPair(window + j + 2 * r);
-        for (std::size_t r = 0; r < 4; ++r) average[r] = sum[r] / divisor;
-        for (std::int64_t j = 0; j < n; ++j)
-            for (std::size_t r = 0; r < 4; ++r) deviation[r] += AbsLanes(average[r] - LoadPair(window + j + 2 * r));
-        for (std::size_t r = 0; r < 4; ++r) {
-            deviation[r] /= divisor;
-            store(i + 2 * r, average[r][0], deviation[r][0]);
-            store(i + 2 * r + 1, average[r][1], deviation[r][1]);
-        }
+    for (; i < count && I(i) < n - 1; ++i) CciBar(run, i);
+    const std::size_t blockBars =
+#if defined(ORVA_X86_ENCODINGS)
+        quads ? kCciQuadBars :
+#endif
+              kCciPairBars;
+    if (i < count && count - i >= blockBars) {
+#if defined(ORVA_X86_ENCODINGS)
+        if (quads)
+            CciQuadBlocks(run, i, count);
+        else
+#endif
+            CciPairBlocks(run, i, count);
+        i = count;
     }
-    for (; i < count; ++i) single(i);
+    for (; i < count; ++i) CciBar(run, i);
 
-    // The verdicts, from the stored values, then handed to the slots.
-    const bool signalsOn = signalsSwitch > 0;
-    VerdictRun verdicts(start, count);
-    std::int32_t* verdict = verdicts.Data();
-    for (i = start; i < count; ++i) {
-        const double cci = out[i][0];
-        const double prev = i > 0 ? out[i - 1][0] : 0.0;
-        bool buy, sell;
-        if (lineType == 1) {
-            buy = (lower >= prev) & (lower < cci);
-            sell = (upper <= prev) & (upper > cci);
-        } else {
-            buy = (prev <= 0.0) & (cci > 0.0);
-            sell = (prev >= 0.0) & (cci < 0.0);
-        }
-        verdict[i - start] = VerdictOf(signalsOn & (i > 0) & buy, signalsOn & (i > 0) & sell);
+    // The crossings of the levels (with line type 1) or of zero, as words
+    // of bits over blocks of bars (four bars to an instruction where the
+    // processor has it); the few crossings are listed from the bits and only
+    // those set after each block's flags are cleared. Bar 0 has no bar
+    // before it, so no crossing.
+    const auto [lineOfSlot, kind, signalsSwitch] = options.signal;
+    if (signalsSwitch <= 0) {
+        signals.ClearRun(start, worked, signal_bit::kCCI, lineOfSlot, kind);
+        return;
     }
-    verdicts.Apply(signals, signal_bit::kCCI, line, kind);
+    ReserveSlots(signals, count);
+    const bool levels = options.lineType == 1;
+    const double lower = levels ? options.lower : 0.0, upper = levels ? options.upper : 0.0;
+    constexpr std::size_t kBlock = 256;
+    std::uint64_t buyBits[kBlock / 64], sellBits[kBlock / 64];
+    std::size_t crossingBar[kBlock];
+    std::int32_t verdict[kBlock];
+    for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
+        const std::size_t m = std::min(kBlock, count - blockStart);
+        LevelCrossingBits(line + (blockStart - start), m, 1.0, lower, upper, buyBits, sellBits, quads);
+        if (blockStart == 0) {
+            buyBits[0] &= ~std::uint64_t{1};
+            sellBits[0] &= ~std::uint64_t{1};
+        }
+        const std::size_t crossed = ListCrossings(buyBits, sellBits, m, blockStart, crossingBar, verdict);
+        SetListed(signals, blockStart, m, crossingBar, verdict, crossed, signal_bit::kCCI, lineOfSlot, kind);
+    }
+}
+
+void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, const CciOptions& options,
+                                 SignalSlots& signals) const {
+    CommodityChannelIndex(*this, bars, out, options, signals, QuadDivisions());
 }
 
 void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2>& out,

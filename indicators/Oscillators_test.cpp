@@ -1,6 +1,8 @@
 // CCI, fast stochastic, Williams' %R and momentum.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "indicators/IndicatorEngine.h"
+#include "indicators/Oscillators.h"
+#include "indicators/ProcessorFeatures.h"
 #include "indicators/TestBars.h"
 
 namespace orva::indicators {
@@ -66,6 +70,160 @@ TEST(CCI, InteriorBarsMatchTheTextbookFormula) {
         ++checked;
     }
     EXPECT_GT(checked, 50);
+}
+
+// The CCI bar by bar as its definition reads: each window summed from its
+// oldest bar, the distances from the average summed in the same order, and
+// the verdicts from the stored values (+1 buy, -1 sell, 0 none).
+struct PlainCci {
+    std::vector<std::array<double, 4>> rows;
+    std::vector<int> verdicts;
+};
+PlainCci PlainCciOf(const std::vector<BarValues>& bars, const CciOptions& o) {
+    const std::size_t n = static_cast<std::size_t>(std::max(o.period, 1));
+    std::vector<double> t;
+    for (const BarValues& b : bars) t.push_back((double(b.high) + double(b.low) + double(b.close)) / 3.0);
+    PlainCci plain;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const std::size_t first = i + 1 >= n ? i + 1 - n : 0;
+        double sum = 0.0;
+        for (std::size_t j = first; j <= i; ++j) sum += t[j];
+        const double average = sum / double(n);
+        double deviation = 0.0;
+        for (std::size_t j = first; j <= i; ++j) deviation += std::fabs(average - t[j]);
+        deviation /= double(n);
+        double cci = deviation == 0.0 ? 0.0 : std::clamp((t[i] - average) / (0.015 * deviation), -300.0, 300.0);
+        if (o.negate) cci = -cci;
+        plain.rows.push_back({cci, t[i], average, deviation});
+        int verdict = 0;
+        if (i > 0 && o.signal.signalsSwitch > 0) {
+            const double prev = plain.rows[i - 1][0];
+            if (o.lineType == 1)
+                verdict = o.lower >= prev && o.lower < cci ? 1 : o.upper <= prev && o.upper > cci ? -1 : 0;
+            else
+                verdict = prev <= 0.0 && cci > 0.0 ? 1 : prev >= 0.0 && cci < 0.0 ? -1 : 0;
+        }
+        plain.verdicts.push_back(verdict);
+    }
+    return plain;
+}
+
+// Both ways of taking the windows (two lanes to an instruction, and four
+// where the processor has them) give every bar the row and the flag of the
+// bar-by-bar CCI, from one call or from appends of one to forty bars at a
+// time, with the prices in columns or copied: NaN, infinities, zeros of both
+// signs and values of very different sizes in the windows, windows that do
+// not deviate (a CCI of 0, -0 when negated), period 1, series shorter than
+// a block or than the period, both line types, negated, signals off (stale
+// flags cleared), another slot. Flags held before are replaced and another
+// study's flags kept; the slots grow to the last bar that signals.
+TEST(CCI, EachWayGivesTheBarByBarRowsAndFlagsToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<BarValues> walk = test::RandomBars(300, 31);
+    std::vector<BarValues> edges = walk;
+    auto set = [&edges](std::size_t i, float high, float low, float close) {
+        edges[i].high = high;
+        edges[i].low = low;
+        edges[i].close = close;
+    };
+    set(40, nan, 99.0f, 100.0f);
+    set(90, 101.0f, 99.0f, inf);
+    set(91, 101.0f, -inf, 100.0f);
+    set(150, inf, -inf, 100.0f);  // inf - inf: a NaN typical price
+    for (std::size_t i = 160; i < 195; ++i) set(i, 50.0f, 50.0f, 50.0f);
+    for (std::size_t i = 195; i < 200; ++i) set(i, i % 2 == 0 ? -0.0f : 0.0f, -0.0f, i % 2 == 0 ? 0.0f : -0.0f);
+    set(210, 3.0e30f, 3.0e30f, 3.0e30f);
+    set(211, 1.0e-30f, 1.0e-30f, 1.0e-30f);
+    set(220, 1.0e12f, 1.0e12f, 1.0e12f);  // sums that lose the walk's last bits: their order shows
+    struct Case {
+        std::string name;
+        const std::vector<BarValues>* bars;
+        std::size_t count;
+        CciOptions options;
+        std::size_t slots = 0;  // bars the slots hold before, with stale flags
+    };
+    // Line type 1 with levels 100/-100 and signals on, unless a case says otherwise.
+    auto cci = [](int period, int lineType = 1, double upper = 100, double lower = -100, bool negate = false,
+                  int signalsSwitch = 1, int line = 0, int kind = 0) {
+        CciOptions o{.period = period, .lineType = lineType, .upper = upper, .lower = lower, .negate = negate};
+        o.signal = {.line = line, .kind = kind, .signalsSwitch = signalsSwitch};
+        return o;
+    };
+    const std::vector<Case> cases = {
+        {"period 20, levels, a random walk", &walk, 300, cci(20)},
+        {"period 20, levels, NaN, infinities, zeros, flat", &edges, 300, cci(20)},
+        {"period 20, levels, negated", &edges, 300, cci(20, 1, 100, -100, true)},
+        {"period 20, zero line, stale flags", &edges, 300, cci(20, 0, 50, -50), 300},
+        {"period 20, zero line (type 2), negated, fewer slots", &walk, 300, cci(20, 2, 100, -100, true), 120},
+        {"period 20, signals off, stale flags", &edges, 300, cci(20, 1, 100, -100, false, 0), 300},
+        {"period 20, levels 50/-50, slot 3/2", &walk, 300, cci(20, 1, 50, -50, false, 1, 3, 2), 200},
+        {"period 1", &edges, 300, cci(1)},
+        {"period 0 (taken as 1)", &walk, 60, cci(0)},
+        {"period 7, ending mid-block", &edges, 203, cci(7)},
+        {"period 33, zero line", &edges, 299, cci(33, 0)},
+        {"period 20, one block exactly", &walk, 19 + 24, cci(20)},
+        {"period 20, shorter than a block", &walk, 19 + 15, cci(20)},
+        {"period 20, shorter than the period", &walk, 12, cci(20)},
+        {"period 3, two bars", &walk, 2, cci(3)},
+        {"period 3, one bar", &walk, 1, cci(3)},
+    };
+    constexpr std::uint32_t kBit = signal_bit::kCCI, kOther = signal_bit::kRSI;
+    const auto same = test::SameBitsOrNaN;
+    const std::vector<bool> ways = test::PlainAndWider(detail::QuadDivisions());
+    IndicatorEngine e;
+    for (const Case& c : cases) {
+        const std::vector<BarValues> bars(c.bars->begin(), c.bars->begin() + static_cast<std::ptrdiff_t>(c.count));
+        const PlainCci want = PlainCciOf(bars, c.options);
+        const int line = c.options.signal.line, kind = c.options.signal.kind;
+        std::size_t wantSlots = c.slots;
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            if (want.verdicts[i] != 0) wantSlots = std::max(wantSlots, i + 1);
+        // The long runs with signals on cross both ways (with period 1 the
+        // window never deviates: every CCI is 0).
+        if (bars.size() >= 200 && c.options.period > 1 && c.options.signal.signalsSwitch > 0) {
+            EXPECT_NE(std::count(want.verdicts.begin(), want.verdicts.end(), 1), 0) << c.name << ": no buy";
+            EXPECT_NE(std::count(want.verdicts.begin(), want.verdicts.end(), -1), 0) << c.name << ": no sell";
+        }
+        for (bool quads : ways)
+            for (bool columns : {true, false})
+                for (std::size_t step :
+                     {bars.size(), std::size_t{1}, std::size_t{5}, std::size_t{17}, std::size_t{40}}) {
+                    const std::string way = c.name + (quads ? ", four lanes" : ", two lanes") +
+                                            (columns ? ", columns, " : ", copied, ") + std::to_string(step) +
+                                            " bars a call";
+                    SignalSlots s(c.slots);
+                    for (std::size_t i = 0; i < c.slots; ++i) {
+                        (i % 2 == 0 ? s[i].SetBuy(kBit, line, kind) : s[i].SetSell(kBit, line, kind));
+                        if (i % 3 == 0) s[i].SetBuy(kOther, line, kind);
+                    }
+                    GroupSeries<4> out;
+                    for (std::size_t m = std::min(step, bars.size()); out.size() < bars.size();
+                         m = std::min(m + step, bars.size())) {
+                        const std::vector<BarValues> first(bars.begin(), bars.begin() + static_cast<std::ptrdiff_t>(m));
+                        if (columns)
+                            detail::CommodityChannelIndex(e, VectorBarSource(first), out, c.options, s, quads);
+                        else
+                            detail::CommodityChannelIndex(e, test::CopiedBars(bars, m), out, c.options, s, quads);
+                    }
+                    ASSERT_EQ(out.size(), bars.size()) << way;
+                    for (std::size_t i = 0; i < bars.size(); ++i)
+                        for (std::size_t j = 0; j < 4; ++j)
+                            ASSERT_TRUE(same(out[i][j], want.rows[i][j]))
+                                << way << ", bar " << i << " (high " << bars[i].high << ", low " << bars[i].low
+                                << ", close " << bars[i].close << ") element " << j << ": want " << want.rows[i][j]
+                                << ", got " << out[i][j];
+                    ASSERT_EQ(s.size(), wantSlots) << way << ": slots";
+                    for (std::size_t i = 0; i < bars.size(); ++i) {
+                        ASSERT_EQ(test::SignalAt(s, i, kBit, line, kind), want.verdicts[i])
+                            << way << ", bar " << i << ": CCI " << want.rows[i][0] << " after "
+                            << (i > 0 ? want.rows[i - 1][0] : 0.0);
+                        if (i < c.slots) {
+                            ASSERT_EQ(s[i].Test(kOther, line, kind), i % 3 == 0 ? 1 : 0)
+                                << way << ", bar " << i << ": the other study's flag";
+                        }
+                    }
+                }
+    }
 }
 
 TEST(FastStochastic, FlatWindowGivesZero) {
