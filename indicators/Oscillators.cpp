@@ -89,14 +89,16 @@ struct CciQuads {
     }
     [[gnu::always_inline]] static void StoreRows(std::array<double, 4>* row, Lanes cci, Lanes t, Lanes average,
                                                  Lanes deviation) {
-        const Lanes front01 = __builtin_shufflevector(cci, t, 0, 4, 1, 5);  // cci0 t0 cci1 t1
-        const Lanes front23 = __builtin_shufflevector(cci, t, 2, 6, 3, 7);
-        const Lanes back01 = __builtin_shufflevector(average, deviation, 0, 4, 1, 5);
-        const Lanes back23 = __builtin_shufflevector(average, deviation, 2, 6, 3, 7);
-        Store(row[0].data(), __builtin_shufflevector(front01, back01, 0, 1, 4, 5));
-        Store(row[1].data(), __builtin_shufflevector(front01, back01, 2, 3, 6, 7));
-        Store(row[2].data(), __builtin_shufflevector(front23, back23, 0, 1, 4, 5));
-        Store(row[3].data(), __builtin_shufflevector(front23, back23, 2, 3, 6, 7));
+        // Within each half first (cci0 t0 cci2 t2 and cci1 t1 cci3 t3), then
+        // the halves put together.
+        const Lanes frontEven = __builtin_shufflevector(cci, t, 0, 4, 2, 6);
+        const Lanes frontOdd = __builtin_shufflevector(cci, t, 1, 5, 3, 7);
+        const Lanes backEven = __builtin_shufflevector(average, deviation, 0, 4, 2, 6);
+        const Lanes backOdd = __builtin_shufflevector(average, deviation, 1, 5, 3, 7);
+        Store(row[0].data(), __builtin_shufflevector(frontEven, backEven, 0, 1, 4, 5));
+        Store(row[1].data(), __builtin_shufflevector(frontOdd, backOdd, 0, 1, 4, 5));
+        Store(row[2].data(), __builtin_shufflevector(frontEven, backEven, 2, 3, 6, 7));
+        Store(row[3].data(), __builtin_shufflevector(frontOdd, backOdd, 2, 3, 6, 7));
     }
 };
 #endif
@@ -194,7 +196,7 @@ template <class Way, std::size_t kRegisters>
 }
 
 /// Bars a block of CciPairs and CciQuads takes.
-constexpr std::size_t kCciPairRegisters = 8, kCciQuadRegisters = 6;
+constexpr std::size_t kCciPairRegisters = 6, kCciQuadRegisters = 6;
 constexpr std::size_t kCciPairBars = kCciPairRegisters * CciPairs::kWide;
 #if defined(ORVA_X86_ENCODINGS)
 constexpr std::size_t kCciQuadBars = kCciQuadRegisters * CciQuads::kWide;
