@@ -197,6 +197,8 @@ template <class Way, std::size_t kRegisters>
 
 /// Bars a block of CciPairs and CciQuads takes.
 constexpr std::size_t kCciPairRegisters = 6, kCciQuadRegisters = 6;
+/// Up to how many bars a call works bar by bar.
+constexpr std::size_t kCciShortRun = 16;
 constexpr std::size_t kCciPairBars = kCciPairRegisters * CciPairs::kWide;
 #if defined(ORVA_X86_ENCODINGS)
 constexpr std::size_t kCciQuadBars = kCciQuadRegisters * CciQuads::kWide;
@@ -262,6 +264,29 @@ void detail::CommodityChannelIndex(const IndicatorEngine& engine, const BarSourc
     // others in blocks where there are enough of them.
     std::size_t i = start;
     for (; i < count && I(i) < n - 1; ++i) CciBar(run, i);
+    const auto [lineOfSlot, kind, signalsSwitch] = options.signal;
+    const bool levels = options.lineType == 1;
+    const double lower = levels ? options.lower : 0.0, upper = levels ? options.upper : 0.0;
+    if (worked <= kCciShortRun) {
+        // A few bars (an append): bar by bar, and their verdicts handed over
+        // in one pass; the passes over blocks and words of bits, met cold,
+        // would cost more than the bars.
+        for (; i < count; ++i) CciBar(run, i);
+        if (signalsSwitch <= 0) {
+            signals.ClearRun(start, worked, signal_bit::kCCI, lineOfSlot, kind);
+            return;
+        }
+        VerdictRun verdicts(start, count, VerdictRun::kEveryBarWritten);
+        std::int32_t* verdict = verdicts.Data();
+        const DoublePair low = {lower, lower}, high = {upper, upper};
+        for (std::size_t k = 0; k < worked; ++k) {
+            const LaneMask v =
+                LevelCrossingLanes(DoublePair{line[k], line[k]}, DoublePair{line[k + 1], line[k + 1]}, low, high);
+            verdict[k] = start + k > 0 ? static_cast<std::int32_t>(v[0]) : 0;
+        }
+        verdicts.Apply(signals, signal_bit::kCCI, lineOfSlot, kind);
+        return;
+    }
     const std::size_t blockBars =
 #if defined(ORVA_X86_ENCODINGS)
         quads ? kCciQuadBars :
@@ -283,14 +308,11 @@ void detail::CommodityChannelIndex(const IndicatorEngine& engine, const BarSourc
     // processor has it); the few crossings are listed from the bits and only
     // those set after each block's flags are cleared. Bar 0 has no bar
     // before it, so no crossing.
-    const auto [lineOfSlot, kind, signalsSwitch] = options.signal;
     if (signalsSwitch <= 0) {
         signals.ClearRun(start, worked, signal_bit::kCCI, lineOfSlot, kind);
         return;
     }
     ReserveSlots(signals, count);
-    const bool levels = options.lineType == 1;
-    const double lower = levels ? options.lower : 0.0, upper = levels ? options.upper : 0.0;
     constexpr std::size_t kBlock = 256;
     std::uint64_t buyBits[kBlock / 64], sellBits[kBlock / 64];
     std::size_t crossingBar[kBlock];
