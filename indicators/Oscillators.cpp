@@ -173,8 +173,8 @@ template <class Way, std::size_t kRegisters>
     }
 }
 
-/// The typical prices of bars first to count - 1, (high + low + close) / 3,
-/// Way::kWide to an instruction, into typical[j - first].
+/// The typical prices (high + low + close) / 3 of n bars, Way::kWide to an
+/// instruction: bar k's from high[k], low[k] and close[k] into typical[k].
 template <class Way>
 [[gnu::always_inline]] inline void CciTypicalsOf(const double* high, const double* low, const double* close,
                                                  std::size_t n, double* typical) {
@@ -195,7 +195,8 @@ template <class Way, std::size_t kRegisters>
     if (i < end) CciBlockOf<Way, kRegisters>(r, end - kBars);
 }
 
-/// Bars a block of CciPairs and CciQuads takes.
+/// The registers of lanes a block of CciPairs and of CciQuads holds (12 and
+/// 24 bars): more leave the averages and deviations no room in the registers.
 constexpr std::size_t kCciPairRegisters = 6, kCciQuadRegisters = 6;
 /// Up to how many bars a call works bar by bar.
 constexpr std::size_t kCciShortRun = 16;
