@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "indicators/DoublePair.h"
+#include "indicators/DoubleQuad.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 #include "indicators/CrossingBits.h"
@@ -174,20 +175,12 @@ std::size_t MacdCrossings(const std::uint64_t* tests, std::size_t words, std::si
 /// passes over it.
 constexpr std::size_t kKstBlock = 256;
 
-/// Four doubles worked on side by side (one instruction where the processor
-/// has AVX, two otherwise); each lane rounds as the same operation on a plain
-/// double.
-using Quad = double __attribute__((vector_size(32)));
-
-/// The quad held at p to p + 3 (no alignment needed) into v.
-[[gnu::always_inline]] inline void LoadQuad(Quad& v, const double* p) { std::memcpy(&v, p, sizeof v); }
-
-[[gnu::always_inline]] inline void StoreQuad(double* p, const Quad& v) { std::memcpy(p, &v, sizeof v); }
-
 /// Four quads taken as the rows of a 4 x 4 matrix, turned into its columns.
-[[gnu::always_inline]] inline void Transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
-    const Quad evenAB = __builtin_shufflevector(a, b, 0, 4, 2, 6), oddAB = __builtin_shufflevector(a, b, 1, 5, 3, 7);
-    const Quad evenCD = __builtin_shufflevector(c, d, 0, 4, 2, 6), oddCD = __builtin_shufflevector(c, d, 1, 5, 3, 7);
+[[gnu::always_inline]] inline void Transpose(DoubleQuad& a, DoubleQuad& b, DoubleQuad& c, DoubleQuad& d) {
+    const DoubleQuad evenAB = __builtin_shufflevector(a, b, 0, 4, 2, 6),
+                     oddAB = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+    const DoubleQuad evenCD = __builtin_shufflevector(c, d, 0, 4, 2, 6),
+                     oddCD = __builtin_shufflevector(c, d, 1, 5, 3, 7);
     a = __builtin_shufflevector(evenAB, evenCD, 0, 1, 4, 5);
     b = __builtin_shufflevector(oddAB, oddCD, 0, 1, 4, 5);
     c = __builtin_shufflevector(evenAB, evenCD, 2, 3, 6, 7);
@@ -199,7 +192,7 @@ using Quad = double __attribute__((vector_size(32)));
 /// the four averages of the rates of change, one to a lane, and the signal
 /// line.
 struct KstChains {
-    Quad weight{}, keep{}, average{};  ///< average: of the bar before
+    DoubleQuad weight{}, keep{}, average{};  ///< average: of the bar before
     double signalWeight = 0.0, signalKeep = 0.0, signal = 0.0;
 };
 
@@ -231,8 +224,8 @@ template <class T>
 /// The rates of change of the n bars at `at` (0 before the rate's period; a
 /// zero close n bars back divides by 1, as ComputeROC has it), each bar's four
 /// also times their weights into weighted[j], one to a lane.
-[[gnu::always_inline]] inline void KstRatesOf(const KstSeriesAt& at, std::size_t n, const Quad& weight,
-                                              Quad* weighted) {
+[[gnu::always_inline]] inline void KstRatesOf(const KstSeriesAt& at, std::size_t n, const DoubleQuad& weight,
+                                              DoubleQuad* weighted) {
     for (std::size_t k = 0; k < 4; ++k) {
         double* rate = at.rate[k];
         const std::size_t zeros = std::min(at.zeroRates[k], n);
@@ -243,7 +236,7 @@ template <class T>
     }
     std::size_t j = 0;
     for (; j + 4 <= n; j += 4) {
-        Quad r0, r1, r2, r3;
+        DoubleQuad r0, r1, r2, r3;
         LoadQuad(r0, at.rate[0] + j);
         LoadQuad(r1, at.rate[1] + j);
         LoadQuad(r2, at.rate[2] + j);
@@ -254,7 +247,7 @@ template <class T>
         weighted[j + 2] = weight * r2;
         weighted[j + 3] = weight * r3;
     }
-    for (; j < n; ++j) weighted[j] = weight * Quad{at.rate[0][j], at.rate[1][j], at.rate[2][j], at.rate[3][j]};
+    for (; j < n; ++j) weighted[j] = weight * DoubleQuad{at.rate[0][j], at.rate[1][j], at.rate[2][j], at.rate[3][j]};
 }
 
 /// Moves the KST's chains on: the four averages of the na bars from their
@@ -267,7 +260,7 @@ template <class T>
 /// single-precision one) the keep's product is added in a fused multiply-add:
 /// the same value, that product being exact.
 template <bool Fused>
-[[gnu::always_inline]] inline void KstChainsOf(const Quad* weighted, std::size_t na, Quad* averaged,
+[[gnu::always_inline]] inline void KstChainsOf(const DoubleQuad* weighted, std::size_t na, DoubleQuad* averaged,
                                                const double* line, const double* weightedLine,
                                                std::array<double, 2>* row, double* signalLine, std::size_t ns,
                                                KstChains& c) {
@@ -306,7 +299,7 @@ template <bool Fused>
     }
     for (std::size_t k = j; k < na; ++k) averages(k);
     for (std::size_t k = j; k < ns; ++k) signals(k);
-    c.average = Quad{low[0], low[1], high[0], high[1]};
+    c.average = DoubleQuad{low[0], low[1], high[0], high[1]};
     c.signal = signal;
 }
 
@@ -316,12 +309,12 @@ template <bool Fused>
 /// interleaved, from averaged[j], one to a lane, then also stored to
 /// average[k].
 template <bool kInterleaved>
-[[gnu::always_inline]] inline void KstLinesOf(const Quad* averaged, const std::array<double*, 4>& average,
+[[gnu::always_inline]] inline void KstLinesOf(const DoubleQuad* averaged, const std::array<double*, 4>& average,
                                               std::size_t n, bool negate, double signalWeight, double* line,
                                               double* weightedLine) {
     std::size_t j = 0;
     for (; j + 4 <= n; j += 4) {
-        Quad a1, a2, a3, a4;
+        DoubleQuad a1, a2, a3, a4;
         if constexpr (kInterleaved) {
             a1 = averaged[j];
             a2 = averaged[j + 1];
@@ -338,7 +331,7 @@ template <bool kInterleaved>
             LoadQuad(a3, average[2] + j);
             LoadQuad(a4, average[3] + j);
         }
-        Quad kst;
+        DoubleQuad kst;
         KstLineOf(kst, a1, a2, a3, a4, negate);
         StoreQuad(line + j, kst);
         StoreQuad(weightedLine + j, signalWeight * kst);
@@ -354,11 +347,11 @@ template <bool kInterleaved>
 }
 
 #if defined(ORVA_X86_ENCODINGS)
-[[gnu::target("avx")]] void KstRatesQuads(const KstSeriesAt& at, std::size_t n, const Quad& weight, Quad* weighted) {
+[[gnu::target("avx")]] void KstRatesQuads(const KstSeriesAt& at, std::size_t n, const DoubleQuad& weight, DoubleQuad* weighted) {
     KstRatesOf(at, n, weight, weighted);
 }
 
-[[gnu::target("fma")]] void KstChainsFused(const Quad* weighted, std::size_t na, Quad* averaged, const double* line,
+[[gnu::target("fma")]] void KstChainsFused(const DoubleQuad* weighted, std::size_t na, DoubleQuad* averaged, const double* line,
                                            const double* weightedLine, std::array<double, 2>* row,
                                            double* signalLine, std::size_t ns, KstChains& c) {
     KstChainsOf<true>(weighted, na, averaged, line, weightedLine, row, signalLine, ns, c);
@@ -367,14 +360,14 @@ template <bool kInterleaved>
 /// KstLinesOf four bars to an instruction (no fused multiply-adds: the
 /// products of the line are not exact for every input).
 template <bool kInterleaved>
-[[gnu::target("avx")]] void KstLinesQuads(const Quad* averaged, const std::array<double*, 4>& average, std::size_t n,
+[[gnu::target("avx")]] void KstLinesQuads(const DoubleQuad* averaged, const std::array<double*, 4>& average, std::size_t n,
                                           bool negate, double signalWeight, double* line, double* weightedLine) {
     KstLinesOf<kInterleaved>(averaged, average, n, negate, signalWeight, line, weightedLine);
 }
 
 #endif
 
-void KstRates(const KstSeriesAt& at, std::size_t n, const Quad& weight, Quad* weighted, bool quads) {
+void KstRates(const KstSeriesAt& at, std::size_t n, const DoubleQuad& weight, DoubleQuad* weighted, bool quads) {
 #if defined(ORVA_X86_ENCODINGS)
     if (quads) return KstRatesQuads(at, n, weight, weighted);
 #else
@@ -383,7 +376,7 @@ void KstRates(const KstSeriesAt& at, std::size_t n, const Quad& weight, Quad* we
     KstRatesOf(at, n, weight, weighted);
 }
 
-void KstChainsMoved(const Quad* weighted, std::size_t na, Quad* averaged, const double* line,
+void KstChainsMoved(const DoubleQuad* weighted, std::size_t na, DoubleQuad* averaged, const double* line,
                     const double* weightedLine, std::array<double, 2>* row, double* signalLine, std::size_t ns,
                     KstChains& c, bool fused) {
 #if defined(ORVA_X86_ENCODINGS)
@@ -395,7 +388,7 @@ void KstChainsMoved(const Quad* weighted, std::size_t na, Quad* averaged, const 
 }
 
 template <bool kInterleaved>
-void KstLines(const Quad* averaged, const std::array<double*, 4>& average, std::size_t n, bool negate,
+void KstLines(const DoubleQuad* averaged, const std::array<double*, 4>& average, std::size_t n, bool negate,
               double signalWeight, double* line, double* weightedLine, bool quads) {
 #if defined(ORVA_X86_ENCODINGS)
     if (quads) return KstLinesQuads<kInterleaved>(averaged, average, n, negate, signalWeight, line, weightedLine);
@@ -700,7 +693,7 @@ void IndicatorEngine::ComputeKST(const BarSource& bars, GroupSeries<2>& out, con
     double lines[2][kKstBlock + 1], weightedLines[2][kKstBlock], signalLine[kKstBlock + 1];
     lines[0][0] = out[from - 1][0];
     signalLine[0] = out[from - 1][1];
-    Quad weighted[kKstBlock], averaged[kKstBlock];  // each bar's four weighted rates and averages
+    DoubleQuad weighted[kKstBlock], averaged[kKstBlock];  // each bar's four weighted rates and averages
     std::uint64_t buyBits[kKstBlock / 64], sellBits[kKstBlock / 64];
     std::size_t crossingBar[kKstBlock];
     std::int32_t verdict[kKstBlock];

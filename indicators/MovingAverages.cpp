@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "indicators/DoublePair.h"
+#include "indicators/DoubleQuad.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 #include "indicators/ProcessorFeatures.h"
@@ -461,7 +462,7 @@ struct LanesOf<2> {
 };
 template <>
 struct LanesOf<4> {
-    using Type = double __attribute__((vector_size(32)));
+    using Type = DoubleQuad;
 };
 
 template <std::size_t K, std::size_t kStep = 2>

@@ -10,6 +10,7 @@
 
 #include "indicators/CrossingBits.h"
 #include "indicators/DoublePair.h"
+#include "indicators/DoubleQuad.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 #include "indicators/Oscillators.h"
@@ -61,15 +62,15 @@ struct CciPairs {
 /// used only within functions built for AVX (only where QuadDivisions()),
 /// where each operation is one instruction.
 struct CciQuads {
-    using Lanes = double __attribute__((vector_size(32)));
-    using Mask = std::int64_t __attribute__((vector_size(32)));
+    using Lanes = DoubleQuad;
+    using Mask = QuadMask;
     static constexpr std::size_t kWide = 4;
     [[gnu::always_inline]] static Lanes Load(const double* p) {
         Lanes v;
-        std::memcpy(&v, p, sizeof v);
+        LoadQuad(v, p);
         return v;
     }
-    [[gnu::always_inline]] static void Store(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+    [[gnu::always_inline]] static void Store(double* p, Lanes v) { StoreQuad(p, v); }
     [[gnu::always_inline]] static Lanes Splat(double v) { return Lanes{v, v, v, v}; }
     [[gnu::always_inline]] static Lanes Abs(Lanes v) {
         constexpr std::int64_t kMagnitude = 0x7fffffffffffffff;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "indicators/DoublePair.h"
+#include "indicators/DoubleQuad.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/ProcessorFeatures.h"
 
@@ -92,14 +93,14 @@ template <class Lanes>
 /// within functions built for AVX, where each operation is one instruction.
 template <bool kHigh>
 struct Quads : Side<kHigh> {
-    using V = double __attribute__((vector_size(32)));
+    using V = DoubleQuad;
     static constexpr std::int64_t kLanes = 4;
     [[gnu::always_inline]] static V Load(const double* p) {
         V v;
-        std::memcpy(&v, p, sizeof v);
+        LoadQuad(v, p);
         return v;
     }
-    [[gnu::always_inline]] static void Store(double* p, V v) { std::memcpy(p, &v, sizeof v); }
+    [[gnu::always_inline]] static void Store(double* p, V v) { StoreQuad(p, v); }
     [[gnu::always_inline]] static V All(double v) { return V{v, v, v, v}; }
     /// Each lane's a where it is beyond b, else b (as the scalar Pick).
     [[gnu::always_inline]] static V Pick(V a, V b) { return kHigh ? (a > b ? a : b) : (a < b ? a : b); }

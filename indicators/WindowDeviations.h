@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 #include "indicators/DoublePair.h"
+#include "indicators/DoubleQuad.h"
 #include "indicators/ProcessorFeatures.h"
 #if defined(ORVA_X86_ENCODINGS)
 #include <immintrin.h>
@@ -36,7 +37,7 @@ struct PairDeviations {
 #if defined(ORVA_X86_ENCODINGS)
 /// The same, four lanes to an instruction (only where QuadDivisions()).
 struct QuadDeviations {
-    using Lanes = double __attribute__((vector_size(32)));
+    using Lanes = DoubleQuad;
     [[gnu::target("avx")]] static void OfEight(const double* squares, double samples, double* deviation) {
         const __m256d divisor = _mm256_set1_pd(samples);
         for (std::size_t l = 0; l < 8; l += 4)
