@@ -2,19 +2,116 @@
 // Flow Index, On Balance Volume and the price volume oscillator. The volume of
 // bar i is read from the record of bar i + 1 (0 for the last bar).
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "indicators/CrossingBits.h"
 #include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/ProcessorFeatures.h"
+
+#if defined(ORVA_X86_ENCODINGS)
+#include <immintrin.h>
+#endif
 
 namespace orva::indicators {
 
 using namespace detail;
+
+namespace {
+
+/// Whether every sum and difference of up to `terms` of the n values at v is
+/// exact in double precision: the values are whole multiples of one power
+/// of two 2^-e and `terms` times each stays below 2^(52 - e), so that every
+/// such sum is a whole multiple of 2^-e below 2^(52 - e), which a double
+/// holds exactly. Such sums then come out the same to the bit in whatever
+/// order they are taken. e is chosen from `largest`, a bound of the values'
+/// magnitudes known beforehand (one too small fails the test, one too large
+/// only leaves fewer bits to spare); NaNs and infinities fail it. Prices of a
+/// few decimals and lines that add up their differences pass.
+bool SumsAreExact(const double* v, std::size_t n, std::int64_t terms, double largest) {
+    if (!(largest <= std::numeric_limits<double>::max())) return false;
+    int k = 0;
+    std::frexp(largest, &k);                                                 // largest < 2^k
+    const int termBits = std::bit_width(static_cast<std::uint64_t>(terms));  // terms < 2^termBits
+    const int e = std::min(52 - k - termBits, 1000);
+    if (e < 0) return false;
+    // Each value times 2^e (exact: it neither overflows nor underflows where
+    // it passes) must be a whole number below 2^(52 - termBits): adding and
+    // taking away 1.5 x 2^52 rounds away the fraction of any number below 2^51.
+    const double scale = std::ldexp(1.0, e), top = std::ldexp(1.0, 52 - termBits);
+    const DoublePair by = {scale, scale}, round = {0x1.8p52, 0x1.8p52}, limit = {top, top};
+    auto passes = [&](DoublePair pair) {
+        const DoublePair x = pair * by;
+        return Equal((x + round) - round, x) & Below(AbsLanes(x), limit);
+    };
+    if (n == 0) return true;
+    // Whole pairs, then an odd last value with a copy of itself.
+    LaneMask all = passes(DoublePair{v[n - 1], v[n - 1]});
+    for (std::size_t p = 0; p + 2 <= n; p += 2) all &= passes(LoadPair(v + p));
+    return BothLanes(all);
+}
+
+/// The means of the windows of `period` lines before each of n bars whose
+/// every window sum is exact (SumsAreExact of the lines and period + 8
+/// terms): line[k] is the line of bar k (k from -period on; three spare
+/// values after the last bar), sum the sum of bar 0's window. Each sum moves
+/// on from one a few bars before by the values that entered less those that
+/// left, the same to the bit as summed afresh, two bars' sums side by side.
+/// Writes bar k's {line, mean} to bar[k] and its mean to mean[k]; returns
+/// how many bars it did (all but an odd last one).
+std::size_t ExactMeanPairs(const double* line, std::size_t n, std::int64_t period, double sum,
+                           std::array<double, 2>* bar, double* mean) {
+    const std::ptrdiff_t p = period;
+    const DoublePair divisor = {static_cast<double>(period), static_cast<double>(period)};
+    DoublePair sums = {sum, sum + (line[0] - line[-p])};
+    std::size_t k = 0;
+    for (; k + 2 <= n; k += 2) {
+        const DoublePair average = sums / divisor, lines = LoadPair(line + k);
+        StorePair(bar[k].data(), FirstLanes(lines, average));
+        StorePair(bar[k + 1].data(), SecondLanes(lines, average));
+        StorePair(mean + k, average);
+        const DoublePair entered = LoadPair(line + k) - LoadPair(line + k - p);
+        const DoublePair next = LoadPair(line + k + 1) - LoadPair(line + k + 1 - p);
+        sums += entered + next;
+    }
+    return k;
+}
+
+#if defined(ORVA_X86_ENCODINGS)
+/// ExactMeanPairs four bars to an instruction (all but the last n % 4 bars).
+[[gnu::target("avx")]] std::size_t ExactMeanQuads(const double* line, std::size_t n, std::int64_t period,
+                                                  double sum, std::array<double, 2>* bar, double* mean) {
+    const std::ptrdiff_t p = period;
+    const __m256d divisor = _mm256_set1_pd(static_cast<double>(period));
+    const double s1 = sum + (line[0] - line[-p]), s2 = s1 + (line[1] - line[1 - p]);
+    const double s3 = s2 + (line[2] - line[2 - p]);
+    __m256d sums = _mm256_setr_pd(sum, s1, s2, s3);
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256d average = _mm256_div_pd(sums, divisor), lines = _mm256_loadu_pd(line + k);
+        const __m256d low = _mm256_unpacklo_pd(lines, average), high = _mm256_unpackhi_pd(lines, average);
+        _mm256_storeu_pd(bar[k].data(), _mm256_permute2f128_pd(low, high, 0x20));
+        _mm256_storeu_pd(bar[k + 2].data(), _mm256_permute2f128_pd(low, high, 0x31));
+        _mm256_storeu_pd(mean + k, average);
+        // Each lane moves on by the changes of its next four bars (the
+        // changes of bars k + 1 + m to k + 4 + m in the lanes of changes[m]).
+        __m256d changes[4];
+        for (std::size_t m = 0; m < 4; ++m)
+            changes[m] = _mm256_sub_pd(_mm256_loadu_pd(line + k + m), _mm256_loadu_pd(line + k + m - p));
+        sums = _mm256_add_pd(sums, _mm256_add_pd(_mm256_add_pd(changes[0], changes[1]),
+                                                 _mm256_add_pd(changes[2], changes[3])));
+    }
+    return k;
+}
+#endif
+
+}  // namespace
 
 void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& out, int periodIn, int line,
                                         int kind, SignalSlots& signals, int signalsSwitch) const {
@@ -22,72 +119,132 @@ void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& o
     const std::size_t start = StartIndex(out.size(), bars.Count());
     const std::size_t count = bars.Count();
     GrowUnset(out, count);
-    // The line first, then the averages over their windows, then the signals.
+    if (start >= count) return;
+    // The line of every bar the windows of this call reach, in a column with
+    // the bar before the first ahead of it (0, never read, where there is
+    // none) and three spare 0s after the last.
+    const std::size_t first = WindowStart(start, period);
+    UnsetScratch<double> lineColumn(count - first + 4);
+    double* const lines = lineColumn->data();
+    auto lineAt = [lines, first](std::size_t j) { return lines + (j + 1 - first); };  // bar j's, j >= first - 1
+    *lineAt(first - 1) = 0.0;
+    std::fill_n(lineAt(count), 3, 0.0);
+    // A bound of the lines' magnitudes: the largest of those stored, and the
+    // sum of the new steps' magnitudes above it.
+    double largest = 0.0;
+    for (std::size_t j = first; j < start; ++j) {
+        *lineAt(j) = out[j][0];
+        largest = std::max(largest, std::fabs(out[j][0]));
+    }
     {
-        const PriceCache prices(*this, bars, start == 0 ? 0 : start - 1, count);
+        const PriceColumn closes = PriceColumnOf(*this, bars, start == 0 ? 0 : start - 1, count, PriceOf::kClose);
+        const PriceColumn lows = PriceColumnOf(*this, bars, start, count, PriceOf::kLow);
+        const PriceColumn highs = PriceColumnOf(*this, bars, start, count, PriceOf::kHigh);
         std::size_t i = start;
-        if (i == 0 && count > 0) out[i++][0] = 0.0;
+        if (i == 0) *lineAt(i++) = 0.0;
         // The line's total is carried in a register and each bar adds one
         // step to it: close - low on a rise, close - high on a fall (the
         // same as taking away high - close), +0 otherwise (the total is never
-        // -0, so adding +0 keeps it to the bit). The step is chosen by masks,
-        // not a branch (a rise or a fall is a coin toss to the branch
-        // predictor), and away from the total, whose chain is one addition.
-        double total = i > 0 && i < count ? out[i - 1][0] : 0.0;
-        for (; i < count; ++i) {
-            const double close = prices.Close(i), pc = prices.Close(i - 1);
-            const std::uint64_t rise = std::uint64_t{0} - static_cast<std::uint64_t>(close > pc);
-            const std::uint64_t fall = std::uint64_t{0} - static_cast<std::uint64_t>(close < pc);
-            total += std::bit_cast<double>((std::bit_cast<std::uint64_t>(close - prices.Low(i)) & rise) |
-                                           (std::bit_cast<std::uint64_t>(close - prices.High(i)) & fall));
-            out[i][0] = total;
+        // -0, so adding +0 keeps it to the bit). The steps are chosen two
+        // bars at a time by masks, not a branch (a rise or a fall is a coin
+        // toss to the branch predictor), away from the total, whose chain is
+        // one addition a bar.
+        double total = *lineAt(i - 1);
+        DoublePair steps = {0.0, 0.0};
+        auto add = [&](std::size_t j, double step) {
+            total += step;
+            *lineAt(j) = total;
+        };
+        for (; i + 2 <= count; i += 2) {
+            const DoublePair close = LoadPair(closes.At(i)), pc = LoadPair(closes.At(i - 1));
+            const DoublePair step = ChooseLanes(Below(pc, close), close - LoadPair(lows.At(i)),
+                                                KeepLanes(close - LoadPair(highs.At(i)), Below(close, pc)));
+            add(i, step[0]);
+            add(i + 1, step[1]);
+            steps += AbsLanes(step);
         }
+        if (i < count) {
+            const double close = closes[i], pc = closes[i - 1];
+            const double step = close > pc ? close - lows[i] : close < pc ? close - highs[i] : 0.0;
+            add(i, step);
+            steps[0] += std::fabs(step);
+        }
+        // With a margin for the rounding of the steps' sums.
+        largest += (steps[0] + steps[1]) * (1.0 + 0x1p-20);
     }
+    // Each bar's average in a column too, with the bar before the first
+    // ahead of it (0, never read, where there is none).
+    UnsetScratch<double> averageColumn(count - start + 1);
+    double* const averages = averageColumn->data();
+    auto averageAt = [averages, start](std::size_t j) { return averages + (j + 1 - start); };  // j >= start - 1
+    *averageAt(start - 1) = start > 0 ? out[start - 1][1] : 0.0;
+    // Each bar's line and average go to the output together.
+    auto store = [&](std::size_t i, double average) {
+        out[i] = {*lineAt(i), average};
+        *averageAt(i) = average;
+    };
+    // The plain sum of the period values before bar i (fewer near the start).
+    auto windowSum = [&](std::size_t i) {
+        double sum = 0.0;
+        for (std::size_t j = U(std::max<std::int64_t>(I(i) - period, 0)); j < i; ++j) sum += *lineAt(j);
+        return sum;
+    };
     // The mean of the period values before bar i; none before bar 0 gives 0.
     auto single = [&](std::size_t i) {
-        const std::int64_t first = std::max<std::int64_t>(I(i) - period, 0);
-        double average = 0.0;
-        if (I(i) > first) {
-            double sum = 0.0;
-            for (std::int64_t j = first; j < I(i); ++j) sum += out[U(j)][0];
-            average = sum / static_cast<double>(I(i) - first);
-        }
-        out[i][1] = average;
+        const std::int64_t values = std::min<std::int64_t>(I(i), period);
+        store(i, values > 0 ? windowSum(i) / static_cast<double>(values) : 0.0);
     };
     std::size_t i = start;
     for (; i < count && I(i) < period; ++i) single(i);
-    // Bars with a whole window eight at a time, two to a register, each sum in
-    // its own order, over the line copied to a column.
+    constexpr std::size_t kRunning = 64;
+    if (i + kRunning <= count && SumsAreExact(lineAt(i - U(period)), count - (i - U(period)), period + 8, largest)) {
+        // Every window sum is exact (see SumsAreExact): they move on with the
+        // window, four bars to an instruction where the processor has it.
+        const std::size_t n = count - i;
+        std::size_t done = 0;
+#if defined(ORVA_X86_ENCODINGS)
+        if (QuadDivisions()) done = ExactMeanQuads(lineAt(i), n, period, windowSum(i), &out[i], averageAt(i));
+#endif
+        if (done == 0) done = ExactMeanPairs(lineAt(i), n, period, windowSum(i), &out[i], averageAt(i));
+        i += done;
+    }
+    const DoublePair divisor = {static_cast<double>(period), static_cast<double>(period)};
+    // Otherwise bars with a whole window eight at a time, two to a register,
+    // each sum in its own order.
     constexpr std::size_t kLanes = 8;
-    if (i + kLanes <= count) {
-        const std::size_t first = i - U(period);
-        UnsetScratch<double> lineColumn(count - first);
-        double* const values = lineColumn->data();  // bar j's at values[j - first]
-        for (std::size_t j = first; j < count; ++j) values[j - first] = out[j][0];
-        const DoublePair divisor = {static_cast<double>(period), static_cast<double>(period)};
-        for (; i + kLanes <= count; i += kLanes) {
-            DoublePair sum[kLanes / 2] = {};
-            for (const double *at = values + (i - U(period) - first), *end = values + (i - first); at < end; ++at)
-                for (std::size_t r = 0; r < kLanes / 2; ++r) sum[r] += LoadPair(at + 2 * r);
-            for (std::size_t r = 0; r < kLanes / 2; ++r) {
-                const DoublePair average = sum[r] / divisor;
-                out[i + 2 * r][1] = average[0];
-                out[i + 2 * r + 1][1] = average[1];
-            }
+    for (; i + kLanes <= count; i += kLanes) {
+        DoublePair sum[kLanes / 2] = {};
+        for (const double *at = lineAt(i - U(period)), *end = lineAt(i); at < end; ++at)
+            for (std::size_t r = 0; r < kLanes / 2; ++r) sum[r] += LoadPair(at + 2 * r);
+        for (std::size_t r = 0; r < kLanes / 2; ++r) {
+            const DoublePair average = sum[r] / divisor;
+            store(i + 2 * r, average[0]);
+            store(i + 2 * r + 1, average[1]);
         }
     }
     for (; i < count; ++i) single(i);
 
-    // The verdicts, handed to the slots after the loop.
-    VerdictRun verdicts(start, count);
-    if (signalsSwitch > 0) {
-        std::int32_t* verdict = verdicts.Data();
-        for (i = std::max<std::size_t>(start, 1); i < count; ++i) {
-            const double pAD = out[i - 1][0], pMA = out[i - 1][1], AD = out[i][0], average = out[i][1];
-            verdict[i - start] = VerdictOf((pMA >= pAD) & (average < AD), (pMA <= pAD) & (average > AD));
-        }
+    // The crossings of the line and its average: the tests of a block of bars
+    // go into words of bits (four bars to an instruction where the processor
+    // has it), and the crossings, rare and in no pattern, are listed from the
+    // bits; only those are set after the block's flags are cleared. Bar 0,
+    // whose line and average are 0, with the zeros put before it, never
+    // crosses.
+    if (signalsSwitch <= 0) {
+        signals.ClearRun(start, count - start, signal_bit::kWilliamsAD, line, kind);
+        return;
     }
-    verdicts.Apply(signals, signal_bit::kWilliamsAD, line, kind);
+    const bool quads = QuadDivisions();
+    constexpr std::size_t kBlock = 256;
+    std::uint64_t buyBits[kBlock / 64], sellBits[kBlock / 64];
+    std::size_t crossingBar[kBlock];
+    std::int32_t verdict[kBlock];
+    for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
+        const std::size_t m = std::min(kBlock, count - blockStart);
+        LineCrossingBits(lineAt(blockStart - 1), averageAt(blockStart - 1), m, {}, buyBits, sellBits, quads);
+        const std::size_t crossed = ListCrossings(buyBits, sellBits, m, blockStart, crossingBar, verdict);
+        SetListed(signals, blockStart, m, crossingBar, verdict, crossed, signal_bit::kWilliamsAD, line, kind);
+    }
 }
 
 namespace {

@@ -102,6 +102,160 @@ TEST(RunningLines, EachBarTakesItsStepAsTheRuleWritesIt) {
     }
 }
 
+// Williams' A/D with its average and signals against the rule written bar by
+// bar (the line's steps, the mean of the period lines before each bar summed
+// from the oldest, the crossings of the two), to the bit, from scratch and fed
+// in runs that continue the series: long runs take the windows' sums moved on
+// where they are provably exact, the rest sum each window afresh.
+struct WilliamsCase {
+    std::string name;
+    std::vector<BarValues> bars;
+    int period;
+    std::vector<std::size_t> feeds;  // bars handed over at each call, rising, the last all of them
+};
+
+struct WilliamsReference {
+    std::vector<double> line, average;
+    std::vector<int> signal;
+};
+
+WilliamsReference PlainWilliams(const std::vector<BarValues>& bars, int period) {
+    WilliamsReference r;
+    const std::size_t n = bars.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        double line = 0.0;
+        if (i > 0) {
+            const double c = bars[i].close, pc = bars[i - 1].close, h = bars[i].high, l = bars[i].low;
+            line = r.line[i - 1];
+            if (c > pc) line = line + (c - l);
+            else if (c < pc) line = line - (h - c);
+        }
+        r.line.push_back(line);
+        const std::size_t from = i > std::size_t(period) ? i - std::size_t(period) : 0;
+        double sum = 0.0;
+        for (std::size_t j = from; j < i; ++j) sum += r.line[j];
+        r.average.push_back(i > from ? sum / double(i - from) : 0.0);
+        int signal = 0;
+        if (i > 0) {
+            const double pAD = r.line[i - 1], pMA = r.average[i - 1], AD = r.line[i], MA = r.average[i];
+            if (pMA >= pAD && MA < AD) signal = 1;
+            else if (pMA <= pAD && MA > AD) signal = -1;
+        }
+        r.signal.push_back(signal);
+    }
+    return r;
+}
+
+std::vector<BarValues> FlatBars(std::size_t n, float price) {
+    std::vector<BarValues> bars(n);
+    for (std::size_t i = 0; i < n; ++i) bars[i] = {20200101 + std::int32_t(i), price, price, price, price, 0, 0};
+    return bars;
+}
+
+std::vector<WilliamsCase> WilliamsCases() {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    std::vector<WilliamsCase> cases;
+    cases.push_back({"a random walk from scratch", test::RandomBars(700), 28, {700}});
+    cases.push_back({"fed one bar, two, then long runs", test::RandomBars(700, 7), 28, {100, 101, 103, 240, 700}});
+    cases.push_back({"period 1", test::RandomBars(301, 3), 1, {150, 301}});
+    cases.push_back({"period 2, an odd count", test::RandomBars(203, 4), 2, {203}});
+    cases.push_back({"a period longer than the bars", test::RandomBars(300, 5), 500, {299, 300}});
+    cases.push_back({"three bars", test::RandomBars(3, 6), 28, {1, 3}});
+    cases.push_back({"one bar", test::RandomBars(1, 6), 28, {1}});
+    cases.push_back({"no bars", {}, 28, {0}});
+    cases.push_back({"flat bars", FlatBars(200, 100.0f), 28, {90, 200}});
+    {
+        std::vector<BarValues> b = FlatBars(200, 0.0f);
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            const float c = i % 3 == 0 ? -0.0f : i % 3 == 1 ? 0.0f : 1.0f;
+            b[i].close = b[i].open = c;
+            b[i].low = i % 2 ? -0.0f : 0.0f;
+            b[i].high = 1.0f;
+        }
+        cases.push_back({"zero and -0 prices", b, 28, {200}});
+    }
+    {
+        std::vector<BarValues> b = test::RandomBars(400, 8);
+        b[200].close = nan;
+        cases.push_back({"a NaN close midway", b, 28, {150, 400}});
+    }
+    {
+        std::vector<BarValues> b = test::RandomBars(400, 9);
+        for (std::size_t i = 150; i < 160; ++i) b[i].high = inf;
+        cases.push_back({"infinite highs", b, 28, {400}});
+    }
+    {
+        // Steps of 1e7 less 1e-7: no power of two makes every line a whole
+        // multiple of it below 2^52.
+        std::vector<BarValues> b = test::RandomBars(300, 10);
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            b[i].close = i % 3 == 0 ? 2e7f : 1e7f + float(i);
+            b[i].low = 1e-7f * float(i + 1);
+            b[i].high = b[i].close + 1.0f;
+        }
+        cases.push_back({"magnitudes too far apart to sum exactly", b, 28, {120, 300}});
+    }
+    {
+        std::vector<BarValues> b = test::RandomBars(300, 11);
+        for (BarValues& bar : b) {
+            bar.close *= 1e-4f;
+            bar.low *= 1e-4f;
+            bar.high *= 1e-4f;
+        }
+        cases.push_back({"prices near 0.01", b, 14, {300}});
+    }
+    {
+        std::vector<BarValues> b = test::RandomBars(300, 12);
+        for (BarValues& bar : b) {
+            bar.close *= 3e36f;
+            bar.low *= 3e36f;
+            bar.high *= 3e36f;
+        }
+        cases.push_back({"prices near 3e38", b, 28, {300}});
+    }
+    return cases;
+}
+
+TEST(WilliamsAD, LineAverageAndSignalsAsTheRuleWritesThem) {
+    for (const WilliamsCase& c : WilliamsCases()) {
+        const WilliamsReference want = PlainWilliams(c.bars, c.period);
+        // Each feed through a source that keeps price columns and through one
+        // whose prices the routine copies.
+        for (const bool copied : {false, true}) {
+            const std::string name = c.name + (copied ? ", prices copied" : "");
+            IndicatorEngine e;
+            SignalSlots s;
+            GroupSeries<2> out;
+            for (const std::size_t n : c.feeds) {
+                const VectorBarSource held(std::vector<BarValues>(c.bars.begin(), c.bars.begin() + std::ptrdiff_t(n)));
+                const test::CopiedBars loose(c.bars, n);
+                if (copied) e.ComputeWilliamsAD(loose, out, c.period, 0, 0, s, 1);
+                else e.ComputeWilliamsAD(held, out, c.period, 0, 0, s, 1);
+            }
+            ASSERT_EQ(out.size(), c.bars.size()) << name;
+            int signals = 0;
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                EXPECT_TRUE(SameBits(out[i][0], want.line[i]))
+                    << name << ", bar " << i << ": line want " << want.line[i] << " got " << out[i][0];
+                EXPECT_TRUE(SameBits(out[i][1], want.average[i]))
+                    << name << ", bar " << i << ": average want " << want.average[i] << " got " << out[i][1];
+                EXPECT_EQ(test::SignalAt(s, i, signal_bit::kWilliamsAD), want.signal[i]) << name << ", bar " << i;
+                signals += want.signal[i] != 0;
+            }
+            // Computed again with signals off, the flags set are withdrawn.
+            GroupSeries<2> again;
+            const VectorBarSource all(c.bars);
+            e.ComputeWilliamsAD(all, again, c.period, 0, 0, s, 0);
+            for (std::size_t i = 0; i < again.size(); ++i)
+                EXPECT_EQ(test::SignalAt(s, i, signal_bit::kWilliamsAD), 0) << name << ", signals off, bar " << i;
+            if (c.bars.size() >= 300 && c.name.find("flat") == std::string::npos) {
+                EXPECT_GT(signals, 0) << name << ": the case should cross";
+            }
+        }
+    }
+}
+
 // Period 2; money-flow multipliers 1, -1, 0, 1; bar volumes 100, 200, 50, 0:
 // money-flow volumes 100, -200, 0, 0.
 TEST(ChaikinMoneyFlow, HandWorkedValues) {
