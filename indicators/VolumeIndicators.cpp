@@ -111,6 +111,27 @@ std::size_t ExactMeanPairs(const double* line, std::size_t n, std::int64_t perio
 }
 #endif
 
+/// The signal update of bars start to count - 1 from their crossings: the
+/// tests of a block of bars go into words of bits (bitsOf(blockStart, m, buy,
+/// sell) writes those of the m bars from blockStart), and the crossings, rare
+/// and in no pattern, are listed from the bits; only those are set after the
+/// block's flags are cleared, as a verdict handed over for every bar would
+/// leave them.
+template <class BitsOf>
+void SetCrossings(SignalSlots& signals, std::size_t start, std::size_t count, std::uint32_t mask, int line, int kind,
+                  BitsOf bitsOf) {
+    constexpr std::size_t kBlock = 256;
+    std::uint64_t buyBits[kBlock / 64], sellBits[kBlock / 64];
+    std::size_t crossingBar[kBlock];
+    std::int32_t verdict[kBlock];
+    for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
+        const std::size_t m = std::min(kBlock, count - blockStart);
+        bitsOf(blockStart, m, buyBits, sellBits);
+        const std::size_t crossed = ListCrossings(buyBits, sellBits, m, blockStart, crossingBar, verdict);
+        SetListed(signals, blockStart, m, crossingBar, verdict, crossed, mask, line, kind);
+    }
+}
+
 }  // namespace
 
 void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& out, int periodIn, int line,
@@ -224,36 +245,29 @@ void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& o
     }
     for (; i < count; ++i) single(i);
 
-    // The crossings of the line and its average: the tests of a block of bars
-    // go into words of bits (four bars to an instruction where the processor
-    // has it), and the crossings, rare and in no pattern, are listed from the
-    // bits; only those are set after the block's flags are cleared. Bar 0,
-    // whose line and average are 0, with the zeros put before it, never
-    // crosses.
+    // The crossings of the line and its average, four bars to an instruction
+    // where the processor has it. Bar 0, whose line and average are 0, with
+    // the zeros put before it, never crosses.
     if (signalsSwitch <= 0) {
         signals.ClearRun(start, count - start, signal_bit::kWilliamsAD, line, kind);
         return;
     }
     const bool quads = QuadDivisions();
-    constexpr std::size_t kBlock = 256;
-    std::uint64_t buyBits[kBlock / 64], sellBits[kBlock / 64];
-    std::size_t crossingBar[kBlock];
-    std::int32_t verdict[kBlock];
-    for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
-        const std::size_t m = std::min(kBlock, count - blockStart);
-        LineCrossingBits(lineAt(blockStart - 1), averageAt(blockStart - 1), m, {}, buyBits, sellBits, quads);
-        const std::size_t crossed = ListCrossings(buyBits, sellBits, m, blockStart, crossingBar, verdict);
-        SetListed(signals, blockStart, m, crossingBar, verdict, crossed, signal_bit::kWilliamsAD, line, kind);
-    }
+    SetCrossings(signals, start, count, signal_bit::kWilliamsAD, line, kind,
+                 [&](std::size_t from, std::size_t m, std::uint64_t* buy, std::uint64_t* sell) {
+                     LineCrossingBits(lineAt(from - 1), averageAt(from - 1), m, {}, buy, sell, quads);
+                 });
 }
 
 namespace {
 
-/// Money-flow multiplier of a bar: where the close lies in its range, -1 to 1.
-double MoneyFlowMultiplier(const Ohlc& b) {
-    const double range = b.high - b.low;
-    if (range == 0.0) return 0.0;
-    return ((b.close - b.low) - (b.high - b.close)) / range;
+/// Money-flow multipliers of two bars: where each close lies in its range,
+/// -1 to 1, and 0 for a bar whose high equals its low (its quotient is
+/// dropped), without a branch (flat bars come in no pattern).
+[[gnu::always_inline]] inline DoublePair MoneyFlowMultipliers(DoublePair high, DoublePair low, DoublePair close) {
+    const DoublePair range = high - low;
+    const LaneMask flat = Equal(range, DoublePair{0.0, 0.0});
+    return KeepLanes(((close - low) - (high - close)) / ChooseLanes(flat, DoublePair{1.0, 1.0}, range), ~flat);
 }
 
 }  // namespace
@@ -284,10 +298,25 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
     // Volumes of the bars this call reads, one record late.
     const std::int64_t first = std::max<std::int64_t>(start - n, 0);
     const NextRecordVolumes volumes(range.Source(), U(first), U(count));
-    const PriceCache prices(*this, range.Source(), U(first), U(count));
+    const PriceColumn highs = PriceColumnOf(*this, range.Source(), U(first), U(count), PriceOf::kHigh);
+    const PriceColumn lows = PriceColumnOf(*this, range.Source(), U(first), U(count), PriceOf::kLow);
+    const PriceColumn closes = PriceColumnOf(*this, range.Source(), U(first), U(count), PriceOf::kClose);
     auto volume = [&](std::int64_t j) { return volumes[U(j)]; };
+    // The money-flow volumes of bars j and j + 1 (both stored), as a pair.
+    auto moneyFlowVolumes = [&](std::int64_t j) {
+        const DoublePair multipliers =
+            MoneyFlowMultipliers(LoadPair(highs.At(U(j))), LoadPair(lows.At(U(j))), LoadPair(closes.At(U(j))));
+        const DoublePair mfv =
+            DoublePair{static_cast<double>(volume(j)), static_cast<double>(volume(j + 1))} * multipliers;
+        out[U(j)][1] = mfv[0];
+        out[U(j + 1)][1] = mfv[1];
+        return mfv;
+    };
     auto moneyFlowVolume = [&](std::int64_t j) {
-        const double mfv = static_cast<double>(volume(j)) * MoneyFlowMultiplier(prices[U(j)]);
+        auto both = [](double v) { return DoublePair{v, v}; };
+        const double multiplier =
+            MoneyFlowMultipliers(both(highs[U(j)]), both(lows[U(j)]), both(closes[U(j)]))[0];
+        const double mfv = static_cast<double>(volume(j)) * multiplier;
         out[U(j)][1] = mfv;
         return mfv;
     };
@@ -316,7 +345,11 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
     UnsetScratch<double> flowColumn(U(count - firstFlow));
     double* const flows = flowColumn->data();  // bar j's at flows[j - firstFlow]
     for (std::int64_t j = firstFlow; j < start; ++j) flows[j - firstFlow] = out[U(j)][1];
-    for (std::int64_t t = start; t < count; ++t) flows[t - firstFlow] = moneyFlowVolume(t);
+    {
+        std::int64_t t = start;
+        for (; t + 2 <= count; t += 2) StorePair(flows + (t - firstFlow), moneyFlowVolumes(t));
+        if (t < count) flows[t - firstFlow] = moneyFlowVolume(t);
+    }
     // The volume sums move on with the window (whole numbers: exact); the
     // flow sums are taken sixteen bars side by side, two to a register (eight
     // chains of additions, enough to keep the adder busy), each summed in its
@@ -347,16 +380,20 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
     }
     for (; b < count; ++b) out[U(b)][0] = cmfAt(b);
 
-    // The verdicts, handed to the slots after the loop.
-    VerdictRun verdicts(U(start), U(count));
-    if (signalsSwitch > 0) {
-        std::int32_t* verdict = verdicts.Data();
-        for (std::int64_t t = start; t < count; ++t) {
-            const double prev = out[U(t - 1)][0], value = out[U(t)][0];
-            verdict[t - start] = VerdictOf((value > 0.0) & (prev <= 0.0), (value < 0.0) & (prev >= 0.0));
-        }
+    // The crossings of zero (a rise above it, a fall below it), four bars to
+    // an instruction where the processor has it, from the values of each
+    // block after the one before it.
+    if (signalsSwitch <= 0) {
+        signals.ClearRun(U(start), U(count - start), signal_bit::kChaikinMoneyFlow, line, kind);
+        return;
     }
-    verdicts.Apply(signals, signal_bit::kChaikinMoneyFlow, line, kind);
+    const bool quads = QuadDivisions();
+    SetCrossings(signals, U(start), U(count), signal_bit::kChaikinMoneyFlow, line, kind,
+                 [&](std::size_t from, std::size_t m, std::uint64_t* buy, std::uint64_t* sell) {
+                     double values[257];
+                     for (std::size_t k = 0; k <= m; ++k) values[k] = out[from - 1 + k][0];
+                     LevelCrossingBits(values, m, 1.0, 0.0, 0.0, buy, sell, quads);
+                 });
 }
 
 void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out, const MoneyFlowIndexOptions& options,
@@ -376,11 +413,14 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
     const std::size_t start = out.size() > count ? count : out.size() < 2 ? 0 : out.size() - 2;
     GrowUnset(out, count);
     const std::size_t first = WindowStart(start, n);
-    const PriceCache prices(*this, range.Source(), start, count);
+    const PriceColumn highs = PriceColumnOf(*this, range.Source(), start, count, PriceOf::kHigh);
+    const PriceColumn lows = PriceColumnOf(*this, range.Source(), start, count, PriceOf::kLow);
+    const PriceColumn closes = PriceColumnOf(*this, range.Source(), start, count, PriceOf::kClose);
     const NextRecordVolumes volumes(range.Source(), first, count);
     // Each bar's flow goes to the positive or the negative side once: the
-    // pair (positive, negative) of every bar the windows reach.
-    Scratch<DoublePair> flows(count > first ? count - first : 0);
+    // pair (positive, negative) of every bar the windows reach (each written
+    // below before it is read).
+    UnsetScratch<DoublePair> flows(count > first ? count - first : 0);
     // (typical > previous, typical < previous) in one comparison, without a
     // branch (a rise or a fall is a coin toss to the branch predictor).
     auto flowOf = [](double volume, double typical, double previous) {
@@ -390,14 +430,29 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
     for (std::size_t j = first; j < start && j < count; ++j)
         flows[j - first] = flowOf(static_cast<double>(volumes[j]), out[j][2], out[j][1]);
     {
-        double previous = start > 0 && start < count ? out[start - 1][2] : 0.0;
-        for (std::size_t i = start; i < count; ++i) {
-            const double tp = (prices.High(i) + prices.Low(i) + prices.Close(i)) / 3.0;
-            if (i == 0) previous = tp;
+        // The typical prices two bars at a time (two divisions in one
+        // instruction); bar 0's previous one is its own.
+        const DoublePair three = {3.0, 3.0};
+        auto typicalOf = [&](std::size_t i) {
+            return (LoadPair(highs.At(i)) + LoadPair(lows.At(i)) + LoadPair(closes.At(i))) / three;
+        };
+        auto store = [&](std::size_t i, double tp, double previous) {
             out[i][1] = previous;
             out[i][2] = tp;
             flows[i - first] = flowOf(static_cast<double>(volumes[i]), tp, previous);
-            previous = tp;
+        };
+        double previous = start > 0 && start < count ? out[start - 1][2] : 0.0;
+        std::size_t i = start;
+        for (; i + 2 <= count; i += 2) {
+            const DoublePair tp = typicalOf(i);
+            if (i == 0) previous = tp[0];
+            store(i, tp[0], previous);
+            store(i + 1, tp[1], tp[0]);
+            previous = tp[1];
+        }
+        if (i < count) {
+            const double tp = (highs[i] + lows[i] + closes[i]) / 3.0;
+            store(i, tp, i == 0 ? tp : previous);
         }
     }
     const DoublePair* both = flows->data();
@@ -406,18 +461,16 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
     // The two sums' states are copied into the loop and put back after it.
     auto positiveState = positiveSum.Save(), negativeState = negativeSum.Save();
     const bool signalsOn = signalsSwitch > 0;
-    VerdictRun verdicts(start, count);
-    std::int32_t* verdict = verdicts.Data();
+    const bool quads = QuadDivisions();
     // The bars go in blocks: first the two sums of each bar of the block (as
     // one pair where the window moves on steadily), then its index values two
     // bars at a time (two divisions in one instruction), then, where signals
-    // are on, its verdicts two bars at a time.
+    // are on, its crossings of the levels.
     constexpr std::size_t kBlock = 256;
     DoublePair sums[kBlock + 1];
     alignas(16) double values[kBlock + 2];  // the block's values after the bar before it
     values[0] = start > 0 && start < count ? out[start - 1][0] : 0.0;
     const DoublePair zero = {0.0, 0.0}, hundred = {100.0, 100.0}, one = {1.0, 1.0};
-    const DoublePair lowerLevel = {lower, lower}, upperLevel = {upper, upper};
     for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
         const std::size_t blockEnd = std::min(count, blockStart + kBlock);
         DoublePair* kept = sums;
@@ -465,19 +518,21 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
         }
         for (std::size_t k = 0; k < m; ++k) out[blockStart + k][0] = values[k + 1];
         if (signalsOn) {
-            for (std::size_t k = 0; k < m; k += 2) {
-                const DoublePair mfi = LoadPair(values + k + 1), previous = LoadPair(values + k);
-                const LaneMask v = LevelCrossingLanes(previous, mfi, lowerLevel, upperLevel);
-                const std::size_t i = blockStart + k;
-                verdict[i - start] = i > 0 ? static_cast<std::int32_t>(v[0]) : kNone;
-                if (k + 1 < m) verdict[i + 1 - start] = static_cast<std::int32_t>(v[1]);
-            }
+            // Bar 0 has no bar before it, so no crossing.
+            SetCrossings(signals, blockStart, blockEnd, signal_bit::kMoneyFlowIndex, line, kind,
+                         [&](std::size_t from, std::size_t bars, std::uint64_t* buy, std::uint64_t* sell) {
+                             LevelCrossingBits(values, bars, 1.0, lower, upper, buy, sell, quads);
+                             if (from == 0) {
+                                 buy[0] &= ~std::uint64_t{1};
+                                 sell[0] &= ~std::uint64_t{1};
+                             }
+                         });
         }
         values[0] = values[m];
     }
     positiveSum.Restore(positiveState);
     negativeSum.Restore(negativeState);
-    verdicts.Apply(signals, signal_bit::kMoneyFlowIndex, line, kind);
+    if (!signalsOn && start < count) signals.ClearRun(start, count - start, signal_bit::kMoneyFlowIndex, line, kind);
 }
 
 void IndicatorEngine::ComputeOBV(BarRange& range, Series& out, bool /*volumeChoice*/) const {

@@ -146,6 +146,38 @@ WilliamsReference PlainWilliams(const std::vector<BarValues>& bars, int period) 
     return r;
 }
 
+/// Hands the first feeds[0] bars to compute, then the first feeds[1], and so
+/// on, through a source that keeps price columns or, where `copied`, through
+/// one whose prices the routines copy.
+template <class Compute>
+void FeedInRuns(const std::vector<BarValues>& bars, const std::vector<std::size_t>& feeds, bool copied,
+                Compute compute) {
+    for (const std::size_t n : feeds) {
+        if (copied) {
+            compute(test::CopiedBars(bars, n));
+        } else {
+            compute(VectorBarSource(std::vector<BarValues>(bars.begin(), bars.begin() + std::ptrdiff_t(n))));
+        }
+    }
+}
+
+/// Expects each bar's two values and signal to be the reference's, the
+/// values to the bit; returns how many bars of the reference signal.
+int ExpectPairsAndSignals(const std::string& name, const GroupSeries<2>& out, const std::vector<double>& first,
+                          const std::vector<double>& second, const char* firstName, const char* secondName,
+                          const SignalSlots& s, std::uint32_t bit, const std::vector<int>& signal) {
+    int signals = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        EXPECT_TRUE(SameBits(out[i][0], first[i]))
+            << name << ", bar " << i << ": " << firstName << " want " << first[i] << " got " << out[i][0];
+        EXPECT_TRUE(SameBits(out[i][1], second[i]))
+            << name << ", bar " << i << ": " << secondName << " want " << second[i] << " got " << out[i][1];
+        EXPECT_EQ(test::SignalAt(s, i, bit), signal[i]) << name << ", bar " << i;
+        signals += signal[i] != 0;
+    }
+    return signals;
+}
+
 std::vector<BarValues> FlatBars(std::size_t n, float price) {
     std::vector<BarValues> bars(n);
     for (std::size_t i = 0; i < n; ++i) bars[i] = {20200101 + std::int32_t(i), price, price, price, price, 0, 0};
@@ -227,22 +259,11 @@ TEST(WilliamsAD, LineAverageAndSignalsAsTheRuleWritesThem) {
             IndicatorEngine e;
             SignalSlots s;
             GroupSeries<2> out;
-            for (const std::size_t n : c.feeds) {
-                const VectorBarSource held(std::vector<BarValues>(c.bars.begin(), c.bars.begin() + std::ptrdiff_t(n)));
-                const test::CopiedBars loose(c.bars, n);
-                if (copied) e.ComputeWilliamsAD(loose, out, c.period, 0, 0, s, 1);
-                else e.ComputeWilliamsAD(held, out, c.period, 0, 0, s, 1);
-            }
+            FeedInRuns(c.bars, c.feeds, copied,
+                       [&](const BarSource& bars) { e.ComputeWilliamsAD(bars, out, c.period, 0, 0, s, 1); });
             ASSERT_EQ(out.size(), c.bars.size()) << name;
-            int signals = 0;
-            for (std::size_t i = 0; i < out.size(); ++i) {
-                EXPECT_TRUE(SameBits(out[i][0], want.line[i]))
-                    << name << ", bar " << i << ": line want " << want.line[i] << " got " << out[i][0];
-                EXPECT_TRUE(SameBits(out[i][1], want.average[i]))
-                    << name << ", bar " << i << ": average want " << want.average[i] << " got " << out[i][1];
-                EXPECT_EQ(test::SignalAt(s, i, signal_bit::kWilliamsAD), want.signal[i]) << name << ", bar " << i;
-                signals += want.signal[i] != 0;
-            }
+            const int signals = ExpectPairsAndSignals(name, out, want.line, want.average, "line", "average", s,
+                                                      signal_bit::kWilliamsAD, want.signal);
             // Computed again with signals off, the flags set are withdrawn.
             GroupSeries<2> again;
             const VectorBarSource all(c.bars);
@@ -250,6 +271,182 @@ TEST(WilliamsAD, LineAverageAndSignalsAsTheRuleWritesThem) {
             for (std::size_t i = 0; i < again.size(); ++i)
                 EXPECT_EQ(test::SignalAt(s, i, signal_bit::kWilliamsAD), 0) << name << ", signals off, bar " << i;
             if (c.bars.size() >= 300 && c.name.find("flat") == std::string::npos) {
+                EXPECT_GT(signals, 0) << name << ": the case should cross";
+            }
+        }
+    }
+}
+
+// Chaikin Money Flow against the rule written bar by bar (each bar's
+// money-flow volume, the window's flow and volume summed afresh from the
+// oldest bar, the crossings of zero), to the bit, from scratch and fed in
+// runs that continue the series.
+struct ChaikinCase {
+    std::string name;
+    std::vector<BarValues> bars;
+    int period;
+    bool negate;
+    std::vector<std::size_t> feeds;
+};
+
+struct ChaikinReference {
+    std::vector<double> value, flow;
+    std::vector<int> signal;
+};
+
+ChaikinReference PlainChaikin(const std::vector<BarValues>& bars, int period, bool negate) {
+    const std::size_t n = bars.size(), p = std::size_t(period);
+    ChaikinReference r{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0), std::vector<int>(n, 0)};
+    if (n < p) return r;
+    auto volume = [&](std::size_t i) { return i + 1 < n ? VolumeAsWhole(bars[i + 1].volume) : std::int64_t{0}; };
+    for (std::size_t j = 0; j < n; ++j) {
+        const double h = bars[j].high, l = bars[j].low, c = bars[j].close;
+        const double multiplier = h - l == 0.0 ? 0.0 : ((c - l) - (h - c)) / (h - l);
+        r.flow[j] = double(volume(j)) * multiplier;
+    }
+    for (std::size_t t = p - 1; t < n; ++t) {
+        double flow = 0.0;
+        std::int64_t volumes = 0;
+        for (std::size_t j = t + 1 - p; j <= t; ++j) {
+            flow += r.flow[j];
+            volumes += volume(j);
+        }
+        const double v = volumes == 0 ? 0.0 : flow / double(volumes);
+        r.value[t] = negate ? -v : v;
+        if (t >= p) {
+            if (r.value[t] > 0.0 && r.value[t - 1] <= 0.0) r.signal[t] = 1;
+            else if (r.value[t] < 0.0 && r.value[t - 1] >= 0.0) r.signal[t] = -1;
+        }
+    }
+    return r;
+}
+
+std::vector<ChaikinCase> ChaikinCases() {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    std::vector<ChaikinCase> cases;
+    cases.push_back({"a random walk from scratch", test::RandomBars(600), 12, false, {600}});
+    cases.push_back({"fed one bar, two, then long runs", test::RandomBars(600, 7), 12, false, {100, 101, 103, 300, 600}});
+    cases.push_back({"negated", test::RandomBars(300, 8), 12, true, {150, 300}});
+    cases.push_back({"period 1", test::RandomBars(301, 3), 1, false, {150, 301}});
+    cases.push_back({"period 2, an odd count", test::RandomBars(203, 4), 2, false, {203}});
+    cases.push_back({"fewer bars than the period", test::RandomBars(5, 5), 12, false, {3, 5}});
+    cases.push_back({"as many bars as the period", test::RandomBars(12, 5), 12, false, {12}});
+    cases.push_back({"no bars", {}, 12, false, {0}});
+    {
+        std::vector<BarValues> b = test::RandomBars(200, 6);
+        for (BarValues& bar : b) bar.volume = 0.0f;
+        cases.push_back({"no volume at all", b, 12, false, {200}});
+    }
+    cases.push_back({"flat bars", FlatBars(200, 100.0f), 12, false, {90, 200}});
+    {
+        std::vector<BarValues> b = test::RandomBars(300, 9);
+        b[100].close = nan;
+        b[200].high = inf;
+        b[201].low = -0.0f;
+        cases.push_back({"a NaN close, an infinite high, a -0 low", b, 12, false, {150, 300}});
+    }
+    return cases;
+}
+
+TEST(ChaikinMoneyFlow, ValuesFlowsAndSignalsAsTheRuleWritesThem) {
+    for (const ChaikinCase& c : ChaikinCases()) {
+        const ChaikinReference want = PlainChaikin(c.bars, c.period, c.negate);
+        for (const bool copied : {false, true}) {
+            const std::string name = c.name + (copied ? ", prices copied" : "");
+            IndicatorEngine e;
+            SignalSlots s;
+            GroupSeries<2> out;
+            const ChaikinMoneyFlowOptions options{.period = c.period, .negate = c.negate, .signal = {}};
+            FeedInRuns(c.bars, c.feeds, copied, [&](const BarSource& bars) {
+                BarRange range(bars);
+                e.ComputeChaikinMoneyFlow(range, out, options, s);
+            });
+            ASSERT_EQ(out.size(), c.bars.size()) << name;
+            const int signals = ExpectPairsAndSignals(name, out, want.value, want.flow, "value", "flow", s,
+                                                      signal_bit::kChaikinMoneyFlow, want.signal);
+            GroupSeries<2> again;
+            const VectorBarSource all(c.bars);
+            BarRange range(all);
+            e.ComputeChaikinMoneyFlow(range, again, {.period = c.period, .negate = c.negate, .signal = {.signalsSwitch = 0}},
+                                      s);
+            for (std::size_t i = 0; i < again.size(); ++i)
+                EXPECT_EQ(test::SignalAt(s, i, signal_bit::kChaikinMoneyFlow), 0) << name << ", signals off, bar " << i;
+            if (c.bars.size() >= 300) {
+                EXPECT_GT(signals, 0) << name << ": the case should cross";
+            }
+        }
+    }
+}
+
+// The Money Flow Index's typical prices (this bar's and the bar before's,
+// bar 0's own) against (high + low + close) / 3 bar by bar, to the bit, and
+// its signals against the rule applied to the values it stored (rising
+// through the lower level, falling through the upper one, none at bar 0),
+// from scratch and fed in runs; with signals off, none.
+TEST(MoneyFlowIndex, TypicalPricesAndSignalsAsTheRuleTellsThem) {
+    struct Case {
+        std::string name;
+        std::vector<BarValues> bars;
+        MoneyFlowIndexOptions options;
+        std::vector<std::size_t> feeds;
+    };
+    std::vector<BarValues> odd = test::RandomBars(400, 9);
+    odd[150].close = std::numeric_limits<float>::quiet_NaN();
+    odd[260].high = std::numeric_limits<float>::infinity();
+    const std::vector<Case> cases = {
+        {"levels 75 and 25", test::RandomBars(700), {.period = 14, .upper = 75, .lower = 25, .signal = {}}, {700}},
+        {"levels 60 and 40 fed in runs", test::RandomBars(700, 5), {.period = 14, .upper = 60, .lower = 40, .signal = {}},
+         {100, 101, 103, 400, 700}},
+        {"period 1", test::RandomBars(300, 6), {.period = 1, .upper = 60, .lower = 40, .signal = {}}, {300}},
+        {"the complement", test::RandomBars(300, 7), {.period = 5, .upper = 60, .lower = 40, .complement = true, .signal = {}},
+         {299, 300}},
+        {"a level at 100, crossed at bar 0", test::RandomBars(300, 8), {.period = 3, .upper = 100, .lower = 99.5, .signal = {}},
+         {300}},
+        {"a NaN close and an infinite high", odd, {.period = 5, .upper = 60, .lower = 40, .signal = {}}, {200, 400}},
+        {"two bars", test::RandomBars(2, 8), {.period = 14, .upper = 60, .lower = 40, .signal = {}}, {1, 2}},
+        {"one bar", test::RandomBars(1, 8), {.period = 14, .upper = 60, .lower = 40, .signal = {}}, {1}},
+    };
+    for (const Case& c : cases) {
+        for (const bool copied : {false, true}) {
+            const std::string name = c.name + (copied ? ", prices copied" : "");
+            IndicatorEngine e;
+            SignalSlots s;
+            GroupSeries<3> out;
+            FeedInRuns(c.bars, c.feeds, copied, [&](const BarSource& bars) {
+                BarRange range(bars);
+                e.ComputeMoneyFlowIndex(range, out, c.options, s);
+            });
+            ASSERT_EQ(out.size(), c.bars.size()) << name;
+            int signals = 0;
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                auto typical = [&](std::size_t j) {
+                    return (double(c.bars[j].high) + double(c.bars[j].low) + double(c.bars[j].close)) / 3.0;
+                };
+                const double previous = typical(i > 0 ? i - 1 : 0);
+                EXPECT_TRUE(SameBits(out[i][2], typical(i)))
+                    << name << ", bar " << i << ": typical price want " << typical(i) << " got " << out[i][2];
+                EXPECT_TRUE(SameBits(out[i][1], previous))
+                    << name << ", bar " << i << ": previous typical price want " << previous << " got " << out[i][1];
+                int want = 0;
+                if (i > 0) {
+                    const double before = out[i - 1][0], now = out[i][0];
+                    if (c.options.lower >= before && c.options.lower < now) want = 1;
+                    else if (c.options.upper <= before && c.options.upper > now) want = -1;
+                }
+                EXPECT_EQ(test::SignalAt(s, i, signal_bit::kMoneyFlowIndex), want)
+                    << name << ", bar " << i << ": values " << (i > 0 ? out[i - 1][0] : 0.0) << ", " << out[i][0];
+                signals += want != 0;
+            }
+            MoneyFlowIndexOptions off = c.options;
+            off.signal.signalsSwitch = 0;
+            GroupSeries<3> again;
+            const VectorBarSource all(c.bars);
+            BarRange range(all);
+            e.ComputeMoneyFlowIndex(range, again, off, s);
+            for (std::size_t i = 0; i < again.size(); ++i)
+                EXPECT_EQ(test::SignalAt(s, i, signal_bit::kMoneyFlowIndex), 0) << name << ", signals off, bar " << i;
+            if (c.bars.size() >= 300) {
                 EXPECT_GT(signals, 0) << name << ": the case should cross";
             }
         }
