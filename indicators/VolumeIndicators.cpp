@@ -261,6 +261,26 @@ void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& o
 
 namespace {
 
+#if defined(ORVA_X86_ENCODINGS)
+/// The sums of windows of n values for bars side by side, thirty-two at a
+/// time, four to an instruction: sums[b] = values[b] + ... + values[b + n - 1],
+/// added from the first on (as a plain loop adds them) for each whole group
+/// of thirty-two among the `bars`; returns how many bars it did.
+[[gnu::target("avx")]] std::int64_t WindowSumsQuads(const double* values, std::int64_t bars, std::int64_t n,
+                                                   double* sums) {
+    constexpr int kRegisters = 8;
+    std::int64_t b = 0;
+    for (; b + 4 * kRegisters <= bars; b += 4 * kRegisters) {
+        __m256d sum[kRegisters];
+        for (int r = 0; r < kRegisters; ++r) sum[r] = _mm256_setzero_pd();
+        for (const double *at = values + b, *end = values + b + n; at < end; ++at)
+            for (int r = 0; r < kRegisters; ++r) sum[r] = _mm256_add_pd(sum[r], _mm256_loadu_pd(at + 4 * r));
+        for (int r = 0; r < kRegisters; ++r) _mm256_storeu_pd(sums + b + 4 * r, sum[r]);
+    }
+    return b;
+}
+#endif
+
 /// Money-flow multipliers of two bars: where each close lies in its range,
 /// -1 to 1, and 0 for a bar whose high equals its low (its quotient is
 /// dropped), without a branch (flat bars come in no pattern).
@@ -350,49 +370,70 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
         for (; t + 2 <= count; t += 2) StorePair(flows + (t - firstFlow), moneyFlowVolumes(t));
         if (t < count) flows[t - firstFlow] = moneyFlowVolume(t);
     }
+    // The flow sums of every bar's window, each summed in its own order from
+    // the oldest bar, as cmfAt sums it, many bars side by side (enough chains
+    // of additions to keep the adder busy).
+    const std::int64_t bars = count - start;
+    UnsetScratch<double> sumColumn(U(bars));
+    double* const sums = sumColumn->data();  // bar t's at sums[t - start], its window from flows[t - start]
+    std::int64_t b = 0;
+#if defined(ORVA_X86_ENCODINGS)
+    if (QuadDivisions()) b = WindowSumsQuads(flows, bars, n, sums);
+#endif
+    constexpr std::int64_t kLanes = 16;
+    for (; b + kLanes <= bars; b += kLanes) {
+        DoublePair S[kLanes / 2] = {};
+        for (const double *at = flows + b, *end = flows + b + n; at < end; ++at)
+            for (std::int64_t r = 0; r < kLanes / 2; ++r) S[r] += LoadPair(at + 2 * r);
+        for (std::int64_t r = 0; r < kLanes / 2; ++r) StorePair(sums + b + 2 * r, S[r]);
+    }
+    for (; b < bars; ++b) {
+        double S = 0.0;
+        for (const double *at = flows + b, *end = flows + b + n; at < end; ++at) S += *at;
+        sums[b] = S;
+    }
     // The volume sums move on with the window (whole numbers: exact); the
-    // flow sums are taken sixteen bars side by side, two to a register (eight
-    // chains of additions, enough to keep the adder busy), each summed in its
-    // own order from the oldest bar, as cmfAt sums it.
+    // values go two bars to a division, also to a column with the value
+    // before the first ahead of them.
+    UnsetScratch<double> valueColumn(U(bars + 1));
+    double* const values = valueColumn->data();  // bar t's at values[t - start + 1]
+    values[0] = out[U(start - 1)][0];
     std::int64_t volumeSum = 0;
     for (std::int64_t j = firstFlow; j < start; ++j) volumeSum += volume(j);
-    constexpr std::int64_t kLanes = 16;
-    std::int64_t b = start;
-    for (; b + kLanes <= count; b += kLanes) {
-        DoublePair S[kLanes / 2] = {};
-        for (const double *at = flows + (b - n + 1 - firstFlow), *end = flows + (b + 1 - firstFlow); at < end; ++at)
-            for (std::int64_t r = 0; r < kLanes / 2; ++r) S[r] += LoadPair(at + 2 * r);
-        double V[kLanes];
-        for (std::int64_t l = 0; l < kLanes; ++l) {
-            volumeSum += volume(b + l);
-            V[l] = static_cast<double>(volumeSum);
-            volumeSum -= volume(b + l - n + 1);
-        }
-        for (std::int64_t r = 0; r < kLanes / 2; ++r) {
-            const DoublePair v = LoadPair(V + 2 * r);
-            const LaneMask some = Unequal(v, DoublePair{0.0, 0.0});
-            // A window without volume gives 0 (its quotient is dropped).
-            DoublePair cmf = KeepLanes(S[r] / ChooseLanes(some, v, DoublePair{1.0, 1.0}), some);
-            if (negate) cmf = -cmf;
-            out[U(b + 2 * r)][0] = cmf[0];
-            out[U(b + 2 * r + 1)][0] = cmf[1];
-        }
+    auto windowVolume = [&](std::int64_t t) {
+        volumeSum += volume(t);
+        const double v = static_cast<double>(volumeSum);
+        volumeSum -= volume(t - n + 1);
+        return v;
+    };
+    std::int64_t t = start;
+    for (; t + 2 <= count; t += 2) {
+        const double earlier = windowVolume(t);
+        const DoublePair v = {earlier, windowVolume(t + 1)};
+        const LaneMask some = Unequal(v, DoublePair{0.0, 0.0});
+        // A window without volume gives 0 (its quotient is dropped).
+        DoublePair cmf = KeepLanes(LoadPair(sums + (t - start)) / ChooseLanes(some, v, DoublePair{1.0, 1.0}), some);
+        if (negate) cmf = -cmf;
+        out[U(t)][0] = cmf[0];
+        out[U(t + 1)][0] = cmf[1];
+        StorePair(values + (t - start + 1), cmf);
     }
-    for (; b < count; ++b) out[U(b)][0] = cmfAt(b);
+    if (t < count) {
+        const double v = windowVolume(t);
+        const double cmf = v == 0.0 ? 0.0 : sums[t - start] / v;
+        out[U(t)][0] = values[t - start + 1] = negate ? -cmf : cmf;
+    }
 
     // The crossings of zero (a rise above it, a fall below it), four bars to
-    // an instruction where the processor has it, from the values of each
-    // block after the one before it.
+    // an instruction where the processor has it.
     if (signalsSwitch <= 0) {
-        signals.ClearRun(U(start), U(count - start), signal_bit::kChaikinMoneyFlow, line, kind);
+        signals.ClearRun(U(start), U(bars), signal_bit::kChaikinMoneyFlow, line, kind);
         return;
     }
     const bool quads = QuadDivisions();
     SetCrossings(signals, U(start), U(count), signal_bit::kChaikinMoneyFlow, line, kind,
                  [&](std::size_t from, std::size_t m, std::uint64_t* buy, std::uint64_t* sell) {
-                     double values[257];
-                     for (std::size_t k = 0; k <= m; ++k) values[k] = out[from - 1 + k][0];
-                     LevelCrossingBits(values, m, 1.0, 0.0, 0.0, buy, sell, quads);
+                     LevelCrossingBits(values + (from - U(start)), m, 1.0, 0.0, 0.0, buy, sell, quads);
                  });
 }
 
