@@ -437,6 +437,30 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
                  });
 }
 
+#if defined(ORVA_X86_ENCODINGS)
+/// The index values of the whole fours among m bars from their (positive,
+/// negative) flow sums, four bars to an instruction, as the pairs work them
+/// out: 100 / (1 + positive / negative), 0 where the negative flow is 0, taken
+/// from 100 unless `complement`; returns how many bars it did.
+[[gnu::target("avx")]] std::size_t MoneyFlowIndexQuads(const DoublePair* sums, std::size_t m, bool complement,
+                                                       double* values) {
+    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), hundred = _mm256_set1_pd(100.0);
+    std::size_t k = 0;
+    for (; k + 4 <= m; k += 4) {
+        const __m256d early = _mm256_loadu_pd(reinterpret_cast<const double*>(sums + k));     // p0 n0 p1 n1
+        const __m256d late = _mm256_loadu_pd(reinterpret_cast<const double*>(sums + k + 2));  // p2 n2 p3 n3
+        const __m256d even = _mm256_permute2f128_pd(early, late, 0x20);                       // p0 n0 p2 n2
+        const __m256d odd = _mm256_permute2f128_pd(early, late, 0x31);                        // p1 n1 p3 n3
+        const __m256d positive = _mm256_unpacklo_pd(even, odd), negative = _mm256_unpackhi_pd(even, odd);
+        const __m256d raw =
+            _mm256_and_pd(_mm256_div_pd(hundred, _mm256_add_pd(one, _mm256_div_pd(positive, negative))),
+                          _mm256_cmp_pd(negative, zero, _CMP_NEQ_UQ));
+        _mm256_storeu_pd(values + k, complement ? raw : _mm256_sub_pd(hundred, raw));
+    }
+    return k;
+}
+#endif
+
 void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out, const MoneyFlowIndexOptions& options,
                                             SignalSlots& signals) const {
     const auto periodIn = options.period;
@@ -550,14 +574,18 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
         }
         const std::size_t m = blockEnd - blockStart;
         if (m % 2 == 1) sums[m] = sums[m - 1];  // an odd last bar is worked with a copy of itself
-        for (std::size_t k = 0; k < m; k += 2) {
+        std::size_t k = 0;
+#if defined(ORVA_X86_ENCODINGS)
+        if (quads) k = MoneyFlowIndexQuads(sums, m, complement, values + 1);
+#endif
+        for (; k < m; k += 2) {
             const DoublePair positive = FirstLanes(sums[k], sums[k + 1]);
             const DoublePair negative = SecondLanes(sums[k], sums[k + 1]);
             const DoublePair raw = KeepLanes(hundred / (one + positive / negative), Unequal(negative, zero));
             const DoublePair mfi = complement ? raw : hundred - raw;
             StorePair(values + k + 1, mfi);
         }
-        for (std::size_t k = 0; k < m; ++k) out[blockStart + k][0] = values[k + 1];
+        for (std::size_t j = 0; j < m; ++j) out[blockStart + j][0] = values[j + 1];
         if (signalsOn) {
             // Bar 0 has no bar before it, so no crossing.
             SetCrossings(signals, blockStart, blockEnd, signal_bit::kMoneyFlowIndex, line, kind,

@@ -280,12 +280,13 @@ TEST(WilliamsAD, LineAverageAndSignalsAsTheRuleWritesThem) {
 // Chaikin Money Flow against the rule written bar by bar (each bar's
 // money-flow volume, the window's flow and volume summed afresh from the
 // oldest bar, the crossings of zero), to the bit, from scratch and fed in
-// runs that continue the series.
-struct ChaikinCase {
+// runs that continue the series. A case of a volume routine: its bars, its
+// period and the bars handed over at each call.
+struct VolumeCase {
     std::string name;
     std::vector<BarValues> bars;
     int period;
-    bool negate;
+    bool turned;  // the values negated (Chaikin) or taken as their complement (Money Flow Index)
     std::vector<std::size_t> feeds;
 };
 
@@ -321,10 +322,10 @@ ChaikinReference PlainChaikin(const std::vector<BarValues>& bars, int period, bo
     return r;
 }
 
-std::vector<ChaikinCase> ChaikinCases() {
+std::vector<VolumeCase> VolumeCases() {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     constexpr float inf = std::numeric_limits<float>::infinity();
-    std::vector<ChaikinCase> cases;
+    std::vector<VolumeCase> cases;
     cases.push_back({"a random walk from scratch", test::RandomBars(600), 12, false, {600}});
     cases.push_back({"fed one bar, two, then long runs", test::RandomBars(600, 7), 12, false, {100, 101, 103, 300, 600}});
     cases.push_back({"negated", test::RandomBars(300, 8), 12, true, {150, 300}});
@@ -350,14 +351,14 @@ std::vector<ChaikinCase> ChaikinCases() {
 }
 
 TEST(ChaikinMoneyFlow, ValuesFlowsAndSignalsAsTheRuleWritesThem) {
-    for (const ChaikinCase& c : ChaikinCases()) {
-        const ChaikinReference want = PlainChaikin(c.bars, c.period, c.negate);
+    for (const VolumeCase& c : VolumeCases()) {
+        const ChaikinReference want = PlainChaikin(c.bars, c.period, c.turned);
         for (const bool copied : {false, true}) {
             const std::string name = c.name + (copied ? ", prices copied" : "");
             IndicatorEngine e;
             SignalSlots s;
             GroupSeries<2> out;
-            const ChaikinMoneyFlowOptions options{.period = c.period, .negate = c.negate, .signal = {}};
+            const ChaikinMoneyFlowOptions options{.period = c.period, .negate = c.turned, .signal = {}};
             FeedInRuns(c.bars, c.feeds, copied, [&](const BarSource& bars) {
                 BarRange range(bars);
                 e.ComputeChaikinMoneyFlow(range, out, options, s);
@@ -368,7 +369,7 @@ TEST(ChaikinMoneyFlow, ValuesFlowsAndSignalsAsTheRuleWritesThem) {
             GroupSeries<2> again;
             const VectorBarSource all(c.bars);
             BarRange range(all);
-            e.ComputeChaikinMoneyFlow(range, again, {.period = c.period, .negate = c.negate, .signal = {.signalsSwitch = 0}},
+            e.ComputeChaikinMoneyFlow(range, again, {.period = c.period, .negate = c.turned, .signal = {.signalsSwitch = 0}},
                                       s);
             for (std::size_t i = 0; i < again.size(); ++i)
                 EXPECT_EQ(test::SignalAt(s, i, signal_bit::kChaikinMoneyFlow), 0) << name << ", signals off, bar " << i;
@@ -450,6 +451,70 @@ TEST(MoneyFlowIndex, TypicalPricesAndSignalsAsTheRuleTellsThem) {
                 EXPECT_GT(signals, 0) << name << ": the case should cross";
             }
         }
+    }
+}
+
+// Bars whose typical price is their whole-number close (high and low the
+// same distance either side), with whole volumes: every money flow is a whole
+// number and every window's flow sum exact, so the Money Flow Index comes out
+// to the bit as the rule writes it bar by bar, whatever the order of the sums.
+std::vector<BarValues> WholeNumberBars(std::size_t n, std::uint32_t seed) {
+    std::vector<BarValues> bars = test::RandomBars(n, seed);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float close = std::floor(bars[i].close), reach = float(i % 4);
+        bars[i].close = bars[i].open = close;
+        bars[i].high = close + reach;
+        bars[i].low = close - reach;
+    }
+    return bars;
+}
+
+std::vector<double> PlainMoneyFlowIndex(const std::vector<BarValues>& bars, int period, bool complement) {
+    const std::size_t n = bars.size();
+    std::vector<double> typical, index;
+    for (const BarValues& b : bars) typical.push_back((double(b.high) + double(b.low) + double(b.close)) / 3.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        double positive = 0.0, negative = 0.0;
+        for (std::size_t j = i + 1 > std::size_t(period) ? i + 1 - std::size_t(period) : 0; j <= i; ++j) {
+            const double volume = j + 1 < n ? double(VolumeAsWhole(bars[j + 1].volume)) : 0.0;
+            const double previous = typical[j > 0 ? j - 1 : 0];
+            if (typical[j] > previous) positive += volume * typical[j];
+            else if (typical[j] < previous) negative += volume * typical[j];
+        }
+        const double raw = negative == 0.0 ? 0.0 : 100.0 / (1.0 + positive / negative);
+        index.push_back(complement ? raw : 100.0 - raw);
+    }
+    return index;
+}
+
+TEST(MoneyFlowIndex, ExactFlowsGiveTheValuesTheRuleWrites) {
+    std::vector<BarValues> rising = WholeNumberBars(300, 4);
+    for (std::size_t i = 100; i < 140; ++i) {
+        const float close = float(i);
+        rising[i].close = rising[i].open = rising[i].high = rising[i].low = close;
+    }
+    const std::vector<VolumeCase> cases = {
+        {"period 14 from scratch", WholeNumberBars(700, 1), 14, false, {700}},
+        {"period 14 fed one bar, two, then long runs", WholeNumberBars(700, 2), 14, false, {100, 101, 103, 400, 700}},
+        {"period 1", WholeNumberBars(301, 3), 1, false, {301}},
+        {"the complement, an odd count", WholeNumberBars(203, 5), 5, true, {203}},
+        {"a rising stretch without negative flow", rising, 10, false, {300}},
+    };
+    for (const VolumeCase& c : cases) {
+        const std::vector<double> want = PlainMoneyFlowIndex(c.bars, c.period, c.turned);
+        IndicatorEngine e;
+        SignalSlots s;
+        GroupSeries<3> out;
+        const MoneyFlowIndexOptions options{
+            .period = c.period, .upper = 60, .lower = 40, .complement = c.turned, .signal = {}};
+        FeedInRuns(c.bars, c.feeds, false, [&](const BarSource& bars) {
+            BarRange range(bars);
+            e.ComputeMoneyFlowIndex(range, out, options, s);
+        });
+        ASSERT_EQ(out.size(), want.size()) << c.name;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            EXPECT_TRUE(SameBits(out[i][0], want[i])) << c.name << ", bar " << i << ": want " << want[i] << " got "
+                                                      << out[i][0];
     }
 }
 
