@@ -339,6 +339,18 @@ std::vector<VolumeCase> VolumeCases() {
         for (BarValues& bar : b) bar.volume = 0.0f;
         cases.push_back({"no volume at all", b, 12, false, {200}});
     }
+    {
+        // Every window of two bars trades as much as it gives back: a volume
+        // sum of 0 under a flow that is not.
+        std::vector<BarValues> b = test::RandomBars(203, 10);
+        for (std::size_t i = 0; i < b.size(); ++i) b[i].volume = i % 2 ? -1000.0f : 1000.0f;
+        cases.push_back({"volumes that cancel out", b, 2, false, {203}});
+        // Over three bars only at the last, whose own volume is 0 (an odd
+        // bar after the pairs).
+        std::vector<BarValues> last = test::RandomBars(204, 11);
+        for (std::size_t i = 0; i < last.size(); ++i) last[i].volume = i % 2 ? -1000.0f : 1000.0f;
+        cases.push_back({"volumes that cancel out at the last bar", last, 3, false, {204}});
+    }
     cases.push_back({"flat bars", FlatBars(200, 100.0f), 12, false, {90, 200}});
     {
         std::vector<BarValues> b = test::RandomBars(300, 9);
