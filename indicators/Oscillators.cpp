@@ -315,20 +315,14 @@ void detail::CommodityChannelIndex(const IndicatorEngine& engine, const BarSourc
         return;
     }
     ReserveSlots(signals, count);
-    constexpr std::size_t kBlock = 256;
-    std::uint64_t buyBits[kBlock / 64], sellBits[kBlock / 64];
-    std::size_t crossingBar[kBlock];
-    std::int32_t verdict[kBlock];
-    for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
-        const std::size_t m = std::min(kBlock, count - blockStart);
-        LevelCrossingBits(line + (blockStart - start), m, 1.0, lower, upper, buyBits, sellBits, quads);
-        if (blockStart == 0) {
-            buyBits[0] &= ~std::uint64_t{1};
-            sellBits[0] &= ~std::uint64_t{1};
-        }
-        const std::size_t crossed = ListCrossings(buyBits, sellBits, m, blockStart, crossingBar, verdict);
-        SetListed(signals, blockStart, m, crossingBar, verdict, crossed, signal_bit::kCCI, lineOfSlot, kind);
-    }
+    SetCrossings(signals, start, count, signal_bit::kCCI, lineOfSlot, kind,
+                 [&](std::size_t blockStart, std::size_t m, std::uint64_t* buyBits, std::uint64_t* sellBits) {
+                     LevelCrossingBits(line + (blockStart - start), m, 1.0, lower, upper, buyBits, sellBits, quads);
+                     if (blockStart == 0) {
+                         buyBits[0] &= ~std::uint64_t{1};
+                         sellBits[0] &= ~std::uint64_t{1};
+                     }
+                 });
 }
 
 void IndicatorEngine::ComputeCCI(const BarSource& bars, GroupSeries<4>& out, const CciOptions& options,

@@ -111,27 +111,6 @@ std::size_t ExactMeanPairs(const double* line, std::size_t n, std::int64_t perio
 }
 #endif
 
-/// The signal update of bars start to count - 1 from their crossings: the
-/// tests of a block of bars go into words of bits (bitsOf(blockStart, m, buy,
-/// sell) writes those of the m bars from blockStart), and the crossings, rare
-/// and in no pattern, are listed from the bits; only those are set after the
-/// block's flags are cleared, as a verdict handed over for every bar would
-/// leave them.
-template <class BitsOf>
-void SetCrossings(SignalSlots& signals, std::size_t start, std::size_t count, std::uint32_t mask, int line, int kind,
-                  BitsOf bitsOf) {
-    constexpr std::size_t kBlock = 256;
-    std::uint64_t buyBits[kBlock / 64], sellBits[kBlock / 64];
-    std::size_t crossingBar[kBlock];
-    std::int32_t verdict[kBlock];
-    for (std::size_t blockStart = start; blockStart < count; blockStart += kBlock) {
-        const std::size_t m = std::min(kBlock, count - blockStart);
-        bitsOf(blockStart, m, buyBits, sellBits);
-        const std::size_t crossed = ListCrossings(buyBits, sellBits, m, blockStart, crossingBar, verdict);
-        SetListed(signals, blockStart, m, crossingBar, verdict, crossed, mask, line, kind);
-    }
-}
-
 }  // namespace
 
 void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& out, int periodIn, int line,
