@@ -79,10 +79,18 @@ private:
         }
         // The day of the month is -99 to 99 (the remainder keeps the date's
         // sign), so adding 15 weeks keeps the count to reduce from going
-        // below 0.
+        // below 0: (firstWeekday_ + day - 1 + 105) % 7 + 1, read from a table.
         const std::int32_t day = yyyymmdd - month * 100;
-        return (firstWeekday_ + day - 1 + 105) % 7 + 1;
+        return kWeekdayOfCount[static_cast<std::size_t>(firstWeekday_ + day + 104)];
     }
+
+    /// count % 7 + 1 of every count firstWeekday_ + day + 104 can be (5 to 209).
+    static constexpr std::array<std::int8_t, 210> kWeekdayOfCount = [] {
+        std::array<std::int8_t, 210> weekdays{};
+        for (std::size_t count = 0; count < weekdays.size(); ++count)
+            weekdays[count] = static_cast<std::int8_t>(count % 7 + 1);
+        return weekdays;
+    }();
 
     const BarSource& bars_;
     const BarValues* all_;
