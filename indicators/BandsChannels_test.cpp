@@ -220,8 +220,7 @@ TEST(BollingerBands, EachWayGivesTheBarByBarBandsToTheBit) {
         for (bool quads : ways)
             for (std::size_t step : {bars.size(), std::size_t{1}, std::size_t{5}, std::size_t{17}}) {
                 GroupSeries<3> out;
-                for (std::size_t m = std::min(step, bars.size()); out.size() < bars.size();
-                     m = std::min(m + step, bars.size()))
+                for (std::size_t m : test::CallEnds(bars.size(), step))
                     detail::BollingerBands(e, test::CopiedBars(bars, m), out, options, quads);
                 const std::string way = c.name + (quads ? ", four lanes" : ", two lanes") + ", " +
                                         std::to_string(step) + " bars a call";

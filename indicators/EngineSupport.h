@@ -15,8 +15,8 @@
 #include "indicators/CrossingBits.h"
 #include "indicators/DoublePair.h"
 #include "indicators/IndicatorEngine.h"
-#include "indicators/SingleSmoothing.h"
 #include "indicators/ProcessorFeatures.h"
+#include "indicators/SingleSmoothing.h"
 
 namespace orva::indicators::detail {
 
@@ -726,7 +726,6 @@ void LinesWithSignalBehind(GroupSeries<2>& out, std::size_t start, std::size_t c
     }
     for (std::size_t j = count > start + kLag ? count - kLag : start; j < count; ++j) signalOf(j);
 }
-
 
 /// The smoothing factor 2 / (period + 1) computed in single precision.
 inline float FloatFactor(std::int64_t period) { return 2.0f / static_cast<float>(period + 1); }

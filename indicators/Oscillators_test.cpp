@@ -198,8 +198,7 @@ TEST(CCI, EachWayGivesTheBarByBarRowsAndFlagsToTheBit) {
                         if (i % 3 == 0) s[i].SetBuy(kOther, line, kind);
                     }
                     GroupSeries<4> out;
-                    for (std::size_t m = std::min(step, bars.size()); out.size() < bars.size();
-                         m = std::min(m + step, bars.size())) {
+                    for (std::size_t m : test::CallEnds(bars.size(), step)) {
                         const std::vector<BarValues> first(bars.begin(), bars.begin() + static_cast<std::ptrdiff_t>(m));
                         if (columns)
                             detail::CommodityChannelIndex(e, VectorBarSource(first), out, c.options, s, quads);

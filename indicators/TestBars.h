@@ -104,6 +104,16 @@ private:
     std::size_t n_;
 };
 
+/// The bar counts of the calls that feed n bars `step` at a time (step,
+/// 2 step, ..., n last; none for no bars): how the tests append to a series
+/// call by call, with a fixed number of calls even where a broken routine
+/// leaves its series short.
+inline std::vector<std::size_t> CallEnds(std::size_t n, std::size_t step) {
+    std::vector<std::size_t> ends;
+    for (std::size_t m = 0; m < n;) ends.push_back(m = std::min(m + std::max<std::size_t>(step, 1), n));
+    return ends;
+}
+
 /// A deterministic random walk of n bars: prices near 100 with flat stretches
 /// (equal highs and lows, unchanged closes) and some zero volumes, so that the
 /// zero-divisor branches are reached too.

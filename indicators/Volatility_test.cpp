@@ -293,7 +293,7 @@ TEST(HistoricVolatility, EveryWayMatchesThePlainBarByBarComputationToTheBit) {
                 GroupSeries<2> want, got;
                 SignalSlots wantSignals, gotSignals;
                 int call = 0;
-                for (std::size_t m = std::min(step, c.bars); got.size() < c.bars; m = std::min(m + step, c.bars)) {
+                for (std::size_t m : test::CallEnds(c.bars, step)) {
                     const bool on = c.signals && !(c.offEverySecondCall && call++ % 2 == 1);
                     const double upper = c.levels ? (*c.levels)[0] : high, lower = c.levels ? (*c.levels)[1] : low;
                     const HistoricVolatilityOptions o{.period = c.period, .upper = upper, .lower = lower,
