@@ -663,8 +663,15 @@ void IndicatorEngine::ComputeMovingAverages(const BarSource& bars, std::span<con
             if (count == 0) return;
             const std::size_t from = WindowStart(U(start), period);
             const PriceColumn a = field(from, first.priceField), b = field(from, second.priceField);
-            SimpleAverages<2>({a.At(from), b.At(from)}, {first.out.data(), second.out.data()}, I(from), start,
-                              I(count), period);
+            const std::array<const double*, 2> columns = {a.At(from), b.At(from)};
+            const std::array<double*, 2> outs = {first.out.data(), second.out.data()};
+#if defined(ORVA_X86_ENCODINGS)
+            if (QuadDivisions()) {
+                TwoSimpleAveragesByFours(columns, outs, I(from), start, I(count), period);
+                return;
+            }
+#endif
+            TwoSimpleAverages(columns, outs, I(from), start, I(count), period);
             return;
         }
     }
