@@ -562,9 +562,9 @@ void FrameShell::OpenDialog(int which) {
 
 void FrameShell::RebuildPositionFilters(bool hedging) {
     wxMenuBar* menus = frame_.GetMenuBar();
-    const int at = menus != nullptr ? menus->FindMenu("View") : wxNOT_FOUND;
-    if (at == wxNOT_FOUND) return;
-    wxMenu* view = menus->GetMenu(static_cast<std::size_t>(at));
+    const int viewAt = menus != nullptr ? menus->FindMenu("View") : wxNOT_FOUND;
+    if (viewAt == wxNOT_FOUND) return;
+    wxMenu* view = menus->GetMenu(static_cast<std::size_t>(viewAt));
     for (int command : kPositionFilterCommands)
         if (wxMenuItem* item = view->FindItem(MenuIdOf(command))) view->Destroy(item);
     std::size_t pos = 0;

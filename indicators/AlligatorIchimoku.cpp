@@ -145,13 +145,13 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
         std::uint64_t sellBits[kHighLowBlock / 64 + 1] = {}, buyBits[kHighLowBlock / 64 + 1] = {};
         conversion[n + 1] = 0.0;
         base[n + 1] = 0.0;
-        for (std::size_t k = 0; k < n; k += 2) {
-            const DoublePair K = LoadPair(conversion + k + 1), B = LoadPair(base + k + 1);
-            const DoublePair before = LoadPair(conversion + k), beforeBase = LoadPair(base + k);
+        for (std::size_t j = 0; j < n; j += 2) {
+            const DoublePair K = LoadPair(conversion + j + 1), B = LoadPair(base + j + 1);
+            const DoublePair before = LoadPair(conversion + j), beforeBase = LoadPair(base + j);
             const auto sell = static_cast<std::uint64_t>(LaneBits(Below(K, B) & NotBelow(before, beforeBase)));
             const auto buy = static_cast<std::uint64_t>(LaneBits(Below(B, K) & NotAbove(before, beforeBase)));
-            sellBits[k / 64] |= sell << (k % 64);
-            buyBits[k / 64] |= buy << (k % 64);
+            sellBits[j / 64] |= sell << (j % 64);
+            buyBits[j / 64] |= buy << (j % 64);
         }
         std::size_t crossingBar[kHighLowBlock];
         std::int32_t crossingVerdict[kHighLowBlock];

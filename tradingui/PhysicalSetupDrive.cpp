@@ -151,7 +151,7 @@ private:
               "a position saved from the page reaches the account and the list",
               saved ? "the list does not show it" : "no hedge record \"Drive field north\" of " + code);
         if (!stored) return;
-        std::printf("physical setup: saved \"%s\" %s %d units, breakeven %.2f cents, list row %d of %ld\n",
+        std::printf("physical setup: saved \"%s\" %s %d units, breakeven %.2f cents, list row %d of %d\n",
                     platform::WideToUtf8(stored->description).c_str(), code.c_str(), stored->quantity,
                     stored->breakeven.Cents(), row, dialog.List()->GetItemCount());
         // A cash transaction on the position: choosing the position in its

@@ -30,13 +30,13 @@ wxBitmapType ResultsImageType(std::string extension) {
         if (!wxImage::FindHandler(type)) wxImage::AddHandler(make());
         return type;
     };
-    if (extension == ".png") return install(wxBITMAP_TYPE_PNG, [] -> wxImageHandler* { return new wxPNGHandler; });
+    if (extension == ".png") return install(wxBITMAP_TYPE_PNG, []() -> wxImageHandler* { return new wxPNGHandler; });
     if (extension == ".jpg" || extension == ".jpeg")
-        return install(wxBITMAP_TYPE_JPEG, [] -> wxImageHandler* { return new wxJPEGHandler; });
+        return install(wxBITMAP_TYPE_JPEG, []() -> wxImageHandler* { return new wxJPEGHandler; });
     if (extension == ".bmp") return wxBITMAP_TYPE_BMP;  // always installed
     if (extension == ".tif" || extension == ".tiff")
-        return install(wxBITMAP_TYPE_TIFF, [] -> wxImageHandler* { return new wxTIFFHandler; });
-    if (extension == ".tga") return install(wxBITMAP_TYPE_TGA, [] -> wxImageHandler* { return new wxTGAHandler; });
+        return install(wxBITMAP_TYPE_TIFF, []() -> wxImageHandler* { return new wxTIFFHandler; });
+    if (extension == ".tga") return install(wxBITMAP_TYPE_TGA, []() -> wxImageHandler* { return new wxTGAHandler; });
     return wxBITMAP_TYPE_INVALID;
 }
 

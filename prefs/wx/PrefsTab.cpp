@@ -33,18 +33,18 @@ PrefsTab::PrefsTab(wxWindow* parent, PageServices& services, const std::function
     // The hosts' windows exist before the model that drives them.
     indicatorPanel_ = new HostPanel(
         area_,
-        [this](wxWindow* parent, int kind) -> wxWindow* {
+        [this](wxWindow* host, int kind) -> wxWindow* {
             PageEngine* engine = model_ ? model_->Indicators().EngineOf(kind) : nullptr;
-            if (engine != nullptr) return new TablePage(parent, *engine);
-            return new wxPanel(parent, wxID_ANY);  // a kind whose page is not built yet shows its caption alone
+            if (engine != nullptr) return new TablePage(host, *engine);
+            return new wxPanel(host, wxID_ANY);  // a kind whose page is not built yet shows its caption alone
         },
         [this] { model_->Indicators().OnHelp(); });
     overlayPanel_ = new HostPanel(
         area_,
-        [this](wxWindow* parent, int kind) -> wxWindow* {
+        [this](wxWindow* host, int kind) -> wxWindow* {
             PageEngine* engine = model_ ? model_->Overlays().EngineOf(kind) : nullptr;
-            if (engine != nullptr) return new TablePage(parent, *engine);
-            return new wxPanel(parent, wxID_ANY);
+            if (engine != nullptr) return new TablePage(host, *engine);
+            return new wxPanel(host, wxID_ANY);
         },
         [this] { model_->Overlays().OnHelp(); });
     indicatorPanel_->Hide();

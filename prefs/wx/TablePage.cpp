@@ -81,7 +81,7 @@ void TablePage::AddControl(const PageRow& row, wxWindow* parent, wxSizer* line) 
         case Control::Spin: {
             auto* spin = new wxSpinButton(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
             spin->SetRange(-1000000, 1000000);
-            auto step = [this, id, spin](wxSpinEvent& e, int direction) {
+            auto step = [this, id](wxSpinEvent& e, int direction) {
                 e.Veto();  // the engine writes the edit's text
                 if (showing_) return;
                 engine_.Step(id, direction);
