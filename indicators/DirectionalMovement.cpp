@@ -1,5 +1,6 @@
 // Directional movement (DX, ADX, +DI, -DI) and the Parabolic SAR.
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "indicators/CrossingBits.h"
@@ -57,6 +58,42 @@ struct SarTrend {
     bool isLong;
 };
 
+/// The accelerations a trend goes through, as SarStops moves them on from the
+/// initial one (each new extreme adds the step, up to the limit), with their
+/// step factors (acceleration / 1000), when they come to rest within
+/// kMaxSteps steps (they do unless the step is negative): a trend then moves
+/// on by an index into these, set without a branch, where a new extreme,
+/// which comes in no pattern a predictor could follow, would otherwise take
+/// one. The values are those the plain steps give, in the same operations.
+struct SarAccelerations {
+    static constexpr std::size_t kMaxSteps = 128;
+    std::array<double, kMaxSteps + 1> acceleration{}, factor{};
+    std::size_t last = 0;  ///< the index of the resting acceleration
+    bool rests = false;
+
+    SarAccelerations(double initial, double step, double limit) {
+        acceleration[0] = initial;
+        factor[0] = initial / 1000.0;
+        for (std::size_t j = 0; j < kMaxSteps; ++j) {
+            const double next = MinOf(acceleration[j] + step, limit);
+            if (std::bit_cast<std::uint64_t>(next) == std::bit_cast<std::uint64_t>(acceleration[j])) {
+                last = j;
+                rests = true;
+                return;
+            }
+            acceleration[j + 1] = next;
+            factor[j + 1] = next / 1000.0;
+        }
+    }
+    /// The index of an acceleration (its bits), or kMaxSteps + 1 where the
+    /// steps never reach it.
+    std::size_t IndexOf(double a) const {
+        for (std::size_t j = 0; j <= last; ++j)
+            if (std::bit_cast<std::uint64_t>(acceleration[j]) == std::bit_cast<std::uint64_t>(a)) return j;
+        return kMaxSteps + 1;
+    }
+};
+
 /// The stops of n bars (high, low and stop of the first at high[0], low[0],
 /// stop[0]) from the trend before them; where turns is not null, the bars
 /// where the trend turns (k of the bar) go to turns[0], turns[1], ... and +1
@@ -64,14 +101,20 @@ struct SarTrend {
 /// count added to turned (each list takes up to n elements). accelerations:
 /// the initial, the step and the limit. Returns the trend before the last bar (the next call starts again
 /// there). The trend runs in registers and the step factor (acceleration /
-/// 1000) is divided again only when the acceleration changes.
-[[gnu::noinline]] SarTrend SarStops(const double* high, const double* low, double* stop, std::size_t n, SarTrend t,
-                                    std::array<double, 3> accelerations, std::size_t* turns, std::int32_t* sides,
-                                    std::size_t& turned) {
-    const auto [initial, step, limit] = accelerations;
+/// 1000) is divided again only when the acceleration changes; with kTabled
+/// (the accelerations resting, the trend's among them), a new extreme moves
+/// the trend's index into `tabled` on instead, without a branch.
+template <bool kTabled>
+[[gnu::always_inline]] inline SarTrend SarStopsOf(const double* high, const double* low, double* stop, std::size_t n,
+                                                  SarTrend t, std::array<double, 3> accelerations,
+                                                  const SarAccelerations& tabled, std::size_t* turns,
+                                                  std::int32_t* sides, std::size_t& turned) {
+    const double initial = accelerations[0], step = accelerations[1], limit = accelerations[2];
     double sar = t.sar, extreme = t.extreme, acceleration = t.acceleration;
     bool isLong = t.isLong;
     double factor = acceleration / 1000.0;
+    std::size_t index = kTabled ? tabled.IndexOf(acceleration) : 0;
+    const std::size_t last = tabled.last;
     SarTrend beforeLast = t;
     // A turn is listed where the trend turns, in the branch the turn takes
     // anyway: the bars between write nothing. The count is kept here and
@@ -84,36 +127,48 @@ struct SarTrend {
         sides[listed] = side;
         ++listed;
     };
+    // A new extreme of the trend (x the bar's high when long, its low when
+    // short, taken when beyond takes it beyond the extreme).
+    const auto extend = [&](double x, bool beyond) {
+        if constexpr (kTabled) {
+            index += static_cast<std::size_t>(beyond & (index < last));
+            extreme = beyond ? x : extreme;
+            factor = tabled.factor[index];
+        } else if (beyond) {
+            extreme = x;
+            acceleration = MinOf(acceleration + step, limit);
+            factor = acceleration / 1000.0;
+        }
+    };
+    const auto restart = [&] {
+        if constexpr (kTabled) index = 0;
+        acceleration = initial;
+        factor = acceleration / 1000.0;
+    };
+    const auto accelerationNow = [&] {
+        if constexpr (kTabled) return tabled.acceleration[index];
+        return acceleration;
+    };
     for (std::size_t k = 0; k < n; ++k) {
-        if (k + 1 == n) beforeLast = {sar, extreme, acceleration, isLong};
+        if (k + 1 == n) beforeLast = {sar, extreme, accelerationNow(), isLong};
         const double h = high[k], l = low[k];
         sar = sar + factor * (extreme - sar);
         if (isLong) {
             if (sar < l) {
-                if (h > extreme) {
-                    extreme = h;
-                    acceleration = MinOf(acceleration + step, limit);
-                    factor = acceleration / 1000.0;
-                }
+                extend(h, h > extreme);
             } else {
                 isLong = false;
-                acceleration = initial;
-                factor = acceleration / 1000.0;
+                restart();
                 sar = MaxOf(extreme, h);
                 extreme = l;
                 list(k, -1);
             }
         } else {
             if (sar > h) {
-                if (l < extreme) {
-                    extreme = l;
-                    acceleration = MinOf(acceleration + step, limit);
-                    factor = acceleration / 1000.0;
-                }
+                extend(l, l < extreme);
             } else {
                 isLong = true;
-                acceleration = initial;
-                factor = acceleration / 1000.0;
+                restart();
                 sar = MinOf(extreme, l);
                 extreme = h;
                 list(k, 1);
@@ -123,6 +178,21 @@ struct SarTrend {
     }
     turned = listed;
     return beforeLast;
+}
+
+/// SarStopsOf, the tabled way where the accelerations allow it (and the run
+/// is long enough to pay for the table).
+[[gnu::noinline]] SarTrend SarStops(const double* high, const double* low, double* stop, std::size_t n, SarTrend t,
+                                    std::array<double, 3> accelerations, std::size_t* turns, std::int32_t* sides,
+                                    std::size_t& turned) {
+    constexpr std::size_t kShortRun = 64;
+    if (n >= kShortRun) {
+        const SarAccelerations tabled(accelerations[0], accelerations[1], accelerations[2]);
+        if (tabled.rests && tabled.IndexOf(t.acceleration) <= tabled.last)
+            return SarStopsOf<true>(high, low, stop, n, t, accelerations, tabled, turns, sides, turned);
+    }
+    const SarAccelerations none(0.0, 0.0, 0.0);
+    return SarStopsOf<false>(high, low, stop, n, t, accelerations, none, turns, sides, turned);
 }
 
 /// The verdict of a crossing of the lines {+DI, -DI} from the bar before to
