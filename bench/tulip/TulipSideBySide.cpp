@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -341,40 +342,42 @@ std::vector<Chain> Chains() {
              return SameBits(o.data(), 0, [&](std::size_t i) -> const double& { return e[i][0]; }) &&
                     SameBits(o.data() + kBars, 0, [&](std::size_t i) -> const double& { return e[i][1]; });
          }},
-        {"ParabolicSAR", "each stop from the one before, its factor divided again when the acceleration changes",
+        {"ParabolicSAR", "each stop from the one before, its factor from a table of the accelerations (no branch on a new extreme)",
          [=](std::vector<double>& o) {
-             const double initial = 20.0, step = 20.0, limit = 200.0;
+             // The accelerations 20, 40, ... 200 and their factors.
+             std::array<double, 10> factors{};
+             for (std::size_t j = 0; j < factors.size(); ++j)
+                 factors[j] = std::min(20.0 + 20.0 * static_cast<double>(j), 200.0) / 1000.0;
+             const std::size_t last = factors.size() - 1;
              bool isLong = close[1] >= close[0];
              double sar = isLong ? std::min(low[0], low[1]) : std::max(high[0], high[1]);
-             double extreme = sar, acceleration = initial, factor = acceleration / 1000.0;
+             double extreme = sar, factor = factors[0];
+             std::size_t index = 0;
              for (std::int64_t i = 2; i < n; ++i) {
                  sar = sar + factor * (extreme - sar);
                  const double h = high[i], l = low[i];
+                 const auto extend = [&](double x, bool beyond) {
+                     index += static_cast<std::size_t>(beyond & (index < last));
+                     extreme = beyond ? x : extreme;
+                     factor = factors[index];
+                 };
                  if (isLong) {
                      if (sar < l) {
-                         if (h > extreme) {
-                             extreme = h;
-                             acceleration = std::min(acceleration + step, limit);
-                             factor = acceleration / 1000.0;
-                         }
+                         extend(h, h > extreme);
                      } else {
                          isLong = false;
-                         acceleration = initial;
-                         factor = acceleration / 1000.0;
+                         index = 0;
+                         factor = factors[0];
                          sar = std::max(extreme, h);
                          extreme = l;
                      }
                  } else {
                      if (sar > h) {
-                         if (l < extreme) {
-                             extreme = l;
-                             acceleration = std::min(acceleration + step, limit);
-                             factor = acceleration / 1000.0;
-                         }
+                         extend(l, l < extreme);
                      } else {
                          isLong = true;
-                         acceleration = initial;
-                         factor = acceleration / 1000.0;
+                         index = 0;
+                         factor = factors[0];
                          sar = std::min(extreme, l);
                          extreme = h;
                      }
