@@ -67,7 +67,8 @@ struct SarTrend {
 /// one. The values are those the plain steps give, in the same operations.
 struct SarAccelerations {
     static constexpr std::size_t kMaxSteps = 128;
-    std::array<double, kMaxSteps + 1> acceleration{}, factor{};
+    /// Set from index 0 to `last` (the rest is never read).
+    std::array<double, kMaxSteps + 1> acceleration, factor;
     std::size_t last = 0;  ///< the index of the resting acceleration
     bool rests = false;
 
@@ -102,19 +103,18 @@ struct SarAccelerations {
 /// the initial, the step and the limit. Returns the trend before the last bar (the next call starts again
 /// there). The trend runs in registers and the step factor (acceleration /
 /// 1000) is divided again only when the acceleration changes; with kTabled
-/// (the accelerations resting, the trend's among them), a new extreme moves
-/// the trend's index into `tabled` on instead, without a branch.
+/// (`tabled` the resting accelerations, the trend's at `index`), a new
+/// extreme moves the index on instead, without a branch (tabled is not read
+/// otherwise).
 template <bool kTabled>
 [[gnu::always_inline]] inline SarTrend SarStopsOf(const double* high, const double* low, double* stop, std::size_t n,
                                                   SarTrend t, std::array<double, 3> accelerations,
-                                                  const SarAccelerations& tabled, std::size_t* turns,
-                                                  std::int32_t* sides, std::size_t& turned) {
+                                                  const SarAccelerations* tabled, std::size_t index,
+                                                  std::size_t* turns, std::int32_t* sides, std::size_t& turned) {
     const double initial = accelerations[0], step = accelerations[1], limit = accelerations[2];
     double sar = t.sar, extreme = t.extreme, acceleration = t.acceleration;
     bool isLong = t.isLong;
     double factor = acceleration / 1000.0;
-    std::size_t index = kTabled ? tabled.IndexOf(acceleration) : 0;
-    const std::size_t last = tabled.last;
     SarTrend beforeLast = t;
     // A turn is listed where the trend turns, in the branch the turn takes
     // anyway: the bars between write nothing. The count is kept here and
@@ -131,9 +131,9 @@ template <bool kTabled>
     // short, taken when beyond takes it beyond the extreme).
     const auto extend = [&](double x, bool beyond) {
         if constexpr (kTabled) {
-            index += static_cast<std::size_t>(beyond & (index < last));
+            index += static_cast<std::size_t>(beyond & (index < tabled->last));
             extreme = beyond ? x : extreme;
-            factor = tabled.factor[index];
+            factor = tabled->factor[index];
         } else if (beyond) {
             extreme = x;
             acceleration = MinOf(acceleration + step, limit);
@@ -146,7 +146,7 @@ template <bool kTabled>
         factor = acceleration / 1000.0;
     };
     const auto accelerationNow = [&] {
-        if constexpr (kTabled) return tabled.acceleration[index];
+        if constexpr (kTabled) return tabled->acceleration[index];
         return acceleration;
     };
     for (std::size_t k = 0; k < n; ++k) {
@@ -188,11 +188,11 @@ template <bool kTabled>
     constexpr std::size_t kShortRun = 64;
     if (n >= kShortRun) {
         const SarAccelerations tabled(accelerations[0], accelerations[1], accelerations[2]);
-        if (tabled.rests && tabled.IndexOf(t.acceleration) <= tabled.last)
-            return SarStopsOf<true>(high, low, stop, n, t, accelerations, tabled, turns, sides, turned);
+        const std::size_t index = tabled.IndexOf(t.acceleration);
+        if (tabled.rests && index <= tabled.last)
+            return SarStopsOf<true>(high, low, stop, n, t, accelerations, &tabled, index, turns, sides, turned);
     }
-    const SarAccelerations none(0.0, 0.0, 0.0);
-    return SarStopsOf<false>(high, low, stop, n, t, accelerations, none, turns, sides, turned);
+    return SarStopsOf<false>(high, low, stop, n, t, accelerations, nullptr, 0, turns, sides, turned);
 }
 
 /// The verdict of a crossing of the lines {+DI, -DI} from the bar before to

@@ -4,6 +4,7 @@
 // and / round exactly as the same operation on a plain double, so a routine
 // that works two bars (or two sums) at once keeps its values to the bit; a
 // division, the slowest step of several routines, then costs half.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -25,6 +26,16 @@ using LaneMask = std::int64_t __attribute__((vector_size(16)));
 }
 
 [[gnu::always_inline]] inline void StorePair(double* p, DoublePair v) { std::memcpy(p, &v, sizeof v); }
+
+/// The loads, stores and splats of two lanes, for the routines written once
+/// for any number of lanes (QuadLanes has the same for four).
+struct PairLanes {
+    using Lanes = DoublePair;
+    static constexpr std::size_t kWide = 2;
+    [[gnu::always_inline]] static Lanes Load(const double* p) { return LoadPair(p); }
+    [[gnu::always_inline]] static void Store(double* p, Lanes v) { StorePair(p, v); }
+    [[gnu::always_inline]] static Lanes Splat(double v) { return Lanes{v, v}; }
+};
 
 /// The lanes of v whose mask lanes are set, +0.0 in the others.
 [[gnu::always_inline]] inline DoublePair KeepLanes(DoublePair v, LaneMask keep) {

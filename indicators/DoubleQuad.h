@@ -4,6 +4,7 @@
 // routines call those only where QuadDivisions()), two pairs' worth
 // otherwise. Each lane's +, -, * and / round exactly as the same operation on
 // a plain double, as DoublePair's do.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -19,5 +20,20 @@ using QuadMask = std::int64_t __attribute__((vector_size(32)));
 [[gnu::always_inline]] inline void LoadQuad(DoubleQuad& v, const double* p) { std::memcpy(&v, p, sizeof v); }
 
 [[gnu::always_inline]] inline void StoreQuad(double* p, const DoubleQuad& v) { std::memcpy(p, &v, sizeof v); }
+
+/// PairLanes' loads, stores and splats for four lanes: for use only within
+/// functions built for AVX (where the quads pass by value between inlined
+/// calls, never the baseline way).
+struct QuadLanes {
+    using Lanes = DoubleQuad;
+    static constexpr std::size_t kWide = 4;
+    [[gnu::always_inline]] static Lanes Load(const double* p) {
+        Lanes v;
+        LoadQuad(v, p);
+        return v;
+    }
+    [[gnu::always_inline]] static void Store(double* p, Lanes v) { StoreQuad(p, v); }
+    [[gnu::always_inline]] static Lanes Splat(double v) { return Lanes{v, v, v, v}; }
+};
 
 }  // namespace orva::indicators::detail

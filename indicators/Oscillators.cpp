@@ -29,12 +29,7 @@ using namespace detail;
 namespace {
 
 /// The CCI's steps two lanes to an instruction (the build's baseline).
-struct CciPairs {
-    using Lanes = DoublePair;
-    static constexpr std::size_t kWide = 2;
-    [[gnu::always_inline]] static Lanes Load(const double* p) { return LoadPair(p); }
-    [[gnu::always_inline]] static void Store(double* p, Lanes v) { StorePair(p, v); }
-    [[gnu::always_inline]] static Lanes Splat(double v) { return Lanes{v, v}; }
+struct CciPairs : PairLanes {
     [[gnu::always_inline]] static Lanes Abs(Lanes v) { return AbsLanes(v); }
     /// std::clamp(v, low, high) of each lane: low where v < low, else high
     /// where high < v, else v (a NaN stands).
@@ -61,17 +56,8 @@ struct CciPairs {
 /// The same, four lanes to an instruction, in the compiler's vector type:
 /// used only within functions built for AVX (only where QuadDivisions()),
 /// where each operation is one instruction.
-struct CciQuads {
-    using Lanes = DoubleQuad;
+struct CciQuads : QuadLanes {
     using Mask = QuadMask;
-    static constexpr std::size_t kWide = 4;
-    [[gnu::always_inline]] static Lanes Load(const double* p) {
-        Lanes v;
-        LoadQuad(v, p);
-        return v;
-    }
-    [[gnu::always_inline]] static void Store(double* p, Lanes v) { StoreQuad(p, v); }
-    [[gnu::always_inline]] static Lanes Splat(double v) { return Lanes{v, v, v, v}; }
     [[gnu::always_inline]] static Lanes Abs(Lanes v) {
         constexpr std::int64_t kMagnitude = 0x7fffffffffffffff;
         return reinterpret_cast<Lanes>(reinterpret_cast<Mask>(v) &
@@ -269,15 +255,31 @@ void detail::CommodityChannelIndex(const IndicatorEngine& engine, const BarSourc
     const auto [lineOfSlot, kind, signalsSwitch] = options.signal;
     const bool levels = options.lineType == 1;
     const double lower = levels ? options.lower : 0.0, upper = levels ? options.upper : 0.0;
-    if (worked <= kCciShortRun) {
-        // A few bars (an append): bar by bar, and their verdicts handed over
-        // in one pass; the passes over blocks and words of bits, met cold,
-        // would cost more than the bars.
-        for (; i < count; ++i) CciBar(run, i);
-        if (signalsSwitch <= 0) {
-            signals.ClearRun(start, worked, signal_bit::kCCI, lineOfSlot, kind);
-            return;
-        }
+    // A few bars (an append) go bar by bar, and their verdicts are handed
+    // over in one pass: the passes over blocks and words of bits, met cold,
+    // would cost more than the bars.
+    const bool shortRun = worked <= kCciShortRun;
+    const std::size_t blockBars =
+#if defined(ORVA_X86_ENCODINGS)
+        quads ? kCciQuadBars :
+#endif
+              kCciPairBars;
+    if (!shortRun && i < count && count - i >= blockBars) {
+#if defined(ORVA_X86_ENCODINGS)
+        if (quads)
+            CciQuadBlocks(run, i, count);
+        else
+#endif
+            CciPairBlocks(run, i, count);
+        i = count;
+    }
+    for (; i < count; ++i) CciBar(run, i);
+
+    if (signalsSwitch <= 0) {
+        signals.ClearRun(start, worked, signal_bit::kCCI, lineOfSlot, kind);
+        return;
+    }
+    if (shortRun) {
         VerdictRun verdicts(start, count, VerdictRun::kEveryBarWritten);
         std::int32_t* verdict = verdicts.Data();
         const DoublePair low = {lower, lower}, high = {upper, upper};
@@ -289,31 +291,11 @@ void detail::CommodityChannelIndex(const IndicatorEngine& engine, const BarSourc
         verdicts.Apply(signals, signal_bit::kCCI, lineOfSlot, kind);
         return;
     }
-    const std::size_t blockBars =
-#if defined(ORVA_X86_ENCODINGS)
-        quads ? kCciQuadBars :
-#endif
-              kCciPairBars;
-    if (i < count && count - i >= blockBars) {
-#if defined(ORVA_X86_ENCODINGS)
-        if (quads)
-            CciQuadBlocks(run, i, count);
-        else
-#endif
-            CciPairBlocks(run, i, count);
-        i = count;
-    }
-    for (; i < count; ++i) CciBar(run, i);
-
     // The crossings of the levels (with line type 1) or of zero, as words
     // of bits over blocks of bars (four bars to an instruction where the
     // processor has it); the few crossings are listed from the bits and only
     // those set after each block's flags are cleared. Bar 0 has no bar
     // before it, so no crossing.
-    if (signalsSwitch <= 0) {
-        signals.ClearRun(start, worked, signal_bit::kCCI, lineOfSlot, kind);
-        return;
-    }
     ReserveSlots(signals, count);
     SetCrossings(signals, start, count, signal_bit::kCCI, lineOfSlot, kind,
                  [&](std::size_t blockStart, std::size_t m, std::uint64_t* buyBits, std::uint64_t* sellBits) {

@@ -31,21 +31,18 @@ struct Side {
 
 /// Two bars to an instruction (the build's baseline).
 template <bool kHigh>
-struct Pairs : Side<kHigh> {
-    using V = DoublePair;
-    static constexpr std::int64_t kLanes = 2;
-    [[gnu::always_inline]] static V Load(const double* p) { return LoadPair(p); }
-    [[gnu::always_inline]] static void Store(double* p, V v) { StorePair(p, v); }
-    [[gnu::always_inline]] static V All(double v) { return V{v, v}; }
-    [[gnu::always_inline]] static V Pick(V a, V b) { return kHigh ? LargerLanes(a, b) : SmallerLanes(a, b); }
+struct Pairs : Side<kHigh>, PairLanes {
+    [[gnu::always_inline]] static Lanes Pick(Lanes a, Lanes b) {
+        return kHigh ? LargerLanes(a, b) : SmallerLanes(a, b);
+    }
     using Side<kHigh>::Pick;
 };
 
 template <class Lanes>
 [[gnu::always_inline]] inline void LevelsWith(const double* src, std::int64_t first, std::int64_t base,
                                               std::int64_t total, int top, double* const* levels) {
-    constexpr std::int64_t L = Lanes::kLanes;
-    const auto nothing = Lanes::All(Lanes::kNothing);
+    constexpr auto L = static_cast<std::int64_t>(Lanes::kWide);
+    const auto nothing = Lanes::Splat(Lanes::kNothing);
     double* level0 = levels[0];
     std::int64_t t = 0;
     for (; t < total && base + t < 0; ++t) level0[t] = Lanes::kNothing;
@@ -67,7 +64,7 @@ template <class Lanes>
 template <class Lanes>
 [[gnu::always_inline]] inline void ExtremesWith(const double* const* levels, std::int64_t at, std::int64_t n,
                                                 std::int64_t period, const double* own, double* out) {
-    constexpr std::int64_t L = Lanes::kLanes;
+    constexpr auto L = static_cast<std::int64_t>(Lanes::kWide);
     const std::int64_t older = period - 1;
     if (older <= 0) {
         std::copy(own, own + n, out);
@@ -92,18 +89,9 @@ template <class Lanes>
 /// Four bars to an instruction, in the compiler's vector type: used only
 /// within functions built for AVX, where each operation is one instruction.
 template <bool kHigh>
-struct Quads : Side<kHigh> {
-    using V = DoubleQuad;
-    static constexpr std::int64_t kLanes = 4;
-    [[gnu::always_inline]] static V Load(const double* p) {
-        V v;
-        LoadQuad(v, p);
-        return v;
-    }
-    [[gnu::always_inline]] static void Store(double* p, V v) { StoreQuad(p, v); }
-    [[gnu::always_inline]] static V All(double v) { return V{v, v, v, v}; }
+struct Quads : Side<kHigh>, QuadLanes {
     /// Each lane's a where it is beyond b, else b (as the scalar Pick).
-    [[gnu::always_inline]] static V Pick(V a, V b) { return kHigh ? (a > b ? a : b) : (a < b ? a : b); }
+    [[gnu::always_inline]] static Lanes Pick(Lanes a, Lanes b) { return kHigh ? (a > b ? a : b) : (a < b ? a : b); }
     using Side<kHigh>::Pick;
 };
 
