@@ -77,6 +77,7 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
     double pK = start > 0 ? out[start - 1][ichimoku::kConversion] : 0.0;
     double pB = start > 0 ? out[start - 1][ichimoku::kBase] : 0.0;
     const double* const close = closes.At(firstRead);  // bar firstRead first
+    const bool quads = QuadDivisions();
     // The filters of a crossing at bar i (they read only bars up to it, so a
     // later bar never changes a stored signal).
     auto filtered = [&](std::size_t i, double K, std::int32_t verdict) {
@@ -101,7 +102,7 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
     // could follow); only the bars that cross are filtered and listed.
     auto rows = [&](std::size_t first, std::size_t n, const double* const* highest, const double* const* lowest) {
         // The two lines with the bar before first ahead of them.
-        alignas(16) double conversion[kHighLowBlock + 2], base[kHighLowBlock + 2];
+        alignas(16) double conversion[kHighLowBlock + 1], base[kHighLowBlock + 1];
         conversion[0] = pK;
         base[0] = pB;
         const double *convHigh = highest[0], *convLow = lowest[0];
@@ -140,19 +141,11 @@ void IndicatorEngine::ComputeIchimoku(const BarSource& bars, GroupSeries<5>& out
         pK = conversion[n];
         pB = base[n];
         if (!signalsOn) return;
-        // Bit k of the words: bar first + k falls below the base line (sell)
-        // or rises above it (buy). Bar 0, whose lines are both 0, never does.
-        std::uint64_t sellBits[kHighLowBlock / 64 + 1] = {}, buyBits[kHighLowBlock / 64 + 1] = {};
-        conversion[n + 1] = 0.0;
-        base[n + 1] = 0.0;
-        for (std::size_t j = 0; j < n; j += 2) {
-            const DoublePair K = LoadPair(conversion + j + 1), B = LoadPair(base + j + 1);
-            const DoublePair before = LoadPair(conversion + j), beforeBase = LoadPair(base + j);
-            const auto sell = static_cast<std::uint64_t>(LaneBits(Below(K, B) & NotBelow(before, beforeBase)));
-            const auto buy = static_cast<std::uint64_t>(LaneBits(Below(B, K) & NotAbove(before, beforeBase)));
-            sellBits[j / 64] |= sell << (j % 64);
-            buyBits[j / 64] |= buy << (j % 64);
-        }
+        // Bit k of the words: the conversion line of bar first + k falls
+        // below the base line (sell) or rises above it (buy). Bar 0, whose
+        // lines are both 0, never does.
+        std::uint64_t sellBits[kHighLowBlock / 64 + 1], buyBits[kHighLowBlock / 64 + 1];
+        LineCrossingBits(conversion, base, n, {}, buyBits, sellBits, quads);
         std::size_t crossingBar[kHighLowBlock];
         std::int32_t crossingVerdict[kHighLowBlock];
         const std::size_t crossings = ListCrossings(buyBits, sellBits, n, first, crossingBar, crossingVerdict);
