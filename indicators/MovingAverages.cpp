@@ -451,25 +451,15 @@ std::int64_t AverageStart(const Series& out, std::size_t count, std::int64_t per
 /// running sum is restored from the value stored before it): column[k][j -
 /// from] is price j of average k, out[k][n] its value at bar n. Each average
 /// keeps its own running sum, the sums moved on side by side so that neither
-/// chain of additions waits on the other; kStep bars of each divided in one
-/// vector division (four bars an instruction only in a function built for
-/// AVX, two otherwise).
-template <std::size_t kStep>
-struct LanesOf;
-template <>
-struct LanesOf<2> {
-    using Type = DoublePair;
-};
-template <>
-struct LanesOf<4> {
-    using Type = DoubleQuad;
-};
-
-template <std::size_t K, std::size_t kStep = 2>
+/// chain of additions waits on the other; Way::kWide bars of each divided in
+/// one vector division (QuadLanes, four bars an instruction, only in a
+/// function built for AVX).
+template <std::size_t K, class Way = PairLanes>
 [[gnu::always_inline]] inline void SimpleAverages(const std::array<const double*, K>& column,
                                                   const std::array<double*, K>& out, std::int64_t from,
                                                   std::int64_t start, std::int64_t count, std::int64_t period) {
-    using Lanes = typename LanesOf<kStep>::Type;
+    using Lanes = typename Way::Lanes;
+    constexpr std::size_t kStep = Way::kWide;
     const double pd = static_cast<double>(period);
     std::array<double, K> sum;
     for (std::size_t k = 0; k < K; ++k) sum[k] = start >= period ? pd * out[k][U(start - 1)] : 0.0;
@@ -525,7 +515,7 @@ template <std::size_t K, std::size_t kStep = 2>
                                                                      const std::array<double*, 2>& out,
                                                                      std::int64_t from, std::int64_t start,
                                                                      std::int64_t count, std::int64_t period) {
-    SimpleAverages<2, 4>(column, out, from, start, count, period);
+    SimpleAverages<2, QuadLanes>(column, out, from, start, count, period);
 }
 #endif
 
