@@ -91,7 +91,7 @@ template <class Way, class Chain>
     using Lanes = typename Way::Lanes;
     constexpr std::size_t kLanes = kBlock;
     static_assert(kLanes == 8, "Way::OfEight takes eight lanes");
-    constexpr std::size_t kWide = sizeof(Lanes) / sizeof(double);
+    constexpr std::size_t kWide = Way::kWide;
     constexpr std::size_t kAhead = 2 * kLanes;
     constexpr std::size_t kHeld = 4 * kLanes;  // a power of two, at least kAhead + kLanes
     const std::size_t first = i, end = i + (count - i) / kLanes * kLanes;

@@ -155,7 +155,7 @@ template <class Way>
 [[gnu::always_inline]] inline void ReturnQuotientsOf(const double* closes, std::int64_t m, double* q) {
     using Lanes = typename Way::Lanes;
     using Mask = decltype(Lanes{} > Lanes{});  // the lane masks of comparisons
-    constexpr std::int64_t kWide = sizeof(Lanes) / sizeof(double);
+    constexpr auto kWide = static_cast<std::int64_t>(Way::kWide);
     const Lanes zero = {}, one = zero + 1.0;
     std::int64_t k = 0;
     for (; k + kWide <= m; k += kWide) {
@@ -186,7 +186,7 @@ template <class Way>
                                                                      std::int64_t n, double& sum) {
     using Lanes = typename Way::Lanes;
     constexpr std::int64_t kLanes = 8;  // as many as Way::OfEight takes
-    constexpr std::int64_t kWide = sizeof(Lanes) / sizeof(double);
+    constexpr auto kWide = static_cast<std::int64_t>(Way::kWide);
     constexpr std::int64_t kRows = kLanes / kWide;
     const std::int64_t end = first + (count - first) / kLanes * kLanes;
     if (end == first) return first;

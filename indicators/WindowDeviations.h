@@ -21,8 +21,7 @@ namespace orva::indicators::detail {
 /// instruction where the processor has them (the same correctly rounded
 /// operations): the divider is shared with the chains of the routines'
 /// running values, which would otherwise wait for it.
-struct PairDeviations {
-    using Lanes = DoublePair;
+struct PairDeviations : PairLanes {
     [[gnu::always_inline]] static void OfEight(const double* squares, double samples, double* deviation) {
 #if defined(__SSE2__)
         const __m128d divisor = _mm_set1_pd(samples);
@@ -36,8 +35,7 @@ struct PairDeviations {
 
 #if defined(ORVA_X86_ENCODINGS)
 /// The same, four lanes to an instruction (only where QuadDivisions()).
-struct QuadDeviations {
-    using Lanes = DoubleQuad;
+struct QuadDeviations : QuadLanes {
     [[gnu::target("avx")]] static void OfEight(const double* squares, double samples, double* deviation) {
         const __m256d divisor = _mm256_set1_pd(samples);
         for (std::size_t l = 0; l < 8; l += 4)
