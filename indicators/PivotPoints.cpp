@@ -6,9 +6,10 @@
 #include <limits>
 #include <vector>
 
-#include "indicators/DoublePair.h"
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/ProcessorFeatures.h"
+#include "indicators/WindowSums.h"
 
 namespace orva::indicators {
 
@@ -214,27 +215,16 @@ void IndicatorEngine::ComputeDailyPivots(const BarSource& bars, GroupSeries<6>& 
         points[i - firstPoint] = pp;
     }
     // The average: the bar's own pivot up to bar `period`, then the plain
-    // mean of the last `period` pivot points, summed from the oldest; eight
-    // bars side by side, two to a register, each in its own order.
+    // mean of the last `period` pivot points, summed from the oldest (many
+    // bars side by side, each in its own order).
     std::size_t i = start;
     for (; i < count && I(i) <= period; ++i) out[i][pivot::kAverage] = out[i][pivot::kPP];
-    constexpr std::size_t kLanes = 8;
-    const DoublePair divisor = {static_cast<double>(period), static_cast<double>(period)};
-    for (; i + kLanes <= count; i += kLanes) {
-        DoublePair sum[kLanes / 2] = {};
-        for (const double *at = points + (i + 1 - U(period) - firstPoint), *end = points + (i + 1 - firstPoint); at < end;
-             ++at)
-            for (std::size_t r = 0; r < kLanes / 2; ++r) sum[r] += LoadPair(at + 2 * r);
-        for (std::size_t r = 0; r < kLanes / 2; ++r) {
-            const DoublePair average = sum[r] / divisor;
-            out[i + 2 * r][pivot::kAverage] = average[0];
-            out[i + 2 * r + 1][pivot::kAverage] = average[1];
-        }
-    }
-    for (; i < count; ++i) {
-        double sum = 0.0;
-        for (std::int64_t j = I(i) - period + 1; j <= I(i); ++j) sum += points[U(j) - firstPoint];
-        out[i][pivot::kAverage] = sum / static_cast<double>(period);
+    if (i < count) {
+        UnsetScratch<double> sumColumn(count - i);
+        double* const sums = sumColumn->data();  // bar j's window sum at sums[j - i]
+        WindowSums(points + (i + 1 - U(period) - firstPoint), I(count - i), period, sums, QuadDivisions());
+        const double pd = static_cast<double>(period);
+        for (std::size_t j = i; j < count; ++j) out[j][pivot::kAverage] = sums[j - i] / pd;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "indicators/EngineSupport.h"
 #include "indicators/IndicatorEngine.h"
 #include "indicators/ProcessorFeatures.h"
+#include "indicators/WindowSums.h"
 
 #if defined(ORVA_X86_ENCODINGS)
 #include <immintrin.h>
@@ -240,26 +241,6 @@ void IndicatorEngine::ComputeWilliamsAD(const BarSource& bars, GroupSeries<2>& o
 
 namespace {
 
-#if defined(ORVA_X86_ENCODINGS)
-/// The sums of windows of n values for bars side by side, thirty-two at a
-/// time, four to an instruction: sums[b] = values[b] + ... + values[b + n - 1],
-/// added from the first on (as a plain loop adds them) for each whole group
-/// of thirty-two among the `bars`; returns how many bars it did.
-[[gnu::target("avx")]] std::int64_t WindowSumsQuads(const double* values, std::int64_t bars, std::int64_t n,
-                                                   double* sums) {
-    constexpr int kRegisters = 8;
-    std::int64_t b = 0;
-    for (; b + 4 * kRegisters <= bars; b += 4 * kRegisters) {
-        __m256d sum[kRegisters];
-        for (int r = 0; r < kRegisters; ++r) sum[r] = _mm256_setzero_pd();
-        for (const double *at = values + b, *end = values + b + n; at < end; ++at)
-            for (int r = 0; r < kRegisters; ++r) sum[r] = _mm256_add_pd(sum[r], _mm256_loadu_pd(at + 4 * r));
-        for (int r = 0; r < kRegisters; ++r) _mm256_storeu_pd(sums + b + 4 * r, sum[r]);
-    }
-    return b;
-}
-#endif
-
 /// Money-flow multipliers of two bars: where each close lies in its range,
 /// -1 to 1, and 0 for a bar whose high equals its low (its quotient is
 /// dropped), without a branch (flat bars come in no pattern).
@@ -355,22 +336,7 @@ void IndicatorEngine::ComputeChaikinMoneyFlow(BarRange& range, GroupSeries<2>& o
     const std::int64_t bars = count - start;
     UnsetScratch<double> sumColumn(U(bars));
     double* const sums = sumColumn->data();  // bar t's at sums[t - start], its window from flows[t - start]
-    std::int64_t b = 0;
-#if defined(ORVA_X86_ENCODINGS)
-    if (QuadDivisions()) b = WindowSumsQuads(flows, bars, n, sums);
-#endif
-    constexpr std::int64_t kLanes = 16;
-    for (; b + kLanes <= bars; b += kLanes) {
-        DoublePair S[kLanes / 2] = {};
-        for (const double *at = flows + b, *end = flows + b + n; at < end; ++at)
-            for (std::int64_t r = 0; r < kLanes / 2; ++r) S[r] += LoadPair(at + 2 * r);
-        for (std::int64_t r = 0; r < kLanes / 2; ++r) StorePair(sums + b + 2 * r, S[r]);
-    }
-    for (; b < bars; ++b) {
-        double S = 0.0;
-        for (const double *at = flows + b, *end = flows + b + n; at < end; ++at) S += *at;
-        sums[b] = S;
-    }
+    WindowSums(flows, bars, n, sums, QuadDivisions());
     // The volume sums move on with the window (whole numbers: exact); the
     // values go two bars to a division, also to a column with the value
     // before the first ahead of them.
