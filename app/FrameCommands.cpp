@@ -321,16 +321,16 @@ std::string PrefsItemText(int command) {
 void FrameCommands::ShowIndicatorPrefs(int study, orva::document::COrvaDoc* doc) {
     if (doc == nullptr) return;
     int tab = 0;
-    doc->UpdateAllViews(frame_hint::kShowPrefs, &tab);
-    doc->UpdateAllViews(frame_hint::kStudyPage, &study);
+    doc->UpdateAllViews(orva::document::hint::kSelectPrefs, &tab);
+    doc->UpdateAllViews(orva::document::hint::kStudyPage, &study);
 }
 
 void FrameCommands::ShowOverlayPrefs(int overlay, orva::document::COrvaDoc* doc) {
     if (doc == nullptr) return;
     // Unlike the indicator pages, the first hint carries the overlay too.
     int first = overlay;
-    doc->UpdateAllViews(frame_hint::kShowPrefs, &first);
-    doc->UpdateAllViews(frame_hint::kOverlayPage, &overlay);
+    doc->UpdateAllViews(orva::document::hint::kSelectPrefs, &first);
+    doc->UpdateAllViews(orva::document::hint::kOverlayPage, &overlay);
 }
 
 std::string ButtonTooltip(int id) {
@@ -371,8 +371,8 @@ void FrameCommands::SelectTool(int toolType, orva::document::COrvaDoc* doc) {
     // Choosing any tool shows the drawing tools again.
     WriteByte(setting::SHOW_TOOLS, 1);
     int hinted = toolType == 0 || toolType == 31 ? -1 : toolType;
-    doc->UpdateAllViews(frame_hint::kRedraw);
-    doc->UpdateAllViews(frame_hint::kToolSelected, &hinted);
+    doc->UpdateAllViews(orva::document::hint::kRedraw);
+    doc->UpdateAllViews(orva::document::hint::kToolPage, &hinted);
 }
 
 bool HidesMarker(const PositionFilters& filters, MarkerKind kind) {
@@ -392,7 +392,7 @@ bool DeleteSelectedOrder(orva::document::COrvaDoc* doc) {
     if (order == nullptr) return false;
     doc->GetAccount().DeleteOrder(order, true);
     doc->UpdateAllViews(orva::document::hint::kCurrentChanged);
-    doc->UpdateAllViews(frame_hint::kRedraw);
+    doc->UpdateAllViews(orva::document::hint::kRedraw);
     return true;
 }
 
@@ -421,7 +421,7 @@ void FrameCommands::SwitchPhysicalCommodities(orva::document::COrvaDoc& doc) {
         if (hideFilledOrders_) hideFilledOrders_(1);
     }
     doc.SetHedgingEnabled(enable);
-    doc.UpdateAllViews(frame_hint::kHedgingChanged);
+    doc.UpdateAllViews(orva::document::hint::kHedgingChanged);
     if (hedgingChanged_) hedgingChanged_(enable);
     // A new hedger starts by entering the physical positions.
     if (enable) OpenPhysicalSetup(doc);
@@ -475,7 +475,7 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
                             if (orva::chart::OrvaChart* o = orva::document::ChartObjectOf(each))
                                 o->settings.SHOW_OPEXP = 1;
                         WriteByte(setting::SHOW_OPTEXP, 1);
-                        doc->UpdateAllViews(frame_hint::kRedraw);
+                        doc->UpdateAllViews(orva::document::hint::kRedraw);
                     }
                     return true;
                 }
@@ -486,12 +486,12 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
             if (doc != nullptr) doc->ShowChartType(c->arg);
             return true;
         case A::CenterChart:
-            if (doc != nullptr) doc->UpdateAllViews(frame_hint::kCenterChart);
+            if (doc != nullptr) doc->UpdateAllViews(orva::document::hint::kShowCurrentBar);
             return true;
         case A::NextStudy:
             if (doc != nullptr && book != nullptr) {
                 int next = book->NextShownStudy(book->GetSelectedStudy());
-                doc->UpdateAllViews(frame_hint::kShowStudy, &next);
+                doc->UpdateAllViews(orva::document::hint::kShowStudy, &next);
             }
             return true;
         case A::F9Toggle:
@@ -508,7 +508,7 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
             return true;
         case A::PositionFilter:
             filters_.hidden[c->arg] = !filters_.hidden[c->arg];
-            if (doc != nullptr) doc->UpdateAllViews(frame_hint::kRedraw);
+            if (doc != nullptr) doc->UpdateAllViews(orva::document::hint::kRedraw);
             return true;
         case A::PhysicalCommodities:
             if (doc != nullptr) SwitchPhysicalCommodities(*doc);
@@ -522,7 +522,7 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
             const std::int32_t next = now == c->arg ? 0 : c->arg;
             WriteInt(setting::HIDE_FILLED_ORDERS, next);
             if (hideFilledOrders_) hideFilledOrders_(next);
-            if (doc != nullptr) doc->UpdateAllViews(frame_hint::kRedraw);
+            if (doc != nullptr) doc->UpdateAllViews(orva::document::hint::kRedraw);
             return true;
         }
         case A::RememberLastBook:
@@ -533,7 +533,7 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
             return true;
         case A::ShowDrawingTools:
             WriteByte(setting::SHOW_TOOLS, ReadByte(setting::SHOW_TOOLS) ? 0 : 1);
-            if (doc != nullptr) doc->UpdateAllViews(frame_hint::kRedraw);
+            if (doc != nullptr) doc->UpdateAllViews(orva::document::hint::kRedraw);
             return true;
         case A::ResetQuestions: {
             std::array<std::uint8_t, 255> answers;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/DocCommands.h"
+#include "document/ViewHints.h"
 
 namespace orva::document {
 class COrvaDoc;
@@ -118,18 +119,6 @@ std::string PrefsItemText(int command);
 /// what belongs to it (the account asks first where it must), then tells the
 /// views (hints 4092 and 4096). False without a book or a selected order.
 bool DeleteSelectedOrder(orva::document::COrvaDoc* doc);
-
-/// Hint numbers the frame's commands send.
-namespace frame_hint {
-inline constexpr int kCenterChart = 4095;
-inline constexpr int kRedraw = 4096;
-inline constexpr int kHedgingChanged = 123135;
-inline constexpr int kShowStudy = 0xFFF6;
-inline constexpr int kToolSelected = 123126;
-inline constexpr int kShowPrefs = 123125;
-inline constexpr int kStudyPage = 123127;
-inline constexpr int kOverlayPage = 123128;
-}  // namespace frame_hint
 
 class FrameCommands {
 public:

@@ -95,8 +95,8 @@ TEST_F(FrameCommandsTest, ChoosingAToolStoresItsTypeAndTellsTheViews) {
         settings::SetProgVal(setting::SHOW_TOOLS, &hidden, 1);
         ASSERT_TRUE(commands_.Run(c.command, &doc_)) << c.name;
         EXPECT_EQ(doc_.GetActiveToolKind(), c.toolType) << c.name;
-        const std::vector<std::pair<int, int>> expected = {{frame_hint::kRedraw, 0},
-                                                           {frame_hint::kToolSelected, c.hinted}};
+        const std::vector<std::pair<int, int>> expected = {{orva::document::hint::kRedraw, 0},
+                                                           {orva::document::hint::kToolPage, c.hinted}};
         EXPECT_EQ(log.hints, expected) << c.name;
         std::uint8_t shown = 0;
         settings::GetProgVal(setting::SHOW_TOOLS, &shown, 1);
@@ -354,7 +354,8 @@ TEST_F(FrameCommandsTest, SwitchingPhysicalCommoditiesOnAsksOnceWhetherTheUserHe
         settings::GetProgVal(setting::IS_HEDGING_ENABLED_ONETIMEPOP, &asked757, 1);
         EXPECT_EQ(lastBook, 1);
         EXPECT_EQ(asked757, 1);
-        EXPECT_NE(std::find(log.hints.begin(), log.hints.end(), std::pair<int, int>{frame_hint::kHedgingChanged, 0}),
+        EXPECT_NE(std::find(log.hints.begin(), log.hints.end(),
+                            std::pair<int, int>{orva::document::hint::kHedgingChanged, 0}),
                   log.hints.end());
         EXPECT_EQ(menusRebuilt, std::vector<bool>{true});
         EXPECT_TRUE(commands_.Update(kEnable, &doc_).checked);
@@ -407,7 +408,7 @@ TEST_F(FrameCommandsTest, DeleteRemovesTheFirstSelectedOrder) {
         EXPECT_TRUE(holds(kept)) << "the other stays";
         // The account tells of the deletion itself; the frame's two hints come last.
         const std::vector<std::pair<int, int>> expected = {{orva::document::hint::kCurrentChanged, 0},
-                                                           {frame_hint::kRedraw, 0}};
+                                                           {orva::document::hint::kRedraw, 0}};
         ASSERT_GE(log.hints.size(), 2u);
         const std::vector<std::pair<int, int>> last(log.hints.end() - 2, log.hints.end());
         EXPECT_EQ(last, expected);
@@ -539,8 +540,9 @@ TEST_F(FrameCommandsTest, ButtonMenusOpenTheSettingsPages) {
         EXPECT_EQ(PrefsItemText(menu->command), c.item) << c.name;
         test::HintLog log(doc_);
         ASSERT_TRUE(commands_.Run(menu->command, &doc_)) << c.name;
-        const int pageHint = c.overlayBar ? frame_hint::kOverlayPage : frame_hint::kStudyPage;
-        const std::vector<std::pair<int, int>> expected = {{frame_hint::kShowPrefs, c.firstHint}, {pageHint, c.page}};
+        const int pageHint = c.overlayBar ? orva::document::hint::kOverlayPage : orva::document::hint::kStudyPage;
+        const std::vector<std::pair<int, int>> expected = {{orva::document::hint::kSelectPrefs, c.firstHint},
+                                                           {pageHint, c.page}};
         EXPECT_EQ(log.hints, expected) << c.name;
     }
 }

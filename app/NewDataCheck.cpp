@@ -12,7 +12,6 @@ namespace {
 constexpr const wchar_t* kServiceZone = L"Mountain Standard Time";
 constexpr long long kHourMs = 3600000;
 constexpr long long kDayMs = 24 * kHourMs;
-constexpr int kNewDataHint = 123134;
 }  // namespace
 
 long long DailyCheckDelayMs(const orva::marketdata::DateTime& localNow, const std::wstring& localZone) {
@@ -58,7 +57,7 @@ void NewDataOffer::Schedule(orva::document::COrvaDoc* doc) {
     // No check during a download, and never two at once.
     if (doc->IsDownloading() || probe_ == nullptr || probe_->Busy()) return;
     probe_->Start();
-    doc->UpdateAllViews(kNewDataHint);
+    doc->UpdateAllViews(orva::document::hint::kNewDataCheck);
 }
 
 void NewDataOffer::OnNewData(bool hasNewData, const std::function<void()>& download) {

@@ -259,8 +259,8 @@ QCalcIndicatorResult RunIndicatorQCalc(OrvaChart& current, OrvaChart& searched, 
     QCalcApplyParameters(searched, writes, plan.Trial(static_cast<std::size_t>(outcome.best)), result.system,
                          forTrend, result.indicatorKind);
     result.improved = true;
-    result.pageHint = OrvaChartAutopilot::StudyOfSystem(result.system) >= 0 ? kQCalcIndicatorPageHint
-                                                                             : kQCalcOverlayPageHint;
+    result.pageHint = OrvaChartAutopilot::StudyOfSystem(result.system) >= 0 ? orva::chart::hint::kStudyPage
+                                                                            : orva::chart::hint::kOverlayPage;
     // A run of every search marks the engine once at its end for Herd Tide.
     if (!(runAll && result.system == orva::autopilot::kHerdTideSystem)) engine.MarkDirty(false);
     return result;

@@ -11,6 +11,7 @@
 
 #include "autopilot/QCalcRun.h"
 #include "autopilot/QCalcSearch.h"
+#include "chart/ViewHints.h"
 
 namespace orva::autopilot {
 class AutopilotBook;
@@ -23,9 +24,6 @@ class OrvaChart;
 /// Which system of the strategy a search is for.
 enum class QCalcWhich { kSystem = 0, kCondSystem = 1, kTrendSystem = 2 };
 
-/// The views' hints that bring a kind's settings page forward.
-inline constexpr int kQCalcIndicatorPageHint = 123127;
-inline constexpr int kQCalcOverlayPageHint = 123128;
 /// The text shown for a system whose indicator has no search.
 inline constexpr const wchar_t* kQCalcNotAvailable = L"This system does not yet have Q-Calc functionality.";
 

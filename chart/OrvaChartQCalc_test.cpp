@@ -202,8 +202,8 @@ TEST_F(OrvaChartQCalcTest, EachSystemsSearchFindsWhatTheSerialLoopOnTheChartFind
         const QCalcChartSettings& wanted = expected.improved ? *expected.bestSettings : before;
         EXPECT_EQ(after.values, wanted.values) << "the chart holds the best trial's settings, or its own";
         if (got.improved) {
-            EXPECT_EQ(got.pageHint, c.system == 7 || c.system == 8 || c.system == 16 ? kQCalcIndicatorPageHint
-                                                                                      : kQCalcOverlayPageHint);
+            EXPECT_EQ(got.pageHint, c.system == 7 || c.system == 8 || c.system == 16 ? orva::chart::hint::kStudyPage
+                                                                                     : orva::chart::hint::kOverlayPage);
             // The committed settings score the best trial's score.
             const OrvaChartAutopilot view(chart_, chart_.autopilot.strategy);
             AutopilotRunContext context;

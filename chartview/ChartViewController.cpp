@@ -1,6 +1,6 @@
 #include "chartview/ChartViewController.h"
-#include "chartview/ViewHints.h"
 #include "chartview/OrderMarkerCommands.h"
+#include "document/ViewHints.h"
 
 #include <algorithm>
 #include <array>
@@ -247,7 +247,7 @@ bool ChartViewController::StepBarSpacing(bool increase) {
     value = NextBarSpacing(value, increase);
     chart->zoomAnchor = true;
     Modified();
-    Hint(orva::document::hint::kProgress);
+    Hint(orva::document::hint::kRedraw);
     return true;
 }
 
@@ -269,7 +269,7 @@ bool ChartViewController::StepScale(bool up, int code, const Modifiers& keys) {
     chart->centreOnPrice = true;
     chart->centrePrice = (chart->DRAW_HIGH + chart->drawLow) / 2;
     Modified();
-    Hint(orva::document::hint::kProgress);
+    Hint(orva::document::hint::kRedraw);
     return true;
 }
 
@@ -399,7 +399,7 @@ void ChartViewController::AddSchiffMedian(orva::chart::OrvaChart& chart) {
     fork->SetSelected(true);
     Tool* added = chart.AddTool(std::move(fork));
     placement_.Select(added, -1);
-    Hint(kHintToolPage, orva::tools::tooltype::kPitchfork);
+    Hint(orva::document::hint::kToolPage, orva::tools::tooltype::kPitchfork);
     Modified();
 }
 
@@ -416,13 +416,13 @@ bool ChartViewController::DeleteSelectedTool() {
     if (chart == nullptr || tool == nullptr) return false;
     if (IsOrderMarker(tool->GetKind())) {
         // An order goes through the control panel and the main frame.
-        Hint(kHintDeleteOrder);
+        Hint(orva::document::hint::kDeleteOrder);
         return true;
     }
     placement_.Forget(tool);
     tool->MarkForDeletion();
     chart->RemoveMarkedTools();
-    Hint(kHintToolPage, -1);
+    Hint(orva::document::hint::kToolPage, -1);
     renderer_.Dirty().panelArea = renderer_.Dirty().priceArea = true;
     Modified();
     return true;
@@ -462,7 +462,7 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
             document_->ShowNextChart();
         }
         document_->SetHoverOverride(-1);
-        Hint(kHintToolPage, -1);
+        Hint(orva::document::hint::kToolPage, -1);
         d.priceAxis = d.captions = d.navBar = true;
         r.repaint = true;
         return r;
@@ -495,7 +495,7 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
         chart->CURRENT_INDICATOR = chart->NextShownStudy(from);
         renderer_.StartCaptionSlide(from);
         d.captions = d.panelArea = true;
-        Hint(orva::document::hint::kStudySelected, chart->CURRENT_INDICATOR);
+        Hint(orva::document::hint::kStudyPage, chart->CURRENT_INDICATOR);
         Modified();
         r.repaint = true;
         return r;
@@ -547,7 +547,7 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
     }
     // A drawing tool under the point is selected and shows its settings page.
     if (!chart->GetTools().empty() && SelectToolAt(*chart, p, zone == Zone::PriceArea)) {
-        Hint(kHintToolPage, placement_.Selected()->GetKind());
+        Hint(orva::document::hint::kToolPage, placement_.Selected()->GetKind());
         d.priceArea = d.panelArea = true;
         r.repaint = true;
         r.passOn = true;
@@ -560,11 +560,11 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
     const ChartMapping mapping = ChartMapping::ForChart(chart, Pitch(), z.priceAreaRect, bars.originX);
     const int overlay = HitTestOverlayLines(*chart, mapping, p, keys.ctrl);
     if (overlay >= 0) {
-        Hint(kHintOverlayPage, overlay);
+        Hint(orva::document::hint::kOverlayPage, overlay);
     } else if (zone == Zone::Panel) {
-        Hint(orva::document::hint::kStudySelected, chart->CURRENT_INDICATOR);
+        Hint(orva::document::hint::kStudyPage, chart->CURRENT_INDICATOR);
     } else {
-        Hint(kHintToolPage, -1);
+        Hint(orva::document::hint::kToolPage, -1);
     }
     r.passOn = true;
     return r;
@@ -686,8 +686,8 @@ InputResult ChartViewController::RightDown(Point p, const Modifiers&) {
     // A right press on a tool selects it and opens the tool's menu.
     if (Tool* tool = SelectToolByRightPress(*chart, p, z.priceAreaRect.Contains(p))) {
         popup_ = PopupSource::Tool;
-        Hint(kHintToolPage, tool->GetKind());
-        Hint(kHintToolChosen);
+        Hint(orva::document::hint::kToolPage, tool->GetKind());
+        Hint(orva::document::hint::kChartDisplay);
         int bodyCode = 0;
         if (auto* fork = dynamic_cast<orva::tools::ToolPitchfork*>(tool)) bodyCode = fork->HitTestBodyCode(p.x, p.y);
         schiffHandle_ = bodyCode >= 2 ? bodyCode : -1;
@@ -797,7 +797,7 @@ InputResult ChartViewController::ApplyKey(const KeyRule& rule, Key key, const Mo
             if (rule.stopsPlayback) {
                 document_->SetPlaybackMotion(kStopped);
                 if (keys.shift) keyStepHold_ = true;
-                Hint(orva::document::hint::kStepped);
+                Hint(orva::document::hint::kRepaintAll);
             }
             r.refreshAutopilot = true;
             r.repaint = true;
@@ -863,7 +863,7 @@ void ChartViewController::ToggleStudy(int study) {
     if (on && study == 15) chart->PrepareOSV();
     if (on && study == 26) chart->PrepareSTRK();
     chart->SetStudyShown(study, on);
-    Hint(orva::document::hint::kStudySelected, study);
+    Hint(orva::document::hint::kStudyPage, study);
     DirtyFlags& d = renderer_.Dirty();
     d.priceArea = false;
     d.panelArea = d.captions = true;
@@ -875,7 +875,7 @@ void ChartViewController::ShowStudyInPanel(int study) {
     orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return;
     chart->CURRENT_INDICATOR = study;
-    Hint(orva::document::hint::kStudySelected, study);
+    Hint(orva::document::hint::kStudyPage, study);
     DirtyFlags& d = renderer_.Dirty();
     d.priceArea = false;
     d.panelArea = d.captions = true;
@@ -890,7 +890,7 @@ int ChartViewController::ToggleOverlay(int s) {
         if (const OverlaySwitch* row = FindOverlaySwitch(s)) result = row->overlayId;
     }
     if (s == 153) renderer_.Dirty().toolContext = renderer_.Dirty().dateAxis = renderer_.Dirty().priceAxis = true;
-    Hint(kHintOverlayPage, result);
+    Hint(orva::document::hint::kOverlayPage, result);
     Hint(orva::document::hint::kStudyToggled);
     DirtyFlags& d = renderer_.Dirty();
     d.priceArea = d.panelArea = true;
@@ -903,7 +903,7 @@ void ChartViewController::SetPriceBarType(int type) {
     orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr) return;
     chart->settings.TICK_STYLE = type;
-    Hint(kHintOverlayPage, -1);
+    Hint(orva::document::hint::kOverlayPage, -1);
     renderer_.Scale().scrollRemainder = 0;
     renderer_.SetAllDirty();
     Modified();
@@ -911,8 +911,8 @@ void ChartViewController::SetPriceBarType(int type) {
 
 void ChartViewController::OpenOverlayPrefs(int overlayId) {
     if (document_ == nullptr) return;
-    Hint(kHintPreferences);
-    Hint(kHintOverlayPage, overlayId);
+    Hint(orva::document::hint::kSelectPrefs);
+    Hint(orva::document::hint::kOverlayPage, overlayId);
 }
 
 // ---- Commands ------------------------------------------------------------------------------
@@ -939,8 +939,8 @@ bool ChartViewController::RunCommand(int id) {
             return true;
         }
         if (id == cmd::kIndicatorSettings) {
-            Hint(kHintPreferences);
-            Hint(orva::document::hint::kStudySelected, chart->CURRENT_INDICATOR);
+            Hint(orva::document::hint::kSelectPrefs);
+            Hint(orva::document::hint::kStudyPage, chart->CURRENT_INDICATOR);
             return true;
         }
     }
@@ -949,7 +949,7 @@ bool ChartViewController::RunCommand(int id) {
         if (FindPanelStudy(n) != nullptr) {
             ShowStudyInPanel(n);
             renderer_.Dirty().priceArea = true;
-            Hint(kHintPreferences);
+            Hint(orva::document::hint::kSelectPrefs);
             return true;
         }
     }
@@ -978,11 +978,13 @@ bool ChartViewController::RunCommand(int id) {
     }
     // The fixed commands of the menus.
     switch (id) {
-        case cmd::kCenterChart: Hint(kHintShowCurrentBar); return true;
+        case cmd::kCenterChart:
+            Hint(orva::document::hint::kShowCurrentBar);
+            return true;
         case cmd::kChartPreferences:
         case cmd::kPreferences:
-            Hint(kHintPreferences);
-            Hint(kHintToolPage, selected != nullptr ? selected->GetKind() : -1);
+            Hint(orva::document::hint::kSelectPrefs);
+            Hint(orva::document::hint::kToolPage, selected != nullptr ? selected->GetKind() : -1);
             return true;
         case cmd::kSendToBack:
             if (chart != nullptr && selected != nullptr) chart->SendToolToBack(selected);
@@ -996,7 +998,7 @@ bool ChartViewController::RunCommand(int id) {
                                                       kind == orva::tools::tooltype::kFibArcs ||
                                                       kind == orva::tools::tooltype::kOneTwoThree)
                 selected->ToggleShowExtensions();
-            Hint(kHintToolPage, selected->GetKind());
+            Hint(orva::document::hint::kToolPage, selected->GetKind());
             RedrawAfterToolCommand();
             Modified();
             return true;
@@ -1027,14 +1029,14 @@ bool ChartViewController::RunCommand(int id) {
         case cmd::kLock:
             if (selected == nullptr) return true;
             selected->SetFlag(orva::tools::toolflag::kLocked, !selected->HasFlag(orva::tools::toolflag::kLocked));
-            Hint(kHintToolPage, selected->GetKind());
+            Hint(orva::document::hint::kToolPage, selected->GetKind());
             RedrawAfterToolCommand();
             Modified();
             return true;
         case cmd::kShowDrawingTools: {
             std::uint8_t on = ReadShowTools() ? 0 : 1;
             orva::settings::SetProgVal(setting::SHOW_TOOLS, &on, sizeof on);
-            Hint(orva::document::hint::kProgress);
+            Hint(orva::document::hint::kRedraw);
             return true;
         }
         case cmd::kDeleteAllTools:
@@ -1044,7 +1046,7 @@ bool ChartViewController::RunCommand(int id) {
                     if (kind != 28 && kind != 32 && kind != 36) t->MarkForDeletion();
                 }
             }
-            Hint(kHintToolPage, -1);
+            Hint(orva::document::hint::kToolPage, -1);
             renderer_.Dirty().panelArea = renderer_.Dirty().priceArea = true;
             Modified();
             return true;
@@ -1170,7 +1172,7 @@ bool ChartViewController::OnHint(int hint, void* argument) {
     const int before = renderer_.Zones().barsBeforeLabel;
     const int fit = BarsFit();
     switch (hint) {
-        case kHintKeepInSight:
+        case orva::document::hint::kKeepInSight:
             // Never sent on: with a relayout pending the painting keeps the
             // bar in sight itself, so the view only repaints.
             if (chart == nullptr || renderer_.Scale().relayoutPending) break;
@@ -1207,28 +1209,30 @@ bool ChartViewController::OnHint(int hint, void* argument) {
             renderer_.RequestRelayout();
             renderer_.SetAllDirty();
             break;
-        case kHintRebuildDrawCaches:
+        case orva::document::hint::kOpenedAtAccountDate:
             renderer_.RequestRelayout();
             renderer_.Dirty().toolContext = true;
             break;
-        case orva::document::hint::kStepped:
-        case kHintToolChanged:
+        case orva::document::hint::kRepaintAll:
+        case orva::document::hint::kToolsChanged:
             renderer_.Dirty().toolContext = true;
             renderer_.SetAllDirty();
             break;
-        case kHintShowCurrentBar:
+        case orva::document::hint::kShowCurrentBar:
             if (chart == nullptr) return false;
             ShowBar(chart->GetCurrentBar());
             return true;
-        case kHintShowMarkedBar:
+        case orva::document::hint::kShowMarkedBar:
             if (chart == nullptr) return false;
             ShowBar(chart->tradeMarkBar);
             return true;
-        case orva::document::hint::kProgress:
+        case orva::document::hint::kRedraw:
             renderer_.SetAllDirty();
             break;
-        case kHintToolGone: break;
-        case kHintChartLists: return false;  // for the control panel
+        case orva::document::hint::kOrdersRemoved:
+            break;
+        case orva::document::hint::kChartListChanged:
+            return false;  // for the control panel
         case orva::document::hint::kOpenedAtLastBar:
             if (chart == nullptr) return false;
             FitDrawnExtremes(*chart);
@@ -1251,12 +1255,12 @@ bool ChartViewController::OnHint(int hint, void* argument) {
             renderer_.SetAllDirty();
             break;
         }
-        case kHintRedrawAll:
-        case kHintRedrawAll2:
+        case orva::document::hint::kBookOpened:
+        case orva::document::hint::kBookUnloaded:
             renderer_.RequestRelayout();
             renderer_.SetAllDirty();
             break;
-        case kHintShowStudy:
+        case orva::document::hint::kShowStudy:
             if (chart != nullptr && argument != nullptr) {
                 renderer_.StartCaptionSlide(chart->CURRENT_INDICATOR);
                 chart->CURRENT_INDICATOR = *static_cast<int*>(argument);

@@ -725,7 +725,8 @@ TEST_F(ControllerTest, TheViewsOwnFollowUpsLeaveTheBookUnmodified) {
     book.Chart().SetCurrentBar(150);
     doc_.SetModifiedFlag(false);
     for (const int hint : {orva::document::hint::kPositionLastBar, orva::document::hint::kOpenedAtLastBar,
-                           orva::document::hint::kChartDisplay, 1, 4095}) {
+                           orva::document::hint::kChartDisplay, orva::document::hint::kKeepInSight,
+                           orva::document::hint::kShowCurrentBar}) {
         controller_.OnHint(hint, nullptr);
         Paint();
         EXPECT_FALSE(doc_.IsModified()) << "hint " << hint;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "chartview/ViewHints.h"
 #include "document/COrvaDoc.h"
+#include "document/ViewHints.h"
 
 namespace orva::chartview {
 
@@ -71,7 +71,7 @@ bool ToolPlacement::CreateToolAt(Point p, int type, bool inPrice, PlacementEffec
     fx.repaintPriceArea = inPrice;
     fx.repaintPanel = !inPrice;
     fx.modified = true;
-    fx.hints.emplace_back(kHintToolPage, type);
+    fx.hints.emplace_back(orva::document::hint::kToolPage, type);
     return true;
 }
 
@@ -116,7 +116,7 @@ void ToolPlacement::MoveWithButton(Point p, PlacementEffects& fx) {
             t.DragHandle(p.x, p.y, 7, false);
         } else if (type == 18) {
             t.DragHandle(p.x, p.y, 1, false);
-            fx.hints.emplace_back(kHintToolPage, 18);
+            fx.hints.emplace_back(orva::document::hint::kToolPage, 18);
         } else if (!In(type, {31, 33, 34, 37})) {
             t.DragHandle(p.x, p.y, -1, false);
         }
@@ -133,9 +133,9 @@ void ToolPlacement::MoveWithButton(Point p, PlacementEffects& fx) {
             t.DragHandle(p.x, p.y, activeHandle_, false);
             if (t.GetKind() == 36) {
                 fx.recomputePhysicalValues = true;
-                fx.hints.emplace_back(kHintToolChanged, 0);
+                fx.hints.emplace_back(orva::document::hint::kToolsChanged, 0);
             }
-            if (t.GetKind() == 18) fx.hints.emplace_back(kHintToolPage, 18);
+            if (t.GetKind() == 18) fx.hints.emplace_back(orva::document::hint::kToolPage, 18);
         }
     }
     AreaOf(t, fx);
@@ -201,7 +201,8 @@ void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
         const int t = selected_->GetKind();
         if (t == 28 || t == 36) {
             selected_->SetDragging(false);
-            if (t == 36 || !selected_->IsAutopilotOrder()) fx.hints.emplace_back(kHintCurrentChanged, 0);
+            if (t == 36 || !selected_->IsAutopilotOrder())
+                fx.hints.emplace_back(orva::document::hint::kCurrentChanged, 0);
         }
         fx.repaintPriceArea = fx.repaintPanel = true;
     }

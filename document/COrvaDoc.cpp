@@ -335,7 +335,7 @@ bool COrvaDoc::OpenChart(const orva::marketdata::ContractKey& key) {
             playbackMotion_ = 5;
         } else {
             UpdateAllViews(hint::kChartDisplay);
-            UpdateAllViews(hint::kStepped);
+            UpdateAllViews(hint::kRepaintAll);
             if (mode == 3) UpdateAllViews(hint::kOpenedAtAccountDate);
         }
     }
@@ -381,7 +381,7 @@ bool COrvaDoc::SetCurrentChart(BookChart* chart) {
         RefreshAutopilot();
     }
     UpdateAllViews(hint::kCurrentChanged);
-    UpdateAllViews(hint::kProgress);
+    UpdateAllViews(hint::kRedraw);
     if (current_ && mode == 2) UpdateAllViews(hint::kPositionLastBar);
     return true;
 }
@@ -398,7 +398,7 @@ bool COrvaDoc::RemoveChart(BookChart* chart) {
         current_ = charts_.empty() ? nullptr : charts_.front().get();
         AttachAccountChart();
         UpdateAllViews(hint::kCurrentChanged);
-        UpdateAllViews(hint::kProgress);
+        UpdateAllViews(hint::kRedraw);
         if (current_) RefreshAutopilot();
         cursor_ = charts_.begin();
     }
@@ -433,8 +433,8 @@ void COrvaDoc::EnsureChartsForOrders() {
         if (FindChartByName(key) != nullptr) continue;
         if (AddChart(key)) {
             added = true;
-            UpdateAllViews(hint::kProgress);
-            UpdateAllViews(hint::kReloadedToLastBar);
+            UpdateAllViews(hint::kRedraw);
+            UpdateAllViews(hint::kShowCurrentBar);
         }
     }
     if (added) SetCurrentChart(kept);
@@ -503,7 +503,7 @@ void COrvaDoc::StepCurrentBar(int step) {
     current_->SetCurrentBar(bar);
     SetModifiedFlag(true);
     CheckAccountMarginCall();
-    UpdateAllViews(hint::kStepped);
+    UpdateAllViews(hint::kRepaintAll);
     UpdateAllViews(hint::kChartDisplay);
     MarkAutopilotDirty();
     current_->InvalidateIndicator(kVolumeByPriceIndicator);
@@ -1250,7 +1250,7 @@ void COrvaDoc::ToggleIndicator(int study) {
     current_->SetSelectedStudy(shown ? study : current_->NextShownStudy(study));
     selectedStudy_ = current_->GetSelectedStudy();
     SetModifiedFlag(true);
-    UpdateAllViews(hint::kStudySelected, &selectedStudy_);
+    UpdateAllViews(hint::kStudyPage, &selectedStudy_);
     UpdateAllViews(hint::kChartDisplay);
     if (SendsStudyToggled(study)) UpdateAllViews(hint::kStudyToggled);
 }
@@ -1341,7 +1341,7 @@ void COrvaDoc::SetHedgingEnabled(bool on) {
     if (symbols_) symbols_->SetHedgingEnabled(on);
     if (frame_) frame_->ShowPhysicalCommodityButtons(on);
     if (current_) FillStrikeCombo();
-    UpdateAllViews(hint::kProgress);
+    UpdateAllViews(hint::kRedraw);
     UpdateAllViews(hint::kChartDisplay);
 }
 
@@ -1382,7 +1382,7 @@ void COrvaDoc::OnFrameActivated() {
 
 void COrvaDoc::SetProgressText(std::wstring text) {
     progressText_ = std::move(text);
-    UpdateAllViews(hint::kProgress);
+    UpdateAllViews(hint::kRedraw);
     plat::PumpMessages();
 }
 
@@ -1407,7 +1407,7 @@ void COrvaDoc::ReloadAll() {
     }
     SetProgressText(L"Reloading Accounting");
     account_->ReattachDataSets();
-    if (toLast) UpdateAllViews(hint::kReloadedToLastBar);
+    if (toLast) UpdateAllViews(hint::kShowCurrentBar);
     SetProgressText(L"");
     if (current_) CheckAccountMarginCall();
 }

@@ -21,6 +21,7 @@
 #include "document/DocCommands.h"
 #include "document/DocObserver.h"
 #include "document/FrameServices.h"
+#include "document/ViewHints.h"
 #include "settings/SettingTypes.h"
 #include "tools/Tool.h"
 
@@ -34,24 +35,6 @@ class OrvaAccount;
 namespace orva::document {
 
 class BookAccountHost;
-
-/// Update hints sent by the document.
-namespace hint {
-inline constexpr int kChartDisplay = 4090;       ///< the current chart's display or bar changed
-inline constexpr int kChartInserted = 4091;      ///< a chart was inserted or the list became empty
-inline constexpr int kCurrentChanged = 4092;     ///< the current chart changed
-inline constexpr int kOpenedAtAccountDate = 4093;
-inline constexpr int kStepped = 4094;
-inline constexpr int kReloadedToLastBar = 4095;
-inline constexpr int kProgress = 4096;           ///< also after the current chart changed
-inline constexpr int kOpenedAtLastBar = 4098;
-inline constexpr int kStudySelected = 123127;    ///< argument: pointer to the selected study number
-inline constexpr int kDataReloaded = 123129;     ///< sent by the frame after a download's reload
-inline constexpr int kPositionLastBar = 123130;
-inline constexpr int kStudyToggled = 123132;
-inline constexpr int kBookOpened = 0xFFF1;
-inline constexpr int kBookUnloaded = 0xFFF5;
-}  // namespace hint
 
 /// The format version that books are written with.
 inline constexpr int kBookVersion = 22;

@@ -35,7 +35,7 @@ public:
     void OnDocUpdate(int hintNumber, void* argument) override {
         hints.push_back(hintNumber);
         arguments.push_back(argument);
-        if (hintNumber == hint::kProgress) progress.push_back(doc_.GetProgressText());
+        if (hintNumber == hint::kRedraw) progress.push_back(doc_.GetProgressText());
     }
     void Clear() {
         hints.clear();
@@ -136,7 +136,7 @@ TEST_F(DocTest, RemovingChartsMovesCurrentToTheFirstAndEmptiesTheBook) {
     RecordingObserver views(doc_);
     EXPECT_TRUE(doc_.RemoveChart(doc_.FindChartByName({1, "C"})));  // the current chart
     EXPECT_EQ(CurrentName(doc_), "A");
-    EXPECT_EQ(views.hints, (std::vector<int>{hint::kCurrentChanged, hint::kProgress}));
+    EXPECT_EQ(views.hints, (std::vector<int>{hint::kCurrentChanged, hint::kRedraw}));
     EXPECT_TRUE(doc_.IsModified());
 
     views.Clear();
@@ -178,14 +178,14 @@ TEST_F(DocTest, SetCurrentChartSendsHintsAndPlacesTheBarByTheSetting) {
     RecordingObserver views(doc_);
     doc_.SetCurrentChart(a);  // "PLAY_END_TWO" 2 by default: last bar
     EXPECT_EQ(a->bar_, 9);
-    EXPECT_EQ(views.hints, (std::vector<int>{hint::kCurrentChanged, hint::kProgress, hint::kPositionLastBar}));
+    EXPECT_EQ(views.hints, (std::vector<int>{hint::kCurrentChanged, hint::kRedraw, hint::kPositionLastBar}));
 
     SetInt(setting::PLAY_END_TWO, 0);
     a->bar_ = 2;
     views.Clear();
     doc_.SetCurrentChart(a);
     EXPECT_EQ(a->bar_, 2);
-    EXPECT_EQ(views.hints, (std::vector<int>{hint::kCurrentChanged, hint::kProgress}));
+    EXPECT_EQ(views.hints, (std::vector<int>{hint::kCurrentChanged, hint::kRedraw}));
     doc_.SetCurrentChart(nullptr);
     EXPECT_EQ(doc_.GetCurrentChart(), nullptr);
 }
@@ -679,7 +679,7 @@ TEST_F(DocTest, UnloadAndReloadShowTheirProgressTexts) {
         EXPECT_EQ(views.progress, (std::vector<std::wstring>{L"Reloading Chart: A", L"Reloading Chart: B",
                                                               L"Reloading Accounting", L""}));
         for (BookChart* chart : doc_.Charts()) EXPECT_EQ(chart->GetCurrentBar(), c.bar) << c.playEndTwo;
-        EXPECT_EQ(std::count(views.hints.begin(), views.hints.end(), hint::kReloadedToLastBar), c.hint4095 ? 1 : 0);
+        EXPECT_EQ(std::count(views.hints.begin(), views.hints.end(), hint::kShowCurrentBar), c.hint4095 ? 1 : 0);
     }
 }
 
@@ -769,7 +769,7 @@ TEST_F(DocTest, HedgingSwitchIsStoredAndShownOnTheToolbar) {
         orva::settings::GetProgVal(setting::IS_HEDGING_ENABLED, &stored, 1);
         EXPECT_EQ(stored, on ? 1 : 0);
         EXPECT_EQ(frame.buttonsShown, on ? 1 : 0);
-        EXPECT_EQ(views.hints, (std::vector<int>{hint::kProgress, hint::kChartDisplay}));
+        EXPECT_EQ(views.hints, (std::vector<int>{hint::kRedraw, hint::kChartDisplay}));
     }
     doc_.SetFrameServices(nullptr);
 }
@@ -820,7 +820,7 @@ TEST_F(DocTest, IndicatorToggleSelectsTheStudyOrTheNextShownOne) {
     doc_.ToggleIndicator(22);  // RSI on: selected even while all panels show
     EXPECT_TRUE(chart->IsStudyShown(22));
     EXPECT_EQ(chart->GetSelectedStudy(), 22);
-    EXPECT_EQ(views.hints, (std::vector<int>{hint::kStudySelected, hint::kChartDisplay, hint::kStudyToggled}));
+    EXPECT_EQ(views.hints, (std::vector<int>{hint::kStudyPage, hint::kChartDisplay, hint::kStudyToggled}));
     EXPECT_EQ(*static_cast<int*>(views.arguments[0]), 22);
     doc_.ToggleIndicator(5);  // COT on: no hint 123132
     views.Clear();

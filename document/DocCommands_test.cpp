@@ -163,12 +163,12 @@ TEST_F(CommandTest, IndicatorCommandsToggleStudiesAndSwitchTheViewMode) {
     EXPECT_TRUE(doc_.OnIndicatorCommand(32980));  // RSI
     EXPECT_TRUE(chart.IsStudyShown(22));
     EXPECT_EQ(chart.GetSelectedStudy(), 22);
-    EXPECT_EQ(views.hints, (std::vector<int>{hint::kStudySelected, hint::kChartDisplay, hint::kStudyToggled}));
+    EXPECT_EQ(views.hints, (std::vector<int>{hint::kStudyPage, hint::kChartDisplay, hint::kStudyToggled}));
 
     views.hints.clear();
     EXPECT_TRUE(doc_.OnIndicatorCommand(33911));  // QZ9: study 35, no study-toggled hint
     EXPECT_TRUE(chart.IsStudyShown(35));
-    EXPECT_EQ(views.hints, (std::vector<int>{hint::kStudySelected, hint::kChartDisplay}));
+    EXPECT_EQ(views.hints, (std::vector<int>{hint::kStudyPage, hint::kChartDisplay}));
 
     EXPECT_TRUE(doc_.OnIndicatorCommand(32773));
     EXPECT_TRUE(chart.GetShowAll());

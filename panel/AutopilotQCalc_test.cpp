@@ -133,7 +133,7 @@ TEST_F(QCalcButtonsOnSampleBook, AnIndicatorSearchBringsItsPageForwardWhenItImpr
     EXPECT_TRUE(out.refresh);
     if (out.improved) {
         ASSERT_EQ(out.pageHints.size(), 1u);
-        EXPECT_EQ(out.pageHints[0].first, chart::kQCalcIndicatorPageHint);
+        EXPECT_EQ(out.pageHints[0].first, orva::document::hint::kStudyPage);
         EXPECT_EQ(out.pageHints[0].second, 22);
     } else {
         EXPECT_TRUE(out.pageHints.empty());

@@ -114,7 +114,7 @@ bool ResultsBarToggleShowOrders(document::COrvaDoc* doc) {
     autopilot::AutopilotEngine& engine = *ap.Engine();
     engine.ShowOrders = !engine.ShowOrders;
     if (!engine.ShowOrders) {
-        doc->UpdateAllViews(document::hint::kProgress);
+        doc->UpdateAllViews(document::hint::kRedraw);
         return false;
     }
     ap.MarkDirty(true);

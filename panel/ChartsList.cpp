@@ -69,7 +69,7 @@ void SetChartsSort(document::COrvaDoc& book, ChartsSort sort) {
         std::lock_guard guard(book.GetLock());
         book.SortCharts();
     }
-    book.UpdateAllViews(panelhint::kChartListChanged);
+    book.UpdateAllViews(orva::document::hint::kChartListChanged);
 }
 
 bool OpenChart(document::COrvaDoc* activeBook, const marketdata::ContractKey& key) {

@@ -4,11 +4,11 @@
 
 namespace orva::panel {
 
-using namespace panelhint;
+using namespace orva::document::hint;
 
 bool IsForwardedHint(int hint) {
-    return hint == kGeneral || (hint >= 4090 && hint <= 4099) || (hint >= kChartListChanged && hint <= 123135) ||
-           hint == kBookOpened || hint == kBookUnloaded;
+    return hint == kGeneral || (hint >= kChartDisplay && hint <= kTransactionsChanged) ||
+           (hint >= kChartListChanged && hint <= kHedgingChanged) || hint == kBookOpened || hint == kBookUnloaded;
 }
 
 namespace {
@@ -25,44 +25,44 @@ constexpr std::array kRoutes{
     HintRoute{kDeleteOrder, kDeleteOrder, P::Account, A::PostDeleteOrder, W::Always},
     // Preferences: the settings page of a tool, a study or an overlay kind
     // (the selected tab stays).
-    HintRoute{kToolSettings, kToolSettings, P::Prefs, A::ShowToolPage, W::Always},
-    HintRoute{kStudySettings, kStudySettings, P::Prefs, A::ShowStudyPage, W::Always},
-    HintRoute{kOverlaySettings, kOverlaySettings, P::Prefs, A::ShowOverlayPage, W::Always},
+    HintRoute{kToolPage, kToolPage, P::Prefs, A::ShowToolPage, W::Always},
+    HintRoute{kStudyPage, kStudyPage, P::Prefs, A::ShowStudyPage, W::Always},
+    HintRoute{kOverlayPage, kOverlayPage, P::Prefs, A::ShowOverlayPage, W::Always},
     // Charts: the list of the book's charts and its current chart.
     HintRoute{kGeneral, kGeneral, P::Charts, A::Refresh, W::Always},
-    HintRoute{kAccountChanged, kCurrentChanged, P::Charts, A::Refresh, W::Always},
+    HintRoute{kChartDisplay, kCurrentChanged, P::Charts, A::Refresh, W::Always},
     HintRoute{kChartListChanged, kChartListChanged, P::Charts, A::Refresh, W::Always},
     HintRoute{kBookOpened, kBookOpened, P::Charts, A::Refresh, W::Always},
     HintRoute{kBookUnloaded, kBookUnloaded, P::Charts, A::Refresh, W::Always},
     // Account: its readouts on the account hints, while shown.
-    HintRoute{kAccountChanged, kAccountChanged, P::Account, A::Refresh, W::Visible},
-    HintRoute{kAccountChangedToo, kAccountChangedToo, P::Account, A::Refresh, W::Visible},
+    HintRoute{kChartDisplay, kChartDisplay, P::Account, A::Refresh, W::Visible},
+    HintRoute{kTransactionsChanged, kTransactionsChanged, P::Account, A::Refresh, W::Visible},
     // The hedging mode switched: the account page takes its other row set, shown or not.
-    HintRoute{kHedgingSwitched, kHedgingSwitched, P::Account, A::Refresh, W::Always},
+    HintRoute{kHedgingChanged, kHedgingChanged, P::Account, A::Refresh, W::Always},
     // Notes: every forwarded hint, shown or not.
     HintRoute{kGeneral, kGeneral, P::Notes, A::SetChart, W::Always},
-    HintRoute{4090, 4099, P::Notes, A::SetChart, W::Always},
-    HintRoute{kChartListChanged, 123135, P::Notes, A::SetChart, W::Always},
+    HintRoute{kChartDisplay, kTransactionsChanged, P::Notes, A::SetChart, W::Always},
+    HintRoute{kChartListChanged, kHedgingChanged, P::Notes, A::SetChart, W::Always},
     HintRoute{kBookOpened, kBookOpened, P::Notes, A::SetChart, W::Always},
     HintRoute{kBookUnloaded, kBookUnloaded, P::Notes, A::SetChart, W::Always},
     // COT, while shown: a changed chart list re-reads the current chart,
     // any other forwarded hint takes the active book again.
     HintRoute{kChartInserted, kCurrentChanged, P::Cot, A::Refresh, W::Visible},
     HintRoute{kGeneral, kGeneral, P::Cot, A::SetDocument, W::Visible, true},
-    HintRoute{4090, 4099, P::Cot, A::SetDocument, W::Visible, true},
-    HintRoute{kChartListChanged, 123135, P::Cot, A::SetDocument, W::Visible, true},
+    HintRoute{kChartDisplay, kTransactionsChanged, P::Cot, A::SetDocument, W::Visible, true},
+    HintRoute{kChartListChanged, kHedgingChanged, P::Cot, A::SetDocument, W::Visible, true},
     HintRoute{kBookOpened, kBookOpened, P::Cot, A::SetDocument, W::Visible, true},
     HintRoute{kBookUnloaded, kBookUnloaded, P::Cot, A::SetDocument, W::Visible, true},
     // Data, while shown: the current chart's bars again after any forwarded hint.
     HintRoute{kGeneral, kGeneral, P::Data, A::Refresh, W::Visible},
-    HintRoute{4090, 4099, P::Data, A::Refresh, W::Visible},
-    HintRoute{kChartListChanged, 123135, P::Data, A::Refresh, W::Visible},
+    HintRoute{kChartDisplay, kTransactionsChanged, P::Data, A::Refresh, W::Visible},
+    HintRoute{kChartListChanged, kHedgingChanged, P::Data, A::Refresh, W::Visible},
     HintRoute{kBookOpened, kBookOpened, P::Data, A::Refresh, W::Visible},
     HintRoute{kBookUnloaded, kBookUnloaded, P::Data, A::Refresh, W::Visible},
     // Key.
     HintRoute{kBookUnloaded, kBookUnloaded, P::Key, A::Clear, W::Always},
-    HintRoute{kAccountChanged, kAccountChanged, P::Key, A::FillSpecs, W::Always},
-    HintRoute{kHedgingSwitched, kHedgingSwitched, P::Key, A::FillSpecs, W::Always},
+    HintRoute{kChartDisplay, kChartDisplay, P::Key, A::FillSpecs, W::Always},
+    HintRoute{kHedgingChanged, kHedgingChanged, P::Key, A::FillSpecs, W::Always},
     HintRoute{kGeneral, kGeneral, P::Key, A::SetChart, W::BookActive},
     HintRoute{kChartInserted, kCurrentChanged, P::Key, A::SetChart, W::BookActive},
     HintRoute{kBookOpened, kBookOpened, P::Key, A::SetChart, W::BookActive},
@@ -82,8 +82,8 @@ constexpr std::array kRoutes{
     HintRoute{kDataReloaded, kDataReloaded, P::Options, A::RefreshAll, W::Always},
     HintRoute{kChartInserted, kCurrentChanged, P::Options, A::Refresh, W::Visible},
     HintRoute{kGeneral, kGeneral, P::Options, A::Sync, W::Visible, true},
-    HintRoute{4090, 4099, P::Options, A::Sync, W::Visible, true},
-    HintRoute{kChartListChanged, 123135, P::Options, A::Sync, W::Visible, true},
+    HintRoute{kChartDisplay, kTransactionsChanged, P::Options, A::Sync, W::Visible, true},
+    HintRoute{kChartListChanged, kHedgingChanged, P::Options, A::Sync, W::Visible, true},
     HintRoute{kBookOpened, kBookOpened, P::Options, A::Sync, W::Visible, true},
     HintRoute{kBookUnloaded, kBookUnloaded, P::Options, A::Sync, W::Visible, true},
     // Autopilot: a study switched on or off refreshes it whenever it exists;

@@ -7,30 +7,10 @@
 #include <span>
 #include <vector>
 
+#include "document/ViewHints.h"
 #include "panel/PanelPages.h"
 
 namespace orva::panel {
-
-/// The hint numbers the panel reacts to that the document does not name.
-namespace panelhint {
-inline constexpr int kGeneral = 0;
-inline constexpr int kAccountChanged = 4090;  ///< also the chart display
-inline constexpr int kChartInserted = 4091;
-inline constexpr int kCurrentChanged = 4092;
-inline constexpr int kAccountChangedToo = 4099;
-inline constexpr int kChartListChanged = 123123;
-inline constexpr int kSpreadCommodities = 123124;  ///< argument: the two commodity combo texts
-inline constexpr int kSelectPrefs = 123125;
-inline constexpr int kToolSettings = 123126;       ///< argument: pointer to the tool type
-inline constexpr int kStudySettings = 123127;      ///< argument: pointer to the study kind, -1 the chart page
-inline constexpr int kOverlaySettings = 123128;    ///< argument: pointer to the overlay kind, -1 the chart page
-inline constexpr int kDataReloaded = 123129;
-inline constexpr int kStudyToggled = 123132;
-inline constexpr int kDeleteOrder = 123133;
-inline constexpr int kHedgingSwitched = 123135;
-inline constexpr int kBookOpened = 0xFFF1;
-inline constexpr int kBookUnloaded = 0xFFF5;
-}  // namespace panelhint
 
 /// True for the hints the control panel passes on to its pages: 0, 4090 to
 /// 4099, 123123 to 123135, 0xFFF1 and 0xFFF5.

@@ -23,10 +23,6 @@ namespace orva::panel {
 
 namespace {
 
-/// The hint sent before the current chart changes hands (views let go of it).
-constexpr int kBeforeChartChange = 0xFFF3;
-/// After a chart was opened from a tab.
-constexpr int kChartOpened = 2;
 /// The book's question "Confirm Chart Deletion".
 constexpr int kConfirmChartDeletion = 0;
 
@@ -113,7 +109,7 @@ SpreadLegMonths SpreadMonthsFor(marketdata::VSymbolDatabase& db, const std::stri
 }
 
 bool OpenSpreadFromText(document::COrvaDoc& book, const std::string& text) {
-    if (book.GetCurrentChart()) book.UpdateAllViews(kBeforeChartChange);
+    if (book.GetCurrentChart()) book.UpdateAllViews(orva::document::hint::kBeforeChartChange);
     marketdata::ParsedSpread parsed;
     try {
         parsed = marketdata::SpreadParsedFromSymbol(text);
@@ -127,14 +123,14 @@ bool OpenSpreadFromText(document::COrvaDoc& book, const std::string& text) {
         if (book.FindChartByName(leg)) continue;
         // A leg chart that cannot be built is skipped; the spread still opens.
         if (book.AddChart(leg)) {
-            book.UpdateAllViews(document::hint::kProgress);
-            book.UpdateAllViews(document::hint::kReloadedToLastBar);
+            book.UpdateAllViews(document::hint::kRedraw);
+            book.UpdateAllViews(document::hint::kShowCurrentBar);
         }
     }
     const marketdata::ContractKey spread(parsed.legs.count1, parsed.legs.symbolId1, codeOne, parsed.legs.count2,
                                          parsed.legs.symbolId2, codeTwo);
     const bool opened = OpenChart(&book, spread);
-    book.UpdateAllViews(kChartOpened);
+    book.UpdateAllViews(document::hint::kChartChanged);
     if (opened) book.SetModifiedFlag(true);
     return opened;
 }

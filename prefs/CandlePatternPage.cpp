@@ -189,7 +189,7 @@ void PatternRunSearch(PageEngine& e, orva::chart::OrvaChart& c, const PatternSea
         e.Services().MarkAutopilot(c);
         e.LoadControls();
     }
-    e.Services().Hint(pagehint::kRedraw);
+    e.Services().Hint(orva::document::hint::kRedraw);
     EnablePatternQCalcButtons(e, true);
 }
 

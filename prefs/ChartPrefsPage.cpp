@@ -170,8 +170,8 @@ bool ChartRulerCountChanged(PageEngine& engine, orva::chart::OrvaChart& chart, c
     const std::int32_t value = LeadingInteger(engine.State(chartpage::kRulerCount).text);
     if (value >= kLeastRulerCount && value <= kMostRulerCount) {
         *count = value;
-        engine.Services().Hint(pagehint::kRepaintAll);
-        engine.Services().Hint(pagehint::kChartDisplay);
+        engine.Services().Hint(orva::document::hint::kRepaintAll);
+        engine.Services().Hint(orva::document::hint::kChartDisplay);
         return true;
     }
     // The stored count goes back into the edit; the edit reports that text

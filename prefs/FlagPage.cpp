@@ -170,7 +170,7 @@ void FlagPage::Click(int index) {
     if (flagPath_.empty()) return;
     stamp->SetPicturePath(flagPath_);
     stamp->LoadPicture();
-    services_.Hint(pagehint::kRedraw);
+    services_.Hint(orva::document::hint::kRedraw);
 }
 
 bool FlagPage::ImportPicture(const fs::path& source) {
@@ -186,7 +186,7 @@ void FlagPage::OnQvnDefaults() {
     stamp->SetDefaultFlagFile();
     stamp->LoadPicture();
     LoadControls();
-    services_.Hint(pagehint::kRedraw);
+    services_.Hint(orva::document::hint::kRedraw);
 }
 
 void FlagPage::OnMyDefaults() {
@@ -199,7 +199,7 @@ void FlagPage::OnMyDefaults() {
     stamp->SetPicturePath(flagPath_);
     stamp->LoadPicture();
     LoadControls();
-    services_.Hint(pagehint::kRedraw);
+    services_.Hint(orva::document::hint::kRedraw);
 }
 
 void FlagPage::OnSaveAsMyDefault() {
@@ -228,7 +228,7 @@ void FlagPage::OnApplyToAllCharts() {
             stamp->LoadPicture();
         }
     }
-    services_.Hint(pagehint::kRedraw);
+    services_.Hint(orva::document::hint::kRedraw);
 }
 
 }  // namespace orva::prefs

@@ -607,7 +607,7 @@ void OrderMarkerPage::Change(const MarkerPageRow& row) {
         }
         if (write) WriteLook(target, look);
         ApplyEnabling();
-        services_.Pages().Hint(pagehint::kRedraw);
+        services_.Pages().Hint(orva::document::hint::kRedraw);
     }
     AutoUpdate();
 }
@@ -645,7 +645,7 @@ void OrderMarkerPage::LoadDefaults(bool user) {
             break;
     }
     LoadControls();
-    services_.Pages().Hint(pagehint::kRedraw);
+    services_.Pages().Hint(orva::document::hint::kRedraw);
 }
 
 void OrderMarkerPage::OnSaveAsMyDefault() {
@@ -660,7 +660,7 @@ void OrderMarkerPage::OnSaveAsMyDefault() {
         case MarkerTargetKind::Order: target.order->look.Save(); break;
         case MarkerTargetKind::Autopilot: break;  // every change of it is stored at once
     }
-    services_.Pages().Hint(pagehint::kRedraw);
+    services_.Pages().Hint(orva::document::hint::kRedraw);
 }
 
 void OrderMarkerPage::OnApplyToAllOrders() {
@@ -705,7 +705,7 @@ void OrderMarkerPage::OnApplyToAllOrders() {
             }
         }
     }
-    services_.Pages().Hint(pagehint::kRedraw);
+    services_.Pages().Hint(orva::document::hint::kRedraw);
 }
 
 std::string OrderMarkerPage::HelpAddress() const { return ToolPageHelpAddress(def_.page); }

@@ -87,7 +87,7 @@ bool LoadSectionDefaults(PageServices& services, int section, bool factory, bool
     if (factory) chart->LoadFactoryDefaults(section, true);
     else chart->LoadUserDefaults(section, true);
     if (invalidate) services.Invalidate(*chart, section);
-    services.Hint(pagehint::kRedraw);
+    services.Hint(orva::document::hint::kRedraw);
     return true;
 }
 
@@ -564,7 +564,7 @@ void PageEngine::Finish(const PageRow& row, orva::chart::OrvaChart& chart, bool 
         services_.Invalidate(chart, row.invalidateId >= 0 ? row.invalidateId : def_.kind);
     if (computed && (row.effects & effect::kAutopilot) != 0 && StrategyTrades(chart.autopilot.strategy, def_.system))
         services_.MarkAutopilot(chart);
-    if ((row.effects & effect::kNoRedraw) == 0) services_.Hint(pagehint::kRedraw);
+    if ((row.effects & effect::kNoRedraw) == 0) services_.Hint(orva::document::hint::kRedraw);
 }
 
 }  // namespace orva::prefs

@@ -28,7 +28,7 @@ void BookPageServices::MarkAutopilot(orva::chart::OrvaChart& chart) {
     document::COrvaDoc* doc = document::GetActiveChartDoc();
     const bool current = doc != nullptr && document::ActiveChartObject() == &chart;
     const bool marked = current ? doc->MarkAutopilotDirty(false) : chart.autopilot.MarkDirty(false);
-    if (marked && doc != nullptr) doc->UpdateAllViews(pagehint::kRepaintAll);
+    if (marked && doc != nullptr) doc->UpdateAllViews(orva::document::hint::kRepaintAll);
     if (hooks_.refreshAutopilot) hooks_.refreshAutopilot();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ViewHints.h"
 #include "prefs/ToolPageFrame.h"
 
 namespace orva::chart {
@@ -19,13 +20,6 @@ class COrvaDoc;
 }
 
 namespace orva::prefs {
-
-/// View-update hints that the pages send.
-namespace pagehint {
-inline constexpr int kRedraw = 4096;        ///< repaint the current chart
-inline constexpr int kChartDisplay = 4090;  ///< bring the current bar into view, refresh the tabs' readouts
-inline constexpr int kRepaintAll = 4094;    ///< redraw the chart window's whole image
-}  // namespace pagehint
 
 class PageServices {
 public:

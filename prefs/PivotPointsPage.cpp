@@ -120,7 +120,7 @@ bool VbpChange(PageEngine& e, orva::chart::OrvaChart& c, const PageRow& row) {
     e.WriteInt(row, c, v);
     e.Services().Invalidate(c, kVolumeByPriceKind);
     e.LoadControls();
-    e.Services().Hint(pagehint::kRedraw);
+    e.Services().Hint(orva::document::hint::kRedraw);
     return true;
 }
 

@@ -190,7 +190,7 @@ void PrefsTabModel::ChartDefaults(bool factory) {
     else chart->LoadUserDefaults(orva::chart::kDisplaySection, true);
     chartPage_.LoadControls();
     window_.PageLoaded(kChartPage);
-    services_.Hint(pagehint::kRedraw);
+    services_.Hint(orva::document::hint::kRedraw);
 }
 
 void PrefsTabModel::ToolDefaults(int which) {

@@ -80,7 +80,7 @@ PageHooks StrikeListHooks(int control) {
             StrikeFromData(list.itemData[static_cast<std::size_t>(list.selection)], chart.optionStrike,
                            chart.optionKind);
         }
-        engine.Services().Hint(pagehint::kRedraw);
+        engine.Services().Hint(orva::document::hint::kRedraw);
         return true;
     };
     return hooks;

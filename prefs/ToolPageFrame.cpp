@@ -144,7 +144,7 @@ void ToolQvnDefaults(int page, const ToolTarget& target, PageServices& services)
     if (target.kind == ToolTarget::Kind::Tool) target.tool->LoadFactoryDefaults();
     else orva::settings::GetProgDefaultToolStyle(ToolPageSettingsId(page), *target.style);
     if (target.kind == ToolTarget::Kind::Tool) RefitToolOfPage(page, *target.tool);
-    services.Hint(pagehint::kRedraw);
+    services.Hint(orva::document::hint::kRedraw);
 }
 
 void ToolMyDefaults(int page, const ToolTarget& target, PageServices& services) {
@@ -152,14 +152,14 @@ void ToolMyDefaults(int page, const ToolTarget& target, PageServices& services) 
     if (target.kind == ToolTarget::Kind::Tool) target.tool->LoadUserDefaults();
     else orva::settings::GetProgValToolStyle(ToolPageSettingsId(page), *target.style);
     if (target.kind == ToolTarget::Kind::Tool) RefitToolOfPage(page, *target.tool);
-    services.Hint(pagehint::kRedraw);
+    services.Hint(orva::document::hint::kRedraw);
 }
 
 void ToolSaveAsMyDefault(int page, const ToolTarget& target, PageServices& services) {
     if (!ToolButtonActs(page, target)) return;
     if (target.kind == ToolTarget::Kind::Tool) target.tool->SaveUserDefaults();
     else orva::settings::SetProgValToolStyle(ToolPageSettingsId(page), *target.style);
-    services.Hint(pagehint::kRedraw);
+    services.Hint(orva::document::hint::kRedraw);
 }
 
 void ToolApplyToAllCharts(int page, const ToolTarget& target, PageServices& services) {
@@ -183,7 +183,7 @@ void ToolApplyToAllCharts(int page, const ToolTarget& target, PageServices& serv
             RefitToolOfPage(page, *tool);
         }
     }
-    services.Hint(pagehint::kRedraw);
+    services.Hint(orva::document::hint::kRedraw);
 }
 
 

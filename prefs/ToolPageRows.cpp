@@ -149,7 +149,7 @@ void ShowFlagRadios(PageEngine& engine, orva::chart::OrvaChart& chart) {
 void FinishToolChange(PageEngine& engine, orva::chart::OrvaChart& chart) {
     engine.CommitStyle();
     engine.ApplyEnabling(chart);
-    engine.Services().Hint(pagehint::kRedraw);
+    engine.Services().Hint(orva::document::hint::kRedraw);
 }
 
 PageHooks WithToolHooks(PageHooks own) {

@@ -123,7 +123,7 @@ PageHooks Page123Hooks() {
         for (const auto& [control, list] : k123Edits) {
             if (row.control != control) continue;
             if (auto* tool = ToolPageTarget<Tool123>(e)) tool->SetList(list, Tool123LevelText(e.State(control).text));
-            e.Services().Hint(pagehint::kRedraw);
+            e.Services().Hint(orva::document::hint::kRedraw);
             return true;
         }
         return false;
@@ -162,7 +162,7 @@ PageHooks PageLineHooks() {
             const int index = e.State(row.control).selection;
             if (line == nullptr || index < 0) return true;  // the template has no action/reaction lines
             PageLineSetCount(*line, index);
-            e.Services().Hint(pagehint::kRedraw);
+            e.Services().Hint(orva::document::hint::kRedraw);
             return true;
         }
         if (row.control == pageline::kExtensions) {
@@ -354,7 +354,7 @@ PageHooks PageFibRulerHooks() {
             if (row.control != control) continue;
             // Every keystroke stores the whole text with one "," after it.
             if (auto* ruler = ToolPageTarget<ToolFibonacci>(e)) ruler->SetList(list, e.State(control).text + L",");
-            e.Services().Hint(pagehint::kRedraw);
+            e.Services().Hint(orva::document::hint::kRedraw);
             return true;
         }
         return false;
@@ -405,7 +405,7 @@ PageHooks PageForkHooks() {
     h.onChange = [](PageEngine& e, OrvaChart&, const PageRow& row) {
         if (row.control != pagefork::kMarkerEdit) return false;
         if (auto* fork = ToolPageTarget<ToolPitchfork>(e)) fork->SetUserMarkers(e.State(pagefork::kMarkerEdit).text + L",");
-        e.Services().Hint(pagehint::kRedraw);
+        e.Services().Hint(orva::document::hint::kRedraw);
         return true;
     };
     return h;

@@ -179,13 +179,13 @@ PageHooks PageDollarHooks() {
             e.WriteInt(row, chart, static_cast<std::int64_t>((flags & ~kDollarValueBits) | static_cast<std::uint32_t>(row.value)));
             e.CommitStyle();
             e.LoadControls();
-            e.Services().Hint(pagehint::kRedraw);
+            e.Services().Hint(orva::document::hint::kRedraw);
             return true;
         }
         if (row.control == kQuantity) {
             PageQuantityTyped(e, chart, row);
             e.LoadControls();
-            e.Services().Hint(pagehint::kRedraw);
+            e.Services().Hint(orva::document::hint::kRedraw);
             return true;
         }
         if (row.control == kPrice1 || row.control == kPrice2) {
@@ -197,7 +197,7 @@ PageHooks PageDollarHooks() {
             tool->SetPoint(point.bar, price, point.position, end, false);
             // The text being typed stays as typed; only the value box follows.
             PageDollarShowValue(e, chart, *tool);
-            e.Services().Hint(pagehint::kRedraw);
+            e.Services().Hint(orva::document::hint::kRedraw);
             return true;
         }
         return false;
@@ -223,7 +223,7 @@ PageHooks PageRiskHooks() {
     h.onChange = [](PageEngine& e, orva::chart::OrvaChart& chart, const PageRow& row) {
         if (row.control != pagerisk::kQuantity) return false;
         PageQuantityTyped(e, chart, row);
-        e.Services().Hint(pagehint::kRedraw);
+        e.Services().Hint(orva::document::hint::kRedraw);
         return true;
     };
     return h;
@@ -277,7 +277,7 @@ PageHooks PageRaffHooks() {
                 else pen.width.x = LineThickCodeAt(s.selection);
                 raff->SetLinePen(index, pen.style, pen.width.x, pen.width.y, pen.color);
             }
-            e.Services().Hint(pagehint::kRedraw);
+            e.Services().Hint(orva::document::hint::kRedraw);
             return true;
         }
         if (row.control == kBars || row.control == kCalculation) {
@@ -289,7 +289,7 @@ PageHooks PageRaffHooks() {
             }
             e.CommitStyle();
             PageRaffRecalc(*raff);
-            e.Services().Hint(pagehint::kRedraw);
+            e.Services().Hint(orva::document::hint::kRedraw);
             return true;
         }
         return false;

@@ -35,7 +35,7 @@ void AccountAutopilotOrders::Place(orva::autopilot::AutopilotOrder order) {
 }
 
 void AccountAutopilotOrders::Finish() {
-    if (shown_ > 0 && account_.Host() != nullptr) account_.Host()->UpdateViews(kHintOrderChanged);
+    if (shown_ > 0 && account_.Host() != nullptr) account_.Host()->UpdateViews(orva::chart::hint::kChartDisplay);
 }
 
 }  // namespace orva::trading

@@ -130,7 +130,7 @@ TEST_F(AccountBookTest, MarginCallAsksForTheShortfallAndBooksAnAcceptedDeposit) 
         // On bar 3: 1500 paid in, 1500 lost (70 against 100), 900 maintenance:
         // usable margin -900 and S = 0.
         EXPECT_DOUBLE_EQ(dialogs.asked[0].callAmount, 900.0);
-        EXPECT_EQ(host.hints.back(), kHintTransactionsChanged);
+        EXPECT_EQ(host.hints.back(), orva::chart::hint::kTransactionsChanged);
     }
 }
 

@@ -60,7 +60,7 @@ FuturesOptionOrder* OrvaAccount::PlaceOptionOrderAtBar(FuturesOptionOrder* order
     std::unique_ptr<FuturesOptionOrder> fresh;
     if (order == nullptr) {
         if (chart == nullptr || bar < 0 || bar >= chart->GetBarCount()) {
-            if (host_) host_->UpdateViewsWith(kHintOrderToolDone, -1);
+            if (host_) host_->UpdateViewsWith(orva::chart::hint::kToolPage, -1);
             return nullptr;
         }
         fresh = std::make_unique<FuturesOptionOrder>();
@@ -80,7 +80,7 @@ FuturesOptionOrder* OrvaAccount::PlaceOptionOrderAtBar(FuturesOptionOrder* order
         }
     }
     if (result) result->look = toolLook;
-    if (host_) host_->UpdateViewsWith(kHintOrderToolDone, result ? kOptionOrderTool : -1);
+    if (host_) host_->UpdateViewsWith(orva::chart::hint::kToolPage, result ? kOptionOrderTool : -1);
     return result;
 }
 
@@ -261,7 +261,7 @@ FuturesPhysicalOrder* OrvaAccount::PlacePhysicalOrderAtBar(FuturesPhysicalOrder*
     FuturesPhysicalOrder* result = nullptr;
     if (bar >= 0 && bar < chart->GetBarCount()) result = EditPhysicalOrder(order, chart->GetBarDate(bar), price, true);
     if (result) result->look = toolLook;
-    if (host_) host_->UpdateViewsWith(kHintOrderToolDone, result ? kPhysicalOrderTool : -1);
+    if (host_) host_->UpdateViewsWith(orva::chart::hint::kToolPage, result ? kPhysicalOrderTool : -1);
     return result;
 }
 

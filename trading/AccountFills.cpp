@@ -187,7 +187,7 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
         (showWhich == 0 || (order.contract == chart->GetContractKey() && order.filledDate == asOfDate))) {
         platform::PlaySoundAsync(FillSoundFile());
         host_->StopPlayback();
-        host_->UpdateViews(kHintMarkersChanged);
+        host_->UpdateViews(orva::chart::hint::kRepaintAll);
     }
     MarkOrder(order);
 }
@@ -297,7 +297,7 @@ void OrvaAccount::TrailStop(FuturesOrder& order, const orva::marketdata::VContra
     order.orderDate = bar.GetDate();
     order.orderPrice = RoundToTick(month, n);
     order.history.Add(bar.GetDate(), order.quantity, NarrowToFloat(n));
-    if (host_ != nullptr) host_->UpdateViews(kHintMarkersChanged);
+    if (host_ != nullptr) host_->UpdateViews(orva::chart::hint::kRepaintAll);
 }
 
 bool OrvaAccount::TestSpreadFillOnBar(FuturesOrder& order, const orva::marketdata::VContractMonthFutures& spread,

@@ -235,7 +235,7 @@ void OrvaAccount::UpdatePhysicalPositions(bool /*previousBar*/) {
             // The entry a book reader gives an order without one, so the saved position reads back the same.
             fresh->history.Add(fresh->orderDate, fresh->originalQuantity, static_cast<float>(fresh->orderPrice));
             AddPhysicalOrder(std::move(fresh));
-            if (inChart && host_ != nullptr) host_->UpdateViews(kHintMarkersChanged);
+            if (inChart && host_ != nullptr) host_->UpdateViews(orva::chart::hint::kRepaintAll);
         } else {
             position->quantity = static_cast<std::int32_t>(std::llabs(r));
             e.openQuantity = static_cast<std::int32_t>(std::llabs(r));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/ViewHints.h"
 #include "marketdata/ContractKey.h"
 #include "marketdata/VDate.h"
 
@@ -19,19 +20,6 @@ class Tool;
 }  // namespace orva::tools
 
 namespace orva::trading {
-
-/// View update hints the account sends.
-inline constexpr int kHintOrderChanged = 4090;
-inline constexpr int kHintOrdersRemoved = 4097;
-inline constexpr int kHintMarkersChanged = 4094;
-inline constexpr int kHintTransactionsChanged = 4099;
-inline constexpr int kHintChartAdded = 4096;
-inline constexpr int kHintChartReloaded = 4095;
-inline constexpr int kHintChartChanged = 2;
-/// An order tool has done its work (value: the tool's type, -1 when no order resulted).
-inline constexpr int kHintOrderToolDone = 123126;
-/// The option delta totals changed.
-inline constexpr int kHintDeltaTotals = 4;
 
 /// The account's current chart.
 class AccountChart {

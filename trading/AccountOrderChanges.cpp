@@ -99,7 +99,7 @@ void OrvaAccount::ToggleCancelOrder(OrderBase* order) {
         order->cancelled = !order->cancelled;
         order->cancelledDate = order->cancelled ? asOfDate : VDate();
     }
-    if (host_) host_->UpdateViews(kHintOrderChanged);
+    if (host_) host_->UpdateViews(orva::chart::hint::kChartDisplay);
 }
 
 bool OrvaAccount::DeleteOrder(OrderBase* order, bool confirm) {
@@ -126,7 +126,7 @@ bool OrvaAccount::DeleteOrder(OrderBase* order, bool confirm) {
     // An exercise order leaves its option only; anything else leaves the list
     // with its spread partner or its exercise orders.
     orders_.Remove(order);
-    host_->UpdateViews(kHintOrdersRemoved);
+    host_->UpdateViews(orva::chart::hint::kOrdersRemoved);
     SyncOrderMarkers();
     lock.Release();
     if (!position) Recalculate(asOfDate);
@@ -146,9 +146,9 @@ bool OrvaAccount::DeletePhysicalOrder(OrderBase* order, bool force) {
     if (it == physicalOrders_.end()) return false;
     physicalOrders_.erase(it);
     if (host_) {
-        host_->UpdateViews(kHintOrdersRemoved);
-        host_->UpdateViews(kHintTransactionsChanged);
-        host_->UpdateViews(kHintOrderChanged);
+        host_->UpdateViews(orva::chart::hint::kOrdersRemoved);
+        host_->UpdateViews(orva::chart::hint::kTransactionsChanged);
+        host_->UpdateViews(orva::chart::hint::kChartDisplay);
     }
     SyncOrderMarkers();
     Recalculate(asOfDate);

@@ -111,7 +111,7 @@ std::optional<float> OrvaAccount::PlayToClose() const {
 
 void OrvaAccount::FinishOrderChange() {
     Recalculate(asOfDate);
-    if (host_) host_->UpdateViews(kHintOrderChanged);
+    if (host_) host_->UpdateViews(orva::chart::hint::kChartDisplay);
 }
 
 FuturesOrder* OrvaAccount::EditFuturesOrder(FuturesOrder* order, const VDate& date, double price, bool /*fromChart*/) {
@@ -354,7 +354,7 @@ FuturesOrder* OrvaAccount::PlaceFuturesOrderAtBar(FuturesOrder* order, int bar, 
         result = spread ? EditSpreadOrder(order, date, price, true) : EditFuturesOrder(order, date, price, true);
     }
     if (result) result->look = toolLook;  // every field but the look's type
-    if (host_) host_->UpdateViewsWith(kHintOrderToolDone, result ? kFuturesOrderTool : -1);
+    if (host_) host_->UpdateViewsWith(orva::chart::hint::kToolPage, result ? kFuturesOrderTool : -1);
     return result;
 }
 
@@ -362,12 +362,12 @@ void OrvaAccount::EnsureSpreadLegCharts(const ContractKey& spreadKey) {
     if (!spreadKey.IsSpread() || host_ == nullptr) return;
     for (const ContractKey& leg : {FirstLeg(spreadKey), SecondLeg(spreadKey)}) {
         if (host_->EnsureChart(leg)) {
-            host_->UpdateViews(kHintChartAdded);
-            host_->UpdateViews(kHintChartReloaded);
+            host_->UpdateViews(orva::chart::hint::kRedraw);
+            host_->UpdateViews(orva::chart::hint::kShowCurrentBar);
         }
     }
     AttachChart();
-    host_->UpdateViews(kHintChartChanged);
+    host_->UpdateViews(orva::chart::hint::kChartChanged);
 }
 
 }  // namespace orva::trading

@@ -216,7 +216,7 @@ TEST_F(OrderEntryTest, ANewMarketOrderIsStoredAtThePlayToClose) {
     ASSERT_EQ(o->history.Entries().size(), 1u);
     EXPECT_EQ(o->history.Entries()[0].amount, PlayToClose());
     EXPECT_EQ(account.asOfDate, Date(10)) << "recomputed at the account date after the entry";
-    EXPECT_EQ(host.hints.back(), kHintOrderChanged);
+    EXPECT_EQ(host.hints.back(), orva::chart::hint::kChartDisplay);
     EXPECT_GT(host.modified, 0);
 
     // Below the close the dialog proposes a sale.
@@ -307,9 +307,9 @@ TEST_F(OrderEntryTest, AClickPlacesThroughTheDialogAndTakesTheToolsLook) {
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(dialogs.futuresAsked[0].date, Date(7)) << "the clicked bar's date";
     EXPECT_EQ(o->look.fillColor, 0x123456u);
-    EXPECT_EQ(host.valuedHints.back(), std::make_pair(kHintOrderToolDone, 28));
+    EXPECT_EQ(host.valuedHints.back(), (std::pair<int, int>(orva::chart::hint::kToolPage, 28)));
     EXPECT_EQ(account.PlaceFuturesOrderAtBar(nullptr, 7, 420.0f, look), nullptr);
-    EXPECT_EQ(host.valuedHints.back(), std::make_pair(kHintOrderToolDone, -1));
+    EXPECT_EQ(host.valuedHints.back(), (std::pair<int, int>(orva::chart::hint::kToolPage, -1)));
     host.chart.chartType = 3;
     EXPECT_EQ(account.PlaceFuturesOrderAtBar(nullptr, 7, 420.0f, look), nullptr) << "weekly charts take no orders";
     EXPECT_EQ(dialogs.futuresAsked.size(), 2u);
@@ -581,7 +581,7 @@ TEST_F(OrderEntryTest, CancellingTogglesAPendingOrderOnly) {
     host.hints.clear();
     account.ToggleCancelOrder(filled);
     EXPECT_FALSE(filled->cancelled);
-    EXPECT_EQ(host.hints, std::vector<int>{kHintOrderChanged});
+    EXPECT_EQ(host.hints, std::vector<int>{orva::chart::hint::kChartDisplay});
 }
 
 TEST_F(SpreadEntryTest, DeletingASpreadLegTakesBothAfterConfirmation) {
@@ -595,7 +595,7 @@ TEST_F(SpreadEntryTest, DeletingASpreadLegTakesBothAfterConfirmation) {
     host.confirmAnswer = true;
     EXPECT_TRUE(account.DeleteOrder(buyLeg->LinkedOrder(), true));
     EXPECT_TRUE(account.Orders().Empty());
-    EXPECT_NE(std::find(host.hints.begin(), host.hints.end(), kHintOrdersRemoved), host.hints.end());
+    EXPECT_NE(std::find(host.hints.begin(), host.hints.end(), orva::chart::hint::kOrdersRemoved), host.hints.end());
 }
 
 TEST_F(OrderEntryTest, DeletingOptionsAndTheirExerciseOrders) {
@@ -989,7 +989,7 @@ TEST_F(OrderEntryTest, TheAutopilotsOrdersShowAsMarkersOutsideTheOrderList) {
     sink.Finish();
     EXPECT_EQ(sink.Shown(), 2);
     EXPECT_EQ(account.Orders().Size(), listed) << "the Autopilot's orders never join the account";
-    EXPECT_EQ(host.hints.back(), kHintOrderChanged);
+    EXPECT_EQ(host.hints.back(), orva::chart::hint::kChartDisplay);
     auto markers = FuturesMarkersOf(host);
     ASSERT_EQ(markers.size(), 2u);
     orva::tools::MarkedOrderValues v;

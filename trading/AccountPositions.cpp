@@ -90,7 +90,7 @@ void OrvaAccount::AddPositionOrder(std::unique_ptr<OrderBase> order) {
     if (const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr)
         if (chart->GetContractKey() == key) {
             ReconcileOrderMarkers();
-            host_->UpdateViews(kHintMarkersChanged);
+            host_->UpdateViews(orva::chart::hint::kRepaintAll);
         }
 }
 
@@ -260,7 +260,7 @@ void OrvaAccount::UpdateOptionDeltaTotals() {
         optionDeltaTotals[slot] += add;
         if (chart != nullptr && chart->GetContractKey() == o.contract) optionDeltaTotalsChart[slot] += add;
     }
-    host_->UpdateViews(kHintDeltaTotals);
+    host_->UpdateViews(orva::chart::hint::kToolsChanged);
 }
 
 void OrvaAccount::UpdateSpreadPositions() {

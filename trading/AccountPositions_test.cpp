@@ -386,7 +386,7 @@ TEST_F(OptionPositionsTest, DeltaTotalsByCategoryAndChart) {
         EXPECT_DOUBLE_EQ(account.optionDeltaTotals[i], expected[i]) << "slot " << i;
         EXPECT_DOUBLE_EQ(account.optionDeltaTotalsChart[i], expected[i]) << "slot " << i;
     }
-    EXPECT_EQ(host.hints.back(), kHintDeltaTotals);
+    EXPECT_EQ(host.hints.back(), orva::chart::hint::kToolsChanged);
     host.chart.key = m.Key();  // another chart is current: no chart totals
     account.ComputeAsOf(Day(5));
     for (std::size_t i = 0; i < 4; ++i) {

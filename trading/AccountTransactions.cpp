@@ -32,7 +32,7 @@ void ShowInsufficientFunds() {
 void OrvaAccount::TransactionsChanged() {
     if (host_ == nullptr) return;
     host_->SetModified();
-    host_->UpdateViews(kHintTransactionsChanged);
+    host_->UpdateViews(orva::chart::hint::kTransactionsChanged);
 }
 
 bool OrvaAccount::Deposit(const orva::marketdata::VDate& date, float amount) {

@@ -73,7 +73,7 @@ TEST_F(TransactionsTest, DepositsAreBookedOnOkOnly) {
     EXPECT_TRUE(account.Transactions()[0].isFutures);
     EXPECT_FALSE(account.Transactions()[1].isFutures);
     EXPECT_EQ(host.modified, 2);
-    EXPECT_EQ(host.hints.back(), kHintTransactionsChanged);
+    EXPECT_EQ(host.hints.back(), orva::chart::hint::kTransactionsChanged);
 }
 
 TEST_F(TransactionsTest, WithdrawalFundsTestTable) {
@@ -161,7 +161,7 @@ TEST_F(TransactionsTest, DeletingAndResetting) {
     ASSERT_EQ(account.Transactions().size(), 1u);
     EXPECT_EQ(account.Transactions()[0].amount, 50000.0);
     EXPECT_EQ(account.accountEquity.Cents(), 5000000);
-    EXPECT_EQ(host.hints.back(), kHintTransactionsChanged);
+    EXPECT_EQ(host.hints.back(), orva::chart::hint::kTransactionsChanged);
 }
 
 }  // namespace

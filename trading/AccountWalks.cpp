@@ -128,15 +128,15 @@ std::vector<const OrderBase*> OrvaAccount::MarkedOrders() const {
 void OrvaAccount::AddOrderMarker(const OrderBase& order) {
     if (!BelongsOnCurrentChart(order) || host_ == nullptr) return;
     ReconcileOrderMarkers();
-    host_->UpdateViews(kHintMarkersChanged);
-    if (order.Kind() == OrderKind::Physical) host_->UpdateViews(kHintOrderChanged);
+    host_->UpdateViews(orva::chart::hint::kRepaintAll);
+    if (order.Kind() == OrderKind::Physical) host_->UpdateViews(orva::chart::hint::kChartDisplay);
 }
 
 void OrvaAccount::SyncOrderMarkers() {
     const AccountChart* chart = host_ ? host_->CurrentChart() : nullptr;
     ReconcileOrderMarkers();
     if (chart == nullptr || chart->GetChartType() == 3 || chart->GetChartType() == 4) return;
-    host_->UpdateViews(kHintMarkersChanged);
+    host_->UpdateViews(orva::chart::hint::kRepaintAll);
 }
 
 namespace {

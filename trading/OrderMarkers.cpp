@@ -195,7 +195,7 @@ void OrvaAccount::RefreshChartOrders() {
             marker->MarkForDeletion();
     host_->OrderMarkersRebuilt();
     ReconcileOrderMarkers();
-    host_->UpdateViews(kHintMarkersChanged);
+    host_->UpdateViews(orva::chart::hint::kRepaintAll);
 }
 
 void OrvaAccount::ReconcileOrderMarkers() {

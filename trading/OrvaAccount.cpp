@@ -141,7 +141,7 @@ void OrvaAccount::Clear(bool openingDeposit) {
     asOfDate = orva::marketdata::VDate(0);
     InsertTransaction({asOfDate, kOpeningDeposit, true});
     Recalculate(asOfDate);
-    if (host_ != nullptr) host_->UpdateViews(kHintTransactionsChanged);
+    if (host_ != nullptr) host_->UpdateViews(orva::chart::hint::kTransactionsChanged);
 }
 
 void OrvaAccount::DeleteOrdersOfContract(const orva::marketdata::ContractKey& key) {
@@ -192,7 +192,7 @@ bool OrvaAccount::CheckMarginCall(const orva::marketdata::VDate& date) {
     if (AccountDialogs* dialogs = GetAccountDialogs()) answer = dialogs->MarginCall({asOfDate, call});
     // Only an accepted deposit of more than nothing is booked.
     if (answer.ok && answer.deposit > 0.0) InsertTransaction({answer.date, answer.deposit, true});
-    host_->UpdateViews(kHintTransactionsChanged);
+    host_->UpdateViews(orva::chart::hint::kTransactionsChanged);
     return true;
 }
 

@@ -268,7 +268,8 @@ TEST_F(AccountTest, FillNoticeSoundPlaybackStopAndHint) {
     EXPECT_EQ(host.playbackStops, 1);
     // The fill's notice, then the new position order's marker on this chart
     // and the delta totals of the position passes.
-    EXPECT_EQ(host.hints, (std::vector<int>{kHintMarkersChanged, kHintMarkersChanged, kHintDeltaTotals}));
+    EXPECT_EQ(host.hints, (std::vector<int>{orva::chart::hint::kRepaintAll, orva::chart::hint::kRepaintAll,
+                                            orva::chart::hint::kToolsChanged}));
     account.ComputeAsOf(m.Date(2));  // already filled: nothing more
     EXPECT_EQ(sound.played.size(), 1u);
     account.Recalculate(m.Date(1));  // the bar before un-fills it, the date fills it again

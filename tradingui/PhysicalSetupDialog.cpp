@@ -32,11 +32,6 @@ namespace orva::tradingui {
 
 namespace {
 
-constexpr int kPhysicalHintRedraw = 4096;
-constexpr int kPhysicalHintChartOpened = 2;
-constexpr int kPhysicalHintAccount = 4099;
-constexpr int kPhysicalHintHedging = 123135;
-
 bool PhysicalSetupIsPage(const wxString& url) {
     return url == kHedgeSetupPageAddress || url == "about:blank";
 }
@@ -263,15 +258,15 @@ void PhysicalSetupDialog::OnHedgePositionSaved(const orva::marketdata::ContractK
         list_->EnsureVisible(row);
     }
     doc_->GetAccount().Refresh();
-    FollowContract(contract, kPhysicalHintChartOpened);
-    doc_->UpdateAllViews(kPhysicalHintAccount);
+    FollowContract(contract, orva::document::hint::kChartChanged);
+    doc_->UpdateAllViews(orva::document::hint::kTransactionsChanged);
 }
 
 void PhysicalSetupDialog::FollowContract(const orva::marketdata::ContractKey& contract, int opened) {
     if (!doc_) return;
     const document::BookChart* current = doc_->GetCurrentChart();
     if (current && current->GetContractKey() == contract) {
-        doc_->UpdateAllViews(kPhysicalHintRedraw);
+        doc_->UpdateAllViews(orva::document::hint::kRedraw);
     } else if (doc_->OpenChartAndModify(contract) && opened != 0) {
         doc_->UpdateAllViews(opened);
     }
@@ -300,7 +295,7 @@ void PhysicalSetupDialog::OnSettings() {
         std::uint8_t hedging = 0;
         settings::GetProgVal(settings::setting::IS_HEDGING_ENABLED, &hedging, sizeof hedging);
         doc_->SetHedgingEnabled(hedging != 0);
-        doc_->UpdateAllViews(kPhysicalHintHedging);
+        doc_->UpdateAllViews(orva::document::hint::kHedgingChanged);
     }
     ShowNewPosition();
 }

@@ -8,9 +8,9 @@
 #include <wx/utils.h>
 
 #include "chartview/ChartDraw.h"
-#include "chartview/ViewHints.h"
-#include "document/COrvaDoc.h"
 #include "chartview/wx/OpenUrl.h"
+#include "document/COrvaDoc.h"
+#include "document/ViewHints.h"
 #include "platform/wx/WxSurface.h"
 
 namespace orva::chartview {
@@ -150,7 +150,7 @@ void ChartView::SetDocument(orva::document::COrvaDoc* document) {
 
 void ChartView::OnDocUpdate(int hint, void* argument) {
     // The axes are measured in the current chart's fonts.
-    if (hint == orva::document::hint::kProgress || hint == orva::document::hint::kCurrentChanged ||
+    if (hint == orva::document::hint::kRedraw || hint == orva::document::hint::kCurrentChanged ||
         hint == orva::document::hint::kChartInserted || hint == orva::document::hint::kBookOpened)
         RecalcFixedSizes();
     if (hint == orva::document::hint::kBookOpened) renderer_.RequestRelayout();
@@ -214,8 +214,8 @@ void ChartView::PaintOffscreen() {
         CallAfter([this, hints = outcome.hintsToSelf, keep = outcome.keepCurrentBarInSight,
                    first = outcome.firstNavigationPaint] {
             for (const int hint : hints) OnDocUpdate(hint, nullptr);
-            if (keep && document_ != nullptr) document_->UpdateAllViews(kHintKeepInSight);
-            if (first && document_ != nullptr) document_->UpdateAllViews(kHintChartLists);
+            if (keep && document_ != nullptr) document_->UpdateAllViews(orva::document::hint::kKeepInSight);
+            if (first && document_ != nullptr) document_->UpdateAllViews(orva::document::hint::kChartListChanged);
         });
     }
 }

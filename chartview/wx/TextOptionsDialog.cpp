@@ -216,7 +216,7 @@ void InstallToolDialogs() {
         if (orva::document::COrvaDoc* doc = orva::document::GetActiveChartDoc()) {
             if (changed) doc->SetModifiedFlag(true);
             int type = orva::tools::tooltype::kText;
-            doc->UpdateAllViews(123126, &type);
+            doc->UpdateAllViews(orva::document::hint::kToolPage, &type);
         }
         return changed;
     });

@@ -119,7 +119,7 @@ void AccountPage::UpdateFootnote() {
 }
 
 void AccountPage::OnPanelAction(TabAction action, int hint, void*) {
-    if (hint == panelhint::kHedgingSwitched || rowsHedging_ != StoredHedgingFlag()) {
+    if (hint == orva::document::hint::kHedgingChanged || rowsHedging_ != StoredHedgingFlag()) {
         ResetRowVisibility();
     }
     if (action == TabAction::Shown || action == TabAction::Refresh) {

@@ -36,8 +36,6 @@ namespace {
 
 namespace c = apctl;
 
-constexpr int kHintSelectPrefs = panelhint::kSelectPrefs;
-constexpr int kHintOverlayPage = panelhint::kOverlaySettings;
 constexpr int kRangeSettingsCommand = 33900;
 /// The candlestick patterns' system, whose searches are on its settings page.
 constexpr int kCandlestickSystem = 26;
@@ -373,8 +371,8 @@ void AutopilotPage::OpenRangeSettings(int button) {
                                                        platform::kMbYesNo | platform::kMbIconQuestion,
                                                        platform::PromptOwner::MainWindow) == platform::kIdYes) {
             int kind = kQCalcPatternKind;
-            doc->UpdateAllViews(kHintSelectPrefs);
-            doc->UpdateAllViews(kHintOverlayPage, &kind);
+            doc->UpdateAllViews(orva::document::hint::kSelectPrefs);
+            doc->UpdateAllViews(orva::document::hint::kOverlayPage, &kind);
         }
         return;
     }
@@ -416,15 +414,15 @@ bool AutopilotPage::RunQCalc(int button) {
         platform::ShowMessageBox(kQCalcPatternQuestion, kQCalcPatternCaption, platform::kMbYesNo | platform::kMbIconQuestion,
                                  platform::PromptOwner::MainWindow) == platform::kIdYes) {
         int kind = kQCalcPatternKind;
-        doc->UpdateAllViews(kHintSelectPrefs);
-        doc->UpdateAllViews(kHintOverlayPage, &kind);
+        doc->UpdateAllViews(orva::document::hint::kSelectPrefs);
+        doc->UpdateAllViews(orva::document::hint::kOverlayPage, &kind);
     }
     for (auto [hint, kind] : outcome.pageHints) doc->UpdateAllViews(hint, &kind);
     if (outcome.refresh) {
         doc->MarkAutopilotDirty(false);
         if (postRefresh_) postRefresh_();
     }
-    if (outcome.redraw) doc->UpdateAllViews(document::hint::kProgress);
+    if (outcome.redraw) doc->UpdateAllViews(document::hint::kRedraw);
     return outcome.searched;
 }
 

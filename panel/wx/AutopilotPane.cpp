@@ -218,10 +218,9 @@ public:
         if (row < 0 || row >= n) return false;
         const autopilot::AutopilotTrade& t = trades[static_cast<std::size_t>(n - 1 - row)];
         ap.Chart()->SetTradeMarker(t.EntryBar, TradeMarkerKindOfSystem(ap.Engine()->strategy.System));
-        doc_.UpdateAllViews(kShowTradeHint);
+        doc_.UpdateAllViews(orva::document::hint::kShowMarkedBar);
         return true;
     }
-    static constexpr int kShowTradeHint = 123131;
 
     static constexpr int kExportTradesCommand = 33905;
 

@@ -232,7 +232,7 @@ void DataPage::ChoosePriceForm(bool fractional) {
     if (!out.writeError.empty()) Warn(out.writeError, L"Symbol file not written");
     upToDate_ = false;
     FillGrid();
-    if (out.changed) doc->UpdateAllViews(document::hint::kProgress);
+    if (out.changed) doc->UpdateAllViews(document::hint::kRedraw);
 }
 
 void DataPage::AddData(const AddDataLoopHooks& hooks) {

@@ -18,9 +18,6 @@ namespace orva::panel {
 
 namespace {
 
-constexpr int kLedgerHintOrdersChanged = 4092;
-constexpr int kLedgerHintRedraw = 4096;
-
 /// "Spread Chart" or "Contract Chart" for an order of a spread: true for the spread's chart.
 bool LedgerAsksForSpreadChart(wxWindow* parent) {
     wxMessageDialog ask(parent, "Open the chart of the spread or of this contract?", "Open Chart",
@@ -219,7 +216,7 @@ void LedgerPage::RowClicked(long row) {
     order->SetAssociation(trading::AssocSelected, true);
     order->SetAssociation(trading::AssocShown, true);
     account.AddOrderMarker(*order);
-    active->UpdateAllViews(kLedgerHintRedraw);
+    active->UpdateAllViews(orva::document::hint::kRedraw);
 }
 
 void LedgerPage::RowDoubleClicked(long row) {
@@ -244,7 +241,7 @@ void LedgerPage::RowDoubleClicked(long row) {
     } else {
         return;
     }
-    active->UpdateAllViews(kLedgerHintOrdersChanged);
+    active->UpdateAllViews(orva::document::hint::kCurrentChanged);
     RebuildRows();
 }
 
@@ -293,8 +290,8 @@ void LedgerPage::EditSelected() {
         break;  // the account's lists may have changed under the other rows
     }
     account.SyncOrderMarkers();
-    active->UpdateAllViews(kLedgerHintOrdersChanged);
-    active->UpdateAllViews(kLedgerHintRedraw);
+    active->UpdateAllViews(orva::document::hint::kCurrentChanged);
+    active->UpdateAllViews(orva::document::hint::kRedraw);
 }
 
 void LedgerPage::DeleteSelected() {
@@ -309,8 +306,8 @@ void LedgerPage::DeleteSelected() {
         else
             DeleteLedgerRowByKey(account, item);
     }
-    active->UpdateAllViews(kLedgerHintOrdersChanged);
-    active->UpdateAllViews(kLedgerHintRedraw);
+    active->UpdateAllViews(orva::document::hint::kCurrentChanged);
+    active->UpdateAllViews(orva::document::hint::kRedraw);
 }
 
 void LedgerPage::ClosePositionOfSelected() {
@@ -320,8 +317,8 @@ void LedgerPage::ClosePositionOfSelected() {
     if (selected.empty()) return;
     if (auto* order = const_cast<trading::OrderBase*>(rows_[static_cast<std::size_t>(selected.front())].Order()))
         active->GetAccount().ClosePosition(order);
-    active->UpdateAllViews(kLedgerHintOrdersChanged);
-    active->UpdateAllViews(kLedgerHintRedraw);
+    active->UpdateAllViews(orva::document::hint::kCurrentChanged);
+    active->UpdateAllViews(orva::document::hint::kRedraw);
 }
 
 void LedgerPage::ExerciseSelected() {
@@ -331,8 +328,8 @@ void LedgerPage::ExerciseSelected() {
     if (selected.empty()) return;
     if (auto* option = const_cast<trading::FuturesOptionOrder*>(rows_[static_cast<std::size_t>(selected.front())].OptionOrder()))
         active->GetAccount().ExerciseOption(option);
-    active->UpdateAllViews(kLedgerHintOrdersChanged);
-    active->UpdateAllViews(kLedgerHintRedraw);
+    active->UpdateAllViews(orva::document::hint::kCurrentChanged);
+    active->UpdateAllViews(orva::document::hint::kRedraw);
 }
 
 void LedgerPage::DeleteKey() {
@@ -340,7 +337,7 @@ void LedgerPage::DeleteKey() {
     if (active == nullptr) return;
     const std::vector<long> selected = SelectedRows();
     if (!selected.empty()) DeleteLedgerRowByKey(active->GetAccount(), rows_[static_cast<std::size_t>(selected.front())]);
-    active->UpdateAllViews(kLedgerHintOrdersChanged);
+    active->UpdateAllViews(orva::document::hint::kCurrentChanged);
 }
 
 void LedgerPage::OnFilterChanged(int filter) {
@@ -353,8 +350,10 @@ void LedgerPage::OnFilterChanged(int filter) {
 void LedgerPage::OnDocUpdate(int hint, void*) {
     // Every change of the account or of the book's charts: the rows are
     // built again before the list asks for a cell (no row may outlive its object).
-    if (hint == 0 || (hint >= 4090 && hint <= 4099) || hint == 0xFFF5 || hint == 0xFFF1) {
-        if (hint == 0xFFF5) {
+    namespace h = orva::document::hint;
+    if (hint == h::kGeneral || (hint >= h::kChartDisplay && hint <= h::kTransactionsChanged) ||
+        hint == h::kBookUnloaded || hint == h::kBookOpened) {
+        if (hint == h::kBookUnloaded) {
             rows_.clear();
             list_->SetItemCount(0);
             list_->Refresh();

@@ -184,7 +184,7 @@ chartview::DriveReport DriveLedger(ControlPanel& panel, const std::function<Ledg
           "the deposits view lists the account's transactions",
           std::to_string(ledger->Rows().size()) + " rows for " + std::to_string(transactions) + " transactions");
     account.InsertTransaction({account.GetDate(), -125.0, true});
-    doc.UpdateAllViews(4099);
+    doc.UpdateAllViews(orva::document::hint::kTransactionsChanged);
     long withdrawal = -1;
     for (long i = 0; i < list.GetItemCount(); ++i)
         if (LedgerDriveText(list.OnGetItemText(i, 1)) == "Withdrawal") withdrawal = i;
@@ -211,7 +211,7 @@ chartview::DriveReport DriveLedger(ControlPanel& panel, const std::function<Ledg
         const trading::OrderBase* placed = stop.get();
         account.AddOrder(std::move(stop));
         account.Refresh();
-        doc.UpdateAllViews(4090);
+        doc.UpdateAllViews(orva::document::hint::kChartDisplay);
         const int row = FindRowOfObject(ledger->Rows(), placed);
         const auto marked = account.MarkedOrders();
         const bool onChart = std::find(marked.begin(), marked.end(), placed) != marked.end();

@@ -310,7 +310,7 @@ void OptionsPage::OnStrikeChosen() {
     }
     current->SetOsvStrike(document::OptionStrikeChoice{key->strike, key->type});
     doc->SetModifiedFlag(true);
-    doc->UpdateAllViews(panelhint::kAccountChanged);
+    doc->UpdateAllViews(orva::document::hint::kChartDisplay);
 }
 
 std::vector<std::wstring> OptionsPage::StrikeChoiceTexts() const {

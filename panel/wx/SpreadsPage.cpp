@@ -27,8 +27,6 @@ namespace orva::panel {
 namespace {
 
 constexpr int kDeleteChartCommand = 32832;
-/// The hint sent before the current chart changes hands.
-constexpr int kBeforeChartChange = 0xFFF3;
 
 std::vector<ListColumnDef> SpreadListColumns() {
     return {{0, 0, 367, 0, true, L"Spreads Charts", L"The spreads charts that are open", -1},
@@ -320,7 +318,7 @@ void SpreadsPage::ChooseListRow(long row) {
     load(false, legs.ratioOne, legs.commodityOne, legs.monthOne);
     load(true, legs.ratioTwo, legs.commodityTwo, legs.monthTwo);
     BuildSymbolText();
-    if (doc->GetCurrentChart()) doc->UpdateAllViews(kBeforeChartChange);
+    if (doc->GetCurrentChart()) doc->UpdateAllViews(orva::document::hint::kBeforeChartChange);
     OpenChartOf(doc, chart);
     doc->SetModifiedFlag(true);
 }

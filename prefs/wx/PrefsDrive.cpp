@@ -246,10 +246,10 @@ chartview::DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, docum
         bool wasShown = false;
         step.show(*chart, true, wasShown);
         chart->InvalidateIndicator(step.kind);
-        doc.UpdateAllViews(pagehint::kRedraw);
+        doc.UpdateAllViews(orva::document::hint::kRedraw);
         int kind = step.kind;
-        doc.UpdateAllViews(orva::panel::panelhint::kOverlaySettings, &kind);
-        doc.UpdateAllViews(orva::panel::panelhint::kSelectPrefs);
+        doc.UpdateAllViews(orva::document::hint::kOverlayPage, &kind);
+        doc.UpdateAllViews(orva::document::hint::kSelectPrefs);
         PrefsPump();
         HostPanel* host = prefs->OverlayPanel();
         auto* page = host ? dynamic_cast<TablePage*>(host->PageWindow(step.kind)) : nullptr;
@@ -292,7 +292,7 @@ chartview::DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, docum
               std::to_string(backChanged) + " pixels differ");
         step.show(*chart, wasShown, ignored);
         chart->InvalidateIndicator(step.kind);
-        doc.UpdateAllViews(pagehint::kRedraw);
+        doc.UpdateAllViews(orva::document::hint::kRedraw);
         PrefsPump();
         std::printf("overlay page %d %s driven\n", step.kind, name.c_str());
     }
@@ -320,8 +320,8 @@ chartview::DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document:
     for (const PrefsStudyDrive& study : kPrefsSampleStudies) {
         if (!book->IsStudyShown(study.kind)) doc.ToggleIndicator(study.kind);
         int kind = study.kind;
-        doc.UpdateAllViews(orva::panel::panelhint::kStudySettings, &kind);
-        doc.UpdateAllViews(orva::panel::panelhint::kSelectPrefs);
+        doc.UpdateAllViews(orva::document::hint::kStudyPage, &kind);
+        doc.UpdateAllViews(orva::document::hint::kSelectPrefs);
         PrefsPump();
         TablePage* studyPage = prefs->IndicatorPage(study.kind);
         auto* edit = studyPage ? dynamic_cast<wxTextCtrl*>(studyPage->ControlWindow(study.periodControl)) : nullptr;
@@ -355,9 +355,9 @@ chartview::DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document:
     if (!book->IsStudyShown(kMacdKind)) doc.ToggleIndicator(kMacdKind);
     else {
         int kind = kMacdKind;
-        doc.UpdateAllViews(orva::panel::panelhint::kStudySettings, &kind);
+        doc.UpdateAllViews(orva::document::hint::kStudyPage, &kind);
     }
-    doc.UpdateAllViews(orva::panel::panelhint::kSelectPrefs);
+    doc.UpdateAllViews(orva::document::hint::kSelectPrefs);
     PrefsPump();
     TablePage* page = prefs->IndicatorPage(kMacdKind);
     auto* period = page ? dynamic_cast<wxTextCtrl*>(page->ControlWindow(macd::kPeriod1)) : nullptr;

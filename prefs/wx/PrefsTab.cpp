@@ -174,7 +174,7 @@ void PrefsTab::OnPanelAction(orva::panel::TabAction action, int, void* argument)
             }
             // The page shown is reloaded from the current chart and the chart repainted.
             model_->Refresh();
-            services_.Hint(pagehint::kRedraw);
+            services_.Hint(orva::document::hint::kRedraw);
             break;
         default: break;
     }

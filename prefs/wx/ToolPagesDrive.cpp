@@ -481,7 +481,7 @@ chartview::DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document
     auto* prefs = dynamic_cast<PrefsTab*>(panel.GetPageWindow(orva::panel::PageKind::Prefs));
     if (!check(chart != nullptr && prefs != nullptr, "the book has a chart and the panel a Preferences tab", "none"))
         return report;
-    doc.UpdateAllViews(orva::panel::panelhint::kSelectPrefs);
+    doc.UpdateAllViews(orva::document::hint::kSelectPrefs);
     ToolDrivePump();
     view.CaptureImage();  // the first press's places
 
