@@ -26,6 +26,7 @@
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/NullFrameServices.h"
 #include "testsupport/FakeUiHost.h"
 #include "testsupport/ScopedGlobal.h"
 #include "tools/Tool.h"
@@ -492,7 +493,7 @@ TEST_F(FrameCommandsTest, EveryOverlayToggleOfTheBookIsAFrameCommand) {
         EXPECT_EQ(row->action, FrameAction::DocOverlay) << toggle.id;
     }
     // Running a row asks the chart window to switch that overlay.
-    struct FrameCommandsOverlayWindow : orva::document::FrameServices {
+    struct FrameCommandsOverlayWindow : orva::test::NullFrameServices {
         std::vector<int> switched;
         bool SelectOverlay(int overlayCode) override {
             switched.push_back(overlayCode);

@@ -18,6 +18,7 @@
 #include "app/FrameStatusBar.h"
 #include "app/HiddenView.h"
 #include "app/ModuleVersion.h"
+#include "app/Playback.h"
 #include "app/ShellDialogs.h"
 #include "app/SplashWindow.h"
 #include "app/MainFrameLayout.h"
@@ -567,6 +568,10 @@ wxString CMainFrame::TitleFor(const wxString& bookTitle, bool modified) {
 }
 
 // --- The book and its File commands ------------------------------------------
+
+void CMainFrame::StopPlayback() {
+    if (shell_) shell_->RunCommand(playback_cmd::kStop);
+}
 
 void CMainFrame::TitleChanged() { SetTitle(TitleFor(wxString(doc_.GetTitle().c_str()), doc_.IsModified())); }
 

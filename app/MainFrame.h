@@ -119,6 +119,10 @@ public:
     void SetHideFilledOrdersHandler(std::function<void(int)> handler) { hideFilledOrders_ = std::move(handler); }
 
     // What the book document asks of the frame.
+    /// The Stop command of the Play Controls: the playback timer stops and
+    /// the book's playback state reads stopped (a fill or a margin call
+    /// during playback stops it).
+    void StopPlayback() override;
     void TitleChanged() override;
     int RunQuestion(const std::wstring& caption, const std::wstring& text, bool webPageButton,
                     bool& dontAskAgain) override;

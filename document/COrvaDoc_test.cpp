@@ -17,6 +17,7 @@
 #include "settings/ProgSettings.h"
 #include "settings/SettingTypes.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/NullFrameServices.h"
 #include "testsupport/TempDir.h"
 
 namespace orva::document {
@@ -711,7 +712,7 @@ namespace orva::document {
 namespace {
 
 /// A frame whose question dialog answers from a script and counts the questions.
-class QuestionFrame : public FrameServices {
+class QuestionFrame : public orva::test::NullFrameServices {
 public:
     int RunQuestion(const std::wstring& caption, const std::wstring&, bool webPage, bool& dontAskAgain) override {
         captions.push_back(caption);
@@ -845,7 +846,7 @@ TEST_F(DocTest, IndicatorToggleSelectsTheStudyOrTheNextShownOne) {
 namespace orva::document {
 namespace {
 
-class ComboFrame : public FrameServices {
+class ComboFrame : public orva::test::NullFrameServices {
 public:
     int FillStrikeCombo(const std::vector<std::wstring>& entries) override {
         const int n = std::min(static_cast<int>(entries.size()), room);

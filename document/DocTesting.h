@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/COrvaDoc.h"
+#include "testsupport/NullFrameServices.h"
 
 namespace orva::document {
 
@@ -69,7 +70,7 @@ private:
     HowToLog& log_;
 };
 
-class ScriptedFrame : public FrameServices {
+class ScriptedFrame : public orva::test::NullFrameServices {
 public:
     // Strike box.
     int FillStrikeCombo(const std::vector<std::wstring>& entries) override {

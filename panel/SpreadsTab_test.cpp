@@ -28,6 +28,7 @@
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/NullFrameServices.h"
 
 namespace orva::panel {
 namespace {
@@ -37,7 +38,7 @@ using document::BookChart;
 using document::COrvaDoc;
 
 /// Answers the book's questions with one answer and counts them.
-class SpreadsTabFrame : public document::FrameServices {
+class SpreadsTabFrame : public orva::test::NullFrameServices {
 public:
     int RunQuestion(const std::wstring& caption, const std::wstring&, bool, bool& dontAskAgain) override {
         captions.push_back(caption);

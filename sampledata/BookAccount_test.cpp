@@ -19,6 +19,7 @@
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/NullFrameServices.h"
 #include "trading/AccountTesting.h"
 #include "trading/OrvaAccount.h"
 
@@ -92,6 +93,38 @@ TEST_F(BookAccountTest, SteppingMovesTheAccountDateAndChecksTheMarginCall) {
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].date, Chart(kCornMarch).GetBarDate(10));
     EXPECT_GT(dialogs.asked[0].callAmount, 0.0);
+}
+
+// A fill on the bar the chart steps to asks the main frame to stop the
+// playback (the frame's Stop command stops its timer); a step without a
+// fill does not.
+TEST_F(BookAccountTest, AFillOnAStepAsksTheFrameToStopPlayback) {
+    struct Frame : orva::test::NullFrameServices {
+        void StopPlayback() override { ++stops; }
+        int stops = 0;
+    } frame;
+    doc.SetFrameServices(&frame);
+    ASSERT_TRUE(doc.AddChart(kCornMarch));
+    BookChart& chart = *doc.GetCurrentChart();
+    chart.SetCurrentBar(48);
+    // A market order placed on bar 49 fills on bar 50.
+    auto order = std::make_unique<FuturesOrder>();
+    order->SetContract(kCornMarch);
+    order->buy = true;
+    order->quantity = 1;
+    order->gtc = true;
+    order->SetAllDates(Chart(kCornMarch).GetBarDate(49));
+    const FuturesOrder& placed = *order;
+    doc.GetAccount().AddOrder(std::move(order));
+    frame.stops = 0;  // adding the chart stopped any playback
+
+    doc.StepCurrentBar(1);
+    EXPECT_FALSE(placed.IsFilled());
+    EXPECT_EQ(frame.stops, 0) << "bar 49: no fill, playing on";
+    doc.StepCurrentBar(1);
+    EXPECT_TRUE(placed.IsFilled()) << "the order fills on bar 50";
+    EXPECT_GE(frame.stops, 1) << "bar 50: the fill stops the playback";
+    doc.SetFrameServices(nullptr);
 }
 
 TEST_F(BookAccountTest, OpeningPositionAtTheAccountDate) {

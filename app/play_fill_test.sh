@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# A fill while the chart plays stops the playback, on the shipped program
+# driven from outside through the Chart > Play menu with the keyboard: the
+# sample book's corn (its current chart) was bought 40 bars before its last
+# bar; stepped back to the bar before that, Play stops on the fill's bar and
+# stays there (at two bars a second it would have run on by several bars).
+# Where the chart stands is read from the book saved with Ctrl+S.
+# Usage: play_fill_test.sh <xvfb-run> <program> <sample data folder>
+set -uo pipefail
+if [ "${1:-}" = "--drive" ]; then
+  program=$2 book=$3
+  source "$(dirname "$0")/user_input.sh"
+  failed=0
+  fail() { echo "FAIL: $*"; failed=1; }
+  last=$(current_bar "$book")
+  start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
+  # The Chart menu's last item is its Play submenu; the submenu opens on its
+  # first item: Beginning, Reverse Step 28, Reverse Step 1, Play Chart
+  # (backward), Stop, Play Chart, Step 1, Step 28, End.
+  play_item() {
+    local downs=() _
+    for _ in $(seq "$1"); do downs+=(Down); done
+    activate_main_window || return 1
+    menu_keys alt+c Up Right "${downs[@]}" Return
+  }
+  # Saves with Ctrl+S and waits until the book file is written again.
+  save() {
+    local before _
+    before=$(date -r "$book" +%s%N)
+    activate_main_window || return 1
+    xdotool key --clearmodifiers ctrl+s
+    for _ in $(seq 100); do
+      [ "$(date -r "$book" +%s%N)" != "$before" ] && { sleep 0.3; return 0; }
+      sleep 0.1
+    done
+    echo "Ctrl+S did not save the book"
+    return 1
+  }
+  # Runs Play menu items until the saved book's current bar is the expected one.
+  step_to() {
+    local expected=$1 _
+    shift
+    for item in "$@"; do play_item "$item"; done
+    save
+    local bar
+    bar=$(current_bar "$book")
+    [ "$bar" = "$expected" ] || { fail "after the Play items $*: current bar $bar, expected $expected"; return 1; }
+    echo "ok: Play items $* show bar $bar"
+  }
+  step_to $((last - 41)) 1 1 2 &&
+    {
+      play_item 5
+      sleep 5
+      save
+      bar=$(current_bar "$book")
+      if [ "$bar" = $((last - 40)) ]; then
+        echo "ok: Play stopped on the fill at bar $bar"
+      else
+        fail "Play from bar $((last - 41)) stands at bar $bar after 5 s, expected it stopped on the fill at bar $((last - 40))"
+      fi
+    }
+  quit_program
+  [ "$program_code" -eq 0 ] || fail "the program exited with $program_code"
+  exit "$failed"
+fi
+
+xvfb_run=$1 program=$2 data=$3
+source "$(dirname "$0")/test_home.sh"
+command -v xdotool >/dev/null || { echo "xdotool is not installed (bash scripts/install-deps --tests)"; exit 1; }
+make_test_home "$data"
+run_in_test_home_wm 150 "$xvfb_run" -- bash "$0" --drive "$program" "$home/sample/SampleBook.qvn"
+echo "$out"
+[ "$code" -eq 0 ] || exit 1
+echo "a fill during Play stops the playback"

@@ -1,0 +1,73 @@
+# Sourced by the tests that act on the shipped program from outside, as a
+# user does: keys and clicks sent through the X server with xdotool, and what
+# the window manager and the saved book show read back.
+#
+# start_program <program> <args...>: starts the program in the background
+#   (its pid in $program_pid) and waits until its main window is mapped (its
+#   id in $main_window); fails after 90 s.
+# activate_main_window: gives the main window the focus (as a click on it does).
+# menu_keys <key...>: opens a menu of the main window's menu bar and walks it
+#   with the given keys (xdotool key names), each sent on its own.
+# current_bar <book file>: the saved current bar of the book's current chart.
+# quit_program: closes the main window with Alt+F4 and waits for the program;
+#   its exit code is in $program_code (124 when it did not end within 60 s).
+#
+# The program's title ends in this text; the windows of other programs on
+# the display never do.
+main_title=" - QVN Commodities & Futures"
+
+start_program() {
+  "$@" &
+  program_pid=$!
+  main_window=
+  local _
+  for _ in $(seq 900); do
+    main_window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$main_title\$" 2>/dev/null | head -1)
+    [ -n "$main_window" ] && return 0
+    kill -0 "$program_pid" 2>/dev/null || { echo "the program ended before it showed its window"; return 1; }
+    sleep 0.1
+  done
+  echo "the program showed no main window within 90 s"
+  return 1
+}
+
+activate_main_window() {
+  xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+  local _
+  for _ in $(seq 50); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$main_window" ] && return 0
+    sleep 0.1
+  done
+  echo "the main window did not take the focus"
+  return 1
+}
+
+menu_keys() {
+  local key
+  for key in "$@"; do
+    xdotool key --clearmodifiers "$key"
+    sleep 0.3
+  done
+}
+
+current_bar() {
+  awk '/<CURRENT_CHART \/>/ { current = 1 }
+       current && /<CURRENT_DATE>/ { gsub(/<[^>]*>|\r/, ""); print; exit }' "$1"
+}
+
+quit_program() {
+  activate_main_window || true
+  xdotool key --clearmodifiers alt+F4
+  local _
+  program_code=124
+  for _ in $(seq 600); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      wait "$program_pid"
+      program_code=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill "$program_pid" 2>/dev/null
+  wait "$program_pid" 2>/dev/null
+}
