@@ -59,10 +59,11 @@ bool OrvaAccount::MarkOptionOrder(FuturesOptionOrder& order) {
         if (underlying == nullptr) return false;
         const std::size_t at = BarOnOrAfter(underlying->GetRecords(), asOfDate);
         if (at >= underlying->GetRecords().size()) return false;
-        const auto& records = chain->FindNextStrike(static_cast<float>(order.strike), order.IsCall() ? 'C' : 'P').Records();
-        if (at >= records.size()) return false;
+        orva::marketdata::VDataSetOptions& series =
+            chain->FindNextStrike(static_cast<float>(order.strike), order.IsCall() ? 'C' : 'P');
+        if (at >= series.Records().size()) return false;
         const double pointValue = FuturesSymbolOf(order.contract.GetSymbolId()).GetPointValue();
-        order.markPrice = NarrowToFloat((order.premium - records[at].GetPrice()) * pointValue);
+        order.markPrice = NarrowToFloat((order.premium - PricedOptionPrice(series, at)) * pointValue);
         return true;
     } catch (const std::exception&) {
         return false;  // "Unable to fetch option data for this order": nothing is shown
@@ -106,7 +107,7 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
                         default: break;
                     }
                     if (!trigger) continue;
-                    const orva::marketdata::VDataSetOptions* series = nullptr;
+                    orva::marketdata::VDataSetOptions* series = nullptr;
                     try {
                         series = &chain->FindStrike(static_cast<float>(order.strike), order.IsCall() ? 'C' : 'P');
                     } catch (const std::exception&) {
@@ -115,9 +116,9 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
                     }
                     order.filledDate = bar.GetDate();
                     // The settlement one record before the trigger bar, when there is one.
-                    const auto& records = series->Records();
-                    order.filledPrice =
-                        i >= 1 && i - 1 < records.size() ? static_cast<double>(records[i - 1].GetPrice()) : order.premium;
+                    order.filledPrice = i >= 1 && i - 1 < series->Records().size()
+                                            ? static_cast<double>(NarrowToFloat(PricedOptionPrice(*series, i - 1)))
+                                            : order.premium;
                     newlyFilled = true;
                     break;
                 }
@@ -363,21 +364,23 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
     bool haveValue = false;
     try {
         if (head.contractData) {
-            const auto& records =
-                head.contractData->FindStrike(static_cast<float>(head.strike), head.isPut ? 'P' : 'C').Records();
-            if (!records.empty()) {
-                if (records.back().GetDate() < date) {
-                    value = records.back().GetPrice();
-                    haveValue = true;
-                } else {
-                    auto at = std::lower_bound(records.begin(), records.end(), date,
-                                               [](const orva::marketdata::VDataRecOption& r,
-                                                  const orva::marketdata::VDate& d) { return r.GetDate() < d; });
-                    if (at != records.end()) {
-                        value = at->GetPrice();
-                        haveValue = true;
-                    }
-                }
+            orva::marketdata::VDataSetOptions& series =
+                head.contractData->FindStrike(static_cast<float>(head.strike), head.isPut ? 'P' : 'C');
+            const auto& records = series.Records();
+            // The series carries a record for every bar of the underlying;
+            // those after the options' expiration are no quotes of this
+            // option: after it, the option is worth what it was on its last day.
+            orva::marketdata::VDate valuedOn = date;
+            if (const orva::marketdata::VContractMonthFutures* underlying = head.contractData->GetUnderlying())
+                if (!underlying->GetOptionExpirationDay().IsUnset())
+                    valuedOn = std::min(valuedOn, underlying->GetOptionExpirationDay());
+            auto at = std::lower_bound(records.begin(), records.end(), valuedOn,
+                                       [](const orva::marketdata::VDataRecOption& r,
+                                          const orva::marketdata::VDate& d) { return r.GetDate() < d; });
+            if (at == records.end() && !records.empty()) --at;  // the series ends before the date: its last record
+            if (at != records.end()) {
+                value = PricedOptionPrice(series, static_cast<std::size_t>(at - records.begin()));
+                haveValue = true;
             }
         }
     } catch (const std::exception&) {

@@ -68,6 +68,48 @@ TEST_F(AccountOptionsTest, FillsOneBarLaterAtTheSettlementBefore) {
     EXPECT_FALSE(o.IsFilled());
 }
 
+// The fine-tick contract's 75 call has a quote on the first day only: its
+// other records are estimates the series prices when they are first read
+// (here 1.00 and an eighth more each bar). Fill, mark and value read them
+// priced, whether or not a chart has shown them before; after the options'
+// expiration the option keeps the value of its last day.
+TEST_F(AccountOptionsTest, FillsMarksAndValuesAtThePricedRecords) {
+    const ContractKey key(test::kFineTickId, "2014H");
+    const orva::marketdata::OptionsDataHandle fine = FindOptionChain(key.GetSymbolId(), key.GetContractCode());
+    orva::marketdata::VDataSetOptions& series = fine->FindStrike(75, 'C');
+    series.SetPricingFunction([](const orva::marketdata::VDataSetOptions&, int position) {
+        orva::marketdata::VDataRecOption::Computed c;
+        c.theoreticalPrice = 1.0f + 0.125f * static_cast<float>(position);
+        return c;
+    });
+    auto priced = [](std::size_t bar) { return 1.0 + 0.125 * static_cast<double>(bar); };
+    orva::marketdata::VContractMonthFutures& underlying = *fine->GetUnderlying();
+    const auto& fineBars = underlying.GetRecords();
+    auto date = [&](std::size_t i) { return fineBars[i].GetDate(); };
+    const VDate expiration = underlying.GetOptionExpirationDay();
+    underlying.SetOptionExpirationDay(date(8));
+    host.chart.key = key;
+
+    auto order = std::make_unique<FuturesOptionOrder>();
+    order->SetFill(key, 75, date(3), true, true);
+    order->SetQuantity(1);
+    order->premium = 2.0;
+    FuturesOptionOrder& o = *order;
+    ASSERT_TRUE(account.AddOrder(std::move(order)));
+    account.ComputeAsOf(date(6));
+    ASSERT_TRUE(o.IsFilled());
+    EXPECT_EQ(o.filledDate, date(4));
+    EXPECT_EQ(o.filledPrice, priced(3)) << "the settlement of the order date's bar";
+    EXPECT_FLOAT_EQ(o.markPrice, static_cast<float>((2.0 - priced(6)) * 50));
+    EXPECT_EQ(account.optionMarketValue.Cents(), static_cast<std::int64_t>(priced(6) * 50 * 100));
+    EXPECT_EQ(account.openOptionsPL.Cents(), static_cast<std::int64_t>((priced(6) - priced(3)) * 50 * 100));
+
+    account.ComputeAsOf(date(12));
+    EXPECT_EQ(account.optionMarketValue.Cents(), static_cast<std::int64_t>(priced(8) * 50 * 100))
+        << "valued at its expiration day's record, not at the estimate of a later bar";
+    underlying.SetOptionExpirationDay(expiration);
+}
+
 TEST_F(AccountOptionsTest, ContingencyWaitsForTheFuturesPrice) {
     FuturesOptionOrder& o = Place(false, true, 460, 0);
     o.contingencyFlag = 1;

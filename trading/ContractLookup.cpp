@@ -1,3 +1,4 @@
+#include <exception>
 #include "trading/ContractLookup.h"
 
 #include <algorithm>
@@ -91,6 +92,14 @@ std::size_t BarOnOrAfter(const std::vector<orva::marketdata::VDataRecInterval>& 
                                                      [](const orva::marketdata::VDataRecInterval& b,
                                                         const orva::marketdata::VDate& d) { return b.GetDate() < d; }) -
                                     bars.begin());
+}
+
+double PricedOptionPrice(orva::marketdata::VDataSetOptions& series, std::size_t index) {
+    try {
+        return series.GetAt(static_cast<int>(index))->GetPrice();
+    } catch (const std::exception&) {
+        return series.Records().at(index).GetPrice();
+    }
 }
 
 }  // namespace orva::trading

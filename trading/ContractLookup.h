@@ -24,6 +24,11 @@ inline constexpr std::int32_t kCanolaSymbolId = 271877;
 std::size_t BarOnOrAfter(const std::vector<orva::marketdata::VDataRecInterval>& bars,
                          const orva::marketdata::VDate& date);
 
+/// The price of record `index` of an option series as the series values it:
+/// a record without a quote is priced on this first read (a record left
+/// unpriced reads 0 until then). The record's own price when pricing fails.
+double PricedOptionPrice(orva::marketdata::VDataSetOptions& series, std::size_t index);
+
 /// The futures symbol of an id.
 orva::marketdata::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId);
 /// The futures symbol whose symbol text is `text` ("ZC").

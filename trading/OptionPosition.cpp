@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "marketdata/OptionPricing.h"
+#include "trading/ContractLookup.h"
 #include "trading/Netting.h"
 
 namespace orva::trading {
@@ -26,10 +27,10 @@ double OptionPosition::GetEntryPremium(double rate) {
         auto bar = std::find_if(bars.begin(), bars.end(), [&](const auto& b) { return b.GetDate() == fillDate; });
         if (bar == bars.end()) return -1.0;
         const std::size_t index = static_cast<std::size_t>(bar - bars.begin());
-        const auto& records =
-            contractData->FindNextStrike(static_cast<float>(strike), isPut ? 'P' : 'C').Records();
-        if (index >= records.size()) return -1.0;
-        const double settlement = records[index].GetPrice();
+        orva::marketdata::VDataSetOptions& series =
+            contractData->FindNextStrike(static_cast<float>(strike), isPut ? 'P' : 'C');
+        if (index >= series.Records().size()) return -1.0;
+        const double settlement = PricedOptionPrice(series, index);
         const double t = static_cast<double>(underlying.GetOptionExpirationDay().Compare(fillDate)) / 360.0;
         const double close = bar->GetClose();
         const double volatility = isPut ? orva::marketdata::ImpliedVolatilityPut(close, strike, rate, t, settlement)

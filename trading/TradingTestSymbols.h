@@ -5,7 +5,8 @@
 // months and option chains.
 //   ZCQ (id 930101): months 2014H and 2014N, calls and puts at 450 and 460 on 2014H.
 //   ZWQ (id 930102): months 2014H and 2014N.
-//   ZFQ (id 930103): months 2014H and 2014N, ticks of 0.01 (prices round to a tick).
+//   ZFQ (id 930103): months 2014H and 2014N, ticks of 0.01 (prices round to a tick),
+//   and a call at 75 on 2014H quoted on the first day only.
 #include <memory>
 #include <string>
 
@@ -42,10 +43,10 @@ private:
             orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
         Write(kCornId, "ZCQ", 400.0f, true);
         Write(kWheatId, "ZWQ", 600.0f, false);
-        Write(kFineTickId, "ZFQ", 70.0f, false, 0.01f);
+        Write(kFineTickId, "ZFQ", 70.0f, false, 0.01f, 75.0f);
     }
 
-    void Write(int id, const std::string& code, float base, bool options, float tick = 0.25f) {
+    void Write(int id, const std::string& code, float base, bool options, float tick = 0.25f, float oneCall = 0.0f) {
         auto terms = orva::marketdata::test::Terms(id, code, code + " test", "GRAINS", 50, tick);
         auto symbol = std::make_shared<orva::marketdata::VSymbolFutures>(nullptr, terms);
         symbol->SetFolder(dir_.Path().string());
@@ -58,10 +59,13 @@ private:
                 symbol->AddFuturesContract(month, 1, d.GetYyyymmdd(), c, c + 2, c - 2, c, 100, 1000);
         }
         symbol->WriteFuturesFile();
-        if (options) {
+        if (options || oneCall > 0.0f) {
             symbol->LoadOptionsData();
-            for (float strike : {450.0f, 460.0f})
-                for (char type : {'C', 'P'}) symbol->AddOptionsContract("2014H", 2, strike, type, 20140106, 5.0f, true);
+            if (options)
+                for (float strike : {450.0f, 460.0f})
+                    for (char type : {'C', 'P'})
+                        symbol->AddOptionsContract("2014H", 2, strike, type, 20140106, 5.0f, true);
+            if (oneCall > 0.0f) symbol->AddOptionsContract("2014H", 2, oneCall, 'C', 20140106, 5.0f, true);
             symbol->WriteOptionsFile();
         }
         symbol->WriteSymbolFile();
