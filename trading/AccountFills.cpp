@@ -38,6 +38,10 @@ bool ManualFill(const OrderBase& order) {
     return order.TestAssociation(AssocManualFill) || order.TestAssociation(AssocFromExercise);
 }
 
+/// A spread's attached leg back to unfilled: its fill date on its own order
+/// date (a leg may be placed on another day than its partner).
+void UnfillLeg(FuturesOrder& leg) { leg.filledDate = leg.orderDate; }
+
 }  // namespace
 
 void OrvaAccount::ProcessOrders() {
@@ -102,7 +106,7 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
         // its own bar's date: it stays alive while the account date is on
         // that bar, so that stepping back to the bar revives it.
         if (order.cancelled && !order.gtc && order.cancelledDate == order.orderDate + 1 && order.ContractData() &&
-            !spreadLeg) {
+            !spreadLeg && !order.TestAssociation(AssocUserCancelled)) {
             const Records& bars = order.ContractData()->GetRecords();
             const std::size_t first = FirstBarAfter(bars, order.orderDate);
             if (first < bars.size() && !(asOfDate > bars[first].GetDate())) order.cancelled = false;
@@ -116,7 +120,7 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
     }
     if (order.filledDate > asOfDate) {
         order.filledDate = order.orderDate;
-        if (leg) leg->filledDate = order.orderDate;
+        if (leg) UnfillLeg(*leg);
         return;
     }
     if (order.IsFilled()) {
@@ -155,6 +159,13 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
                 if (asOfDate >= order.userDate) {
                     order.filledDate = order.userDate;
                     order.filledPrice = order.userPrice;
+                    // A spread filled by hand fills both its legs, each at its own price.
+                    if (leg && ManualFill(*leg)) {
+                        leg->filledDate = leg->userDate;
+                        leg->filledPrice = leg->userPrice;
+                    } else if (leg) {
+                        leg->filledDate = order.userDate;
+                    }
                     done = true;
                 }
             } else {
@@ -170,7 +181,7 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
         if (markable && !done) {
             // As a test without a fill leaves it (the bars skipped were such tests).
             order.filledDate = order.orderDate;
-            if (leg) leg->filledDate = order.orderDate;
+            if (leg) UnfillLeg(*leg);
         }
         if (markable && !done && tested > start) {
             FuturesOrder::ReplayMark& m = order.replayMark;
@@ -316,7 +327,7 @@ bool OrvaAccount::TestSpreadFillOnBar(FuturesOrder& order, const orva::marketdat
     }
     if (!filled) {
         order.filledDate = order.orderDate;
-        if (leg) leg->filledDate = order.orderDate;
+        if (leg) UnfillLeg(*leg);
         return false;
     }
     const bool wasFilled = order.IsFilled();

@@ -113,6 +113,22 @@ TEST_F(HedgingTest, SalesOfTheRecordCountAndOthersDoNot) {
     EXPECT_EQ(account.closedPhysicalPL.Cents(), ((20500 - 19900) + (10125 - 9875)) * 100);
 }
 
+// Deleting what the book holds of a contract (its chart is removed) takes
+// its hedge records with its physical orders, also a record without sales:
+// no physical position of that contract comes back on the next recompute.
+TEST_F(HedgingTest, DeletingAContractsOrdersTakesItsHedgeRecords) {
+    Hedge(L"bin", true, 10000, 398);
+    Hedge(L"field", true, 5000, 395);
+    Physical(L"bin", false, 5000, 410, 2);
+    account.ComputeAsOf(Date(4));
+    ASSERT_NE(PositionOf(L"field"), nullptr);
+    account.DeleteOrdersOfContract(corn);
+    account.ComputeAsOf(Date(4));
+    EXPECT_TRUE(account.HedgeRecords().empty());
+    EXPECT_TRUE(account.PhysicalOrders().empty());
+    EXPECT_EQ(account.openPhysicalPL.Cents(), 0);
+}
+
 TEST_F(HedgingTest, HedgeRatioTable) {
     struct Case {
         const char* name;

@@ -98,6 +98,9 @@ void OrvaAccount::ToggleCancelOrder(OrderBase* order) {
     if (order != nullptr && !order->IsFilled()) {
         order->cancelled = !order->cancelled;
         order->cancelledDate = order->cancelled ? asOfDate : VDate();
+        // The user's cancel stays, also on the bar a day order lives on,
+        // where an expiry of its own would be undone.
+        order->SetAssociation(AssocUserCancelled, order->cancelled);
     }
     if (host_) host_->UpdateViews(orva::chart::hint::kChartDisplay);
 }

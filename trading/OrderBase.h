@@ -29,6 +29,7 @@ enum AssocBit : std::uint16_t {
     AssocSpreadBought = 0x0200,  ///< both legs of a bought spread
     AssocSellLeg = 0x0400,       ///< the sell leg, written inside the buy leg's block
     AssocPosition = 0x0800,      ///< synthetic order showing a net position
+    AssocUserCancelled = 0x1000, ///< cancelled by the user (not a day order's expiry)
 };
 /// The bits that name a partner order: meaningless without it.
 inline constexpr std::uint16_t kPartnerBits = AssocSpreadLeg | AssocSpreadBought | AssocSellLeg;

@@ -156,7 +156,16 @@ void OrvaAccount::DeleteOrdersOfContract(const orva::marketdata::ContractKey& ke
         if (of) doomed.push_back(top.get());
     }
     for (const OrderBase* o : doomed) orders_.Remove(o);
-    std::erase_if(physicalOrders_, [&](const auto& p) { return p->contract == key; });
+    // The contract's physical orders go with their hedge records, so that no
+    // physical position of a contract the book no longer charts comes back.
+    std::vector<std::wstring> descriptions;
+    for (const auto& p : physicalOrders_)
+        if (p->contract == key) descriptions.push_back(p->userDescription);
+    for (auto it = hedgeInfo_.lower_bound(key); it != hedgeInfo_.end() && it->first == key; ++it)
+        descriptions.push_back(it->second->description);
+    std::sort(descriptions.begin(), descriptions.end());
+    descriptions.erase(std::unique(descriptions.begin(), descriptions.end()), descriptions.end());
+    for (const std::wstring& description : descriptions) DeletePhysicalPositions(key, description);
 }
 
 void OrvaAccount::AttachChart() {

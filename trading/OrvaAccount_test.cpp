@@ -162,6 +162,34 @@ TEST_F(AccountTest, DayOrdersLiveOneBar) {
     EXPECT_FALSE(filledDay.cancelled);
 }
 
+// A day order the user cancels on the bar it lives on (the day after its
+// order date, the date an expiry of its own would carry) stays cancelled on
+// every recompute of that bar, also after stepping on and back; cancelling
+// it once more restores it.
+TEST_F(AccountTest, UsersCancelOfADayOrderStays) {
+    AddBars({{100, 100, 100, 100}, {99, 99.5f, 98, 99}, {101, 102, 100, 101}});
+    FuturesOrder& day = Place(true, kStop, 101.5, 0, false);
+    ASSERT_EQ(m.Date(1), m.Date(0) + 1);
+    account.asOfDate = m.Date(1);
+    account.Recalculate(account.asOfDate);
+    ASSERT_FALSE(day.cancelled);
+    account.ToggleCancelOrder(&day);
+    EXPECT_EQ(day.cancelledDate, m.Date(1));
+    account.Recalculate(account.asOfDate);
+    EXPECT_TRUE(day.cancelled) << "the cancel is not undone as an expiry would be";
+
+    account.asOfDate = m.Date(2);
+    account.Recalculate(account.asOfDate);
+    account.asOfDate = m.Date(1);
+    account.Recalculate(account.asOfDate);
+    EXPECT_TRUE(day.cancelled) << "nor after stepping on and back";
+    EXPECT_EQ(day.cancelledDate, m.Date(1));
+
+    account.ToggleCancelOrder(&day);
+    account.Recalculate(account.asOfDate);
+    EXPECT_FALSE(day.cancelled) << "restored on its bar";
+}
+
 TEST_F(AccountTest, ManualFillsFillOnTheirDateWithoutBars) {
     AddBars({{100, 100, 100, 100}, {100, 100, 100, 100}, {100, 100, 100, 100}});
     FuturesOrder& o = Place(false, kLimit, 500, 0);
@@ -526,6 +554,63 @@ TEST_F(AccountTest, SpreadFillsFromTheSpreadBar) {
         // Two leg records, margined at the spread's margins.
         EXPECT_EQ(a.FillRecords().size(), 2u);
         EXPECT_GT(a.marginTotal.Cents(), 0);
+    }
+}
+
+// A spread the user filled by hand, its legs placed on different days (each
+// on the day before its own bar): both legs fill at their own prices on the
+// user's date, both go back to unfilled when the account date goes back
+// (neither with a fill date before its order date), and both fill again.
+TEST_F(AccountTest, HandFilledSpreadKeepsBothLegs) {
+    test::TradingSymbols::Ensure();
+    const ContractKey spread(1, test::kCornId, "2014H", 1, test::kWheatId, "2014N");
+    const orva::marketdata::FuturesDataHandle bars = BuildSpreadMonth(spread);
+    ASSERT_GE(bars->GetRecords().size(), 6u);
+    auto date = [&](std::size_t i) { return bars->GetRecords()[i].GetDate(); };
+    OrvaAccount a;
+    auto buy = std::make_unique<FuturesOrder>();
+    auto sell = std::make_unique<FuturesOrder>();
+    buy->SetContract(ContractKey(test::kCornId, "2014H"));
+    sell->SetContract(ContractKey(test::kWheatId, "2014N"));
+    buy->buy = true;
+    buy->SetAllDates(date(0));
+    sell->SetAllDates(date(1));
+    buy->SetFilled(401.0, date(3));
+    sell->SetFilled(603.0, date(3));
+    for (FuturesOrder* leg : {buy.get(), sell.get()}) {
+        leg->spreadKey = spread;
+        leg->orderType = kSpreadMarketOnClose;
+        leg->gtc = true;
+        leg->quantity = 1;
+        leg->SetAssociation(AssocSpreadLeg, true);
+        leg->SetAssociation(AssocSpreadBought, true);
+    }
+    sell->SetAssociation(AssocSellLeg, true);
+    FuturesOrder* sellLeg = sell.get();
+    buy->AttachSellLeg(std::move(sell));
+    FuturesOrder& buyLeg = *buy;
+    a.AddOrder(std::move(buy));
+
+    struct Step {
+        const char* name;
+        std::size_t bar;
+        bool filled;
+    };
+    for (const Step& step : {Step{"on the user's date", 3, true}, Step{"later", 5, true},
+                             Step{"back before the fill", 2, false}, Step{"forward again", 5, true},
+                             Step{"on the user's date again", 3, true}}) {
+        SCOPED_TRACE(step.name);
+        a.ComputeAsOf(date(step.bar));
+        EXPECT_EQ(buyLeg.IsFilled(), step.filled);
+        EXPECT_EQ(sellLeg->IsFilled(), step.filled);
+        EXPECT_GE(sellLeg->filledDate, sellLeg->orderDate);
+        if (!step.filled) continue;
+        EXPECT_EQ(buyLeg.filledDate, date(3));
+        EXPECT_EQ(sellLeg->filledDate, date(3));
+        EXPECT_EQ(buyLeg.filledPrice, 401.0);
+        EXPECT_EQ(sellLeg->filledPrice, 603.0);
+        ASSERT_EQ(a.FillRecords().size(), 2u);
+        for (const auto& record : a.FillRecords()) EXPECT_EQ(record.fillDate, date(3));
     }
 }
 
