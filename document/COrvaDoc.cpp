@@ -828,7 +828,10 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
     SetProgressText(L"Done Loading Accounting.");
     if (current_) {
         current_->RequestViewRestore();
+        const int saved = current_->GetCurrentBar();
         PositionCurrentBar();
+        // The account stands on the bar the chart opens on.
+        if (current_->GetCurrentBar() != saved) AttachAccountChart();
     }
     CommonEndOfRead();
     EnsureChartsForOrders();

@@ -165,6 +165,41 @@ TEST_F(BookAccountTest, OpeningABookGivesEveryOrdersContractAChart) {
     EXPECT_EQ(reopened.GetAccount().Orders().Size(), 2u);
 }
 
+// A book saved with its chart stepped back opens on the bar the play-to-end
+// setting gives the chart, and the account stands on that same bar: its date,
+// its equity and the bar before's figures (the daily change) are those of a
+// fresh computation there, whether the chart opens on its last bar or on the
+// bar it was saved on.
+TEST_F(BookAccountTest, ReopeningPutsTheAccountOnTheBarTheChartOpensOn) {
+    ASSERT_TRUE(doc.AddChart(kCornMarch));
+    Bought(kCornMarch, 5, 2);
+    const int last = Chart(kCornMarch).GetBarCount() - 1;
+    doc.GetCurrentChart()->SetCurrentBar(last);
+    doc.StepCurrentBar(-7);
+    ASSERT_EQ(doc.GetAccount().asOfDate, Chart(kCornMarch).GetBarDate(last - 7));
+    const std::string text = doc.WriteBookText();
+    struct Case {
+        const char* name;
+        std::int32_t mode;
+        int bar;
+    };
+    for (const Case& c : {Case{"all charts play to the end", 2, last}, Case{"locked to the date", 3, last - 7}}) {
+        SCOPED_TRACE(c.name);
+        orva::settings::SetProgVal(orva::settings::setting::PLAY_END_TWO, &c.mode, sizeof c.mode);
+        COrvaDoc reopened;
+        ASSERT_TRUE(reopened.ReadBookText(text));
+        const OrvaChart& chart = *ChartObjectOf(reopened.GetCurrentChart());
+        ASSERT_EQ(chart.GetCurrentBar(), c.bar);
+        orva::trading::OrvaAccount& account = reopened.GetAccount();
+        EXPECT_EQ(account.asOfDate, chart.GetBarDate(c.bar));
+        const orva::trading::Money equity = account.accountEquity;
+        const auto dayBefore = account.prevDaySnapshot;
+        account.Recalculate(chart.GetBarDate(c.bar));
+        EXPECT_EQ(equity.Cents(), account.accountEquity.Cents());
+        EXPECT_EQ(dayBefore[3].Cents(), account.prevDaySnapshot[3].Cents()) << "the daily change's bar before";
+    }
+}
+
 TEST_F(BookAccountTest, AReloadLetsGoOfTheOrdersDataAndBindsItAgain) {
     ASSERT_TRUE(doc.AddChart(kCornMarch));
     FuturesOrder& order = Bought(kCornMarch, 5);
