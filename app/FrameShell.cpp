@@ -258,17 +258,6 @@ bool FrameShell::ChooseCommodities() {
     auto* database = doc_.GetSymbolDatabase();
     if (database == nullptr) return false;
     UsableComms chooser(&frame_, *database);
-    // A run without a user chooses every commodity, with the options the service offers.
-    if (unattended_)
-        chooser.CallAfter([&chooser] {
-            chooser.Choice().ChooseAll(true);
-            chooser.ShowChoice();
-            std::string ids;
-            for (const auto& row : chooser.Choice().Rows()) ids += " " + std::to_string(row.id);
-            std::printf("commodity chooser: %s; commodities%s\n", chooser.Choice().EstimateText().c_str(), ids.c_str());
-            std::fflush(stdout);
-            chooser.Accept();
-        });
     return chooser.ShowModal() == wxID_OK;
 }
 

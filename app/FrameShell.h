@@ -82,8 +82,6 @@ public:
     void SetInstanceProbe(std::function<bool()> probe) { anotherInstance_ = std::move(probe); }
     /// The one road into a data download (the Download command, the new-data offer).
     DownloadStart StartDataDownload();
-    /// A run without a user (tests of the real program): the Commodity Chooser chooses everything by itself.
-    void SetUnattended(bool unattended) { unattended_ = unattended; }
     /// The Commodity Chooser; true when the user chose OK.
     bool ChooseCommodities();
     /// Downloads the records of the given symbols (a book's commodities that were not chosen).
@@ -142,7 +140,6 @@ private:
     NewDataOffer newData_;
     std::function<int()> panelPageKind_;
     std::function<bool()> anotherInstance_;
-    bool unattended_ = false;
     std::unique_ptr<DdeServer> dde_;
     PriceBarTexts priceBarShown_;  ///< the data exchange server (none when another instance serves it)
     int iconSize_ = 20;

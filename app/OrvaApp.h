@@ -4,20 +4,19 @@
 // switch), creates and shows the main frame, and ends the program with it.
 #include <wx/app.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/MarkerDrive.h"
 #include "app/StartupSequence.h"
-#include "app/WindowScript.h"
 #include "document/DocManagerEx.h"
 #include "app/wx/WxFileDialogRunner.h"
 #include "platform/WavePlayer.h"
 #include "platform/wx/WxPrompter.h"
 #include "platform/wx/WxUiHost.h"
-#include "tradingui/UnattendedOrderDialogs.h"
 #include "tradingui/WithdrawDialog.h"
 
 namespace orva::document {
@@ -35,116 +34,49 @@ class CMainFrame;
 
 class COrvaApp : public wxApp {
 public:
+    COrvaApp();
+    ~COrvaApp() override;
     bool OnInit() override;
     int OnExit() override;
     int OnRun() override;
 
-    /// The environment variable that makes the program close its main frame
-    /// as soon as it has been shown and checked (the window test sets it).
-    static constexpr const char* kCloseWhenShownVariable = "ORVA_CLOSE_WHEN_SHOWN";
-    /// The environment variable naming a PNG file: once the chart window has
-    /// painted, the program captures it into that file (with the layout
-    /// numbers of the paint in the file's name plus ".layout.txt"), checks
-    /// the written image against the layout, reports and closes (the chart
-    /// window test sets it).
-    static constexpr const char* kCaptureFileVariable = "ORVA_CAPTURE_FILE";
-    /// With a capture: afterwards the chart window is driven as a user would
-    /// (wheel, keys, zoom, context menu) and each answer checked.
-    static constexpr const char* kDriveChartVariable = "ORVA_DRIVE_CHART";
-    /// With a capture: afterwards the control panel is driven as a user would
-    /// (its tabs, choosing a chart, typing notes that a save and reopen keep).
-    static constexpr const char* kDrivePanelVariable = "ORVA_DRIVE_PANEL";
-    /// With a capture: afterwards the Key tab is driven (a minimum move typed
-    /// into it must reach the symbol's ".sym" file).
-    static constexpr const char* kDriveKeyTabVariable = "ORVA_DRIVE_KEYTAB";
-    /// With a capture: afterwards the Data tab is driven ("check": the daily
-    /// charts' last bars are only listed); the export goes beside the capture (".csv").
-    static constexpr const char* kDriveDataTabVariable = "ORVA_DRIVE_DATATAB";
-    /// With a capture: afterwards the Spreads tab opens a spread chart, whose
-    /// painted window is checked and written beside the capture (".spread.png").
-    static constexpr const char* kDriveSpreadsVariable = "ORVA_DRIVE_SPREADS";
-    /// The Preferences tab and the long-term settings; "check" on the second start.
-    static constexpr const char* kDrivePrefsVariable = "ORVA_DRIVE_PREFS";
-    /// With a capture: afterwards the account tab and the ledger under the
-    /// chart are driven; the trade log goes beside the capture (".txt", ".csv").
-    static constexpr const char* kDriveLedgerVariable = "ORVA_DRIVE_LEDGER";
-    /// With a run that closes by itself: the question about discontinued
-    /// contracts is asked all the same and answered with OK.
-    static constexpr const char* kDriveDiscontinuedVariable = "ORVA_DRIVE_DISCONTINUED";
-    /// Set: the Options tab is driven and checked (OptionsPageDrive).
-    static constexpr const char* kDriveOptionsVariable = "ORVA_DRIVE_OPTIONS";
-    /// Set: physical commodities are switched on and the setup dialog driven (PhysicalSetupDrive).
-    static constexpr const char* kDrivePhysicalVariable = "ORVA_DRIVE_PHYSICAL";
-    /// With a capture: afterwards every price overlay is switched on in turn
-    /// and together, painted, and looked for in the image where the painter's
-    /// recording puts its lines; the image with all of them is written beside
-    /// the capture (".overlays.png").
-    static constexpr const char* kCheckOverlaysVariable = "ORVA_CHECK_OVERLAYS";
-    /// With a capture: afterwards each drawing tool of the current chart is
-    /// shown alone, painted, and looked for in the image where the painter's
-    /// recording of its drawing puts its lines, texts and pictures.
-    static constexpr const char* kCheckToolsVariable = "ORVA_CHECK_TOOLS";
-    /// With a capture: afterwards each drawing tool of the current chart is
-    /// pressed on, its settings page looked for, and a colour picked there.
-    static constexpr const char* kDriveToolPagesVariable = "ORVA_DRIVE_TOOL_PAGES";
-    /// The environment variable naming steps the program takes on its main
-    /// frame before it checks and closes it (see WindowScript), such as
-    /// "maximize,restore,report".
-    static constexpr const char* kWindowStepsVariable = "ORVA_WINDOW_STEPS";
-    /// Test runs of the real program that nobody watches: the answers to its
-    /// message boxes in order ("yes,no", see UnattendedPrompter), the path the Save
-    /// As dialog of a recovered book chooses ("cancel" cancels it), an edit of
-    /// the book once the frame is shown (the current bar steps back one), and
-    /// the autosave timer's period in seconds in place of 300.
-    static constexpr const char* kAnswersVariable = "ORVA_ANSWERS";
-    static constexpr const char* kRecoveryPathVariable = "ORVA_RECOVERY_PATH";
-    static constexpr const char* kEditWhenShownVariable = "ORVA_EDIT_WHEN_SHOWN";
-    static constexpr const char* kAutosaveSecondsVariable = "ORVA_AUTOSAVE_SECONDS";
-    /// Once the frame is shown: the current bar steps back two, a futures
-    /// order is placed with the Place Futures Order command and a click on
-    /// the chart (its dialog filled in as a user would, see
-    /// TradingDialogsDrive.h), the current bar steps on one, and the deposit,
-    /// option order, close-position and exercise dialogs are driven.
-    static constexpr const char* kOrderWhenShownVariable = "ORVA_ORDER_WHEN_SHOWN";
-    /// Works the chart's order markers once the frame is shown (MarkerDrive);
-    /// the value names the file whose creation lets the drive go on to Delete.
-    static constexpr const char* kMarkerDriveVariable = "ORVA_MARKER_DRIVE";
+protected:
+    /// The services the program installs for the core and the document
+    /// manager.
+    struct Services {
+        platform::Prompter* prompter = nullptr;                    ///< message boxes
+        orva::document::FileDialogRunner* fileDialogs = nullptr;  ///< Open and Save As
+        orva::trading::AccountDialogs* accountDialogs = nullptr;  ///< the trading dialogs
+        /// The Save As of a book recovered from its autosave; nullopt: cancelled.
+        std::function<std::optional<std::filesystem::path>(const std::filesystem::path& folder)> chooseRecoveryPath;
+    };
+    /// The program's own: message boxes, file dialogs and trading dialogs
+    /// that a user answers. A program that links this application (its test
+    /// program) may put its own in their place.
+    virtual Services MakeServices();
+    /// Called once the main frame is shown: the book's first activation
+    /// (which opens the Quick Start window unless the user turned it off),
+    /// then the offer to delete the discontinued contracts the symbol
+    /// database still holds.
+    virtual void OnFrameShown();
+
+    CMainFrame* Frame() const { return frame_; }
+    orva::document::COrvaDoc* Doc() const { return doc_.get(); }
+    /// The wx trading dialogs (a replacement in MakeServices may hand on to them).
+    orva::tradingui::WxAccountDialogs& WxDialogs() { return accountDialogs_; }
+    /// The steps the splash window reported before it closed.
+    int SplashSteps() const { return splashSteps_; }
+    /// The exit code OnRun returns when the main loop ended without one of its own.
+    void SetExitCode(int code) { exitCode_ = code; }
+    /// The frame's offer to delete the symbol database's discontinued
+    /// contracts; `run` shows the dialog (ShowModal when empty). True when it asked.
+    bool OfferToDeleteDiscontinued(const std::function<int(orva::tradingui::DiscontinuedContractsDialog&)>& run = {});
 
 private:
-    void CloseWhenShown();
-    /// Checks the main frame's layout, reports it and closes the frame.
-    void CheckAndClose();
-    /// Captures the painted chart window into the capture file and checks it.
-    void CaptureChart(std::vector<std::string>& faults);
-    void DriveChart(std::vector<std::string>& faults);
-    void DrivePanel(std::vector<std::string>& faults);
-    void DriveKeyTab(std::vector<std::string>& faults);
-    void DriveDataTab(std::vector<std::string>& faults);
-    void DriveSpreadsTab(std::vector<std::string>& faults);
-    void DrivePrefsTab(std::vector<std::string>& faults);
-    void DriveLedger(std::vector<std::string>& faults);
-    void DriveOptionsTab(std::vector<std::string>& faults);
-    void DrivePhysicalSetup(std::vector<std::string>& faults);
-    void CheckOverlays(std::vector<std::string>& faults);
-    void CheckTools(std::vector<std::string>& faults);
-    void DriveToolPages(std::vector<std::string>& faults);
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.
     void OpenStartBook(const StartupResult& started);
-    /// The order of kOrderWhenShownVariable; reports it on the standard output.
-    void PlaceOrderWhenShown();
-    /// The frame's offer to delete the symbol database's discontinued
-    /// contracts (see OfferToDeleteDiscontinued); true when it asked.
-    bool OfferToDeleteDiscontinued(const std::function<int(orva::tradingui::DiscontinuedContractsDialog&)>& run = {});
-    /// The question asked and answered with OK in a run that closes by itself
-    /// (kDriveDiscontinuedVariable); each step is reported on the standard output.
-    void DriveDiscontinuedQuestion();
 
     platform::WxPrompter prompter_;
-    UnattendedPrompter unattendedPrompter_;
-    UnattendedFileDialogs unattendedFileDialogs_;
-    std::vector<WindowStep> steps_;
-    std::unique_ptr<WindowScript> script_;
-    std::vector<std::string> faults_;  ///< what the steps and the checks found wrong
     std::unique_ptr<StartupSequence> startup_;  ///< kept for the process's life (log, autosave slot)
     // The book: the one document, its template and the manager's file prompt.
     std::unique_ptr<orva::document::COrvaDoc> doc_;
@@ -153,15 +85,9 @@ private:
     orva::app::WxFileDialogRunner fileDialogs_;
     platform::WxUiHost uiHost_;
     orva::tradingui::WxAccountDialogs accountDialogs_;  ///< the account's dialogs, over the main frame
-    orva::tradingui::UnattendedOrderDialogs unattendedAccountDialogs_{accountDialogs_};
     std::unique_ptr<platform::WavePlayer> soundPlayer_;  ///< plays the fill and corner sounds
     CMainFrame* frame_ = nullptr;
-    bool closeWhenShown_ = false;
-    std::string captureFile_;  ///< empty: no capture
-    bool closeScheduled_ = false;
-    bool editWhenShown_ = false;
-    bool orderWhenShown_ = false;
-    std::unique_ptr<MarkerDrive> markerDrive_;
+    int splashSteps_ = 0;
     bool exitWithoutWindow_ = false;  ///< start-up ended the program (maintenance, failure)
     int exitCode_ = 0;
 };

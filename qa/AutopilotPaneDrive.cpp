@@ -1,0 +1,388 @@
+#include "qa/AutopilotPaneDrive.h"
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/dcmemory.h>
+#include <wx/listctrl.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "autopilot/AutopilotEngine.h"
+#include "autopilot/QCalcRanges.h"
+#include "chart/OrvaChart.h"
+#include "tools/Tool.h"
+#include "document/BookAutopilot.h"
+#include "document/COrvaDoc.h"
+#include "panel/AutopilotStatsColumns.h"
+#include "panel/AutopilotTab.h"
+#include "panel/wx/AutopilotPage.h"
+#include "panel/wx/AutopilotDialogs.h"
+#include "panel/wx/AutopilotPane.h"
+#include "panel/wx/AutopilotPrintDialog.h"
+#include "panel/AutopilotReport.h"
+#include "platform/NumberText.h"
+
+namespace orva::panel {
+
+namespace {
+
+std::string PaneDriveText(const wxString& s) { return s.utf8_string(); }
+
+/// A step passed, or failed with what was seen.
+bool PaneDriveCheck(chartview::DriveReport& report, bool ok, const std::string& step, const std::string& detail) {
+    if (ok) report.steps.push_back(step);
+    else report.failures.push_back(step + ": " + detail);
+    return ok;
+}
+
+/// The list column of a statistics column under the stored choice; -1 when hidden.
+long PaneDriveListColumn(int statsColumn) {
+    const StatsColumnFlags flags = ReadStatsColumnFlags();
+    for (long s = 0; s < kStatsColumnCount; ++s)
+        if (StatsColumnOfListColumn(flags, static_cast<int>(s)) == statsColumn) return s;
+    return -1;
+}
+
+/// Pixels of a colour in the graph's picture, drawn as the window draws it.
+int PaneDriveCurvePixels(AutopilotPane& pane, platform::Color colour) {
+    const wxImage image = pane.CaptureGraph();
+    if (!image.IsOk()) return -1;
+    int n = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            n += image.GetRed(x, y) == platform::ColorRed(colour) && image.GetGreen(x, y) == platform::ColorGreen(colour) &&
+                 image.GetBlue(x, y) == platform::ColorBlue(colour);
+    return n;
+}
+
+}  // namespace
+
+chartview::DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDoc& doc) {
+    chartview::DriveReport report;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return PaneDriveCheck(report, ok, step, detail);
+    };
+    document::BookAutopilot ap(&doc);
+    autopilot::AutopilotEngine* engine = ap.Engine();
+    if (!check(engine != nullptr, "the book has a current chart with a strategy", "no current chart")) return report;
+    engine->AutoRecalc = true;
+    pane.RefreshPage(true);
+    wxTheApp->ProcessPendingEvents();
+
+    // The statistics list shows the run's counts and money.
+    const double trades = ap.Statistic(autopilot::kTradeCount);
+    const std::string tradesCell = PaneDriveText(pane.StatsCell(0, 0));
+    check(trades > 0 && tradesCell == std::to_string(static_cast<int>(trades)),
+          "the statistics list shows the number of trades of the chart's strategy",
+          "cell \"" + tradesCell + "\", trades " + std::to_string(trades));
+    const long totalColumn = PaneDriveListColumn(21);
+    const std::string total = PaneDriveText(pane.StatsCell(1, totalColumn));
+    check(totalColumn >= 0 && total == "$" + platform::FixedText(ap.Statistic(autopilot::kTotalPL), 2),
+          "the statistics list shows the total profit or loss", "cell \"" + total + "\"");
+
+    // The graph holds the balance curve and draws it in the chart's up colour.
+    const std::size_t points = pane.GraphData().points.size();
+    check(points == engine->EquityCurve().size() && points >= 2, "the graph holds the run's balance curve",
+          std::to_string(points) + " points");
+    const platform::Color curve = EquityGraphLookOf(*ap.Chart()).curve;
+    const int curvePixels = PaneDriveCurvePixels(pane, curve);
+    check(curvePixels > 20, "the graph draws the balance curve", std::to_string(curvePixels) + " curve pixels");
+
+    // Show Orders places the run's orders on the chart as markers; Hide Orders removes them.
+    auto autopilotMarkers = [&ap] {
+        int n = 0;
+        for (const auto& tool : ap.Chart()->GetTools()) n += !tool->IsMarkedForDeletion() && tool->IsAutopilotOrder();
+        return n;
+    };
+    auto pressShowOrders = [&pane] {
+        wxToggleButton* b = pane.ShowOrdersButton();
+        b->SetValue(!b->GetValue());
+        wxCommandEvent e(wxEVT_TOGGLEBUTTON, b->GetId());
+        e.SetEventObject(b);
+        b->GetEventHandler()->ProcessEvent(e);
+        wxTheApp->ProcessPendingEvents();
+    };
+    engine->ShowOrders = false;
+    pressShowOrders();
+    const int shownMarkers = autopilotMarkers();
+    const std::string shownCaption = PaneDriveText(pane.ShowOrdersButton()->GetLabel());
+    pressShowOrders();
+    check(shownMarkers > 0 && shownCaption == "Hide Orders" && autopilotMarkers() == 0 &&
+              pane.ShowOrdersButton()->GetLabel() == "Show Orders",
+          "Show Orders places the run's orders on the chart and Hide Orders removes them",
+          std::to_string(shownMarkers) + " markers shown, caption \"" + shownCaption + "\"");
+
+    // A new initial balance: the curve starts there and the gain follows.
+    const int refreshes = pane.RefreshCount();
+    pane.InitialBalanceEdit()->SetValue("123456.5");
+    wxTheApp->ProcessPendingEvents();
+    const auto& after = pane.GraphData().points;
+    check(engine->InitialBalance == 123456.5 && pane.RefreshCount() > refreshes && !after.empty() &&
+              after.begin()->second.Value == 123456.5,
+          "typing an initial balance updates the results and the graph",
+          "balance " + std::to_string(engine->InitialBalance) + ", first point " +
+              (after.empty() ? std::string("none") : std::to_string(after.begin()->second.Value)));
+
+    // A fee: the fee column and the total follow.
+    const long feeColumn = PaneDriveListColumn(12);
+    pane.FeeEdit()->SetValue("12.5");
+    wxTheApp->ProcessPendingEvents();
+    const std::string feeCell = PaneDriveText(pane.StatsCell(0, feeColumn));
+    const std::string expectedFee =
+        "Trades(" + std::to_string(static_cast<int>(ap.Statistic(autopilot::kTradeCount))) + ")*12.50";
+    check(feeColumn >= 0 && feeCell == expectedFee && ap.Statistic(autopilot::kTotalFees) > 0.0,
+          "typing a fee updates the fee column", "cell \"" + feeCell + "\"");
+    return report;
+}
+
+void DriveAutopilotTab(AutopilotPage& tab, AutopilotPane& pane, document::COrvaDoc& doc,
+                       chartview::DriveReport& report) {
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return PaneDriveCheck(report, ok, step, detail);
+    };
+    document::BookAutopilot ap(&doc);
+    autopilot::AutopilotEngine* engine = ap.Engine();
+    if (engine == nullptr) return;
+    auto* qty = dynamic_cast<wxTextCtrl*>(tab.Control(apctl::kQty));
+    auto* system = dynamic_cast<wxChoice*>(tab.Control(apctl::kSystem));
+    if (!check(qty && system, "the Autopilot tab has its controls", "no quantity edit or system list")) return;
+    engine->strategy.UsePercentQty = false;
+    tab.Tab().Refresh(false);
+    wxTheApp->ProcessPendingEvents();
+    const std::wstring systemName = autopilot::SystemName(engine->strategy.System);
+    check(qty->GetValue() == std::to_string(engine->strategy.Qty) && system->GetSelection() >= 0 &&
+              system->GetCount() > 0,
+          "the Autopilot tab shows the chart's strategy",
+          "quantity \"" + PaneDriveText(qty->GetValue()) + "\", " + std::to_string(system->GetCount()) + " systems");
+
+    // A larger quantity: the strategy takes it, and the page's results follow.
+    const long totalColumn = PaneDriveListColumn(21);
+    const std::string totalBefore = PaneDriveText(pane.StatsCell(1, totalColumn));
+    const double plBefore = ap.Statistic(autopilot::kTotalPL);
+    const int refreshes = pane.RefreshCount();
+    const std::int32_t newQty = engine->strategy.Qty + 2;
+    qty->SetValue(std::to_string(newQty));
+    wxTheApp->ProcessPendingEvents();
+    const double plAfter = ap.Statistic(autopilot::kTotalPL);
+    const std::string totalAfter = PaneDriveText(pane.StatsCell(1, totalColumn));
+    check(engine->strategy.Qty == newQty && pane.RefreshCount() > refreshes && plAfter != plBefore &&
+              totalAfter == "$" + platform::FixedText(plAfter, 2) && totalAfter != totalBefore,
+          "a quantity typed into the tab updates the page's results",
+          "quantity " + std::to_string(engine->strategy.Qty) + ", total " + totalBefore + " -> " + totalAfter);
+    const auto& points = pane.GraphData().points;
+    check(!points.empty() && points.size() == engine->EquityCurve().size() &&
+              points.rbegin()->second == engine->EquityCurve().rbegin()->second,
+          "the graph follows the tab's change", std::to_string(points.size()) + " points");
+
+    // Another system chosen in the list becomes the strategy's system.
+    if (system->GetCount() > 1) {
+        const int other = system->GetSelection() == 0 ? 1 : 0;
+        system->SetSelection(other);
+        wxCommandEvent choose(wxEVT_CHOICE, system->GetId());
+        choose.SetEventObject(system);
+        choose.SetInt(other);
+        system->GetEventHandler()->ProcessEvent(choose);
+        wxTheApp->ProcessPendingEvents();
+        check(autopilot::SystemName(engine->strategy.System) != systemName && engine->IsCalculated(),
+              "a system chosen in the tab becomes the strategy's",
+              "system " + std::to_string(engine->strategy.System));
+    }
+}
+
+void DriveAutopilotQCalc(AutopilotPage& tab, AutopilotPane& pane, document::COrvaDoc& doc,
+                         chartview::DriveReport& report) {
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return PaneDriveCheck(report, ok, step, detail);
+    };
+    document::BookAutopilot ap(&doc);
+    autopilot::AutopilotEngine* engine = ap.Engine();
+    if (engine == nullptr) return;
+    // A one-tic stop, searched over 1 to 150 tics.
+    autopilot::AutopilotStrategy& s = engine->strategy;
+    s.UseStop = true;
+    s.StopStyle = autopilot::kStopTics;
+    s.StopAmount = 1.0;
+    autopilot::WriteQCalcBound(-5, 1, 1.0);
+    autopilot::WriteQCalcBound(-5, 2, 150.0);
+    tab.Tab().Refresh(false);
+    wxTheApp->ProcessPendingEvents();
+    auto* stopEdit = dynamic_cast<wxTextCtrl*>(tab.Control(apctl::kStopAmount));
+    if (!check(stopEdit && stopEdit->GetValue() == "1", "the tab shows a one-tic stop", "no stop edit")) return;
+
+    // Cancel at the first progress step: nothing changes.
+    const autopilot::AutopilotStrategy before = s;
+    int steps = 0;
+    tab.SetQCalcObserver([&](QCalcProgress& progress) {
+        if (steps++ == 0) progress.PressCancel();
+    });
+    tab.RunQCalc(apctl::kQCalcStop);
+    check(steps > 0 && s == before && stopEdit->GetValue() == "1",
+          "a stop search cancelled from its progress dialog leaves the strategy as it was",
+          std::to_string(steps) + " progress steps, stop " + std::to_string(s.StopAmount));
+
+    // The whole search: the graph window paints between the trials.
+    int paintsAtStart = -1;
+    bool repainted = false;
+    steps = 0;
+    tab.SetQCalcObserver([&](QCalcProgress&) {
+        if (paintsAtStart < 0) paintsAtStart = pane.GraphPaintCount();
+        else if (pane.GraphPaintCount() > paintsAtStart) repainted = true;
+        ++steps;
+        pane.GraphWindow()->Refresh();
+    });
+    const int refreshes = pane.RefreshCount();
+    const bool searched = tab.RunQCalc(apctl::kQCalcStop);
+    tab.SetQCalcObserver({});
+    wxTheApp->ProcessPendingEvents();
+    check(searched && steps > 1 && repainted, "the windows repaint while the stop search runs",
+          std::to_string(steps) + " progress steps, graph painted " +
+              std::to_string(pane.GraphPaintCount() - std::max(paintsAtStart, 0)) + " times");
+    const std::string shown = PaneDriveText(stopEdit->GetValue());
+    check(s.StopAmount != 1.0 && s.StopAmount >= 1.0 && s.StopAmount <= 150.0 &&
+              shown == platform::FixedText(s.StopAmount, 0),
+          "the search ends with a better stop shown in the tab",
+          "stop " + std::to_string(s.StopAmount) + ", shown \"" + shown + "\"");
+    const long totalColumn = PaneDriveListColumn(21);
+    const std::string total = PaneDriveText(pane.StatsCell(1, totalColumn));
+    check(pane.RefreshCount() > refreshes && total == "$" + platform::FixedText(ap.Statistic(autopilot::kTotalPL), 2),
+          "the page shows the results of the better stop", "total " + total);
+}
+
+void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const std::string& exportFile,
+                          chartview::DriveReport& report) {
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return PaneDriveCheck(report, ok, step, detail);
+    };
+    document::BookAutopilot ap(&doc);
+    if (!ap.EnsureCalculated()) return;
+    const auto& trades = ap.Engine()->Trades();
+    // The "Trades" button as the user presses it.
+    auto press = [](wxWindow* button) {
+        auto* toggle = dynamic_cast<wxToggleButton*>(button);
+        if (!toggle) return;
+        toggle->SetValue(true);
+        wxCommandEvent e(wxEVT_TOGGLEBUTTON, toggle->GetId());
+        e.SetEventObject(toggle);
+        e.SetInt(1);
+        toggle->GetEventHandler()->ProcessEvent(e);
+    };
+    press(pane.FindWindow(189));
+    wxTheApp->ProcessPendingEvents();
+    const std::string newestExit = trades.empty() ? std::string() : PaneDriveText(wxString(trades.back().ExitDateText));
+    check(pane.ShownPage() == 0 && pane.TradesList()->IsShown() && !pane.GraphWindow()->IsShown() &&
+              pane.TradesList()->GetItemCount() == static_cast<long>(trades.size()) && !trades.empty() &&
+              PaneDriveText(pane.TradeCell(0, 4)) == newestExit,
+          "Trades lists the run's trades, newest first",
+          std::to_string(pane.TradesList()->GetItemCount()) + " rows of " + std::to_string(trades.size()) +
+              ", first exit \"" + PaneDriveText(pane.TradeCell(0, 4)) + "\"");
+    // A double click on the newest trade singles out its signal on the chart.
+    const bool shown = pane.ShowTradeOnChart(0);
+    check(shown && !trades.empty() && ap.Chart()->tradeMarkBar == trades.back().EntryBar &&
+              !pane.ShowTradeOnChart(static_cast<long>(trades.size())),
+          "a trade chosen in the list is marked on the chart",
+          "marked bar " + std::to_string(ap.Chart()->tradeMarkBar));
+    std::string error;
+    const bool written = pane.ExportTradesTo(exportFile, &error);
+    if (check(written, "the trades are exported", error))
+        std::printf("autopilot trades exported: %zu to %s\n", trades.size(), exportFile.c_str());
+    press(pane.FindWindow(905));
+    wxTheApp->ProcessPendingEvents();
+    check(pane.ShownPage() == 1 && pane.GraphWindow()->IsShown() && !pane.TradesList()->IsShown(),
+          "Graph shows the graph again", "page " + std::to_string(pane.ShownPage()));
+}
+
+void DriveAutopilotPrint(wxWindow* parent, document::COrvaDoc& doc, const std::string& imageFile,
+                         chartview::DriveReport& report) {
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return PaneDriveCheck(report, ok, step, detail);
+    };
+    AutopilotPrintDialog dialog(parent, doc);
+    dialog.Show();
+    wxTheApp->ProcessPendingEvents();
+    const wxImage first = dialog.PreviewImage();
+    int ink = 0;
+    if (first.IsOk())
+        for (int y = 0; y < first.GetHeight(); ++y)
+            for (int x = 0; x < first.GetWidth(); ++x) ink += first.GetRed(x, y) < 128 && first.GetBlue(x, y) < 128;
+    check(first.IsOk() && ink > 500 && dialog.Arrows().size() == 6,
+          "the print preview shows the report with the arrows of its four sections",
+          std::to_string(ink) + " dark pixels, " + std::to_string(dialog.Arrows().size()) + " arrows");
+
+    // Graph off: Trades' up arrow then passes it and lands above Stats.
+    dialog.ToggleSection(kReportGraph);
+    dialog.PreviewImage();
+    platform::Point up{-1, -1};
+    for (const ReportArrow& a : dialog.Arrows())
+        if (a.section == kReportTrades && a.up) up = platform::Point{(a.rect.left + a.rect.right) / 2, (a.rect.top + a.rect.bottom) / 2};
+    const std::size_t arrowsWithoutGraph = dialog.Arrows().size();
+    dialog.ClickPreview(up);
+    const ReportChoice& choice = dialog.Choice();
+    check(arrowsWithoutGraph == 4 && choice.position[kReportTrades] == 1 && choice.position[kReportStats] == 3,
+          "a section switched off and one moved up change the report's order",
+          std::to_string(arrowsWithoutGraph) + " arrows, Trades at " + std::to_string(choice.position[kReportTrades]));
+
+    std::wstring error;
+    const bool saved = dialog.SaveImageTo(imageFile, &error);
+    wxImage back;
+    const wxSize size = dialog.PreviewImage().GetSize();
+    check(saved && back.LoadFile(wxString::FromUTF8(imageFile)) && back.GetSize() == size,
+          "the preview is saved as a picture and read back", PaneDriveText(wxString(error)));
+    std::wstring psdError;
+    check(!dialog.SaveImageTo(imageFile + ".psd", &psdError) && !psdError.empty(),
+          "a PSD picture is refused with its reason", "no refusal");
+    const int pages = dialog.CountPrintedPages(300);
+    check(pages >= 1, "the printed report lays out its pages", std::to_string(pages) + " pages");
+    std::printf("autopilot report pages at 300 dpi: %d\n", pages);
+    dialog.Hide();
+}
+
+void DriveAutopilotDialogs(AutopilotPane& pane, chartview::DriveReport& report) {
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return PaneDriveCheck(report, ok, step, detail);
+    };
+    wxListCtrl* stats = pane.StatsList();
+    const int before = stats->GetColumnCount();
+    {
+        StatsColumnsDialog dialog(wxGetTopLevelParent(&pane));
+        dialog.Show();
+        wxListCtrl* list = dialog.List();
+        // The user clears "Repeated Wins" and tries to clear "No. RT Trades".
+        list->CheckItem(2, false);
+        list->CheckItem(0, false);
+        wxTheApp->ProcessPendingEvents();
+        dialog.StoreAndClose();
+    }
+    pane.RebuildStatsColumns();
+    bool repeatedWins = false;
+    for (int c = 0; c < stats->GetColumnCount(); ++c) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        stats->GetColumn(c, item);
+        repeatedWins |= item.GetText() == "Repeated Wins";
+    }
+    wxListItem first;
+    first.SetMask(wxLIST_MASK_TEXT);
+    stats->GetColumn(0, first);
+    check(stats->GetColumnCount() == before - 1 && !repeatedWins && first.GetText() == "No. RT Trades",
+          "Column Setup hides a statistics column and keeps the first",
+          std::to_string(before) + " -> " + std::to_string(stats->GetColumnCount()) + " columns");
+
+    QCalcRangesDialog unserved(wxGetTopLevelParent(&pane), -11);
+    QCalcRangesDialog dialog(wxGetTopLevelParent(&pane), -2);
+    dialog.Show();
+    dialog.Box(1)->SetValue("0");
+    const std::string corrected = PaneDriveText(dialog.Box(1)->GetValue());
+    dialog.Box(2)->SetValue("33");
+    dialog.StoreAndClose();
+    const autopilot::QCalcBounds bounds = autopilot::ReadQCalcBounds(-2);
+    check(!unserved.Served() && dialog.Served() && corrected == "1" && bounds(1) == 1.0 && bounds(2) == 33.0,
+          "Range Settings corrects a typed bound and stores the bounds on OK",
+          "box 1 \"" + corrected + "\", stored " + std::to_string(bounds(1)) + " and " + std::to_string(bounds(2)));
+}
+
+}  // namespace orva::panel

@@ -1,0 +1,151 @@
+// The chart window on the shipped sample data: charts of several kinds,
+// built for their contracts with the user's default settings (the dark
+// scheme), are painted and their bars and dark grid found in the image where
+// the window's geometry puts them.
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "chart/OrvaChart.h"
+#include "qa/ChartImageCheck.h"
+#include "chartview/wx/ChartView.h"
+#include "qa/ChartViewDrive.h"
+#include "chartview/wx/TextOptionsDialog.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "marketdata/ContractKey.h"
+#include "platform/Registry.h"
+#include "settings/ProgSettings.h"
+#include "sampledata/SampleBook.h"
+#include "sampledata/SampleDatabaseTesting.h"
+#include "testsupport/FakePrompter.h"
+#include "tools/ToolText.h"
+
+namespace orva::chartview {
+namespace {
+
+using orva::sampledata::test::NthContract;
+using orva::sampledata::test::SharedSampleDatabase;
+
+constexpr int kCorn = 1134;
+constexpr int kWheat = 1135;
+
+class SampleChartViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(SharedSampleDatabase(), nullptr);
+        frame_ = new wxFrame(nullptr, wxID_ANY, "chart", wxDefaultPosition, wxSize(1100, 800));
+        view_ = new ChartView(frame_, &doc_);
+        view_->SetSize(0, 0, 1000, 700);
+    }
+    void TearDown() override {
+        if (view_ != nullptr) view_->SetDocument(nullptr);
+        if (frame_ != nullptr) frame_->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    orva::platform::ScopedMemoryRegistry registry_;
+    orva::document::OrvaBookChartFactory factory_;
+    orva::document::COrvaDoc doc_{factory_};
+    wxFrame* frame_ = nullptr;
+    ChartView* view_ = nullptr;
+};
+
+TEST_F(SampleChartViewTest, AWindowSizedAfterItsFirstPaintShowsTheBarsBeforeTheCurrentOne) {
+    // A busy start: the chart is painted while its window is still a sliver,
+    // then the window gets its size. The bars stay anchored at the right
+    // edge, and the room the window gained shows the earlier bars.
+    view_->SetSize(0, 0, 120, 700);
+    ASSERT_TRUE(doc_.AddChart(orva::marketdata::ContractKey(kCorn, NthContract(kCorn, 20))));
+    orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
+    ASSERT_NE(chart, nullptr);
+    view_->CaptureImage();
+    const int smallStart = view_->GetGeometry().drawStart;
+    const int smallSpacing = view_->GetGeometry().Pitch();
+    ASSERT_GT(smallSpacing, 0);
+    view_->SetSize(0, 0, 1000, 700);
+    const wxImage image = view_->CaptureImage();
+    const ChartViewGeometry& g = view_->GetGeometry();
+    EXPECT_EQ(g.drawEnd, chart->GetCurrentBar());
+    EXPECT_LE(g.drawStart, smallStart - (1000 - 120) / smallSpacing + 1)
+        << "first bar " << g.drawStart << " before the resize " << smallStart;
+    const ChartImageCheck check = CheckChartImage(image, g, *chart);
+    EXPECT_TRUE(check.Passed()) << check.Summary() << "\n" << GeometryReport(g, chart);
+}
+
+TEST_F(SampleChartViewTest, DefaultChartsShowTheirBarsAndGridWhereTheLayoutSays) {
+    struct Case {
+        const char* name;
+        orva::marketdata::ContractKey key;
+    } cases[] = {
+        {"corn contract month", orva::marketdata::ContractKey(kCorn, NthContract(kCorn, 20))},
+        {"wheat contract month", orva::marketdata::ContractKey(kWheat, NthContract(kWheat, 12))},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.key.GetContractCode().empty()) << c.name;
+        ASSERT_TRUE(doc_.AddChart(c.key)) << c.name;
+        orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
+        ASSERT_NE(chart, nullptr) << c.name;
+        ASSERT_GT(chart->GetBarCount(), 50) << c.name;
+
+        const wxImage image = view_->CaptureImage();
+        const ChartViewGeometry& g = view_->GetGeometry();
+        ASSERT_TRUE(g.hasChart) << c.name;
+        EXPECT_EQ(g.drawEnd, chart->GetCurrentBar()) << c.name;
+        const ChartImageCheck check = CheckChartImage(image, g, *chart);
+        EXPECT_TRUE(check.Passed()) << c.name << ": " << check.Summary() << "\n" << GeometryReport(g, chart);
+        EXPECT_GT(check.barsChecked, 20) << c.name;
+    }
+}
+
+TEST_F(SampleChartViewTest, EveryChartOfTheSampleBookShowsItsBarsAndGrid) {
+    orva::test::FakePrompter prompter;
+    const std::filesystem::path path = std::filesystem::path(ORVA_SAMPLE_DATA_DIR) / orva::sampledata::kSampleBookName;
+    ASSERT_TRUE(doc_.OpenBookFile(path)) << path;
+    ASSERT_GE(doc_.GetChartCount(), 4);
+    // With the price axis on the right and on the left (the price area then
+    // starts right of the axis, and the grid must move with the bars).
+    for (const std::uint8_t side : {std::uint8_t{1}, std::uint8_t{0}})
+    for (orva::document::BookChart* book : doc_.Charts()) {
+        orva::settings::SetProgVal(orva::settings::setting::SIDE_POS, &side, sizeof side);
+        const std::string name = book->GetContractKey().GetContractCode() + " type " +
+                                 std::to_string(book->GetChartType()) + (side != 0 ? " axis right" : " axis left");
+        doc_.SetCurrentChart(book);
+        orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(book);
+        ASSERT_NE(chart, nullptr) << name;
+        const wxImage image = view_->CaptureImage();
+        const ChartViewGeometry& g = view_->GetGeometry();
+        ASSERT_TRUE(g.hasChart) << name;
+        EXPECT_LE(g.drawEnd, chart->GetCurrentBar()) << name;
+        EXPECT_LE(g.drawStart, g.drawEnd) << name;
+        const ChartImageCheck check = CheckChartImage(image, g, *chart);
+        EXPECT_TRUE(check.Passed()) << name << ": " << check.Summary() << "\n" << GeometryReport(g, chart);
+    }
+}
+
+TEST_F(SampleChartViewTest, DrivenAsAUserWouldEveryStepAnswers) {
+    orva::test::FakePrompter prompter;
+    const std::filesystem::path path = std::filesystem::path(ORVA_SAMPLE_DATA_DIR) / orva::sampledata::kSampleBookName;
+    ASSERT_TRUE(doc_.OpenBookFile(path)) << path;
+    orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
+    ASSERT_NE(chart, nullptr);
+    // The text block placed asks for its text in the program's dialog.
+    InstallToolDialogs();
+    const DriveReport report = DriveChartView(*view_);
+    orva::tools::ToolText::SetEditor({});
+    orva::tools::Tool::SetColourAsker({});
+    std::string steps;
+    for (const std::string& s : report.steps) steps += "\n  ok: " + s;
+    for (const std::string& f : report.failures) steps += "\n  FAILED: " + f;
+    EXPECT_TRUE(report.Passed()) << steps;
+    EXPECT_GE(report.steps.size(), 12u) << steps;
+}
+
+}  // namespace
+}  // namespace orva::chartview

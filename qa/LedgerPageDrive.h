@@ -1,0 +1,27 @@
+#pragma once
+// Drives the account pages of the real program as a user would: the "My
+// Account" tab shows the statistics of the sample book's account, the
+// ledger under the chart shows its open positions, a click on a column
+// header sorts them and a second click reverses them, the deposits view
+// lists the account's transactions and the Delete key removes one, and the
+// trade log is written as tab- and comma-separated files.
+#include <filesystem>
+#include <functional>
+
+#include "qa/ChartViewDrive.h"
+
+namespace orva::document {
+class COrvaDoc;
+}
+
+namespace orva::panel {
+
+class ControlPanel;
+class LedgerPage;
+
+/// `ledger` answers the main frame's ledger page once the account tab made
+/// it (null before); the trade log files are `reportBase` with ".txt" and ".csv".
+chartview::DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>& ledger,
+                                   document::COrvaDoc& doc, const std::filesystem::path& reportBase);
+
+}  // namespace orva::panel

@@ -1,0 +1,387 @@
+#include "qa/MarkerDrive.h"
+
+#include <wx/event.h>
+#include <wx/image.h>
+#include <wx/stattext.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "app/FrameShell.h"
+#include "app/MainFrame.h"
+#include "chart/OrvaChart.h"
+#include "chartview/OrderMarkerCommands.h"
+#include "chartview/wx/ChartView.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "panel/wx/ColorPickerCB.h"
+#include "panel/wx/ControlPanel.h"
+#include "prefs/OrderMarkerPage.h"
+#include "prefs/wx/PrefsTab.h"
+#include "prefs/wx/TablePage.h"
+#include "tools/ToolOrderFutures.h"
+#include "tools/ToolOrderFuturesOption.h"
+#include "qa/DialogDrive.h"
+#include "tradingui/ExerciseDialog.h"
+#include "tradingui/OptionOrderDialog.h"
+#include "qa/WindowScript.h"
+#include "trading/OrvaAccount.h"
+
+namespace orva::app {
+
+namespace {
+
+constexpr const wchar_t* kStopDescription = L"Protective stop";
+/// "Hide All Positions" of the View menu.
+constexpr int kHideAllPositions = 33965;
+
+orva::trading::FuturesOrder* FindStop(orva::document::COrvaDoc& doc) {
+    for (const auto& o : doc.GetAccount().Orders().Orders())
+        if (o->Kind() == orva::trading::OrderKind::Futures && o->description == kStopDescription)
+            return static_cast<orva::trading::FuturesOrder*>(o.get());
+    return nullptr;
+}
+
+orva::tools::ToolOrderFutures* MarkerOf(const orva::chart::OrvaChart& chart, const orva::trading::OrderBase* order) {
+    for (const auto& t : chart.GetTools())
+        if (auto* m = dynamic_cast<orva::tools::ToolOrderFutures*>(t.get());
+            m != nullptr && !m->IsMarkedForDeletion() && orva::chartview::OrderOfMarker(m) == order)
+            return m;
+    return nullptr;
+}
+
+/// Pixels of a stored colour (red in the low byte) inside a rectangle of the image.
+int PixelsOf(const wxImage& image, const orva::platform::Rect& r, std::uint32_t color) {
+    const unsigned char red = color & 0xFF, green = (color >> 8) & 0xFF, blue = (color >> 16) & 0xFF;
+    int count = 0;
+    for (int y = std::max(r.top, 0); y <= std::min(r.bottom, image.GetHeight() - 1); ++y)
+        for (int x = std::max(r.left, 0); x <= std::min(r.right, image.GetWidth() - 1); ++x)
+            if (image.GetRed(x, y) == red && image.GetGreen(x, y) == green && image.GetBlue(x, y) == blue) ++count;
+    return count;
+}
+
+void SendMouse(orva::chartview::ChartView& view, wxEventType type, int x, int y, bool leftDown) {
+    wxMouseEvent e(type);
+    e.SetEventObject(&view);
+    e.SetId(view.GetId());
+    e.m_x = x;
+    e.m_y = y;
+    e.m_leftDown = leftDown;
+    view.GetEventHandler()->ProcessEvent(e);
+}
+
+std::string DayText(const orva::marketdata::VDate& d) { return std::to_string(d.GetYyyymmdd()); }
+
+orva::trading::FuturesOptionOrder* FindCall(orva::document::COrvaDoc& doc) {
+    for (const auto& o : doc.GetAccount().Orders().Orders())
+        if (o->Kind() == orva::trading::OrderKind::Option && o->TestAssociation(orva::trading::AssocPosition))
+            return static_cast<orva::trading::FuturesOptionOrder*>(o.get());
+    return nullptr;
+}
+
+orva::tools::ToolOrderFuturesOption* OptionMarkerOf(const orva::chart::OrvaChart& chart,
+                                                    const orva::trading::OrderBase* order) {
+    for (const auto& t : chart.GetTools())
+        if (auto* m = dynamic_cast<orva::tools::ToolOrderFuturesOption*>(t.get());
+            m != nullptr && !m->IsMarkedForDeletion() && orva::chartview::OrderOfMarker(m) == order)
+            return m;
+    return nullptr;
+}
+
+/// The exercise orders of every option of the account (they hang under the options exercised).
+std::size_t ExerciseOrdersOf(orva::document::COrvaDoc& doc) {
+    std::size_t n = 0;
+    for (const auto& o : doc.GetAccount().Orders().Orders())
+        if (o->Kind() == orva::trading::OrderKind::Option)
+            n += static_cast<const orva::trading::FuturesOptionOrder&>(*o).Children().size();
+    return n;
+}
+
+}  // namespace
+
+MarkerDrive::MarkerDrive(CMainFrame& frame, orva::document::COrvaDoc& doc, std::filesystem::path goFile)
+    : frame_(frame), doc_(doc), goFile_(std::move(goFile)) {}
+
+void MarkerDrive::Check(bool ok, const std::string& step, const std::string& detail) {
+    std::printf("marker drive %s: %s%s%s\n", ok ? "ok" : "failed", step.c_str(), detail.empty() ? "" : ": ",
+                detail.c_str());
+    std::fflush(stdout);
+    if (!ok) failed_ = true;
+}
+
+bool MarkerDrive::Step() {
+    // Capturing the chart window runs the event loop, whose idle handler calls
+    // in again: an action under way finishes before the next step.
+    if (busy_) return true;
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy(busy_);
+    switch (stage_) {
+        case Stage::Start:
+            StartDrive();
+            stage_ = failed_ ? Stage::Done : Stage::WaitForGo;
+            if (stage_ == Stage::WaitForGo) {
+                std::printf("marker drive waiting for %s\n", goFile_.string().c_str());
+                std::fflush(stdout);
+            }
+            break;
+        case Stage::WaitForGo:
+            if (std::filesystem::exists(goFile_)) {
+                SelectAndDelete();
+                stage_ = failed_ ? Stage::Done : Stage::WaitForDelete;
+                idleSteps_ = 0;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the test looks at the autosave
+            }
+            break;
+        case Stage::WaitForDelete:
+            // The control panel hands the deletion to the main frame after the key.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (FindStop(doc_) == nullptr) {
+                Check(true, "Delete on the selected marker removes its order", "");
+                stage_ = Stage::Options;
+            } else if (++idleSteps_ > 400) {
+                Check(false, "Delete on the selected marker removes its order", "the stop is still in the account");
+                stage_ = Stage::Done;
+            }
+            break;
+        case Stage::Options:
+            DriveOptionMarker();
+            stage_ = Stage::Done;
+            break;
+        case Stage::Done: return false;
+    }
+    if (stage_ == Stage::Done) {
+        std::printf(failed_ ? "marker drive ended with failures\n" : "marker drive passed\n");
+        std::fflush(stdout);
+    }
+    return stage_ != Stage::Done;
+}
+
+void MarkerDrive::StartDrive() {
+    orva::chartview::ChartView* view = frame_.GetChartView();
+    orva::chart::OrvaChart* chart = doc_.GetCurrentChart() ? doc_.GetCurrentChart()->GetOrvaChart() : nullptr;
+    if (view == nullptr || chart == nullptr) {
+        Check(false, "the sample book shows a chart", "no chart window or chart");
+        return;
+    }
+    // A day back the protective stop waits: an outlined triangle on its own bar.
+    doc_.StepCurrentBar(-1);
+    orva::trading::FuturesOrder* stop = FindStop(doc_);
+    if (stop == nullptr || stop->IsFilled()) {
+        Check(false, "the sample account's stop waits a day back", stop == nullptr ? "no stop" : "filled");
+        return;
+    }
+    wxImage shown = view->CaptureImage();
+    const orva::chartview::ChartViewGeometry g = view->GetGeometry();
+    orva::tools::ToolOrderFutures* marker = MarkerOf(*chart, stop);
+    if (marker == nullptr) {
+        Check(false, "the stop has a marker on its chart", "none among the chart's tools");
+        return;
+    }
+    const int bar = chart->FindBarByDate(stop->orderDate);
+    const orva::platform::Point at = marker->ChartToScreen(marker->GetAnchor());
+    const int x = g.BarX(bar), y = g.PriceY(stop->orderPrice);
+    const std::uint32_t pen = stop->look.shortOutlinePen.color;  // a sell order's outline
+    const orva::platform::Rect box = marker->GetMarkerRect();
+    const int withMarker = PixelsOf(shown, box, pen);
+    frame_.Shell().RunCommand(kHideAllPositions);
+    const int hidden = PixelsOf(view->CaptureImage(), box, pen);
+    frame_.Shell().RunCommand(kHideAllPositions);
+    view->CaptureImage();
+    Check(std::abs(at.x - x) <= 1 && std::abs(at.y - y) <= 1 && withMarker >= 8 && withMarker > hidden,
+          "the stop's marker stands at its bar and price",
+          "marker at (" + std::to_string(at.x) + "," + std::to_string(at.y) + "), the order's bar and price at (" +
+              std::to_string(x) + "," + std::to_string(y) + "); " + std::to_string(withMarker) +
+              " pixels of its pen there, " + std::to_string(hidden) + " with the positions hidden");
+    if (failed_) return;
+
+    // Dragged below the close: a sell stop there is accepted, on the current bar.
+    const int current = chart->GetCurrentBar();
+    const float tick = chart->GetTickSize() > 0.0f ? chart->GetTickSize() : 0.25f;
+    const double target = static_cast<double>(chart->GetClose(current)) - 20.0 * tick;
+    const orva::platform::Point from{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    const orva::platform::Point to{from.x - 3 * g.Pitch(), g.PriceY(target)};
+    SendMouse(*view, wxEVT_MOTION, from.x, from.y, false);
+    SendMouse(*view, wxEVT_LEFT_DOWN, from.x, from.y, true);
+    SendMouse(*view, wxEVT_MOTION, to.x, to.y, true);
+    SendMouse(*view, wxEVT_LEFT_UP, to.x, to.y, false);
+    view->CaptureImage();
+    const bool moved = std::fabs(stop->orderPrice - target) <= 2.0 * tick &&
+                       stop->orderPrice < chart->GetClose(current) && stop->orderDate == chart->GetBarDate(current);
+    char price[64];
+    std::snprintf(price, sizeof price, "%.6f", stop->orderPrice);
+    Check(moved, "dragging the marker moves the stop to the current bar at the new price",
+          std::string("the stop at ") + price + " on " + DayText(stop->orderDate) + ", the pointer at " +
+              std::to_string(target));
+    if (moved) {
+        std::printf("marker drive moved the stop to ORDER_PRICE %s\n", price);
+        std::fflush(stdout);
+    }
+}
+
+void MarkerDrive::SelectAndDelete() {
+    orva::chartview::ChartView* view = frame_.GetChartView();
+    orva::chart::OrvaChart* chart = doc_.GetCurrentChart() ? doc_.GetCurrentChart()->GetOrvaChart() : nullptr;
+    orva::trading::FuturesOrder* stop = FindStop(doc_);
+    orva::tools::ToolOrderFutures* marker = chart != nullptr ? MarkerOf(*chart, stop) : nullptr;
+    if (view == nullptr || marker == nullptr) {
+        Check(false, "the moved stop keeps a marker", "none");
+        return;
+    }
+    view->CaptureImage();
+    const orva::platform::Rect box = marker->GetMarkerRect();
+    const orva::platform::Point p{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    SendMouse(*view, wxEVT_MOTION, p.x, p.y, false);
+    SendMouse(*view, wxEVT_LEFT_DOWN, p.x, p.y, true);
+    SendMouse(*view, wxEVT_LEFT_UP, p.x, p.y, false);
+    Check(marker->IsSelected() && stop->TestAssociation(orva::trading::AssocSelected),
+          "a click selects the marker and its order", "");
+    CheckMarkerPage();
+    if (failed_) return;
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.SetEventObject(view);
+    key.m_keyCode = WXK_DELETE;
+    view->GetEventHandler()->ProcessEvent(key);
+}
+
+void MarkerDrive::CheckMarkerPage() {
+    namespace mp = orva::prefs::markerpage;
+    constexpr int kFuturesMarkerPage = 29;
+    orva::chartview::ChartView* view = frame_.GetChartView();
+    orva::chart::OrvaChart* chart = doc_.GetCurrentChart() ? doc_.GetCurrentChart()->GetOrvaChart() : nullptr;
+    orva::trading::FuturesOrder* stop = FindStop(doc_);
+    orva::tools::ToolOrderFutures* marker = chart != nullptr ? MarkerOf(*chart, stop) : nullptr;
+    orva::panel::ControlPanel* panel = frame_.GetControlPanelWindow();
+    auto* prefs = panel != nullptr
+                      ? dynamic_cast<orva::prefs::PrefsTab*>(panel->GetPageWindow(orva::panel::PageKind::Prefs))
+                      : nullptr;
+    orva::prefs::TablePage* table = prefs != nullptr ? prefs->ToolTable(kFuturesMarkerPage) : nullptr;
+    auto* caption = table != nullptr ? dynamic_cast<wxStaticText*>(table->ControlWindow(mp::kCaption)) : nullptr;
+    auto* picker =
+        table != nullptr ? dynamic_cast<orva::panel::ColorPickerCB*>(table->ControlWindow(mp::kShortColour)) : nullptr;
+    if (view == nullptr || marker == nullptr || picker == nullptr || caption == nullptr) {
+        Check(false, "selecting the stop's marker shows the futures order page with the stop's look",
+              prefs == nullptr ? "no Preferences tab" : "no futures order page with its caption and colours");
+        return;
+    }
+    // The stop sells: its marker is drawn in the short line's colour.
+    const std::uint32_t before = stop->look.shortOutlinePen.color;
+    const bool shown = prefs->Model().CurrentPage() == kFuturesMarkerPage && caption->GetLabel() == "Futures Order" &&
+                       picker->GetSelectedColor() == before;
+    Check(shown, "selecting the stop's marker shows the futures order page with the stop's look",
+          "page " + std::to_string(prefs->Model().CurrentPage()) + " captioned \"" +
+              caption->GetLabel().ToStdString() + "\", short line colour " + std::to_string(picker->GetSelectedColor()) +
+              " for the stop's " + std::to_string(before));
+    if (!shown) return;
+
+    const orva::platform::Rect box = marker->GetMarkerRect();
+    const wxImage earlier = view->CaptureImage();
+    // A named colour (yellow, else cyan), chosen as the list reports a choice.
+    picker->SelectColor(before == 0x00FFFF ? 0xFFFF00 : 0x00FFFF);
+    const std::uint32_t picked = picker->GetSelectedColor();
+    if (picker->GetSelection() <= 0) {  // the custom entry would ask for a colour in a dialog
+        Check(false, "a colour picked on the page repaints the stop's marker in it", "no named colour to pick");
+        return;
+    }
+    wxCommandEvent choose(wxEVT_COMBOBOX, picker->GetId());
+    choose.SetEventObject(picker);
+    choose.SetInt(picker->GetSelection());
+    picker->GetEventHandler()->ProcessEvent(choose);
+    const wxImage later = view->CaptureImage();
+    const int newBefore = PixelsOf(earlier, box, picked), newAfter = PixelsOf(later, box, picked);
+    Check(stop->look.shortOutlinePen.color == picked && newAfter >= 8 && newAfter > newBefore,
+          "a colour picked on the page repaints the stop's marker in it",
+          "the stop's short line colour " + std::to_string(stop->look.shortOutlinePen.color) + ", picked " +
+              std::to_string(picked) + "; " + std::to_string(newBefore) + " pixels of it in the marker box before, " +
+              std::to_string(newAfter) + " after");
+}
+
+void MarkerDrive::DriveOptionMarker() {
+    namespace ui = orva::tradingui;
+    constexpr int kWeeksBack = 20;  // bars: the sample's options expire before the book's last bars
+    orva::chartview::ChartView* view = frame_.GetChartView();
+    orva::chart::OrvaChart* chart = doc_.GetCurrentChart() ? doc_.GetCurrentChart()->GetOrvaChart() : nullptr;
+    if (view == nullptr || chart == nullptr) return;
+    doc_.StepCurrentBar(-kWeeksBack);
+    view->CaptureImage();
+    orva::trading::FuturesOptionOrder* call = FindCall(doc_);
+    orva::tools::ToolOrderFuturesOption* marker = chart != nullptr ? OptionMarkerOf(*chart, call) : nullptr;
+    if (call == nullptr || marker == nullptr) {
+        Check(false, "the call's marker stands at its strike", call == nullptr ? "no call position in the account" : "no marker");
+        return;
+    }
+    const wxImage shown = view->CaptureImage();
+    const orva::chartview::ChartViewGeometry g = view->GetGeometry();
+    const orva::platform::Rect box = marker->GetMarkerRect();
+    const int y = g.PriceY(call->GetStrike());
+    const int pen = PixelsOf(shown, box, call->look.outlinePen.color);
+    Check(box.top <= y && y <= box.bottom && pen >= 4, "the call's marker stands at its strike",
+          "marker box " + std::to_string(box.top) + ".." + std::to_string(box.bottom) + ", the strike at y " +
+              std::to_string(y) + ", " + std::to_string(pen) + " pixels of its buy pen there");
+    if (failed_) return;
+
+    // A click selects it and the Preferences tab shows the option page of a call.
+    const orva::platform::Point p{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    SendMouse(*view, wxEVT_MOTION, p.x, p.y, false);
+    SendMouse(*view, wxEVT_LEFT_DOWN, p.x, p.y, true);
+    SendMouse(*view, wxEVT_LEFT_UP, p.x, p.y, false);
+    orva::panel::ControlPanel* panel = frame_.GetControlPanelWindow();
+    auto* prefs = panel != nullptr
+                      ? dynamic_cast<orva::prefs::PrefsTab*>(panel->GetPageWindow(orva::panel::PageKind::Prefs))
+                      : nullptr;
+    orva::prefs::TablePage* table = prefs != nullptr ? prefs->ToolTable(30) : nullptr;
+    auto* caption = table != nullptr
+                        ? dynamic_cast<wxStaticText*>(table->ControlWindow(orva::prefs::markerpage::kOptionCaption))
+                        : nullptr;
+    const std::string captionText = caption != nullptr ? caption->GetLabel().ToStdString() : "";
+    Check(marker->IsSelected() && prefs != nullptr && prefs->Model().CurrentPage() == 30 &&
+              captionText == "Option Position (Call)",
+          "selecting the call's marker shows the option page of a call",
+          "page " + std::to_string(prefs ? prefs->Model().CurrentPage() : -1) + " captioned \"" + captionText + "\"");
+    if (failed_) return;
+
+    // The chart's commands on the selected marker, each through its dialog.
+    UnattendedPrompter answers;  // a message of a dialog is answered, not left waiting
+    orva::platform::Prompter* previous = orva::platform::SetPrompter(&answers);
+    auto command = [&](int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(e);
+    };
+    const std::int32_t quantity = call->GetQuantity();
+    std::string editTitle, exerciseQuantity;
+    {
+        ui::ModalDialogDriver driver(ui::OptionOrderDialog::kWindowName, [&](wxDialog& d, int) {
+            editTitle = d.GetTitle().utf8_string();
+            ui::DrivePress(d, wxID_CANCEL);
+        });
+        command(orva::chartview::cmd::kEditOrder);
+        driver.Stop();
+    }
+    Check(!editTitle.empty() && FindCall(doc_) == call && call->GetQuantity() == quantity,
+          "Edit Order on the call's marker opens its option order dialog", "title \"" + editTitle + "\"");
+    {
+        ui::ModalDialogDriver driver(ui::ExerciseDialog::kWindowName, [&](wxDialog& d, int) {
+            exerciseQuantity = ui::DriveText(d, ui::ExerciseDialog::kQuantityId);
+            ui::DriveType(d, ui::ExerciseDialog::kQuantityId, "1");
+            ui::DrivePress(d, wxID_OK);
+        });
+        const std::size_t before = ExerciseOrdersOf(doc_);
+        command(orva::chartview::cmd::kExercise);
+        driver.Stop();
+        Check(exerciseQuantity == "1" && ExerciseOrdersOf(doc_) > before,
+              "Exercise on the call's marker exercises through the exercise dialog",
+              "quantity shown \"" + exerciseQuantity + "\", exercise orders " + std::to_string(before) + " before, " +
+                  std::to_string(ExerciseOrdersOf(doc_)) + " after");
+    }
+    doc_.StepCurrentBar(kWeeksBack);
+    orva::platform::SetPrompter(previous);
+}
+
+}  // namespace orva::app

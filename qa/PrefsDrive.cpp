@@ -1,0 +1,468 @@
+#include "qa/PrefsDrive.h"
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <cstdio>
+
+#include "chart/OrvaChart.h"
+#include "chartview/wx/ChartView.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "panel/HintRouting.h"
+#include "panel/wx/ControlPanel.h"
+#include "prefs/BandPages.h"
+#include "prefs/CandlePatternPage.h"
+#include "prefs/CrestLinesPage.h"
+#include "prefs/HistoricalAveragesPage.h"
+#include "prefs/IchimokuPage.h"
+#include "prefs/MacdPage.h"
+#include "prefs/MovingAverageChannelPage.h"
+#include "prefs/MovingAveragesPage.h"
+#include "prefs/PatternQCalc.h"
+#include "prefs/PivotPointsPage.h"
+#include "prefs/OverlayHost.h"
+#include "prefs/RibbonPage.h"
+#include "prefs/StopOverlayPages.h"
+#include "prefs/SwitchTrackerPage.h"
+#include "prefs/ZigZagPage.h"
+#include "prefs/CciCmfPages.h"
+#include "prefs/RsiWprPages.h"
+#include "prefs/wx/HostPanel.h"
+#include "prefs/wx/LongTermDialog.h"
+#include "prefs/wx/PrefsTab.h"
+#include "prefs/wx/TablePage.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
+
+namespace orva::prefs {
+
+namespace {
+
+/// Acts on the long-term dialog while it runs modally: every tenth of a
+/// second it looks for the dialog and, once it is shown, runs the action.
+class PrefsModalDriver : public wxTimer {
+public:
+    explicit PrefsModalDriver(std::function<void(LongTermDialog&)> act) : act_(std::move(act)) { Start(100); }
+    void Notify() override {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<LongTermDialog*>(w);
+            if (dialog == nullptr || !dialog->IsShown()) continue;
+            Stop();
+            acted_ = true;
+            act_(*dialog);
+            return;
+        }
+        if (++ticks_ > 100) Stop();  // ten seconds without the dialog
+    }
+    bool Acted() const { return acted_; }
+
+private:
+    std::function<void(LongTermDialog&)> act_;
+    int ticks_ = 0;
+    bool acted_ = false;
+};
+
+void PrefsClick(wxWindow& dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(&dialog);
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+void PrefsSetCheck(wxCheckBox& box, bool value) {
+    box.SetValue(value);
+    wxCommandEvent e(wxEVT_CHECKBOX, box.GetId());
+    e.SetEventObject(&box);
+    e.SetInt(value ? 1 : 0);
+    box.GetEventHandler()->ProcessEvent(e);
+}
+
+void PrefsSetChoice(wxChoice& choice, int index) {
+    choice.SetSelection(index);
+    wxCommandEvent e(wxEVT_CHOICE, choice.GetId());
+    e.SetEventObject(&choice);
+    e.SetInt(index);
+    choice.GetEventHandler()->ProcessEvent(e);
+}
+
+/// Pixels that differ between two images of the same size inside a rectangle.
+long PrefsDifferingPixels(const wxImage& a, const wxImage& b, int x0, int y0, int x1, int y1) {
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return -1;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, a.GetWidth());
+    y1 = std::min(y1, a.GetHeight());
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                a.GetBlue(x, y) != b.GetBlue(x, y))
+                ++n;
+    return n;
+}
+
+std::int32_t PrefsStored(int id) { return orva::settings::GetProgInt(id); }
+
+/// An indicator of the sample book driven through its page: its kind, its
+/// name in the steps, the host's caption, its period edit and the period.
+struct PrefsStudyDrive {
+    int kind;
+    const char* name;
+    const char* caption;
+    int periodControl;
+    std::int32_t (*period)(const orva::chart::OrvaChart&);
+};
+
+const PrefsStudyDrive kPrefsSampleStudies[] = {
+    {kRsiKind, "RSI", "Relative Strength Index", oscillator::kPeriod,
+     [](const orva::chart::OrvaChart& c) { return c.settings.PERIOD_RSI; }},
+    {kCciKind, "CCI", "Commodity Channel Index", cci::kPeriod,
+     [](const orva::chart::OrvaChart& c) { return c.settings.PERIOD_CCI; }},
+};
+
+void PrefsPump() {
+    for (int i = 0; i < 5; ++i) wxYield();
+}
+
+/// One overlay page's step of the drive: the overlay's show flag, the
+/// control the user changes (a text typed into an edit, an item chosen in a
+/// list, or a slider moved) and the chart value it sets.
+struct OverlayDriveStep {
+    int kind;
+    void (*show)(orva::chart::OrvaChart&, bool on, bool& was);
+    int control;
+    const char* typed;  ///< for an edit
+    int select;         ///< for a list (-1 none)
+    int slide;          ///< for a slider (-1 none)
+    std::int32_t (*value)(const orva::chart::OrvaChart&);
+};
+
+using orva::chart::OrvaChart;
+#define ORVA_DRIVE_SHOW(flag)                      \
+    [](OrvaChart& c, bool on, bool& was) {         \
+        was = c.flag != 0;                         \
+        c.flag = static_cast<decltype(c.flag)>(on); \
+    }
+#define ORVA_DRIVE_VALUE(expr) [](const OrvaChart& c) { return static_cast<std::int32_t>(c.expr); }
+const OverlayDriveStep kOverlayDriveSteps[] = {
+    {kBollingerKind, ORVA_DRIVE_SHOW(prefsBollinger.SHOW_BOLL), band::kPeriod, "9 2", -1, -1,
+     ORVA_DRIVE_VALUE(prefsBollinger.BOLL_PRD * 100 + c.prefsBollinger.BB_OFFSET)},
+    {kDonchianKind, ORVA_DRIVE_SHOW(settings.SHOW_DON), band::kPeriod, "7", -1, -1, ORVA_DRIVE_VALUE(settings.DON_PERIOD)},
+    {kMovingAveragesKind, ORVA_DRIVE_SHOW(settings.MAVG_SHOW), movavg::kPeriod[0], "3 2", -1, -1,
+     ORVA_DRIVE_VALUE(settings.MAVG_PER1 * 100 + c.settings.MAVG_OFFSET1)},
+    {kParabolicSarKind, ORVA_DRIVE_SHOW(settings.SHOW_PSAR), psar::kInitial, "9", -1, -1,
+     ORVA_DRIVE_VALUE(settings.PSAR_INIT)},
+    {kAtrStopKind, ORVA_DRIVE_SHOW(settings.SHOW_ATRO), atrstop::kPeriod, "3", -1, -1,
+     ORVA_DRIVE_VALUE(settings.ATRO_PERIOD)},
+    {kPivotPointsKind, ORVA_DRIVE_SHOW(prefsPivot.SHOW_DAILY), pivot::kCalculation, nullptr, 2, -1,
+     ORVA_DRIVE_VALUE(prefsPivot.PIVOT_TYPE)},
+    {kMovingAverageChannelKind, ORVA_DRIVE_SHOW(prefsMAC.SHOW_10X8), channel::kType[0], nullptr, 2, -1,
+     ORVA_DRIVE_VALUE(prefsMAC.TYPE_10X8_1)},
+    {kZigZagKind, ORVA_DRIVE_SHOW(settings.SHOW_ZZ), zigzag::kSlider, nullptr, -1, 300,
+     ORVA_DRIVE_VALUE(settings.ZZ_CHANGE * 100)},
+    {kAlligatorKind, ORVA_DRIVE_SHOW(settings.SHOW_ALLIGATOR), alligator::kJawsShift, "-4", -1, -1,
+     ORVA_DRIVE_VALUE(settings.ALL_JAWS_OFFSET)},
+    {kKeltnerKind, ORVA_DRIVE_SHOW(settings.SHOW_KLT), band::kPeriod, "6", -1, -1, ORVA_DRIVE_VALUE(settings.KLT_PERIOD)},
+    {kSwitchTrackerKind, ORVA_DRIVE_SHOW(settings.SHOW_SWTC), swtc::kSlider, nullptr, -1, 80,
+     ORVA_DRIVE_VALUE(settings.SWTC_PERIOD)},
+    {kCrestLinesKind, ORVA_DRIVE_SHOW(settings.SHOW_CRS), crest::kPeriod1, "4", -1, -1,
+     ORVA_DRIVE_VALUE(settings.CRS_PERIOD)},
+    {kRibbonOverlayKind, ORVA_DRIVE_SHOW(settings.SHOW_RBNO), ribbon::kBaseLength, "4", -1, -1,
+     ORVA_DRIVE_VALUE(settings.RBNO_LEGNTH)},
+    {kIchimokuKind, ORVA_DRIVE_SHOW(settings.SHOW_IKH), ichimoku::kSenkou, "12", -1, -1,
+     ORVA_DRIVE_VALUE(settings.IKH_PERIOD_3)},
+    {kPatternKind, ORVA_DRIVE_SHOW(settings.SHOW_PAT), pattern::kReverse, nullptr, -1, -1,
+     ORVA_DRIVE_VALUE(settings.PAT_FILTER_REVERSE)},
+    {kHistoricalAveragesKind, ORVA_DRIVE_SHOW(settings.SHOW_HISTAVG), histavg::kYears1, nullptr, 0, -1,
+     ORVA_DRIVE_VALUE(settings.HISTAVG_YEARS1)},
+    {kVolumeByPriceKind, ORVA_DRIVE_SHOW(prefsVBP.SHOW_VOLBP), vbp::kBars, "5", -1, -1,
+     ORVA_DRIVE_VALUE(prefsVBP.VAL_VOLBP_NUM_BARS)},
+};
+#undef ORVA_DRIVE_SHOW
+#undef ORVA_DRIVE_VALUE
+
+/// Changes a control as the user would; `back` puts its first state back.
+bool OverlayDriveAct(TablePage& page, const OverlayDriveStep& step, bool back, wxString& oldText, int& oldIndex) {
+    wxWindow* w = page.ControlWindow(step.control);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
+        if (!back) oldText = edit->GetValue();
+        edit->SetValue(back ? oldText : wxString(step.typed));  // as typed: the edit reports the change
+        return true;
+    }
+    if (auto* slider = dynamic_cast<wxSlider*>(w)) {
+        if (!back) oldIndex = slider->GetValue();
+        slider->SetValue(back ? oldIndex : step.slide);
+        wxCommandEvent moved(wxEVT_SLIDER, slider->GetId());
+        moved.SetEventObject(slider);
+        moved.SetInt(slider->GetValue());
+        slider->GetEventHandler()->ProcessEvent(moved);
+        return true;
+    }
+    if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
+        PrefsSetCheck(*box, !box->GetValue());
+        return true;
+    }
+    if (auto* combo = dynamic_cast<wxComboBox*>(w)) {
+        if (!back) oldIndex = combo->GetSelection();
+        combo->SetSelection(back ? oldIndex : step.select);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+        chosen.SetEventObject(combo);
+        chosen.SetInt(combo->GetSelection());
+        combo->GetEventHandler()->ProcessEvent(chosen);
+        return true;
+    }
+    if (auto* choice = dynamic_cast<wxChoice*>(w)) {
+        if (!back) oldIndex = choice->GetSelection();
+        PrefsSetChoice(*choice, back ? oldIndex : step.select);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+chartview::DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
+                                         chartview::ChartView& view, const std::string& imageBase) {
+    chartview::DriveReport report;
+    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
+        if (ok) report.steps.push_back(step);
+        else report.failures.push_back(step + ": " + detail);
+        return ok;
+    };
+    OrvaChart* chart = document::ChartObjectOf(doc.GetCurrentChart());
+    auto* prefs = dynamic_cast<PrefsTab*>(panel.GetPageWindow(orva::panel::PageKind::Prefs));
+    if (!check(chart != nullptr && chart->GetBarCount() > 0 && prefs != nullptr,
+               "the book has a current chart and the control panel a Preferences tab", "none"))
+        return report;
+    for (const OverlayDriveStep& step : kOverlayDriveSteps) {
+        const OverlayPageInfo* info = OverlayPageOf(step.kind);
+        const std::string name = wxString(std::wstring(info->caption)).utf8_string();
+        // The user switches the overlay on and asks for its settings.
+        bool wasShown = false;
+        step.show(*chart, true, wasShown);
+        chart->InvalidateIndicator(step.kind);
+        doc.UpdateAllViews(orva::document::hint::kRedraw);
+        int kind = step.kind;
+        doc.UpdateAllViews(orva::document::hint::kOverlayPage, &kind);
+        doc.UpdateAllViews(orva::document::hint::kSelectPrefs);
+        PrefsPump();
+        HostPanel* host = prefs->OverlayPanel();
+        auto* page = host ? dynamic_cast<TablePage*>(host->PageWindow(step.kind)) : nullptr;
+        wxWindow* control = page ? page->ControlWindow(step.control) : nullptr;
+        bool ignored = false;
+        if (!check(host != nullptr && host->ShownPage() == step.kind && page != nullptr && page->IsShownOnScreen() &&
+                       host->Caption() == wxString(std::wstring(info->caption)) && control != nullptr,
+                   "the Preferences tab shows the page of " + name,
+                   "kind " + std::to_string(host ? host->ShownPage() : -1) + ", caption \"" +
+                       (host ? host->Caption().utf8_string() : std::string()) + "\"")) {
+            step.show(*chart, wasShown, ignored);
+            continue;
+        }
+        const std::int32_t oldValue = step.value(*chart);
+        const wxImage before = view.CaptureImage();
+        const auto& area = view.GetGeometry().zones.priceAreaRect;
+        wxString oldText;
+        int oldIndex = -1;
+        OverlayDriveAct(*page, step, false, oldText, oldIndex);
+        PrefsPump();
+        const std::int32_t newValue = step.value(*chart);
+        const wxImage after = view.CaptureImage();
+        const long changed = PrefsDifferingPixels(before, after, area.left, area.top, area.right, area.bottom);
+        check(newValue != oldValue && changed > 20, "a value changed on the page of " + name + " repaints the overlay",
+              "value " + std::to_string(oldValue) + " -> " + std::to_string(newValue) + ", " +
+                  std::to_string(changed) + " price-area pixels changed");
+        if (changed <= 20) {
+            before.SaveFile(wxString::FromUTF8(imageBase + ".overlay-" + std::to_string(step.kind) + "-before.png"),
+                            wxBITMAP_TYPE_PNG);
+            after.SaveFile(wxString::FromUTF8(imageBase + ".overlay-" + std::to_string(step.kind) + "-after.png"),
+                           wxBITMAP_TYPE_PNG);
+        }
+        // The old value put back paints the first picture again.
+        OverlayDriveAct(*page, step, true, oldText, oldIndex);
+        PrefsPump();
+        const wxImage back = view.CaptureImage();
+        const long backChanged = PrefsDifferingPixels(before, back, 0, 0, before.GetWidth(), before.GetHeight());
+        check(step.value(*chart) == oldValue && backChanged == 0,
+              "the old value put back on the page of " + name + " paints the first picture",
+              std::to_string(backChanged) + " pixels differ");
+        step.show(*chart, wasShown, ignored);
+        chart->InvalidateIndicator(step.kind);
+        doc.UpdateAllViews(orva::document::hint::kRedraw);
+        PrefsPump();
+        std::printf("overlay page %d %s driven\n", step.kind, name.c_str());
+    }
+    return report;
+}
+
+chartview::DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
+                                     chartview::ChartView& view, const std::function<void()>& openLongTerm,
+                                     const std::string& imageBase) {
+    chartview::DriveReport report;
+    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
+        if (ok) report.steps.push_back(step);
+        else report.failures.push_back(step + ": " + detail);
+        return ok;
+    };
+    document::BookChart* book = doc.GetCurrentChart();
+    orva::chart::OrvaChart* chart = document::ChartObjectOf(book);
+    if (!check(chart != nullptr && chart->GetBarCount() > 0, "the book has a current chart with bars", "none"))
+        return report;
+    auto* prefs = dynamic_cast<PrefsTab*>(panel.GetPageWindow(orva::panel::PageKind::Prefs));
+    if (!check(prefs != nullptr, "the control panel has a Preferences tab", "no Prefs tab")) return report;
+
+    // Each other indicator of the sample book: its page opens from the
+    // Preferences tab and a new period typed into it repaints its panel.
+    for (const PrefsStudyDrive& study : kPrefsSampleStudies) {
+        if (!book->IsStudyShown(study.kind)) doc.ToggleIndicator(study.kind);
+        int kind = study.kind;
+        doc.UpdateAllViews(orva::document::hint::kStudyPage, &kind);
+        doc.UpdateAllViews(orva::document::hint::kSelectPrefs);
+        PrefsPump();
+        TablePage* studyPage = prefs->IndicatorPage(study.kind);
+        auto* edit = studyPage ? dynamic_cast<wxTextCtrl*>(studyPage->ControlWindow(study.periodControl)) : nullptr;
+        const std::int32_t old = study.period(*chart);
+        check(prefs->IndicatorPanel()->ShownPage() == study.kind && studyPage != nullptr &&
+                  studyPage->IsShownOnScreen() && prefs->IndicatorPanel()->Caption() == study.caption &&
+                  edit != nullptr && edit->GetValue().utf8_string() == std::to_string(old),
+              std::string("the ") + study.name + " page opens from the Preferences tab",
+              "kind " + std::to_string(prefs->IndicatorPanel()->ShownPage()) + ", caption \"" +
+                  prefs->IndicatorPanel()->Caption().utf8_string() + "\", period " +
+                  (edit ? edit->GetValue().utf8_string() : std::string("none")) + " for " + std::to_string(old));
+        if (edit == nullptr) continue;
+        const wxImage shown = view.CaptureImage();
+        const auto& rect = view.GetGeometry().zones.panelRect;
+        const std::int32_t typed = old == 5 ? 6 : 5;
+        edit->SetValue(std::to_string(typed));
+        PrefsPump();
+        const wxImage changed = view.CaptureImage();
+        const long differing = PrefsDifferingPixels(shown, changed, rect.left, rect.top, rect.right, rect.bottom);
+        const bool stored = study.period(*chart) == typed;
+        edit->SetValue(std::to_string(old));
+        PrefsPump();
+        const long back = PrefsDifferingPixels(shown, view.CaptureImage(), 0, 0, shown.GetWidth(), shown.GetHeight());
+        check(stored && rect.bottom > rect.top && differing > 50 && back == 0,
+              std::string("a new ") + study.name + " period repaints its panel",
+              std::string(stored ? "" : "the period was not stored; ") + std::to_string(differing) +
+                  " panel pixels changed; " + std::to_string(back) + " pixels differ with the old period typed back");
+    }
+
+    // The user switches the MACD on and asks for its settings.
+    if (!book->IsStudyShown(kMacdKind)) doc.ToggleIndicator(kMacdKind);
+    else {
+        int kind = kMacdKind;
+        doc.UpdateAllViews(orva::document::hint::kStudyPage, &kind);
+    }
+    doc.UpdateAllViews(orva::document::hint::kSelectPrefs);
+    PrefsPump();
+    TablePage* page = prefs->IndicatorPage(kMacdKind);
+    auto* period = page ? dynamic_cast<wxTextCtrl*>(page->ControlWindow(macd::kPeriod1)) : nullptr;
+    const std::string oldPeriod = std::to_string(chart->settings.PERIOD_MACD1);
+    check(panel.GetActivePage() == orva::panel::PageKind::Prefs && prefs->Model().CurrentPage() == kIndicatorHostPage &&
+              prefs->IndicatorPanel()->ShownPage() == kMacdKind && page != nullptr && page->IsShownOnScreen() &&
+              prefs->IndicatorPanel()->Caption() == "Moving Average Convergence / Divergence" && period != nullptr &&
+              period->GetValue().utf8_string() == oldPeriod,
+          "the Preferences tab shows the MACD page of the chart showing the MACD",
+          "page " + std::to_string(prefs->Model().CurrentPage()) + ", kind " +
+              std::to_string(prefs->IndicatorPanel()->ShownPage()) + ", caption \"" +
+              prefs->IndicatorPanel()->Caption().utf8_string() + "\", period " +
+              (period ? period->GetValue().utf8_string() : std::string("none")) + " for " + oldPeriod);
+    if (period == nullptr) return report;
+
+    const wxImage before = view.CaptureImage();
+    const orva::chartview::ViewZones zones = view.GetGeometry().zones;
+    // The user types a new first period.
+    const int newPeriod = chart->settings.PERIOD_MACD1 == 5 ? 6 : 5;
+    period->SetValue(std::to_string(newPeriod));
+    PrefsPump();
+    const wxImage after = view.CaptureImage();
+    before.SaveFile(wxString::FromUTF8(imageBase + ".macd-before.png"), wxBITMAP_TYPE_PNG);
+    after.SaveFile(wxString::FromUTF8(imageBase + ".macd-after.png"), wxBITMAP_TYPE_PNG);
+    const auto& p = zones.panelRect;
+    const long panelChanged = PrefsDifferingPixels(before, after, p.left, p.top, p.right, p.bottom);
+    // The panel's scale names the periods ("12 - 26"); the MACD's arrows on
+    // the price bars may move with the new signals too.
+    check(chart->settings.PERIOD_MACD1 == newPeriod, "the typed period is the chart's",
+          "the chart holds " + std::to_string(chart->settings.PERIOD_MACD1));
+    // Typing the old period back paints exactly the first picture: what
+    // changed was the series of the period.
+    period->SetValue(oldPeriod);
+    PrefsPump();
+    const wxImage back = view.CaptureImage();
+    const long backChanged = PrefsDifferingPixels(before, back, 0, 0, before.GetWidth(), before.GetHeight());
+    check(p.bottom > p.top && panelChanged > 50 && backChanged == 0, "the MACD panel is repainted with the new series",
+          std::to_string(panelChanged) + " panel pixels changed; " + std::to_string(backChanged) +
+              " pixels differ with the old period typed back");
+    period->SetValue(std::to_string(newPeriod));
+    PrefsPump();
+    std::printf("prefs drive macd %s period %d\n", document::ChartObjectOf(book)->GetContractKey().GetContractCode().c_str(),
+                newPeriod);
+    check(doc.SaveBookFile(doc.GetPathName()), "the book is saved with the new period", "the save failed");
+
+    // The long-term settings: OK writes, Cancel does not.
+    namespace id = orva::settings::setting;
+    bool okShown = false;
+    {
+        PrefsModalDriver driver([&](LongTermDialog& d) {
+            okShown = d.FromChoice(LongTermPeriod::Weekly)->GetSelection() == PrefsStored(id::WEEKLY_FROM);
+            PrefsSetCheck(*d.SkipCheck(LongTermPeriod::Weekly), true);
+            d.SkipEdit(LongTermPeriod::Weekly)->SetValue("3");
+            PrefsSetChoice(*d.FromChoice(LongTermPeriod::Monthly), 1);
+            PrefsClick(d, wxID_OK);
+        });
+        openLongTerm();
+        check(driver.Acted() && okShown, "the View menu opens the long-term settings", "the dialog was not seen");
+    }
+    check(PrefsStored(id::WEEKLY_SKIP) == 3 && PrefsStored(id::MONTHLY_FROM) == 1 && PrefsStored(id::DAILY_SKIP) == 0,
+          "OK writes the long-term values",
+          "weekly skip " + std::to_string(PrefsStored(id::WEEKLY_SKIP)) + ", monthly from " +
+              std::to_string(PrefsStored(id::MONTHLY_FROM)));
+    bool reopened = false;
+    {
+        PrefsModalDriver driver([&](LongTermDialog& d) {
+            reopened = d.SkipCheck(LongTermPeriod::Weekly)->GetValue() &&
+                       d.SkipEdit(LongTermPeriod::Weekly)->GetValue() == "3" &&
+                       d.SkipEdit(LongTermPeriod::Weekly)->IsEnabled() &&
+                       d.FromChoice(LongTermPeriod::Monthly)->GetSelection() == 1;
+            PrefsSetCheck(*d.SkipCheck(LongTermPeriod::Weekly), false);
+            PrefsSetChoice(*d.FromChoice(LongTermPeriod::Daily), 1);
+            PrefsClick(d, wxID_CANCEL);
+        });
+        openLongTerm();
+        check(driver.Acted() && reopened, "the dialog shows the stored values when it opens again",
+              "the dialog did not show them");
+    }
+    check(PrefsStored(id::WEEKLY_SKIP) == 3 && PrefsStored(id::DAILY_FROM) == 0, "Cancel writes nothing",
+          "weekly skip " + std::to_string(PrefsStored(id::WEEKLY_SKIP)) + ", daily from " +
+              std::to_string(PrefsStored(id::DAILY_FROM)));
+    return report;
+}
+
+chartview::DriveReport CheckPrefsTab(document::COrvaDoc& doc, const std::function<void()>& openLongTerm) {
+    chartview::DriveReport report;
+    orva::chart::OrvaChart* chart = document::ChartObjectOf(doc.GetCurrentChart());
+    if (chart == nullptr) {
+        report.failures.push_back("the book has no current chart");
+        return report;
+    }
+    std::printf("prefs check macd %s period %d shown %d\n", chart->GetContractKey().GetContractCode().c_str(),
+                chart->settings.PERIOD_MACD1, static_cast<int>(chart->settings.SHOW_MACD));
+    namespace id = orva::settings::setting;
+    std::printf("prefs check long term weekly skip %d monthly from %d daily from %d\n", PrefsStored(id::WEEKLY_SKIP),
+                PrefsStored(id::MONTHLY_FROM), PrefsStored(id::DAILY_FROM));
+    bool shown = false;
+    PrefsModalDriver driver([&](LongTermDialog& d) {
+        shown = d.SkipCheck(LongTermPeriod::Weekly)->GetValue() && d.SkipEdit(LongTermPeriod::Weekly)->GetValue() == "3";
+        PrefsClick(d, wxID_CANCEL);
+    });
+    openLongTerm();
+    if (driver.Acted() && shown) report.steps.push_back("the long-term dialog shows the values of the first run");
+    else report.failures.push_back("the long-term dialog does not show the values of the first run");
+    return report;
+}
+
+}  // namespace orva::prefs

@@ -1,0 +1,142 @@
+#pragma once
+// The test program's application: the real program's application object
+// with the drives of the tests. The environment of a run chooses what it
+// does once the main frame is shown: check the frame and close, capture and
+// check the chart window, drive a pane or a dialog as a user would, take
+// window steps; its message boxes, file dialogs and trading dialogs are then
+// answered by the run itself (UnattendedPrompter, UnattendedFileDialogs,
+// UnattendedOrderDialogs) and written to the standard output.
+#include <wx/event.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/OrvaApp.h"
+#include "qa/MarkerDrive.h"
+#include "qa/UnattendedOrderDialogs.h"
+#include "qa/WindowScript.h"
+
+namespace orva::qa {
+
+class QaApp : public orva::app::COrvaApp {
+public:
+    bool OnInit() override;
+    int OnRun() override;
+    int FilterEvent(wxEvent& event) override;
+
+    /// The environment variable that makes the program close its main frame
+    /// as soon as it has been shown and checked (the window test sets it).
+    static constexpr const char* kCloseWhenShownVariable = "ORVA_CLOSE_WHEN_SHOWN";
+    /// The environment variable naming a PNG file: once the chart window has
+    /// painted, the program captures it into that file (with the layout
+    /// numbers of the paint in the file's name plus ".layout.txt"), checks
+    /// the written image against the layout, reports and closes (the chart
+    /// window test sets it).
+    static constexpr const char* kCaptureFileVariable = "ORVA_CAPTURE_FILE";
+    /// With a capture: afterwards the chart window is driven as a user would
+    /// (wheel, keys, zoom, context menu) and each answer checked.
+    static constexpr const char* kDriveChartVariable = "ORVA_DRIVE_CHART";
+    /// With a capture: afterwards the control panel is driven as a user would
+    /// (its tabs, choosing a chart, typing notes that a save and reopen keep).
+    static constexpr const char* kDrivePanelVariable = "ORVA_DRIVE_PANEL";
+    /// With a capture: afterwards the Key tab is driven (a minimum move typed
+    /// into it must reach the symbol's ".sym" file).
+    static constexpr const char* kDriveKeyTabVariable = "ORVA_DRIVE_KEYTAB";
+    /// With a capture: afterwards the Data tab is driven ("check": the daily
+    /// charts' last bars are only listed); the export goes beside the capture (".csv").
+    static constexpr const char* kDriveDataTabVariable = "ORVA_DRIVE_DATATAB";
+    /// With a capture: afterwards the Spreads tab opens a spread chart, whose
+    /// painted window is checked and written beside the capture (".spread.png").
+    static constexpr const char* kDriveSpreadsVariable = "ORVA_DRIVE_SPREADS";
+    /// The Preferences tab and the long-term settings; "check" on the second start.
+    static constexpr const char* kDrivePrefsVariable = "ORVA_DRIVE_PREFS";
+    /// With a capture: afterwards the account tab and the ledger under the
+    /// chart are driven; the trade log goes beside the capture (".txt", ".csv").
+    static constexpr const char* kDriveLedgerVariable = "ORVA_DRIVE_LEDGER";
+    /// With a run that closes by itself: the question about discontinued
+    /// contracts is asked all the same and answered with OK.
+    static constexpr const char* kDriveDiscontinuedVariable = "ORVA_DRIVE_DISCONTINUED";
+    /// Set: the Options tab is driven and checked (OptionsPageDrive).
+    static constexpr const char* kDriveOptionsVariable = "ORVA_DRIVE_OPTIONS";
+    /// Set: physical commodities are switched on and the setup dialog driven (PhysicalSetupDrive).
+    static constexpr const char* kDrivePhysicalVariable = "ORVA_DRIVE_PHYSICAL";
+    /// With a capture: afterwards every price overlay is switched on in turn
+    /// and together, painted, and looked for in the image where the painter's
+    /// recording puts its lines; the image with all of them is written beside
+    /// the capture (".overlays.png").
+    static constexpr const char* kCheckOverlaysVariable = "ORVA_CHECK_OVERLAYS";
+    /// With a capture: afterwards each drawing tool of the current chart is
+    /// shown alone, painted, and looked for in the image where the painter's
+    /// recording of its drawing puts its lines, texts and pictures.
+    static constexpr const char* kCheckToolsVariable = "ORVA_CHECK_TOOLS";
+    /// With a capture: afterwards each drawing tool of the current chart is
+    /// pressed on, its settings page looked for, and a colour picked there.
+    static constexpr const char* kDriveToolPagesVariable = "ORVA_DRIVE_TOOL_PAGES";
+    /// The environment variable naming steps the program takes on its main
+    /// frame before it checks and closes it (see WindowScript), such as
+    /// "maximize,restore,report".
+    static constexpr const char* kWindowStepsVariable = "ORVA_WINDOW_STEPS";
+    /// Runs that nobody watches: the answers to its message boxes in order
+    /// ("yes,no", see UnattendedPrompter), the path the Save As dialog of a
+    /// recovered book chooses ("cancel" cancels it), an edit of the book once
+    /// the frame is shown (the current bar steps back one), and the autosave
+    /// timer's period in seconds in place of 300.
+    static constexpr const char* kAnswersVariable = "ORVA_ANSWERS";
+    static constexpr const char* kRecoveryPathVariable = "ORVA_RECOVERY_PATH";
+    static constexpr const char* kEditWhenShownVariable = "ORVA_EDIT_WHEN_SHOWN";
+    static constexpr const char* kAutosaveSecondsVariable = "ORVA_AUTOSAVE_SECONDS";
+    /// Once the frame is shown: the current bar steps back two, a futures
+    /// order is placed with the Place Futures Order command and a click on
+    /// the chart (its dialog filled in as a user would, see
+    /// TradingDialogsDrive.h), the current bar steps on one, and the deposit,
+    /// option order, close-position and exercise dialogs are driven.
+    static constexpr const char* kOrderWhenShownVariable = "ORVA_ORDER_WHEN_SHOWN";
+    /// Works the chart's order markers once the frame is shown (MarkerDrive);
+    /// the value names the file whose creation lets the drive go on to Delete.
+    static constexpr const char* kMarkerDriveVariable = "ORVA_MARKER_DRIVE";
+
+protected:
+    Services MakeServices() override;
+    void OnFrameShown() override;
+
+private:
+    void CloseWhenShown();
+    /// Checks the main frame's layout, reports it and closes the frame.
+    void CheckAndClose();
+    /// Captures the painted chart window into the capture file and checks it.
+    void CaptureChart(std::vector<std::string>& faults);
+    void DriveChart(std::vector<std::string>& faults);
+    void DrivePanel(std::vector<std::string>& faults);
+    void DriveKeyTab(std::vector<std::string>& faults);
+    void DriveDataTab(std::vector<std::string>& faults);
+    void DriveSpreadsTab(std::vector<std::string>& faults);
+    void DrivePrefsTab(std::vector<std::string>& faults);
+    void DriveLedger(std::vector<std::string>& faults);
+    void DriveOptionsTab(std::vector<std::string>& faults);
+    void DrivePhysicalSetup(std::vector<std::string>& faults);
+    void CheckOverlays(std::vector<std::string>& faults);
+    void CheckTools(std::vector<std::string>& faults);
+    void DriveToolPages(std::vector<std::string>& faults);
+    /// The order of kOrderWhenShownVariable; reports it on the standard output.
+    void PlaceOrderWhenShown();
+    /// The question asked and answered with OK in a run that closes by itself
+    /// (kDriveDiscontinuedVariable); each step is reported on the standard output.
+    void DriveDiscontinuedQuestion();
+
+    orva::app::UnattendedPrompter unattendedPrompter_;
+    orva::app::UnattendedFileDialogs unattendedFileDialogs_;
+    std::unique_ptr<orva::tradingui::UnattendedOrderDialogs> unattendedAccountDialogs_;
+    std::vector<orva::app::WindowStep> steps_;
+    std::unique_ptr<orva::app::WindowScript> script_;
+    std::vector<std::string> faults_;  ///< what the steps and the checks found wrong
+    bool closeWhenShown_ = false;
+    bool badSteps_ = false;  ///< the window steps could not be read: the run ends with 2
+    std::string captureFile_;  ///< empty: no capture
+    bool closeScheduled_ = false;
+    bool editWhenShown_ = false;
+    bool orderWhenShown_ = false;
+    std::unique_ptr<orva::app::MarkerDrive> markerDrive_;
+};
+
+}  // namespace orva::qa

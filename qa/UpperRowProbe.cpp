@@ -1,0 +1,100 @@
+#include "qa/UpperRowProbe.h"
+
+#include <wx/splitter.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "app/MainFrame.h"
+#include "settings/ProgSettings.h"
+#include "settings/SettingIds.h"
+
+namespace orva::app {
+
+namespace {
+
+constexpr int kDragBy = 90;
+
+int StoredUpperRow() {
+    std::int32_t value = -1;
+    if (settings::GetProgVal(settings::setting::TAB_DEF_HIT2, &value, sizeof value) != sizeof value) return -1;
+    return value;
+}
+
+/// A left-button mouse event on the splitter at (x, y), as the user's hand makes it.
+void Mouse(wxSplitterWindow& splitter, wxEventType type, int x, int y) {
+    wxMouseEvent event(type);
+    event.SetEventObject(&splitter);
+    event.SetId(splitter.GetId());
+    event.m_x = x;
+    event.m_y = y;
+    event.m_leftDown = type != wxEVT_LEFT_UP;
+    splitter.GetEventHandler()->ProcessEvent(event);
+}
+
+class UpperRowProbe : public ShellProbe {
+public:
+    UpperRowProbe(CMainFrame& frame, std::vector<std::string>& faults, bool restarted)
+        : frame_(frame), faults_(faults), restarted_(restarted) {}
+
+    bool Tick() override {
+        wxSplitterWindow* splitter = frame_.GetUpperRowSplitter();
+        if (!splitter) {
+            faults_.push_back("upper row: the frame has no splitter above the lower pane");
+            return true;
+        }
+        switch (phase_++) {
+            case 0:
+                // What the control panel asks for when it shows its Autopilot page.
+                frame_.ShowHideAutopilot(1);
+                return false;
+            case 1: {
+                const int sash = splitter->GetSashPosition();
+                std::printf("upper row %s: %d pixels (the frame's height %d, stored %d)\n",
+                            restarted_ ? "after restart" : "with the lower pane shown", sash,
+                            frame_.GetUpperRowHeight(), StoredUpperRow());
+                std::fflush(stdout);
+                if (sash != frame_.GetUpperRowHeight())
+                    faults_.push_back("upper row: the divider is at " + std::to_string(sash) + ", the row's height is " +
+                                      std::to_string(frame_.GetUpperRowHeight()));
+                if (restarted_) return true;
+                // The user drags the divider down with the left button.
+                target_ = sash + kDragBy;
+                const int x = splitter->GetClientSize().x / 2;
+                const int y = sash + splitter->GetSashSize() / 2;
+                Mouse(*splitter, wxEVT_LEFT_DOWN, x, y);
+                Mouse(*splitter, wxEVT_MOTION, x, y + kDragBy / 2);
+                Mouse(*splitter, wxEVT_MOTION, x, y + kDragBy);
+                Mouse(*splitter, wxEVT_LEFT_UP, x, y + kDragBy);
+                return false;
+            }
+            default: {
+                const int sash = splitter->GetSashPosition();
+                std::printf("upper row dragged to %d pixels: the frame's height %d, stored %d\n", sash,
+                            frame_.GetUpperRowHeight(), StoredUpperRow());
+                std::fflush(stdout);
+                if (sash != target_ || frame_.GetUpperRowHeight() != target_ || StoredUpperRow() != target_)
+                    faults_.push_back("upper row: dragged to " + std::to_string(target_) + ", the divider is at " +
+                                      std::to_string(sash) + ", the row's height " +
+                                      std::to_string(frame_.GetUpperRowHeight()) + ", stored " +
+                                      std::to_string(StoredUpperRow()));
+                return true;
+            }
+        }
+    }
+
+private:
+    CMainFrame& frame_;
+    std::vector<std::string>& faults_;
+    bool restarted_;
+    int phase_ = 0;
+    int target_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<ShellProbe> MakeUpperRowProbe(CMainFrame& frame, std::vector<std::string>& faults, bool restarted) {
+    return std::make_unique<UpperRowProbe>(frame, faults, restarted);
+}
+
+}  // namespace orva::app

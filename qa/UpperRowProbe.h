@@ -1,0 +1,19 @@
+#pragma once
+// The upper row's height above the lower pane on the real program: the lower
+// pane is shown as the control panel asks for it, the user drags the divider
+// with the mouse, and the new height is the row's and the stored one; after
+// a restart the row comes back at that height.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qa/ShellProbes.h"
+
+namespace orva::app {
+
+/// `restarted` false: show the lower pane, drag its divider 90 pixels down
+/// and check the row and the stored height. `restarted` true: show the lower
+/// pane and report the row's height. Both write "upper row ..." lines.
+std::unique_ptr<ShellProbe> MakeUpperRowProbe(CMainFrame& frame, std::vector<std::string>& faults, bool restarted);
+
+}  // namespace orva::app
