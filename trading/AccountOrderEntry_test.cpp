@@ -4,6 +4,7 @@
 // physical transactions, and the walks and statistics the views read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -859,7 +860,14 @@ TEST_F(SpreadEntryTest, ASpreadHasOneMarkerOnItsSpreadChart) {
     FuturesOrder* hidden = Pending(true, kStop, 500, 3);
     hidden->contract = spread;
     hidden->SetAssociation(AssocShown, false);
-    EXPECT_EQ(account.MarkedOrders(), std::vector<const OrderBase*>{buyLeg});
+    std::vector<const OrderBase*> marked = account.MarkedOrders();
+    // Beside the spread, its position (the spread filled) has its own marker.
+    const auto position = std::find_if(marked.begin(), marked.end(),
+                                       [](const OrderBase* o) { return o->TestAssociation(AssocPosition); });
+    ASSERT_NE(position, marked.end());
+    EXPECT_EQ((*position)->contract, spread);
+    marked.erase(position);
+    EXPECT_EQ(marked, std::vector<const OrderBase*>{buyLeg});
     host.chart.key = corn;
     EXPECT_TRUE(account.MarkedOrders().empty()) << "the legs show none on their own charts";
     host.chart.chartType = 4;

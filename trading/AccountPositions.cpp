@@ -56,14 +56,19 @@ void StartPosition(FuturesOrder& p, const RunningPosition& run, const wchar_t* d
     p.SetAllDates(run.orderDate);
     p.SetFilled(run.average, run.filledDate);
     p.SetOrderType(0);
-    p.associationFlags = AssocManualFill | AssocPosition;
+    // Shown (as every new order is) and filled by the user: the position's marker stands on the chart.
+    p.SetAssociation(AssocManualFill, true);
+    p.SetAssociation(AssocPosition, true);
     p.description = description;
     // The entry a book reader gives an order without one, so the saved position reads back the same.
     p.history.Add(p.orderDate, static_cast<std::int32_t>(std::llabs(run.net)), static_cast<float>(p.orderPrice));
 }
 
 /// Side, dates, average and size of a futures or spread position order.
+/// Nothing hides a position: one that a book kept without the shown bit
+/// (earlier versions saved their positions so) shows its marker again.
 void TakeRun(FuturesOrder& p, const RunningPosition& run) {
+    p.SetAssociation(AssocShown, true);
     p.SetBuy(run.net >= 1);
     p.orderDate = run.orderDate;
     p.filledDate = run.filledDate;

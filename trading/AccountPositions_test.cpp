@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Registry.h"
+#include "tools/ToolOrderFutures.h"
 #include "trading/AccountTesting.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrvaAccount.h"
@@ -269,6 +270,7 @@ TEST_F(PositionsTest, SpreadPositionCountsSpreadsByLegCount) {
         EXPECT_EQ(p->spreadFill, p->filledPrice);
         EXPECT_EQ(p->description, L"Spread Position");
         EXPECT_FALSE(p->TestAssociation(AssocSpreadLeg));
+        EXPECT_TRUE(p->TestAssociation(AssocShown)) << "its marker stands on the spread chart";
     }
 }
 
@@ -404,6 +406,38 @@ TEST_F(PositionsTest, PositionWithoutAChartStaysAsItWas) {
     const FuturesOrder* p = FuturesPosition(m.Key());
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->quantity, 2);
+}
+
+// A position order stands on its chart with a marker: the one the pass makes,
+// and one a book kept without the shown bit (ASSOCIATION_FLAGS 2064, as
+// earlier versions saved their positions) once the pass has seen it again.
+TEST_F(PositionsTest, APositionShowsItsMarker) {
+    Filled(true, 100, 1, 2);
+    auto shownMarkerOf = [this](const OrderBase* order) {
+        int count = 0;
+        for (orva::tools::Tool* t : host.CurrentChartTools())
+            if (auto* marker = dynamic_cast<orva::tools::ToolOrderFutures*>(t);
+                marker != nullptr && !marker->IsMarkedForDeletion() && marker->GetOrder() != nullptr &&
+                marker->GetOrder()->OrderIdentity() == order)
+                ++count;
+        return count;
+    };
+    account.ComputeAsOf(m.Date(2));
+    FuturesOrder* p = const_cast<FuturesOrder*>(FuturesPosition(m.Key()));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->associationFlags, AssocShown | AssocManualFill | AssocPosition) << "a new position's flags";
+    const std::vector<const OrderBase*> marked = account.MarkedOrders();
+    EXPECT_NE(std::find(marked.begin(), marked.end(), p), marked.end()) << "the position is marked on its chart";
+    account.SyncOrderMarkers();
+    EXPECT_EQ(shownMarkerOf(p), 1) << "the position's marker is on the chart";
+
+    p->associationFlags = AssocManualFill | AssocPosition;  // as a stored 2064 reads back
+    account.ComputeAsOf(m.Date(3));
+    p = const_cast<FuturesOrder*>(FuturesPosition(m.Key()));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->TestAssociation(AssocShown)) << "a kept position is shown again";
+    account.SyncOrderMarkers();
+    EXPECT_EQ(shownMarkerOf(p), 1);
 }
 
 TEST_F(PositionsTest, FillsAtThePositionPriceAreFlagged) {
