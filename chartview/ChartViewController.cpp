@@ -136,7 +136,8 @@ int ChartViewController::BarAt(Point p) const {
     return static_cast<int>(std::clamp<long long>(bars.BarAt(p.x), 0, chart->GetBarCount() - 1));
 }
 
-void ChartViewController::EnterOrderAt(OrderEntry kind, Point p, std::optional<float> givenPrice) {
+void ChartViewController::EnterOrderAt(OrderEntry kind, Point p, std::optional<float> givenPrice,
+                                       std::optional<int> givenBar) {
     orva::chart::OrvaChart* chart = Chart();
     if (chart == nullptr || document_ == nullptr) return;
     const ChartViewGeometry& g = renderer_.Geometry();
@@ -145,7 +146,11 @@ void ChartViewController::EnterOrderAt(OrderEntry kind, Point p, std::optional<f
     // The price the click stands for, on the contract's tick.
     if (const double tick = chart->GetTickSize(); tick > 0.0) price = std::round(price / tick) * tick;
     if (givenPrice) price = *givenPrice;
-    const int bar = BarAt(p);
+    // An order belongs to the bar playback has reached, wherever the pointer
+    // was: one dated on an older bar would fill at a price already known.
+    const int count = chart->GetBarCount();
+    const int bar = givenBar && *givenBar >= 0 && *givenBar < count ? *givenBar
+                                                                    : std::clamp(chart->GetCurrentBar(), 0, count - 1);
     orva::trading::OrvaAccount& account = document_->GetAccount();
     using orva::trading::OrderEntryDefaults;
     switch (kind) {
@@ -437,7 +442,7 @@ bool ChartViewController::Apply(PlacementEffects& fx) {
     if (fx.finished && toolFinished_) toolFinished_(std::move(fx.finished));
     // A placement that ended has already left the book, so the window,
     // which paints while an order's dialog is up, no longer draws it.
-    if (fx.orderEntry) EnterOrderAt(*fx.orderEntry, fx.orderPoint, fx.orderPrice);
+    if (fx.orderEntry) EnterOrderAt(*fx.orderEntry, fx.orderPoint, fx.orderPrice, fx.orderBar);
     if (fx.ended && document_ != nullptr && !document_->GetToolButtonLock()) document_->SetActiveToolKind(0);
     if (fx.ended) d.priceAxis = d.captions = d.navBar = true;
     return fx.repaintPriceArea || fx.repaintPanel || fx.ended;

@@ -146,9 +146,11 @@ private:
     int Pitch() const;
     int BarAt(Point p) const;
     /// An order tool let go at `p`: the account enters an order of that kind
-    /// at the bar and price there through its dialogs.
+    /// through its dialogs, on the marker's bar (`bar`; none or outside the
+    /// bars: the current bar) at the price of the point.
     /// `price`: the order's price when the preview gave one, else the point's.
-    void EnterOrderAt(OrderEntry kind, Point p, std::optional<float> price = std::nullopt);
+    void EnterOrderAt(OrderEntry kind, Point p, std::optional<float> price = std::nullopt,
+                      std::optional<int> bar = std::nullopt);
     void VerticalAdjust(orva::chart::OrvaChart& chart, bool either);
     /// Brings the target bar to the last-bar position and fits the prices
     /// from the first drawn bar to it (the chart's autoscale goes on).

@@ -24,6 +24,8 @@
 #include "settings/ProgSettings.h"
 #include "tools/ToolCrosshair.h"
 #include "tools/ToolPitchfork.h"
+#include "trading/AccountTesting.h"
+#include "trading/TradingTestSymbols.h"
 
 namespace orva::chartview {
 namespace {
@@ -745,6 +747,63 @@ struct ToolCommandHints : orva::document::DocObserver {
         return std::find(seen.begin(), seen.end(), std::make_pair(hint, value)) != seen.end();
     }
 };
+
+// An order marker pressed and let go over an older bar enters its order on
+// the current (play-to) bar: the futures dialog is asked for the current
+// bar's date and the call option is dated on it, whatever bar was under the
+// pointer.
+TEST_F(ControllerTest, AnOrderClickedOnAnOldBarIsDatedOnTheCurrentBar) {
+    TestBookChart& book = AddChart(300);
+    book.Chart().contractKey = orva::marketdata::ContractKey(1, "2014Z");
+    const std::uint8_t show = 1;
+    orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
+    const int current = 280;
+    book.Chart().CURRENT_DATE = current;
+    const ChartViewGeometry& g = Paint();
+    const int old = std::max(g.drawStart, 0) + 5;
+    ASSERT_LT(old, current - 10) << "an older bar is on the screen";
+    const Point over{g.BarX(old), g.zones.priceAreaRect.top + g.zones.priceAreaRect.Height() / 2};
+    ASSERT_TRUE(g.zones.priceAreaRect.Contains(over));
+    const orva::marketdata::VDate currentDate = book.Chart().GetBarDate(current);
+    // The account sees the chart's bars through a host of the test's.
+    orva::trading::test::FakeHost host;
+    for (int i = 0; i < book.Chart().GetBarCount(); ++i) {
+        host.chart.dates.push_back(book.Chart().GetBarDate(i));
+        host.chart.closes.push_back(book.Chart().GetClose(i));
+    }
+    orva::trading::test::TradingSymbols::Ensure();  // a symbol with an option chain
+    host.chart.key = orva::marketdata::ContractKey(orva::trading::test::kCornId, "2014H");
+    host.chart.currentBar = current;
+    orva::trading::AccountHost* bookHost = doc_.GetAccount().Host();
+    doc_.GetAccount().SetHost(&host);
+    struct Case {
+        const char* name;
+        int tool;
+    };
+    for (const Case& c : {Case{"futures order", orva::tools::tooltype::kOrderFutures},
+                          Case{"call option", orva::tools::tooltype::kPlaceCall}}) {
+        orva::trading::test::ScriptedDialogs dialogs;
+        dialogs.optionAnswer.ok = true;  // the option is kept, to read its date
+        doc_.SetActiveToolKind(c.tool);
+        controller_.LeftDown(over, {});
+        controller_.MouseMove(Point{over.x + 3, over.y}, {}, true);
+        controller_.LeftUp(Point{over.x + 3, over.y});
+        if (c.tool == orva::tools::tooltype::kOrderFutures) {
+            ASSERT_EQ(dialogs.futuresAsked.size(), 1u) << c.name;
+            EXPECT_EQ(dialogs.futuresAsked[0].date, currentDate)
+                << c.name << ": asked for " << dialogs.futuresAsked[0].date.GetDayNumber() << ", the bar under the pointer is "
+                << book.Chart().GetBarDate(old).GetDayNumber();
+        } else {
+            ASSERT_EQ(dialogs.optionAsked.size(), 1u) << c.name;
+            const orva::trading::OrderBase* placed = nullptr;
+            for (const auto& o : doc_.GetAccount().Orders().Orders())
+                if (o->Kind() == orva::trading::OrderKind::Option) placed = o.get();
+            ASSERT_NE(placed, nullptr) << c.name;
+            EXPECT_EQ(placed->orderDate, currentDate) << c.name;
+        }
+    }
+    doc_.GetAccount().SetHost(bookHost);
+}
 
 class ToolCommandTest : public ControllerTest {
 protected:

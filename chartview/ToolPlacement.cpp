@@ -169,8 +169,10 @@ void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
         if (OrderMarker(type)) {
             fx.orderEntry = OrderEntryOf(type);
             fx.orderPoint = p;
+            const orva::settings::ChartPoint at = t.GetHandleChartPoint(0);
+            fx.orderBar = at.bar;
             // An option's preview stands on a listed strike, which the order takes.
-            if (type == 33 || type == 34) fx.orderPrice = t.GetHandleChartPoint(0).price;
+            if (type == 33 || type == 34) fx.orderPrice = at.price;
             selected_ = nullptr;
             End(fx);
             return;

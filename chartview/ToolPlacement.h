@@ -42,6 +42,10 @@ struct PlacementEffects {
     std::optional<OrderEntry> orderEntry;        ///< an order marker handed its point on
     Point orderPoint;                            ///< ... at this screen point (handle 0)
     std::optional<float> orderPrice;             ///< ... at this price (an option preview's strike)
+    /// ... on this bar: the marker's handle 0, which stands on the current
+    /// bar (none: the current bar). Never the bar under the pointer, so no
+    /// order is dated on a bar whose prices are already known.
+    std::optional<int> orderBar;
     bool recomputePhysicalValues = false;
 };
 
