@@ -350,6 +350,9 @@ void OptionOrderDialog::OnContingencyPriceLeft() {
 }
 
 bool OptionOrderDialog::TryAccept() {
+    // A quantity below 1 that never lost the focus (OK by Enter) is put back
+    // to 1 with the same message, so the order takes what the message says.
+    OnQuantityLeft();
     const std::wstring premiumText = premium_->GetValue().ToStdWstring();
     const double premium = ParseOptionPremium(premiumText);
     const std::wstring strikeText = StrikeText();
@@ -363,7 +366,7 @@ bool OptionOrderDialog::TryAccept() {
 
 void OptionOrderDialog::SaveToOrder() {
     if (chart_ == nullptr) return;
-    order_.SetQuantity(rules::ParseQuantityText(quantity_->GetValue().ToStdWstring()));
+    order_.SetQuantity(std::max<std::int32_t>(1, rules::ParseQuantityText(quantity_->GetValue().ToStdWstring())));
     const double fee = rules::ParseFeeText(commission_->GetValue().ToStdWstring());
     const float storedFee = static_cast<float>(fee);
     settings::SetProgVal(settings::setting::BROKERAGE_FEE_OPTION, &storedFee, sizeof storedFee);

@@ -184,6 +184,13 @@ TEST(OptionOrderDialogTest, QuantityBelowOneIsPutBackToOne) {
     dialog.QuantityCtrl()->SetValue("3");
     dialog.OnQuantityLeft();
     EXPECT_EQ(prompter.Count(), 1u);
+    // OK with a 0 the focus never left (Enter in the edit): the same message,
+    // and the order takes the 1 it promises.
+    dialog.QuantityCtrl()->SetValue("0");
+    ASSERT_TRUE(dialog.TryAccept());
+    ASSERT_EQ(prompter.Count(), 2u);
+    EXPECT_EQ(prompter.Asked()[1].caption, L"Please enter a positive quantity.");
+    EXPECT_EQ(order->GetQuantity(), 1);
 }
 
 TEST(OptionOrderDialogTest, OkWritesTheEntriesIntoTheOrder) {
