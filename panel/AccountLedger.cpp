@@ -711,7 +711,11 @@ std::wstring FormatOpenPositionCell(LedgerSource& source, const LedgerItem& row,
                 if (at.chart == nullptr) return {};
                 const double close = at.chart->GetClose(at.bar);
                 if (column == 9) return LedgerPercentText(side * (close - fill) / fill);
-                return LedgerMoneyText(side * (close - fill) * at.chart->GetPointValue());
+                // The "Gain" of one contract: the position's valuation, whose
+                // difference is rounded to the price decimals (an average of
+                // several fills need not lie on them).
+                if (f->quantity == 0) return {};
+                return LedgerMoneyText((f->GetOpenProfit() + f->quantity * commission) / f->quantity);
             }
             case 11: return LedgerMoneyText(f->GetOpenProfit() + f->quantity * commission);
             case 12: return LedgerMoneyText(commission * f->quantity);

@@ -149,10 +149,36 @@ TEST_F(LedgerOnSampleBook, OpenPositionCellsFollowTheChartsAtTheAccountDate) {
             EXPECT_EQ(Cell(kOpenPositions, row, 8), chart->FormatClose(bar));
             EXPECT_EQ(LedgerU8(Cell(kOpenPositions, row, 9)),
                       platform::FixedText(side * (close - fill) / fill * 100.0, 2) + "%");
-            EXPECT_EQ(LedgerU8(Cell(kOpenPositions, row, 10)),
-                      "$" + platform::FixedText(side * (close - fill) * chart->GetPointValue(), 2));
             EXPECT_EQ(LedgerU8(Cell(kOpenPositions, row, 11)),
                       "$" + platform::FixedText(f->GetOpenProfit() + f->quantity * commission, 2));
+            // The gain per lot is the "Gain" of one contract, also for an
+            // average that the price decimals do not hold (the average of three
+            // fills kept by a position down to one contract).
+            {
+                auto& position = const_cast<trading::FuturesOrder&>(*f);
+                const double keptPrice = position.filledPrice;
+                const std::int32_t keptQuantity = position.quantity;
+                const double keptProfit = position.GetOpenProfit();
+                struct Shape {
+                    double price;
+                    std::int32_t quantity;
+                };
+                for (const Shape shape : {Shape{keptPrice, keptQuantity}, Shape{keptPrice + 1.0 / 3.0, 1}}) {
+                    position.filledPrice = shape.price;
+                    position.quantity = shape.quantity;
+                    for (const trading::AccountChart* c : Account().Host()->BookCharts())
+                        if (c->GetContractKey() == position.contract) Account().ValuePosition(position, *c, false);
+                    const std::wstring gain = Cell(kOpenPositions, row, 11);
+                    EXPECT_EQ(LedgerU8(Cell(kOpenPositions, row, 10)),
+                              "$" + platform::FixedText((position.GetOpenProfit() + position.quantity * commission) /
+                                                            position.quantity, 2))
+                        << "at " << shape.price << " for " << shape.quantity;
+                    if (shape.quantity == 1) EXPECT_EQ(Cell(kOpenPositions, row, 10), gain) << "one contract";
+                }
+                position.filledPrice = keptPrice;
+                position.quantity = keptQuantity;
+                position.SetOpenProfit(keptProfit);
+            }
             EXPECT_EQ(LedgerU8(Cell(kOpenPositions, row, 12)), "$" + platform::FixedText(commission * f->quantity, 2));
             EXPECT_EQ(LedgerU8(Cell(kOpenPositions, row, 13)), "$" + platform::FixedText(f->GetOpenProfit(), 2));
             // With the contract's chart closed, the chart's cells are empty and the account's stay.
