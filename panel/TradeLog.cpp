@@ -128,20 +128,26 @@ int TradeLogOptionRows(const FuturesOptionOrder& order, const std::wstring& filt
     int added = 0;
     if (TradeLogInRange(order.orderDate, range)) {
         ++report.searched;
+        // What the option was bought or sold at: its fill once filled (an
+        // order at the market has no premium of its own), else its limit.
+        const double price = order.IsFilled() ? order.filledPrice : order.GetPremium();
         double pointValue = 0.0;
         std::wstring premium;
         try {
             const marketdata::VSymbolFutures& symbol = trading::FuturesSymbolOf(order.contract.GetSymbolId());
             pointValue = symbol.GetPointValue();
-            premium = TradeLogWide(symbol.FormatOptionPrice(order.GetPremium()));
+            premium = TradeLogWide(symbol.FormatOptionPrice(price));
         } catch (const std::exception&) {
-            premium = TradeLogWide(platform::FixedText(order.GetPremium(), 2));
+            premium = TradeLogWide(platform::FixedText(price, 2));
         }
-        const std::wstring detail = std::wstring(order.IsBuy() ? L"Buy" : L"Sell") + L" " +
-                                    std::to_wstring(order.GetQuantity()) + L" " +
-                                    TradeLogPrice(order.contract, order.GetStrike()) + L" " +
-                                    (order.IsCall() ? L"Call" : L"Put") + L" @ " + premium + L" for $" +
-                                    TradeLogWide(platform::FixedText(order.GetPremium() * pointValue, 2));
+        std::wstring detail = std::wstring(order.IsBuy() ? L"Buy" : L"Sell") + L" " +
+                              std::to_wstring(order.GetQuantity()) + L" " +
+                              TradeLogPrice(order.contract, order.GetStrike()) + L" " +
+                              (order.IsCall() ? L"Call" : L"Put") + L" @ ";
+        if (price < 0.0)
+            detail += L"MKT";  // not filled yet, at the market
+        else
+            detail += premium + L" for $" + TradeLogWide(platform::FixedText(price * pointValue, 2));
         report.rows.push_back({TradeLogDate(order.orderDate), TradeLogDate(order.filledDate), contract, detail, shown});
         ++added;
     }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -125,6 +126,7 @@ TEST_F(TradeLogAccount, SpreadLegsOrdersWithoutHistoryAndOptions) {
     option->premium = 5.5;
     option->orderDate = TradeLogDay(2024, 2, 1);
     option->filledDate = TradeLogDay(2024, 2, 2);
+    option->filledPrice = 5.5;
     auto exercise = std::make_unique<trading::FuturesOrder>();
     exercise->contract = key_;
     exercise->quantity = 1;
@@ -154,6 +156,54 @@ TEST_F(TradeLogAccount, SpreadLegsOrdersWithoutHistoryAndOptions) {
                          platform::Utf8ToWide(trading::FuturesSymbolOf(key_.GetSymbolId()).FormatOptionPrice(5.5)) +
                          L" for $" + platform::Utf8ToWide(platform::FixedText(5.5 * pointValue, 2))));
     EXPECT_EQ(february.rows[0].activity, Date(opt.filledDate));
+}
+
+// An option's purchase or sale reads at what it was bought or sold: its fill
+// once filled (a market order has no premium: -1), its limit while pending;
+// the amount is one contract's.
+TEST_F(TradeLogAccount, AnOptionReadsAtItsFillOrItsLimit) {
+    const marketdata::VSymbolFutures& symbol = trading::FuturesSymbolOf(key_.GetSymbolId());
+    auto option = [&](double premium, bool filled, double filledPrice) {
+        return [=](trading::FuturesOptionOrder& o) {
+            o.premium = premium;
+            o.filledDate = filled ? o.orderDate + 1 : o.orderDate;
+            o.filledPrice = filledPrice;
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(trading::FuturesOptionOrder&)> shape;
+        int side;
+        std::wstring expected;
+    };
+    auto at = [&](double price) {
+        return platform::Utf8ToWide(symbol.FormatOptionPrice(price)) + L" for $" +
+               platform::Utf8ToWide(platform::FixedText(price * symbol.GetPointValue(), 2));
+    };
+    const Case cases[] = {
+        {"a call bought at the market, filled at 4.125", option(-1.0, true, 4.125), trading::kBuyCall,
+         L"Buy 1 " + Price(370) + L" Call @ " + at(4.125)},
+        {"a put sold with a limit, filled above it", option(3.0, true, 3.25), trading::kSellPut,
+         L"Sell 1 " + Price(370) + L" Put @ " + at(3.25)},
+        {"a call with a limit, pending", option(2.5, false, 0.0), trading::kBuyCall,
+         L"Buy 1 " + Price(370) + L" Call @ " + at(2.5)},
+        {"a call at the market, pending", option(-1.0, false, 0.0), trading::kBuyCall,
+         L"Buy 1 " + Price(370) + L" Call @ MKT"},
+    };
+    for (const Case& c : cases) {
+        trading::OrvaAccount account;
+        auto o = std::make_unique<trading::FuturesOptionOrder>();
+        o->contract = key_;
+        o->side = c.side;
+        o->strike = 370;
+        o->optionQuantity = 1;
+        o->orderDate = TradeLogDay(2024, 2, 5);
+        c.shape(*o);
+        account.Orders().Add(std::move(o));
+        const TradeLogReport report = BuildTradeLog(account, {TradeLogDay(2024, 2, 1), TradeLogDay(2024, 2, 29)}, L"");
+        ASSERT_EQ(report.rows.size(), 1u) << c.name;
+        EXPECT_EQ(TradeLogU8(report.rows[0].detail), TradeLogU8(c.expected)) << c.name;
+    }
 }
 
 TEST_F(TradeLogAccount, TheFilterListsContractsWithHistoryInTheRange) {
