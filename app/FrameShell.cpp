@@ -359,12 +359,8 @@ void FrameShell::DownloadHistory(const std::set<std::int32_t>& symbolIds) {
 }
 
 void FrameShell::OpenUrl(const std::string& url) {
-    if (std::getenv(kUrlLogVariable) != nullptr) {
-        std::printf("open url: %s\n", url.c_str());
-        std::fflush(stdout);
-        return;
-    }
-    if (!orva::chartview::OpenUrl(url)) platform::LogLine() << "The web page could not be opened: " << url;
+    const bool opened = openUrl_ ? openUrl_(url) : orva::chartview::OpenUrl(url);
+    if (!opened) platform::LogLine() << "The web page could not be opened: " << url;
 }
 
 // The right-click menu of an indicator or overlay button: its settings page.

@@ -73,13 +73,13 @@ public:
     Playback& GetPlayback() { return playback_; }
     /// The bars' layout manager.
     wxAuiManager& Manager() { return *manager_; }
-    /// The environment variable that makes the program write the web pages
-    /// it would open to the standard output instead (tests of the real program).
-    static constexpr const char* kUrlLogVariable = "ORVA_URL_LOG";
     /// The current price bar's texts as last shown (empty before it was shown).
     const PriceBarTexts& PriceBarShown() const { return priceBarShown_; }
     /// Tells whether another running instance of the program holds the data folder.
     void SetInstanceProbe(std::function<bool()> probe) { anotherInstance_ = std::move(probe); }
+    /// Opens the help pages and web addresses of the frame's commands (the
+    /// user's browser: chartview::OpenUrl); false when it could not.
+    void SetUrlOpener(std::function<bool(const std::string&)> open) { openUrl_ = std::move(open); }
     /// The one road into a data download (the Download command, the new-data offer).
     DownloadStart StartDataDownload();
     /// The Commodity Chooser; true when the user chose OK.
@@ -140,6 +140,7 @@ private:
     NewDataOffer newData_;
     std::function<int()> panelPageKind_;
     std::function<bool()> anotherInstance_;
+    std::function<bool(const std::string&)> openUrl_;
     std::unique_ptr<DdeServer> dde_;
     PriceBarTexts priceBarShown_;  ///< the data exchange server (none when another instance serves it)
     int iconSize_ = 20;

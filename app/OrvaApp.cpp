@@ -23,6 +23,7 @@
 #include "chart/OrvaChart.h"
 #include "chartview/ChartDraw.h"
 #include "chartview/wx/ChartView.h"
+#include "chartview/wx/OpenUrl.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "document/OrvaDocTemplate.h"
@@ -110,7 +111,7 @@ bool COrvaApp::OnInit() {
     // program's installed ones.
     soundPlayer_ = std::make_unique<platform::WavePlayer>(
         std::vector<std::filesystem::path>{startup_->DataFolder(), platform::InstalledSoundFolder(platform::ExecutablePath())},
-        platform::MakeSoundOutput());
+        installed.makeSoundOutput());
     platform::SetSoundPlayer(soundPlayer_.get());
 
     // The splash window shows while the main frame is built, unless "nologo" asks not to.
@@ -142,6 +143,7 @@ bool COrvaApp::OnInit() {
     frame_->SetHideFilledOrdersHandler([this](int value) { startup_->SetHideFilledOrders(value); });
     // A download is refused while another instance holds the data folder.
     frame_->Shell().SetInstanceProbe([this] { return startup_->IsAnotherInstanceRunning(); });
+    frame_->Shell().SetUrlOpener(installed.openUrl);
     uiHost_.SetMainWindow(frame_);
     SetTopWindow(frame_);
     frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
@@ -173,6 +175,8 @@ COrvaApp::Services COrvaApp::MakeServices() {
         if (dialog.ShowModal() != wxID_OK) return std::nullopt;
         return std::filesystem::path(dialog.GetPath().utf8_string());
     };
+    services.openUrl = [](const std::string& url) { return orva::chartview::OpenUrl(url); };
+    services.makeSoundOutput = [] { return platform::MakeSoundOutput(); };
     return services;
 }
 

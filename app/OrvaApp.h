@@ -49,9 +49,13 @@ protected:
         orva::trading::AccountDialogs* accountDialogs = nullptr;  ///< the trading dialogs
         /// The Save As of a book recovered from its autosave; nullopt: cancelled.
         std::function<std::optional<std::filesystem::path>(const std::filesystem::path& folder)> chooseRecoveryPath;
+        /// Opens the help pages and web addresses of the frame's commands; false when it could not.
+        std::function<bool(const std::string& url)> openUrl;
+        /// Where the fill and corner sounds are played.
+        std::function<std::unique_ptr<platform::SoundOutput>()> makeSoundOutput;
     };
     /// The program's own: message boxes, file dialogs and trading dialogs
-    /// that a user answers. A program that links this application (its test
+    /// that a user answers, the user's browser and the sound card. A program that links this application (its test
     /// program) may put its own in their place.
     virtual Services MakeServices();
     /// Called once the main frame is shown: the book's first activation

@@ -1,27 +1,21 @@
 #include "indicators/ProcessorFeatures.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <atomic>
 
 namespace orva::indicators::detail {
 
 namespace {
 
-/// True when the environment asks for the baseline encoding only (read once).
-bool BaselineOnly() {
-    static const bool baseline = [] {
-        const char* value = std::getenv(kBaselineEncodingVariable);
-        return value != nullptr && std::strcmp(value, "1") == 0;
-    }();
-    return baseline;
-}
+std::atomic<bool> baselineOnly{false};
 
 }  // namespace
 
+void KeepBaselineEncoding() { baselineOnly.store(true, std::memory_order_relaxed); }
+
 bool QuadDivisions() {
 #if defined(ORVA_X86_ENCODINGS)
-    static const bool avx = !BaselineOnly() && __builtin_cpu_supports("avx");
-    return avx;
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx && !baselineOnly.load(std::memory_order_relaxed);
 #else
     return false;
 #endif
@@ -29,8 +23,8 @@ bool QuadDivisions() {
 
 bool FusedMultiplyAdd() {
 #if defined(ORVA_X86_ENCODINGS)
-    static const bool fma = !BaselineOnly() && __builtin_cpu_supports("fma");
-    return fma;
+    static const bool fma = __builtin_cpu_supports("fma");
+    return fma && !baselineOnly.load(std::memory_order_relaxed);
 #else
     return false;
 #endif

@@ -21,10 +21,10 @@ bool QuadDivisions();
 /// system enables it), and the routines may use them where a product is exact.
 bool FusedMultiplyAdd();
 
-/// The environment variable that, set to 1, keeps every routine on the
-/// build's baseline encoding whatever the processor has: the test suite runs
-/// the indicator tests once more that way, so that the baseline paths stay
-/// tested on processors that would otherwise always take the wider ones.
-inline constexpr const char* kBaselineEncodingVariable = "ORVA_INDICATORS_BASELINE";
+/// Keeps every routine on the build's baseline encoding from now on, whatever
+/// the processor has: the test suite runs the indicator tests once more that
+/// way, so that the baseline paths stay tested on processors that would
+/// otherwise always take the wider ones.
+void KeepBaselineEncoding();
 
 }  // namespace orva::indicators::detail

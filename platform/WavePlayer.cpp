@@ -98,8 +98,6 @@ bool RecordingSoundOutput::Play(const fs::path& file, const WaveSound& sound, st
 }
 
 std::unique_ptr<SoundOutput> MakeSoundOutput() {
-    if (const char* record = std::getenv(kSoundRecordVariable); record != nullptr && *record != '\0')
-        return std::make_unique<RecordingSoundOutput>(record);
     return std::make_unique<AlsaSoundOutput>();
 }
 

@@ -51,10 +51,7 @@ private:
     std::filesystem::path record_;
 };
 
-/// Names the file that RecordingSoundOutput writes in place of the sound card.
-inline constexpr const char* kSoundRecordVariable = "ORVA_SOUND_RECORD";
-/// The output the program uses: a RecordingSoundOutput when kSoundRecordVariable
-/// names a file, else the sound card.
+/// The output the program uses: the sound card.
 std::unique_ptr<SoundOutput> MakeSoundOutput();
 
 /// The installed sounds of the program running from `executable`:

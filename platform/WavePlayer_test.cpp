@@ -180,16 +180,8 @@ TEST(WavePlayer, TheProgramsSoundsLieBesideItsBinFolder) {
     EXPECT_EQ(InstalledSoundFolder(fs::path()), fs::path());
 }
 
-TEST(WavePlayer, TheRecordVariableReplacesTheSoundCard) {
-    const char* before = std::getenv(kSoundRecordVariable);
-    const std::string saved = before ? before : "";
-    setenv(kSoundRecordVariable, "/tmp/record.txt", 1);
-    EXPECT_NE(dynamic_cast<RecordingSoundOutput*>(MakeSoundOutput().get()), nullptr);
-    setenv(kSoundRecordVariable, "", 1);
+TEST(WavePlayer, TheProgramPlaysOnTheSoundCard) {
     EXPECT_NE(dynamic_cast<AlsaSoundOutput*>(MakeSoundOutput().get()), nullptr);
-    unsetenv(kSoundRecordVariable);
-    EXPECT_NE(dynamic_cast<AlsaSoundOutput*>(MakeSoundOutput().get()), nullptr);
-    if (before) setenv(kSoundRecordVariable, saved.c_str(), 1);
 }
 
 }  // namespace

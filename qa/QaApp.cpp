@@ -26,6 +26,7 @@
 #include "panel/wx/ControlPanel.h"
 #include "platform/AtomicFile.h"
 #include "platform/Prompt.h"
+#include "platform/WavePlayer.h"
 #include "qa/AutopilotDrive.h"
 #include "qa/ChartImageCheck.h"
 #include "qa/ChartViewDrive.h"
@@ -115,6 +116,16 @@ QaApp::Services QaApp::MakeServices() {
         request.initialFolder = folder;
         return unattendedFileDialogs_.Run(request);
     };
+    if (std::getenv(kUrlLogVariable) != nullptr)
+        services.openUrl = [](const std::string& url) {
+            std::printf("open url: %s\n", url.c_str());
+            std::fflush(stdout);
+            return true;
+        };
+    if (const char* record = std::getenv(kSoundRecordVariable); record != nullptr && *record != '\0')
+        services.makeSoundOutput = [file = std::filesystem::path(record)]() -> std::unique_ptr<platform::SoundOutput> {
+            return std::make_unique<platform::RecordingSoundOutput>(file);
+        };
     return services;
 }
 

@@ -95,6 +95,11 @@ public:
     /// Works the chart's order markers once the frame is shown (MarkerDrive);
     /// the value names the file whose creation lets the drive go on to Delete.
     static constexpr const char* kMarkerDriveVariable = "ORVA_MARKER_DRIVE";
+    /// Set: the web pages the frame's commands would open are written to the
+    /// standard output instead ("open url: <address>").
+    static constexpr const char* kUrlLogVariable = "ORVA_URL_LOG";
+    /// Names the file that a RecordingSoundOutput writes in place of the sound card.
+    static constexpr const char* kSoundRecordVariable = "ORVA_SOUND_RECORD";
 
 protected:
     Services MakeServices() override;

@@ -11,7 +11,7 @@
 #include <wx/stdpaths.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <memory>
 #include <thread>
 
@@ -21,9 +21,12 @@
 namespace orva::updater {
 namespace {
 
-// With ORVA_UPDATER_REPORT set the window prints what it shows and closes by
-// itself (the program's tests drive it so).
-bool ReportsAndCloses() { return std::getenv("ORVA_UPDATER_REPORT") != nullptr; }
+// What the window shows is written to the standard output as well
+// ("updater: <text>"), for the log of whoever started it.
+void Report(const std::string& text) {
+    std::printf("updater: %s\n", text.c_str());
+    std::fflush(stdout);
+}
 
 class UpdaterDialog : public wxDialog {
 public:
@@ -55,7 +58,7 @@ public:
             ReplaceResult result = ReplaceExecutable(job, disk, installed);
             CallAfter([this, result] {
                 if (!result.error) {
-                    if (ReportsAndCloses()) std::printf("updater: replaced\n");
+                    Report("replaced");
                     EndModal(wxID_OK);
                     return;
                 }
@@ -74,11 +77,7 @@ private:
         ok_->Enable();
         Layout();
         Fit();
-        if (ReportsAndCloses()) {
-            std::printf("updater: %s\n", text.c_str());
-            std::fflush(stdout);
-            CallAfter([this] { EndModal(wxID_OK); });
-        }
+        Report(text);
     }
 
     wxStaticText* status_ = nullptr;

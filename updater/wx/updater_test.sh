@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The updater program on a virtual display, in a private folder laid out as
-# an installation (bin/QVN5 beside bin/QVN5Updater, the download in data/):
-# it replaces the program and closes by itself; a missing download, a file
-# that is not the program and a start without arguments are refused with
-# their message, and nothing changes.
+# The updater program on a virtual display under openbox, in a private folder
+# laid out as an installation (bin/QVN5 beside bin/QVN5Updater, the download
+# in data/): it replaces the program and closes by itself; a missing
+# download, a file that is not the program and a start without arguments are
+# refused with their message, which Return (its OK) closes as a user would,
+# and nothing changes.
 # Usage: updater_test.sh <xvfb-run> <updater program>
 set -uo pipefail
 xvfb_run=$1 updater=$2
+here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failed=0
@@ -21,8 +23,9 @@ setup() {
   printf 'not ours' > "$tmp/bin/other"
 }
 run() {
-  ORVA_UPDATER_REPORT=1 ORVA_INSTALL_FILE="$tmp/none.ini" timeout 90 \
-    "$xvfb_run" -a -s "-screen 0 1024x768x24" "$tmp/bin/QVN5Updater" "$@" 2>&1
+  ORVA_INSTALL_FILE="$tmp/none.ini" timeout 90 \
+    "$xvfb_run" -a -s "-screen 0 1024x768x24" bash "$here/../../app/with_window_manager.sh" \
+    bash "$here/press_ok.sh" "$tmp/bin/QVN5Updater" "$@" 2>&1
 }
 
 setup
