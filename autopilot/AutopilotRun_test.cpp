@@ -543,17 +543,123 @@ TEST_F(AutopilotRunTest, StartDateFromTheFirstBarOnceAndAfterTheLastBarNothing) 
 }
 
 TEST_F(AutopilotRunTest, AMarginCallExitsWithinTheBar) {
-    chart_.margin = 45000.0;
-    chart_.Buy(5);
-    chart_.bars[8].SetLow(1.0f);  // a collapse: the margin price lies below the bar
-    chart_.bars[8].SetOpen(99.0f);
-    EXPECT_EQ(Stat(kTradeCount), 1.0);
-    const AutopilotTrade& t = engine_->Trades().at(0);
-    EXPECT_TRUE(t.OutOfMoney);
-    EXPECT_EQ(t.ExitTypeText, L"Signal");
-    // Free margin 5000 for one contract: 100 - (5000 + 0.5) / 50 = -0.01, below the bar: the open.
-    EXPECT_EQ(t.ProfitLoss, -50.0);
-    EXPECT_LT(Stat(kMaxDrawdown), 0.0);
+    // One contract entered at 100 (point value 50, no fee) with 2,000 of free
+    // margin above the initial margin: the call comes when the loss passes
+    // half of it (a move of 20), and the margin price is 100 -+ (2000 + 0.5) / 50,
+    // 59.99 for a long and 140.01 for a short. Bar 8 is the bar of the call.
+    struct Case {
+        const char* name;
+        bool isLong;
+        double open, high, low;
+        double exitPrice;
+    };
+    const Case cases[] = {
+        {"a long whose bar passes the margin price exits there", true, 99, 99.5, 50, 59.99},
+        {"a long whose low raised the call short of the margin price exits at the low", true, 101, 101.5, 70, 70},
+        {"a long whose bar opened below the margin price exits at the open", true, 55, 56, 50, 55},
+        {"a long whose bar opened below the margin price and rose through it exits at the open", true, 55, 70, 50, 55},
+        {"a short whose bar passes the margin price exits there", false, 101, 150, 100.5, 140.01},
+        {"a short whose high raised the call short of the margin price exits at the high", false, 99, 130, 98.5, 130},
+        {"a short whose bar opened above the margin price exits at the open", false, 145, 150, 144, 145},
+        {"a short whose bar opened above the margin price and fell through it exits at the open", false, 145, 146, 130,
+         145},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart_ = TestChart{};
+        chart_.AddFlatBars(40, 100.0);
+        chart_.margin = 48000.0;
+        if (c.isLong)
+            chart_.Buy(5);
+        else
+            chart_.Sell(5);
+        chart_.bars[8].SetOpen(static_cast<float>(c.open));
+        chart_.bars[8].SetHigh(static_cast<float>(c.high));
+        chart_.bars[8].SetLow(static_cast<float>(c.low));
+        engine_->MarkDirty(true);
+        ASSERT_EQ(Stat(kTradeCount), 1.0);
+        const AutopilotTrade& t = engine_->Trades().at(0);
+        EXPECT_TRUE(t.OutOfMoney);
+        EXPECT_EQ(t.ExitTypeText, L"Signal");
+        const double expected = (c.isLong ? c.exitPrice - 100.0 : 100.0 - c.exitPrice) * 50.0;
+        EXPECT_NEAR(t.ProfitLoss, expected, 1e-6) << "exit at " << c.exitPrice;
+    }
+}
+
+TEST_F(AutopilotRunTest, NoMarginCallClosesWithoutALoss) {
+    std::mt19937 random(20261219);
+    int calls = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        chart_ = test::RandomChart(random);
+        engine_->strategy = test::RandomStrategy(random);
+        engine_->strategy.UsePercentQty = false;
+        engine_->strategy.Qty = 1;
+        // A thin cushion above the margin, so that ordinary moves call it.
+        engine_->InitialBalance = 10000.0;
+        chart_.margin = 10000.0 - 50.0 * std::uniform_int_distribution<int>(4, 40)(random);
+        engine_->MarkDirty(true);
+        engine_->Run(false, Context());
+        for (const AutopilotTrade& t : engine_->Trades()) {
+            if (!t.OutOfMoney || t.EntryDate.IsUnset()) continue;
+            ++calls;
+            ASSERT_LT(t.ProfitLoss, 0.0) << "trial " << trial << ", entered " << t.EntryPrice << ", exit "
+                                         << std::string(t.ExitPriceText.begin(), t.ExitPriceText.end());
+        }
+    }
+    EXPECT_GT(calls, 20) << "the scan should meet margin calls";
+}
+
+TEST_F(AutopilotRunTest, MoneyOfADecimalTickContractIsReckonedOnTheTick) {
+    // A tick of 0.1 at 100 dollars a point, two contracts: the bars' single
+    // precision prices (1850.7 is 1850.69995..., 1851.3 is 1851.30005...) are
+    // read on the tick, so whole tics give whole dollars.
+    struct Case {
+        const char* name;
+        std::function<void(TestChart&, AutopilotStrategy&)> setup;
+        double profitLoss;
+    };
+    const Case cases[] = {
+        {"a long stopped out 10 tics down: 2 x 10 x 0.1 x 100",
+         [](TestChart& c, AutopilotStrategy& s) {
+             s.UseStop = true;
+             s.StopAmount = 10;
+             c.Buy(5);
+             c.bars[8].SetLow(1849.0f);
+         },
+         -200.0},
+        {"a short stopped out 10 tics up",
+         [](TestChart& c, AutopilotStrategy& s) {
+             s.UseStop = true;
+             s.StopAmount = 10;
+             c.Sell(5);
+             c.bars[8].SetHigh(1852.5f);
+         },
+         -200.0},
+        {"a long closed by a signal at the next open 6 tics up: 2 x 6 x 0.1 x 100",
+         [](TestChart& c, AutopilotStrategy&) {
+             c.Buy(5);
+             c.Sell(10);
+             c.bars[11].SetOpen(1851.3f);
+         },
+         120.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart_ = TestChart{};
+        chart_.tickCode = 0.1;
+        chart_.pointValue = 100.0;
+        chart_.AddFlatBars(40, 1850.7);
+        engine_->strategy = AutopilotStrategy{};
+        engine_->strategy.System = test::kRsiSystem;
+        engine_->strategy.Qty = 2;
+        engine_->strategy.Remain = false;
+        c.setup(chart_, engine_->strategy);
+        engine_->MarkDirty(true);
+        ASSERT_GE(Stat(kTradeCount), 1.0);
+        const AutopilotTrade& t = engine_->Trades().at(0);
+        EXPECT_NEAR(t.ProfitLoss, c.profitLoss, 1e-6) << "entered at " << t.EntryPrice;
+        EXPECT_NEAR(t.Balance, engine_->InitialBalance + c.profitLoss, 1e-6);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -335,8 +335,12 @@ void AutopilotSimulation::HerdTideExit(int i) {
 void AutopilotSimulation::Excursion(int i) {
     AutopilotPosition& p = positions.back();
     const double entry = EntryPrice(p);
-    const double move = p.IsLong ? Low(i) - entry : entry - High(i);
-    const double worst = p.WorstBar >= 0 ? (p.IsLong ? Low(p.WorstBar) - entry : entry - High(p.WorstBar)) : 0.0;
+    const double low = prepared_->low[static_cast<std::size_t>(i)];
+    const double high = prepared_->high[static_cast<std::size_t>(i)];
+    const double move = p.IsLong ? low - entry : entry - high;
+    const double worst = p.WorstBar < 0 ? 0.0
+                         : p.IsLong    ? prepared_->low[static_cast<std::size_t>(p.WorstBar)] - entry
+                                       : entry - prepared_->high[static_cast<std::size_t>(p.WorstBar)];
     if (!(worst > move)) return;
     p.WorstBar = i;
     const double q = tradeQuantity;
@@ -347,8 +351,14 @@ void AutopilotSimulation::Excursion(int i) {
     const double freeMargin = balance - q * margin_;
     const double step = pointValue_ != 0.0 && q > 0 ? (freeMargin / q + 0.5) / pointValue_ : 0.0;
     double price = p.IsLong ? entry - step : entry + step;
-    // The exit stands within the bar: a price the bar never traded is the open.
-    if (!(price >= Low(i) && price <= High(i))) price = Open(i);
+    // The call is met where the bar traded: at the open when the bar opened
+    // beyond the margin price, else at that price, or at the bar's extreme
+    // when the bar raised the call without reaching it.
+    const double open = Open(i);
+    if (p.IsLong)
+        price = open <= price ? open : std::max(price, low);
+    else
+        price = open >= price ? open : std::min(price, high);
     p.ExitPrice = price;
     Exit(p, i, kExitMarginCall);
     ExitOrders(i, kExitMarginCall, price);

@@ -145,10 +145,11 @@ public:
     int BarCount() const { return barCount_; }
 
 private:
-    double Open(int i) const { return bars_[static_cast<std::size_t>(i)].GetOpen(); }
+    // The prices money is reckoned from stand on the tick, as the contract trades.
+    double Open(int i) const { return SnapToTick(bars_[static_cast<std::size_t>(i)].GetOpen(), tick_); }
     double High(int i) const { return bars_[static_cast<std::size_t>(i)].GetHigh(); }
     double Low(int i) const { return bars_[static_cast<std::size_t>(i)].GetLow(); }
-    double Close(int i) const { return bars_[static_cast<std::size_t>(i)].GetClose(); }
+    double Close(int i) const { return SnapToTick(bars_[static_cast<std::size_t>(i)].GetClose(), tick_); }
     double EntryPrice(const AutopilotPosition& p) const { return p.ByOrder ? p.OrderPrice : Open(p.EntryBar); }
     void Exit(AutopilotPosition& p, int bar, std::int32_t kind);
     void TrailStop(AutopilotPosition& p, int i, double low, double high);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "autopilot/AutopilotEngine.h"
+#include "autopilot/AutopilotSimulation.h"
 #include "chart/ChartTestFixtures.h"
 
 namespace orva::chart {
@@ -80,10 +81,11 @@ TEST_F(OrvaChartAutopilotTest, AnRsiStrategyTradesTheChartsOwnSignals) {
     context.chart = &view;
     EXPECT_GT(chart_.autopilot.GetStatistic(orva::autopilot::kTradeCount, context), 0.0);
     EXPECT_EQ(chart_.autopilot.GetStatistic(orva::autopilot::kBarsTested, context), 250.0);
-    // The first trade enters at the open after the first signal bar.
+    // The first trade enters at the open after the first signal bar, on the tick.
     const orva::autopilot::AutopilotTrade& first = chart_.autopilot.Trades().front();
     EXPECT_EQ(first.EntryBar, signalBars.front() + 1);
-    EXPECT_EQ(first.EntryPrice, chart_.GetOpen(signalBars.front() + 1));
+    const double tick = orva::autopilot::TickFromCode(view.TickSizeCode());
+    EXPECT_EQ(first.EntryPrice, orva::autopilot::SnapToTick(chart_.GetOpen(signalBars.front() + 1), tick));
 
     chart_.settings.SHOW_RSI = 0;
     chart_.autopilot.MarkDirty(true);
