@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "autopilot/AutopilotSimulation.h"
 #include "autopilot/AutopilotStrategy.h"
@@ -196,21 +197,24 @@ double QCalcTicDollars(double pointValue, double tickSizeCode) {
 
 namespace {
 
-/// A tics search: the integers between the bounds truncated toward zero.
+/// A tics search: the integers between the bounds truncated toward zero,
+/// from one tic at least (the tab keeps a stop or limit at one tic or more).
 QCalcPlan TicsPlan(double first, double last) {
     if (!std::isfinite(first) || !std::isfinite(last)) return Refused(kNotNumber);
+    first = std::max(first, 1.0);
     QCalcPlan plan = PlanOf({IntegerLoop(std::trunc(first), std::trunc(last))});
     plan.progressTotal = static_cast<std::int64_t>(std::trunc(std::clamp(last - first + 1.0, -9.0e18, 9.0e18)));
     return plan;
 }
 
 /// A dollar search: from the first bound moved down to a whole number of
-/// tics, by one tic's dollar value, up to the last bound inclusive.
+/// tics, but one tic at least, by one tic's dollar value, up to the last
+/// bound inclusive.
 QCalcPlan DollarsPlan(double first, double last, double ticDollars) {
     if (!(ticDollars > 0.0) || !std::isfinite(ticDollars))
         return Refused(L"The chart's contract gives no dollar value for one tic, so a dollar range cannot be stepped.");
     if (!std::isfinite(first) || !std::isfinite(last)) return Refused(kNotNumber);
-    const double start = std::trunc(first / ticDollars) * ticDollars;
+    const double start = std::max(std::trunc(first / ticDollars), 1.0) * ticDollars;
     QCalcPlan plan = PlanOf({RealLoop(start, last, ticDollars)});
     plan.progressTotal = static_cast<std::int64_t>(std::clamp(std::ceil((last - start) / ticDollars), -9.0e18, 9.0e18));
     return plan;
@@ -352,12 +356,20 @@ QCalcPlan PlanIndicatorSearch(std::int32_t system, const QCalcIndicatorState& st
                 break;
         }
     };
-    // A period and two thresholds stepped by 1.0 in doubles.
+    // A period and two thresholds stepped by 1.0 in doubles. Threshold 1 is
+    // the upper band and threshold 2 the lower: a trial takes the higher of
+    // its pair as threshold 1, whichever range it came from, so that no
+    // trial crosses the bands.
     auto periodAndThresholds = [&](bool thresholds) {
-        if (thresholds)
+        if (thresholds) {
             plan = PlanOf({Fixed(b(1), b(2)), RealLoop(b(3), b(4), 1.0), RealLoop(b(5), b(6), 1.0)});
-        else
+            for (std::size_t k = 0; k < plan.TrialCount(); ++k) {
+                double* trial = plan.values.data() + k * plan.width;
+                if (trial[1] < trial[2]) std::swap(trial[1], trial[2]);
+            }
+        } else {
             plan = PlanOf({Fixed(b(1), b(2))});
+        }
         plan.progressTotal = ProgressProduct({{b(1), b(2)}, {b(3), b(4)}, {b(5), b(6)}});
     };
     switch (system) {

@@ -207,10 +207,10 @@ TEST(QCalcStrategySearchTest, EverySearchWithTheDefaultRanges) {
         {"stop in tics", plan(S::kStop, tics), 199, 199, {2}, {200}},
         // 1.0, 1.1, ... 19.8: the end bound is never tried.
         {"stop bars back", plan(S::kStop, barsBack), 189, 198, {1.0}, {19.8}},
-        // One tic is 12.5 dollars: 0, 12.5, ... 2000.
-        {"stop in dollars", plan(S::kStop, dollars), 161, 160, {0.0}, {2000.0}},
+        // One tic is 12.5 dollars: 1.00 is below one tic, so 12.5, 25, ... 2000.
+        {"stop in dollars", plan(S::kStop, dollars), 160, 159, {12.5}, {2000.0}},
         {"limit in tics", plan(S::kLimit, tics), 199, 199, {2}, {200}},
-        {"limit in dollars", plan(S::kLimit, dollars), 161, 160, {0.0}, {2000.0}},
+        {"limit in dollars", plan(S::kLimit, dollars), 160, 159, {12.5}, {2000.0}},
     };
     for (const QCalcPlanCase& c : cases) ExpectQCalcPlan(c);
 }
@@ -241,6 +241,15 @@ TEST(QCalcStrategySearchTest, StatedLoopsOfTheStopAndLimitSearches) {
          PlanStrategySearch(S::kLimit, dollars, QCalcBoxes({0, 0, 30, 100}), 12.5),
          {25, 37.5, 50, 62.5, 75, 87.5, 100}},
         {"end below start", PlanStrategySearch(S::kGap, tics, QCalcBoxes({5, 4}), 12.5), {}},
+        // The tab keeps a stop or limit at one tic at least: no trial below it.
+        {"dollars 1 to 40: from one tic's 12.5",
+         PlanStrategySearch(S::kStop, dollars, QCalcBoxes({0, 0, 0, 0, 1, 40}), 12.5), {12.5, 25, 37.5}},
+        {"limit dollars 0 to 30: from one tic's 12.5",
+         PlanStrategySearch(S::kLimit, dollars, QCalcBoxes({0, 0, 0, 30}), 12.5), {12.5, 25}},
+        {"dollars 1 to 5: all below one tic, no trial", PlanStrategySearch(S::kStop, dollars, QCalcBoxes({0, 0, 0, 0, 1, 5}), 12.5),
+         {}},
+        {"tics 0 to 3: from one tic", PlanStrategySearch(S::kStop, tics, QCalcBoxes({0, 3}), 12.5), {1, 2, 3}},
+        {"limit tics -2 to 2: from one tic", PlanStrategySearch(S::kLimit, tics, QCalcBoxes({-2, 2}), 12.5), {1, 2}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.plan.refusal.empty()) << c.name;
@@ -352,7 +361,8 @@ TEST(QCalcIndicatorSearchTest, EverySystemsSearchWithTheDefaultRanges) {
         {"Herd Tide traditional", plan(1, state), 99, 99, {99}, {1}},
         {"PSAR: the limit steps by 50", plan(4, state), 605, 11 * 11 * 201, {15, 15, 50}, {25, 25, 250}},
         {"RSI", plan(7, state), 9261, 9261, {10, 65, 15}, {30, 85, 35}},
-        {"CCI as a line", plan(8, state), 2541, 2541, {10, -110, 90}, {20, -90, 100}},
+        // Threshold 1 is the upper band: each trial takes the higher of its pair as it.
+        {"CCI as a line", plan(8, state), 2541, 2541, {10, 90, -110}, {20, 100, -90}},
         {"CCI as a histogram: only the period", plan(8, histogram), 11, 2541, {10}, {20}},
         {"%B", plan(9, state), 21 * 101, 21 * 101, {10, 150}, {30, 250}},
         {"AD", plan(10, state), 100, 100, {1}, {100}},
@@ -368,6 +378,25 @@ TEST(QCalcIndicatorSearchTest, EverySystemsSearchWithTheDefaultRanges) {
         {"moving averages", plan(23, state), 400, 400, {1, 1}, {20, 20}},
     };
     for (const QCalcPlanCase& c : cases) ExpectQCalcPlan(c);
+}
+
+TEST(QCalcIndicatorSearchTest, EveryBandSearchKeepsTheUpperBandAtOrAboveTheLower) {
+    struct Case {
+        const char* name;
+        std::int32_t system;
+        QCalcBounds bounds;
+    } cases[] = {
+        {"CCI with its default ranges", 8, DefaultQCalcBounds(8)},
+        {"RSI with its default ranges", 7, DefaultQCalcBounds(7)},
+        {"MFI with overlapping ranges", 15, QCalcBoxes({10, 10, 20, 40, 30, 50})},
+        {"%R with the ranges given the other way round", 19, QCalcBoxes({20, 20, 15, 25, 75, 85})},
+    };
+    for (const Case& c : cases) {
+        const QCalcPlan plan = PlanIndicatorSearch(c.system, QCalcIndicatorState{}, c.bounds, {});
+        ASSERT_GT(plan.TrialCount(), 0u) << c.name;
+        for (const auto& row : QCalcRows(plan))
+            ASSERT_GE(row[1], row[2]) << c.name << ": threshold 1 " << row[1] << ", threshold 2 " << row[2];
+    }
 }
 
 TEST(QCalcIndicatorSearchTest, CrestLinesKeepTheSecondPeriodAboveTheFirst) {
