@@ -1,0 +1,257 @@
+// A small account worked out by hand: a few bars of round prices, a handful
+// of orders of every kind, and every figure the account shows (fills, cash,
+// equity, open and closed profit, margin, commissions, counts) computed on
+// paper from the account's rules and written here as data with the
+// arithmetic beside it. Each date is visited stepping forward bar by bar and
+// again jumping back and forth, since the account replays its orders from
+// scratch for whatever date it is given.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Registry.h"
+#include "trading/AccountTesting.h"
+#include "trading/OrvaAccount.h"
+
+namespace orva::trading {
+namespace {
+
+using orva::marketdata::VDate;
+
+// The market: one contract month, tick 0.1, $50 a point, initial margin
+// $1,000, maintenance $900 (test::TestMonth).
+//
+//   bar  date        open   high   low    close
+//    0   Mon 3/3/14  100    101     99    100
+//    1   Tue 3/4     101    102    100    101.5
+//    2   Wed 3/5     103    104    102.5  103.5
+//    3   Thu 3/6     103    103.5  101    101
+//    4   Fri 3/7     100    100.5   96     97
+//    5   Mon 3/10     97     99     96.5   98
+struct WorkedBar {
+    float open, high, low, close;
+};
+constexpr WorkedBar kWorkedBars[] = {
+    {100, 101, 99, 100}, {101, 102, 100, 101.5f}, {103, 104, 102.5f, 103.5f},
+    {103, 103.5f, 101, 101}, {100, 100.5f, 96, 97}, {97, 99, 96.5f, 98},
+};
+constexpr int kWorkedBarCount = 6;
+constexpr double kWorkedCommission = 10.0;  // per contract and side
+
+class AccountWorkedExampleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FuturesOrder::SetCommission(kWorkedCommission);
+        for (const WorkedBar& b : kWorkedBars) m.Add(b.open, b.high, b.low, b.close);
+        host.chart.key = m.Key();
+        host.chart.TakeBars(*m.month);
+        account.SetHost(&host);
+        account.muteFillSound = true;
+    }
+    void TearDown() override { FuturesOrder::SetCommission(0.0); }
+
+    std::unique_ptr<FuturesOrder> NewOrder(bool buy, int type, double price, int bar, int quantity) {
+        auto o = std::make_unique<FuturesOrder>();
+        o->contract = m.Key();
+        o->SetContractData(m.month);
+        o->buy = buy;
+        o->orderType = type;
+        o->orderPrice = price;
+        o->gtc = true;
+        o->quantity = quantity;
+        o->SetAllDates(m.Date(static_cast<std::size_t>(bar)));
+        return o;
+    }
+    FuturesOrder& Place(bool buy, int type, double price, int bar, int quantity = 1) {
+        auto o = NewOrder(buy, type, price, bar, quantity);
+        FuturesOrder& ref = *o;
+        EXPECT_TRUE(account.AddOrder(std::move(o)));
+        return ref;
+    }
+    /// The account at bar `bar`'s date, as the program moves it there.
+    void GoTo(int bar) {
+        account.asOfDate = m.Date(static_cast<std::size_t>(bar));
+        account.Recalculate(account.asOfDate);
+    }
+
+    inline static int nextId = 932000;
+    platform::ScopedMemoryRegistry registry_;
+    test::TestMonth m{nextId++};
+    test::FakeHost host;
+    test::CountingSound sound;
+    OrvaAccount account;
+};
+
+std::string WorkedTrail(const char* what, int bar) { return std::string(what) + " at bar " + std::to_string(bar); }
+
+// Orders, all good till cancelled, one contract unless told:
+//   A  buy market, placed bar 0: fills at bar 1's open, 101 (a market order
+//      takes the open as it is).
+//   B  buy stop 102.5, placed bar 0: bar 1's high 102 is short of it; bar 2
+//      opens at 103, over the stop: a gap, filled at the open, 103. It owns
+//      a one-cancels-other sell stop at 99, which the replay leaves alone:
+//      it never fills, though bar 4 trades through 99.
+//   C1 sell limit 104, placed bar 0: bar 2's high is exactly 104, and a limit
+//      needs a price beyond it: never filled.
+//   C2 sell if touched 104, placed bar 0: touched by bar 2's high 104, and
+//      bar 2 opened below it: filled at 104.
+//   C3 buy limit 100, placed bar 0: bar 1's low is exactly 100, no fill;
+//      bar 4 trades to 96 and opened at 100, not below it: filled at 100.
+//   E  sell market, 3 contracts, placed bar 3: fills at bar 4's open, 100
+//      (short 1 after it).
+//
+// The fills of a date are netted oldest first, and the contract is valued
+// by average cost over its fills in date order (same-date fills as the
+// netting lists them). Commission $10 a side: an open contract's is taken
+// from cash and from its open profit, the turned-over contracts' from the
+// closed profit.
+//
+//   bar 0: nothing has filled (every order is dated on it).
+//   bar 1: A long 1 @ 101. Mark 101.5: open (101.5 - 101) x 50 - 10 = 15.
+//          Margin: filled today, initial 1,000.
+//   bar 2: + B @ 103, C2 sells @ 104. Average (101 + 103) / 2 = 102; C2
+//          realizes (104 - 102) x 50 = 100; turnover 3, net 1: closed
+//          100 - 2 x 10 = 80. Mark 103.5: open (103.5 - 102) x 50 - 10 = 65.
+//          Margin: B's contract filled today, 1,000.
+//   bar 3: the same fills. Mark 101: open (101 - 102) x 50 - 10 = -60.
+//          Margin: maintenance, 900.
+//   bar 4: + C3 @ 100 and E sells 3 @ 100. In date order: A +1 @ 101,
+//          B +1 @ 103 (average 102), C2 -1 @ 104 (+100), E's remainder -2
+//          @ 100 flips to short 1 ((100 - 102) x 50 = -100, average 100),
+//          C3 +1 @ 100 closes it (0), E's first contract -1 @ 100 opens
+//          short 1 at 100. Closed 100 - 100 + 0 - 6 x 10 = -60. Mark 97:
+//          open (97 - 100) x -1 x 50 - 10 = 140. Margin: the short
+//          contract's fill is today, 1,000.
+//          Check: sold 104 + 3 x 100 = 404, bought 101 + 103 + 100 = 304,
+//          short 1 marked at 97: 404 - 304 - 97 = 3 points, $150, less
+//          7 sides of commission, $80 = -60 + 140.
+//   bar 5: the same fills. Mark 98: open (98 - 100) x -1 x 50 - 10 = 90.
+//          Margin: maintenance, 900.
+//
+// With an initial balance of 10,000 and no transactions:
+//   cash    = 10,000 + closed - open commission
+//   equity  = 10,000 + closed + open
+//   usable  = 10,000 + closed + open - margin
+TEST_F(AccountWorkedExampleTest, FuturesFillsAndMoneyAtEveryDateSteppingAndJumping) {
+    account.initialBalance = Money::FromDollars(10000);
+    FuturesOrder& a = Place(true, kMarket, 0, 0);
+    FuturesOrder& b = Place(true, kStop, 102.5, 0);
+    b.SetLinkedOrder(NewOrder(false, kStop, 99, 0, 1));
+    FuturesOrder& c1 = Place(false, kLimit, 104, 0);
+    FuturesOrder& c2 = Place(false, kMarketIfTouched, 104, 0);
+    FuturesOrder& c3 = Place(true, kLimit, 100, 0);
+    FuturesOrder& e = Place(false, kMarket, 0, 3, 3);
+    FuturesOrder* oco = b.LinkedOrder();
+    ASSERT_NE(oco, nullptr);
+
+    struct OrderFill {
+        const char* name;
+        FuturesOrder* order;
+        int fillBar;  // the bar it fills on
+        double price;
+    };
+    const OrderFill fills[] = {
+        {"A market", &a, 1, 101},   {"B stop over a gap", &b, 2, 103},     {"C1 limit touched", &c1, -1, 0},
+        {"C2 if touched", &c2, 2, 104}, {"C3 limit through", &c3, 4, 100}, {"E market short", &e, 4, 100},
+        {"B's one-cancels-other", oco, -1, 0},
+    };
+    struct Day {
+        double cash, equity, usable, margin, openFutures, closedFutures, openCommission;
+        int longs, shorts;
+    };
+    const Day days[kWorkedBarCount] = {
+        // cash     equity   usable   margin  open  closed  open comm.  long short
+        {10000, 10000, 10000, 0, 0, 0, 0, 0, 0},
+        {9990, 10015, 9015, 1000, 15, 0, 10, 1, 0},   // 10,000 - 10; 10,000 + 15; 10,015 - 1,000
+        {10070, 10145, 9145, 1000, 65, 80, 10, 1, 0},  // 10,000 + 80 - 10; 10,000 + 80 + 65; 10,145 - 1,000
+        {10070, 10020, 9120, 900, -60, 80, 10, 1, 0},  // 10,000 + 80 - 10; 10,000 + 80 - 60; 10,020 - 900
+        {9930, 10080, 9080, 1000, 140, -60, 10, 0, 1},  // 10,000 - 60 - 10; 10,000 - 60 + 140; 10,080 - 1,000
+        {9930, 10030, 9130, 900, 90, -60, 10, 0, 1},   // 10,000 - 60 - 10; 10,000 - 60 + 90; 10,030 - 900
+    };
+    // Forward bar by bar, then jumps back and forth.
+    const int visits[] = {0, 1, 2, 3, 4, 5, 1, 3, 0, 4, 2, 5, 0};
+    for (const int bar : visits) {
+        GoTo(bar);
+        const Day& d = days[bar];
+        SCOPED_TRACE(WorkedTrail("the account", bar));
+        EXPECT_EQ(account.cashBalance.ToFraction(), d.cash);
+        EXPECT_EQ(account.accountEquity.ToFraction(), d.equity);
+        EXPECT_EQ(account.usableMargin.ToFraction(), d.usable);
+        EXPECT_EQ(account.marginTotal.ToFraction(), d.margin);
+        EXPECT_EQ(account.openFuturesPL.ToFraction(), d.openFutures);
+        EXPECT_EQ(account.openPL.ToFraction(), d.openFutures);
+        EXPECT_EQ(account.closedFuturesPL.ToFraction(), d.closedFutures);
+        EXPECT_EQ(account.closedPL.ToFraction(), d.closedFutures);
+        EXPECT_EQ(account.openFuturesCommission.ToFraction(), d.openCommission);
+        EXPECT_EQ(account.futuresCash.ToFraction(), 10000.0);
+        EXPECT_EQ(account.longFuturesCount, d.longs);
+        EXPECT_EQ(account.shortFuturesCount, d.shorts);
+        EXPECT_EQ(account.chartNetFutures, d.longs - d.shorts);
+        if (bar > 0) EXPECT_EQ(account.prevDaySnapshot[3].ToFraction(), days[bar - 1].equity) << "the bar before";
+        for (const OrderFill& f : fills) {
+            const bool filled = f.fillBar >= 0 && f.fillBar <= bar;
+            EXPECT_EQ(f.order->IsFilled(), filled) << f.name;
+            if (filled) {
+                EXPECT_EQ(f.order->filledDate, m.Date(static_cast<std::size_t>(f.fillBar))) << f.name;
+                EXPECT_NEAR(f.order->filledPrice, f.price, 1e-9) << f.name;
+            }
+            EXPECT_FALSE(f.order->cancelled) << f.name;
+        }
+    }
+}
+
+// A margin call on the same market: $1,050 and one contract bought at the
+// market on bar 0 (filled at bar 1's open, 101).
+//   bar 1: open (101.5 - 101) x 50 - 10 = 15; usable 1,050 + 15 - 1,000 = 65.
+//   bar 3: open (101 - 101) x 50 - 10 = -10; usable 1,050 - 10 - 900 = 140.
+//   bar 4: open (97 - 101) x 50 - 10 = -210; usable 1,050 - 210 - 900 = -60.
+//          The sum of cash and futures profit, 1,050 - 210 = 840, is not
+//          negative, so the call asks for the shortfall of the usable
+//          margin: $60. Playback stops. The deposit answered, 60 on the
+//          call's date, counts from that date on: usable 0.
+//   bar 5: open (98 - 101) x 50 - 10 = -160; usable 1,110 - 160 - 900 = 50.
+//   back to bar 3: the deposit is later than the date: 140 again.
+TEST_F(AccountWorkedExampleTest, AMarginCallAsksForTheShortfallAndItsDepositCountsFromItsDate) {
+    account.initialBalance = Money::FromDollars(1050);
+    Place(true, kMarket, 0, 0);
+    test::ScriptedDialogs dialogs;
+    dialogs.answer = {true, 60.0, m.Date(4)};
+    struct Step {
+        int bar;
+        bool call;
+        double usable, equity;
+    };
+    const Step steps[] = {
+        {1, false, 65, 1065},  // 1,050 + 15
+        {3, false, 140, 1040},  // 1,050 - 10
+        {4, true, -60, 840},    // 1,050 - 210: the call, asked before its deposit
+        {4, false, 0, 900},     // 1,110 - 210
+        {5, false, 50, 950},    // 1,110 - 160
+        {3, false, 140, 1040},  // before the deposit
+        {5, false, 50, 950},
+    };
+    std::size_t calls = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(WorkedTrail("the margin call check", s.bar));
+        const int stopsBefore = host.playbackStops;
+        EXPECT_EQ(account.CheckMarginCall(m.Date(static_cast<std::size_t>(s.bar))), s.call);
+        EXPECT_EQ(account.usableMargin.ToFraction(), s.usable);
+        EXPECT_EQ(account.accountEquity.ToFraction(), s.equity);
+        if (s.call) {
+            ++calls;
+            ASSERT_EQ(dialogs.asked.size(), calls);
+            EXPECT_EQ(dialogs.asked.back().date, m.Date(4));
+            EXPECT_EQ(dialogs.asked.back().callAmount, 60.0);
+            EXPECT_GT(host.playbackStops, stopsBefore) << "a margin call stops playback";
+        }
+        EXPECT_EQ(dialogs.asked.size(), calls);
+    }
+    ASSERT_EQ(account.Transactions().size(), 1u);
+    EXPECT_EQ(account.Transactions()[0].date, m.Date(4));
+    EXPECT_EQ(account.Transactions()[0].amount, 60.0);
+}
+
+}  // namespace
+}  // namespace orva::trading
