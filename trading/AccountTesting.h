@@ -13,6 +13,7 @@
 #include "platform/Sound.h"
 #include "tools/Tool.h"
 #include "trading/FuturesOptionOrder.h"
+#include "trading/FuturesOrder.h"
 #include "trading/AccountDialogs.h"
 #include "trading/AccountHost.h"
 
@@ -55,6 +56,20 @@ struct TestMonth {
         r.SetLow(low);
         r.SetClose(close);
         bars.push_back(r);
+    }
+    /// A futures order on the month placed on bar `bar`'s date.
+    std::unique_ptr<FuturesOrder> Order(bool buy, int type, double price, std::size_t bar, int quantity = 1,
+                                        bool gtc = true) const {
+        auto o = std::make_unique<FuturesOrder>();
+        o->contract = Key();
+        o->SetContractData(month);
+        o->buy = buy;
+        o->orderType = type;
+        o->orderPrice = price;
+        o->gtc = gtc;
+        o->quantity = quantity;
+        o->SetAllDates(Date(bar));
+        return o;
     }
     orva::marketdata::VSymbolFutures* symbol;
     orva::marketdata::FuturesDataHandle month;

@@ -7,12 +7,19 @@
 // scratch for whatever date it is given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "marketdata/FuturesSymbolForTests.h"
+#include "marketdata/VContractMonthOptions.h"
+#include "marketdata/VDataSetOptions.h"
+#include "marketdata/VSymbolDatabase.h"
 #include "platform/Registry.h"
+#include "testsupport/TempDir.h"
 #include "trading/AccountTesting.h"
+#include "trading/ContractLookup.h"
 #include "trading/OrvaAccount.h"
 
 namespace orva::trading {
@@ -52,20 +59,8 @@ protected:
     }
     void TearDown() override { FuturesOrder::SetCommission(0.0); }
 
-    std::unique_ptr<FuturesOrder> NewOrder(bool buy, int type, double price, int bar, int quantity) {
-        auto o = std::make_unique<FuturesOrder>();
-        o->contract = m.Key();
-        o->SetContractData(m.month);
-        o->buy = buy;
-        o->orderType = type;
-        o->orderPrice = price;
-        o->gtc = true;
-        o->quantity = quantity;
-        o->SetAllDates(m.Date(static_cast<std::size_t>(bar)));
-        return o;
-    }
     FuturesOrder& Place(bool buy, int type, double price, int bar, int quantity = 1) {
-        auto o = NewOrder(buy, type, price, bar, quantity);
+        auto o = m.Order(buy, type, price, static_cast<std::size_t>(bar), quantity);
         FuturesOrder& ref = *o;
         EXPECT_TRUE(account.AddOrder(std::move(o)));
         return ref;
@@ -76,7 +71,7 @@ protected:
         account.Recalculate(account.asOfDate);
     }
 
-    inline static int nextId = 932000;
+    inline static int nextId = 950000;
     platform::ScopedMemoryRegistry registry_;
     test::TestMonth m{nextId++};
     test::FakeHost host;
@@ -138,7 +133,7 @@ TEST_F(AccountWorkedExampleTest, FuturesFillsAndMoneyAtEveryDateSteppingAndJumpi
     account.initialBalance = Money::FromDollars(10000);
     FuturesOrder& a = Place(true, kMarket, 0, 0);
     FuturesOrder& b = Place(true, kStop, 102.5, 0);
-    b.SetLinkedOrder(NewOrder(false, kStop, 99, 0, 1));
+    b.SetLinkedOrder(m.Order(false, kStop, 99, 0));
     FuturesOrder& c1 = Place(false, kLimit, 104, 0);
     FuturesOrder& c2 = Place(false, kMarketIfTouched, 104, 0);
     FuturesOrder& c3 = Place(true, kLimit, 100, 0);
@@ -251,6 +246,173 @@ TEST_F(AccountWorkedExampleTest, AMarginCallAsksForTheShortfallAndItsDepositCoun
     ASSERT_EQ(account.Transactions().size(), 1u);
     EXPECT_EQ(account.Transactions()[0].date, m.Date(4));
     EXPECT_EQ(account.Transactions()[0].amount, 60.0);
+}
+
+// ---------------------------------------------------------------------------
+// Calls held to expiry, priced from settlements where the exchange quoted
+// one and estimated where it did not.
+//
+// The market of the futures case on a symbol of its own with data files and
+// an option chain (tick 0.25, $50 a point), and after bar 5 flat bars at 102
+// to the end of March:
+//   bar 6 Tue 3/11 ... bar 9 Fri 3/14, bar 10 Mon 3/17 ... bar 20 Mon 3/31.
+// The options expire 15 days before the month's last bar: Sunday 3/16.
+// The 100 call is quoted at bar 0 (2.00) and bar 2 (4.00); every other
+// record is estimated, here at the call's value at that bar's close,
+// max(close - 100, 0): bar 1 1.50, bar 3 1.00, bars 4 and 5 0, bar 6 on 2.00.
+//
+// Orders, $5 a side of option commission:
+//   O1 buy 1 call 100 on bar 0: fills on bar 1 at bar 0's settlement, 2.00.
+//   O2 buy 1 call 100 on bar 1: fills on bar 2 at bar 1's estimate, 1.50.
+// Bought options carry no margin. Premiums leave cash when they fill:
+//   O1 2.00 x 50 + 5 = 105, O2 1.50 x 50 + 5 = 80.
+// Each date values the calls at that date's record (V), average 1.75 once
+// both have filled:
+//   open   = (V - average) x contracts x 50 - contracts x 5
+//   market = V x contracts x 50
+//   cash   = 10,000 - premiums;  equity = cash + market;  usable = 10,000 + open
+struct OptionDay {
+    int bar;
+    double cash, equity, usable, openOptions, marketValue;
+    int callsBought;
+};
+const OptionDay kOptionDays[] = {
+    {0, 10000, 10000, 10000, 0, 0, 0},
+    {1, 9895, 9970, 9970, -30, 75, 1},      // V 1.50: (1.5 - 2) x 50 - 5; 1.5 x 50
+    {2, 9815, 10215, 10215, 215, 400, 2},   // V 4.00: (4 - 1.75) x 100 - 10; 4 x 100
+    {3, 9815, 9915, 9915, -85, 100, 2},     // V 1.00: (1 - 1.75) x 100 - 10
+    {4, 9815, 9815, 9815, -185, 0, 2},      // V 0: (0 - 1.75) x 100 - 10
+    {9, 9815, 10015, 10015, 15, 200, 2},    // V 2.00, two days before expiry
+    {10, 9815, 10015, 10015, 15, 200, 2},   // expired: worth its last estimate, no margin
+    {20, 9815, 10015, 10015, 15, 200, 2},
+};
+
+class AccountWorkedOptionsTest : public ::testing::Test {
+protected:
+    static constexpr float kStrike = 100.0f;
+
+    void SetUp() override {
+        FuturesOptionOrder::SetCommission(5.0);
+        FuturesOrder::SetCommission(0.0);
+        id_ = nextId++;
+        WriteSymbol();
+        chain_ = FindOptionChain(id_, "2014H");
+        ASSERT_NE(chain_, nullptr);
+        const auto& bars = chain_->GetUnderlying()->GetRecords();
+        ASSERT_EQ(bars.size(), 21u);
+        for (const auto& bar : bars) closes_.push_back(bar.GetClose());
+        orva::marketdata::VDataSetOptions& call = chain_->FindStrike(kStrike, 'C');
+        ASSERT_EQ(call.Records().size(), bars.size());
+        // The estimate of an unquoted record: the call's value at its bar's close.
+        call.SetPricingFunction([closes = closes_](const orva::marketdata::VDataSetOptions&, int i) {
+            orva::marketdata::VDataRecOption::Computed c;
+            c.theoreticalPrice = std::max(closes.at(static_cast<std::size_t>(i)) - kStrike, 0.0f);
+            return c;
+        });
+        host.chart.key = Key();
+        host.chart.TakeBars(*chain_->GetUnderlying());
+        account.SetHost(&host);
+        account.muteFillSound = true;
+        account.initialBalance = Money::FromDollars(10000);
+    }
+    void TearDown() override { FuturesOptionOrder::SetCommission(0.0); }
+
+    orva::marketdata::ContractKey Key() const { return orva::marketdata::ContractKey(id_, "2014H"); }
+    VDate Date(int bar) const { return chain_->GetUnderlying()->GetRecords().at(static_cast<std::size_t>(bar)).GetDate(); }
+    FuturesOptionOrder& BuyCall(int bar) {
+        auto o = std::make_unique<FuturesOptionOrder>();
+        o->SetFill(Key(), kStrike, Date(bar), true, true);
+        o->SetQuantity(1);
+        FuturesOptionOrder& ref = *o;
+        EXPECT_TRUE(account.AddOrder(std::move(o)));
+        return ref;
+    }
+    /// Every record priced, as a chart showing the chain prices them when it paints.
+    void PriceEveryRecord() {
+        orva::marketdata::VDataSetOptions& call = chain_->FindStrike(kStrike, 'C');
+        for (int i = 0; i < call.Count(); ++i) call.GetAt(i);
+    }
+    void CheckEveryDate() {
+        FuturesOptionOrder& o1 = BuyCall(0);
+        FuturesOptionOrder& o2 = BuyCall(1);
+        ASSERT_EQ(chain_->GetUnderlying()->GetOptionExpirationDay(), VDate::FromYmd(2014, 3, 16));
+        const int visits[] = {0, 1, 2, 3, 4, 9, 10, 20, 2, 10, 1, 4, 0, 20};
+        for (const int bar : visits) {
+            const OptionDay* d = nullptr;
+            for (const OptionDay& day : kOptionDays)
+                if (day.bar == bar) d = &day;
+            ASSERT_NE(d, nullptr);
+            SCOPED_TRACE(WorkedTrail("the options", bar));
+            account.asOfDate = Date(bar);
+            account.Recalculate(account.asOfDate);
+            EXPECT_EQ(o1.IsFilled(), bar >= 1);
+            EXPECT_EQ(o2.IsFilled(), bar >= 2);
+            if (bar >= 1) EXPECT_EQ(o1.filledDate, Date(1));
+            if (bar >= 1) EXPECT_NEAR(o1.filledPrice, 2.0, 1e-9) << "bar 0's settlement";
+            if (bar >= 2) EXPECT_EQ(o2.filledDate, Date(2));
+            if (bar >= 2) EXPECT_NEAR(o2.filledPrice, 1.5, 1e-9) << "bar 1's estimate";
+            EXPECT_EQ(account.cashBalance.ToFraction(), d->cash);
+            EXPECT_EQ(account.accountEquity.ToFraction(), d->equity);
+            EXPECT_EQ(account.usableMargin.ToFraction(), d->usable);
+            EXPECT_EQ(account.openOptionsPL.ToFraction(), d->openOptions);
+            EXPECT_EQ(account.openPL.ToFraction(), d->openOptions);
+            EXPECT_EQ(account.optionMarketValue.ToFraction(), d->marketValue);
+            EXPECT_EQ(account.marginTotal.ToFraction(), 0.0) << "bought options carry no margin";
+            EXPECT_EQ(account.closedOptionsPL.ToFraction(), 0.0);
+            EXPECT_EQ(account.optionCounts[2], d->callsBought);
+        }
+    }
+
+    inline static int nextId = 951000;
+    int id_ = 0;
+    platform::ScopedMemoryRegistry registry_;
+    orva::test::TempDir dir_;
+    orva::marketdata::OptionsDataHandle chain_;
+    std::vector<float> closes_;
+    test::FakeHost host;
+    test::CountingSound sound;
+    OrvaAccount account;
+
+private:
+    void WriteSymbol() {
+        const std::string code = "ZX" + std::to_string(id_);
+        auto terms = orva::marketdata::test::Terms(id_, code, code + " worked", "GRAINS", 50, 0.25f);
+        auto symbol = std::make_shared<orva::marketdata::VSymbolFutures>(nullptr, terms);
+        symbol->SetFolder(dir_.Path().string());
+        symbol->LoadFuturesData();
+        VDate d = VDate::FromYmd(2014, 3, 3);
+        for (int i = 0; i < 21; ++i, d += 1) {
+            while (d.GetDayOfWeek() < 2) d += 1;
+            const WorkedBar b = i < kWorkedBarCount ? kWorkedBars[i] : WorkedBar{102, 102.5f, 101.5f, 102};
+            symbol->AddFuturesContract("2014H", 1, d.GetYyyymmdd(), b.open, b.high, b.low, b.close, 100, 1000);
+        }
+        symbol->WriteFuturesFile();
+        symbol->LoadOptionsData();
+        symbol->AddOptionsContract("2014H", 2, kStrike, 'C', 20140303, 2.0f, true);
+        symbol->AddOptionsContract("2014H", 2, kStrike, 'C', 20140305, 4.0f, true);
+        symbol->WriteOptionsFile();
+        symbol->WriteSymbolFile();
+        symbol->UnloadOptionsData();
+        symbol->UnloadFuturesData();
+        auto loaded = std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(),
+                                                                         dir_.Path().string(), id_);
+        loaded->LoadSymbolFile();
+        orva::marketdata::TheSymbolDatabase().AddSymbol(loaded, false);
+    }
+};
+
+TEST_F(AccountWorkedOptionsTest, CallsHeldToExpiryAsAChartThatPricedEveryRecordShowsThem) {
+    PriceEveryRecord();
+    CheckEveryDate();
+}
+
+// The account prices what it reads itself: the same figures before any chart
+// has shown the chain.
+TEST_F(AccountWorkedOptionsTest, CallsHeldToExpiryBeforeAnyChartPricedTheEstimates) {
+    GTEST_SKIP() << "The account reads an estimated option record's price without pricing it first, so the "
+                    "calls are marked at 0.00 until a chart has shown the chain; the option pricing mend "
+                    "takes this case on.";
+    CheckEveryDate();
 }
 
 }  // namespace

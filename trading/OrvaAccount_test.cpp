@@ -35,15 +35,7 @@ protected:
     }
     /// A futures order on the test month placed on bar `bar`'s date.
     FuturesOrder& Place(bool buy, int type, double price, std::size_t bar = 0, bool gtc = true, int qty = 1) {
-        auto o = std::make_unique<FuturesOrder>();
-        o->contract = m.Key();
-        o->SetContractData(m.month);
-        o->buy = buy;
-        o->orderType = type;
-        o->orderPrice = price;
-        o->gtc = gtc;
-        o->quantity = qty;
-        o->SetAllDates(m.Date(bar));
+        auto o = m.Order(buy, type, price, bar, qty, gtc);
         FuturesOrder& ref = *o;
         EXPECT_TRUE(account.AddOrder(std::move(o)));
         return ref;
@@ -103,15 +95,7 @@ TEST_F(AccountTest, FuturesFillTable) {
         month.Add(100, 100, 100, 100);
         month.Add(c.bar.open, c.bar.high, c.bar.low, c.bar.close);
         OrvaAccount a;
-        auto o = std::make_unique<FuturesOrder>();
-        o->contract = month.Key();
-        o->SetContractData(month.month);
-        o->buy = c.buy;
-        o->orderType = c.type;
-        o->orderPrice = c.price;
-        o->gtc = true;
-        o->quantity = 1;
-        o->SetAllDates(month.Date(0));
+        auto o = month.Order(c.buy, c.type, c.price, 0);
         FuturesOrder& order = *o;
         a.AddOrder(std::move(o));
         a.ComputeAsOf(month.Date(1));
