@@ -287,7 +287,11 @@ const OptionDay kOptionDays[] = {
     {20, 9815, 10015, 10015, 15, 200, 2},
 };
 
-class AccountWorkedOptionsTest : public ::testing::Test {
+// The second month, 2014N, of the same symbol: open = close, a point of
+// range, and 104 from bar 6 on.
+constexpr float kSecondMonthCloses[kWorkedBarCount] = {103, 104, 104, 104.5f, 101, 102};
+
+class AccountWorkedChainTest : public ::testing::Test {
 protected:
     static constexpr float kStrike = 100.0f;
 
@@ -315,7 +319,10 @@ protected:
         account.muteFillSound = true;
         account.initialBalance = Money::FromDollars(10000);
     }
-    void TearDown() override { FuturesOptionOrder::SetCommission(0.0); }
+    void TearDown() override {
+        FuturesOptionOrder::SetCommission(0.0);
+        FuturesOrder::SetCommission(0.0);
+    }
 
     orva::marketdata::ContractKey Key() const { return orva::marketdata::ContractKey(id_, "2014H"); }
     VDate Date(int bar) const { return chain_->GetUnderlying()->GetRecords().at(static_cast<std::size_t>(bar)).GetDate(); }
@@ -385,6 +392,8 @@ private:
             while (d.GetDayOfWeek() < 2) d += 1;
             const WorkedBar b = i < kWorkedBarCount ? kWorkedBars[i] : WorkedBar{102, 102.5f, 101.5f, 102};
             symbol->AddFuturesContract("2014H", 1, d.GetYyyymmdd(), b.open, b.high, b.low, b.close, 100, 1000);
+            const float n = i < kWorkedBarCount ? kSecondMonthCloses[i] : 104.0f;
+            symbol->AddFuturesContract("2014N", 1, d.GetYyyymmdd(), n, n + 0.5f, n - 0.5f, n, 100, 1000);
         }
         symbol->WriteFuturesFile();
         symbol->LoadOptionsData();
@@ -401,18 +410,199 @@ private:
     }
 };
 
-TEST_F(AccountWorkedOptionsTest, CallsHeldToExpiryAsAChartThatPricedEveryRecordShowsThem) {
+TEST_F(AccountWorkedChainTest, CallsHeldToExpiryAsAChartThatPricedEveryRecordShowsThem) {
     PriceEveryRecord();
     CheckEveryDate();
 }
 
 // The account prices what it reads itself: the same figures before any chart
 // has shown the chain.
-TEST_F(AccountWorkedOptionsTest, CallsHeldToExpiryBeforeAnyChartPricedTheEstimates) {
+TEST_F(AccountWorkedChainTest, CallsHeldToExpiryBeforeAnyChartPricedTheEstimates) {
     GTEST_SKIP() << "The account reads an estimated option record's price without pricing it first, so the "
                     "calls are marked at 0.00 until a chart has shown the chain; the option pricing mend "
                     "takes this case on.";
     CheckEveryDate();
+}
+
+// A spread of the two months, March less July (its close is the difference
+// of the legs' closes; on one of its bars the March leg's close stands as the
+// high and the July leg's as the low):
+//   bar      0     1      2      3      4    5
+//   March  100   101.5  103.5  101     97   98
+//   July   103   104    104    104.5  101  102
+//   spread  -3    -2.5   -0.5   -3.5   -4   -4
+// S1 buys 1 spread at the close, placed on bar 0: filled on bar 1 at -2.5,
+//    March bought at 101.5, July sold at 104.
+// S2 sells 1 spread on a limit of -1, placed on bar 0: a sold spread's limit
+//    needs a close strictly above it; bar 2 closes at -0.5: filled there,
+//    July bought at 104, March sold at 103.5.
+// Each leg is margined at the spread's margin, the legs' average: 1,000 on
+// the fill's day (900 after). $10 a side.
+//   bar 1: March +1 @ 101.5 marked 101.5: open 0 - 10; July -1 @ 104 marked
+//          104: open 0 - 10. Open -20, open commission 20, margin 2 x 1,000.
+//          cash 10,000 - 20 = 9,980; equity 10,000 - 20 = 9,980;
+//          usable 9,980 - 2,000 = 7,980.
+//   bar 2: March (103.5 - 101.5) x 50 = 100 less 2 sides, 80; July
+//          (104 - 104) less 2 sides, -20: closed 60, nothing open, no margin:
+//          cash, equity and usable 10,060 (the spread's -2.5 to -0.5 is 2
+//          points, $100, less 4 sides).
+TEST_F(AccountWorkedChainTest, ASpreadBoughtAndSoldMarginsAndValuesBothLegs) {
+    FuturesOrder::SetCommission(10.0);
+    const orva::marketdata::ContractKey march = Key(), july(id_, "2014N");
+    const orva::marketdata::ContractKey spread(1, id_, "2014H", 1, id_, "2014N");
+    auto spreadOrder = [&](bool bought, int type, double price) {
+        auto buyLeg = std::make_unique<FuturesOrder>();
+        auto sellLeg = std::make_unique<FuturesOrder>();
+        for (FuturesOrder* o : {buyLeg.get(), sellLeg.get()}) {
+            o->SetAssociation(AssocSpreadLeg, true);
+            o->SetAssociation(AssocSpreadBought, bought);
+            o->spreadKey = spread;
+            o->SetAllDates(Date(0));
+            o->spreadPrice = price;
+            o->gtc = true;
+            o->orderType = type;
+            o->quantity = 1;
+        }
+        sellLeg->SetAssociation(AssocSellLeg, true);
+        buyLeg->buy = true;
+        buyLeg->SetContract(bought ? march : july);
+        sellLeg->SetContract(bought ? july : march);
+        buyLeg->AttachSellLeg(std::move(sellLeg));
+        FuturesOrder& ref = *buyLeg;
+        EXPECT_TRUE(account.AddOrder(std::move(buyLeg)));
+        return &ref;
+    };
+    FuturesOrder* s1 = spreadOrder(true, kSpreadMarketOnClose, 0);
+    FuturesOrder* s2 = spreadOrder(false, kSpreadLimit, -1);
+    struct SpreadFill {
+        const char* name;
+        FuturesOrder* order;
+        int fillBar;
+        double spreadFill, buyLegPrice, sellLegPrice;
+    } fills[] = {
+        {"S1 bought at the close", s1, 1, -2.5, 101.5, 104},
+        {"S2 sold on its limit", s2, 2, -0.5, 104, 103.5},
+    };
+    struct SpreadDay {
+        int bar;
+        double cash, equity, usable, margin, open, closed, openCommission;
+        int longs, shorts;
+    } days[] = {
+        {0, 10000, 10000, 10000, 0, 0, 0, 0, 0, 0},
+        {1, 9980, 9980, 7980, 2000, -20, 0, 20, 1, 1},
+        {2, 10060, 10060, 10060, 0, 0, 60, 0, 0, 0},
+        {3, 10060, 10060, 10060, 0, 0, 60, 0, 0, 0},
+    };
+    const int visits[] = {0, 1, 2, 3, 1, 0, 3, 2, 1};
+    for (const int bar : visits) {
+        SCOPED_TRACE(WorkedTrail("the spread", bar));
+        const SpreadDay* d = nullptr;
+        for (const SpreadDay& day : days)
+            if (day.bar == bar) d = &day;
+        ASSERT_NE(d, nullptr);
+        account.asOfDate = Date(bar);
+        account.Recalculate(account.asOfDate);
+        EXPECT_EQ(account.cashBalance.ToFraction(), d->cash);
+        EXPECT_EQ(account.accountEquity.ToFraction(), d->equity);
+        EXPECT_EQ(account.usableMargin.ToFraction(), d->usable);
+        EXPECT_EQ(account.marginTotal.ToFraction(), d->margin);
+        EXPECT_EQ(account.openFuturesPL.ToFraction(), d->open);
+        EXPECT_EQ(account.closedFuturesPL.ToFraction(), d->closed);
+        EXPECT_EQ(account.openFuturesCommission.ToFraction(), d->openCommission);
+        EXPECT_EQ(account.longFuturesCount, d->longs);
+        EXPECT_EQ(account.shortFuturesCount, d->shorts);
+        for (const SpreadFill& f : fills) {
+            const bool filled = bar >= f.fillBar;
+            FuturesOrder* leg = f.order->LinkedOrder();
+            ASSERT_NE(leg, nullptr);
+            EXPECT_EQ(f.order->IsFilled(), filled) << f.name;
+            EXPECT_EQ(leg->IsFilled(), filled) << f.name << ", its sell leg";
+            if (!filled) continue;
+            EXPECT_EQ(f.order->filledDate, Date(f.fillBar)) << f.name;
+            EXPECT_EQ(leg->filledDate, Date(f.fillBar)) << f.name << ", its sell leg";
+            EXPECT_NEAR(f.order->spreadFill, f.spreadFill, 1e-9) << f.name;
+            EXPECT_NEAR(f.order->filledPrice, f.buyLegPrice, 1e-9) << f.name;
+            EXPECT_NEAR(leg->filledPrice, f.sellLegPrice, 1e-9) << f.name << ", its sell leg";
+        }
+    }
+}
+
+// A hedge: a crop of 10,000 units (two contracts of 5,000) held long,
+// breakeven 95.00, basis -2.00 (the cash price is the March close less 2),
+// and a short futures contract of March sold at the market on bar 0 (filled
+// on bar 1's open, 101). On bar 2 half the crop is sold for cash: 5,000
+// units at the close of its date plus the basis, 103.5 - 2 = 101.5.
+// With S = 5,000 units a contract and P = $50 a point:
+//   open physical = (close - 2 - 95) x contracts held x 50
+//   closed        = 101.5 x 50 - 95 x 1 x 50 = 5,075 - 4,750 = 325 (from bar 2)
+//   physical cash = the sale's 5,000 / S x 101.5 x 50 = 5,075 (from bar 2)
+//   breakeven value = 95 x contracts held x 50
+// The hedge ratio is minus the hedged units over the crop's: the short
+// contract hedges 5,000 and the cash sale 5,000 more. The futures account
+// holds only the short contract (no commission here): 10,000 + (101 - close) x 50.
+//   bar  close  held  open physical            ratio
+//    0   100    2     (98 - 95) x 2 x 50 = 300  0   (the futures sale not filled yet)
+//    1   101.5  2     (99.5 - 95) x 100 = 450   0.5
+//    2   103.5  1     (101.5 - 95) x 50 = 325   1
+//    3   101    1     (99 - 95) x 50 = 200      1
+//    4   97     1     0                         1
+//    5   98     1     (96 - 95) x 50 = 50       1
+TEST_F(AccountWorkedChainTest, AHedgeWithACashSaleValuesTheCropAndItsRatio) {
+    const std::wstring crop = L"Crop of 2014";
+    const auto& bars = chain_->GetUnderlying()->GetRecords();
+    for (const auto& bar : bars) host.closes[{Key(), bar.GetDate().GetDayNumber()}] = bar.GetClose();
+    HedgeInfo& hedge = account.GetOrCreateHedgeInfo(Key(), crop);
+    hedge.isLong = true;
+    hedge.quantity = 10000;
+    hedge.breakeven = Money::FromDollars(95);
+    hedge.basis = Money::FromDollars(-2);
+    hedge.multiplier = 1.0;
+    hedge.acres = 0;
+    hedge.yieldPerAcre = 0;
+    auto futures = std::make_unique<FuturesOrder>();
+    futures->SetContract(Key());
+    futures->buy = false;
+    futures->orderType = kMarket;
+    futures->gtc = true;
+    futures->quantity = 1;
+    futures->SetAllDates(Date(0));
+    ASSERT_TRUE(account.AddOrder(std::move(futures)));
+    auto sale = std::make_unique<FuturesPhysicalOrder>();
+    sale->SetContract(Key());
+    sale->SetBuy(false);
+    sale->SetAllDates(Date(2));
+    sale->SetQuantities(5000);
+    sale->SetUserDescription(crop);
+    FuturesPhysicalOrder& saleRef = *sale;
+    ASSERT_TRUE(account.AddPhysicalOrder(std::move(sale)));
+    struct HedgeDay {
+        int bar;
+        double openPhysical, closedPhysical, physicalCash, breakevenValue, ratio;
+        int contractsHeld;
+        double equity;  // 10,000 and the short contract's (101 - close) x 50
+    } days[] = {
+        {0, 300, 0, 0, 9500, 0, 2, 10000},      {1, 450, 0, 0, 9500, 0.5, 2, 9975},
+        {2, 325, 325, 5075, 4750, 1, 1, 9875},  {3, 200, 325, 5075, 4750, 1, 1, 10000},
+        {4, 0, 325, 5075, 4750, 1, 1, 10200},   {5, 50, 325, 5075, 4750, 1, 1, 10150},
+    };
+    const int visits[] = {0, 1, 2, 3, 4, 5, 1, 4, 0, 2};
+    for (const int bar : visits) {
+        SCOPED_TRACE(WorkedTrail("the hedge", bar));
+        const HedgeDay& d = days[bar];
+        account.asOfDate = Date(bar);
+        account.Recalculate(account.asOfDate);
+        EXPECT_EQ(saleRef.IsFilled(), bar >= 2);
+        if (bar >= 2) EXPECT_NEAR(saleRef.filledPrice, 101.5, 1e-9) << "the close of its date plus the basis";
+        EXPECT_EQ(account.openPhysicalPL.ToFraction(), d.openPhysical);
+        EXPECT_EQ(account.closedPhysicalPL.ToFraction(), d.closedPhysical);
+        EXPECT_EQ(account.physicalCash.ToFraction(), d.physicalCash);
+        EXPECT_EQ(account.physicalDayValueB.ToFraction(), d.physicalCash);
+        EXPECT_EQ(account.physicalDayValueA.ToFraction(), d.breakevenValue);
+        EXPECT_EQ(account.physicalCounts[0], d.contractsHeld);
+        EXPECT_EQ(account.physicalCounts[1], 0);
+        EXPECT_DOUBLE_EQ(account.GetSymbolPositionValue(Key()), d.ratio);
+        EXPECT_EQ(account.accountEquity.ToFraction(), d.equity) << "the crop is not the futures account's money";
+    }
 }
 
 }  // namespace
