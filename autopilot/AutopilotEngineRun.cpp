@@ -155,7 +155,8 @@ double AutopilotEngine::SecondPass(AutopilotSimulation& sim, const AutopilotChar
                 drawdown = p.MarginCallDrawdown;
             } else {
                 const auto& worst = bars[static_cast<std::size_t>(p.WorstBar)];
-                lastMove = p.IsLong ? worst.GetLow() - entry : entry - worst.GetHigh();
+                lastMove = p.IsLong ? SnapToTick(worst.GetLow(), sim.Tick()) - entry
+                                    : entry - SnapToTick(worst.GetHigh(), sim.Tick());
                 drawdown = pointValue * lastMove * q - q * Fee;
             }
             if (drawdown < stats_[kMaxDrawdown]) {

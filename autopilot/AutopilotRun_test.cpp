@@ -612,7 +612,8 @@ TEST_F(AutopilotRunTest, NoMarginCallClosesWithoutALoss) {
 TEST_F(AutopilotRunTest, MoneyOfADecimalTickContractIsReckonedOnTheTick) {
     // A tick of 0.1 at 100 dollars a point, two contracts: the bars' single
     // precision prices (1850.7 is 1850.69995..., 1851.3 is 1851.30005...) are
-    // read on the tick, so whole tics give whole dollars.
+    // read on the tick, so whole tics give whole dollars, in the trades and in
+    // the drawdown alike.
     struct Case {
         const char* name;
         std::function<void(TestChart&, AutopilotStrategy&)> setup;
@@ -659,6 +660,8 @@ TEST_F(AutopilotRunTest, MoneyOfADecimalTickContractIsReckonedOnTheTick) {
         const AutopilotTrade& t = engine_->Trades().at(0);
         EXPECT_NEAR(t.ProfitLoss, c.profitLoss, 1e-6) << "entered at " << t.EntryPrice;
         EXPECT_NEAR(t.Balance, engine_->InitialBalance + c.profitLoss, 1e-6);
+        // The worst bar's low (high) is 1850.2 (1851.2): half a point against two contracts, 0.5 x 100 x 2.
+        EXPECT_NEAR(Stat(kMaxDrawdown), -100.0, 1e-6);
     }
 }
 
