@@ -417,12 +417,7 @@ TEST_F(AccountWorkedChainTest, CallsHeldToExpiryAsAChartThatPricedEveryRecordSho
 
 // The account prices what it reads itself: the same figures before any chart
 // has shown the chain.
-TEST_F(AccountWorkedChainTest, CallsHeldToExpiryBeforeAnyChartPricedTheEstimates) {
-    GTEST_SKIP() << "The account reads an estimated option record's price without pricing it first, so the "
-                    "calls are marked at 0.00 until a chart has shown the chain; the option pricing mend "
-                    "takes this case on.";
-    CheckEveryDate();
-}
+TEST_F(AccountWorkedChainTest, CallsHeldToExpiryBeforeAnyChartPricedTheEstimates) { CheckEveryDate(); }
 
 // A spread of the two months, March less July (its close is the difference
 // of the legs' closes; on one of its bars the March leg's close stands as the
