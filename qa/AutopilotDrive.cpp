@@ -14,7 +14,9 @@
 #include "panel/wx/ControlPanel.h"
 #include "qa/AutopilotPaneDrive.h"
 
-namespace orva::app {
+namespace orva::qa {
+
+using namespace orva::app;
 
 void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<std::string>& faults) {
     orva::panel::AutopilotPane* pane = frame.GetAutopilotPage();
@@ -32,18 +34,18 @@ void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vecto
     panel->SelectPage(orva::panel::PageKind::Autopilot);
     wxTheApp->ProcessPendingEvents();
     pane->Layout();
-    orva::chartview::DriveReport report = orva::panel::DriveAutopilotPane(*pane, doc);
+    orva::qa::DriveReport report = orva::qa::DriveAutopilotPane(*pane, doc);
     if (frame.GetAutopilotPane() != pane || !pane->IsShown())
         report.failures.push_back("the Autopilot tab did not show the Autopilot page under the chart");
     else
         report.steps.push_back("the Autopilot tab shows the Autopilot page under the chart");
     if (const char* file = std::getenv("ORVA_AUTOPILOT_TRADES"); file != nullptr && *file != '\0')
-        orva::panel::DriveAutopilotTrades(*pane, doc, file, report);
-    orva::panel::DriveAutopilotTab(*tab, *pane, doc, report);
-    orva::panel::DriveAutopilotQCalc(*tab, *pane, doc, report);
-    orva::panel::DriveAutopilotDialogs(*pane, report);
+        orva::qa::DriveAutopilotTrades(*pane, doc, file, report);
+    orva::qa::DriveAutopilotTab(*tab, *pane, doc, report);
+    orva::qa::DriveAutopilotQCalc(*tab, *pane, doc, report);
+    orva::qa::DriveAutopilotDialogs(*pane, report);
     if (const char* file = std::getenv("ORVA_AUTOPILOT_REPORT"); file != nullptr && *file != '\0')
-        orva::panel::DriveAutopilotPrint(&frame, doc, file, report);
+        orva::qa::DriveAutopilotPrint(&frame, doc, file, report);
     // The graph's picture, for a look at it: ORVA_AUTOPILOT_PICTURE names the PNG file.
     if (const char* file = std::getenv("ORVA_AUTOPILOT_PICTURE"); file != nullptr && *file != '\0') {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
@@ -58,4 +60,4 @@ void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vecto
     doc.SetModifiedFlag(false);
 }
 
-}  // namespace orva::app
+}  // namespace orva::qa

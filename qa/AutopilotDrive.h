@@ -12,12 +12,14 @@ class COrvaDoc;
 }  // namespace orva::document
 
 namespace orva::app {
-
 class CMainFrame;
+}  // namespace orva::app
+
+namespace orva::qa {
 
 /// The switch of the drive.
 inline constexpr const char* kDriveAutopilotVariable = "ORVA_DRIVE_AUTOPILOT";
 
-void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<std::string>& faults);
+void DriveAutopilot(app::CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<std::string>& faults);
 
-}  // namespace orva::app
+}  // namespace orva::qa

@@ -27,14 +27,16 @@
 #include "panel/AutopilotReport.h"
 #include "platform/NumberText.h"
 
-namespace orva::panel {
+namespace orva::qa {
+
+using namespace orva::panel;
 
 namespace {
 
 std::string PaneDriveText(const wxString& s) { return s.utf8_string(); }
 
 /// A step passed, or failed with what was seen.
-bool PaneDriveCheck(chartview::DriveReport& report, bool ok, const std::string& step, const std::string& detail) {
+bool PaneDriveCheck(DriveReport& report, bool ok, const std::string& step, const std::string& detail) {
     if (ok) report.steps.push_back(step);
     else report.failures.push_back(step + ": " + detail);
     return ok;
@@ -62,8 +64,8 @@ int PaneDriveCurvePixels(AutopilotPane& pane, platform::Color colour) {
 
 }  // namespace
 
-chartview::DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDoc& doc) {
-    chartview::DriveReport report;
+DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDoc& doc) {
+    DriveReport report;
     auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
         return PaneDriveCheck(report, ok, step, detail);
     };
@@ -141,7 +143,7 @@ chartview::DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDo
 }
 
 void DriveAutopilotTab(AutopilotPage& tab, AutopilotPane& pane, document::COrvaDoc& doc,
-                       chartview::DriveReport& report) {
+                       DriveReport& report) {
     auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
         return PaneDriveCheck(report, ok, step, detail);
     };
@@ -195,7 +197,7 @@ void DriveAutopilotTab(AutopilotPage& tab, AutopilotPane& pane, document::COrvaD
 }
 
 void DriveAutopilotQCalc(AutopilotPage& tab, AutopilotPane& pane, document::COrvaDoc& doc,
-                         chartview::DriveReport& report) {
+                         DriveReport& report) {
     auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
         return PaneDriveCheck(report, ok, step, detail);
     };
@@ -254,7 +256,7 @@ void DriveAutopilotQCalc(AutopilotPage& tab, AutopilotPane& pane, document::COrv
 }
 
 void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const std::string& exportFile,
-                          chartview::DriveReport& report) {
+                          DriveReport& report) {
     auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
         return PaneDriveCheck(report, ok, step, detail);
     };
@@ -297,7 +299,7 @@ void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const st
 }
 
 void DriveAutopilotPrint(wxWindow* parent, document::COrvaDoc& doc, const std::string& imageFile,
-                         chartview::DriveReport& report) {
+                         DriveReport& report) {
     auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
         return PaneDriveCheck(report, ok, step, detail);
     };
@@ -341,7 +343,7 @@ void DriveAutopilotPrint(wxWindow* parent, document::COrvaDoc& doc, const std::s
     dialog.Hide();
 }
 
-void DriveAutopilotDialogs(AutopilotPane& pane, chartview::DriveReport& report) {
+void DriveAutopilotDialogs(AutopilotPane& pane, DriveReport& report) {
     auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
         return PaneDriveCheck(report, ok, step, detail);
     };
@@ -385,4 +387,4 @@ void DriveAutopilotDialogs(AutopilotPane& pane, chartview::DriveReport& report) 
           "box 1 \"" + corrected + "\", stored " + std::to_string(bounds(1)) + " and " + std::to_string(bounds(2)));
 }
 
-}  // namespace orva::panel
+}  // namespace orva::qa

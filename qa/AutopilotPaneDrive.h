@@ -14,39 +14,41 @@ class COrvaDoc;
 class wxWindow;
 
 namespace orva::panel {
-
 class AutopilotPane;
+class AutopilotPage;
+}  // namespace orva::panel
 
-chartview::DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDoc& doc);
+namespace orva::qa {
+
+DriveReport DriveAutopilotPane(panel::AutopilotPane& pane, document::COrvaDoc& doc);
 
 /// The trades page: "Trades" shows the run's trades newest first, and the
 /// export writes them to `exportFile` (oldest first); "Graph" shows the graph again.
-void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const std::string& exportFile,
-                          chartview::DriveReport& report);
+void DriveAutopilotTrades(panel::AutopilotPane& pane, document::COrvaDoc& doc, const std::string& exportFile,
+                          DriveReport& report);
 
 /// The "Print Setup" dialog: its preview shows the report with the arrows
 /// of the sections shown, a section switched off and one moved change them,
 /// the preview saved as a picture is read back from `imageFile`, PSD is
 /// refused with its reason, and the printed report lays out its pages.
 void DriveAutopilotPrint(wxWindow* parent, document::COrvaDoc& doc, const std::string& imageFile,
-                         chartview::DriveReport& report);
+                         DriveReport& report);
 
 /// Column Setup hides a statistics column but never the first; Range
 /// Settings corrects a typed bound by its rule and stores it on OK.
-void DriveAutopilotDialogs(AutopilotPane& pane, chartview::DriveReport& report);
+void DriveAutopilotDialogs(panel::AutopilotPane& pane, DriveReport& report);
 
-class AutopilotPage;
 
 /// The Autopilot tab beside the page: it shows the chart's strategy, and a
 /// quantity or a system chosen in it reaches the strategy and the page's
 /// statistics and graph. Steps are added to `report`.
-void DriveAutopilotTab(AutopilotPage& tab, AutopilotPane& pane, document::COrvaDoc& doc,
-                       chartview::DriveReport& report);
+void DriveAutopilotTab(panel::AutopilotPage& tab, panel::AutopilotPane& pane, document::COrvaDoc& doc,
+                       DriveReport& report);
 
 /// The stop's Q-Calc button: a search cancelled at its first progress step
 /// leaves the strategy as it was; a full search keeps painting the windows
 /// while it runs and ends with a better stop shown in the tab and the page.
-void DriveAutopilotQCalc(AutopilotPage& tab, AutopilotPane& pane, document::COrvaDoc& doc,
-                         chartview::DriveReport& report);
+void DriveAutopilotQCalc(panel::AutopilotPage& tab, panel::AutopilotPane& pane, document::COrvaDoc& doc,
+                         DriveReport& report);
 
-}  // namespace orva::panel
+}  // namespace orva::qa

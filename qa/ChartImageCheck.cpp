@@ -7,7 +7,9 @@
 
 #include "chart/OrvaChart.h"
 
-namespace orva::chartview {
+namespace orva::qa {
+
+using namespace orva::chartview;
 
 namespace {
 
@@ -192,4 +194,4 @@ ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& g
     return result;
 }
 
-}  // namespace orva::chartview
+}  // namespace orva::qa

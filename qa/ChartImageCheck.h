@@ -15,7 +15,7 @@ namespace orva::chart {
 class OrvaChart;
 }  // namespace orva::chart
 
-namespace orva::chartview {
+namespace orva::qa {
 
 struct ChartImageCheck {
     int barsChecked = 0;
@@ -36,7 +36,7 @@ struct ChartImageCheck {
 /// against `geometry` for `chart`, in the chart's own colours. Bars are
 /// checked for the open-high-low-close, high-low-close and candle styles; the
 /// grid when the chart shows its dark grid in a colour apart from the background.
-ChartImageCheck CheckChartImage(const wxImage& image, const ChartViewGeometry& geometry,
+ChartImageCheck CheckChartImage(const wxImage& image, const chartview::ChartViewGeometry& geometry,
                                 const orva::chart::OrvaChart& chart);
 
-}  // namespace orva::chartview
+}  // namespace orva::qa

@@ -30,7 +30,9 @@
 #include "tools/ToolCrosshair.h"
 #include "tools/ToolHnS.h"
 
-namespace orva::chartview {
+namespace orva::qa {
+
+using namespace orva::chartview;
 
 namespace {
 
@@ -754,4 +756,4 @@ DriveReport DriveChartView(ChartView& view) {
     return driver.report;
 }
 
-}  // namespace orva::chartview
+}  // namespace orva::qa

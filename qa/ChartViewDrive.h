@@ -11,8 +11,10 @@
 #include <vector>
 
 namespace orva::chartview {
-
 class ChartView;
+}  // namespace orva::chartview
+
+namespace orva::qa {
 
 struct DriveReport {
     std::vector<std::string> steps;     ///< one line per step passed
@@ -23,6 +25,6 @@ struct DriveReport {
 /// Drives the window (which must show a chart with bars). The window's popup
 /// menus are built and recorded but not shown (a shown popup waits for the
 /// user); the chosen item is sent to the window as its menu command.
-DriveReport DriveChartView(ChartView& view);
+DriveReport DriveChartView(chartview::ChartView& view);
 
-}  // namespace orva::chartview
+}  // namespace orva::qa

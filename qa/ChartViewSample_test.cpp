@@ -28,6 +28,8 @@
 #include "tools/ToolText.h"
 
 namespace orva::chartview {
+
+using namespace orva::qa;
 namespace {
 
 using orva::sampledata::test::NthContract;

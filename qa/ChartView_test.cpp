@@ -24,6 +24,8 @@
 #include "settings/ProgSettings.h"
 
 namespace orva::chartview {
+
+using namespace orva::qa;
 namespace {
 
 using orva::platform::Color;

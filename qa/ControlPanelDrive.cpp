@@ -21,7 +21,9 @@
 #include "panel/wx/NotesPage.h"
 #include "panel/wx/StrikeCombo.h"
 
-namespace orva::panel {
+namespace orva::qa {
+
+using namespace orva::panel;
 
 namespace {
 
@@ -170,7 +172,7 @@ public:
         const bool current = doc_.GetCurrentChart() == chosen && SelectedRow(list) == row && doc_.IsModified();
         const wxImage after = view_.CaptureImage();
         const chartview::ChartViewGeometry& geometry = view_.GetGeometry();
-        const chartview::ChartImageCheck check = chartview::CheckChartImage(after, geometry, *chart);
+        const ChartImageCheck check = CheckChartImage(after, geometry, *chart);
         const long changed = DifferentPixels(before, after);
         Check(current && geometry.hasChart && check.Passed() && changed > 1000,
               "choosing another chart in the Charts tab paints it (" + Utf8(chosen->GetContractText()) + ")",
@@ -232,7 +234,7 @@ public:
         return -1;
     }
 
-    chartview::DriveReport report;
+    DriveReport report;
 
 private:
     ControlPanel& panel_;
@@ -242,7 +244,7 @@ private:
 
 }  // namespace
 
-chartview::DriveReport DriveControlPanel(ControlPanel& panel, document::COrvaDoc& doc, chartview::ChartView& view,
+DriveReport DriveControlPanel(ControlPanel& panel, document::COrvaDoc& doc, chartview::ChartView& view,
                                          const std::filesystem::path& saveAs) {
     Drive drive(panel, doc, view);
     drive.Tabs();
@@ -256,4 +258,4 @@ chartview::DriveReport DriveControlPanel(ControlPanel& panel, document::COrvaDoc
     return drive.report;
 }
 
-}  // namespace orva::panel
+}  // namespace orva::qa

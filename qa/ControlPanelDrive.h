@@ -18,11 +18,13 @@ class ChartView;
 }
 
 namespace orva::panel {
-
 class ControlPanel;
+}  // namespace orva::panel
+
+namespace orva::qa {
 
 /// `saveAs`: where the book is saved and opened again from.
-chartview::DriveReport DriveControlPanel(ControlPanel& panel, document::COrvaDoc& doc, chartview::ChartView& view,
+DriveReport DriveControlPanel(panel::ControlPanel& panel, document::COrvaDoc& doc, chartview::ChartView& view,
                                          const std::filesystem::path& saveAs);
 
-}  // namespace orva::panel
+}  // namespace orva::qa

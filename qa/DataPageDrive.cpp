@@ -19,7 +19,9 @@
 #include "panel/wx/DataPage.h"
 #include "platform/Utf8.h"
 
-namespace orva::panel {
+namespace orva::qa {
+
+using namespace orva::panel;
 
 namespace {
 
@@ -39,9 +41,9 @@ int GridColumnOf(wxGrid& grid, const wxString& label) {
 
 }  // namespace
 
-chartview::DriveReport DriveDataTab(ControlPanel& panel, document::COrvaDoc& doc,
+DriveReport DriveDataTab(ControlPanel& panel, document::COrvaDoc& doc,
                                     const std::filesystem::path& exportFile) {
-    chartview::DriveReport report;
+    DriveReport report;
     auto check = [&](bool ok, const std::string& step, const std::string& detail) {
         if (ok) report.steps.push_back(step);
         else report.failures.push_back(step + ": " + detail);
@@ -181,8 +183,8 @@ chartview::DriveReport DriveDataTab(ControlPanel& panel, document::COrvaDoc& doc
     return report;
 }
 
-chartview::DriveReport CheckDataTab(document::COrvaDoc& doc) {
-    chartview::DriveReport report;
+DriveReport CheckDataTab(document::COrvaDoc& doc) {
+    DriveReport report;
     int listed = 0;
     for (document::BookChart* c : doc.Charts()) {
         chart::OrvaChart* chart = document::ChartObjectOf(c);
@@ -205,4 +207,4 @@ chartview::DriveReport CheckDataTab(document::COrvaDoc& doc) {
     return report;
 }
 
-}  // namespace orva::panel
+}  // namespace orva::qa

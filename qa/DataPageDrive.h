@@ -14,12 +14,14 @@ class COrvaDoc;
 }
 
 namespace orva::panel {
-
 class ControlPanel;
+}  // namespace orva::panel
 
-chartview::DriveReport DriveDataTab(ControlPanel& panel, document::COrvaDoc& doc,
+namespace orva::qa {
+
+DriveReport DriveDataTab(panel::ControlPanel& panel, document::COrvaDoc& doc,
                                     const std::filesystem::path& exportFile);
 /// Prints every daily chart's bar count and its last three bars' dates and closes.
-chartview::DriveReport CheckDataTab(document::COrvaDoc& doc);
+DriveReport CheckDataTab(document::COrvaDoc& doc);
 
-}  // namespace orva::panel
+}  // namespace orva::qa

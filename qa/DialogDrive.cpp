@@ -7,7 +7,8 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
-namespace orva::tradingui {
+namespace orva::qa {
+
 
 ModalDialogDriver::ModalDialogDriver(std::string windowName, std::function<void(wxDialog&, int)> act)
     : name_(std::move(windowName)), act_(std::move(act)) {
@@ -71,4 +72,4 @@ std::string DriveText(wxWindow& dialog, int id) {
     return {};
 }
 
-}  // namespace orva::tradingui
+}  // namespace orva::qa

@@ -10,7 +10,7 @@
 class wxDialog;
 class wxWindow;
 
-namespace orva::tradingui {
+namespace orva::qa {
 
 /// Every tenth of a second looks for a shown top-level dialog of the given
 /// window name; each time one appears it runs the action with the number of
@@ -42,4 +42,4 @@ void DriveRadio(wxWindow& dialog, int id);
 /// The text a control shows: an edit's value, a list's chosen item, a label.
 std::string DriveText(wxWindow& dialog, int id);
 
-}  // namespace orva::tradingui
+}  // namespace orva::qa

@@ -16,7 +16,9 @@
 #include "panel/wx/KeyPage.h"
 #include "panel/KeyTabSheet.h"
 
-namespace orva::panel {
+namespace orva::qa {
+
+using namespace orva::panel;
 
 namespace {
 
@@ -29,8 +31,8 @@ std::string FileBytes(const std::filesystem::path& path) {
 
 }  // namespace
 
-chartview::DriveReport DriveKeyTab(ControlPanel& panel, document::COrvaDoc& doc) {
-    chartview::DriveReport report;
+DriveReport DriveKeyTab(ControlPanel& panel, document::COrvaDoc& doc) {
+    DriveReport report;
     auto check = [&](bool ok, const std::string& step, const std::string& detail) {
         if (ok) report.steps.push_back(step);
         else report.failures.push_back(step + ": " + detail);
@@ -87,4 +89,4 @@ chartview::DriveReport DriveKeyTab(ControlPanel& panel, document::COrvaDoc& doc)
     return report;
 }
 
-}  // namespace orva::panel
+}  // namespace orva::qa

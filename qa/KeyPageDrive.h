@@ -10,9 +10,11 @@ class COrvaDoc;
 }
 
 namespace orva::panel {
-
 class ControlPanel;
-
-chartview::DriveReport DriveKeyTab(ControlPanel& panel, document::COrvaDoc& doc);
-
 }  // namespace orva::panel
+
+namespace orva::qa {
+
+DriveReport DriveKeyTab(panel::ControlPanel& panel, document::COrvaDoc& doc);
+
+}  // namespace orva::qa

@@ -27,7 +27,9 @@
 #include "platform/Utf8.h"
 #include "trading/OrvaAccount.h"
 
-namespace orva::panel {
+namespace orva::qa {
+
+using namespace orva::panel;
 
 namespace {
 
@@ -99,9 +101,9 @@ void PressToggle(wxWindow* parent, int id) {
 
 }  // namespace
 
-chartview::DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>& ledgerOf,
+DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>& ledgerOf,
                                    document::COrvaDoc& doc, const std::filesystem::path& reportBase) {
-    chartview::DriveReport report;
+    DriveReport report;
     auto check = [&](bool ok, const std::string& step, const std::string& detail) {
         if (ok) report.steps.push_back(step);
         else report.failures.push_back(step + ": " + detail);
@@ -295,4 +297,4 @@ chartview::DriveReport DriveLedger(ControlPanel& panel, const std::function<Ledg
     return report;
 }
 
-}  // namespace orva::panel
+}  // namespace orva::qa

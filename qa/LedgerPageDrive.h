@@ -15,13 +15,15 @@ class COrvaDoc;
 }
 
 namespace orva::panel {
-
 class ControlPanel;
 class LedgerPage;
+}  // namespace orva::panel
+
+namespace orva::qa {
 
 /// `ledger` answers the main frame's ledger page once the account tab made
 /// it (null before); the trade log files are `reportBase` with ".txt" and ".csv".
-chartview::DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>& ledger,
+DriveReport DriveLedger(panel::ControlPanel& panel, const std::function<panel::LedgerPage*()>& ledger,
                                    document::COrvaDoc& doc, const std::filesystem::path& reportBase);
 
-}  // namespace orva::panel
+}  // namespace orva::qa

@@ -30,7 +30,9 @@
 #include "qa/WindowScript.h"
 #include "trading/OrvaAccount.h"
 
-namespace orva::app {
+namespace orva::qa {
+
+using namespace orva::app;
 
 namespace {
 
@@ -357,9 +359,9 @@ void MarkerDrive::DriveOptionMarker() {
     const std::int32_t quantity = call->GetQuantity();
     std::string editTitle, exerciseQuantity;
     {
-        ui::ModalDialogDriver driver(ui::OptionOrderDialog::kWindowName, [&](wxDialog& d, int) {
+        ModalDialogDriver driver(ui::OptionOrderDialog::kWindowName, [&](wxDialog& d, int) {
             editTitle = d.GetTitle().utf8_string();
-            ui::DrivePress(d, wxID_CANCEL);
+            DrivePress(d, wxID_CANCEL);
         });
         command(orva::chartview::cmd::kEditOrder);
         driver.Stop();
@@ -367,10 +369,10 @@ void MarkerDrive::DriveOptionMarker() {
     Check(!editTitle.empty() && FindCall(doc_) == call && call->GetQuantity() == quantity,
           "Edit Order on the call's marker opens its option order dialog", "title \"" + editTitle + "\"");
     {
-        ui::ModalDialogDriver driver(ui::ExerciseDialog::kWindowName, [&](wxDialog& d, int) {
-            exerciseQuantity = ui::DriveText(d, ui::ExerciseDialog::kQuantityId);
-            ui::DriveType(d, ui::ExerciseDialog::kQuantityId, "1");
-            ui::DrivePress(d, wxID_OK);
+        ModalDialogDriver driver(ui::ExerciseDialog::kWindowName, [&](wxDialog& d, int) {
+            exerciseQuantity = DriveText(d, ui::ExerciseDialog::kQuantityId);
+            DriveType(d, ui::ExerciseDialog::kQuantityId, "1");
+            DrivePress(d, wxID_OK);
         });
         const std::size_t before = ExerciseOrdersOf(doc_);
         command(orva::chartview::cmd::kExercise);
@@ -384,4 +386,4 @@ void MarkerDrive::DriveOptionMarker() {
     orva::platform::SetPrompter(previous);
 }
 
-}  // namespace orva::app
+}  // namespace orva::qa

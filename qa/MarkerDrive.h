@@ -22,12 +22,14 @@ class COrvaDoc;
 }  // namespace orva::document
 
 namespace orva::app {
-
 class CMainFrame;
+}  // namespace orva::app
+
+namespace orva::qa {
 
 class MarkerDrive {
 public:
-    MarkerDrive(CMainFrame& frame, orva::document::COrvaDoc& doc, std::filesystem::path goFile);
+    MarkerDrive(app::CMainFrame& frame, orva::document::COrvaDoc& doc, std::filesystem::path goFile);
     /// One step of the drive, from the program's idle handler; false once it is over.
     bool Step();
 
@@ -42,7 +44,7 @@ private:
     /// Edit Order and Exercise from the chart's commands through their dialogs.
     void DriveOptionMarker();
 
-    CMainFrame& frame_;
+    app::CMainFrame& frame_;
     orva::document::COrvaDoc& doc_;
     std::filesystem::path goFile_;
     Stage stage_ = Stage::Start;
@@ -51,4 +53,4 @@ private:
     bool busy_ = false;
 };
 
-}  // namespace orva::app
+}  // namespace orva::qa

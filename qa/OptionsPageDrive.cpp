@@ -21,7 +21,9 @@
 #include "platform/Utf8.h"
 #include "trading/OrvaAccount.h"
 
-namespace orva::panel {
+namespace orva::qa {
+
+using namespace orva::panel;
 
 namespace {
 
@@ -40,9 +42,9 @@ std::string OptionsDriveText(const wxString& text) { return text.utf8_string(); 
 
 }  // namespace
 
-chartview::DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc,
+DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc,
                                       const std::filesystem::path& exportFile) {
-    chartview::DriveReport report;
+    DriveReport report;
     auto check = [&](bool ok, const std::string& step, const std::string& detail) {
         if (ok) report.steps.push_back(step);
         else report.failures.push_back(step + ": " + detail);
@@ -153,4 +155,4 @@ chartview::DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& 
     return report;
 }
 
-}  // namespace orva::panel
+}  // namespace orva::qa

@@ -15,11 +15,13 @@ class COrvaDoc;
 }
 
 namespace orva::panel {
-
 class ControlPanel;
+}  // namespace orva::panel
+
+namespace orva::qa {
 
 /// The chain is exported to `exportFile`, an option's history next to it ("history-" before its name).
-chartview::DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc,
+DriveReport DriveOptionsTab(panel::ControlPanel& panel, document::COrvaDoc& doc,
                                        const std::filesystem::path& exportFile);
 
-}  // namespace orva::panel
+}  // namespace orva::qa

@@ -15,7 +15,9 @@
 #include "platform/RecordingSurface.h"
 #include "tools/MarkedOrder.h"
 
-namespace orva::chartview {
+namespace orva::qa {
+
+using namespace orva::chartview;
 
 namespace {
 
@@ -229,4 +231,4 @@ OverlayImageCheck CheckOverlaysOnWindow(ChartView& view, orva::chart::OrvaChart&
     return result;
 }
 
-}  // namespace orva::chartview
+}  // namespace orva::qa

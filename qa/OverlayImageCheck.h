@@ -17,9 +17,11 @@ class OrvaChart;
 }  // namespace orva::chart
 
 namespace orva::chartview {
-
 class ChartDraw;
 class ChartView;
+}  // namespace orva::chartview
+
+namespace orva::qa {
 
 /// One overlay's share of its recorded line points found in its colour.
 struct OverlayFinding {
@@ -57,7 +59,7 @@ const std::vector<CheckedOverlay>& CheckedOverlays();
 
 /// The recorded points of the overlay `switchId` as the painter (holding the
 /// geometry of the last paint) draws it now, matched against `image`.
-OverlayFinding FindOverlayInImage(const wxImage& image, ChartDraw& pricePainter, const CheckedOverlay& overlay);
+OverlayFinding FindOverlayInImage(const wxImage& image, chartview::ChartDraw& pricePainter, const CheckedOverlay& overlay);
 
 /// Drives the window's current chart: each overlay the check knows is
 /// switched on alone, painted, captured and looked for (at least 70 % of its
@@ -67,7 +69,7 @@ OverlayFinding FindOverlayInImage(const wxImage& image, ChartDraw& pricePainter,
 /// its marks as dots on every bar. The chart's switches are put back
 /// afterwards. With `screenshot` given, the image with every overlay on is
 /// written there (PNG).
-OverlayImageCheck CheckOverlaysOnWindow(ChartView& view, orva::chart::OrvaChart& chart,
+OverlayImageCheck CheckOverlaysOnWindow(chartview::ChartView& view, orva::chart::OrvaChart& chart,
                                         const std::vector<int>& mustDraw, const std::string& screenshot = {});
 
-}  // namespace orva::chartview
+}  // namespace orva::qa

@@ -17,7 +17,9 @@
 #include "document/COrvaDoc.h"
 #include "platform/RecordingSurface.h"
 
-namespace orva::chartview {
+namespace orva::qa {
+
+using namespace orva::chartview;
 
 namespace {
 
@@ -187,4 +189,4 @@ PanelImageReport CheckIndicatorPanels(ChartView& view) {
     return report;
 }
 
-}  // namespace orva::chartview
+}  // namespace orva::qa

@@ -10,8 +10,10 @@
 #include <vector>
 
 namespace orva::chartview {
-
 class ChartView;
+}  // namespace orva::chartview
+
+namespace orva::qa {
 
 struct PanelImageReport {
     std::vector<std::string> passed;  ///< one line per study found where its recording says
@@ -19,6 +21,6 @@ struct PanelImageReport {
     bool Passed() const { return failed.empty() && !passed.empty(); }
 };
 
-PanelImageReport CheckIndicatorPanels(ChartView& view);
+PanelImageReport CheckIndicatorPanels(chartview::ChartView& view);
 
-}  // namespace orva::chartview
+}  // namespace orva::qa

@@ -28,7 +28,9 @@
 #include "tradingui/PhysicalOrderDialog.h"
 #include "tradingui/PhysicalSetupDialog.h"
 
-namespace orva::tradingui {
+namespace orva::qa {
+
+using namespace orva::tradingui;
 
 namespace {
 
@@ -70,7 +72,7 @@ std::string SetupDriveRead(wxWebView& page, const std::string& expression) {
 /// Acts on the dialog once it is shown (it runs modally inside the command).
 class SetupDriveActor : public wxTimer {
 public:
-    SetupDriveActor(document::COrvaDoc& doc, chartview::DriveReport& report) : doc_(doc), report_(report) {
+    SetupDriveActor(document::COrvaDoc& doc, DriveReport& report) : doc_(doc), report_(report) {
         Start(100);
     }
     void Notify() override {
@@ -355,15 +357,15 @@ private:
     }
 
     document::COrvaDoc& doc_;
-    chartview::DriveReport& report_;
+    DriveReport& report_;
     int ticks_ = 0;
     bool acted_ = false;
 };
 
 }  // namespace
 
-chartview::DriveReport DrivePhysicalSetup(document::COrvaDoc& doc, const std::function<void()>& switchOnHedging) {
-    chartview::DriveReport report;
+DriveReport DrivePhysicalSetup(document::COrvaDoc& doc, const std::function<void()>& switchOnHedging) {
+    DriveReport report;
     // A hedger who answered the first question already: switching on opens the setup at once.
     std::uint8_t one = 1;
     settings::SetProgVal(settings::setting::IS_HEDGING_ENABLED_ONETIMEPOP, &one, sizeof one);
@@ -378,4 +380,4 @@ chartview::DriveReport DrivePhysicalSetup(document::COrvaDoc& doc, const std::fu
     return report;
 }
 
-}  // namespace orva::tradingui
+}  // namespace orva::qa

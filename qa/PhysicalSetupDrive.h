@@ -12,9 +12,9 @@ namespace orva::document {
 class COrvaDoc;
 }
 
-namespace orva::tradingui {
+namespace orva::qa {
 
 /// `switchOnHedging` runs the frame's "Enable Physical Commodities" command.
-chartview::DriveReport DrivePhysicalSetup(document::COrvaDoc& doc, const std::function<void()>& switchOnHedging);
+DriveReport DrivePhysicalSetup(document::COrvaDoc& doc, const std::function<void()>& switchOnHedging);
 
-}  // namespace orva::tradingui
+}  // namespace orva::qa

@@ -40,7 +40,9 @@
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 
-namespace orva::prefs {
+namespace orva::qa {
+
+using namespace orva::prefs;
 
 namespace {
 
@@ -226,9 +228,9 @@ bool OverlayDriveAct(TablePage& page, const OverlayDriveStep& step, bool back, w
 
 }  // namespace
 
-chartview::DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
+DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
                                          chartview::ChartView& view, const std::string& imageBase) {
-    chartview::DriveReport report;
+    DriveReport report;
     auto check = [&](bool ok, const std::string& step, const std::string& detail) {
         if (ok) report.steps.push_back(step);
         else report.failures.push_back(step + ": " + detail);
@@ -299,10 +301,10 @@ chartview::DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, docum
     return report;
 }
 
-chartview::DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
+DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
                                      chartview::ChartView& view, const std::function<void()>& openLongTerm,
                                      const std::string& imageBase) {
-    chartview::DriveReport report;
+    DriveReport report;
     auto check = [&](bool ok, const std::string& step, const std::string& detail) {
         if (ok) report.steps.push_back(step);
         else report.failures.push_back(step + ": " + detail);
@@ -442,8 +444,8 @@ chartview::DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document:
     return report;
 }
 
-chartview::DriveReport CheckPrefsTab(document::COrvaDoc& doc, const std::function<void()>& openLongTerm) {
-    chartview::DriveReport report;
+DriveReport CheckPrefsTab(document::COrvaDoc& doc, const std::function<void()>& openLongTerm) {
+    DriveReport report;
     orva::chart::OrvaChart* chart = document::ChartObjectOf(doc.GetCurrentChart());
     if (chart == nullptr) {
         report.failures.push_back("the book has no current chart");
@@ -465,4 +467,4 @@ chartview::DriveReport CheckPrefsTab(document::COrvaDoc& doc, const std::functio
     return report;
 }
 
-}  // namespace orva::prefs
+}  // namespace orva::qa

@@ -23,11 +23,11 @@ namespace orva::panel {
 class ControlPanel;
 }
 
-namespace orva::prefs {
+namespace orva::qa {
 
 /// `openLongTerm` runs the View menu's "Long Term Settings" command;
 /// `imageBase` names the pictures written for inspection.
-chartview::DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
+DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
                                      chartview::ChartView& view, const std::function<void()>& openLongTerm,
                                      const std::string& imageBase);
 /// Each overlay that has a settings page, in turn: switched on for the
@@ -35,10 +35,10 @@ chartview::DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document:
 /// overlay's page under its caption with the chart's value; a value typed
 /// into the page is the chart's and repaints the price area, and typing the
 /// old value back paints the first picture again.
-chartview::DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
+DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
                                          chartview::ChartView& view, const std::string& imageBase);
 /// Prints the current chart's MACD periods and the six long-term values, and
 /// checks that the dialog shows the stored values when it opens again.
-chartview::DriveReport CheckPrefsTab(document::COrvaDoc& doc, const std::function<void()>& openLongTerm);
+DriveReport CheckPrefsTab(document::COrvaDoc& doc, const std::function<void()>& openLongTerm);
 
-}  // namespace orva::prefs
+}  // namespace orva::qa

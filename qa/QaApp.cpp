@@ -65,7 +65,7 @@ bool QaApp::OnInit() {
     closeWhenShown_ = IsEnvSet(kCloseWhenShownVariable) || !captureFile_.empty() || (stepsText && *stepsText);
     if (stepsText && *stepsText) {
         std::string error;
-        if (auto steps = orva::app::ParseWindowSteps(stepsText, error)) {
+        if (auto steps = ParseWindowSteps(stepsText, error)) {
             steps_ = std::move(*steps);
         } else {
             std::fprintf(stderr, "%s: %s\n", kWindowStepsVariable, error.c_str());
@@ -100,7 +100,7 @@ QaApp::Services QaApp::MakeServices() {
     if (closeWhenShown_ || orderWhenShown_) services.prompter = &unattendedPrompter_;
     if (closeWhenShown_) services.fileDialogs = &unattendedFileDialogs_;
     if (IsEnvSet(kDriveOptionsVariable)) {
-        unattendedAccountDialogs_ = std::make_unique<orva::tradingui::UnattendedOrderDialogs>(WxDialogs());
+        unattendedAccountDialogs_ = std::make_unique<UnattendedOrderDialogs>(WxDialogs());
         services.accountDialogs = unattendedAccountDialogs_.get();
     }
     services.chooseRecoveryPath = [this, real = services.chooseRecoveryPath](
@@ -180,7 +180,7 @@ void QaApp::OnFrameShown() {
         e.Skip();
     });
     if (const char* go = std::getenv(kMarkerDriveVariable); go != nullptr && *go != '\0') {
-        markerDrive_ = std::make_unique<orva::app::MarkerDrive>(*Frame(), *Doc(), go);
+        markerDrive_ = std::make_unique<MarkerDrive>(*Frame(), *Doc(), go);
         Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
             if (markerDrive_ && Frame() && Frame()->IsShownOnScreen() && Frame()->GetChartView() &&
                 Doc()->GetCurrentChart() && Doc()->GetCurrentChart()->GetOrvaChart()) {
@@ -199,9 +199,9 @@ void QaApp::OnFrameShown() {
 }
 
 void QaApp::PlaceOrderWhenShown() {
-    orva::app::DriveFuturesOrderDialog(*Frame(), *Doc());
-    orva::app::DriveAccountDialogs(*Frame(), *Doc());
-    orva::app::DriveSpreadOrderDialogs(*Frame(), *Doc());
+    qa::DriveFuturesOrderDialog(*Frame(), *Doc());
+    qa::DriveAccountDialogs(*Frame(), *Doc());
+    qa::DriveSpreadOrderDialogs(*Frame(), *Doc());
     std::printf("trading dialogs drive done\n");
     std::fflush(stdout);
 }
@@ -236,7 +236,7 @@ void QaApp::CloseWhenShown() {
         return;
     }
     // The steps run first; the frame is checked and closed after the last.
-    script_ = std::make_unique<orva::app::WindowScript>(*Frame(), *Doc(), steps_, faults_);
+    script_ = std::make_unique<WindowScript>(*Frame(), *Doc(), steps_, faults_);
     script_->Start([this] { CallAfter(&QaApp::CheckAndClose); });
 }
 
@@ -263,7 +263,8 @@ void QaApp::CheckAndClose() {
     if (chart && (chart->GetClientSize().x <= 0 || chart->GetClientSize().y <= 0))
         faults.push_back("the chart pane has no area");
     // The window title follows the book's.
-    if (Doc() && Frame()->GetTitle() != orva::app::CMainFrame::TitleFor(wxString(Doc()->GetTitle().c_str()), Doc()->IsModified()))
+    if (Doc() &&
+        Frame()->GetTitle() != orva::app::CMainFrame::TitleFor(wxString(Doc()->GetTitle().c_str()), Doc()->IsModified()))
         faults.push_back("the window title \"" + Frame()->GetTitle().utf8_string() + "\" is not the book's");
     if (orva::document::GetActiveChartDoc() != Doc()) faults.push_back("the book is not the active document");
     if (orva::chart::GetChartHooks() != Frame()) faults.push_back("the main frame does not serve the charts' requests");
@@ -281,7 +282,7 @@ void QaApp::CheckAndClose() {
     if (!captureFile_.empty() && IsEnvSet(kDriveLedgerVariable)) DriveLedger(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveOptionsVariable)) DriveOptionsTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDrivePhysicalVariable)) DrivePhysicalSetup(faults);
-    if (IsEnvSet(orva::app::kDriveAutopilotVariable)) orva::app::DriveAutopilot(*Frame(), *Doc(), faults);
+    if (IsEnvSet(kDriveAutopilotVariable)) DriveAutopilot(*Frame(), *Doc(), faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) SetExitCode(1);
     std::printf("main frame shown: %dx%d, title \"%s\"\n", Frame()->GetSize().x, Frame()->GetSize().y,
@@ -319,7 +320,7 @@ void QaApp::CaptureChart(std::vector<std::string>& faults) {
         faults.push_back("the captured image " + captureFile_ + " cannot be read back");
         return;
     }
-    const orva::chartview::ChartImageCheck check = orva::chartview::CheckChartImage(written, geometry, *chart);
+    const ChartImageCheck check = qa::CheckChartImage(written, geometry, *chart);
     std::printf("chart captured to %s: %s\n", captureFile_.c_str(), check.Summary().c_str());
     if (!check.Passed()) faults.push_back("the captured chart does not show its bars and grid where its layout says");
 }
@@ -327,7 +328,7 @@ void QaApp::CaptureChart(std::vector<std::string>& faults) {
 void QaApp::DriveChart(std::vector<std::string>& faults) {
     orva::chartview::ChartView* view = Frame()->GetChartView();
     if (!view) return;
-    const orva::chartview::DriveReport report = orva::chartview::DriveChartView(*view);
+    const DriveReport report = qa::DriveChartView(*view);
     for (const std::string& step : report.steps) std::printf("chart drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("chart drive: " + failure);
     if (report.Passed()) std::printf("chart drive passed\n");
@@ -342,8 +343,8 @@ void QaApp::DrivePanel(std::vector<std::string>& faults) {
         faults.push_back("no control panel or chart window to drive");
         return;
     }
-    const orva::chartview::DriveReport report =
-        orva::panel::DriveControlPanel(*panel, *Doc(), *view, captureFile_ + ".panel.qvn");
+    const DriveReport report =
+        qa::DriveControlPanel(*panel, *Doc(), *view, captureFile_ + ".panel.qvn");
     for (const std::string& step : report.steps) std::printf("panel drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("panel drive: " + failure);
     if (report.Passed()) std::printf("panel drive passed\n");
@@ -357,7 +358,7 @@ void QaApp::DriveKeyTab(std::vector<std::string>& faults) {
         faults.push_back("no control panel to drive");
         return;
     }
-    const orva::chartview::DriveReport report = orva::panel::DriveKeyTab(*panel, *Doc());
+    const DriveReport report = qa::DriveKeyTab(*panel, *Doc());
     for (const std::string& step : report.steps) std::printf("key tab drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("key tab drive: " + failure);
     if (report.Passed()) std::printf("key tab drive passed\n");
@@ -373,9 +374,9 @@ void QaApp::DriveDataTab(std::vector<std::string>& faults) {
     const char* mode = std::getenv(kDriveDataTabVariable);
     std::filesystem::path exportFile = captureFile_;
     exportFile.replace_extension(".csv");
-    const orva::chartview::DriveReport report = std::string(mode ? mode : "") == "check"
-                                                    ? orva::panel::CheckDataTab(*Doc())
-                                                    : orva::panel::DriveDataTab(*panel, *Doc(), exportFile);
+    const DriveReport report = std::string(mode ? mode : "") == "check"
+                                                    ? qa::CheckDataTab(*Doc())
+                                                    : qa::DriveDataTab(*panel, *Doc(), exportFile);
     for (const std::string& step : report.steps) std::printf("data tab drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("data tab drive: " + failure);
     if (report.Passed()) std::printf("data tab drive passed\n");
@@ -396,10 +397,10 @@ void QaApp::DrivePrefsTab(std::vector<std::string>& faults) {
     };
     const char* modeText = std::getenv(kDrivePrefsVariable);
     const std::string mode = modeText ? modeText : "";
-    const orva::chartview::DriveReport report =
-        mode == "check"      ? orva::prefs::CheckPrefsTab(*Doc(), openLongTerm)
-        : mode == "overlays" ? orva::prefs::DriveOverlayPages(*panel, *Doc(), *view, captureFile_)
-                             : orva::prefs::DrivePrefsTab(*panel, *Doc(), *view, openLongTerm, captureFile_);
+    const DriveReport report =
+        mode == "check"      ? qa::CheckPrefsTab(*Doc(), openLongTerm)
+        : mode == "overlays" ? qa::DriveOverlayPages(*panel, *Doc(), *view, captureFile_)
+                             : qa::DrivePrefsTab(*panel, *Doc(), *view, openLongTerm, captureFile_);
     for (const std::string& step : report.steps) std::printf("prefs drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("prefs drive: " + failure);
     if (report.Passed()) std::printf("prefs drive passed\n");
@@ -414,8 +415,8 @@ void QaApp::DriveLedger(std::vector<std::string>& faults) {
     }
     std::filesystem::path reportBase = captureFile_;
     reportBase.replace_extension(".tradelog");
-    const orva::chartview::DriveReport report =
-        orva::panel::DriveLedger(*panel, [this] { return Frame()->GetLedgerPage(); }, *Doc(), reportBase);
+    const DriveReport report =
+        qa::DriveLedger(*panel, [this] { return Frame()->GetLedgerPage(); }, *Doc(), reportBase);
     for (const std::string& step : report.steps) std::printf("ledger drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("ledger drive: " + failure);
     if (report.Passed()) std::printf("ledger drive passed\n");
@@ -438,12 +439,12 @@ void QaApp::DriveSpreadsTab(std::vector<std::string>& faults) {
         if (!image.IsOk()) return "the chart window could not be captured";
         const std::string file = captureFile_ + ".spread.png";
         if (!image.SaveFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG)) return "the picture could not be written";
-        const orva::chartview::ChartImageCheck check =
-            orva::chartview::CheckChartImage(image, view->GetGeometry(), *chart);
+        const ChartImageCheck check =
+            qa::CheckChartImage(image, view->GetGeometry(), *chart);
         std::printf("spread chart captured to %s: %s\n", file.c_str(), check.Summary().c_str());
         return check.Passed() ? std::string() : check.Summary();
     };
-    const orva::chartview::DriveReport report = orva::panel::DriveSpreadsTab(*panel, *Doc(), paintCheck);
+    const DriveReport report = qa::DriveSpreadsTab(*panel, *Doc(), paintCheck);
     for (const std::string& step : report.steps) std::printf("spreads tab drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("spreads tab drive: " + failure);
     if (report.Passed()) std::printf("spreads tab drive passed\n");
@@ -458,7 +459,7 @@ void QaApp::DriveOptionsTab(std::vector<std::string>& faults) {
     }
     std::filesystem::path exportFile(captureFile_);
     exportFile.replace_extension(".options.csv");
-    const orva::chartview::DriveReport report = orva::panel::DriveOptionsTab(*panel, *Doc(), exportFile);
+    const DriveReport report = qa::DriveOptionsTab(*panel, *Doc(), exportFile);
     for (const std::string& step : report.steps) std::printf("options tab drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("options tab drive: " + failure);
     if (report.Passed()) std::printf("options tab drive passed\n");
@@ -469,7 +470,7 @@ void QaApp::DrivePhysicalSetup(std::vector<std::string>& faults) {
     // What the toolkit logs from here on goes to the output, never into a box
     // that would wait for a user this run does not have.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    orva::chartview::DriveReport report = orva::tradingui::DrivePhysicalSetup(*Doc(), [this] {
+    DriveReport report = qa::DrivePhysicalSetup(*Doc(), [this] {
         wxCommandEvent command(wxEVT_MENU, orva::app::MenuIdOf(33959));
         Frame()->GetEventHandler()->ProcessEvent(command);
     });
@@ -512,10 +513,10 @@ void QaApp::CheckOverlays(std::vector<std::string>& faults) {
     }
     // Every overlay that has lines on the sample book's opening chart must draw.
     std::vector<int> mustDraw;
-    for (const orva::chartview::CheckedOverlay& o : orva::chartview::CheckedOverlays())
+    for (const CheckedOverlay& o : qa::CheckedOverlays())
         if (o.switchId != 136) mustDraw.push_back(o.switchId);  // years of history needed
-    const orva::chartview::OverlayImageCheck check =
-        orva::chartview::CheckOverlaysOnWindow(*view, *chart, mustDraw, captureFile_ + ".overlays.png");
+    const OverlayImageCheck check =
+        qa::CheckOverlaysOnWindow(*view, *chart, mustDraw, captureFile_ + ".overlays.png");
     std::printf("overlays found:\n%s\n", check.Summary().c_str());
     for (const std::string& p : check.problems) faults.push_back("overlay check: " + p);
     if (check.Passed()) std::printf("overlay check passed\n");
@@ -534,7 +535,7 @@ void QaApp::CheckTools(std::vector<std::string>& faults) {
     chart->tools.clear();
     CaptureChart(faults);
     chart->tools = std::move(tools);
-    const orva::chartview::ToolImageCheck check = orva::chartview::CheckToolsOnWindow(*view, *chart);
+    const ToolImageCheck check = qa::CheckToolsOnWindow(*view, *chart);
     std::printf("tools found:\n%s\n", check.Summary().c_str());
     for (const std::string& p : check.problems) faults.push_back("tool check: " + p);
     if (check.Passed()) std::printf("tool check passed\n");
@@ -548,7 +549,7 @@ void QaApp::DriveToolPages(std::vector<std::string>& faults) {
         faults.push_back("no control panel or chart window for the tool pages");
         return;
     }
-    const orva::chartview::DriveReport report = orva::prefs::DriveToolPages(*panel, *Doc(), *view, [this](int command) {
+    const DriveReport report = qa::DriveToolPages(*panel, *Doc(), *view, [this](int command) {
         // The event the command's menu item and toolbar button send.
         wxCommandEvent event(wxEVT_MENU, orva::app::MenuIdOf(command));
         event.SetEventObject(Frame());

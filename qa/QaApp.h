@@ -129,11 +129,11 @@ private:
     /// (kDriveDiscontinuedVariable); each step is reported on the standard output.
     void DriveDiscontinuedQuestion();
 
-    orva::app::UnattendedPrompter unattendedPrompter_;
-    orva::app::UnattendedFileDialogs unattendedFileDialogs_;
-    std::unique_ptr<orva::tradingui::UnattendedOrderDialogs> unattendedAccountDialogs_;
-    std::vector<orva::app::WindowStep> steps_;
-    std::unique_ptr<orva::app::WindowScript> script_;
+    UnattendedPrompter unattendedPrompter_;
+    UnattendedFileDialogs unattendedFileDialogs_;
+    std::unique_ptr<UnattendedOrderDialogs> unattendedAccountDialogs_;
+    std::vector<WindowStep> steps_;
+    std::unique_ptr<WindowScript> script_;
     std::vector<std::string> faults_;  ///< what the steps and the checks found wrong
     bool closeWhenShown_ = false;
     bool badSteps_ = false;  ///< the window steps could not be read: the run ends with 2
@@ -141,7 +141,7 @@ private:
     bool closeScheduled_ = false;
     bool editWhenShown_ = false;
     bool orderWhenShown_ = false;
-    std::unique_ptr<orva::app::MarkerDrive> markerDrive_;
+    std::unique_ptr<MarkerDrive> markerDrive_;
 };
 
 }  // namespace orva::qa

@@ -31,7 +31,9 @@
 #include "settings/SettingIds.h"
 #include "tools/Tool.h"
 
-namespace orva::app {
+namespace orva::qa {
+
+using namespace orva::app;
 
 namespace {
 
@@ -761,4 +763,4 @@ std::unique_ptr<ShellProbe> MakeToolLookProbe(CMainFrame& frame, orva::document:
     return std::make_unique<ToolLookProbe>(frame, doc, faults);
 }
 
-}  // namespace orva::app
+}  // namespace orva::qa

@@ -12,8 +12,10 @@ class COrvaDoc;
 }  // namespace orva::document
 
 namespace orva::app {
-
 class CMainFrame;
+}  // namespace orva::app
+
+namespace orva::qa {
 
 class ShellProbe {
 public:
@@ -26,7 +28,7 @@ public:
 /// The status bar: with the pointer away from the chart window the panes
 /// show the current bar as "Last:", with the pointer over a bar left of it
 /// that bar as "Cursor:", the study value of that bar and the price under the pointer.
-std::unique_ptr<ShellProbe> MakeStatusProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+std::unique_ptr<ShellProbe> MakeStatusProbe(app::CMainFrame& frame, orva::document::COrvaDoc& doc,
                                             std::vector<std::string>& faults);
 
 /// The toolbars: each bar's shown state is reported and checked against the
@@ -34,36 +36,36 @@ std::unique_ptr<ShellProbe> MakeStatusProbe(CMainFrame& frame, orva::document::C
 /// (`restarted` true: Charting Tools hidden, Indicator Buttons shown); the
 /// bars on screen must have their buttons. Without `restarted` the probe then
 /// hides Charting Tools and shows Indicator Buttons through the View menu.
-std::unique_ptr<ShellProbe> MakeToolbarProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+std::unique_ptr<ShellProbe> MakeToolbarProbe(app::CMainFrame& frame, orva::document::COrvaDoc& doc,
                                              std::vector<std::string>& faults, bool restarted);
 
 /// Playback through the Play Controls buttons: End, Reverse Step 28, then
 /// Play until the playback stops by itself at the last bar; after each the
 /// chart window paints the new current bar.
-std::unique_ptr<ShellProbe> MakePlaybackProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+std::unique_ptr<ShellProbe> MakePlaybackProbe(app::CMainFrame& frame, orva::document::COrvaDoc& doc,
                                               std::vector<std::string>& faults);
 
 /// The Help menu: Online Manual, and context help (F1) over the chart window
 /// with the pointer tool and the RSI study selected, open their pages (the
 /// run writes the pages it would open to the standard output).
-std::unique_ptr<ShellProbe> MakeHelpProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+std::unique_ptr<ShellProbe> MakeHelpProbe(app::CMainFrame& frame, orva::document::COrvaDoc& doc,
                                           std::vector<std::string>& faults);
 
 /// The shell's dialogs: the Quick Start window at the book's first
 /// activation (a link, "Don't Show Again", Cancel), physical commodities
 /// switched on through the Hedger or Speculator setup (Hedger, Grains and
 /// Metals), live support with a typed meeting id, and the agreement viewer.
-std::unique_ptr<ShellProbe> MakeDialogsProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+std::unique_ptr<ShellProbe> MakeDialogsProbe(app::CMainFrame& frame, orva::document::COrvaDoc& doc,
                                              std::vector<std::string>& faults);
 
 /// The hidden ball game: shown in the chart pane's place (once, however
 /// often asked), painted, left with Escape; shown again and lost, the
 /// question declined, the charts come back.
-std::unique_ptr<ShellProbe> MakeHiddenGameProbe(CMainFrame& frame, std::vector<std::string>& faults);
+std::unique_ptr<ShellProbe> MakeHiddenGameProbe(app::CMainFrame& frame, std::vector<std::string>& faults);
 
 /// A circle drawn with the mouse after the Circle button takes the circle's
 /// look as the user saved it (its pen colour on the painted chart).
-std::unique_ptr<ShellProbe> MakeToolLookProbe(CMainFrame& frame, orva::document::COrvaDoc& doc,
+std::unique_ptr<ShellProbe> MakeToolLookProbe(app::CMainFrame& frame, orva::document::COrvaDoc& doc,
                                               std::vector<std::string>& faults);
 
-}  // namespace orva::app
+}  // namespace orva::qa

@@ -20,7 +20,9 @@
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 
-namespace orva::panel {
+namespace orva::qa {
+
+using namespace orva::panel;
 
 namespace {
 
@@ -32,9 +34,9 @@ int SpreadChartCount(const document::COrvaDoc& doc) {
 
 }  // namespace
 
-chartview::DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& doc,
+DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& doc,
                                        const std::function<std::string()>& paintCheck) {
-    chartview::DriveReport report;
+    DriveReport report;
     auto check = [&](bool ok, const std::string& step, const std::string& detail) {
         if (ok) report.steps.push_back(step);
         else report.failures.push_back(step + ": " + detail);
@@ -163,4 +165,4 @@ chartview::DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& 
     return report;
 }
 
-}  // namespace orva::panel
+}  // namespace orva::qa

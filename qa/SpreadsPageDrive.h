@@ -16,12 +16,14 @@ class COrvaDoc;
 }
 
 namespace orva::panel {
-
 class ControlPanel;
+}  // namespace orva::panel
+
+namespace orva::qa {
 
 /// `paintCheck` paints the chart window on the current chart and returns
 /// what is wrong with the picture (empty when it shows the chart).
-chartview::DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& doc,
+DriveReport DriveSpreadsTab(panel::ControlPanel& panel, document::COrvaDoc& doc,
                                        const std::function<std::string()>& paintCheck);
 
-}  // namespace orva::panel
+}  // namespace orva::qa

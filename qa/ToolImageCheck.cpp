@@ -14,7 +14,9 @@
 #include "platform/RecordingSurface.h"
 #include "tools/Tool.h"
 
-namespace orva::chartview {
+namespace orva::qa {
+
+using namespace orva::chartview;
 
 namespace {
 
@@ -309,4 +311,4 @@ ToolImageCheck CheckToolsOnWindow(ChartView& view, orva::chart::OrvaChart& chart
     return result;
 }
 
-}  // namespace orva::chartview
+}  // namespace orva::qa

@@ -17,9 +17,11 @@ class OrvaChart;
 }  // namespace orva::chart
 
 namespace orva::chartview {
-
 class ChartDraw;
 class ChartView;
+}  // namespace orva::chartview
+
+namespace orva::qa {
 
 /// The tool kinds the check knows, with the names its findings give them.
 struct CheckedToolKind {
@@ -45,7 +47,7 @@ struct ToolFinding {
 
 /// The tool pass of `pricePainter` (holding the geometry of the last paint)
 /// recorded now, matched against `image` of that paint.
-ToolFinding FindToolsInImage(const wxImage& image, ChartDraw& pricePainter);
+ToolFinding FindToolsInImage(const wxImage& image, chartview::ChartDraw& pricePainter);
 
 struct ToolImageCheck {
     std::vector<ToolFinding> tools;
@@ -59,6 +61,6 @@ struct ToolImageCheck {
 /// and looks for it (at least 80 % of its points); every kind of the table
 /// must be among the chart's tools and every tool's kind in the table. The
 /// chart's tools are put back afterwards.
-ToolImageCheck CheckToolsOnWindow(ChartView& view, orva::chart::OrvaChart& chart);
+ToolImageCheck CheckToolsOnWindow(chartview::ChartView& view, orva::chart::OrvaChart& chart);
 
-}  // namespace orva::chartview
+}  // namespace orva::qa

@@ -23,6 +23,8 @@
 #include "testsupport/FakePrompter.h"
 
 namespace orva::chartview {
+
+using namespace orva::qa;
 namespace {
 
 class ToolCheckWindowTest : public testing::Test {

@@ -41,7 +41,9 @@
 #include "tools/ToolStamp.h"
 #include "tools/ToolText.h"
 
-namespace orva::prefs {
+namespace orva::qa {
+
+using namespace orva::prefs;
 
 namespace {
 
@@ -469,9 +471,9 @@ void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart:
 
 }  // namespace
 
-chartview::DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
+DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
                                       chartview::ChartView& view, const std::function<void(int)>& runCommand) {
-    chartview::DriveReport report;
+    DriveReport report;
     auto check = [&](bool ok, const std::string& step, const std::string& detail) {
         if (ok) report.steps.push_back(step);
         else report.failures.push_back(step + ": " + detail);
@@ -491,7 +493,7 @@ chartview::DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document
         const int kind = tool->GetKind();
         const int page = PrefsPageForTool(kind);
         if (IsOrderMarkerPage(page) || ToolPageDef(page) == nullptr || !kinds.insert(kind).second) continue;
-        const std::string name = chartview::CheckedToolName(kind);
+        const std::string name = CheckedToolName(kind);
         if (!check(ToolDrivePress(view, *chart, *tool), "a press selects the " + name, "no point of it answers a press"))
             continue;
 
@@ -538,4 +540,4 @@ chartview::DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document
     return report;
 }
 
-}  // namespace orva::prefs
+}  // namespace orva::qa

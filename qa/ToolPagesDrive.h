@@ -21,10 +21,10 @@ namespace orva::panel {
 class ControlPanel;
 }
 
-namespace orva::prefs {
+namespace orva::qa {
 
 /// `runCommand` runs one of the frame's commands by its number (as its menu item does).
-chartview::DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
+DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
                                       chartview::ChartView& view, const std::function<void(int)>& runCommand);
 
-}  // namespace orva::prefs
+}  // namespace orva::qa

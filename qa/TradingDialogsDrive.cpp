@@ -37,7 +37,9 @@
 #include "tradingui/TransactionDialog.h"
 #include "qa/UnattendedOrderDialogs.h"
 
-namespace orva::app {
+namespace orva::qa {
+
+using namespace orva::app;
 
 namespace ui = orva::tradingui;
 
@@ -119,30 +121,30 @@ void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc) {
     const std::size_t markersBefore = doc.GetAccount().MarkedOrders().size();
 
     using F = ui::FuturesOrderDialog;
-    ui::ModalDialogDriver driver(F::kWindowName, [](wxDialog& d, int run) {
+    ModalDialogDriver driver(F::kWindowName, [](wxDialog& d, int run) {
         auto& dialog = static_cast<F&>(d);
         if (run == 0) {
             TradingDriveSay("order dialog \"" + dialog.GetTitle().utf8_string() +
-                            "\": " + ui::DescribeFuturesOrderEntry(dialog.Answer()));
-            TradingDriveSay("futures dialog shows: type " + ui::DriveText(d, F::kTypeId) + ", quantity " +
-                            ui::DriveText(d, F::kQuantityId) + ", price " + ui::DriveText(d, F::kPriceId) +
-                            ", commission " + ui::DriveText(d, F::kCommissionId) + ", date label " +
-                            ui::DriveText(d, F::kDateLabelId));
+                            "\": " + DescribeFuturesOrderEntry(dialog.Answer()));
+            TradingDriveSay("futures dialog shows: type " + DriveText(d, F::kTypeId) + ", quantity " +
+                            DriveText(d, F::kQuantityId) + ", price " + DriveText(d, F::kPriceId) +
+                            ", commission " + DriveText(d, F::kCommissionId) + ", date label " +
+                            DriveText(d, F::kDateLabelId));
             // No quantity: the dialog refuses and stays.
-            ui::DriveType(d, F::kQuantityId, "0");
-            ui::DrivePress(d, wxID_OK);
+            DriveType(d, F::kQuantityId, "0");
+            DrivePress(d, wxID_OK);
             TradingDriveSay("futures dialog after quantity 0: " + TradingDriveShown(d));
             // A limit to buy above the close: the account refuses it and opens the dialog again.
-            ui::DriveType(d, F::kQuantityId, "2");
-            ui::DriveChoose(d, F::kTypeId, 2);
-            ui::DriveType(d, F::kCommissionId, "$4.25");
-            ui::DrivePress(d, wxID_OK);
+            DriveType(d, F::kQuantityId, "2");
+            DriveChoose(d, F::kTypeId, 2);
+            DriveType(d, F::kCommissionId, "$4.25");
+            DrivePress(d, wxID_OK);
             return;
         }
-        TradingDriveSay("futures dialog opened again: type " + ui::DriveText(d, F::kTypeId) + ", quantity " +
-                        ui::DriveText(d, F::kQuantityId) + ", commission " + ui::DriveText(d, F::kCommissionId));
-        ui::DriveChoose(d, F::kTypeId, 0);  // Market
-        ui::DrivePress(d, wxID_OK);
+        TradingDriveSay("futures dialog opened again: type " + DriveText(d, F::kTypeId) + ", quantity " +
+                        DriveText(d, F::kQuantityId) + ", commission " + DriveText(d, F::kCommissionId));
+        DriveChoose(d, F::kTypeId, 0);  // Market
+        DrivePress(d, wxID_OK);
     });
     TradingDriveOrderToolClick(frame, x, y);
     driver.Stop();
@@ -172,14 +174,14 @@ void DriveAccountDialogs(CMainFrame& /*frame*/, orva::document::COrvaDoc& doc) {
     {
         using T = ui::TransactionDialog;
         const std::size_t before = account.Transactions().size();
-        ui::ModalDialogDriver driver(T::kDepositWindowName, [](wxDialog& d, int) {
+        ModalDialogDriver driver(T::kDepositWindowName, [](wxDialog& d, int) {
             TradingDriveSay("deposit dialog \"" + d.GetTitle().utf8_string() + "\": amount " +
-                            ui::DriveText(d, T::kDepositAmountId));
-            ui::DriveType(d, T::kDepositAmountId, "ten");
-            ui::DrivePress(d, wxID_OK);
+                            DriveText(d, T::kDepositAmountId));
+            DriveType(d, T::kDepositAmountId, "ten");
+            DrivePress(d, wxID_OK);
             TradingDriveSay("deposit dialog after \"ten\": " + TradingDriveShown(d));
-            ui::DriveType(d, T::kDepositAmountId, "$1,250.50");
-            ui::DrivePress(d, wxID_OK);
+            DriveType(d, T::kDepositAmountId, "$1,250.50");
+            DrivePress(d, wxID_OK);
         });
         const bool deposited = account.OnDeposit();
         driver.Stop();
@@ -211,29 +213,29 @@ void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaCh
             if (it->first.IsCall() && (strike == 0.0f || std::fabs(it->first.strike - close) < std::fabs(strike - close)))
                 strike = it->first.strike;
         using O = ui::OptionOrderDialog;
-        ui::ModalDialogDriver driver(O::kWindowName, [](wxDialog& d, int) {
+        ModalDialogDriver driver(O::kWindowName, [](wxDialog& d, int) {
             auto* strikes = dynamic_cast<wxChoice*>(d.FindWindow(O::kStrikeId));
             TradingDriveSay("option dialog \"" + d.GetTitle().utf8_string() + "\": " +
                             std::to_string(strikes ? strikes->GetCount() : 0) + " strikes, first " +
                             (strikes && strikes->GetCount() ? strikes->GetString(0).utf8_string() : "") +
-                            ", chosen " + ui::DriveText(d, O::kStrikeId) + ", type " +
-                            ui::DriveText(d, O::kPutCallId) + ", premium " + ui::DriveText(d, O::kPremiumId) +
-                            ", delta " + ui::DriveText(d, O::kDeltaId) + ", pay label " +
-                            ui::DriveText(d, O::kPayLabelId) + ", expiration " + ui::DriveText(d, O::kExpirationId));
+                            ", chosen " + DriveText(d, O::kStrikeId) + ", type " +
+                            DriveText(d, O::kPutCallId) + ", premium " + DriveText(d, O::kPremiumId) +
+                            ", delta " + DriveText(d, O::kDeltaId) + ", pay label " +
+                            DriveText(d, O::kPayLabelId) + ", expiration " + DriveText(d, O::kExpirationId));
             // The next strike down the list, three contracts.
             const int chosen = strikes ? strikes->GetSelection() : -1;
             if (strikes && chosen + 1 < static_cast<int>(strikes->GetCount()))
-                ui::DriveChoose(d, O::kStrikeId, chosen + 1);
-            ui::DriveType(d, O::kQuantityId, "3");
-            const std::string premium = ui::DriveText(d, O::kPremiumId);
+                DriveChoose(d, O::kStrikeId, chosen + 1);
+            DriveType(d, O::kQuantityId, "3");
+            const std::string premium = DriveText(d, O::kPremiumId);
             // No premium: the question's No keeps the dialog.
-            ui::DriveType(d, O::kPremiumId, "0");
-            ui::DrivePress(d, wxID_OK);
+            DriveType(d, O::kPremiumId, "0");
+            DrivePress(d, wxID_OK);
             TradingDriveSay("option dialog after premium 0: " + TradingDriveShown(d));
-            ui::DriveType(d, O::kPremiumId, premium);
-            TradingDriveSay("option dialog total for 3: " + ui::DriveText(d, O::kTotalId) + ", strike " +
-                            ui::DriveText(d, O::kStrikeId));
-            ui::DrivePress(d, wxID_OK);
+            DriveType(d, O::kPremiumId, premium);
+            TradingDriveSay("option dialog total for 3: " + DriveText(d, O::kTotalId) + ", strike " +
+                            DriveText(d, O::kStrikeId));
+            DrivePress(d, wxID_OK);
         });
         const std::size_t before = account.Orders().Size();
         option = account.PlaceOptionOrderAtBar(nullptr, bar, strike, true, true,
@@ -251,14 +253,14 @@ void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaCh
     // Part of the option position closed: more than it holds is refused.
     {
         using C = ui::ClosePositionDialog;
-        ui::ModalDialogDriver driver(C::kWindowName, [](wxDialog& d, int) {
+        ModalDialogDriver driver(C::kWindowName, [](wxDialog& d, int) {
             TradingDriveSay("close dialog \"" + d.GetTitle().utf8_string() + "\": quantity " +
-                            ui::DriveText(d, C::kQuantityId));
-            ui::DriveType(d, C::kQuantityId, "9");
-            ui::DrivePress(d, wxID_OK);
+                            DriveText(d, C::kQuantityId));
+            DriveType(d, C::kQuantityId, "9");
+            DrivePress(d, wxID_OK);
             TradingDriveSay("close dialog after 9: " + TradingDriveShown(d));
-            ui::DriveType(d, C::kQuantityId, "1");
-            ui::DrivePress(d, wxID_OK);
+            DriveType(d, C::kQuantityId, "1");
+            DrivePress(d, wxID_OK);
         });
         const std::size_t before = account.Orders().Size();
         account.ClosePosition(option);
@@ -270,12 +272,12 @@ void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaCh
     // One contract exercised into futures.
     {
         using E = ui::ExerciseDialog;
-        ui::ModalDialogDriver driver(E::kWindowName, [](wxDialog& d, int) {
+        ModalDialogDriver driver(E::kWindowName, [](wxDialog& d, int) {
             TradingDriveSay("exercise dialog \"" + d.GetTitle().utf8_string() + "\": quantity " +
-                            ui::DriveText(d, E::kQuantityId) + ", commission " + ui::DriveText(d, E::kCommissionId));
-            ui::DriveType(d, E::kQuantityId, "1");
-            ui::DriveType(d, E::kCommissionId, "$5.00");
-            ui::DrivePress(d, wxID_OK);
+                            DriveText(d, E::kQuantityId) + ", commission " + DriveText(d, E::kCommissionId));
+            DriveType(d, E::kQuantityId, "1");
+            DriveType(d, E::kCommissionId, "$5.00");
+            DrivePress(d, wxID_OK);
         });
         auto exerciseOrders = [&account] {
             std::size_t n = 0;
@@ -319,23 +321,23 @@ void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
     // refused by the dialog, which stays; a tick above is placed.
     using S = ui::SpreadOrderDialog;
     {
-        ui::ModalDialogDriver driver(S::kWindowName, [close, tick](wxDialog& d, int) {
+        ModalDialogDriver driver(S::kWindowName, [close, tick](wxDialog& d, int) {
             auto& dialog = static_cast<S&>(d);
             TradingDriveSay("spread dialog \"" + d.GetTitle().utf8_string() + "\": " +
-                            dialog.Leg1Text()->GetLabel().utf8_string() + "; " + ui::DriveText(d, S::kLeg1LabelId) +
-                            " " + ui::DriveText(d, S::kLeg1SymbolId) + " ratio " + ui::DriveText(d, S::kLeg1RatioId) +
-                            ", " + ui::DriveText(d, S::kLeg2LabelId) + " " + ui::DriveText(d, S::kLeg2SymbolId) +
-                            ", type " + ui::DriveText(d, S::kTypeId) + ", side " +
+                            dialog.Leg1Text()->GetLabel().utf8_string() + "; " + DriveText(d, S::kLeg1LabelId) +
+                            " " + DriveText(d, S::kLeg1SymbolId) + " ratio " + DriveText(d, S::kLeg1RatioId) +
+                            ", " + DriveText(d, S::kLeg2LabelId) + " " + DriveText(d, S::kLeg2SymbolId) +
+                            ", type " + DriveText(d, S::kTypeId) + ", side " +
                             (dialog.BuyCtrl()->GetValue() ? "buy" : "sell") + ", fills shown " +
                             std::to_string(dialog.Leg1FillCtrl()->IsShown()));
-            ui::DriveRadio(d, dialog.BuyCtrl()->GetId());
-            ui::DriveChoose(d, S::kTypeId, 0);
-            ui::DriveType(d, S::kPriceId, TradingDrivePrice(close));
-            ui::DrivePress(d, wxID_OK);
+            DriveRadio(d, dialog.BuyCtrl()->GetId());
+            DriveChoose(d, S::kTypeId, 0);
+            DriveType(d, S::kPriceId, TradingDrivePrice(close));
+            DrivePress(d, wxID_OK);
             TradingDriveSay("spread dialog after a buy stop at the close: " + TradingDriveShown(d));
-            ui::DriveType(d, S::kQuantityId, "2");
-            ui::DriveType(d, S::kPriceId, TradingDrivePrice(close + tick));
-            ui::DrivePress(d, wxID_OK);
+            DriveType(d, S::kQuantityId, "2");
+            DriveType(d, S::kPriceId, TradingDrivePrice(close + tick));
+            DrivePress(d, wxID_OK);
         });
         const double above = close + tick;
         TradingDriveOrderToolClick(frame, g.BarX(bar), g.PriceY(above));
@@ -384,14 +386,14 @@ void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
     if (row < 0) return;
     orva::panel::ExtendedListCtrl& list = *ledger->List();
     list.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    ui::ModalDialogDriver driver(S::kWindowName, [](wxDialog& d, int) {
+    ModalDialogDriver driver(S::kWindowName, [](wxDialog& d, int) {
         auto& dialog = static_cast<S&>(d);
         TradingDriveSay("spread edit dialog \"" + d.GetTitle().utf8_string() + "\": quantity " +
-                        ui::DriveText(d, S::kQuantityId) + ", type " + ui::DriveText(d, S::kTypeId) + ", price " +
-                        ui::DriveText(d, S::kPriceId) + ", date label " + ui::DriveText(d, S::kDateLabelId) +
+                        DriveText(d, S::kQuantityId) + ", type " + DriveText(d, S::kTypeId) + ", price " +
+                        DriveText(d, S::kPriceId) + ", date label " + DriveText(d, S::kDateLabelId) +
                         ", fills shown " + std::to_string(dialog.Leg1FillCtrl()->IsShown()));
-        ui::DriveType(d, S::kQuantityId, "3");
-        ui::DrivePress(d, wxID_OK);
+        DriveType(d, S::kQuantityId, "3");
+        DrivePress(d, wxID_OK);
     });
     TradingDriveMenuChooser chooser(*ledger, 0);
     wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, list.GetId());
@@ -453,4 +455,4 @@ void DriveLedgerDoubleClick(orva::panel::LedgerPage& ledger, orva::document::COr
     std::fflush(stdout);
 }
 
-}  // namespace orva::app
+}  // namespace orva::qa

@@ -13,7 +13,9 @@
 #include "trading/FuturesOrder.h"
 #include "tradingui/OptionStrategyDialog.h"
 
-namespace orva::tradingui {
+namespace orva::qa {
+
+using namespace orva::tradingui;
 
 std::string DescribeFuturesOrderEntry(const orva::trading::FuturesOrderEntry& e) {
     char text[256];
@@ -111,4 +113,4 @@ bool UnattendedOrderDialogs::OptionStrategyCalculator(
     return !orders.empty();
 }
 
-}  // namespace orva::tradingui
+}  // namespace orva::qa

@@ -7,7 +7,7 @@
 
 #include "trading/AccountDialogs.h"
 
-namespace orva::tradingui {
+namespace orva::qa {
 
 /// The line an order dialog is reported with.
 std::string DescribeFuturesOrderEntry(const orva::trading::FuturesOrderEntry& entry);
@@ -39,4 +39,4 @@ private:
     orva::trading::AccountDialogs& others_;
 };
 
-}  // namespace orva::tradingui
+}  // namespace orva::qa

@@ -9,7 +9,9 @@
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 
-namespace orva::app {
+namespace orva::qa {
+
+using namespace orva::app;
 
 namespace {
 
@@ -97,4 +99,4 @@ std::unique_ptr<ShellProbe> MakeUpperRowProbe(CMainFrame& frame, std::vector<std
     return std::make_unique<UpperRowProbe>(frame, faults, restarted);
 }
 
-}  // namespace orva::app
+}  // namespace orva::qa

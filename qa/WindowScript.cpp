@@ -19,7 +19,9 @@
 #include "document/OrvaBookChart.h"
 #include "platform/Utf8.h"
 
-namespace orva::app {
+namespace orva::qa {
+
+using namespace orva::app;
 
 namespace {
 
@@ -284,7 +286,7 @@ void WindowScript::CheckChart(int index, int count) {
     const auto& area = g.zones.priceAreaRect;
     const bool inRange = last >= g.drawStart && last <= g.drawEnd;
     const bool inArea = x >= area.left && x < area.right;
-    const orva::chartview::ChartImageCheck check = orva::chartview::CheckChartImage(image, g, *chart);
+    const orva::qa::ChartImageCheck check = orva::qa::CheckChartImage(image, g, *chart);
     const std::string name = platform::WideToUtf8(chart->GetContractText());
     std::printf("chart %d/%d \"%s\": bars %d-%d of %d drawn, current bar %d, last bar at x %d in %d-%d, "
                 "autoscale %d; %s\n",
@@ -295,4 +297,4 @@ void WindowScript::CheckChart(int index, int count) {
     if (!check.Passed()) faults_.push_back("chart \"" + name + "\" does not show its bars where its layout says");
 }
 
-}  // namespace orva::app
+}  // namespace orva::qa

@@ -21,8 +21,11 @@ class COrvaDoc;
 }  // namespace orva::document
 
 namespace orva::app {
-
 class CMainFrame;
+}  // namespace orva::app
+
+namespace orva::qa {
+
 class ShellProbe;
 
 /// Answers every message box with its safest button (SafeAnswer), or with the
@@ -70,7 +73,7 @@ std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text,
 /// problems it finds are added to the faults. Then `done` is called.
 class WindowScript : public wxEvtHandler {
 public:
-    WindowScript(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<WindowStep> steps,
+    WindowScript(app::CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<WindowStep> steps,
                  std::vector<std::string>& faults);
     ~WindowScript() override;
     void Start(std::function<void()> done);
@@ -84,7 +87,7 @@ private:
     void CheckChart(int index, int count);
     void CheckNoChartPicture();
 
-    CMainFrame& frame_;
+    app::CMainFrame& frame_;
     orva::document::COrvaDoc& doc_;
     std::vector<WindowStep> steps_;
     std::vector<std::string>& faults_;
@@ -99,4 +102,4 @@ private:
     std::unique_ptr<ShellProbe> probe_;  ///< the check of the shell the current step runs
 };
 
-}  // namespace orva::app
+}  // namespace orva::qa
