@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The shell's dialogs and hidden game in the real program on the sample book.
-# First run: the Quick Start window opens at the book's first activation; its
+# First run (the dialogs' buttons clicked and the meeting id typed through
+# the X server, as a user does): the Quick Start window opens at the book's first activation; its
 # help link opens the manual's start page, "Don't Show Again" with Cancel
 # closes it for good; Enable Physical Commodities asks Hedger or Speculator
 # (Hedger, Grains and Metals: stored, hedging on, the View menu's position

@@ -29,6 +29,7 @@
 #include "document/OrvaBookChart.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
+#include "qa/RealInput.h"
 #include "tools/Tool.h"
 
 namespace orva::qa {
@@ -399,26 +400,17 @@ wxWindow* FindTopLevelWindow(const char* name) {
     return nullptr;
 }
 
-void DialogsClick(wxWindow& dialog, int id) {
-    wxWindow* control = dialog.FindWindow(id);
-    if (control == nullptr) return;
-    wxCommandEvent e(wxEVT_BUTTON, id);
-    e.SetEventObject(control);
-    control->GetEventHandler()->ProcessEvent(e);
-}
-
-void DialogsChoose(wxWindow& dialog, int id) {
-    auto* radio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(id));
-    if (radio == nullptr) return;
-    radio->SetValue(true);
-    wxCommandEvent e(wxEVT_RADIOBUTTON, id);
-    e.SetEventObject(radio);
-    e.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(e);
-}
-
-void DialogsCheckBox(wxWindow& dialog, int id) {
-    if (auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(id))) box->SetValue(true);
+/// Clicks the middle of control `id` of the shown top-level window `name`,
+/// found when the click is sent (an earlier click may have moved it).
+void ClickOnControl(const char* name, int id) {
+    wxWindow* window = FindTopLevelWindow(name);
+    wxWindow* control = window != nullptr ? window->FindWindow(id) : nullptr;
+    if (control == nullptr || !control->IsShownOnScreen()) {
+        std::printf("dialogs: no control %d shown in %s to click\n", id, name);
+        std::fflush(stdout);
+        return;
+    }
+    ClickOn(*control);
 }
 
 std::uint8_t DialogsSettingByte(int id) {
@@ -457,12 +449,18 @@ public:
                     return false;
                 }
                 std::printf("dialogs: Quick Start shown %dx%d\n", quick->GetSize().x, quick->GetSize().y);
-                DialogsClick(*quick, ctl::kHelpLink);
-                DialogsCheckBox(*quick, ctl::kDontShowAgain);
-                DialogsClick(*quick, wxID_CANCEL);
+                // Clicked as a user does: the help link, Don't Show Again, Cancel.
+                steps_ = std::make_unique<InputSteps>(std::vector<std::function<void()>>{
+                    [] { ClickOnControl(kQuickStartName, ctl::kHelpLink); },
+                    [] { ClickOnControl(kQuickStartName, ctl::kDontShowAgain); },
+                    [] { ClickOnControl(kQuickStartName, wxID_CANCEL); }});
                 return false;
             }
             case 2:
+                if (!steps_->Done() && ++waits_ < 100) {
+                    --phase_;  // the clicks are still on their way
+                    return false;
+                }
                 if (FindTopLevelWindow(kQuickStartName) != nullptr || doc_.HasHowToWindow())
                     faults_.push_back("dialogs: the Quick Start window stayed after Cancel");
                 if (DialogsSettingByte(setting::VIDEO_SHOW) != 0)
@@ -476,17 +474,24 @@ public:
                 // Hedger or Speculator setup asks; Hedger with Grains and Metals.
                 int speculatorHeight = 0, hedgerHeight = 0;
                 std::unique_ptr<ModalDriver> setupDriver;
+                std::unique_ptr<InputSteps> steps, setupSteps;
                 ModalDriver driver(kHedgerDialogName, [&](wxWindow& dialog) {
                     speculatorHeight = dialog.GetSize().y;
-                    DialogsChoose(dialog, ctl::kHedger);
-                    hedgerHeight = dialog.GetSize().y;
-                    DialogsCheckBox(dialog, 1000);
-                    DialogsCheckBox(dialog, 1004);
-                    DialogsClick(dialog, ctl::kLowerOk);
-                    // Switching on then opens the physical commodities setup.
-                    setupDriver = std::make_unique<ModalDriver>("PhysicalCommoditiesSetup", [](wxWindow& setup) {
-                        DialogsClick(setup, 1020);
-                    });
+                    steps = std::make_unique<InputSteps>(std::vector<std::function<void()>>{
+                        [] { ClickOnControl(kHedgerDialogName, ctl::kHedger); },
+                        [&] {
+                            if (wxWindow* shown = FindTopLevelWindow(kHedgerDialogName)) hedgerHeight = shown->GetSize().y;
+                            ClickOnControl(kHedgerDialogName, 1000);
+                        },
+                        [] { ClickOnControl(kHedgerDialogName, 1004); },
+                        [&] {
+                            // Switching on then opens the physical commodities setup.
+                            setupDriver = std::make_unique<ModalDriver>("PhysicalCommoditiesSetup", [&](wxWindow&) {
+                                setupSteps = std::make_unique<InputSteps>(std::vector<std::function<void()>>{
+                                    [] { ClickOnControl("PhysicalCommoditiesSetup", 1020); }});
+                            });
+                            ClickOnControl(kHedgerDialogName, ctl::kLowerOk);
+                        }});
                 });
                 menu(33959);
                 if (!driver.Acted()) faults_.push_back("dialogs: the Hedger or Speculator setup did not open");
@@ -512,10 +517,13 @@ public:
                 return false;
             }
             case 4: {
-                ModalDriver driver(kLiveSupportDialogName, [](wxWindow& dialog) {
-                    if (auto* id = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ctl::kMeetingId)))
-                        id->ChangeValue("123- 456- 789");
-                    DialogsClick(dialog, wxID_OK);
+                // A click into the meeting field, the digits typed, OK clicked.
+                std::unique_ptr<InputSteps> steps;
+                ModalDriver driver(kLiveSupportDialogName, [&](wxWindow&) {
+                    steps = std::make_unique<InputSteps>(std::vector<std::function<void()>>{
+                        [] { ClickOnControl(kLiveSupportDialogName, ctl::kMeetingId); },
+                        [] { TypeKeys("123456789"); },
+                        [] { ClickOnControl(kLiveSupportDialogName, wxID_OK); }});
                 });
                 menu(33895);
                 if (!driver.Acted()) faults_.push_back("dialogs: the live support dialog did not open");
@@ -524,11 +532,13 @@ public:
             case 5: {
                 std::size_t agreement = 0;
                 bool choice = true;
+                std::unique_ptr<InputSteps> steps;
                 ModalDriver driver(kEulaDialogName, [&](wxWindow& dialog) {
                     if (auto* text = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ctl::kAgreement)))
                         agreement = text->GetValue().length();
                     choice = dialog.FindWindow(ctl::kAccept) != nullptr;
-                    DialogsClick(dialog, wxID_OK);
+                    steps = std::make_unique<InputSteps>(std::vector<std::function<void()>>{
+                        [] { ClickOnControl(kEulaDialogName, wxID_OK); }});
                 });
                 menu(33916);
                 if (!driver.Acted()) faults_.push_back("dialogs: View EULA did not open the agreement");
@@ -552,6 +562,8 @@ private:
     orva::document::COrvaDoc& doc_;
     std::vector<std::string>& faults_;
     int phase_ = 0;
+    std::unique_ptr<InputSteps> steps_;  ///< the Quick Start window's clicks
+    int waits_ = 0;
 };
 
 class HiddenGameProbe : public ShellProbe {

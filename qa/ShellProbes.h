@@ -55,6 +55,9 @@ std::unique_ptr<ShellProbe> MakeHelpProbe(app::CMainFrame& frame, orva::document
 /// activation (a link, "Don't Show Again", Cancel), physical commodities
 /// switched on through the Hedger or Speculator setup (Hedger, Grains and
 /// Metals), live support with a typed meeting id, and the agreement viewer.
+/// In the dialogs every control is clicked and every key typed through the X
+/// server (RealInput.h), as a user does; the commands that open them are
+/// sent as their menu items send them.
 std::unique_ptr<ShellProbe> MakeDialogsProbe(app::CMainFrame& frame, orva::document::COrvaDoc& doc,
                                              std::vector<std::string>& faults);
 
