@@ -9,7 +9,7 @@
 # View EULA shows the agreement without the accept choice; a circle drawn
 # with the mouse after the Circle button has the look saved for circles.
 # Second run: the hidden game takes the chart pane's place, paints, and
-# Escape brings the charts back; a lost game asks to play again, No brings the
+# Escape pressed on the keyboard brings the charts back; a lost game asks to play again, No brings the
 # charts back and the high score of one ball is stored.
 # Third run: closing with Ctrl and Shift held asks to revert to the factory
 # settings; Yes reverts them, and the next start shows the Quick Start window

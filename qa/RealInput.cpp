@@ -17,6 +17,11 @@ void TypeKeys(const std::string& text) {
     keys.Text(text.c_str());
 }
 
+void PressKey(int keyCode) {
+    wxUIActionSimulator keys;
+    keys.Char(keyCode);
+}
+
 InputSteps::InputSteps(std::vector<std::function<void()>> steps, int gapMilliseconds) : steps_(std::move(steps)) {
     if (!steps_.empty()) Start(gapMilliseconds);
 }

@@ -17,6 +17,8 @@ namespace orva::qa {
 void ClickOn(wxWindow& window);
 /// Types the characters of `text` on the keyboard, into the window that has the focus.
 void TypeKeys(const std::string& text);
+/// Presses and releases one key (a wx key code such as WXK_ESCAPE) on the keyboard.
+void PressKey(int keyCode);
 
 /// Input steps run one after another, each a while after the one before,
 /// so that the toolkit has handled it (a dialog's layout has followed a

@@ -591,17 +591,13 @@ public:
                     return true;
                 }
                 CheckPicture(*view);
-                // Escape released in the game returns to the charts.
-                wxKeyEvent up(wxEVT_KEY_UP);
-                up.m_keyCode = WXK_ESCAPE;
-                up.SetEventObject(view);
-                view->GetEventHandler()->ProcessEvent(up);
-                // The game stops at once; the charts come back when the queued switch runs.
-                if (view->IsRunning()) faults_.push_back("hidden game: Escape did not stop the game at once");
+                // Escape pressed on the keyboard (the game has the focus) returns to the charts.
+                PressKey(WXK_ESCAPE);
                 return false;
             }
             case 2: {
                 HiddenView* view = frame_.GetHiddenView();
+                if (view->IsRunning()) faults_.push_back("hidden game: Escape did not stop the game");
                 if (frame_.GetChartView() == nullptr || view->IsShown() || view->IsRunning())
                     faults_.push_back("hidden game: Escape did not bring the chart window back");
                 else
