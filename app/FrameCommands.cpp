@@ -340,12 +340,13 @@ std::string ButtonTooltip(int id) {
 }
 
 int FrameCommands::CommandOfToolType(int toolType) {
+    namespace tt = orva::tools::tooltype;
     switch (toolType) {
-        case 1: return 32873;   // the older line type shows as the line
-        case 32: return 32795;  // an option order marker
-        case 7:
-        case 16:
-        case 30:
+        case tt::kLine2: return 32873;   // the older line type shows as the line
+        case tt::kOrderOption: return 32795;  // an option order marker
+        case tt::kFifty:
+        case tt::kBearBull:
+        case tt::kBezier:
         case 37: return 0;
         default: break;
     }

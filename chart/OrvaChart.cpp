@@ -1,5 +1,4 @@
 #include "chart/OrvaChart.h"
-#include "indicators/IndicatorIds.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,6 +7,7 @@
 #include <cwchar>
 #include <stdexcept>
 
+#include "indicators/IndicatorIds.h"
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Utf8.h"
@@ -386,7 +386,7 @@ int OrvaChart::GetCurrentBarPosition() const {
 void OrvaChart::SetCurrentBar(int bar) {
     const int count = GetBarCount();
     CURRENT_DATE = count == 0 ? 0 : std::clamp(bar, 0, count - 1);
-    InvalidateIndicator(38);
+    InvalidateIndicator(orva::indicators::line::kVolumeByPrice);
 }
 
 // ---- Prices as text ---------------------------------------------------------------

@@ -54,15 +54,8 @@ class IPreference;
 /// counter; any other value sets the counter to it. The counter then moves on by one.
 int NextChartInstanceId(int requested);
 
-/// Chart types (`TYPE`).
-namespace chart_type {
-inline constexpr int kContractDaily = 1;
-inline constexpr int kLongTermDaily = 2;
-inline constexpr int kLongTermWeekly = 3;
-inline constexpr int kLongTermMonthly = 4;
-inline constexpr int kSpread = 5;
-inline constexpr int kRealTime = 6;  ///< a contract text ending in "RT": nothing loads
-}  // namespace chart_type
+/// Chart types (`TYPE`): the tools' names, one home for every layer.
+namespace chart_type = orva::tools::chart_type;
 
 /// The chart's bars as the indicator engine reads them: the records of the
 /// bound contract month, oldest first (none without data), kept converted to

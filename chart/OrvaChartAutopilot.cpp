@@ -4,14 +4,9 @@
 
 #include "chart/ChartStudyTable.h"
 #include "chart/OrvaChart.h"
+#include "indicators/IndicatorIds.h"
 
 namespace orva::chart {
-namespace {
-
-constexpr int kAtrStopId = 39;
-constexpr int kPsarId = 72;
-
-}  // namespace
 
 // The systems are a column of the study table: each row names the system that
 // trades its signals, how it is read and its parameters.
@@ -43,8 +38,8 @@ OrvaChartAutopilot::OrvaChartAutopilot(OrvaChart& chart, const orva::autopilot::
         for (auto [system, trend] : {std::pair{strategy.System, false}, std::pair{strategy.System2, false},
                                      std::pair{strategy.TrendSystem, true}})
             ComputeSystemStudy(chart, system, trend);
-        if (strategy.TrailingStop == orva::autopilot::kTrailPsar) chart.GetIndicatorValue(kPsarId, 0);
-        if (strategy.TrailingStop == orva::autopilot::kTrailAtrStop) chart.GetIndicatorValue(kAtrStopId, 0);
+        if (strategy.TrailingStop == orva::autopilot::kTrailPsar) chart.GetIndicatorValue(orva::indicators::line::kParabolicSar, 0);
+        if (strategy.TrailingStop == orva::autopilot::kTrailAtrStop) chart.GetIndicatorValue(orva::indicators::line::kAtrStop, 0);
     }
     bars_.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -119,9 +114,9 @@ int OrvaChartAutopilot::HerdTideState(int bar) const { return chart_.GetHerdTide
 double OrvaChartAutopilot::TrailingValue(std::int32_t trailingStop, int bar) const {
     float value;
     switch (trailingStop) {
-        case orva::autopilot::kTrailPsar: value = chart_.GetIndicatorValue(kPsarId, bar); break;
+        case orva::autopilot::kTrailPsar: value = chart_.GetIndicatorValue(orva::indicators::line::kParabolicSar, bar); break;
         case orva::autopilot::kTrailHerdTide: value = chart_.GetHerdTideValue(0, bar); break;
-        case orva::autopilot::kTrailAtrStop: value = chart_.GetIndicatorValue(kAtrStopId, bar); break;
+        case orva::autopilot::kTrailAtrStop: value = chart_.GetIndicatorValue(orva::indicators::line::kAtrStop, bar); break;
         default: return std::nan("");
     }
     // The studies answer -1 where they have no value.

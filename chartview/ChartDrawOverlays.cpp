@@ -2,6 +2,7 @@
 // table of overlay descriptions: which series each line reads, its pen, its
 // displacement, where its walk over the bars runs, and its legend text.
 #include "chartview/ChartDrawOverlays.h"
+#include "indicators/IndicatorIds.h"
 
 #include <algorithm>
 #include <array>
@@ -163,11 +164,11 @@ std::string YearsItem(int years, float v) { return "[" + IntegerText(years) + "Y
 const OverlayLine kHistoricalLines[] = {
     {[](C c) { return c.settings.SHOW_HISTAVG1 != 0; }, [](C c) { return c.settings.PEN_HISTAVG1; },
      [](C c) { return c.selectedOverlayLines.historical[0]; },
-     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(68, bar); }, Zero, Zero, FromBarZero,
+     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kHistoricalAverage1, bar); }, Zero, Zero, FromBarZero,
      [](C c, float v) { return YearsItem(c.settings.HISTAVG_YEARS1, v); }},
     {[](C c) { return c.settings.SHOW_HISTAVG2 != 0; }, [](C c) { return c.settings.PEN_HISTAVG2; },
      [](C c) { return c.selectedOverlayLines.historical[1]; },
-     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(69, bar); }, Zero, Zero, FromBarZero,
+     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kHistoricalAverage2, bar); }, Zero, Zero, FromBarZero,
      [](C c, float v) { return YearsItem(c.settings.HISTAVG_YEARS2, v); }},
 };
 
@@ -201,15 +202,15 @@ std::string AlligatorItem(const char* name, int period, int offset, float v) {
 }
 const OverlayLine kAlligatorLines[] = {
     {Always, [](C c) { return c.settings.PEN_ALL_JAWS; }, [](C c) { return c.selectedOverlayLines.alligator[0]; },
-     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(32, bar); }, Zero,
+     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kAlligatorJaws, bar); }, Zero,
      [](C c) { return static_cast<int>(c.settings.ALL_JAWS_OFFSET); }, FromBarOne,
      [](C c, float v) { return AlligatorItem("Jaws", c.settings.ALL_JAWS_PERIOD, c.settings.ALL_JAWS_OFFSET, v); }},
     {Always, [](C c) { return c.settings.PEN_ALL_TEETH; }, [](C c) { return c.selectedOverlayLines.alligator[1]; },
-     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(86, bar); }, Zero,
+     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kAlligatorTeeth, bar); }, Zero,
      [](C c) { return static_cast<int>(c.settings.ALL_TEETH_OFFSET); }, FromBarOne,
      [](C c, float v) { return AlligatorItem("Teeth", c.settings.ALL_TEETH_PERIOD, c.settings.ALL_TEETH_OFFSET, v); }},
     {Always, [](C c) { return c.settings.PEN_ALL_LIPS; }, [](C c) { return c.selectedOverlayLines.alligator[2]; },
-     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(87, bar); }, Zero,
+     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kAlligatorLips, bar); }, Zero,
      [](C c) { return static_cast<int>(c.settings.ALL_LIPS_OFFSET); }, FromBarOne,
      [](C c, float v) { return AlligatorItem("Lips", c.settings.ALL_LIPS_PERIOD, c.settings.ALL_LIPS_OFFSET, v); }},
 };
@@ -217,13 +218,13 @@ const OverlayLine kAlligatorLines[] = {
 int KeltnerShift(C c) { return c.settings.KLT_OFFSET; }
 const OverlayLine kKeltnerLines[] = {
     {Always, [](C c) { return c.settings.PEN_KLT_UPPER; }, [](C c) { return c.selectedOverlayLines.keltner[0]; },
-     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(84, bar); }, KeltnerShift, Zero, FromBarOne,
+     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kKeltnerUpper, bar); }, KeltnerShift, Zero, FromBarOne,
      [](C, float v) { return "[U : " + Price2(v) + "]"; }},
     {Always, [](C c) { return c.settings.PEN_KLT_MIDDLE; }, [](C c) { return c.selectedOverlayLines.keltner[1]; },
-     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(33, bar); }, KeltnerShift, Zero, FromBarOne,
+     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kKeltnerMiddle, bar); }, KeltnerShift, Zero, FromBarOne,
      [](C, float v) { return "[M : " + Price2(v) + "]"; }},
     {Always, [](C c) { return c.settings.PEN_KLT_LOWER; }, [](C c) { return c.selectedOverlayLines.keltner[2]; },
-     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(85, bar); }, KeltnerShift, Zero, FromBarOne,
+     [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kKeltnerLower, bar); }, KeltnerShift, Zero, FromBarOne,
      [](C, float v) { return "[L : " + Price2(v) + "]"; }},
 };
 
@@ -238,7 +239,7 @@ OverlayLine RibbonLine() {
                            return pen;
                        },
                        Never,
-                       [](OrvaChart& c, int bar) { return c.GetIndicatorValue(99 + J, bar); },
+                       [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kRibbonOverlayFirst + J, bar); },
                        Zero,
                        Zero,
                        FromBarOne,

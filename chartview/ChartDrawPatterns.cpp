@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chart/OrvaChart.h"
+#include "indicators/IndicatorIds.h"
 #include "chartview/ChartDrawOverlays.h"
 #include "chartview/ChartDrawSupport.h"
 
@@ -63,7 +64,7 @@ void ChartDraw::DrawCandlePatterns(DrawSurface& dc) {
     OrvaChart& c = *chart;
     const auto& s = c.settings;
     if (s.SHOW_PAT == 0 || (s.PAT_USE_HIGLIGHT == 0 && s.PAT_SHOW_TEXT == 0)) return;
-    c.GetIndicatorValue(37, 0);  // runs the pattern scan before any mark is read
+    c.GetIndicatorValue(orva::indicators::line::kCandlePatterns, 0);  // runs the pattern scan before any mark is read
     const PaneMap map = PaneMap::Of(*this);
     const WalkBars w = WalkBars::Of(c);
     RunPass(dc, "candlestick patterns", [&] {
@@ -81,10 +82,10 @@ void ChartDraw::DrawCandlePatterns(DrawSurface& dc) {
             const int bar = static_cast<int>(i);
             const int x = map.X(i);
             if (s.PAT_SHOW_MA != 0) {
-                averages[0].push_back({x, map.Y(c.GetIndicatorValue(128, bar))});
-                averages[1].push_back({x, map.Y(c.GetIndicatorValue(129, bar))});
+                averages[0].push_back({x, map.Y(c.GetIndicatorValue(orva::indicators::line::kCandlePatternAverage1, bar))});
+                averages[1].push_back({x, map.Y(c.GetIndicatorValue(orva::indicators::line::kCandlePatternAverage2, bar))});
             }
-            const int code = PatternCode(c.GetIndicatorValue(37, bar));
+            const int code = PatternCode(c.GetIndicatorValue(orva::indicators::line::kCandlePatterns, bar));
             const CandlePattern* pattern = code != 0 ? FindPattern(code) : nullptr;
             if (pattern == nullptr) continue;
             const bool bearish = code > 0;
@@ -153,15 +154,15 @@ void ChartDraw::DrawIchimoku(DrawSurface& dc) {
             const int bar = static_cast<int>(i);
             const int x = map.X(i);
             if (show(0)) {
-                const float t = c.GetIndicatorValue(36, bar);
+                const float t = c.GetIndicatorValue(orva::indicators::line::kIchimokuTenkan, bar);
                 if (t > 0.0f) tenkan.push_back({x, map.Y(t)});
             }
             if (show(1)) {
-                const float k = c.GetIndicatorValue(124, bar);
+                const float k = c.GetIndicatorValue(orva::indicators::line::kIchimokuKijun, bar);
                 if (k > 0.0f) kijun.push_back({x, map.Y(k)});
             }
-            const float b = c.GetIndicatorValue(127, bar);
-            const float a = c.GetIndicatorValue(126, bar);
+            const float b = c.GetIndicatorValue(orva::indicators::line::kIchimokuSpanB, bar);
+            const float a = c.GetIndicatorValue(orva::indicators::line::kIchimokuSpanA, bar);
             const int xs = shifted(x, d2);
             if (show(4) && b > 0.0f) spanB.push_back({xs, map.Y(b)});
             if (show(3) && a > 0.0f && b > 0.0f) spanA.push_back({xs, map.Y(a)});
@@ -175,7 +176,7 @@ void ChartDraw::DrawIchimoku(DrawSurface& dc) {
                 }
             }
             if (show(2)) {
-                const float ch = c.GetIndicatorValue(125, bar);
+                const float ch = c.GetIndicatorValue(orva::indicators::line::kIchimokuChikou, bar);
                 if (ch > 0.0f) chikou.push_back({shifted(x, d1), map.Y(ch)});
             }
         }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chart/OrvaChart.h"
+#include "indicators/IndicatorIds.h"
 #include "chartview/ChartDraw.h"
 #include "chartview/ChartDrawSupport.h"
 #include "document/COrvaDoc.h"
@@ -101,7 +102,7 @@ void ChartDraw::DrawWatermark(DrawSurface& dc) {
 void ChartDraw::DrawVolumeByPrice(DrawSurface& dc) {
     if (!pricePainter_ || chart == nullptr || !chart->prefsVBP.SHOW_VOLBP) return;
     orva::chart::OrvaChart& c = *chart;
-    c.GetIndicatorValue(130, 0);  // computes the profile
+    c.GetIndicatorValue(orva::indicators::line::kVolumeByPriceProfile, 0);  // computes the profile
     const orva::chart::PrefsOverlayVBP& v = c.prefsVBP;
     // A flat window (every close alike) has a profile of height 0 with all its
     // volume in one row: that row is drawn as a band around its price.

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "chart/OrvaChart.h"
+#include "indicators/IndicatorIds.h"
 #include "chartview/ChartDrawOverlays.h"
 #include "chartview/ChartDrawSupport.h"
 #include "chartview/ChartViewRenderer.h"
@@ -86,7 +87,7 @@ void DrawMark(DrawSurface& dc, int style, Point p, const Rect& box) {
 
 const StopSource& ParabolicSarSource() {
     static const StopSource source{
-        "Parabolic SAR", [](OrvaChart& c, int bar) { return c.GetIndicatorValue(72, bar); },
+        "Parabolic SAR", [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kParabolicSar, bar); },
         [](const OrvaChart&, int) { return true; }, [](const OrvaChart&) { return std::string("Parabolic SAR: "); },
         [](const OrvaChart& c, float v) {
             return "[" + IntegerText(c.settings.PSAR_INIT) + ", " + IntegerText(c.settings.PSAR_ADD) + ", " +
@@ -97,7 +98,7 @@ const StopSource& ParabolicSarSource() {
 
 const StopSource& AtrStopSource() {
     static const StopSource source{
-        "ATR Stop", [](OrvaChart& c, int bar) { return c.GetIndicatorValue(39, bar); },
+        "ATR Stop", [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kAtrStop, bar); },
         [](const OrvaChart&, int) { return true; }, [](const OrvaChart&) { return std::string("ATR Stop: "); },
         [](const OrvaChart& c, float v) {
             return "[" + IntegerText(c.settings.ATRO_PERIOD) + " " + FixedText(c.settings.ATRO_FACTOR, 1) + ": " +

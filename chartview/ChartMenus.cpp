@@ -275,6 +275,7 @@ std::vector<MenuItem> BuildChartMenu(const orva::chart::OrvaChart& chart, int me
 }
 
 std::vector<MenuItem> BuildToolMenu(int toolType, bool locked, int schiffHit, const MarkerMenuState& marker) {
+    namespace tt = orva::tools::tooltype;
     std::vector<MenuItem> menu{Item(cmd::kShowRetracements, "Sho&w Retracements"),
                                Item(cmd::kAddSchiffMedian, "Add Schiff Median"),
                                Item(cmd::kLock, "Lock", locked),
@@ -297,27 +298,27 @@ std::vector<MenuItem> BuildToolMenu(int toolType, bool locked, int schiffHit, co
             if (m.id == id) m.text = text;
     };
     switch (toolType) {
-        case 17: case 19: case 27:
+        case tt::kRiskReward: case tt::kText: case tt::kCrosshair:
             remove({cmd::kShowRetracements, cmd::kExercise, cmd::kClosePosition, cmd::kAddSchiffMedian});
             relabel(cmd::kEditOrder, "Edit");
             break;
-        case 18: case 20:
+        case tt::kDollarCalc: case tt::kStamp:
             remove({cmd::kEditOrder, cmd::kShowRetracements, cmd::kExercise, cmd::kClosePosition,
                     cmd::kAddSchiffMedian});
             break;
-        case 24:
+        case tt::kPitchfork:
             remove({cmd::kShowRetracements, cmd::kEditOrder, cmd::kExercise, cmd::kClosePosition});
             if (schiffHit < 2) remove({cmd::kAddSchiffMedian});
             break;
-        case 25:
+        case tt::kFibArcs:
             remove({cmd::kEditOrder, cmd::kExercise, cmd::kClosePosition, cmd::kAddSchiffMedian});
             break;
-        case 28: case 32: case 36: {
-            if (toolType != 32) remove({cmd::kExercise});
+        case tt::kOrderFutures: case tt::kOrderOption: case tt::kOrderPhysical: {
+            if (toolType != tt::kOrderOption) remove({cmd::kExercise});
             remove({cmd::kShowRetracements, cmd::kDeleteAllTools, cmd::kAddSchiffMedian, cmd::kLock, cmd::kHelp});
             relabel(cmd::kDelete, "Delete Order");
             // The Autopilot's own futures orders are neither edited nor closed here.
-            if (toolType == 28 && marker.autopilot) remove({cmd::kClosePosition, cmd::kEditOrder});
+            if (toolType == tt::kOrderFutures && marker.autopilot) remove({cmd::kClosePosition, cmd::kEditOrder});
             auto separatorAt = [&menu](std::size_t at) {
                 menu.insert(menu.begin() + static_cast<std::ptrdiff_t>(std::min(at, menu.size())),
                             MenuItem::Separator());
@@ -325,8 +326,8 @@ std::vector<MenuItem> BuildToolMenu(int toolType, bool locked, int schiffHit, co
             if (!marker.position) {
                 // A working order: edited or deleted, not closed.
                 remove({cmd::kClosePosition});
-                if (toolType == 32) remove({cmd::kExercise});
-            } else if (toolType == 32) {
+                if (toolType == tt::kOrderOption) remove({cmd::kExercise});
+            } else if (toolType == tt::kOrderOption) {
                 remove({cmd::kEditOrder, cmd::kDelete});
                 if (marker.soldOption) {
                     remove({cmd::kExercise});
@@ -335,7 +336,7 @@ std::vector<MenuItem> BuildToolMenu(int toolType, bool locked, int schiffHit, co
                     separatorAt(1);
                     separatorAt(4);
                 }
-            } else if (toolType == 28) {
+            } else if (toolType == tt::kOrderFutures) {
                 remove({cmd::kEditOrder, cmd::kDelete});
                 separatorAt(1);
             } else {
@@ -345,7 +346,7 @@ std::vector<MenuItem> BuildToolMenu(int toolType, bool locked, int schiffHit, co
             }
             break;
         }
-        case 31: case 33: case 34: case 37:
+        case 31: case tt::kPlacePut: case tt::kPlaceCall: case 37:
             break;
         default:
             remove({cmd::kShowRetracements, cmd::kEditOrder, cmd::kExercise, cmd::kClosePosition,

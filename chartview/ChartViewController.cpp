@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "chart/OrvaChart.h"
+#include "indicators/IndicatorIds.h"
 #include "tools/ToolPitchfork.h"
 #include "chartview/ChartDraw.h"
 #include "chartview/ChartViewRenderer.h"
@@ -48,20 +49,21 @@ bool ReadShowTools() {
 }  // namespace
 
 std::string HelpTopicFor(int toolType, bool autopilotOrder) {
+    namespace tt = orva::tools::tooltype;
     struct Topic {
         int type;
         const char* path;
     };
     static constexpr Topic kTopics[] = {
-        {1, "node/1738"},  {35, "node/1738"}, {2, "node/1487"},  {3, "node/1526"},  {4, "node/1527"},
-        {5, "node/1491"},  {6, "node/1504"},  {8, "node/1512"},  {9, "node/1493"},  {10, "node/1494"},
-        {11, "node/1489"}, {12, "node/1506"}, {13, "node/1508"}, {14, "node/1500"}, {15, "node/1498"},
-        {17, "node/1531"}, {18, "node/1530"}, {19, "node/1525"}, {20, "node/1524"}, {21, "node/1523"},
-        {22, "node/1517"}, {23, "node/1514"}, {24, "node/1510"}, {25, "node/1513"}, {26, "node/1496"},
-        {27, "node/1485"}, {29, "node/1519"}, {30, "node/1504"}, {32, "node/1586"}, {33, "node/1586"},
-        {34, "node/1586"}, {36, "node/2067"}, {38, "node/2070"},
+        {tt::kLine2, "node/1738"},  {tt::kLineAR, "node/1738"}, {tt::kLineMulti, "node/1487"},  {tt::kRect, "node/1526"},  {tt::kCircle, "node/1527"},
+        {tt::kHeadShoulders, "node/1491"},  {tt::kElliot, "node/1504"},  {tt::kFibonacci, "node/1512"},  {tt::kHChannel, "node/1493"},  {tt::kTChannel, "node/1494"},
+        {tt::kOneTwoThree, "node/1489"}, {tt::kDart, "node/1506"}, {tt::kGannFan, "node/1508"}, {tt::kTrendFan, "node/1500"}, {tt::kWedge, "node/1498"},
+        {tt::kRiskReward, "node/1531"}, {tt::kDollarCalc, "node/1530"}, {tt::kText, "node/1525"}, {tt::kStamp, "node/1524"}, {tt::kArrow, "node/1523"},
+        {tt::kDayOffset, "node/1517"}, {tt::kFibTimeZone, "node/1514"}, {tt::kPitchfork, "node/1510"}, {tt::kFibArcs, "node/1513"}, {tt::kNPercent, "node/1496"},
+        {tt::kCrosshair, "node/1485"}, {tt::kArc, "node/1519"}, {tt::kBezier, "node/1504"}, {tt::kOrderOption, "node/1586"}, {tt::kPlacePut, "node/1586"},
+        {tt::kPlaceCall, "node/1586"}, {tt::kOrderPhysical, "node/2067"}, {tt::kRegression, "node/2070"},
     };
-    if (toolType == 28) return autopilotOrder ? "node/1777" : "node/1580";
+    if (toolType == tt::kOrderFutures) return autopilotOrder ? "node/1777" : "node/1580";
     for (const Topic& t : kTopics)
         if (t.type == toolType) return t.path;
     return "node/1457";
@@ -1062,7 +1064,7 @@ bool ChartViewController::RunCommand(int id) {
                     orva::chart::OrvaChart* o = other->GetOrvaChart();
                     if (o == nullptr || o == chart) continue;
                     o->CopySettingsFrom(chart, -2);
-                    o->InvalidateIndicator(133);
+                    o->InvalidateIndicator(orva::indicators::kAllIndicatorIds);
                 }
             }
             return true;

@@ -12,6 +12,7 @@
 #include "chartview/ChartDrawPanels.h"
 #include "chartview/PanelCaptions.h"
 #include "document/COrvaDoc.h"
+#include "indicators/IndicatorIds.h"
 #include "tools/Tool.h"
 #include "settings/ProgSettings.h"
 #include "platform/Utf8.h"
@@ -205,7 +206,7 @@ bool ChartViewRenderer::SetCurrentBar(orva::document::COrvaDoc* document, int ba
     document->SetModifiedFlag(true);
     document->UpdateAllViews(orva::document::hint::kChartDisplay);
     document->MarkAutopilotDirty();
-    chart->InvalidateIndicator(38);  // the volume-by-price profile ends at the current bar
+    chart->InvalidateIndicator(orva::indicators::line::kVolumeByPrice);  // the volume-by-price profile ends at the current bar
     return true;
 }
 

@@ -78,7 +78,7 @@ void Relayout(const FitInput& in, float s, ChartViewState& chart, PainterScale& 
     if (chart.restoreScale) {
         first = chart.drawStart;
         chart.keepDrawStart = false;
-    } else if (in.playMode == 0 && (chart.chartType == 1 || chart.chartType == 5)) {
+    } else if (in.playMode == 0 && (chart.chartType == orva::chart::chart_type::kContractDaily || chart.chartType == orva::chart::chart_type::kSpread)) {
         first = 0;
     } else {
         first = std::max(chart.currentBar - in.barsBeforeLabel, 0);

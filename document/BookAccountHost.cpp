@@ -7,6 +7,7 @@
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "indicators/IndicatorEngine.h"
+#include "indicators/IndicatorIds.h"
 
 namespace orva::document {
 
@@ -46,13 +47,12 @@ std::optional<double> Level(float value) {
     return static_cast<double>(value);
 }
 
-constexpr int kParabolicSarIndicator = 72;
 
 }  // namespace
 
 std::optional<double> AccountChartView::GetParabolicSar(int index) const {
     if (index < 0 || index >= GetBarCount()) return std::nullopt;
-    return Level(chart_.GetIndicatorValue(kParabolicSarIndicator, index));
+    return Level(chart_.GetIndicatorValue(orva::indicators::line::kParabolicSar, index));
 }
 
 std::optional<double> AccountChartView::GetHerdTideStop(int index) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "marketdata/ContractKey.h"
+#include "tools/ToolChart.h"
 
 namespace orva::chart {
 class OrvaChart;
@@ -38,7 +39,7 @@ public:
     virtual std::wstring GetContractText() const = 0;
     /// 1 contract daily, 2 to 4 long-term daily, weekly, monthly, 5 spread.
     virtual int GetChartType() const = 0;
-    bool IsSpread() const { return GetChartType() == 5; }
+    bool IsSpread() const { return GetChartType() == orva::tools::chart_type::kSpread; }
 
     /// The chart's block of the book file, from "<CHART>" CR LF to "</CHART>" CR LF,
     /// written for `version`; exactly "<ERROR>" when it cannot be written.

@@ -16,6 +16,7 @@
 #include "chart/OrvaChart.h"
 #include "document/BookAccountHost.h"
 #include "document/BookQuestions.h"
+#include "indicators/IndicatorIds.h"
 #include "marketdata/TagDate.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/VSymbol.h"
@@ -58,8 +59,6 @@ constexpr int kHistoricalAveragesOverlay = 136;
 /// interest, accumulation/distribution, seasonal, Historical Averages.
 constexpr std::array<int, 4> kNotOnSpreadSelections{29, 0, 23, 68};
 constexpr int kLastSlot = 255;
-/// The indicator id of the volume-by-price profile, which depends on the current bar.
-constexpr int kVolumeByPriceIndicator = 38;
 constexpr std::string_view kChecksumStart = "<FILE_CHECKSUM>";
 constexpr std::string_view kChecksumEnd = "</FILE_CHECKSUM>";
 /// The opening deposit of a new book's account, in dollars, dated day 0.
@@ -461,8 +460,9 @@ bool COrvaDoc::HasOtherChartOfSameKind() const {
 
 namespace {
 bool SameFamily(const BookChart& current, const BookChart& other) {
-    if (current.GetChartType() == 5) return other.GetChartType() == 5;
-    return other.GetChartType() >= 1 && other.GetChartType() <= 4;
+    namespace type = orva::chart::chart_type;
+    if (current.GetChartType() == type::kSpread) return other.GetChartType() == type::kSpread;
+    return other.GetChartType() >= type::kContractDaily && other.GetChartType() <= type::kLongTermMonthly;
 }
 }  // namespace
 
@@ -506,7 +506,7 @@ void COrvaDoc::StepCurrentBar(int step) {
     UpdateAllViews(hint::kRepaintAll);
     UpdateAllViews(hint::kChartDisplay);
     MarkAutopilotDirty();
-    current_->InvalidateIndicator(kVolumeByPriceIndicator);
+    current_->InvalidateIndicator(orva::indicators::line::kVolumeByPrice);
 }
 
 bool COrvaDoc::MarkAutopilotDirty(bool force) {
@@ -550,19 +550,19 @@ void COrvaDoc::ShowChartType(int chartType) {
         const char* suffix;
     };
     static constexpr std::array<LongTerm, 3> kLongTerm{{
-        {2, setting::DAILY_FROM, "LD"},
-        {3, setting::WEEKLY_FROM, "LW"},
-        {4, setting::MONTHLY_FROM, "LM"},
+        {orva::chart::chart_type::kLongTermDaily, setting::DAILY_FROM, "LD"},
+        {orva::chart::chart_type::kLongTermWeekly, setting::WEEKLY_FROM, "LW"},
+        {orva::chart::chart_type::kLongTermMonthly, setting::MONTHLY_FROM, "LM"},
     }};
     if (!current_ || current_->GetChartType() == chartType) return;
     const auto longTerm = std::find_if(kLongTerm.begin(), kLongTerm.end(),
                                        [chartType](const LongTerm& l) { return l.type == chartType; });
-    if (chartType != kContractDailyChart && longTerm == kLongTerm.end()) return;
+    if (chartType != orva::chart::chart_type::kContractDaily && longTerm == kLongTerm.end()) return;
     const orva::marketdata::ContractKey key = current_->GetContractKey();
-    if (current_->GetChartType() == kContractDailyChart && chartType != kContractDailyChart) lastDailyContract_ = key;
+    if (current_->GetChartType() == orva::chart::chart_type::kContractDaily && chartType != orva::chart::chart_type::kContractDaily) lastDailyContract_ = key;
     const std::string& dailyCode = lastDailyContract_.GetContractCode();
     std::string code;
-    if (chartType == kContractDailyChart) {
+    if (chartType == orva::chart::chart_type::kContractDaily) {
         code = lastDailyContract_ != orva::marketdata::ContractKey() ? dailyCode : key.GetContractCode();
     } else {
         const auto it = longTerm;
@@ -571,7 +571,7 @@ void COrvaDoc::ShowChartType(int chartType) {
         code += it->suffix;
     }
     OpenChart(orva::marketdata::ContractKey(key.GetSymbolId(), code));
-    if (current_ && current_->GetChartType() != kContractDailyChart && current_->IsNotYetPainted())
+    if (current_ && current_->GetChartType() != orva::chart::chart_type::kContractDaily && current_->IsNotYetPainted())
         UpdateAllViews(hint::kChartInserted);
 }
 
@@ -732,9 +732,9 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
             // first: its tools go there and the duplicate is not kept.
             BookChart* earlier = nullptr;
             const int type = chart->GetChartType();
-            if (type >= 2 && type <= 4) {
+            if (type >= orva::chart::chart_type::kLongTermDaily && type <= orva::chart::chart_type::kLongTermMonthly) {
                 for (const auto& c : loaded) {
-                    if (c->GetChartType() >= 2 && c->GetChartType() <= 4 &&
+                    if (c->GetChartType() >= orva::chart::chart_type::kLongTermDaily && c->GetChartType() <= orva::chart::chart_type::kLongTermMonthly &&
                         c->GetContractKey() == chart->GetContractKey()) {
                         earlier = c.get();
                         break;
@@ -1112,8 +1112,8 @@ void COrvaDoc::CheckBookCommodities(std::string_view bookText) {
             from = space + 1;
         }
         const int chartType = ParseDecimal(type);
-        if (chartType >= 1 && chartType <= 4) named.insert(ParseDecimal(tokens[0]));
-        if (chartType == kSpreadChart) {
+        if (chartType >= orva::chart::chart_type::kContractDaily && chartType <= orva::chart::chart_type::kLongTermMonthly) named.insert(ParseDecimal(tokens[0]));
+        if (chartType == orva::chart::chart_type::kSpread) {
             named.insert(ParseDecimal(tokens[0]));
             if (tokens.size() > 4) named.insert(ParseDecimal(tokens[4]));
         }

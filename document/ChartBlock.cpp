@@ -9,6 +9,8 @@
 #include "settings/TagScanner.h"
 #include "settings/TaggedText.h"
 #include "platform/Utf8.h"
+#include "tools/Tool.h"
+#include "tools/ToolChart.h"
 
 namespace orva::document {
 
@@ -16,7 +18,11 @@ namespace {
 
 using orva::settings::ExtractTagValue;
 using orva::settings::kTagError;
+namespace type = orva::tools::chart_type;
 
+/// The chart types a book stores: the contract daily, long-term and spread charts.
+bool IsStoredType(int t) { return t >= type::kContractDaily && t <= type::kSpread; }
+bool IsLongTerm(int t) { return t >= type::kLongTermDaily && t <= type::kLongTermMonthly; }
 
 void AppendIntElement(std::string& out, std::string_view tag, long long n) {
     out += OpenTag(tag);
@@ -60,18 +66,18 @@ bool ScanInts(std::string_view text, std::size_t& pos, std::initializer_list<std
 bool ParseContract(int type, std::string_view text, ChartBlockContract& c) {
     std::size_t pos = 0;
     switch (type) {
-        case 1:
+        case type::kContractDaily:
             return ScanInts(text, pos, {&c.symbolId, &c.year}) && ScanChar(text, pos, c.letter);
-        case 2:
-        case 3:
-        case 4:
+        case type::kLongTermDaily:
+        case type::kLongTermWeekly:
+        case type::kLongTermMonthly:
             // The year, exactly one character skipped, then the letter even when it is a blank.
             if (!ScanInts(text, pos, {&c.symbolId, &c.year})) return false;
             if (pos + 2 > text.size()) return false;
             c.letter = text[pos + 1];
             pos += 2;
             return ScanInts(text, pos, {&c.longTermFrom, &c.longTermLength, &c.longTermSkip});
-        case 5:
+        case type::kSpread:
             return ScanInts(text, pos, {&c.symbolId, &c.year}) && ScanChar(text, pos, c.letter) &&
                    ScanInts(text, pos, {&c.firstLegCount, &c.secondSymbolId, &c.secondYear}) &&
                    ScanChar(text, pos, c.secondLetter) && ScanInts(text, pos, {&c.secondLegCount});
@@ -81,7 +87,9 @@ bool ParseContract(int type, std::string_view text, ChartBlockContract& c) {
 }
 
 bool IsReadableToolKind(int kind) {
-    return (kind >= 1 && kind <= 27) || kind == 29 || kind == 30 || kind == 35 || kind == 38;
+    namespace tt = orva::tools::tooltype;
+    return (kind >= tt::kLine2 && kind <= tt::kCrosshair) || kind == tt::kArc || kind == tt::kBezier ||
+           kind == tt::kLineAR || kind == tt::kRegression;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -98,15 +106,15 @@ bool HasUsableChartHead(const std::string& text) {
     std::string value;
     std::int32_t type = 0;
     if (!Lookup(text, "TYPE", cursor, value) || !ScanInt(value, type)) return false;
-    if (type < 1 || type > 5 || !Lookup(text, "CONTRACT", cursor, value)) return false;
+    if (!IsStoredType(type) || !Lookup(text, "CONTRACT", cursor, value)) return false;
     ChartBlockContract contract;
     if (!ParseContract(type, value, contract)) return false;
-    return type < 2 || type > 4 || Lookup(text, "LT_START", cursor, value);
+    return !IsLongTerm(type) || Lookup(text, "LT_START", cursor, value);
 }
 
 std::string WriteChartBlockHead(const ChartBlockHead& head, const ChartBlockPeer& peer, bool& ok) {
     ok = false;
-    if (head.type < 1 || head.type > 5) return kTagError;
+    if (!IsStoredType(head.type)) return kTagError;
     ChartBlockContract c;
     if (!peer.DescribeContract(head.type, c)) return kTagError;
 
@@ -122,7 +130,7 @@ std::string WriteChartBlockHead(const ChartBlockHead& head, const ChartBlockPeer
     AppendInt(out, c.year);
     out += ' ';
     out += c.letter;
-    if (head.type >= 2 && head.type <= 4) {
+    if (IsLongTerm(head.type)) {
         for (std::int32_t n : {c.longTermFrom, c.longTermLength, c.longTermSkip}) {
             out += ' ';
             AppendInt(out, n);
@@ -131,7 +139,7 @@ std::string WriteChartBlockHead(const ChartBlockHead& head, const ChartBlockPeer
         out += orva::settings::FormatTagDate(c.longTermStart);
         out += "</LT_START>\r\n";
     } else {
-        if (head.type == 5) {
+        if (head.type == type::kSpread) {
             out += ' ';
             AppendInt(out, c.firstLegCount);
             out += ' ';
@@ -182,10 +190,10 @@ bool ReadChartBlockHead(ChartBlockHead& head, ChartBlockPeer& peer, const std::s
     if (!Lookup(text, "TYPE", cursor, value)) return fail();
     ScanInt(value, head.type);
     if (!Lookup(text, "CONTRACT", cursor, value)) return fail();
-    if (head.type < 1 || head.type > 5) return fail();
+    if (!IsStoredType(head.type)) return fail();
     ChartBlockContract contract;
     if (!ParseContract(head.type, value, contract)) return fail();
-    if (head.type >= 2 && head.type <= 4) {
+    if (IsLongTerm(head.type)) {
         if (!Lookup(text, "LT_START", cursor, value)) return fail();
         contract.longTermStart = orva::settings::ParseTagDate(value);
     }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "document/BookChart.h"
+#include "tools/ToolChart.h"
 
 namespace orva::document {
 
@@ -129,11 +130,11 @@ bool ChartMeetsLimit(const BookChart& chart, ChartLimit limit) {
     const int type = chart.GetChartType();
     switch (limit) {
         case ChartLimit::Any: return true;
-        case ChartLimit::NotSpread: return type != kSpreadChart;
-        case ChartLimit::NotSpreadOrMonthly: return type != kSpreadChart && type != kLongTermMonthlyChart;
-        case ChartLimit::ContractDaily: return type == kContractDailyChart;
+        case ChartLimit::NotSpread: return type != orva::tools::chart_type::kSpread;
+        case ChartLimit::NotSpreadOrMonthly: return type != orva::tools::chart_type::kSpread && type != orva::tools::chart_type::kLongTermMonthly;
+        case ChartLimit::ContractDaily: return type == orva::tools::chart_type::kContractDaily;
         case ChartLimit::ContractDailyWithStrikes:
-            return type == kContractDailyChart && !chart.GetOptionStrikes().empty();
+            return type == orva::tools::chart_type::kContractDaily && !chart.GetOptionStrikes().empty();
     }
     return false;
 }

@@ -58,9 +58,4 @@ const DocCommand* FindStudyToggle(int study);
 /// Whether the chart is one on which a command with that limit is enabled.
 bool ChartMeetsLimit(const BookChart& chart, ChartLimit limit);
 
-/// Chart types.
-inline constexpr int kContractDailyChart = 1;
-inline constexpr int kLongTermMonthlyChart = 4;
-inline constexpr int kSpreadChart = 5;
-
 }  // namespace orva::document

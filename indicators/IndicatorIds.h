@@ -13,6 +13,34 @@ inline constexpr int kAllIndicatorIds = 133;
 /// The highest id that names a line.
 inline constexpr int kLastIndicatorId = 131;
 
+/// The line ids that other code names (the rest are read through the table).
+namespace line {
+enum LineId : int {
+    kRsi = 22,
+    kAlligatorJaws = 32,
+    kKeltnerMiddle = 33,
+    kIchimokuTenkan = 36,
+    kCandlePatterns = 37,  ///< the pattern code of a bar; reading it runs the scan
+    kVolumeByPrice = 38,
+    kAtrStop = 39,
+    kHistoricalAverage1 = 68,
+    kHistoricalAverage2 = 69,
+    kParabolicSar = 72,
+    kKeltnerUpper = 84,
+    kKeltnerLower = 85,
+    kAlligatorTeeth = 86,
+    kAlligatorLips = 87,
+    kRibbonOverlayFirst = 99,  ///< the Ribbon overlay's eight lines are 99 to 106
+    kIchimokuKijun = 124,
+    kIchimokuChikou = 125,
+    kIchimokuSpanA = 126,
+    kIchimokuSpanB = 127,
+    kCandlePatternAverage1 = 128,
+    kCandlePatternAverage2 = 129,
+    kVolumeByPriceProfile = 130,
+};
+}  // namespace line
+
 /// One line: its id, the study (the routine's name in the routine table, or the
 /// name of a study computed outside the engine) and its element.
 struct IndicatorLine {

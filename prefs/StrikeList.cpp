@@ -10,9 +10,6 @@ namespace orva::prefs {
 
 namespace {
 
-/// Chart types whose strike list is shown but not used: long-term weekly and monthly, spreads.
-constexpr int kStrikeLongTermWeekly = 3, kStrikeLongTermMonthly = 4, kStrikeSpread = 5;
-
 std::wstring StrikeText(const orva::chart::OrvaChart& chart, float strike, char letter) {
     return chart.FormatPrice(strike) + L" " + static_cast<wchar_t>(static_cast<unsigned char>(letter));
 }
@@ -55,7 +52,9 @@ int StrikeSelection(const std::vector<StrikeItem>& items, const orva::chart::Orv
 
 bool StrikeListEnabled(const orva::chart::OrvaChart& chart) {
     const int type = chart.GetChartType();
-    if (type == kStrikeLongTermWeekly || type == kStrikeLongTermMonthly || type == kStrikeSpread) return false;
+    // Long-term weekly and monthly charts and spreads show the strike list but do not use it.
+    namespace ct = orva::chart::chart_type;
+    if (type == ct::kLongTermWeekly || type == ct::kLongTermMonthly || type == ct::kSpread) return false;
     return chart.futuresMonth != nullptr && chart.optionsMonth != nullptr && chart.optionsMonth->GetStrikeCount() >= 1;
 }
 

@@ -11,6 +11,7 @@
 #include "chart/OrvaChart.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
+#include "indicators/IndicatorIds.h"
 #include "marketdata/VContractMonthFutures.h"
 #include "panel/AddDayOfData.h"
 #include "panel/KeyTabSheet.h"
@@ -158,7 +159,7 @@ DriveReport DriveDataTab(ControlPanel& panel, document::COrvaDoc& doc,
     // newest cells are the chart's band values.
     const bool bandsWereShown = daily->prefsBollinger.SHOW_BOLL;
     daily->prefsBollinger.SHOW_BOLL = true;
-    daily->InvalidateIndicator(133);
+    daily->InvalidateIndicator(orva::indicators::kAllIndicatorIds);
     page->RefreshData(true);
     const int last = daily->GetBarCount() - 1;
     const int mid = GridColumnOf(grid, "BB Mid");

@@ -10,6 +10,16 @@
 
 namespace orva::tools {
 
+/// Chart types (`TYPE`).
+namespace chart_type {
+inline constexpr int kContractDaily = 1;
+inline constexpr int kLongTermDaily = 2;
+inline constexpr int kLongTermWeekly = 3;
+inline constexpr int kLongTermMonthly = 4;
+inline constexpr int kSpread = 5;
+inline constexpr int kRealTime = 6;  ///< a contract text ending in "RT": nothing loads
+}  // namespace chart_type
+
 /// How a chart draws the cash-price line of a hedged physical position: the
 /// line's pen, the label's font and the label's text colour.
 struct CashLineLook {
@@ -33,7 +43,7 @@ public:
     virtual float GetClose(int i) const = 0;
     /// Date of bar i.
     virtual orva::marketdata::VDate GetBarDate(int i) const = 0;
-    /// 1 to 4 the chart types of futures contracts and long-term charts, 5 spreads.
+    /// One of chart_type: the contract and long-term charts, the spreads.
     virtual int GetChartType() const = 0;
     /// Terms of the chart's symbol (0 without data).
     virtual float GetTickSize() const = 0;

@@ -61,9 +61,11 @@ void ToolDayOffset::MoveBy(int x, int y) {
 std::string ToolDayOffset::BarCountText() {
     if (higherCount_ < 0 || lowerCount_ < 0) CountNewHighsLows();
     const long long n = std::llabs(static_cast<long long>(points_[0].bar) - points_[1].bar) + 1;
-    const int type = GetOwner() ? GetOwner()->GetChartType() : 1;
-    std::string text = std::to_string(n) + (type == 3 ? " Weeks" : type == 4 ? " Months" : " Trading Days");
-    if (type != 5) {
+    const int type = GetOwner() ? GetOwner()->GetChartType() : chart_type::kContractDaily;
+    std::string text = std::to_string(n) + (type == chart_type::kLongTermWeekly    ? " Weeks"
+                                            : type == chart_type::kLongTermMonthly ? " Months"
+                                                                                   : " Trading Days");
+    if (type != chart_type::kSpread) {
         if (higherCount_ > 0) text += " " + std::to_string(higherCount_) + " higher";
         if (lowerCount_ > 0) text += " " + std::to_string(lowerCount_) + " lower";
     }

@@ -200,7 +200,7 @@ int ToolOrderMarker::BarOfDate(const orva::marketdata::VDate& date) const {
     return chart != nullptr ? chart->FindBarByDate(date) : -1;
 }
 
-bool ToolOrderMarker::OnSpreadChart() const { return GetOwner() != nullptr && GetOwner()->GetChartType() == 5; }
+bool ToolOrderMarker::OnSpreadChart() const { return GetOwner() != nullptr && GetOwner()->GetChartType() == chart_type::kSpread; }
 
 std::uint32_t ToolOrderMarker::ChartBackground() const {
     return GetOwner() != nullptr ? GetOwner()->GetBackgroundColor() : 0xFFFFFF;

@@ -1,5 +1,6 @@
 #include "trading/AccountAutopilotOrders.h"
 
+#include "tools/ToolChart.h"
 #include "tools/ToolOrderFutures.h"
 #include "trading/OrderMarkers.h"
 #include "trading/OrvaAccount.h"
@@ -26,7 +27,8 @@ std::unique_ptr<FuturesOrder> FuturesOrderOfAutopilot(const orva::autopilot::Aut
 void AccountAutopilotOrders::Place(orva::autopilot::AutopilotOrder order) {
     AccountHost* host = account_.Host();
     const AccountChart* chart = host != nullptr ? host->CurrentChart() : nullptr;
-    if (chart == nullptr || chart->GetChartType() == 3 || chart->GetChartType() == 4) return;
+    if (chart == nullptr || chart->GetChartType() == orva::tools::chart_type::kLongTermWeekly ||
+        chart->GetChartType() == orva::tools::chart_type::kLongTermMonthly) return;
     auto marker = std::make_unique<orva::tools::ToolOrderFutures>(nullptr);
     marker->SetOrder(std::make_unique<AutopilotMarkedOrder>(account_, FuturesOrderOfAutopilot(order, chart->GetContractKey())));
     marker->SetInPriceChart(true);

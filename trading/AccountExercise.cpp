@@ -10,6 +10,7 @@
 #include "platform/Prompt.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
+#include "tools/ToolChart.h"
 #include "trading/AccountDialogs.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrderPriceRules.h"
@@ -256,8 +257,9 @@ FuturesPhysicalOrder* OrvaAccount::PlacePhysicalOrderAtBar(FuturesPhysicalOrder*
                                                            const OrderEntryDefaults& toolLook) {
     const AccountChart* chart = host_ ? host_->CurrentChart() : nullptr;
     if (chart == nullptr) return nullptr;
+    namespace ct = orva::tools::chart_type;
     const int type = chart->GetChartType();
-    if ((type != 1 && type != 5) || (order == nullptr && type == 5)) return nullptr;
+    if ((type != ct::kContractDaily && type != ct::kSpread) || (order == nullptr && type == ct::kSpread)) return nullptr;
     FuturesPhysicalOrder* result = nullptr;
     if (bar >= 0 && bar < chart->GetBarCount()) result = EditPhysicalOrder(order, chart->GetBarDate(bar), price, true);
     if (result) result->look = toolLook;

@@ -7,6 +7,7 @@
 #include "platform/Prompt.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
+#include "tools/ToolChart.h"
 #include "trading/AccountDialogs.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrderPriceRules.h"
@@ -345,12 +346,13 @@ FuturesOrder* OrvaAccount::PlaceFuturesOrderAtBar(FuturesOrder* order, int bar, 
                                                   const OrderEntryDefaults& toolLook) {
     const AccountChart* chart = host_ ? host_->CurrentChart() : nullptr;
     if (chart == nullptr) return nullptr;
+    namespace ct = orva::tools::chart_type;
     const int type = chart->GetChartType();
-    if (type != 1 && type != 5) return nullptr;
+    if (type != ct::kContractDaily && type != ct::kSpread) return nullptr;
     FuturesOrder* result = nullptr;
     if (bar >= 0 && bar < chart->GetBarCount()) {
         const VDate date = chart->GetBarDate(bar);
-        const bool spread = order ? order->TestAssociation(AssocSpreadLeg) : type == 5;
+        const bool spread = order ? order->TestAssociation(AssocSpreadLeg) : type == ct::kSpread;
         result = spread ? EditSpreadOrder(order, date, price, true) : EditFuturesOrder(order, date, price, true);
     }
     if (result) result->look = toolLook;  // every field but the look's type

@@ -3,6 +3,7 @@
 // selection, and the Account tab's statistics by kind.
 #include <cmath>
 
+#include "tools/ToolChart.h"
 #include "trading/OrvaAccount.h"
 
 namespace orva::trading {
@@ -105,7 +106,8 @@ bool OrvaAccount::BelongsOnCurrentChart(const OrderBase& order) const {
 std::vector<const OrderBase*> OrvaAccount::MarkedOrders() const {
     std::vector<const OrderBase*> marked;
     const AccountChart* chart = host_ ? host_->CurrentChart() : nullptr;
-    if (chart == nullptr || chart->GetChartType() == 3 || chart->GetChartType() == 4) return marked;
+    if (chart == nullptr || chart->GetChartType() == orva::tools::chart_type::kLongTermWeekly ||
+        chart->GetChartType() == orva::tools::chart_type::kLongTermMonthly) return marked;
     auto add = [&](const OrderBase* o) {
         if (o && BelongsOnCurrentChart(*o)) marked.push_back(o);
     };
@@ -135,7 +137,8 @@ void OrvaAccount::AddOrderMarker(const OrderBase& order) {
 void OrvaAccount::SyncOrderMarkers() {
     const AccountChart* chart = host_ ? host_->CurrentChart() : nullptr;
     ReconcileOrderMarkers();
-    if (chart == nullptr || chart->GetChartType() == 3 || chart->GetChartType() == 4) return;
+    if (chart == nullptr || chart->GetChartType() == orva::tools::chart_type::kLongTermWeekly ||
+        chart->GetChartType() == orva::tools::chart_type::kLongTermMonthly) return;
     host_->UpdateViews(orva::chart::hint::kRepaintAll);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/Prompt.h"
 #include "platform/Sound.h"
+#include "tools/ToolChart.h"
 #include "trading/AccountDialogs.h"
 #include "platform/Utf8.h"
 
@@ -172,7 +173,7 @@ void OrvaAccount::AttachChart() {
     const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
     if (chart == nullptr || chart->GetBarCount() <= 0) return;
     const int type = chart->GetChartType();
-    if (type != 1 && type != 5) return;
+    if (type != orva::tools::chart_type::kContractDaily && type != orva::tools::chart_type::kSpread) return;
     const int bar = std::clamp(chart->GetCurrentBar(), 0, chart->GetBarCount() - 1);
     try {
         CheckMarginCall(chart->GetBarDate(bar));
