@@ -6,6 +6,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Folders.h"
+#include "platform/Log.h"
 #include "platform/NumberText.h"
 
 namespace orva::app {
@@ -73,7 +74,8 @@ std::optional<float> LastCloseInDatabase(const std::string& code) {
         const orva::marketdata::FuturesDataHandle month = symbol->FindContract(orva::marketdata::ContractSuffix(code));
         if (!month || month->GetRecords().empty()) return std::nullopt;
         return month->GetRecords().back().GetClose();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        orva::platform::LogOnceLine() << "Data exchange: no last close of " << code << ": " << e.what();
         return std::nullopt;
     }
 }

@@ -190,6 +190,7 @@ StudyReadings ReadStudy(orva::chart::OrvaChart& chart, int bar) {
                 r.optionEstimated = record->IsEstimated();
             }
         } catch (const std::exception&) {
+            // The chosen strike has no series, or none at this bar: the status says so.
             r.strikeFound = false;
         }
     }

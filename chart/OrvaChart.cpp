@@ -10,6 +10,7 @@
 #include "indicators/IndicatorIds.h"
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolFutures.h"
+#include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "settings/RegistryServices.h"
 
@@ -396,7 +397,8 @@ std::wstring OrvaChart::FormatPrice(double price) const {
     if (!symbol) return std::wstring();
     try {
         return Wide(symbol->FormatPrice(price));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("a price could not be formatted", e);
         return std::wstring();
     }
 }
@@ -407,7 +409,8 @@ std::wstring OrvaChart::FormatRecordPrice(int i, float (orva::marketdata::VDataR
     if (!r || !symbol) return std::wstring();
     try {
         return Wide(symbol->FormatPrice((r->at(static_cast<std::size_t>(i)).*field)()));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("the price of bar " + std::to_string(i) + " could not be formatted", e);
         return std::wstring();
     }
 }
@@ -430,7 +433,8 @@ std::wstring OrvaChart::FormatOptionPrice(double premium) const {
     if (!symbol) return std::wstring();
     try {
         return Wide(symbol->FormatOptionPrice(premium));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("an option premium could not be formatted", e);
         return std::wstring();
     }
 }
@@ -440,7 +444,8 @@ double OrvaChart::ParsePrice(const std::wstring& text) const {
     if (!symbol) return 0.0;
     try {
         return symbol->ParsePrice(orva::platform::WideToUtf8(text));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("the price \"" + orva::platform::WideToUtf8(text) + "\" could not be read, taken as 0", e);
         return 0.0;
     }
 }
@@ -450,9 +455,14 @@ double OrvaChart::ParseOptionPrice(const std::wstring& text) const {
     if (!symbol) return 0.0;
     try {
         return symbol->ParseOptionPrice(orva::platform::WideToUtf8(text));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("the premium \"" + orva::platform::WideToUtf8(text) + "\" could not be read, taken as 0", e);
         return 0.0;
     }
+}
+
+void OrvaChart::LogFailure(std::string_view what, const std::exception& e) const {
+    orva::platform::LogOnceLine() << "Chart " << contractKey.BuildTextA() << ": " << what << ": " << e.what();
 }
 
 void OrvaChart::SetPriceFormat(int form) {
@@ -481,7 +491,8 @@ std::wstring OrvaChart::GetContractDisplayName(int form) const {
     if (!futuresMonth) return std::wstring();
     try {
         return Wide(futuresMonth->GetDescription(form));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("the contract's name could not be made", e);
         return std::wstring();
     }
 }

@@ -185,6 +185,9 @@ public:
     double ParsePrice(const std::wstring& text) const;
     double ParseOptionPrice(const std::wstring& text) const;
     void SetPriceFormat(int form);
+    /// Names a failure of the chart's work in the log with the chart's contract
+    /// (once per text: the failures of a repaint come again with every repaint).
+    void LogFailure(std::string_view what, const std::exception& e) const;
 
     // ---- Contract dates and symbol terms ----------------------------
     std::wstring GetLastTradingDayText() const;

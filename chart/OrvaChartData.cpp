@@ -90,8 +90,9 @@ bool OrvaChart::LoadContractData(const orva::marketdata::ContractKey& key) {
                 if (futuresMonth && orva::marketdata::TheSymbolDatabase().IsSelected(symbol.GetId())) {
                     try {
                         if (symbol.LoadOptionsContracts()) optionsMonth = symbol.GetOptionsContracts(text);
-                    } catch (const std::exception&) {
+                    } catch (const std::exception& e) {
                         // Options that fail to load leave the chart without options.
+                        LogFailure("its options could not be loaded", e);
                     }
                 }
                 break;
@@ -136,7 +137,8 @@ bool OrvaChart::LoadContractData(const orva::marketdata::ContractKey& key) {
             }
             default: return false;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("its data could not be loaded", e);
         return false;
     }
     if (!futuresMonth || futuresMonth->GetRecords().empty()) return false;
@@ -228,8 +230,9 @@ bool OrvaChart::ComputeQuartzNine() {
             for (double& v : record) v = static_cast<float>(v);
             series.push_back(record);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A failed lookup leaves no series, as a computation from bar 0 would.
+        LogFailure("the Quartz Nine series could not be computed", e);
         series.clear();
         saved.clear();
     }

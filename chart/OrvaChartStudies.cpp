@@ -102,6 +102,8 @@ float OrvaChart::GetOptionPremium(int index, float strike, char letter, bool& es
         estimated = record->IsEstimated();
         return record->GetPrice();
     } catch (const std::exception&) {
+        // A bar before the strike's first quote, or a strike the chain lacks:
+        // -1 is the panels' mark of no value, asked for bar by bar.
         return -1.0f;
     }
 }
@@ -119,6 +121,7 @@ float OrvaChart::GetOptionDelta(float strike, bool call, bool& estimated) const 
         estimated = record->IsEstimated();
         return record->GetDelta();
     } catch (const std::exception&) {
+        // No quote of the strike at the current bar: no delta (estimated).
         return 0.0f;
     }
 }
@@ -129,7 +132,7 @@ bool OrvaChart::FindNextStrike(float price, float& strike) const {
         strike = optionsMonth->FindNextStrike(price, 'E').GetOptionKey().strike;
         return true;
     } catch (const std::exception&) {
-        return false;
+        return false;  // no strike at or above the price: the answer asked for
     }
 }
 
@@ -170,7 +173,7 @@ void OrvaChart::InitOptionStrike() {
         optionStrike = option.GetOptionKey().strike;
         optionKind = option.GetOptionKey().type;
     } catch (const std::exception&) {
-        return;
+        return;  // no strike near the close: the chart shows none
     }
     ChartHooks* hooks = GetChartHooks();
     if (hooks != nullptr && optionStrike > 0) {
@@ -194,7 +197,8 @@ std::wstring OrvaChart::GetContractText() const {
     if (!futuresMonth) return L"No Chart Open";
     try {
         return orva::platform::Utf8ToWide(futuresMonth->GetDescription(1));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("the contract's name could not be made", e);
         return std::wstring();
     }
 }

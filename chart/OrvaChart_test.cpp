@@ -15,6 +15,7 @@
 
 #include "chart/ChartTestFixtures.h"
 #include "indicators/IndicatorIds.h"
+#include "platform/Log.h"
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
@@ -283,6 +284,14 @@ TEST_F(ChartTest, ScanHighLow) {
     EXPECT_EQ(chart.GetHigh(2), chart.GetClose(2));
     EXPECT_EQ(chart.FormatHigh(2), chart.FormatPrice(m.Records()[2].GetHigh()));  // the record's own high
     EXPECT_NE(chart.FormatHigh(2), chart.FormatClose(2));
+    // A bar past the records has no price text, and the log says why (once for a repaint's many asks).
+    orva::platform::ScopedLogCapture log;
+    EXPECT_EQ(chart.FormatClose(99), L"");
+    EXPECT_EQ(chart.FormatClose(99), L"");
+    EXPECT_TRUE(log.Contains("Chart " + chart.GetContractKey().BuildTextA() +
+                             ": the price of bar 99 could not be formatted: "))
+        << log.Text();
+    EXPECT_EQ(log.Text().find("bar 99", log.Text().find("bar 99") + 1), std::string::npos) << "named once";
 }
 
 TEST_F(ChartTest, SymbolTextsAndTerms) {

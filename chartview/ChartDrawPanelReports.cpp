@@ -25,7 +25,8 @@ namespace {
 orva::marketdata::VDataSetOptions* ChosenOption(OrvaChart& c) {
     try {
         return &c.optionsMonth->FindNextStrike(c.optionStrike, c.optionKind);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        c.LogFailure("the chosen option strike is not in the chain", e);
         return nullptr;
     }
 }
@@ -35,7 +36,7 @@ const orva::marketdata::VDataRecOption* OptionRecord(orva::marketdata::VDataSetO
     try {
         return set.GetAt(i);
     } catch (const std::exception&) {
-        return nullptr;
+        return nullptr;  // a bar before the strike's first quote: the answer asked for
     }
 }
 

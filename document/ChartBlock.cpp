@@ -8,6 +8,7 @@
 #include "marketdata/TagDate.h"
 #include "settings/TagScanner.h"
 #include "settings/TaggedText.h"
+#include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "tools/Tool.h"
 #include "tools/ToolChart.h"
@@ -198,8 +199,14 @@ bool ReadChartBlockHead(ChartBlockHead& head, ChartBlockPeer& peer, const std::s
         contract.longTermStart = orva::settings::ParseTagDate(value);
     }
     try {
-        if (!peer.LoadContract(head.type, contract)) return fail();
-    } catch (const std::exception&) {
+        if (!peer.LoadContract(head.type, contract)) {
+            orva::platform::LogLine() << "Book file: a chart of symbol " << contract.symbolId << " (" << contract.year
+                                      << " " << contract.letter << ") was left out: its data could not be loaded";
+            return fail();
+        }
+    } catch (const std::exception& e) {
+        orva::platform::LogLine() << "Book file: a chart of symbol " << contract.symbolId << " (" << contract.year
+                                  << " " << contract.letter << ") was left out: " << e.what();
         return fail();
     }
 

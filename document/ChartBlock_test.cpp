@@ -11,6 +11,7 @@
 
 #include "document/ChartBlockTesting.h"
 #include "marketdata/TagDate.h"
+#include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "testsupport/TestData.h"
 
@@ -361,6 +362,7 @@ TEST(ChartBlock, FailingHeadersMarkTheChartInvalid) {
         std::string text;
         bool throws = false;
         bool loads = true;
+        const char* logged = nullptr;  ///< the error.log line that names the chart left out
     };
     const Case cases[] = {
         {"missing TYPE", "<CHART>\r\n<CONTRACT>12 2014 Z</CONTRACT>\r\n"},
@@ -368,8 +370,10 @@ TEST(ChartBlock, FailingHeadersMarkTheChartInvalid) {
         {"TYPE 7", "<CHART>\r\n<TYPE>7</TYPE>\r\n<CONTRACT>12 2014 Z</CONTRACT>\r\n"},
         {"long term without LT_START", "<CHART>\r\n<TYPE>2</TYPE>\r\n<CONTRACT>12 2014 Z 1 5 3</CONTRACT>\r\n"},
         {"short contract", "<CHART>\r\n<TYPE>5</TYPE>\r\n<CONTRACT>12 2014 Z 2 14</CONTRACT>\r\n"},
-        {"unknown symbol", "<CHART>\r\n<TYPE>1</TYPE>\r\n<CONTRACT>99 2014 Z</CONTRACT>\r\n", true},
-        {"load fails", "<CHART>\r\n<TYPE>5</TYPE>\r\n<CONTRACT>12 2014 Z 0 14 2015 H 1</CONTRACT>\r\n", false, false},
+        {"unknown symbol", "<CHART>\r\n<TYPE>1</TYPE>\r\n<CONTRACT>99 2014 Z</CONTRACT>\r\n", true, true,
+         "Book file: a chart of symbol 99 (2014 Z) was left out: Symbol for id not found\n"},
+        {"load fails", "<CHART>\r\n<TYPE>5</TYPE>\r\n<CONTRACT>12 2014 Z 0 14 2015 H 1</CONTRACT>\r\n", false, false,
+         "Book file: a chart of symbol 12 (2014 Z) was left out: its data could not be loaded\n"},
     };
     for (const Case& c : cases) {
         FakePeer peer = DailyPeer();
@@ -378,7 +382,9 @@ TEST(ChartBlock, FailingHeadersMarkTheChartInvalid) {
         ChartBlockHead head;
         BlockTestSettings s;
         Records records;
+        orva::platform::ScopedLogCapture log;
         EXPECT_EQ(ReadChartBlock(head, s, records.view, peer, c.text, 22), "<ERROR>") << c.name;
+        EXPECT_EQ(log.Text(), c.logged ? c.logged : "") << c.name;
         EXPECT_FALSE(head.isValid) << c.name;
         EXPECT_EQ(s.SHOW_ALL, 0) << c.name;
         EXPECT_EQ(peer.limitsApplied, 0) << c.name;

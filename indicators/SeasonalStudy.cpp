@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/Error.h"
+#include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "platform/Utf8.h"
 
@@ -83,7 +84,7 @@ int SeasonalStudy::Compute(const orva::marketdata::ContractKey& key, int seasona
                 ORVA_REQUIRE(contract, "Not found");
                 loaded = LoadYear(*contract, i);
             } catch (const std::exception&) {
-                // The normal end of the available history.
+                // The normal end of the available history: the year before the oldest held is not found.
                 if (i == 0) return -300;
                 seasonalYears1_ = std::min(seasonalYears1_, i);
                 seasonalYears2_ = std::min(seasonalYears2_, i);
@@ -97,8 +98,10 @@ int SeasonalStudy::Compute(const orva::marketdata::ContractKey& key, int seasona
             }
             ++yearsLoaded_;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Anything unforeseen ends the work with what was loaded.
+        orva::platform::LogOnceLine() << "Seasonal study of " << key.BuildTextA() << ": stopped after " << yearsLoaded_
+                                      << " years: " << e.what();
     }
     results();
     return 0;

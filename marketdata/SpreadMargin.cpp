@@ -100,6 +100,8 @@ bool SpreadMargin::ReadLegacy(std::istream& in) {
         legs.symbolId1 = SymbolIdOf(text1);
         legs.symbolId2 = SymbolIdOf(text2);
     } catch (const std::exception&) {
+        // The margins file lists pairs of every market; a pair of a symbol this
+        // database does not hold is skipped, as its list's defaults are.
         return false;
     }
     legs.count1 = GetI32(raw + 8);

@@ -36,7 +36,7 @@ bool LookUpId(const std::string& code, std::int32_t& id) {
         id = directory->GetIdBySymbol(code);
         return true;
     } catch (const std::exception&) {
-        return false;
+        return false;  // not a symbol of the list: the answer asked for
     }
 }
 

@@ -131,8 +131,10 @@ bool VSymbolFutures::LoadOptionsContractData(const std::string& code) {
                     for (const VDataRecInterval& b : bars) records.emplace_back(b.GetDate());
                 }
                 records.at(index) = VDataRecOption(date, quote);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 // the quote is skipped
+                orva::platform::LogOnceLine() << "Options of " << GetName() << " " << code << ": a quote of "
+                                              << quote.date << " was skipped: " << e.what();
             }
         });
         chain.SetLoaded(true);

@@ -41,7 +41,7 @@ marketdata::VSymbolFutures* LedgerSymbolOf(const ContractKey& key) {
     try {
         return &trading::FuturesSymbolOf(key.GetSymbolId());
     } catch (const std::exception&) {
-        return nullptr;
+        return nullptr;  // a spread's or an unknown id: the ledger shows the row without its terms
     }
 }
 

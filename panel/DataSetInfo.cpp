@@ -369,7 +369,8 @@ marketdata::VDataSetOptions* FindDataOption(chart::OrvaChart& chart) {
     try {
         marketdata::VDataSetOptions& option = chart.optionsMonth->FindNextStrike(chart.optionStrike, chart.optionKind);
         return &option;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        chart.LogFailure("the chosen option strike is not in the chain", e);
         return nullptr;
     }
 }
@@ -420,7 +421,7 @@ DataEdit ApplyDataEdit(chart::OrvaChart& chart, const DataSetInfoArray& sets, in
         try {
             value = symbol->ParsePrice(platform::WideToUtf8(text));
         } catch (const std::exception&) {
-            return DataEdit::Rebuild;
+            return DataEdit::Rebuild;  // not a price: the cell shows its value again
         }
     } else {
         // Leading blanks are skipped; text that is no number reads 0.

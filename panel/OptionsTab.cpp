@@ -176,7 +176,7 @@ std::optional<OptionQuote> OptionsTabModel::QuoteAt(const marketdata::OptionStri
         q.estimated = r->IsEstimated();
         return q;
     } catch (const std::exception&) {
-        return std::nullopt;
+        return std::nullopt;  // no quote of the strike at that bar: the answer asked for
     }
 }
 
@@ -208,7 +208,8 @@ std::wstring OptionsTabModel::DateCell(int row, int column) const {
             else if (column == 2 + int(OptionValue::Change)) return {};
         }
         return OptionValueText(OptionValue(column - 2), *quote, previous, Notation(), false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        chart_->LogFailure("an Options tab cell could not be shown", e);
         return {};
     }
 }
@@ -277,7 +278,8 @@ bool OptionsTabModel::FillStrikeHistory(int comboItem) {
             started = true;
             strikeBars_.push_back(i);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        chart_->LogFailure("the history of a strike could not be listed", e);
         return false;
     }
     return !strikeBars_.empty() && strikeBars_.back() == bars - 1;
@@ -310,7 +312,8 @@ std::wstring OptionsTabModel::StrikeCell(int row, int column) const {
             if (before) previous = before->price;
         }
         return OptionValueText(OptionValue(column - 1), *quote, previous, Notation(), true);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        chart_->LogFailure("an Options tab cell could not be shown", e);
         return {};
     }
 }
@@ -398,7 +401,8 @@ std::vector<std::wstring> OptionsExportChoices(chart::OrvaChart* chart) {
     std::vector<std::wstring> choices;
     try {
         choices.push_back(L"Every option on " + OptionsExportDate(*chart, chart->GetCurrentBar()));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        chart->LogFailure("the options export has no date", e);
         return {};
     }
     OptionsTabModel model;
@@ -419,7 +423,8 @@ std::string OptionsCsvText(chart::OrvaChart* chart, int choice) {
         std::wstring date;
         try {
             date = OptionsExportDate(*chart, chart->GetCurrentBar());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            chart->LogFailure("the options export has no date", e);
             return {};
         }
         OptionsCsvLine(out, header);

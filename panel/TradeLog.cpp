@@ -6,6 +6,7 @@
 #include "marketdata/VSymbolFutures.h"
 #include "panel/DataSetInfo.h"
 #include "platform/AtomicFile.h"
+#include "platform/Log.h"
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
 #include "trading/ContractLookup.h"
@@ -45,7 +46,8 @@ std::wstring TradeLogTypeAbbreviation(const FuturesOrder& order) {
 std::wstring TradeLogPrice(const marketdata::ContractKey& key, double price) {
     try {
         return TradeLogWide(trading::FuturesSymbolOf(key.GetSymbolId()).FormatPrice(price));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        platform::LogOnceLine() << "Trade log: " << key.BuildTextA() << " shown with two decimals: " << e.what();
         return TradeLogWide(platform::FixedText(price, 2));
     }
 }
@@ -137,7 +139,9 @@ int TradeLogOptionRows(const FuturesOptionOrder& order, const std::wstring& filt
             const marketdata::VSymbolFutures& symbol = trading::FuturesSymbolOf(order.contract.GetSymbolId());
             pointValue = symbol.GetPointValue();
             premium = TradeLogWide(symbol.FormatOptionPrice(price));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            platform::LogOnceLine() << "Trade log: the option of " << order.contract.BuildTextA()
+                                    << " shown with two decimals: " << e.what();
             premium = TradeLogWide(platform::FixedText(price, 2));
         }
         std::wstring detail = std::wstring(order.IsBuy() ? L"Buy" : L"Sell") + L" " +

@@ -8,12 +8,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <unordered_set>
 
 namespace orva::platform {
 
 namespace {
 std::atomic<LogSink*> g_sink{nullptr};
 std::mutex g_stderrMutex;
+
+// The lines LogOnce wrote to the current sink.
+struct OnceLines {
+    std::mutex mutex;
+    std::unordered_set<std::string> seen;
+    bool full = false;
+};
+OnceLines& Once() {
+    static OnceLines once;
+    return once;
+}
 }  // namespace
 
 std::string LogAddress(const void* p) {
@@ -31,7 +44,31 @@ void Log(std::string_view utf8) {
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);
 }
 
-LogSink* SetLogSink(LogSink* sink) { return g_sink.exchange(sink); }
+void LogOnce(std::string_view line) {
+    OnceLines& once = Once();
+    {
+        std::lock_guard lock(once.mutex);
+        if (once.full || once.seen.count(std::string(line)) != 0) return;
+        if (once.seen.size() >= kMaxOnceLines) {
+            once.full = true;
+            line = "Further repeated failures are not logged";
+        } else {
+            once.seen.emplace(line);
+        }
+    }
+    std::string text(line);
+    text += '\n';
+    Log(text);
+}
+
+LogSink* SetLogSink(LogSink* sink) {
+    LogSink* previous = g_sink.exchange(sink);
+    OnceLines& once = Once();
+    std::lock_guard lock(once.mutex);
+    once.seen.clear();
+    once.full = false;
+    return previous;
+}
 
 void MemoryLogSink::Write(std::string_view utf8) {
     std::lock_guard lock(mutex_);

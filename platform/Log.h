@@ -23,6 +23,13 @@ public:
 /// Writes the text to the installed sink (standard error when none is installed).
 void Log(std::string_view utf8);
 
+/// Writes the line (a line end added) unless the same text went through
+/// LogOnce since the current sink was installed: for a failure met again on
+/// every repaint or recompute, which the log names once. After kMaxOnceLines
+/// distinct lines one notice says that further ones are left out.
+void LogOnce(std::string_view line);
+inline constexpr std::size_t kMaxOnceLines = 2000;
+
 /// A memory address as log lines show it: 16 upper-case hexadecimal digits.
 std::string LogAddress(const void* p);
 
@@ -78,23 +85,37 @@ private:
     LogSink* previous_;
 };
 
-/// Stream-style log line: LogLine() << "Bad file " << path; writes the text and
-/// a line end when the statement ends. Numbers are formatted in the "C" locale.
-class LogLine {
+/// The text of a log line being written: numbers formatted in the "C" locale.
+class LogStream {
 public:
-    LogLine() { stream_.imbue(std::locale::classic()); }
-    ~LogLine() {
-        stream_ << '\n';
-        Log(stream_.str());
-    }
+    LogStream() { stream_.imbue(std::locale::classic()); }
+    LogStream(const LogStream&) = delete;
+    LogStream& operator=(const LogStream&) = delete;
     template <typename T>
-    LogLine& operator<<(const T& value) {
+    LogStream& operator<<(const T& value) {
         stream_ << value;
         return *this;
     }
 
-private:
+protected:
+    ~LogStream() = default;
     std::ostringstream stream_;
+};
+
+/// Stream-style log line: LogLine() << "Bad file " << path; writes the text and
+/// a line end when the statement ends.
+class LogLine : public LogStream {
+public:
+    ~LogLine() {
+        stream_ << '\n';
+        Log(stream_.str());
+    }
+};
+
+/// LogLine for LogOnce: LogOnceLine() << "Could not format " << price;
+class LogOnceLine : public LogStream {
+public:
+    ~LogOnceLine() { LogOnce(stream_.str()); }
 };
 
 }  // namespace orva::platform

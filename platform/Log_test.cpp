@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
 
 #include "testsupport/TempDir.h"
 
@@ -27,6 +28,28 @@ TEST(Log, CaptureRestoresPreviousSink) {
     Log("outer");
     EXPECT_EQ(outer.Text(), "outer");
     SetLogSink(before);
+}
+
+// A failure met on every repaint is named once per sink: a new sink (a new
+// log, or a test's capture) hears it again; past the limit one notice stands
+// for the rest.
+TEST(Log, LogOnceNamesEachLineOncePerSink) {
+    {
+        ScopedLogCapture capture;
+        for (int i = 0; i < 3; ++i) LogOnceLine() << "Could not format " << 1.5;
+        LogOnce("Another failure");
+        LogOnce("Another failure");
+        EXPECT_EQ(capture.Text(), "Could not format 1.5\nAnother failure\n");
+    }
+    ScopedLogCapture next;
+    LogOnce("Another failure");
+    EXPECT_EQ(next.Text(), "Another failure\n") << "a new sink hears it again";
+    for (std::size_t i = 0; i < kMaxOnceLines + 10; ++i) LogOnce("line " + std::to_string(i));
+    const std::string text = next.Text();
+    EXPECT_NE(text.find("line 1998\n"), std::string::npos);
+    EXPECT_EQ(text.find("line 1999\n"), std::string::npos) << "the first line filled the set";
+    EXPECT_NE(text.find("Further repeated failures are not logged\n"), std::string::npos);
+    EXPECT_EQ(text.find("line 2005"), std::string::npos);
 }
 
 // Each start (and each instance) appends under a header of its own: the text

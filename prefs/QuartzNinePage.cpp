@@ -9,6 +9,7 @@
 #include "marketdata/VContractMonthFutures.h"
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Error.h"
+#include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "prefs/PageRowBuilders.h"
 
@@ -48,8 +49,10 @@ void QuartzAfterLoad(PageEngine& engine, orva::chart::OrvaChart& chart) {
             QuartzNameRow(engine, row++, orva::platform::Utf8ToWide(it->second->GetDescription(2)));
         }
         for (; row < kQuartzNineRows; ++row) QuartzNameRow(engine, row, std::nullopt);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The rows named so far keep their names; the rest stay as they were.
+        orva::platform::LogOnceLine() << "Quartz Nine page: the contract months of " << key.BuildTextA()
+                                      << " could not be named: " << e.what();
     }
 }
 

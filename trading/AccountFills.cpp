@@ -188,7 +188,8 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
             m = {bars.data(), bars.size(), order.orderDate, order.orderPrice, order.spreadPrice, order.orderType,
                  order.associationFlags, order.buy, tested - 1, true};
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(order.contract, "the order was not replayed in this recompute", e);
         return;  // no contract or spread: not replayed in this recompute
     }
 
@@ -356,7 +357,8 @@ bool OrvaAccount::MarkOne(FuturesOrder& order) {
         if (at >= bars.size()) return false;
         order.markPrice = NarrowToFloat(RoundToTick(*month, bars[at].GetClose()));
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(order.contract, "Unable to get futures contract for order", e);
         return false;  // "Unable to get futures contract for order": nothing is shown
     }
 }

@@ -74,7 +74,8 @@ std::unique_ptr<HedgeInfo> OrvaAccount::MakeDefaultHedgeInfo(const ContractKey& 
                 breakeven = WholeDollars(breakeven);
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(key, "the hedge record starts at zero prices", e);
         // Without the contract's data the record starts at zero prices.
     }
     auto info = std::make_unique<HedgeInfo>(key, breakeven, basis, n);
@@ -269,7 +270,8 @@ void OrvaAccount::ComputeHedgeRatios() {
         double s = 0.0;
         try {
             s = std::trunc(static_cast<double>(FuturesSymbolOf(key.GetSymbolId()).GetContractSize()));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            LogLookupFailure(key, "the hedge ratio takes no contract size", e);
             // no contracts of an unknown symbol
         }
         double physical = 0.0;
@@ -292,7 +294,8 @@ void OrvaAccount::ComputeHedgeRatios() {
                     if (o.OptionSeries() && o.OptionSeries()->GetContractDate() < date)
                         date = o.OptionSeries()->GetContractDate();
                     delta = AbsDeltaOn(o, date);
-                } catch (const std::exception&) {
+                } catch (const std::exception& e) {
+                    LogLookupFailure(o.contract, "the option adds no delta to the hedge", e);
                     // a series that cannot be found adds nothing
                 }
                 hedged += static_cast<std::int64_t>(o.GetOpenQuantity() * sign * s * delta);
@@ -312,7 +315,8 @@ void OrvaAccount::ComputeOverallHedgeRatio() {
             const orva::marketdata::VSymbolFutures& symbol = FuturesSymbolOf(key.GetSymbolId());
             s = symbol.GetContractSize();
             p = symbol.GetPointValue();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            LogLookupFailure(key, "weighed with unit size and point value", e);
             // weighed with unit size and point value
         }
         if (s == 0.0f) s = 1.0f;
@@ -355,7 +359,8 @@ void OrvaAccount::ComputeOverallHedgeRatio() {
                         at != bars.end() && index < series.Count() ? series.GetAt(index)->GetPrice() * pu : 0.0;
                     const double cost = o.filledPrice * pu;
                     w += (o.IsBuy() ? market - cost : cost - market) * o.GetOpenQuantity();
-                } catch (const std::exception&) {
+                } catch (const std::exception& e) {
+                    LogLookupFailure(o.contract, "the option weighs nothing in the hedge value", e);
                     // an option without its series weighs nothing
                 }
             }

@@ -42,7 +42,8 @@ void OrvaAccount::BuildFillRecords() {
                 *orva::marketdata::TheSymbolDatabase().GetSymbol(order.contract.GetSymbolId());
             price = symbol.RoundToTick(price);
             legPrice = symbol.RoundToTick(legPrice);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            LogLookupFailure(order.contract, "the fill prices stay unrounded", e);
             // the prices stay unrounded
         }
         FillRecord r(order.contract, order.ContractData(), order.filledDate, order.buy, order.quantity, price,
@@ -172,7 +173,8 @@ void OrvaAccount::ValueFillRecord(std::size_t index, const orva::marketdata::VDa
         const orva::marketdata::VSymbol& symbol = CachedSymbol(r.key);
         pointValue = symbol.GetPointValue();
         decimals = PriceDecimals(symbol);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(r.key, "the contract's profit and loss is left out", e);
         return;  // the contract's profit and loss is left out
     }
     const bool current = IsCurrent(r);

@@ -14,6 +14,7 @@
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "platform/Error.h"
+#include "platform/Log.h"
 #include "platform/Sound.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
@@ -45,7 +46,8 @@ double OrvaAccount::RateOn(const orva::marketdata::VDate& date) {
     double rate = 0.0;
     try {
         rate = orva::marketdata::TheSymbolDatabase().GetInterestRates().GetRecord(date, false).GetValue();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        platform::LogOnceLine() << "Account: no interest rate on record for an option valuation, 0 taken: " << e.what();
         // no rate on record: 0
     }
     rateCache_.emplace(date.GetDayNumber(), rate);
@@ -65,7 +67,8 @@ bool OrvaAccount::MarkOptionOrder(FuturesOptionOrder& order) {
         const double pointValue = FuturesSymbolOf(order.contract.GetSymbolId()).GetPointValue();
         order.markPrice = NarrowToFloat((order.premium - PricedOptionPrice(series, at)) * pointValue);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(order.contract, "Unable to fetch option data for this order", e);
         return false;  // "Unable to fetch option data for this order": nothing is shown
     }
 }
@@ -110,7 +113,8 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
                     orva::marketdata::VDataSetOptions* series = nullptr;
                     try {
                         series = &chain->FindStrike(static_cast<float>(order.strike), order.IsCall() ? 'C' : 'P');
-                    } catch (const std::exception&) {
+                    } catch (const std::exception& e) {
+                        LogLookupFailure(order.contract, "the strike has no series, the option order is not filled", e);
                         // A strike without a series: no fill, no price, no notice.
                         break;
                     }
@@ -130,7 +134,8 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
                 platform::PlaySoundAsync(FillSoundFile());
                 host_->StopPlayback();
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            LogLookupFailure(order.contract, "the option order could not be processed", e);
             order.filledDate = order.orderDate;
         }
     }
@@ -151,7 +156,8 @@ void OrvaAccount::BuildOptionPositions() {
             const orva::marketdata::OptionsDataHandle& chain = BindChain(order);
             if (chain->GetUnderlying() != nullptr)
                 p.daysToExpiry = chain->GetUnderlying()->GetOptionExpirationDay().Compare(asOfDate);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            LogLookupFailure(order.contract, "no days to expiry (0 taken)", e);
             // no contract: 0 days
         }
         p.key = order.contract;
@@ -215,7 +221,8 @@ void OrvaAccount::ValueOptionPositions() {
                 const std::size_t at = BarOnOrAfter(bars, asOfDate);
                 if (at < bars.size()) futures = p.contractData->GetSymbol()->RoundToTick(bars[at].GetClose());
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            LogLookupFailure(p.key, "the option is margined with what was found", e);
             // margined with what was found
         }
         if (p.daysToExpiry >= 0) {
@@ -318,7 +325,8 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
     double pointValue = 0.0;
     try {
         pointValue = FuturesSymbolOf(head.key.GetSymbolId()).GetPointValue();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(head.key, "the option's profit and loss is left out", e);
         return;
     }
     const double c = head.commission;
@@ -383,7 +391,8 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
                 haveValue = true;
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(head.key, "the option is valued with its entry premium", e);
         // valued with the entry premium
     }
     if (!haveValue) value = head.GetEntryPremium(RateOn(head.fillDate));

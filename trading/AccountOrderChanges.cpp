@@ -90,6 +90,7 @@ bool OrvaAccount::MoveOrder(OrderBase* order, float price, const VDate& date, bo
         platform::LogLine() << "MoveOrder failed to get contract for " << key.BuildTextA() << " error: " << e.what();
         return false;
     } catch (...) {
+        platform::LogLine() << "MoveOrder failed for " << key.BuildTextA() << ": an unknown error";
         return false;
     }
 }

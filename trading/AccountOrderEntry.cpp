@@ -61,7 +61,8 @@ std::pair<double, double> SpreadHighLow(const ContractKey& spreadKey, const VDat
         orva::marketdata::FuturesDataHandle spread = BuildSpreadMonth(spreadKey);
         for (const auto& bar : spread->GetRecords())
             if (!(bar.GetDate() < date)) return {bar.GetHigh(), bar.GetLow()};
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(spreadKey, "the spread's bar could not be built, zeros taken", e);
     }
     return {0.0, 0.0};
 }

@@ -110,7 +110,8 @@ void OrvaAccount::ValuePosition(FuturesOrder& position, const AccountChart& char
     int decimals = 2;
     try {
         decimals = PriceDecimals(CachedSymbol(position.contract));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(position.contract, "the position is valued with two decimals", e);
         // valued with two decimals
     }
     const double diff = RoundToDecimals(static_cast<double>(close) - position.filledPrice, decimals);
@@ -168,7 +169,8 @@ void OrvaAccount::UpdateFuturesPositions() {
             position = fresh.get();
             try {
                 position->SetContract(key);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                LogLookupFailure(key, "the position is kept without its data", e);
                 position->contract = key;  // kept without its data
             }
             StartPosition(*position, run, L"Futures Position");
@@ -222,7 +224,8 @@ void OrvaAccount::UpdateOptionPositions() {
             }
             try {
                 p->SetFill(key, model.strike, run.filledDate, model.IsCall(), run.net >= 1);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                LogLookupFailure(key, "the option position is kept without its chain", e);
                 // The chain is not there: the position is kept without it.
                 p->contract = key;
                 p->strike = model.strike;
@@ -256,7 +259,8 @@ void OrvaAccount::UpdateOptionDeltaTotals() {
             const int count = series.Count();
             if (count == 0) continue;
             delta = std::fabs(static_cast<double>(series.GetAt(RecordOnDateOrLast(series, asOfDate))->GetDelta()));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            LogLookupFailure(o.contract, "the strike has no series, it adds no delta", e);
             continue;  // a strike without a series adds nothing
         }
         if (!std::isfinite(delta)) continue;
@@ -317,7 +321,8 @@ void OrvaAccount::MarkFillsAtPositionPrice() {
             int decimals = -1;
             try {
                 decimals = PriceDecimals(CachedSymbol(key));
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                LogLookupFailure(key, "the price decimals are unknown", e);
                 // stays unknown
             }
             it = decimalsOf.emplace(key, decimals).first;
@@ -332,7 +337,8 @@ void OrvaAccount::MarkFillsAtPositionPrice() {
             if (!p.ContractData() && !p.contract.IsSpread()) {
                 try {
                     p.SetContract(p.contract);
-                } catch (const std::exception&) {
+                } catch (const std::exception& e) {
+                    LogLookupFailure(p.contract, "the position is rounded without its data", e);
                     // rounded without its data
                 }
             }

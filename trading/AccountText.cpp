@@ -219,7 +219,8 @@ void OrvaAccount::ReattachDataSets() {
         if (o.contract == ContractKey()) return;
         try {
             o.SetContract(o.contract);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            LogLookupFailure(o.contract, "the order stays without its data, the recompute leaves it out", e);
             // stays without data; the recompute leaves it out
         }
     };

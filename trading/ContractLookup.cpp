@@ -8,6 +8,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolSpreads.h"
 #include "platform/Error.h"
+#include "platform/Log.h"
 #include "settings/TagScanner.h"
 #include "trading/TagText.h"
 
@@ -18,6 +19,10 @@ orva::marketdata::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId) {
         dynamic_cast<orva::marketdata::VSymbolFutures*>(orva::marketdata::TheSymbolDatabase().GetSymbol(symbolId));
     ORVA_REQUIRE(symbol != nullptr, "Symbol for id not found");
     return *symbol;
+}
+
+void LogLookupFailure(const orva::marketdata::ContractKey& key, std::string_view what, const std::exception& e) {
+    orva::platform::LogOnceLine() << "Account: " << key.BuildTextA() << ": " << what << ": " << e.what();
 }
 
 orva::marketdata::VSymbolFutures& FuturesSymbolByText(const std::string& text) {

@@ -6,7 +6,9 @@
 // not found", "No such symbol", "No contracts", "Not found" ...).
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "marketdata/ContractKey.h"
@@ -41,6 +43,11 @@ orva::marketdata::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const
 /// The spread's own contract month, built from its legs (the spread symbol is
 /// created on first use).
 orva::marketdata::FuturesDataHandle BuildSpreadMonth(const orva::marketdata::ContractKey& spreadKey);
+
+/// Names a failed lookup in the log: what was left undone for the contract and
+/// the database's reason. Once per text, since a recompute meets it again on
+/// every bar step.
+void LogLookupFailure(const orva::marketdata::ContractKey& key, std::string_view what, const std::exception& e);
 
 /// A contract text of an older book split into symbol text and contract code
 /// ("ZC2014H"): the symbol found by text, its id and the code.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "marketdata/TagDate.h"
+#include "platform/Log.h"
 #include "settings/TaggedText.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrderLookText.h"
@@ -143,7 +144,9 @@ std::string FuturesOptionOrder::Read(int version, const std::string& text) {
             optionSeries_ = FindOptionChain(key.GetSymbolId(), key.GetContractCode());
             contract = key;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        platform::LogLine() << "Book file: an option order was left out, its contract is not in the database: "
+                            << e.what();
         return settings::kTagError;
     }
 

@@ -6,6 +6,7 @@
 #include "marketdata/SpreadNotation.h"
 #include "marketdata/TagDate.h"
 #include "marketdata/VSymbol.h"
+#include "platform/Log.h"
 #include "settings/TagScanner.h"
 #include "settings/TaggedText.h"
 #include "trading/ContractLookup.h"
@@ -45,7 +46,8 @@ void ReadLeg(const std::string& value, std::int32_t& id, std::string& code) {
         FindFuturesMonth(readId, name);
         id = readId;
         code = name;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        platform::LogLine() << "Book file: a spread leg \"" << value << "\" stays empty: " << e.what();
         // the leg stays empty
     }
 }
@@ -162,7 +164,9 @@ bool FuturesOrder::ReadContract(int version, TagReader& r) {
             contractData_ = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
             contract = key;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        platform::LogLine() << "Book file: a futures order was left out, its contract is not in the database: "
+                            << e.what();
         return false;
     }
     const bool positionSpread = TestAssociation(AssocPosition) && contract == ContractKey();

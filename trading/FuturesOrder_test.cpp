@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Registry.h"
+#include "platform/Log.h"
 #include "trading/FuturesOrder.h"
 #include "trading/OrderKinds.h"
 #include "trading/OrderList.h"
@@ -356,14 +357,15 @@ TEST_F(FuturesOrderTest, ReadingFailures) {
         const char* name;
         std::string content;
         int version;
+        bool logged = false;  ///< error.log names the order left out and why
     };
     const Case cases[] = {
         {"empty", " \r\n\t ", 22},
-        {"unknown symbol id", "<ASSOCIATION_FLAGS>6</ASSOCIATION_FLAGS><CHART_ID_YEARMON>5 2014H</CHART_ID_YEARMON>", 22},
+        {"unknown symbol id", "<ASSOCIATION_FLAGS>6</ASSOCIATION_FLAGS><CHART_ID_YEARMON>5 2014H</CHART_ID_YEARMON>", 22, true},
         {"unknown contract month", "<ASSOCIATION_FLAGS>6</ASSOCIATION_FLAGS><CHART_ID_YEARMON>930101 2019Z</CHART_ID_YEARMON>",
-         22},
+         22, true},
         {"no number in the contract", "<ASSOCIATION_FLAGS>6</ASSOCIATION_FLAGS><CHART_ID_YEARMON>x</CHART_ID_YEARMON>", 22},
-        {"unknown symbol text", "<ASSOCIATION_FLAGS>6</ASSOCIATION_FLAGS><CHART_ID>QQQ2014H</CHART_ID>", 21},
+        {"unknown symbol text", "<ASSOCIATION_FLAGS>6</ASSOCIATION_FLAGS><CHART_ID>QQQ2014H</CHART_ID>", 21, true},
         {"unknown spread leg before version 22",
          "<ASSOCIATION_FLAGS>262</ASSOCIATION_FLAGS><CHART_ID>ZCQ2014H</CHART_ID><SPREAD_ID>=1ZCQ2014H:1ZCQ2019Z</SPREAD_ID>",
          21},
@@ -371,7 +373,11 @@ TEST_F(FuturesOrderTest, ReadingFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FuturesOrder o;
+        platform::ScopedLogCapture log;
         EXPECT_EQ(o.Serialize(c.version, c.content), "<ERROR>");
+        if (c.logged)
+            EXPECT_TRUE(log.Contains("Book file: a futures order was left out, its contract is not in the database: "))
+                << log.Text();
         if (c.content.find("ASSOCIATION") != std::string::npos)
             EXPECT_EQ(o.associationFlags & AssocSelected, AssocSelected);  // what was read before stays
         else

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "marketdata/TagDate.h"
+#include "platform/Log.h"
 #include "settings/TaggedText.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrderLookText.h"
@@ -17,7 +18,8 @@ void FuturesPhysicalOrder::SetContract(const orva::marketdata::ContractKey& key)
     if (key != orva::marketdata::ContractKey()) {
         try {
             contractData_ = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            LogLookupFailure(key, "the physical order keeps its previous month", e);
             // the previous month stays bound
         }
     }
@@ -63,7 +65,9 @@ std::string FuturesPhysicalOrder::Read(int version, const std::string& text) {
             contractData_ = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
             contract = key;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        platform::LogLine() << "Book file: a physical order was left out, its contract is not in the database: "
+                            << e.what();
         return settings::kTagError;
     }
     ReadPlacementAndFill(r);

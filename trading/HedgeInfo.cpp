@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "platform/Log.h"
 #include "settings/TaggedText.h"
 #include "platform/Utf8.h"
 #include "trading/ContractLookup.h"
@@ -28,7 +29,8 @@ std::string HedgeInfo::Write() const {
             FindFuturesMonth(contract.GetSymbolId(), contract.GetContractCode());
         out += Line("<CHART_ID_YEARMON>", std::to_string(FuturesSymbolOf(contract.GetSymbolId()).GetId()) + " " +
                                               month->GetName());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(contract, "the hedge record is written without its contract month", e);
         // a contract no longer in the database is written without it
     }
     out += Line("<IS_LONG>", isLong ? "1" : "0");
@@ -55,7 +57,9 @@ std::string HedgeInfo::Read(int version, const std::string& text) {
             FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
             contract = key;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        platform::LogLine() << "Book file: a hedge record was left out, its contract is not in the database: "
+                            << e.what();
         return settings::kTagError;
     }
     if (r.Find("<IS_LONG>", value)) isLong = settings::ReadInt(value) != 0;

@@ -14,10 +14,12 @@
 #include "marketdata/VContractMonthFutures.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
+#include "platform/Log.h"
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
+#include "trading/ContractLookup.h"
 #include "trading/OrvaAccount.h"
 
 namespace orva::trading {
@@ -59,7 +61,7 @@ marketdata::VSymbol* HedgeSymbolNamed(const std::string& name) {
     try {
         return HedgeDatabase().FindByName(name);
     } catch (const std::exception&) {
-        return nullptr;
+        return nullptr;  // a name the database does not hold: the answer asked for
     }
 }
 
@@ -210,7 +212,9 @@ std::vector<std::string> ListContractMonths(const std::string& code, std::string
             months.emplace(text, it->second->GetName());
             latestYear = std::max(latestYear, year);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        platform::LogOnceLine() << "Hedge setup: the marketing months of " << code << " could not be listed: "
+                                << e.what();
         return {};
     }
     std::vector<std::string> list;
@@ -251,7 +255,8 @@ std::string FormatHedgePrice(double dollars, const ContractKey& contract) {
         if (auto* futures = dynamic_cast<marketdata::VSymbolFutures*>(symbol); futures && futures->IsGrain())
             return HedgeFixed2(dollars / 100);
         if (symbol) text = symbol->FormatPrice(dollars);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(contract, "the hedge price is shown unformatted", e);
         text.clear();
     }
     std::size_t start = 0;
@@ -409,7 +414,7 @@ HedgeSaveResult ParsePositionJson(OrvaAccount& account, const std::string& pageJ
         try {
             contractFound = futures->FindContract(code) != nullptr;
         } catch (const std::exception&) {
-            contractFound = false;
+            contractFound = false;  // the page is told below
         }
     }
     if (!symbol || !contractFound) {

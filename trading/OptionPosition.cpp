@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "marketdata/OptionPricing.h"
+#include "platform/Log.h"
 #include "trading/ContractLookup.h"
 #include "trading/Netting.h"
 
@@ -40,7 +41,8 @@ double OptionPosition::GetEntryPremium(double rate) {
         premium = isPut ? orva::marketdata::Black76Put(open, strike, rate, volatility, t)
                         : orva::marketdata::Black76Call(open, strike, rate, volatility, t);
         return premium;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        platform::LogOnceLine() << "Account: the entry premium of an option could not be worked out: " << e.what();
         return -1.0;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "marketdata/TagDate.h"
 #include "settings/TaggedText.h"
+#include "trading/ContractLookup.h"
 #include "trading/OrderKinds.h"
 #include "trading/TagText.h"
 
@@ -63,7 +64,8 @@ void BindOrderContract(OrderBase& order, const orva::marketdata::ContractKey& ke
     order.contract = key;
     try {
         order.SetContract(key);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(key, "the order keeps its key without data", e);
         // The order keeps its key without data.
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 #include <utility>
 
+#include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "platform/Sound.h"
 #include "tools/ToolChart.h"
@@ -177,8 +178,9 @@ void OrvaAccount::AttachChart() {
     const int bar = std::clamp(chart->GetCurrentBar(), 0, chart->GetBarCount() - 1);
     try {
         CheckMarginCall(chart->GetBarDate(bar));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // the chart is attached and its markers renewed all the same
+        platform::LogLine() << "Margin call check failed: " << e.what();
     }
     RefreshChartOrders();
 }

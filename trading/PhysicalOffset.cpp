@@ -74,7 +74,8 @@ PhysicalContractTexts PhysicalContractTextsOf(const orva::marketdata::ContractKe
         const orva::marketdata::FuturesDataHandle month =
             FindFuturesMonth(contract.GetSymbolId(), contract.GetContractCode());
         if (month) texts.chart = platform::Utf8ToWide(month->GetDescription(2)) + L" (" + contract.GetText() + L")";
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(contract, "the physical order's texts stay empty", e);
         // A symbol or month the database does not hold: the texts not found stay empty.
     }
     return texts;

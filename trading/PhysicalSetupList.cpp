@@ -8,6 +8,7 @@
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
 #include "settings/RegistryServices.h"
+#include "trading/ContractLookup.h"
 #include "trading/HedgeSetupJson.h"
 #include "trading/OrvaAccount.h"
 #include "trading/PhysicalOffset.h"
@@ -33,7 +34,8 @@ constexpr std::array<PhysicalSetupColumn, 11> kPhysicalSetupColumns = {{
 marketdata::VSymbol* PhysicalSetupSymbol(const HedgeInfo& p) {
     try {
         return marketdata::TheSymbolDatabase().GetSymbol(p.contract.GetSymbolId());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLookupFailure(p.contract, "the hedge row shows no commodity", e);
         return nullptr;
     }
 }
@@ -76,7 +78,8 @@ std::wstring PhysicalSetupCell(const HedgeInfo& p, int dataId, std::int32_t rema
         try {
             const marketdata::FuturesDataHandle month = futures->FindContract(p.contract.GetContractCode());
             return month ? platform::Utf8ToWide(month->GetDescription(0)) : std::wstring();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            LogLookupFailure(p.contract, "the hedge row shows no month", e);
             return {};
         }
     }

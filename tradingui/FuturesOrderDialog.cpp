@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "marketdata/VSymbol.h"
+#include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
@@ -49,7 +50,9 @@ FuturesOrderDialog::FuturesOrderDialog(wxWindow* parent, const FuturesOrderEntry
         contractSymbol_ = &symbol;
         priceText = wxString::FromUTF8(formatted);
         chartText = wxString::FromUTF8(description) + " (" + wxString(request.contract.GetText()) + ")";
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        platform::LogLine() << "Futures order: the contract " << request.contract.BuildTextA()
+                            << " is not in the database, the price stays empty: " << e.what();
         contractSymbol_ = nullptr;
     }
     float storedFee = 0.0f;

@@ -18,6 +18,7 @@
 #include "chartview/wx/OpenUrl.h"
 #include "marketdata/VContractMonthOptions.h"
 #include "marketdata/VSymbol.h"
+#include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "settings/ProgSettings.h"
 #include "trading/ContractLookup.h"
@@ -157,8 +158,10 @@ OptionOrderDialog::OptionOrderDialog(wxWindow* parent, orva::trading::FuturesOpt
         if (month)
             chartText_->SetLabel(wxString::FromUTF8(month->GetDescription(2)) + " (" +
                                  wxString(order_.contract.GetText()) + ")");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The static keeps its text.
+        platform::LogLine() << "Option order: the contract " << order_.contract.BuildTextA()
+                            << " is not in the database: " << e.what();
     }
     Fit();
 
@@ -286,6 +289,7 @@ void OptionOrderDialog::UpdateTotal() {
     try {
         pointValue = rules::SymbolOfKey(order_.contract).GetPointValue();
     } catch (const std::exception&) {
+        // An unknown symbol: no point value, the total reads as none (named when the dialog opened).
     }
     const double premium = ParseOptionPremium(premium_->GetValue().ToStdWstring());
     const std::int32_t quantity = rules::ParseQuantityText(quantity_->GetValue().ToStdWstring());

@@ -77,7 +77,8 @@ orva::trading::OptionStrategyCalc::ChartFacts StrategyFactsOf(const chart::OrvaC
     facts.expiration = chart.GetOptionsExpirationDate();
     try {
         facts.close = chart.GetClose(bar);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        chart.LogFailure("the option strategy has no close at bar " + std::to_string(bar), e);
         facts.close = 0;
     }
     facts.pointValue = chart.GetPointValue();

@@ -14,6 +14,7 @@
 #include <cwchar>
 
 #include "marketdata/VSymbol.h"
+#include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "platform/Prompt.h"
 #include "trading/ContractLookup.h"
@@ -44,7 +45,9 @@ std::optional<wxString> SpreadLegDescription(int n, const ContractKey& leg) {
         if (!month) return std::nullopt;
         return wxString::Format("Leg %d: ", n) + wxString::FromUTF8(month->GetDescription(2)) + " (" +
                wxString(leg.GetText()) + ")";
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        platform::LogLine() << "Spread order: leg " << n << " " << leg.BuildTextA() << " is not in the database: "
+                            << e.what();
         return std::nullopt;
     }
 }
@@ -54,7 +57,7 @@ bool SpreadLegsSamePointValue(const ContractKey& leg1, const ContractKey& leg2) 
     try {
         return orva::trading::SymbolOfKey(leg1).GetPointValue() == orva::trading::SymbolOfKey(leg2).GetPointValue();
     } catch (const std::exception&) {
-        return true;
+        return true;  // a leg the database lacks (named with the leg's description): no limit on the order kinds
     }
 }
 
@@ -63,7 +66,8 @@ bool SpreadLegsSamePointValue(const ContractKey& leg1, const ContractKey& leg2) 
 std::wstring SpreadPriceText(const ContractKey& key, double price) {
     try {
         return platform::Utf8ToWide(orva::trading::SymbolOfKey(key).FormatPrice(price));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        platform::LogOnceLine() << "Spread order: " << key.BuildTextA() << " priced with four decimals: " << e.what();
         wchar_t text[64];
         std::swprintf(text, 64, L"%.4f", price);
         return text;

@@ -130,7 +130,8 @@ void DataPage::SetupColumns() {
     chart::OrvaChart* chart = document::ActiveChartObject();
     try {
         sets_ = chart ? std::make_unique<DataSetInfoArray>(*chart) : std::make_unique<DataSetInfoArray>();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (chart) chart->LogFailure("the Data tab's columns could not be built", e);
         sets_ = std::make_unique<DataSetInfoArray>();
     }
     const std::vector<std::wstring> header = DataHeaderTexts(*sets_);
