@@ -162,6 +162,18 @@ const OverlayPage* FindOverlayPage(int commandId) {
     return nullptr;
 }
 
+std::string MenuLabelText(const std::string& text) {
+    std::string label;
+    label.reserve(text.size() + 2);
+    for (const char c : text) {
+        if (c == '\t')
+            label += "  ";
+        else
+            label += c;
+    }
+    return label;
+}
+
 std::vector<MenuItem> BuildIndicatorMenu(const orva::chart::OrvaChart& chart) {
     std::vector<MenuItem> items;
     for (const PanelStudy& s : PanelStudies()) {

@@ -98,6 +98,12 @@ struct OverlayPage {
 std::span<const OverlayPage> OverlayPages();
 const OverlayPage* FindOverlayPage(int commandId);
 
+/// The label a toolkit menu shows for an item's text. A tab parts the
+/// item's columns (a study's code and its name); the toolkit would take what
+/// follows it for a shortcut key and show the code alone, so the columns are
+/// shown side by side, two spaces apart. Mnemonic marks stay as they are.
+std::string MenuLabelText(const std::string& text);
+
 /// The Indicators menu of a chart: one ticked item per offered study, then
 /// "Show All" and "Indicator Preferences".
 std::vector<MenuItem> BuildIndicatorMenu(const orva::chart::OrvaChart& chart);

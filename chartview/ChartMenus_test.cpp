@@ -55,6 +55,19 @@ TEST_F(ChartMenusTest, StudiesOfferedPerChartType) {
     }
     EXPECT_EQ(PanelStudies().size(), 32u);
     EXPECT_EQ(StudyMenuText(*FindPanelStudy(27)), "TRIX\t Trix");
+    // A study's item shows its code and its name (after the tab the toolkit
+    // would read a shortcut key); other items, mnemonics and all, unchanged.
+    const struct {
+        const char* text;
+        const char* label;
+    } labels[] = {
+        {"AD\tWilliams' Accum/Dist", "AD  Williams' Accum/Dist"},
+        {"TRIX\t Trix", "TRIX   Trix"},
+        {"Sho&w Retracements", "Sho&w Retracements"},
+        {"Play To: 10/27/25", "Play To: 10/27/25"},
+        {"", ""},
+    };
+    for (const auto& l : labels) EXPECT_EQ(MenuLabelText(l.text), l.label) << "item text \"" << l.text << '"';
     EXPECT_EQ(PanelStudies()[22].number, 34) << "Ribbon after Rate of Change";
     EXPECT_EQ(FindPanelStudy(30), nullptr);
 }

@@ -7,6 +7,8 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include <map>
+
 #include "chartview/ChartDraw.h"
 #include "chartview/wx/OpenUrl.h"
 #include "document/COrvaDoc.h"
@@ -78,22 +80,22 @@ wxStockCursor StockCursor(CursorShape shape) {
     }
 }
 
-/// A toolkit menu of the items (submenus nested).
-wxMenu* MakeMenu(const std::vector<MenuItem>& items) {
+/// A toolkit menu of the items (submenus nested). The window's command ids
+/// lie beyond the toolkit's range of menu ids: each item takes an id of the
+/// toolkit's own, and `commands` maps it back to the item's command.
+wxMenu* MakeMenu(const std::vector<MenuItem>& items, std::map<int, int>& commands) {
     auto* menu = new wxMenu;
     for (const MenuItem& item : items) {
+        const wxString label = wxString::FromUTF8(MenuLabelText(item.text));
         if (item.separator) {
             menu->AppendSeparator();
         } else if (!item.submenu.empty() || item.id == 0) {
-            menu->AppendSubMenu(MakeMenu(item.submenu), wxString::FromUTF8(item.text));
-        } else if (item.radio) {
-            menu->AppendRadioItem(item.id, wxString::FromUTF8(item.text));
-            if (item.checked) menu->Check(item.id, true);
-        } else if (item.checked) {
-            menu->AppendCheckItem(item.id, wxString::FromUTF8(item.text));
-            menu->Check(item.id, true);
+            menu->AppendSubMenu(MakeMenu(item.submenu, commands), label);
         } else {
-            menu->Append(item.id, wxString::FromUTF8(item.text));
+            const wxItemKind kind = item.radio ? wxITEM_RADIO : item.checked ? wxITEM_CHECK : wxITEM_NORMAL;
+            wxMenuItem* added = menu->Append(wxID_ANY, label, wxString(), kind);
+            if (item.checked) added->Check(true);
+            commands[added->GetId()] = item.id;
         }
     }
     return menu;
@@ -249,8 +251,10 @@ void ChartView::Apply(const InputResult& r, const wxPoint& at) {
         ++popupCount_;
         if (HasCapture()) ReleaseMouse();
         if (showPopups_) {
-            std::unique_ptr<wxMenu> menu(MakeMenu(lastPopup_));
+            popupCommands_.clear();
+            std::unique_ptr<wxMenu> menu(MakeMenu(lastPopup_, popupCommands_));
             PopupMenu(menu.get(), at);
+            popupCommands_.clear();
         }
         Refresh(false);
     }
@@ -295,6 +299,8 @@ void ChartView::OnKeyUp(wxKeyEvent& event) {
 }
 
 void ChartView::OnMenuCommand(wxCommandEvent& event) {
+    // A popup's item carries the toolkit's id: the command is the item's.
+    if (const auto it = popupCommands_.find(event.GetId()); it != popupCommands_.end()) event.SetId(it->second);
     if (controller_.RunCommand(event.GetId())) {
         Refresh(false);
     } else {

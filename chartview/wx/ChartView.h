@@ -10,6 +10,7 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <map>
 #include <vector>
 
 #include "chartview/ChartViewController.h"
@@ -89,6 +90,7 @@ private:
     wxTimer autoRepeat_;
     wxTimer slideTimer_;
     std::vector<MenuItem> lastPopup_;
+    std::map<int, int> popupCommands_;  ///< the open popup's toolkit ids and their commands
     int popupCount_ = 0;
     bool showPopups_ = true;
     int paintCount_ = 0;
