@@ -2,6 +2,7 @@
 
 #include <wx/display.h>
 #include <wx/utils.h>
+#include <wx/control.h>
 #include <wx/gdicmn.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
@@ -263,6 +264,32 @@ void CMainFrame::ShowWithPlacement() {
     maximizeTimer_.StartOnce(kMaximizeWaitMs);
 }
 
+void CMainFrame::WhenFirstActive(std::function<void()> step) {
+    const bool waiting = static_cast<bool>(whenFirstActive_);
+    whenFirstActive_ = std::move(step);
+    if (waiting) return;
+    // Active, the frame may still be taking the size it asked for: the step
+    // runs once that has held still (a window it centres on the frame is
+    // centred on the frame the user sees).
+    firstActiveTimer_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (whenFirstActive_) CallAfter(std::exchange(whenFirstActive_, nullptr));
+    }, firstActiveTimer_.GetId());
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (firstActiveTimer_.IsRunning()) firstActiveTimer_.StartOnce(kFirstActiveSettleMs);
+    });
+    if (IsActive()) {
+        firstActiveTimer_.StartOnce(kFirstActiveSettleMs);
+        return;
+    }
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive() && whenFirstActive_ && !firstActiveTimer_.IsRunning())
+            firstActiveTimer_.StartOnce(kFirstActiveSettleMs);
+    });
+}
+
 void CMainFrame::MaximizeWhenMapped(wxIdleEvent& event) {
     event.Skip();
     if (!IsShownOnScreen()) {
@@ -472,7 +499,8 @@ void CMainFrame::CreateMenus() {
     file->AppendSeparator();
     file->Append(wxID_EXIT, "E&xit");
     auto* help = new wxMenu;
-    help->Append(wxID_ABOUT, wxString("&About ") + kProgramName + "...");
+    // The name's "&" is shown, not taken for a mnemonic mark.
+    help->Append(wxID_ABOUT, wxString("&About ") + wxControl::EscapeMnemonics(kProgramName) + "...");
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(help, "&Help");

@@ -144,6 +144,12 @@ public:
     /// stored normal rectangle when it is usable on a present screen, then
     /// maximized when it was closed maximized.
     void ShowWithPlacement();
+    /// Runs the step once the window manager has put the frame on the
+    /// screen and made it the active window (at once when it is active). A
+    /// window the frame owns, opened before that, would be stacked below the
+    /// frame as it is mapped (the toolkit maps a new frame only once it knows
+    /// its decorations).
+    void WhenFirstActive(std::function<void()> step);
 
     /// The control panel column's width in pixels (the stored width, or the
     /// one the user dragged the divider to).
@@ -211,6 +217,9 @@ private:
     wxTimer restoreTimer_;          ///< fires once the restored window's size has held still
     int restoreAttempts_ = 0;
     bool awaitingMaximize_ = false;  ///< shown to start maximized, not maximized yet
+    std::function<void()> whenFirstActive_;  ///< waits for the frame's first activation
+    wxTimer firstActiveTimer_;               ///< fires once the active frame's size has held still
+    static constexpr int kFirstActiveSettleMs = 200;
     wxTimer maximizeTimer_;          ///< ends the wait for the window manager's maximize
     static constexpr int kMaximizeWaitMs = 3000;
     static constexpr int kRestoreSettleMs = 200;

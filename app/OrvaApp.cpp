@@ -181,8 +181,12 @@ COrvaApp::Services COrvaApp::MakeServices() {
 }
 
 void COrvaApp::OnFrameShown() {
-    doc_->OnFrameActivated();
-    OfferToDeleteDiscontinued();
+    // Both wait for the frame's first activation: a window opened before the
+    // window manager has put the frame on the screen is stacked below it.
+    frame_->WhenFirstActive([this] {
+        doc_->OnFrameActivated();
+        OfferToDeleteDiscontinued();
+    });
 }
 
 bool COrvaApp::OfferToDeleteDiscontinued(const std::function<int(orva::tradingui::DiscontinuedContractsDialog&)>& run) {

@@ -58,10 +58,10 @@ protected:
     /// that a user answers, the user's browser and the sound card. A program that links this application (its test
     /// program) may put its own in their place.
     virtual Services MakeServices();
-    /// Called once the main frame is shown: the book's first activation
-    /// (which opens the Quick Start window unless the user turned it off),
-    /// then the offer to delete the discontinued contracts the symbol
-    /// database still holds.
+    /// Called once the main frame is shown: at the frame's first activation
+    /// the book's (which opens the Quick Start window unless the user turned
+    /// it off), then the offer to delete the discontinued contracts the
+    /// symbol database still holds.
     virtual void OnFrameShown();
 
     CMainFrame* Frame() const { return frame_; }

@@ -190,12 +190,16 @@ public:
         dontShow_ = new wxCheckBox(this, ctl::kDontShowAgain, "Don't Show Again (Also available through the help menu.)");
         top->Add(dontShow_, 0, wxLEFT | wxRIGHT, 12);
         auto* buttons = new wxStdDialogButtonSizer;
-        buttons->AddButton(new wxButton(this, wxID_OK, "Close"));
+        auto* close = new wxButton(this, wxID_OK, "Close");
+        buttons->AddButton(close);
         buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
         buttons->Realize();
         top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
         SetSizerAndFit(top);
         if (parent != nullptr) CentreOnParent();
+        // Enter or Space closes the window at once; Escape is Cancel.
+        close->SetDefault();
+        close->SetFocus();
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Visit(ctl::kVideoLink, kVideoPage); }, ctl::kVideoLink);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Visit(ctl::kHelpLink, HelpPageUrl(kQuickStartHelpTopic)); },
              ctl::kHelpLink);
@@ -246,7 +250,11 @@ public:
     bool IsHidden() const override { return !window_ || !window_->IsShown(); }
     bool IsMinimised() const override { return window_ && window_->IsIconized(); }
     void Show() override {
-        if (window_) window_->Show();
+        if (!window_) return;
+        // Centred on the frame as it is now (opened at start, the frame has
+        // only just taken its size on the screen).
+        if (window_->GetParent() != nullptr) window_->CentreOnParent();
+        window_->Show();
     }
     void Restore() override {
         if (!window_) return;
@@ -300,6 +308,8 @@ void RunLiveSupport(wxWindow* parent, const UrlOpener& openUrl) {
     top->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
     dialog.SetSizerAndFit(top);
     dialog.CentreOnParent();
+    // What the user types goes into the id; Enter is OK.
+    id->SetFocus();
     dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
         // Only an id of digits (spaces and hyphens dropped) goes into the address.
         const std::optional<std::string> address = MeetingJoinAddress(id->GetValue().utf8_string());
