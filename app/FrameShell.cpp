@@ -417,21 +417,40 @@ void FrameShell::CreateBars() {
         const PixelSize image = ImageSizeFor(def.shape, iconSize_);
         bar->SetToolBitmapSize(wxSize(image.width, image.height));
         bar->SetName(ToolbarPaneName(def.barId));
-        for (const ToolbarButton& b : def.buttons) {
-            if (b.command == 0) {
-                bar->AddSeparator();
-                continue;
-            }
-            const std::string tip = ButtonTooltip(b.command);
-            bar->AddTool(MenuIdOf(b.command), wxString::FromUTF8(tip), ButtonBitmap(b.command, image), wxString::FromUTF8(tip),
-                         wxITEM_CHECK);
-        }
+        AddButtons(*bar, def, doc_.IsHedgingEnabled());
         // The strike list takes the place of its button on the add-on indicator bar.
         if (def.barId == bar_id::kAddOnIndicators) orva::panel::PlaceStrikeCombo(*bar, MenuIdOf(orva::panel::StrikeCombo::kCommand));
         bar->Realize();
         bars_[def.barId] = bar;
         ReportSplashStep(def.splashText);
     }
+}
+
+void FrameShell::AddButtons(wxAuiToolBar& bar, const ToolbarDef& def, bool hedging) {
+    const PixelSize image = ImageSizeFor(def.shape, iconSize_);
+    for (const ToolbarButton& b : ShownButtons(def, hedging)) {
+        if (b.command == 0) {
+            bar.AddSeparator();
+            continue;
+        }
+        const std::string tip = ButtonTooltip(b.command);
+        bar.AddTool(MenuIdOf(b.command), wxString::FromUTF8(tip), ButtonBitmap(b.command, image),
+                    wxString::FromUTF8(tip), wxITEM_CHECK);
+    }
+}
+
+void FrameShell::ShowPhysicalCommodityButtons(bool show) {
+    wxAuiToolBar* bar = Toolbar(bar_id::kOrderTools);
+    const ToolbarDef* def = FindToolbar(bar_id::kOrderTools);
+    if (bar == nullptr || def == nullptr) return;
+    if ((bar->FindTool(MenuIdOf(33958)) != nullptr) == show) return;
+    bar->ClearTools();
+    AddButtons(*bar, *def, show);
+    bar->Realize();
+    // The bars are laid out again around the bar's new width.
+    wxAuiPaneInfo& pane = manager_->GetPane(bar);
+    if (pane.IsOk()) pane.BestSize(bar->GetBestSize());
+    manager_->Update();
 }
 
 void FrameShell::LayOut() {

@@ -40,6 +40,7 @@ class COrvaDoc;
 namespace orva::app {
 
 class CurrentPriceBar;
+struct ToolbarDef;
 class CMainFrame;
 class DdeServer;
 
@@ -86,6 +87,8 @@ public:
     bool ChooseCommodities();
     /// Downloads the records of the given symbols (a book's commodities that were not chosen).
     void DownloadHistory(const std::set<std::int32_t>& symbolIds);
+    /// Shows or hides CASH and PHYS on the Order Placement bar and lays the bars out again.
+    void ShowPhysicalCommodityButtons(bool show);
     /// The control panel's selected page kind, for context help (-1: none).
     void SetPanelPageKind(std::function<int()> kind) { panelPageKind_ = std::move(kind); }
 
@@ -110,6 +113,8 @@ private:
         std::unique_ptr<orva::dataservice::ServiceConnection>& service);
 
     void CreateBars();
+    /// The bar's buttons as shown in this hedging state.
+    void AddButtons(wxAuiToolBar& bar, const ToolbarDef& def, bool hedging);
     void LayOut();
     void AddMenus();
     void OnCommand(wxCommandEvent& event);

@@ -20,6 +20,7 @@
 #include "app/HiddenView.h"
 #include "app/ModuleVersion.h"
 #include "app/Playback.h"
+#include "app/RecentFiles.h"
 #include "app/ShellDialogs.h"
 #include "app/SplashWindow.h"
 #include "app/MainFrameLayout.h"
@@ -92,6 +93,7 @@ CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTem
     // around the panes, and the frame's commands.
     shell_ = std::make_unique<FrameShell>(*this, doc_, mainSplitter_);
     shell_->Create();
+    ShowRecentFiles(LoadRecentFiles());
     // The user's choice in the strike list goes to the book.
     Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
         if (dynamic_cast<orva::panel::StrikeCombo*>(e.GetEventObject())) doc_.OnStrikeComboChange();
@@ -512,6 +514,7 @@ void CMainFrame::CreateMenus() {
     Bind(wxEVT_MENU, &CMainFrame::OnSaveAs, this, wxID_SAVEAS);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
+    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, wxID_FILE1, wxID_FILE1 + kRecentFileCount - 1);
     // The overlay commands are rows of the frame's command table, bound with
     // the other frame commands (FrameShell).
 }
@@ -601,6 +604,47 @@ void CMainFrame::StopPlayback() {
     if (shell_) shell_->RunCommand(playback_cmd::kStop);
 }
 
+void CMainFrame::ShowPhysicalCommodityButtons(bool show) {
+    if (shell_) shell_->ShowPhysicalCommodityButtons(show);
+}
+
+void CMainFrame::AddRecentFile(const std::filesystem::path& path) { ShowRecentFiles(orva::app::AddRecentFile(path)); }
+
+void CMainFrame::ShowRecentFiles(const std::vector<std::filesystem::path>& files) {
+    wxMenuBar* bar = GetMenuBar();
+    wxMenu* file = bar != nullptr ? bar->GetMenu(0) : nullptr;
+    if (file == nullptr) return;
+    for (int i = 0; i < kRecentFileCount; ++i)
+        if (file->FindItem(wxID_FILE1 + i) != nullptr) file->Destroy(wxID_FILE1 + i);
+    if (recentSeparator_ != nullptr) {
+        file->Destroy(recentSeparator_);
+        recentSeparator_ = nullptr;
+    }
+    recentFiles_ = files;
+    if (recentFiles_.size() > static_cast<std::size_t>(kRecentFileCount)) recentFiles_.resize(kRecentFileCount);
+    if (recentFiles_.empty()) return;
+    // Above Exit, with a separator between them and Exit.
+    std::size_t at = 0;
+    if (file->FindChildItem(wxID_EXIT, &at) == nullptr) at = file->GetMenuItemCount();
+    for (std::size_t i = 0; i < recentFiles_.size(); ++i)
+        file->Insert(at + i, wxID_FILE1 + static_cast<int>(i),
+                     wxString::FromUTF8(RecentFileLabel(static_cast<int>(i), recentFiles_[i])));
+    recentSeparator_ = file->InsertSeparator(at + recentFiles_.size());
+}
+
+void CMainFrame::OnRecentFile(wxCommandEvent& event) {
+    const auto index = static_cast<std::size_t>(event.GetId() - wxID_FILE1);
+    if (index >= recentFiles_.size()) return;
+    const std::filesystem::path path = recentFiles_[index];
+    if (docTemplate_.OpenDocumentFile(path) != nullptr) {
+        AddRecentFile(path);
+        return;
+    }
+    // A book that is no longer there leaves the list (the reader has said why it could not be opened).
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) ShowRecentFiles(RemoveRecentFile(path));
+}
+
 void CMainFrame::TitleChanged() { SetTitle(TitleFor(wxString(doc_.GetTitle().c_str()), doc_.IsModified())); }
 
 int CMainFrame::RunQuestion(const std::wstring& caption, const std::wstring& text, bool webPageButton,
@@ -638,7 +682,7 @@ void CMainFrame::OnOpen(wxCommandEvent&) {
     if (!manager_.DoPromptFileName(name, orva::document::kTitleOpen,
                                    orva::document::kOfnHideReadOnly | orva::document::kOfnFileMustExist, true, nullptr))
         return;
-    docTemplate_.OpenDocumentFile(name);
+    if (docTemplate_.OpenDocumentFile(name) != nullptr) AddRecentFile(name);
 }
 
 // A book without a file is saved through the Save As dialog; the document

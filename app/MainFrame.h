@@ -124,6 +124,11 @@ public:
     /// during playback stops it).
     void StopPlayback() override;
     void TitleChanged() override;
+    /// CASH and PHYS on the Order Placement bar follow the book's hedging switch.
+    void ShowPhysicalCommodityButtons(bool show) override;
+    /// A book saved under a new name or opened goes to the top of the File
+    /// menu's recent files (kept in the profile).
+    void AddRecentFile(const std::filesystem::path& path) override;
     int RunQuestion(const std::wstring& caption, const std::wstring& text, bool webPageButton,
                     bool& dontAskAgain) override;
     std::optional<std::filesystem::path> PromptSavePath(const std::wstring& proposedName, bool replace) override;
@@ -192,6 +197,10 @@ private:
     void OnSaveAs(wxCommandEvent&);
     void OnExit(wxCommandEvent&);
     void OnAbout(wxCommandEvent&);
+    /// One of the File menu's recent files chosen: that book is opened.
+    void OnRecentFile(wxCommandEvent& event);
+    /// The File menu shows these recent files above Exit.
+    void ShowRecentFiles(const std::vector<std::filesystem::path>& files);
     void OnClose(wxCloseEvent& event);
 
     orva::document::COrvaDoc& doc_;
@@ -232,6 +241,8 @@ private:
     orva::panel::AutopilotPane* autopilotPage_ = nullptr;
     orva::panel::LedgerPage* ledgerPage_ = nullptr;  ///< the lower pane's account ledger, made once
     wxWindow* keptChartView_ = nullptr;  ///< the chart window while the hidden game has its pane
+    std::vector<std::filesystem::path> recentFiles_;  ///< as the File menu shows them
+    wxMenuItem* recentSeparator_ = nullptr;           ///< below the recent files; null while none shows
 };
 
 }  // namespace orva::app

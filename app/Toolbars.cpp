@@ -79,6 +79,15 @@ const ToolbarDef* FindToolbarByViewCommand(int command) {
 
 std::string ToolbarPaneName(int barId) { return "Bar" + std::to_string(barId); }
 
+bool IsPhysicalCommodityButton(int command) { return command == 33958 || command == 33962; }
+
+std::vector<ToolbarButton> ShownButtons(const ToolbarDef& def, bool hedging) {
+    std::vector<ToolbarButton> shown;
+    for (const ToolbarButton& b : def.buttons)
+        if (hedging || !IsPhysicalCommodityButton(b.command)) shown.push_back(b);
+    return shown;
+}
+
 int IconSizeFor(int pixelsPerInch) {
     const float scale = static_cast<float>(pixelsPerInch) / 96.0f;
     const float v = 20.0f * scale + 0.5f;

@@ -61,6 +61,12 @@ const ToolbarDef* FindToolbar(int barId);
 const ToolbarDef* FindToolbarByViewCommand(int command);
 /// The bar's name in the saved layout: "Bar" and its identifier.
 std::string ToolbarPaneName(int barId);
+/// The physical-commodity buttons of the Order Placement bar (CASH, the cash
+/// transaction, and PHYS, the setup): shown only while the book hedges.
+bool IsPhysicalCommodityButton(int command);
+/// The buttons a bar shows, in order: all of its buttons, the physical-commodity
+/// ones only while `hedging`.
+std::vector<ToolbarButton> ShownButtons(const ToolbarDef& def, bool hedging);
 
 struct PixelSize {
     int width = 0;

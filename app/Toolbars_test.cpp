@@ -65,6 +65,26 @@ TEST(Toolbars, EveryButtonIsACommandOfTheFrameWithATooltip) {
     EXPECT_EQ(ButtonTooltip(32935), "Play to end: All charts") << "the play-to-end button names its mode";
 }
 
+// CASH and PHYS of the Order Placement bar show only while the book hedges;
+// no other bar's buttons depend on hedging.
+TEST(Toolbars, PhysicalCommodityButtonsShowOnlyWhileHedging) {
+    auto commands = [](const std::vector<ToolbarButton>& buttons) {
+        std::vector<int> ids;
+        for (const ToolbarButton& b : buttons) ids.push_back(b.command);
+        return ids;
+    };
+    const ToolbarDef& order = *FindToolbar(bar_id::kOrderTools);
+    EXPECT_EQ(commands(ShownButtons(order, true)), (std::vector<int>{32796, 32794, 32795, 33958, 33962}))
+        << "hedging: FUT, CALL, PUT, CASH, PHYS";
+    EXPECT_EQ(commands(ShownButtons(order, false)), (std::vector<int>{32796, 32794, 32795}))
+        << "not hedging: FUT, CALL, PUT";
+    EXPECT_EQ(ShownButtons(order, false).back().image, 2) << "each button keeps its picture";
+    for (const ToolbarDef& bar : Toolbars()) {
+        if (bar.barId == bar_id::kOrderTools) continue;
+        EXPECT_EQ(ShownButtons(bar, false).size(), bar.buttons.size()) << bar.caption;
+    }
+}
+
 int PlacementIndex(const std::vector<BarPlacement>& layout, int barId) {
     for (std::size_t i = 0; i < layout.size(); ++i)
         if (layout[i].barId == barId) return static_cast<int>(i);

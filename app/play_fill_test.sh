@@ -10,8 +10,6 @@ set -uo pipefail
 if [ "${1:-}" = "--drive" ]; then
   program=$2 book=$3
   source "$(dirname "$0")/user_input.sh"
-  failed=0
-  fail() { echo "FAIL: $*"; failed=1; }
   last=$(current_bar "$book")
   start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
   # The Chart menu's last item is its Play submenu; the submenu opens on its
@@ -59,16 +57,11 @@ if [ "${1:-}" = "--drive" ]; then
         fail "Play from bar $((last - 41)) stands at bar $bar after 5 s, expected it stopped on the fill at bar $((last - 40))"
       fi
     }
-  quit_program
-  [ "$program_code" -eq 0 ] || fail "the program exited with $program_code"
-  exit "$failed"
+  finish_driving
 fi
 
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed (bash scripts/install-deps --tests)"; exit 1; }
 make_test_home "$data"
-run_in_test_home_wm 150 "$xvfb_run" -- bash "$0" --drive "$program" "$home/sample/SampleBook.qvn"
-echo "$out"
-[ "$code" -eq 0 ] || exit 1
+drive_in_test_home 150 "$xvfb_run" "$0" "$program" "$home/sample/SampleBook.qvn"
 echo "a fill during Play stops the playback"

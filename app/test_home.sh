@@ -124,3 +124,16 @@ expect_steps() {
 expect_passed() {
   grep -q "^$1 passed" <<<"$out" || { echo "$2"; exit 1; }
 }
+
+# drive_in_test_home <seconds> <xvfb-run> <script> <args...>: runs
+#   "bash <script> --drive <args...>" under openbox on a private display inside
+#   the test home, the script acting on the program from outside (xdotool,
+#   app/user_input.sh); prints its output and fails when it failed.
+drive_in_test_home() {
+  local seconds=$1 xvfb_run=$2 script=$3
+  shift 3
+  command -v xdotool >/dev/null || { echo "xdotool is not installed (bash scripts/install-deps --tests)"; exit 1; }
+  run_in_test_home_wm "$seconds" "$xvfb_run" -- bash "$script" --drive "$@"
+  echo "$out"
+  [ "$code" -eq 0 ] || exit 1
+}

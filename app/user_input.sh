@@ -8,13 +8,30 @@
 # activate_main_window: gives the main window the focus (as a click on it does).
 # menu_keys <key...>: opens a menu of the main window's menu bar and walks it
 #   with the given keys (xdotool key names), each sent on its own.
+# wait_for_title <title>: waits up to 30 s until the main window's title is
+#   <title>; fails naming the title it shows instead.
 # current_bar <book file>: the saved current bar of the book's current chart.
 # quit_program: closes the main window with Alt+F4 and waits for the program;
 #   its exit code is in $program_code (124 when it did not end within 60 s).
+# fail <text>: reports a failed check; the driver goes on ($failed becomes 1).
+# finish_driving: quits the program, fails unless it exited with 0, and ends
+#   the driver with 0 when no check failed.
 #
 # The program's title ends in this text; the windows of other programs on
 # the display never do.
 main_title=" - QVN Commodities & Futures"
+failed=0
+
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+finish_driving() {
+  quit_program
+  [ "$program_code" -eq 0 ] || fail "the program exited with $program_code"
+  exit "$failed"
+}
 
 start_program() {
   "$@" &
@@ -48,6 +65,17 @@ menu_keys() {
     xdotool key --clearmodifiers "$key"
     sleep 0.3
   done
+}
+
+wait_for_title() {
+  local _ title
+  for _ in $(seq 300); do
+    title=$(xdotool getwindowname "$main_window" 2>/dev/null)
+    [ "$title" = "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "the main window's title is \"$title\", not \"$1\""
+  return 1
 }
 
 current_bar() {

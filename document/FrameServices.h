@@ -47,7 +47,7 @@ public:
     virtual int RunQuestion(const std::wstring& caption, const std::wstring& text, bool webPageButton,
                             bool& dontAskAgain) = 0;
     /// Shows or hides the two physical-commodity toolbar buttons and lays out the bars.
-    virtual void ShowPhysicalCommodityButtons(bool /*show*/) {}
+    virtual void ShowPhysicalCommodityButtons(bool show) = 0;
     /// Hands the "HIDE_FILLED_ORDERS" setting to the application.
     virtual void SetHideFilledOrders(int value) = 0;
 
@@ -66,7 +66,7 @@ public:
     /// is the file name offered. nullopt when cancelled.
     virtual std::optional<std::filesystem::path> PromptSavePath(const std::wstring& proposedName, bool replace) = 0;
     /// Adds a saved book to the recent files.
-    virtual void AddRecentFile(const std::filesystem::path& /*path*/) {}
+    virtual void AddRecentFile(const std::filesystem::path& path) = 0;
     /// Runs the small download dialog for the whole history of these symbols; returns when done or cancelled.
     virtual void DownloadHistory(const std::set<std::int32_t>& symbolIds) = 0;
     /// Returns and clears the application's request to reset the "Last_Book" setting.

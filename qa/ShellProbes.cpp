@@ -223,7 +223,12 @@ private:
         if (!expected || bar == nullptr) return;
         if (!bar->IsShownOnScreen() || bar->GetSize().x < 10 || bar->GetSize().y < 10)
             faults_.push_back(std::string("toolbars: \"") + def.caption + "\" is not on screen");
-        for (const ToolbarButton& b : def.buttons) {
+        // The sample book does not hedge: CASH and PHYS are not on the bar.
+        for (const ToolbarButton& b : def.buttons)
+            if (IsPhysicalCommodityButton(b.command) && bar->FindTool(MenuIdOf(b.command)) != nullptr)
+                faults_.push_back(std::string("toolbars: \"") + def.caption + "\" shows button " +
+                                  std::to_string(b.command) + " without hedging");
+        for (const ToolbarButton& b : ShownButtons(def, false)) {
             if (b.command == 0) continue;
             // A bar wider than the frame offers the buttons past its edge
             // through its overflow button (they have no place in the bar).
