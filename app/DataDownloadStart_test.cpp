@@ -17,12 +17,13 @@
 #include "document/FakeBookChart.h"
 #include "platform/Registry.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/NullPlaybackHost.h"
 #include "testsupport/TempDir.h"
 
 namespace orva::app {
 namespace {
 
-class NoTimer : public PlaybackTimer {
+class NoTimer : public orva::test::NullPlaybackHost {
 public:
     void Start(int) override { running = true; }
     void Stop() override { running = false; }

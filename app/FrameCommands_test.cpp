@@ -27,6 +27,7 @@
 #include "settings/RegistryServices.h"
 #include "testsupport/FakePrompter.h"
 #include "testsupport/NullFrameServices.h"
+#include "testsupport/NullPlaybackHost.h"
 #include "testsupport/FakeUiHost.h"
 #include "testsupport/ScopedGlobal.h"
 #include "tools/Tool.h"
@@ -40,11 +41,7 @@ namespace {
 using orva::document::CommandState;
 namespace setting = orva::settings::setting;
 
-class FrameNoTimer : public PlaybackTimer {
-public:
-    void Start(int) override {}
-    void Stop() override {}
-};
+using FrameNoTimer = orva::test::NullPlaybackHost;
 
 // What the Hedger or Speculator dialog stores on OK.
 void HedgerChoiceForTest(bool hedger) {

@@ -12,6 +12,7 @@
 #include <wx/datetime.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -141,7 +142,8 @@ static orva::marketdata::DateTime LocalNow() {
                                       now.GetHour(), now.GetMinute(), now.GetSecond());
 }
 
-FrameShell::FrameShell(CMainFrame& frame, orva::document::COrvaDoc& doc, wxWindow* client)
+FrameShell::FrameShell(CMainFrame& frame, orva::document::COrvaDoc& doc, wxWindow* client,
+                       std::function<int()> checkForUpdates)
     : frame_(frame), doc_(doc), client_(client), manager_(std::make_unique<wxAuiManager>()),
       playback_(*this), commands_(playback_), playbackTimer_(this, kPlaybackTimerId),
       dailyTimer_(this, NewDataOffer::kDailyTimer), startupTimer_(this, NewDataOffer::kStartupTimer),
@@ -153,7 +155,9 @@ FrameShell::FrameShell(CMainFrame& frame, orva::document::COrvaDoc& doc, wxWindo
                               newData_.OnNewData(hasNewData, [this] { StartDataDownload(); });
                           });
                       }),
-      newData_(*this, this, LocalNow, [] { return orva::marketdata::TimeZoneRegistry::LocalZoneName(); }) {
+      newData_(*this, this, LocalNow, [] { return orva::marketdata::TimeZoneRegistry::LocalZoneName(); }),
+      checkForUpdates_(std::move(checkForUpdates)) {
+    if (!checkForUpdates_) throw std::invalid_argument("the frame was made without the program's update check");
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { playback_.OnTimer(&doc_); }, kPlaybackTimerId);
     for (int id : {NewDataOffer::kDailyTimer, NewDataOffer::kStartupTimer})
         Bind(wxEVT_TIMER, [this](wxTimerEvent& e) { newData_.OnTimer(e.GetId(), &doc_); }, id);
@@ -212,6 +216,7 @@ FrameShell::~FrameShell() {
 
 void FrameShell::Start(int milliseconds) { playbackTimer_.Start(milliseconds); }
 void FrameShell::Stop() { playbackTimer_.Stop(); }
+void FrameShell::RefreshAutopilot() { frame_.RefreshAutopilotPane(); }
 
 void FrameShell::Create() {
     manager_->SetManagedWindow(&frame_);
@@ -250,9 +255,13 @@ DownloadStart FrameShell::StartDataDownload() { return orva::app::StartDataDownl
 
 bool FrameShell::AnotherInstanceRunning() { return anotherInstance_ && anotherInstance_(); }
 
-// The program update check comes with the update service's client; until
-// then no update is ever accepted here.
-int FrameShell::CheckForUpdates() { return 0; }
+int FrameShell::CheckForUpdates() {
+    const int bits = checkForUpdates_();
+    // An installed update has replaced the program: it closes (offering to
+    // save the book) and starts again.
+    if (bits & kUpdateAcceptedBit) frame_.CallAfter([this] { frame_.Close(false); });
+    return bits;
+}
 
 bool FrameShell::ChooseCommodities() {
     auto* database = doc_.GetSymbolDatabase();
@@ -381,10 +390,10 @@ void FrameShell::ContextHelp() {
             if (w == pane) return true;
         return false;
     };
-    const int panelPage = panelPageKind_ ? panelPageKind_() : -1;
-    if (frame_.GetControlPanel() != nullptr && within(frame_.GetControlPanel()) && panelPage >= 0) {
+    // On the control panel, the page of the tab it shows.
+    if (orva::panel::ControlPanel* panel = frame_.GetControlPanelWindow(); panel != nullptr && within(panel)) {
         subject.context = HelpContext::ControlPanel;
-        subject.panelPage = panelPage;
+        subject.panelPage = static_cast<int>(panel->GetActivePage());
     } else if (frame_.GetChartView() != nullptr && within(frame_.GetChartView())) {
         subject.context = HelpContext::ChartWindow;
         if (orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart())) {

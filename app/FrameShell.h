@@ -45,14 +45,16 @@ class CMainFrame;
 class DdeServer;
 
 class FrameShell : public wxEvtHandler,
-                   private PlaybackTimer,
+                   private PlaybackHost,
                    private CheckTimers,
                    private DownloadHost,
                    private NewDataProbe {
 public:
     /// `client` is the frame's client window (the splitters), laid out in
-    /// the middle of the bars.
-    FrameShell(CMainFrame& frame, orva::document::COrvaDoc& doc, wxWindow* client);
+    /// the middle of the bars; `checkForUpdates` the program's update check
+    /// (its result bits), which starts every data download; it must be given.
+    FrameShell(CMainFrame& frame, orva::document::COrvaDoc& doc, wxWindow* client,
+               std::function<int()> checkForUpdates);
     ~FrameShell() override;
     /// The rules the chart's order markers ask of the frame (position filters,
     /// the Preferences page, the screen's resolution).
@@ -89,13 +91,12 @@ public:
     void DownloadHistory(const std::set<std::int32_t>& symbolIds);
     /// Shows or hides CASH and PHYS on the Order Placement bar and lays the bars out again.
     void ShowPhysicalCommodityButtons(bool show);
-    /// The control panel's selected page kind, for context help (-1: none).
-    void SetPanelPageKind(std::function<int()> kind) { panelPageKind_ = std::move(kind); }
 
 private:
-    // PlaybackTimer: the frame's timer 2300.
+    // PlaybackHost: the frame's timer 2300 and its Autopilot pane.
     void Start(int milliseconds) override;
     void Stop() override;
+    void RefreshAutopilot() override;
     // CheckTimers: the frame's timers 2302 and 2303.
     void Arm(int timerId, long long milliseconds) override;
     void Kill(int timerId) override;
@@ -143,9 +144,9 @@ private:
     wxTimer startupTimer_;
     orva::dataservice::NewDataChecker newDataChecker_;
     NewDataOffer newData_;
-    std::function<int()> panelPageKind_;
     std::function<bool()> anotherInstance_;
     std::function<bool(const std::string&)> openUrl_;
+    std::function<int()> checkForUpdates_;
     std::unique_ptr<DdeServer> dde_;
     PriceBarTexts priceBarShown_;  ///< the data exchange server (none when another instance serves it)
     int iconSize_ = 20;

@@ -68,7 +68,7 @@ wxSplitterWindow* MakeStaticSplitter(wxWindow* parent, wxWindowID id) {
 }  // namespace
 
 CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTemplate& docTemplate,
-                       orva::document::CDocManagerEx& manager)
+                       orva::document::CDocManagerEx& manager, std::function<int()> checkForUpdates)
     : wxFrame(), doc_(doc), docTemplate_(docTemplate), manager_(manager) {
     // First size and place from the primary screen. The stored placement is
     // applied when the frame is shown, once it has its menus, bars and panes.
@@ -91,7 +91,7 @@ CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTem
     ReportSplashStep("Status ToolBar.");
     // The toolbars, the current price bar and the View and Chart menus
     // around the panes, and the frame's commands.
-    shell_ = std::make_unique<FrameShell>(*this, doc_, mainSplitter_);
+    shell_ = std::make_unique<FrameShell>(*this, doc_, mainSplitter_, std::move(checkForUpdates));
     shell_->Create();
     ShowRecentFiles(LoadRecentFiles());
     // The user's choice in the strike list goes to the book.
@@ -447,6 +447,11 @@ void CMainFrame::RefreshAutopilot() { PostRefreshAutopilot(true); }
 
 void CMainFrame::SendRefreshAutopilot() {
     if (autopilotPage_) autopilotPage_->RefreshPage(true);
+}
+
+void CMainFrame::RefreshAutopilotPane() {
+    if (autopilotPage_ != nullptr && GetAutopilotPane() == static_cast<wxWindow*>(autopilotPage_))
+        autopilotPage_->RefreshPage(false);
 }
 
 void CMainFrame::PostRefreshAutopilot(bool full) {

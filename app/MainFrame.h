@@ -61,9 +61,11 @@ public:
 
     /// The frame of the book `doc`, opened and saved through `docTemplate` and
     /// `manager`; all three outlive the frame. The frame makes the book the
-    /// active document and serves it until it is destroyed.
+    /// active document and serves it until it is destroyed. `checkForUpdates`
+    /// is the program's update check that starts every data download (its
+    /// result bits; it must be given).
     CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTemplate& docTemplate,
-               orva::document::CDocManagerEx& manager);
+               orva::document::CDocManagerEx& manager, std::function<int()> checkForUpdates);
     ~CMainFrame() override;
 
     /// The window in the chart pane, and in the control panel pane; looked up
@@ -142,6 +144,9 @@ public:
     /// Posts "QVNPRO_REFRESH_AP": the Autopilot page is refreshed after the
     /// caller's handling (`full` reloads its money settings too).
     void PostRefreshAutopilot(bool full);
+    /// The Autopilot page shows the current bar again at once (no
+    /// recalculation), when the lower pane holds it: after playback steps.
+    void RefreshAutopilotPane();
     /// The Autopilot page in the lower pane.
     orva::panel::AutopilotPane* GetAutopilotPage() const { return autopilotPage_; }
 

@@ -132,7 +132,8 @@ bool COrvaApp::OnInit() {
     orva::trading::OrvaAccount::SetSoundFolder(startup_->DataFolder());
     docManager_.AddDocTemplate(orva::document::BookFileType());
 
-    frame_ = new CMainFrame(*doc_, *docTemplate_, docManager_);
+    frame_ = new CMainFrame(*doc_, *docTemplate_, docManager_,
+                            [this] { return startup_->CheckForUpdatesBeforeDownload(); });
     accountDialogs_.SetParent(frame_);
     accountDialogs_.SetHedgerQuestion([this] { orva::app::RunHedgerOrSpeculator(frame_); });
     frame_->SetLastBookResetRequest([this] {

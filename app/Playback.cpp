@@ -75,7 +75,7 @@ std::string Playback::PlayToEndTip(int mode) {
 }
 
 void Playback::StopTimer() {
-    timer_.Stop();
+    host_.Stop();
     running_ = false;
 }
 
@@ -105,7 +105,7 @@ bool Playback::Run(int commandId, orva::document::COrvaDoc* doc) {
             std::int32_t speed = settings::GetProgInt(c->speedSetting);
             if (speed < 1) speed = 1;
             intervalMs_ = 1000 / speed;
-            timer_.Start(intervalMs_);
+            host_.Start(intervalMs_);
             running_ = true;
             break;
         }
@@ -115,7 +115,7 @@ bool Playback::Run(int commandId, orva::document::COrvaDoc* doc) {
             playStep_ = c->step;
             doc->StepCurrentBar(c->step);
             doc->SetPlaybackMotion(st::kStopped);
-            if (refreshAutopilot_) refreshAutopilot_();
+            host_.RefreshAutopilot();
             break;
         case PlaybackKind::Jump: {
             if (chart == nullptr) break;
@@ -126,7 +126,7 @@ bool Playback::Run(int commandId, orva::document::COrvaDoc* doc) {
             doc->SetPlaybackMotion(c->state);
             doc->StepCurrentBar(target - chart->GetCurrentBar());
             doc->SetPlaybackMotion(st::kStopped);
-            if (refreshAutopilot_) refreshAutopilot_();
+            host_.RefreshAutopilot();
             break;
         }
         case PlaybackKind::Stop: Stop(doc); break;
@@ -148,7 +148,7 @@ void Playback::OnTimer(orva::document::COrvaDoc* doc) {
         return;
     }
     doc->StepCurrentBar(playStep_);
-    if (refreshAutopilot_) refreshAutopilot_();
+    host_.RefreshAutopilot();
 }
 
 CommandState Playback::Update(int commandId, const orva::document::COrvaDoc* doc) const {

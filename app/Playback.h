@@ -2,8 +2,8 @@
 // Chart playback: the Play Controls commands that step, play, rewind and
 // jump the current chart's replay position, their enabled and checked rules,
 // the play-to-end mode button, and the one timer step of a running playback.
-// The frame owns the timer; it hands it in through PlaybackTimer.
-#include <functional>
+// The frame owns the timer and the Autopilot pane; it hands them in through
+// PlaybackHost.
 #include <span>
 #include <string>
 
@@ -15,12 +15,15 @@ class COrvaDoc;
 
 namespace orva::app {
 
-/// The playback timer (the frame's timer 2300).
-class PlaybackTimer {
+/// What playback asks of the frame: its playback timer (timer 2300), and
+/// the Autopilot pane shown again after each step, jump and timer step.
+class PlaybackHost {
 public:
-    virtual ~PlaybackTimer() = default;
+    virtual ~PlaybackHost() = default;
     virtual void Start(int milliseconds) = 0;
     virtual void Stop() = 0;
+    /// The Autopilot pane shows the chart's new current bar (no recalculation).
+    virtual void RefreshAutopilot() = 0;
 };
 
 /// Which playback button is pressed (the document keeps it).
@@ -70,7 +73,7 @@ const PlaybackCommand* FindPlaybackCommand(int id);
 
 class Playback {
 public:
-    explicit Playback(PlaybackTimer& timer) : timer_(timer) {}
+    explicit Playback(PlaybackHost& host) : host_(host) {}
 
     /// Runs a playback command on the book (null: none); false when the id is
     /// not a playback command.
@@ -94,16 +97,12 @@ public:
     /// The play-to-end button's tooltip for a mode; empty for an unknown mode.
     static std::string PlayToEndTip(int mode);
 
-    /// Tells the caller that the Autopilot pane wants a refresh after a step or jump.
-    void SetRefreshAutopilot(std::function<void()> refresh) { refreshAutopilot_ = std::move(refresh); }
-
 private:
     void StopTimer();
-    PlaybackTimer& timer_;
+    PlaybackHost& host_;
     int playStep_ = 1;
     bool running_ = false;
     int intervalMs_ = 0;
-    std::function<void()> refreshAutopilot_;
 };
 
 }  // namespace orva::app

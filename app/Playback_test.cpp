@@ -25,7 +25,7 @@ namespace st = playback_state;
 
 constexpr int kBars = 300;
 
-class FakeTimer : public PlaybackTimer {
+class FakeTimer : public PlaybackHost {
 public:
     void Start(int ms) override {
         running = true;
@@ -33,9 +33,11 @@ public:
         ++starts;
     }
     void Stop() override { running = false; }
+    void RefreshAutopilot() override { ++autopilotRefreshes; }
     bool running = false;
     int interval = 0;
     int starts = 0;
+    int autopilotRefreshes = 0;
 };
 
 class PlaybackTest : public ::testing::Test {
@@ -182,6 +184,31 @@ TEST_F(PlaybackTest, PlayToEndButtonCyclesItsModes) {
     playback_.Run(cmd::kPlayToEnd, &doc_);
     EXPECT_EQ(Playback::PlayToEndMode(), 2) << "an unknown mode goes back to 2";
     EXPECT_EQ(Playback::PlayToEndTip(9), "");
+}
+
+// The Autopilot pane shows the new current bar after every step, jump and
+// timer step; starting or stopping a play moves no bar and refreshes nothing.
+TEST_F(PlaybackTest, StepsJumpsAndTimerStepsRefreshTheAutopilotPane) {
+    struct Case {
+        const char* name;
+        int command;  ///< 0: one firing of the timer while playing
+        int refreshes;
+    };
+    const Case cases[] = {
+        {"Step 1", cmd::kStep1, 1},       {"Step 28", cmd::kStep20, 1},     {"Reverse Step 1", cmd::kBack1, 1},
+        {"Reverse Step 28", cmd::kBack20, 1}, {"Beginning", cmd::kBeginning, 1}, {"End", cmd::kEnd, 1},
+        {"Play", cmd::kPlay, 0},          {"Stop", cmd::kStop, 0},          {"a timer step", 0, 1},
+    };
+    for (const Case& c : cases) {
+        chart_->SetCurrentBar(150);
+        if (c.command == 0) playback_.Run(cmd::kPlay, &doc_);
+        timer_.autopilotRefreshes = 0;
+        if (c.command == 0)
+            playback_.OnTimer(&doc_);
+        else
+            playback_.Run(c.command, &doc_);
+        EXPECT_EQ(timer_.autopilotRefreshes, c.refreshes) << c.name;
+    }
 }
 
 TEST_F(PlaybackTest, JumpMarksTheAutopilotForRecalculation) {

@@ -111,6 +111,15 @@ void StartupSequence::RunUpdateCheckWhenDue() {
     if (bits & updatebits::kRestarts) restartOnExit_ = true;
 }
 
+int StartupSequence::CheckForUpdatesBeforeDownload() {
+    std::unique_ptr<UpdateChecker> checker = services_.makeUpdateChecker ? services_.makeUpdateChecker() : nullptr;
+    if (!checker) return 0;
+    const std::int64_t now = services_.now ? services_.now() : static_cast<std::int64_t>(std::time(nullptr));
+    const int bits = CheckForUpdates(*checker, Call(services_.accountKey), now, false);
+    if (bits & updatebits::kRestarts) restartOnExit_ = true;
+    return bits;
+}
+
 void StartupSequence::ResetOrderPrefs() {
     // Until the order-entry defaults exist the setting stays unset, so that the
     // reset still runs once when they arrive.

@@ -128,6 +128,12 @@ public:
     bool ReopenedLastBook() const { return reopenedLastBook_; }
     void ClearReopenedLastBook() { reopenedLastBook_ = false; }
 
+    /// The update check that starts every data download, with the user's
+    /// account key; it keeps the time of the last weekly check, and an update
+    /// installed by it restarts the program at the end. Returns the result
+    /// bits, 0 when no update service is set.
+    int CheckForUpdatesBeforeDownload();
+
     /// Set when an installed update asks for a restart at the end.
     void SetRestartOnExit(bool restart) { restartOnExit_ = restart; }
     bool RestartOnExit() const { return restartOnExit_; }

@@ -28,11 +28,15 @@ constexpr std::int64_t kStartupNow = 1'800'000'000;
 
 class StartupChecker : public UpdateChecker {
 public:
-    explicit StartupChecker(int bits) : bits_(bits) {}
-    int CheckForUpdate(const std::string&) override { return bits_; }
+    explicit StartupChecker(int bits, std::string* key = nullptr) : bits_(bits), key_(key) {}
+    int CheckForUpdate(const std::string& key) override {
+        if (key_ != nullptr) *key_ = key;
+        return bits_;
+    }
     int OfferUpdate() override { return updatebits::kRestarts; }
     std::wstring LastError() const override { return L"error"; }
     int bits_;
+    std::string* key_;
 };
 
 class StartupTest : public ::testing::Test {
@@ -81,7 +85,7 @@ protected:
         s.setSymbolDatabaseHedging = [this](bool on) { hedging_.push_back(on); };
         s.makeUpdateChecker = [this]() -> std::unique_ptr<UpdateChecker> {
             ++checks_;
-            return std::make_unique<StartupChecker>(checkBits_);
+            return std::make_unique<StartupChecker>(checkBits_, &askedKey_);
         };
         s.accountKey = [] { return std::string("KEY"); };
         s.now = [] { return kStartupNow; };
@@ -97,6 +101,7 @@ protected:
     fs::path dataFolder_ = temp_ / "data";
     int initResult_ = 1;
     int checkBits_ = updatebits::kChecked;
+    std::string askedKey_;
     std::optional<fs::path> recoveryTarget_;
     int registryInstalls_ = 0, loads_ = 0, checks_ = 0, splashes_ = 0;
     bool ignoreFlagWhenAsked_ = false;
@@ -272,6 +277,35 @@ TEST_F(StartupTest, TheWeeklyUpdateCheck) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(startup.RestartOnExit());
     startup.SetRestartOnExit(false);
+}
+
+// Every data download first asks for an update, without the account key (so
+// the weekly check's time stays); an installed update restarts the program.
+TEST_F(StartupTest, TheUpdateCheckBeforeADownload) {
+    std::int64_t lastWeek = kStartupNow - 3 * 86400;
+    settings::SetProgVal(setting::LASTUPDATEDTIME, &lastWeek, sizeof lastWeek);
+    checkBits_ = updatebits::kChecked;
+    {
+        StartupSequence startup(Services());
+        EXPECT_EQ(startup.CheckForUpdatesBeforeDownload(), updatebits::kChecked);
+        EXPECT_EQ(checks_, 1) << "asked even though the weekly check is not due";
+        EXPECT_EQ(askedKey_, "KEY") << "the service is asked with the user's key";
+        EXPECT_EQ(prompter_.Count(), 0u) << "a completed check says nothing";
+        std::int64_t stored = 0;
+        settings::GetProgVal(setting::LASTUPDATEDTIME, &stored, sizeof stored);
+        EXPECT_EQ(stored, lastWeek) << "the weekly check's time stays";
+        EXPECT_FALSE(startup.RestartOnExit());
+    }
+    checkBits_ = updatebits::kChecked | updatebits::kOffered;
+    {
+        StartupSequence startup(Services());
+        EXPECT_NE(startup.CheckForUpdatesBeforeDownload() & updatebits::kRestarts, 0) << "the update was installed";
+        EXPECT_TRUE(startup.RestartOnExit());
+        startup.SetRestartOnExit(false);
+    }
+    StartupServices none = Services();
+    none.makeUpdateChecker = nullptr;
+    EXPECT_EQ(StartupSequence(std::move(none)).CheckForUpdatesBeforeDownload(), 0) << "no update service: no check";
 }
 
 TEST_F(StartupTest, TheOrderDefaultsResetRunsOncePerProfile) {

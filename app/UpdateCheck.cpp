@@ -21,14 +21,14 @@ bool IsUpdateCheckDue(std::int64_t lastSeconds, std::int64_t nowSeconds) {
     return WholeDaysSince(lastSeconds, nowSeconds) > 7;
 }
 
-int CheckForUpdates(UpdateChecker& checker, const std::string& accountKey, std::int64_t nowSeconds) {
+int CheckForUpdates(UpdateChecker& checker, const std::string& accountKey, std::int64_t nowSeconds, bool weekly) {
     int bits = checker.CheckForUpdate(accountKey);
     const auto failing = [&] { return (bits & (kFailed | kRefused)) != 0; };
     if (bits & kOffered) {
         bits |= checker.OfferUpdate();
         if (failing()) bits |= kReportError;
     }
-    if (accountKey.empty() || !(bits & kChecked)) {
+    if (!weekly || accountKey.empty() || !(bits & kChecked)) {
         if (!((bits & kChecked) && !failing())) bits |= kReportError;
     } else {
         if (failing()) bits |= kReportError;

@@ -35,9 +35,12 @@ public:
 /// Caption of the box that reports a failed check.
 inline constexpr const wchar_t* kUpdateErrorCaption = L"Error Checking For Update!";
 
-/// Runs one check: offers an offered update, stores the time of a completed
-/// check (setting LASTUPDATEDTIME, `nowSeconds`) when an account key was given,
-/// reports a failed check in a message box, and returns the result bits.
-int CheckForUpdates(UpdateChecker& checker, const std::string& accountKey, std::int64_t nowSeconds);
+/// Runs one check with the user's account key: offers an offered update,
+/// stores the time of a completed check (setting LASTUPDATEDTIME,
+/// `nowSeconds`) when it is the weekly check and a key was given, reports a
+/// failed check in a message box, and returns the result bits. The check
+/// that starts a data download (`weekly` false) keeps the weekly check's time.
+int CheckForUpdates(UpdateChecker& checker, const std::string& accountKey, std::int64_t nowSeconds,
+                    bool weekly = true);
 
 }  // namespace orva::app

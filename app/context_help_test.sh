@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Context help knows the control panel's tab, on the shipped program driven
+# from outside: a click on the control panel's Account tab and F1 open the
+# manual's page of that tab; a click on the Charts tab and F1 the page of the
+# Charts tab. The pages open in the user's web browser: a stand-in for
+# xdg-open on the program's PATH writes the addresses it is given.
+# Usage: context_help_test.sh <xvfb-run> <program> <sample data folder>
+set -uo pipefail
+if [ "${1:-}" = "--drive" ]; then
+  program=$2 book=$3 bin=$4
+  source "$(dirname "$0")/user_input.sh"
+  opened=$bin/opened.txt
+  mkdir -p "$bin"
+  printf '#!/bin/sh\necho "$@" >>"%s"\n' "$opened" >"$bin/xdg-open"
+  chmod +x "$bin/xdg-open"
+  # Presses F1 and waits for the next address the browser is given.
+  help_page() {
+    local before _
+    before=$(cat "$opened" 2>/dev/null | wc -l)
+    xdotool key --clearmodifiers F1
+    for _ in $(seq 100); do
+      [ "$(cat "$opened" 2>/dev/null | wc -l)" -gt "$before" ] && { tail -1 "$opened"; return 0; }
+      sleep 0.1
+    done
+    echo "no page opened"
+  }
+  expect_page() {
+    local what=$1 expected=$2 page
+    page=$(help_page)
+    if [[ "$page" == *"/$expected" ]]; then echo "ok: $what opens $page"; else fail "$what opened \"$page\", expected .../$expected"; fi
+  }
+  start_program env PATH="$bin:$PATH" "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
+  activate_main_window
+  # The control panel is the left column below the two rows of bars; its
+  # tabs run along its top: Charts, then Account.
+  click_tab() {
+    xdotool mousemove --window "$main_window" "$1" 108 click 1
+    sleep 0.5
+  }
+  click_tab 150
+  expect_page "F1 on the Account tab" node/1578
+  click_tab 30
+  expect_page "F1 on the Charts tab" node/1482
+  finish_driving
+fi
+
+xvfb_run=$1 program=$2 data=$3
+source "$(dirname "$0")/test_home.sh"
+make_test_home "$data"
+drive_in_test_home 150 "$xvfb_run" "$0" "$program" "$home/sample/SampleBook.qvn" "$home/bin"
+echo "context help opens the page of the control panel's tab"
