@@ -15,6 +15,7 @@
 #include "chart/OrvaChart.h"
 #include "chart/OrvaChartAutopilot.h"
 #include "chart/OrvaChartQCalc.h"
+#include "indicators/IndicatorIds.h"
 #include "marketdata/VDataSetOptions.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
@@ -118,7 +119,7 @@ void BM_QCalcAllOfSampleCorn(benchmark::State& state) {
         state.PauseTiming();
         s = strategy;
         chart.settings = settings;
-        chart.InvalidateIndicator(22);
+        chart.InvalidateIndicator(orva::indicators::line::kRsi);
         state.ResumeTiming();
     }
     state.counters["bars"] = chart.GetBarCount();

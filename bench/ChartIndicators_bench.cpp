@@ -73,9 +73,9 @@ struct SymbolFolder {
 void ReadEveryIndicator(benchmark::State& state, orva::chart::OrvaChart& chart) {
     const int count = chart.GetBarCount();
     for (auto _ : state) {
-        chart.InvalidateIndicator(133);
+        chart.InvalidateIndicator(orva::indicators::kAllIndicatorIds);
         double sum = 0;
-        for (int id = 0; id <= 131; ++id)
+        for (int id = 0; id <= orva::indicators::kLastIndicatorId; ++id)
             for (int bar = 0; bar < count; ++bar) sum += chart.GetIndicatorValue(id, bar);
         benchmark::DoNotOptimize(sum);
     }
@@ -134,7 +134,7 @@ double StoredBytes(orva::chart::OrvaChart& chart) {
 double ComputeEveryStudy(orva::chart::OrvaChart& chart) {
     const int last = chart.GetBarCount() - 1;
     double sum = 0;
-    for (int id = 0; id <= 131; ++id) sum += chart.GetIndicatorValue(id, last);
+    for (int id = 0; id <= orva::indicators::kLastIndicatorId; ++id) sum += chart.GetIndicatorValue(id, last);
     for (int line = 0; line <= 10; ++line) sum += chart.GetMovingAverageValue(line, last);
     sum += chart.GetBollingerValue(0, last) + chart.GetDonchianValue(0, last) + chart.GetCrestLinesValue(0, last);
     sum += chart.GetHerdTideValue(0, last) + chart.GetZigZagPointCount() + chart.GetCOTValue(0, last);
@@ -145,7 +145,7 @@ void BM_ChartEveryStudyFromScratch(benchmark::State& state) {
     ChartOfBars c;
     for (auto _ : state) {
         state.PauseTiming();
-        c.chart.InvalidateIndicator(133);
+        c.chart.InvalidateIndicator(orva::indicators::kAllIndicatorIds);
         state.ResumeTiming();
         benchmark::DoNotOptimize(ComputeEveryStudy(c.chart));
     }
@@ -164,7 +164,7 @@ void BM_ChartEveryStudyOnFewerBars(benchmark::State& state) {
     for (auto _ : state) {
         for (int done = 0; done < kChartBars; done += bars) {
             state.PauseTiming();
-            c.chart.InvalidateIndicator(133);
+            c.chart.InvalidateIndicator(orva::indicators::kAllIndicatorIds);
             state.ResumeTiming();
             benchmark::DoNotOptimize(ComputeEveryStudy(c.chart));
         }
@@ -271,7 +271,7 @@ void EvictCaches() {
 /// told yet).
 void BeforeTheLastBar(ChartOfBars& c, int earlier) {
     c.Keep(kChartBars - 1 - earlier);
-    c.chart.InvalidateIndicator(133);
+    c.chart.InvalidateIndicator(orva::indicators::kAllIndicatorIds);
     ComputeEveryStudy(c.chart);
     for (int k = earlier; k > 0; --k) {
         c.Keep(kChartBars - k);

@@ -1,5 +1,5 @@
 // Opening and saving a book of 50 real charts: the charts of the sample book
-// (every chart type, studies switched on, notes) repeated to 50, each built
+// (every chart type, studies switched on, notes) filled up to 50, each built
 // from its block over the sample data (contract months loaded, settings read)
 // and written back through the chart block writer.
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/OrvaChart.h"
 #include "document/COrvaDoc.h"
 #include "marketdata/VDataSetOptions.h"
 #include "marketdata/VSymbolDatabase.h"
@@ -45,8 +46,10 @@ bool SampleMarketsLoaded() {
     return loaded;
 }
 
-// The sample book with its charts repeated to 50 (the current chart mark and
-// the account block kept once).
+// The sample book's charts filled up to 50: each chart once, then its
+// contract and spread charts repeated (a book holds one long-term chart of a
+// contract: the reader merges a repeated one into the first), the current chart
+// mark dropped and the account block kept once.
 std::string BookOf50RealCharts() {
     std::ifstream in(fs::path(ORVA_SAMPLE_DATA_DIR) / orva::sampledata::kSampleBookName, std::ios::binary);
     const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -64,8 +67,18 @@ std::string BookOf50RealCharts() {
         at = sample.find(open, end);
     }
     if (blocks.empty()) return {};
+    std::vector<const std::string*> repeatable;
+    for (const std::string& block : blocks) {
+        namespace type = orva::chart::chart_type;
+        bool longTerm = false;
+        for (int t : {type::kLongTermDaily, type::kLongTermWeekly, type::kLongTermMonthly})
+            longTerm = longTerm || block.find("<TYPE>" + std::to_string(t) + "</TYPE>") != std::string::npos;
+        if (!longTerm) repeatable.push_back(&block);
+    }
+    if (repeatable.empty() || blocks.size() > 50) return {};
     std::string book = sample.substr(0, first);
-    for (int i = 0; i < 50; ++i) book += blocks[static_cast<std::size_t>(i) % blocks.size()];
+    for (const std::string& block : blocks) book += block;
+    for (std::size_t i = 0; blocks.size() + i < 50; ++i) book += *repeatable[i % repeatable.size()];
     std::string tail = sample.substr(end);
     if (const auto mark = tail.find("<CURRENT_CHART />\r\n"); mark != std::string::npos) tail.erase(mark, 19);
     return book + tail;
