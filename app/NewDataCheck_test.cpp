@@ -127,6 +127,7 @@ TEST_F(NewDataOfferTest, OkDownloadsAndASecondAnswerMeanwhileIsNotAsked) {
             if (asked == 1) offer_.OnNewData(true, [this] { ++nestedDownloads; });
             return platform::kIdOk;
         }
+        void Post(const platform::PromptRequest& request) override { Ask(request); }
         int asked = 0;
         int nestedDownloads = 0;
         std::wstring caption;

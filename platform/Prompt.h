@@ -67,8 +67,8 @@ public:
     virtual int Ask(const PromptRequest& request) = 0;
     /// Shows the box later, once the current event is handled, without
     /// waiting for it (a posted box, e.g. from drawing code). The UI queues it
-    /// on its main loop; this default shows it at once.
-    virtual void Post(const PromptRequest& request) { Ask(request); }
+    /// on its main loop.
+    virtual void Post(const PromptRequest& request) = 0;
 };
 
 /// Installs a prompter and returns the previous one (nullptr: none). The

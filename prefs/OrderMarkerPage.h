@@ -114,7 +114,7 @@ public:
     /// The book's account (null without a book).
     virtual orva::trading::OrvaAccount* Account() = 0;
     /// "My Defaults" on the template is the first step of a hidden key sequence.
-    virtual void MarkHiddenStep() {}
+    virtual void MarkHiddenStep() = 0;
     virtual void OpenUrl(const std::string& address) = 0;
 };
 

@@ -42,16 +42,16 @@ public:
     virtual bool HasChartWindow() = 0;
     /// The chart window measures its price axis again (a ruler font changed).
     virtual void RecalcAxisWidth() = 0;
-    /// Where the user is in drawing (the tool pages' targets); nothing drawn by default.
-    virtual ToolDrawingState DrawingState() { return {}; }
+    /// Where the user is in drawing (the tool pages' targets).
+    virtual ToolDrawingState DrawingState() = 0;
     /// The active book's hidden-sequence steps (0, 1, 2); false and nothing without a book.
-    virtual bool HiddenSequenceStep(int) { return false; }
-    virtual void SetHiddenSequenceStep(int, bool) {}
+    virtual bool HiddenSequenceStep(int step) = 0;
+    virtual void SetHiddenSequenceStep(int step, bool on) = 0;
     /// A long search tells how many of its trials are done (-1 once it has
-    /// ended); false when the user cancels it. Nothing is shown by default.
-    virtual bool SearchProgress(std::int64_t /*done*/, std::int64_t /*total*/) { return true; }
+    /// ended); false when the user cancels it.
+    virtual bool SearchProgress(std::int64_t done, std::int64_t total) = 0;
     /// Tells the user why something asked for could not be done.
-    virtual void Report(const std::wstring& /*text*/) {}
+    virtual void Report(const std::wstring& text) = 0;
 };
 
 /// The program's services, over the active book document.

@@ -275,6 +275,7 @@ public:
         asked.push_back(request);
         return asked.size() <= answers_.size() ? answers_[asked.size() - 1] : orva::platform::kIdNo;
     }
+    void Post(const orva::platform::PromptRequest& request) override { Ask(request); }
     std::vector<orva::platform::PromptRequest> asked;
 
 private:

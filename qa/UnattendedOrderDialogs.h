@@ -27,6 +27,19 @@ public:
     }
     std::optional<orva::trading::FuturesOrderEntry> PlaceFuturesOrder(const orva::trading::FuturesOrderEntry& e) override;
     std::optional<orva::trading::SpreadOrderEntry> PlaceSpreadOrder(const orva::trading::SpreadOrderEntry& e) override;
+    std::optional<orva::trading::PhysicalOrderEntry> PlacePhysicalOrder(
+        const orva::trading::PhysicalOrderEntry& e) override {
+        return others_.PlacePhysicalOrder(e);
+    }
+    orva::trading::OptionOrderAnswer EditOptionOrder(const orva::trading::OptionOrderRequest& r) override {
+        return others_.EditOptionOrder(r);
+    }
+    std::optional<orva::trading::ExerciseEntry> ExerciseOption(const orva::trading::ExerciseEntry& e) override {
+        return others_.ExerciseOption(e);
+    }
+    std::optional<std::int32_t> ClosePositionQuantity(std::int32_t quantity) override {
+        return others_.ClosePositionQuantity(quantity);
+    }
     void PhysicalCommoditySetup(const orva::marketdata::ContractKey& contract, const std::wstring& description) override {
         others_.PhysicalCommoditySetup(contract, description);
     }

@@ -34,6 +34,8 @@ class ShellProbe;
 class UnattendedPrompter : public platform::Prompter {
 public:
     int Ask(const platform::PromptRequest& request) override;
+    /// A posted box is written and answered at once.
+    void Post(const platform::PromptRequest& request) override { Ask(request); }
     /// The answers to give first, in order: "yes", "no", "ok" or "cancel"
     /// separated by commas (other words are passed over).
     void SetAnswers(std::string_view answers);

@@ -37,6 +37,9 @@ public:
         return answer;
     }
 
+    /// A posted box is recorded and answered as an asked one, at once.
+    void Post(const orva::platform::PromptRequest& request) override { Ask(request); }
+
     std::vector<orva::platform::PromptRequest> Asked() const {
         std::lock_guard lock(mutex_);
         return asked_;

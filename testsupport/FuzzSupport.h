@@ -24,6 +24,7 @@ public:
     int Ask(const orva::platform::PromptRequest& request) override {
         return orva::platform::SafeAnswer(request.type);
     }
+    void Post(const orva::platform::PromptRequest&) override {}
 };
 
 /// Installs the quiet log and prompter for the rest of the process.

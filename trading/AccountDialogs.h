@@ -136,21 +136,19 @@ public:
     virtual MarginCallAnswer MarginCall(const MarginCallRequest& request) = 0;
     virtual TransactionAnswer Deposit(const TransactionRequest& request) = 0;
     virtual TransactionAnswer Withdraw(const TransactionRequest& request) = 0;
-    // The order dialogs: nothing (Cancel) unless the installer shows them.
-    virtual std::optional<FuturesOrderEntry> PlaceFuturesOrder(const FuturesOrderEntry&) { return std::nullopt; }
-    virtual std::optional<SpreadOrderEntry> PlaceSpreadOrder(const SpreadOrderEntry&) { return std::nullopt; }
-    virtual std::optional<PhysicalOrderEntry> PlacePhysicalOrder(const PhysicalOrderEntry&) { return std::nullopt; }
-    virtual OptionOrderAnswer EditOptionOrder(const OptionOrderRequest&) { return {}; }
-    virtual std::optional<ExerciseEntry> ExerciseOption(const ExerciseEntry&) { return std::nullopt; }
+    // The order dialogs; none of them is left out by the installer.
+    virtual std::optional<FuturesOrderEntry> PlaceFuturesOrder(const FuturesOrderEntry& request) = 0;
+    virtual std::optional<SpreadOrderEntry> PlaceSpreadOrder(const SpreadOrderEntry& request) = 0;
+    virtual std::optional<PhysicalOrderEntry> PlacePhysicalOrder(const PhysicalOrderEntry& request) = 0;
+    virtual OptionOrderAnswer EditOptionOrder(const OptionOrderRequest& request) = 0;
+    virtual std::optional<ExerciseEntry> ExerciseOption(const ExerciseEntry& request) = 0;
     /// The option strategy calculator of the current chart: OK leaves the
     /// option orders to place in `orders` (it opens with those still there).
-    virtual bool OptionStrategyCalculator(std::vector<std::unique_ptr<FuturesOptionOrder>>& /*orders*/) {
-        return false;
-    }
+    virtual bool OptionStrategyCalculator(std::vector<std::unique_ptr<FuturesOptionOrder>>& orders) = 0;
     /// "Close Position": how many of `quantity` to close.
-    virtual std::optional<std::int32_t> ClosePositionQuantity(std::int32_t) { return std::nullopt; }
+    virtual std::optional<std::int32_t> ClosePositionQuantity(std::int32_t quantity) = 0;
     /// "Physical Commodities Setup" of a contract and hedge description.
-    virtual void PhysicalCommoditySetup(const orva::marketdata::ContractKey&, const std::wstring&) {}
+    virtual void PhysicalCommoditySetup(const orva::marketdata::ContractKey& contract, const std::wstring& description) = 0;
 };
 
 /// What keeps the futures order dialog's entries from making an order: a
