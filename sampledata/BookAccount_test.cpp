@@ -82,17 +82,35 @@ TEST_F(BookAccountTest, RemovingAChartDeletesItsContractsOrders) {
     EXPECT_EQ(doc.GetAccount().Orders().At(0).contract, kCornJuly);
 }
 
+// A step into a margin call (as Play makes one) asks the main frame to stop
+// the playback before the "Margin Call..." dialog opens, and books the
+// deposit the dialog gives back.
 TEST_F(BookAccountTest, SteppingMovesTheAccountDateAndChecksTheMarginCall) {
     orva::trading::test::ScriptedDialogs dialogs;
+    struct Frame : orva::test::NullFrameServices {
+        explicit Frame(const orva::trading::test::ScriptedDialogs& d) : dialogs(d) {}
+        void StopPlayback() override { dialogsOpenAtStops.push_back(dialogs.asked.size()); }
+        const orva::trading::test::ScriptedDialogs& dialogs;
+        std::vector<std::size_t> dialogsOpenAtStops;
+    } frame(dialogs);
     ASSERT_TRUE(doc.AddChart(kCornMarch));
     Bought(kCornMarch, 5, 50);  // fifty contracts and no money: a margin call
     BookChart& chart = *doc.GetCurrentChart();
     chart.SetCurrentBar(9);
+    doc.SetFrameServices(&frame);
+    const orva::marketdata::VDate day = Chart(kCornMarch).GetBarDate(10);
+    dialogs.answer = {true, 250000.0, day};
+    const std::size_t transactions = doc.GetAccount().Transactions().size();
     doc.StepCurrentBar(1);
-    EXPECT_EQ(doc.GetAccount().asOfDate, Chart(kCornMarch).GetBarDate(10));
+    doc.SetFrameServices(nullptr);
+    EXPECT_EQ(doc.GetAccount().asOfDate, day);
     ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].date, Chart(kCornMarch).GetBarDate(10));
+    EXPECT_EQ(dialogs.asked[0].date, day);
     EXPECT_GT(dialogs.asked[0].callAmount, 0.0);
+    ASSERT_FALSE(frame.dialogsOpenAtStops.empty()) << "the margin call stops the playback";
+    EXPECT_EQ(frame.dialogsOpenAtStops.front(), 0u) << "before its dialog opens";
+    ASSERT_EQ(doc.GetAccount().Transactions().size(), transactions + 1) << "the deposit is booked";
+    EXPECT_EQ(doc.GetAccount().Transactions().back().amount, 250000.0);
 }
 
 // A fill on the bar the chart steps to asks the main frame to stop the

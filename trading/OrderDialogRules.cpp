@@ -310,6 +310,23 @@ std::optional<DialogMessage> TransactionAmountRefusal(double amount) {
     return DialogMessage{L"You must enter a positive number for the amount.", L"Incorrect Amount"};
 }
 
+MarginCallTexts MarginCallTextsOf(const orva::marketdata::VDate& date, double callAmount) {
+    MarginCallTexts t;
+    t.date = L"Your account has a margin call as of " + Widened(date.Format(1)) + L".";
+    t.amount = L"Margin call amount: $" + Printed(L"%.2f", callAmount);
+    t.advice = L"The margin your positions need is more than your account holds. Make a deposit of at least the "
+               L"margin call amount, or close positions to free margin.";
+    return t;
+}
+
+std::optional<DialogMessage> MarginCallDepositRefusal(double deposit, double callAmount) {
+    // Compared in cents, as the amounts are shown.
+    if (std::llround(deposit * 100.0) >= std::llround(callAmount * 100.0)) return std::nullopt;
+    return DialogMessage{L"A deposit of $" + Printed(L"%.2f", deposit) + L" does not cover the margin call of $" +
+                             Printed(L"%.2f", callAmount) + L".\nDeposit at least the margin call amount.",
+                         L"Margin Call"};
+}
+
 std::optional<DialogMessage> CloseQuantityRefusal(std::int32_t quantity, std::int32_t positionSize) {
     if (quantity <= positionSize) return std::nullopt;
     wchar_t text[160];

@@ -156,6 +156,21 @@ std::wstring TransactionAmountText(double amount);
 /// ("Incorrect Amount"); nothing when it passes.
 std::optional<DialogMessage> TransactionAmountRefusal(double amount);
 
+// ---- "Margin Call..." -------------------------------------------------------------
+
+/// What the margin-call dialog says of a call on `date` of `callAmount`
+/// dollars: the date line, the amount line and what the user can do.
+struct MarginCallTexts {
+    std::wstring date;
+    std::wstring amount;
+    std::wstring advice;
+};
+MarginCallTexts MarginCallTextsOf(const orva::marketdata::VDate& date, double callAmount);
+/// A deposit made from the margin-call dialog must cover the call: one below
+/// it is refused with a message saying by how much it falls short; nothing
+/// when it covers the call.
+std::optional<DialogMessage> MarginCallDepositRefusal(double deposit, double callAmount);
+
 /// The close dialog's quantity from its text: the whole number it starts
 /// with, 0 for none. Above the position's size it is refused with a message
 /// (nothing closes more than the position holds); nothing when it passes.

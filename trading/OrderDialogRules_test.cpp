@@ -414,5 +414,34 @@ TEST(OrderDialogRulesTest, TransactionAmountsCloseQuantitiesAndTheDiscontinuedQu
     EXPECT_FALSE(ShouldAskToDeleteDiscontinued(false, 0));
 }
 
+// The margin call's texts, and a deposit made from it: one that covers the
+// call (to the cent, as shown) is taken, a smaller one refused saying both amounts.
+TEST(OrderDialogRulesTest, MarginCallTextsAndTheDepositThatCoversIt) {
+    const MarginCallTexts t = MarginCallTextsOf(orva::marketdata::VDate::FromYmd(2025, 12, 2), 1234.5);
+    EXPECT_EQ(t.date, L"Your account has a margin call as of 12/02/2025.");
+    EXPECT_EQ(t.amount, L"Margin call amount: $1234.50");
+    EXPECT_NE(t.advice.find(L"deposit"), std::wstring::npos);
+    struct Case {
+        const char* name;
+        double deposit;
+        double call;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"exactly the call", 500.0, 500.0, false},
+        {"more than the call", 800.0, 500.0, false},
+        {"the call's cents as a float holds them", static_cast<float>(1234.57), 1234.57, false},
+        {"a cent short", 499.99, 500.0, true},
+        {"nothing", 0.0, 200.0, true},
+    };
+    for (const Case& c : cases) {
+        const auto r = MarginCallDepositRefusal(c.deposit, c.call);
+        ASSERT_EQ(r.has_value(), c.refused) << c.name;
+        if (r) EXPECT_EQ(r->caption, L"Margin Call") << c.name;
+    }
+    EXPECT_EQ(MarginCallDepositRefusal(499.99, 500.0)->text,
+              L"A deposit of $499.99 does not cover the margin call of $500.00.\nDeposit at least the margin call amount.");
+}
+
 }  // namespace
 }  // namespace orva::trading

@@ -7,13 +7,18 @@
 #include "tradingui/ClosePositionDialog.h"
 #include "tradingui/ExerciseDialog.h"
 #include "tradingui/FuturesOrderDialog.h"
+#include "tradingui/MarginCallDialog.h"
 #include "tradingui/OptionOrderDialog.h"
 #include "tradingui/PhysicalOrderDialog.h"
 #include "tradingui/SpreadOrderDialog.h"
 
 namespace orva::tradingui {
 
-orva::trading::MarginCallAnswer WxAccountDialogs::MarginCall(const orva::trading::MarginCallRequest&) { return {}; }
+orva::trading::MarginCallAnswer WxAccountDialogs::MarginCall(const orva::trading::MarginCallRequest& request) {
+    MarginCallDialog dialog(parent_, request);
+    dialog.ShowModal();
+    return dialog.Answer();
+}
 
 orva::trading::TransactionAnswer WxAccountDialogs::Deposit(const orva::trading::TransactionRequest& request) {
     TransactionDialog dialog(parent_, TransactionDialog::Kind::Deposit, request);

@@ -9,10 +9,10 @@ class wxWindow;
 
 namespace orva::tradingui {
 
-/// The account's dialogs as the program shows them: the deposit and
-/// withdrawal dialogs, the futures, spread and physical order dialogs, the
-/// option order, exercise and close-position dialogs. The margin-call and
-/// option strategy calculator dialogs are not built yet and answer Cancel.
+/// The account's dialogs as the program shows them: the margin call, the
+/// deposit and withdrawal dialogs, the futures, spread and physical order
+/// dialogs, the option order, exercise and close-position dialogs and the
+/// option strategy calculator.
 /// A futures order dialog opened again with the entries the user gave it
 /// (the account refused them) keeps its help pane as the user left it.
 class WxAccountDialogs : public orva::trading::AccountDialogs {
