@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Reads the screen of the current X display, as a user sees it, for the
+tests that act on the program from outside.
+
+screen_pixels.py find <rgb hex>... : the labels (text no more than 8 pixels
+    high) of these colours in a row, each to the right of the one before
+    (within 120 pixels, on overlapping rows), in the upper third of the
+    screen: "x y" of the first one's centre, or nothing. A toolbar's row of
+    labelled buttons is found so.
+screen_pixels.py ppm <file> : writes the whole screen as a binary PPM.
+"""
+import ctypes
+import sys
+
+ZPIXMAP = 2
+ALL_PLANES = 0xFFFFFFFF
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+def grab():
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XGetImage.restype = ctypes.POINTER(XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XDisplayWidth.argtypes = x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("no X display")
+    w, h = x11.XDisplayWidth(display, 0), x11.XDisplayHeight(display, 0)
+    image = x11.XGetImage(display, x11.XDefaultRootWindow(display), 0, 0, w, h, ALL_PLANES, ZPIXMAP).contents
+    if image.bits_per_pixel != 32:
+        sys.exit("a %d-bit screen is not read here" % image.bits_per_pixel)
+    raw = ctypes.string_at(image.data, image.bytes_per_line * h)
+    rows = []
+    for y in range(h):
+        line = raw[y * image.bytes_per_line:y * image.bytes_per_line + 4 * w]
+        # little-endian 32-bit pixels: blue, green, red, unused
+        rows.append([(line[4 * x + 2] << 16) | (line[4 * x + 1] << 8) | line[4 * x] for x in range(w)])
+    return w, h, rows
+
+
+def runs_of(rows, colour):
+    """Bounding boxes of the pixels of one colour, merged when they touch within 3 pixels."""
+    boxes = []
+    for y, row in enumerate(rows):
+        for x, c in enumerate(row):
+            if c != colour:
+                continue
+            for b in boxes:
+                if b[0] - 3 <= x <= b[2] + 3 and b[1] - 3 <= y <= b[3] + 3:
+                    b[0], b[1], b[2], b[3] = min(b[0], x), min(b[1], y), max(b[2], x), max(b[3], y)
+                    break
+            else:
+                boxes.append([x, y, x, y])
+    return boxes
+
+
+def find(colours, rows):
+    wanted = [int(c, 16) for c in colours]
+    boxes = [[b for b in runs_of(rows, c) if b[3] - b[1] <= 8] for c in wanted]
+    for first in boxes[0]:
+        at = first
+        for later in boxes[1:]:
+            nxt = [b for b in later if 0 < b[0] - at[2] <= 120 and b[1] <= at[3] and b[3] >= at[1]]
+            if not nxt:
+                break
+            at = min(nxt, key=lambda b: b[0])
+        else:
+            return (first[0] + first[2]) // 2, (first[1] + first[3]) // 2
+    return None
+
+
+def main():
+    if len(sys.argv) >= 3 and sys.argv[1] == "find":
+        w, h, rows = grab()
+        # Only the upper third: the toolbars, not the chart's bars.
+        found = find(sys.argv[2:], rows[:h // 3])
+        if found:
+            print("%d %d" % found)
+    elif len(sys.argv) == 3 and sys.argv[1] == "ppm":
+        w, h, rows = grab()
+        with open(sys.argv[2], "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (w, h))
+            for row in rows:
+                f.write(bytes(v for c in row for v in ((c >> 16) & 255, (c >> 8) & 255, c & 255)))
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
