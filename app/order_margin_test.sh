@@ -16,8 +16,6 @@ here=$(dirname "$0")
 if [ "${1:-}" = "--drive" ]; then
   program=$2 book=$3 placed=$4
   source "$here/user_input.sh"
-  failed=0
-  fail() { echo "FAIL: $*"; failed=1; }
   last=$(current_bar "$book")
   # The program's windows other than the main window, by title.
   other_windows() {
@@ -37,24 +35,6 @@ if [ "${1:-}" = "--drive" ]; then
     return 1
   }
   active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-  play_item() {
-    local downs=() _
-    for _ in $(seq "$1"); do downs+=(Down); done
-    activate_main_window || return 1
-    menu_keys alt+c Up Right "${downs[@]}" Return
-  }
-  save() {
-    local before _
-    before=$(date -r "$book" +%s%N)
-    activate_main_window || return 1
-    xdotool key --clearmodifiers ctrl+s
-    for _ in $(seq 100); do
-      [ "$(date -r "$book" +%s%N)" != "$before" ] && { sleep 0.3; return 0; }
-      sleep 0.1
-    done
-    echo "Ctrl+S did not save the book"
-    return 1
-  }
   # The orders of the saved account: one line per order, its order and fill dates first.
   orders_of() {
     awk '/<ORDERS-OPTIONS>/ { on = 1 } on && /<ORDER>|<OPTION>/ { if (o != "") print o; o = "" }
@@ -82,7 +62,7 @@ if [ "${1:-}" = "--drive" ]; then
       for _ in $(seq 50); do xdotool search --all --onlyvisible --pid "$program_pid" --name "^Margin Call" >/dev/null 2>&1 || break; sleep 0.1; done
     fi
   done
-  save || exit 1
+  save_book "$book" || exit 1
   bar=$(current_bar "$book")
   [ "$bar" = $((last - 41)) ] || fail "the Play items left the chart at bar $bar, expected $((last - 41))"
   before=$(orders_of "$book")
@@ -109,7 +89,7 @@ if [ "${1:-}" = "--drive" ]; then
       fail "clicking the chart with the FUT tool opened no order dialog (windows: $(other_windows))"
     fi
   fi
-  save || exit 1
+  save_book "$book" || exit 1
   new=$(comm -13 <(echo "$before") <(orders_of "$book"))
   if [ "$(grep -c . <<<"$new")" != 1 ]; then
     fail "the order toolbar placed $(grep -c . <<<"$new") orders, expected one: $new"
@@ -135,7 +115,7 @@ if [ "${1:-}" = "--drive" ]; then
     for _ in $(seq 50); do xdotool search --all --onlyvisible --pid "$program_pid" --name "^Margin Call" >/dev/null 2>&1 || break; sleep 0.1; done
     xdotool search --all --onlyvisible --pid "$program_pid" --name "^Margin Call" >/dev/null 2>&1 && fail "Escape left the margin call dialog open"
     sleep 2
-    save || exit 1
+    save_book "$book" || exit 1
     bar=$(current_bar "$book")
     if [ "$bar" = $((last - 40)) ]; then
       echo "ok: the margin call stopped the playback at bar $bar"
@@ -145,16 +125,13 @@ if [ "${1:-}" = "--drive" ]; then
     grep -c "<TRANSACTION>" "$book" | grep -qx 1 || fail "closing the margin call without a deposit booked one"
   else
     fail "Play ran into no \"Margin Call...\" dialog within 10 s (windows: $(other_windows))"
-    save && echo "the chart stands at bar $(current_bar "$book")"
+    save_book "$book" && echo "the chart stands at bar $(current_bar "$book")"
   fi
-  quit_program
-  [ "$program_code" -eq 0 ] || fail "the program exited with $program_code"
-  exit "$failed"
+  finish_driving
 fi
 
 xvfb_run=$1 program=$2 data=$3
 source "$here/test_home.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed (bash scripts/install-deps --tests)"; exit 1; }
 make_test_home "$data"
 book="$home/sample/SampleBook.qvn"
 # The current chart's orders (a buy that its protective stop closes again)
@@ -177,7 +154,5 @@ awk -v chart="$bought" '
     scaled && /<ENTRY>/ { match($0, /<QUANTITY>[0-9]+/); q = substr($0, RSTART + 10, RLENGTH - 10) * 50
                           $0 = substr($0, 1, RSTART + 9) q substr($0, RSTART + RLENGTH) }
     { print }' "$book" >"$book.new" && mv "$book.new" "$book"
-run_in_test_home_wm 150 "$xvfb_run" -- bash "$0" --drive "$program" "$book" "$placed"
-echo "$out" | grep -v '^(QVN5:[0-9]*): Gtk-\|^$'
-[ "$code" -eq 0 ] || exit 1
+drive_in_test_home 150 "$xvfb_run" "$0" "$program" "$book" "$placed"
 echo "an order on an old bar is dated on the current bar; a margin call during Play stops it and asks"

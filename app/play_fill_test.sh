@@ -12,34 +12,12 @@ if [ "${1:-}" = "--drive" ]; then
   source "$(dirname "$0")/user_input.sh"
   last=$(current_bar "$book")
   start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
-  # The Chart menu's last item is its Play submenu; the submenu opens on its
-  # first item: Beginning, Reverse Step 28, Reverse Step 1, Play Chart
-  # (backward), Stop, Play Chart, Step 1, Step 28, End.
-  play_item() {
-    local downs=() _
-    for _ in $(seq "$1"); do downs+=(Down); done
-    activate_main_window || return 1
-    menu_keys alt+c Up Right "${downs[@]}" Return
-  }
-  # Saves with Ctrl+S and waits until the book file is written again.
-  save() {
-    local before _
-    before=$(date -r "$book" +%s%N)
-    activate_main_window || return 1
-    xdotool key --clearmodifiers ctrl+s
-    for _ in $(seq 100); do
-      [ "$(date -r "$book" +%s%N)" != "$before" ] && { sleep 0.3; return 0; }
-      sleep 0.1
-    done
-    echo "Ctrl+S did not save the book"
-    return 1
-  }
   # Runs Play menu items until the saved book's current bar is the expected one.
   step_to() {
     local expected=$1 _
     shift
     for item in "$@"; do play_item "$item"; done
-    save
+    save_book "$book"
     local bar
     bar=$(current_bar "$book")
     [ "$bar" = "$expected" ] || { fail "after the Play items $*: current bar $bar, expected $expected"; return 1; }
@@ -49,7 +27,7 @@ if [ "${1:-}" = "--drive" ]; then
     {
       play_item 5
       sleep 5
-      save
+      save_book "$book"
       bar=$(current_bar "$book")
       if [ "$bar" = $((last - 40)) ]; then
         echo "ok: Play stopped on the fill at bar $bar"

@@ -11,6 +11,10 @@
 # wait_for_title <title>: waits up to 30 s until the main window's title is
 #   <title>; fails naming the title it shows instead.
 # current_bar <book file>: the saved current bar of the book's current chart.
+# play_item <n>: runs the item n places below the first (Beginning) of the
+#   Chart > Play submenu: Beginning, Reverse Step 28, Reverse Step 1, Play
+#   Chart (backward), Stop, Play Chart, Step 1, Step 28, End.
+# save_book <book file>: saves with Ctrl+S and waits until the file is written again.
 # quit_program: closes the main window with Alt+F4 and waits for the program;
 #   its exit code is in $program_code (124 when it did not end within 60 s).
 # fail <text>: reports a failed check; the driver goes on ($failed becomes 1).
@@ -75,6 +79,27 @@ wait_for_title() {
     sleep 0.1
   done
   echo "the main window's title is \"$title\", not \"$1\""
+  return 1
+}
+
+play_item() {
+  local downs=() _
+  for _ in $(seq "$1"); do downs+=(Down); done
+  activate_main_window || return 1
+  # The Chart menu's last item is its Play submenu, which opens on its first item.
+  menu_keys alt+c Up Right "${downs[@]}" Return
+}
+
+save_book() {
+  local book=$1 before _
+  before=$(date -r "$book" +%s%N)
+  activate_main_window || return 1
+  xdotool key --clearmodifiers ctrl+s
+  for _ in $(seq 100); do
+    [ "$(date -r "$book" +%s%N)" != "$before" ] && { sleep 0.3; return 0; }
+    sleep 0.1
+  done
+  echo "Ctrl+S did not save the book"
   return 1
 }
 
