@@ -760,13 +760,18 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
     // The account reads the text between its tags with the book's version.
     SetProgressText(L"Loading Accounting");
     bool accountUnended = false, accountFailed = false;
+    std::vector<std::wstring> accountDamage;
     const std::size_t accStart = blockUnended ? std::string_view::npos : text.find(kAccountStart, pos);
     if (accStart != std::string_view::npos) {
-        const std::size_t accEnd = text.find(kAccountEnd, accStart);
-        if (accEnd != std::string_view::npos) {
-            const std::size_t inner = accStart + kAccountStart.size();
+        // The account is the book's last block: its end is the last end mark,
+        // so that an older book whose free text held the mark itself (written
+        // before such text was escaped) still reads whole.
+        const std::size_t accEnd = text.rfind(kAccountEnd);
+        const std::size_t inner = accStart + kAccountStart.size();
+        if (accEnd != std::string_view::npos && accEnd >= inner) {
             try {
                 account_->Serialize(version, std::string(text.substr(inner, accEnd - inner)));
+                for (const std::wstring& d : account_->ReadDamage()) accountDamage.push_back(d);
             } catch (const std::exception& e) {
                 accountFailed = true;
                 plat::LogLine() << "Book file: reading the account failed: " << e.what();
@@ -785,6 +790,7 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
         damage.push_back(std::to_wstring(unusable) + (unusable == 1 ? L" chart block names" : L" chart blocks name") +
                          L" no usable chart type and contract");
     if (accountUnended) damage.push_back(L"its account block has no end, so the account could not be read");
+    damage.insert(damage.end(), accountDamage.begin(), accountDamage.end());
     std::vector<std::wstring> losses = damage;
     if (!damage.empty()) {
         for (const std::wstring& d : damage) plat::LogLine() << "Book file damaged: " << orva::platform::WideToUtf8(d);

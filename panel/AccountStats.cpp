@@ -165,7 +165,7 @@ std::wstring StatsThisChartText(const StatsContext& c, int kind) {
         case 14: return StatsMoney(a.GetMarginTotal(true));
         case 17:
             return StatsChartDependent(c, [&] {
-                const std::int32_t n = a.GetCountByKind(2);
+                const std::int64_t n = a.GetCountByKind(2);
                 if (n > 0) return L"Long " + StatsCount(n);
                 if (n < 0) return L"Short " + StatsCount(-static_cast<long long>(n));
                 return std::wstring();
@@ -179,9 +179,9 @@ std::wstring StatsThisChartText(const StatsContext& c, int kind) {
         case 24: return StatsMoney(a.GetOpenPLByKind(7) + a.GetClosedPLByKind(7));
         case 27:
             return StatsChartDependent(c, [&] {
-                const std::int32_t u = a.GetCountByKind(14);
+                const std::int64_t u = a.GetCountByKind(14);
                 if (u == 0) return std::wstring(L"No Position");
-                const long long contracts = u > 0 ? a.GetCountByKind(13) : -static_cast<long long>(a.GetCountByKind(13));
+                const long long contracts = u > 0 ? a.GetCountByKind(13) : -a.GetCountByKind(13);
                 const std::wstring text = StatsCount(contracts) + L" " + c.chart->GetUnitAbbrevText() + L" (" +
                                           settings::FormatShortVolume(std::to_string(u)) + L")";
                 return (u > 0 ? L"Long " : L"Short ") + text;
@@ -189,7 +189,7 @@ std::wstring StatsThisChartText(const StatsContext& c, int kind) {
         case 30: return StatsMoney(a.GetOpenPLByKind(1) + a.GetClosedPLByKind(1));
         case 32:
             return StatsChartDependent(c, [&] {
-                const std::int32_t n = a.GetCountByKind(2);
+                const std::int64_t n = a.GetCountByKind(2);
                 const double plus = n > 0 ? n : 0, minus = n < 0 ? -static_cast<double>(n) : 0;
                 double longs = 0, shorts = 0;
                 if (c.hedging) {

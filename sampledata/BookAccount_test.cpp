@@ -218,6 +218,56 @@ TEST_F(BookAccountTest, ReopeningPutsTheAccountOnTheBarTheChartOpensOn) {
     }
 }
 
+// Free text is escaped when written, so no description can end the account
+// block; an older book that holds the end mark literally in a description
+// still reads whole, and an account block broken inside says the book is
+// damaged (and saving over it asks first) instead of dropping orders unsaid.
+TEST_F(BookAccountTest, AnAccountEndMarkInADescriptionNeverEndsTheAccount) {
+    ASSERT_TRUE(doc.AddChart(kCornMarch));
+    Bought(kCornMarch, 5).description = L"exit at </ACCOUNT> or <b>";
+    Bought(kCornJuly, 6);
+    const std::string text = doc.WriteBookText();
+    EXPECT_EQ(text.find("</ACCOUNT> or"), std::string::npos) << "the description is escaped";
+    // The same book as an older program wrote it: the description unescaped.
+    std::string older = text;
+    const std::string escaped = "exit at &lt;/ACCOUNT&gt; or &lt;b&gt;";
+    const std::size_t at = older.find(escaped);
+    ASSERT_NE(at, std::string::npos);
+    older.replace(at, escaped.size(), "exit at </ACCOUNT> or <b>");
+    const std::size_t inOrder = text.find("<ORDER_HISTORY>");
+    struct Case {
+        const char* name;
+        std::string book;
+        std::size_t orders;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"the book as written", text, 2, false},
+        {"an older book with the end mark in a description", older, 2, false},
+        {"an order cut inside: the account says the book is damaged",
+         text.substr(0, inOrder) + "</ORDERS-OPTIONS>\r\n</ACCOUNT>\r\n</QVN_PRO5_FILE>", 0, true},
+    };
+    for (const Case& c : cases) {
+        orva::test::FakePrompter prompter;
+        COrvaDoc reopened;
+        ASSERT_TRUE(reopened.ReadBookText(c.book)) << c.name;
+        EXPECT_EQ(reopened.GetAccount().Orders().Size(), c.orders) << c.name;
+        std::vector<std::wstring> captions;
+        for (const auto& asked : prompter.Asked()) captions.push_back(asked.caption);
+        const bool damaged = std::find(captions.begin(), captions.end(), L"Damaged Book File") != captions.end();
+        EXPECT_EQ(damaged, c.damaged) << c.name << ": " << captions.size() << " messages";
+        EXPECT_EQ(reopened.GetUncarriedSummary().empty(), !c.damaged) << c.name;
+        if (c.orders == 0) continue;
+        bool found = false;
+        for (const auto& o : reopened.GetAccount().Orders().Orders())
+            found = found || o->description == L"exit at </ACCOUNT> or <b>";
+        EXPECT_TRUE(found) << c.name << ": the description reads back whole";
+        // Saved again, the description is escaped as before.
+        const std::string saved = reopened.WriteBookText();
+        EXPECT_NE(saved.find("<DESCRIPTION>" + escaped + "</DESCRIPTION>"), std::string::npos) << c.name;
+    }
+}
+
 TEST_F(BookAccountTest, AReloadLetsGoOfTheOrdersDataAndBindsItAgain) {
     ASSERT_TRUE(doc.AddChart(kCornMarch));
     FuturesOrder& order = Bought(kCornMarch, 5);

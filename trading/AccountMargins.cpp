@@ -142,11 +142,14 @@ void OrvaAccount::ComputeMargins() {
         const double m = GetMarginForFill(r, asOfDate);
         const bool current = IsCurrent(r);
         BookDollars(m, current, marginTotal, marginFutures, marginTotalChart, marginFuturesChart);
-        (r.isBuy ? longFuturesCount : shortFuturesCount) += r.quantity;
-        if (current) chartNetFutures += r.isBuy ? r.quantity : -r.quantity;
+        // Summed wide: many orders of the largest quantity overflow 32 bits.
+        const std::int64_t q = r.quantity;
+        (r.isBuy ? longFuturesCount : shortFuturesCount) += q;
+        if (current) chartNetFutures += r.isBuy ? q : -q;
         for (const FillRecord& k : r.closings) {
-            (r.isBuy ? longFuturesCount : shortFuturesCount) -= k.quantity;
-            if (current) chartNetFutures += k.isBuy ? k.quantity : -k.quantity;
+            const std::int64_t closed = k.quantity;
+            (r.isBuy ? longFuturesCount : shortFuturesCount) -= closed;
+            if (current) chartNetFutures += k.isBuy ? closed : -closed;
         }
         ValueFillRecord(index, asOfDate);
     }

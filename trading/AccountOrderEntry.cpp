@@ -32,7 +32,8 @@ void Warn(const wchar_t* text, const wchar_t* caption) {
 std::int32_t DefaultQuantity() {
     std::int32_t quantity = 1;
     settings::GetProgVal(settings::setting::LAST_QTY, &quantity, sizeof quantity);
-    return quantity;
+    // A stored value beyond the largest order is not offered.
+    return quantity > kMaxOrderQuantity ? 1 : quantity;
 }
 
 float SpreadCommission() {

@@ -829,6 +829,19 @@ TEST_F(OrderEntryTest, WalksOverOrdersAndTransactions) {
     EXPECT_EQ(account.GetNextTransaction()->amount, 100) << "starts again at the first";
 }
 
+// Twenty-five filled orders of the largest quantity: the contract counts go
+// past 32 bits and are summed wide, never wrapped ("Long -2147483647").
+TEST_F(OrderEntryTest, ContractCountsOfManyLargestOrdersAreSummedWide) {
+    constexpr int kOrders = 25;
+    for (int i = 0; i < kOrders; ++i) Pending(true, kMarket, 0.0, 2, kMaxOrderQuantity);
+    account.ComputeAsOf(Date(10));
+    const std::int64_t expected = static_cast<std::int64_t>(kOrders) * kMaxOrderQuantity;
+    EXPECT_EQ(account.GetCountByKind(0), expected) << "long contracts";
+    EXPECT_EQ(account.GetCountByKind(1), 0) << "short contracts";
+    EXPECT_EQ(account.GetCountByKind(2), expected) << "net contracts of the chart";
+    EXPECT_TRUE(std::isfinite(account.accountEquity.Cents())) << account.accountEquity.Cents();
+}
+
 TEST_F(OrderEntryTest, StatisticsByKind) {
     account.chartNetFutures = -4;
     account.longFuturesCount = 6;

@@ -30,8 +30,10 @@ double OrvaAccount::GetNetDeltaPosition(bool inUnits) const {
     const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
     if (chart == nullptr) return 0.0;
     // Long: bought calls and sold puts; short: sold calls and bought puts.
-    const double longSide = optionDeltaTotalsChart[2] + optionDeltaTotalsChart[1] + std::max(chartNetFutures, 0);
-    const double shortSide = optionDeltaTotalsChart[3] + optionDeltaTotalsChart[0] + std::max(-chartNetFutures, 0);
+    const double longNet = static_cast<double>(std::max<std::int64_t>(chartNetFutures, 0));
+    const double shortNet = static_cast<double>(std::max<std::int64_t>(-chartNetFutures, 0));
+    const double longSide = optionDeltaTotalsChart[2] + optionDeltaTotalsChart[1] + longNet;
+    const double shortSide = optionDeltaTotalsChart[3] + optionDeltaTotalsChart[0] + shortNet;
     const double net = longSide - shortSide;
     if (inUnits) {
         double size = 0.0;

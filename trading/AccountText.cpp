@@ -27,16 +27,6 @@ constexpr const char* kPhysicalList = "<ORDERS-PHYSICAL>";
 /// The last book version whose order looks are replaced by the user's defaults.
 constexpr int kLastVersionWithoutLooks = 20;
 
-/// The content of each `tag` element of a list, in order; other elements are
-/// stepped over, and an element without its closing tag ends the list.
-std::vector<std::string> ListElements(const std::string& content, const std::string& tag) {
-    std::vector<std::string> out;
-    ForEachListElement(
-        content, [&tag](const std::string& found) { return found == tag; },
-        [&out](const std::string&, std::string value) { out.push_back(std::move(value)); });
-    return out;
-}
-
 /// A little-endian field of the binary form; false when the bytes end first.
 template <typename T>
 bool Take(std::string_view bytes, std::size_t& pos, T& out) {
@@ -62,23 +52,54 @@ orva::marketdata::VDate DayOfTime(std::int32_t seconds) {
 std::string OrvaAccount::Serialize(int version, const std::string& text) {
     if (text != kGet) {
         const std::string& t = text;
+        readDamage_.clear();
         int p = 0;
         std::string section;
-        if (FindElement(t, "<INITIAL_BALANCE>", p, section))
-            initialBalance = Money::FromDollars(static_cast<double>(NarrowToFloat(settings::ReadReal(section))));
+        // A section whose opening tag is there without its end: what it held is lost.
+        auto unended = [&](const char* tag, const wchar_t* what) {
+            if (t.find(tag, static_cast<std::size_t>(p)) != std::string::npos)
+                readDamage_.push_back(std::wstring(L"the account's ") + what + L" have no end mark and could not be read");
+        };
+        auto cutShort = [&](const wchar_t* what) {
+            readDamage_.push_back(std::wstring(L"the account's ") + what +
+                                  L" break off inside an element: those after the break could not be read");
+        };
+        auto leftOut = [&](int count, const wchar_t* one, const wchar_t* many) {
+            if (count > 0)
+                readDamage_.push_back(std::to_wstring(count) + L" " + (count == 1 ? one : many) +
+                                      L" of the account hold damaged values and were left out");
+        };
+        if (FindElement(t, "<INITIAL_BALANCE>", p, section)) {
+            double balance = 0.0;
+            if (!ReadBookAmount(section, balance))
+                readDamage_.push_back(L"the account's initial balance is not a usable amount and reads as 0");
+            initialBalance = Money::FromDollars(static_cast<double>(NarrowToFloat(balance)));
+        }
         if (FindElement(t, "<TRANSACTIONS>", p, section)) {
-            for (const std::string& element : ListElements(section, "<TRANSACTION>")) {
-                OrvaDeposit d;
-                TagReader r(element);
-                std::string value;
-                if (r.Find("<DATE>", value)) d.date = settings::ParseTagDate(value);
-                if (r.Find("<AMOUNT>", value)) d.amount = settings::ReadReal(value);
-                if (r.Find("<ISFUTURES>", value)) d.isFutures = settings::ReadInt(value) != 0;
-                InsertTransaction(d);
-            }
+            int damaged = 0;
+            const bool whole = ForEachListElement(
+                section, [](const std::string& tag) { return tag == "<TRANSACTION>"; },
+                [&](const std::string&, std::string element) {
+                    OrvaDeposit d;
+                    TagReader r(element);
+                    std::string value;
+                    bool sound = true;
+                    if (r.Find("<DATE>", value)) sound = ReadBookDate(value, d.date) && !d.date.IsUnset();
+                    if (r.Find("<AMOUNT>", value)) sound = ReadBookAmount(value, d.amount) && sound;
+                    if (r.Find("<ISFUTURES>", value)) d.isFutures = settings::ReadInt(value) != 0;
+                    if (sound)
+                        InsertTransaction(d);
+                    else
+                        ++damaged;
+                });
+            leftOut(damaged, L"transaction", L"transactions");
+            if (!whole) cutShort(L"transactions");
+        } else {
+            unended("<TRANSACTIONS>", L"transactions");
         }
         if (FindElement(t, kOrdersList, p, section)) {
-            for (auto& order : ReadOrderList(kOrdersList, section, version)) {
+            ListDamage damage;
+            for (auto& order : ReadOrderList(kOrdersList, section, version, &damage)) {
                 if (version <= kLastVersionWithoutLooks) {
                     order->look.Reset(true);
                     if (order->Kind() == OrderKind::Futures)
@@ -87,30 +108,49 @@ std::string OrvaAccount::Serialize(int version, const std::string& text) {
                 }
                 AddOrder(std::move(order));
             }
+            leftOut(damage.damagedBlocks, L"order", L"orders");
+            if (damage.cut) cutShort(L"orders");
+        } else {
+            unended(kOrdersList, L"orders");
         }
         if (FindElement(t, kPhysicalList, p, section)) {
-            for (auto& order : ReadOrderList(kPhysicalList, section, version))
+            ListDamage damage;
+            for (auto& order : ReadOrderList(kPhysicalList, section, version, &damage))
                 AddPhysicalOrder(std::unique_ptr<FuturesPhysicalOrder>(static_cast<FuturesPhysicalOrder*>(order.release())));
+            leftOut(damage.damagedBlocks, L"physical transaction", L"physical transactions");
+            if (damage.cut) cutShort(L"physical transactions");
+        } else {
+            unended(kPhysicalList, L"physical transactions");
         }
         if (FindElement(t, "<HEDGING_INFO>", p, section)) {
-            for (const std::string& element : ListElements(section, "<H_INFO>")) {
-                HedgeInfo read;
-                // A record whose contract left the database is skipped.
-                if (read.SerializeText(version, element) != kSuccess) continue;
-                HedgeInfo& e = GetOrCreateHedgeInfo(read.contract, read.description);
-                e.isLong = read.isLong;
-                e.quantity = read.quantity;
-                e.breakeven = read.breakeven;
-                e.basis = read.basis;
-                e.acres = read.acres;
-                if (e.acres == 0 && read.yieldPerAcre != 0) {
-                    e.acres = read.contract.GetSymbolId() == kCanolaSymbolId
-                                  ? static_cast<std::int32_t>(read.quantity * 44.096 / read.yieldPerAcre)
-                                  : read.quantity / read.yieldPerAcre;
-                }
-                e.yieldPerAcre = read.yieldPerAcre;
-                e.multiplier = read.multiplier;
-            }
+            int damaged = 0;
+            const bool whole = ForEachListElement(
+                section, [](const std::string& tag) { return tag == "<H_INFO>"; },
+                [&](const std::string&, std::string element) {
+                    HedgeInfo read;
+                    // A record whose contract left the database is skipped.
+                    if (read.SerializeText(version, element) != kSuccess) {
+                        if (read.DamagedWhenRead()) ++damaged;
+                        return;
+                    }
+                    HedgeInfo& e = GetOrCreateHedgeInfo(read.contract, read.description);
+                    e.isLong = read.isLong;
+                    e.quantity = read.quantity;
+                    e.breakeven = read.breakeven;
+                    e.basis = read.basis;
+                    e.acres = read.acres;
+                    if (e.acres == 0 && read.yieldPerAcre != 0) {
+                        e.acres = read.contract.GetSymbolId() == kCanolaSymbolId
+                                      ? static_cast<std::int32_t>(read.quantity * 44.096 / read.yieldPerAcre)
+                                      : read.quantity / read.yieldPerAcre;
+                    }
+                    e.yieldPerAcre = read.yieldPerAcre;
+                    e.multiplier = read.multiplier;
+                });
+            leftOut(damaged, L"hedge record", L"hedge records");
+            if (!whole) cutShort(L"hedge records");
+        } else {
+            unended("<HEDGING_INFO>", L"hedge records");
         }
         return {};
     }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "marketdata/TagDate.h"
 #include "platform/Registry.h"
+#include "platform/Utf8.h"
 #include "trading/AccountTesting.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrvaAccount.h"
@@ -150,6 +153,7 @@ TEST_F(AccountTextTest, FullAccountRoundTripsByteIdentical) {
     EXPECT_EQ(back.PhysicalOrders().size(), 1u);
     EXPECT_EQ(back.Transactions().size(), 3u);
     EXPECT_EQ(back.initialBalance.Cents(), 100000);
+    EXPECT_TRUE(back.ReadDamage().empty()) << platform::WideToUtf8(back.ReadDamage().front());
     // The whole account recomputes the same from the text as from memory.
     a.ComputeAsOf(Day(9));
     back.ComputeAsOf(Day(9));
@@ -283,6 +287,77 @@ TEST_F(AccountTextTest, OrdersTakeDateOrderAndBadBlocksAreDropped) {
     OrvaAccount lost;
     lost.Serialize(22, cut);
     EXPECT_EQ(lost.Orders().Size(), 0u);
+}
+
+// Damaged text is left out and said, never believed: the account reads as if
+// the damaged element were not there, and each loss is one sentence of
+// ReadDamage (which the book shows as "Damaged Book File").
+TEST_F(AccountTextTest, DamagedElementsAreLeftOutAndSaid) {
+    OrvaAccount full;
+    Fill(full);
+    const std::string inner = Inner(full.Serialize(22, "<GET>"));
+    // The stop order (the only order placed on Day(4)) and its block.
+    const std::string stopDate = "<ORDER_DATE>" + settings::FormatTagDate(Day(4)) + "</ORDER_DATE>";
+    const std::size_t stopAt = inner.find(stopDate);
+    ASSERT_NE(stopAt, std::string::npos);
+    const std::size_t stopOpen = inner.rfind("<ORDER>", stopAt), stopEnd = inner.find("</ORDER>", stopAt) + 10;
+    const std::string withoutStop = inner.substr(0, stopOpen) + inner.substr(stopEnd);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = inner;
+        const std::size_t at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? t : t.replace(at, from.size(), to);
+    };
+    const std::string bigDeposit =
+        "<TRANSACTION><DATE>1/7/2014</DATE><AMOUNT>1e308</AMOUNT><ISFUTURES>1</ISFUTURES></TRANSACTION>\r\n";
+    struct Case {
+        const char* name;
+        std::string damaged;
+        std::string sameAs;  // the account it must read as
+        const wchar_t* said;
+    };
+    const Case cases[] = {
+        {"a pending order whose placement date is no date is left out, never filled at 0",
+         replaced(stopDate, "<ORDER_DATE>1/45/2014</ORDER_DATE>"), withoutStop, L"1 order of the account hold"},
+        {"a deposit of 1e308 is left out",
+         replaced("</TRANSACTIONS>", bigDeposit + "</TRANSACTIONS>"), inner, L"1 transaction of the account hold"},
+        {"a deposit with no date is left out",
+         replaced("</TRANSACTIONS>",
+                  "<TRANSACTION><DATE>someday</DATE><AMOUNT>5</AMOUNT></TRANSACTION>\r\n</TRANSACTIONS>"),
+         inner, L"1 transaction of the account hold"},
+        {"an initial balance of 1e308 reads as 0",
+         replaced("<INITIAL_BALANCE>1000.000000", "<INITIAL_BALANCE>1e308"),
+         replaced("<INITIAL_BALANCE>1000.000000", "<INITIAL_BALANCE>0"), L"initial balance is not a usable amount"},
+        {"a hedge of 2147483647 units is left out",
+         replaced("<QUANTITY>20000</QUANTITY>", "<QUANTITY>2147483647</QUANTITY>"),
+         inner.substr(0, inner.rfind("<H_INFO>", inner.find("<QUANTITY>20000"))) +
+             inner.substr(inner.find("</H_INFO>", inner.find("<QUANTITY>20000")) + 11),
+         L"1 hedge record of the account hold"},
+        {"an order list cut inside an order says the rest is lost",
+         inner.substr(0, stopEnd - 10) + "\r\n</ORDERS-OPTIONS>\r\n", inner.substr(0, stopOpen) + "</ORDERS-OPTIONS>\r\n",
+         L"orders break off"},
+        {"an order list without its end says so and the sections after it still read",
+         replaced("</ORDERS-OPTIONS>", ""),
+         inner.substr(0, inner.find("<ORDERS-OPTIONS>")) + inner.substr(inner.find("</ORDERS-OPTIONS>") + 19),
+         L"orders have no end mark"},
+    };
+    for (const Case& c : cases) {
+        OrvaAccount damaged, expected;
+        damaged.Serialize(22, c.damaged);
+        expected.Serialize(22, c.sameAs);
+        damaged.ComputeAsOf(Day(9));
+        expected.ComputeAsOf(Day(9));
+        std::string said;
+        for (const std::wstring& d : damaged.ReadDamage()) said += platform::WideToUtf8(d) + "; ";
+        EXPECT_NE(said.find(platform::WideToUtf8(c.said)), std::string::npos)
+            << c.name << "\n  expected to say: " << platform::WideToUtf8(c.said) << "\n  said: " << said;
+        EXPECT_TRUE(std::isfinite(damaged.accountEquity.Cents())) << c.name;
+        EXPECT_EQ(damaged.accountEquity.Cents(), expected.accountEquity.Cents())
+            << c.name << "\n  expected equity " << expected.accountEquity.ToFraction() << ", read "
+            << damaged.accountEquity.ToFraction();
+        EXPECT_TRUE(damaged.Serialize(22, "<GET>") == expected.Serialize(22, "<GET>"))
+            << c.name << ": the account read writes back otherwise than the one without the damage";
+    }
 }
 
 TEST_F(AccountTextTest, BinaryFormTable) {

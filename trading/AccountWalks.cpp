@@ -235,14 +235,14 @@ int OptionElementOfKind(int kind) {
 
 }  // namespace
 
-std::int32_t OrvaAccount::GetCountByKind(int kind) const {
+std::int64_t OrvaAccount::GetCountByKind(int kind) const {
     switch (kind) {
         case 0: return longFuturesCount;
         case 1: return shortFuturesCount;
-        case 11: return static_cast<std::int32_t>(physicalCounts[0]);
-        case 12: return static_cast<std::int32_t>(physicalCounts[1]);
-        case 13: return static_cast<std::int32_t>(physicalCountsChart[0]);
-        case 14: return static_cast<std::int32_t>(physicalCountsChart[1]);
+        case 11: return physicalCounts[0];
+        case 12: return physicalCounts[1];
+        case 13: return physicalCountsChart[0];
+        case 14: return physicalCountsChart[1];
         default: break;
     }
     const int element = OptionElementOfKind(kind);

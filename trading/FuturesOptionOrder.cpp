@@ -130,13 +130,18 @@ std::string FuturesOptionOrder::Read(int version, const std::string& text) {
     associationFlags = static_cast<std::uint16_t>(associationFlags & ~kPartnerBits);
     if (r.Find("<COMMISSION>", value)) commission_ = settings::ReadReal(value);
     if (r.Find("<OPTIONS_DESCRIPTION>", value)) description = ReadTextValue(value);
-    if (r.Find("<FILL_DATE>", value)) filledDate = settings::ParseTagDate(value);
-    if (r.Find("<PLACE_DATE>", value)) orderDate = settings::ParseTagDate(value);
-    if (r.Find("<USER_DATE>", value)) userDate = settings::ParseTagDate(value);
+    // A value that is there but not what it must be makes the block damaged
+    // (as for futures orders): an option placed on no date, a premium or
+    // strike beyond any market, a quantity out of range.
+    bool sound = true;
+    if (r.Find("<FILL_DATE>", value)) sound = ReadBookDate(value, filledDate);
+    if (r.Find("<PLACE_DATE>", value)) sound = ReadBookDate(value, orderDate) && !orderDate.IsUnset() && sound;
+    if (r.Find("<USER_DATE>", value)) sound = ReadBookDate(value, userDate) && sound;
     if (r.Find("<OPTION_TYPE>", value)) side = settings::ReadInt(value);
     look.SetType(side == kBuyPut || side == kSellPut ? kLookOptionPut : kLookOptionCall);
-    if (r.Find("<QUANTITY>", value)) optionQuantity = settings::ReadInt(value);
-    if (r.Find("<STRIKE_PRICE>", value)) strike = settings::ReadReal(value);
+    if (r.Find("<QUANTITY>", value)) sound = ReadBookQuantity(value, optionQuantity) && sound;
+    if (r.Find("<STRIKE_PRICE>", value)) sound = ReadBookAmount(value, strike) && sound;
+    if (!sound) return RefuseDamaged();
 
     try {
         orva::marketdata::ContractKey key;
@@ -150,16 +155,16 @@ std::string FuturesOptionOrder::Read(int version, const std::string& text) {
         return settings::kTagError;
     }
 
-    if (r.Find("<PREMIUM>", value)) premium = settings::ReadReal(value);
+    if (r.Find("<PREMIUM>", value) && !ReadBookAmount(value, premium)) return RefuseDamaged();
     if (r.Find("<FILL_PREMIUM>", value)) {
-        filledPrice = settings::ReadReal(value);
+        if (!ReadBookAmount(value, filledPrice)) return RefuseDamaged();
     } else {
         // A block without a fill premium is a pending order: placed the day before.
         filledPrice = 0.0;
         orderDate = orderDate - 1;
         filledDate = orderDate;
     }
-    if (r.Find("<USER_PREMIUM>", value)) userPrice = settings::ReadReal(value);
+    if (r.Find("<USER_PREMIUM>", value) && !ReadBookAmount(value, userPrice)) return RefuseDamaged();
     if (r.Find("<CONTINGENCY_FLAG>", value)) contingencyFlag = settings::ReadInt(value);
     if (r.Find("<CONTINGENCY_PRICE>", value)) contingencyPrice = settings::ReadReal(value);
     if (r.Find("<CANCELLED>", value)) cancelled = settings::ReadInt(value) != 0;
@@ -171,7 +176,8 @@ std::string FuturesOptionOrder::Read(int version, const std::string& text) {
         std::string block;
         while (FindElement(value, "<ORDER>", cursor, block)) {
             auto child = std::make_unique<FuturesOrder>();
-            child->Serialize(version, block);
+            // A damaged exercise order makes the option's block damaged.
+            if (child->Serialize(version, block) != kSuccess && child->DamagedWhenRead()) return RefuseDamaged();
             AddChild(std::move(child));
         }
     }

@@ -210,7 +210,7 @@ std::string FuturesOrder::Read(int version, const std::string& text) {
         associationFlags = static_cast<std::uint16_t>(settings::ReadInt(value));
     if (!ReadContract(version, r)) return settings::kTagError;
 
-    ReadPlacementAndFill(r);
+    if (!ReadPlacementAndFill(r)) return RefuseDamaged();
     if (r.Find("<ORDER_TYPE>", value)) orderType = settings::ReadInt(value);
     if (r.Find("<COMMISSION>", value)) commission_ = settings::ReadReal(value);
     if (r.Find("<DESCRIPTION>", value)) description = ReadTextValue(value);
@@ -236,6 +236,8 @@ std::string FuturesOrder::Read(int version, const std::string& text) {
         if (spreadPair) other->partner_ = this;
         if (other->Serialize(version, linkedText) == settings::kTagError) {
             other->partner_ = nullptr;
+            // A damaged partner or linked order makes the whole block damaged.
+            if (other->DamagedWhenRead()) return RefuseDamaged();
         } else {
             linked_ = std::move(other);
             if (!spreadPair) linked_->partner_ = nullptr;
@@ -248,7 +250,11 @@ std::string FuturesOrder::Read(int version, const std::string& text) {
     // that owns its linked order is never a sell leg, and an order with no
     // partner read is no spread leg.
     if (linked_) SetAssociation(AssocSellLeg, false);
-    if (LinkedOrder() == nullptr) associationFlags = static_cast<std::uint16_t>(associationFlags & ~kPartnerBits);
+    if (LinkedOrder() == nullptr) {
+        // Nor does it keep the spread it named: it stands alone in its contract.
+        if (TestAssociation(AssocSpreadLeg) && !TestAssociation(AssocPosition)) spreadKey = ContractKey();
+        associationFlags = static_cast<std::uint16_t>(associationFlags & ~kPartnerBits);
+    }
     return kSuccess;
 }
 

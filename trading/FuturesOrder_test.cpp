@@ -288,13 +288,15 @@ TEST_F(FuturesOrderTest, ReadingEdgeCases) {
          "<ASSOCIATION_FLAGS>2</ASSOCIATION_FLAGS><CHART_ID>=1ZCQ2014H:1ZCQ2014N</CHART_ID>"
          "<CHART_ID_YEARMON>930101 2014N</CHART_ID_YEARMON>",
          22, [](FuturesOrder& o) { EXPECT_EQ(o.contract, ContractKey(kCornId, "2014N")); }},
-        {"a leg that cannot be found stays empty",
+        {"a leg without its partner keeps no spread: it stands alone in its contract",
          "<ASSOCIATION_FLAGS>258</ASSOCIATION_FLAGS><CHART_ID_YEARMON>930101 2014H</CHART_ID_YEARMON>"
          "<SPREAD_ID_YEARMON>930101 2014H</SPREAD_ID_YEARMON><SPREAD2_ID_YEARMON>930101 2019Z</SPREAD2_ID_YEARMON>"
          "<SPREAD_QTY>2 3</SPREAD_QTY><ORDER_QUANTITY>4</ORDER_QUANTITY>",
          22,
          [](FuturesOrder& o) {
-             EXPECT_EQ(o.spreadKey, ContractKey(2, kCornId, "2014H", 3, 0, ""));
+             EXPECT_EQ(o.spreadKey, ContractKey()) << o.spreadKey.BuildTextA();
+             EXPECT_FALSE(o.TestAssociation(AssocSpreadLeg));
+             EXPECT_EQ(o.contract, ContractKey(kCornId, "2014H"));
              EXPECT_EQ(o.quantity, 4);
          }},
         {"position spread without a contract takes the spread key",
@@ -350,6 +352,52 @@ TEST_F(FuturesOrderTest, ReadingEdgeCases) {
         EXPECT_EQ(o.Serialize(c.version, c.content), "<SUCCESS>");
         c.check(o);
     }
+}
+
+// A value that is there but cannot be what it says is never believed: the
+// block is refused as damaged (and the account says so) instead of reading as
+// an order on the unset date, filled at 0, or of a quantity that overflows.
+TEST_F(FuturesOrderTest, DamagedValuesRefuseTheBlock) {
+    auto with = [](const std::string& element, const std::string& value) {
+        std::string block = kSingle.substr(9, kSingle.size() - 9 - 10);  // the content between <ORDER> and </ORDER>
+        const std::string open = "<" + element + ">", close = "</" + element + ">";
+        const std::size_t at = block.find(open) + open.size();
+        return block.replace(at, block.find(close) - at, value);
+    };
+    struct Case {
+        const char* name;
+        std::string content;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"the sound block", with("ORDER_DATE", "1/15/2014"), false},
+        {"an empty placement date reads as day 0, as older books hold it", with("ORDER_DATE", ""), false},
+        {"a placement date that is no date", with("ORDER_DATE", "13/45/2014"), true},
+        {"a placement date of letters", with("ORDER_DATE", "soon"), true},
+        {"a placement date written as the unset date", with("ORDER_DATE", "1/1/1"), true},
+        {"a fill date that is no date", with("FILLED_DATE", "1/16"), true},
+        {"the unset fill date is a date", with("FILLED_DATE", "1/1/1"), false},
+        {"a quantity of the 32-bit maximum", with("ORDER_QUANTITY", "2147483647"), true},
+        {"a quantity too long for an integer", with("ORDER_QUANTITY", "99999999999"), true},
+        {"a negative quantity", with("ORDER_QUANTITY", "-2"), true},
+        {"the largest quantity", with("ORDER_QUANTITY", "99999999"), false},
+        {"an order price of 1e308", with("ORDER_PRICE", "1e308"), true},
+        {"an order price beyond any number", with("ORDER_PRICE", "1e400"), true},
+        {"a fill price that is not finite", with("FILLED_PRICE", "inf"), true},
+        {"a price of text reads as 0, as before", with("ORDER_PRICE", "abc"), false},
+    };
+    for (const Case& c : cases) {
+        FuturesOrder o;
+        const std::string answer = o.Serialize(22, c.content);
+        EXPECT_EQ(answer, c.damaged ? "<ERROR>" : "<SUCCESS>") << c.name;
+        EXPECT_EQ(o.DamagedWhenRead(), c.damaged) << c.name;
+    }
+    // A damaged linked order makes the order that holds it damaged.
+    FuturesOrder holder;
+    EXPECT_EQ(holder.Serialize(22, with("ORDER_DATE", "1/15/2014") + "<OCO_ORDER>" + with("ORDER_DATE", "x") +
+                                       "</OCO_ORDER>"),
+              "<ERROR>");
+    EXPECT_TRUE(holder.DamagedWhenRead());
 }
 
 TEST_F(FuturesOrderTest, ReadingFailures) {

@@ -70,8 +70,9 @@ std::string FuturesPhysicalOrder::Read(int version, const std::string& text) {
                             << e.what();
         return settings::kTagError;
     }
-    ReadPlacementAndFill(r);
-    if (r.Find("<ORDER_ORIGINAL_QUANTITY>", value)) originalQuantity = settings::ReadInt(value);
+    if (!ReadPlacementAndFill(r)) return RefuseDamaged();
+    if (r.Find("<ORDER_ORIGINAL_QUANTITY>", value) && !ReadBookQuantity(value, originalQuantity))
+        return RefuseDamaged();
     if (r.Find("<ORDER_TYPE>", value)) orderType = settings::ReadInt(value);
     if (r.Find("<DESCRIPTION>", value)) description = ReadTextValue(value);
     if (r.Find("<CANCELLED>", value)) cancelled = settings::ReadInt(value) != 0;

@@ -63,10 +63,18 @@ std::string HedgeInfo::Read(int version, const std::string& text) {
         return settings::kTagError;
     }
     if (r.Find("<IS_LONG>", value)) isLong = settings::ReadInt(value) != 0;
-    if (r.Find("<QUANTITY>", value)) quantity = settings::ReadInt(value);
+    // A quantity out of range or money beyond any market makes the record damaged.
+    if (r.Find("<QUANTITY>", value) && !ReadBookQuantity(value, quantity)) return RefuseDamaged();
     if (r.Find("<YIELD_PER_ACRE>", value)) yieldPerAcre = settings::ReadInt(value);
-    if (r.Find("<BREAKEVEN>", value)) breakeven = Money::FromDollars(settings::ReadReal(value));
-    if (r.Find("<BASIS>", value)) basis = Money::FromDollars(settings::ReadReal(value));
+    double dollars = 0.0;
+    if (r.Find("<BREAKEVEN>", value)) {
+        if (!ReadBookAmount(value, dollars)) return RefuseDamaged();
+        breakeven = Money::FromDollars(dollars);
+    }
+    if (r.Find("<BASIS>", value)) {
+        if (!ReadBookAmount(value, dollars)) return RefuseDamaged();
+        basis = Money::FromDollars(dollars);
+    }
     acres = r.Find("<ACRES>", value) ? settings::ReadInt(value) : 0;
     multiplier = r.Find("<MULTIPLIER>", value) ? settings::ReadReal(value) : 1.0;
     return kSuccess;

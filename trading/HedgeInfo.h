@@ -21,6 +21,10 @@ public:
     /// read, answering "<SUCCESS>" or "<ERROR>".
     std::string SerializeText(int version, const std::string& text);
 
+    /// Whether the last block read was refused for a damaged value (rather
+    /// than for a contract the database lacks).
+    bool DamagedWhenRead() const { return damagedWhenRead_; }
+
     /// No acreage or no yield: the crop-cost line labels it "OLD CROP".
     bool IsOldCrop() const { return acres == 0 || yieldPerAcre == 0; }
 
@@ -40,6 +44,11 @@ public:
 private:
     std::string Write() const;
     std::string Read(int version, const std::string& text);
+    std::string RefuseDamaged() {
+        damagedWhenRead_ = true;
+        return "<ERROR>";
+    }
+    bool damagedWhenRead_ = false;
 };
 
 }  // namespace orva::trading

@@ -27,16 +27,25 @@ std::string OrderBase::WritePlacementAndFill() const {
     return out;
 }
 
-void OrderBase::ReadPlacementAndFill(TagReader& r) {
+bool OrderBase::ReadPlacementAndFill(TagReader& r) {
     std::string value;
-    if (r.Find("<ORDER_DATE>", value)) orderDate = settings::ParseTagDate(value);
-    if (r.Find("<FILLED_DATE>", value)) filledDate = settings::ParseTagDate(value);
-    if (r.Find("<ORDER_PRICE>", value)) orderPrice = settings::ReadReal(value);
-    if (r.Find("<USER_PRICE>", value)) userPrice = settings::ReadReal(value);
-    if (r.Find("<USER_DATE>", value)) userDate = settings::ParseTagDate(value);
-    if (r.Find("<FILLED_PRICE>", value)) filledPrice = ReadSingle(value);
+    // A value that is there but not what it must be makes the block damaged:
+    // an order placed on no date would count as filled, a price or quantity
+    // beyond any market would carry the account's sums out of range.
+    bool sound = true;
+    if (r.Find("<ORDER_DATE>", value)) sound = ReadBookDate(value, orderDate) && !orderDate.IsUnset();
+    if (r.Find("<FILLED_DATE>", value)) sound = ReadBookDate(value, filledDate) && sound;
+    if (r.Find("<ORDER_PRICE>", value)) sound = ReadBookAmount(value, orderPrice) && sound;
+    if (r.Find("<USER_PRICE>", value)) sound = ReadBookAmount(value, userPrice) && sound;
+    if (r.Find("<USER_DATE>", value)) sound = ReadBookDate(value, userDate) && sound;
+    if (r.Find("<FILLED_PRICE>", value)) {
+        double price = 0.0;
+        sound = ReadBookAmount(value, price) && sound;
+        filledPrice = static_cast<double>(NarrowToFloat(price));
+    }
     if (r.Find("<BUY_ORDER>", value)) buy = settings::ReadInt(value) != 0;
-    if (r.Find("<ORDER_QUANTITY>", value)) quantity = settings::ReadInt(value);
+    if (r.Find("<ORDER_QUANTITY>", value)) sound = ReadBookQuantity(value, quantity) && sound;
+    return sound;
 }
 
 void OrderBase::SetFilled(double price, const orva::marketdata::VDate& date) {

@@ -46,6 +46,9 @@ public:
     virtual void SetContract(const orva::marketdata::ContractKey& key) = 0;
     /// Filled when the fill date is later than the order date.
     virtual bool IsFilled() const { return filledDate > orderDate; }
+    /// Whether the last block read was refused for a damaged value (rather
+    /// than, say, a contract the database lacks).
+    bool DamagedWhenRead() const { return damagedWhenRead_; }
     /// "<GET>" answers the order's block; any other text (a block's content)
     /// is read into the order, answering "<SUCCESS>" or "<ERROR>".
     virtual std::string Serialize(int version, const std::string& text) = 0;
@@ -94,15 +97,24 @@ public:
 
 protected:
     /// The elements "<ORDER_DATE>" to "<ORDER_QUANTITY>" that the futures and
-    /// physical order blocks share, written and read in their order.
+    /// physical order blocks share, written and read in their order. The
+    /// reader answers false for a damaged block: a placement date that is
+    /// no date, another date that is unreadable, a price beyond any market
+    /// or a quantity out of range.
     std::string WritePlacementAndFill() const;
-    void ReadPlacementAndFill(class TagReader& r);
+    bool ReadPlacementAndFill(class TagReader& r);
+    /// Refuses a block read for a damaged value: "<ERROR>", remembered.
+    std::string RefuseDamaged() {
+        damagedWhenRead_ = true;
+        return "<ERROR>";
+    }
 
     /// The kind's look comes from the order kind table.
     explicit OrderBase(OrderKind kind);
 
 private:
     OrderKind kind_;
+    bool damagedWhenRead_ = false;
 };
 
 /// Binds a new order to its contract; an order whose contract cannot be

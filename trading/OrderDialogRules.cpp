@@ -116,11 +116,19 @@ TrailAmount ParseTrailAmountText(const std::wstring& text) {
     return out;
 }
 
+std::optional<DialogMessage> QuantityBoundRefusal(std::int32_t quantity) {
+    if (quantity <= kMaxOrderQuantity) return std::nullopt;
+    return DialogMessage{L"Quantity field is invalid.\n\nOrders can only be placed for at most\n99,999,999 contracts. Please correct "
+            L"the\nvalue in the quantity field.",
+            L"Invalid Quantity"};
+}
+
 std::optional<DialogMessage> FuturesOrderOkRefusal(std::int32_t quantity, double price) {
     if (quantity <= 0)
         return DialogMessage{L"Quantity field is invalid.\n\nOrders can only be placed for positive\nquantity values.  "
                              L"Please correct the\nvalue in the quantity field.",
                              L"Invalid Quantity"};
+    if (auto tooLarge = QuantityBoundRefusal(quantity)) return tooLarge;
     if (!(price > 0.0))
         return DialogMessage{L"Price Field is invalid.\n\nOrders can only be placed for a positive\nprice value. Please "
                              L"correct the calue in\nthe price field",
@@ -147,6 +155,8 @@ std::vector<DialogMessage> SpreadOrderOkRefusals(std::int32_t spreadType, bool b
         refusals.push_back({L"Quantity field is invalid.\n\nOrders can only be placed for positive\nquantity values. "
                             L"Please correct the\nvalue in the quantity field.",
                             L"Invalid Quantity"});
+    else if (auto tooLarge = QuantityBoundRefusal(quantity))
+        refusals.push_back(*tooLarge);
     return refusals;
 }
 

@@ -61,6 +61,10 @@ struct TrailAmount {
 };
 TrailAmount ParseTrailAmountText(const std::wstring& text);
 
+/// The "Invalid Quantity" refusal of a quantity beyond the largest order of
+/// any dialog (kMaxOrderQuantity); nothing at or below it.
+std::optional<DialogMessage> QuantityBoundRefusal(std::int32_t quantity);
+
 /// The futures order dialog's OK: a quantity of 0 or less ("Invalid
 /// Quantity"), else a price of 0 or less ("Invalid Price"); nothing when both pass.
 std::optional<DialogMessage> FuturesOrderOkRefusal(std::int32_t quantity, double price);

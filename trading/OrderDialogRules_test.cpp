@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "platform/Utf8.h"
 #include "trading/OrderPriceRules.h"
 
 namespace orva::trading {
@@ -142,6 +143,41 @@ TEST(OrderDialogRulesTest, FuturesOkRefusesQuantityFirstThenPrice) {
         EXPECT_EQ(refusal->caption, c.caption) << c.name;
         EXPECT_EQ(refusal->text, refusal->caption == L"Invalid Quantity" ? quantityText : priceText) << c.name;
     }
+}
+
+TEST(OrderDialogRulesTest, QuantityTextsBeyondTheBoundAreRefusedNeverWrapped) {
+    // A typed number is read whole and bounded: one that a 32-bit cut would
+    // wrap to a plausible order (99999999999 to 1215752191) is refused.
+    struct Case {
+        const char* name;
+        const wchar_t* typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"three", L"3", true},
+        {"the largest order", L"99999999", true},
+        {"one past the largest", L"100000000", false},
+        {"the 32-bit maximum", L"2147483647", false},
+        {"eleven nines, which a 32-bit cut wraps", L"99999999999", false},
+        {"a longer number than any integer holds", L"123456789012345678901234567890", false},
+        {"a huge negative", L"-99999999999", false},
+    };
+    for (const Case& c : cases) {
+        const std::int32_t quantity = ParseQuantityText(c.typed);
+        const auto futures = FuturesOrderOkRefusal(quantity, 371.25);
+        const auto spread = SpreadOrderOkRefusals(1, true, 1.0f, 1.0, quantity);
+        const std::wstring futuresCaption = futures ? futures->caption : L"(accepted)";
+        const std::wstring spreadCaption = spread.empty() ? L"(accepted)" : spread.front().caption;
+        const std::wstring expected = c.accepted ? L"(accepted)" : L"Invalid Quantity";
+        EXPECT_EQ(futuresCaption, expected) << c.name << ": typed " << platform::WideToUtf8(c.typed) << ", read "
+                                            << quantity;
+        EXPECT_EQ(spreadCaption, expected) << c.name << ": typed " << platform::WideToUtf8(c.typed) << ", read "
+                                           << quantity;
+        if (c.accepted) EXPECT_TRUE(QuantityInRange(quantity)) << c.name << ": read " << quantity;
+    }
+    EXPECT_EQ(FuturesOrderOkRefusal(100000000, 371.25)->text,
+              L"Quantity field is invalid.\n\nOrders can only be placed for at most\n99,999,999 contracts. Please "
+              L"correct the\nvalue in the quantity field.");
 }
 
 TEST(OrderDialogRulesTest, SpreadOkChecksPriceAgainstCloseThenQuantity) {

@@ -43,15 +43,20 @@ const OrderKindInfo* FindKindInList(const std::string& listTag, const std::strin
 std::unique_ptr<OrderBase> MakeOrder(OrderKind kind) { return KindInfo(kind).make(); }
 
 std::vector<std::unique_ptr<OrderBase>> ReadOrderList(const std::string& listTag, const std::string& content,
-                                                      int version) {
+                                                      int version, ListDamage* damage) {
     std::vector<std::unique_ptr<OrderBase>> orders;
+    ListDamage found;
     // An order element without its closing tag loses the rest of the list.
-    ForEachListElement(
+    found.cut = !ForEachListElement(
         content, [&listTag](const std::string& tag) { return FindKindInList(listTag, tag) != nullptr; },
         [&](const std::string& tag, std::string block) {
             std::unique_ptr<OrderBase> order = FindKindInList(listTag, tag)->make();
-            if (order->Serialize(version, block) == kSuccess) orders.push_back(std::move(order));
+            if (order->Serialize(version, block) == kSuccess)
+                orders.push_back(std::move(order));
+            else if (order->DamagedWhenRead())
+                ++found.damagedBlocks;
         });
+    if (damage) *damage = found;
     return orders;
 }
 

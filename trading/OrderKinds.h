@@ -35,8 +35,14 @@ std::unique_ptr<OrderBase> MakeOrder(OrderKind kind);
 /// kind; orders that do not read back with "<SUCCESS>" are dropped, and
 /// elements of other tags are stepped over. An order element without its
 /// closing tag ends the list.
+/// What reading a list met besides its orders: blocks refused for damaged
+/// values, and whether an element without its end cut the list short.
+struct ListDamage {
+    int damagedBlocks = 0;
+    bool cut = false;
+};
 std::vector<std::unique_ptr<OrderBase>> ReadOrderList(const std::string& listTag, const std::string& content,
-                                                      int version);
+                                                      int version, ListDamage* damage = nullptr);
 /// The list element with each order's block; nothing when there are no
 /// orders. A block that comes back as "<ERROR>" is left out.
 std::string WriteOrderList(const std::string& listTag, std::span<OrderBase* const> orders, int version);

@@ -1,5 +1,6 @@
 #include "trading/OrderPriceRules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -89,7 +90,10 @@ double ParseFeeText(const std::wstring& text) {
 }
 
 std::int32_t ParseQuantityText(const std::wstring& text) {
-    return static_cast<std::int32_t>(std::wcstol(text.c_str(), nullptr, 10));
+    // wcstoll saturates a longer number, which the clamp then bounds.
+    const long long value = std::wcstoll(text.c_str(), nullptr, 10);
+    constexpr long long kBeyond = static_cast<long long>(kMaxOrderQuantity) + 1;
+    return static_cast<std::int32_t>(std::clamp(value, -kBeyond, kBeyond));
 }
 
 }  // namespace orva::trading

@@ -33,7 +33,15 @@ std::wstring FeeText(double fee);
 /// A fee as typed: a leading "$" is dropped when the text is not a plain
 /// number; the value of the number it starts with (0 when none).
 double ParseFeeText(const std::wstring& text);
-/// The whole-number value of a quantity text (0 when it starts with none).
+/// The largest quantity of one order, read from a dialog or a book: what a
+/// position of many of them sums to, times prices and point values, stays
+/// well inside the account's wide sums and exact cents.
+inline constexpr std::int32_t kMaxOrderQuantity = 99'999'999;
+/// Whether `quantity` lies from 1 to kMaxOrderQuantity.
+constexpr bool QuantityInRange(std::int64_t quantity) { return quantity >= 1 && quantity <= kMaxOrderQuantity; }
+/// The whole-number value of a quantity text (0 when it starts with none); a
+/// number beyond the bound, however long, reads as one past it on its side
+/// (kMaxOrderQuantity + 1 or its negative), never as a wrapped value.
 std::int32_t ParseQuantityText(const std::wstring& text);
 
 }  // namespace orva::trading

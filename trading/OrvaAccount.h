@@ -246,6 +246,11 @@ public:
     /// into the account (added to what it holds) and an empty text answered.
     /// Orders and hedge records that do not read back are dropped.
     std::string Serialize(int version, const std::string& text);
+    /// What the last read of an account text found damaged and left out, one
+    /// plain sentence each ("3 orders hold damaged values ..."); empty for a
+    /// sound text. Damaged values are never believed: an order, transaction
+    /// or hedge record holding one is left out, a damaged balance reads as 0.
+    const std::vector<std::wstring>& ReadDamage() const { return readDamage_; }
     /// Reads the account of an old binary book from `bytes` at `pos` (moved
     /// past what was read): the initial balance, the transactions and the
     /// order markers. `binaryVersion` is the book's version byte. False when
@@ -290,7 +295,7 @@ public:
     double GetAccountValueByKind(int kind) const;
     double GetOpenPLByKind(int kind) const;
     double GetClosedPLByKind(int kind) const;
-    std::int32_t GetCountByKind(int kind) const;
+    std::int64_t GetCountByKind(int kind) const;
     double GetTotalByKind(int kind) const;
     bool HasOptionDeltaTotals() const;
     double GetMarginTotal(bool chartOnly) const;
@@ -337,8 +342,9 @@ public:
     Money openFuturesCommission;
     Money optionCashAdjust, optionMarketValue, optionPremiumOutlay;
     Money openPhysicalPL, closedPhysicalPL, physicalCash, physicalDayValueA, physicalDayValueB;
-    std::int32_t longFuturesCount = 0, shortFuturesCount = 0;
-    std::array<std::int32_t, 4> optionCounts{}, optionCountsChart{};
+    // Sums of many orders: wider than any one quantity.
+    std::int64_t longFuturesCount = 0, shortFuturesCount = 0;
+    std::array<std::int64_t, 4> optionCounts{}, optionCountsChart{};
     std::array<double, 4> optionDeltaTotals{}, optionDeltaTotalsChart{};
     /// Physical contracts long and short; for the current chart contracts and units.
     std::array<std::int64_t, 2> physicalCounts{}, physicalCountsChart{};
@@ -352,7 +358,7 @@ public:
     Money marginTotalChart, marginFuturesChart, marginOptionsChart;
     Money openPLChart, closedPLChart, openFuturesPLChart, closedFuturesPLChart;
     Money openOptionsPLChart, closedOptionsPLChart;
-    std::int32_t chartNetFutures = 0;
+    std::int64_t chartNetFutures = 0;
     /// physicalDayValueA, openPhysicalPL, physicalCash and accountEquity of the bar before the date.
     std::array<Money, 4> prevDaySnapshot{};
 
@@ -481,6 +487,7 @@ private:
     OrderList orders_;
     std::vector<std::unique_ptr<FuturesPhysicalOrder>> physicalOrders_;
     std::vector<OrvaDeposit> transactions_;
+    std::vector<std::wstring> readDamage_;
     std::multimap<orva::marketdata::ContractKey, std::unique_ptr<HedgeInfo>> hedgeInfo_;
     std::vector<FillRecord> fillRecords_;
     std::vector<OptionPosition> optionPositions_;

@@ -1,8 +1,11 @@
 #include "trading/TagText.h"
 
+#include <charconv>
 #include <cmath>
 
+#include "marketdata/TagDate.h"
 #include "settings/TagScanner.h"
+#include "trading/OrderPriceRules.h"
 #include "settings/TaggedText.h"
 #include "platform/Utf8.h"
 
@@ -25,14 +28,14 @@ bool FindElement(const std::string& text, const std::string& tag, int& cursor, s
     return true;
 }
 
-void ForEachListElement(const std::string& content, const std::function<bool(const std::string& tag)>& wanted,
+bool ForEachListElement(const std::string& content, const std::function<bool(const std::string& tag)>& wanted,
                         const std::function<void(const std::string& tag, std::string value)>& visit) {
     std::size_t pos = 0;
     while (pos < content.size()) {
         const std::size_t open = content.find('<', pos);
-        if (open == std::string::npos) return;
+        if (open == std::string::npos) return true;
         const std::size_t close = content.find('>', open);
-        if (close == std::string::npos) return;
+        if (close == std::string::npos) return true;
         const std::string tag = content.substr(open, close - open + 1);
         if (!wanted(tag)) {
             const std::size_t end = content.find("</" + tag.substr(1), close + 1);
@@ -41,10 +44,51 @@ void ForEachListElement(const std::string& content, const std::function<bool(con
         }
         int cursor = static_cast<int>(open);
         std::string value;
-        if (!FindElement(content, tag, cursor, value)) return;
+        if (!FindElement(content, tag, cursor, value)) return false;
         pos = static_cast<std::size_t>(cursor);
         visit(tag, std::move(value));
     }
+    return true;
+}
+
+bool ReadBookAmount(std::string_view value, double& out) {
+    std::size_t p = value.find_first_not_of(" \t\r\n");
+    if (p == std::string_view::npos) {
+        out = 0.0;
+        return true;
+    }
+    if (value[p] == '+') ++p;
+    double number = 0.0;
+    const auto r = std::from_chars(value.data() + p, value.data() + value.size(), number, std::chars_format::general);
+    if (r.ec == std::errc::invalid_argument) {
+        out = 0.0;
+        return true;
+    }
+    if (r.ec != std::errc() || !std::isfinite(number) || std::fabs(number) > kMaxBookAmount) return false;
+    out = number;
+    return true;
+}
+
+bool ReadBookQuantity(std::string_view value, std::int32_t& out) {
+    settings::TagScanner scan(value);
+    std::int32_t n = 0;
+    if (!scan.Int(n)) {
+        // No number reads as 0; a number too long for an integer is refused.
+        const std::size_t p = value.find_first_not_of(" \t\r\n+-");
+        if (p != std::string_view::npos && value[p] >= '0' && value[p] <= '9') return false;
+        out = 0;
+        return true;
+    }
+    if (n < 0 || n > kMaxOrderQuantity) return false;
+    out = n;
+    return true;
+}
+
+bool ReadBookDate(std::string_view value, orva::marketdata::VDate& out) {
+    const orva::marketdata::VDate date = settings::ParseTagDate(value);
+    if (date.IsUnset() && Trim(value) != settings::FormatTagDate(orva::marketdata::VDate())) return false;
+    out = date;
+    return true;
 }
 
 double ReadSingle(std::string_view value) { return static_cast<double>(ReadFloat(value)); }

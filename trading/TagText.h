@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "marketdata/VDate.h"
+
 namespace orva::trading {
 
 inline constexpr const char* kGet = "<GET>";
@@ -26,7 +28,8 @@ bool FindElement(const std::string& text, const std::string& tag, int& cursor, s
 /// whose tag `wanted` takes is handed to `visit` with its value, and one of
 /// them without its closing tag ends the walk; any other element is stepped
 /// over whole when it is closed, else over its tag alone.
-void ForEachListElement(const std::string& content, const std::function<bool(const std::string& tag)>& wanted,
+/// False when a wanted element without its closing tag ended it early.
+bool ForEachListElement(const std::string& content, const std::function<bool(const std::string& tag)>& wanted,
                         const std::function<void(const std::string& tag, std::string value)>& visit);
 
 /// Reads the elements of one block in their written order: each is searched
@@ -52,6 +55,20 @@ float ReadFloat(std::string_view value);
 bool ReadHex(std::string_view value, std::uint32_t& out);
 /// Upper-case hexadecimal without leading zeros ("%X").
 std::string FormatHex(std::uint32_t value);
+
+/// The largest amount of money, or price, a book may hold (a trillion): a
+/// larger or non-finite one is damage, never a figure of the account.
+inline constexpr double kMaxBookAmount = 1e12;
+/// A money or price value of a block. A value that holds no number reads as
+/// 0, as ReadReal reads it; one that holds a number read as not finite, out
+/// of range or beyond kMaxBookAmount in size is refused: false, `out` kept.
+bool ReadBookAmount(std::string_view value, double& out);
+/// A quantity of a block: false (`out` kept) for one below 0 or beyond the
+/// largest order, or a number too long for any integer; else as ReadInt.
+bool ReadBookQuantity(std::string_view value, std::int32_t& out);
+/// A date of a block as ParseTagDate reads it; false (`out` kept) for a
+/// value that holds no date (the unset date reads only from its own text).
+bool ReadBookDate(std::string_view value, orva::marketdata::VDate& out);
 
 /// Free text of a block: UTF-8 with "&", "<", ">" escaped, and back.
 std::string TextValue(const std::wstring& text);

@@ -246,6 +246,8 @@ TEST(FuturesOrderDialogTest, OkStoresCommissionAndQuantityThenRefusesWithTheMess
         {"accepted without one", "4", "402.25", "12.5", nullptr, 4, 12.5f},
         {"quantity 0 refused, yet stored", "0", "402.25", "$3", L"Invalid Quantity", 0, 3.0f},
         {"no quantity", "", "402.25", "$3", L"Invalid Quantity", 0, 3.0f},
+        {"eleven nines: refused, not wrapped to 1215752191", "99999999999", "402.25", "$3", L"Invalid Quantity",
+         100000000, 3.0f},
         {"price 0 refused", "2", "0", "$3", L"Invalid Price", 2, 3.0f},
         {"price negative refused", "2", "-5", "$3", L"Invalid Price", 2, 3.0f},
     };
@@ -263,7 +265,7 @@ TEST(FuturesOrderDialogTest, OkStoresCommissionAndQuantityThenRefusesWithTheMess
         if (c.caption) {
             EXPECT_EQ(prompter.Asked()[0].caption, c.caption) << c.name;
             const auto expected = c.caption == std::wstring(L"Invalid Quantity")
-                                      ? orva::trading::FuturesOrderOkRefusal(0, 1.0)
+                                      ? orva::trading::FuturesOrderOkRefusal(c.storedQuantity, 1.0)
                                       : orva::trading::FuturesOrderOkRefusal(1, 0.0);
             EXPECT_EQ(prompter.Asked()[0].text, expected->text) << c.name;
             // The entries stay in the dialog.

@@ -361,6 +361,10 @@ bool OptionOrderDialog::TryAccept() {
     const double premium = ParseOptionPremium(premiumText);
     const std::wstring strikeText = StrikeText();
     const bool listed = std::find(strikes_.begin(), strikes_.end(), strikeText) != strikes_.end();
+    if (auto tooLarge = rules::QuantityBoundRefusal(rules::ParseQuantityText(quantity_->GetValue().ToStdWstring()))) {
+        ShowWarning(*tooLarge);
+        return false;
+    }
     if (auto question = rules::OptionOrderOkQuestion(listed, strikeText, premium, premiumText))
         if (!AskWarning(*question)) return false;
     SaveToOrder();

@@ -14,6 +14,7 @@
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
 #include "platform/Prompt.h"
+#include "trading/OrderPriceRules.h"
 #include "trading/OrvaAccount.h"
 #include "trading/PhysicalOffset.h"
 #include "tradingui/DialogFields.h"
@@ -126,7 +127,7 @@ orva::trading::PhysicalOrderEntry PhysicalOrderDialog::Answer() const {
     orva::trading::PhysicalOrderEntry entry = request_;
     entry.description = description_->GetStringSelection().ToStdWstring();
     entry.buy = buy_->GetValue();
-    entry.quantity = static_cast<std::int32_t>(NumberIn(quantity_));
+    entry.quantity = orva::trading::ParseQuantityText(quantity_->GetValue().ToStdWstring());
     entry.priceType = priceType_->GetSelection();
     entry.price = NumberIn(price_);
     entry.date = FromDateTime(date_->GetValue());
