@@ -31,9 +31,10 @@ std::optional<DialogMessage> PhysicalOrderEntryProblem(const PhysicalOrderEntry&
                              L"non-zero value. Please correct the current quantity value.",
                              L"Invalid Quantity"};
     if (entry.quantity > kMaxOrderQuantity)
-        return DialogMessage{L"A transaction can hold at most 99,999,999 units. Please correct the current quantity "
-                             L"value.",
-                             L"Invalid Quantity"};
+        return DialogMessage{
+            L"A transaction can hold at most 99,999,999 units. Please correct the current quantity "
+            L"value.",
+            L"Invalid Quantity"};
     // The typed price is checked with a cash price too: it stays in the field.
     if (!(entry.price > 0.0))
         return DialogMessage{L"Whether the transaction is a Buy or Sell, price is represented as a positive, "

@@ -58,7 +58,8 @@ std::string OrvaAccount::Serialize(int version, const std::string& text) {
         // A section whose opening tag is there without its end: what it held is lost.
         auto unended = [&](const char* tag, const wchar_t* what) {
             if (t.find(tag, static_cast<std::size_t>(p)) != std::string::npos)
-                readDamage_.push_back(std::wstring(L"the account's ") + what + L" have no end mark and could not be read");
+                readDamage_.push_back(std::wstring(L"the account's ") + what +
+                                      L" have no end mark and could not be read");
         };
         auto cutShort = [&](const wchar_t* what) {
             readDamage_.push_back(std::wstring(L"the account's ") + what +

@@ -6,10 +6,10 @@
 // Whatever the input, the account read holds no damaged value: its figures
 // are finite, its quantities within the largest order, and the text it
 // writes reads back without a word of damage.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 

@@ -239,10 +239,14 @@ std::int64_t OrvaAccount::GetCountByKind(int kind) const {
     switch (kind) {
         case 0: return longFuturesCount;
         case 1: return shortFuturesCount;
-        case 11: return physicalCounts[0];
-        case 12: return physicalCounts[1];
-        case 13: return physicalCountsChart[0];
-        case 14: return physicalCountsChart[1];
+        case 11:
+            return physicalCounts[0];
+        case 12:
+            return physicalCounts[1];
+        case 13:
+            return physicalCountsChart[0];
+        case 14:
+            return physicalCountsChart[1];
         default: break;
     }
     const int element = OptionElementOfKind(kind);

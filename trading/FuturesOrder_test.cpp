@@ -243,8 +243,8 @@ TEST_F(FuturesOrderTest, ReadingEdgeCases) {
         std::function<void(FuturesOrder&)> check;
     };
     const Case cases[] = {
-        {"GTC before the order date is passed by the cursor",
-         head + "<GTC>1</GTC><ORDER_DATE>3/4/2014</ORDER_DATE>", 22,
+        {"GTC before the order date is passed by the cursor", head + "<GTC>1</GTC><ORDER_DATE>3/4/2014</ORDER_DATE>",
+         22,
          [](FuturesOrder& o) {
              EXPECT_EQ(o.orderDate, VDate::FromYmd(2014, 3, 4));
              EXPECT_FALSE(o.gtc);
@@ -303,8 +303,7 @@ TEST_F(FuturesOrderTest, ReadingEdgeCases) {
          "<ASSOCIATION_FLAGS>2050</ASSOCIATION_FLAGS><SPREAD_ID_YEARMON>930101 2014H</SPREAD_ID_YEARMON>"
          "<SPREAD2_ID_YEARMON>930102 2014N</SPREAD2_ID_YEARMON>",
          22, [](FuturesOrder& o) { EXPECT_EQ(o.contract, ContractKey(1, kCornId, "2014H", 1, 930102, "2014N")); }},
-        {"version 3 keeps the look of its type",
-         head + "<PREF_ORDER_FILL_COLOR>ABC</PREF_ORDER_FILL_COLOR>", 3,
+        {"version 3 keeps the look of its type", head + "<PREF_ORDER_FILL_COLOR>ABC</PREF_ORDER_FILL_COLOR>", 3,
          [](FuturesOrder& o) { EXPECT_EQ(o.look.fillColor, OrderEntryDefaults(kLookFutures).fillColor); }},
         {"version 4 reads the look; an unreadable colour keeps its value",
          head + "<PREF_ORDER_FILL_COLOR>ABC</PREF_ORDER_FILL_COLOR><PREF_ORDER_FONT_COLOR>zz</PREF_ORDER_FONT_COLOR>"
@@ -394,8 +393,8 @@ TEST_F(FuturesOrderTest, DamagedValuesRefuseTheBlock) {
     }
     // A damaged linked order makes the order that holds it damaged.
     FuturesOrder holder;
-    EXPECT_EQ(holder.Serialize(22, with("ORDER_DATE", "1/15/2014") + "<OCO_ORDER>" + with("ORDER_DATE", "x") +
-                                       "</OCO_ORDER>"),
+    EXPECT_EQ(holder.Serialize(
+                  22, with("ORDER_DATE", "1/15/2014") + "<OCO_ORDER>" + with("ORDER_DATE", "x") + "</OCO_ORDER>"),
               "<ERROR>");
     EXPECT_TRUE(holder.DamagedWhenRead());
 }

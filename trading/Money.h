@@ -7,6 +7,11 @@
 // SubtractDollars add first and then cut the result.
 namespace orva::trading {
 
+/// The largest amount of money, or price, the account takes in (a trillion
+/// dollars): sums of it stay exact to the cent. A book's larger or non-finite
+/// amount is damage, a dialog's is refused.
+inline constexpr double kMaxMoneyAmount = 1e12;
+
 class Money {
 public:
     /// 10 to the power 2.

@@ -7,6 +7,7 @@
 #include <cwctype>
 #include <locale>
 
+#include "trading/Money.h"
 #include "trading/OrderPriceRules.h"
 
 namespace orva::trading {
@@ -118,9 +119,10 @@ TrailAmount ParseTrailAmountText(const std::wstring& text) {
 
 std::optional<DialogMessage> QuantityBoundRefusal(std::int32_t quantity) {
     if (quantity <= kMaxOrderQuantity) return std::nullopt;
-    return DialogMessage{L"Quantity field is invalid.\n\nOrders can only be placed for at most\n99,999,999 contracts. Please correct "
-            L"the\nvalue in the quantity field.",
-            L"Invalid Quantity"};
+    return DialogMessage{
+        L"Quantity field is invalid.\n\nOrders can only be placed for at most\n99,999,999 contracts. Please correct "
+        L"the\nvalue in the quantity field.",
+        L"Invalid Quantity"};
 }
 
 std::optional<DialogMessage> FuturesOrderOkRefusal(std::int32_t quantity, double price) {
@@ -316,6 +318,9 @@ DialogMessage NotANumberMessage() { return {L"Please enter a number.", L"Quorvan
 std::wstring TransactionAmountText(double amount) { return Printed(L"%.2f", amount); }
 
 std::optional<DialogMessage> TransactionAmountRefusal(double amount) {
+    if (amount > kMaxMoneyAmount)
+        return DialogMessage{L"The amount is larger than an account can hold: enter at most $1,000,000,000,000.",
+                             L"Incorrect Amount"};
     if (amount > 0.0) return std::nullopt;
     return DialogMessage{L"You must enter a positive number for the amount.", L"Incorrect Amount"};
 }

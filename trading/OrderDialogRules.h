@@ -156,7 +156,8 @@ std::optional<double> ParseMoneyText(const std::wstring& text, wchar_t decimalPo
 DialogMessage NotANumberMessage();
 /// The deposit and withdrawal dialogs' amount as shown: "%.2f".
 std::wstring TransactionAmountText(double amount);
-/// The deposit and withdrawal dialogs' OK: an amount of 0 or less is refused
+/// The deposit and withdrawal dialogs' OK: an amount of 0 or less, or not a
+/// number, or beyond what an account can hold (kMaxMoneyAmount), is refused
 /// ("Incorrect Amount"); nothing when it passes.
 std::optional<DialogMessage> TransactionAmountRefusal(double amount);
 

@@ -169,10 +169,10 @@ TEST(OrderDialogRulesTest, QuantityTextsBeyondTheBoundAreRefusedNeverWrapped) {
         const std::wstring futuresCaption = futures ? futures->caption : L"(accepted)";
         const std::wstring spreadCaption = spread.empty() ? L"(accepted)" : spread.front().caption;
         const std::wstring expected = c.accepted ? L"(accepted)" : L"Invalid Quantity";
-        EXPECT_EQ(futuresCaption, expected) << c.name << ": typed " << platform::WideToUtf8(c.typed) << ", read "
-                                            << quantity;
-        EXPECT_EQ(spreadCaption, expected) << c.name << ": typed " << platform::WideToUtf8(c.typed) << ", read "
-                                           << quantity;
+        EXPECT_EQ(futuresCaption, expected)
+            << c.name << ": typed " << platform::WideToUtf8(c.typed) << ", read " << quantity;
+        EXPECT_EQ(spreadCaption, expected)
+            << c.name << ": typed " << platform::WideToUtf8(c.typed) << ", read " << quantity;
         if (c.accepted) EXPECT_TRUE(QuantityInRange(quantity)) << c.name << ": read " << quantity;
     }
     EXPECT_EQ(FuturesOrderOkRefusal(100000000, 371.25)->text,
@@ -428,12 +428,20 @@ TEST(OrderDialogRulesTest, TransactionAmountsCloseQuantitiesAndTheDiscontinuedQu
         double amount;
         bool refused;
     };
-    const Case cases[] = {{"positive", 0.01, false}, {"zero", 0.0, true}, {"negative", -5.0, true}};
+    const Case cases[] = {{"positive", 0.01, false},
+                          {"zero", 0.0, true},
+                          {"negative", -5.0, true},
+                          {"a trillion", 1e12, false},
+                          {"beyond a trillion: the account's float would be infinite at 1e39", 1e39, true},
+                          {"not a number", std::nan(""), true}};
     for (const Case& c : cases) {
         const auto r = TransactionAmountRefusal(c.amount);
         ASSERT_EQ(r.has_value(), c.refused) << c.name;
         if (r) {
-            EXPECT_EQ(r->text, L"You must enter a positive number for the amount.") << c.name;
+            EXPECT_EQ(r->text, c.amount > 0.0 ? L"The amount is larger than an account can hold: enter at most "
+                                                L"$1,000,000,000,000."
+                                              : L"You must enter a positive number for the amount.")
+                << c.name;
             EXPECT_EQ(r->caption, L"Incorrect Amount") << c.name;
         }
     }

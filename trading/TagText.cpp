@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "marketdata/TagDate.h"
-#include "settings/TagScanner.h"
-#include "trading/OrderPriceRules.h"
-#include "settings/TaggedText.h"
 #include "platform/Utf8.h"
+#include "settings/TagScanner.h"
+#include "settings/TaggedText.h"
+#include "trading/OrderPriceRules.h"
 
 namespace orva::trading {
 
@@ -64,7 +64,7 @@ bool ReadBookAmount(std::string_view value, double& out) {
         out = 0.0;
         return true;
     }
-    if (r.ec != std::errc() || !std::isfinite(number) || std::fabs(number) > kMaxBookAmount) return false;
+    if (r.ec != std::errc() || !std::isfinite(number) || std::fabs(number) > kMaxMoneyAmount) return false;
     out = number;
     return true;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "marketdata/VDate.h"
+#include "trading/Money.h"
 
 namespace orva::trading {
 
@@ -56,12 +57,9 @@ bool ReadHex(std::string_view value, std::uint32_t& out);
 /// Upper-case hexadecimal without leading zeros ("%X").
 std::string FormatHex(std::uint32_t value);
 
-/// The largest amount of money, or price, a book may hold (a trillion): a
-/// larger or non-finite one is damage, never a figure of the account.
-inline constexpr double kMaxBookAmount = 1e12;
 /// A money or price value of a block. A value that holds no number reads as
 /// 0, as ReadReal reads it; one that holds a number read as not finite, out
-/// of range or beyond kMaxBookAmount in size is refused: false, `out` kept.
+/// of range or beyond kMaxMoneyAmount in size is refused: false, `out` kept.
 bool ReadBookAmount(std::string_view value, double& out);
 /// A quantity of a block: false (`out` kept) for one below 0 or beyond the
 /// largest order, or a number too long for any integer; else as ReadInt.
