@@ -38,7 +38,22 @@ struct MonthFixture {
     explicit MonthFixture(const orva::marketdata::SymbolTerms& terms = TestTerms(), int year = 2014,
                           int monthOfYear = 12)
         : symbol(std::make_unique<orva::marketdata::VSymbolFutures>(nullptr, terms)),
-          month(std::make_shared<orva::marketdata::VContractMonthFutures>(symbol.get(), year, monthOfYear)) {}
+          month(std::make_shared<orva::marketdata::VContractMonthFutures>(symbol.get(), year, monthOfYear)),
+          terms_(terms),
+          year_(year),
+          monthOfYear_(monthOfYear) {}
+
+    /// The same symbol and bars under `directory` (whose hedging switch puts a
+    /// grain in cents mode), bound to `chart` again.
+    void PlaceIn(orva::marketdata::SymbolDirectory* directory, OrvaChart& chart) {
+        auto placed = std::make_unique<orva::marketdata::VSymbolFutures>(directory, terms_);
+        auto placedMonth = std::make_shared<orva::marketdata::VContractMonthFutures>(placed.get(), year_, monthOfYear_);
+        placedMonth->GetRecords() = month->GetRecords();
+        const int type = chart.TYPE;
+        month = placedMonth;
+        BindTo(chart, type);
+        symbol = std::move(placed);
+    }
 
     std::vector<orva::marketdata::VDataRecInterval>& Records() { return month->GetRecords(); }
 
@@ -77,6 +92,11 @@ struct MonthFixture {
         chart.engine.Bind(type == chart_type::kSpread);
         chart.signalFlags.resize(month->GetRecords().size());
     }
+
+private:
+    orva::marketdata::SymbolTerms terms_;
+    int year_;
+    int monthOfYear_;
 };
 
 }  // namespace orva::chart::test

@@ -74,6 +74,13 @@ void DrawPriceTag(DrawSurface& dc, const PaneMap& map, double value, const std::
     dc.DrawText(box, text, TextFormat::kSingleLine | TextFormat::kVCenter | TextFormat::kRight);
 }
 
+/// A weekly or monthly level's price on its tag: two decimals, at least three
+/// characters; in cents mode dollars with two decimals more, as the legends.
+std::string LevelTagPrice(const OrvaChart& chart, double v) {
+    if (v == 0.0) v = 0.0;
+    return chart.IsGrainSymbol() ? FixedText(v / 100.0, 4, 3) : FixedText(v, 2, 3);
+}
+
 }  // namespace
 
 void ChartDraw::DrawPivotPoints(DrawSurface& dc) {
@@ -91,7 +98,7 @@ void ChartDraw::DrawPivotPoints(DrawSurface& dc) {
     if (c.settings.F9_TOGGLE != 0 && p.SHOW_DAILY && p.SHOW_TXT_DAILY) {
         std::vector<LegendItem> items;
         for (const PivotLevel& level : kPivotLevels) {
-            items.push_back({"[" + std::string(level.name) + " : " + Price2(value(level.daily, current)) + "]",
+            items.push_back({"[" + std::string(level.name) + " : " + Price2(c, value(level.daily, current)) + "]",
                              (p.*level.pen).color & 0xFFFFFF});
         }
         WriteLegend(*this, dc, c, "Daily Pivot Points: ", p.PEN_PIVOT3.color & 0xFFFFFF, items);
@@ -170,7 +177,7 @@ void ChartDraw::DrawPivotPoints(DrawSurface& dc) {
             if (period.tags && c.settings.F9_TOGGLE != 0) {
                 for (const int k : kPivotDrawOrder) {
                     const double v = value(kPivotLevels[k].*period.id, anchor);
-                    DrawPriceTag(dc, map, v, FixedText(v, 2, 3) + " " + period.prefix + kPivotLevels[k].name, height);
+                    DrawPriceTag(dc, map, v, LevelTagPrice(c, v) + " " + period.prefix + kPivotLevels[k].name, height);
                 }
             }
         }

@@ -10,6 +10,7 @@
 #include "chart/OrvaChart.h"
 #include "chartview/ChartDraw.h"
 #include "chartview/ChartDrawOverlaysTesting.h"
+#include "marketdata/TestSymbols.h"
 #include "platform/NumberText.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Utf8.h"
@@ -79,6 +80,39 @@ TEST_F(ChartDrawLevelsTest, PivotLegendListsEveryDailyLevel) {
     for (std::size_t k = 0; k < calls.size() && k < 6; ++k) EXPECT_EQ(calls[k]->textColor, colours[k]) << k;
     EXPECT_TRUE(s.AllLines().empty()) << "every display flag is off";
     EXPECT_EQ(painter.legendLine, 2);
+}
+
+// With hedging on, a grain's prices read as dollars (378 cents as 3.7800):
+// the pivot legend and the level tags too, not the cents (378.00).
+TEST_F(ChartDrawLevelsTest, PivotTextsOfAGrainInCentsModeReadAsDollars) {
+    PivotFixture f;
+    orva::marketdata::testing::FakeDirectory hedging;
+    hedging.hedging = true;
+    f.month.PlaceIn(&hedging, f.chart);
+    ASSERT_TRUE(f.chart.IsGrainSymbol());
+    auto& p = f.chart.prefsPivot;
+    p.SHOW_DAILY = p.SHOW_TXT_DAILY = true;
+    p.SHOW_WEKLY = p.SHOW_TXT_WEKLY = true;
+    ChartDraw painter(true);
+    f.Place(painter);
+    RecordingSurface s;
+    painter.DrawPivotPoints(s);
+    const int cur = f.chart.GetCurrentBar();
+    const float pivot = f.chart.GetIndicatorValue(50, cur);
+    ASSERT_GT(pivot, 100.0f) << "the fixture's prices are hundreds of cents";
+    const std::vector<std::string> texts = s.Texts();
+    const std::string legendPivot = "[PP : " + FixedText(pivot / 100.0, 4) + "]";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), legendPivot), texts.end())
+        << "expected the legend item " << legendPivot << "\n"
+        << s.Dump();
+    int anchor = cur;
+    while (anchor >= 0 && !(f.chart.GetIndicatorValue(55, anchor) > 0.0f)) --anchor;
+    ASSERT_GE(anchor, 0);
+    const std::string weeklyTag = FixedText(f.chart.GetIndicatorValue(55, anchor) / 100.0, 4, 3) + " WPP";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), weeklyTag), texts.end()) << "expected the tag " << weeklyTag << "\n"
+                                                                             << s.Dump();
+    // The same prices as the chart's own price texts show them.
+    EXPECT_EQ(orva::platform::WideToUtf8(f.chart.FormatPrice(374.0)), "3.7400");
 }
 
 TEST_F(ChartDrawLevelsTest, PivotDailyHistoryAndProjection) {

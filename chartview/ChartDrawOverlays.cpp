@@ -53,7 +53,10 @@ orva::platform::Pen LinePen(const LogPen& record, WidthRule rule, bool selected)
     return pen;
 }
 
-std::string Price2(double value) { return FixedText(value, 2); }
+std::string Price2(const OrvaChart& chart, double value) {
+    if (value == 0.0) value = 0.0;  // -0 reads as 0
+    return chart.IsGrainSymbol() ? FixedText(value / 100.0, 4) : FixedText(value, 2);
+}
 
 void WriteLegend(ChartDraw& painter, DrawSurface& dc, const OrvaChart& chart, const std::string& title,
                  Color titleColor, const std::vector<LegendItem>& items) {
@@ -132,44 +135,44 @@ bool AverageSelected(C c) {
 }
 template <int Line>
 OverlayLine MovingAverageLine() {
-    return OverlayLine{
-        [](C c) { return c.settings.*kMavgShow[Line] != 0; },
-        [](C c) { return c.settings.*kMavgPen[Line]; },
-        AverageSelected<Line>,
-        AverageValue<Line>,
-        [](C c) { return static_cast<int>(c.settings.*kMavgOffset[Line]); },
-        Zero,
-        AverageFirstBar<Line>,
-        [](C c, float v) {
-            return "[" + IntegerText(c.GetMovingAveragePeriod(Line)) + PeriodUnit(c) + " : " + Price2(v) + "]";
-        }};
+    return OverlayLine{[](C c) { return c.settings.*kMavgShow[Line] != 0; },
+                       [](C c) { return c.settings.*kMavgPen[Line]; },
+                       AverageSelected<Line>,
+                       AverageValue<Line>,
+                       [](C c) { return static_cast<int>(c.settings.*kMavgOffset[Line]); },
+                       Zero,
+                       AverageFirstBar<Line>,
+                       [](C c, float v) {
+                           return "[" + IntegerText(c.GetMovingAveragePeriod(Line)) + PeriodUnit(c) + " : " +
+                                  Price2(c, v) + "]";
+                       }};
 }
 const OverlayLine kMovingAverageLines[] = {MovingAverageLine<0>(), MovingAverageLine<1>(), MovingAverageLine<2>(),
                                            MovingAverageLine<3>(), MovingAverageLine<4>(), MovingAverageLine<5>()};
 
 const OverlayLine kMac10x8Lines[] = {
     {Always, [](C c) { return c.prefsMAC.PEN_10X8_1; }, AverageSelected<7>, AverageValue<7>, Zero, Zero,
-     AverageFirstBar<7>, [](C, float v) { return "[10x : " + Price2(v) + "]"; }},
+     AverageFirstBar<7>, [](C c, float v) { return "[10x : " + Price2(c, v) + "]"; }},
     {Always, [](C c) { return c.prefsMAC.PEN_10X8_2; }, AverageSelected<8>, AverageValue<8>, Zero, Zero,
-     AverageFirstBar<8>, [](C, float v) { return "[8x : " + Price2(v) + "]"; }},
+     AverageFirstBar<8>, [](C c, float v) { return "[8x : " + Price2(c, v) + "]"; }},
 };
 const OverlayLine kMac3x3Lines[] = {
     {Always, [](C c) { return c.prefsMAC.PEN_3X3_1; }, AverageSelected<9>, AverageValue<9>, Zero, Zero,
-     AverageFirstBar<9>, [](C, float v) { return "[3x : " + Price2(v) + "]"; }},
+     AverageFirstBar<9>, [](C c, float v) { return "[3x : " + Price2(c, v) + "]"; }},
     {Always, [](C c) { return c.prefsMAC.PEN_3X3_2; }, AverageSelected<10>, AverageValue<10>, Zero, Zero,
-     AverageFirstBar<10>, [](C, float v) { return "[3x : " + Price2(v) + "]"; }},
+     AverageFirstBar<10>, [](C c, float v) { return "[3x : " + Price2(c, v) + "]"; }},
 };
 
-std::string YearsItem(int years, float v) { return "[" + IntegerText(years) + "Yr : " + Price2(v) + "]"; }
+std::string YearsItem(C c, int years, float v) { return "[" + IntegerText(years) + "Yr : " + Price2(c, v) + "]"; }
 const OverlayLine kHistoricalLines[] = {
     {[](C c) { return c.settings.SHOW_HISTAVG1 != 0; }, [](C c) { return c.settings.PEN_HISTAVG1; },
      [](C c) { return c.selectedOverlayLines.historical[0]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kHistoricalAverage1, bar); }, Zero, Zero, FromBarZero,
-     [](C c, float v) { return YearsItem(c.settings.HISTAVG_YEARS1, v); }},
+     [](C c, float v) { return YearsItem(c, c.settings.HISTAVG_YEARS1, v); }},
     {[](C c) { return c.settings.SHOW_HISTAVG2 != 0; }, [](C c) { return c.settings.PEN_HISTAVG2; },
      [](C c) { return c.selectedOverlayLines.historical[1]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kHistoricalAverage2, bar); }, Zero, Zero, FromBarZero,
-     [](C c, float v) { return YearsItem(c.settings.HISTAVG_YEARS2, v); }},
+     [](C c, float v) { return YearsItem(c, c.settings.HISTAVG_YEARS2, v); }},
 };
 
 int BollingerShift(C c) { return c.prefsBollinger.BB_OFFSET; }
@@ -179,11 +182,11 @@ float BollingerValue(OrvaChart& c, int bar) {
 }
 const OverlayLine kBollingerLines[] = {
     {Always, [](C c) { return c.prefsBollinger.PEN_BOLL_TOP; }, [](C c) { return c.prefsBollinger.selectedLines[0]; },
-     BollingerValue<0>, BollingerShift, Zero, FromBarOne, [](C, float v) { return "[U : " + Price2(v) + "]"; }},
+     BollingerValue<0>, BollingerShift, Zero, FromBarOne, [](C c, float v) { return "[U : " + Price2(c, v) + "]"; }},
     {Always, [](C c) { return c.prefsBollinger.PEN_BOLL_MID; }, [](C c) { return c.prefsBollinger.selectedLines[1]; },
-     BollingerValue<1>, BollingerShift, Zero, FromBarOne, [](C, float v) { return "[M : " + Price2(v) + "]"; }},
+     BollingerValue<1>, BollingerShift, Zero, FromBarOne, [](C c, float v) { return "[M : " + Price2(c, v) + "]"; }},
     {Always, [](C c) { return c.prefsBollinger.PEN_BOLL_BTM; }, [](C c) { return c.prefsBollinger.selectedLines[2]; },
-     BollingerValue<2>, BollingerShift, Zero, FromBarOne, [](C, float v) { return "[L : " + Price2(v) + "]"; }},
+     BollingerValue<2>, BollingerShift, Zero, FromBarOne, [](C c, float v) { return "[L : " + Price2(c, v) + "]"; }},
 };
 
 int DonchianShift(C c) { return c.settings.DON_OFFSET; }
@@ -191,41 +194,43 @@ long long DonchianFirstBar(C c) { return c.settings.DON_PERIOD; }
 const OverlayLine kDonchianLines[] = {
     {Always, [](C c) { return c.settings.PEN_DONHIGH; }, [](C c) { return c.selectedOverlayLines.donchian[0]; },
      [](OrvaChart& c, int bar) { return c.GetDonchianValue(0, bar); }, DonchianShift, Zero, DonchianFirstBar,
-     [](C c, float v) { return "[" + IntegerText(c.settings.DON_PERIOD) + "H : " + Price2(v) + "]"; }},
+     [](C c, float v) { return "[" + IntegerText(c.settings.DON_PERIOD) + "H : " + Price2(c, v) + "]"; }},
     {Always, [](C c) { return c.settings.PEN_DONLOW; }, [](C c) { return c.selectedOverlayLines.donchian[1]; },
      [](OrvaChart& c, int bar) { return c.GetDonchianValue(1, bar); }, DonchianShift, Zero, DonchianFirstBar,
-     [](C c, float v) { return "[" + IntegerText(c.settings.DON_PERIOD_LOWER) + "L : " + Price2(v) + "]"; }},
+     [](C c, float v) { return "[" + IntegerText(c.settings.DON_PERIOD_LOWER) + "L : " + Price2(c, v) + "]"; }},
 };
 
-std::string AlligatorItem(const char* name, int period, int offset, float v) {
-    return std::string(name) + " [ " + IntegerText(period) + "," + IntegerText(offset) + " ] " + Price2(v);
+std::string AlligatorItem(C c, const char* name, int period, int offset, float v) {
+    return std::string(name) + " [ " + IntegerText(period) + "," + IntegerText(offset) + " ] " + Price2(c, v);
 }
 const OverlayLine kAlligatorLines[] = {
     {Always, [](C c) { return c.settings.PEN_ALL_JAWS; }, [](C c) { return c.selectedOverlayLines.alligator[0]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kAlligatorJaws, bar); }, Zero,
      [](C c) { return static_cast<int>(c.settings.ALL_JAWS_OFFSET); }, FromBarOne,
-     [](C c, float v) { return AlligatorItem("Jaws", c.settings.ALL_JAWS_PERIOD, c.settings.ALL_JAWS_OFFSET, v); }},
+     [](C c, float v) { return AlligatorItem(c, "Jaws", c.settings.ALL_JAWS_PERIOD, c.settings.ALL_JAWS_OFFSET, v); }},
     {Always, [](C c) { return c.settings.PEN_ALL_TEETH; }, [](C c) { return c.selectedOverlayLines.alligator[1]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kAlligatorTeeth, bar); }, Zero,
      [](C c) { return static_cast<int>(c.settings.ALL_TEETH_OFFSET); }, FromBarOne,
-     [](C c, float v) { return AlligatorItem("Teeth", c.settings.ALL_TEETH_PERIOD, c.settings.ALL_TEETH_OFFSET, v); }},
+     [](C c, float v) {
+         return AlligatorItem(c, "Teeth", c.settings.ALL_TEETH_PERIOD, c.settings.ALL_TEETH_OFFSET, v);
+     }},
     {Always, [](C c) { return c.settings.PEN_ALL_LIPS; }, [](C c) { return c.selectedOverlayLines.alligator[2]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kAlligatorLips, bar); }, Zero,
      [](C c) { return static_cast<int>(c.settings.ALL_LIPS_OFFSET); }, FromBarOne,
-     [](C c, float v) { return AlligatorItem("Lips", c.settings.ALL_LIPS_PERIOD, c.settings.ALL_LIPS_OFFSET, v); }},
+     [](C c, float v) { return AlligatorItem(c, "Lips", c.settings.ALL_LIPS_PERIOD, c.settings.ALL_LIPS_OFFSET, v); }},
 };
 
 int KeltnerShift(C c) { return c.settings.KLT_OFFSET; }
 const OverlayLine kKeltnerLines[] = {
     {Always, [](C c) { return c.settings.PEN_KLT_UPPER; }, [](C c) { return c.selectedOverlayLines.keltner[0]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kKeltnerUpper, bar); }, KeltnerShift, Zero, FromBarOne,
-     [](C, float v) { return "[U : " + Price2(v) + "]"; }},
+     [](C c, float v) { return "[U : " + Price2(c, v) + "]"; }},
     {Always, [](C c) { return c.settings.PEN_KLT_MIDDLE; }, [](C c) { return c.selectedOverlayLines.keltner[1]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kKeltnerMiddle, bar); }, KeltnerShift, Zero, FromBarOne,
-     [](C, float v) { return "[M : " + Price2(v) + "]"; }},
+     [](C c, float v) { return "[M : " + Price2(c, v) + "]"; }},
     {Always, [](C c) { return c.settings.PEN_KLT_LOWER; }, [](C c) { return c.selectedOverlayLines.keltner[2]; },
      [](OrvaChart& c, int bar) { return c.GetIndicatorValue(orva::indicators::line::kKeltnerLower, bar); }, KeltnerShift, Zero, FromBarOne,
-     [](C, float v) { return "[L : " + Price2(v) + "]"; }},
+     [](C c, float v) { return "[L : " + Price2(c, v) + "]"; }},
 };
 
 // The Ribbon's eight lines take their colours in steps from the fast pen's to the slow pen's.
@@ -243,7 +248,7 @@ OverlayLine RibbonLine() {
                        Zero,
                        Zero,
                        FromBarOne,
-                       [](C, float v) { return Price2(v) + (J < 7 ? ", " : " "); }};
+                       [](C c, float v) { return Price2(c, v) + (J < 7 ? ", " : " "); }};
 }
 const OverlayLine kRibbonLines[] = {RibbonLine<0>(), RibbonLine<1>(), RibbonLine<2>(), RibbonLine<3>(),
                                     RibbonLine<4>(), RibbonLine<5>(), RibbonLine<6>(), RibbonLine<7>()};

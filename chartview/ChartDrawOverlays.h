@@ -81,8 +81,10 @@ struct LegendItem {
 void WriteLegend(ChartDraw& painter, DrawSurface& dc, const OrvaChart& chart, const std::string& title,
                  Color titleColor, const std::vector<LegendItem>& items);
 
-/// A price as the legends print it: two decimals.
-std::string Price2(double value);
+/// A price as the legends print it: two decimals; in the chart's cents mode
+/// (grains with hedging on) the dollars its other price texts show, with two
+/// decimals more (378 gives "3.7800"). A -0 reads as 0.
+std::string Price2(const OrvaChart& chart, double value);
 
 // ---- The line overlays of one shape -------------------------------------------------
 

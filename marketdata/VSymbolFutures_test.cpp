@@ -214,6 +214,52 @@ TEST(VSymbolFutures, CentsModePrices) {
     EXPECT_EQ(p.symbol.FormatOptionPrice(12.5), "0.125");  // options move 0.5: 1 decimal + 2
 }
 
+// In cents mode a grain's prices read as dollars in decimals, two places
+// finer than its cents form, whatever the style: the fractional forms of the
+// cents would turn every corn price into a quarter of a dollar ("3-3/4").
+TEST(VSymbolFutures, CentsModePricesAreDollarsInDecimalsInEveryStyle) {
+    orva::test::CommaLocaleGuard comma;
+    struct Case {
+        const char* name;
+        int style;
+        double cents;
+        const char* text;
+        double readBack;  // what the text shown reads as
+    };
+    const Case cases[] = {
+        {"decimal: 374 cents", 0, 374.0, "3.7400", 374.0},
+        {"fractional: 374 cents", 1, 374.0, "3.7400", 374.0},
+        {"fractional: a quarter cent", 1, 374.25, "3.7425", 374.25},
+        {"fractional: three quarters", 1, 378.75, "3.7875", 378.75},
+        {"abbreviated: a half cent", 2, 374.5, "3.7450", 374.5},
+        {"fractional: a change of minus a quarter", 1, -0.25, "-0.0025", -0.25},
+        {"fractional: a change of -0", 1, -0.0, "0.0000", 0.0},
+        {"decimal: a change of -0", 0, -0.0, "0.0000", 0.0},
+        {"decimal: a change below the last place", 0, -0.00001, "0.0000", 0.0},
+    };
+    for (const Case& c : cases) {
+        PriceSymbol p(0.25, 0.25, c.style);
+        p.directory.hedging = true;
+        p.symbol.SetGroup("GRAINS");
+        EXPECT_EQ(p.symbol.FormatPrice(c.cents), c.text) << c.name << ": " << c.cents << " cents";
+        // What is shown reads back as the price.
+        EXPECT_DOUBLE_EQ(p.symbol.ParsePrice(p.symbol.FormatPrice(c.cents)), c.readBack) << c.name;
+    }
+    // Option premiums of a fractional grain: dollars too (4 1/8 cents).
+    SymbolTerms terms = Terms("X", "X", 0.25f);
+    terms.optionsMinMove = 0.125f;
+    terms.group = "GRAINS";
+    FakeDirectory directory;
+    directory.hedging = true;
+    VSymbolFutures s(&directory, terms);
+    s.SetWritable(false);
+    for (int style : {1, 2}) {
+        s.SetPriceStyle(style);
+        EXPECT_EQ(s.FormatOptionPrice(4.125), "0.04125") << "style " << style;
+        EXPECT_DOUBLE_EQ(s.ParseOptionPrice(s.FormatOptionPrice(4.125)), 4.125) << "style " << style;
+    }
+}
+
 TEST(VSymbolFutures, FormatOptionPrice) {
     orva::test::CommaLocaleGuard comma;
     SymbolTerms terms = Terms("X", "X", 0.25f);

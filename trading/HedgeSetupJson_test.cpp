@@ -239,7 +239,7 @@ TEST_F(HedgeJsonTest, GrainPricesInCentsComeBackWithTheirCents) {
     } scope{db, *grain};
     db.SetHedgingEnabled(true);
     grain->SetPriceStyle(1);
-    ASSERT_EQ(grain->FormatPrice(450.5), "4-2/4") << "the fractional notation shows whole dollars and quarters";
+    ASSERT_EQ(grain->FormatPrice(450.5), "4.5050") << "in cents mode the price reads in dollars, whatever the notation";
     struct Case {
         const char* name;
         const char* breakeven;
