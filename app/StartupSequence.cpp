@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/InstalledSample.h"
 #include "app/Maintenance.h"
 #include "app/ProcessLauncher.h"
 #include "app/SymbolDatabaseServices.h"
@@ -14,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
+#include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 
@@ -47,6 +49,7 @@ StartupServices StartupServices::Defaults() {
     s.dataFolder = [] { return settings::GetAppDataDir(settings::kDataFolder); };
     s.installFolder = [] { return settings::GetAppDataDir(settings::kInstallFolder); };
     s.trashFolder = [] { return settings::GetAppDataDir(settings::kRecycleFolder); };
+    s.installedSampleFolder = [] { return InstalledSampleFolder(platform::ExecutablePath()); };
     s.executablePath = [] { return RunningExecutable(); };
     s.autosaveFolder = [] { return AutosaveFolder(); };
     s.now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
@@ -132,6 +135,22 @@ void StartupSequence::ResetOrderPrefs() {
     settings::SetProgVal(setting::RESET_ORDER_PREFS, &yes, sizeof yes);
 }
 
+void StartupSequence::OfferInstalledSample() {
+    if (!services_.installedSampleFolder || !DataFolderHasNoData(dataFolder_)) return;
+    const fs::path sample = services_.installedSampleFolder();
+    if (!IsSampleFolder(sample)) return;
+    if (platform::ShowMessageBox(SampleOfferText(dataFolder_), kSampleOfferCaption,
+                                 platform::kMbYesNo | platform::kMbIconQuestion) != platform::kIdYes)
+        return;
+    std::string error;
+    sampleBook_ = CopySampleInto(sample, dataFolder_, error);
+    if (sampleBook_.empty()) {
+        platform::LogLine() << error;
+        platform::ShowMessageBox(L"The sample could not be copied into your data folder.\n\n" + platform::Utf8ToWide(error),
+                                 kSampleOfferCaption, platform::kMbOk | platform::kMbIconWarning);
+    }
+}
+
 void StartupSequence::ChooseBook(StartupResult& result, AutosaveScan& scan, bool lastBook) {
     if (!options_.bookPath.empty()) {
         result.action = StartupAction::OpenBook;
@@ -158,7 +177,14 @@ void StartupSequence::ChooseBook(StartupResult& result, AutosaveScan& scan, bool
         }
         return;  // an offered recovery replaces reopening the last book
     }
-    if (!lastBook || !options_.bookPath.empty()) return;
+    if (!options_.bookPath.empty()) return;
+    if (!sampleBook_.empty()) {
+        result.action = StartupAction::OpenBook;
+        result.bookPath = sampleBook_;
+        result.source = BookSource::InstalledSample;
+        return;
+    }
+    if (!lastBook) return;
     reopenedLastBook_ = true;
     std::wstring last;
     settings::GetProgValString(setting::Path_Last_Book, last);
@@ -205,6 +231,7 @@ StartupResult StartupSequence::Run(const std::vector<std::string>& arguments) {
         return Exit(RunMaintenance(options_, folders, commandLine_) ? 0 : 1);
     }
 
+    OfferInstalledSample();
     if (!InitSymbolDatabase()) return Exit(1);
     std::uint8_t hedging = 0;
     settings::GetProgVal(setting::IS_HEDGING_ENABLED, &hedging, sizeof hedging);

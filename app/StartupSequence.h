@@ -66,6 +66,9 @@ struct StartupServices {
     std::function<void()> startSplash;
     /// The Save As dialog of a recovered book.
     SaveAsChooser chooseRecoveryPath;
+    /// The sample folder installed with the program, offered on a start with
+    /// an empty data folder.
+    std::function<std::filesystem::path()> installedSampleFolder;
 
     static StartupServices Defaults();
 };
@@ -81,7 +84,7 @@ enum class StartupAction {
 };
 
 /// Where the book to open comes from.
-enum class BookSource { None, CommandLine, RecoveredAutosave, LastBook };
+enum class BookSource { None, CommandLine, RecoveredAutosave, LastBook, InstalledSample };
 
 struct StartupResult {
     StartupAction action = StartupAction::Exit;
@@ -145,6 +148,7 @@ private:
     StartupResult Exit(int code);
     void OpenLog();
     bool InitSymbolDatabase();
+    void OfferInstalledSample();
     void RunUpdateCheckWhenDue();
     void ResetOrderPrefs();
     void ChooseBook(StartupResult& result, AutosaveScan& scan, bool lastBook);
@@ -162,6 +166,8 @@ private:
     /// A dead instance's slot whose book is opened untitled: locked until the end.
     AutosaveSlotLock recovered_;
     bool reopenedLastBook_ = false;
+    /// The sample book copied into the data folder at this start, opened unless another book is asked for.
+    std::filesystem::path sampleBook_;
     bool restartOnExit_ = false;
     int hideFilledOrders_ = 1;
     bool shutDown_ = false;

@@ -5,12 +5,14 @@
 
 #include <ostream>
 
+#include "app/InstalledSample.h"
 #include "app/ProcessLauncher.h"
 #include "document/COrvaDoc.h"
 #include "document/FakeBookChart.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 #include "testsupport/FakePrompter.h"
@@ -457,6 +459,75 @@ TEST_F(StartupTest, TheBookDocumentGetsTheSlotAndTheSymbolDatabase) {
     EXPECT_EQ(doc.GetAutosaveFolder(), autosave());
     EXPECT_EQ(StartupServices::Defaults().symbolDatabase(), &orva::marketdata::TheSymbolDatabase());
 }
+
+// A start on a data folder without market data offers the sample installed
+// with the program: accepted, it is copied into the data folder before the
+// symbol database is read and its book opens, unless a book was named.
+struct SampleOfferCase {
+    const char* name;
+    bool dataFolderEmpty;
+    bool sampleInstalled;
+    const char* bookArgument;  // below the test folder, or empty
+    int answer;
+    bool asked;
+    bool copied;
+    StartupAction action;
+    BookSource source;
+};
+void PrintTo(const SampleOfferCase& c, std::ostream* os) { *os << c.name; }
+
+class SampleOffer : public StartupTest, public ::testing::WithParamInterface<SampleOfferCase> {};
+
+TEST_P(SampleOffer, CopiesTheInstalledSampleWhenAccepted) {
+    const SampleOfferCase& c = GetParam();
+    const fs::path sample = temp_ / "share" / "sample";
+    if (c.sampleInstalled) {
+        temp_.Write("share/sample/SampleBook.qvn", kStartupBook);
+        fs::create_directories(sample / "VSIDB" / "SYM");
+        temp_.Write("share/sample/VSIDB/active.dbi", "index");
+        temp_.Write("share/sample/VSIDB/SYM/Corn.fut", "corn");
+    }
+    if (c.dataFolderEmpty) fs::remove_all(data() / "VSIDB");
+    StartupServices services = Services();
+    services.installedSampleFolder = [sample] { return sample; };
+    bool copiedBeforeDatabase = false;
+    services.initSymbolDatabase = [this, &copiedBeforeDatabase](const fs::path& folder) {
+        copiedBeforeDatabase = fs::exists(folder / "VSIDB" / "active.dbi");
+        return 1;
+    };
+    prompter_.Then(c.answer);
+    StartupSequence startup(std::move(services));
+    std::vector<std::string> arguments;
+    if (*c.bookArgument != '\0') arguments.push_back((temp_ / c.bookArgument).string());
+    const StartupResult r = startup.Run(arguments);
+
+    ASSERT_EQ(prompter_.Count(), c.asked ? 1u : 0u);
+    if (c.asked) {
+        EXPECT_EQ(prompter_.Asked()[0].caption, kSampleOfferCaption);
+        EXPECT_NE(prompter_.Asked()[0].text.find(platform::Utf8ToWide(data().string())), std::wstring::npos)
+            << "the question names the data folder the sample goes to";
+    }
+    EXPECT_EQ(copiedBeforeDatabase, c.copied);
+    EXPECT_EQ(orva::test::ReadFileBytes(data() / "VSIDB" / "SYM" / "Corn.fut"), c.copied ? "corn" : "");
+    EXPECT_EQ(r.action, c.action);
+    EXPECT_EQ(r.source, c.source);
+    if (c.source == BookSource::InstalledSample) EXPECT_EQ(r.bookPath, data() / "SampleBook.qvn");
+    if (c.sampleInstalled) EXPECT_EQ(orva::test::ReadFileBytes(sample / "VSIDB" / "SYM" / "Corn.fut"), "corn");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SampleOffer,
+    ::testing::Values(
+        SampleOfferCase{"AcceptedOnAnEmptyFolder", true, true, "", platform::kIdYes, true, true, StartupAction::OpenBook,
+                        BookSource::InstalledSample},
+        SampleOfferCase{"Declined", true, true, "", platform::kIdNo, true, false, StartupAction::NewBook, BookSource::None},
+        SampleOfferCase{"AcceptedWithABookNamed", true, true, "books/own.qvn", platform::kIdYes, true, true,
+                        StartupAction::OpenBook, BookSource::CommandLine},
+        SampleOfferCase{"NotOfferedOnAFolderWithData", false, true, "", platform::kIdYes, false, false,
+                        StartupAction::NewBook, BookSource::None},
+        SampleOfferCase{"NotOfferedWithoutAnInstalledSample", true, false, "", platform::kIdYes, false, false,
+                        StartupAction::NewBook, BookSource::None}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartupDefaults, TheSymbolDatabaseIsTheProcessWideOne) {
     platform::ScopedLogCapture log;
