@@ -25,6 +25,7 @@
 #include "tools/ToolCrosshair.h"
 #include "tools/ToolPitchfork.h"
 #include "trading/AccountTesting.h"
+#include "trading/OrvaAccount.h"
 #include "trading/TradingTestSymbols.h"
 
 namespace orva::chartview {
