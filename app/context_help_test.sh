@@ -30,6 +30,7 @@ if [ "${1:-}" = "--drive" ]; then
     if [[ "$page" == *"/$expected" ]]; then echo "ok: $what opens $page"; else fail "$what opened \"$page\", expected .../$expected"; fi
   }
   start_program env PATH="$bin:$PATH" "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
+  close_quick_start || exit 1
   activate_main_window
   # The control panel is the left column below the two rows of bars; its
   # tabs run along its top: Charts, then Account.

@@ -12,6 +12,7 @@ if [ "${1:-}" = "--drive" ]; then
   source "$(dirname "$0")/user_input.sh"
   last=$(current_bar "$book")
   start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
+  close_quick_start || exit 1
   # Runs Play menu items until the saved book's current bar is the expected one.
   step_to() {
     local expected=$1 _

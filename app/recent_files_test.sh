@@ -12,6 +12,7 @@ if [ "${1:-}" = "--drive" ]; then
   copy_title="Copy.qvn$main_title"
   open_first_recent() { activate_main_window && menu_keys alt+f 1; }
   start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
+  close_quick_start || exit 1
   activate_main_window && menu_keys alt+f a
   # The file dialog has the name field focused: the copy's path replaces the proposed name.
   sleep 1
@@ -31,6 +32,7 @@ if [ "${1:-}" = "--drive" ]; then
   [ "$program_code" -eq 0 ] || fail "the program exited with $program_code"
 
   start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
+  close_quick_start || exit 1
   wait_for_title "SampleBook.qvn$main_title" || fail "the second start did not show the sample book"
   open_first_recent
   if wait_for_title "$copy_title"; then

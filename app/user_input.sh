@@ -6,6 +6,10 @@
 #   (its pid in $program_pid) and waits until its main window is mapped (its
 #   id in $main_window); fails after 90 s.
 # activate_main_window: gives the main window the focus (as a click on it does).
+# close_quick_start: waits for the Quick Start window the program opens over
+#   its main window at every start (it comes a moment after the main window)
+#   and closes it with Escape, as a user does before working; fails when it
+#   does not come within 20 s or does not close.
 # menu_keys <key...>: opens a menu of the main window's menu bar and walks it
 #   with the given keys (xdotool key names), each sent on its own.
 # wait_for_title <title>: waits up to 30 s until the main window's title is
@@ -49,6 +53,24 @@ start_program() {
     sleep 0.1
   done
   echo "the program showed no main window within 90 s"
+  return 1
+}
+
+close_quick_start() {
+  local quick= _
+  for _ in $(seq 200); do
+    quick=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "Quick Start$" 2>/dev/null | head -1)
+    [ -n "$quick" ] && break
+    sleep 0.1
+  done
+  [ -n "$quick" ] || { echo "the Quick Start window did not open"; return 1; }
+  xdotool windowactivate --sync "$quick" >/dev/null 2>&1
+  xdotool key --clearmodifiers Escape
+  for _ in $(seq 50); do
+    xdotool search --all --onlyvisible --pid "$program_pid" --name "Quick Start$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "Escape left the Quick Start window open"
   return 1
 }
 

@@ -14,6 +14,6 @@ namespace orva::qa {
 /// `restarted` false: show the lower pane, drag its divider 90 pixels down
 /// and check the row and the stored height. `restarted` true: show the lower
 /// pane and report the row's height. Both write "upper row ..." lines.
-std::unique_ptr<ShellProbe> MakeUpperRowProbe(CMainFrame& frame, std::vector<std::string>& faults, bool restarted);
+std::unique_ptr<ShellProbe> MakeUpperRowProbe(orva::app::CMainFrame& frame, std::vector<std::string>& faults, bool restarted);
 
 }  // namespace orva::qa
