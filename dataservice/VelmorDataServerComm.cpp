@@ -124,6 +124,8 @@ bool VelmorDataServerComm::DownloadSymbol(int id, DownloadReport& report, const 
     if (!symbol || orva::marketdata::IsDiscontinuedSymbol(id)) return true;
     const bool withOptions = database_.GetSelectedSet().count(id) != 0 && !orva::marketdata::IsClosedPitSymbol(id);
     const std::string label = SymbolLabel(*symbol);
+    // The request asks for the records newer than those the files hold.
+    symbol->ReadNewestTimes();
 
     // Every reply is read and checked before the symbol's files are touched.
     std::vector<FuturesReplyRow> futures;
@@ -296,8 +298,9 @@ bool VelmorDataServerComm::DownloadHistoryFiles(std::string& message) {
 std::string NewDataSince(orva::marketdata::VSymbolDatabase& database) {
     std::string since;
     for (const int id : database.GetActiveSet()) {
-        const auto* symbol = dynamic_cast<const VSymbolFutures*>(database.FindSymbol(id));
+        auto* symbol = dynamic_cast<VSymbolFutures*>(database.FindSymbol(id));
         if (!symbol) continue;
+        symbol->ReadNewestTimes();
         if (!since.empty()) since += ',';
         since += std::to_string(id) + ':' + std::to_string(symbol->GetNewestFuturesTime()) + ':' +
                  std::to_string(symbol->GetNewestOptionsTime());

@@ -87,8 +87,8 @@ private:
     std::string installNumber_;
 };
 
-/// The chosen symbols' newest futures and options time stamps, as the
-/// new-data check sends them: "id:futures:options" separated by commas.
+/// The chosen symbols' newest futures and options time stamps as their files
+/// hold them, as the new-data check sends them: "id:futures:options" separated by commas.
 std::string NewDataSince(orva::marketdata::VSymbolDatabase& database);
 
 /// Asks the service whether it holds records newer than `since`; `form` is

@@ -48,6 +48,11 @@ bool FuturesFileRecord::operator==(const FuturesFileRecord& o) const {
            low == o.low && close == o.close && volume == o.volume && openInterest == o.openInterest;
 }
 
+bool FuturesFileRecord::IsDateRecord() const {
+    // A stored volume outside the int range (or NaN) must not reach a float-to-int conversion.
+    return volume > -2147483648.0f && volume < 2147483648.0f && static_cast<int>(volume) == -666;
+}
+
 void FuturesFileRecord::Encode(unsigned char* out) const {
     le::PutI32(out, date);
     le::PutI16(out + 4, year);

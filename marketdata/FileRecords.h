@@ -31,6 +31,9 @@ struct FuturesFileRecord {
     float open = 0, high = 0, low = 0, close = 0, volume = 0, openInterest = 0;
 
     BarKey Key() const { return BarKey{date, year, month}; }
+    /// A special date record (volume -666, its kind in the open interest):
+    /// it shares its date and month with the bar of that day.
+    bool IsDateRecord() const;
     bool operator==(const FuturesFileRecord& o) const;
     bool operator!=(const FuturesFileRecord& o) const { return !(*this == o); }
 

@@ -12,10 +12,6 @@ namespace orva::marketdata {
 
 namespace {
 
-bool IsDateRecord(const FuturesFileRecord& record) {
-    return VDataRecInterval(VDate(), record).GetVolumeAsInt() == -666;
-}
-
 struct DayTotal {
     std::int32_t date;
     float volume;
@@ -41,7 +37,7 @@ void BuildDailyContinuation(const std::vector<FuturesFileRecord>& records, int m
     const auto count = static_cast<std::int64_t>(records.size());
     for (std::int64_t index = 0; index < count; ++index) {
         const FuturesFileRecord& record = records[static_cast<std::size_t>(index)];
-        if (IsDateRecord(record)) continue;
+        if (record.IsDateRecord()) continue;
         if (monthFilter != 0 && record.month != monthFilter) continue;
         if (newestIndex < 0 || record.date > newestDate) {
             newestDate = record.date;

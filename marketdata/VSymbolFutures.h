@@ -82,6 +82,11 @@ public:
     void RaiseNewestFuturesTime(int time);
     void RaiseNewestOptionsTime(int time);
     void RaiseNewestCotTime(int time);
+    /// Takes the newest time stamps from the heads of the symbol's ".fut",
+    /// ".opt" and ".cot" files, whether their data are loaded or not (0 for a
+    /// file that is absent or unreadable, and for a COT file whose rows do not
+    /// reach back to the start of the COT history).
+    void ReadNewestTimes();
     /// The id whose options file this symbol may take over (its own id for most).
     int GetRelatedSymbolId() const;
     bool IsLoaded() const { return loaded_; }

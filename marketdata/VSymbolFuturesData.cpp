@@ -25,8 +25,6 @@ int AsInt(float value) {
     return static_cast<int>(value);
 }
 
-bool IsDateRecord(const FuturesFileRecord& record) { return AsInt(record.volume) == -666; }
-
 // The leading decimal number of a contract code ("2012H" gives 2012).
 int LeadingYear(const std::string& code) {
     int year = 0;
@@ -72,7 +70,7 @@ bool VSymbolFutures::LoadContractData(const std::string& code) {
         const int monthNumber = month.GetMonth();
         ReadFuturesRecords([&](const FuturesFileRecord& record) {
             if (record.year != year || record.month != monthNumber) return;
-            if (IsDateRecord(record))
+            if (record.IsDateRecord())
                 month.ApplyDateRecord(record);
             else
                 bars.emplace_back(VDate::FromYyyymmdd(record.date), record);

@@ -82,6 +82,57 @@ TEST_F(FuturesDataTest, DownloadDriverOrderFillsEveryFile) {
     EXPECT_EQ(quotes[1].GetQuote().price, 12.5f);
 }
 
+// A new run knows the newest times only from the files; a bar downloaded
+// again (twice in one batch, or already in the file) is held once, as last sent.
+TEST_F(FuturesDataTest, NewestTimesComeFromTheFilesAndABarDownloadedAgainReplacesItself) {
+    auto symbol = std::make_shared<VSymbolFutures>(nullptr, test::Terms(1134, "@C", "Corn", "GRAINS", 50));
+    symbol->SetFolder(Folder());
+    symbol->LoadFuturesData();
+    symbol->AddFuturesContract("2012H", 20120103, 20120103, 630, 641, 629, 640.5f, 900, 4900);
+    symbol->AddFuturesContract("2012H", 20120104, 20120104, 640, 652, 638, 650.25f, 1000, 5000);
+    // The contract's date record on the day of its last bar.
+    symbol->AddFuturesContract("2012H", 20120104, 20120104, 2012, 301, 2012, 314, -666, -60);
+    ASSERT_TRUE(symbol->WriteFuturesFile());
+    symbol->LoadOptionsData();
+    symbol->AddOptionsContract("2012H", 20120105, 650.0f, 'C', 20120104, 12.5f, true);
+    ASSERT_TRUE(symbol->WriteOptionsFile());
+    symbol->WriteSymbolFile();
+    std::array<std::int32_t, 16> row{};
+    row[0] = 20110104;  // the COT history is held from its start
+    symbol->AddCotRecord(20110106, row);
+    ASSERT_TRUE(symbol->WriteCotFile());
+    symbol->UnloadOptionsData();
+    symbol->UnloadFuturesData();
+
+    auto again = Reload(1134);
+    EXPECT_EQ(again->GetNewestFuturesTime(), 0) << "nothing loaded yet";
+    again->ReadNewestTimes();
+    EXPECT_EQ(again->GetNewestFuturesTime(), 20120104);
+    EXPECT_EQ(again->GetNewestOptionsTime(), 20120105);
+    EXPECT_EQ(again->GetNewestCotTime(), 20110106);
+    EXPECT_EQ(again->GetContractCount(), 0) << "the data stay unloaded";
+
+    again->LoadFuturesData();
+    again->AddFuturesContract("2012H", 20120104, 20120104, 640, 652, 638, 651.0f, 1000, 5000);
+    again->AddFuturesContract("2012H", 20120104, 20120104, 640, 652, 638, 652.0f, 1000, 5000);
+    again->AddFuturesContract("2012H", 20120104, 20120104, 2012, 301, 2012, 314, -666, -60);
+    ASSERT_TRUE(again->WriteFuturesFile());
+    // The head (32 bytes), one index entry, two bars and the date record of 32 bytes each.
+    EXPECT_EQ(fs::file_size(fs::path(Folder()) / "1134.fut"), 32u + 4 + 3 * 32) << "each record held once";
+    again->LoadOptionsData();
+    again->AddOptionsContract("2012H", 20120105, 650.0f, 'C', 20120104, 12.5f, true);
+    ASSERT_TRUE(again->WriteOptionsFile());
+    again->UnloadOptionsData();
+    again->UnloadFuturesData();
+
+    auto loaded = Reload(1134);
+    FuturesDataHandle march = loaded->FindContract("2012H");
+    EXPECT_EQ(Dates(march->GetRecords()), (std::vector<int>{20120103, 20120104}));
+    EXPECT_EQ(march->GetRecords()[1].GetClose(), 652.0f);
+    // The head (32 bytes), one index entry and one quote of 20 bytes.
+    EXPECT_EQ(fs::file_size(fs::path(Folder()) / "1134.opt"), 32u + 4 + 20) << "one quote, held once";
+}
+
 TEST_F(FuturesDataTest, ContractLookupErrors) {
     auto empty = std::make_shared<VSymbolFutures>(nullptr, Folder(), 77);
     EXPECT_EQ(ErrorOf([&] { empty->FindContract("2012H"); }), "No contracts");

@@ -10,6 +10,7 @@
 #include <limits>
 #include <locale>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -567,6 +568,31 @@ bool VSymbolFutures::LoadCotFile() {
     return true;
 }
 
+void VSymbolFutures::ReadNewestTimes() {
+    const auto newestIn = [this](std::string_view extension, const std::string& signature, std::size_t recordSize) {
+        std::ifstream in;
+        std::int32_t count = 0;
+        std::int64_t start = 0, records = 0;
+        std::string error;
+        int newest = 0;
+        return OpenDataFile(in, extension, signature, recordSize, newest, count, start, records, error) ? newest : 0;
+    };
+    newestFuturesTime_ = newestIn(".fut", SymbolFileSignature::Futures(), FuturesFileRecord::kSize);
+    newestOptionsTime_ =
+        IsClosedPitSymbol(id_) ? 0 : newestIn(".opt", SymbolFileSignature::Options(), OptionFileRecord::kSize);
+    newestCotTime_ = 0;
+    if (folder_.empty()) return;
+    // The head and the first row's date: a history that starts late is asked for whole.
+    std::ifstream in(FilePath(".cot"), std::ios::binary);
+    const std::string signature = SymbolFileSignature::Cot();
+    std::array<unsigned char, 28> head{};
+    if (!in || !platform::ReadExact(in, head.data(), head.size()) ||
+        std::memcmp(head.data(), signature.data(), signature.size()) != 0)
+        return;
+    const VDate first = VDate::FromYyyymmdd(le::GetI32(head.data() + 24));
+    if (!first.IsUnset() && first.GetDayNumber() <= kCotHistoryStart) newestCotTime_ = le::GetI32(head.data() + 20);
+}
+
 bool VSymbolFutures::LoadOptionsIndex() {
     if (!optionsContracts_.empty()) return true;
     return MergeOptionsIndex();
@@ -672,6 +698,46 @@ bool VSymbolFutures::ReadOptionRecords(const std::function<void(const OptionFile
 
 // ---- Writing ".fut" / ".opt" / ".cot" ----------------------------------------
 
+namespace {
+// What a merge matches a futures record by: a contract's date records sit
+// beside the bar of their day (after it), one of each kind.
+struct FuturesMergeKey {
+    BarKey bar;
+    bool dateRecord = false;
+    float kind = 0;
+    bool operator<(const FuturesMergeKey& o) const {
+        if (!(bar == o.bar)) return bar < o.bar;
+        if (dateRecord != o.dateRecord) return !dateRecord;
+        return kind < o.kind;
+    }
+    bool operator==(const FuturesMergeKey& o) const {
+        return bar == o.bar && dateRecord == o.dateRecord && kind == o.kind;
+    }
+};
+FuturesMergeKey MergeKey(const FuturesFileRecord& r) {
+    return {r.Key(), r.IsDateRecord(), r.IsDateRecord() ? r.openInterest : 0.0f};
+}
+OptionKey MergeKey(const OptionFileRecord& r) { return r.Key(); }
+
+// Sorts records to be merged by their merge key; of records with the same key
+// (a bar or a quote downloaded twice) the one added last is kept, so that a
+// merge replaces a record and never adds it twice.
+template <typename Record>
+void KeepLastOfEachKey(std::vector<Record>& records) {
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Record& a, const Record& b) { return MergeKey(a) < MergeKey(b); });
+    std::vector<Record> kept;
+    kept.reserve(records.size());
+    for (const Record& r : records) {
+        if (!kept.empty() && MergeKey(kept.back()) == MergeKey(r))
+            kept.back() = r;
+        else
+            kept.push_back(r);
+    }
+    records = std::move(kept);
+}
+}  // namespace
+
 bool VSymbolFutures::WriteFuturesFile() {
     if (!HasFolderFor(".fut")) return false;
     const auto target = FilePath(".fut");
@@ -710,8 +776,11 @@ bool VSymbolFutures::WriteFuturesFile() {
     writeIndex(indexBytes);
     out.Write(indexBytes);
 
-    std::stable_sort(pendingFuturesRecords_.begin(), pendingFuturesRecords_.end(),
-                     [](const FuturesFileRecord& a, const FuturesFileRecord& b) { return a.Key() < b.Key(); });
+    KeepLastOfEachKey(pendingFuturesRecords_);
+    // A removal mark takes out every old record of its day and month, bar and date records alike.
+    std::set<BarKey> removed;
+    for (const auto& r : pendingFuturesRecords_)
+        if (r.openInterest == static_cast<float>(kEmptyMonthMark)) removed.insert(r.Key());
 
     std::set<std::pair<std::int16_t, std::int16_t>> written;
     bool oldFailed = false;
@@ -726,16 +795,20 @@ bool VSymbolFutures::WriteFuturesFile() {
         std::size_t p = 0;
         const std::size_t pending = pendingFuturesRecords_.size();
         FuturesFileRecord m;
+        std::optional<FuturesMergeKey> lastOld;
         for (;;) {
             const bool haveOld = old.Next(m);
             if (!haveOld && p == pending) break;
+            const FuturesMergeKey key = MergeKey(m);
+            if (haveOld && lastOld && *lastOld == key) continue;  // a record the file held twice is kept once
+            if (haveOld) lastOld = key;
             bool replaced = false;
-            while (p < pending && (!haveOld || pendingFuturesRecords_[p].Key() <= m.Key())) {
+            while (p < pending && (!haveOld || !(key < MergeKey(pendingFuturesRecords_[p])))) {
                 put(pendingFuturesRecords_[p]);
-                if (haveOld && pendingFuturesRecords_[p].Key() == m.Key()) replaced = true;
+                if (haveOld && MergeKey(pendingFuturesRecords_[p]) == key) replaced = true;
                 ++p;
             }
-            if (haveOld && !replaced) put(m);
+            if (haveOld && !replaced && removed.count(m.Key()) == 0) put(m);
         }
         oldFailed = old.Failed();
     }
@@ -811,8 +884,7 @@ bool VSymbolFutures::WriteOptionsFile() {
         return false;
     }
 
-    std::stable_sort(pendingOptionRecords_.begin(), pendingOptionRecords_.end(),
-                     [](const OptionFileRecord& a, const OptionFileRecord& b) { return a.Key() < b.Key(); });
+    KeepLastOfEachKey(pendingOptionRecords_);
     bool oldFailed = false;
     {
         BlockReader<OptionFileRecord> old(optStream_, optRecordsStart_, optRecordCount_);
@@ -820,9 +892,12 @@ bool VSymbolFutures::WriteOptionsFile() {
         std::size_t p = 0;
         const std::size_t pending = pendingOptionRecords_.size();
         OptionFileRecord m;
+        std::optional<OptionKey> lastOld;
         for (;;) {
             const bool haveOld = old.Next(m);
             if (!haveOld && p == pending) break;
+            if (haveOld && lastOld && *lastOld == m.Key()) continue;
+            if (haveOld) lastOld = m.Key();
             bool replaced = false;
             while (p < pending && (!haveOld || pendingOptionRecords_[p].Key() <= m.Key())) {
                 writer.Put(pendingOptionRecords_[p]);

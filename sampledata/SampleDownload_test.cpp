@@ -7,6 +7,7 @@
 #include "dataservice/ServiceConnection.h"
 #include "dataservice/VelmorDataServerComm.h"
 #include "marketdata/VSymbolDatabase.h"
+#include "marketdata/VSymbolFutures.h"
 #include "testsupport/LocalDataService.h"
 #include "testsupport/TempDir.h"
 
@@ -61,6 +62,26 @@ std::string ServedSizeList() {
     return list;
 }
 
+// Passes every request on to the service and keeps the records requests' forms.
+class RecordingConnection : public dataservice::ServiceConnection {
+public:
+    explicit RecordingConnection(const std::string& address) : http_(address) {}
+    orva::platform::HttpReply Get(const std::string& path, const orva::platform::HttpProgress& progress) override {
+        return http_.Get(path, progress);
+    }
+    orva::platform::HttpReply Post(const std::string& path, const std::string& form,
+                                   const orva::platform::HttpProgress& progress) override {
+        if (path.find("fido") != std::string::npos || path.find("options") != std::string::npos ||
+            path.find("cot") != std::string::npos)
+            asked.push_back(path.substr(path.find('/') + 1) + "?" + form.substr(form.find("symbol_id=")));
+        return http_.Post(path, form, progress);
+    }
+    std::vector<std::string> asked;
+
+private:
+    dataservice::HttpServiceConnection http_;
+};
+
 struct SampleDownloader {
     explicit SampleDownloader(const fs::path& folder) {
         EXPECT_GT(db.Init(folder), 0);
@@ -69,7 +90,10 @@ struct SampleDownloader {
     // Registers every symbol the service offers and downloads the chosen ones,
     // with the options of those that have them.
     dataservice::DownloadReport Chosen(const std::string& address) {
-        dataservice::HttpServiceConnection service(address);
+        RecordingConnection service(address);
+        return Chosen(service);
+    }
+    dataservice::DownloadReport Chosen(dataservice::ServiceConnection& service) {
         dataservice::VelmorDataServerComm comm(db, service, "sample key");
         dataservice::DownloadReport specs;
         EXPECT_TRUE(comm.RequestSymbolSpecs(specs));
@@ -132,6 +156,79 @@ TEST(SampleDownloadTest, ALaterDownloadAddsOnlyTheNewerRecords) {
     const auto downloaded = DownloadedFiles(dir / "VSIDB");
     for (const auto& [name, bytes] : served)
         EXPECT_TRUE(downloaded.count(name) && SameFile(name, downloaded.at(name), bytes)) << name << " differs after the second download";
+}
+
+// The newest time stamp a symbol file's head holds.
+std::int32_t NewestTimeIn(const fs::path& file, std::size_t at) {
+    const std::string bytes = orva::test::ReadFileBytes(file);
+    if (bytes.size() < at + 4) return 0;
+    std::int32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value * 256 + static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+// Each run starts from the folder: the database of a new run knows only what
+// the files hold.
+TEST(SampleDownloadTest, ANewRunAsksForTheRecordsNewerThanItsFilesAndAddsNoneTwice) {
+    const orva::test::TempDir dir;
+    const fs::path vsidb = dir / "VSIDB";
+    {
+        const orva::test::LocalDataService service(ORVA_SAMPLE_DATA_DIR, {"--until", "20251130"});
+        SampleDownloader firstRun(dir.Path());
+        const auto early = firstRun.Chosen(service.Address());
+        ASSERT_TRUE(early.Ok()) << early.problems.front();
+    }
+    // What the second run must ask: the newest time stamp each file holds.
+    const auto newerThanTheFiles = [&](const orva::marketdata::VSymbolDatabase& db) {
+        std::vector<std::string> asked;
+        for (const int id : kChosen) {
+            const std::string name = std::to_string(id);
+            asked.push_back("fido-5.0.cgi?symbol_id=" + name +
+                            "&time=" + std::to_string(NewestTimeIn(vsidb / (name + ".fut"), 24)));
+            if (fs::exists(kServedFolder / (name + ".opt"))) {
+                const auto* symbol = dynamic_cast<const orva::marketdata::VSymbolFutures*>(db.FindSymbol(id));
+                asked.push_back("options-5.0.cgi?symbol_id=" + std::to_string(symbol->GetRelatedSymbolId()) +
+                                "&time=" + std::to_string(NewestTimeIn(vsidb / (name + ".opt"), 24)) +
+                                "&symbol=" + name);
+            }
+            asked.push_back("cot-5.0.cgi?symbol_id=" + name +
+                            "&time=" + std::to_string(NewestTimeIn(vsidb / (name + ".cot"), 20)));
+        }
+        for (const auto& request : asked) EXPECT_EQ(request.find("&time=0"), std::string::npos) << request;
+        return asked;
+    };
+
+    const orva::test::LocalDataService service(ORVA_SAMPLE_DATA_DIR);
+    for (const char* run : {"second run", "third run (nothing newer)"}) {
+        SampleDownloader nextRun(dir.Path());
+        const auto expected = newerThanTheFiles(nextRun.db);
+        RecordingConnection connection(service.Address());
+        const auto report = nextRun.Chosen(connection);
+        ASSERT_TRUE(report.Ok()) << run << ": " << report.problems.front();
+        if (run[0] == 's') {
+            EXPECT_EQ(connection.asked, expected) << run;
+            EXPECT_GT(report.futuresRecords, 0u) << run;
+            EXPECT_LT(report.futuresRecords, 2000u) << run << ": a month's records, not the history again";
+        }
+        const auto served = DownloadedFiles(kServedFolder);
+        const auto downloaded = DownloadedFiles(vsidb);
+        for (const auto& [name, bytes] : served)
+            EXPECT_TRUE(downloaded.count(name) && SameFile(name, downloaded.at(name), bytes))
+                << run << ": " << name << " differs from the service's";
+        std::string message;
+        dataservice::VelmorDataServerComm comm(nextRun.db, connection, "sample key");
+        ASSERT_TRUE(comm.DownloadHistoryIndex(message)) << message;
+        EXPECT_EQ(orva::test::ReadFileBytes(vsidb / "vdb.siz"), ServedSizeList()) << run;
+    }
+    // A new run on the identical folder: the service holds nothing newer.
+    SampleDownloader lastRun(dir.Path());
+    dataservice::HttpServiceConnection connection(service.Address());
+    dataservice::VelmorDataServerComm comm(lastRun.db, connection, "sample key");
+    lastRun.db.SetActiveSet(kChosen);
+    bool hasNewData = true;
+    std::string message;
+    ASSERT_TRUE(comm.CheckForNewData(hasNewData, message)) << message;
+    EXPECT_FALSE(hasNewData) << "since=" << dataservice::NewDataSince(lastRun.db);
 }
 
 TEST(SampleDownloadTest, AReplyAboveTheLimitIsRefusedAndChangesNothing) {
