@@ -38,6 +38,20 @@ bool IsLoopbackHost(const std::string& host) {
     return dots == 3;
 }
 
+// "scheme://host[:port]" of an address, lowercased, without its user part.
+std::string UrlOrigin(std::string_view url) {
+    const auto schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos) return {};
+    std::string_view authority = url.substr(schemeEnd + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+    return LowerAscii(url.substr(0, schemeEnd + 3)) + LowerAscii(authority);
+}
+
+bool IsRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -112,6 +126,38 @@ HttpReply HttpClient::Post(const std::string& url, const std::string& form, cons
 }
 
 HttpReply HttpClient::Perform(const std::string& url, const std::string* form, const HttpProgress& progress) const {
+    // Redirects are followed here, one by one, each checked before it is asked:
+    // a form (it carries the account key) goes only to the address it was
+    // posted to, and nothing leaves the kind of address first asked.
+    std::string current = url;
+    const std::string* body = form;
+    for (long hop = 0;; ++hop) {
+        std::string next;
+        HttpReply reply = PerformOnce(current, body, progress, next);
+        if (!reply.error.empty() || !IsRedirectStatus(reply.status) || next.empty()) return reply;
+        HttpReply refused;
+        refused.status = reply.status;
+        if (hop >= limits_.maxRedirects) {
+            refused.error = "The service sent the request on more than " + std::to_string(limits_.maxRedirects) +
+                            " times; it was not followed further.";
+            return refused;
+        }
+        const bool sameOrigin = UrlOrigin(next) == UrlOrigin(current);
+        const bool sameScheme = LowerAscii(next.substr(0, next.find(':'))) == LowerAscii(current.substr(0, current.find(':')));
+        if (!IsAllowedServiceAddress(next) || !sameScheme || (form && !sameOrigin)) {
+            refused.error = "The service sent the request on to \"" + next + "\"; it was not followed: " +
+                            (form ? std::string("the account key goes to the service's own address only.")
+                                  : std::string("only https, or http on this computer, of the same kind."));
+            return refused;
+        }
+        // 301, 302 and 303 are asked again without the form, as a browser does.
+        if (reply.status != 307 && reply.status != 308) body = nullptr;
+        current = next;
+    }
+}
+
+HttpReply HttpClient::PerformOnce(const std::string& url, const std::string* form, const HttpProgress& progress,
+                                  std::string& redirect) const {
     HttpReply reply;
     if (!IsAllowedServiceAddress(url)) {
         reply.error = "The address \"" + url + "\" is not allowed: only https, or http on this computer.";
@@ -122,7 +168,6 @@ HttpReply HttpClient::Perform(const std::string& url, const std::string* form, c
         reply.error = "The network library could not start a request.";
         return reply;
     }
-    // Redirects may not leave the kinds of address the first request was allowed.
     const bool local = LowerAscii(url.substr(0, 7)) == "http://";
     const char* protocols = local ? "http" : "https";
     Transfer t;
@@ -132,9 +177,7 @@ HttpReply HttpClient::Perform(const std::string& url, const std::string* form, c
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
@@ -167,6 +210,8 @@ HttpReply HttpClient::Perform(const std::string& url, const std::string* form, c
         reply.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
     } else {
         reply.body = std::move(t.body);
+        char* location = nullptr;
+        if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) redirect = location;
     }
     return reply;
 }

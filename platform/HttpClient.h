@@ -1,8 +1,9 @@
 #pragma once
 // The program's one way onto the network: HTTP requests through libcurl with
-// verified TLS, timeouts, a short redirect chain and a cap on every reply's
-// size. Only https addresses are asked, except on the local machine (a data
-// service for tests and for users who serve their own data). Replies may come
+// verified TLS, timeouts, a short redirect chain (a form is never sent on to
+// another address) and a cap on every reply's size. Only https addresses are
+// asked, except on the local machine (a data service for tests and for users
+// who serve their own data). Replies may come
 // gzip-compressed; libcurl inflates them.
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,9 @@ public:
 
 private:
     HttpReply Perform(const std::string& url, const std::string* form, const HttpProgress& progress) const;
+    /// One request, no redirect followed; `redirect` receives where a redirect points.
+    HttpReply PerformOnce(const std::string& url, const std::string* form, const HttpProgress& progress,
+                          std::string& redirect) const;
 
     HttpLimits limits_;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/LocalDataService.h"
+#include "testsupport/TempDir.h"
+
 namespace orva::platform {
 namespace {
 
@@ -33,6 +36,32 @@ TEST(HttpClientTest, RefusesAnAddressItMayNotAskWithoutAsking) {
     EXPECT_EQ(reply.error,
               "The address \"http://data.example/qvn5/data/index.cgi\" is not allowed: only https, or http on this "
               "computer.");
+}
+
+// A service that moved sends its requests on with a 307. The form carries the
+// account key: it goes to the address it was posted to only, never on to
+// another one, even of this computer.
+TEST(HttpClientTest, AFormIsNeverSentOnToAnotherAddress) {
+    const orva::test::TempDir dir;
+    const orva::test::LocalDataService target(dir.Path());
+    ASSERT_FALSE(target.Address().empty());
+    std::string elsewhere = target.Address();  // the same service under another host name
+    elsewhere.replace(elsewhere.find("127.0.0.1"), 9, "localhost");
+    const orva::test::LocalDataService moved(dir.Path(), {"--redirect-to", elsewhere});
+    ASSERT_FALSE(moved.Address().empty());
+
+    const HttpReply posted = HttpClient().Post(moved.Address() + "qvn5/symlist-5.0.cgi", "keyNumber=K1");
+    EXPECT_FALSE(posted.Ok());
+    EXPECT_EQ(posted.status, 307);
+    EXPECT_EQ(posted.error, "The service sent the request on to \"" + elsewhere +
+                                "qvn5/symlist-5.0.cgi\"; it was not followed: the account key goes to the "
+                                "service's own address only.");
+    EXPECT_TRUE(posted.body.empty());
+
+    // Without a form the same redirect is followed: it carries no key.
+    const HttpReply got = HttpClient().Get(moved.Address() + "qvn5/data/none");
+    EXPECT_TRUE(got.error.empty()) << got.error;
+    EXPECT_EQ(got.status, 404);
 }
 
 TEST(HttpClientTest, EncodesFormValues) {

@@ -2,13 +2,16 @@
 """A local data service: serves a data folder's symbol files to the program.
 
     python3 scripts/data-service.py <data folder> [--port 8642] [--until yyyymmdd] [--key KEY] [--quiet]
+                                    [--redirect-to URL]
 
 The data folder holds a "VSIDB" folder of symbol files (".sym", ".fut",
 ".opt", ".cot", "vdb.ird"), as the program's own data folder does. The
 protocol is described in docs/data-service.md. The service listens on the
 local machine only and prints its address ("serving <url>") once it listens.
 With --until it serves the records up to that date only, as the service
-would have on that day. With --key it accepts only that account key.
+would have on that day. With --key it accepts only that account key. With --redirect-to it answers
+every request with a 307 to that address and the request's path (a service
+that moved).
 """
 import argparse
 import gzip
@@ -207,7 +210,7 @@ class Server(http.server.ThreadingHTTPServer):
             super().handle_error(request, client_address)
 
 
-def make_handler(folder, key, quiet):
+def make_handler(folder, key, quiet, redirect_to=None):
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
 
@@ -239,7 +242,19 @@ def make_handler(folder, key, quiet):
                 return None
             return urllib.parse.parse_qs(self.rfile.read(length).decode("utf-8", "replace"))
 
+        def moved(self):
+            if redirect_to is None:
+                return False
+            self.form()  # the request's body is read before the answer
+            self.send_response(307)
+            self.send_header("Location", redirect_to.rstrip("/") + self.path)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return True
+
         def do_GET(self):
+            if self.moved():
+                return
             url = urllib.parse.urlsplit(self.path)
             if url.path == "/qvn5/data/vdb.ird" and os.path.exists(folder.path("vdb.ird")):
                 return self.reply(200, folder.read("vdb.ird"), "application/octet-stream")
@@ -252,6 +267,8 @@ def make_handler(folder, key, quiet):
             return self.reply(404, "Not found\n")
 
         def do_POST(self):
+            if self.moved():
+                return
             url = urllib.parse.urlsplit(self.path)
             form = self.form()
             if form is None:
@@ -312,9 +329,10 @@ def main():
     parser.add_argument("--until", type=int, help="serve the records up to this date (yyyymmdd) only")
     parser.add_argument("--key", help="the one account key accepted (any non-empty key otherwise)")
     parser.add_argument("--quiet", action="store_true", help="log no requests")
+    parser.add_argument("--redirect-to", help="answer every request with a 307 to this address")
     args = parser.parse_args()
     folder = Folder(args.folder, args.until)
-    server = Server(("127.0.0.1", args.port), make_handler(folder, args.key, args.quiet))
+    server = Server(("127.0.0.1", args.port), make_handler(folder, args.key, args.quiet, args.redirect_to))
     print("serving http://127.0.0.1:%d/" % server.server_address[1], flush=True)
     try:
         server.serve_forever()
