@@ -39,6 +39,8 @@ int ServiceUpdateChecker::OfferUpdate() {
         return 0;
     const std::filesystem::path download = dataFolder_ / "QVN5.new";
     if (!updater_.DownloadOffer(download, progress_)) {
+        // The user's Cancel of the download is no failure of the check.
+        if (updater_.DownloadCancelled()) return 0;
         error_ = updater_.LastError();
         return updatebits::kFailed;
     }

@@ -108,9 +108,15 @@ void StartupSequence::RunUpdateCheckWhenDue() {
         platform::Log("Update check due, but no update service is available\n");
         return;
     }
+    // The update service answers only a known account key: without one it is not asked.
+    const std::string key = Call(services_.accountKey);
+    if (key.empty()) {
+        platform::Log("Update check due, but no account key is set: the update service is not asked\n");
+        return;
+    }
     std::unique_ptr<UpdateChecker> checker = services_.makeUpdateChecker();
     if (!checker) return;
-    const int bits = CheckForUpdates(*checker, Call(services_.accountKey), now);
+    const int bits = CheckForUpdates(*checker, key, now);
     if (bits & updatebits::kRestarts) restartOnExit_ = true;
 }
 

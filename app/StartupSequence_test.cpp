@@ -270,6 +270,16 @@ TEST_F(StartupTest, TheWeeklyUpdateCheck) {
         settings::GetProgVal(setting::LASTUPDATEDTIME, &stored, sizeof stored);
         EXPECT_EQ(stored, kStartupNow);
     }
+    // Without an account key the update service is not asked, and nothing is shown.
+    settings::DeleteProgSettings();
+    {
+        StartupServices s = Services();
+        s.accountKey = [] { return std::string(); };
+        StartupSequence startup(std::move(s));
+        EXPECT_EQ(startup.Run({}).action, StartupAction::NewBook);
+        EXPECT_EQ(checks_, 1) << "asked without a key";
+        EXPECT_EQ(prompter_.Count(), 0u);
+    }
     // An update installed during the check restarts the program instead.
     settings::DeleteProgSettings();
     checkBits_ = updatebits::kChecked | updatebits::kOffered;

@@ -117,6 +117,11 @@ int SoftwareUpdater::CheckForUpdate(const std::string& accountKey) {
         lastError_ = ReplyProblem("The update service could not be asked", reply);
         return kFailed;
     }
+    // The service's answer to a key it does not know: the check is done, and refused.
+    if (reply.body.starts_with("KEY BAD!")) {
+        lastError_ = "The data service did not accept the account key.";
+        return kChecked | kRefused;
+    }
     try {
         offer_ = ParseUpdateReply(reply.body);
     } catch (const orva::platform::Error& e) {
@@ -133,6 +138,7 @@ int SoftwareUpdater::CheckForUpdate(const std::string& accountKey) {
 
 bool SoftwareUpdater::DownloadOffer(const std::filesystem::path& target, const orva::platform::HttpProgress& progress) {
     lastError_.clear();
+    downloadCancelled_ = false;
     if (offer_.url.empty()) {
         lastError_ = "No update is offered.";
         return false;
@@ -140,6 +146,7 @@ bool SoftwareUpdater::DownloadOffer(const std::filesystem::path& target, const o
     orva::platform::HttpLimits limits;
     limits.maxReplyBytes = 512ull << 20;
     const auto reply = orva::platform::HttpClient(limits).Get(offer_.url, progress);
+    downloadCancelled_ = reply.cancelled;
     if (!reply.Ok()) {
         lastError_ = ReplyProblem("The new program could not be downloaded", reply);
         return false;

@@ -60,6 +60,8 @@ public:
     bool DownloadOffer(const std::filesystem::path& target, const orva::platform::HttpProgress& progress = {});
 
     const std::string& LastError() const { return lastError_; }
+    /// The last download was stopped by its progress (the user's Cancel), not by a fault.
+    bool DownloadCancelled() const { return downloadCancelled_; }
 
 private:
     ServiceConnection& service_;
@@ -67,6 +69,7 @@ private:
     std::string installNumber_;
     UpdateOffer offer_;
     std::string lastError_;
+    bool downloadCancelled_ = false;
 };
 
 }  // namespace orva::dataservice

@@ -47,6 +47,8 @@ TEST(SoftwareUpdaterTest, ResultBitsForEachAnswer) {
          updatebits::kChecked, ""},
         {"refused", 200, UpdateReplyXml("<STATUS>REFUSED</STATUS><NOTES>Your key has expired.</NOTES>"),
          updatebits::kChecked | updatebits::kRefused, "The update service refused the request: Your key has expired."},
+        {"a key the service does not know", 200, "KEY BAD!\n", updatebits::kChecked | updatebits::kRefused,
+         "The data service did not accept the account key."},
         {"unknown status", 200, UpdateReplyXml("<STATUS>MAYBE</STATUS>"), updatebits::kFailed,
          "the update reply's status \"MAYBE\" is unknown"},
         {"not an update reply", 200, "<html>busy</html>", updatebits::kFailed, "the update reply is not an update reply"},
@@ -117,6 +119,11 @@ TEST(SoftwareUpdaterTest, KeepsTheDownloadOnlyWithTheOfferedChecksum) {
                       "was not kept.");
             EXPECT_FALSE(std::filesystem::exists(data / "QVN5.new"));
         }
+        EXPECT_FALSE(updater.DownloadCancelled());
+        // The user's Cancel stops the download, keeps nothing and says it was cancelled.
+        EXPECT_FALSE(updater.DownloadOffer(data / "QVN5.new", [](std::uint64_t, std::uint64_t) { return false; }));
+        EXPECT_TRUE(updater.DownloadCancelled()) << updater.LastError();
+        EXPECT_FALSE(std::filesystem::exists(data / "QVN5.new"));
     }
 }
 
