@@ -349,8 +349,12 @@ void FrameShell::RunDownloadDialog() {
     std::unique_ptr<ds::ServiceConnection> service;
     const auto comm = ConnectDataService(service);
     if (!comm) return;
-    std::string message;
-    if (!comm->DownloadHistoryIndex(message)) platform::LogLine() << message;  // only the size estimate is lost
+    DataDownloadDialog sizes(&frame_, *comm, ds::DownloadJob::Kind::SizeList);
+    sizes.ShowModal();
+    if (sizes.Report().cancelled) return;
+    if (!sizes.Report().problems.empty())  // only the size estimate is lost
+        SayDownload("The download size cannot be estimated:" + DownloadProblems(sizes.Report()),
+                    platform::kMbIconWarning);
     if (doc_.GetSymbolDatabase()->GetActiveSet().empty() && !ChooseCommodities()) return;
     DataDownloadDialog download(&frame_, *comm, ds::DownloadJob::Kind::Download);
     download.ShowModal();

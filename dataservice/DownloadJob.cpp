@@ -13,8 +13,20 @@ DownloadJob::DownloadJob(VelmorDataServerComm& comm, Kind kind, std::set<std::in
         };
         DownloadReport report;
         if (kind == Kind::SymbolList) {
-            if (progress({"Checking the symbol list", 0, 1})) comm.RequestSymbolSpecs(report);
-            else report.cancelled = true;
+            if (progress({"Checking the symbol list", 0, 1}))
+                comm.RequestSymbolSpecs(report, [this](std::uint64_t, std::uint64_t) { return !cancel_.load(); });
+            else
+                report.cancelled = true;
+        } else if (kind == Kind::SizeList) {
+            std::string message;
+            if (!progress({"Downloading the list of data sizes", 0, 1}))
+                report.cancelled = true;
+            else if (!comm.DownloadHistoryIndex(message, [this](std::uint64_t, std::uint64_t) { return !cancel_.load(); })) {
+                if (cancel_.load())
+                    report.cancelled = true;
+                else
+                    report.problems.push_back(message);
+            }
         } else if (kind == Kind::History) {
             report = comm.DownloadSymbols(ids, progress);
         } else {

@@ -17,8 +17,8 @@ namespace orva::dataservice {
 class DownloadJob {
 public:
     /// What the job does with the client: the symbol list only, the whole
-    /// download, or the history of the given symbols.
-    enum class Kind { SymbolList, Download, History };
+    /// download, the history of the given symbols, or the data-size list.
+    enum class Kind { SymbolList, Download, History, SizeList };
 
     /// Starts at once. `comm` must outlive the job; `ids` are the symbols of a History job.
     DownloadJob(VelmorDataServerComm& comm, Kind kind, std::set<std::int32_t> ids = {});

@@ -256,6 +256,8 @@ std::string HistoryIndexText(std::string_view body) {
             out += '\n';
         }
     }
+    // A page of another kind (an error page answered with 200) must not empty the list.
+    ORVA_REQUIRE(!out.empty(), "the reply lists no data sizes");
     return out;
 }
 

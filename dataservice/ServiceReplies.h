@@ -63,7 +63,8 @@ std::vector<RateReplyRow> ParseRatesReply(std::string_view body);
 std::vector<orva::marketdata::SymbolTerms> ParseSpecReply(std::string_view body);
 
 /// The data-size list kept from a history index reply: each line that holds
-/// ".cot|", ".fut|" or ".opt|", followed by a line feed.
+/// ".cot|", ".fut|" or ".opt|", followed by a line feed. Throws when the
+/// reply holds no such line.
 std::string HistoryIndexText(std::string_view body);
 
 /// The answer of a new-data check: true for "1", false for "0"; anything else throws.

@@ -153,7 +153,9 @@ TEST(ServiceRepliesTest, RefusesAMalformedReplyWhole) {
 TEST(ServiceRepliesTest, KeepsOnlyTheDataSizeLinesOfTheIndex) {
     EXPECT_EQ(HistoryIndexText("<html>\r\n1134.fut|504848\r\n1134.opt|386416\nnote|1\n1134.cot|55576"),
               "1134.fut|504848\n1134.opt|386416\n1134.cot|55576\n");
-    EXPECT_EQ(HistoryIndexText(""), "");
+    for (const char* garbage : {"", "<html><body>Service closed</body></html>\n", "0\n"})
+        EXPECT_EQ(orva::test::ErrorOf([&] { HistoryIndexText(garbage); }), "the reply lists no data sizes")
+            << garbage;
 }
 
 TEST(ServiceRepliesTest, NewDataAnswerIsOneOrZero) {

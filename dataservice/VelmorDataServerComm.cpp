@@ -67,8 +67,12 @@ VelmorDataServerComm::VelmorDataServerComm(orva::marketdata::VSymbolDatabase& da
                                            std::string accountKey, std::string installNumber)
     : database_(database), service_(service), accountKey_(std::move(accountKey)), installNumber_(std::move(installNumber)) {}
 
-bool VelmorDataServerComm::RequestSymbolSpecs(DownloadReport& report) {
-    const auto listReply = service_.Post("qvn5/symlist-5.0.cgi", Form());
+bool VelmorDataServerComm::RequestSymbolSpecs(DownloadReport& report, const orva::platform::HttpProgress& cancel) {
+    const auto listReply = service_.Post("qvn5/symlist-5.0.cgi", Form(), cancel);
+    if (listReply.cancelled) {
+        report.cancelled = true;
+        return false;
+    }
     if (!listReply.Ok()) {
         report.problems.push_back(ReplyProblem("The symbol list could not be downloaded", listReply));
         return false;
@@ -86,7 +90,12 @@ bool VelmorDataServerComm::RequestSymbolSpecs(DownloadReport& report) {
         return false;
     }
     if (wanted.empty()) return true;
-    const auto reply = service_.Post("qvn5/specs-5.0.cgi", Form("symbol=" + orva::platform::UrlEncode(wanted)));
+    const auto reply =
+        service_.Post("qvn5/specs-5.0.cgi", Form("symbol=" + orva::platform::UrlEncode(wanted)), cancel);
+    if (reply.cancelled) {
+        report.cancelled = true;
+        return false;
+    }
     if (!reply.Ok()) {
         report.problems.push_back(ReplyProblem("The symbols' contract terms could not be downloaded", reply));
         return false;
@@ -228,9 +237,9 @@ DownloadReport VelmorDataServerComm::Run(const std::set<std::int32_t>* ids, bool
     const orva::platform::HttpProgress cancel = [&](std::uint64_t, std::uint64_t) {
         return !progress || progress(step);
     };
-    if (!tell("Checking the symbol list") || !RequestSymbolSpecs(report)) return report;
+    if (!tell("Checking the symbol list") || !RequestSymbolSpecs(report, cancel)) return report;
     const std::set<std::int32_t> chosen = ids ? *ids : database_.GetActiveSet();
-    step.total = chosen.size() + (withRates ? 1 : 0);
+    step.total = chosen.size() + 1;
     database_.ReleaseAllData();
     for (const int id : chosen) {
         const auto* symbol = database_.FindSymbol(id);
@@ -239,12 +248,16 @@ DownloadReport VelmorDataServerComm::Run(const std::set<std::int32_t>* ids, bool
         if (report.cancelled) return report;
         ++step.done;
     }
-    if (!withRates) {
-        tell("Done");
-        return report;
-    }
     if (!tell("Downloading the interest rates")) return report;
-    DownloadRates(report, cancel);
+    if (withRates) {
+        DownloadRates(report, cancel);
+    } else {
+        // A history download takes the interest-rate file whole.
+        std::string message;
+        const bool ok = DownloadHistoryFiles(message, cancel);
+        if (!ok && !cancel(0, 0)) report.cancelled = true;
+        else if (!ok) report.problems.push_back(message);
+    }
     if (!report.cancelled) {
         ++step.done;
         tell("Done");
@@ -252,8 +265,12 @@ DownloadReport VelmorDataServerComm::Run(const std::set<std::int32_t>* ids, bool
     return report;
 }
 
-bool VelmorDataServerComm::DownloadHistoryIndex(std::string& message) {
-    const auto reply = service_.Post("qvn5/data/index.cgi", "");  // an empty form
+bool VelmorDataServerComm::DownloadHistoryIndex(std::string& message, const orva::platform::HttpProgress& cancel) {
+    const auto reply = service_.Post("qvn5/data/index.cgi", "", cancel);  // an empty form
+    if (reply.cancelled) {
+        message = "Cancelled.";
+        return false;
+    }
     if (!reply.Ok()) {
         message = ReplyProblem("The list of data sizes could not be downloaded", reply);
         return false;
@@ -273,8 +290,12 @@ bool VelmorDataServerComm::DownloadHistoryIndex(std::string& message) {
     return true;
 }
 
-bool VelmorDataServerComm::DownloadHistoryFiles(std::string& message) {
-    const auto reply = service_.Get("qvn5/data/vdb.ird");
+bool VelmorDataServerComm::DownloadHistoryFiles(std::string& message, const orva::platform::HttpProgress& cancel) {
+    const auto reply = service_.Get("qvn5/data/vdb.ird", cancel);
+    if (reply.cancelled) {
+        message = "Cancelled.";
+        return false;
+    }
     if (!reply.Ok()) {
         message = ReplyProblem("The interest rates could not be downloaded", reply);
         return false;

@@ -50,24 +50,26 @@ public:
     /// Asks the service's symbol list; registers the symbols the database
     /// lacks (writing their ".sym" files) and brings up to date those whose
     /// terms revision is older than the service's, with one request
-    /// for their terms. False (with a problem) when a reply failed.
-    bool RequestSymbolSpecs(DownloadReport& report);
+    /// for their terms. False (with a problem) when a reply failed, or
+    /// cancelled when `cancel` stopped a request.
+    bool RequestSymbolSpecs(DownloadReport& report, const orva::platform::HttpProgress& cancel = {});
 
     /// The contract terms, then the newer records of every chosen symbol
     /// (options of those chosen for options), then the interest rates.
     DownloadReport Download(const DownloadProgress& progress = {});
 
     /// The records of the given symbols (all of a symbol's history when it
-    /// holds none yet), whether chosen or not, without the interest rates.
+    /// holds none yet), whether chosen or not, then the interest-rate file whole.
     DownloadReport DownloadSymbols(const std::set<std::int32_t>& ids, const DownloadProgress& progress = {});
 
     /// Replaces "vdb.siz" with the service's data-size list; on failure the
-    /// old file stays and `message` says why.
-    bool DownloadHistoryIndex(std::string& message);
+    /// old file stays and `message` says why ("Cancelled." when `cancel` stopped it).
+    bool DownloadHistoryIndex(std::string& message, const orva::platform::HttpProgress& cancel = {});
 
     /// Downloads the service's interest-rate file "vdb.ird" whole and reads it
-    /// (replacing the rates held); on failure the old file stays.
-    bool DownloadHistoryFiles(std::string& message);
+    /// (replacing the rates held); on failure the old file stays ("Cancelled."
+    /// when `cancel` stopped it).
+    bool DownloadHistoryFiles(std::string& message, const orva::platform::HttpProgress& cancel = {});
 
     /// Asks whether the service holds newer futures or options records for
     /// the chosen symbols. False (with `message`) when the service could not say.

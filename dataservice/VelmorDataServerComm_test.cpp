@@ -34,18 +34,25 @@ public:
         r.body = std::move(body);
         replies[path] = r;
     }
-    orva::platform::HttpReply Get(const std::string& path, const orva::platform::HttpProgress&) override {
-        return Reply(path);
+    orva::platform::HttpReply Get(const std::string& path, const orva::platform::HttpProgress& progress) override {
+        return Reply(path, progress);
     }
     orva::platform::HttpReply Post(const std::string& path, const std::string& form,
-                                   const orva::platform::HttpProgress&) override {
-        return Reply(path + "?" + form);
+                                   const orva::platform::HttpProgress& progress) override {
+        return Reply(path + "?" + form, progress);
     }
 
 private:
-    orva::platform::HttpReply Reply(const std::string& path) {
+    // Like the HTTP client, the request asks its progress while it waits for the reply.
+    orva::platform::HttpReply Reply(const std::string& path, const orva::platform::HttpProgress& progress) {
         if (beforeEachReply) beforeEachReply();
         asked.push_back(path);
+        if (progress && !progress(0, 0)) {
+            orva::platform::HttpReply cancelled;
+            cancelled.cancelled = true;
+            cancelled.error = "Cancelled.";
+            return cancelled;
+        }
         const auto it = replies.find(path);
         if (it != replies.end()) return it->second;
         orva::platform::HttpReply missing;
@@ -152,15 +159,20 @@ TEST_F(DataServerCommTest, HistoryOfGivenSymbolsWhetherChosenOrNot) {
     comm.Download();
     AnswerFirstDay();
     service.asked.clear();
+    // The interest-rate file comes whole: its head, the newest time, one day's rate.
+    std::string rates = std::string("\x92VSI\r\nQVN5InterestRateData\x1a\n", 28) + '\0';
+    rates += std::string("\x05\0\0\0", 4) + std::string("\x10\x2c\0\0", 4) + std::string("\0\0\xc0\x3f", 4);
+    service.Answer("qvn5/data/vdb.ird", rates);
     const DownloadReport report = comm.DownloadSymbols({1135});
     EXPECT_TRUE(report.Ok()) << (report.problems.empty() ? "" : report.problems[0]);
     EXPECT_EQ(report.symbolsDownloaded, 1);
     EXPECT_EQ(report.futuresRecords, 1u);
-    EXPECT_EQ(report.rates, 0u);
     const std::vector<std::string> expected = {Req("qvn5/symlist-5.0.cgi"),
                                                Req("qvn5/fido-5.0.cgi", "symbol_id=1135&time=0"),
-                                               Req("qvn5/cot-5.0.cgi", "symbol_id=1135&time=0")};
+                                               Req("qvn5/cot-5.0.cgi", "symbol_id=1135&time=0"), "qvn5/data/vdb.ird"};
     EXPECT_EQ(service.asked, expected);
+    EXPECT_EQ(orva::test::ReadFileBytes(Vsidb() / "vdb.ird"), rates);
+    EXPECT_EQ(db.GetNewestRateTime(), 5u);
     EXPECT_TRUE(db.GetActiveSet().empty()) << "the choice is the caller's to change";
 }
 
@@ -248,10 +260,16 @@ TEST_F(DataServerCommTest, HistoryIndexReplacesTheSizeListOnlyOnSuccess) {
     ASSERT_EQ(sizes.count(1134), 1u);
     EXPECT_EQ(sizes.at(1134), std::make_pair(120, 300));
 
-    service.Answer("qvn5/data/index.cgi?", "down\n", 500);
-    EXPECT_FALSE(comm.DownloadHistoryIndex(message));
-    EXPECT_EQ(message, "The list of data sizes could not be downloaded: the service answered 500 (down)");
-    EXPECT_EQ(orva::test::ReadFileBytes(Vsidb() / "vdb.siz"), "1134.fut|100\n1134.cot|20\n1134.opt|300\n");
+    const std::pair<std::string, std::string> failures[] = {
+        {"down\n", "The list of data sizes could not be downloaded: the service answered 500 (down)"},
+        {"<html><body>Please log in</body></html>\n", "The list of data sizes was not used: the reply lists no data sizes"},
+    };
+    for (const auto& [body, expected] : failures) {
+        service.Answer("qvn5/data/index.cgi?", body, body.starts_with("<") ? 200 : 500);
+        EXPECT_FALSE(comm.DownloadHistoryIndex(message)) << body;
+        EXPECT_EQ(message, expected);
+        EXPECT_EQ(orva::test::ReadFileBytes(Vsidb() / "vdb.siz"), "1134.fut|100\n1134.cot|20\n1134.opt|300\n") << body;
+    }
 }
 
 TEST_F(DataServerCommTest, CancelStopsBetweenSymbols) {
@@ -324,6 +342,33 @@ TEST_F(DataServerCommTest, DownloadJobRunsBesideTheCallerAndCanBeCancelled) {
     ASSERT_TRUE(cancelled.Done());
     EXPECT_TRUE(cancelled.Report().cancelled);
     EXPECT_EQ(cancelled.Report().symbolsDownloaded, 0);
+
+    // The data-size list is a job of its own; its failure is reported, not only logged.
+    service.beforeEachReply = nullptr;
+    service.Answer("qvn5/data/index.cgi?", "down\n", 500);
+    {
+        DownloadJob sizes(comm, DownloadJob::Kind::SizeList);
+        for (int i = 0; i < 2000 && !sizes.Done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(sizes.Done());
+        EXPECT_EQ(sizes.Report().problems,
+                  std::vector<std::string>{"The list of data sizes could not be downloaded: the service answered 500 (down)"});
+    }
+
+    // Cancelled while the symbol list is asked: its request stops and says so.
+    std::promise<void> asking, listCancelled;
+    held = listCancelled.get_future().share();
+    service.beforeEachReply = [&asking, held] {
+        asking.set_value();
+        held.wait();
+    };
+    DownloadJob list(comm, DownloadJob::Kind::SymbolList);
+    asking.get_future().wait();  // the request is under way
+    list.Cancel();
+    listCancelled.set_value();
+    for (int i = 0; i < 2000 && !list.Done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(list.Done());
+    EXPECT_TRUE(list.Report().cancelled);
+    EXPECT_TRUE(list.Report().problems.empty()) << list.Report().problems[0];
 }
 
 // A connection that hands the test's scripted service to the checker's thread.
