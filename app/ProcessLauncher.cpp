@@ -39,9 +39,9 @@ pid_t SpawnProgram(const std::filesystem::path& executable, const std::vector<st
     return pid;
 }
 
-bool RestartProgram(const std::filesystem::path& executable) {
+bool RestartProgram(const std::filesystem::path& executable, const std::vector<std::string>& arguments) {
     std::string error;
-    const pid_t pid = SpawnProgram(executable, {}, executable.parent_path(), &error);
+    const pid_t pid = SpawnProgram(executable, arguments, executable.parent_path(), &error);
     if (pid < 0) {
         platform::LogLine() << "Restart failed: " << error;
         return false;

@@ -14,8 +14,8 @@ namespace orva::app {
 pid_t SpawnProgram(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
                    const std::filesystem::path& workingFolder, std::string* error = nullptr);
 
-/// Starts the program again after an update: its own executable, no
-/// arguments, in the executable's folder. True when it was started.
-bool RestartProgram(const std::filesystem::path& executable);
+/// Starts the program again after an update: its own executable with the
+/// arguments it was started with, in the executable's folder. True when it was started.
+bool RestartProgram(const std::filesystem::path& executable, const std::vector<std::string>& arguments = {});
 
 }  // namespace orva::app

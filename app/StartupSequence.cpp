@@ -121,10 +121,12 @@ void StartupSequence::RunUpdateCheckWhenDue() {
 }
 
 int StartupSequence::CheckForUpdatesBeforeDownload() {
+    const std::string key = Call(services_.accountKey);
+    if (key.empty()) return 0;  // not asked without an account key
     std::unique_ptr<UpdateChecker> checker = services_.makeUpdateChecker ? services_.makeUpdateChecker() : nullptr;
     if (!checker) return 0;
     const std::int64_t now = services_.now ? services_.now() : static_cast<std::int64_t>(std::time(nullptr));
-    const int bits = CheckForUpdates(*checker, Call(services_.accountKey), now, false);
+    const int bits = CheckForUpdates(*checker, key, now, false);
     if (bits & updatebits::kRestarts) restartOnExit_ = true;
     return bits;
 }
@@ -211,6 +213,7 @@ StartupResult StartupSequence::Run(const std::vector<std::string>& arguments) {
     std::locale::global(std::locale::classic());
 
     options_ = ParseCommandLine(arguments);
+    arguments_ = arguments;
     executable_ = Call(services_.executablePath);
     std::vector<std::string> whole{executable_.string()};
     whole.insert(whole.end(), arguments.begin(), arguments.end());
@@ -284,7 +287,8 @@ void StartupSequence::Shutdown() {
     }
     slot_.Release();
     recovered_.Release();
-    if (restartOnExit_) RestartProgram(executable_);
+    // The new version starts as this one did, on the same data folder and with the same switches.
+    if (restartOnExit_) RestartProgram(executable_, arguments_);
 }
 
 }  // namespace orva::app

@@ -156,6 +156,7 @@ private:
     StartupServices services_;
     CommandLineOptions options_;
     std::string commandLine_;
+    std::vector<std::string> arguments_;  ///< as the program was started, for a restart
     std::filesystem::path dataFolder_;
     std::filesystem::path executable_;
     std::filesystem::path autosaveFolder_;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <fstream>
 #include <ostream>
+#include <thread>
 
 #include "app/InstalledSample.h"
 #include "app/ProcessLauncher.h"
@@ -318,6 +321,30 @@ TEST_F(StartupTest, TheUpdateCheckBeforeADownload) {
     StartupServices none = Services();
     none.makeUpdateChecker = nullptr;
     EXPECT_EQ(StartupSequence(std::move(none)).CheckForUpdatesBeforeDownload(), 0) << "no update service: no check";
+    // The first download of a new user: no key yet, so the service is not asked and says nothing.
+    StartupServices keyless = Services();
+    keyless.accountKey = [] { return std::string(); };
+    const int asked = checks_;
+    EXPECT_EQ(StartupSequence(std::move(keyless)).CheckForUpdatesBeforeDownload(), 0);
+    EXPECT_EQ(checks_, asked) << "asked without a key";
+    EXPECT_EQ(prompter_.Count(), 0u);
+}
+
+// A program that writes down the arguments it was started with.
+TEST_F(StartupTest, TheRestartAfterAnUpdateKeepsTheSwitchesOfTheStart) {
+    const fs::path program = temp_ / "QVN5";
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args.new\" && mv \"$0.args.new\" \"$0.args\"\n";
+    fs::permissions(program, fs::perms::owner_all);
+    settings::DeleteProgSettings();
+    checkBits_ = updatebits::kChecked | updatebits::kOffered;  // an update installed at start-up
+    StartupServices s = Services();
+    s.executablePath = [program] { return program; };
+    StartupSequence startup(std::move(s));
+    EXPECT_EQ(startup.Run({"/IGNORE_CSIDL_COMMON_APPDATA", "-nologo"}).action, StartupAction::Exit);
+    startup.Shutdown();
+    const fs::path written = temp_ / "QVN5.args";
+    for (int i = 0; i < 1000 && !fs::exists(written); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(orva::test::ReadFileBytes(written), "/IGNORE_CSIDL_COMMON_APPDATA\n-nologo\n");
 }
 
 TEST_F(StartupTest, TheOrderDefaultsResetRunsOncePerProfile) {
