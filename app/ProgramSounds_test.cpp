@@ -13,6 +13,7 @@
 #include "platform/Sound.h"
 #include "platform/WaveFile.h"
 #include "platform/WavePlayer.h"
+#include "testsupport/RecordingSoundOutput.h"
 #include "testsupport/TempDir.h"
 
 namespace orva::app {
@@ -68,7 +69,7 @@ TEST(ProgramSounds, TheBuiltFilesAreFoundBesideTheBinFolderAndHoldTheTones) {
     // The test program runs from <build>/app like the program itself.
     const std::filesystem::path folder = platform::InstalledSoundFolder(platform::ExecutablePath());
     orva::test::TempDir empty;
-    platform::WavePlayer player({empty.Path(), folder}, std::make_unique<platform::RecordingSoundOutput>(empty / "r.txt"));
+    platform::WavePlayer player({empty.Path(), folder}, std::make_unique<orva::test::RecordingSoundOutput>(empty / "r.txt"));
     for (const ProgramSound& sound : ProgramSounds()) {
         SCOPED_TRACE(sound.fileName);
         const std::optional<std::filesystem::path> file = player.FindSoundFile(sound.fileName);

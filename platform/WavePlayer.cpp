@@ -79,24 +79,6 @@ bool AlsaSoundOutput::Play(const fs::path&, const WaveSound& sound, std::string&
     return true;
 }
 
-std::string RecordingSoundOutput::Describe(const fs::path& file, const WaveSound& sound) {
-    std::ostringstream line;
-    line << "played " << file.string() << ": " << sound.format.channels << " channels, " << sound.format.sampleRate
-         << " Hz, " << sound.format.bitsPerSample << " bit, " << sound.FrameCount() << " frames";
-    return line.str();
-}
-
-bool RecordingSoundOutput::Play(const fs::path& file, const WaveSound& sound, std::string& error) {
-    std::ofstream out(record_, std::ios::app);
-    out << Describe(file, sound) << '\n';
-    out.flush();
-    if (!out) {
-        error = "cannot write the sound record " + record_.string();
-        return false;
-    }
-    return true;
-}
-
 std::unique_ptr<SoundOutput> MakeSoundOutput() {
     return std::make_unique<AlsaSoundOutput>();
 }

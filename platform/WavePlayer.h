@@ -39,18 +39,6 @@ private:
     std::string device_;
 };
 
-/// Appends one line per sound to a text file in place of playing it:
-/// "played <file>: <channels> channels, <rate> Hz, <bits> bit, <frames> frames".
-class RecordingSoundOutput : public SoundOutput {
-public:
-    explicit RecordingSoundOutput(std::filesystem::path record) : record_(std::move(record)) {}
-    bool Play(const std::filesystem::path& file, const WaveSound& sound, std::string& error) override;
-    static std::string Describe(const std::filesystem::path& file, const WaveSound& sound);
-
-private:
-    std::filesystem::path record_;
-};
-
 /// The output the program uses: the sound card.
 std::unique_ptr<SoundOutput> MakeSoundOutput();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "testsupport/RecordingSoundOutput.h"
 #include "testsupport/TempDir.h"
 
 namespace orva::platform {
@@ -45,7 +46,7 @@ TEST(WavePlayer, PlaysTheFileOfTheFirstFolderThatHasIt) {
     const fs::path record = out / "record.txt";
     ScopedLogCapture log;
     {
-        WavePlayer player({fs::path(), own.Path(), installed.Path()}, std::make_unique<RecordingSoundOutput>(record));
+        WavePlayer player({fs::path(), own.Path(), installed.Path()}, std::make_unique<orva::test::RecordingSoundOutput>(record));
         player.PlayAsync("ding.wav");
         player.WaitUntilIdle();
         player.PlayAsync("corner.wav");
@@ -63,7 +64,7 @@ TEST(WavePlayer, FindsFullPathsAndPlainFileNamesOnly) {
     fs::create_directories(dir / "sub");
     WavePlayerWriteSound(dir, "sub/inner.wav", {1, 8000, 8}, 8);
     fs::create_directories(dir / "folder.wav");
-    WavePlayer player({dir / "sub", dir.Path()}, std::make_unique<RecordingSoundOutput>(dir / "record.txt"));
+    WavePlayer player({dir / "sub", dir.Path()}, std::make_unique<orva::test::RecordingSoundOutput>(dir / "record.txt"));
     struct NameCase {
         std::string name;
         bool found;
@@ -86,7 +87,7 @@ TEST(WavePlayer, AMissingOrBrokenFileIsReportedOnce) {
     dir.Write("broken.wav", "RIFF....WAVEjunk");
     ScopedLogCapture log;
     {
-        WavePlayer player({dir.Path()}, std::make_unique<RecordingSoundOutput>(dir / "record.txt"));
+        WavePlayer player({dir.Path()}, std::make_unique<orva::test::RecordingSoundOutput>(dir / "record.txt"));
         for (int round = 0; round < 3; ++round) {
             for (const char* name : {"absent.wav", "broken.wav", "../escape.wav"}) {
                 player.PlayAsync(name);
@@ -167,7 +168,7 @@ TEST(WavePlayer, ASoundAskedForJustBeforeTheEndIsStillPlayed) {
     for (int round = 0; round < 20; ++round) {
         const fs::path record = dir / ("record" + std::to_string(round) + ".txt");
         {
-            WavePlayer player({dir.Path()}, std::make_unique<RecordingSoundOutput>(record));
+            WavePlayer player({dir.Path()}, std::make_unique<orva::test::RecordingSoundOutput>(record));
             player.PlayAsync("corner.wav");
         }
         EXPECT_EQ(WavePlayerRecordLines(record).size(), 1u) << "round " << round;

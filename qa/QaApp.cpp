@@ -42,6 +42,7 @@
 #include "qa/ToolImageCheck.h"
 #include "qa/ToolPagesDrive.h"
 #include "qa/TradingDialogsDrive.h"
+#include "testsupport/RecordingSoundOutput.h"
 #include "tradingui/DiscontinuedContractsDialog.h"
 
 wxIMPLEMENT_APP(orva::qa::QaApp);
@@ -124,7 +125,7 @@ QaApp::Services QaApp::MakeServices() {
         };
     if (const char* record = std::getenv(kSoundRecordVariable); record != nullptr && *record != '\0')
         services.makeSoundOutput = [file = std::filesystem::path(record)]() -> std::unique_ptr<platform::SoundOutput> {
-            return std::make_unique<platform::RecordingSoundOutput>(file);
+            return std::make_unique<orva::test::RecordingSoundOutput>(file);
         };
     return services;
 }

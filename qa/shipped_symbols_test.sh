@@ -10,7 +10,7 @@ command -v nm >/dev/null || { echo "nm is not installed"; exit 1; }
 names=(
   'orva::qa::'
   'UnattendedPrompter' 'UnattendedFileDialogs' 'UnattendedOrderDialogs'
-  'DescribeFuturesOrderEntry' 'DescribeSpreadOrderEntry'
+  'DescribeFuturesOrderEntry' 'DescribeSpreadOrderEntry' 'RecordingSoundOutput'
   'ChartImageCheck' 'OverlayImageCheck' 'ToolImageCheck'
   'CheckChartImage' 'CheckIndicatorPanels' 'CheckOverlaysOnWindow' 'CheckToolsOnWindow'
   'FindOverlayInImage' 'FindToolsInImage' 'CheckedOverlays' 'CheckedToolKinds'
