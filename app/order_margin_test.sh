@@ -35,12 +35,14 @@ if [ "${1:-}" = "--drive" ]; then
     return 1
   }
   active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-  # The orders of the saved account: one line per order, its order and fill dates first.
+  # The orders of the saved account as entered: one line per order (its
+  # order date first), the position orders and the fill state that the
+  # account derives for the date it is saved on left out.
   orders_of() {
-    awk '/<ORDERS-OPTIONS>/ { on = 1 } on && /<ORDER>|<OPTION>/ { if (o != "") print o; o = "" }
-         on && /<(ORDER_DATE|FILLED_DATE|ORDER_PRICE|ORDER_QUANTITY|BUY_ORDER|CHART_ID)>/ {
+    awk '/<ORDERS-OPTIONS>/ { on = 1 } on && /<ORDER>|<OPTION>/ { if (o != "" && o !~ /Position/) print o; o = "" }
+         on && /<(ORDER_DATE|ORDER_PRICE|ORDER_QUANTITY|BUY_ORDER|CHART_ID|DESCRIPTION)>/ {
            line = $0; gsub(/\r/, "", line); o = o line }
-         END { if (o != "") print o }' "$1" | sort
+         END { if (o != "" && o !~ /Position/) print o }' "$1" | sort
   }
   tag() { sed -n "s/.*<$1>\([^<]*\)<\/$1>.*/\1/p" <<<"$2"; }
 

@@ -127,7 +127,7 @@ std::wstring ReadOnlyBookText(const fs::path& path) {
 
 }  // namespace
 
-std::string COrvaDoc::GetAccountBlock() const { return account_->Serialize(kBookVersion, orva::trading::kGet); }
+std::string COrvaDoc::GetAccountBlock() const { return account_->BookBlock(kBookVersion); }
 
 void COrvaDoc::SetAccountBlock(const std::string& block) {
     account_->Clear(false);
@@ -842,6 +842,7 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
     CommonEndOfRead();
     EnsureChartsForOrders();
     if (!account_->PhysicalOrders().empty() && !hedging_) SetHedgingEnabled(true);
+    account_->KeepBookState(kBookVersion);
     return true;
 }
 

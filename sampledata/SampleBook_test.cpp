@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "document/COrvaDoc.h"
 #include "chart/OrvaChart.h"
@@ -67,6 +68,67 @@ TEST(SampleBook, OpensOnTheSampleDataWithEveryChartValid) {
     ASSERT_NE(doc.GetCurrentChart(), nullptr);
     EXPECT_EQ(doc.GetCurrentChart()->GetChartType(), 1);
     EXPECT_EQ(doc.WriteBookText(), bytes) << "opening and saving changes nothing";
+}
+
+std::string AccountBlockOf(const std::string& book) {
+    const std::size_t from = book.find("<ACCOUNT>");
+    const std::size_t to = book.find("</ACCOUNT>", from);
+    return from == std::string::npos || to == std::string::npos ? std::string() : book.substr(from, to - from);
+}
+
+/// "" when the two texts are equal; else their first differing line.
+std::string FirstDifference(const std::string& read, const std::string& saved) {
+    std::size_t at = 0, line = 1;
+    while (at < read.size() && at < saved.size() && read[at] == saved[at]) {
+        if (read[at] == '\n') ++line;
+        ++at;
+    }
+    if (at == read.size() && at == saved.size()) return {};
+    auto lineAt = [at](const std::string& t) {
+        const std::size_t from = t.rfind('\n', at == 0 ? 0 : at - 1);
+        const std::size_t start = from == std::string::npos ? 0 : from + 1;
+        return t.substr(start, t.find('\r', start) - start);
+    };
+    return "line " + std::to_string(line) + ": read \"" + lineAt(read) + "\", saved \"" + lineAt(saved) + "\"";
+}
+
+// Looking at every chart of the book and stepping on each, without entering
+// anything, leaves the account as it was: whichever chart the book is left
+// on, its saved account block is the one read, byte for byte, and back on the
+// first chart the account shows the figures it showed.
+TEST(SampleBook, BrowsingEveryChartLeavesTheAccountAsItWas) {
+    orva::platform::ScopedMemoryRegistry registry;
+    ASSERT_NE(test::SharedSampleDatabase(), nullptr);
+    orva::test::FakePrompter prompter;
+    const fs::path path = fs::path(ORVA_SAMPLE_DATA_DIR) / kSampleBookName;
+    const std::string block = AccountBlockOf(orva::test::ReadFileBytes(path));
+    ASSERT_FALSE(block.empty());
+    orva::document::COrvaDoc doc;
+    ASSERT_TRUE(doc.OpenBookFile(path));
+    orva::trading::OrvaAccount& account = doc.GetAccount();
+    orva::document::BookChart* first = doc.GetCurrentChart();
+    ASSERT_NE(first, nullptr);
+    struct Figures {
+        double equity, cash, optionsOpen, futuresOpen, margin;
+        bool operator==(const Figures&) const = default;
+    };
+    auto figures = [&] {
+        return Figures{account.accountEquity.Cents(), account.cashBalance.Cents(), account.openOptionsPL.Cents(),
+                       account.openFuturesPL.Cents(), account.marginTotal.Cents()};
+    };
+    const Figures shown = figures();
+    const std::vector<orva::document::BookChart*> charts = doc.Charts();
+    for (orva::document::BookChart* chart : charts) {
+        SCOPED_TRACE(chart->GetContractText());
+        doc.SetCurrentChart(chart);
+        doc.StepCurrentBar(-3);
+        doc.StepCurrentBar(1);
+        EXPECT_EQ(FirstDifference(block, AccountBlockOf(doc.WriteBookText())), "");
+    }
+    doc.SetCurrentChart(first);
+    EXPECT_TRUE(figures() == shown) << "equity " << figures().equity << " was " << shown.equity << ", cash "
+                                    << figures().cash << " was " << shown.cash;
+    EXPECT_EQ(FirstDifference(block, AccountBlockOf(doc.WriteBookText())), "");
 }
 
 TEST(SampleBook, EveryChartOpensOnItsLatestBarsAutoscaledWithStudiesAndOverlays) {

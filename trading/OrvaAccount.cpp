@@ -139,6 +139,8 @@ void OrvaAccount::Clear(bool openingDeposit) {
     openPhysicalPLChart = closedPhysicalPLChart = physicalDayValueAChart = physicalDayValueBChart = Money();
     symbolPositionValues = {};
     previousEquity_ = Money();
+    bookEntries_.clear();
+    bookDate_ = orva::marketdata::VDate();
     if (!openingDeposit) return;
     asOfDate = orva::marketdata::VDate(0);
     InsertTransaction({asOfDate, kOpeningDeposit, true});

@@ -256,6 +256,17 @@ public:
     /// order markers. `binaryVersion` is the book's version byte. False when
     /// the bytes end before the account does (what was read stays).
     bool ReadBinary(std::string_view bytes, std::size_t& pos, int binaryVersion);
+    /// The account's block for the book file. Looking at charts and stepping
+    /// moves the account date, and with it what the recompute derives into
+    /// the orders (fill dates and prices, expiries, position orders); while
+    /// nothing the user enters has changed since the book was read or last
+    /// written, the block is written as computed on that book's date, so the
+    /// saved orders stay as they were. After a change it is written as of the
+    /// account date, which becomes the book's date.
+    std::string BookBlock(int version);
+    /// Takes the account as it now stands (its date and what the user
+    /// entered) as the book's: called when a book has been read.
+    void KeepBookState(int version);
     /// Every contract the orders name (spread legs and their spread, option
     /// contracts included): the charts a book needs for its account.
     std::set<orva::marketdata::ContractKey> ContractsOfOrders() const;
@@ -502,6 +513,13 @@ private:
     std::int32_t showWhich_ = 0;
     /// Equity of the previous computation: what a trailing stop by percent of equity uses.
     Money previousEquity_;
+    /// What the user entered, as the book was read or last written (empty:
+    /// no book state kept), and that book's account date.
+    std::string bookEntries_;
+    orva::marketdata::VDate bookDate_;
+    /// The orders, transactions and initial balance as the user entered them:
+    /// the account's text less what a recompute derives.
+    std::string EnteredContent(int version);
 };
 
 }  // namespace orva::trading
