@@ -16,7 +16,10 @@ bool StoreNotes(document::COrvaDoc* book, const std::wstring& text) {
     if (!book) return false;
     chart::OrvaChart* chart = document::ChartObjectOf(book->GetCurrentChart());
     if (!chart) return false;
+    if (chart->NOTES == text) return true;
     chart->NOTES = text;
+    // Typed notes are book content like any other: closing asks about them.
+    book->SetModifiedFlag(true);
     return true;
 }
 

@@ -16,7 +16,7 @@ std::wstring NotesOf(const document::COrvaDoc* book);
 
 /// The user changed the text: it becomes the current chart's notes,
 /// unaltered. False (nothing stored) without a book or a current chart.
-/// The book is not marked modified: the notes go out with its next save.
+/// A change marks the book modified, so closing asks before the notes are lost.
 bool StoreNotes(document::COrvaDoc* book, const std::wstring& text);
 
 }  // namespace orva::panel

@@ -101,9 +101,11 @@ TEST_F(PanelOnSampleBook, NotesFollowTheCurrentChartAndSurviveSaveAndReopen) {
     EXPECT_FALSE(StoreNotes(nullptr, L"lost"));
 
     const std::wstring text = L"Watch the March low.\r\nTab\there, \u00e9t\u00e9 and \u20ac kept as typed";
+    ASSERT_TRUE(StoreNotes(&doc_, NotesOf(&doc_)));
+    EXPECT_FALSE(doc_.IsModified()) << "the same text again changes nothing";
     ASSERT_TRUE(StoreNotes(&doc_, text));
     EXPECT_EQ(document::ChartObjectOf(first)->NOTES, text);
-    EXPECT_FALSE(doc_.IsModified()) << "notes do not mark the book";
+    EXPECT_TRUE(doc_.IsModified()) << "typed notes are asked about on close, never lost";
 
     BookChart* other = FirstOfType(chart::chart_type::kSpread);
     ASSERT_TRUE(ChooseChart(doc_, RowOf(other)));
