@@ -437,14 +437,24 @@ namespace {
 /// The date an order sorts by: its fill date when filled, else its order date.
 VDate LedgerSortDate(const OrderBase& order) { return order.IsFilled() ? order.filledDate : order.orderDate; }
 
+/// A key that orders as the dates do (the shown month/day/year text would put
+/// January before the December of the year before): the day number, zero-padded
+/// past its sign so that text order is number order; empty for an unset date.
+std::wstring LedgerDateOrderKey(const VDate& date) {
+    if (date.IsUnset()) return {};
+    const long long shifted = static_cast<long long>(date.GetDayNumber()) + (1LL << 32);
+    std::wstring digits = std::to_wstring(shifted);
+    return std::wstring(12 - std::min<std::size_t>(12, digits.size()), L'0') + digits;
+}
+
 std::wstring LedgerDateKey(const LedgerItem& row, int sortColumn) {
     switch (row.Kind()) {
-        case LedgerKind::Transaction: return LedgerDateText(row.Transaction()->date);
-        case LedgerKind::Futures: return LedgerDateText(LedgerSortDate(*row.FuturesOrder()));
-        case LedgerKind::Physical: return LedgerDateText(LedgerSortDate(*row.PhysicalOrder()));
+        case LedgerKind::Transaction: return LedgerDateOrderKey(row.Transaction()->date);
+        case LedgerKind::Futures: return LedgerDateOrderKey(LedgerSortDate(*row.FuturesOrder()));
+        case LedgerKind::Physical: return LedgerDateOrderKey(LedgerSortDate(*row.PhysicalOrder()));
         case LedgerKind::Option:
-            return sortColumn == 0 ? LedgerDateText(LedgerSortDate(*row.OptionOrder())) : std::wstring();
-        case LedgerKind::Closed: return LedgerDateText(row.Closed()->firstDate);
+            return sortColumn == 0 ? LedgerDateOrderKey(LedgerSortDate(*row.OptionOrder())) : std::wstring();
+        case LedgerKind::Closed: return LedgerDateOrderKey(row.Closed()->firstDate);
         case LedgerKind::None: break;
     }
     return {};

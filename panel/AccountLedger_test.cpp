@@ -608,7 +608,7 @@ struct LedgerSortRig {
     }
 };
 
-TEST(LedgerSorting, OrdersByTextKeysBothWays) {
+TEST(LedgerSorting, OrdersByDateAndSymbolBothWays) {
     LedgerSortRig rig;
     struct Case {
         const char* name;
@@ -618,20 +618,20 @@ TEST(LedgerSorting, OrdersByTextKeysBothWays) {
         std::vector<const void*> expected;
     };
     const Case cases[] = {
-        {"dates compare as month/day/year text: January 2010 before December 2009",
-         {rig.Row(rig.decemberOrder), rig.Row(rig.januaryOrder)}, 0, 0, {&rig.januaryOrder, &rig.decemberOrder}},
-        {"descending dates", {rig.Row(rig.januaryOrder), rig.Row(rig.decemberOrder)}, 0, 1,
-         {&rig.decemberOrder, &rig.januaryOrder}},
+        {"dates in time order across a new year: December 2009 before January 2010",
+         {rig.Row(rig.januaryOrder), rig.Row(rig.decemberOrder)}, 0, 0, {&rig.decemberOrder, &rig.januaryOrder}},
+        {"descending dates: the newest first", {rig.Row(rig.decemberOrder), rig.Row(rig.januaryOrder)}, 0, 1,
+         {&rig.januaryOrder, &rig.decemberOrder}},
         {"same date ascending: deposit first", {rig.Row(rig.withdrawal), rig.Row(rig.deposit)}, 0, 0,
          {&rig.deposit, &rig.withdrawal}},
         {"same date descending: withdrawal first", {rig.Row(rig.deposit), rig.Row(rig.withdrawal)}, 0, 1,
          {&rig.withdrawal, &rig.deposit}},
-        {"symbol ascending: option orders first, in their order",
-         {rig.Row(rig.decemberOrder), rig.Row(rig.optionA), rig.Row(rig.januaryOrder), rig.Row(rig.optionB)}, 1, 0,
-         {&rig.optionA, &rig.optionB, &rig.januaryOrder, &rig.decemberOrder}},
-        {"symbol descending: option orders last",
+        {"symbol ascending: option orders first, in their order; one symbol by date",
+         {rig.Row(rig.januaryOrder), rig.Row(rig.optionA), rig.Row(rig.decemberOrder), rig.Row(rig.optionB)}, 1, 0,
+         {&rig.optionA, &rig.optionB, &rig.decemberOrder, &rig.januaryOrder}},
+        {"symbol descending: option orders last; one symbol newest first",
          {rig.Row(rig.optionA), rig.Row(rig.decemberOrder), rig.Row(rig.optionB), rig.Row(rig.januaryOrder)}, 1, 1,
-         {&rig.decemberOrder, &rig.januaryOrder, &rig.optionA, &rig.optionB}},
+         {&rig.januaryOrder, &rig.decemberOrder, &rig.optionA, &rig.optionB}},
         {"another column keeps the order",
          {rig.Row(rig.withdrawal), rig.Row(rig.januaryOrder), rig.Row(rig.deposit)}, 5, 0,
          {&rig.withdrawal, &rig.januaryOrder, &rig.deposit}},
