@@ -17,6 +17,7 @@ expect_steps "spreads tab drive" "the book has a daily chart of a futures symbol
                                  "choosing a commodity fills both legs' months" \
                                  "the legs build the spread symbol text" \
                                  "a text naming no spread opens nothing" \
+                                 "text typed into the symbol box reads as typed, in capitals" \
                                  "Open Chart opens the spread chart and its legs and lists it" \
                                  "the spread chart is painted" \
                                  "choosing a listed spread makes it current and loads its legs" \

@@ -1,7 +1,9 @@
 #include "qa/SpreadsPageDrive.h"
 
 #include <wx/choice.h>
+#include <wx/app.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +19,7 @@
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/ExtendedListCtrl.h"
 #include "panel/wx/SpreadsPage.h"
+#include "qa/RealInput.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 
@@ -98,6 +101,24 @@ DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& doc,
     page->Symbol()->SetValue("C2024Z");
     const bool refused = !page->OpenChart() && doc.GetChartCount() == charts;
     check(refused, "a text naming no spread opens nothing", std::to_string(doc.GetChartCount()) + " charts");
+
+    // Typed on the keyboard into the box, small letters and all: the text
+    // reads as typed, in capitals.
+    {
+        wxTextCtrl& box = *page->Symbol();
+        box.ChangeValue(wxEmptyString);
+        box.SetFocus();
+        ClickOn(box);
+        const std::string typed = "=1@w2025n";
+        TypeKeys(typed);
+        for (int i = 0; i < 100 && box.GetValue().length() < typed.size(); ++i) {
+            wxMilliSleep(30);
+            wxYield();
+        }
+        const std::string shown = box.GetValue().utf8_string();
+        check(shown == "=1@W2025N", "text typed into the symbol box reads as typed, in capitals",
+              "\"" + shown + "\" after typing \"" + typed + "\"");
+    }
 
     page->Symbol()->SetValue(wxString::FromUTF8(expected));
     const bool opened = page->OpenChart();

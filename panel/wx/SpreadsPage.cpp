@@ -71,7 +71,18 @@ SpreadsPage::SpreadsPage(wxWindow* parent)
     grid->Add(new wxStaticText(area, wxID_ANY, "Symbol:"), 0, wxALIGN_CENTER_VERTICAL);
     symbol_ = new wxTextCtrl(area, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                              "SpreadSymbol");
-    symbol_->ForceUpper();
+    // Capitals as the user types. wxGTK's own upper-casing of a text box leaves
+    // the caret before each character it replaces, so the text came out
+    // backwards: the text is raised here instead, the caret kept where it was.
+    symbol_->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        event.Skip();
+        const wxString text = symbol_->GetValue();
+        const wxString upper = text.Upper();
+        if (upper == text) return;
+        const long caret = symbol_->GetInsertionPoint();
+        symbol_->ChangeValue(upper);
+        symbol_->SetInsertionPoint(caret);
+    });
     open_ = new wxButton(area, wxID_ANY, "Open Chart", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                          "SpreadOpenChart");
     open_->SetDefault();
