@@ -76,6 +76,7 @@ struct MarkerFixture {
         s.SHOW_BUYSELL = 1;
         s.FULL_LAST = 1;
         s.PSAR_SHOW_ARRW = 0;
+        s.SHOW_PSAR = 1;
         s.PEN_PSAR_ARRW = test::PenRecord(kPsarColour);
         s.SHOW_ZZ = 1;
         s.SHOW_ZZ_ARW = 0;

@@ -369,7 +369,8 @@ TEST_F(ChartDrawTest, SignalMarkersWidenTheVisibleRange) {
     chart.drawEnd = 29;
     chart.settings.SHOW_BUYSELL = 1;
     chart.settings.FULL_LAST = 1;
-    chart.settings.PSAR_SHOW_ARRW = 0;       // Parabolic SAR needs no study shown
+    chart.settings.PSAR_SHOW_ARRW = 0;  // Parabolic SAR needs no study shown, only its overlay
+    chart.settings.SHOW_PSAR = 1;
     chart.settings.SHOW_MA_ARW = 0;
     chart.settings.MAVG_SHOW = 1;
     chart.settings.SHOW_ZZ_ARW = 0;
@@ -418,6 +419,7 @@ TEST_F(ChartDrawTest, OnlyRecentMarkersWidenTheRangeWithoutFullContract) {
     chart.settings.FULL_LAST = 0;
     chart.settings.MONTH_LAST = 3;
     chart.settings.PSAR_SHOW_ARRW = 0;
+    chart.settings.SHOW_PSAR = 1;
     chart.SetCurrentBar(199);
     ASSERT_GT(chart.GetBarDate(199).Compare(chart.GetBarDate(10)), 90);
     chart.signalFlags[10].SetSell(0x400000, 10, 4);
@@ -460,6 +462,16 @@ TEST_F(ChartDrawTest, SignalSourcesFollowTheirTable) {
     EXPECT_TRUE(sources[1].enabled(chart)) << "CCI shown with all panels";
     chart.settings.SHOW_CCI_AROW = 1;
     EXPECT_FALSE(sources[1].enabled(chart)) << "CCI arrows placed elsewhere";
+
+    const SignalSource* sar = nullptr;
+    for (const SignalSource& s : sources)
+        if (std::string(s.name) == "Parabolic SAR") sar = &s;
+    ASSERT_NE(sar, nullptr);
+    chart.settings.PSAR_SHOW_ARRW = 0;
+    chart.settings.SHOW_PSAR = 1;
+    EXPECT_TRUE(sar->enabled(chart)) << "SAR shown with its arrows on the chart";
+    chart.settings.SHOW_PSAR = 0;
+    EXPECT_FALSE(sar->enabled(chart)) << "SAR switched off: no arrows of it stay";
 }
 
 // ---- Empty states ------------------------------------------------------------------------------
