@@ -45,9 +45,9 @@ std::vector<PageRow> MacdRows() {
     return Join({
         {Label(L"EMA Periods"), Period(macd::kPeriod1, "PERIOD_MACD1", kMacdComputes, kMacdSeries, nullptr, true),
          Period(macd::kPeriod2, "PERIOD_MACD2", kMacdComputes, kMacdSeries, nullptr, true), Label(L"Display"), Line(),
-         Label(L"Bullish")},
+         Label(L"Bearish")},
         Pen("PEN_MACD1", {460, 818, 845}),
-        {Label(L"Bearish")},
+        {Label(L"Bullish")},
         Pen("PEN_MACD2", {464, 822, 849}),
         {Check(1021, "SHOW_GRADIENT_MACD", L"Show Gradient Color"),
          Check(873, "MACD_COLOR_DIR", L"Color in direction of movement"), Label(L"Chart"), chartMode,

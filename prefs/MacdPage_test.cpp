@@ -320,5 +320,19 @@ TEST_F(MacdPageTest, TheGuardKeepsFillingFromWritingBack) {
     EXPECT_EQ(self->State(macd::kPeriod1).text, L"77");
 }
 
+// Each line's pen sits under the heading the chart's legend gives that line:
+// the first pen draws the line the legend calls "Bearish", the second "Bullish".
+TEST(MacdPageRows, PenRowsSitUnderTheLegendsNames) {
+    std::wstring heading;
+    std::wstring headingOf1, headingOf2;
+    for (const PageRow& row : MacdPageDef().rows) {
+        if (row.kind == Control::Label && !row.caption.empty()) heading = row.caption;
+        if (row.setting == "PEN_MACD1" && headingOf1.empty()) headingOf1 = heading;
+        if (row.setting == "PEN_MACD2" && headingOf2.empty()) headingOf2 = heading;
+    }
+    EXPECT_EQ(headingOf1, L"Bearish");
+    EXPECT_EQ(headingOf2, L"Bullish");
+}
+
 }  // namespace
 }  // namespace orva::prefs
