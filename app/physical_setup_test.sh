@@ -8,7 +8,7 @@
 # page shows that position when its row is chosen, the page's breakeven,
 # total and tonne conversions, its guide and its checks give what a user
 # expects for grain, canola, cattle, hogs and cotton positions, and the page
-# cannot navigate away from itself.
+# cannot navigate away from itself, and Escape closes the dialog.
 # Usage: physical_setup_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -26,6 +26,7 @@ expect_steps "physical setup drive" "switching on physical commodities opens the
                                     "the page's form and guide fit the view" \
                                     "the page converts breakevens, totals and tonnes and checks its entries as a user expects" \
                                     "the page cannot navigate away" \
+                                    "Escape closes the setup" \
                                     "the View menu offers Physical Commodities Setup after Enable Physical Commodities"
 expect_passed "physical setup drive" "the setup dialog did not pass every step"
 echo "Physical Commodities Setup driven and checked; exit code 0"

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 #include <wx/webview.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "trading/OrvaAccount.h"
 #include "trading/PhysicalOffset.h"
 #include "trading/PhysicalSetupList.h"
+#include "qa/RealInput.h"
 #include "tradingui/PhysicalOrderDialog.h"
 #include "tradingui/PhysicalSetupDialog.h"
 
@@ -86,6 +88,7 @@ public:
         Stop();
         acted_ = true;
         Act(*dialog);
+        PressEscape(*dialog);
         if (dialog->IsModal()) dialog->EndModal(wxID_OK);
     }
     bool Acted() const { return acted_; }
@@ -94,6 +97,19 @@ private:
     void Check(bool ok, const std::string& step, const std::string& detail) {
         if (ok) report_.steps.push_back(step);
         else report_.failures.push_back(step + ": " + detail);
+    }
+
+    // Escape on the keyboard, with the focus in the page where the dialog puts
+    // it when it opens, closes the dialog.
+    void PressEscape(PhysicalSetupDialog& dialog) {
+        dialog.Raise();
+        dialog.Page()->SetFocus();
+        const wxRect screen = dialog.GetScreenRect();
+        wxUIActionSimulator().MouseMove(screen.GetLeft() + screen.GetWidth() / 2, screen.GetTop() + 40);
+        SetupDriveWait([] { return false; }, 300);
+        PressKey(WXK_ESCAPE);
+        const bool closed = SetupDriveWait([&] { return !dialog.IsModal(); }, 5000);
+        Check(closed, "Escape closes the setup", "the dialog is still open 5 seconds after Escape");
     }
 
     void Act(PhysicalSetupDialog& dialog) {

@@ -117,13 +117,12 @@ PhysicalSetupDialog::PhysicalSetupDialog(wxWindow* parent, document::COrvaDoc* d
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); }, kDeleteId);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSettings(); }, kSettingsId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (IsModal()) EndModal(wxID_OK);
-        else Hide();
-    }, kOkId);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseSetup(); }, kOkId);
     // Enter does not close the dialog: every change was applied when it was made.
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) {
-        if (e.GetKeyCode() != WXK_RETURN && e.GetKeyCode() != WXK_NUMPAD_ENTER) e.Skip();
+    // Escape closes it as OK does, wherever the focus is (the page included).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE) CloseSetup();
+        else if (e.GetKeyCode() != WXK_RETURN && e.GetKeyCode() != WXK_NUMPAD_ENTER) e.Skip();
     });
 
     RefreshPositionList();
@@ -146,6 +145,11 @@ PhysicalSetupDialog::~PhysicalSetupDialog() {
 }
 
 wxListCtrl* PhysicalSetupDialog::List() const { return list_; }
+
+void PhysicalSetupDialog::CloseSetup() {
+    if (IsModal()) EndModal(wxID_OK);
+    else Hide();
+}
 
 void PhysicalSetupDialog::LoadPage() { page_->SetPage(wxString::FromUTF8(HedgeSetupPageHtml()), kHedgeSetupPageAddress); }
 

@@ -63,6 +63,8 @@ public:
     int RefusedNavigations() const { return refused_; }
 
 private:
+    /// Closes the dialog as its OK button does (changes are kept as they are made).
+    void CloseSetup();
     void LoadPage();
     void OnPageMessage(wxWebViewEvent& event);
     void OnNavigating(wxWebViewEvent& event);
