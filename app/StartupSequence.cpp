@@ -234,7 +234,8 @@ StartupResult StartupSequence::Run(const std::vector<std::string>& arguments) {
     if (options_.IsMaintenance()) {
         MaintenanceFolders folders;
         folders.dataFolder = dataFolder_;
-        folders.installFolder = Call(services_.installFolder);
+        // Only "/Uninstall" works on the installation folder.
+        if (options_.uninstall) folders.installFolder = Call(services_.installFolder);
         folders.trashFolder = Call(services_.trashFolder);
         folders.executableName = executable_.filename().string();
         return Exit(RunMaintenance(options_, folders, commandLine_) ? 0 : 1);

@@ -16,9 +16,10 @@
 #include "chart/OrvaChart.h"
 #include "document/BookAccountHost.h"
 #include "document/BookQuestions.h"
+#include "document/OrvaBookChart.h"
+#include "document/OrvaDocTemplate.h"
 #include "indicators/IndicatorIds.h"
 #include "marketdata/TagDate.h"
-#include "document/OrvaBookChart.h"
 #include "marketdata/VSymbol.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "platform/AtomicFile.h"
@@ -26,11 +27,11 @@
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "platform/UiHost.h"
+#include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 #include "settings/SettingTypes.h"
 #include "settings/TaggedText.h"
-#include "platform/Utf8.h"
 #include "trading/OrvaAccount.h"
 #include "trading/TagText.h"
 
@@ -942,8 +943,9 @@ bool COrvaDoc::OpenBookFile(const fs::path& path) {
     std::string why;
     if (!ReadBookBytes(path, bytes, why)) {
         plat::LogLine() << "Cannot open book file " << path.string() << ": " << why;
-        plat::ShowMessageBox(L"Failed to open document.\n\n" + Widen(path.string()) + L"\n\n" + Widen(why) + L".", L"",
-                             plat::kMbOk | plat::kMbIconError, plat::PromptOwner::MainWindow);
+        plat::ShowMessageBox(L"Failed to open document.\n\n" + Widen(path.string()) + L"\n\n" + Widen(why) + L".",
+                             OrvaDocTemplate::WindowTitle(), plat::kMbOk | plat::kMbIconError,
+                             plat::PromptOwner::MainWindow);
         return false;
     }
     const bool ok = ReadBookText(bytes);
@@ -985,7 +987,8 @@ bool COrvaDoc::SaveTo(const fs::path& path, bool adoptPath) {
         const std::wstring text = plat::IsReadOnlyFile(path)
                                       ? ReadOnlyBookText(path) + L"\n\nSave the book under another name with Save As."
                                       : Widen("Failed to save document.\n\n" + error);
-        plat::ShowMessageBox(text, L"", plat::kMbOk | plat::kMbIconError, plat::PromptOwner::MainWindow);
+        plat::ShowMessageBox(text, OrvaDocTemplate::WindowTitle(), plat::kMbOk | plat::kMbIconError,
+                             plat::PromptOwner::MainWindow);
         return false;
     }
     SetModifiedFlag(false);

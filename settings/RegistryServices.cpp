@@ -249,7 +249,8 @@ fs::path GetAppDataDir(int kind) {
             }
             return temp / "";
         }
-        case kInstallFolder: return InstallationPath(kAppPathKey, "Path");
+        case kInstallFolder:
+            return GetExeFolder();
         case kExecutablePath: return platform::ExecutablePath();
         default: return {};
     }

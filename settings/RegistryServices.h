@@ -19,8 +19,6 @@ using platform::RegRoot;
 
 /// The installation key (read only) with "AppDataDir" and "TARGETDIR".
 inline constexpr const char* kInstallationKey = "Software\\Velmor Software\\Quorvane 5.0";
-/// The key whose "Path" value names the installation folder.
-inline constexpr const char* kAppPathKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\QVN5.exe";
 /// The program's per-user profile key; sections are its subkeys.
 inline constexpr const char* kProfileKey = "Software\\Velmor Software\\QVN5";
 /// Folder names appended to the user's base folders.
@@ -84,7 +82,7 @@ enum AppDataKind : int {
     kLocalDataFolder = 3,    ///< $XDG_STATE_HOME/Velmor Software/Quorvane 5.0 (private, created)
     kDocumentsFolder = 4,    ///< the user's Documents folder
     kTempFolder = 5,         ///< a private per-user temporary folder (0700), with a trailing separator
-    kInstallFolder = 6,      ///< the App Paths "Path" value of the installation key
+    kInstallFolder = 6,      ///< the folder of the running executable, where the updater leaves the previous one
     kExecutablePath = 7,     ///< the running executable
 };
 

@@ -208,11 +208,15 @@ TEST_F(RegistryServicesTest, InstallationValuesUnderTheCommonDataSwitch) {
               regerr::kSuccess);
     EXPECT_EQ(GetAppDataDir(kDataFolder), folder);
     SetIgnoreCommonAppData(false);
-    const std::string install = "/opt/quorvane";
-    ASSERT_EQ(registry_->SetValue(RegRoot::LocalMachine, kAppPathKey, "Path", platform::RegType::Text,
-                                  install.c_str(), static_cast<std::uint32_t>(install.size() + 1)),
-              regerr::kSuccess);
-    EXPECT_EQ(GetAppDataDir(kInstallFolder), install);
+}
+
+TEST_F(RegistryServicesTest, InstallationFolderIsTheExecutablesWithoutAnyRegistryValue) {
+    const std::size_t boxes = prompter_.Count();
+    const std::filesystem::path folder = GetAppDataDir(kInstallFolder);
+    EXPECT_EQ(folder, GetExeFolder());
+    EXPECT_TRUE(folder.is_absolute()) << folder;
+    EXPECT_EQ(prompter_.Count(), boxes) << "a box came up for the installation folder";
+    EXPECT_EQ(log_.Text().find("GetStringFromRegistry"), std::string::npos) << log_.Text();
 }
 
 TEST(NumberFormatting, LocaleNumbers) {
