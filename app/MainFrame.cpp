@@ -117,7 +117,19 @@ CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTem
         maximizeTimer_.GetId());
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { TrackNormalRect(); e.Skip(); });
-    Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { TrackNormalRect(); e.Skip(); });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+        if (placeTimer_.IsRunning()) placeTimer_.StartOnce(kPlaceSettleMs);
+        TrackNormalRect();
+        e.Skip();
+    });
+    placeTimer_.SetOwner(this);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            if (GetPosition() != normalRect_.GetPosition()) Move(normalRect_.GetPosition());
+            placed_ = true;
+        },
+        placeTimer_.GetId());
 
     // The book is the active document while this frame serves it.
     doc_.SetFrameServices(this);
@@ -255,7 +267,9 @@ void CMainFrame::ShowWithPlacement() {
     Show(true);
     KeepPaneLayout();
     if (!maximize) {
-        placed_ = true;
+        // A window manager maps the frame where it chooses; once mapped, the
+        // frame goes to its own place, which from then on follows the user.
+        Bind(wxEVT_IDLE, &CMainFrame::PlaceWhenMapped, this);
         return;
     }
     // Maximized once the window manager has mapped the frame at its normal
@@ -290,6 +304,17 @@ void CMainFrame::WhenFirstActive(std::function<void()> step) {
         if (event.GetActive() && whenFirstActive_ && !firstActiveTimer_.IsRunning())
             firstActiveTimer_.StartOnce(kFirstActiveSettleMs);
     });
+}
+
+void CMainFrame::PlaceWhenMapped(wxIdleEvent& event) {
+    event.Skip();
+    if (!IsShownOnScreen()) {
+        event.RequestMore();
+        return;
+    }
+    Unbind(wxEVT_IDLE, &CMainFrame::PlaceWhenMapped, this);
+    // Where the window manager put it is known once its moves have held still.
+    placeTimer_.StartOnce(kPlaceSettleMs);
 }
 
 void CMainFrame::MaximizeWhenMapped(wxIdleEvent& event) {

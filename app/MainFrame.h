@@ -192,6 +192,7 @@ private:
     /// Sets the control panel column and the upper row to their own sizes
     /// again when the frame has room for them.
     void KeepPaneLayout();
+    void PlaceWhenMapped(wxIdleEvent& event);
     void MaximizeWhenMapped(wxIdleEvent& event);
     void ReturnToNormalRect();
     static std::vector<ScreenRect> Screens();
@@ -237,6 +238,8 @@ private:
     wxTimer maximizeTimer_;          ///< ends the wait for the window manager's maximize
     static constexpr int kMaximizeWaitMs = 3000;
     static constexpr int kRestoreSettleMs = 200;
+    wxTimer placeTimer_;  ///< fires once the window manager's moves of the mapped frame have held still
+    static constexpr int kPlaceSettleMs = 200;
     static constexpr int kMostRestoreAttempts = 10;
     wxTimer autosaveTimer_;
     std::unique_ptr<FrameStatusBar> status_;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main window's placement across starts, under a window manager, as a user
-# meets it: the program is started on the sample book, maximized and closed;
+# meets it: the program is started on the sample book (on a fresh profile the
+# window opens centred on the screen), maximized and closed;
 # started again it opens maximized, is restored and closed; started a third
 # time it must open at a usable size, not maximized, with the control panel
 # at its stored width. Each start runs in the same private home (the stored
@@ -25,10 +26,11 @@ start() {  # start <steps>: runs the program with these steps, fails on a bad ex
 report() {
   local line
   line=$(grep "^after $1: " <<<"$out" | tail -n 1)
-  if [[ ! "$line" =~ window\ ([0-9]+)x([0-9]+)\ at\ .*maximized\ ([01]),\ control\ panel\ (-?[0-9]+)\ wide\ \(its\ own\ width\ ([0-9]+)\) ]]; then
+  if [[ ! "$line" =~ window\ ([0-9]+)x([0-9]+)\ at\ (-?[0-9]+),(-?[0-9]+),\ maximized\ ([01]),\ control\ panel\ (-?[0-9]+)\ wide\ \(its\ own\ width\ ([0-9]+)\) ]]; then
     echo "FAIL: no readable report after $1: $line"; failed=1; return 1
   fi
-  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} max=${BASH_REMATCH[3]} panel=${BASH_REMATCH[4]} own=${BASH_REMATCH[5]}
+  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+  max=${BASH_REMATCH[5]} panel=${BASH_REMATCH[6]} own=${BASH_REMATCH[7]}
 }
 
 # check <step> <maximized 0|1> [<width>x<height>]: the last report after that
@@ -53,6 +55,11 @@ start "report,maximize,restore,maximize"
 report report || exit 1
 normal=${w}x${h}
 check report 0
+# A fresh profile: nine tenths of the 1280x1024 screen's width and 8.5 tenths
+# of its height, centred on it.
+if [ "$normal" != 1152x870 ] || [ "$x,$y" != 64,77 ]; then
+  echo "FAIL: the first window is $normal at $x,$y, not 1152x870 centred at 64,77"; failed=1
+fi
 check maximize 1
 check restore 0 "$normal"
 # Second start: it opens maximized; restore gives the normal size back.
