@@ -84,21 +84,21 @@ constexpr FrameCommand kCommands[] = {
     {32782, "Step 1", A::Playback, 0},
     {32783, "Step 28", A::Playback, 0},
     {32786, "End", A::Playback, 0},
-    // Sizing Controls (the sizing bar's own handling comes with the control panel).
-    {32818, "Bars Taller", A::Window, 0},
-    {32817, "Bars Shorter", A::Window, 0},
-    {32819, "Bars Narrower", A::Window, 0},
-    {32820, "Bars Wider", A::Window, 0},
+    // Sizing Controls: the chart window's scale and bar spacing.
+    {32818, "Bars Taller", A::SizeBars, kBarsTaller},
+    {32817, "Bars Shorter", A::SizeBars, kBarsShorter},
+    {32819, "Bars Narrower", A::SizeBars, kBarsNarrower},
+    {32820, "Bars Wider", A::SizeBars, kBarsWider},
     // File bar.
-    {57600, "New", A::Window, 0},
-    {57601, "Open", A::Window, 0},
-    {57603, "Save", A::Window, 0},
+    {57600, "New", A::FileMenu, kFileNew},
+    {57601, "Open", A::FileMenu, kFileOpen},
+    {57603, "Save", A::FileMenu, kFileSave},
     {32848, "Screen Capture", A::Window, 0},
-    {32936, "Commodity Chooser", A::Window, 0},
+    {32936, "Commodity Chooser", A::CommodityChooser, 0},
     {32836, "Download Data", A::DownloadData, 0},
     {976, "", A::DownloadData, 0},
     // Order placement dialogs of physical commodities.
-    {33958, "Place Physical Commodity Cash Transaction", A::Window, 0},
+    {33958, "Place Physical Commodity Cash Transaction", A::PhysicalCash, 36},
     {33962, "Open Physical Commodities Setup", A::PhysicalSetup, 0},
     // Overlay buttons (run by the book).
     {33912, "Toggle Crest Lines", A::DocOverlay, 0},
@@ -428,6 +428,41 @@ void FrameCommands::SwitchPhysicalCommodities(orva::document::COrvaDoc& doc) {
     if (enable) OpenPhysicalSetup(doc);
 }
 
+void FrameCommands::PlacePhysicalCash(orva::document::COrvaDoc& doc, const orva::chart::OrvaChart& chart,
+                                      int toolType) {
+    // A cash transaction offsets a physical position of the chart's contract.
+    const auto& records = doc.GetAccount().HedgeRecords();
+    if (records.find(chart.GetContractKey()) != records.end()) {
+        SelectTool(toolType, &doc);
+        return;
+    }
+    const int answer = platform::ShowMessageBox(
+        L"Before you are able to place a physical commodity transaction, you must first have a physical commodity "
+        L"position (or short obligation) that the transaction offsets.\n\nWould you like to open the Physical "
+        L"Commodities Setup window now?",
+        L"Physical Commodity Position Setup Required", platform::kMbYesNo, platform::PromptOwner::MainWindow);
+    if (answer != platform::kIdYes) return;
+    if (orva::trading::AccountDialogs* dialogs = orva::trading::GetAccountDialogs())
+        dialogs->PhysicalCommoditySetup(chart.GetContractKey(), std::wstring());
+}
+
+std::span<const FrameKey> FrameKeyTable() {
+    // The frame's own keys; the menus' shortcuts are written in their items.
+    static constexpr FrameKey kKeys[] = {
+        {FrameKey::kSpace, 32931},
+        {FrameKey::kF9, 1051},
+        {'H', 32859},
+    };
+    return kKeys;
+}
+
+int CommandOfKey(int key) {
+    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+    for (const FrameKey& k : FrameKeyTable())
+        if (k.key == key) return k.command;
+    return 0;
+}
+
 void FrameCommands::OpenPhysicalSetup(orva::document::COrvaDoc& doc) {
     if (doc.GetCurrentChart() == nullptr) {
         const int answer = platform::ShowMessageBox(
@@ -517,6 +552,9 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
         case A::PhysicalSetup:
             if (doc != nullptr) OpenPhysicalSetup(*doc);
             return true;
+        case A::PhysicalCash:
+            if (doc != nullptr && chart != nullptr) PlacePhysicalCash(*doc, *chart, c->arg);
+            return true;
         case A::HideFilledOrders: {
             // Pressing a pressed filter shows the filled orders again.
             const std::int32_t now = settings::GetProgInt(setting::HIDE_FILLED_ORDERS);
@@ -579,6 +617,9 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
         }
         case A::ToggleBar:
         case A::CollapsePanel:
+        case A::SizeBars:
+        case A::FileMenu:
+        case A::CommodityChooser:
         case A::ContextHelp:
         case A::DownloadData:
         case A::Dialog:
@@ -619,6 +660,12 @@ CommandState FrameCommands::Update(int id, const orva::document::COrvaDoc* doc) 
         case A::HideFilledOrders: return {true, settings::GetProgInt(setting::HIDE_FILLED_ORDERS) == c->arg};
         case A::PositionFilter: return {true, filters_.hidden[c->arg]};
         case A::PhysicalCommodities: return {doc != nullptr, doc != nullptr && doc->IsHedgingEnabled()};
+        case A::PhysicalCash:
+            return {doc != nullptr && doc->IsHedgingEnabled() && ChartTypeOf(*doc) == 1,
+                    doc != nullptr && doc->GetActiveToolKind() == c->arg};
+        case A::SizeBars: return {doc != nullptr && doc->GetCurrentChart() != nullptr, false};
+        case A::CommodityChooser: return {doc != nullptr && doc->GetSymbolDatabase() != nullptr, false};
+        case A::Window: return {};
         case A::PhysicalSetup:
             // The toolbar's button needs a daily chart of a hedging book; the menu item a book.
             if (id == 33962)
@@ -638,8 +685,8 @@ CommandState FrameCommands::Update(int id, const orva::document::COrvaDoc* doc) 
         case A::RevertSettings:
         case A::ToggleBar:
         case A::CollapsePanel:
-        case A::Dialog:
-        case A::Window: break;
+        case A::FileMenu:
+        case A::Dialog: break;
     }
     return {true, false};
 }

@@ -13,6 +13,9 @@
 #include "document/DocCommands.h"
 #include "document/ViewHints.h"
 
+namespace orva::chart {
+class OrvaChart;
+}  // namespace orva::chart
 namespace orva::document {
 class COrvaDoc;
 }  // namespace orva::document
@@ -45,10 +48,19 @@ enum class FrameAction {
     DownloadData,      ///< starts a data download (the frame's own: StartDataDownload)
     PositionFilter,    ///< inverts the position filter `arg` (PositionFilter)
     PhysicalCommodities,  ///< switches physical-commodity hedging on or off
+    PhysicalCash,      ///< a physical cash transaction: tool `arg` when the chart's contract has a physical position
+    SizeBars,          ///< the chart window's bars taller, shorter, narrower or wider (`arg`: BarSizing; the frame's own)
     PhysicalSetup,     ///< opens the physical commodities setup (asks first without a chart)
     Dialog,            ///< opens one of the shell's dialogs (`arg`: ShellDialog; the frame's own)
-    Window,            ///< handled by the frame's own windows (About, help pages, download)
+    FileMenu,          ///< a File bar button: the File menu's command `arg` (FileCommand; the frame's own)
+    CommodityChooser,  ///< the Commodity Chooser (the frame's own)
+    Window,            ///< a button whose window the frame does not have: always disabled
 };
+
+/// The File menu's commands of the File bar's buttons.
+enum FileCommand { kFileNew = 1, kFileOpen, kFileSave };
+/// The Sizing Controls' steps.
+enum BarSizing { kBarsTaller = 1, kBarsShorter, kBarsNarrower, kBarsWider };
 
 /// The shell's dialogs the Dialog commands open.
 enum ShellDialog { kEulaDialog = 1, kLiveSupportDialog, kQuickStartWindow, kLongTermDialog };
@@ -94,6 +106,18 @@ int MenuIdOf(int command);
 /// The command of a menu item or button id; 0 when it is none of the table's.
 int CommandOfMenuId(int menuId);
 inline constexpr int kMenuIdBase = 20000;
+
+/// A key the frame answers wherever the focus is, except where text is typed.
+struct FrameKey {
+    static constexpr int kSpace = ' ';
+    static constexpr int kFunctionKey = 0x10000;  ///< F<n> is kFunctionKey + n, beyond the characters
+    static constexpr int kF9 = kFunctionKey + 9;
+    int key;      ///< a character (upper case for a letter) or a function key
+    int command;
+};
+std::span<const FrameKey> FrameKeyTable();
+/// The command of a key without modifiers (a letter in either case); 0 when none.
+int CommandOfKey(int key);
 
 /// The tooltip of a button: its prompt name; the play-to-end button's names its mode.
 std::string ButtonTooltip(int id);
@@ -158,6 +182,8 @@ public:
 
 private:
     void SwitchPhysicalCommodities(orva::document::COrvaDoc& doc);
+    /// Place Physical Commodity Cash Transaction on the current chart.
+    void PlacePhysicalCash(orva::document::COrvaDoc& doc, const orva::chart::OrvaChart& chart, int toolType);
     /// "Physical Commodities Setup": the account's setup dialog; without a
     /// chart the user is asked first (Yes: open a chart first, nothing now).
     void OpenPhysicalSetup(orva::document::COrvaDoc& doc);

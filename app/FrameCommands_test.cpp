@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <map>
 #include <set>
+#include <string>
 
 #include "app/AppTesting.h"
 #include "app/Playback.h"
@@ -17,6 +20,7 @@
 #include "chartview/ChartViewRenderer.h"
 #include "document/ActiveDocument.h"
 #include "document/DocTesting.h"
+#include "marketdata/VSymbolDatabase.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
 #include "prefs/PageEngine.h"
@@ -32,7 +36,9 @@
 #include "testsupport/ScopedGlobal.h"
 #include "tools/Tool.h"
 #include "tools/ToolFactory.h"
+#include "trading/ContractLookup.h"
 #include "trading/FuturesOrder.h"
+#include "trading/TradingTestSymbols.h"
 #include "trading/OrvaAccount.h"
 
 namespace orva::app {
@@ -477,6 +483,94 @@ TEST(FrameCommandTable, MenuIdsStayInTheToolkitsRangeAndLeadBack) {
     EXPECT_EQ(MenuIdOf(12345), 0) << "not a command of the frame";
     EXPECT_EQ(CommandOfMenuId(kMenuIdBase - 1), 0);
     EXPECT_EQ(CommandOfMenuId(kMenuIdBase + static_cast<int>(FrameCommandTable().size())), 0);
+}
+
+// Every button of every bar and every key of the frame runs a command of the
+// table whose kind acts, and that command is enabled in some state of the
+// book: none is left greyed for good.
+TEST_F(FrameCommandsTest, EveryButtonAndKeyReachesACommandThatIsEnabledInSomeState) {
+    // Screen Capture has no window of its own yet.
+    const std::set<int> withoutWindow = {32848};
+    std::vector<int> commands;
+    for (const ToolbarDef& def : Toolbars())
+        for (const ToolbarButton& b : def.buttons)
+            if (b.command != 0) commands.push_back(b.command);
+    for (const FrameKey& k : FrameKeyTable()) commands.push_back(k.command);
+
+    orva::marketdata::VSymbolDatabase symbols;
+    struct State {
+        const char* name;
+        std::function<void()> enter;
+    };
+    const State states[] = {
+        {"a book without a chart", [] {}},
+        {"a daily chart", [&] { AddChart(); }},
+        {"a daily chart of a hedging book", [&] { doc_.SetHedgingEnabled(true); }},
+        {"with the symbol list", [&] { doc_.SetSymbolDatabase(&symbols); }},
+        {"stepped back on a chart with options",
+         [&] {
+             orva::trading::test::TradingSymbols::Ensure();
+             chart_->optionsMonth = orva::trading::FindOptionChain(orva::trading::test::kCornId, "2014H");
+             doc_.StepCurrentBar(-10);
+         }},
+    };
+    std::map<int, std::vector<std::string>> enabledIn;
+    for (const State& state : states) {
+        state.enter();
+        for (int command : commands)
+            if (commands_.Update(command, &doc_).enabled) enabledIn[command].push_back(state.name);
+    }
+    for (int command : commands) {
+        const FrameCommand* c = FindFrameCommand(command);
+        ASSERT_NE(c, nullptr) << "command " << command << " is bound to no row of the table";
+        if (withoutWindow.count(command) != 0) continue;
+        EXPECT_NE(c->action, FrameAction::Window) << "command " << command << " (" << c->prompt << ") does nothing";
+        EXPECT_FALSE(enabledIn[command].empty())
+            << "command " << command << " (" << c->prompt << ") is disabled in every state";
+    }
+}
+
+// Keys reach their commands whatever the letter's case; other keys none.
+TEST(FrameKeyTable, KeysLeadToTheirCommands) {
+    struct Case {
+        const char* name;
+        int key;
+        int command;
+    };
+    const Case cases[] = {
+        {"Space: the next study", ' ', 32931},
+        {"F9: the on-screen text", FrameKey::kF9, 1051},
+        {"H: the control panel", 'H', 32859},
+        {"h as H", 'h', 32859},
+        {"F8: nothing", FrameKey::kFunctionKey + 8, 0},
+        {"G: nothing", 'G', 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CommandOfKey(c.key), c.command) << c.name;
+}
+
+// CASH places a cash transaction where the chart's contract has a physical
+// position; elsewhere it asks whether to enter one first.
+TEST_F(FrameCommandsTest, CashNeedsAPhysicalPositionOfTheChartsContract) {
+    constexpr int kCash = 33958;
+    constexpr int kPhysicalOrderType = 36;
+    AddChart();
+    EXPECT_FALSE(commands_.Update(kCash, &doc_).enabled) << "without hedging";
+    doc_.SetHedgingEnabled(true);
+    EXPECT_TRUE(commands_.Update(kCash, &doc_).enabled);
+
+    prompter_.Then(orva::platform::kIdNo);
+    ASSERT_TRUE(commands_.Run(kCash, &doc_));
+    ASSERT_EQ(prompter_.Asked().size(), 1u);
+    EXPECT_EQ(prompter_.Asked()[0].caption, L"Physical Commodity Position Setup Required");
+    EXPECT_NE(prompter_.Asked()[0].text.find(L"Before you are able to place a physical commodity transaction"),
+              std::wstring::npos);
+    EXPECT_NE(doc_.GetActiveToolKind(), kPhysicalOrderType);
+
+    doc_.GetAccount().GetOrCreateHedgeInfo(chart_->GetContractKey(), L"bin");
+    ASSERT_TRUE(commands_.Run(kCash, &doc_));
+    EXPECT_EQ(prompter_.Asked().size(), 1u) << "no question with a position";
+    EXPECT_EQ(doc_.GetActiveToolKind(), kPhysicalOrderType);
+    EXPECT_TRUE(commands_.Update(kCash, &doc_).checked);
 }
 
 // The frame binds the book's overlay toggles only through its command table:

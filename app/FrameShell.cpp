@@ -210,6 +210,7 @@ FrameShell::~FrameShell() {
             frame_.Unbind(wxEVT_UPDATE_UI, &FrameShell::OnUpdate, this, MenuIdOf(c.id));
         }
         frame_.Unbind(wxEVT_IDLE, &FrameShell::OnIdle, this);
+        frame_.Unbind(wxEVT_CHAR_HOOK, &FrameShell::OnCharHook, this);
     }
     manager_->UnInit();
 }
@@ -230,6 +231,7 @@ void FrameShell::Create() {
         frame_.Bind(wxEVT_UPDATE_UI, &FrameShell::OnUpdate, this, MenuIdOf(c.id));
     }
     frame_.Bind(wxEVT_IDLE, &FrameShell::OnIdle, this);
+    frame_.Bind(wxEVT_CHAR_HOOK, &FrameShell::OnCharHook, this);
     bound_ = true;
     for (int barId : {bar_id::kIndicators, bar_id::kAddOnIndicators, bar_id::kOverlays})
         if (wxAuiToolBar* bar = Toolbar(barId)) bar->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &FrameShell::OnButtonRightClick, this);
@@ -604,17 +606,18 @@ void FrameShell::RunCommand(int id) {
     if (c == nullptr) return;
     switch (c->action) {
         case FrameAction::ToggleBar: ToggleBar(c->arg); return;
-        case FrameAction::CollapsePanel: CollapsePanel(); return;
+        case FrameAction::CollapsePanel: frame_.ToggleControlPanel(); return;
+        case FrameAction::SizeBars: SizeBars(c->arg); return;
         case FrameAction::ContextHelp: ContextHelp(); return;
         case FrameAction::DownloadData: StartDataDownload(); return;
         case FrameAction::Dialog: OpenDialog(c->arg); return;
-        case FrameAction::Window:
+        case FrameAction::FileMenu:
             // The File bar's buttons are the File menu's commands.
-            if (id == 57600) frame_.ProcessCommand(wxID_NEW);
-            if (id == 57601) frame_.ProcessCommand(wxID_OPEN);
-            if (id == 57603) frame_.ProcessCommand(wxID_SAVE);
-            if (id == 32936) ChooseCommodities();
+            if (c->arg == kFileNew) frame_.ProcessCommand(wxID_NEW);
+            if (c->arg == kFileOpen) frame_.ProcessCommand(wxID_OPEN);
+            if (c->arg == kFileSave) frame_.ProcessCommand(wxID_SAVE);
             return;
+        case FrameAction::CommodityChooser: ChooseCommodities(); return;
         default: commands_.Run(id, &doc_); return;
     }
 }
@@ -630,15 +633,8 @@ void FrameShell::OnUpdate(wxUpdateUIEvent& event) {
         event.Check(IsBarShown(c->arg));
         return;
     }
-    if (c->action == FrameAction::CollapsePanel || c->action == FrameAction::ContextHelp ||
-        c->action == FrameAction::DownloadData || c->action == FrameAction::Dialog) {
-        event.Enable(true);
-        return;
-    }
-    if (c->action == FrameAction::Window) {
-        // The File commands; the rest come with the dialogs and bars that carry them.
-        event.Enable(id == 57600 || id == 57601 || id == 57603 || (id == 32936 && doc_.GetSymbolDatabase() != nullptr));
-        event.Check(false);
+    if (c->action == FrameAction::SizeBars && frame_.GetChartView() == nullptr) {
+        event.Enable(false);
         return;
     }
     const orva::document::CommandState state = commands_.Update(id, &doc_);
@@ -708,18 +704,37 @@ void FrameShell::ToggleBar(int barId) {
     manager_->Update();
 }
 
-void FrameShell::CollapsePanel() {
-    wxWindow* panel = frame_.GetControlPanel();
-    auto* splitter = panel != nullptr ? dynamic_cast<wxSplitterWindow*>(panel->GetParent()) : nullptr;
-    if (splitter == nullptr) return;
-    const int width = splitter->GetSashPosition();
-    if (width != 0) {
-        savedPanelWidth_ = width;
-        splitter->SetSashPosition(0);
-    } else {
-        splitter->SetSashPosition(savedPanelWidth_);
+void FrameShell::SizeBars(int step) {
+    orva::chartview::ChartView* view = frame_.GetChartView();
+    if (view == nullptr) return;
+    orva::chartview::ChartViewController& controller = view->Controller();
+    switch (step) {
+        case kBarsTaller: controller.StepScale(true, 1); break;
+        case kBarsShorter: controller.StepScale(false, 1); break;
+        case kBarsNarrower: controller.StepBarSpacing(true); break;
+        case kBarsWider: controller.StepBarSpacing(false); break;
+        default: return;
     }
-    panel->SetFocus();
+    view->Refresh(false);
+}
+
+void FrameShell::OnCharHook(wxKeyEvent& event) {
+    event.Skip();
+    if (event.HasAnyModifiers()) return;
+    // Text typed into a field is the field's, a dialog's keys are its own,
+    // and Space presses a focused button or box.
+    wxWindow* focus = wxWindow::FindFocus();
+    const int code = event.GetKeyCode();
+    if (focus != nullptr && (dynamic_cast<wxTextEntry*>(focus) != nullptr || wxGetTopLevelParent(focus) != &frame_ ||
+                             (code == WXK_SPACE && dynamic_cast<wxControl*>(focus) != nullptr)))
+        return;
+    const int key = code >= WXK_F1 && code <= WXK_F24 ? FrameKey::kFunctionKey + (code - WXK_F1 + 1)
+                    : code > 0 && code < 128          ? code
+                                                      : 0;
+    const int command = CommandOfKey(key);
+    if (command == 0) return;
+    event.Skip(false);
+    RunCommand(command);
 }
 
 void FrameShell::OnFrameClose() {

@@ -122,7 +122,10 @@ private:
     void OnUpdate(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
     void ToggleBar(int barId);
-    void CollapsePanel();
+    /// A Sizing Controls step (BarSizing) on the chart window.
+    void SizeBars(int step);
+    /// The frame's keys (FrameKeyTable) reach their commands.
+    void OnCharHook(wxKeyEvent& event);
     void ContextHelp();
     void OnButtonRightClick(wxAuiToolBarEvent& event);
     void OpenUrl(const std::string& url);
@@ -151,7 +154,6 @@ private:
     PriceBarTexts priceBarShown_;  ///< the data exchange server (none when another instance serves it)
     int iconSize_ = 20;
     int playToEndShown_ = -1;  ///< the mode the play-to-end button shows
-    int savedPanelWidth_ = 0;
     bool bound_ = false;  ///< the commands are bound on the frame
     std::optional<wxStopWatch> shownWatch_;  ///< runs from the frame's first idle on screen
     wxSize placedSize_;                     ///< the chart window's size the chart was last placed for

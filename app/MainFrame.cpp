@@ -457,7 +457,7 @@ void CMainFrame::KeepPaneLayout() {
     layoutQueued_ = false;
     if (!panelSplitter_ || !mainSplitter_ || userMovesDivider_) return;
     const int room = panelSplitter_->GetClientSize().x - panelSplitter_->GetSashSize();
-    if (room > panelWidth_ && panelSplitter_->GetSashPosition() != panelWidth_)
+    if (savedPanelWidth_ == 0 && room > panelWidth_ && panelSplitter_->GetSashPosition() != panelWidth_)
         panelSplitter_->SetSashPosition(panelWidth_);
     if (lowerPaneHidden_) {
         mainSplitter_->SetSashPosition(kUpperRowOutOfSight);
@@ -466,6 +466,22 @@ void CMainFrame::KeepPaneLayout() {
         if (rows > upperRowHeight_ && mainSplitter_->GetSashPosition() != upperRowHeight_)
             mainSplitter_->SetSashPosition(upperRowHeight_);
     }
+}
+
+void CMainFrame::ToggleControlPanel() {
+    if (!panelSplitter_) return;
+    const int width = panelSplitter_->GetSashPosition();
+    if (savedPanelWidth_ == 0 && width > 0) {
+        savedPanelWidth_ = width;
+        // The splitter reads 0 as "the middle"; a position counted back from
+        // the far edge by the whole width is the left edge itself.
+        panelSplitter_->SetSashPosition(-panelSplitter_->GetClientSize().x);
+    } else {
+        panelSplitter_->SetSashPosition(savedPanelWidth_ > 0 ? savedPanelWidth_ : panelWidth_);
+        savedPanelWidth_ = 0;
+    }
+    panelSplitter_->UpdateSize();
+    if (wxWindow* panel = GetControlPanel()) panel->SetFocus();
 }
 
 void CMainFrame::RefreshAutopilot() { PostRefreshAutopilot(true); }

@@ -81,6 +81,9 @@ public:
     void RefreshLedger();
     /// The chart window in the chart pane; null while the pane holds another window.
     orva::chartview::ChartView* GetChartView() const;
+    /// Collapses the control panel's column to nothing, or gives it back the
+    /// width it had; the keyboard focus goes to the panel.
+    void ToggleControlPanel();
 
     // What the charts ask of the main window (installed for the frame's life).
     /// The strike list on the add-on indicator bar selects its first item
@@ -226,6 +229,7 @@ private:
     bool maximizedWhenShown_ = false;  ///< maximized before the last minimize
     bool lowerPaneHidden_ = true;   ///< the lower pane is pushed out of sight
     bool layoutQueued_ = false;     ///< KeepPaneLayout is queued
+    int savedPanelWidth_ = 0;       ///< the panel's width before it was collapsed; 0 while it shows
     bool userMovesDivider_ = false;  ///< the user drags the control panel's divider
     bool userMovesUpperRow_ = false;  ///< the user drags the divider above the lower pane
     bool restoring_ = false;        ///< restored from maximized, waiting for the window manager

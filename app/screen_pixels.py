@@ -8,6 +8,9 @@ screen_pixels.py find <rgb hex>... : the labels (text no more than 8 pixels
     screen: "x y" of the first one's centre, or nothing. A toolbar's row of
     labelled buttons is found so.
 screen_pixels.py ppm <file> : writes the whole screen as a binary PPM.
+screen_pixels.py diff <a.ppm> <b.ppm> : how many pixels of two such pictures
+    differ and the box around them: "count left top right bottom" ("0" alone
+    when none does).
 """
 import ctypes
 import sys
@@ -81,6 +84,32 @@ def find(colours, rows):
     return None
 
 
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    header, pixels = data.split(b"\n", 1)
+    _, w, h, _ = header.split()
+    return int(w), int(h), pixels
+
+
+def diff(a, b):
+    wa, ha, pa = read_ppm(a)
+    wb, hb, pb = read_ppm(b)
+    if (wa, ha) != (wb, hb):
+        sys.exit("the pictures differ in size")
+    count, box = 0, [wa, ha, -1, -1]
+    for y in range(ha):
+        row = y * wa * 3
+        if pa[row:row + wa * 3] == pb[row:row + wa * 3]:
+            continue
+        for x in range(wa):
+            at = row + 3 * x
+            if pa[at:at + 3] != pb[at:at + 3]:
+                count += 1
+                box = [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+    print("%d %d %d %d %d" % (count, *box) if count else "0")
+
+
 def main():
     if len(sys.argv) >= 3 and sys.argv[1] == "find":
         w, h, rows = grab()
@@ -94,6 +123,8 @@ def main():
             f.write(b"P6 %d %d 255\n" % (w, h))
             for row in rows:
                 f.write(bytes(v for c in row for v in ((c >> 16) & 255, (c >> 8) & 255, c & 255)))
+    elif len(sys.argv) == 4 and sys.argv[1] == "diff":
+        diff(sys.argv[2], sys.argv[3])
     else:
         sys.exit(__doc__)
 

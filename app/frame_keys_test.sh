@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The frame's keys on the shipped program, pressed from outside under openbox
+# on the sample book, each judged by what the screen shows: F9 switches the
+# chart's on-screen text (a second F9 gives the same picture back), Space moves
+# the chart to its next study, and H collapses the control panel (the chart
+# takes its column from the window's left edge) and a second H gives the
+# column back as it was (only the panel's focus mark may differ).
+# Usage: frame_keys_test.sh <xvfb-run> <program> <sample data folder>
+set -uo pipefail
+if [ "${1:-}" = "--drive" ]; then
+  program=$2 book=$3
+  here=$(dirname "$0")
+  source "$here/user_input.sh"
+  shots=$(mktemp -d)
+  trap 'rm -rf "$shots"' EXIT
+  shot() {
+    sleep 1.5
+    python3 "$here/screen_pixels.py" ppm "$shots/$1.ppm"
+  }
+  # "count left top right bottom" of the pixels two pictures differ in.
+  changed() { python3 "$here/screen_pixels.py" diff "$shots/$1.ppm" "$shots/$2.ppm"; }
+  # A picture counts as the same with fewer than this many pixels changed.
+  same=40
+  start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
+  # Quick Start comes up over the new window, active, first; Escape closes it.
+  for _ in $(seq 150); do
+    [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == *"Quick Start" ]] && break
+    sleep 0.1
+  done
+  if [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == *"Quick Start" ]]; then
+    xdotool key --clearmodifiers Escape
+    sleep 1
+  else
+    fail "Quick Start did not come up"
+  fi
+  activate_main_window || exit 1
+  eval "$(xdotool getwindowgeometry --shell "$main_window")"
+  # A click on the chart, well right of the control panel, gives it the keys.
+  xdotool mousemove --sync $((X + WIDTH * 3 / 4)) $((Y + HEIGHT / 2)) click 1
+  xdotool mousemove --sync $((X + WIDTH - 5)) $((Y + HEIGHT - 5))
+  shot start
+  xdotool key --clearmodifiers F9
+  shot f9
+  xdotool key --clearmodifiers F9
+  shot f9again
+  read -r n _ <<<"$(changed start f9)"
+  if [ "$n" -ge "$same" ]; then echo "ok: F9 changes $n pixels of the chart"; else fail "F9 changed $n pixels"; fi
+  read -r n _ <<<"$(changed start f9again)"
+  if [ "$n" -lt "$same" ]; then echo "ok: a second F9 gives the picture back"; else fail "after a second F9 $n pixels differ from the start"; fi
+
+  xdotool key --clearmodifiers space
+  shot space
+  read -r n _ <<<"$(changed f9again space)"
+  if [ "$n" -ge "$same" ]; then echo "ok: Space changes $n pixels"; else fail "Space changed $n pixels"; fi
+
+  xdotool key --clearmodifiers h
+  shot collapsed
+  xdotool key --clearmodifiers h
+  shot restored
+  read -r n left _ <<<"$(changed space collapsed)"
+  collapsed=$n
+  # The panel's column starts at the window's left edge.
+  if [ "$n" -ge "$same" ] && [ "${left:-9999}" -le $((X + 20)) ]; then
+    echo "ok: H collapses the control panel ($n pixels from x $left)"
+  else
+    fail "H changed $n pixels from x ${left:-none}"
+  fi
+  # The panel's focus mark may differ; a column of another width would move
+  # the whole chart.
+  read -r n left top right bottom <<<"$(changed space restored)"
+  if [ "$collapsed" -ge "$same" ] && [ $((n * 100)) -lt "$collapsed" ]; then echo "ok: a second H gives the panel back"
+  else fail "after a second H $n pixels differ, from $left,$top to $right,$bottom"; fi
+  finish_driving
+fi
+
+xvfb_run=$1 program=$2 data=$3
+source "$(dirname "$0")/test_home.sh"
+make_test_home "$data"
+drive_in_test_home 150 "$xvfb_run" "$0" "$program" "$home/sample/SampleBook.qvn"
+echo "the frame's keys reach their commands"
