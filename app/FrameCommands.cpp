@@ -187,6 +187,7 @@ constexpr FrameCommand kCommands[] = {
     {32893, "", A::ResetQuestions, 0},
     {32858, "", A::RevertSettings, 0},
     {32859, "", A::CollapsePanel, 0},
+    {59393, "", A::ToggleStatusBar, 0},
     // The settings pages of the indicator buttons' menus.
     {32797, "", A::IndicatorPrefs, 0},
     {33862, "", A::IndicatorPrefs, 1},
@@ -616,6 +617,7 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
             return true;
         }
         case A::ToggleBar:
+        case A::ToggleStatusBar:
         case A::CollapsePanel:
         case A::SizeBars:
         case A::FileMenu:
@@ -684,6 +686,7 @@ CommandState FrameCommands::Update(int id, const orva::document::COrvaDoc* doc) 
         case A::ResetQuestions:
         case A::RevertSettings:
         case A::ToggleBar:
+        case A::ToggleStatusBar:
         case A::CollapsePanel:
         case A::FileMenu:
         case A::Dialog: break;

@@ -34,6 +34,7 @@ enum class FrameAction {
     DocIndicator,      ///< an indicator button, run by the book
     DocOverlay,        ///< an overlay button, run by the book
     ToggleBar,         ///< shows or hides the bar `arg` (the frame's own)
+    ToggleStatusBar,   ///< shows or hides the status bar (the frame's own)
     HideFilledOrders,  ///< the "Hide Filled Orders" value `arg` (1 all, 2 on a position line)
     RememberLastBook,  ///< reopens the last book at start-up, or not
     ToolButtonLock,    ///< tool buttons stay pressed after a placement, or not

@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textdlg.h>
 
 #include <wx/aui/auibar.h>
@@ -511,6 +512,7 @@ void FrameShell::AddMenus() {
     if (menus == nullptr) return;
     auto* view = new wxMenu;
     for (const ToolbarDef& def : Toolbars()) view->AppendCheckItem(MenuIdOf(def.viewCommand), def.viewText);
+    view->AppendCheckItem(MenuIdOf(59393), "&Status Bar");
     view->AppendSeparator();
     auto* filled = new wxMenu;
     filled->AppendCheckItem(MenuIdOf(33954), "All");
@@ -606,6 +608,12 @@ void FrameShell::RunCommand(int id) {
     if (c == nullptr) return;
     switch (c->action) {
         case FrameAction::ToggleBar: ToggleBar(c->arg); return;
+        case FrameAction::ToggleStatusBar:
+            if (wxStatusBar* status = frame_.GetStatusBar()) {
+                status->Show(!status->IsShown());
+                frame_.SendSizeEvent();
+            }
+            return;
         case FrameAction::CollapsePanel: frame_.ToggleControlPanel(); return;
         case FrameAction::SizeBars: SizeBars(c->arg); return;
         case FrameAction::ContextHelp: ContextHelp(); return;
@@ -631,6 +639,11 @@ void FrameShell::OnUpdate(wxUpdateUIEvent& event) {
     if (c->action == FrameAction::ToggleBar) {
         event.Enable(true);
         event.Check(IsBarShown(c->arg));
+        return;
+    }
+    if (c->action == FrameAction::ToggleStatusBar) {
+        event.Enable(frame_.GetStatusBar() != nullptr);
+        event.Check(frame_.GetStatusBar() != nullptr && frame_.GetStatusBar()->IsShown());
         return;
     }
     if (c->action == FrameAction::SizeBars && frame_.GetChartView() == nullptr) {

@@ -4,7 +4,8 @@
 # chart's on-screen text (a second F9 gives the same picture back), Space moves
 # the chart to its next study, and H collapses the control panel (the chart
 # takes its column from the window's left edge) and a second H gives the
-# column back as it was (only the panel's focus mark may differ).
+# column back as it was (only the panel's focus mark may differ); View > Status
+# Bar hides and shows the status bar.
 # Usage: frame_keys_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 if [ "${1:-}" = "--drive" ]; then
@@ -70,6 +71,22 @@ if [ "${1:-}" = "--drive" ]; then
   read -r n left top right bottom <<<"$(changed space restored)"
   if [ "$collapsed" -ge "$same" ] && [ $((n * 100)) -lt "$collapsed" ]; then echo "ok: a second H gives the panel back"
   else fail "after a second H $n pixels differ, from $left,$top to $right,$bottom"; fi
+
+  # View > Status Bar hides the bar along the window's bottom, and shows it again.
+  activate_main_window || exit 1
+  menu_keys alt+v s
+  shot nostatus
+  menu_keys alt+v s
+  shot status
+  read -r n left top right bottom <<<"$(changed restored nostatus)"
+  if [ "$n" -ge "$same" ] && [ "${bottom:-0}" -ge $((Y + HEIGHT - 30)) ]; then
+    echo "ok: View > Status Bar hides the status bar ($n pixels, down to y $bottom)"
+  else
+    fail "View > Status Bar changed $n pixels, down to y ${bottom:-none}"
+  fi
+  read -r n _ <<<"$(changed restored status)"
+  if [ "$n" -lt "$same" ]; then echo "ok: a second View > Status Bar shows it again"
+  else fail "after a second View > Status Bar $n pixels differ"; fi
   finish_driving
 fi
 
