@@ -565,6 +565,8 @@ void CMainFrame::CreateMenus() {
     // the other frame commands (FrameShell).
 }
 
+void CMainFrame::PostShowHiddenGame() { CallAfter(&CMainFrame::ShowHiddenGame); }
+
 void CMainFrame::ShowHiddenGame() {
     wxWindow* shown = panelSplitter_ ? panelSplitter_->GetWindow2() : nullptr;
     if (shown == nullptr || (hiddenView_ != nullptr && shown == hiddenView_)) return;

@@ -182,6 +182,7 @@ public:
 
     /// The modeless Quick Start window of the book.
     std::unique_ptr<orva::document::HowToWindow> CreateHowToWindow() override;
+    void PostShowHiddenGame() override;
 
     /// The status bar's panes.
     FrameStatusBar& Status() { return *status_; }

@@ -16,6 +16,7 @@
 #include "chartview/OverlayHitTest.h"
 #include "chartview/PanelStudies.h"
 #include "document/COrvaDoc.h"
+#include "platform/Prompt.h"
 #include "platform/Sound.h"
 #include "settings/ProgSettings.h"
 #include "tools/Tool.h"
@@ -896,6 +897,7 @@ int ChartViewController::ToggleOverlay(int s) {
     if (InvertSwitch(*chart, s) && SwitchOn(*chart, s)) {
         if (const OverlaySwitch* row = FindOverlaySwitch(s)) result = row->overlayId;
     }
+    StepHiddenGreeting(*chart, s);
     if (s == 153) renderer_.Dirty().toolContext = renderer_.Dirty().dateAxis = renderer_.Dirty().priceAxis = true;
     Hint(orva::document::hint::kOverlayPage, result);
     Hint(orva::document::hint::kStudyToggled);
@@ -904,6 +906,28 @@ int ChartViewController::ToggleOverlay(int s) {
     d.captions = false;
     Modified();
     return result;
+}
+
+// The hidden greeting: two steps taken on settings pages, then Herd Tide
+// switched on in its second variant arms it, and Historical Averages switched
+// on next shows it; anything else on the way starts over.
+void ChartViewController::StepHiddenGreeting(const orva::chart::OrvaChart& chart, int s) {
+    constexpr int kStepA = 0, kStepB = 1, kArmed = 2;
+    auto flag = [this](int i) { return document_->GetHiddenSequenceFlag(i); };
+    if (s == 182) {
+        if (SwitchOn(chart, s) && chart.settings.SWTC_FORMULA == 1 && flag(kStepA) && flag(kStepB)) {
+            document_->SetHiddenSequenceFlag(kArmed, true);
+        } else {
+            document_->SetHiddenSequenceFlag(kStepA, false);
+            document_->SetHiddenSequenceFlag(kStepB, false);
+        }
+    } else if (s == 136) {
+        const bool found = SwitchOn(chart, s) && flag(kStepA) && flag(kStepB) && flag(kArmed);
+        for (int i : {kStepA, kStepB, kArmed}) document_->SetHiddenSequenceFlag(i, false);
+        if (found && orva::platform::ShowMessageBox(L"You have found an Easter Egg....", L"Congratulation!",
+                                                    orva::platform::kMbOk) == orva::platform::kIdOk)
+            if (orva::document::FrameServices* frame = document_->GetFrameServices()) frame->PostShowHiddenGame();
+    }
 }
 
 void ChartViewController::SetPriceBarType(int type) {

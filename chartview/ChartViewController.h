@@ -131,6 +131,8 @@ public:
     void SetUrlOpener(std::function<void(const std::string&)> opener) { openUrl_ = std::move(opener); }
 
 private:
+    /// The hidden greeting's steps on a switch of overlay setting `s`.
+    void StepHiddenGreeting(const orva::chart::OrvaChart& chart, int s);
     orva::chart::OrvaChart* Chart() const;
     void Hint(int hint, int value);
     void Hint(int hint);

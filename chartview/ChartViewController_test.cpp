@@ -16,12 +16,15 @@
 #include "chartview/ChartViewRenderer.h"
 #include "chartview/ChartViewTesting.h"
 #include "chartview/PanelStudies.h"
+#include "chartview/ChartMenus.h"
 #include "document/COrvaDoc.h"
+#include "document/DocTesting.h"
 #include "document/FakeBookChart.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
 #include "platform/Sound.h"
 #include "settings/ProgSettings.h"
+#include "testsupport/FakePrompter.h"
 #include "tools/ToolCrosshair.h"
 #include "tools/ToolPitchfork.h"
 #include "trading/AccountTesting.h"
@@ -1072,6 +1075,49 @@ TEST_F(ToolCommandTest, APitchforkDragsItsSlidersAndGrowsASchiffMedianFromItsMid
         // The next press goes to the original again.
         added->SetSelected(false);
     }
+}
+
+// The hidden greeting: with the two page steps taken, Herd Tide switched on in
+// its second variant and then Historical Averages switched on show the
+// greeting, and its OK asks the frame for the hidden game; any other way
+// through asks nothing and starts over.
+TEST_F(ControllerTest, TheHiddenGreetingFollowsItsSteps) {
+    orva::chart::OrvaChart& chart = AddChart(100).Chart();
+    orva::document::test::ScriptedFrame frame;
+    doc_.SetFrameServices(&frame);
+    orva::test::FakePrompter prompter;
+    struct Case {
+        const char* name;
+        bool stepA, stepB;
+        int variant;
+        bool greeted;
+    };
+    const Case cases[] = {
+        {"every step", true, true, 1, true},
+        {"another Herd Tide variant", true, true, 0, false},
+        {"the first page step missing", false, true, 1, false},
+        {"the second page step missing", true, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        for (int s : {182, 136})
+            if (SwitchOn(chart, s)) InvertSwitch(chart, s);
+        doc_.SetHiddenSequenceFlag(0, c.stepA);
+        doc_.SetHiddenSequenceFlag(1, c.stepB);
+        doc_.SetHiddenSequenceFlag(2, false);
+        chart.settings.SWTC_FORMULA = c.variant;
+        const std::size_t asked = prompter.Count();
+        const int games = frame.hiddenGamesShown;
+        controller_.ToggleOverlay(182);
+        controller_.ToggleOverlay(136);
+        EXPECT_EQ(prompter.Count() - asked, c.greeted ? 1u : 0u) << c.name;
+        if (c.greeted && prompter.Count() > asked) {
+            EXPECT_EQ(prompter.Asked().back().text, L"You have found an Easter Egg....") << c.name;
+            EXPECT_EQ(prompter.Asked().back().caption, L"Congratulation!") << c.name;
+        }
+        EXPECT_EQ(frame.hiddenGamesShown - games, c.greeted ? 1 : 0) << c.name;
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(doc_.GetHiddenSequenceFlag(i)) << c.name << ": flag " << i;
+    }
+    doc_.SetFrameServices(nullptr);
 }
 
 }  // namespace

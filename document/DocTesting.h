@@ -102,6 +102,7 @@ public:
         resetLastBook = false;
         return was;
     }
+    void PostShowHiddenGame() override { ++hiddenGamesShown; }
     // How-to window.
     std::unique_ptr<HowToWindow> CreateHowToWindow() override {
         ++howToCreations;
@@ -113,6 +114,7 @@ public:
 
     std::vector<std::wstring> combo;
     int comboFills = 0;
+    int hiddenGamesShown = 0;
     int comboSelection = -1;
     std::optional<std::vector<std::wstring>> optionsList;
     std::vector<int> optionsSelections;

@@ -74,6 +74,8 @@ public:
 
     /// Creates the modeless how-to window; null when it cannot be created.
     virtual std::unique_ptr<HowToWindow> CreateHowToWindow() = 0;
+    /// Shows the hidden game in the chart pane's place once the running command is done.
+    virtual void PostShowHiddenGame() = 0;
 };
 
 }  // namespace orva::document

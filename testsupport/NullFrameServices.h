@@ -36,6 +36,7 @@ public:
     void DownloadHistory(const std::set<std::int32_t>&) override {}
     bool TakeLastBookResetRequest() override { return false; }
     std::unique_ptr<orva::document::HowToWindow> CreateHowToWindow() override { return nullptr; }
+    void PostShowHiddenGame() override {}
 };
 
 }  // namespace orva::test
