@@ -23,17 +23,7 @@ if [ "${1:-}" = "--drive" ]; then
   # A picture counts as the same with fewer than this many pixels changed.
   same=40
   start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
-  # Quick Start comes up over the new window, active, first; Escape closes it.
-  for _ in $(seq 150); do
-    [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == *"Quick Start" ]] && break
-    sleep 0.1
-  done
-  if [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == *"Quick Start" ]]; then
-    xdotool key --clearmodifiers Escape
-    sleep 1
-  else
-    fail "Quick Start did not come up"
-  fi
+  close_quick_start || exit 1
   activate_main_window || exit 1
   eval "$(xdotool getwindowgeometry --shell "$main_window")"
   # A click on the chart, well right of the control panel, gives it the keys.
