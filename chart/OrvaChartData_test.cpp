@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,6 +99,9 @@ TEST_F(ChartDataTest, ChartOfEveryTypeFromItsKey) {
             EXPECT_EQ(chart.engine.GetState().closeOnly, c.type == chart_type::kSpread);
             // Every indicator can be read on every kind of chart.
             for (int id = 0; id <= 131; ++id) chart.GetIndicatorValue(id, chart.GetBarCount() - 1);
+            // A number outside the table has no value and reads nothing.
+            for (int id : {-1, INT_MIN, 132, INT_MAX})
+                EXPECT_EQ(chart.GetIndicatorValue(id, chart.GetBarCount() - 1), -1.0f) << "id " << id;
         }
     }
 }

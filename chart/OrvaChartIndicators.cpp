@@ -77,6 +77,7 @@ bool OrvaChart::IsIndicatorComputed(int id) const {
 }
 
 float OrvaChart::GetIndicatorValue(int id, int bar) {
+    if (id < 0 || id > orva::indicators::kLastIndicatorId) return -1.0f;
     if (bar < 0) return 0.0f;
     const IdStudy found = FindIdStudy(id);
     const ChartStudy* study = found.study;

@@ -93,7 +93,8 @@ void ToolFifty::Draw(DrawSurface& dc) {
             draw(kMiddle, middle, false, percentFormat);
             price = points_[0].price - d;
         } else {
-            std::snprintf(middle, sizeof middle, "%d%c", 100 - p, '%');
+            // A book may hold any 32-bit level: the complement is taken in 64 bits.
+            std::snprintf(middle, sizeof middle, "%lld%c", 100LL - p, '%');
             draw(kLower, "0%", false, percentFormat);
             draw(kUpper, "100%", false, percentFormat);
             draw(kMiddle, middle, false, percentFormat);

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
 #include "tools/ToolTesting.h"
@@ -72,6 +77,30 @@ TEST_F(ToolFiftyTest, TheDottedLineAndTheLabelsFollowTheRange) {
         // Percentages stand beyond anchor 1, the price beyond anchor 0.
         EXPECT_EQ(tool.GetLabelRect(ToolFifty::kMiddle).left, 105 + 10) << c.name;
         EXPECT_EQ(tool.GetLabelRect(ToolFifty::kPrice).right, 25 - 10) << c.name;
+    }
+}
+
+// A book may carry any 32-bit level; the labels and the level square still come out.
+TEST_F(ToolFiftyTest, AnyLevelFromABookDraws) {
+    for (const char* hex : {"80000000", "7FFFFFFF", "FFFFFF9C"}) {
+        ToolNPerc tool(&chart_);
+        tool.SetDrawContext(test::TestContext(&origin_));
+        tool.SetPoint(2, 100.0f, 50, 0, true);
+        tool.SetPoint(10, 108.0f, 50, 1, true);
+        std::string text = tool.GetSetText("<GET>", 22);
+        const std::size_t at = text.find("<OPTIONAL>") + 10;
+        text.replace(at, text.find("</OPTIONAL>") - at, hex);
+        ToolNPerc read(&chart_);
+        read.SetDrawContext(test::TestContext(&origin_));
+        const std::size_t body = text.find("\r\n") + 2;
+        ASSERT_EQ(read.GetSetText(text.substr(body, text.rfind("</TOOL_N_PERCENT>") - body), 22), "<SUCCESS>") << hex;
+        read.SetFlag(toolflag::kShowText, true);
+        RecordingSurface dc;
+        read.Draw(dc);
+        const std::int64_t p = read.GetOptional();
+        const std::string middle = std::to_string(100 - p) + "%";
+        const std::vector<std::string> texts = dc.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), middle), texts.end()) << hex << "\n" << dc.Dump();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/ToolNPerc.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/PrintScale.h"
@@ -16,7 +17,8 @@ void ToolNPerc::Draw(DrawSurface& dc) {
     const std::int64_t dx = std::llabs(static_cast<std::int64_t>(b.x) - a.x);
     const std::int64_t dy = std::llabs(static_cast<std::int64_t>(b.y) - a.y);
     const int x = ScreenCoord(static_cast<double>(std::min(a.x, b.x) + dx / 2));
-    const int y = ScreenCoord(static_cast<double>(std::min(a.y, b.y) + dy * GetOptional() / 100));
+    const int y = ScreenCoord(static_cast<double>(std::min(a.y, b.y)) +
+                                std::trunc(static_cast<double>(dy) * GetOptional() / 100.0));
     levelHandle_ = Rect{x - 2 * s, y - 2 * s, x + 2 * s, y + 2 * s};
     orva::platform::Pen pen = orva::platform::Pen::Cosmetic(orva::platform::kPenStyleDot, style_.foreground.color);
     pen.width = std::max(style_.foreground.width.x, 1);
