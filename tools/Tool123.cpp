@@ -282,7 +282,7 @@ void Tool123::Draw(DrawSurface& dc) {
 std::string Tool123::GetSetText(const std::string& text, int version) {
     if (text == tooltext::kGet) {
         std::string inner;
-        for (int i = 0; i < 4; ++i) inner += tooltext::Line(kListTags[i], orva::platform::WideToUtf8(lists_[i]));
+        for (int i = 0; i < 4; ++i) inner += tooltext::Line(kListTags[i], orva::settings::EscapeText(orva::platform::WideToUtf8(lists_[i])));
         const std::string multi = ToolLineMulti::GetSetText(text, version);
         if (multi != kTagError) inner += multi;
         return tooltext::Wrap("<TOOL_ONE_TWO_THREE>", inner);
@@ -293,7 +293,7 @@ std::string Tool123::GetSetText(const std::string& text, int version) {
     } else {
         for (int i = 0; i < 4; ++i)
             if (const std::string v = ExtractTagValue(text, kListTags[i], cursor); v != kTagError)
-                lists_[i] = orva::platform::Utf8ToWide(v);
+                lists_[i] = orva::platform::Utf8ToWide(orva::settings::UnescapeText(v));
     }
     const std::string multi = ExtractTagValue(text, "<TOOL_LINEMULTI>", cursor);
     if (multi == kTagError) return kTagError;

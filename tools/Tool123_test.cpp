@@ -186,6 +186,20 @@ TEST_F(Tool123Test, TheSegmentToThePredictionPointAnswersClicks) {
     EXPECT_FALSE(tool->HitTestBody(125, 70));
 }
 
+// A list is the user's own text: markup in it is written escaped and comes back as typed.
+TEST_F(Tool123Test, AListHoldingMarkupComesBackAsTyped) {
+    const std::wstring typed = L"1,</USER_AB></TOOL_ONE_TWO_THREE>&amp;<2,";
+    for (auto list : {Tool123::kAB, Tool123::kBC, Tool123::kCD, Tool123::kCD2}) {
+        auto tool = Pattern({100, 104, 101}, 3, 0x40, 0);
+        tool->SetList(list, typed);
+        const std::string text = tool->GetSetText("<GET>", 22);
+        Tool123 read(&chart_);
+        ASSERT_EQ(read.GetSetText(text.substr(22, text.size() - 22 - 23), 22), "<SUCCESS>") << list << "\n" << text;
+        EXPECT_EQ(read.GetList(list), typed) << list << "\n" << text;
+        EXPECT_EQ(read.GetSetText("<GET>", 22), text) << list;
+    }
+}
+
 TEST_F(Tool123Test, TheListsTravelFromVersion2AndOldBooksGiveThePrediction) {
     auto tool = Pattern({100, 104, 101}, 3, 0x40, 0);
     tool->SetList(Tool123::kAB, L"20, 40, ");

@@ -424,7 +424,7 @@ void ToolFibonacci::DragHandle(int x, int y, int handle, bool add) {
 std::string ToolFibonacci::GetSetText(const std::string& text, int version) {
     if (text == tooltext::kGet) {
         std::string inner;
-        for (int i = 0; i < 3; ++i) inner += tooltext::Line(kFibListTags[i], orva::platform::WideToUtf8(lists_[i]));
+        for (int i = 0; i < 3; ++i) inner += tooltext::Line(kFibListTags[i], orva::settings::EscapeText(orva::platform::WideToUtf8(lists_[i])));
         const std::string fifty = ToolFifty::GetSetText(text, version);
         if (fifty != kTagError) inner += fifty;
         return tooltext::Wrap("<TOOL_FIBONACCI>", inner);
@@ -446,7 +446,7 @@ std::string ToolFibonacci::GetSetText(const std::string& text, int version) {
         for (int i = 0; i < 3; ++i) {
             int cursor = 0;
             if (const std::string v = ExtractTagValue(text, kFibListTags[i], cursor); v != kTagError)
-                lists_[i] = orva::platform::Utf8ToWide(v);
+                lists_[i] = orva::platform::Utf8ToWide(orva::settings::UnescapeText(v));
         }
     }
     int cursor = 0;

@@ -218,6 +218,20 @@ TEST_F(ToolFibonacciTest, TimeZonesCountBarsFromAnchor0) {
     }
 }
 
+// A list is the user's own text: markup in it is written escaped and comes back as typed.
+TEST_F(ToolFibonacciTest, AListHoldingMarkupComesBackAsTyped) {
+    const std::wstring typed = L"1,</STRING_RETRACE></TOOL_FIBONACCI>&amp;<2,";
+    for (auto list : {ToolFibonacci::kRetracements, ToolFibonacci::kExtensions, ToolFibonacci::kProjections}) {
+        auto tool = Ruler(108.0f, 92.0f, toolflag::kShowText, ToolFibonacci::kUserRetracements);
+        tool->SetList(list, typed);
+        const std::string text = tool->GetSetText("<GET>", 22);
+        ToolFibonacci read(&chart_);
+        ASSERT_EQ(read.GetSetText(text.substr(18, text.size() - 18 - 19), 22), "<SUCCESS>") << list << "\n" << text;
+        EXPECT_EQ(read.GetList(list), typed) << list << "\n" << text;
+        EXPECT_EQ(read.GetSetText("<GET>", 22), text) << list;
+    }
+}
+
 TEST_F(ToolFibonacciTest, TheListsTravelFromVersion6AndOldBooksGiveTheSwitches) {
     auto tool = Ruler(108.0f, 92.0f, toolflag::kShowText, ToolFibonacci::kUserRetracements);
     tool->SetList(ToolFibonacci::kRetracements, L"20.3,40,");
