@@ -792,6 +792,20 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
                          L" no usable chart type and contract");
     if (accountUnended) damage.push_back(L"its account block has no end, so the account could not be read");
     damage.insert(damage.end(), accountDamage.begin(), accountDamage.end());
+    // A book of the current format has no older forms: what it holds that
+    // cannot be read is malformed, and is said to be.
+    const bool olderFormat = version < kBookVersion;
+    if (!olderFormat) {
+        if (lostTools > 0)
+            damage.push_back(std::to_wstring(lostTools) + (lostTools == 1 ? L" drawing tool" : L" drawing tools") +
+                             L" could not be read: " + (lostTools == 1 ? L"its element is" : L"their elements are") +
+                             L" malformed");
+        if (lostStrategies > 0)
+            damage.push_back(std::to_wstring(lostStrategies) +
+                             (lostStrategies == 1 ? L" Autopilot strategy" : L" Autopilot strategies") +
+                             L" could not be read: " + (lostStrategies == 1 ? L"its record is" : L"their records are") +
+                             L" malformed");
+    }
     std::vector<std::wstring> losses = damage;
     if (!damage.empty()) {
         for (const std::wstring& d : damage) plat::LogLine() << "Book file damaged: " << orva::platform::WideToUtf8(d);
@@ -801,7 +815,7 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
                              L"Damaged Book File", plat::kMbOk | plat::kMbIconError, plat::PromptOwner::MainWindow);
     }
     if (failed > 0) ShowFailedChartsMessage(failed, blocks, unavailable, discontinued);
-    if (lostTools > 0 || lostStrategies > 0) {
+    if (olderFormat && (lostTools > 0 || lostStrategies > 0)) {
         std::vector<std::wstring> older;
         if (lostTools > 0)
             older.push_back(std::to_wstring(lostTools) + (lostTools == 1 ? L" drawing tool" : L" drawing tools") +

@@ -554,6 +554,21 @@ TEST_F(DocTest, ToolsAndStrategiesThatCannotBeCarriedAreToldBeforeAnythingIsDrop
     EXPECT_TRUE(log.Contains("2 drawing tools and 1 Autopilot strategies not carried"));
 }
 
+// In a book of the current format nothing is of an older form: what cannot be read is damage.
+TEST_F(DocTest, ToolsThatCannotBeReadInACurrentBookAreToldAsDamage) {
+    const std::string book = BookHeader() + FakeBookChart::Block(1, "A", 1, "<LOST_TOOL />\r\n<LOST_TOOL />\r\n") +
+                             FakeBookChart::Block(1, "B", 1, "<LOST_STRATEGY />\r\n") + kBookEnd;
+    ASSERT_TRUE(doc_.ReadBookText(book));
+    EXPECT_EQ(Names(doc_), "A,B");
+    ASSERT_EQ(prompter_.Count(), 1u);
+    EXPECT_EQ(prompter_.Asked()[0].caption, L"Damaged Book File");
+    const std::wstring text = prompter_.Asked()[0].text;
+    EXPECT_EQ(text.find(L"older format"), std::wstring::npos) << orva::platform::WideToUtf8(text);
+    EXPECT_NE(text.find(L"2 drawing tools could not be read"), std::wstring::npos) << orva::platform::WideToUtf8(text);
+    EXPECT_NE(text.find(L"1 Autopilot strategy could not be read"), std::wstring::npos) << orva::platform::WideToUtf8(text);
+    EXPECT_NE(doc_.GetUncarriedSummary().find(L"2 drawing tools"), std::wstring::npos) << "the first save asks first";
+}
+
 TEST_F(DocTest, DuplicateLongTermChartsAreMergedIntoTheFirstWithTheirTools) {
     const std::string book = BookHeader() + FakeBookChart::Block(7, "$LD", 2, "<FAKE_TOOL>first</FAKE_TOOL>\r\n") +
                              FakeBookChart::Block(7, "2012Z", 1, "<FAKE_TOOL>daily</FAKE_TOOL>\r\n") + kMarker +
