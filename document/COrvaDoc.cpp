@@ -644,8 +644,30 @@ void COrvaDoc::ShowFailedChartsMessage(int failed, int blocks, const std::set<st
                          plat::PromptOwner::MainWindow);
 }
 
+namespace {
+
+/// The text with every LF that no CR precedes written as CRLF.
+std::string RestoreCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
 bool COrvaDoc::ReadBookText(std::string_view bytes) {
     const bool textForm = bytes.size() >= 17 && (bytes.substr(0, 15) == kPro5Header || bytes.substr(0, 15) == kPro4Header);
+    // A book whose CRLF line ends were turned into LF (by an editor or a
+    // version-control checkout) is read as the CRLF book it was.
+    std::string restored;
+    if (textForm && bytes[15] == '\n') {
+        restored = RestoreCrLf(bytes);
+        bytes = restored;
+    }
     // A book of more charts than a book can hold is refused before the book
     // that is open is touched: building them would take minutes.
     if (textForm && CountChartBlocks(bytes, kMaxBookCharts + 1) > kMaxBookCharts) {

@@ -240,6 +240,21 @@ TEST_F(DocTest, BookRoundTripIsByteIdenticalWithMarkerAndAccount) {
     EXPECT_EQ(prompter_.Count(), 0u);
 }
 
+// An editor or a checkout may turn a book's CRLF line ends into LF: it reads as the book it was.
+TEST_F(DocTest, ABookWhoseLineEndsBecameLfReadsAsItWas) {
+    const std::string book = BookHeader() + FakeBookChart::Block(1, "CORN", 1, "<NOTE>two\r\nlines</NOTE>\r\n") +
+                             kMarker + FakeBookChart::Block(1, "GOLD", 3) + kAccount + kBookEnd;
+    std::string lf;
+    for (char ch : book)
+        if (ch != '\r') lf += ch;
+    ASSERT_TRUE(doc_.ReadBookText(lf));
+    EXPECT_EQ(Names(doc_), "CORN,GOLD");
+    EXPECT_EQ(CurrentName(doc_), "GOLD");
+    EXPECT_EQ(factory_.versions, (std::vector<int>{22, 22}));
+    EXPECT_EQ(doc_.WriteBookText(), book);
+    EXPECT_EQ(prompter_.Count(), 0u);
+}
+
 TEST_F(DocTest, CurrentChartFollowsTheMarker) {
     struct Case {
         const char* name;
