@@ -93,7 +93,7 @@ constexpr FrameCommand kCommands[] = {
     {57600, "New", A::FileMenu, kFileNew},
     {57601, "Open", A::FileMenu, kFileOpen},
     {57603, "Save", A::FileMenu, kFileSave},
-    {32848, "Screen Capture", A::Window, 0},
+    {32848, "Screen Capture", A::FileMenu, kFileCapture},
     {32936, "Commodity Chooser", A::CommodityChooser, 0},
     {32836, "Download Data", A::DownloadData, 0},
     {976, "", A::DownloadData, 0},

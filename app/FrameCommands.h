@@ -59,7 +59,7 @@ enum class FrameAction {
 };
 
 /// The File menu's commands of the File bar's buttons.
-enum FileCommand { kFileNew = 1, kFileOpen, kFileSave };
+enum FileCommand { kFileNew = 1, kFileOpen, kFileSave, kFileCapture };
 /// The Sizing Controls' steps.
 enum BarSizing { kBarsTaller = 1, kBarsShorter, kBarsNarrower, kBarsWider };
 

@@ -489,8 +489,6 @@ TEST(FrameCommandTable, MenuIdsStayInTheToolkitsRangeAndLeadBack) {
 // table whose kind acts, and that command is enabled in some state of the
 // book: none is left greyed for good.
 TEST_F(FrameCommandsTest, EveryButtonAndKeyReachesACommandThatIsEnabledInSomeState) {
-    // Screen Capture has no window of its own yet.
-    const std::set<int> withoutWindow = {32848};
     std::vector<int> commands;
     for (const ToolbarDef& def : Toolbars())
         for (const ToolbarButton& b : def.buttons)
@@ -523,7 +521,6 @@ TEST_F(FrameCommandsTest, EveryButtonAndKeyReachesACommandThatIsEnabledInSomeSta
     for (int command : commands) {
         const FrameCommand* c = FindFrameCommand(command);
         ASSERT_NE(c, nullptr) << "command " << command << " is bound to no row of the table";
-        if (withoutWindow.count(command) != 0) continue;
         EXPECT_NE(c->action, FrameAction::Window) << "command " << command << " (" << c->prompt << ") does nothing";
         EXPECT_FALSE(enabledIn[command].empty())
             << "command " << command << " (" << c->prompt << ") is disabled in every state";

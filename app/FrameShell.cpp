@@ -624,6 +624,7 @@ void FrameShell::RunCommand(int id) {
             if (c->arg == kFileNew) frame_.ProcessCommand(wxID_NEW);
             if (c->arg == kFileOpen) frame_.ProcessCommand(wxID_OPEN);
             if (c->arg == kFileSave) frame_.ProcessCommand(wxID_SAVE);
+            if (c->arg == kFileCapture) frame_.CaptureChart();
             return;
         case FrameAction::CommodityChooser: ChooseCommodities(); return;
         default: commands_.Run(id, &doc_); return;
@@ -647,6 +648,10 @@ void FrameShell::OnUpdate(wxUpdateUIEvent& event) {
         return;
     }
     if (c->action == FrameAction::SizeBars && frame_.GetChartView() == nullptr) {
+        event.Enable(false);
+        return;
+    }
+    if (c->action == FrameAction::FileMenu && c->arg == kFileCapture && frame_.GetChartView() == nullptr) {
         event.Enable(false);
         return;
     }

@@ -545,6 +545,10 @@ void CMainFrame::CreateMenus() {
     file->Append(wxID_SAVE, "&Save\tCtrl+S");
     file->Append(wxID_SAVEAS, "Save &As...");
     file->AppendSeparator();
+    file->Append(wxID_PRINT, "&Print...\tCtrl+P");
+    file->Append(wxID_PREVIEW, "Print Pre&view");
+    file->Append(wxID_PRINT_SETUP, "P&rint Setup...");
+    file->AppendSeparator();
     file->Append(wxID_EXIT, "E&xit");
     auto* help = new wxMenu;
     // The name's "&" is shown, not taken for a mnemonic mark.
@@ -558,6 +562,12 @@ void CMainFrame::CreateMenus() {
     Bind(wxEVT_MENU, &CMainFrame::OnOpen, this, wxID_OPEN);
     Bind(wxEVT_MENU, &CMainFrame::OnSave, this, wxID_SAVE);
     Bind(wxEVT_MENU, &CMainFrame::OnSaveAs, this, wxID_SAVEAS);
+    Bind(wxEVT_MENU, &CMainFrame::OnPrint, this, wxID_PRINT);
+    Bind(wxEVT_MENU, &CMainFrame::OnPrintPreview, this, wxID_PREVIEW);
+    Bind(wxEVT_MENU, &CMainFrame::OnPrintSetup, this, wxID_PRINT_SETUP);
+    // The chart window prints and previews whenever it is shown.
+    for (const int id : {wxID_PRINT, wxID_PREVIEW})
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(GetChartView() != nullptr); }, id);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, wxID_FILE1, wxID_FILE1 + kRecentFileCount - 1);
@@ -738,6 +748,20 @@ void CMainFrame::OnOpen(wxCommandEvent&) {
 void CMainFrame::OnSave(wxCommandEvent&) { doc_.DoSave(doc_.GetPathName(), true); }
 
 void CMainFrame::OnSaveAs(wxCommandEvent&) { doc_.DoSave({}, true); }
+
+void CMainFrame::OnPrint(wxCommandEvent&) {
+    if (orva::chartview::ChartView* view = GetChartView()) chartOutput_.Print(this, *view);
+}
+
+void CMainFrame::OnPrintPreview(wxCommandEvent&) {
+    if (orva::chartview::ChartView* view = GetChartView()) chartOutput_.Preview(this, *view);
+}
+
+void CMainFrame::OnPrintSetup(wxCommandEvent&) { chartOutput_.PageSetup(this); }
+
+void CMainFrame::CaptureChart() {
+    if (orva::chartview::ChartView* view = GetChartView()) chartOutput_.SaveCapture(this, *view);
+}
 void CMainFrame::OnExit(wxCommandEvent&) { Close(false); }
 
 void CMainFrame::OnAbout(wxCommandEvent&) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/MainFrameLayout.h"
+#include "chartview/wx/ChartOutput.h"
 
 #include "chart/ChartHooks.h"
 #include "document/FrameServices.h"
@@ -84,6 +85,10 @@ public:
     /// Collapses the control panel's column to nothing, or gives it back the
     /// width it had; the keyboard focus goes to the panel.
     void ToggleControlPanel();
+    /// Printing, the print preview and the chart's picture (File menu, File bar).
+    orva::chartview::ChartOutput& GetChartOutput() { return chartOutput_; }
+    /// The File bar's Screen Capture: the chart window's picture saved to a file the user names.
+    void CaptureChart();
 
     // What the charts ask of the main window (installed for the frame's life).
     /// The strike list on the add-on indicator bar selects its first item
@@ -205,6 +210,9 @@ private:
     void OnOpen(wxCommandEvent&);
     void OnSave(wxCommandEvent&);
     void OnSaveAs(wxCommandEvent&);
+    void OnPrint(wxCommandEvent&);
+    void OnPrintPreview(wxCommandEvent&);
+    void OnPrintSetup(wxCommandEvent&);
     void OnExit(wxCommandEvent&);
     void OnAbout(wxCommandEvent&);
     /// One of the File menu's recent files chosen: that book is opened.
@@ -253,6 +261,7 @@ private:
     wxWindow* autopilotPane_ = nullptr;              ///< the lower pane's Autopilot page
     orva::panel::AutopilotPane* autopilotPage_ = nullptr;
     orva::panel::LedgerPage* ledgerPage_ = nullptr;  ///< the lower pane's account ledger, made once
+    orva::chartview::ChartOutput chartOutput_;
     wxWindow* keptChartView_ = nullptr;  ///< the chart window while the hidden game has its pane
     std::vector<std::filesystem::path> recentFiles_;  ///< as the File menu shows them
     wxMenuItem* recentSeparator_ = nullptr;           ///< below the recent files; null while none shows

@@ -280,14 +280,22 @@ PaintOutcome ChartViewRenderer::PaintPage(DrawSurface& printer, orva::document::
     return PaintFrame(printer, document, PrintedChartArea(page), &page);
 }
 
-void ChartViewRenderer::BeginPrinting(int printerDpiX) {
+void ChartViewRenderer::BeginPrinting(DrawSurface& printer, orva::document::COrvaDoc* document) {
+    const orva::platform::Size ppi = printer.PixelsPerInch();
     // Pen widths and fixed distances grow by the printer's resolution over the screen's.
-    SetPrintScale(std::max(printerDpiX / std::max(ScreenDpiX(), 1), 1));
+    SetPrintScale(std::max(ppi.cx / std::max(ScreenDpiX(), 1), 1));
+    // The axis labels and captions are written in point fonts, which the
+    // printer makes as many times larger: the zones that hold them are sized
+    // on the printer, or the page would cut them off.
+    screenSizes_ = sizes_;
+    sizes_ = FixedSizesForResolution(std::max(ppi.cx, 1), std::max(ppi.cy, 1));
+    MeasureAxisSizes(printer, document);
     dirty_.toolContext = true;
 }
 
 void ChartViewRenderer::EndPrinting() {
     SetPrintScale(1);
+    sizes_ = screenSizes_;
     SetAllDirty();
 }
 

@@ -80,13 +80,16 @@ public:
     PaintOutcome Paint(DrawSurface& target, orva::document::COrvaDoc* document, const Rect& client);
 
     /// Printing: BeginPrinting before the first page (the print scale from the
-    /// printer's horizontal resolution), one PaintPage per page straight onto
-    /// the printer's surface, EndPrinting afterwards (the print scale back to
-    /// 1 and every zone painted again on the screen). A page is laid out on
+    /// printer's horizontal resolution; the axes, the navigation strip and the
+    /// caption column sized for the printer's resolution and measured in the
+    /// chart's fonts as the printer sets them), one PaintPage per page
+    /// straight onto the printer's surface, EndPrinting afterwards (the
+    /// print scale back to 1, the screen's sizes back and every zone painted
+    /// again on the screen). A page is laid out on
     /// the paper with the indicator panel's share of the screen's height and
     /// ends at the bar the screen ends at; the chart's first drawn bar is put
     /// back afterwards. The geometry stays the screen's.
-    void BeginPrinting(int printerDpiX);
+    void BeginPrinting(DrawSurface& printer, orva::document::COrvaDoc* document);
     PaintOutcome PaintPage(DrawSurface& printer, orva::document::COrvaDoc* document, const PageMetrics& page);
     void EndPrinting();
 
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<ChartDraw> panelDraw_;
     PainterScale scale_;
     FixedSizes sizes_;
+    FixedSizes screenSizes_;  ///< the screen's sizes while a print runs
     DirtyFlags dirty_;
     FrameColours colours_;
     ChartViewGeometry geometry_;

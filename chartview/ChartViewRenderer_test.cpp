@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "chartview/ChartDraw.h"
 #include "chartview/ChartDrawPanels.h"
@@ -247,6 +249,20 @@ TEST_F(RendererTest, AxisSizesFromTheChartFonts) {
     EXPECT_DOUBLE_EQ(renderer_.GetFixedSizes().dateAxisHeight, 2.0 * rulerHeight);
 }
 
+/// The texts of a paint that do not fit where they are written: a laid-out
+/// line wider than its rectangle, a text running past `right`.
+std::set<std::string> CutTexts(RecordingSurface& surface, int right) {
+    std::set<std::string> cut;
+    for (const DrawCall& call : surface.Calls()) {
+        if (call.kind != DrawCall::Kind::Text || call.text.empty()) continue;
+        surface.SelectFont(call.font);
+        const int width = surface.TextExtent(call.text).cx;
+        const bool fits = call.fromDrawText ? width <= call.rect.Width() : call.points.at(0).x + width <= right;
+        if (!fits) cut.insert(call.text);
+    }
+    return cut;
+}
+
 TEST_F(RendererTest, PrintedPagesKeepTheScreenLayout) {
     struct Case {
         const char* name;
@@ -259,6 +275,9 @@ TEST_F(RendererTest, PrintedPagesKeepTheScreenLayout) {
     };
     TestBookChart& book = AddChart(300);
     orva::chart::OrvaChart& chart = book.Chart();
+    // The window measures its axes in the chart's fonts on the screen.
+    RecordingSurface probe;
+    renderer_.MeasureAxisSizes(probe, &doc_);
     for (const Case& c : cases) {
         RecordingSurface screen;
         renderer_.Paint(screen, &doc_, kRendererClient);
@@ -266,11 +285,22 @@ TEST_F(RendererTest, PrintedPagesKeepTheScreenLayout) {
         const ChartViewGeometry screenGeometry = renderer_.Geometry();
 
         RecordingSurface printer(orva::platform::Size{300, 300}, /*printing=*/true);
-        renderer_.BeginPrinting(300);
+        const FixedSizes screenSizes = renderer_.GetFixedSizes();
+        renderer_.BeginPrinting(printer, &doc_);
         EXPECT_EQ(PrintScale(), 3) << c.name;
         renderer_.PaintPage(printer, &doc_, c.page);
         renderer_.EndPrinting();
         EXPECT_EQ(PrintScale(), 1) << c.name;
+        EXPECT_DOUBLE_EQ(renderer_.GetFixedSizes().priceAxisWidth, screenSizes.priceAxisWidth) << c.name;
+
+        // Every text that fits on the screen fits on the page: the price
+        // labels in the axis column, the captions in their column, nothing
+        // runs past the paper's edge.
+        const std::set<std::string> cutOnScreen = CutTexts(screen, kRendererClient.right);
+        const std::set<std::string> cutOnPage = CutTexts(printer, c.pageRight);
+        for (const std::string& text : cutOnPage)
+            EXPECT_TRUE(cutOnScreen.count(text) != 0) << c.name << ": \"" << text << "\" is cut off on the page";
+        EXPECT_GT(printer.Texts().size(), 10u) << c.name;
 
         EXPECT_EQ(chart.DRAW_START, screenStart) << c.name << ": the screen's first bar is put back";
         EXPECT_EQ(chart.drawEnd, screenGeometry.drawEnd) << c.name << ": the page ends at the screen's last bar";
