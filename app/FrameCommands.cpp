@@ -340,6 +340,11 @@ std::string ButtonTooltip(int id) {
     return c != nullptr ? c->prompt : "";
 }
 
+std::string PlayMenuText(int id) {
+    if (id == playback_cmd::kPlayBackward) return "Play Chart (backward)";
+    return ButtonTooltip(id);
+}
+
 int FrameCommands::CommandOfToolType(int toolType) {
     namespace tt = orva::tools::tooltype;
     switch (toolType) {

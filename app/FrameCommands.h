@@ -122,6 +122,10 @@ int CommandOfKey(int key);
 
 /// The tooltip of a button: its prompt name; the play-to-end button's names its mode.
 std::string ButtonTooltip(int id);
+/// The text of a command in the Chart menu's Play submenu: the button's
+/// prompt, the backward Play Chart named with its direction (both buttons
+/// say "Play Chart").
+std::string PlayMenuText(int id);
 
 /// The pages of the HelpPage commands.
 enum HelpPageKind { kOnlineManual = 1, kVideoTutorials, kKeyboardShortcuts, kAccountManager, kReportProblem };

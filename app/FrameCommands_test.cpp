@@ -570,6 +570,20 @@ TEST_F(FrameCommandsTest, CashNeedsAPhysicalPositionOfTheChartsContract) {
     EXPECT_TRUE(commands_.Update(kCash, &doc_).checked);
 }
 
+// The Play submenu names every playback command apart.
+TEST(FrameCommandTable, ThePlayMenuTellsEveryPlaybackCommandApart) {
+    std::map<std::string, int> seen;
+    for (const FrameCommand& c : FrameCommandTable()) {
+        if (c.action != FrameAction::Playback || c.id == playback_cmd::kPlayToEnd) continue;
+        const std::string text = PlayMenuText(c.id);
+        EXPECT_FALSE(text.empty()) << c.id;
+        const auto [at, added] = seen.emplace(text, c.id);
+        EXPECT_TRUE(added) << "\"" << text << "\" names both " << at->second << " and " << c.id;
+    }
+    EXPECT_EQ(PlayMenuText(playback_cmd::kPlay), "Play Chart");
+    EXPECT_EQ(PlayMenuText(playback_cmd::kPlayBackward), "Play Chart (backward)");
+}
+
 // The frame binds the book's overlay toggles only through its command table:
 // each toggle must have its row there, and running the row switches the overlay.
 TEST_F(FrameCommandsTest, EveryOverlayToggleOfTheBookIsAFrameCommand) {

@@ -532,7 +532,7 @@ void FrameShell::AddMenus() {
     for (int id : {playback_cmd::kBeginning, playback_cmd::kBack20, playback_cmd::kBack1, playback_cmd::kPlayBackward,
                    playback_cmd::kStop, playback_cmd::kPlay, playback_cmd::kStep1, playback_cmd::kStep20,
                    playback_cmd::kEnd})
-        play->AppendCheckItem(MenuIdOf(id), wxString::FromUTF8(ButtonTooltip(id)));
+        play->AppendCheckItem(MenuIdOf(id), wxString::FromUTF8(PlayMenuText(id)));
     auto* chart = new wxMenu;
     for (int id : {32777, 32990, 32778, 32776})
         chart->AppendCheckItem(MenuIdOf(id), wxString::FromUTF8(ButtonTooltip(id)));

@@ -9,7 +9,9 @@
 #   1. Quick Start opens on top of the main window with the focus on Close,
 #      and Escape closes it; the chart's context menu names the studies in
 #      its Indicators submenu, and one of them chosen there modifies the
-#      book; the Help menu's About item names the program whole; a meeting id
+#      book; the Chart menu's Play submenu tells its backward Play Chart
+#      from the forward one; the Help menu's About item names the program
+#      whole; a meeting id
 #      typed into Live Tech Support opens the join address with all its
 #      digits (in the browser the private home names: a script that writes
 #      down what it is asked to open); Alt+F4 asks to save the modified book
@@ -105,6 +107,21 @@ if [ "${1:-}" = "--session" ]; then
 
     # The About item of the Help menu (labels are read whether or not the
     # menu is open: the tree lists only showing ones, so open it).
+    # The Chart menu's Play submenu tells its two Play Chart items apart.
+    xdotool key alt+c
+    if within 10 shown "menu" "Play"; then
+      point_at "menu" "Play"
+      if within 5 shown "check menu item" "Play Chart (backward)" && shown "check menu item" "Play Chart"; then
+        ok "Chart > Play shows \"Play Chart (backward)\" and \"Play Chart\""
+      else
+        fail "Chart > Play does not tell its two Play Chart items apart"; dump "Play menu"
+      fi
+    else
+      fail "no Play submenu in the Chart menu"; dump "Chart menu"
+    fi
+    xdotool key Escape Escape
+    within 5 active_is "$frame_title" || fail "the main window is not active after the Chart menu"
+
     xdotool key alt+h
     if within 10 shown "menu item" "About Quorvane Commodities & Futures..."; then ok "Help shows \"About Quorvane Commodities & Futures...\""
     else fail "no \"About Quorvane Commodities & Futures...\" in the Help menu"; dump "Help menu"; fi
