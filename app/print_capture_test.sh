@@ -14,16 +14,6 @@ if [ "${1:-}" = "--drive" ]; then
   source "$(dirname "$0")/user_input.sh"
   # The print dialog writes its file to the folder the program started in.
   cd "$HOME" || exit 1
-  active_title() { xdotool getwindowname "$(xdotool getactivewindow 2>/dev/null)" 2>/dev/null; }
-  wait_for_active() {
-    local _
-    for _ in $(seq 150); do
-      [ "$(active_title)" = "$1" ] && return 0
-      sleep 0.2
-    done
-    echo "the active window is \"$(active_title)\", not \"$1\""
-    return 1
-  }
   top_title() {
     local top
     top=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.*# //')

@@ -14,6 +14,8 @@
 #   with the given keys (xdotool key names), each sent on its own.
 # wait_for_title <title>: waits up to 30 s until the main window's title is
 #   <title>; fails naming the title it shows instead.
+# wait_for_active <title>: waits up to 30 s until the active window (the
+#   program's or one of its dialogs) has that title; fails naming the one active.
 # current_bar <book file>: the saved current bar of the book's current chart.
 # play_item <n>: runs the item n places below the first (Beginning) of the
 #   Chart > Play submenu: Beginning, Reverse Step 28, Reverse Step 1, Play
@@ -122,6 +124,18 @@ save_book() {
     sleep 0.1
   done
   echo "Ctrl+S did not save the book"
+  return 1
+}
+
+active_title() { xdotool getwindowname "$(xdotool getactivewindow 2>/dev/null)" 2>/dev/null; }
+
+wait_for_active() {
+  local _
+  for _ in $(seq 150); do
+    [ "$(active_title)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  echo "the active window is \"$(active_title)\", not \"$1\""
   return 1
 }
 
