@@ -21,9 +21,7 @@ if [ "${1:-}" = "--drive" ]; then
   }
   start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
   wait_for_title "SampleBook.qvn$main_title" || exit 1
-  # Quick Start comes up first; Escape closes it.
-  wait_for_active "Quorvane Commodities & Futures: Quick Start" && xdotool key Escape
-  sleep 1
+  close_quick_start
 
   # Ctrl+P, "Print to File" (the only printer here) and Enter: a PDF file of the chart.
   activate_main_window && xdotool key --clearmodifiers ctrl+p
