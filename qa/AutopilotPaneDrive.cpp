@@ -37,9 +37,7 @@ std::string PaneDriveText(const wxString& s) { return s.utf8_string(); }
 
 /// A step passed, or failed with what was seen.
 bool PaneDriveCheck(DriveReport& report, bool ok, const std::string& step, const std::string& detail) {
-    if (ok) report.steps.push_back(step);
-    else report.failures.push_back(step + ": " + detail);
-    return ok;
+    return report.Check(ok, step, detail);
 }
 
 /// The list column of a statistics column under the stored choice; -1 when hidden.

@@ -20,6 +20,12 @@ struct DriveReport {
     std::vector<std::string> steps;     ///< one line per step passed
     std::vector<std::string> failures;  ///< one line per step failed
     bool Passed() const { return failures.empty() && !steps.empty(); }
+    /// Notes a step as passed, or as failed with what was seen; returns `ok`.
+    bool Check(bool ok, const std::string& step, const std::string& detail) {
+        if (ok) steps.push_back(step);
+        else failures.push_back(step + ": " + detail);
+        return ok;
+    }
 };
 
 /// Drives the window (which must show a chart with bars). The window's popup

@@ -45,10 +45,8 @@ int GridColumnOf(wxGrid& grid, const wxString& label) {
 DriveReport DriveDataTab(ControlPanel& panel, document::COrvaDoc& doc,
                                     const std::filesystem::path& exportFile) {
     DriveReport report;
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
-        return ok;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return report.Check(ok, step, detail);
     };
     // A daily chart whose contract takes a new day after its last bar. The
     // sample's live contracts end at their last bar (their last trading day

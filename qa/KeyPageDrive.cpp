@@ -33,9 +33,8 @@ std::string FileBytes(const std::filesystem::path& path) {
 
 DriveReport DriveKeyTab(ControlPanel& panel, document::COrvaDoc& doc) {
     DriveReport report;
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        report.Check(ok, step, detail);
     };
     document::BookChart* book = nullptr;
     chart::OrvaChart* daily = nullptr;

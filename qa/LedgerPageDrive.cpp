@@ -104,10 +104,8 @@ void PressToggle(wxWindow* parent, int id) {
 DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>& ledgerOf,
                                    document::COrvaDoc& doc, const std::filesystem::path& reportBase) {
     DriveReport report;
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
-        return ok;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return report.Check(ok, step, detail);
     };
     trading::OrvaAccount& account = doc.GetAccount();
 

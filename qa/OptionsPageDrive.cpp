@@ -45,10 +45,8 @@ std::string OptionsDriveText(const wxString& text) { return text.utf8_string(); 
 DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc,
                                       const std::filesystem::path& exportFile) {
     DriveReport report;
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
-        return ok;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return report.Check(ok, step, detail);
     };
     OptionsPage* page = panel.Options();
     chart::OrvaChart* chart = document::ChartObjectOf(doc.GetCurrentChart());

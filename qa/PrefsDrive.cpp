@@ -231,10 +231,8 @@ bool OverlayDriveAct(TablePage& page, const OverlayDriveStep& step, bool back, w
 DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
                                          chartview::ChartView& view, const std::string& imageBase) {
     DriveReport report;
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
-        return ok;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return report.Check(ok, step, detail);
     };
     OrvaChart* chart = document::ChartObjectOf(doc.GetCurrentChart());
     auto* prefs = dynamic_cast<PrefsTab*>(panel.GetPageWindow(orva::panel::PageKind::Prefs));
@@ -305,10 +303,8 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
                                      chartview::ChartView& view, const std::function<void()>& openLongTerm,
                                      const std::string& imageBase) {
     DriveReport report;
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
-        return ok;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return report.Check(ok, step, detail);
     };
     document::BookChart* book = doc.GetCurrentChart();
     orva::chart::OrvaChart* chart = document::ChartObjectOf(book);

@@ -40,10 +40,8 @@ int SpreadChartCount(const document::COrvaDoc& doc) {
 DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& doc,
                                        const std::function<std::string()>& paintCheck) {
     DriveReport report;
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
-        return ok;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return report.Check(ok, step, detail);
     };
     SpreadsPage* page = panel.Spreads();
     chart::OrvaChart* daily = nullptr;

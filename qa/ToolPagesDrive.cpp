@@ -475,10 +475,8 @@ void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart:
 DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
                                       chartview::ChartView& view, const std::function<void(int)>& runCommand) {
     DriveReport report;
-    auto check = [&](bool ok, const std::string& step, const std::string& detail) {
-        if (ok) report.steps.push_back(step);
-        else report.failures.push_back(step + ": " + detail);
-        return ok;
+    auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        return report.Check(ok, step, detail);
     };
     orva::chart::OrvaChart* chart = document::ChartObjectOf(doc.GetCurrentChart());
     auto* prefs = dynamic_cast<PrefsTab*>(panel.GetPageWindow(orva::panel::PageKind::Prefs));
