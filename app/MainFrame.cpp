@@ -116,7 +116,11 @@ CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTem
         },
         maximizeTimer_.GetId());
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { TrackNormalRect(); e.Skip(); });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        if (placeTimer_.IsRunning()) placeTimer_.StartOnce(kPlaceSettleMs);
+        TrackNormalRect();
+        e.Skip();
+    });
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
         if (placeTimer_.IsRunning()) placeTimer_.StartOnce(kPlaceSettleMs);
         TrackNormalRect();
@@ -126,7 +130,10 @@ CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTem
     Bind(
         wxEVT_TIMER,
         [this](wxTimerEvent&) {
-            if (GetPosition() != normalRect_.GetPosition()) Move(normalRect_.GetPosition());
+            // A window manager on a busy machine may map the frame at its
+            // smallest size and keep it there: the frame takes its own
+            // rectangle, not only its place.
+            if (GetRect() != normalRect_) SetSize(normalRect_);
             placed_ = true;
         },
         placeTimer_.GetId());
