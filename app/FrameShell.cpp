@@ -212,6 +212,7 @@ FrameShell::~FrameShell() {
         }
         frame_.Unbind(wxEVT_IDLE, &FrameShell::OnIdle, this);
         frame_.Unbind(wxEVT_CHAR_HOOK, &FrameShell::OnCharHook, this);
+        frame_.Unbind(wxEVT_SIZE, &FrameShell::OnFrameSize, this);
     }
     manager_->UnInit();
 }
@@ -233,6 +234,7 @@ void FrameShell::Create() {
     }
     frame_.Bind(wxEVT_IDLE, &FrameShell::OnIdle, this);
     frame_.Bind(wxEVT_CHAR_HOOK, &FrameShell::OnCharHook, this);
+    frame_.Bind(wxEVT_SIZE, &FrameShell::OnFrameSize, this);
     bound_ = true;
     for (int barId : {bar_id::kIndicators, bar_id::kAddOnIndicators, bar_id::kOverlays})
         if (wxAuiToolBar* bar = Toolbar(barId)) bar->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &FrameShell::OnButtonRightClick, this);
@@ -467,6 +469,7 @@ void FrameShell::ShowPhysicalCommodityButtons(bool show) {
     wxAuiPaneInfo& pane = manager_->GetPane(bar);
     if (pane.IsOk()) pane.BestSize(bar->GetBestSize());
     manager_->Update();
+    WrapBarRows();
 }
 
 void FrameShell::LayOut() {
@@ -504,6 +507,7 @@ void FrameShell::LayOut() {
     const std::uint8_t zero = 0;
     settings::SetProgVal(settings::setting::RESET_TOOLBARS, &zero, 1);
     manager_->Update();
+    WrapBarRows();
     ReportSplashStep("Saved State of the ToolBars.");
 }
 
@@ -720,6 +724,54 @@ void FrameShell::ToggleBar(int barId) {
     if (!pane.IsOk()) return;
     pane.Show(!pane.IsShown());
     manager_->Update();
+    WrapBarRows();
+}
+
+void FrameShell::OnFrameSize(wxSizeEvent& event) {
+    event.Skip();
+    if (wrapQueued_) return;
+    wrapQueued_ = true;
+    frame_.CallAfter([this] {
+        wrapQueued_ = false;
+        WrapBarRows();
+    });
+}
+
+void FrameShell::WrapBarRows() {
+    // Before the frame is shown at its own size its width says nothing.
+    const int available = frame_.GetClientSize().x;
+    if (!frame_.IsShownOnScreen() || available < kMinWindowWidth) return;
+    std::vector<wxWindow*> windows;
+    for (const auto& entry : bars_) windows.push_back(entry.second);
+    if (priceBar_ != nullptr) windows.push_back(priceBar_);
+    bool moved = false;  // DockedBar::barId names a window by its index here
+    for (const int direction : {wxAUI_DOCK_TOP, wxAUI_DOCK_BOTTOM}) {
+        // Each layer of an edge is a dock of its own.
+        std::map<int, std::vector<DockedBar>> layers;
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            wxWindow* w = windows[i];
+            const wxAuiPaneInfo& pane = manager_->GetPane(w);
+            if (!pane.IsOk() || !pane.IsShown() || !pane.IsDocked() || pane.dock_direction != direction) continue;
+            layers[pane.dock_layer].push_back(
+                {static_cast<int>(i), pane.dock_row, w->GetPosition().x, w->GetSize().x});
+        }
+        for (auto& [layer, docked] : layers) {
+            std::map<int, int> oldX;
+            for (const DockedBar& b : docked) oldX[b.barId] = b.x;
+            for (const DockedPlace& p : WrapDockRows(docked, available)) {
+                wxAuiPaneInfo& pane = manager_->GetPane(windows[static_cast<std::size_t>(p.barId)]);
+                if (pane.dock_row != p.row) {
+                    pane.Row(p.row);
+                    moved = true;
+                }
+                if (p.x != oldX[p.barId]) {
+                    pane.Position(p.x);
+                    moved = true;
+                }
+            }
+        }
+    }
+    if (moved) manager_->Update();
 }
 
 void FrameShell::SizeBars(int step) {

@@ -122,6 +122,11 @@ private:
     void OnUpdate(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
     void ToggleBar(int barId);
+    /// Lays the bars docked along the top and bottom edges into rows no
+    /// wider than the frame (WrapDockRows), once the frame is on screen.
+    void WrapBarRows();
+    /// The frame's size changed: the rows are wrapped after its layout.
+    void OnFrameSize(wxSizeEvent& event);
     /// A Sizing Controls step (BarSizing) on the chart window.
     void SizeBars(int step);
     /// The frame's keys (FrameKeyTable) reach their commands.
@@ -155,6 +160,7 @@ private:
     int iconSize_ = 20;
     int playToEndShown_ = -1;  ///< the mode the play-to-end button shows
     bool bound_ = false;  ///< the commands are bound on the frame
+    bool wrapQueued_ = false;  ///< WrapBarRows is queued
     std::optional<wxStopWatch> shownWatch_;  ///< runs from the frame's first idle on screen
     wxSize placedSize_;                     ///< the chart window's size the chart was last placed for
     bool startupDone_ = false;

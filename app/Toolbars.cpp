@@ -154,6 +154,35 @@ std::vector<BarPlacement> DefaultToolbarLayout(int screenWidth, std::span<const 
     return layout;
 }
 
+std::vector<DockedPlace> WrapDockRows(std::vector<DockedBar> bars, int available) {
+    std::stable_sort(bars.begin(), bars.end(), [](const DockedBar& a, const DockedBar& b) {
+        return a.row != b.row ? a.row < b.row : a.x < b.x;
+    });
+    std::vector<DockedPlace> placed;
+    int row = 0;  // the next row given out
+    for (std::size_t first = 0; first < bars.size();) {
+        std::size_t end = first;
+        while (end < bars.size() && bars[end].row == bars[first].row) ++end;
+        // One row of the old layout, and the rows its overflow starts.
+        std::vector<DockedBar> rest(bars.begin() + static_cast<std::ptrdiff_t>(first),
+                                    bars.begin() + static_cast<std::ptrdiff_t>(end));
+        while (!rest.empty()) {
+            std::size_t fit = 1;
+            while (fit < rest.size() && rest[fit].x + rest[fit].width <= available) ++fit;
+            for (std::size_t i = 0; i < fit; ++i) placed.push_back({rest[i].barId, row, rest[i].x});
+            ++row;
+            rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(fit));
+            int x = 0;
+            for (DockedBar& b : rest) {
+                b.x = x;
+                x += b.width;
+            }
+        }
+        first = end;
+    }
+    return placed;
+}
+
 std::vector<std::string> PerspectivePaneNames(std::string_view perspective) {
     std::vector<std::string> names;
     std::size_t at = 0;

@@ -95,6 +95,28 @@ struct BarPlacement {
 /// on in the next row.
 std::vector<BarPlacement> DefaultToolbarLayout(int screenWidth, std::span<const int> barWidths);
 
+/// A bar docked in a row of the top or bottom edge, where the frame shows it:
+/// its row (0 at the frame's edge), its left edge within the row and its width.
+struct DockedBar {
+    int barId = 0;
+    int row = 0;
+    int x = 0;
+    int width = 0;
+};
+/// Where a docked bar goes: its row and its offset in the row, in pixels.
+struct DockedPlace {
+    int barId = 0;
+    int row = 0;
+    int x = 0;
+    bool operator==(const DockedPlace&) const = default;
+};
+/// The bars of one edge laid into rows no wider than `available` (the
+/// frame's width): a bar that would run past it starts a new row right after
+/// its own at x = 0, the bars after it following it there side by side, and
+/// the rows further in move one row on. A bar wider than `available` alone
+/// in its row stays. The bars that fit keep their place.
+std::vector<DockedPlace> WrapDockRows(std::vector<DockedBar> bars, int available);
+
 /// The bar names a saved layout lists ("name=" of each pane entry, '|' separated).
 std::vector<std::string> PerspectivePaneNames(std::string_view perspective);
 /// A saved layout can be loaded: it is not empty and every pane it names is

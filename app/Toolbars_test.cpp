@@ -134,6 +134,54 @@ TEST(Toolbars, ARowThatRunsPastTheScreenGoesOnInTheNextRow) {
     }
 }
 
+TEST(Toolbars, ADockedRowRunningPastTheFrameGoesOnInTheNextRow) {
+    struct Case {
+        const char* name;
+        std::vector<DockedBar> bars;
+        int available;
+        std::vector<DockedPlace> expected;
+    };
+    const Case cases[] = {
+        {"a row that fits stays, gaps and all",
+         {{1, 0, 0, 300}, {2, 0, 350, 300}},
+         1000,
+         {{1, 0, 0}, {2, 0, 350}}},
+        {"the bar cut by the edge and the one after it start the next row at x 0",
+         {{1, 0, 0, 400}, {2, 0, 400, 400}, {3, 0, 800, 300}, {4, 0, 1100, 200}},
+         1000,
+         {{1, 0, 0}, {2, 0, 400}, {3, 1, 0}, {4, 1, 300}}},
+        {"a bar ending on the edge fits",
+         {{1, 0, 0, 600}, {2, 0, 600, 400}},
+         1000,
+         {{1, 0, 0}, {2, 0, 600}}},
+        {"an overflow longer than a row wraps again",
+         {{1, 0, 0, 600}, {2, 0, 600, 600}, {3, 0, 1200, 600}},
+         1000,
+         {{1, 0, 0}, {2, 1, 0}, {3, 2, 0}}},
+        {"the rows further in move one on",
+         {{1, 0, 0, 700}, {2, 0, 700, 700}, {3, 1, 0, 500}},
+         1000,
+         {{1, 0, 0}, {2, 1, 0}, {3, 2, 0}}},
+        {"a bar wider than the frame alone in its row stays",
+         {{1, 0, 0, 1200}, {2, 1, 0, 100}},
+         1000,
+         {{1, 0, 0}, {2, 1, 0}}},
+        {"bars given out of order are read by row and place",
+         {{3, 0, 800, 300}, {1, 0, 0, 400}, {2, 0, 400, 400}},
+         1000,
+         {{1, 0, 0}, {2, 0, 400}, {3, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<DockedPlace> placed = WrapDockRows(c.bars, c.available);
+        ASSERT_EQ(placed.size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_EQ(placed[i].barId, c.expected[i].barId) << c.name << " #" << i;
+            EXPECT_EQ(placed[i].row, c.expected[i].row) << c.name << ": bar " << placed[i].barId << " row";
+            EXPECT_EQ(placed[i].x, c.expected[i].x) << c.name << ": bar " << placed[i].barId << " x";
+        }
+    }
+}
+
 TEST(Toolbars, SavedLayoutNamingAnUnknownBarIsNotLoaded) {
     const std::vector<std::string> known = {"Bar313", "Bar336", "ChartView"};
     struct Case {

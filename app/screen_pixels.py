@@ -69,7 +69,8 @@ def runs_of(rows, colour):
     return boxes
 
 
-def find(colours, rows):
+def find_row(colours, rows):
+    """The first and the last label box of the first row of labels found, or None."""
     wanted = [int(c, 16) for c in colours]
     boxes = [[b for b in runs_of(rows, c) if b[3] - b[1] <= 8] for c in wanted]
     for first in boxes[0]:
@@ -80,8 +81,16 @@ def find(colours, rows):
                 break
             at = min(nxt, key=lambda b: b[0])
         else:
-            return (first[0] + first[2]) // 2, (first[1] + first[3]) // 2
+            return first, at
     return None
+
+
+def find(colours, rows):
+    found = find_row(colours, rows)
+    if not found:
+        return None
+    first = found[0]
+    return (first[0] + first[2]) // 2, (first[1] + first[3]) // 2
 
 
 def read_ppm(path):
@@ -117,6 +126,12 @@ def main():
         found = find(sys.argv[2:], rows[:h // 3])
         if found:
             print("%d %d" % found)
+    elif len(sys.argv) >= 3 and sys.argv[1] == "findrow":
+        w, h, rows = grab()
+        found = find_row(sys.argv[2:], rows[:h // 3])
+        if found:
+            first, last = found
+            print("%d %d %d" % ((first[0] + first[2]) // 2, (first[1] + first[3]) // 2, last[2]))
     elif len(sys.argv) == 3 and sys.argv[1] == "ppm":
         w, h, rows = grab()
         with open(sys.argv[2], "wb") as f:

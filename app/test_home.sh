@@ -8,7 +8,8 @@
 # run_in_test_home <seconds> <xvfb-run> <NAME=value...> -- <program> <args...>:
 #   runs the program on a private virtual display inside that home; its output
 #   is in $out and its exit code in $code. GSettings keeps its values in
-#   memory (no dconf service on a bare virtual display).
+#   memory (no dconf service on a bare virtual display). The display is
+#   1280x1024 pixels unless $test_screen names another size ("1600x1200").
 # run_in_test_home_wm: the same with the openbox window manager on the display.
 # autosaved_books: the autosave files of the home that hold a book (not a
 #   slot's placeholder). descendants <pid>: every process below it.
@@ -53,7 +54,7 @@ run_in_test_home() {
         XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
         GSETTINGS_BACKEND=memory \
         ORVA_INSTALL_FILE="$home/install.ini" "${vars[@]}" \
-        timeout "$seconds" "$xvfb_run" -a -s "-screen 0 1280x1024x24 -dpi 96 $no_gl" "$@" 2>&1)
+        timeout "$seconds" "$xvfb_run" -a -s "-screen 0 ${test_screen:-1280x1024}x24 -dpi 96 $no_gl" "$@" 2>&1)
   code=$?
 }
 
