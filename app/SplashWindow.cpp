@@ -2,8 +2,10 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include "app/SplashPicture.h"
 #include "platform/wx/WxSurface.h"
@@ -12,6 +14,14 @@ namespace orva::app {
 
 namespace {
 SplashWindow* g_splash = nullptr;
+
+/// Handles the display's pending events of windows (map, size, paint), not
+/// input or timers, which wait for the main loop. Start-up has no event loop
+/// yet: one runs for the while.
+void HandleWindowEvents() {
+    wxEventLoopGuarantor loop;
+    if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) active->YieldFor(wxEVT_CATEGORY_UI);
+}
 }  // namespace
 
 SplashWindow::SplashWindow()
@@ -36,12 +46,23 @@ SplashWindow::SplashWindow()
 void SplashWindow::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     dc.DrawBitmap(picture_, 0, 0, false);
+    // Painted once the whole picture was drawn, not at a size the toolkit passes through.
+    if (GetClientSize().x >= kSplashWidth) painted_ = true;
+}
+
+void SplashWindow::WaitUntilPainted(int milliseconds) {
+    const wxLongLong until = wxGetLocalTimeMillis() + milliseconds;
+    HandleWindowEvents();
+    while (!painted_ && wxGetLocalTimeMillis() < until) {
+        wxMilliSleep(5);
+        HandleWindowEvents();
+    }
 }
 
 void SplashWindow::Step(const char*) {
     ++steps_;
     gauge_->SetValue(std::min(steps_, kSplashSteps));
-    Update();
+    HandleWindowEvents();
 }
 
 SplashWindow* CurrentSplash() { return g_splash; }
@@ -50,8 +71,13 @@ void ShowSplash() {
     if (g_splash != nullptr) return;
     g_splash = new SplashWindow();
     g_splash->Show();
+    // The toolkit maps a window without a caption at 1 x 1 pixel when it is
+    // sized before it is shown: it is sized again once shown.
+    g_splash->SetClientSize(kSplashWidth, kSplashPictureHeight + kSplashStripHeight);
+    g_splash->CentreOnScreen();
     g_splash->Raise();
-    g_splash->Update();
+    // The window manager maps it and the toolkit paints it a moment later.
+    g_splash->WaitUntilPainted(2000);
 }
 
 void ReportSplashStep(const char* text) {
