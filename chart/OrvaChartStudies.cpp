@@ -98,7 +98,15 @@ float OrvaChart::GetOptionPremium(int index, float strike, char letter, bool& es
     if (index < 0 || (letter != 'C' && letter != 'P') || !optionsMonth) return -1.0f;
     try {
         orva::marketdata::VDataSetOptions& option = optionsMonth->FindNextStrike(strike, letter);
-        const orva::marketdata::VDataRecOption* record = option.GetAt(index);
+        // After the options' expiration a bar's premium is the expiration
+        // day's, as the account values the option: the later records are
+        // estimates on the underlying's bars, not quotes of a traded option.
+        int at = index;
+        if (index < GetBarCount()) {
+            const orva::marketdata::VDate expiration = GetOptionsExpirationDate();
+            if (!expiration.IsUnset() && expiration < GetBarDate(index)) at = option.ValuationPosition(GetBarDate(index));
+        }
+        const orva::marketdata::VDataRecOption* record = option.GetAt(at);
         estimated = record->IsEstimated();
         return record->GetPrice();
     } catch (const std::exception&) {

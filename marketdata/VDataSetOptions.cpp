@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "marketdata/VContractMonthOptions.h"
 #include "platform/Error.h"
 
 namespace orva::marketdata {
@@ -77,6 +78,18 @@ int VDataSetOptions::IndexOfDate(const VDate& date) {
         return -1;
     }
     return static_cast<int>(index);
+}
+
+int VDataSetOptions::ValuationPosition(const VDate& date) const {
+    if (records_.empty()) return -1;
+    VDate valuedOn = date;
+    if (contractMonth_ != nullptr && contractMonth_->GetUnderlying() != nullptr) {
+        const VDate& expiration = contractMonth_->GetUnderlying()->GetOptionExpirationDay();
+        if (!expiration.IsUnset() && expiration < valuedOn) valuedOn = expiration;
+    }
+    const auto it = std::lower_bound(records_.begin(), records_.end(), valuedOn,
+                                     [](const VDataRecOption& r, const VDate& d) { return r.IsBefore(d); });
+    return static_cast<int>((it == records_.end() ? records_.end() - 1 : it) - records_.begin());
 }
 
 VDataRecOption* VDataSetOptions::SeekHighest(int*) {

@@ -374,20 +374,9 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
         if (head.contractData) {
             orva::marketdata::VDataSetOptions& series =
                 head.contractData->FindStrike(static_cast<float>(head.strike), head.isPut ? 'P' : 'C');
-            const auto& records = series.Records();
-            // The series carries a record for every bar of the underlying;
-            // those after the options' expiration are no quotes of this
-            // option: after it, the option is worth what it was on its last day.
-            orva::marketdata::VDate valuedOn = date;
-            if (const orva::marketdata::VContractMonthFutures* underlying = head.contractData->GetUnderlying())
-                if (!underlying->GetOptionExpirationDay().IsUnset())
-                    valuedOn = std::min(valuedOn, underlying->GetOptionExpirationDay());
-            auto at = std::lower_bound(records.begin(), records.end(), valuedOn,
-                                       [](const orva::marketdata::VDataRecOption& r,
-                                          const orva::marketdata::VDate& d) { return r.GetDate() < d; });
-            if (at == records.end() && !records.empty()) --at;  // the series ends before the date: its last record
-            if (at != records.end()) {
-                value = PricedOptionPrice(series, static_cast<std::size_t>(at - records.begin()));
+            // After the options' expiration the option is worth what it was on its last day.
+            if (const int at = series.ValuationPosition(date); at >= 0) {
+                value = PricedOptionPrice(series, static_cast<std::size_t>(at));
                 haveValue = true;
             }
         }

@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "chart/OrvaChart.h"
+#include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
+#include "tools/ToolOrderFuturesOption.h"
 #include "trading/AccountTesting.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrvaAccount.h"
@@ -107,6 +110,60 @@ TEST_F(AccountOptionsTest, FillsMarksAndValuesAtThePricedRecords) {
     account.ComputeAsOf(date(12));
     EXPECT_EQ(account.optionMarketValue.Cents(), static_cast<std::int64_t>(priced(8) * 50 * 100))
         << "valued at its expiration day's record, not at the estimate of a later bar";
+    underlying.SetOptionExpirationDay(expiration);
+}
+
+// An option held past its expiration: its marker on the chart shows the
+// liquidation value and P/L the account shows, the expiration day's, at every
+// bar after it, never the premium of a later bar (whose records carry on as
+// estimates on the underlying's bars).
+TEST_F(AccountOptionsTest, AnExpiredOptionsMarkerShowsTheAccountsValue) {
+    const ContractKey key(test::kFineTickId, "2014H");
+    const orva::marketdata::OptionsDataHandle fine = FindOptionChain(key.GetSymbolId(), key.GetContractCode());
+    // The priced records of the test above: 1.00 and an eighth more each bar.
+    fine->FindStrike(75, 'C').SetPricingFunction([](const orva::marketdata::VDataSetOptions&, int position) {
+        orva::marketdata::VDataRecOption::Computed c;
+        c.theoreticalPrice = 1.0f + 0.125f * static_cast<float>(position);
+        return c;
+    });
+    orva::marketdata::VContractMonthFutures& underlying = *fine->GetUnderlying();
+    const VDate expiration = underlying.GetOptionExpirationDay();
+    constexpr int kExpirationBar = 8;
+    underlying.SetOptionExpirationDay(underlying.GetRecords()[kExpirationBar].GetDate());
+
+    orva::chart::OrvaChart chart;
+    ASSERT_TRUE(chart.LoadContractData(key));
+    chart.optionsMonth = fine;
+    host.chart.key = key;
+    host.chart.TakeBars(underlying);
+    auto order = std::make_unique<FuturesOptionOrder>();
+    order->SetFill(key, 75, chart.GetBarDate(4), true, true);
+    order->SetQuantity(2);
+    ASSERT_TRUE(account.AddOrder(std::move(order)));
+
+    for (const int bar : {kExpirationBar - 2, kExpirationBar, kExpirationBar + 1, kExpirationBar + 6}) {
+        SCOPED_TRACE("bar " + std::to_string(bar));
+        chart.CURRENT_DATE = host.chart.currentBar = bar;
+        account.ComputeAsOf(chart.GetBarDate(bar));
+        account.ReconcileOrderMarkers();
+        orva::tools::ToolOrderFuturesOption* marker = nullptr;
+        for (const auto& tool : host.tools)
+            if (auto* m = dynamic_cast<orva::tools::ToolOrderFuturesOption*>(tool.get()); m && !m->IsMarkedForDeletion())
+                marker = m;
+        ASSERT_NE(marker, nullptr);
+        marker->SetOwner(&chart);
+        orva::tools::MarkerLook look = marker->GetOrder()->GetLook();
+        look.style.flags = orva::tools::markerflag::kTextValue | orva::tools::markerflag::kTextProfit;
+        marker->GetOrder()->SetLook(look);
+        orva::platform::RecordingSurface dc;
+        marker->Draw(dc);
+        orva::tools::MarkedOrderValues v;
+        ASSERT_TRUE(marker->GetOrder()->Read(v));
+        char expected[96];
+        std::snprintf(expected, sizeof expected, "LV: $%.2f* PL: $%.2f* ", account.optionMarketValue.ToFraction(),
+                      account.openOptionsPL.ToFraction());
+        EXPECT_EQ(marker->LabelLines(v)[1], expected);
+    }
     underlying.SetOptionExpirationDay(expiration);
 }
 
