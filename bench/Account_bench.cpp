@@ -17,7 +17,7 @@
 
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
-#include "trading/AccountHost.h"
+#include "testsupport/NullAccountHost.h"
 #include "trading/ContractLookup.h"
 #include "trading/FuturesOptionOrder.h"
 #include "trading/OrvaAccount.h"
@@ -28,7 +28,7 @@ using orva::marketdata::ContractKey;
 using orva::marketdata::VDate;
 
 /// A chart of the book over one contract month's bars.
-class BenchChart : public orva::trading::AccountChart {
+class BenchChart : public orva::test::NullAccountChart {
 public:
     BenchChart(ContractKey key, orva::marketdata::FuturesDataHandle bars) : key_(std::move(key)), bars_(std::move(bars)) {}
     ContractKey GetContractKey() const override { return key_; }
@@ -45,16 +45,13 @@ public:
     int GetCurrentBar() const override { return GetBarCount() - 1; }
     std::wstring GetUnitAbbrevText() const override { return L"bu"; }
     double GetPointValue() const override { return 50.0; }
-    std::optional<double> GetParabolicSar(int) const override { return std::nullopt; }
-    std::optional<double> GetHerdTideStop(int) const override { return std::nullopt; }
-    std::optional<double> GetZigZagStop(int) const override { return std::nullopt; }
 
 private:
     ContractKey key_;
     orva::marketdata::FuturesDataHandle bars_;
 };
 
-class BenchHost : public orva::trading::AccountHost {
+class BenchHost : public orva::test::NullAccountHost {
 public:
     const orva::trading::AccountChart* CurrentChart() const override { return charts.front().get(); }
     std::vector<const orva::trading::AccountChart*> BookCharts() const override {
@@ -62,10 +59,6 @@ public:
         for (const auto& c : charts) all.push_back(c.get());
         return all;
     }
-    std::optional<float> ChartCloseOnDate(const ContractKey&, const VDate&) const override { return std::nullopt; }
-    void UpdateViews(int) override {}
-    void StopPlayback() override {}
-    void SetModified() override {}
     // The current chart keeps the order markers the account adds, as a book's chart does.
     std::vector<orva::tools::Tool*> CurrentChartTools() override {
         std::vector<orva::tools::Tool*> all;

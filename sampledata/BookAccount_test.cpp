@@ -20,6 +20,7 @@
 #include "settings/SettingIds.h"
 #include "testsupport/FakePrompter.h"
 #include "testsupport/NullFrameServices.h"
+#include "tools/ToolOrderFutures.h"
 #include "trading/AccountTesting.h"
 #include "trading/OrvaAccount.h"
 
@@ -280,6 +281,54 @@ TEST_F(BookAccountTest, AReloadLetsGoOfTheOrdersDataAndBindsItAgain) {
     doc.ReloadAll();
     EXPECT_TRUE(order.ContractData());
     EXPECT_EQ(doc.GetAccount().Recalculate(date), equity);
+}
+
+// The book answers what the account asks of it (headless account tests ask
+// a fake host instead): charts opened or added for a contract, the current
+// chart's tools, the book's hedging switch and lock, a hint with its value
+// for the views, and the Autopilot's markers let go.
+TEST_F(BookAccountTest, TheBookAnswersTheAccountsRequests) {
+    ASSERT_TRUE(doc.AddChart(kCornMarch));
+    BookAccountHost host(doc);
+    BookChart* march = doc.GetCurrentChart();
+
+    EXPECT_TRUE(host.EnsureChart(kCornJuly)) << "a contract without a chart gets one";
+    EXPECT_NE(doc.FindChartByName(kCornJuly), nullptr);
+    EXPECT_EQ(doc.GetCurrentChart(), march) << "the current chart stays";
+    EXPECT_FALSE(host.EnsureChart(kCornJuly)) << "a chart of the contract is there";
+    EXPECT_FALSE(host.OpenChart(kCornJuly)) << "nothing added";
+    EXPECT_EQ(doc.GetCurrentChart(), doc.FindChartByName(kCornJuly)) << "the contract's chart is current";
+    doc.SetCurrentChart(march);
+
+    OrvaChart& chart = Chart(kCornMarch);
+    orva::tools::Tool* added = host.AddCurrentChartTool(std::make_unique<orva::tools::ToolOrderFutures>(nullptr));
+    ASSERT_NE(added, nullptr);
+    ASSERT_FALSE(chart.GetTools().empty());
+    EXPECT_EQ(chart.GetTools().front().get(), added) << "the current chart owns it, at the head";
+    ASSERT_FALSE(host.CurrentChartTools().empty());
+    EXPECT_EQ(host.CurrentChartTools().front(), added);
+
+    for (const bool on : {true, false}) {
+        doc.SetHedgingEnabled(on);
+        EXPECT_EQ(host.HedgingEnabled(), on);
+    }
+    EXPECT_EQ(host.BookLock(), &doc.GetLock());
+
+    struct Seen : DocObserver {
+        std::vector<std::pair<int, int>> hints;
+        void OnDocUpdate(int hint, void* argument) override {
+            hints.emplace_back(hint, argument != nullptr ? *static_cast<int*>(argument) : -1);
+        }
+    } seen;
+    doc.AddObserver(&seen);
+    host.UpdateViewsWith(orva::chart::hint::kRepaintAll, 7);
+    doc.RemoveObserver(&seen);
+    ASSERT_EQ(seen.hints.size(), 1u);
+    EXPECT_EQ(seen.hints[0], std::make_pair(static_cast<int>(orva::chart::hint::kRepaintAll), 7));
+
+    chart.autopilot.OrdersPlaced = true;
+    host.OrderMarkersRebuilt();
+    EXPECT_FALSE(chart.autopilot.OrdersPlaced) << "the Autopilot may show its orders again";
 }
 
 // The account's view of a real chart follows the chart's own stop lines.

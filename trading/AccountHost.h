@@ -3,8 +3,9 @@
 // contract, its bars by date and the overlay values a trailing stop follows),
 // whether the book has a chart of a contract and that chart's close on a
 // date, the views' update hints and the main window's playback stop. The
-// book document implements it; tests install fakes. Without a host the
-// account has no current chart and sends nothing.
+// book document implements every member (a host that leaves one out does not
+// build); headless tests derive from the null host of testsupport/. Without
+// a host the account has no current chart and sends nothing.
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,13 +51,13 @@ public:
     /// or before it by the zig-zag's percent change; nothing without a swing.
     virtual std::optional<double> GetZigZagStop(int index) const = 0;
     /// The expiration date of the chart's options; nothing when it has none.
-    virtual std::optional<orva::marketdata::VDate> GetOptionExpiration() const { return std::nullopt; }
+    virtual std::optional<orva::marketdata::VDate> GetOptionExpiration() const = 0;
     /// The premium of the chart's option of a strike and right at a bar; -1 when there is none.
-    virtual double GetOptionPremium(int /*index*/, double /*strike*/, bool /*call*/) const { return -1.0; }
+    virtual double GetOptionPremium(int index, double strike, bool call) const = 0;
     /// The number of strikes of the chart's option data (0: none).
-    virtual int GetStrikeCount() const { return 0; }
+    virtual int GetStrikeCount() const = 0;
     /// The initial margin of one contract of the chart's symbol (dollars).
-    virtual float GetInitialMargin() const { return 0.0f; }
+    virtual float GetInitialMargin() const = 0;
 };
 
 class AccountHost {
@@ -77,28 +78,28 @@ public:
     /// Marks the book changed.
     virtual void SetModified() = 0;
     /// Sends an update hint with an integer for the views.
-    virtual void UpdateViewsWith(int hint, int /*value*/) { UpdateViews(hint); }
+    virtual void UpdateViewsWith(int hint, int value) = 0;
     /// Asks confirmation question `index` of the book (true: yes, or the
-    /// user silenced it); without a book's questions nothing is confirmed.
-    virtual bool Confirm(int /*index*/) { return false; }
+    /// user silenced it).
+    virtual bool Confirm(int index) = 0;
     /// Makes the contract's chart current, adding it to the book when it has
     /// none; true when a chart was added.
-    virtual bool OpenChart(const orva::marketdata::ContractKey& /*key*/) { return false; }
+    virtual bool OpenChart(const orva::marketdata::ContractKey& key) = 0;
     /// Adds the contract's chart when the book has none (the current chart
     /// stays); true when one was added.
-    virtual bool EnsureChart(const orva::marketdata::ContractKey& /*key*/) { return false; }
+    virtual bool EnsureChart(const orva::marketdata::ContractKey& key) = 0;
     /// The book's lock, held while the order list changes; null when none.
-    virtual std::recursive_mutex* BookLock() { return nullptr; }
+    virtual std::recursive_mutex* BookLock() = 0;
     /// The drawing tools of the current chart (its order markers among them),
     /// head first; none without a current chart object.
-    virtual std::vector<orva::tools::Tool*> CurrentChartTools() { return {}; }
+    virtual std::vector<orva::tools::Tool*> CurrentChartTools() = 0;
     /// Puts a tool at the head of the current chart's list, which owns it from
     /// then on; null (the tool is dropped) without a current chart object.
-    virtual orva::tools::Tool* AddCurrentChartTool(std::unique_ptr<orva::tools::Tool> tool);
+    virtual orva::tools::Tool* AddCurrentChartTool(std::unique_ptr<orva::tools::Tool> tool) = 0;
     /// Whether the book trades physical commodities.
-    virtual bool HedgingEnabled() const { return false; }
+    virtual bool HedgingEnabled() const = 0;
     /// The current chart's markers were made anew: its Autopilot may show its orders again.
-    virtual void OrderMarkersRebuilt() {}
+    virtual void OrderMarkersRebuilt() = 0;
 };
 
 }  // namespace orva::trading

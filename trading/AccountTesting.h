@@ -11,6 +11,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "platform/Sound.h"
+#include "testsupport/NullAccountHost.h"
 #include "tools/Tool.h"
 #include "trading/FuturesOptionOrder.h"
 #include "trading/FuturesOrder.h"
@@ -132,7 +133,7 @@ public:
     std::map<int, double> sar, herdTide, zigZag;
 };
 
-class FakeHost : public AccountHost {
+class FakeHost : public orva::test::NullAccountHost {
 public:
     const AccountChart* CurrentChart() const override { return hasChart ? &chart : nullptr; }
     /// The current chart (when there is one) and then the other charts.

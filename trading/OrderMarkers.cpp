@@ -16,8 +16,6 @@ namespace orva::trading {
 using orva::tools::MarkedOrderValues;
 using orva::tools::MarkerLook;
 
-orva::tools::Tool* AccountHost::AddCurrentChartTool(std::unique_ptr<orva::tools::Tool> /*tool*/) { return nullptr; }
-
 MarkerLook MarkerLookOf(const OrderEntryDefaults& look) {
     MarkerLook m;
     m.style.flags = static_cast<std::uint32_t>(look.showText);
