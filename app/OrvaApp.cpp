@@ -190,15 +190,14 @@ void COrvaApp::OnFrameShown() {
     });
 }
 
-bool COrvaApp::OfferToDeleteDiscontinued(const std::function<int(orva::tradingui::DiscontinuedContractsDialog&)>& run) {
-    return orva::tradingui::OfferToDeleteDiscontinued(
+void COrvaApp::OfferToDeleteDiscontinued() {
+    orva::tradingui::OfferToDeleteDiscontinued(
         frame_, orva::marketdata::TheSymbolDatabase(),
         [this] {
             if (doc_) doc_->UpdateAllViews(orva::document::hint::kDataReloaded);
             // The user then chooses the commodities to keep.
             if (frame_) frame_->Shell().ChooseCommodities();
-        },
-        run);
+        });
 }
 
 void COrvaApp::OpenStartBook(const StartupResult& started) {

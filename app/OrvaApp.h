@@ -24,10 +24,6 @@ class COrvaDoc;
 class OrvaDocTemplate;
 }  // namespace orva::document
 
-namespace orva::tradingui {
-class DiscontinuedContractsDialog;
-}  // namespace orva::tradingui
-
 namespace orva::app {
 
 class CMainFrame;
@@ -72,11 +68,10 @@ protected:
     int SplashSteps() const { return splashSteps_; }
     /// The exit code OnRun returns when the main loop ended without one of its own.
     void SetExitCode(int code) { exitCode_ = code; }
-    /// The frame's offer to delete the symbol database's discontinued
-    /// contracts; `run` shows the dialog (ShowModal when empty). True when it asked.
-    bool OfferToDeleteDiscontinued(const std::function<int(orva::tradingui::DiscontinuedContractsDialog&)>& run = {});
 
 private:
+    /// The frame's offer to delete the symbol database's discontinued contracts.
+    void OfferToDeleteDiscontinued();
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.
     void OpenStartBook(const StartupResult& started);
 

@@ -1,14 +1,48 @@
 #!/usr/bin/env bash
-# Starts the real program on a private virtual display and a private home
-# whose symbol database holds a discontinued symbol (a copy of a sample
-# symbol's file, its id changed to a discontinued one). At start the program asks "Delete
-# Discontinued Contracts?"; OK removes the symbol's file, and the Commodity
-# Chooser follows so that the user chooses the commodities to keep; it no
-# longer offers the removed symbol.
+# The program as shipped, on a private virtual display with a window manager
+# and a private home whose symbol database holds a discontinued symbol (a
+# copy of the S&P 500's symbol file, its id changed to a discontinued one),
+# acted on from outside only. Once the main window is up the program asks
+# "Delete Discontinued Contracts?", active; Enter (its OK) removes the
+# symbol's file, and the Commodity Chooser follows so that the user chooses
+# the commodities to keep: read through the desktop's accessibility service,
+# it lists the S&P 500 once, no longer with its removed copy; Enter closes it.
 # Usage: discontinued_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
+here=$(dirname "$0")
+if [ "${1:-}" = "--drive" ]; then
+  program=$2 book=$3
+  source "$here/user_input.sh"
+  question="Delete Discontinued Contracts?"
+  start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
+  if within 30 window_shown "$question"; then
+    xdotool windowactivate --sync "$(window_of "$question")" >/dev/null 2>&1
+    wait_for_active "$question" || fail "the question is not the active window"
+    xdotool key --clearmodifiers Return
+    within 10 window_gone "$question" || fail "Enter left the question open"
+  else
+    fail "the program did not ask to delete the discontinued contracts"
+  fi
+  if within 30 window_shown "Commodity Chooser"; then
+    wait_for_active "Commodity Chooser" || fail "the Commodity Chooser is not the active window"
+    lists_symbols() { read_tree; grep -q '^ *table cell|ES|' <<<"$tree"; }
+    if within 10 lists_symbols; then
+      listed=$(grep -c '^ *table cell|S&P 500 (Electronic)|' <<<"$tree")
+      [ "$listed" = 1 ] || fail "the Commodity Chooser lists the S&P 500 $listed times, not once without its removed copy"
+    else
+      fail "the Commodity Chooser lists no symbols: $tree"
+    fi
+    xdotool key --clearmodifiers Return
+    within 10 window_gone "Commodity Chooser" || fail "Enter left the Commodity Chooser open"
+  else
+    fail "the Commodity Chooser did not follow the question's OK"
+  fi
+  within 5 window_shown "Quorvane Commodities & Futures: Quick Start" && { close_quick_start || fail "Quick Start"; }
+  finish_driving
+fi
+
 xvfb_run=$1 program=$2 data=$3
-source "$(dirname "$0")/test_home.sh"
+source "$here/test_home.sh"
 home_with_sample_book "$data"
 db=$home/sample/VSIDB
 discontinued=1123
@@ -22,26 +56,13 @@ assert struct.unpack_from("<i", data, 115)[0] == 1144, "the symbol file does not
 struct.pack_into("<i", data, 115, new_id)
 open(target, "wb").write(bytes(data))
 PY
-run_in_test_home 90 "$xvfb_run" ORVA_CAPTURE_FILE="$home/chart.png" ORVA_DRIVE_DISCONTINUED=1 -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
-echo "$out"
+run_in_test_home_wm 120 "$xvfb_run" -- dbus-run-session -- bash "$0" --drive "$program" "$home/sample/SampleBook.qvn"
+grep -v -e '^dbus-daemon' -e 'Gtk-WARNING' -e 'Gtk-CRITICAL' -e 'Atk-CRITICAL' -e '^$' -e 'SpiRegistry daemon' <<<"$out"
 fail() {
   echo "FAILED: $*"
   exit 1
 }
-[ "$code" -eq 0 ] || fail "the program exited with $code"
-line_of() { grep -n -m1 -F -- "$1" <<<"$out" | cut -d: -f1; }
-[ -n "$(line_of 'discontinued contracts held: 1')" ] || fail "the database did not hold the discontinued symbol"
-shown=$(line_of 'discontinued question "Delete Discontinued Contracts?" shown: 1')
-chooser=$(line_of 'commodity chooser: ')
-asked=$(line_of 'discontinued question asked: 1; discontinued contracts held after it: 0')
-[ -n "$shown" ] || fail "the question about discontinued contracts was not shown"
-[ -n "$asked" ] || fail "OK did not remove the discontinued contracts"
-[ -n "$chooser" ] && [ "$chooser" -gt "$shown" ] && [ "$chooser" -lt "$asked" ] ||
-  fail "the Commodity Chooser did not follow the question's OK"
-offered=$(sed -n "${chooser}p" <<<"$out")
-grep -qw -- 1144 <<<"$offered" || fail "the chooser does not offer the sample's symbols: $offered"
-grep -qw -- "$discontinued" <<<"$offered" && fail "the chooser still offers the removed symbol: $offered"
+[ "$code" -eq 0 ] || fail "the driver failed ($code)"
 [ ! -e "$db/$discontinued.sym" ] || fail "the discontinued symbol's file is still in the database"
 [ -f "$db/1144.sym" ] || fail "the symbol file of a current symbol was removed"
 echo "the discontinued contracts were removed and the Commodity Chooser followed"

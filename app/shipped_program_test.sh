@@ -28,23 +28,11 @@ if [ "${1:-}" = "--session" ]; then
   shift
   program=$1 book=$2 start=$3 opened=$4
   source "$here/user_input.sh"
-  tree_tool=$here/../testsupport/accessible_tree.py
   quick_start="Quorvane Commodities & Futures: Quick Start"
   frame_title=$main_title
   failed=0
   fail() { echo "FAIL: $*"; failed=1; }
   ok() { echo "ok: $*"; }
-  # The accessibility service's view of the program's windows, in $tree.
-  read_tree() { tree=$(/usr/bin/python3 "$tree_tool" QVN5 2>/dev/null); }
-  # within <seconds> <command...>: true once the command succeeds.
-  within() {
-    local until=$((SECONDS + $1))
-    shift
-    while ! "$@"; do
-      [ "$SECONDS" -ge "$until" ] && return 1
-      sleep 0.2
-    done
-  }
   window_id() { wmctrl -l 2>/dev/null | awk -v t="$1" 'index($0, t) { print $1; exit }'; }
   has_window() { [ -n "$(window_id "$1")" ]; }
   no_window() { [ -z "$(window_id "$1")" ]; }
@@ -52,13 +40,6 @@ if [ "${1:-}" = "--session" ]; then
   active_id() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
   active_title() { xdotool getwindowname "$(decimal "$(active_id)")" 2>/dev/null; }
   active_is() { [[ "$(active_title)" == *"$1"* ]]; }
-  # shown <role> <name>: an element of that role and name is showing; its
-  # line in $line.
-  shown() {
-    read_tree
-    line=$(grep -m1 -E "^ *$1\|$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$2")\|" <<<"$tree")
-    [ -n "$line" ]
-  }
   # point_at <role> <name>: the pointer moved to the middle of that showing
   # element; click_on: and a left click there.
   point_at() {

@@ -24,6 +24,16 @@
 # quit_program: closes the main window with Alt+F4 and waits for the program;
 #   its exit code is in $program_code (124 when it did not end within 60 s).
 # fail <text>: reports a failed check; the driver goes on ($failed becomes 1).
+# within <seconds> <command...>: true once the command succeeds, false when
+#   it has not within that time.
+# read_tree: what the program's windows show, as the desktop's accessibility
+#   service reads it (testsupport/accessible_tree.py), in $tree; the driver
+#   runs on the program's session bus (dbus-run-session around both).
+# shown <role> <name>: an element of that role and name is showing; its line
+#   of the tree in $line.
+# window_of <title>: the id of the program's shown window of that title (the
+#   whole title, taken as it is); window_shown / window_gone <title>: whether
+#   there is one.
 # finish_driving: quits the program, fails unless it exited with 0, and ends
 #   the driver with 0 when no check failed.
 #
@@ -35,6 +45,31 @@ failed=0
 fail() {
   echo "FAIL: $*"
   failed=1
+}
+
+within() {
+  local until=$((SECONDS + $1))
+  shift
+  while ! "$@"; do
+    [ "$SECONDS" -ge "$until" ] && return 1
+    sleep 0.2
+  done
+}
+
+window_of() {
+  xdotool search --all --onlyvisible --pid "$program_pid" --name "^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$1")\$" 2>/dev/null | head -1
+}
+window_shown() { [ -n "$(window_of "$1")" ]; }
+window_gone() { [ -z "$(window_of "$1")" ]; }
+
+read_tree() {
+  tree=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../testsupport/accessible_tree.py" QVN5 2>/dev/null)
+}
+
+shown() {
+  read_tree
+  line=$(grep -m1 -E "^ *$1\|$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$2")\|" <<<"$tree")
+  [ -n "$line" ]
 }
 
 finish_driving() {

@@ -22,7 +22,6 @@
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
-#include "marketdata/VSymbolDatabase.h"
 #include "panel/wx/ControlPanel.h"
 #include "platform/AtomicFile.h"
 #include "platform/Prompt.h"
@@ -43,7 +42,6 @@
 #include "qa/ToolPagesDrive.h"
 #include "qa/TradingDialogsDrive.h"
 #include "testsupport/RecordingSoundOutput.h"
-#include "tradingui/DiscontinuedContractsDialog.h"
 
 wxIMPLEMENT_APP(orva::qa::QaApp);
 
@@ -157,7 +155,6 @@ void QaApp::OnFrameShown() {
     // Start window and the question about discontinued contracts to their
     // own steps, so that they cover no window the steps look at.
     if (!closeWhenShown_) COrvaApp::OnFrameShown();
-    else if (IsEnvSet(kDriveDiscontinuedVariable)) DriveDiscontinuedQuestion();
     if (closeWhenShown_ && SplashSteps() > 0) {
         std::printf("splash closed after %d steps\n", SplashSteps());
         std::fflush(stdout);
@@ -204,24 +201,6 @@ void QaApp::PlaceOrderWhenShown() {
     qa::DriveAccountDialogs(*Frame(), *Doc());
     qa::DriveSpreadOrderDialogs(*Frame(), *Doc());
     std::printf("trading dialogs drive done\n");
-    std::fflush(stdout);
-}
-
-void QaApp::DriveDiscontinuedQuestion() {
-    const orva::marketdata::VSymbolDatabase& database = orva::marketdata::TheSymbolDatabase();
-    std::printf("discontinued contracts held: %d\n", database.HasDiscontinuedSymbols() ? 1 : 0);
-    std::fflush(stdout);
-    const bool asked = OfferToDeleteDiscontinued([](orva::tradingui::DiscontinuedContractsDialog& dialog) {
-        dialog.CallAfter([&dialog] {
-            std::printf("discontinued question \"%s\" shown: %d\n", dialog.GetTitle().utf8_string().c_str(),
-                        dialog.IsShown() ? 1 : 0);
-            std::fflush(stdout);
-            dialog.EndModal(wxID_OK);
-        });
-        return dialog.ShowModal();
-    });
-    std::printf("discontinued question asked: %d; discontinued contracts held after it: %d\n", asked ? 1 : 0,
-                database.HasDiscontinuedSymbols() ? 1 : 0);
     std::fflush(stdout);
 }
 

@@ -54,9 +54,6 @@ public:
     /// With a capture: afterwards the account tab and the ledger under the
     /// chart are driven; the trade log goes beside the capture (".txt", ".csv").
     static constexpr const char* kDriveLedgerVariable = "ORVA_DRIVE_LEDGER";
-    /// With a run that closes by itself: the question about discontinued
-    /// contracts is asked all the same and answered with OK.
-    static constexpr const char* kDriveDiscontinuedVariable = "ORVA_DRIVE_DISCONTINUED";
     /// Set: the Options tab is driven and checked (OptionsPageDrive).
     static constexpr const char* kDriveOptionsVariable = "ORVA_DRIVE_OPTIONS";
     /// Set: physical commodities are switched on and the setup dialog driven (PhysicalSetupDrive).
@@ -125,9 +122,6 @@ private:
     void DriveToolPages(std::vector<std::string>& faults);
     /// The order of kOrderWhenShownVariable; reports it on the standard output.
     void PlaceOrderWhenShown();
-    /// The question asked and answered with OK in a run that closes by itself
-    /// (kDriveDiscontinuedVariable); each step is reported on the standard output.
-    void DriveDiscontinuedQuestion();
 
     UnattendedPrompter unattendedPrompter_;
     UnattendedFileDialogs unattendedFileDialogs_;
