@@ -1,17 +1,82 @@
 #!/usr/bin/env bash
 # Crash recovery of the real program on a private virtual display and a
-# private home with a copy of the sample data. Each round starts the program
-# on the sample book, has it edit the book (the current bar steps back one)
-# and autosave every second, waits until the autosave file holds the edited
-# book and kills the program with SIGKILL, as a crash would. Then:
-#  1. the next start asks to recover it; Yes and a file name without
-#     extension copy the edited book to "<name>.qvn", which is opened;
-#  2. Yes and a cancelled Save As open the edited book untitled and keep the
-#     autosave file (closing without saving leaves it), and the start after
-#     that offers it again.
-# Usage: autosave_recovery_test.sh <xvfb-run> <program> <sample data folder>
+# private home with a copy of the sample data. Each round starts the test
+# program on the sample book, has it edit the book (the current bar steps
+# back one) and autosave every second, waits until the autosave file holds
+# the edited book and kills the program with SIGKILL, as a crash would. The
+# program as shipped is then started under a window manager and acted on
+# from outside, its windows read through the desktop's accessibility service:
+#  1. it asks "Auto Recover" whether to recover the book; Enter (Yes), then a
+#     file name without extension typed into "Save Recovered Book As" and
+#     Enter copy the edited book to "<name>.qvn", which is opened;
+#  2. Yes and Escape in the Save As dialog open the edited book untitled and
+#     keep the autosave file: closing with Alt+F4 asks to save the untitled
+#     book, No leaves the file, and the start after that offers it again,
+#     where No (Alt+N) declines it and the file goes.
+# Usage: autosave_recovery_test.sh <xvfb-run> <test program> <sample data folder> <program>
 set -uo pipefail
-xvfb_run=$1 program=$2 data=$3
+here=$(dirname "$0")
+if [ "${1:-}" = "--drive" ]; then
+  # One start after the crash: <round> is "save" (Yes, then the name <rescued>
+  # typed), "cancel" (Yes, then the Save As dialog cancelled) or "decline" (No).
+  round=$2 program=$3 rescued=${4:-}
+  source "$here/user_input.sh"
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA &
+  program_pid=$!
+  recover="Auto Recover" save_as="Save Recovered Book As"
+  offers() { read_tree; grep -q '^ *label|An auto recovery file has been found' <<<"$tree"; }
+  if ! within 90 window_shown "$recover"; then
+    fail "no recovery was offered"
+    kill "$program_pid"
+    exit 1
+  fi
+  wait_for_active "$recover" || fail "the recovery question is not the active window"
+  within 10 offers || fail "the question does not say that an auto recovery file was found: $tree"
+  if [ "$round" = decline ]; then xdotool key --clearmodifiers alt+n; else xdotool key --clearmodifiers Return; fi
+  within 10 window_gone "$recover" || fail "the recovery question stayed open"
+  if [ "$round" != decline ]; then
+    if within 30 window_shown "$save_as"; then
+      wait_for_active "$save_as" || fail "the Save As dialog is not the active window"
+      if [ "$round" = save ]; then
+        xdotool type --delay 20 "$rescued"
+        sleep 0.3
+        xdotool key --clearmodifiers Return
+      else
+        xdotool key --clearmodifiers Escape
+      fi
+      within 10 window_gone "$save_as" || fail "the Save As dialog stayed open"
+    else
+      fail "Yes did not ask where to save the recovered book"
+    fi
+  fi
+  main_shown() {
+    main_window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$main_title\$" 2>/dev/null | head -1)
+    [ -n "$main_window" ]
+  }
+  within 60 main_shown || { fail "the main window did not open"; kill "$program_pid"; exit 1; }
+  case $round in
+    save) wait_for_title "$(basename "$rescued").qvn$main_title" || fail "the recovered book was not opened" ;;
+    cancel) wait_for_title "Untitled Book File (modified)$main_title" ||
+      fail "the recovered book was not opened untitled and modified" ;;
+  esac
+  close_quick_start || fail "Quick Start"
+  if [ "$round" = cancel ]; then
+    activate_main_window
+    xdotool key --clearmodifiers alt+F4
+    asks() { read_tree; grep -q '^ *label|Save changes to Untitled Book File' <<<"$tree"; }
+    if within 15 asks; then
+      xdotool key --clearmodifiers alt+n
+    else
+      fail "closing did not offer to save the book"
+    fi
+    within 30 eval '! kill -0 "$program_pid" 2>/dev/null' || { fail "the program did not end"; kill "$program_pid"; }
+    wait "$program_pid"
+    exit "$failed"
+  fi
+  finish_driving
+fi
+
+xvfb_run=$1 program=$2 data=$3 shipped=$4
 source "$(dirname "$0")/test_home.sh"
 home_with_sample_book "$data"
 book=$home/sample/SampleBook.qvn
@@ -20,7 +85,6 @@ fail() {
   echo "FAILED: $*"
   exit 1
 }
-
 
 # start_edit_kill <snapshot>: the crashed run; the autosaved book is copied to <snapshot>.
 start_edit_kill() {
@@ -50,36 +114,29 @@ start_edit_kill() {
   cp "$(autosaved_books | head -n 1)" "$snapshot"
 }
 
+# after_crash <round> [<name>]: the shipped program's start after the crash, driven from outside.
+after_crash() {
+  run_in_test_home_wm 120 "$xvfb_run" -- dbus-run-session -- bash "$0" --drive "$1" "$shipped" "${2:-}"
+  grep -v -e '^dbus-daemon' -e 'Gtk-WARNING' -e 'Gtk-CRITICAL' -e 'Atk-CRITICAL' -e '^$' -e 'SpiRegistry daemon' <<<"$out"
+  [ "$code" -eq 0 ] || fail "the start after the crash failed ($code)"
+}
+
 current_dates() { grep -a -o '<CURRENT_DATE>[0-9]*' "$1" | tr '\n' ' '; }
 
 # --- Round 1: Yes, and a name without extension -------------------------------
 start_edit_kill "$home/snapshot1.sav"
 [ "$(current_dates "$home/snapshot1.sav")" != "$(current_dates "$book")" ] ||
   fail "the autosave does not hold the edit"
-run_in_test_home 120 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_ANSWERS=yes ORVA_RECOVERY_PATH="$home/rescued" -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA
-echo "$out"
-[ "$code" -eq 0 ] || fail "the program exited with $code"
-grep -q '^message box "Auto Recover": An auto recovery file has been found' <<<"$out" || fail "no recovery was offered"
-grep -q '^main frame shown: .*title "rescued.qvn - ' <<<"$out" || fail "the recovered book was not opened"
+after_crash save "$home/rescued"
 cmp -s "$home/rescued.qvn" "$home/snapshot1.sav" || fail "the recovered book is not the edited book"
 [ -z "$(autosaved_books)" ] || fail "an autosave is left after the recovery"
 
 # --- Round 2: Yes, then the Save As dialog is cancelled -------------------------
 start_edit_kill "$home/snapshot2.sav"
 kept=$(autosaved_books | head -n 1)
-run_in_test_home 120 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_ANSWERS=yes,no ORVA_RECOVERY_PATH=cancel -- \
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA
-echo "$out"
-[ "$code" -eq 0 ] || fail "the program exited with $code"
-grep -q '^main frame shown: .*title "Untitled Book File (modified) - ' <<<"$out" ||
-  fail "the recovered book was not opened untitled and modified"
-grep -q '^message box ".*": Save changes to Untitled Book File' <<<"$out" || fail "closing did not offer to save the book"
+after_crash cancel
 cmp -s "$kept" "$home/snapshot2.sav" || fail "the autosave was not kept until the book is saved"
 
-run_in_test_home 120 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_ANSWERS=no -- "$program" /IGNORE_CSIDL_COMMON_APPDATA
-echo "$out"
-[ "$code" -eq 0 ] || fail "the program exited with $code"
-grep -q '^message box "Auto Recover": ' <<<"$out" || fail "the kept autosave was not offered again"
+after_crash decline
 [ -z "$(autosaved_books)" ] || fail "a declined autosave is left"
 echo "autosaved books were recovered after a crash"

@@ -104,10 +104,6 @@ QaApp::Services QaApp::MakeServices() {
     }
     services.chooseRecoveryPath = [this, real = services.chooseRecoveryPath](
                                       const std::filesystem::path& folder) -> std::optional<std::filesystem::path> {
-        if (const char* chosen = std::getenv(kRecoveryPathVariable)) {
-            if (!*chosen || std::strcmp(chosen, "cancel") == 0) return std::nullopt;
-            return std::filesystem::path(chosen);
-        }
         if (!closeWhenShown_) return real(folder);
         orva::document::FileDialogRequest request;
         request.open = false;

@@ -75,12 +75,10 @@ public:
     /// "maximize,restore,report".
     static constexpr const char* kWindowStepsVariable = "ORVA_WINDOW_STEPS";
     /// Runs that nobody watches: the answers to its message boxes in order
-    /// ("yes,no", see UnattendedPrompter), the path the Save As dialog of a
-    /// recovered book chooses ("cancel" cancels it), an edit of the book once
-    /// the frame is shown (the current bar steps back one), and the autosave
-    /// timer's period in seconds in place of 300.
+    /// ("yes,no", see UnattendedPrompter), an edit of the book once the frame
+    /// is shown (the current bar steps back one), and the autosave timer's
+    /// period in seconds in place of 300.
     static constexpr const char* kAnswersVariable = "ORVA_ANSWERS";
-    static constexpr const char* kRecoveryPathVariable = "ORVA_RECOVERY_PATH";
     static constexpr const char* kEditWhenShownVariable = "ORVA_EDIT_WHEN_SHOWN";
     static constexpr const char* kAutosaveSecondsVariable = "ORVA_AUTOSAVE_SECONDS";
     /// Once the frame is shown: the current bar steps back two, a futures
