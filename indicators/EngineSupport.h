@@ -519,10 +519,24 @@ struct WindowSumState {
     }
 };
 
+/// How many steps a WindowSum moves on before it is summed afresh.
+inline constexpr int kWindowSumResumEvery = 64;
+
+/// Asks a WindowSum for rescans at fixed bars (see its constructor).
+enum AnchoredSum { kAnchoredSum };
+
+/// The bar at or before `start` where an anchored WindowSum is summed afresh.
+inline std::size_t AnchoredSumStart(std::size_t start) { return start - start % kWindowSumResumEvery; }
+
 template <class Value>
 class WindowSum {
 public:
     explicit WindowSum(Value value) : value_(value) {}
+    /// A sum whose periodic rescans fall at the windows that end at a bar
+    /// that is a multiple of kResumEvery, wherever the computation started:
+    /// a computation that starts at such a bar (AnchoredSumStart) gives the
+    /// bits of one that started at bar 0.
+    WindowSum(Value value, AnchoredSum) : value_(value), anchored_(true) {}
 
     using State = WindowSumState;
 
@@ -534,8 +548,8 @@ public:
     /// branches that always go the same way: taking away 0 for a bar that
     /// does not leave leaves the sum as it was, to the bit (a -0 stays -0).
     [[gnu::always_inline]] double Step(State& s, std::int64_t from, std::int64_t to) const {
-        const bool moves = !s.fresh & (to == s.to + 1) & (from >= s.from) & (from <= s.from + 1) &
-                           (s.steps < kResumEvery);
+        const bool due = anchored_ ? to % kResumEvery == 0 : s.steps >= kResumEvery;
+        const bool moves = !s.fresh & (to == s.to + 1) & (from >= s.from) & (from <= s.from + 1) & !due;
         if (!moves) return Rescan(s, from, to);
         const double leaving = value_(s.from);
         s.sum += value_(to);
@@ -548,6 +562,7 @@ public:
     /// Step. 0 when the sum does not stand at the window ending at to - 1.
     std::int64_t Steady(const State& s, std::int64_t to, std::int64_t period) const {
         if (s.fresh || s.to != to - 1 || to - period < 0 || s.from != to - period) return 0;
+        if (anchored_) return to % kResumEvery == 0 ? 0 : kResumEvery - to % kResumEvery;
         return kResumEvery - s.steps;
     }
     /// Step(s, to - period + 1, to) for a bar Steady allows, without the
@@ -561,7 +576,7 @@ public:
     void Restore(const State& s) { state_ = s; }
 
 private:
-    static constexpr int kResumEvery = 64;
+    static constexpr int kResumEvery = kWindowSumResumEvery;
 
     /// The rest of a step once the sum has moved to the window from..to.
     [[gnu::always_inline]] double Moved(State& s, std::int64_t from, std::int64_t to) const {
@@ -588,6 +603,7 @@ private:
     }
 
     Value value_;
+    bool anchored_ = false;
     State state_;
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "indicators/RoutineTable.h"
@@ -272,6 +273,49 @@ TEST(IncrementalContract, ChunkedComputationEqualsOneComputation) {
             slots.resize(n);
             run->Compute(engine, full, slots);
             ExpectSame(c, want, run->Values(), wantSlots, slots, "chunk " + std::to_string(chunk));
+        }
+    }
+}
+
+// Bars appended as a data file grows, each arriving once with its final
+// prices: the values are bit for bit those of one computation over all bars
+// (a study's figure never depends on how its bars arrived). The simple
+// average's running sum, restored from the stored mean, and the routines
+// built on it still differ in their last bits (within the 1e-7 above).
+TEST(IncrementalContract, AppendedBarsGiveTheSameBits) {
+    const std::set<std::string> lastBitsDiffer = {
+        "ATRStop",         "AverageSeries/type1",        "CandlePatterns",
+        "Gator/simple",    "HistoricVolatility",         "HistoricVolatility/signals",
+        "KST/type1",       "MovingAverage/type0/p13/f3", "MovingAverage/type0/p13/f4",
+        "MovingAverage/type9/p13/f3", "MovingAverage/type9/p13/f4"};
+    const std::vector<BarValues> all = RandomBars(150);
+    const std::size_t n = all.size();
+    for (const IncrementalCase& c : Cases()) {
+        if (lastBitsDiffer.count(c.name)) continue;
+        IndicatorEngine engine;
+        engine.Bind(c.closeOnly);
+        auto once = c.make();
+        SignalSlots wantSlots(n);
+        once->Compute(engine, VectorBarSource(all), wantSlots);
+        const std::vector<double> want = once->Values();
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{7}}) {
+            auto run = c.make();
+            SignalSlots slots;
+            for (std::size_t k = std::min(chunk, n);; k = std::min(k + chunk, n)) {
+                slots.resize(k);
+                run->Compute(engine, VectorBarSource(std::vector<BarValues>(all.begin(), all.begin() + std::ptrdiff_t(k))),
+                             slots);
+                if (k == n) break;
+            }
+            const std::vector<double> got = run->Values();
+            ASSERT_EQ(want.size(), got.size()) << c.name;
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                if (std::memcmp(&want[i], &got[i], sizeof(double)) == 0) continue;
+                ADD_FAILURE() << c.name << " appended " << chunk << " at a time: element " << i << " (bar "
+                              << i / once->Elements() << ") want " << std::hexfloat << want[i] << " got " << got[i]
+                              << std::defaultfloat;
+                break;
+            }
         }
     }
 }

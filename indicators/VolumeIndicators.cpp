@@ -420,7 +420,11 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
     // a changed last record changes the bar before it as well: recompute both.
     const std::size_t count = range.Count();
     // Bars removed: the series is only cut.
-    const std::size_t start = out.size() > count ? count : out.size() < 2 ? 0 : out.size() - 2;
+    const std::size_t changed = out.size() > count ? count : out.size() < 2 ? 0 : out.size() - 2;
+    // The flow sums are summed afresh at fixed bars: from the one at or
+    // before the first changed bar on, each bar gets the bits one computation
+    // from bar 0 gives it, however its bars arrived.
+    const std::size_t start = changed >= count ? changed : AnchoredSumStart(changed);
     GrowUnset(out, count);
     const std::size_t first = WindowStart(start, n);
     const PriceColumn highs = PriceColumnOf(*this, range.Source(), start, count, PriceOf::kHigh);
@@ -466,8 +470,8 @@ void IndicatorEngine::ComputeMoneyFlowIndex(BarRange& range, GroupSeries<3>& out
         }
     }
     const DoublePair* both = flows->data();
-    WindowSum positiveSum([both, first](std::int64_t j) { return both[U(j) - first][0]; });
-    WindowSum negativeSum([both, first](std::int64_t j) { return both[U(j) - first][1]; });
+    WindowSum positiveSum([both, first](std::int64_t j) { return both[U(j) - first][0]; }, kAnchoredSum);
+    WindowSum negativeSum([both, first](std::int64_t j) { return both[U(j) - first][1]; }, kAnchoredSum);
     // The two sums' states are copied into the loop and put back after it.
     auto positiveState = positiveSum.Save(), negativeState = negativeSum.Save();
     const bool signalsOn = signalsSwitch > 0;
