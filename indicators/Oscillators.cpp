@@ -330,6 +330,11 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
     const bool signalsOn = signalsSwitch > 0;
     auto* o = out.data();
     double pK = start > 0 ? o[start - 1][0] : 0.0, pD = start > 0 ? o[start - 1][1] : 0.0;
+    // The %K of the bars from bar 0 to the one before the next, while the
+    // simple %D's window still reaches bar 0.
+    double headK = 0.0;
+    if (!exponential)
+        for (std::size_t b = 0; b < start && I(b) < m; ++b) headK += o[b][0];
     const double mm = static_cast<double>(std::max<std::int64_t>(m, 2)), keep = mm - 1.0;
     const double md = static_cast<double>(m);
     // The bars whose lines cross, with their verdicts once told (one more
@@ -373,12 +378,21 @@ void IndicatorEngine::ComputeFastStochastic(const BarSource& bars, GroupSeries<2
             }
         } else {
             // The bars up to m: the mean of the window, the current %K for
-            // the bars before bar 0.
+            // the bars before bar 0 (as many times as the window reaches
+            // before it) and the %K of every bar since bar 0, summed once
+            // for all of them, however long the window.
             for (; j < n && I(from + j) <= m; ++j) {
                 const std::int64_t i = I(from + j);
                 const double k = kOf(j);
                 double sum = 0.0;
-                for (std::int64_t b = i - m + 1; b <= i; ++b) sum += b < 0 || b == i ? k : o[U(b)][0];
+                if (i < m) {
+                    const std::int64_t before = m - 1 - i;
+                    sum = (before > 0 ? static_cast<double>(before) * k : 0.0) + headK;
+                } else {
+                    for (std::int64_t b = i - m + 1; b < i; ++b) sum += o[U(b)][0];
+                }
+                sum += k;
+                headK += k;
                 row(j, sum / md, k);
             }
             for (; j < n; ++j) {

@@ -508,9 +508,17 @@ TEST(FastStochastic, ValuesAndVerdictsAreThoseOfThePlainBarByBarFormulas) {
                     d = ((mm - 1.0) * (i == 0 ? k : pD) + k) / mm;
                 } else if (double(i) > m) {
                     d = (m * pD - ks[i - std::size_t(m)] + k) / m;
+                } else if (double(i) < m) {
+                    // The current %K once for each bar the window reaches
+                    // before bar 0, then the %K of the bars since bar 0.
+                    const long before = f.dPeriod - 1 - long(i);
+                    double sum = before > 0 ? double(before) * k : 0.0;
+                    double since = 0.0;
+                    for (std::size_t j = 0; j < i; ++j) since += ks[j];
+                    d = (sum + since + k) / m;
                 } else {
                     double sum = 0.0;
-                    for (long j = long(i) - f.dPeriod + 1; j <= long(i); ++j) sum += j < 0 ? k : ks[std::size_t(j)];
+                    for (std::size_t j = 1; j <= i; ++j) sum += ks[j];
                     d = sum / m;
                 }
                 ASSERT_TRUE(std::bit_cast<std::uint64_t>(out[i][0]) == std::bit_cast<std::uint64_t>(k) &&

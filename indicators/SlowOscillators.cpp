@@ -170,6 +170,14 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
     double prevK = start > 0 && start < count ? row[start - 1][kK] : 0.0;
     double prevD = start > 0 && start < count ? row[start - 1][kD] : 0.0;
     const double kd = static_cast<double>(k), dd = static_cast<double>(d);
+    // In the simple form, the numerators and denominators and the %K of the
+    // bars from bar 0 on, while the windows still reach bar 0.
+    DoublePair headSums = {0.0, 0.0};
+    double headK = 0.0;
+    if (!exponential) {
+        for (std::size_t j = 0; j < start && I(j) < k; ++j) headSums += LoadPair(&row[j][kNumerator]);
+        for (std::size_t j = 0; j < start && I(j) < d; ++j) headK += row[j][kK];
+    }
     auto high = [&](std::int64_t j) { return highs[U(j)]; };
     auto low = [&](std::int64_t j) { return lows[U(j)]; };
     // The bars go in stretches: the window extremes come a block of bars at
@@ -226,19 +234,30 @@ void IndicatorEngine::ComputeSlowStochastic(const BarSource& bars, GroupSeries<4
                     // side, from its oldest bar on; bars before bar 0 count this
                     // bar's own.
                     static_assert(kDenominator == kNumerator + 1);
+                    // A window that reaches bar 0 takes the sums since bar 0
+                    // kept as the bars go, however long the window.
                     const DoublePair own = {numerator, denominator};
                     DoublePair sums = {0.0, 0.0};
-                    for (std::int64_t j = ii - k + 1; j < 0; ++j) sums += own;
-                    for (std::int64_t j = std::max<std::int64_t>(ii - k + 1, 0); j < ii; ++j)
-                        sums += LoadPair(&row[U(j)][kNumerator]);
+                    if (ii < k) {
+                        const double before = static_cast<double>(k - 1 - ii);
+                        sums = (before > 0.0 ? own * before : DoublePair{0.0, 0.0}) + headSums;
+                        headSums += own;
+                    } else {
+                        for (std::int64_t j = ii - k + 1; j < ii; ++j) sums += LoadPair(&row[U(j)][kNumerator]);
+                    }
                     sums += own;
                     const double num = sums[0], den = sums[1];
                     pK = num / (den == 0.0 ? 1.0 : den) * 100.0;
                     if (complement) pK = 100.0 - pK;
-                    if (ii <= d) {
+                    if (ii < d) {
+                        const std::int64_t before = d - 1 - ii;
+                        const double sum = (before > 0 ? static_cast<double>(before) * pK : 0.0) + headK;
+                        headK += pK;
+                        pD = (sum + pK) / dd;
+                    } else if (ii == d) {
                         double sum = 0.0;
-                        for (std::int64_t j = ii - d + 1; j <= ii; ++j) sum += j < 0 || j == ii ? pK : row[U(j)][kK];
-                        pD = sum / dd;
+                        for (std::int64_t j = 1; j < ii; ++j) sum += row[U(j)][kK];
+                        pD = (sum + pK) / dd;
                     } else {
                         pD = (dd * beforeD - row[U(ii - d)][kK] + pK) / dd;
                     }

@@ -125,9 +125,11 @@ TEST(SlowStochastic, CrossingLevelAgainstTheThresholds) {
 }
 
 // The simple %K sums each window's numerators and denominators from its
-// oldest bar on, a bar before bar 0 counting the bar's own: the order its
-// stored values are pinned to, so they are compared to the bit, with the
-// numerator and denominator each bar stores.
+// oldest bar on; a window that reaches before bar 0 counts the bar's own
+// values once for each bar before it (one product, whatever the window's
+// length), then the bars since bar 0 from bar 0. The order its stored values
+// are pinned to, so they are compared to the bit, with the numerator and
+// denominator each bar stores.
 TEST(SlowStochastic, SimpleKSumsEachWindowFromItsOldestBar) {
     struct Case {
         std::string name;
@@ -165,11 +167,21 @@ TEST(SlowStochastic, SimpleKSumsEachWindowFromItsOldestBar) {
                 numerators[i] = raw[i].close - lowest;
                 denominators[i] = highest - lowest;
             }
+            // A window that reaches before bar 0: this bar's own values once
+            // for each bar before it, then the bars since bar 0 summed from
+            // bar 0; else the window from its oldest bar.
             double numerator = 0.0, denominator = 0.0;
-            for (long j = i - c.smoothing + 1; j <= i; ++j) {
-                const long from = j < 0 ? i : j;
-                numerator += numerators[from];
-                denominator += denominators[from];
+            if (i < c.smoothing) {
+                const long before = c.smoothing - 1 - i;
+                double sinceN = 0.0, sinceD = 0.0;
+                for (long j = 0; j < i; ++j) sinceN += numerators[j], sinceD += denominators[j];
+                numerator = (before > 0 ? double(before) * numerators[i] : 0.0) + sinceN + numerators[i];
+                denominator = (before > 0 ? double(before) * denominators[i] : 0.0) + sinceD + denominators[i];
+            } else {
+                for (long j = i - c.smoothing + 1; j <= i; ++j) {
+                    numerator += numerators[j];
+                    denominator += denominators[j];
+                }
             }
             double k = numerator / (denominator == 0.0 ? 1.0 : denominator) * 100.0;
             if (c.complement) k = 100.0 - k;
@@ -212,17 +224,37 @@ std::vector<std::array<double, 4>> PlainSlowStochastic(const std::vector<BarValu
             pK = k < 2 ? raw : ((kd - 1.0) * previousK + raw) / kd;
             pD = d < 2 ? pK : ((dd - 1.0) * (i == 0 ? pK : previousD) + pK) / dd;
         } else {
+            // Windows that reach before bar 0 count this bar's own values
+            // once for each bar before it, then the bars since bar 0.
             double num = 0.0, den = 0.0;
-            for (long j = i - k + 1; j <= i; ++j) {
-                num += rows[j < 0 ? i : j][slow_stochastic::kNumerator];
-                den += rows[j < 0 ? i : j][slow_stochastic::kDenominator];
+            if (i < k) {
+                const double before = static_cast<double>(k - 1 - i);
+                double sinceN = 0.0, sinceD = 0.0;
+                for (long j = 0; j < i; ++j) {
+                    sinceN += rows[j][slow_stochastic::kNumerator];
+                    sinceD += rows[j][slow_stochastic::kDenominator];
+                }
+                num = (before > 0 ? before * numerator : 0.0) + sinceN;
+                den = (before > 0 ? before * denominator : 0.0) + sinceD;
+            } else {
+                for (long j = i - k + 1; j < i; ++j) {
+                    num += rows[j][slow_stochastic::kNumerator];
+                    den += rows[j][slow_stochastic::kDenominator];
+                }
             }
+            num += numerator;
+            den += denominator;
             pK = num / (den == 0.0 ? 1.0 : den) * 100.0;
             if (o.complement) pK = 100.0 - pK;
-            if (i <= d) {
+            if (i < d) {
+                double since = 0.0;
+                for (long j = 0; j < i; ++j) since += rows[j][slow_stochastic::kK];
+                const long before = d - 1 - i;
+                pD = ((before > 0 ? static_cast<double>(before) * pK : 0.0) + since + pK) / dd;
+            } else if (i == d) {
                 double sum = 0.0;
-                for (long j = i - d + 1; j <= i; ++j) sum += j < 0 || j == i ? pK : rows[j][slow_stochastic::kK];
-                pD = sum / dd;
+                for (long j = 1; j < i; ++j) sum += rows[j][slow_stochastic::kK];
+                pD = (sum + pK) / dd;
             } else {
                 pD = (dd * previousD - rows[i - d][slow_stochastic::kK] + pK) / dd;
             }
