@@ -262,6 +262,22 @@ private:
     std::map<std::string, FuturesDataWeakHandle> contractDataCache_;
     std::map<std::string, OptionsDataWeakHandle> optionsDataCache_;
     std::map<std::string, FuturesDataWeakHandle> longTermCache_;
+
+    // Months unloaded while a holder still had a handle on one of them: kept
+    // whole (an options month points at its futures month) until the next
+    // unload finds every such handle gone, so that no handle outlives its month.
+    struct RetiredMonths {
+        FuturesContractMap futures;
+        OptionsContractMap options;
+        std::vector<FuturesDataWeakHandle> futuresHolders;
+        std::vector<OptionsDataWeakHandle> optionsHolders;
+        bool Held() const;
+    };
+    /// Lets go of the months set aside before once no handle holds any of
+    /// them; then, when a handle holds one of the months being unloaded,
+    /// sets them all aside (the options months only, unless `futuresToo`).
+    void RetireHeldMonths(bool futuresToo);
+    std::vector<RetiredMonths> retiredMonths_;
 };
 
 }  // namespace orva::marketdata

@@ -322,8 +322,41 @@ void VSymbolFutures::CloseFuturesData() {
     cot_.Clear();
 }
 
+bool VSymbolFutures::RetiredMonths::Held() const {
+    for (const auto& h : futuresHolders)
+        if (!h.expired()) return true;
+    for (const auto& h : optionsHolders)
+        if (!h.expired()) return true;
+    return false;
+}
+
+void VSymbolFutures::RetireHeldMonths(bool futuresToo) {
+    // Months set aside go together once no handle holds any of them (an
+    // options month set aside first may point at a futures month set aside
+    // after it).
+    if (std::none_of(retiredMonths_.begin(), retiredMonths_.end(), [](const RetiredMonths& r) { return r.Held(); }))
+        retiredMonths_.clear();
+    RetiredMonths held;
+    for (const auto& [code, handle] : optionsDataCache_)
+        if (!handle.expired()) held.optionsHolders.push_back(handle);
+    if (futuresToo)
+        for (const auto& [code, handle] : contractDataCache_)
+            if (!handle.expired()) held.futuresHolders.push_back(handle);
+    // Options months set aside earlier and still held may point at these
+    // futures months: they stay with them.
+    if (!held.Held() && !(futuresToo && !retiredMonths_.empty())) return;
+    held.options = std::move(optionsContracts_);
+    optionsContracts_.clear();
+    if (futuresToo) {
+        held.futures = std::move(futuresContracts_);
+        futuresContracts_.clear();
+    }
+    retiredMonths_.push_back(std::move(held));
+}
+
 void VSymbolFutures::UnloadFuturesData() {
     CloseFuturesData();
+    RetireHeldMonths(true);
     // Every options month points at its futures month: the options months go
     // first (their pending quotes stay for the options writer) and are built
     // again from the ".opt" index when next needed.
@@ -340,6 +373,7 @@ void VSymbolFutures::CloseOptionsData() {
 
 void VSymbolFutures::UnloadOptionsData() {
     CloseOptionsData();
+    RetireHeldMonths(false);
     optionsDataCache_.clear();
     optionsContracts_.clear();
 }

@@ -82,6 +82,41 @@ TEST_F(FuturesDataTest, DownloadDriverOrderFillsEveryFile) {
     EXPECT_EQ(quotes[1].GetQuote().price, 12.5f);
 }
 
+// A month's handle held while the symbol unloads its data stays a handle on
+// a live month (its bars as they were); the month goes once no holder is
+// left, and the symbol's own months are built afresh.
+TEST_F(FuturesDataTest, AHandleHeldAcrossAnUnloadStaysValid) {
+    auto symbol = std::make_shared<VSymbolFutures>(nullptr, test::Terms(1134, "@C", "Corn", "GRAINS", 50));
+    symbol->SetFolder(Folder());
+    symbol->LoadFuturesData();
+    symbol->AddFuturesContract("2012H", 20120103, 20120103, 630, 641, 629, 640.5f, 900, 4900);
+    ASSERT_TRUE(symbol->WriteFuturesFile());
+    symbol->LoadOptionsData();
+    symbol->AddOptionsContract("2012H", 20120105, 650.0f, 'C', 20120103, 12.5f, true);
+    ASSERT_TRUE(symbol->WriteOptionsFile());
+    symbol->WriteSymbolFile();
+    symbol->UnloadOptionsData();
+    symbol->UnloadFuturesData();
+
+    auto loaded = Reload(1134);
+    FuturesDataHandle march = loaded->FindContract("2012H");
+    OptionsDataHandle chain = loaded->GetOptionsContracts("2012H");
+    ASSERT_EQ(march->GetRecords().size(), 1u);
+    loaded->UnloadOptionsData();
+    EXPECT_EQ(chain->GetStrikeCount(), 1);
+    loaded->UnloadFuturesData();
+    EXPECT_EQ(march->GetYear(), 2012);
+    ASSERT_EQ(march->GetRecords().size(), 1u);
+    EXPECT_EQ(march->GetRecords()[0].GetClose(), 640.5f);
+    EXPECT_EQ(chain->GetStrikeCount(), 1);
+    FuturesDataHandle again = loaded->FindContract("2012H");
+    EXPECT_NE(again.get(), march.get()) << "the symbol builds its months afresh";
+    EXPECT_EQ(again->GetRecords().size(), 1u);
+    march.reset();
+    chain.reset();
+    loaded->UnloadFuturesData();  // the months without holders go now
+}
+
 // A new run knows the newest times only from the files; a bar downloaded
 // again (twice in one batch, or already in the file) is held once, as last sent.
 TEST_F(FuturesDataTest, NewestTimesComeFromTheFilesAndABarDownloadedAgainReplacesItself) {
