@@ -302,8 +302,21 @@ BookChart* COrvaDoc::InsertChart(std::unique_ptr<BookChart> chart) {
     return kept;
 }
 
+bool COrvaDoc::HasRoomForChart(const orva::marketdata::ContractKey& key) {
+    return GetChartCount() < kMaxBookCharts || FindChartByName(key) != nullptr;
+}
+
 bool COrvaDoc::AddChart(const orva::marketdata::ContractKey& key) {
     StopPlayback();
+    if (!HasRoomForChart(key)) {
+        plat::LogLine() << "Chart not added: the book holds " << kMaxBookCharts << " charts";
+        plat::ShowMessageBox(L"This book already holds " + std::to_wstring(kMaxBookCharts) +
+                                 L" charts, as many as a book can hold, so no chart was added.\n\n"
+                                 L"Remove a chart from the book to make room for another.",
+                             L"Chart Not Added", plat::kMbOk | plat::kMbIconWarning,
+                             plat::PromptOwner::MainWindow);
+        return false;
+    }
     std::unique_ptr<BookChart> chart = factory_.ForContract(key);
     if (!chart) return false;
     InsertChart(std::move(chart));
@@ -429,8 +442,14 @@ void COrvaDoc::CheckAccountMarginCall() {
 void COrvaDoc::EnsureChartsForOrders() {
     BookChart* kept = current_;
     bool added = false;
+    int withoutRoom = 0;
     for (const orva::marketdata::ContractKey& key : account_->ContractsOfOrders()) {
         if (FindChartByName(key) != nullptr) continue;
+        // The orders stay in the account; only their charts wait for room.
+        if (!HasRoomForChart(key)) {
+            ++withoutRoom;
+            continue;
+        }
         if (AddChart(key)) {
             added = true;
             UpdateAllViews(hint::kRedraw);
@@ -438,6 +457,19 @@ void COrvaDoc::EnsureChartsForOrders() {
         }
     }
     if (added) SetCurrentChart(kept);
+    if (withoutRoom > 0) {
+        plat::LogLine() << "Charts of " << withoutRoom << " contracts of account orders not added: the book holds "
+                        << kMaxBookCharts << " charts";
+        const std::wstring contracts = withoutRoom == 1 ? L"a contract that has" : std::to_wstring(withoutRoom) +
+                                                                                    L" contracts that have";
+        plat::ShowMessageBox(L"The account has orders of " + contracts +
+                                 L" no chart in this book, and the book already holds " +
+                                 std::to_wstring(kMaxBookCharts) +
+                                 L" charts, as many as a book can hold, so their charts were not added.\n\n"
+                                 L"The orders are kept in the account.",
+                             L"Charts Not Added", plat::kMbOk | plat::kMbIconWarning,
+                             plat::PromptOwner::MainWindow);
+    }
 }
 
 bool COrvaDoc::MoveChart(BookChart* chart, int index) {

@@ -102,8 +102,12 @@ public:
 
     /// Builds the contract's chart and inserts it in sort order as the current
     /// chart; a chart of that contract already in the book is kept instead
-    /// (and not made current). False when the data cannot be loaded.
+    /// (and not made current). False when the data cannot be loaded, and,
+    /// with a message, when the book already holds kMaxBookCharts charts.
     bool AddChart(const orva::marketdata::ContractKey& key);
+    /// Whether a chart of that contract fits in the book (it is there already,
+    /// or the book holds fewer than kMaxBookCharts charts).
+    bool HasRoomForChart(const orva::marketdata::ContractKey& key);
     /// Inserts a built chart as AddChart does; returns the chart kept.
     BookChart* InsertChart(std::unique_ptr<BookChart> chart);
     /// Makes the contract's chart current, adding it when the book has none.

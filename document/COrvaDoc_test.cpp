@@ -14,11 +14,15 @@
 #include "document/FakeBookChart.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingTypes.h"
 #include "testsupport/FakePrompter.h"
 #include "testsupport/NullFrameServices.h"
 #include "testsupport/TempDir.h"
+#include "trading/FuturesOrder.h"
+#include "trading/OrvaAccount.h"
+#include "trading/TradingTestSymbols.h"
 
 namespace orva::document {
 namespace {
@@ -119,6 +123,43 @@ TEST_F(DocTest, AddingAContractAlreadyInTheBookKeepsTheExistingChart) {
     EXPECT_EQ(std::count(views.hints.begin(), views.hints.end(), hint::kChartInserted), 0);
     EXPECT_FALSE(doc_.AddChart({0, "NODATA"}));
     EXPECT_EQ(doc_.GetChartCount(), 2);
+}
+
+// A book holds at most kMaxBookCharts charts, whichever way a chart comes:
+// added by the user, or for an account order whose contract has no chart.
+TEST_F(DocTest, NoWayOfAddingAChartGoesPastTheBound) {
+    orva::trading::test::TradingSymbols::Ensure();
+    std::string charts;
+    for (int i = 0; i < kMaxBookCharts; ++i) charts += FakeBookChart::Block(1, "C" + std::to_string(i));
+    // An account with an order of a contract the book has no chart of.
+    orva::trading::OrvaAccount account;
+    auto order = std::make_unique<orva::trading::FuturesOrder>();
+    order->SetContract(orva::marketdata::ContractKey(orva::trading::test::kCornId, "2014H"));
+    order->quantity = 1;
+    account.AddOrder(std::move(order));
+    ASSERT_EQ(account.ContractsOfOrders().size(), 1u);
+    const std::string accountBlock = account.Serialize(22, "<GET>");
+    {
+        COrvaDoc doc(factory_);
+        ASSERT_TRUE(doc.ReadBookText(BookHeader() + kMarker + charts + EmptyAccountBlock() + kBookEnd));
+        ASSERT_EQ(doc.GetChartCount(), kMaxBookCharts);
+        const std::size_t asked = prompter_.Count();
+        EXPECT_FALSE(doc.AddChart({1, "ONE_MORE"}));
+        EXPECT_EQ(doc.GetChartCount(), kMaxBookCharts);
+        ASSERT_EQ(prompter_.Count(), asked + 1);
+        EXPECT_EQ(prompter_.Asked()[asked].caption, L"Chart Not Added");
+        EXPECT_TRUE(doc.AddChart({1, "C7"})) << "a contract the book holds is still opened";
+        EXPECT_EQ(doc.GetChartCount(), kMaxBookCharts);
+    }
+    COrvaDoc doc(factory_);
+    const std::size_t asked = prompter_.Count();
+    ASSERT_TRUE(doc.ReadBookText(BookHeader() + kMarker + charts + accountBlock + kBookEnd));
+    EXPECT_EQ(doc.GetChartCount(), kMaxBookCharts);
+    ASSERT_EQ(prompter_.Count(), asked + 1);
+    EXPECT_EQ(prompter_.Asked()[asked].caption, L"Charts Not Added");
+    EXPECT_NE(prompter_.Asked()[asked].text.find(L"orders of a contract that has no chart"), std::wstring::npos)
+        << orva::platform::WideToUtf8(prompter_.Asked()[asked].text);
+    EXPECT_EQ(doc.GetAccount().ContractsOfOrders().size(), 1u) << "the order stays in the account";
 }
 
 TEST_F(DocTest, IterationCursorWalksTheListAndStopsAtTheEnd) {
