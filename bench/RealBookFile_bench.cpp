@@ -4,6 +4,8 @@
 // and written back through the chart block writer.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,53 @@ void BM_SaveBookOf50RealCharts(benchmark::State& state) {
     fs::remove_all(folder, ec);
 }
 BENCHMARK(BM_SaveBookOf50RealCharts)->Unit(benchmark::kMillisecond);
+
+// The resident size now, in bytes.
+double ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// A book of 256 MB whose bytes are nearly all one chart's notes (the sample
+// book, its first chart's notes that long): the memory the reading takes at
+// its peak over the file's size, counted from before the file's bytes were
+// in memory ("peak_over_file"; the file's own bytes count once). Run it on
+// its own: the peak is the process's high-water mark.
+void BM_OpenNoteHeavyBook(benchmark::State& state) {
+    orva::platform::ScopedMemoryRegistry registry;
+    if (!SampleMarketsLoaded()) {
+        state.SkipWithError("the sample markets could not be loaded");
+        return;
+    }
+    double ratio = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = ResidentBytes();
+        std::string book;
+        {
+            std::ifstream in(fs::path(ORVA_SAMPLE_DATA_DIR) / orva::sampledata::kSampleBookName, std::ios::binary);
+            book.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const std::size_t open = book.find("<NOTES>") + 7, close = book.find("</NOTES>", open);
+        book.replace(open, close - open, std::size_t{256} << 20, 'n');
+        state.ResumeTiming();
+        {
+            orva::document::COrvaDoc doc;
+            benchmark::DoNotOptimize(doc.ReadBookText(book));
+            if (doc.GetChartCount() == 0) {
+                state.SkipWithError("no chart of the book was built");
+                return;
+            }
+        }
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        ratio = (static_cast<double>(usage.ru_maxrss) * 1024.0 - before) / static_cast<double>(book.size());
+    }
+    state.counters["peak_over_file"] = ratio;
+}
+BENCHMARK(BM_OpenNoteHeavyBook)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 #endif

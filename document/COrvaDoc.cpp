@@ -54,6 +54,35 @@ constexpr std::string_view kAccountStart = "<ACCOUNT>";
 constexpr std::string_view kAccountEnd = "</ACCOUNT>";
 constexpr std::string_view kCrLf = "\r\n";
 constexpr int kFirstUtf8Version = 18;
+constexpr std::string_view kNotesStart = "<NOTES>";
+constexpr std::string_view kNotesEnd = "</NOTES>";
+
+// A chart block's text as the chart is built from it, its notes cut to
+// kMaxChartNotesBytes bytes of the file where they are longer (at a whole
+// character and a whole escape): a chart's notes are held as wide text,
+// four bytes a character, and a book of a gigabyte of notes took ten times
+// its size to open. `cut` tells whether they were cut.
+std::string ChartBlockText(std::string_view block, bool& cut) {
+    cut = false;
+    const std::size_t open = block.find(kNotesStart);
+    if (open == std::string_view::npos) return std::string(block);
+    const std::size_t from = open + kNotesStart.size();
+    const std::size_t close = block.find(kNotesEnd, from);
+    if (close == std::string_view::npos || close - from <= kMaxChartNotesBytes) return std::string(block);
+    std::size_t keep = kMaxChartNotesBytes;
+    while (keep > 0 && (static_cast<unsigned char>(block[from + keep]) & 0xC0) == 0x80) --keep;
+    // Not inside an escape ("&amp;", "&#13;"): those are short.
+    const std::size_t amp = block.substr(from, keep).rfind('&');
+    if (amp != std::string_view::npos && keep - amp < 12 &&
+        block.substr(from + amp, keep - amp).find(';') == std::string_view::npos)
+        keep = amp;
+    cut = true;
+    std::string text;
+    text.reserve(from + keep + (block.size() - close));
+    text.append(block.substr(0, from + keep));
+    text.append(block.substr(close));
+    return text;
+}
 /// The code of the Historical Averages overlay, which spread charts never show.
 constexpr int kHistoricalAveragesOverlay = 136;
 /// The selected study numbers that a spread chart cannot keep: volume and open
@@ -748,7 +777,7 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
     ChartList loaded;
     BookChart* candidate = nullptr;
     std::set<std::string> unavailable, discontinued;
-    int blocks = 0, failed = 0, unusable = 0, lostTools = 0, lostStrategies = 0;
+    int blocks = 0, failed = 0, unusable = 0, lostTools = 0, lostStrategies = 0, notesShortened = 0;
     bool blockUnended = false;
     std::size_t pos = 0;
     // The factory may keep what every chart of the book starts from until the book is read.
@@ -769,7 +798,9 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
             break;
         }
         pos = end + kChartEnd.size();
-        const std::string blockText(text.substr(start, end - start));
+        bool notesCut = false;
+        const std::string blockText = ChartBlockText(text.substr(start, end - start), notesCut);
+        notesShortened += notesCut;
         // A block that cannot name a chart builds none.
         if (!factory_.IsUsableBlock(blockText)) {
             ++unusable;
@@ -861,6 +892,20 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
                              L" malformed");
     }
     std::vector<std::wstring> losses = damage;
+    if (notesShortened > 0) {
+        const std::wstring which = notesShortened == 1 ? L"The notes of a chart are"
+                                                        : L"The notes of " + std::to_wstring(notesShortened) +
+                                                              L" charts are";
+        const std::wstring loss = which + L" longer than a chart's notes can be (" +
+                                  std::to_wstring(kMaxChartNotesBytes / (1024 * 1024)) +
+                                  L" MB): only their first " + std::to_wstring(kMaxChartNotesBytes / (1024 * 1024)) +
+                                  L" MB are shown";
+        plat::LogLine() << "Book file: " << orva::platform::WideToUtf8(loss);
+        plat::ShowMessageBox(loss + L".\n\nBefore the book is saved over this file you will be asked; save the "
+                                    L"book under another name to keep the file as it is.",
+                             L"Notes Shortened", plat::kMbOk | plat::kMbIconWarning, plat::PromptOwner::MainWindow);
+        losses.push_back(loss);
+    }
     if (!damage.empty()) {
         for (const std::wstring& d : damage) plat::LogLine() << "Book file damaged: " << orva::platform::WideToUtf8(d);
         plat::ShowMessageBox(L"The book file is damaged:\n\n" + ListLines(damage) +

@@ -6,6 +6,7 @@
 // the platform prompter, and what it needs of the main frame through the
 // FrameServices the UI installs.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <list>
@@ -40,6 +41,9 @@ class BookAccountHost;
 inline constexpr int kBookVersion = 22;
 /// The most charts a book may hold; a book file with more chart blocks is refused.
 inline constexpr int kMaxBookCharts = 1000;
+/// The most of a book file's text a chart's notes keep (16 MB); longer
+/// notes are cut, with a message, when the book is read.
+inline constexpr std::size_t kMaxChartNotesBytes = std::size_t{16} << 20;
 /// The largest book file read (a book of the most charts is far smaller).
 inline constexpr std::uintmax_t kMaxBookBytes = std::uintmax_t{1} << 30;
 

@@ -162,6 +162,47 @@ TEST_F(DocTest, NoWayOfAddingAChartGoesPastTheBound) {
     EXPECT_EQ(doc.GetAccount().ContractsOfOrders().size(), 1u) << "the order stays in the account";
 }
 
+// Notes longer than a chart keeps are cut where the book is read (at a
+// whole character and a whole escape), said, and counted as a loss, so that
+// saving over the file asks; shorter notes and the rest of the block are
+// untouched.
+TEST_F(DocTest, OverlongNotesAreCutWhereTheBookIsReadAndSaid) {
+    struct Case {
+        const char* name;
+        std::string tail;  // what follows the bound's worth of notes
+        std::size_t kept;  // bytes of notes kept
+    };
+    const std::size_t bound = kMaxChartNotesBytes;
+    const std::string eAcute = "\xC3\xA9";
+    for (const Case& c : {Case{"plain text", "xyz", bound},
+                          Case{"a character across the bound", "", bound - 1},
+                          Case{"an escape across the bound", "", bound - 2},
+                          Case{"notes just short enough", "", bound}}) {
+        SCOPED_TRACE(c.name);
+        std::string notes(bound, 'n');
+        if (std::string(c.name) == "a character across the bound") notes.replace(bound - 1, 1, eAcute);
+        if (std::string(c.name) == "an escape across the bound") notes.replace(bound - 2, 2, "&amp;");
+        notes += c.tail;
+        const bool cut = notes.size() > bound;
+        const std::string block = FakeBookChart::Block(1, "A", 1, "<NOTES>" + notes + "</NOTES>\r\n<AFTER>1</AFTER>\r\n");
+        COrvaDoc doc(factory_);
+        const std::size_t asked = prompter_.Count();
+        ASSERT_TRUE(doc.ReadBookText(BookHeader() + kMarker + block + EmptyAccountBlock() + kBookEnd));
+        ASSERT_EQ(doc.GetChartCount(), 1);
+        const std::string written = doc.WriteBookText();
+        const std::size_t from = written.find("<NOTES>") + 7, to = written.find("</NOTES>");
+        ASSERT_NE(to, std::string::npos);
+        EXPECT_EQ(to - from, cut ? c.kept : notes.size());
+        EXPECT_EQ(written.compare(from, to - from, notes, 0, to - from), 0) << "the notes kept are the first ones";
+        EXPECT_NE(written.find("<AFTER>1</AFTER>"), std::string::npos) << "the rest of the block is kept";
+        ASSERT_EQ(prompter_.Count(), asked + (cut ? 1 : 0));
+        if (cut) {
+            EXPECT_EQ(prompter_.Asked()[asked].caption, L"Notes Shortened");
+            EXPECT_FALSE(doc.GetUncarriedSummary().empty()) << "saving over the file asks first";
+        }
+    }
+}
+
 TEST_F(DocTest, IterationCursorWalksTheListAndStopsAtTheEnd) {
     EXPECT_EQ(doc_.GetFirstChart(), nullptr);
     EXPECT_EQ(doc_.GetNextChart(), nullptr);
