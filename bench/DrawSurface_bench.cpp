@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/BenchWx.h"
@@ -188,5 +189,17 @@ BENCHMARK(BM_DrawSurface_ChartFrame)
     ->ArgsProduct({{300, 5000}, {0, 1}, {kPenStyleSolid, kPenStyleDot}})
     ->ArgNames({"bars", "image", "lightgrid"})
     ->Unit(benchmark::kMillisecond);
+
+// A text tool's box of 128 x 64 pixels holding 2 MB of words, wrapped at
+// its width and drawn clipped to it, as a text tool paints at every repaint.
+void BM_DrawSurface_TwoMegabytesInATextBox(benchmark::State& state) {
+    std::string text;
+    while (text.size() < (std::size_t{2} << 20)) text += "harvest basis spread ";
+    RunOnBitmap(state, true, [&](WxSurface& s) {
+        Rect box{100, 100, 228, 164};
+        s.DrawText(box, text, TextFormat::kWordBreak);
+    });
+}
+BENCHMARK(BM_DrawSurface_TwoMegabytesInATextBox)->Args({0, 0})->ArgNames({"", "image"})->Unit(benchmark::kMillisecond);
 
 }  // namespace

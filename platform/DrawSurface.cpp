@@ -1,6 +1,7 @@
 #include "platform/DrawSurface.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 
@@ -173,10 +174,18 @@ int DrawSurface::DrawText(Rect& rect, std::string_view utf8, unsigned format) {
     const bool single = (format & kSingleLine) != 0;
 
     std::vector<std::string> lines;
+    // Drawn clipped to the rectangle, the lines below it are not seen: they
+    // are not laid out (a text of megabytes in a small box took seconds at
+    // every paint). Measured, the whole text is.
+    const bool clipped = !(format & kCalcRect) && !(format & kNoClip) && lineHeight > 0;
+    const std::size_t mostLines =
+        clipped ? static_cast<std::size_t>(std::max(rect.Normalized().Height(), 0) / lineHeight) + 1
+                : std::numeric_limits<std::size_t>::max();
     if (single) {
         lines.emplace_back(utf8);
     } else {
         for (std::string_view paragraph : SplitLines(utf8)) {
+            if (lines.size() >= mostLines) break;
             if (!(format & kWordBreak)) {
                 lines.emplace_back(paragraph);
                 continue;
@@ -194,6 +203,7 @@ int DrawSurface::DrawText(Rect& rect, std::string_view utf8, unsigned format) {
                                                                 : current + " " + std::string(word);
                 if (any && TextExtent(candidate).cx > rect.Width()) {
                     lines.push_back(current);
+                    if (lines.size() >= mostLines) break;
                     current = std::string(word);
                 } else {
                     current = std::move(candidate);
@@ -201,7 +211,7 @@ int DrawSurface::DrawText(Rect& rect, std::string_view utf8, unsigned format) {
                 any = true;
                 pos = space + 1;
             }
-            lines.push_back(current);
+            if (lines.size() < mostLines) lines.push_back(current);
         }
     }
 

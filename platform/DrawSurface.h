@@ -244,7 +244,8 @@ public:
     virtual int TextHeight() const = 0;
     /// Text laid out in a rectangle by TextFormat flags. With kCalcRect
     /// nothing is drawn and `rect` is fitted to the text from its left and
-    /// top. Returns the height of the laid-out text.
+    /// top. Returns the height of the laid-out text; drawn clipped, the
+    /// lines below the rectangle are not laid out (nor counted).
     int DrawText(Rect& rect, std::string_view utf8, unsigned format);
 
     // -- Device ---------------------------------------------------------------

@@ -240,6 +240,34 @@ TEST(RecordingSurface, DrawTextBreaksLinesAndWords) {
     EXPECT_EQ(calc, (Rect{0, 0, 70, 26}));
 }
 
+// A long text in a small box: drawn clipped, only the lines the box shows
+// are laid out and measured, whatever the text's length; measured
+// (kCalcRect) or drawn without clipping, all of it is.
+TEST(RecordingSurface, DrawTextLaysOutOnlyTheLinesTheBoxShows) {
+    using namespace TextFormat;
+    struct CountingSurface : RecordingSurface {
+        Size TextExtent(std::string_view utf8) const override {
+            ++measured;
+            return RecordingSurface::TextExtent(utf8);
+        }
+        mutable int measured = 0;
+    };
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "word ";
+    // 70 pixels: two words a line; 40 pixels: three lines of 13.
+    CountingSurface s;
+    Rect box{0, 0, 70, 40};
+    s.DrawText(box, text, kWordBreak);
+    EXPECT_EQ(s.Texts(), (std::vector<std::string>{"word word", "word word", "word word", "word word"}));
+    EXPECT_LT(s.measured, 20) << "words measured for a box of three lines";
+    s.Clear();
+    Rect calc{0, 0, 70, 40};
+    EXPECT_EQ(s.DrawText(calc, text, kWordBreak | kCalcRect), 10000 * 13) << "measuring lays out the whole text";
+    Rect unclipped{0, 0, 70, 40};
+    s.DrawText(unclipped, text, kWordBreak | kNoClip);
+    EXPECT_EQ(s.Texts().size(), 10000u);
+}
+
 TEST(RecordingSurface, DeviceFacts) {
     RecordingSurface screen;
     EXPECT_EQ(screen.PixelsPerInch(), (Size{96, 96}));
