@@ -9,13 +9,22 @@
 # View EULA shows the agreement without the accept choice; a circle drawn
 # with the mouse after the Circle button has the look saved for circles.
 # Second run: the hidden game takes the chart pane's place, paints, and
-# Escape pressed on the keyboard brings the charts back; a lost game asks to play again, No brings the
-# charts back and the high score of one ball is stored.
+# Escape pressed on the keyboard brings the charts back; a lost game asks to
+# play again, and No (Alt+N, from outside) brings the charts back and the
+# high score of one ball is stored.
 # Third run: closing with Ctrl and Shift held asks to revert to the factory
-# settings; Yes reverts them, and the next start shows the Quick Start window
-# again (its "Don't Show Again" was a user preference).
+# settings; Yes (Alt+Y) reverts them and says so (Enter), and the next start
+# shows the Quick Start window again (its "Don't Show Again" was a user
+# preference). The messages of these two runs are the program's own, found on
+# the screen and read through the desktop's accessibility service.
 # Usage: shell_dialogs_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
+if [ "${1:-}" = "--answering" ]; then
+  # Inside the display and the session bus: the run whose message boxes are answered from outside.
+  shift
+  source "$(dirname "$0")/user_input.sh"
+  answering "$@"
+fi
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 make_test_home "$data"
@@ -39,7 +48,9 @@ grep -q '^dialogs: agreement of [0-9]* characters, accept choice 0' <<<"$out" ||
 grep -q '^tool look: circle placed 1, its look the saved one 1, ' <<<"$out" ||
   fail "a circle drawn after its button did not take the circle's saved look"
 
-run_in_test_home_wm 150 "$xvfb_run" ORVA_WINDOW_STEPS="hidden-game" ORVA_ANSWERS="no" -- \
+run_in_test_home_wm 150 "$xvfb_run" ORVA_WINDOW_STEPS="hidden-game" ORVA_PROMPTS_ON_SCREEN=1 -- \
+  dbus-run-session -- bash "$0" --answering \
+  "YOU LOSE|YOU LOSE  New High Score: 1 balls  Would you like to try again?|alt+n" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
 echo "$out"
 [ "$code" -eq 0 ] || fail "the hidden game run exited with $code"
@@ -47,19 +58,16 @@ grep -q '^hidden game: 1 window, shown 1, running 1, chart window in the pane 0'
   fail "the hidden game did not take the chart pane's place once"
 grep -q '^hidden game: background 000000, paddle B40000' <<<"$out" || fail "the game was not painted"
 grep -q '^hidden game: Escape brought the charts back' <<<"$out" || fail "Escape did not leave the game"
-grep -q '^message box "YOU LOSE": YOU LOSE\\n\\nNew High Score: 1 balls\\n\\nWould you like to try again?' <<<"$out" ||
-  fail "the lost game did not offer another with the new high score"
 grep -q '^hidden game: after the loss, chart window back 1, high score 1' <<<"$out" ||
   fail "declining another game did not bring the charts back with the high score stored"
 
-run_in_test_home_wm 150 "$xvfb_run" ORVA_WINDOW_STEPS="hold-ctrl-shift" ORVA_ANSWERS="yes,ok" -- \
+run_in_test_home_wm 150 "$xvfb_run" ORVA_WINDOW_STEPS="hold-ctrl-shift" ORVA_PROMPTS_ON_SCREEN=1 -- \
+  dbus-run-session -- bash "$0" --answering \
+  "Revert to Factory Settings|This will revert all of your user preferences|alt+y" \
+  "Revert to Factory Settings|The factory settings have been restored.|Return" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
 echo "$out"
 [ "$code" -eq 0 ] || fail "the reverting run exited with $code"
 grep -q '^ctrl and shift held: 1 1' <<<"$out" || fail "the keys were not held on the display"
-grep -q '^message box "Revert to Factory Settings": This will revert all of your user preferences' <<<"$out" ||
-  fail "closing with Ctrl and Shift held did not ask to revert"
-grep -q '^message box "Revert to Factory Settings": The factory settings have been restored.' <<<"$out" ||
-  fail "closing with Ctrl and Shift held did not revert"
 [ "$failed" -eq 0 ] || exit 1
 echo "the dialogs, the hidden game and the reverting close work in the real program"

@@ -5,10 +5,19 @@
 # the View menu then hides Charting Tools and shows Indicator Buttons. The
 # splash window counts a step for each bar and each settings page made. The program closes, starts
 # again (without its splash, "/nologo") and must show the bars as they were
-# left; in that run Revert to Factory Settings, after which the next start
-# shows the first layout once, and the start after that the layout saved again.
+# left; in that run Revert to Factory Settings (its question answered Yes
+# with Alt+Y and its confirmation with Enter from outside, the program's own
+# messages read through the desktop's accessibility service), after which the
+# next start shows the first layout once, and the start after that the layout
+# saved again.
 # Usage: shell_toolbars_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
+if [ "${1:-}" = "--answering" ]; then
+  # Inside the display and the session bus: the run whose message boxes are answered from outside.
+  shift
+  source "$(dirname "$0")/user_input.sh"
+  answering "$@"
+fi
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 make_test_home "$data"
@@ -31,7 +40,10 @@ grep -q '^toolbar after toggling "Indicator Buttons": shown 1, on screen 1' <<<"
 # factory settings: the layout saved when that run closes is passed over
 # once, so the next start shows the first layout; the start after that
 # restores the layout saved again.
-run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="toolbars-after-restart,revert" ORVA_ANSWERS="yes,ok" -- \
+run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="toolbars-after-restart,revert" ORVA_PROMPTS_ON_SCREEN=1 -- \
+  dbus-run-session -- bash "$0" --answering \
+  "Revert to Factory Settings|This will revert all of your user preferences|alt+y" \
+  "Revert to Factory Settings|The factory settings have been restored.|Return" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
 echo "$out"
 grep -q '^splash closed' <<<"$out" && fail "the splash window showed with /nologo"
@@ -40,8 +52,6 @@ grep -q '^toolbar after restart "Charting Tools": shown 0' <<<"$out" || fail "Ch
 grep -q '^toolbar after restart "Indicator Buttons": shown 1, on screen 1' <<<"$out" ||
   fail "Indicator Buttons were not restored"
 grep -q '^toolbar after restart "File Tool Bar": shown 1, on screen 1' <<<"$out" || fail "the File bar was lost"
-grep -q '^message box "Revert to Factory Settings": The factory settings have been restored.' <<<"$out" ||
-  fail "Revert to Factory Settings did not confirm"
 run_in_test_home_wm 120 "$xvfb_run" ORVA_WINDOW_STEPS="toolbars" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA /nologo "$home/sample/SampleBook.qvn"
 echo "$out"

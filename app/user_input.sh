@@ -31,6 +31,14 @@
 #   runs on the program's session bus (dbus-run-session around both).
 # shown <role> <name>: an element of that role and name is showing; its line
 #   of the tree in $line.
+# answer_message <title> <text> <key>: waits up to 60 s for the program's
+#   message box of that title, checks that it is the active window and that
+#   its text (read with read_tree) begins with <text> (line ends read as
+#   spaces), and answers it with the key (Return: its default button).
+# answering <answer...> -- <program> <args...>: starts the program with its
+#   output in a file, answers its message boxes in order, each answer given
+#   as "<title>|<text>|<key>", waits up to 120 s for it to end, prints its
+#   output and exits with its exit code (1 when an answer failed).
 # window_of <title>: the id of the program's shown window of that title (the
 #   whole title, taken as it is); window_shown / window_gone <title>: whether
 #   there is one.
@@ -61,6 +69,41 @@ window_of() {
 }
 window_shown() { [ -n "$(window_of "$1")" ]; }
 window_gone() { [ -z "$(window_of "$1")" ]; }
+
+answer_message() {
+  local title=$1 text=$2 key=$3 box
+  if ! within 60 window_shown "$title"; then
+    fail "no message \"$title\" came"
+    return 1
+  fi
+  box=$(window_of "$title")
+  wait_for_active "$title" || fail "the message \"$title\" is not the active window"
+  _says() { read_tree; grep -qF -- "label|$text" <<<"$tree"; }
+  within 10 _says || fail "the message \"$title\" does not begin \"$text\": $(grep -F 'label|' <<<"$tree")"
+  xdotool key --clearmodifiers "$key"
+  _box_closed() { ! xdotool search --all --onlyvisible --pid "$program_pid" --name . 2>/dev/null | grep -qx "$box"; }
+  within 10 _box_closed || fail "the message \"$title\" stayed open after $key"
+}
+
+answering() {
+  local answers=() answer title text key output
+  while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do answers+=("$1"); shift; done
+  shift
+  output=$(mktemp)
+  "$@" >"$output" 2>&1 &
+  program_pid=$!
+  for answer in "${answers[@]}"; do
+    IFS='|' read -r title text key <<<"$answer"
+    answer_message "$title" "$text" "$key" || break
+  done
+  within 120 eval '! kill -0 "$program_pid" 2>/dev/null' || { fail "the program did not end"; kill "$program_pid"; }
+  wait "$program_pid"
+  program_code=$?
+  cat "$output"
+  rm -f "$output"
+  [ "$failed" -eq 0 ] || exit 1
+  exit "$program_code"
+}
 
 read_tree() {
   tree=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../testsupport/accessible_tree.py" QVN5 2>/dev/null)

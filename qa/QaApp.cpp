@@ -72,8 +72,6 @@ bool QaApp::OnInit() {
             return true;
         }
     }
-    if (const char* answers = std::getenv(kAnswersVariable); answers && *answers)
-        unattendedPrompter_.SetAnswers(answers);
     orderWhenShown_ = IsEnvSet(kOrderWhenShownVariable);
     if (!captureFile_.empty() && !wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (closeWhenShown_) {
@@ -96,7 +94,8 @@ int QaApp::OnRun() {
 QaApp::Services QaApp::MakeServices() {
     Services services = COrvaApp::MakeServices();
     // The trading dialogs are driven as they open; their messages are answered and reported.
-    if (closeWhenShown_ || orderWhenShown_) services.prompter = &unattendedPrompter_;
+    if ((closeWhenShown_ || orderWhenShown_) && !IsEnvSet(kPromptsOnScreenVariable))
+        services.prompter = &unattendedPrompter_;
     if (closeWhenShown_) services.fileDialogs = &unattendedFileDialogs_;
     if (IsEnvSet(kDriveOptionsVariable)) {
         unattendedAccountDialogs_ = std::make_unique<UnattendedOrderDialogs>(WxDialogs());

@@ -74,11 +74,12 @@ public:
     /// frame before it checks and closes it (see WindowScript), such as
     /// "maximize,restore,report".
     static constexpr const char* kWindowStepsVariable = "ORVA_WINDOW_STEPS";
-    /// Runs that nobody watches: the answers to its message boxes in order
-    /// ("yes,no", see UnattendedPrompter), an edit of the book once the frame
-    /// is shown (the current bar steps back one), and the autosave timer's
-    /// period in seconds in place of 300.
-    static constexpr const char* kAnswersVariable = "ORVA_ANSWERS";
+    /// Set in a run that closes by itself: its message boxes are the
+    /// program's own, shown on the screen for the test to answer with real
+    /// input, where such a run answers them itself (UnattendedPrompter).
+    static constexpr const char* kPromptsOnScreenVariable = "ORVA_PROMPTS_ON_SCREEN";
+    /// An edit of the book once the frame is shown (the current bar steps
+    /// back one), and the autosave timer's period in seconds in place of 300.
     static constexpr const char* kEditWhenShownVariable = "ORVA_EDIT_WHEN_SHOWN";
     static constexpr const char* kAutosaveSecondsVariable = "ORVA_AUTOSAVE_SECONDS";
     /// Once the frame is shown: the current bar steps back two, a futures

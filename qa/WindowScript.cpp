@@ -81,22 +81,7 @@ constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, W
 int UnattendedPrompter::Ask(const platform::PromptRequest& request) {
     std::printf("message box \"%s\": %s\n", Escaped(request.caption).c_str(), Escaped(request.text).c_str());
     std::fflush(stdout);
-    if (used_ < answers_.size()) return answers_[used_++];
     return platform::SafeAnswer(request.type);
-}
-
-void UnattendedPrompter::SetAnswers(std::string_view answers) {
-    answers_.clear();
-    used_ = 0;
-    while (!answers.empty()) {
-        const std::size_t comma = answers.find(',');
-        const std::string_view word = answers.substr(0, comma);
-        if (word == "yes") answers_.push_back(platform::kIdYes);
-        if (word == "no") answers_.push_back(platform::kIdNo);
-        if (word == "ok") answers_.push_back(platform::kIdOk);
-        if (word == "cancel") answers_.push_back(platform::kIdCancel);
-        answers.remove_prefix(comma == std::string_view::npos ? answers.size() : comma + 1);
-    }
 }
 
 std::optional<std::filesystem::path> UnattendedFileDialogs::Run(const orva::document::FileDialogRequest& request) {

@@ -28,21 +28,14 @@ namespace orva::qa {
 
 class ShellProbe;
 
-/// Answers every message box with its safest button (SafeAnswer), or with the
-/// next of the answers a run gave it, and writes it to the standard output as
-/// `message box "<caption>": <text>`, line ends of the text written as "\n".
+/// Answers every message box with its safest button (SafeAnswer) and writes
+/// it to the standard output as `message box "<caption>": <text>`, line ends
+/// of the text written as "\n".
 class UnattendedPrompter : public platform::Prompter {
 public:
     int Ask(const platform::PromptRequest& request) override;
     /// A posted box is written and answered at once.
     void Post(const platform::PromptRequest& request) override { Ask(request); }
-    /// The answers to give first, in order: "yes", "no", "ok" or "cancel"
-    /// separated by commas (other words are passed over).
-    void SetAnswers(std::string_view answers);
-
-private:
-    std::vector<int> answers_;
-    std::size_t used_ = 0;
 };
 
 /// Cancels every file dialog and writes what it would have shown:
