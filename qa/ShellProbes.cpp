@@ -8,6 +8,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -333,45 +334,61 @@ public:
     HelpProbe(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<std::string>& faults)
         : frame_(frame), doc_(doc), faults_(faults) {}
 
+    // The Help menu is opened and walked from the keyboard, as a user does:
+    // Alt+H opens it on its first item, Online Manual, and Up wraps to its
+    // last, About; F1 over the chart window asks for its help.
     bool Tick() override {
+        if (steps_ && !steps_->Done()) return ++waits_ > 100;  // the keys are still on their way
         orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
         orva::chartview::ChartView* view = frame_.GetChartView();
         if (chart == nullptr || view == nullptr) {
             faults_.push_back("help: no chart window or no chart");
             return true;
         }
-        wxMenuBar* menus = frame_.GetMenuBar();
-        const int help = menus != nullptr ? menus->FindMenu("Help") : wxNOT_FOUND;
-        if (help == wxNOT_FOUND || menus->FindItem(MenuIdOf(32856)) == nullptr ||
-            menus->FindItem(MenuIdOf(57670)) == nullptr || menus->FindItem(wxID_ABOUT) == nullptr)
-            faults_.push_back("help: the Help menu lacks Online Manual, context help or About");
-        // The menu commands as the menu sends them.
-        auto menu = [this](int command) {
-            wxCommandEvent e(wxEVT_MENU, MenuIdOf(command));
-            e.SetEventObject(&frame_);
-            frame_.GetEventHandler()->ProcessEvent(e);
+        auto openHelp = [] {
+            wxUIActionSimulator keys;
+            keys.Char('h', wxMOD_ALT);
         };
-        std::printf("help: Online Manual\n");
-        std::fflush(stdout);
-        menu(32856);
-        chart->SetStudyShown(22, true);
-        chart->CURRENT_INDICATOR = 22;
-        chart->settings.SHOW_ALL = 0;
-        chart->DeselectAllTools();
-        doc_.SetActiveToolKind(0);
-        view->SetFocus();
-        std::printf("help: context help over the chart window, RSI selected\n");
-        std::fflush(stdout);
-        menu(57670);
-        return true;
+        switch (phase_++) {
+            case 0: {
+                wxMenuBar* menus = frame_.GetMenuBar();
+                if (menus == nullptr || menus->FindMenu("Help") == wxNOT_FOUND ||
+                    menus->FindItem(MenuIdOf(32856)) == nullptr || menus->FindItem(MenuIdOf(57670)) == nullptr ||
+                    menus->FindItem(wxID_ABOUT) == nullptr)
+                    faults_.push_back("help: the Help menu lacks Online Manual, context help or About");
+                steps_ = std::make_unique<InputSteps>(std::vector<std::function<void()>>{
+                    openHelp, [] { PressKey(WXK_UP); }, [] { PressKey(WXK_RETURN); }}, 400);
+                return false;
+            }
+            case 1:
+                std::printf("help: Online Manual\n");
+                std::fflush(stdout);
+                steps_ = std::make_unique<InputSteps>(
+                    std::vector<std::function<void()>>{openHelp, [] { PressKey(WXK_RETURN); }}, 400);
+                return false;
+            case 2:
+                chart->SetStudyShown(22, true);
+                chart->CURRENT_INDICATOR = 22;
+                chart->settings.SHOW_ALL = 0;
+                chart->DeselectAllTools();
+                doc_.SetActiveToolKind(0);
+                view->SetFocus();
+                std::printf("help: context help over the chart window, RSI selected\n");
+                std::fflush(stdout);
+                steps_ = std::make_unique<InputSteps>(std::vector<std::function<void()>>{[] { PressKey(WXK_F1); }}, 400);
+                return false;
+            default: return true;
+        }
     }
 
 private:
     CMainFrame& frame_;
     orva::document::COrvaDoc& doc_;
     std::vector<std::string>& faults_;
+    std::unique_ptr<InputSteps> steps_;
+    int phase_ = 0;
+    int waits_ = 0;
 };
-
 
 // --- The shell's dialogs ------------------------------------------------------------
 
