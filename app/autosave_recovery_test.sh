@@ -25,35 +25,27 @@ if [ "${1:-}" = "--drive" ]; then
   program_pid=$!
   recover="Auto Recover" save_as="Save Recovered Book As"
   offers() { read_tree; grep -q '^ *label|An auto recovery file has been found' <<<"$tree"; }
-  if ! within 90 window_shown "$recover"; then
+  if ! await_window 90 "$recover"; then
     fail "no recovery was offered"
     kill "$program_pid"
     exit 1
   fi
-  wait_for_active "$recover" || fail "the recovery question is not the active window"
   within 10 offers || fail "the question does not say that an auto recovery file was found: $tree"
-  if [ "$round" = decline ]; then xdotool key --clearmodifiers alt+n; else xdotool key --clearmodifiers Return; fi
-  within 10 window_gone "$recover" || fail "the recovery question stayed open"
+  if [ "$round" = decline ]; then close_window alt+n; else close_window Return; fi
   if [ "$round" != decline ]; then
-    if within 30 window_shown "$save_as"; then
-      wait_for_active "$save_as" || fail "the Save As dialog is not the active window"
+    if await_window 30 "$save_as"; then
       if [ "$round" = save ]; then
         xdotool type --delay 20 "$rescued"
         sleep 0.3
-        xdotool key --clearmodifiers Return
+        close_window Return
       else
-        xdotool key --clearmodifiers Escape
+        close_window Escape
       fi
-      within 10 window_gone "$save_as" || fail "the Save As dialog stayed open"
     else
       fail "Yes did not ask where to save the recovered book"
     fi
   fi
-  main_shown() {
-    main_window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$main_title\$" 2>/dev/null | head -1)
-    [ -n "$main_window" ]
-  }
-  within 60 main_shown || { fail "the main window did not open"; kill "$program_pid"; exit 1; }
+  within 60 main_window_shown || { fail "the main window did not open"; kill "$program_pid"; exit 1; }
   case $round in
     save) wait_for_title "$(basename "$rescued").qvn$main_title" || fail "the recovered book was not opened" ;;
     cancel) wait_for_title "Untitled Book File (modified)$main_title" ||

@@ -15,28 +15,20 @@ if [ "${1:-}" = "--drive" ]; then
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" &
   program_pid=$!
   says_unselected() { read_tree; grep -q "^ *label|This book file has commodities that aren.t selected" <<<"$tree"; }
-  if within 90 window_shown "$question"; then
-    wait_for_active "$question" || fail "the message is not the active window"
+  if await_window 90 "$question"; then
     within 10 says_unselected || fail "the message does not say that the book has unselected commodities: $tree"
-    xdotool key --clearmodifiers Return
-    within 10 window_gone "$question" || fail "Enter left the message open"
+    close_window Return
   else
     fail "the program did not say that the book has unselected commodities"
   fi
   # Its OK goes on to download the commodity's data; the download window is closed with Escape.
-  if within 30 window_shown "Data Download"; then
-    wait_for_active "Data Download" || fail "the download window is not the active window"
-    xdotool key --clearmodifiers Escape
-    within 30 window_gone "Data Download" || fail "Escape left the download window open"
+  if await_window 30 "Data Download"; then
+    close_window Escape
   else
     fail "the message's OK did not go on to download the commodity's data"
   fi
   # The book's window follows.
-  main_shown() {
-    main_window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$main_title\$" 2>/dev/null | head -1)
-    [ -n "$main_window" ]
-  }
-  within 60 main_shown || { fail "the main window did not open after the message"; kill "$program_pid"; exit 1; }
+  within 60 main_window_shown || { fail "the main window did not open after the message"; kill "$program_pid"; exit 1; }
   close_quick_start || fail "Quick Start"
   finish_driving
 fi

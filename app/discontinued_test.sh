@@ -15,16 +15,12 @@ if [ "${1:-}" = "--drive" ]; then
   source "$here/user_input.sh"
   question="Delete Discontinued Contracts?"
   start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
-  if within 30 window_shown "$question"; then
-    xdotool windowactivate --sync "$(window_of "$question")" >/dev/null 2>&1
-    wait_for_active "$question" || fail "the question is not the active window"
-    xdotool key --clearmodifiers Return
-    within 10 window_gone "$question" || fail "Enter left the question open"
+  if await_window 30 "$question"; then
+    close_window Return
   else
     fail "the program did not ask to delete the discontinued contracts"
   fi
-  if within 30 window_shown "Commodity Chooser"; then
-    wait_for_active "Commodity Chooser" || fail "the Commodity Chooser is not the active window"
+  if await_window 30 "Commodity Chooser"; then
     lists_symbols() { read_tree; grep -q '^ *table cell|ES|' <<<"$tree"; }
     if within 10 lists_symbols; then
       listed=$(grep -c '^ *table cell|S&P 500 (Electronic)|' <<<"$tree")
@@ -32,8 +28,7 @@ if [ "${1:-}" = "--drive" ]; then
     else
       fail "the Commodity Chooser lists no symbols: $tree"
     fi
-    xdotool key --clearmodifiers Return
-    within 10 window_gone "Commodity Chooser" || fail "Enter left the Commodity Chooser open"
+    close_window Return
   else
     fail "the Commodity Chooser did not follow the question's OK"
   fi

@@ -31,6 +31,12 @@
 #   runs on the program's session bus (dbus-run-session around both).
 # shown <role> <name>: an element of that role and name is showing; its line
 #   of the tree in $line.
+# await_window <seconds> <title>: waits that long for the program's window of
+#   that title and then for it to be the active window (fails when it is not);
+#   its id in $window. False when no such window came.
+# close_window <key...>: presses the keys in the window await_window found and
+#   waits up to 10 s for it to close; fails when it stays.
+# main_window_shown: the program's main window is shown; its id in $main_window.
 # answer_message <title> <text> <key>: waits up to 60 s for the program's
 #   message box of that title, checks that it is the active window and that
 #   its text (read with read_tree) begins with <text> (line ends read as
@@ -40,8 +46,7 @@
 #   as "<title>|<text>|<key>", waits up to 120 s for it to end, prints its
 #   output and exits with its exit code (1 when an answer failed).
 # window_of <title>: the id of the program's shown window of that title (the
-#   whole title, taken as it is); window_shown / window_gone <title>: whether
-#   there is one.
+#   whole title, taken as it is); window_shown <title>: whether there is one.
 # finish_driving: quits the program, fails unless it exited with 0, and ends
 #   the driver with 0 when no check failed.
 #
@@ -68,21 +73,33 @@ window_of() {
   xdotool search --all --onlyvisible --pid "$program_pid" --name "^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$1")\$" 2>/dev/null | head -1
 }
 window_shown() { [ -n "$(window_of "$1")" ]; }
-window_gone() { [ -z "$(window_of "$1")" ]; }
+
+await_window() {
+  within "$1" window_shown "$2" || return 1
+  window=$(window_of "$2")
+  wait_for_active "$2" || fail "\"$2\" is not the active window"
+  return 0
+}
+
+close_window() {
+  local key title
+  title=$(xdotool getwindowname "$window" 2>/dev/null)
+  for key in "$@"; do xdotool key --clearmodifiers "$key"; done
+  _closed() { ! xdotool search --all --onlyvisible --pid "$program_pid" --name . 2>/dev/null | grep -qx "$window"; }
+  within 10 _closed || fail "\"$title\" stayed open after $*"
+}
+
+main_window_shown() {
+  main_window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$main_title\$" 2>/dev/null | head -1)
+  [ -n "$main_window" ]
+}
 
 answer_message() {
-  local title=$1 text=$2 key=$3 box
-  if ! within 60 window_shown "$title"; then
-    fail "no message \"$title\" came"
-    return 1
-  fi
-  box=$(window_of "$title")
-  wait_for_active "$title" || fail "the message \"$title\" is not the active window"
+  local title=$1 text=$2 key=$3
+  await_window 60 "$title" || { fail "no message \"$title\" came"; return 1; }
   _says() { read_tree; grep -qF -- "label|$text" <<<"$tree"; }
   within 10 _says || fail "the message \"$title\" does not begin \"$text\": $(grep -F 'label|' <<<"$tree")"
-  xdotool key --clearmodifiers "$key"
-  _box_closed() { ! xdotool search --all --onlyvisible --pid "$program_pid" --name . 2>/dev/null | grep -qx "$box"; }
-  within 10 _box_closed || fail "the message \"$title\" stayed open after $key"
+  close_window "$key"
 }
 
 answering() {
