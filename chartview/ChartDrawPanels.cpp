@@ -1,6 +1,7 @@
 #include "chartview/ChartDrawPanels.h"
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -139,7 +140,7 @@ const LinePanelRow kLinePanels[] = {
      true},
     {study::kRsi, [](OrvaChart& c) { c.ComputeRSI(); },
      {{{22, [](const OrvaChart& c) -> const LogPen& { return c.settings.PEN_RSI; }, nullptr}}},
-     1, [](const OrvaChart& c) { return c.settings.PERIOD_RSI + 1; },
+     1, [](const OrvaChart& c) { return std::min(c.settings.PERIOD_RSI, INT_MAX - 1) + 1; },
      [](const Frame& f) {
          f.Slot(panel_slot::kRsi, 1);
          return FixedScale(1, 0);
@@ -262,7 +263,7 @@ const AutoscaledRow kAutoscaled[] = {
     {study::kRoc, panel_slot::kRoc, {21, -1}, {ORVA_PEN(PEN_ROC), nullptr},
      [](const ChartSettings& s) { return s.ROC_PERIOD; }, false, LevelRule::ByFlag, "%.0f", ORVA_LEVELS(ROC)},
     {study::kSrsi, panel_slot::kSrsi, {24, -1}, {ORVA_PEN(PEN_SRSI), nullptr},
-     [](const ChartSettings& s) { return s.SRSI_PERIOD + 1; }, false, LevelRule::StochasticRsi, "%.0f%%",
+     [](const ChartSettings& s) { return std::min(s.SRSI_PERIOD, INT_MAX - 1) + 1; }, false, LevelRule::StochasticRsi, "%.0f%%",
      ORVA_LEVELS_NO_MODE(SRSI)},
     {study::kUlt, panel_slot::kUlt, {28, -1}, {ORVA_PEN(PEN_ULT), nullptr},
      [](const ChartSettings& s) { return std::max({s.ULT_PERIOD1, s.ULT_PERIOD2, s.ULT_PERIOD3}); }, false,

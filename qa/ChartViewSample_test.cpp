@@ -6,7 +6,12 @@
 #include <wx/frame.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -129,6 +134,51 @@ TEST_F(SampleChartViewTest, EveryChartOfTheSampleBookShowsItsBarsAndGrid) {
         const ChartImageCheck check = CheckChartImage(image, g, *chart);
         EXPECT_TRUE(check.Passed()) << name << ": " << check.Summary() << "\n" << GeometryReport(g, chart);
     }
+}
+
+// A book whose every whole number is the largest, the smallest or -1 that
+// its elements can hold (the sample book and the sample tool book, their
+// charts' settings and their tools): it opens, every chart paints with its
+// studies and tools, and it is written again, with no overflow or read
+// outside a table (the sanitizers stop the test at the first).
+TEST_F(SampleChartViewTest, ABookOfExtremeNumbersOpensPaintsAndSaves) {
+    orva::test::FakePrompter prompter;
+    const std::set<std::string> kept = {"CHART_INSTANCE_ID", "TYPE", "FILE_CHECKSUM"};
+    const std::regex number(R"(<([A-Z0-9_]+)>-?[0-9]+</\1>)");
+    for (const char* bookName : {orva::sampledata::kSampleBookName, "SampleTools.qvn"})
+        for (const char* value : {"2147483647", "-2147483648", "-1"}) {
+            SCOPED_TRACE(std::string(bookName) + " with " + value);
+            std::ifstream in(std::filesystem::path(ORVA_SAMPLE_DATA_DIR) / bookName, std::ios::binary);
+            const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            // Every number of the charts (the account's are its own reader's).
+            const std::size_t accountAt = sample.find("<ACCOUNT>");
+            const std::string charts = sample.substr(0, accountAt);
+            std::string book;
+            std::size_t copied = 0;
+            for (auto it = std::sregex_iterator(charts.begin(), charts.end(), number); it != std::sregex_iterator();
+                 ++it) {
+                const std::smatch& m = *it;
+                book += charts.substr(copied, static_cast<std::size_t>(m.position()) - copied);
+                const std::string tag = m[1].str();
+                book += kept.count(tag) ? m.str() : "<" + tag + ">" + value + "</" + tag + ">";
+                copied = static_cast<std::size_t>(m.position() + m.length());
+            }
+            book += charts.substr(copied) + (accountAt == std::string::npos ? "" : sample.substr(accountAt));
+            orva::document::COrvaDoc doc(factory_);
+            view_->SetDocument(&doc);
+            doc.ReadBookText(book);
+            EXPECT_GE(doc.GetChartCount(), 1);
+            int tools = 0;
+            for (orva::document::BookChart* chart : doc.Charts()) {
+                if (const orva::chart::OrvaChart* c = orva::document::ChartObjectOf(chart)) tools += static_cast<int>(c->GetTools().size());
+                doc.SetCurrentChart(chart);
+                const wxImage image = view_->CaptureImage();
+                EXPECT_TRUE(image.IsOk()) << chart->GetContractKey().GetContractCode();
+            }
+            EXPECT_GT(tools, 0) << "the tools were read with their numbers";
+            EXPECT_NE(doc.WriteBookText().find("</QVN_PRO5_FILE>"), std::string::npos);
+            view_->SetDocument(&doc_);
+        }
 }
 
 TEST_F(SampleChartViewTest, DrivenAsAUserWouldEveryStepAnswers) {
