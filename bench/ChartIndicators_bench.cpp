@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart/ChartTestFixtures.h"
+#include "bench/SampleBooks.h"
 #include "bench/SampleCorn.h"
 #include "chart/OrvaChart.h"
 #include "indicators/IndicatorIds.h"
@@ -131,15 +132,7 @@ double StoredBytes(orva::chart::OrvaChart& chart) {
     return bytes;
 }
 
-double ComputeEveryStudy(orva::chart::OrvaChart& chart) {
-    const int last = chart.GetBarCount() - 1;
-    double sum = 0;
-    for (int id = 0; id <= orva::indicators::kLastIndicatorId; ++id) sum += chart.GetIndicatorValue(id, last);
-    for (int line = 0; line <= 10; ++line) sum += chart.GetMovingAverageValue(line, last);
-    sum += chart.GetBollingerValue(0, last) + chart.GetDonchianValue(0, last) + chart.GetCrestLinesValue(0, last);
-    sum += chart.GetHerdTideValue(0, last) + chart.GetZigZagPointCount() + chart.GetCOTValue(0, last);
-    return sum;
-}
+using orva::bench::ComputeEveryStudy;
 
 void BM_ChartEveryStudyFromScratch(benchmark::State& state) {
     ChartOfBars c;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SampleBooks.h"
 #include "chart/OrvaChart.h"
 #include "document/COrvaDoc.h"
 #include "marketdata/VDataSetOptions.h"
@@ -29,24 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Adds every sample market to the process-wide database (those another
-// benchmark added already are kept).
-bool SampleMarketsLoaded() {
-    static const bool loaded = [] {
-        orva::marketdata::VDataSetOptions::SetDefaultPricingFunction(
-            orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
-        const std::string folder = (fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
-        for (const auto& market : orva::sampledata::SampleMarkets()) {
-            if (orva::marketdata::TheSymbolDatabase().HasSymbol(market.id)) continue;
-            auto symbol = std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(),
-                                                                             folder, market.id);
-            if (!symbol->LoadSymbolFile() || !orva::marketdata::TheSymbolDatabase().AddSymbol(symbol, false))
-                return false;
-        }
-        return true;
-    }();
-    return loaded;
-}
+using orva::bench::SampleMarketsLoaded;
 
 // The sample book's charts filled up to 50: each chart once, then its
 // contract and spread charts repeated (a book holds one long-term chart of a

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "bench/SampleBooks.h"
 #include "chart/OrvaChart.h"
 #include "document/BookChart.h"
 #include "document/COrvaDoc.h"
@@ -29,22 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool SampleMarketsLoaded() {
-    static const bool loaded = [] {
-        orva::marketdata::VDataSetOptions::SetDefaultPricingFunction(
-            orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
-        const std::string folder = (fs::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
-        for (const auto& market : orva::sampledata::SampleMarkets()) {
-            if (orva::marketdata::TheSymbolDatabase().HasSymbol(market.id)) continue;
-            auto symbol = std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(),
-                                                                             folder, market.id);
-            if (!symbol->LoadSymbolFile() || !orva::marketdata::TheSymbolDatabase().AddSymbol(symbol, false))
-                return false;
-        }
-        return true;
-    }();
-    return loaded;
-}
+using orva::bench::ComputeEveryStudy;
+using orva::bench::SampleMarketsLoaded;
 
 // The sample book's chart settings at their largest: every element of a chart
 // block that holds one whole number, except those that name the chart
@@ -84,17 +71,6 @@ std::string WorstBook() {
     return book + sample.substr(at);
 }
 
-double ComputeEveryStudy(orva::chart::OrvaChart& chart) {
-    const int last = chart.GetBarCount() - 1;
-    if (last < 0) return 0;
-    double sum = 0;
-    chart.InvalidateIndicator(orva::indicators::kAllIndicatorIds);
-    for (int id = 0; id <= orva::indicators::kLastIndicatorId; ++id) sum += chart.GetIndicatorValue(id, last);
-    for (int line = 0; line <= 10; ++line) sum += chart.GetMovingAverageValue(line, last);
-    sum += chart.GetBollingerValue(0, last) + chart.GetDonchianValue(0, last) + chart.GetCrestLinesValue(0, last);
-    sum += chart.GetHerdTideValue(0, last) + chart.GetZigZagPointCount() + chart.GetCOTValue(0, last);
-    return sum;
-}
 
 void BM_WorstBookEveryStudy(benchmark::State& state) {
     orva::platform::ScopedMemoryRegistry registry;
@@ -114,6 +90,7 @@ void BM_WorstBookEveryStudy(benchmark::State& state) {
         for (orva::document::BookChart* c = doc.GetFirstChart(); c; c = doc.GetNextChart()) {
             orva::chart::OrvaChart* chart = c->GetOrvaChart();
             if (!chart) continue;
+            chart->InvalidateIndicator(orva::indicators::kAllIndicatorIds);
             benchmark::DoNotOptimize(ComputeEveryStudy(*chart));
             bars += chart->GetBarCount();
         }
