@@ -168,6 +168,9 @@ public:
     /// frame as it is mapped (the toolkit maps a new frame only once it knows
     /// its decorations).
     void WhenFirstActive(std::function<void()> step);
+    /// Whether the frame stands at its placement (the window manager's moves
+    /// of the mapped frame have held still, or it is maximized as asked).
+    bool IsPlaced() const { return placed_; }
 
     /// The control panel column's width in pixels (the stored width, or the
     /// one the user dragged the divider to).

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real program on a private virtual display and a private home on
-# the sample book, lets it paint and capture its chart window, then drives
-# the chart window through its own event handlers as a user would: the price
+# the sample book under the openbox window manager, lets it paint and capture
+# its chart window, then drives the chart window with the mouse and the keys
+# through the X server as a user does, the popup menus shown on the screen
+# and chosen from the keyboard: the price
 # and date axes and the caption are read back from the paint, Shift+wheel and
 # Ctrl+arrow keys scroll, the arrow keys step the replay position, the date
 # axis's button zooms, a right click opens the chart menu and a study switched
@@ -25,7 +27,7 @@ xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 home_with_sample_book "$data"
 sounds=$home/sounds.txt
-run_on_sample_book 120 "$xvfb_run" "$program" ORVA_DRIVE_CHART=1 ORVA_SOUND_RECORD="$sounds"
+run_on_sample_book_wm 120 "$xvfb_run" "$program" ORVA_DRIVE_CHART=1 ORVA_SOUND_RECORD="$sounds"
 for step in "price axis labels on the rows of their prices" "date axis labels" \
             "Shift+wheel away scrolls five bars" "Ctrl+Left twice moves the bars 6 pixels left" \
             "the bar spacing button zooms out" "a right click in the price area opens the chart menu" \

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real program on a private virtual display and a private home on
-# the sample book, lets it paint and capture its chart window, sends the
-# frame's Bollinger Bands command twice (off and on again through the book and
-# the chart window), then switches every price overlay on, alone and all together, and checks each one's pen
+# the sample book under the openbox window manager, lets it paint and capture
+# its chart window, clicks the frame's Bollinger Bands toolbar button twice
+# through the X server (off and on again through the book and the chart
+# window), then switches every price overlay on, alone and all together, and checks each one's pen
 # colour in the captured image along the lines the painter's recording of the
 # same paint puts there. The image with every overlay on is written beside
 # the capture and removed with the private home. Fails unless every overlay
@@ -12,10 +13,10 @@ set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 home_with_sample_book "$data"
-run_on_sample_book 120 "$xvfb_run" "$program" ORVA_CHECK_OVERLAYS=1
+run_on_sample_book_wm 120 "$xvfb_run" "$program" ORVA_CHECK_OVERLAYS=1
 if ! grep -q "^overlay command switched Bollinger Bands off" <<<"$out" ||
    ! grep -q "^overlay command switched Bollinger Bands on" <<<"$out"; then
-  echo "the frame's Bollinger Bands command did not switch the overlay off and on again"
+  echo "the frame's Bollinger Bands button did not switch the overlay off and on again"
   exit 1
 fi
 for overlay in "Bollinger Bands" "Moving Averages" "10 x 8 MAC" "3 x 3 MAC" "Donchian Channels" \

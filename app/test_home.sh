@@ -95,6 +95,8 @@ descendants() {
 # run_on_sample_book <seconds> <xvfb-run> <program> [NAME=value...]: runs the
 #   program on $home/sample/SampleBook.qvn with ORVA_CAPTURE_FILE=$capture and
 #   the given values, prints its output ($out) and fails unless it exits with 0.
+# run_on_sample_book_wm: the same under the openbox window manager, for runs
+#   that act with real input (the keys go to the active window).
 # expect_steps <prefix> <step...>: fails unless the output says
 #   "<prefix> ok: <step>" for every step, naming the first one missing.
 # expect_passed <prefix> <what failed>: fails unless a line of the output
@@ -105,10 +107,13 @@ home_with_sample_book() {
   capture=$home/chart.png
 }
 
-run_on_sample_book() {
-  local seconds=$1 xvfb_run=$2 program=$3
-  shift 3
-  run_in_test_home "$seconds" "$xvfb_run" ORVA_CAPTURE_FILE="$capture" "$@" -- \
+run_on_sample_book() { run_sample_book_with run_in_test_home "$@"; }
+run_on_sample_book_wm() { run_sample_book_with run_in_test_home_wm "$@"; }
+
+run_sample_book_with() {
+  local runner=$1 seconds=$2 xvfb_run=$3 program=$4
+  shift 4
+  "$runner" "$seconds" "$xvfb_run" ORVA_CAPTURE_FILE="$capture" "$@" -- \
     "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
   echo "$out"
   [ "$code" -eq 0 ] || { echo "the program exited with $code"; exit 1; }

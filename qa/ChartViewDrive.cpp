@@ -2,7 +2,10 @@
 
 #include <wx/app.h>
 #include <wx/event.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +19,7 @@
 #include "chartview/ChartMenus.h"
 #include "chartview/PanelStudies.h"
 #include "qa/ChartImageCheck.h"
+#include "qa/RealInput.h"
 #include "chartview/wx/ChartView.h"
 #include "qa/OverlayImageCheck.h"
 #include "qa/ToolImageCheck.h"
@@ -36,9 +40,22 @@ using namespace orva::chartview;
 
 namespace {
 
+/// An item's text as the toolkit's menu shows it (gaps for tabs, no mnemonics).
+std::string ShownLabel(const std::string& text) {
+    return wxMenuItem::GetLabelText(wxString::FromUTF8(MenuLabelText(text))).utf8_string();
+}
+
+bool Has(const std::vector<std::string>& labels, const std::string& label) {
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
+
+bool HasPrefix(const std::vector<std::string>& labels, const std::string& prefix) {
+    return std::any_of(labels.begin(), labels.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
 class Driver {
 public:
-    explicit Driver(ChartView& view) : view_(view) {}
+    explicit Driver(ChartView& view) : view_(view), input_(view) {}
 
     orva::chart::OrvaChart* Chart() {
         orva::document::COrvaDoc* doc = view_.GetDocument();
@@ -56,36 +73,23 @@ public:
         return view_.GetGeometry();
     }
 
-    void Mouse(wxEventType type, Point p, bool shift = false, bool ctrl = false, int rotation = 0,
-               bool leftDown = false) {
-        wxMouseEvent e(type);
-        e.SetEventObject(&view_);
-        e.SetId(view_.GetId());
-        e.m_x = p.x;
-        e.m_y = p.y;
-        e.SetShiftDown(shift);
-        e.SetControlDown(ctrl);
-        if (type == wxEVT_MOUSEWHEEL) {
-            e.m_wheelRotation = rotation;
-            e.m_wheelDelta = 120;
-            e.m_linesPerAction = 3;
-        }
-        if (type == wxEVT_LEFT_DOWN || leftDown) e.m_leftDown = true;
-        view_.GetEventHandler()->ProcessEvent(e);
-    }
+    static wxPoint At(Point p) { return wxPoint(p.x, p.y); }
 
-    void KeyEvent(wxEventType type, int code, bool ctrl = false) {
-        wxKeyEvent e(type);
-        e.SetEventObject(&view_);
-        e.m_keyCode = code;
-        e.SetControlDown(ctrl);
-        view_.GetEventHandler()->ProcessEvent(e);
-    }
+    /// Between steps: the chart's drawing tools taken away (the menu's way is one step's own check).
+    void ClearDrawingTools() { view_.Controller().RunCommand(cmd::kDeleteAllTools); }
 
-    void Command(int id) {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(&view_);
-        view_.GetEventHandler()->ProcessEvent(e);
+    /// Chooses the item at `path` (labels, submenu by submenu) of the menu a
+    /// right click at `p` opens, from the keyboard; an empty path closes it.
+    /// The menu as it was shown is returned.
+    std::unique_ptr<PopupChoice> RightClickMenu(Point p, std::vector<std::string> path) {
+        auto choice = std::make_unique<PopupChoice>(view_, std::move(path));
+        input_.MoveTo(At(p));
+        // Pressed and let go at once, as a click: the menu opens on the press.
+        wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+        WaitUntil([&] { return !choice->IsRunning() && (choice->Chosen() || !choice->Problem().empty() || choice->Opened()); });
+        WaitUntil([&] { return !view_.HasCapture(); }, 1000);
+        wxTheApp->Yield(false);
+        return choice;
     }
 
     static Point Middle(const Rect& r) { return Point{r.left + r.Width() / 2, r.top + r.Height() / 2}; }
@@ -159,9 +163,11 @@ public:
     /// where they were.
     void CheckPlacingTools(orva::chart::OrvaChart& chart);
     DriveReport report;
+    const WindowInput& Input() const { return input_; }
 
 private:
     ChartView& view_;
+    WindowInput input_;
     wxImage image_;
 };
 
@@ -171,7 +177,14 @@ void Driver::Run() {
         Check(false, "a chart with bars to drive");
         return;
     }
-    view_.SetShowPopups(false);
+    // Keys go where the focus is: in the chart window of the active frame.
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&view_));
+    if (!WaitUntil([&] { return top != nullptr && top->IsActive(); }, 10000)) {
+        Check(false, "the main window is active to take the keys");
+        return;
+    }
+    view_.SetFocus();
+    WaitUntil([&] { return wxWindow::FindFocus() == &view_; }, 3000);
     const ChartViewGeometry g = Paint();
     const ChartImageCheck bars = CheckChartImage(image_, g, *chart);
     Check(bars.Passed(), "bars and grid where the layout says", bars.Summary());
@@ -212,37 +225,37 @@ void Driver::Run() {
     const Point inArea = Middle(g.zones.priceAreaRect);
     view_.Controller().ScrollByPixels(10 * g.Pitch());  // room on both sides of the current bar
     int start = Paint().drawStart;
-    Mouse(wxEVT_MOUSEWHEEL, inArea, true, false, 120);
+    input_.MoveTo(At(inArea));
+    input_.Wheel(1, wxMOD_SHIFT);
     int now = Paint().drawStart;
     Check(now == start - 5, "Shift+wheel away scrolls five bars", std::to_string(start) + " -> " + std::to_string(now));
-    Mouse(wxEVT_MOUSEWHEEL, inArea, true, false, -120);
+    input_.Wheel(-1, wxMOD_SHIFT);
     now = Paint().drawStart;
     Check(now == start, "Shift+wheel toward scrolls back", std::to_string(now));
 
     // Ctrl with the arrow keys: the bars move by 3 pixels a key.
     const int lastBar = g.drawEnd;
     const int x0 = Paint().BarX(lastBar);
-    KeyEvent(wxEVT_KEY_DOWN, WXK_CONTROL, true);
-    KeyEvent(wxEVT_KEY_DOWN, WXK_LEFT, true);
-    KeyEvent(wxEVT_KEY_DOWN, WXK_LEFT, true);
-    KeyEvent(wxEVT_KEY_UP, WXK_CONTROL);
+    input_.Hold(WXK_CONTROL);
+    input_.Key(WXK_LEFT);
+    input_.Key(WXK_LEFT);
+    input_.LetGo(WXK_CONTROL);
     const ChartViewGeometry& moved = Paint();
     Check(moved.BarX(lastBar) == x0 - 6, "Ctrl+Left twice moves the bars 6 pixels left",
           std::to_string(x0) + " -> " + std::to_string(moved.BarX(lastBar)));
     // The arrow keys alone step the replay position.
     const int current = chart->GetCurrentBar();
-    KeyEvent(wxEVT_KEY_DOWN, WXK_LEFT);
+    input_.Key(WXK_LEFT);
     Check(chart->GetCurrentBar() == std::max(current - 1, 0), "Left steps the replay position back",
           std::to_string(current) + " -> " + std::to_string(chart->GetCurrentBar()));
-    KeyEvent(wxEVT_KEY_DOWN, WXK_RIGHT);
+    input_.Key(WXK_RIGHT);
     Check(chart->GetCurrentBar() == current, "Right steps it on again");
 
     // Zoom: the date axis's left button takes more bars per inch (narrower bars).
     const ChartViewGeometry& before = Paint();
     const int pitch = before.Pitch();
     const Point button = Middle(before.buttons.barSpacingUp);
-    Mouse(wxEVT_LEFT_DOWN, button);
-    Mouse(wxEVT_LEFT_UP, button);
+    input_.Click(At(button));
     const ChartViewGeometry& zoomed = Paint();
     Check(zoomed.Pitch() < pitch || pitch <= 1, "the bar spacing button zooms out",
           std::to_string(pitch) + " -> " + std::to_string(zoomed.Pitch()) + " pixels a bar");
@@ -253,8 +266,7 @@ void Driver::Run() {
     }
     Check(onScreen > 0, "bars stay on screen after the zoom", std::to_string(onScreen) + " bars");
     const Point other = Middle(zoomed.buttons.barSpacingDown);
-    Mouse(wxEVT_LEFT_DOWN, other);
-    Mouse(wxEVT_LEFT_UP, other);
+    input_.Click(At(other));
     Check(Paint().Pitch() == pitch, "the other button zooms back in");
 
     CheckPriceAreaMarks(*chart);
@@ -269,8 +281,7 @@ void Driver::Run() {
     const Rect corner = beforeCorner.zones.cornerRect;
     if (corner.Width() > 0 && corner.Height() > 0) {
         const int axisLeft = beforeCorner.zones.priceAxisRect.left;
-        Mouse(wxEVT_LEFT_DOWN, Middle(corner), false, true);
-        Mouse(wxEVT_LEFT_UP, Middle(corner), false, true);
+        input_.Click(At(Middle(corner)), wxMOD_CONTROL);
         Check(Paint().zones.priceAxisRect.left == axisLeft, "Ctrl+click on the corner box asks for the corner sound");
     } else {
         Check(false, "Ctrl+click on the corner box asks for the corner sound", "no corner box");
@@ -278,22 +289,14 @@ void Driver::Run() {
 
     // A right click in the price area opens the chart menu; a study switched
     // on from its Indicators submenu shows its caption.
-    const int popups = view_.GetPopupCount();
-    Mouse(wxEVT_RIGHT_DOWN, Middle(Paint().zones.priceAreaRect));
-    Mouse(wxEVT_RIGHT_UP, Middle(view_.GetGeometry().zones.priceAreaRect));
-    MenuItem root;
-    root.text = "popup";
-    root.submenu = view_.GetLastPopup();
-    const bool opened = view_.GetPopupCount() == popups + 1 && root.FindSubmenu("Indicators") != nullptr &&
-                        root.Find(cmd::kPlayTo) != nullptr;
-    Check(opened, "a right click in the price area opens the chart menu");
-    // The first offered study that is not shown yet.
+    // The first offered study that is not shown yet, by the label its item shows.
     int study = -1;
-    const MenuItem* indicators = root.FindSubmenu("Indicators");
-    for (const MenuItem& item : indicators != nullptr ? indicators->submenu : std::vector<MenuItem>{}) {
+    std::string studyLabel;
+    for (const MenuItem& item : BuildIndicatorMenu(*chart)) {
         const int n = item.id - cmd::kStudyToggleBase;
         if (FindPanelStudy(n) != nullptr && !item.checked) {
             study = n;
+            studyLabel = ShownLabel(item.text);
             break;
         }
     }
@@ -301,15 +304,24 @@ void Driver::Run() {
         Check(false, "a study to switch on from the menu");
         return;
     }
-    Command(cmd::kStudyToggleBase + study);
+    const int popups = view_.GetPopupCount();
+    const std::unique_ptr<PopupChoice> chartMenu =
+        RightClickMenu(Middle(Paint().zones.priceAreaRect), {"Indicators", studyLabel});
+    const std::vector<std::string>& shown = chartMenu->Labels();
+    const std::vector<std::string> studies = chartMenu->SubmenuLabels("Indicators");
+    const bool opened = view_.GetPopupCount() == popups + 1 && Has(shown, "Indicators") && HasPrefix(shown, "Play To: ") &&
+                        Has(studies, studyLabel);
+    Check(opened, "a right click in the price area opens the chart menu",
+          std::to_string(shown.size()) + " items shown, " + std::to_string(studies.size()) +
+              " in Indicators; " + chartMenu->Problem());
+    WaitUntil([&] { return chart->IsStudyShown(study); }, 3000);
     const ChartViewGeometry& after = Paint();
     const std::string code = FindPanelStudy(study)->code;
     const bool named = !after.captionLines.empty() && chart->CURRENT_INDICATOR == study;
     const Rect column = after.zones.panelAxisRect;
-    Check(named && chart->IsStudyShown(study) && InkIn(column, 0, 0xF0F0F0),
+    Check(chartMenu->Chosen() && named && chart->IsStudyShown(study) && InkIn(column, 0, 0xF0F0F0),
           "switching a study on from the menu shows its caption",
-          code + " -> " + (after.captionLines.empty() ? "no caption" : after.captionLines.front()));
-    view_.SetShowPopups(true);
+          "\"" + studyLabel + "\" -> " + (after.captionLines.empty() ? "no caption" : after.captionLines.front()));
 
     // Every indicator panel the chart offers is painted where its drawing says.
     const PanelImageReport panels = CheckIndicatorPanels(view_);
@@ -386,14 +398,18 @@ void Driver::CheckPriceAreaMarks(orva::chart::OrvaChart& chart) {
     s.SHOW_BUYSELL = 0;
     s.SHOW_LAST_LINE = 0;
     s.SHOW_CUSOR_PRICE = 0;
-    s.F9_TOGGLE = 1;
+    s.F9_TOGGLE = 0;
     s.COLOR_ONSCREEN_TEXT = orva::platform::MakeColor(250, 250, 30);
+    const bool noneBefore = !headerBox(Paint()).has_value();
+    input_.Key(WXK_F9);
+    const bool on = s.F9_TOGGLE != 0;
     const std::optional<Rect> header = headerBox(Paint());
     const bool inked = header.has_value() && CountNear(*header, s.COLOR_ONSCREEN_TEXT) >= 10;
-    s.F9_TOGGLE = 0;
-    const bool goneWithF9Off = !headerBox(Paint()).has_value();
-    Check(inked && goneWithF9Off, "F9 on shows the header line, off hides it",
-          header ? "box " + std::to_string(header->Width()) + "x" + std::to_string(header->Height()) : "no box");
+    input_.Key(WXK_F9);
+    const bool goneWithF9Off = s.F9_TOGGLE == 0 && !headerBox(Paint()).has_value();
+    Check(noneBefore && on && inked && goneWithF9Off, "F9 on shows the header line, off hides it",
+          std::string(on ? "" : "F9 did not switch the header on; ") +
+              (header ? "box " + std::to_string(header->Width()) + "x" + std::to_string(header->Height()) : "no box"));
 
     // Buy/sell markers of the CCI: an arrow in the CCI's arrow colour under the
     // low (buy) or over the high (sell) of every drawn bar with a CCI signal.
@@ -452,7 +468,7 @@ void Driver::CheckPriceAreaMarks(orva::chart::OrvaChart& chart) {
     s.SHOW_CUSOR_PRICE = 1;
     s.PEN_CURSOR_LINE.color = orva::platform::MakeColor(170, 0, 255);
     const Point at{area.left + area.Width() / 3, area.top + area.Height() / 2};
-    Mouse(wxEVT_MOTION, at);
+    input_.MoveTo(At(at));
     const ChartViewGeometry& hovered = Paint();
     const Rect across{at.x + 5, at.y - 1, hovered.zones.priceAreaRect.right, at.y + 2};
     const Rect down{at.x - 1, hovered.zones.panelRect.top, at.x + 2, hovered.zones.panelRect.bottom};
@@ -461,7 +477,8 @@ void Driver::CheckPriceAreaMarks(orva::chart::OrvaChart& chart) {
     Check(right >= across.Width() * 3 / 4 && below >= down.Height() * 3 / 4,
           "the cursor lines follow the mouse into the indicator pane",
           std::to_string(right) + " pixels across, " + std::to_string(below) + " down the panel");
-    Mouse(wxEVT_LEAVE_WINDOW, at);
+    // Out over the control panel, left of the chart window.
+    input_.LeaveTo(view_.ClientToScreen(wxPoint(-20, at.y)));
     Paint();
     Check(CountNear(across, s.PEN_CURSOR_LINE.color) < across.Width() / 4, "the cursor lines go when the mouse leaves");
 
@@ -484,9 +501,7 @@ void Driver::CheckDrawingATool(orva::chart::OrvaChart& chart) {
     const Point press{g.BarX(bar), area.top + area.Height() / 3};
     const Point release{g.BarX(bar + 4), area.top + area.Height() / 2};
     doc->SetActiveToolKind(orva::tools::tooltype::kCrosshair);
-    Mouse(wxEVT_LEFT_DOWN, press);
-    Mouse(wxEVT_MOTION, release, false, false, 0, true);  // dragged with the button down
-    Mouse(wxEVT_LEFT_UP, release);
+    input_.Drag(At(press), At(release));
     const bool added = chart.GetTools().size() == before + 1 &&
                        chart.GetTools().front()->GetKind() == orva::tools::tooltype::kCrosshair;
     // The crosshair's lines (horizontal by default) run through its centre,
@@ -518,41 +533,45 @@ void Driver::CheckDrawingATool(orva::chart::OrvaChart& chart) {
         // A right press on its line opens the tool's menu; its Lock item locks it.
         const Point onLine{std::min(centre.x + 30, area.right - 5), centre.y};
         const int popups = view_.GetPopupCount();
-        Mouse(wxEVT_RIGHT_DOWN, onLine);
-        Mouse(wxEVT_RIGHT_UP, onLine);
-        MenuItem menu;
-        menu.submenu = view_.GetLastPopup();
-        const bool toolMenu = view_.GetPopupCount() == popups + 1 && menu.Find(cmd::kLock) != nullptr &&
-                              menu.Find(cmd::kSendToBack) != nullptr && menu.Find(cmd::kPlayTo) == nullptr;
-        Command(cmd::kLock);
-        Check(toolMenu && cross->IsSelected() && cross->HasFlag(orva::tools::toolflag::kLocked),
-              "a right press on a tool opens its menu and Lock locks it");
-        Command(cmd::kLock);
+        const std::unique_ptr<PopupChoice> toolMenu = RightClickMenu(onLine, {"Lock"});
+        const std::vector<std::string>& shown = toolMenu->Labels();
+        const bool isToolMenu = view_.GetPopupCount() == popups + 1 && Has(shown, "Lock") &&
+                                Has(shown, "Send To Back") && !HasPrefix(shown, "Play To");
+        WaitUntil([&] { return cross->HasFlag(orva::tools::toolflag::kLocked); }, 3000);
+        Check(isToolMenu && toolMenu->Chosen() && cross->IsSelected() &&
+                  cross->HasFlag(orva::tools::toolflag::kLocked),
+              "a right press on a tool opens its menu and Lock locks it",
+              std::to_string(shown.size()) + " items shown; " + toolMenu->Problem());
+        // Lock again lets it go (a locked tool stays through Delete Drawing Tools).
+        RightClickMenu(onLine, {"Lock"});
+        WaitUntil([&] { return !cross->HasFlag(orva::tools::toolflag::kLocked); }, 3000);
     }
     // The keypad changes the quantity of a selected dollar calculator.
     const Point from{g.BarX(bar + 8), area.top + area.Height() / 4};
     const Point to{g.BarX(bar + 20), area.top + area.Height() * 2 / 3};
     doc->SetActiveToolKind(orva::tools::tooltype::kDollarCalc);
-    Mouse(wxEVT_LEFT_DOWN, from);
-    Mouse(wxEVT_MOTION, to, false, false, 0, true);
-    Mouse(wxEVT_LEFT_UP, to);
+    input_.Drag(At(from), At(to));
     Paint();
     orva::tools::Tool* calc = chart.GetTools().empty() ? nullptr : chart.GetTools().front().get();
     if (calc != nullptr && calc->GetKind() == orva::tools::tooltype::kDollarCalc) {
-        Mouse(wxEVT_LEFT_DOWN, to);
-        Mouse(wxEVT_LEFT_UP, to);
+        input_.Click(At(to));
         const int quantity = calc->GetOptional();
-        KeyEvent(wxEVT_KEY_DOWN, WXK_NUMPAD_ADD);
-        KeyEvent(wxEVT_KEY_DOWN, WXK_NUMPAD_ADD);
+        input_.Key(WXK_NUMPAD_ADD);
+        input_.Key(WXK_NUMPAD_ADD);
         const int raised = calc->GetOptional();
-        KeyEvent(wxEVT_KEY_DOWN, WXK_NUMPAD_SUBTRACT);
+        input_.Key(WXK_NUMPAD_SUBTRACT);
         Check(calc->IsSelected() && raised == quantity + 2 && calc->GetOptional() == quantity + 1,
               "keypad + and - change a selected dollar calculator's quantity",
               std::to_string(quantity) + " -> " + std::to_string(raised) + " -> " + std::to_string(calc->GetOptional()));
     } else {
         Check(false, "keypad + and - change a selected dollar calculator's quantity", "no dollar calculator drawn");
     }
-    Command(cmd::kDeleteAllTools);
+    // Chosen from the chart menu, opened at the top left of the price area,
+    // away from the tools (the menu opens below and right of the pointer).
+    doc->SetActiveToolKind(0);
+    const std::unique_ptr<PopupChoice> deleteAll =
+        RightClickMenu(Point{area.left + area.Width() / 30, area.top + area.Height() / 20},
+                       {"Delete Drawing Tools"});
     Paint();
     // Only order markers outlive Delete Drawing Tools.
     const bool onlyOrders = std::all_of(chart.GetTools().begin(), chart.GetTools().end(), [](const auto& t) {
@@ -560,7 +579,8 @@ void Driver::CheckDrawingATool(orva::chart::OrvaChart& chart) {
         return k == orva::tools::tooltype::kOrderFutures || k == orva::tools::tooltype::kOrderOption ||
                k == orva::tools::tooltype::kOrderPhysical;
     });
-    Check(onlyOrders, "Delete Drawing Tools removes it", std::to_string(chart.GetTools().size()) + " tools left");
+    Check(deleteAll->Chosen() && onlyOrders, "Delete Drawing Tools removes it",
+          std::to_string(chart.GetTools().size()) + " tools left; " + deleteAll->Problem());
     orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
     doc->SetActiveToolKind(0);
 }
@@ -572,7 +592,7 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
     orva::settings::GetProgVal(orva::settings::setting::SHOW_TOOLS, &show, sizeof show);
     const std::uint8_t on = 1;
     orva::settings::SetProgVal(orva::settings::setting::SHOW_TOOLS, &on, sizeof on);
-    Command(cmd::kDeleteAllTools);
+    ClearDrawingTools();
     const ChartViewGeometry g = Paint();
     const Rect& area = g.zones.priceAreaRect;
     const int first = std::max(g.drawStart, 0);
@@ -582,29 +602,37 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
     };
     auto drag = [&](int kind, Point from, Point to) {
         doc->SetActiveToolKind(kind);
-        Mouse(wxEVT_LEFT_DOWN, from);
-        Mouse(wxEVT_MOTION, to, false, false, 0, true);
-        Mouse(wxEVT_LEFT_UP, to);
+        input_.Drag(At(from), At(to));
         Paint();
     };
     drag(tooltype::kLine2, at(0.05, 0.2), at(0.15, 0.4));
     drag(tooltype::kRect, at(0.2, 0.2), at(0.3, 0.45));
     // The pitchfork: a click for the pivot, each reaction point and the median's end.
     doc->SetActiveToolKind(tooltype::kPitchfork);
-    for (const Point p : {at(0.35, 0.5), at(0.45, 0.25), at(0.5, 0.7), at(0.62, 0.45)}) {
-        Mouse(wxEVT_MOTION, p);
-        Mouse(wxEVT_LEFT_DOWN, p);
-        Mouse(wxEVT_LEFT_UP, p);
-    }
+    for (const Point p : {at(0.35, 0.5), at(0.45, 0.25), at(0.5, 0.7), at(0.62, 0.45)}) input_.Click(At(p));
     Paint();
     {
-        // The text block asks for its text as it is placed.
-        TextOptionsDriver answer([](TextOptionsDialog& d) {
-            d.TextBox()->ChangeValue("Note");
-            TextOptionsDriver::Press(d, wxID_OK);
-        });
+        // The text block asks for its text as it is placed: typed into its
+        // box, which shows it, and taken with OK.
+        std::string typed;
+        WhenShown answer([](wxWindow& w) { return dynamic_cast<TextOptionsDialog*>(&w) != nullptr; },
+                         [&typed](wxWindow& w) {
+                             auto& d = static_cast<TextOptionsDialog&>(w);
+                             ClickOn(*d.TextBox());
+                             WaitUntil([&] { return wxWindow::FindFocus() == d.TextBox(); }, 3000);
+                             TypeKeys("Note");
+                             WaitUntil([&] { return d.TextBox()->GetValue() == "Note"; }, 3000);
+                             typed = d.TextBox()->GetValue().utf8_string();
+                             if (wxWindow* ok = d.FindWindow(wxID_OK)) ClickOn(*ok);
+                         });
         drag(tooltype::kText, at(0.7, 0.2), at(0.9, 0.35));
-        Check(answer.Acted(), "the text block placed asks for its text in its options dialog", "no dialog");
+        bool noted = false;
+        for (const auto& t : chart.GetTools())
+            if (t->GetKind() == tooltype::kText) noted = t->GetSetText("<GET>", 22).find("Note") != std::string::npos;
+        Check(answer.Acted() && typed == "Note" && noted,
+              "the text block placed asks for its text in its options dialog",
+              answer.Acted() ? "the box showed \"" + typed + "\"" + (noted ? "" : ", the block does not hold it")
+                             : "no dialog");
     }
     doc->SetActiveToolKind(0);
     // The account's order markers stand beside the drawing tools.
@@ -621,10 +649,7 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
         if (t->GetKind() == tooltype::kRect) rect = t.get();
     const int barBefore = rect != nullptr ? rect->GetHandleChartPoint(0).bar : 0;
     const Point inside = at(0.25, 0.33);
-    Mouse(wxEVT_MOTION, inside);
-    Mouse(wxEVT_LEFT_DOWN, inside);
-    Mouse(wxEVT_MOTION, Point{inside.x + 3 * g.Pitch(), inside.y}, false, false, 0, true);
-    Mouse(wxEVT_LEFT_UP, Point{inside.x + 3 * g.Pitch(), inside.y});
+    input_.Drag(At(inside), At(Point{inside.x + 3 * g.Pitch(), inside.y}));
     Paint();
     const int barAfter = rect != nullptr ? rect->GetHandleChartPoint(0).bar : 0;
     Check(rect != nullptr && barAfter == barBefore + 3, "a rectangle dragged with the mouse moves with it",
@@ -648,18 +673,19 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
     }
     Check(saved && reread == texts && reread.size() == 4, "saved and opened again, the four tools stand where they were",
           std::to_string(reread.size()) + " tools read back");
-    Command(cmd::kDeleteAllTools);
+    ClearDrawingTools();
     Paint();
 
     // A line drawn with Ctrl held down from the press on: a shallow drag gives
     // a level line, at the first end's price, painted along its row.
     const Point levelFrom = at(0.1, 0.6), levelTo = at(0.4, 0.63);
     doc->SetActiveToolKind(tooltype::kLine2);
-    Mouse(wxEVT_LEFT_DOWN, levelFrom);
-    KeyEvent(wxEVT_KEY_DOWN, WXK_CONTROL, true);
-    Mouse(wxEVT_MOTION, levelTo, false, true, 0, true);
-    Mouse(wxEVT_LEFT_UP, levelTo, false, true);
-    KeyEvent(wxEVT_KEY_UP, WXK_CONTROL);
+    input_.MoveTo(At(levelFrom));
+    input_.Press();
+    input_.Hold(WXK_CONTROL);
+    input_.MoveTo(At(levelTo));
+    input_.Release();
+    input_.LetGo(WXK_CONTROL);
     doc->SetActiveToolKind(0);
     const ChartViewGeometry& level = Paint();
     orva::tools::Tool* levelLine = chart.GetTools().empty() ? nullptr : chart.GetTools().front().get();
@@ -677,7 +703,7 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
         levelDetail = std::to_string(shown) + " of " + std::to_string(sampled) + " pixels of row " + std::to_string(row);
     }
     Check(isLevel, "a line drawn with Ctrl held stays level", levelDetail);
-    Command(cmd::kDeleteAllTools);
+    ClearDrawingTools();
     Paint();
 
     // A head and shoulders pattern: five clicks; the right trough's click
@@ -685,11 +711,7 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
     // and the pattern is painted where its drawing puts it.
     doc->SetActiveToolKind(tooltype::kHeadShoulders);
     const Point pattern[5] = {at(0.1, 0.5), at(0.2, 0.7), at(0.3, 0.3), at(0.4, 0.68), at(0.5, 0.5)};
-    for (const Point p : pattern) {
-        Mouse(wxEVT_MOTION, p);
-        Mouse(wxEVT_LEFT_DOWN, p);
-        Mouse(wxEVT_LEFT_UP, p);
-    }
+    for (const Point p : pattern) input_.Click(At(p));
     doc->SetActiveToolKind(0);
     Paint();
     auto* hns = chart.GetTools().empty() ? nullptr : dynamic_cast<orva::tools::ToolHnS*>(chart.GetTools().front().get());
@@ -712,7 +734,7 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
         if (!drawn.Found(80)) hnsDetail = std::to_string(drawn.found) + " of " + std::to_string(drawn.checked) + " points painted";
     }
     Check(onTroughs, "a head and shoulders placed with five clicks has its neckline on the troughs", hnsDetail);
-    Command(cmd::kDeleteAllTools);
+    ClearDrawingTools();
     Paint();
 
     // A rectangle being dragged out when Tab shows the next chart goes with
@@ -720,14 +742,15 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
     {
         orva::document::BookChart* drawnOn = doc->GetCurrentChart();
         doc->SetActiveToolKind(tooltype::kRect);
-        Mouse(wxEVT_LEFT_DOWN, at(0.2, 0.3));
-        Mouse(wxEVT_MOTION, at(0.35, 0.5), false, false, 0, true);
+        input_.MoveTo(At(at(0.2, 0.3)));
+        input_.Press();
+        input_.MoveTo(At(at(0.35, 0.5)));
         const bool drawing = doc->GetPendingTool() != nullptr;
-        KeyEvent(wxEVT_KEY_DOWN, WXK_TAB);
+        input_.Key(WXK_TAB);
         orva::document::BookChart* shown = doc->GetCurrentChart();
         Paint();
-        Mouse(wxEVT_MOTION, at(0.4, 0.5), false, false, 0, true);
-        Mouse(wxEVT_LEFT_UP, at(0.4, 0.5));
+        input_.MoveTo(At(at(0.4, 0.5)));
+        input_.Release();
         Paint();
         auto drawingTools = [](orva::document::BookChart* book) {
             std::size_t n = 0;
@@ -753,6 +776,7 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
 DriveReport DriveChartView(ChartView& view) {
     Driver driver(view);
     driver.Run();
+    for (const std::string& problem : driver.Input().Problems()) driver.report.failures.push_back("input: " + problem);
     return driver.report;
 }
 

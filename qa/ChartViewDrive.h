@@ -1,12 +1,13 @@
 #pragma once
-// Drives a chart window as a user would, through its own event handlers, and
-// checks each answer on the painted image and its layout: the price axis
+// Drives a chart window as a user would, with the mouse and the keyboard
+// through the X server (qa/RealInput.h), and checks each answer on the
+// painted image, its layout and the menus as shown: the price axis
 // labels stand on the rows of their prices, the date axis shows dates, the
 // caption names the shown study; the wheel with Shift scrolls five bars, the
 // arrow keys with Ctrl move the bars by 3 pixels, the bar-spacing button
 // zooms; a right click in the price area opens the chart menu and a study
 // switched on from it shows its caption. The program runs it on its real
-// window in its test mode; the window's tests run it too.
+// window in its test mode.
 #include <string>
 #include <vector>
 
@@ -28,9 +29,9 @@ struct DriveReport {
     }
 };
 
-/// Drives the window (which must show a chart with bars). The window's popup
-/// menus are built and recorded but not shown (a shown popup waits for the
-/// user); the chosen item is sent to the window as its menu command.
+/// Drives the window (which must show a chart with bars, in the active main
+/// window under a window manager). Its popup menus open on the screen and
+/// their items are chosen from the keyboard.
 DriveReport DriveChartView(chartview::ChartView& view);
 
 }  // namespace orva::qa

@@ -1,5 +1,6 @@
 #include "qa/QaApp.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -15,6 +16,7 @@
 #include "app/FrameCommands.h"
 #include "app/FrameShell.h"
 #include "app/MainFrame.h"
+#include "app/Toolbars.h"
 #include "app/wx/UsableComms.h"
 #include "chart/OrvaChart.h"
 #include "chartview/ChartViewGeometry.h"
@@ -37,6 +39,7 @@
 #include "qa/OverlayImageCheck.h"
 #include "qa/PhysicalSetupDrive.h"
 #include "qa/PrefsDrive.h"
+#include "qa/RealInput.h"
 #include "qa/SpreadsPageDrive.h"
 #include "qa/ToolImageCheck.h"
 #include "qa/ToolPagesDrive.h"
@@ -52,6 +55,15 @@ namespace {
 bool IsEnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v && std::strcmp(v, "0") != 0;
+}
+
+/// The toolbar of the window (or of a window in it) that shows a button of the id.
+wxAuiToolBar* ToolbarWith(wxWindow& window, int buttonId) {
+    if (auto* bar = dynamic_cast<wxAuiToolBar*>(&window); bar != nullptr && bar->FindTool(buttonId) != nullptr)
+        return bar->IsShownOnScreen() ? bar : nullptr;
+    for (wxWindow* child : window.GetChildren())
+        if (wxAuiToolBar* bar = ToolbarWith(*child, buttonId)) return bar;
+    return nullptr;
 }
 
 }  // namespace
@@ -182,6 +194,12 @@ void QaApp::OnFrameShown() {
             e.Skip();
         });
     }
+    // Runs that act with real input, under a window manager, wait until it
+    // has placed the frame and made it active: keys go to the active window.
+    if (closeWhenShown_ && (IsEnvSet(kDriveChartVariable) || IsEnvSet(kCheckOverlaysVariable))) {
+        frameReady_ = false;
+        Frame()->WhenFirstActive([this] { activeAt_ = wxGetLocalTimeMillis(); });
+    }
     if (closeWhenShown_) Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         CloseWhenShown();
         // While a capture waits for the chart window's first paint, idle
@@ -202,7 +220,17 @@ void QaApp::PlaceOrderWhenShown() {
 // Checks that the main frame is on screen with its layout, reports it on the
 // standard output, and closes the frame through the normal close path.
 void QaApp::CloseWhenShown() {
-    if (closeScheduled_ || !Frame() || !Frame()->IsShownOnScreen()) return;
+    // The frame goes to its placement once the window manager has mapped it:
+    // the checks wait until it stands there, its size held still a while.
+    if (!frameReady_ && activeAt_ != 0 && Frame() && Frame()->IsPlaced()) {
+        const wxLongLong now = wxGetLocalTimeMillis();
+        if (Frame()->GetSize() != readySize_) {
+            readySize_ = Frame()->GetSize();
+            activeAt_ = now;
+        }
+        frameReady_ = now - activeAt_ > 300;
+    }
+    if (closeScheduled_ || !frameReady_ || !Frame() || !Frame()->IsShownOnScreen()) return;
     orva::chartview::ChartView* view = Frame()->GetChartView();
     if (!captureFile_.empty() && view && view->GetPaintCount() == 0) return;  // not painted yet
     closeScheduled_ = true;
@@ -476,13 +504,26 @@ void QaApp::CheckOverlays(std::vector<std::string>& faults) {
     orva::chartview::ChartView* view = Frame()->GetChartView();
     orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(Doc()->GetCurrentChart());
     if (!view || !chart) return;
-    // The Bollinger Bands command of the frame reaches the chart window through the book.
-    for (int round = 0; round < 2; ++round) {
+    // The Bollinger Bands command of the frame, clicked on its toolbar button,
+    // reaches the chart window through the book.
+    const int buttonId = orva::app::MenuIdOf(kBollingerCommand);
+    // The Overlays bar starts hidden: shown first, with the View menu's command for it.
+    constexpr int kOverlaysBarCommand = 33932;
+    if (!Frame()->Shell().IsBarShown(orva::app::bar_id::kOverlays)) {
+        wxCommandEvent show(wxEVT_MENU, orva::app::MenuIdOf(kOverlaysBarCommand));
+        Frame()->ProcessWindowEvent(show);
+    }
+    wxAuiToolBar* bar = nullptr;
+    WaitUntil([&] { return (bar = ToolbarWith(*Frame(), buttonId)) != nullptr; }, 3000);
+    if (bar == nullptr) faults.push_back("no toolbar shows the Bollinger Bands button");
+    for (int round = 0; bar != nullptr && round < 2; ++round) {
         const bool before = chart->prefsBollinger.SHOW_BOLL;
-        wxCommandEvent command(wxEVT_MENU, orva::app::MenuIdOf(kBollingerCommand));
-        Frame()->ProcessWindowEvent(command);
-        if (chart->prefsBollinger.SHOW_BOLL == before)
-            faults.push_back("the Bollinger Bands command did not switch the overlay");
+        const wxRect button = bar->GetToolRect(buttonId);
+        WindowInput input(*bar);
+        input.Click(wxPoint(button.x + button.width / 2, button.y + button.height / 2));
+        for (const std::string& problem : input.Problems()) faults.push_back("overlay button: " + problem);
+        if (!WaitUntil([&] { return chart->prefsBollinger.SHOW_BOLL != before; }, 3000))
+            faults.push_back("the Bollinger Bands button did not switch the overlay");
         else
             std::printf("overlay command switched Bollinger Bands %s\n", before ? "off" : "on");
     }

@@ -7,6 +7,8 @@
 // answered by the run itself (UnattendedPrompter, UnattendedFileDialogs,
 // UnattendedOrderDialogs) and written to the standard output.
 #include <wx/event.h>
+#include <wx/gdicmn.h>
+#include <wx/longlong.h>
 
 #include <memory>
 #include <string>
@@ -132,6 +134,9 @@ private:
     bool badSteps_ = false;  ///< the window steps could not be read: the run ends with 2
     std::string captureFile_;  ///< empty: no capture
     bool closeScheduled_ = false;
+    bool frameReady_ = true;  ///< false until a window manager has made the frame active (real input)
+    wxLongLong activeAt_ = 0;  ///< when the frame was first active or last changed its size, 0 before
+    wxSize readySize_;
     bool editWhenShown_ = false;
     bool orderWhenShown_ = false;
     std::unique_ptr<MarkerDrive> markerDrive_;

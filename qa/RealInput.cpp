@@ -1,7 +1,15 @@
 #include "qa/RealInput.h"
 
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 #include <wx/window.h>
+
+#include <dlfcn.h>
+
+#include <chrono>
 
 namespace orva::qa {
 
@@ -20,6 +28,289 @@ void TypeKeys(const std::string& text) {
 void PressKey(int keyCode) {
     wxUIActionSimulator keys;
     keys.Char(keyCode);
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        if (wxTheApp != nullptr) wxTheApp->Yield(false);
+        if (!done()) wxMilliSleep(3);
+    }
+    return true;
+}
+
+namespace {
+
+/// The wheel is buttons 4 (away) and 5 (toward) of the X pointer, which the
+/// toolkit's simulator does not press: they go through the same XTest
+/// extension, already loaded with the toolkit.
+bool TurnWheel(bool away) {
+    using OpenDisplay = void* (*)(const char*);
+    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
+    using Flush = int (*)(void*);
+    static void* display = nullptr;
+    static auto* fake = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+    static auto* flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
+    if (display == nullptr)
+        if (auto* open = reinterpret_cast<OpenDisplay>(dlsym(RTLD_DEFAULT, "XOpenDisplay"))) display = open(nullptr);
+    if (display == nullptr || fake == nullptr || flush == nullptr) return false;
+    const unsigned button = away ? 4 : 5;
+    fake(display, button, 1, 0);
+    fake(display, button, 0, 0);
+    flush(display);
+    return true;
+}
+
+bool IsKeyEvent(wxEventType type) { return type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP; }
+
+}  // namespace
+
+WindowInput::WindowInput(wxWindow& window) : window_(window) { wxEvtHandler::AddFilter(this); }
+
+WindowInput::~WindowInput() { wxEvtHandler::RemoveFilter(this); }
+
+int WindowInput::FilterEvent(wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (IsKeyEvent(type) || event.GetEventObject() == &window_) {
+        // A press quick after the last at the same place is a double click.
+        ++seen_[type == wxEVT_LEFT_DCLICK ? wxEventType(wxEVT_LEFT_DOWN) : type];
+        if (type == wxEVT_MOTION) lastMotion_ = static_cast<wxMouseEvent&>(event).GetPosition();
+    }
+    return Event_Skip;
+}
+
+int WindowInput::Seen(wxEventType type) const {
+    const auto it = seen_.find(type);
+    return it != seen_.end() ? it->second : 0;
+}
+
+void WindowInput::Expect(wxEventType type, int before, const std::string& what) {
+    if (!WaitUntil([&] { return Seen(type) > before; })) problems_.push_back(what + " never reached the window");
+}
+
+void WindowInput::MoveTo(wxPoint at) {
+    const wxPoint screen = window_.ClientToScreen(at);
+    if (wxGetMousePosition() == screen && lastMotion_ == at) return;
+    wxUIActionSimulator().MouseMove(screen);
+    if (!WaitUntil([&] { return lastMotion_ == at; }))
+        problems_.push_back("the pointer's move to (" + std::to_string(at.x) + "," + std::to_string(at.y) +
+                            ") never reached the window");
+}
+
+void WindowInput::LeaveTo(wxPoint screen) {
+    const int before = Seen(wxEVT_LEAVE_WINDOW);
+    wxUIActionSimulator().MouseMove(screen);
+    Expect(wxEVT_LEAVE_WINDOW, before, "the pointer leaving");
+}
+
+void WindowInput::Press(int button) {
+    const wxEventType type = button == wxMOUSE_BTN_RIGHT ? wxEVT_RIGHT_DOWN : wxEVT_LEFT_DOWN;
+    const int before = Seen(type);
+    wxUIActionSimulator().MouseDown(button);
+    Expect(type, before, "a button press");
+}
+
+void WindowInput::Release(int button) {
+    const wxEventType type = button == wxMOUSE_BTN_RIGHT ? wxEVT_RIGHT_UP : wxEVT_LEFT_UP;
+    const int before = Seen(type);
+    wxUIActionSimulator().MouseUp(button);
+    Expect(type, before, "a button release");
+}
+
+void WindowInput::Click(wxPoint at, int modifiers, int button) {
+    MoveTo(at);
+    wxUIActionSimulator input;
+    const wxEventType type = button == wxMOUSE_BTN_RIGHT ? wxEVT_RIGHT_UP : wxEVT_LEFT_UP;
+    const int before = Seen(type);
+    const int keysBefore = Seen(wxEVT_KEY_UP);
+    const int downsBefore = Seen(wxEVT_KEY_DOWN);
+    if ((modifiers & wxMOD_CONTROL) != 0) input.KeyDown(WXK_CONTROL);
+    if ((modifiers & wxMOD_SHIFT) != 0) input.KeyDown(WXK_SHIFT);
+    if (modifiers != 0 && !WaitUntil([&] { return Seen(wxEVT_KEY_DOWN) > downsBefore; }))
+        problems_.push_back("a modifier key never reached the window with the focus");
+    input.MouseClick(button);
+    Expect(type, before, "a click");
+    if ((modifiers & wxMOD_SHIFT) != 0) input.KeyUp(WXK_SHIFT);
+    if ((modifiers & wxMOD_CONTROL) != 0) input.KeyUp(WXK_CONTROL);
+    if (modifiers != 0) Expect(wxEVT_KEY_UP, keysBefore, "a modifier key's release");
+}
+
+void WindowInput::Drag(wxPoint from, wxPoint to) {
+    MoveTo(from);
+    Press();
+    MoveTo(to);
+    Release();
+}
+
+void WindowInput::Wheel(int notches, int modifiers) {
+    wxUIActionSimulator input;
+    const int keysBefore = Seen(wxEVT_KEY_UP);
+    if ((modifiers & wxMOD_SHIFT) != 0) input.KeyDown(WXK_SHIFT);
+    if ((modifiers & wxMOD_CONTROL) != 0) input.KeyDown(WXK_CONTROL);
+    for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) {
+        const int before = Seen(wxEVT_MOUSEWHEEL);
+        if (!TurnWheel(notches > 0)) {
+            problems_.push_back("the X server's test extension could not turn the wheel");
+            break;
+        }
+        Expect(wxEVT_MOUSEWHEEL, before, "a turn of the wheel");
+    }
+    if ((modifiers & wxMOD_CONTROL) != 0) input.KeyUp(WXK_CONTROL);
+    if ((modifiers & wxMOD_SHIFT) != 0) input.KeyUp(WXK_SHIFT);
+    if (modifiers != 0) Expect(wxEVT_KEY_UP, keysBefore, "a modifier key's release");
+}
+
+void WindowInput::Key(int keyCode, int modifiers) {
+    const int before = Seen(wxEVT_KEY_UP);
+    wxUIActionSimulator().Char(keyCode, modifiers);
+    // The modifiers are let go after the key: each release is a key-up event.
+    const int releases = 1 + ((modifiers & wxMOD_CONTROL) != 0) + ((modifiers & wxMOD_SHIFT) != 0) +
+                         ((modifiers & wxMOD_ALT) != 0);
+    if (!WaitUntil([&] { return Seen(wxEVT_KEY_UP) >= before + releases; }))
+        problems_.push_back("the key " + std::to_string(keyCode) + " never reached the window with the focus");
+}
+
+void WindowInput::Hold(int keyCode) {
+    const int before = Seen(wxEVT_KEY_DOWN);
+    wxUIActionSimulator().KeyDown(keyCode);
+    Expect(wxEVT_KEY_DOWN, before, "the key " + std::to_string(keyCode) + " held");
+}
+
+void WindowInput::LetGo(int keyCode) {
+    const int before = Seen(wxEVT_KEY_UP);
+    wxUIActionSimulator().KeyUp(keyCode);
+    Expect(wxEVT_KEY_UP, before, "the key " + std::to_string(keyCode) + " let go");
+}
+
+PopupChoice::PopupChoice(wxWindow& owner, std::vector<std::string> path) : owner_(owner), path_(std::move(path)) {
+    owner_.Bind(wxEVT_MENU_OPEN, &PopupChoice::OnOpen, this);
+    owner_.Bind(wxEVT_MENU_HIGHLIGHT, &PopupChoice::OnHighlight, this);
+    Start(20);
+}
+
+PopupChoice::~PopupChoice() {
+    owner_.Unbind(wxEVT_MENU_OPEN, &PopupChoice::OnOpen, this);
+    owner_.Unbind(wxEVT_MENU_HIGHLIGHT, &PopupChoice::OnHighlight, this);
+}
+
+namespace {
+
+std::vector<std::string> LabelsOf(const wxMenu& menu) {
+    std::vector<std::string> labels;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        if (!item->IsSeparator()) labels.push_back(item->GetItemLabelText().utf8_string());
+    return labels;
+}
+
+}  // namespace
+
+void PopupChoice::OnOpen(wxMenuEvent& event) {
+    if (top_ == nullptr && event.GetMenu() != nullptr) {
+        top_ = event.GetMenu();
+        labels_ = LabelsOf(*top_);
+        for (const wxMenuItem* item : top_->GetMenuItems())
+            if (item->GetSubMenu() != nullptr)
+                submenus_[item->GetItemLabelText().utf8_string()] = LabelsOf(*item->GetSubMenu());
+    }
+    event.Skip();
+}
+
+void PopupChoice::OnHighlight(wxMenuEvent& event) {
+    highlightMenu_ = event.GetMenu();
+    highlightId_ = event.GetMenuId();
+    ++highlights_;
+    event.Skip();
+}
+
+std::vector<std::string> PopupChoice::SubmenuLabels(const std::string& label) const {
+    const auto it = submenus_.find(label);
+    return it != submenus_.end() ? it->second : std::vector<std::string>{};
+}
+
+std::string PopupChoice::HighlightedLabel() const {
+    if (highlightMenu_ == nullptr) return {};
+    const wxMenuItem* item = highlightMenu_->FindItem(highlightId_);
+    return item != nullptr ? item->GetItemLabelText().utf8_string() : std::string();
+}
+
+void PopupChoice::Notify() {
+    if (done_) return;
+    if (top_ == nullptr) {
+        if (++ticks_ > 250) {  // five seconds without a menu
+            Stop();
+            done_ = true;
+            problem_ = "no popup menu opened";
+        }
+        return;
+    }
+    Stop();
+    done_ = true;
+    Navigate();
+}
+
+void PopupChoice::Navigate() {
+    // The menu maps before it takes the keyboard: the first arrow waits for it.
+    wxMenu* menu = top_;
+    int depth = 0;
+    for (std::size_t level = 0; level < path_.size() && problem_.empty(); ++level) {
+        const std::string& target = path_[level];
+        const int items = static_cast<int>(menu->GetMenuItemCount());
+        for (int presses = 0; problem_.empty() && !(highlightMenu_ == menu && HighlightedLabel() == target);
+             ++presses) {
+            if (presses > 2 * items + 2) {
+                problem_ = "no item \"" + target + "\" reached with the arrow keys";
+                break;
+            }
+            const int before = highlights_;
+            PressKey(WXK_DOWN);
+            if (!WaitUntil([&] { return highlights_ > before; }, presses == 0 ? 3000 : 1500)) {
+                // The first key can come before the menu holds the keyboard: once more.
+                PressKey(WXK_DOWN);
+                if (!WaitUntil([&] { return highlights_ > before; }, 1500))
+                    problem_ = "the down arrow moved to no item of the menu";
+            }
+        }
+        if (!problem_.empty()) break;
+        if (level + 1 == path_.size()) {
+            PressKey(WXK_RETURN);
+            chosen_ = true;
+            return;
+        }
+        const wxMenuItem* item = menu->FindItem(highlightId_);
+        wxMenu* submenu = item != nullptr ? item->GetSubMenu() : nullptr;
+        if (submenu == nullptr) {
+            problem_ = "\"" + target + "\" opens no submenu";
+            break;
+        }
+        const int before = highlights_;
+        PressKey(WXK_RIGHT);
+        if (!WaitUntil([&] { return highlights_ > before && highlightMenu_ == submenu; }, 2000)) {
+            problem_ = "the right arrow did not open \"" + target + "\"";
+            break;
+        }
+        menu = submenu;
+        ++depth;
+    }
+    // Nothing to choose, or what was asked is not there: the menu is closed.
+    for (int i = 0; i <= depth; ++i) PressKey(WXK_ESCAPE);
+}
+
+WhenShown::WhenShown(std::function<bool(wxWindow&)> match, std::function<void(wxWindow&)> act)
+    : match_(std::move(match)), act_(std::move(act)) {
+    Start(30);
+}
+
+void WhenShown::Notify() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+        if (top == nullptr || !top->IsShown() || !top->IsActive() || !match_(*top)) continue;
+        Stop();
+        acted_ = true;
+        act_(*top);
+        return;
+    }
+    if (++ticks_ > 400) Stop();  // twelve seconds without the window
 }
 
 InputSteps::InputSteps(std::vector<std::function<void()>> steps, int gapMilliseconds) : steps_(std::move(steps)) {

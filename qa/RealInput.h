@@ -3,12 +3,16 @@
 // (wxUIActionSimulator, over the XTest extension), which the window manager
 // and the toolkit handle as any other; nothing calls a handler directly. The
 // window acted on must be shown and uncovered where it is clicked.
+#include <wx/event.h>
+#include <wx/gdicmn.h>
 #include <wx/timer.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+class wxMenu;
 class wxWindow;
 
 namespace orva::qa {
@@ -19,6 +23,108 @@ void ClickOn(wxWindow& window);
 void TypeKeys(const std::string& text);
 /// Presses and releases one key (a wx key code such as WXK_ESCAPE) on the keyboard.
 void PressKey(int keyCode);
+
+/// Runs the event loop until `done` holds or the time is up; returns whether it holds.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMilliseconds = 5000);
+
+/// The mouse and the keyboard on one window, each action waiting until the
+/// toolkit has delivered its event (to that window, or a key to the one with
+/// the focus) before it returns. Points are the window's client coordinates.
+/// What never arrived is kept in Problems().
+class WindowInput : public wxEventFilter {
+public:
+    explicit WindowInput(wxWindow& window);
+    ~WindowInput() override;
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
+
+    int FilterEvent(wxEvent& event) override;
+
+    /// Moves the pointer to the point (the window sees a motion there).
+    void MoveTo(wxPoint at);
+    /// Moves the pointer onto the screen point outside the window (it sees the pointer leave).
+    void LeaveTo(wxPoint screen);
+    void Press(int button = wxMOUSE_BTN_LEFT);
+    void Release(int button = wxMOUSE_BTN_LEFT);
+    /// Moves to the point and clicks there, with the modifier keys (wxMOD_CONTROL...) held.
+    void Click(wxPoint at, int modifiers = 0, int button = wxMOUSE_BTN_LEFT);
+    /// Presses at `from`, moves to `to` with the button down and lets go there.
+    void Drag(wxPoint from, wxPoint to);
+    /// Turns the wheel by notches at the pointer (positive: away from the user).
+    void Wheel(int notches, int modifiers = 0);
+    /// Presses and releases a key, with the modifier keys held.
+    void Key(int keyCode, int modifiers = 0);
+    /// Holds a modifier key down (WXK_CONTROL, WXK_SHIFT) until LetGo.
+    void Hold(int keyCode);
+    void LetGo(int keyCode);
+
+    const std::vector<std::string>& Problems() const { return problems_; }
+
+private:
+    int Seen(wxEventType type) const;
+    void Expect(wxEventType type, int before, const std::string& what);
+
+    wxWindow& window_;
+    std::map<wxEventType, int> seen_;  ///< events of the window (keys: of any window) so far
+    wxPoint lastMotion_;
+    std::vector<std::string> problems_;
+};
+
+/// Chooses an item of the next popup menu a window opens, from the keyboard
+/// as a user does: once the menu is on the screen, the down arrow moves to
+/// each item of `path` in turn (a submenu opened with the right arrow) and
+/// Return chooses the last; an empty path closes the menu with Escape. Arm
+/// it before the click that opens the menu (the menu holds the program until
+/// it closes). The labels the menu showed are kept.
+class PopupChoice : public wxTimer {
+public:
+    PopupChoice(wxWindow& owner, std::vector<std::string> path);
+    ~PopupChoice() override;
+    void Notify() override;
+
+    bool Opened() const { return top_ != nullptr || !labels_.empty(); }
+    bool Chosen() const { return chosen_; }
+    /// The labels of the menu's items as shown (mnemonics taken out), separators left out.
+    const std::vector<std::string>& Labels() const { return labels_; }
+    /// The labels of a submenu of the menu as shown, by its label.
+    std::vector<std::string> SubmenuLabels(const std::string& label) const;
+    const std::string& Problem() const { return problem_; }
+
+private:
+    void OnOpen(wxMenuEvent& event);
+    void OnHighlight(wxMenuEvent& event);
+    void Navigate();
+    std::string HighlightedLabel() const;
+
+    wxWindow& owner_;
+    std::vector<std::string> path_;
+    wxMenu* top_ = nullptr;
+    wxMenu* highlightMenu_ = nullptr;
+    int highlightId_ = wxID_NONE;
+    int highlights_ = 0;
+    std::vector<std::string> labels_;
+    std::map<std::string, std::vector<std::string>> submenus_;
+    bool chosen_ = false;
+    bool done_ = false;
+    int ticks_ = 0;
+    std::string problem_;
+};
+
+/// Acts on the next top-level window that `match` accepts, once it is shown
+/// and active (a modal dialog opened by the input that follows); arm it
+/// before that input. The action runs inside the dialog's modal loop.
+class WhenShown : public wxTimer {
+public:
+    WhenShown(std::function<bool(wxWindow&)> match, std::function<void(wxWindow&)> act);
+    void Notify() override;
+    bool Acted() const { return acted_; }
+
+private:
+    std::function<bool(wxWindow&)> match_;
+    std::function<void(wxWindow&)> act_;
+    int ticks_ = 0;
+    bool acted_ = false;
+};
 
 /// Input steps run one after another, each a while after the one before,
 /// so that the toolkit has handled it (a dialog's layout has followed a
