@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Starts the real program on a private virtual display and a private home on
-# the sample book and works the Autopilot page as a user would: it shows the
-# statistics and the balance graph of the current chart's strategy, and a
-# new initial balance or fee typed into the results bar updates them (Show
-# Orders puts the run's orders on the chart, Hide Orders takes them off); so do
-# a quantity typed and a system chosen in the Autopilot tab. Trades lists the
+# the sample book under the openbox window manager and works the Autopilot
+# page: it shows the statistics and the balance graph of the current chart's
+# strategy, and a new initial balance or fee typed into the results bar
+# through the X server updates them (Show Orders, clicked, puts the run's
+# orders on the chart, Hide Orders takes them off); so do a quantity typed and
+# a system chosen with the keys in the Autopilot tab. Trades lists the
 # run's trades, whose export Python's csv module reads back. The stop's
 # Q-Calc button: Cancel in its progress dialog changes nothing; the whole
 # search lets the windows repaint and ends with a better stop in the tab and
@@ -16,7 +17,7 @@ set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 home_with_sample_book "$data"
-run_in_test_home 120 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_DRIVE_AUTOPILOT=1 ORVA_AUTOPILOT_PICTURE="$home/graph.png" \
+run_in_test_home_wm 120 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_DRIVE_AUTOPILOT=1 ORVA_AUTOPILOT_PICTURE="$home/graph.png" \
   ORVA_AUTOPILOT_TRADES="$home/trades.csv" ORVA_AUTOPILOT_REPORT="$home/report.png" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
 echo "$out"

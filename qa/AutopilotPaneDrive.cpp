@@ -1,5 +1,7 @@
 #include "qa/AutopilotPaneDrive.h"
 
+#include "qa/RealInput.h"
+
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/dcmemory.h>
@@ -101,10 +103,9 @@ DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDoc& doc) {
     };
     auto pressShowOrders = [&pane] {
         wxToggleButton* b = pane.ShowOrdersButton();
-        b->SetValue(!b->GetValue());
-        wxCommandEvent e(wxEVT_TOGGLEBUTTON, b->GetId());
-        e.SetEventObject(b);
-        b->GetEventHandler()->ProcessEvent(e);
+        const bool was = b->GetValue();
+        ClickOn(*b);
+        WaitUntil([&] { return b->GetValue() != was; });
         wxTheApp->ProcessPendingEvents();
     };
     engine->ShowOrders = false;
@@ -119,8 +120,8 @@ DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDoc& doc) {
 
     // A new initial balance: the curve starts there and the gain follows.
     const int refreshes = pane.RefreshCount();
-    pane.InitialBalanceEdit()->SetValue("123456.5");
-    wxTheApp->ProcessPendingEvents();
+    TypeInto(*pane.InitialBalanceEdit(), "123456.5");
+    WaitUntil([&] { return engine->InitialBalance == 123456.5; }, 3000);
     const auto& after = pane.GraphData().points;
     check(engine->InitialBalance == 123456.5 && pane.RefreshCount() > refreshes && !after.empty() &&
               after.begin()->second.Value == 123456.5,
@@ -130,8 +131,8 @@ DriveReport DriveAutopilotPane(AutopilotPane& pane, document::COrvaDoc& doc) {
 
     // A fee: the fee column and the total follow.
     const long feeColumn = PaneDriveListColumn(12);
-    pane.FeeEdit()->SetValue("12.5");
-    wxTheApp->ProcessPendingEvents();
+    TypeInto(*pane.FeeEdit(), "12.5");
+    WaitUntil([&] { return ap.Statistic(autopilot::kTotalFees) > 0.0; }, 3000);
     const std::string feeCell = PaneDriveText(pane.StatsCell(0, feeColumn));
     const std::string expectedFee =
         "Trades(" + std::to_string(static_cast<int>(ap.Statistic(autopilot::kTradeCount))) + ")*12.50";
@@ -166,8 +167,8 @@ void DriveAutopilotTab(AutopilotPage& tab, AutopilotPane& pane, document::COrvaD
     const double plBefore = ap.Statistic(autopilot::kTotalPL);
     const int refreshes = pane.RefreshCount();
     const std::int32_t newQty = engine->strategy.Qty + 2;
-    qty->SetValue(std::to_string(newQty));
-    wxTheApp->ProcessPendingEvents();
+    TypeInto(*qty, std::to_string(newQty));
+    WaitUntil([&] { return engine->strategy.Qty == newQty && pane.RefreshCount() > refreshes; }, 3000);
     const double plAfter = ap.Statistic(autopilot::kTotalPL);
     const std::string totalAfter = PaneDriveText(pane.StatsCell(1, totalColumn));
     check(engine->strategy.Qty == newQty && pane.RefreshCount() > refreshes && plAfter != plBefore &&
@@ -182,11 +183,8 @@ void DriveAutopilotTab(AutopilotPage& tab, AutopilotPane& pane, document::COrvaD
     // Another system chosen in the list becomes the strategy's system.
     if (system->GetCount() > 1) {
         const int other = system->GetSelection() == 0 ? 1 : 0;
-        system->SetSelection(other);
-        wxCommandEvent choose(wxEVT_CHOICE, system->GetId());
-        choose.SetEventObject(system);
-        choose.SetInt(other);
-        system->GetEventHandler()->ProcessEvent(choose);
+        ChooseWithKeys(*system, other);
+        WaitUntil([&] { return autopilot::SystemName(engine->strategy.System) != systemName; }, 3000);
         wxTheApp->ProcessPendingEvents();
         check(autopilot::SystemName(engine->strategy.System) != systemName && engine->IsCalculated(),
               "a system chosen in the tab becomes the strategy's",

@@ -20,8 +20,6 @@
 #include "chart/OrvaChart.h"
 #include "qa/ChartImageCheck.h"
 #include "chartview/wx/ChartView.h"
-#include "qa/ChartViewDrive.h"
-#include "chartview/wx/TextOptionsDialog.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/ContractKey.h"
@@ -30,7 +28,6 @@
 #include "sampledata/SampleBook.h"
 #include "sampledata/SampleDatabaseTesting.h"
 #include "testsupport/FakePrompter.h"
-#include "tools/ToolText.h"
 
 namespace orva::chartview {
 
@@ -179,24 +176,6 @@ TEST_F(SampleChartViewTest, ABookOfExtremeNumbersOpensPaintsAndSaves) {
             EXPECT_NE(doc.WriteBookText().find("</QVN_PRO5_FILE>"), std::string::npos);
             view_->SetDocument(&doc_);
         }
-}
-
-TEST_F(SampleChartViewTest, DrivenAsAUserWouldEveryStepAnswers) {
-    orva::test::FakePrompter prompter;
-    const std::filesystem::path path = std::filesystem::path(ORVA_SAMPLE_DATA_DIR) / orva::sampledata::kSampleBookName;
-    ASSERT_TRUE(doc_.OpenBookFile(path)) << path;
-    orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
-    ASSERT_NE(chart, nullptr);
-    // The text block placed asks for its text in the program's dialog.
-    InstallToolDialogs();
-    const DriveReport report = DriveChartView(*view_);
-    orva::tools::ToolText::SetEditor({});
-    orva::tools::Tool::SetColourAsker({});
-    std::string steps;
-    for (const std::string& s : report.steps) steps += "\n  ok: " + s;
-    for (const std::string& f : report.failures) steps += "\n  FAILED: " + f;
-    EXPECT_TRUE(report.Passed()) << steps;
-    EXPECT_GE(report.steps.size(), 12u) << steps;
 }
 
 }  // namespace

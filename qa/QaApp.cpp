@@ -196,9 +196,17 @@ void QaApp::OnFrameShown() {
     }
     // Runs that act with real input, under a window manager, wait until it
     // has placed the frame and made it active: keys go to the active window.
-    if (closeWhenShown_ && (IsEnvSet(kDriveChartVariable) || IsEnvSet(kCheckOverlaysVariable))) {
+    if (closeWhenShown_ &&
+        (IsEnvSet(kDriveChartVariable) || IsEnvSet(kCheckOverlaysVariable) || IsEnvSet(kCheckScreenVariable) ||
+         IsEnvSet(kDriveAutopilotVariable))) {
         frameReady_ = false;
         Frame()->WhenFirstActive([this] { activeAt_ = wxGetLocalTimeMillis(); });
+        // Nothing else may wake the idle checks while the frame settles.
+        readyPoll_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            CloseWhenShown();
+            if (closeScheduled_) readyPoll_.Stop();
+        });
+        readyPoll_.Start(50);
     }
     if (closeWhenShown_) Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         CloseWhenShown();
@@ -326,6 +334,18 @@ void QaApp::CaptureChart(std::vector<std::string>& faults) {
     const ChartImageCheck check = qa::CheckChartImage(written, geometry, *chart);
     std::printf("chart captured to %s: %s\n", captureFile_.c_str(), check.Summary().c_str());
     if (!check.Passed()) faults.push_back("the captured chart does not show its bars and grid where its layout says");
+    if (IsEnvSet(kCheckScreenVariable)) {
+        // What the user sees: the window as the screen shows it, painted again.
+        const int paints = view->GetPaintCount();
+        view->Refresh(false);
+        if (!WaitUntil([&] { return view->GetPaintCount() > paints; }, 3000))
+            faults.push_back("the chart window was not painted on the screen again");
+        const wxImage onScreen = ScreenPicture(*view);
+        const ChartImageCheck seen = qa::CheckChartImage(onScreen, view->GetGeometry(), *chart);
+        std::printf("chart on the screen: %s\n", seen.Summary().c_str());
+        if (!onScreen.IsOk() || !seen.Passed())
+            faults.push_back("the chart window on the screen does not show its bars and grid where its layout says");
+    }
 }
 
 void QaApp::DriveChart(std::vector<std::string>& faults) {

@@ -9,6 +9,7 @@
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/longlong.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -69,6 +70,10 @@ public:
     /// shown alone, painted, and looked for in the image where the painter's
     /// recording of its drawing puts its lines, texts and pictures.
     static constexpr const char* kCheckToolsVariable = "ORVA_CHECK_TOOLS";
+    /// With a capture, under a window manager: the chart window is also read
+    /// back from the screen once the frame stands at its placement, and its
+    /// bars and grid looked for there.
+    static constexpr const char* kCheckScreenVariable = "ORVA_CHECK_SCREEN";
     /// With a capture: afterwards each drawing tool of the current chart is
     /// pressed on, its settings page looked for, and a colour picked there.
     static constexpr const char* kDriveToolPagesVariable = "ORVA_DRIVE_TOOL_PAGES";
@@ -137,6 +142,7 @@ private:
     bool frameReady_ = true;  ///< false until a window manager has made the frame active (real input)
     wxLongLong activeAt_ = 0;  ///< when the frame was first active or last changed its size, 0 before
     wxSize readySize_;
+    wxTimer readyPoll_;  ///< looks again while the frame settles
     bool editWhenShown_ = false;
     bool orderWhenShown_ = false;
     std::unique_ptr<MarkerDrive> markerDrive_;

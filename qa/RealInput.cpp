@@ -1,7 +1,13 @@
 #include "qa/RealInput.h"
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/checkbox.h>
+#include <wx/ctrlsub.h>
 #include <wx/menu.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -9,6 +15,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace orva::qa {
@@ -30,6 +37,18 @@ void PressKey(int keyCode) {
     keys.Char(keyCode);
 }
 
+wxImage ScreenPicture(wxWindow& window) {
+    const wxSize size = window.GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return wxImage();
+    const wxPoint origin = window.ClientToScreen(wxPoint(0, 0));
+    wxBitmap picture(size.x, size.y, 24);
+    wxScreenDC screen;
+    wxMemoryDC memory(picture);
+    if (!memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y)) return wxImage();
+    memory.SelectObject(wxNullBitmap);
+    return picture.ConvertToImage();
+}
+
 bool WaitUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     while (!done()) {
@@ -37,6 +56,84 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
         if (wxTheApp != nullptr) wxTheApp->Yield(false);
         if (!done()) wxMilliSleep(3);
     }
+    return true;
+}
+
+namespace {
+
+/// Gives the focus to a control the keys then act on (as a click or Tab would).
+bool Focus(wxWindow& control) {
+    control.SetFocus();
+    return WaitUntil([&] { return wxWindow::FindFocus() == &control; }, 3000);
+}
+
+}  // namespace
+
+bool TypeInto(wxTextCtrl& edit, const wxString& text) {
+    ClickOn(edit);
+    if (!WaitUntil([&] { return wxWindow::FindFocus() == &edit; }, 3000)) return false;
+    // All of it chosen, the typing replaces it.
+    wxUIActionSimulator().Char('A', wxMOD_CONTROL);
+    WaitUntil([&] {
+        long from = 0, to = 0;
+        edit.GetSelection(&from, &to);
+        return edit.IsEmpty() || (from == 0 && to == edit.GetLastPosition());
+    }, 2000);
+    if (text.empty()) {
+        PressKey(WXK_DELETE);
+    } else {
+        TypeKeys(text.utf8_string());
+    }
+    return WaitUntil([&] { return edit.GetValue() == text; });
+}
+
+bool ClickCheck(wxCheckBox& box, bool checked) {
+    if (box.GetValue() != checked) ClickOn(box);
+    return WaitUntil([&] { return box.GetValue() == checked; });
+}
+
+bool ChooseWithKeys(wxControlWithItems& list, int index) {
+    if (list.GetSelection() == index) return true;
+    if (!Focus(list)) return false;
+    PressKey(WXK_HOME);
+    if (!WaitUntil([&] { return list.GetSelection() == 0; }, 3000)) return false;
+    for (int i = 0; i < index; ++i) {
+        const int at = list.GetSelection();
+        PressKey(WXK_DOWN);
+        if (!WaitUntil([&] { return list.GetSelection() == at + 1; }, 3000)) return false;
+    }
+    return list.GetSelection() == index;
+}
+
+bool MoveSliderTo(wxSlider& slider, int value) {
+    if (slider.GetValue() == value) return true;
+    const int low = slider.GetMin(), high = slider.GetMax();
+    if (value < low || value > high || high <= low) return false;
+    // A click on the track puts the knob under the pointer; the arrow keys
+    // then take it the last steps.
+    const wxSize size = slider.GetClientSize();
+    const int margin = std::min(size.y / 2, size.x / 8);
+    const int x = margin + static_cast<int>(static_cast<double>(value - low) / (high - low) * (size.x - 2 * margin));
+    const int before = slider.GetValue();
+    {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(slider.ClientToScreen(wxPoint(x, size.y / 2)));
+        mouse.MouseClick();
+    }
+    WaitUntil([&] { return slider.GetValue() != before; }, 2000);
+    WaitUntil([&] { return wxWindow::FindFocus() == &slider; }, 1000) || Focus(slider);
+    for (int keys = 0; slider.GetValue() != value && keys < 100; ++keys) {
+        const int at = slider.GetValue();
+        PressKey(at < value ? WXK_RIGHT : WXK_LEFT);
+        if (!WaitUntil([&] { return slider.GetValue() != at; }, 2000)) return false;
+    }
+    return slider.GetValue() == value;
+}
+
+bool ClickButton(wxWindow& dialog, int id) {
+    wxWindow* button = dialog.FindWindow(id);
+    if (button == nullptr || !button->IsShownOnScreen()) return false;
+    ClickOn(*button);
     return true;
 }
 

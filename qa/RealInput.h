@@ -5,6 +5,7 @@
 // window acted on must be shown and uncovered where it is clicked.
 #include <wx/event.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -12,7 +13,11 @@
 #include <string>
 #include <vector>
 
+class wxCheckBox;
+class wxControlWithItems;
 class wxMenu;
+class wxSlider;
+class wxTextCtrl;
 class wxWindow;
 
 namespace orva::qa {
@@ -23,6 +28,10 @@ void ClickOn(wxWindow& window);
 void TypeKeys(const std::string& text);
 /// Presses and releases one key (a wx key code such as WXK_ESCAPE) on the keyboard.
 void PressKey(int keyCode);
+
+/// The window's client area as the screen shows it (read back from the X
+/// server, with whatever covers it); an empty image when it cannot be read.
+wxImage ScreenPicture(wxWindow& window);
 
 /// Runs the event loop until `done` holds or the time is up; returns whether it holds.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMilliseconds = 5000);
@@ -69,6 +78,18 @@ private:
     wxPoint lastMotion_;
     std::vector<std::string> problems_;
 };
+
+/// A control changed as a user changes it, each waiting until the control
+/// shows the change (false when it does not): the text typed into an edit
+/// over all it held; a check box clicked until it shows `checked`; an item of
+/// a choice or combo box reached with the keys (Home, then the down arrow);
+/// a slider's track clicked where `value` lies and the arrow keys pressed
+/// to reach it; a button of a dialog clicked.
+bool TypeInto(wxTextCtrl& edit, const wxString& text);
+bool ClickCheck(wxCheckBox& box, bool checked);
+bool ChooseWithKeys(wxControlWithItems& list, int index);
+bool MoveSliderTo(wxSlider& slider, int value);
+bool ClickButton(wxWindow& dialog, int id);
 
 /// Chooses an item of the next popup menu a window opens, from the keyboard
 /// as a user does: once the menu is on the screen, the down arrow moves to
