@@ -13,6 +13,7 @@ DownloadStart StartDataDownload(orva::document::COrvaDoc* doc, Playback& playbac
                                  L"Only one copy of the software can be open during a data download.",
                                  L"Data Download", platform::kMbOk | platform::kMbIconError,
                                  platform::PromptOwner::MainWindow);
+        host.BringOtherInstanceForward();
         return DownloadStart::Refused;
     }
     if ((host.CheckForUpdates() & kUpdateAcceptedBit) != 0) return DownloadStart::UpdateFirst;

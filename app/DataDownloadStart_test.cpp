@@ -33,6 +33,7 @@ public:
 class ScriptedHost : public DownloadHost {
 public:
     bool AnotherInstanceRunning() override { return another ? another() : false; }
+    void BringOtherInstanceForward() override { ++broughtForward; }
     int CheckForUpdates() override { return updates; }
     void RunDownloadDialog() override {
         ++dialogs;
@@ -41,6 +42,7 @@ public:
     std::function<bool()> another;
     int updates = 0;
     int dialogs = 0;
+    int broughtForward = 0;
     std::function<void()> during;
 };
 
@@ -108,6 +110,7 @@ TEST_F(DataDownloadTest, RefusedWhileAnotherInstanceRuns) {
     ASSERT_TRUE(doc_.AddChart({1, "A"}));
 
     EXPECT_EQ(StartDataDownload(&doc_, playback_, host_), DownloadStart::Ran) << "alone: the download runs";
+    EXPECT_EQ(host_.broughtForward, 0) << "alone: no other instance to bring forward";
 
     // A second instance: another process that claims a slot in the same
     // folder and holds it until told to end.
@@ -140,6 +143,7 @@ TEST_F(DataDownloadTest, RefusedWhileAnotherInstanceRuns) {
     EXPECT_EQ(prompter_.Asked()[0].caption, L"Data Download");
     EXPECT_NE(prompter_.Asked()[0].text.find(L"Only one copy of the software can be open during a data download."),
               std::wstring::npos);
+    EXPECT_EQ(host_.broughtForward, 1) << "the other instance is brought forward after the message";
 
     ::close(hold[1]);
     int status = 0;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/Log.h"
 
@@ -30,11 +31,13 @@ bool SomeoneListens(const std::filesystem::path& socket) {
     return connected;
 }
 
-/// One conversation on a topic: requests are answered; advise links, pokes
-/// and executes are refused.
+/// One conversation on a topic: requests are answered, and the System
+/// topic's command that brings the main window forward is run; advise links,
+/// pokes and other executes are refused.
 class DdeConnection : public wxConnection {
 public:
-    explicit DdeConnection(DdeAnswers& answers) : answers_(answers) {}
+    DdeConnection(DdeAnswers& answers, const std::function<void()>& bringForward)
+        : answers_(answers), bringForward_(bringForward) {}
 
     const void* OnRequest(const wxString& topic, const wxString& item, size_t* size, wxIPCFormat) override {
         if (!PeerIsThisUser()) {
@@ -50,7 +53,17 @@ public:
         return reply_.c_str();
     }
     bool OnPoke(const wxString&, const wxString&, const void*, size_t, wxIPCFormat) override { return false; }
-    bool OnExecute(const wxString&, const void*, size_t, wxIPCFormat) override { return false; }
+    bool OnExecute(const wxString& topic, const void* data, size_t size, wxIPCFormat) override {
+        if (!PeerIsThisUser()) {
+            platform::LogLine() << "A data exchange command from another user was refused";
+            return false;
+        }
+        std::string_view command(static_cast<const char*>(data), data != nullptr ? size : 0);
+        if (const std::size_t zero = command.find('\0'); zero != std::string_view::npos) command = command.substr(0, zero);
+        if (topic != "System" || command != DdeServer::kBringForwardCommand || !bringForward_) return false;
+        bringForward_();
+        return true;
+    }
     bool OnStartAdvise(const wxString&, const wxString&) override { return false; }
 
 private:
@@ -64,6 +77,7 @@ private:
     }
 
     DdeAnswers& answers_;
+    const std::function<void()>& bringForward_;
     std::string reply_;
 };
 
@@ -91,7 +105,18 @@ bool DdeServer::Start(const std::filesystem::path& socket) {
 
 wxConnectionBase* DdeServer::OnAcceptConnection(const wxString& topic) {
     if (!DdeAnswers::AcceptsTopic(topic.utf8_string())) return nullptr;
-    return new DdeConnection(answers_);
+    return new DdeConnection(answers_, bringForward_);
+}
+
+bool BringServingInstanceForward(const std::filesystem::path& socket) {
+    if (socket.empty() || !SomeoneListens(socket)) return false;
+    wxClient client;
+    std::unique_ptr<wxConnectionBase> connection(
+        client.MakeConnection("localhost", wxString::FromUTF8(socket.string()), "System"));
+    if (!connection) return false;
+    const bool sent = connection->Execute(wxString(DdeServer::kBringForwardCommand));
+    connection->Disconnect();
+    return sent;
 }
 
 }  // namespace orva::app

@@ -253,12 +253,28 @@ void FrameShell::Create() {
     newData_.Start();
     // Other programs of the user read last prices through the data exchange server.
     dde_ = std::make_unique<DdeServer>();
-    if (!dde_->Start(DdeSocketPath())) dde_.reset();
+    if (!dde_->Start(DdeSocketPath())) {
+        dde_.reset();
+    } else {
+        // Another instance refusing a download brings this window forward
+        // for the user to close.
+        dde_->SetBringForward([this] {
+            frame_.CallAfter([this] {
+                if (frame_.IsIconized()) frame_.Iconize(false);
+                frame_.Raise();
+            });
+        });
+    }
 }
 
 DownloadStart FrameShell::StartDataDownload() { return orva::app::StartDataDownload(&doc_, playback_, *this); }
 
 bool FrameShell::AnotherInstanceRunning() { return anotherInstance_ && anotherInstance_(); }
+
+void FrameShell::BringOtherInstanceForward() {
+    if (!BringServingInstanceForward(DdeSocketPath()))
+        platform::LogLine() << "The other running instance could not be asked to come to the front";
+}
 
 int FrameShell::CheckForUpdates() {
     const int bits = checkForUpdates_();

@@ -105,6 +105,7 @@ private:
     void Start() override;
     // DownloadHost.
     bool AnotherInstanceRunning() override;
+    void BringOtherInstanceForward() override;
     int CheckForUpdates() override;
     void RunDownloadDialog() override;
     /// The data service client, once the address and this run's key are known
