@@ -24,6 +24,7 @@
 #include "app/HelpPages.h"
 #include "app/ShellDialogs.h"
 #include "app/SplashWindow.h"
+#include "app/SpreadMarginsDialog.h"
 #include "app/MainFrame.h"
 #include "app/VersionInfo.h"
 #include "app/StatusTexts.h"
@@ -544,6 +545,7 @@ void FrameShell::AddMenus() {
     view->AppendSeparator();
     view->Append(MenuIdOf(32859), "Collapse Control Panel");
     view->Append(MenuIdOf(32945), "Long Term Settings");
+    view->Append(MenuIdOf(32952), "Spread Margins");
     // The position filters lead the menu (RebuildPositionFilters).
     view->InsertSeparator(0);
     for (const PositionFilterItem& item : PositionFilterItems(doc_.IsHedgingEnabled()))
@@ -597,6 +599,9 @@ void FrameShell::OpenDialog(int which) {
         case kQuickStartWindow: doc_.ShowHowToVideo(); return;
         // The long-term settings apply to long-term charts opened afterwards; nothing is reloaded.
         case kLongTermDialog: orva::prefs::RunLongTermDialog(nullptr); return;
+        case kSpreadMarginsDialog:
+            if (auto* database = doc_.GetSymbolDatabase()) RunSpreadMargins(&frame_, *database);
+            return;
         default: return;
     }
 }
