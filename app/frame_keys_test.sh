@@ -5,7 +5,9 @@
 # the chart to its next study, and H collapses the control panel (the chart
 # takes its column from the window's left edge) and a second H gives the
 # column back as it was (only the panel's focus mark may differ); View > Status
-# Bar hides and shows the status bar.
+# Bar hides and shows the status bar; Escape gives up a tool being placed
+# (123 / ABC chosen on its button, two of its three points clicked on the
+# chart: where it was drawn the chart is as before).
 # Usage: frame_keys_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 if [ "${1:-}" = "--drive" ]; then
@@ -19,7 +21,8 @@ if [ "${1:-}" = "--drive" ]; then
     python3 "$here/screen_pixels.py" ppm "$shots/$1.ppm"
   }
   # "count left top right bottom" of the pixels two pictures differ in.
-  changed() { python3 "$here/screen_pixels.py" diff "$shots/$1.ppm" "$shots/$2.ppm"; }
+  # Within the box "left top right bottom" when one follows.
+  changed() { python3 "$here/screen_pixels.py" diff "$shots/$1.ppm" "$shots/$2.ppm" "${@:3}"; }
   # A picture counts as the same with fewer than this many pixels changed.
   same=40
   start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
@@ -77,6 +80,42 @@ if [ "${1:-}" = "--drive" ]; then
   read -r n _ <<<"$(changed restored status)"
   if [ "$n" -lt "$same" ]; then echo "ok: a second View > Status Bar shows it again"
   else fail "after a second View > Status Bar $n pixels differ"; fi
+
+  # The 123 / ABC button, found by its green label left of the green "50".
+  read -r bx by _ < <(python3 "$here/screen_pixels.py" findrow 309030 309030)
+  if [ -z "${by:-}" ]; then
+    fail "no 123 / ABC button on the screen"
+  else
+    # The pointer passes where the points will be clicked, so that the chart
+    # last saw it there before each picture.
+    for at in "55 45" "70 35"; do
+      read -r px py <<<"$at"
+      xdotool mousemove --sync $((X + WIDTH * px / 100)) $((Y + HEIGHT * py / 100))
+      sleep 0.3
+    done
+    xdotool mousemove --sync $((X + WIDTH - 5)) $((Y + HEIGHT - 5))
+    shot beforetool
+    xdotool mousemove --sync "$bx" "$by" click 1
+    for at in "55 45" "70 35"; do
+      read -r px py <<<"$at"
+      xdotool mousemove --sync $((X + WIDTH * px / 100)) $((Y + HEIGHT * py / 100)) click 1
+      sleep 0.3
+    done
+    xdotool mousemove --sync $((X + WIDTH - 5)) $((Y + HEIGHT - 5))
+    shot placing
+    xdotool key --clearmodifiers Escape
+    shot escaped
+    # Around the clicked points, clear of the chart's header text (which
+    # follows the clicked bar), the title and the status bar.
+    box="$((X + WIDTH * 45 / 100)) $((Y + HEIGHT * 28 / 100)) $((X + WIDTH * 85 / 100)) $((Y + HEIGHT * 60 / 100))"
+    read -r n _ <<<"$(changed beforetool placing $box)"
+    if [ "$n" -ge "$same" ]; then echo "ok: the tool being placed shows ($n pixels)"; else fail "placing the tool changed $n pixels"; fi
+    read -r n left top right bottom <<<"$(changed beforetool escaped $box)"
+    if [ "$n" -lt "$same" ]; then echo "ok: Escape gives up the tool being placed"
+    else fail "after Escape $n pixels differ from before the tool, from $left,$top to $right,$bottom"; fi
+  fi
+  # The tool given up marked the book modified, as Delete does: saved, it closes without a question.
+  save_book "$book" || fail "Ctrl+S did not save the book"
   finish_driving
 fi
 

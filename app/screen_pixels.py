@@ -8,9 +8,10 @@ screen_pixels.py find <rgb hex>... : the labels (text no more than 8 pixels
     screen: "x y" of the first one's centre, or nothing. A toolbar's row of
     labelled buttons is found so.
 screen_pixels.py ppm <file> : writes the whole screen as a binary PPM.
-screen_pixels.py diff <a.ppm> <b.ppm> : how many pixels of two such pictures
-    differ and the box around them: "count left top right bottom" ("0" alone
-    when none does).
+screen_pixels.py diff <a.ppm> <b.ppm> [left top right bottom] : how many
+    pixels of two such pictures differ (within the box when one is given) and
+    the box around them: "count left top right bottom" ("0" alone when none
+    does).
 """
 import ctypes
 import sys
@@ -101,17 +102,18 @@ def read_ppm(path):
     return int(w), int(h), pixels
 
 
-def diff(a, b):
+def diff(a, b, within=None):
     wa, ha, pa = read_ppm(a)
     wb, hb, pb = read_ppm(b)
     if (wa, ha) != (wb, hb):
         sys.exit("the pictures differ in size")
+    x0, y0, x1, y1 = within or (0, 0, wa - 1, ha - 1)
     count, box = 0, [wa, ha, -1, -1]
-    for y in range(ha):
+    for y in range(max(y0, 0), min(y1, ha - 1) + 1):
         row = y * wa * 3
         if pa[row:row + wa * 3] == pb[row:row + wa * 3]:
             continue
-        for x in range(wa):
+        for x in range(max(x0, 0), min(x1, wa - 1) + 1):
             at = row + 3 * x
             if pa[at:at + 3] != pb[at:at + 3]:
                 count += 1
@@ -140,6 +142,8 @@ def main():
                 f.write(bytes(v for c in row for v in ((c >> 16) & 255, (c >> 8) & 255, c & 255)))
     elif len(sys.argv) == 4 and sys.argv[1] == "diff":
         diff(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 8 and sys.argv[1] == "diff":
+        diff(sys.argv[2], sys.argv[3], [int(v) for v in sys.argv[4:]])
     else:
         sys.exit(__doc__)
 

@@ -770,6 +770,14 @@ InputResult ChartViewController::ApplyKey(const KeyRule& rule, Key key, const Mo
                 r.repaint = DeleteSelectedTool();
             }
             break;
+        case KeyAction::CancelPlacement:
+            // Escape gives up the tool being placed, as Delete does.
+            if (PlacementEffects fx; placement_.DeletePlacing(fx)) {
+                r.repaint = Apply(fx);
+            } else {
+                r.passOn = true;
+            }
+            break;
         case KeyAction::SwitchChart:
             if (keys.shift) {
                 document_->ShowPreviousChart();

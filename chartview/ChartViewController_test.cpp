@@ -573,12 +573,13 @@ TEST_F(ControllerTest, TheToolBeingDrawnIsTheBooks) {
     struct Case {
         const char* name;
         int type;
-        bool deleteKey;  ///< Delete pressed instead of another chart made current
+        std::optional<Key> key;  ///< pressed instead of another chart made current
     };
     const Case cases[] = {
-        {"a rectangle, then another chart", orva::tools::tooltype::kRect, false},
-        {"a line, then another chart", orva::tools::tooltype::kLine2, false},
-        {"a rectangle, then Delete", orva::tools::tooltype::kRect, true},
+        {"a rectangle, then another chart", orva::tools::tooltype::kRect, std::nullopt},
+        {"a line, then another chart", orva::tools::tooltype::kLine2, std::nullopt},
+        {"a rectangle, then Delete", orva::tools::tooltype::kRect, Key::Delete},
+        {"a rectangle, then Escape", orva::tools::tooltype::kRect, Key::Escape},
     };
     for (const Case& c : cases) {
         doc_.SetCurrentChart(&first);
@@ -591,8 +592,8 @@ TEST_F(ControllerTest, TheToolBeingDrawnIsTheBooks) {
         ASSERT_NE(doc_.GetPendingTool(), nullptr) << c.name;
         EXPECT_EQ(controller_.Placement().Placing(), doc_.GetPendingTool()) << c.name;
         EXPECT_EQ(controller_.Placement().Selected(), doc_.GetPendingTool()) << c.name;
-        if (c.deleteKey) {
-            EXPECT_TRUE(controller_.KeyDown(Key::Delete, {}).repaint) << c.name;
+        if (c.key) {
+            EXPECT_TRUE(controller_.KeyDown(*c.key, {}).repaint) << c.name;
             EXPECT_EQ(doc_.GetActiveToolKind(), 0) << c.name << ": without the tool lock the tool ends";
         } else {
             doc_.SetCurrentChart(&second);
@@ -955,6 +956,8 @@ TEST_F(ToolCommandTest, TheToolMenuCommandsActOnTheSelectedTool) {
     Paint();
     Click(c);
     ASSERT_EQ(controller_.Placement().Selected(), cross);
+    EXPECT_TRUE(controller_.KeyDown(Key::Escape, {}).passOn) << "Escape gives up a placement only";
+    ASSERT_EQ(chart_->GetTools().size(), 1u);
     EXPECT_TRUE(controller_.KeyDown(Key::Delete, {}).repaint);
     EXPECT_TRUE(chart_->GetTools().empty());
     // Without a selection the commands change nothing.

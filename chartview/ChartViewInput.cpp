@@ -20,6 +20,7 @@ KeyRule KeyRuleFor(Key key, bool ctrl) {
         case Key::Down: return ctrl ? KeyRule{A::ShiftPricesUpPx, 3} : KeyRule{A::Nothing};
         case Key::KeypadPlus: return {A::ToolQuantity, 1};
         case Key::KeypadMinus: return {A::ToolQuantity, -1};
+        case Key::Escape: return {A::CancelPlacement};
         case Key::Other: break;
     }
     return {A::PassOn};

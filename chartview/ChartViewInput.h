@@ -24,7 +24,7 @@ struct Modifiers {
 /// The keys the chart window handles; every other key is Other.
 enum class Key {
     Backspace, Delete, Tab, Control, Space, PageUp, PageDown, Home, End,
-    Left, Right, Up, Down, KeypadPlus, KeypadMinus, Other
+    Left, Right, Up, Down, KeypadPlus, KeypadMinus, Escape, Other
 };
 
 /// What a key does.
@@ -32,6 +32,7 @@ enum class KeyAction {
     PassOn,             ///< default processing (the key is not the chart's)
     Nothing,            ///< taken, nothing happens (Space; Up and Down without Ctrl)
     DeleteTool,         ///< delete the tool being placed, else the selected tool
+    CancelPlacement,    ///< delete the tool being placed; without one the key is passed on
     SwitchChart,        ///< previous chart with Shift, else the next one; then take the focus
     CtrlDown,           ///< set the Ctrl flag and the Ctrl option of the placing or selected tool
     ShiftPricesDown,    ///< autoscale off; the content moves up by `amount` (a divisor of the price area's height)

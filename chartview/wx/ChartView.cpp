@@ -64,6 +64,7 @@ Key KeyOf(int code) {
         case WXK_DOWN: return Key::Down;
         case WXK_NUMPAD_ADD: return Key::KeypadPlus;
         case WXK_NUMPAD_SUBTRACT: return Key::KeypadMinus;
+        case WXK_ESCAPE: return Key::Escape;
         default: return Key::Other;
     }
 }
