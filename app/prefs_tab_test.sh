@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # Starts the real program on a private virtual display and a private home on
-# the sample book and drives the Preferences tab and the long-term settings
-# as a user would: the RSI and the CCI of the sample book have their pages
-# open from the tab, and a new period typed into each repaints its panel;
-# the MACD switched on for the current chart and its settings asked for show
-# the MACD page; a new period typed into it repaints
-# the MACD panel (checked on the chart window's image) and is saved with the
-# book; the long-term settings open from the View menu, OK stores their
-# values and Cancel stores nothing. The program is then started again on the
-# same book and profile: the chart has the new period and the dialog shows
-# the stored values.
+# the sample book under the openbox window manager and drives the Preferences
+# tab and the long-term settings with the mouse and the keys through the X
+# server, as a user does: the RSI and the CCI of the sample book have their
+# pages open from the tab, and a new period typed into each repaints its
+# panel; the MACD switched on for the current chart and its settings asked for
+# show the MACD page; a new period typed into it repaints the MACD panel
+# (checked on the chart window's image) and is saved with the book; the
+# long-term settings open from the View menu, their check box clicked, a
+# value typed and a choice made with the keys, OK stores their values and
+# Cancel stores nothing. The program is then started again on the same book
+# and profile: the chart has the new period and the dialog shows the stored
+# values.
 # Usage: prefs_tab_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 home_with_sample_book "$data"
-run_on_sample_book 150 "$xvfb_run" "$program" ORVA_DRIVE_PREFS=1
+run_on_sample_book_wm 150 "$xvfb_run" "$program" ORVA_DRIVE_PREFS=1
 expect_steps "prefs drive" "the control panel has a Preferences tab" \
                            "the RSI page opens from the Preferences tab" \
                            "a new RSI period repaints its panel" \
@@ -34,7 +36,7 @@ read -r contract period < <(sed -n 's/^prefs drive macd \([^ ]*\) period \([0-9]
 [ -n "$period" ] || { echo "the drive did not report the period it typed"; exit 1; }
 
 # Started again on the saved book: the chart shows the MACD with the new period.
-run_in_test_home 150 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_PREFS=check -- \
+run_in_test_home_wm 150 "$xvfb_run" ORVA_CAPTURE_FILE="$capture" ORVA_DRIVE_PREFS=check -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
 echo "$out"
 [ "$code" -eq 0 ] || { echo "the program exited with $code on the second start"; exit 1; }

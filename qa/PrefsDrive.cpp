@@ -37,6 +37,7 @@
 #include "prefs/wx/LongTermDialog.h"
 #include "prefs/wx/PrefsTab.h"
 #include "prefs/wx/TablePage.h"
+#include "qa/RealInput.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 
@@ -69,28 +70,6 @@ private:
     int ticks_ = 0;
     bool acted_ = false;
 };
-
-void PrefsClick(wxWindow& dialog, int id) {
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(&dialog);
-    dialog.GetEventHandler()->ProcessEvent(click);
-}
-
-void PrefsSetCheck(wxCheckBox& box, bool value) {
-    box.SetValue(value);
-    wxCommandEvent e(wxEVT_CHECKBOX, box.GetId());
-    e.SetEventObject(&box);
-    e.SetInt(value ? 1 : 0);
-    box.GetEventHandler()->ProcessEvent(e);
-}
-
-void PrefsSetChoice(wxChoice& choice, int index) {
-    choice.SetSelection(index);
-    wxCommandEvent e(wxEVT_CHOICE, choice.GetId());
-    e.SetEventObject(&choice);
-    e.SetInt(index);
-    choice.GetEventHandler()->ProcessEvent(e);
-}
 
 /// Pixels that differ between two images of the same size inside a rectangle.
 long PrefsDifferingPixels(const wxImage& a, const wxImage& b, int x0, int y0, int x1, int y1) {
@@ -188,40 +167,32 @@ const OverlayDriveStep kOverlayDriveSteps[] = {
 #undef ORVA_DRIVE_SHOW
 #undef ORVA_DRIVE_VALUE
 
-/// Changes a control as the user would; `back` puts its first state back.
+/// Changes a control as the user does, with the mouse and the keys; `back`
+/// puts its first state back. False when the control did not take it.
 bool OverlayDriveAct(TablePage& page, const OverlayDriveStep& step, bool back, wxString& oldText, int& oldIndex) {
     wxWindow* w = page.ControlWindow(step.control);
+    // A control below the page's fold is scrolled up to first, as a user does.
+    if (w == nullptr || !WheelIntoSight(page, *w)) return false;
     if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
         if (!back) oldText = edit->GetValue();
-        edit->SetValue(back ? oldText : wxString(step.typed));  // as typed: the edit reports the change
-        return true;
+        return TypeInto(*edit, back ? oldText : wxString(step.typed));
     }
     if (auto* slider = dynamic_cast<wxSlider*>(w)) {
         if (!back) oldIndex = slider->GetValue();
-        slider->SetValue(back ? oldIndex : step.slide);
-        wxCommandEvent moved(wxEVT_SLIDER, slider->GetId());
-        moved.SetEventObject(slider);
-        moved.SetInt(slider->GetValue());
-        slider->GetEventHandler()->ProcessEvent(moved);
-        return true;
+        return MoveSliderTo(*slider, back ? oldIndex : step.slide);
     }
     if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
-        PrefsSetCheck(*box, !box->GetValue());
-        return true;
+        if (!back) oldIndex = box->GetValue() ? 1 : 0;
+        return ClickCheck(*box, back ? oldIndex != 0 : !box->GetValue());
     }
-    if (auto* combo = dynamic_cast<wxComboBox*>(w)) {
-        if (!back) oldIndex = combo->GetSelection();
-        combo->SetSelection(back ? oldIndex : step.select);
-        wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
-        chosen.SetEventObject(combo);
-        chosen.SetInt(combo->GetSelection());
-        combo->GetEventHandler()->ProcessEvent(chosen);
-        return true;
+    if (auto* combo = dynamic_cast<wxComboBox*>(w); combo != nullptr && !combo->HasFlag(wxCB_READONLY)) {
+        if (!back) oldText = combo->GetValue();
+        return step.select >= 0 && step.select < static_cast<int>(combo->GetCount()) &&
+               TypeIntoCombo(*combo, back ? oldText : combo->GetString(static_cast<unsigned>(step.select)));
     }
-    if (auto* choice = dynamic_cast<wxChoice*>(w)) {
-        if (!back) oldIndex = choice->GetSelection();
-        PrefsSetChoice(*choice, back ? oldIndex : step.select);
-        return true;
+    if (auto* list = dynamic_cast<wxControlWithItems*>(w)) {
+        if (!back) oldIndex = list->GetSelection();
+        return ChooseWithKeys(*list, back ? oldIndex : step.select);
     }
     return false;
 }
@@ -264,17 +235,23 @@ DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaD
             continue;
         }
         const std::int32_t oldValue = step.value(*chart);
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) {
+            // The pointer and the focus go to the field before the first picture.
+            ClickOn(*edit);
+            WaitUntil([&] { return wxWindow::FindFocus() == edit; }, 3000);
+        }
         const wxImage before = view.CaptureImage();
         const auto& area = view.GetGeometry().zones.priceAreaRect;
         wxString oldText;
         int oldIndex = -1;
-        OverlayDriveAct(*page, step, false, oldText, oldIndex);
+        const bool taken = OverlayDriveAct(*page, step, false, oldText, oldIndex);
         PrefsPump();
         const std::int32_t newValue = step.value(*chart);
         const wxImage after = view.CaptureImage();
         const long changed = PrefsDifferingPixels(before, after, area.left, area.top, area.right, area.bottom);
-        check(newValue != oldValue && changed > 20, "a value changed on the page of " + name + " repaints the overlay",
-              "value " + std::to_string(oldValue) + " -> " + std::to_string(newValue) + ", " +
+        check(taken && newValue != oldValue && changed > 20,
+              "a value changed on the page of " + name + " repaints the overlay",
+              std::string(taken ? "" : "the control did not take the input; ") + "value " + std::to_string(oldValue) + " -> " + std::to_string(newValue) + ", " +
                   std::to_string(changed) + " price-area pixels changed");
         if (changed <= 20) {
             before.SaveFile(wxString::FromUTF8(imageBase + ".overlay-" + std::to_string(step.kind) + "-before.png"),
@@ -283,13 +260,13 @@ DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaD
                            wxBITMAP_TYPE_PNG);
         }
         // The old value put back paints the first picture again.
-        OverlayDriveAct(*page, step, true, oldText, oldIndex);
+        const bool takenBack = OverlayDriveAct(*page, step, true, oldText, oldIndex);
         PrefsPump();
         const wxImage back = view.CaptureImage();
         const long backChanged = PrefsDifferingPixels(before, back, 0, 0, before.GetWidth(), before.GetHeight());
-        check(step.value(*chart) == oldValue && backChanged == 0,
+        check(takenBack && step.value(*chart) == oldValue && backChanged == 0,
               "the old value put back on the page of " + name + " paints the first picture",
-              std::to_string(backChanged) + " pixels differ");
+              std::to_string(backChanged) + " pixels differ, value " + std::to_string(step.value(*chart)));
         step.show(*chart, wasShown, ignored);
         chart->InvalidateIndicator(step.kind);
         doc.UpdateAllViews(orva::document::hint::kRedraw);
@@ -332,20 +309,25 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
                   prefs->IndicatorPanel()->Caption().utf8_string() + "\", period " +
                   (edit ? edit->GetValue().utf8_string() : std::string("none")) + " for " + std::to_string(old));
         if (edit == nullptr) continue;
+        // The pointer and the focus go to the field first: the picture to
+        // compare with is the chart as it shows while the user types.
+        ClickOn(*edit);
+        WaitUntil([&] { return wxWindow::FindFocus() == edit; }, 3000);
         const wxImage shown = view.CaptureImage();
         const auto& rect = view.GetGeometry().zones.panelRect;
         const std::int32_t typed = old == 5 ? 6 : 5;
-        edit->SetValue(std::to_string(typed));
+        const bool typedIn = TypeInto(*edit, std::to_string(typed));
         PrefsPump();
         const wxImage changed = view.CaptureImage();
         const long differing = PrefsDifferingPixels(shown, changed, rect.left, rect.top, rect.right, rect.bottom);
         const bool stored = study.period(*chart) == typed;
-        edit->SetValue(std::to_string(old));
+        const bool typedBack = TypeInto(*edit, std::to_string(old));
         PrefsPump();
         const long back = PrefsDifferingPixels(shown, view.CaptureImage(), 0, 0, shown.GetWidth(), shown.GetHeight());
-        check(stored && rect.bottom > rect.top && differing > 50 && back == 0,
+        check(typedIn && typedBack && stored && rect.bottom > rect.top && differing > 50 && back == 0,
               std::string("a new ") + study.name + " period repaints its panel",
-              std::string(stored ? "" : "the period was not stored; ") + std::to_string(differing) +
+              std::string(typedIn && typedBack ? "" : "the edit did not take the typing; ") +
+                  (stored ? "" : "the period was not stored; ") + std::to_string(differing) +
                   " panel pixels changed; " + std::to_string(back) + " pixels differ with the old period typed back");
     }
 
@@ -375,7 +357,7 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
     const orva::chartview::ViewZones zones = view.GetGeometry().zones;
     // The user types a new first period.
     const int newPeriod = chart->settings.PERIOD_MACD1 == 5 ? 6 : 5;
-    period->SetValue(std::to_string(newPeriod));
+    const bool typedIn = TypeInto(*period, std::to_string(newPeriod));
     PrefsPump();
     const wxImage after = view.CaptureImage();
     before.SaveFile(wxString::FromUTF8(imageBase + ".macd-before.png"), wxBITMAP_TYPE_PNG);
@@ -384,18 +366,20 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
     const long panelChanged = PrefsDifferingPixels(before, after, p.left, p.top, p.right, p.bottom);
     // The panel's scale names the periods ("12 - 26"); the MACD's arrows on
     // the price bars may move with the new signals too.
-    check(chart->settings.PERIOD_MACD1 == newPeriod, "the typed period is the chart's",
-          "the chart holds " + std::to_string(chart->settings.PERIOD_MACD1));
+    check(typedIn && chart->settings.PERIOD_MACD1 == newPeriod, "the typed period is the chart's",
+          "the edit shows \"" + period->GetValue().utf8_string() + "\", the chart holds " +
+              std::to_string(chart->settings.PERIOD_MACD1));
     // Typing the old period back paints exactly the first picture: what
     // changed was the series of the period.
-    period->SetValue(oldPeriod);
+    const bool typedBack = TypeInto(*period, oldPeriod);
     PrefsPump();
     const wxImage back = view.CaptureImage();
     const long backChanged = PrefsDifferingPixels(before, back, 0, 0, before.GetWidth(), before.GetHeight());
-    check(p.bottom > p.top && panelChanged > 50 && backChanged == 0, "the MACD panel is repainted with the new series",
+    check(typedBack && p.bottom > p.top && panelChanged > 50 && backChanged == 0,
+          "the MACD panel is repainted with the new series",
           std::to_string(panelChanged) + " panel pixels changed; " + std::to_string(backChanged) +
               " pixels differ with the old period typed back");
-    period->SetValue(std::to_string(newPeriod));
+    TypeInto(*period, std::to_string(newPeriod));
     PrefsPump();
     std::printf("prefs drive macd %s period %d\n", document::ChartObjectOf(book)->GetContractKey().GetContractCode().c_str(),
                 newPeriod);
@@ -407,10 +391,11 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
     {
         PrefsModalDriver driver([&](LongTermDialog& d) {
             okShown = d.FromChoice(LongTermPeriod::Weekly)->GetSelection() == PrefsStored(id::WEEKLY_FROM);
-            PrefsSetCheck(*d.SkipCheck(LongTermPeriod::Weekly), true);
-            d.SkipEdit(LongTermPeriod::Weekly)->SetValue("3");
-            PrefsSetChoice(*d.FromChoice(LongTermPeriod::Monthly), 1);
-            PrefsClick(d, wxID_OK);
+            WaitUntil([&] { return d.IsActive(); });
+            ClickCheck(*d.SkipCheck(LongTermPeriod::Weekly), true);
+            TypeInto(*d.SkipEdit(LongTermPeriod::Weekly), "3");
+            ChooseWithKeys(*d.FromChoice(LongTermPeriod::Monthly), 1);
+            if (!ClickButton(d, wxID_OK)) d.EndModal(wxID_CANCEL);
         });
         openLongTerm();
         check(driver.Acted() && okShown, "the View menu opens the long-term settings", "the dialog was not seen");
@@ -426,9 +411,10 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
                        d.SkipEdit(LongTermPeriod::Weekly)->GetValue() == "3" &&
                        d.SkipEdit(LongTermPeriod::Weekly)->IsEnabled() &&
                        d.FromChoice(LongTermPeriod::Monthly)->GetSelection() == 1;
-            PrefsSetCheck(*d.SkipCheck(LongTermPeriod::Weekly), false);
-            PrefsSetChoice(*d.FromChoice(LongTermPeriod::Daily), 1);
-            PrefsClick(d, wxID_CANCEL);
+            WaitUntil([&] { return d.IsActive(); });
+            ClickCheck(*d.SkipCheck(LongTermPeriod::Weekly), false);
+            ChooseWithKeys(*d.FromChoice(LongTermPeriod::Daily), 1);
+            if (!ClickButton(d, wxID_CANCEL)) d.EndModal(wxID_CANCEL);
         });
         openLongTerm();
         check(driver.Acted() && reopened, "the dialog shows the stored values when it opens again",
@@ -455,7 +441,8 @@ DriveReport CheckPrefsTab(document::COrvaDoc& doc, const std::function<void()>& 
     bool shown = false;
     PrefsModalDriver driver([&](LongTermDialog& d) {
         shown = d.SkipCheck(LongTermPeriod::Weekly)->GetValue() && d.SkipEdit(LongTermPeriod::Weekly)->GetValue() == "3";
-        PrefsClick(d, wxID_CANCEL);
+        WaitUntil([&] { return d.IsActive(); });
+        if (!ClickButton(d, wxID_CANCEL)) d.EndModal(wxID_CANCEL);
     });
     openLongTerm();
     if (driver.Acted() && shown) report.steps.push_back("the long-term dialog shows the values of the first run");

@@ -198,7 +198,7 @@ void QaApp::OnFrameShown() {
     // has placed the frame and made it active: keys go to the active window.
     if (closeWhenShown_ &&
         (IsEnvSet(kDriveChartVariable) || IsEnvSet(kCheckOverlaysVariable) || IsEnvSet(kCheckScreenVariable) ||
-         IsEnvSet(kDriveAutopilotVariable))) {
+         IsEnvSet(kDrivePrefsVariable) || IsEnvSet(kDriveAutopilotVariable))) {
         frameReady_ = false;
         Frame()->WhenFirstActive([this] { activeAt_ = wxGetLocalTimeMillis(); });
         // Nothing else may wake the idle checks while the frame settles.
@@ -413,10 +413,12 @@ void QaApp::DrivePrefsTab(std::vector<std::string>& faults) {
         faults.push_back("no control panel or chart window to drive");
         return;
     }
-    // The View menu's "Long Term Settings", as the menu sends it.
-    auto openLongTerm = [this] {
-        wxCommandEvent command(wxEVT_MENU, orva::app::MenuIdOf(32945));
-        Frame()->GetEventHandler()->ProcessEvent(command);
+    // The View menu's "Long Term Settings", chosen from the keyboard.
+    auto openLongTerm = [this, &faults] {
+        const wxMenuItem* item = Frame()->GetMenuBar()->FindItem(orva::app::MenuIdOf(32945));
+        std::string problem = item == nullptr ? "no Long Term Settings item" : "";
+        if (item != nullptr) ChooseFromMenuBar(*Frame(), "View", item->GetItemLabelText().utf8_string(), problem);
+        if (!problem.empty()) faults.push_back("the long-term settings from the View menu: " + problem);
     };
     const char* modeText = std::getenv(kDrivePrefsVariable);
     const std::string mode = modeText ? modeText : "";

@@ -4,7 +4,9 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/ctrlsub.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -88,12 +90,37 @@ bool TypeInto(wxTextCtrl& edit, const wxString& text) {
 }
 
 bool ClickCheck(wxCheckBox& box, bool checked) {
-    if (box.GetValue() != checked) ClickOn(box);
+    if (box.GetValue() != checked) {
+        // On the box itself, at the left end of the control.
+        wxUIActionSimulator mouse;
+        const wxSize size = box.GetClientSize();
+        mouse.MouseMove(box.ClientToScreen(wxPoint(std::min(8, size.x / 2), size.y / 2)));
+        mouse.MouseClick();
+    }
     return WaitUntil([&] { return box.GetValue() == checked; });
+}
+
+bool TypeIntoCombo(wxComboBox& combo, const wxString& text) {
+    if (combo.GetValue() == text) return true;
+    const wxSize size = combo.GetClientSize();
+    {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(combo.ClientToScreen(wxPoint(size.x / 4, size.y / 2)));
+        mouse.MouseClick();
+    }
+    WaitUntil([&] { return combo.HasFocus(); }, 2000);
+    wxUIActionSimulator().Char('A', wxMOD_CONTROL);
+    if (text.empty()) PressKey(WXK_DELETE);
+    else TypeKeys(text.utf8_string());
+    return WaitUntil([&] { return combo.GetValue() == text; });
 }
 
 bool ChooseWithKeys(wxControlWithItems& list, int index) {
     if (list.GetSelection() == index) return true;
+    // A list with a text field takes the item's text typed into it.
+    if (auto* combo = dynamic_cast<wxComboBox*>(&list); combo != nullptr && !combo->HasFlag(wxCB_READONLY))
+        return index >= 0 && index < static_cast<int>(combo->GetCount()) &&
+               TypeIntoCombo(*combo, combo->GetString(static_cast<unsigned>(index)));
     if (!Focus(list)) return false;
     PressKey(WXK_HOME);
     if (!WaitUntil([&] { return list.GetSelection() == 0; }, 3000)) return false;
@@ -128,6 +155,33 @@ bool MoveSliderTo(wxSlider& slider, int value) {
         if (!WaitUntil([&] { return slider.GetValue() != at; }, 2000)) return false;
     }
     return slider.GetValue() == value;
+}
+
+bool WheelIntoSight(wxWindow& area, wxWindow& control) {
+    auto inSight = [&] {
+        const wxRect shown(area.ClientToScreen(wxPoint(0, 0)), area.GetClientSize());
+        return shown.Contains(control.GetScreenRect());
+    };
+    if (inSight()) return true;
+    // A spot of the area itself, not of a control on it, down its right side.
+    const wxSize size = area.GetClientSize();
+    wxPoint spot(-1, -1);
+    for (int y = size.y / 2; spot.x < 0 && y < size.y; y += 7)
+        for (int x = size.x - 4; spot.x < 0 && x > size.x / 2; x -= 9)
+            if (wxFindWindowAtPoint(area.ClientToScreen(wxPoint(x, y))) == &area) spot = wxPoint(x, y);
+    if (spot.x < 0) return false;
+    WindowInput input(area);
+    input.MoveTo(spot);
+    // Until it is in sight or the page scrolls no further.
+    for (int stuck = 0; !inSight() && stuck < 5;) {
+        const int before = control.GetScreenRect().y;
+        const bool below = control.GetScreenRect().GetBottom() > area.ClientToScreen(wxPoint(0, size.y)).y;
+        input.Wheel(below ? -1 : 1);
+        if (!input.Problems().empty()) return false;
+        wxTheApp->Yield(false);
+        stuck = control.GetScreenRect().y == before ? stuck + 1 : 0;
+    }
+    return inSight();
 }
 
 bool ClickButton(wxWindow& dialog, int id) {
@@ -278,6 +332,77 @@ void WindowInput::LetGo(int keyCode) {
     const int before = Seen(wxEVT_KEY_UP);
     wxUIActionSimulator().KeyUp(keyCode);
     Expect(wxEVT_KEY_UP, before, "the key " + std::to_string(keyCode) + " let go");
+}
+
+bool ChooseFromMenuBar(wxWindow& frame, const std::string& menu, const std::string& item, std::string& problem) {
+    auto* top = dynamic_cast<wxFrame*>(&frame);
+    wxMenuBar* bar = top != nullptr ? top->GetMenuBar() : nullptr;
+    const int at = bar != nullptr ? bar->FindMenu(wxString::FromUTF8(menu)) : wxNOT_FOUND;
+    if (at == wxNOT_FOUND) {
+        problem = "no menu \"" + menu + "\" in the menu bar";
+        return false;
+    }
+    wxMenu* target = bar->GetMenu(static_cast<std::size_t>(at));
+    wxMenu* open = nullptr;
+    wxMenu* highlightMenu = nullptr;
+    int highlightId = wxID_NONE, opens = 0, highlights = 0;
+    bool closed = false;
+    auto onOpen = [&](wxMenuEvent& e) {
+        open = e.GetMenu();
+        ++opens;
+        e.Skip();
+    };
+    auto onHighlight = [&](wxMenuEvent& e) {
+        highlightMenu = e.GetMenu();
+        highlightId = e.GetMenuId();
+        ++highlights;
+        e.Skip();
+    };
+    auto onClose = [&](wxMenuEvent& e) {
+        closed = true;
+        e.Skip();
+    };
+    frame.Bind(wxEVT_MENU_OPEN, onOpen);
+    frame.Bind(wxEVT_MENU_HIGHLIGHT, onHighlight);
+    frame.Bind(wxEVT_MENU_CLOSE, onClose);
+    auto label = [&] {
+        const wxMenuItem* shown = highlightMenu != nullptr ? highlightMenu->FindItem(highlightId) : nullptr;
+        return shown != nullptr ? shown->GetItemLabelText().utf8_string() : std::string();
+    };
+    PressKey(WXK_F10);
+    if (!WaitUntil([&] { return opens > 0; }, 3000)) problem = "F10 opened no menu";
+    for (std::size_t i = 0; problem.empty() && open != target; ++i) {
+        if (i > bar->GetMenuCount()) {
+            problem = "the right arrow did not reach the menu \"" + menu + "\"";
+            break;
+        }
+        const int before = opens;
+        PressKey(WXK_RIGHT);
+        if (!WaitUntil([&] { return opens > before; }, 2000)) problem = "the right arrow opened no menu";
+    }
+    const int items = static_cast<int>(target->GetMenuItemCount());
+    for (int presses = 0; problem.empty() && !(highlightMenu == target && label() == item); ++presses) {
+        if (presses > 2 * items + 2) {
+            problem = "no item \"" + item + "\" in the menu \"" + menu + "\" reached with the arrow keys";
+            break;
+        }
+        const int before = highlights;
+        PressKey(WXK_DOWN);
+        if (!WaitUntil([&] { return highlights > before; }, 2000)) problem = "the down arrow moved to no item";
+    }
+    if (problem.empty()) {
+        closed = false;
+        PressKey(WXK_RETURN);
+        // The command runs as the menu closes; a dialog it opens runs to its end in there.
+        if (!WaitUntil([&] { return closed; }, 10000)) problem = "Return did not close the menu";
+    } else {
+        PressKey(WXK_ESCAPE);
+        PressKey(WXK_ESCAPE);
+    }
+    frame.Unbind(wxEVT_MENU_OPEN, onOpen);
+    frame.Unbind(wxEVT_MENU_HIGHLIGHT, onHighlight);
+    frame.Unbind(wxEVT_MENU_CLOSE, onClose);
+    return problem.empty();
 }
 
 PopupChoice::PopupChoice(wxWindow& owner, std::vector<std::string> path) : owner_(owner), path_(std::move(path)) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class wxCheckBox;
+class wxComboBox;
 class wxControlWithItems;
 class wxMenu;
 class wxSlider;
@@ -82,14 +83,26 @@ private:
 /// A control changed as a user changes it, each waiting until the control
 /// shows the change (false when it does not): the text typed into an edit
 /// over all it held; a check box clicked until it shows `checked`; an item of
-/// a choice or combo box reached with the keys (Home, then the down arrow);
+/// a choice reached with the keys (Home, then the down arrow), of a combo box
+/// with a text field typed into it, or any text typed into that field;
 /// a slider's track clicked where `value` lies and the arrow keys pressed
 /// to reach it; a button of a dialog clicked.
 bool TypeInto(wxTextCtrl& edit, const wxString& text);
 bool ClickCheck(wxCheckBox& box, bool checked);
 bool ChooseWithKeys(wxControlWithItems& list, int index);
+bool TypeIntoCombo(wxComboBox& combo, const wxString& text);
 bool MoveSliderTo(wxSlider& slider, int value);
 bool ClickButton(wxWindow& dialog, int id);
+/// Turns the wheel over a free spot of `area` (a scrolled page) until the
+/// control inside it is wholly in sight; false when it does not come.
+bool WheelIntoSight(wxWindow& area, wxWindow& control);
+
+/// Chooses an item of a menu of the frame's menu bar from the keyboard, as a
+/// user does: F10 opens the bar's first menu, the right arrow goes on to
+/// the menu `menu`, the down arrow to its item `item` and Return chooses it;
+/// returns once the command has run (a dialog it opens has closed again).
+/// False, with the reason in `problem`, when a menu or item was not reached.
+bool ChooseFromMenuBar(wxWindow& frame, const std::string& menu, const std::string& item, std::string& problem);
 
 /// Chooses an item of the next popup menu a window opens, from the keyboard
 /// as a user does: once the menu is on the screen, the down arrow moves to
