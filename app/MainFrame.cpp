@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/FrameCommands.h"
 #include "app/FrameShell.h"
 #include "app/FrameStatusBar.h"
 #include "app/HiddenView.h"
@@ -400,6 +401,15 @@ bool CMainFrame::CreateClient() {
         return prefs;
     };
     link.refreshLedger = [this] { RefreshLedger(); };
+    // The Charts tab's "Choose Commodities": the chooser runs once the
+    // combo's own choice is done.
+    link.commodityChooser = [this] {
+        CallAfter([this] {
+            wxCommandEvent event(wxEVT_MENU, MenuIdOf(32936));
+            event.SetEventObject(this);
+            GetEventHandler()->ProcessEvent(event);
+        });
+    };
     wxWindow* panel = new orva::panel::ControlPanel(panelSplitter_, doc_, std::move(link), kControlPanelPaneName);
     // The chart window shows the book's current chart and hears its hints.
     wxWindow* chart = new orva::chartview::ChartView(panelSplitter_, &doc_);

@@ -2,8 +2,11 @@
 # The program downloads its data from the local data service: started on an
 # empty data folder, the Download Data button asks the service for its
 # symbols, the Commodity Chooser chooses them, the download window fills the
-# data folder, and the files are those the service serves. Started again on
-# the sample book, every chart shows its last bar from the downloaded data.
+# data folder, and the files are those the service serves. In the same run,
+# the Charts tab opens a Wheat contract month and the long-term weekly
+# continuation of Euro FX from the downloaded data, clicked and typed as a
+# user does, and both are painted. Started again on the sample book, every
+# chart shows its last bar from the downloaded data.
 # Usage: data_download_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -21,12 +24,17 @@ address=$(sed -n 's/^serving //p' "$home/service.out")
 [ -n "$address" ] || { echo "FAIL: the local data service did not start"; exit 1; }
 rm -rf "$home/sample/VSIDB"
 
-run_in_test_home_wm 300 "$xvfb_run" ORVA_WINDOW_STEPS="download" ORVA_DATA_SERVICE_ADDRESS="$address" \
+run_in_test_home_wm 300 "$xvfb_run" ORVA_WINDOW_STEPS="download,charts-tab" ORVA_DATA_SERVICE_ADDRESS="$address" \
   ORVA_DATA_SERVICE_KEY="test key" -- "$program" /IGNORE_CSIDL_COMMON_APPDATA
 echo "$out"
 [ "$code" -eq 0 ] || fail "the program exited with $code"
 grep -q '^commodity chooser: Estimated download: ' <<<"$out" || fail "the Commodity Chooser did not choose"
 grep -q '^message box "Data Download": Downloaded 12 symbols: ' <<<"$out" || fail "the download did not report its symbols"
+grep -q '^charts tab: opened "Wheat.*(Wheat, CBOT (Electronic), type 1, ' <<<"$out" ||
+  fail "the Charts tab did not open a Wheat contract chart"
+grep -q '^charts tab: opened "Euro FX (Electronic) Long-Term Weekly.*type 3, ' <<<"$out" ||
+  fail "the Charts tab did not open the long-term weekly chart of Euro FX"
+grep -q '^charts tab: FAULT' <<<"$out" && fail "the charts opened from the Charts tab are not as chosen or not painted"
 for f in "$data"/VSIDB/*.fut "$data"/VSIDB/*.opt "$data"/VSIDB/*.cot "$data"/VSIDB/vdb.ird; do
   name=$(basename "$f")
   cmp -s "$f" "$home/sample/VSIDB/$name" || fail "$name differs from the service's file"

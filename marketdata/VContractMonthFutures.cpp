@@ -15,14 +15,14 @@ namespace {
 VDate DateFromYmd(int year, int month, int day) { return VDate::FromYmd(year, month, day); }
 VDate DateFromYyyymmdd(int value) { return VDate::FromYyyymmdd(value); }
 
+}  // namespace
+
 VDate LocalToday() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     return DateFromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
-
-}  // namespace
 
 VContractMonthFutures::VContractMonthFutures(VSymbol* symbol, int year, int month)
     : VContractMonth(symbol, year, month),

@@ -14,6 +14,9 @@
 
 namespace orva::marketdata {
 
+/// Today's date on this computer's clock.
+VDate LocalToday();
+
 class VContractMonthFutures : public VContractMonth {
 public:
     VContractMonthFutures(VSymbol* symbol, int year, int month);

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "marketdata/VSymbol.h"
+#include "marketdata/VSymbolDatabase.h"
+#include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 
@@ -59,6 +62,35 @@ bool CommodityEntryLess::operator()(const CommodityListEntry& a, const Commodity
     std::int32_t sort = 0;
     settings::GetProgVal(settings::setting::CHARTS_SORT, &sort, sizeof sort);
     return CommodityEntryBefore(a, b, CommoditySortKeyFor(sort));
+}
+
+std::vector<CommodityComboItem> CommodityComboItems(marketdata::VSymbolDatabase& db, bool activeOnly,
+                                                    bool& anySymbol) {
+    anySymbol = false;
+    std::vector<CommodityComboItem> items;
+    if (db.GetSymbolCount() == 0) return items;
+    CommodityEntries entries;
+    const std::set<std::int32_t>& active = db.GetActiveSet();
+    const auto [first, last] = db.GetIdRange();
+    for (auto it = first; it != last; ++it) {
+        anySymbol = true;
+        if (!it->second || (activeOnly && active.count(it->first) == 0)) continue;
+        const marketdata::VSymbol& s = *it->second;
+        entries.insert({platform::Utf8ToWide(s.GetName()), platform::Utf8ToWide(s.GetCode()),
+                        platform::Utf8ToWide(s.GetExchange()), platform::Utf8ToWide(s.GetGroup())});
+    }
+    std::int32_t sort = 0;
+    settings::GetProgVal(settings::setting::CHARTS_SORT, &sort, sizeof sort);
+    std::wstring heading;
+    for (const CommodityListEntry& e : entries) {
+        const std::wstring* key = sort == 2 ? &e.exchange : sort == 1 ? &e.group : nullptr;
+        if (key && *key != heading) {
+            heading = *key;
+            items.push_back({L"----" + heading + L"----", std::nullopt});
+        }
+        items.push_back({e.name, platform::WideToUtf8(e.code)});
+    }
+    return items;
 }
 
 }  // namespace orva::panel

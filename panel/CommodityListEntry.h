@@ -5,8 +5,14 @@
 // group for 1, by exchange for 2, by name for any other value. Texts compare
 // as 16-bit code units, ordinal and case-sensitive; entries with equal keys
 // stay in the order they were added.
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
+
+namespace orva::marketdata {
+class VSymbolDatabase;
+}
 
 namespace orva::panel {
 
@@ -35,5 +41,20 @@ using CommodityEntries = std::multiset<CommodityListEntry, CommodityEntryLess>;
 
 /// The order for a given sort key (the stored setting's order uses it).
 bool CommodityEntryBefore(const CommodityListEntry& a, const CommodityListEntry& b, CommoditySortKey key);
+
+/// One item of a commodity combo: a symbol's name with its code, or a
+/// heading ("----GRAINS----") without one.
+struct CommodityComboItem {
+    std::wstring text;
+    std::optional<std::string> code;
+};
+
+/// The items of a commodity combo: the database's symbols (only those of its
+/// active set, the ones the user chose, when `activeOnly`) in the order of
+/// the chart lists' sort key (CHARTS_SORT), each group (1) or exchange (2)
+/// preceded by its heading. `anySymbol` tells whether the database held any
+/// symbol; an empty database gives no items and false.
+std::vector<CommodityComboItem> CommodityComboItems(marketdata::VSymbolDatabase& db, bool activeOnly,
+                                                    bool& anySymbol);
 
 }  // namespace orva::panel

@@ -34,6 +34,8 @@ constexpr std::array kRoutes{
     HintRoute{kChartListChanged, kChartListChanged, P::Charts, A::Refresh, W::Always},
     HintRoute{kBookOpened, kBookOpened, P::Charts, A::Refresh, W::Always},
     HintRoute{kBookUnloaded, kBookUnloaded, P::Charts, A::Refresh, W::Always},
+    // Its commodity list after new data or a new choice of commodities.
+    HintRoute{kDataReloaded, kDataReloaded, P::Charts, A::FillCombos, W::Always},
     // Account: its readouts on the account hints, while shown.
     HintRoute{kChartDisplay, kChartDisplay, P::Account, A::Refresh, W::Visible},
     HintRoute{kTransactionsChanged, kTransactionsChanged, P::Account, A::Refresh, W::Visible},

@@ -34,30 +34,7 @@ std::wstring DisplayName(const document::BookChart& chart) {
 }  // namespace
 
 std::vector<SpreadCommodityItem> SpreadCommodityItems(marketdata::VSymbolDatabase& db, bool& anySymbol) {
-    anySymbol = false;
-    std::vector<SpreadCommodityItem> items;
-    if (db.GetSymbolCount() == 0) return items;
-    CommodityEntries entries;
-    const std::set<std::int32_t>& active = db.GetActiveSet();
-    const auto [first, last] = db.GetIdRange();
-    for (auto it = first; it != last; ++it) {
-        anySymbol = true;
-        if (!it->second || active.count(it->first) == 0) continue;
-        const marketdata::VSymbol& s = *it->second;
-        entries.insert({platform::Utf8ToWide(s.GetName()), platform::Utf8ToWide(s.GetCode()), platform::Utf8ToWide(s.GetExchange()), platform::Utf8ToWide(s.GetGroup())});
-    }
-    std::int32_t sort = 0;
-    settings::GetProgVal(settings::setting::CHARTS_SORT, &sort, sizeof sort);
-    std::wstring heading;
-    for (const CommodityListEntry& e : entries) {
-        const std::wstring* key = sort == 2 ? &e.exchange : sort == 1 ? &e.group : nullptr;
-        if (key && *key != heading) {
-            heading = *key;
-            items.push_back({L"----" + heading + L"----", std::nullopt});
-        }
-        items.push_back({e.name, platform::WideToUtf8(e.code)});
-    }
-    return items;
+    return CommodityComboItems(db, true, anySymbol);
 }
 
 int FindItemStartingWith(const std::vector<std::wstring>& texts, const std::wstring& text) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/CommodityListEntry.h"
 #include "panel/SpreadLegText.h"
 
 namespace orva::document {
@@ -21,12 +22,8 @@ class VSymbolDatabase;
 
 namespace orva::panel {
 
-/// One item of a leg's commodity list: a symbol's name with its code, or a
-/// heading ("----GRAINS----") without one.
-struct SpreadCommodityItem {
-    std::wstring text;
-    std::optional<std::string> code;
-};
+/// One item of a leg's commodity list.
+using SpreadCommodityItem = CommodityComboItem;
 
 /// The items of both commodity lists: the active symbols in the order of the
 /// chart lists' sort key (CHARTS_SORT), each group (1) or exchange (2)

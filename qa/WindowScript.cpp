@@ -10,6 +10,7 @@
 
 #include "app/MainFrame.h"
 #include "app/FrameCommands.h"
+#include "qa/ChartsTabProbe.h"
 #include "qa/ShellProbes.h"
 #include "qa/UpperRowProbe.h"
 #include "chart/OrvaChart.h"
@@ -63,6 +64,7 @@ const char* StepName(WindowStep step) {
         case WindowStep::HiddenGame: return "hidden-game";
         case WindowStep::HoldCtrlShift: return "hold-ctrl-shift";
         case WindowStep::ToolLook: return "tool-look";
+        case WindowStep::ChartsTab: return "charts-tab";
     }
     return "?";
 }
@@ -74,7 +76,7 @@ constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, W
                                     WindowStep::Help, WindowStep::Download, WindowStep::Revert,
                                     WindowStep::UpperRow, WindowStep::UpperRowAfterRestart,
                                     WindowStep::Dialogs, WindowStep::HiddenGame, WindowStep::HoldCtrlShift,
-                                    WindowStep::ToolLook};
+                                    WindowStep::ToolLook, WindowStep::ChartsTab};
 
 }  // namespace
 
@@ -211,6 +213,7 @@ void WindowScript::ActStep(WindowStep step) {
         case WindowStep::Dialogs: probe_ = MakeDialogsProbe(frame_, doc_, faults_); break;
         case WindowStep::HiddenGame: probe_ = MakeHiddenGameProbe(frame_, faults_); break;
         case WindowStep::ToolLook: probe_ = MakeToolLookProbe(frame_, doc_, faults_); break;
+        case WindowStep::ChartsTab: probe_ = MakeChartsTabProbe(frame_, doc_, faults_); break;
         case WindowStep::HoldCtrlShift: {
             wxUIActionSimulator keys;
             keys.KeyDown(WXK_CONTROL);

@@ -58,7 +58,7 @@ public:
 enum class WindowStep {
     Maximize, Restore, Report, EachChart, New, Open, SaveAs, About,
     Status, Toolbars, ToolbarsAfterRestart, Playback, Help, Download, Revert, UpperRow, UpperRowAfterRestart,
-    Dialogs, HiddenGame, HoldCtrlShift, ToolLook
+    Dialogs, HiddenGame, HoldCtrlShift, ToolLook, ChartsTab
 };
 std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text, std::string& error);
 

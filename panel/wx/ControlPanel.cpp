@@ -28,7 +28,7 @@ ControlPanel::ControlPanel(wxWindow* parent, document::COrvaDoc& doc, FrameLink 
     sizer->Add(notebook_, 1, wxEXPAND);
     SetSizer(sizer);
 
-    charts_ = new ChartsPage(notebook_, doc_);
+    charts_ = new ChartsPage(notebook_, doc_, frame_.commodityChooser);
     AddPage(charts_, charts_, PageKind::Charts);
     account_ = new AccountPage(notebook_);
     AddPage(account_, account_, PageKind::Account);

@@ -43,6 +43,8 @@ struct FrameLink {
     /// panel): the tab's window inside `parent` and the tab the panel drives;
     /// a null window when the tab could not be created.
     std::function<wxWindow*(wxWindow* parent, PanelTab*& tab)> prefsPage;
+    /// Opens the Commodity Chooser (after the handler that asked for it).
+    std::function<void()> commodityChooser;
 };
 
 class ControlPanel : public wxPanel, public PanelHost, public document::DocObserver {
