@@ -12,6 +12,8 @@
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/ContractKey.h"
+#include "marketdata/VDate.h"
+#include "marketdata/VMonthCodeTable.h"
 #include "platform/Utf8.h"
 #include "settings/TaggedText.h"
 #include "tools/ToolCrosshair.h"
@@ -33,7 +35,7 @@ constexpr int kLatestBarsShown = 75;
 /// One chart of the book and what the user sees switched on.
 struct BookEntry {
     ContractKey key;
-    const wchar_t* notes;
+    std::wstring notes;
     int study;          ///< the indicator panel shown
     bool bollinger;     ///< Bollinger bands over the prices
     bool volumeByPrice; ///< the volume-by-price profile behind the bars
@@ -41,20 +43,33 @@ struct BookEntry {
     std::int32_t system; ///< the Autopilot's signal system: the shown study's
 };
 
-std::vector<BookEntry> Entries() {
+std::wstring Wide(const std::string& text) { return orva::platform::Utf8ToWide(text); }
+
+/// "March 2026" for a contract code such as "2026H".
+std::wstring MonthAndYear(const std::string& code) {
+    const int year = std::stoi(code.substr(0, 4));
+    const int month = VMonthCodeTable::Instance().GetMonthNumber(code.back());
+    return Wide(VDate::FromYmd(year, month, 1).Format(5)) + L" " + std::to_wstring(year);
+}
+
+std::vector<BookEntry> Entries(const SampleBookContracts& c) {
+    const std::string y = std::to_string(c.spreadYear);
+    const std::wstring year = Wide(y);
     return {
         // Studies 22, 11 and 3 are RSI, MACD and CCI: systems 7, 5 and 8.
-        {ContractKey(1134, "2026H"), L"Corn, March 2026: the contract month with its options.", 22, true, true, true, 7},
+        {ContractKey(1134, c.corn), L"Corn, " + MonthAndYear(c.corn) + L": the contract month with its options.", 22,
+         true, true, true, 7},
         {ContractKey(500016, "$LD"), L"Crude oil, daily continuation of the front month.", 11, false, true, false, 5},
         {ContractKey(1139, "$LW"), L"Soybeans, weekly continuation.", 3, true, false, false, 8},
         {ContractKey(1144, "$LM"), L"S&P 500, monthly continuation.", 11, false, false, false, 5},
-        {ContractKey(1, 1134, "2025N", 1, 1134, "2025Z"), L"Corn July against December 2025 (old crop / new crop).",
-         22, false, false, false, 7},
-        {ContractKey(350382, "2025Z"), L"Silver, December 2025.", 3, false, true, false, 8},
+        {ContractKey(1, 1134, y + "N", 1, 1134, y + "Z"),
+         L"Corn July against December " + year + L" (old crop / new crop).", 22, false, false, false, 7},
+        {ContractKey(350382, c.silver), L"Silver, " + MonthAndYear(c.silver) + L".", 3, false, true, false, 8},
         // The legs of the spread, which the account's spread order names.
-        {ContractKey(1134, "2025N"), L"Corn, July 2025: the old-crop leg of the spread.", 3, false, false, false, 8},
-        {ContractKey(1134, "2025Z"), L"Corn, December 2025: the new-crop leg of the spread.", 3, false, false, false,
-         8},
+        {ContractKey(1134, y + "N"), L"Corn, July " + year + L": the old-crop leg of the spread.", 3, false, false,
+         false, 8},
+        {ContractKey(1134, y + "Z"), L"Corn, December " + year + L": the new-crop leg of the spread.", 3, false,
+         false, false, 8},
     };
 }
 
@@ -75,11 +90,11 @@ std::unique_ptr<orva::trading::FuturesOrder> FilledFutures(const orva::chart::Or
 /// The book's account: the opening deposit, corn bought and a protective
 /// stop under it that fills on the last day, a call on the same month, and
 /// July bought against December in the spread.
-bool AddSampleAccount(orva::document::COrvaDoc& doc, std::string& error) {
+bool AddSampleAccount(orva::document::COrvaDoc& doc, const SampleBookContracts& contracts, std::string& error) {
     try {
         orva::trading::OrvaAccount& account = doc.GetAccount();
         account.InsertTransaction({VDate(0), 50000.0, true});
-        const auto* corn = orva::document::ChartObjectOf(doc.FindChartByName(ContractKey(1134, "2026H")));
+        const auto* corn = orva::document::ChartObjectOf(doc.FindChartByName(ContractKey(1134, contracts.corn)));
         const int last = corn->GetBarCount() - 1;
         account.AddOrder(FilledFutures(*corn, last - 40, true, 2));
 
@@ -99,7 +114,7 @@ bool AddSampleAccount(orva::document::COrvaDoc& doc, std::string& error) {
 
         // A call at the strike nearest the close, bought at its price of that day.
         const int callBar = last - 30;
-        const orva::marketdata::OptionsDataHandle chain = orva::trading::FindOptionChain(1134, "2026H");
+        const orva::marketdata::OptionsDataHandle chain = orva::trading::FindOptionChain(1134, contracts.corn);
         float strike = 0.0f;
         for (auto [it, end] = chain->GetStrikes(); it != end; ++it)
             if (it->first.IsCall() &&
@@ -112,18 +127,20 @@ bool AddSampleAccount(orva::document::COrvaDoc& doc, std::string& error) {
         call->userDate = corn->GetBarDate(callBar - 1);
         call->userPrice = chain->FindStrike(strike, 'C').GetAt(callBar)->GetPrice();
         call->SetAssociation(orva::trading::AssocManualFill, true);
-        call->description = L"Call on the March corn";
+        const std::wstring month = MonthAndYear(contracts.corn);
+        call->description = L"Call on the " + month.substr(0, month.find(L' ')) + L" corn";
         account.AddOrder(std::move(call));
 
-        const auto* july = orva::document::ChartObjectOf(doc.FindChartByName(ContractKey(1134, "2025N")));
-        const auto* december = orva::document::ChartObjectOf(doc.FindChartByName(ContractKey(1134, "2025Z")));
+        const std::string y = std::to_string(contracts.spreadYear);
+        const auto* july = orva::document::ChartObjectOf(doc.FindChartByName(ContractKey(1134, y + "N")));
+        const auto* december = orva::document::ChartObjectOf(doc.FindChartByName(ContractKey(1134, y + "Z")));
         const int julyBar = july->GetBarCount() - 60;
         const int decemberBar = december->FindBarByDate(july->GetBarDate(julyBar));
         if (decemberBar < 1) throw std::runtime_error("the spread's legs have no common day");
         auto buyLeg = FilledFutures(*july, julyBar, true, 1);
         auto sellLeg = FilledFutures(*december, decemberBar, false, 1);
         for (orva::trading::FuturesOrder* leg : {buyLeg.get(), sellLeg.get()}) {
-            leg->spreadKey = ContractKey(1, 1134, "2025N", 1, 1134, "2025Z");
+            leg->spreadKey = ContractKey(1, 1134, y + "N", 1, 1134, y + "Z");
             leg->orderType = orva::trading::kSpreadMarketOnClose;
             leg->spreadFill = july->GetClose(julyBar) - december->GetClose(decemberBar);
             leg->SetAssociation(orva::trading::AssocSpreadLeg, true);
@@ -141,11 +158,26 @@ bool AddSampleAccount(orva::document::COrvaDoc& doc, std::string& error) {
 
 }  // namespace
 
-bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error) {
+SampleBookContracts SampleBookContractsFor(int lastDay) {
+    SampleDataOptions options;
+    options.lastDay = lastDay;
+    const VDate last = VDate::FromYyyymmdd(lastDay);
+    SampleBookContracts out;
+    for (const SampleContract& c : SampleContractsOf(1134, options)) {
+        if (out.corn.empty() && c.optionExpiry > last) out.corn = c.code;
+        if (c.code.back() == 'Z') out.spreadYear = c.year;
+    }
+    for (const SampleContract& c : SampleContractsOf(350382, options))
+        if (c.code.back() == 'Z') out.silver = c.code;
+    return out;
+}
+
+bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error, int lastDay) {
     orva::document::COrvaDoc doc;
     orva::document::BookChart* opening = nullptr;
     int instanceId = 0;
-    for (const BookEntry& entry : Entries()) {
+    const SampleBookContracts contracts = SampleBookContractsFor(lastDay);
+    for (const BookEntry& entry : Entries(contracts)) {
         if (!doc.AddChart(entry.key)) {
             error = "no data for the sample book's chart " + entry.key.GetContractCode() + " of symbol " +
                     std::to_string(entry.key.GetSymbolId());
@@ -180,7 +212,7 @@ bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error) 
         object->DRAW_START = std::max(last - kLatestBarsShown + 1, 0);
         if (entry.current) opening = chart;
     }
-    if (!AddSampleAccount(doc, error)) return false;
+    if (!AddSampleAccount(doc, contracts, error)) return false;
     doc.SetCurrentChart(opening);
     if (!doc.SaveBookFile(bookPath)) {
         error = "cannot write " + bookPath.string();
@@ -189,9 +221,10 @@ bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error) 
     return true;
 }
 
-bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& error) {
+bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& error, int lastDay) {
     orva::document::COrvaDoc doc;
-    const ContractKey key(1134, "2026H");
+    const std::string corn = SampleBookContractsFor(lastDay).corn;
+    const ContractKey key(1134, corn);
     if (!doc.AddChart(key)) {
         error = "no data for the tool book's chart";
         return false;
@@ -203,7 +236,7 @@ bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& err
         return false;
     }
     object->CHART_INSTANCE_ID = 1;
-    object->NOTES = L"Corn, March 2026, with one drawing tool of each kind.";
+    object->NOTES = L"Corn, " + MonthAndYear(corn) + L", with one drawing tool of each kind.";
     object->ApplyChartTypeLimits();
     // The Autopilot starts at the first bar, not on the day the book was written.
     object->autopilot.StartDate = object->GetBarDate(0);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "sampledata/SampleData.h"
+
 namespace orva::marketdata {}
 
 namespace orva::sampledata {
@@ -16,16 +18,25 @@ using namespace orva::marketdata;
 /// The book's file name inside the sample data folder.
 inline constexpr const char* kSampleBookName = "SampleBook.qvn";
 
-/// Writes the sample book to `bookPath`. The process-wide symbol database
-/// must hold the sample markets (loaded from the sample data folder). False,
-/// with the reason in `error`, when a chart cannot be built or the file
-/// cannot be written.
-bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error);
+/// The contract months of the book, chosen by the data's last day so that
+/// the book opens on markets still trading then.
+struct SampleBookContracts {
+    std::string corn;    ///< the corn month whose options expire first after the last day ("2026H")
+    int spreadYear = 0;  ///< the latest year whose December corn holds data: July against December
+    std::string silver;  ///< the latest December silver that holds data ("2025Z")
+};
+SampleBookContracts SampleBookContractsFor(int lastDay);
+
+/// Writes the sample book of the data ending on `lastDay` (yyyymmdd) to
+/// `bookPath`. The process-wide symbol database must hold the sample markets
+/// (loaded from the sample data folder). False, with the reason in `error`,
+/// when a chart cannot be built or the file cannot be written.
+bool WriteSampleBook(const std::filesystem::path& bookPath, std::string& error, int lastDay = kTestsLastDay);
 
 /// The book of drawing tools beside it: the corn contract of the sample
 /// book with one drawing tool of each kind that has its class, side by side
 /// over its latest bars, each in the factory look of its kind.
 inline constexpr const char* kToolBookName = "SampleTools.qvn";
-bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& error);
+bool WriteSampleToolBook(const std::filesystem::path& bookPath, std::string& error, int lastDay = kTestsLastDay);
 
 }  // namespace orva::sampledata

@@ -144,21 +144,19 @@ float RoundToTick(double price, float tick) {
     return static_cast<float>(std::max(1.0, steps) * tick);
 }
 
-struct Contract {
-    std::string code;
-    int year;
-    int month;
-    VDate firstDay;
-    VDate lastDay;
-    VDate firstNotice;
-    VDate optionExpiry;
-};
+using Contract = SampleContract;
+
+int YearOf(const VDate& day) {
+    int y = 0, m = 0, d = 0;
+    day.GetYmd(y, m, d);
+    return y;
+}
 
 std::vector<Contract> ContractsOf(const SampleMarket& market, const SampleDataOptions& options) {
     std::vector<Contract> contracts;
-    const VDate dataEnd = VDate::FromYmd(options.lastYear, 12, 31);
+    const VDate dataEnd = VDate::FromYyyymmdd(options.lastDay);
     // Contracts trade for about nine months; the nearest next-year months trade too.
-    for (int year = options.firstYear; year <= options.lastYear + 1; ++year) {
+    for (int year = options.firstYear; year <= YearOf(dataEnd) + 1; ++year) {
         for (const char* letter = market.months; *letter != '\0'; ++letter) {
             const int month = VMonthCodeTable::Instance().GetMonthNumber(*letter);
             Contract c;
@@ -221,14 +219,24 @@ void AddFutures(VSymbolFutures& symbol, const SampleMarket& market, const std::v
 void AddOptions(VSymbolFutures& symbol, const SampleMarket& market, const std::vector<Contract>& contracts,
                 const SampleDataOptions& options, const std::map<std::string, std::map<int, float>>& closes) {
     const double annualVolatility = market.dailyVolatility * std::sqrt(262.0);
+    const VDate dataEnd = VDate::FromYyyymmdd(options.lastDay);
+    // Each month's options are quoted in the 60 days before they expire. The
+    // first month whose options expire after the last day is always quoted
+    // on the last day: when its 60 days have not begun by then, it is quoted
+    // from 60 days before the last day.
+    const auto front = std::find_if(contracts.begin(), contracts.end(),
+                                    [&](const Contract& c) { return c.optionExpiry > dataEnd; });
+    const bool frontEarly = front != contracts.end() && front->optionExpiry.Compare(dataEnd) > 60;
     for (const Contract& c : contracts) {
-        if (c.year <= options.lastYear - options.optionYears) continue;
+        if (c.year <= YearOf(dataEnd) - options.optionYears) continue;
         auto found = closes.find(c.code);
         if (found == closes.end()) continue;
+        const bool early = frontEarly && &c == &*front;
         for (const auto& [date, close] : found->second) {
             const VDate day = VDate::FromYyyymmdd(date);
             const int daysLeft = c.optionExpiry.GetDayNumber() - day.GetDayNumber();
-            if (daysLeft <= 0 || daysLeft > 60) continue;
+            const bool quoted = daysLeft > 0 && (daysLeft <= 60 || (early && dataEnd.Compare(day) <= 60));
+            if (!quoted) continue;
             const double spread = close * annualVolatility * std::sqrt(daysLeft / 365.0);
             const double atm = std::floor(close / market.strikeInterval + 0.5) * market.strikeInterval;
             for (int k = -4; k <= 4; ++k) {
@@ -280,6 +288,12 @@ double RateOn(const VDate& day) {
 
 const std::vector<SampleMarket>& SampleMarkets() { return kMarkets; }
 
+std::vector<SampleContract> SampleContractsOf(int id, const SampleDataOptions& options) {
+    for (const SampleMarket& market : kMarkets)
+        if (market.id == id) return ContractsOf(market, options);
+    return {};
+}
+
 bool WriteSampleData(const std::filesystem::path& dataFolder, const SampleDataOptions& options, std::string& error) {
     VSymbolDatabase database;
     SymbolDirectory* previous = SetSymbolDirectory(&database);
@@ -293,7 +307,7 @@ bool WriteSampleData(const std::filesystem::path& dataFolder, const SampleDataOp
         return false;
     }
     std::vector<VDate> days;
-    const VDate end = VDate::FromYmd(options.lastYear, 12, 31);
+    const VDate end = VDate::FromYyyymmdd(options.lastDay);
     for (VDate day = VDate::FromYmd(options.firstYear - 1, 4, 1); day <= end; day = day + 1)
         if (IsBusinessDay(day)) days.push_back(day);
 

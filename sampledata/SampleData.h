@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "marketdata/VDate.h"
+
 namespace orva::marketdata {}
 
 namespace orva::sampledata {
@@ -61,12 +63,30 @@ struct SampleMarket {
 /// The markets of the sample folder, in ascending id.
 const std::vector<SampleMarket>& SampleMarkets();
 
+/// The last day of the sample data the tests are written for.
+inline constexpr int kTestsLastDay = 20251231;
+
 struct SampleDataOptions {
-    int firstYear = 2010;  ///< first contract year
-    int lastYear = 2025;   ///< last day of data: 31 December of this year
-    int optionYears = 5;   ///< option quotes for the contract months of the last years
-    std::vector<int> onlyIds;  ///< empty: every market
+    int firstYear = 2010;          ///< first contract year
+    int lastDay = kTestsLastDay;   ///< yyyymmdd: the last day of data
+    int optionYears = 5;           ///< option quotes for the contract months of the last years
+    std::vector<int> onlyIds;      ///< empty: every market
 };
+
+/// A contract month of a sample market and its dates.
+struct SampleContract {
+    std::string code;  ///< "2026H"
+    int year;
+    int month;
+    VDate firstDay;     ///< its first bar
+    VDate lastDay;      ///< its last trading day
+    VDate firstNotice;
+    VDate optionExpiry;
+};
+
+/// The contract months of the market of `id` that hold data up to the last
+/// day of `options`, in calendar order; empty for an id of no sample market.
+std::vector<SampleContract> SampleContractsOf(int id, const SampleDataOptions& options);
 
 /// Writes "VSIDB" with every file into `dataFolder` (which must exist). False,
 /// with the reason in `error`, when a file cannot be written.

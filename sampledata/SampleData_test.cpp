@@ -112,7 +112,7 @@ TEST(SampleData, SameBytesOnEveryRun) {
     orva::test::TempDir second;
     SampleDataOptions options;
     options.firstYear = 2023;
-    options.lastYear = 2024;
+    options.lastDay = 20241231;
     options.optionYears = 1;
     options.onlyIds = {1134, 500016};
     std::string error;
