@@ -27,6 +27,16 @@ OwnerDrawnCombo::OwnerDrawnCombo(wxWindow* parent, wxWindowID id, const wxSize& 
     });
 }
 
+bool OwnerDrawnCombo::ProcessEvent(wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP || type == wxEVT_CHAR) {
+        const auto& key = static_cast<const wxKeyEvent&>(event);
+        // Not handled here: the toolkit passes it on to the menu bar.
+        if (key.AltDown() || key.RawControlDown()) return false;
+    }
+    return wxOwnerDrawnComboBox::ProcessEvent(event);
+}
+
 void OwnerDrawnCombo::OnThemeChange() {
 #if defined(__WXGTK__) || defined(__WXMSW__)
     std::optional<wxVisualAttributes>& theme = OwnerDrawnComboTheme();

@@ -16,6 +16,11 @@ public:
     OwnerDrawnCombo(wxWindow* parent, wxWindowID id, const wxSize& size = wxDefaultSize,
                     const wxArrayString& choices = wxArrayString(), long style = wxCB_READONLY);
 
+    /// A key pressed with Alt or Ctrl held belongs to the menus (Alt+F opens
+    /// the File menu, Ctrl+S saves), never to the list, which would take it
+    /// for a typed letter and choose an item by it.
+    bool ProcessEvent(wxEvent& event) override;
+
 protected:
     /// The toolkit's own colour choice, with the combo-box colours read once.
     void OnThemeChange() override;
