@@ -339,6 +339,10 @@ public:
     std::int32_t DRAW_START = 0;
     std::int32_t drawEnd = 0;
     bool keepDrawStart = false;
+    /// The display switch of setting id 96 ("SHOW_FLUXOR"), not kept in the
+    /// book: switching it on switches the moving averages and both MAC pairs
+    /// off (the chart window's overlay switch 96).
+    std::uint8_t SHOW_FLUXOR = 0;
     /// One-shot requests that the chart window's next paint honours and
     /// clears (not stored): the chart was just created; restore the stored
     /// first bar and vertical scale (CHART_HEIGHT); keep the bar at the

@@ -123,6 +123,7 @@ const OverlaySwitch* FindOverlaySwitch(int settingId) {
 }
 
 std::uint8_t* SwitchByteOf(orva::chart::OrvaChart& chart, int settingId) {
+    if (settingId == kFluxorSwitch) return &chart.SHOW_FLUXOR;
     const orva::chart::ChartSettingRow* row = RowOf(settingId);
     if (row == nullptr || row->IsRecordFlag()) return nullptr;
     return static_cast<std::uint8_t*>(row->member(chart.settings));

@@ -82,6 +82,9 @@ const OverlaySwitch* FindOverlaySwitch(int settingId);
 
 /// The chart's switch of a setting id; null when the chart has none.
 std::uint8_t* SwitchByteOf(orva::chart::OrvaChart& chart, int settingId);
+/// The overlay switch whose switching on switches the moving averages and both
+/// MAC pairs off.
+inline constexpr int kFluxorSwitch = 96;
 bool* SwitchFlagOf(orva::chart::OrvaChart& chart, int settingId);
 /// Whether the switch is on (false when the chart has none).
 bool SwitchOn(const orva::chart::OrvaChart& chart, int settingId);

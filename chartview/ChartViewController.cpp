@@ -904,6 +904,10 @@ int ChartViewController::ToggleOverlay(int s) {
     int result = -1;
     if (InvertSwitch(*chart, s) && SwitchOn(*chart, s)) {
         if (const OverlaySwitch* row = FindOverlaySwitch(s)) result = row->overlayId;
+        // Switch 96 on: the moving averages and both MAC pairs go off.
+        if (s == kFluxorSwitch)
+            for (int off : {77, 120, 121})
+                if (SwitchOn(*chart, off)) InvertSwitch(*chart, off);
     }
     StepHiddenGreeting(*chart, s);
     if (s == 153) renderer_.Dirty().toolContext = renderer_.Dirty().dateAxis = renderer_.Dirty().priceAxis = true;

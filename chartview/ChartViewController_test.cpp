@@ -1084,6 +1084,21 @@ TEST_F(ToolCommandTest, APitchforkDragsItsSlidersAndGrowsASchiffMedianFromItsMid
 // its second variant and then Historical Averages switched on show the
 // greeting, and its OK asks the frame for the hidden game; any other way
 // through asks nothing and starts over.
+// Switch 96 on switches the moving averages and both MAC pairs off; off,
+// it leaves them as they are.
+TEST_F(ControllerTest, SwitchNinetySixOnTurnsTheAveragesAndMacPairsOff) {
+    orva::chart::OrvaChart& chart = AddChart(100).Chart();
+    for (int s : {77, 120, 121})
+        if (!SwitchOn(chart, s)) InvertSwitch(chart, s);
+    controller_.ToggleOverlay(kFluxorSwitch);
+    EXPECT_TRUE(SwitchOn(chart, kFluxorSwitch));
+    for (int s : {77, 120, 121}) EXPECT_FALSE(SwitchOn(chart, s)) << "switch " << s << " after 96 on";
+    for (int s : {77, 120}) InvertSwitch(chart, s);
+    controller_.ToggleOverlay(kFluxorSwitch);
+    EXPECT_FALSE(SwitchOn(chart, kFluxorSwitch));
+    for (int s : {77, 120}) EXPECT_TRUE(SwitchOn(chart, s)) << "switch " << s << " after 96 off";
+}
+
 TEST_F(ControllerTest, TheHiddenGreetingFollowsItsSteps) {
     orva::chart::OrvaChart& chart = AddChart(100).Chart();
     orva::document::test::ScriptedFrame frame;
