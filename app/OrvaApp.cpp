@@ -13,6 +13,7 @@
 #include "app/FrameCommands.h"
 #include "app/ModuleVersion.h"
 #include "app/ServiceUpdateChecker.h"
+#include "app/wx/DataDownloadDialog.h"
 #include "platform/wx/WxPicture.h"
 #include "tools/ToolStamp.h"
 #include "app/VersionInfo.h"
@@ -97,6 +98,8 @@ bool COrvaApp::OnInit() {
         return checker;
     };
     services.accountKey = [] { return orva::dataservice::SessionAccountKey(); };
+    // The weekly check answers on its worker thread; the window's thread judges the answer.
+    services.updateCheckAnswered = [this] { CallAfter([this] { FinishWeeklyUpdateCheck(); }); };
     startup_ = std::make_unique<StartupSequence>(std::move(services));
     const StartupResult started = startup_->Run(arguments);
     // Run() sets the classic locale for the standard library; the C library's
@@ -132,8 +135,7 @@ bool COrvaApp::OnInit() {
     orva::trading::OrvaAccount::SetSoundFolder(startup_->DataFolder());
     docManager_.AddDocTemplate(orva::document::BookFileType());
 
-    frame_ = new CMainFrame(*doc_, *docTemplate_, docManager_,
-                            [this] { return startup_->CheckForUpdatesBeforeDownload(); });
+    frame_ = new CMainFrame(*doc_, *docTemplate_, docManager_, [this] { return CheckForUpdatesBeforeDownload(); });
     accountDialogs_.SetParent(frame_);
     accountDialogs_.SetHedgerQuestion([this] { orva::app::RunHedgerOrSpeculator(frame_); });
     frame_->SetLastBookResetRequest([this] {
@@ -161,7 +163,28 @@ bool COrvaApp::OnInit() {
     frame_->ShowWithPlacement();
     splashSteps_ = CloseSplash();
     OnFrameShown();
+    // The weekly update check may have answered while the frame was made.
+    frameShown_ = true;
+    FinishWeeklyUpdateCheck();
     return true;
+}
+
+void COrvaApp::FinishWeeklyUpdateCheck() {
+    if (!frame_ || !frameShown_ || !startup_) return;  // taken once the frame is shown
+    // An installed update has replaced the program: it closes (offering to
+    // save the book) and starts again.
+    if (startup_->FinishWeeklyUpdateCheck() & updatebits::kRestarts) frame_->Close(false);
+}
+
+int COrvaApp::CheckForUpdatesBeforeDownload() {
+    const std::unique_ptr<BackgroundUpdateCheck> check = startup_->StartUpdateCheckBeforeDownload();
+    if (!check) return 0;
+    // Asked on a worker while the window waits with Cancel: the user's Cancel
+    // skips the check, and the download goes on.
+    DataDownloadDialog wait(frame_, "Program Update", "Checking for a program update...",
+                            [&check] { return check->Answered(); }, [&check] { check->Cancel(); });
+    wait.ShowModal();
+    return wait.CancelledByUser() ? 0 : startup_->FinishUpdateCheckBeforeDownload(*check);
 }
 
 COrvaApp::Services COrvaApp::MakeServices() {

@@ -74,6 +74,10 @@ private:
     void OfferToDeleteDiscontinued();
     /// Opens the book start-up chose, or a new book when there is none or it cannot be read.
     void OpenStartBook(const StartupResult& started);
+    /// Judges the answer of the weekly update check once it has one and the frame is shown.
+    void FinishWeeklyUpdateCheck();
+    /// The update check that starts every data download: on a worker, with a window and Cancel.
+    int CheckForUpdatesBeforeDownload();
 
     platform::WxPrompter prompter_;
     std::unique_ptr<StartupSequence> startup_;  ///< kept for the process's life (log, autosave slot)
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<platform::WavePlayer> soundPlayer_;  ///< plays the fill and corner sounds
     CMainFrame* frame_ = nullptr;
     int splashSteps_ = 0;
+    bool frameShown_ = false;
     bool exitWithoutWindow_ = false;  ///< start-up ended the program (maintenance, failure)
     int exitCode_ = 0;
 };

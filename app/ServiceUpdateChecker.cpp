@@ -23,8 +23,9 @@ std::unique_ptr<ServiceUpdateChecker> ServiceUpdateChecker::ForSetService(std::s
                                                   std::move(version), std::move(programFile), std::move(dataFolder));
 }
 
-int ServiceUpdateChecker::CheckForUpdate(const std::string& accountKey) {
-    const int bits = updater_.CheckForUpdate(accountKey);
+int ServiceUpdateChecker::CheckForUpdate(const std::string& accountKey, const std::function<bool()>& cancelled) {
+    const int bits = updater_.CheckForUpdate(
+        accountKey, [&cancelled](std::uint64_t, std::uint64_t) { return !(cancelled && cancelled()); });
     error_ = updater_.LastError();
     return bits;
 }

@@ -28,7 +28,7 @@ public:
     /// Shows the new program's download (bytes received, total; false cancels).
     void SetDownloadProgress(orva::platform::HttpProgress progress) { progress_ = std::move(progress); }
 
-    int CheckForUpdate(const std::string& accountKey) override;
+    int CheckForUpdate(const std::string& accountKey, const std::function<bool()>& cancelled) override;
     int OfferUpdate() override;
     std::wstring LastError() const override;
 

@@ -99,34 +99,49 @@ bool StartupSequence::InitSymbolDatabase() {
     return true;
 }
 
-void StartupSequence::RunUpdateCheckWhenDue() {
+std::int64_t StartupSequence::Now() const {
+    return services_.now ? services_.now() : static_cast<std::int64_t>(std::time(nullptr));
+}
+
+void StartupSequence::StartUpdateCheckWhenDue() {
     std::int64_t last = 0;
     settings::GetProgVal(setting::LASTUPDATEDTIME, &last, sizeof last);
-    const std::int64_t now = services_.now ? services_.now() : static_cast<std::int64_t>(std::time(nullptr));
-    if (!IsUpdateCheckDue(last, now)) return;
+    if (!IsUpdateCheckDue(last, Now())) return;
     if (!services_.makeUpdateChecker) {
         platform::Log("Update check due, but no update service is available\n");
         return;
     }
     // The update service answers only a known account key: without one it is not asked.
-    const std::string key = Call(services_.accountKey);
+    std::string key = Call(services_.accountKey);
     if (key.empty()) {
         platform::Log("Update check due, but no account key is set: the update service is not asked\n");
         return;
     }
     std::unique_ptr<UpdateChecker> checker = services_.makeUpdateChecker();
     if (!checker) return;
-    const int bits = CheckForUpdates(*checker, key, now);
-    if (bits & updatebits::kRestarts) restartOnExit_ = true;
+    // Asked beside the start, so that a service that does not answer holds nothing up.
+    weeklyCheck_ = std::make_unique<BackgroundUpdateCheck>(std::move(checker), std::move(key),
+                                                           services_.updateCheckAnswered);
 }
 
-int StartupSequence::CheckForUpdatesBeforeDownload() {
-    const std::string key = Call(services_.accountKey);
-    if (key.empty()) return 0;  // not asked without an account key
+int StartupSequence::FinishWeeklyUpdateCheck() {
+    if (!weeklyCheck_ || !weeklyCheck_->Answered()) return 0;
+    const int bits = weeklyCheck_->Finish(Now(), true);
+    weeklyCheck_.reset();
+    if (bits & updatebits::kRestarts) restartOnExit_ = true;
+    return bits;
+}
+
+std::unique_ptr<BackgroundUpdateCheck> StartupSequence::StartUpdateCheckBeforeDownload() {
+    std::string key = Call(services_.accountKey);
+    if (key.empty()) return nullptr;  // not asked without an account key
     std::unique_ptr<UpdateChecker> checker = services_.makeUpdateChecker ? services_.makeUpdateChecker() : nullptr;
-    if (!checker) return 0;
-    const std::int64_t now = services_.now ? services_.now() : static_cast<std::int64_t>(std::time(nullptr));
-    const int bits = CheckForUpdates(*checker, key, now, false);
+    if (!checker) return nullptr;
+    return std::make_unique<BackgroundUpdateCheck>(std::move(checker), std::move(key));
+}
+
+int StartupSequence::FinishUpdateCheckBeforeDownload(BackgroundUpdateCheck& check) {
+    const int bits = check.Finish(Now(), false);
     if (bits & updatebits::kRestarts) restartOnExit_ = true;
     return bits;
 }
@@ -247,8 +262,7 @@ StartupResult StartupSequence::Run(const std::vector<std::string>& arguments) {
     settings::GetProgVal(setting::IS_HEDGING_ENABLED, &hedging, sizeof hedging);
     if (services_.setSymbolDatabaseHedging) services_.setSymbolDatabaseHedging(hedging != 0);
 
-    RunUpdateCheckWhenDue();
-    if (restartOnExit_) return Exit(0);  // the update is installed: the new version starts at exit
+    StartUpdateCheckWhenDue();
 
     if (!options_.noLogo && services_.startSplash) services_.startSplash();
     ResetOrderPrefs();
@@ -282,6 +296,8 @@ bool StartupSequence::IsAnotherInstanceRunning() const {
 void StartupSequence::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    // A check still asking is given up at once: quitting waits for no service.
+    weeklyCheck_.reset();
     if (logInstalled_) {
         platform::SetLogSink(savedLogSink_);
         logInstalled_ = false;

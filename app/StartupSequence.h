@@ -57,6 +57,9 @@ struct StartupServices {
     /// A new update service client, and the user's account key for it.
     std::function<std::unique_ptr<UpdateChecker>()> makeUpdateChecker;
     std::function<std::string()> accountKey;
+    /// Runs on the update check's worker thread once the weekly check of the
+    /// start has its answer (the window then calls FinishWeeklyUpdateCheck).
+    std::function<void()> updateCheckAnswered;
     /// Seconds since 1970 UTC.
     std::function<std::int64_t()> now;
     /// Resets the order-entry defaults to the factory values of their reset
@@ -131,11 +134,23 @@ public:
     bool ReopenedLastBook() const { return reopenedLastBook_; }
     void ClearReopenedLastBook() { reopenedLastBook_ = false; }
 
-    /// The update check that starts every data download, with the user's
-    /// account key; it keeps the time of the last weekly check, and an update
-    /// installed by it restarts the program at the end. Returns the result
-    /// bits, 0 when no update service is set.
-    int CheckForUpdatesBeforeDownload();
+    /// The weekly update check, started by Run() on a worker thread when it
+    /// is due: true while it runs or waits to be finished.
+    bool WeeklyUpdateCheckPending() const { return weeklyCheck_ != nullptr; }
+    /// Judges the weekly check's answer on the window's thread once
+    /// updateCheckAnswered has run (offer, time stored, failure shown; an
+    /// installed update restarts the program at the end). Returns the result
+    /// bits, 0 while it has no answer.
+    int FinishWeeklyUpdateCheck();
+
+    /// The update check that starts every data download, asked with the
+    /// user's account key on a worker thread; null when no update service or
+    /// no key is set (the service is not asked).
+    std::unique_ptr<BackgroundUpdateCheck> StartUpdateCheckBeforeDownload();
+    /// Judges its answer: it keeps the time of the last weekly check, and an
+    /// update installed by it restarts the program at the end. Returns the
+    /// result bits, 0 when it was cancelled.
+    int FinishUpdateCheckBeforeDownload(BackgroundUpdateCheck& check);
 
     /// Set when an installed update asks for a restart at the end.
     void SetRestartOnExit(bool restart) { restartOnExit_ = restart; }
@@ -149,7 +164,8 @@ private:
     void OpenLog();
     bool InitSymbolDatabase();
     void OfferInstalledSample();
-    void RunUpdateCheckWhenDue();
+    void StartUpdateCheckWhenDue();
+    std::int64_t Now() const;
     void ResetOrderPrefs();
     void ChooseBook(StartupResult& result, AutosaveScan& scan, bool lastBook);
 
@@ -171,6 +187,7 @@ private:
     std::filesystem::path sampleBook_;
     bool restartOnExit_ = false;
     int hideFilledOrders_ = 1;
+    std::unique_ptr<BackgroundUpdateCheck> weeklyCheck_;
     bool shutDown_ = false;
 };
 

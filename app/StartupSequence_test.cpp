@@ -1,6 +1,8 @@
 #include "app/StartupSequence.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -33,15 +35,20 @@ constexpr std::int64_t kStartupNow = 1'800'000'000;
 
 class StartupChecker : public UpdateChecker {
 public:
-    explicit StartupChecker(int bits, std::string* key = nullptr) : bits_(bits), key_(key) {}
-    int CheckForUpdate(const std::string& key) override {
+    explicit StartupChecker(int bits, std::string* key = nullptr, bool silent = false)
+        : bits_(bits), key_(key), silent_(silent) {}
+    int CheckForUpdate(const std::string& key, const std::function<bool()>& cancelled) override {
         if (key_ != nullptr) *key_ = key;
-        return bits_;
+        // A silent service: no answer until the check is given up.
+        for (int i = 0; silent_ && i < 1000 && !cancelled(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return silent_ ? updatebits::kFailed : bits_;
     }
     int OfferUpdate() override { return updatebits::kRestarts; }
     std::wstring LastError() const override { return L"error"; }
     int bits_;
     std::string* key_;
+    bool silent_;
 };
 
 class StartupTest : public ::testing::Test {
@@ -90,8 +97,9 @@ protected:
         s.setSymbolDatabaseHedging = [this](bool on) { hedging_.push_back(on); };
         s.makeUpdateChecker = [this]() -> std::unique_ptr<UpdateChecker> {
             ++checks_;
-            return std::make_unique<StartupChecker>(checkBits_, &askedKey_);
+            return std::make_unique<StartupChecker>(checkBits_, &askedKey_, silentService_);
         };
+        s.updateCheckAnswered = [this] { ++answers_; };
         s.accountKey = [] { return std::string("KEY"); };
         s.now = [] { return kStartupNow; };
         s.startSplash = [this] { ++splashes_; };
@@ -106,6 +114,8 @@ protected:
     fs::path dataFolder_ = temp_ / "data";
     int initResult_ = 1;
     int checkBits_ = updatebits::kChecked;
+    bool silentService_ = false;
+    std::atomic<int> answers_{0};
     std::string askedKey_;
     std::optional<fs::path> recoveryTarget_;
     int registryInstalls_ = 0, loads_ = 0, checks_ = 0, splashes_ = 0;
@@ -256,6 +266,12 @@ TEST_F(StartupTest, TheDataFolderSwitchIsSetBeforeTheFolderIsAsked) {
     EXPECT_EQ(splashes_, 0);
 }
 
+// Waits (up to five seconds) until the weekly checks have answered `count` times.
+bool AnsweredWithin(const std::atomic<int>& answers, int count) {
+    for (int i = 0; i < 500 && answers < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return answers >= count;
+}
+
 TEST_F(StartupTest, TheWeeklyUpdateCheck) {
     std::int64_t sevenDays = kStartupNow - 7 * 86400;
     settings::SetProgVal(setting::LASTUPDATEDTIME, &sevenDays, sizeof sevenDays);
@@ -263,12 +279,16 @@ TEST_F(StartupTest, TheWeeklyUpdateCheck) {
         StartupSequence startup(Services());
         startup.Run({});
         EXPECT_EQ(checks_, 0);
+        EXPECT_FALSE(startup.WeeklyUpdateCheckPending());
     }
     settings::DeleteProgSettings();  // never checked: the 1975 factory value
     {
         StartupSequence startup(Services());
         EXPECT_EQ(startup.Run({}).action, StartupAction::NewBook);
         EXPECT_EQ(checks_, 1);
+        ASSERT_TRUE(AnsweredWithin(answers_, 1));
+        EXPECT_EQ(startup.FinishWeeklyUpdateCheck(), updatebits::kChecked);
+        EXPECT_FALSE(startup.WeeklyUpdateCheckPending());
         std::int64_t stored = 0;
         settings::GetProgVal(setting::LASTUPDATEDTIME, &stored, sizeof stored);
         EXPECT_EQ(stored, kStartupNow);
@@ -283,26 +303,51 @@ TEST_F(StartupTest, TheWeeklyUpdateCheck) {
         EXPECT_EQ(checks_, 1) << "asked without a key";
         EXPECT_EQ(prompter_.Count(), 0u);
     }
-    // An update installed during the check restarts the program instead.
+    // An update installed once the check is judged restarts the program at the end.
     settings::DeleteProgSettings();
     checkBits_ = updatebits::kChecked | updatebits::kOffered;
     StartupSequence startup(Services());
-    const StartupResult r = startup.Run({});
-    EXPECT_EQ(r.action, StartupAction::Exit);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(startup.Run({}).action, StartupAction::NewBook);
+    ASSERT_TRUE(AnsweredWithin(answers_, 2));
+    EXPECT_NE(startup.FinishWeeklyUpdateCheck() & updatebits::kRestarts, 0);
     EXPECT_TRUE(startup.RestartOnExit());
     startup.SetRestartOnExit(false);
 }
 
-// Every data download first asks for an update, without the account key (so
-// the weekly check's time stays); an installed update restarts the program.
+// A service that does not answer holds up neither the start nor the quit:
+// the check is asked beside the start and given up at the shut-down.
+TEST_F(StartupTest, ASilentUpdateServiceHoldsNothingUp) {
+    settings::DeleteProgSettings();
+    silentService_ = true;
+    StartupSequence startup(Services());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(startup.Run({}).action, StartupAction::NewBook);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "the start waited for the service";
+    EXPECT_EQ(checks_, 1);
+    EXPECT_TRUE(startup.WeeklyUpdateCheckPending());
+    EXPECT_EQ(startup.FinishWeeklyUpdateCheck(), 0) << "judged without an answer";
+    const auto quit = std::chrono::steady_clock::now();
+    startup.Shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::seconds(1)) << "the quit waited for the service";
+    EXPECT_EQ(prompter_.Count(), 0u) << "a check given up said something";
+}
+
+// Every data download first asks for an update with the user's key, on a
+// worker; it keeps the weekly check's time, and an installed update restarts
+// the program.
 TEST_F(StartupTest, TheUpdateCheckBeforeADownload) {
     std::int64_t lastWeek = kStartupNow - 3 * 86400;
     settings::SetProgVal(setting::LASTUPDATEDTIME, &lastWeek, sizeof lastWeek);
     checkBits_ = updatebits::kChecked;
+    const auto checkBeforeDownload = [](StartupSequence& startup) {
+        auto check = startup.StartUpdateCheckBeforeDownload();
+        if (!check) return -1;
+        for (int i = 0; i < 500 && !check->Answered(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return startup.FinishUpdateCheckBeforeDownload(*check);
+    };
     {
         StartupSequence startup(Services());
-        EXPECT_EQ(startup.CheckForUpdatesBeforeDownload(), updatebits::kChecked);
+        EXPECT_EQ(checkBeforeDownload(startup), updatebits::kChecked);
         EXPECT_EQ(checks_, 1) << "asked even though the weekly check is not due";
         EXPECT_EQ(askedKey_, "KEY") << "the service is asked with the user's key";
         EXPECT_EQ(prompter_.Count(), 0u) << "a completed check says nothing";
@@ -314,18 +359,20 @@ TEST_F(StartupTest, TheUpdateCheckBeforeADownload) {
     checkBits_ = updatebits::kChecked | updatebits::kOffered;
     {
         StartupSequence startup(Services());
-        EXPECT_NE(startup.CheckForUpdatesBeforeDownload() & updatebits::kRestarts, 0) << "the update was installed";
+        EXPECT_NE(checkBeforeDownload(startup) & updatebits::kRestarts, 0) << "the update was installed";
         EXPECT_TRUE(startup.RestartOnExit());
         startup.SetRestartOnExit(false);
     }
     StartupServices none = Services();
     none.makeUpdateChecker = nullptr;
-    EXPECT_EQ(StartupSequence(std::move(none)).CheckForUpdatesBeforeDownload(), 0) << "no update service: no check";
+    StartupSequence withoutService(std::move(none));
+    EXPECT_EQ(checkBeforeDownload(withoutService), -1) << "no update service: no check";
     // The first download of a new user: no key yet, so the service is not asked and says nothing.
     StartupServices keyless = Services();
     keyless.accountKey = [] { return std::string(); };
     const int asked = checks_;
-    EXPECT_EQ(StartupSequence(std::move(keyless)).CheckForUpdatesBeforeDownload(), 0);
+    StartupSequence withoutKey(std::move(keyless));
+    EXPECT_EQ(checkBeforeDownload(withoutKey), -1);
     EXPECT_EQ(checks_, asked) << "asked without a key";
     EXPECT_EQ(prompter_.Count(), 0u);
 }
@@ -340,7 +387,9 @@ TEST_F(StartupTest, TheRestartAfterAnUpdateKeepsTheSwitchesOfTheStart) {
     StartupServices s = Services();
     s.executablePath = [program] { return program; };
     StartupSequence startup(std::move(s));
-    EXPECT_EQ(startup.Run({"/IGNORE_CSIDL_COMMON_APPDATA", "-nologo"}).action, StartupAction::Exit);
+    EXPECT_EQ(startup.Run({"/IGNORE_CSIDL_COMMON_APPDATA", "-nologo"}).action, StartupAction::NewBook);
+    ASSERT_TRUE(AnsweredWithin(answers_, 1));
+    EXPECT_NE(startup.FinishWeeklyUpdateCheck() & updatebits::kRestarts, 0);
     startup.Shutdown();
     const fs::path written = temp_ / "QVN5.args";
     for (int i = 0; i < 1000 && !fs::exists(written); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -528,7 +577,7 @@ TEST_P(SampleOffer, CopiesTheInstalledSampleWhenAccepted) {
     StartupServices services = Services();
     services.installedSampleFolder = [sample] { return sample; };
     bool copiedBeforeDatabase = false;
-    services.initSymbolDatabase = [this, &copiedBeforeDatabase](const fs::path& folder) {
+    services.initSymbolDatabase = [&copiedBeforeDatabase](const fs::path& folder) {
         copiedBeforeDatabase = fs::exists(folder / "VSIDB" / "active.dbi");
         return 1;
     };

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <ostream>
+#include <thread>
 
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
@@ -44,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 class FakeChecker : public UpdateChecker {
 public:
     FakeChecker(int check, int offer) : check_(check), offer_(offer) {}
-    int CheckForUpdate(const std::string& key) override {
+    int CheckForUpdate(const std::string& key, const std::function<bool()>&) override {
         key_ = key;
         return check_;
     }
@@ -75,7 +78,7 @@ protected:
 TEST_P(UpdateBits, JudgesTheAnswer) {
     const BitsCase& c = GetParam();
     FakeChecker checker(c.check, c.offer);
-    EXPECT_EQ(CheckForUpdates(checker, c.key, kNow), c.bits);
+    EXPECT_EQ(FinishUpdateCheck(checker, checker.CheckForUpdate(c.key, {}), c.key, kNow), c.bits);
     EXPECT_EQ(checker.key_, c.key);
     EXPECT_EQ(checker.offers_, c.offered ? 1 : 0);
     std::int64_t stored = 0;
@@ -98,11 +101,49 @@ INSTANTIATE_TEST_SUITE_P(
                                kChecked | kOffered | kFailed | kReportError, true, true, true},
                       BitsCase{"RefusedStillCountsAsDone", "K1", kChecked | kRefused, 0,
                                kChecked | kRefused | kReportError, false, true, true},
-                      BitsCase{"NoAnswer", "K1", kFailed, 0, kFailed | kReportError, false, false, true},
+                      // A failed check is made again a week later, not at every start.
+                      BitsCase{"NoAnswerCountsAsMade", "K1", kFailed, 0, kFailed | kReportError, false, true, true},
                       BitsCase{"NoKeyButAnswered", "", kChecked, 0, kChecked, false, false, false},
                       BitsCase{"NoKeyAndFailed", "", kChecked | kFailed, 0, kChecked | kFailed | kReportError, false,
                                false, true}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A checker whose service does not answer until the check is cancelled.
+class SilentChecker : public UpdateChecker {
+public:
+    int CheckForUpdate(const std::string&, const std::function<bool()>& cancelled) override {
+        thread_ = std::this_thread::get_id();
+        for (int i = 0; i < 1000 && !cancelled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return kFailed;
+    }
+    int OfferUpdate() override { return 0; }
+    std::wstring LastError() const override { return L"Cancelled."; }
+    std::atomic<std::thread::id> thread_{};
+};
+
+// The check is asked on a worker, so the window's thread goes on while the
+// service is silent; given up, it neither counts as made nor says anything.
+TEST_F(UpdateBits, ASilentServiceHoldsNothingUp) {
+    auto owned = std::make_unique<SilentChecker>();
+    SilentChecker& checker = *owned;
+    std::atomic<bool> answered{false};
+    BackgroundUpdateCheck check(std::move(owned), "K1", [&answered] { answered = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(check.Answered());
+    EXPECT_NE(checker.thread_.load(), std::this_thread::get_id()) << "asked on the window's thread";
+    EXPECT_EQ(check.Finish(kNow, true), 0) << "judged before an answer";
+    const auto before = std::chrono::steady_clock::now();
+    check.Cancel();
+    while (!check.Answered() && std::chrono::steady_clock::now() - before < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1)) << "Cancel waited for the service";
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(check.Finish(kNow, true), 0);
+    std::int64_t stored = 0;
+    settings::GetProgVal(settings::setting::LASTUPDATEDTIME, &stored, sizeof stored);
+    EXPECT_NE(stored, kNow) << "a check given up counted as made";
+    EXPECT_EQ(prompter_.Count(), 0u);
+}
 
 }  // namespace
 }  // namespace orva::app

@@ -9,6 +9,7 @@ NewDataChecker::NewDataChecker(Connect connect, Answer answer)
     : connect_(std::move(connect)), answer_(std::move(answer)) {}
 
 NewDataChecker::~NewDataChecker() {
+    stop_ = true;
     if (thread_.joinable()) thread_.join();
 }
 
@@ -20,10 +21,11 @@ bool NewDataChecker::Start(std::string form, std::string since) {
         bool hasNewData = false;
         std::string message;
         std::unique_ptr<ServiceConnection> service = connect_();
-        if (service && !AskForNewData(*service, form, since, hasNewData, message))
+        const orva::platform::HttpProgress keepGoing = [this](std::uint64_t, std::uint64_t) { return !stop_.load(); };
+        if (service && !AskForNewData(*service, form, since, hasNewData, message, keepGoing) && !stop_)
             orva::platform::LogLine() << message;
         busy_ = false;
-        answer_(hasNewData);
+        if (!stop_) answer_(hasNewData);
     });
     return true;
 }

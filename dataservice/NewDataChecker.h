@@ -2,6 +2,8 @@
 // The new-data check: it asks the data service on a worker thread whether
 // newer records exist for the chosen symbols and answers through a callback
 // (on the worker thread; the window hands it to its own). Never two at once.
+// A check still waiting for the service when the checker goes (the program
+// quits) is given up at once and answers nothing.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -19,7 +21,7 @@ public:
     using Connect = std::function<std::unique_ptr<ServiceConnection>()>;
 
     NewDataChecker(Connect connect, Answer answer);
-    ~NewDataChecker();  ///< waits for a running check
+    ~NewDataChecker();  ///< stops a running check (its request is given up) and waits for it
     NewDataChecker(const NewDataChecker&) = delete;
     NewDataChecker& operator=(const NewDataChecker&) = delete;
 
@@ -32,6 +34,7 @@ private:
     Connect connect_;
     Answer answer_;
     std::atomic<bool> busy_{false};
+    std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 

@@ -104,7 +104,7 @@ std::string Sha256Hex(std::string_view bytes) {
 SoftwareUpdater::SoftwareUpdater(ServiceConnection& service, std::string programVersion, std::string installNumber)
     : service_(service), version_(std::move(programVersion)), installNumber_(std::move(installNumber)) {}
 
-int SoftwareUpdater::CheckForUpdate(const std::string& accountKey) {
+int SoftwareUpdater::CheckForUpdate(const std::string& accountKey, const orva::platform::HttpProgress& cancel) {
     using namespace updatebits;
     offer_ = {};
     lastError_.clear();
@@ -112,7 +112,8 @@ int SoftwareUpdater::CheckForUpdate(const std::string& accountKey) {
         "qvn5/updates-5.0.1.cgi",
         ServiceForm(accountKey, installNumber_,
                     "version=" + orva::platform::UrlEncode(version_) + "&system=Linux&files=" +
-                        orva::platform::UrlEncode(CollectFileVersions({{"QVN5", version_}}))));
+                        orva::platform::UrlEncode(CollectFileVersions({{"QVN5", version_}}))),
+        cancel);
     if (!reply.Ok()) {
         lastError_ = ReplyProblem("The update service could not be asked", reply);
         return kFailed;

@@ -50,8 +50,9 @@ class SoftwareUpdater {
 public:
     SoftwareUpdater(ServiceConnection& service, std::string programVersion, std::string installNumber = {});
 
-    /// Asks the service; answers result bits (kChecked, kOffered, kFailed, kRefused).
-    int CheckForUpdate(const std::string& accountKey);
+    /// Asks the service; answers result bits (kChecked, kOffered, kFailed,
+    /// kRefused). `cancel` returning false stops the request (kFailed).
+    int CheckForUpdate(const std::string& accountKey, const orva::platform::HttpProgress& cancel = {});
     const UpdateOffer& Offer() const { return offer_; }
 
     /// Downloads the offered program to `target` ("QVN5.new" in the data

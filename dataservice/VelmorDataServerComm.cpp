@@ -330,9 +330,9 @@ std::string NewDataSince(orva::marketdata::VSymbolDatabase& database) {
 }
 
 bool AskForNewData(ServiceConnection& service, const std::string& form, const std::string& since, bool& hasNewData,
-                   std::string& message) {
+                   std::string& message, const orva::platform::HttpProgress& cancel) {
     const auto reply =
-        service.Post("qvn5/newdata-5.0.cgi", form + "&since=" + orva::platform::UrlEncode(since));
+        service.Post("qvn5/newdata-5.0.cgi", form + "&since=" + orva::platform::UrlEncode(since), cancel);
     if (!reply.Ok()) {
         message = ReplyProblem("The data service could not be asked for new data", reply);
         return false;

@@ -94,9 +94,10 @@ private:
 std::string NewDataSince(orva::marketdata::VSymbolDatabase& database);
 
 /// Asks the service whether it holds records newer than `since`; `form` is
-/// the fields every request carries. False (with `message`) when it could not say.
+/// the fields every request carries. False (with `message`) when it could
+/// not say; `cancel` returning false gives the request up.
 bool AskForNewData(ServiceConnection& service, const std::string& form, const std::string& since, bool& hasNewData,
-                   std::string& message);
+                   std::string& message, const orva::platform::HttpProgress& cancel = {});
 
 /// The sentence shown for a failed request: the server's short text reply,
 /// its status, or the network's error.

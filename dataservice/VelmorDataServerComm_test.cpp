@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -417,6 +418,49 @@ TEST_F(DataServerCommTest, NewDataCheckAsksOnceAtATimeAndAnswers) {
                          [&failed](bool hasNewData) { failed.set_value(hasNewData); });
     ASSERT_TRUE(third.Start(ServiceForm("K 1", "7"), since));
     EXPECT_FALSE(failed.get_future().get());
+}
+
+// A service that never answers: its request waits, asking its progress as
+// the HTTP client does, until the progress gives it up (or ten seconds pass).
+class SilentService : public ServiceConnection {
+public:
+    orva::platform::HttpReply Get(const std::string&, const orva::platform::HttpProgress& progress) override {
+        return Wait(progress);
+    }
+    orva::platform::HttpReply Post(const std::string&, const std::string&,
+                                   const orva::platform::HttpProgress& progress) override {
+        return Wait(progress);
+    }
+
+private:
+    static orva::platform::HttpReply Wait(const orva::platform::HttpProgress& progress) {
+        orva::platform::HttpReply reply;
+        for (int i = 0; i < 1000; ++i) {
+            if (progress && !progress(0, 0)) {
+                reply.cancelled = true;
+                reply.error = "Cancelled.";
+                return reply;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        reply.error = "Timeout was reached";
+        return reply;
+    }
+};
+
+// The program quits while its new-data check waits for a service that does
+// not answer: the check is given up at once, and it answers nothing.
+TEST(NewDataCheckerTest, QuittingGivesUpACheckThatWaits) {
+    std::atomic<bool> answered{false};
+    auto checker = std::make_unique<NewDataChecker>([] { return std::make_unique<SilentService>(); },
+                                                    [&answered](bool) { answered = true; });
+    ASSERT_TRUE(checker->Start(ServiceForm("K 1", "7"), "1134:0:0"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto before = std::chrono::steady_clock::now();
+    checker.reset();
+    const auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(waited, std::chrono::seconds(1)) << "the quit waited for the service";
+    EXPECT_FALSE(answered) << "a check given up answered";
 }
 
 }  // namespace

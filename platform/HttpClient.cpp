@@ -90,6 +90,42 @@ int OnProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, cu
     return 0;
 }
 
+// Runs the transfer, asking its progress at least every tenth of a second
+// even while nothing arrives: a Cancel, or a program that quits, never waits
+// for a server that has gone silent (left to itself the library asks about
+// once a second then).
+CURLcode RunTransfer(CURL* c, Transfer& t) {
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) return curl_easy_perform(c);
+    CURLM* m = multi.get();
+    CURLcode result = CURLE_OK;
+    int running = 1;
+    while (running > 0) {
+        if (curl_multi_perform(m, &running) != CURLM_OK) {
+            result = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        if (running == 0) break;
+        curl_off_t received = 0, total = 0;
+        curl_easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &received);
+        curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+        if (t.progress && *t.progress &&
+            !(*t.progress)(static_cast<std::uint64_t>(received), static_cast<std::uint64_t>(total > 0 ? total : 0))) {
+            t.cancelled = true;
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(m, nullptr, 0, 100, nullptr);
+    }
+    if (!t.cancelled) {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m, &left))
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) result = msg->data.result;
+    }
+    curl_multi_remove_handle(m, c);
+    return result;
+}
+
 }  // namespace
 
 bool IsAllowedServiceAddress(std::string_view url) {
@@ -199,7 +235,7 @@ HttpReply HttpClient::PerformOnce(const std::string& url, const std::string* for
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, form->c_str());
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
     }
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = RunTransfer(c, t);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         reply.error = "The reply is larger than " + std::to_string(limits_.maxReplyBytes) + " bytes.";

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "testsupport/LocalDataService.h"
 #include "testsupport/TempDir.h"
 
@@ -62,6 +66,29 @@ TEST(HttpClientTest, AFormIsNeverSentOnToAnotherAddress) {
     const HttpReply got = HttpClient().Get(moved.Address() + "qvn5/data/none");
     EXPECT_TRUE(got.error.empty()) << got.error;
     EXPECT_EQ(got.status, 404);
+}
+
+// A Cancel given while the service says nothing at all, or sends its reply a
+// byte a second, ends the request at once, not at the network's next stir.
+TEST(HttpClientTest, ACancelNeverWaitsForASilentService) {
+    const orva::test::TempDir dir;
+    const orva::test::LocalDataService hanging(dir.Path(), {"--silent", "symlist", "--slow", "index"});
+    ASSERT_FALSE(hanging.Address().empty());
+    for (const char* path : {"qvn5/symlist-5.0.cgi", "qvn5/data/index.cgi"}) {
+        std::atomic<bool> cancel{false};
+        std::chrono::steady_clock::time_point cancelled;
+        std::thread user([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            cancelled = std::chrono::steady_clock::now();
+            cancel = true;
+        });
+        const HttpReply reply = HttpClient().Post(hanging.Address() + path, "keyNumber=K1",
+                                                  [&cancel](std::uint64_t, std::uint64_t) { return !cancel; });
+        const auto ended = std::chrono::steady_clock::now();
+        user.join();
+        EXPECT_TRUE(reply.cancelled) << path;
+        EXPECT_LT(ended - cancelled, std::chrono::milliseconds(400)) << path << ": the Cancel waited for the service";
+    }
 }
 
 TEST(HttpClientTest, EncodesFormValues) {

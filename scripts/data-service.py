@@ -2,7 +2,7 @@
 """A local data service: serves a data folder's symbol files to the program.
 
     python3 scripts/data-service.py <data folder> [--port 8642] [--until yyyymmdd] [--key KEY] [--quiet]
-                                    [--redirect-to URL]
+                                    [--redirect-to URL] [--slow REGEX] [--silent REGEX]
 
 The data folder holds a "VSIDB" folder of symbol files (".sym", ".fut",
 ".opt", ".cot", "vdb.ird"), as the program's own data folder does. The
@@ -11,7 +11,9 @@ local machine only and prints its address ("serving <url>") once it listens.
 With --until it serves the records up to that date only, as the service
 would have on that day. With --key it accepts only that account key. With --redirect-to it answers
 every request with a 307 to that address and the request's path (a service
-that moved).
+that moved). The requests whose path matches --slow are answered one byte a
+second (a service on a line that hardly moves); those matching --silent get
+no answer at all, the connection held open (a service that hangs).
 """
 import argparse
 import gzip
@@ -20,6 +22,8 @@ import os
 import re
 import struct
 import sys
+import threading
+import time
 import urllib.parse
 from datetime import date, timedelta
 
@@ -210,9 +214,18 @@ class Server(http.server.ThreadingHTTPServer):
             super().handle_error(request, client_address)
 
 
-def make_handler(folder, key, quiet, redirect_to=None):
+def make_handler(folder, key, quiet, redirect_to=None, slow=None, silent=None):
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
+
+        def held(self):
+            """A request that matches --silent: read, logged, and never answered."""
+            if silent is None or not re.search(silent, self.path):
+                return False
+            self.form()
+            self.log_message("%s %s held without an answer", self.command, self.path)
+            threading.Event().wait()
+            return True
 
         def log_message(self, fmt_, *args):
             if not quiet:
@@ -230,6 +243,12 @@ def make_handler(folder, key, quiet, redirect_to=None):
                 self.send_header("Content-Encoding", "gzip")
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
+            if slow is not None and re.search(slow, self.path):
+                for i in range(len(body)):
+                    self.wfile.write(body[i:i + 1])
+                    self.wfile.flush()
+                    time.sleep(1)
+                return
             self.wfile.write(body)
 
         def records(self, lines, status_line=b""):
@@ -253,7 +272,7 @@ def make_handler(folder, key, quiet, redirect_to=None):
             return True
 
         def do_GET(self):
-            if self.moved():
+            if self.held() or self.moved():
                 return
             url = urllib.parse.urlsplit(self.path)
             if url.path == "/qvn5/data/vdb.ird" and os.path.exists(folder.path("vdb.ird")):
@@ -267,7 +286,7 @@ def make_handler(folder, key, quiet, redirect_to=None):
             return self.reply(404, "Not found\n")
 
         def do_POST(self):
-            if self.moved():
+            if self.held() or self.moved():
                 return
             url = urllib.parse.urlsplit(self.path)
             form = self.form()
@@ -330,9 +349,12 @@ def main():
     parser.add_argument("--key", help="the one account key accepted (any non-empty key otherwise)")
     parser.add_argument("--quiet", action="store_true", help="log no requests")
     parser.add_argument("--redirect-to", help="answer every request with a 307 to this address")
+    parser.add_argument("--slow", metavar="REGEX", help="answer the requests whose path matches one byte a second")
+    parser.add_argument("--silent", metavar="REGEX", help="never answer the requests whose path matches")
     args = parser.parse_args()
     folder = Folder(args.folder, args.until)
-    server = Server(("127.0.0.1", args.port), make_handler(folder, args.key, args.quiet, args.redirect_to))
+    server = Server(("127.0.0.1", args.port), make_handler(folder, args.key, args.quiet, args.redirect_to,
+                                                                 args.slow, args.silent))
     print("serving http://127.0.0.1:%d/" % server.server_address[1], flush=True)
     try:
         server.serve_forever()
