@@ -179,6 +179,7 @@ constexpr FrameCommand kCommands[] = {
     {33895, "", A::Dialog, kLiveSupportDialog},
     {32945, "", A::Dialog, kLongTermDialog},
     {32952, "", A::Dialog, kSpreadMarginsDialog},
+    {33957, "", A::Dialog, kDataDownloadSettingsDialog},
     {kQuickStartCommand, "", A::Dialog, kQuickStartWindow},
     {33954, "", A::HideFilledOrders, 1},
     {33956, "", A::HideFilledOrders, 2},

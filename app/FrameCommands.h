@@ -64,7 +64,14 @@ enum FileCommand { kFileNew = 1, kFileOpen, kFileSave, kFileCapture };
 enum BarSizing { kBarsTaller = 1, kBarsShorter, kBarsNarrower, kBarsWider };
 
 /// The shell's dialogs the Dialog commands open.
-enum ShellDialog { kEulaDialog = 1, kLiveSupportDialog, kQuickStartWindow, kLongTermDialog, kSpreadMarginsDialog };
+enum ShellDialog {
+    kEulaDialog = 1,
+    kLiveSupportDialog,
+    kQuickStartWindow,
+    kLongTermDialog,
+    kSpreadMarginsDialog,
+    kDataDownloadSettingsDialog,
+};
 /// The Help menu's item of the Quick Start window (the program's own command).
 inline constexpr int kQuickStartCommand = 33990;
 

@@ -34,8 +34,10 @@
 #include "chartview/wx/ChartView.h"
 #include "chartview/wx/OpenUrl.h"
 #include "dataservice/ServiceConnection.h"
+#include "dataservice/ServiceReplies.h"
 #include "dataservice/VelmorDataServerComm.h"
 #include "app/wx/DataDownloadDialog.h"
+#include "app/wx/DataDownloadSettingsDialog.h"
 #include "app/wx/UsableComms.h"
 #include "marketdata/TimeZoneRegistry.h"
 #include "marketdata/VSymbolDatabase.h"
@@ -305,6 +307,17 @@ std::string DownloadProblems(const orva::dataservice::DownloadReport& report) {
     return text;
 }
 
+// A key the user keeps for no longer than a download goes with it.
+struct KeyForOneDownload {
+    KeyForOneDownload() = default;
+    ~KeyForOneDownload() {
+        if (orva::dataservice::AccountKeyKeeping() == orva::dataservice::KeyKeeping::NotKept)
+            orva::dataservice::ForgetSessionAccountKey();
+    }
+    KeyForOneDownload(const KeyForOneDownload&) = delete;
+    KeyForOneDownload& operator=(const KeyForOneDownload&) = delete;
+};
+
 // What a finished download says: its counts, and what could not be had.
 void ReportDownload(const orva::dataservice::DownloadReport& report) {
     if (report.cancelled) {
@@ -345,31 +358,43 @@ std::unique_ptr<orva::dataservice::VelmorDataServerComm> FrameShell::ConnectData
                     platform::kMbIconError);
         return nullptr;
     }
-    std::string key = ds::SessionAccountKey();
-    if (key.empty()) {
-        // Asked once per run and kept in memory only.
-        wxPasswordEntryDialog ask(&frame_, "Your account key for the data service:", "Data Service");
-        if (ask.ShowModal() != wxID_OK || ask.GetValue().IsEmpty()) return nullptr;
-        key = ask.GetValue().utf8_string();
-        ds::SetSessionAccountKey(key);
-    }
     service = std::make_unique<ds::HttpServiceConnection>(address);
-    auto comm = std::make_unique<ds::VelmorDataServerComm>(*database, *service, key);
-    // The symbol list first: a new database learns the service's symbols here.
-    DataDownloadDialog list(&frame_, *comm, ds::DownloadJob::Kind::SymbolList);
-    list.ShowModal();
-    if (list.Report().cancelled) return nullptr;
-    if (!list.Report().problems.empty()) {
-        SayDownload("The data service could not be used:" + DownloadProblems(list.Report()), platform::kMbIconError);
-        return nullptr;
+    wxString prompt = "Your account key for the data service:";
+    for (;;) {
+        std::string key = ds::SessionAccountKey();
+        if (key.empty()) {
+            // Kept in memory only: for the run, or for this download (Data Download Settings).
+            wxPasswordEntryDialog ask(&frame_, prompt, "Data Service");
+            if (ask.ShowModal() != wxID_OK || ask.GetValue().IsEmpty()) return nullptr;
+            key = ask.GetValue().utf8_string();
+            ds::SetSessionAccountKey(key);
+        }
+        auto comm = std::make_unique<ds::VelmorDataServerComm>(*database, *service, key);
+        // The symbol list first: a new database learns the service's symbols here.
+        DataDownloadDialog list(&frame_, *comm, ds::DownloadJob::Kind::SymbolList);
+        list.ShowModal();
+        if (list.Report().cancelled) return nullptr;
+        if (list.Report().keyRefused) {
+            // A mistyped key is not kept: the user types it again (or cancels).
+            ds::ForgetSessionAccountKey();
+            prompt = wxString::FromUTF8(std::string(ds::kKeyRefusedText)) +
+                     "\n\nType your account key for the data service again:";
+            continue;
+        }
+        if (!list.Report().problems.empty()) {
+            SayDownload("The data service could not be used:" + DownloadProblems(list.Report()),
+                        platform::kMbIconError);
+            return nullptr;
+        }
+        return comm;
     }
-    return comm;
 }
 
 void FrameShell::RunDownloadDialog() {
     namespace ds = orva::dataservice;
     std::unique_ptr<ds::ServiceConnection> service;
     const auto comm = ConnectDataService(service);
+    const KeyForOneDownload forget;
     if (!comm) return;
     DataDownloadDialog sizes(&frame_, *comm, ds::DownloadJob::Kind::SizeList);
     sizes.ShowModal();
@@ -387,6 +412,7 @@ void FrameShell::DownloadHistory(const std::set<std::int32_t>& symbolIds) {
     namespace ds = orva::dataservice;
     std::unique_ptr<ds::ServiceConnection> service;
     const auto comm = ConnectDataService(service);
+    const KeyForOneDownload forget;
     if (!comm) return;
     DataDownloadDialog download(&frame_, *comm, ds::DownloadJob::Kind::History, symbolIds);
     download.ShowModal();
@@ -587,8 +613,9 @@ void FrameShell::AddMenus() {
     if (file != nullptr) {
         const auto exitPos = static_cast<std::size_t>(file->GetMenuItemCount() - 1);
         file->Insert(exitPos, MenuIdOf(976), "&Download Data");
-        file->InsertCheckItem(exitPos + 1, MenuIdOf(32845), "Remember Last Book");
-        file->InsertSeparator(exitPos + 2);
+        file->Insert(exitPos + 1, MenuIdOf(33957), "Data Download Settings");
+        file->InsertCheckItem(exitPos + 2, MenuIdOf(32845), "Remember Last Book");
+        file->InsertSeparator(exitPos + 3);
     }
 }
 
@@ -602,6 +629,7 @@ void FrameShell::OpenDialog(int which) {
         case kSpreadMarginsDialog:
             if (auto* database = doc_.GetSymbolDatabase()) RunSpreadMargins(&frame_, *database);
             return;
+        case kDataDownloadSettingsDialog: RunDataDownloadSettings(&frame_); return;
         default: return;
     }
 }

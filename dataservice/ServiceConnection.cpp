@@ -17,13 +17,19 @@ std::string& SessionKey() {
     static std::string key;
     return key;
 }
+// The key ORVA_DATA_SERVICE_KEY gave was refused or let go: not used again in this run.
+bool& EnvironmentKeyForgotten() {
+    static bool forgotten = false;
+    return forgotten;
+}
 
 }  // namespace
 
 std::string SessionAccountKey() {
-    if (const char* key = std::getenv("ORVA_DATA_SERVICE_KEY"); key && *key) return key;
     std::lock_guard lock(SessionKeyMutex());
-    return SessionKey();
+    if (!SessionKey().empty()) return SessionKey();
+    if (const char* key = std::getenv("ORVA_DATA_SERVICE_KEY"); key && *key && !EnvironmentKeyForgotten()) return key;
+    return {};
 }
 
 void SetSessionAccountKey(std::string key) {
@@ -31,8 +37,41 @@ void SetSessionAccountKey(std::string key) {
     SessionKey() = std::move(key);
 }
 
+void ForgetSessionAccountKey() {
+    std::lock_guard lock(SessionKeyMutex());
+    SessionKey().clear();
+    EnvironmentKeyForgotten() = true;
+}
+
+KeyKeeping AccountKeyKeeping() {
+    orva::platform::RegValue value;
+    if (orva::platform::GetRegistry().GetValue(orva::platform::RegRoot::CurrentUser, kDataServiceKey, kKeyKeepingValue,
+                                               value) != 0 ||
+        value.type != orva::platform::RegType::Number || value.data.size() < 4)
+        return KeyKeeping::ForTheRun;
+    return value.data[0] == 1 ? KeyKeeping::NotKept : KeyKeeping::ForTheRun;
+}
+
+std::string ApplyDataServiceSettings(const std::string& address, KeyKeeping keeping) {
+    if (!address.empty() && !orva::platform::IsAllowedServiceAddress(address))
+        return "The data service's address \"" + address +
+               "\" is not used: only https addresses are, or http on this computer.";
+    const std::uint32_t kept = keeping == KeyKeeping::NotKept ? 1 : 0;
+    auto& registry = orva::platform::GetRegistry();
+    if (registry.SetValue(orva::platform::RegRoot::CurrentUser, kDataServiceKey, kKeyKeepingValue,
+                          orva::platform::RegType::Number, &kept, sizeof kept) != 0 ||
+        !SetDataServiceAddress(address))
+        return "The data download settings could not be stored in the settings store.";
+    if (keeping == KeyKeeping::NotKept) ForgetSessionAccountKey();
+    return {};
+}
+
 std::string DataServiceAddress() {
     if (const char* address = std::getenv("ORVA_DATA_SERVICE_ADDRESS"); address && *address) return address;
+    return StoredDataServiceAddress();
+}
+
+std::string StoredDataServiceAddress() {
     orva::platform::RegValue value;
     if (orva::platform::GetRegistry().GetValue(orva::platform::RegRoot::CurrentUser, kDataServiceKey,
                                                kDataServiceAddressValue, value) != 0 ||

@@ -27,10 +27,31 @@ std::string DataServiceAddress();
 /// Stores the base address; false when the settings store refused it.
 bool SetDataServiceAddress(const std::string& address);
 
-/// The account key for this run: ORVA_DATA_SERVICE_KEY when set, else the
-/// one the user typed in this run. It is kept in memory only, never stored.
+/// The account key for this run: the one the user typed in this run, else
+/// ORVA_DATA_SERVICE_KEY when set. It is kept in memory only, never stored.
 std::string SessionAccountKey();
 void SetSessionAccountKey(std::string key);
+/// Forgets this run's key after the service refused it (or when the user
+/// keeps none): the next download asks for it again. A key that
+/// ORVA_DATA_SERVICE_KEY gave is not used again in this run either.
+void ForgetSessionAccountKey();
+
+/// How the account key is kept between the downloads of a run (the settings
+/// store's value beside the address). It is never stored.
+enum class KeyKeeping {
+    ForTheRun = 0,  ///< asked at the first download, kept in memory until the program ends
+    NotKept = 1,    ///< asked at every download, forgotten after it
+};
+inline constexpr const char* kKeyKeepingValue = "Key Kept";
+KeyKeeping AccountKeyKeeping();
+
+/// The Data Download Settings as the user enters them: the service's base
+/// address (empty: asked at the next download) and how the key is kept.
+/// Stores both and returns an empty text, or returns why nothing was stored.
+std::string ApplyDataServiceSettings(const std::string& address, KeyKeeping keeping);
+/// The address as the user set it in the settings store (not the one
+/// ORVA_DATA_SERVICE_ADDRESS gives for a run).
+std::string StoredDataServiceAddress();
 
 /// The form fields every request carries (the account key and the
 /// installation number), followed by `more` when given.

@@ -35,7 +35,7 @@ std::vector<std::string_view> RecordLines(std::string_view body, std::size_t ski
     std::vector<std::string_view> lines = ServiceLines(body);
     ORVA_REQUIRE(lines.size() > skip, "the reply is empty");
     const std::string_view count = lines[skip];
-    ORVA_REQUIRE(count != "KEY BAD!", "The data service did not accept the account key.");
+    ORVA_REQUIRE(count != "KEY BAD!", kKeyRefusedText);
     std::size_t n = 0;
     const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
     ORVA_REQUIRE(ec == std::errc() && end == count.data() + count.size() && !count.empty(),
@@ -203,9 +203,14 @@ std::vector<RateReplyRow> ParseRatesReply(std::string_view body) {
     });
 }
 
+bool IsKeyRefusal(std::string_view body) {
+    const std::vector<std::string_view> lines = ServiceLines(body);
+    return !lines.empty() && lines.front() == "KEY BAD!";
+}
+
 std::vector<orva::marketdata::SymbolTerms> ParseSpecReply(std::string_view body) {
     const std::vector<std::string_view> all = ServiceLines(body);
-    ORVA_REQUIRE(all.empty() || all.front() != "KEY BAD!", "The data service did not accept the account key.");
+    ORVA_REQUIRE(all.empty() || all.front() != "KEY BAD!", kKeyRefusedText);
     ORVA_REQUIRE(!all.empty() && all.front() == "KEY GOOD!",
                  "the data service answered \"" + (all.empty() ? std::string() : std::string(all.front().substr(0, 80))) +
                      "\"");

@@ -70,6 +70,11 @@ std::string HistoryIndexText(std::string_view body);
 /// The answer of a new-data check: true for "1", false for "0"; anything else throws.
 bool ParseNewDataReply(std::string_view body);
 
+/// The service's answer to an account key it does not accept ("KEY BAD!" as its first line).
+bool IsKeyRefusal(std::string_view body);
+/// What the user is told of it.
+inline constexpr const char* kKeyRefusedText = "The data service did not accept the account key.";
+
 /// True for a yyyymmdd number of a real day from 1900 to 2199.
 bool IsServiceDate(std::int64_t yyyymmdd);
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <memory>
 
+#include "dataservice/ServiceReplies.h"
 #include "dataservice/VelmorDataServerComm.h"
 #include "platform/AtomicFile.h"
 #include "platform/Error.h"
@@ -119,8 +120,8 @@ int SoftwareUpdater::CheckForUpdate(const std::string& accountKey, const orva::p
         return kFailed;
     }
     // The service's answer to a key it does not know: the check is done, and refused.
-    if (reply.body.starts_with("KEY BAD!")) {
-        lastError_ = "The data service did not accept the account key.";
+    if (IsKeyRefusal(reply.body)) {
+        lastError_ = kKeyRefusedText;
         return kChecked | kRefused;
     }
     try {

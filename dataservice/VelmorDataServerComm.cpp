@@ -77,6 +77,11 @@ bool VelmorDataServerComm::RequestSymbolSpecs(DownloadReport& report, const orva
         report.problems.push_back(ReplyProblem("The symbol list could not be downloaded", listReply));
         return false;
     }
+    if (IsKeyRefusal(listReply.body)) {
+        report.keyRefused = true;
+        report.problems.push_back(kKeyRefusedText);
+        return false;
+    }
     std::string wanted;
     try {
         for (const SymbolListRow& row : ParseSymbolListReply(listReply.body)) {

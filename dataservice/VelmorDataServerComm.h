@@ -38,6 +38,7 @@ struct DownloadReport {
     std::size_t rates = 0;
     std::vector<std::string> problems;  ///< one sentence per step that failed
     bool cancelled = false;
+    bool keyRefused = false;  ///< the service did not accept the account key
     bool Ok() const { return problems.empty() && !cancelled; }
 };
 

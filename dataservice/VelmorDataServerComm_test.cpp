@@ -244,9 +244,11 @@ TEST_F(DataServerCommTest, RefusedKeyAndFailedRequestsSaySo) {
     service.Answer(Req("qvn5/symlist-5.0.cgi"), "KEY BAD!\n");
     DownloadReport report = comm.Download();
     ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_EQ(report.problems[0], "The symbol list was not used: The data service did not accept the account key.");
+    EXPECT_EQ(report.problems[0], "The data service did not accept the account key.");
+    EXPECT_TRUE(report.keyRefused) << "a refused key is told apart, so that the user is asked for it again";
     service.Answer(Req("qvn5/symlist-5.0.cgi"), "Service closed for maintenance\n", 503);
     report = comm.Download();
+    EXPECT_FALSE(report.keyRefused);
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_EQ(report.problems[0],
               "The symbol list could not be downloaded: the service answered 503 (Service closed for maintenance)");

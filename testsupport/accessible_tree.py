@@ -1,6 +1,7 @@
 """Prints what a program's windows show, as the desktop's accessibility
 service (AT-SPI) reads it from the toolkit: one line per showing element, its
-role, its text as shown (menu labels without their mnemonic marks), its place
+role, its text as shown (menu labels without their mnemonic marks; a text
+field's contents when it has no name of its own), its place
 on the screen and its states. A test reads menus, buttons and messages with
 it and finds where to point the mouse; it never acts on the program itself.
 
@@ -32,7 +33,14 @@ def show(element, depth, out):
             return
         box = element.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         flags = " ".join(name for name, state in STATES if states.contains(state))
-        name = (element.name or "").replace("\n", " ").replace("|", "/")
+        name = element.name or ""
+        if not name and element.getRoleName() == "text":
+            try:
+                text = element.queryText()
+                name = text.getText(0, text.characterCount)
+            except NotImplementedError:
+                pass
+        name = name.replace("\n", " ").replace("|", "/")
         out.append(f"{' ' * depth}{element.getRoleName()}|{name}|{box.x},{box.y},{box.width},{box.height}|{flags}")
         for i in range(element.childCount):
             child = element.getChildAtIndex(i)

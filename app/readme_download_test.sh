@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The README's download, as a new user follows it, on the shipped program
+# driven from outside under openbox: the local data service serves the sample
+# data (accepting one account key only), the program starts on an empty data
+# folder with the service's address given as the README gives it, and File >
+# Download Data asks for the account key; a mistyped key is refused and asked
+# for again, the right one lists the service's commodities in the Commodity
+# Chooser, Choose All and OK download them, and the download's report says
+# what came. No error box is shown at any moment (every window's title is
+# watched through the start and the download), the downloaded files are the
+# service's, and File > Data Download Settings edits the service's address.
+# Usage: readme_download_test.sh <xvfb-run> <program> <sample data folder>
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "${1:-}" = "--drive" ]; then
+  program=$2 folder=$3 address=$4 titles=$5 data=$6
+  source "$here/user_input.sh"
+  tree_tool=$here/../testsupport/accessible_tree.py
+  read_tree() { tree=$(/usr/bin/python3 "$tree_tool" QVN5 2>/dev/null); }
+  # shown <role> <name>: an element of that role and name is showing; its line in $line.
+  shown() {
+    read_tree
+    line=$(grep -m1 -E "^ *$1\|$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$2")\|" <<<"$tree")
+    [ -n "$line" ]
+  }
+  click_on() {
+    local box x y w h _
+    for _ in $(seq 30); do shown "$1" "$2" && break; sleep 0.3; done
+    [ -n "$line" ] || { fail "no $1 \"$2\" to click"; return 1; }
+    box=$(cut -d'|' -f3 <<<"$line")
+    IFS=, read -r x y w h <<<"$box"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.2 click 1
+  }
+  # wait_for_window <title> <seconds>: a shown window of the program with that title; its id in $window.
+  wait_for_window() {
+    local _
+    window=
+    for _ in $(seq $(($2 * 10))); do
+      window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1\$" 2>/dev/null | head -1)
+      [ -n "$window" ] && return 0
+      sleep 0.1
+    done
+    return 1
+  }
+  # type_key <key>: types the key into the "Data Service" key dialog and presses Return.
+  type_key() {
+    wait_for_window "Data Service" 60 || { fail "the download did not ask for the account key"; return 1; }
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    sleep 0.3
+    xdotool type --delay 30 "$1"
+    xdotool key --clearmodifiers Return
+    for _ in $(seq 50); do xdotool search --all --onlyvisible --pid "$program_pid" --name "^Data Service\$" >/dev/null 2>&1 || return 0; sleep 0.1; done
+  }
+
+  # Every title a window of the program shows, written down as it comes.
+  ( while :; do wmctrl -l 2>/dev/null | cut -d' ' -f5- >>"$titles"; sleep 0.2; done ) &
+  watcher=$!
+  start_program env ORVA_DATA_SERVICE_ADDRESS="$address" "$program" /IGNORE_CSIDL_COMMON_APPDATA || exit 1
+  close_quick_start || fail "Quick Start did not open over the main window"
+  activate_main_window && menu_keys alt+f d
+  type_key "mistyped key"
+  # Refused: the key is asked for again, saying why.
+  if wait_for_window "Data Service" 60 && shown "label" "The data service did not accept the account key."; then
+    echo "ok: the refused key is asked for again"
+  else
+    fail "after the refusal the key was not asked for again"
+  fi
+  type_key "the right key"
+  if wait_for_window "Commodity Chooser" 60; then
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    click_on "push button" "Choose All"
+    sleep 0.5
+    click_on "push button" "OK"
+  else
+    fail "the Commodity Chooser did not open"
+  fi
+  # The download's window, then its report.
+  report=
+  for _ in $(seq 600); do
+    read_tree
+    report=$(grep -m1 -o 'Downloaded [0-9]* symbols:[^|]*' <<<"$tree")
+    [ -n "$report" ] && break
+    sleep 0.3
+  done
+  if [ -n "$report" ]; then
+    echo "ok: the report says \"$report\""
+  else
+    fail "the download did not report"
+  fi
+  # The report is closed with Return (and any window of the download left with it).
+  for _ in $(seq 10); do
+    wait_for_window "Data Download" 3 || break
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    xdotool key --clearmodifiers Return
+    sleep 0.5
+  done
+  for name in 1134.fut 1135.fut vdb.ird; do
+    cmp -s "$data/VSIDB/$name" "$folder/VSIDB/$name" || fail "$name differs from the service's file"
+  done
+
+  # The address can be mended: File > Data Download Settings, a new address, OK.
+  activate_main_window && menu_keys alt+f
+  click_on "menu item" "Data Download Settings"
+  if wait_for_window "Data Download Settings" 20; then
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "http://127.0.0.1:9/mended/"
+    click_on "push button" "OK"
+    for _ in $(seq 50); do wait_for_window "Data Download Settings" 0 || break; sleep 0.1; done
+    activate_main_window && menu_keys alt+f
+    click_on "menu item" "Data Download Settings"
+    if wait_for_window "Data Download Settings" 20 && shown "text" "http://127.0.0.1:9/mended/"; then
+      echo "ok: the settings keep the mended address"
+    else
+      fail "the mended address was not kept"
+    fi
+    xdotool key --clearmodifiers Escape
+  else
+    fail "File > Data Download Settings did not open"
+  fi
+  kill "$watcher" 2>/dev/null
+  finish_driving
+fi
+
+xvfb_run=$1 program=$2 data=$3
+source "$here/test_home.sh"
+make_test_home "$data"
+# An empty data folder, as the README's commands make it.
+mkdir -p "$home/empty"
+printf '[Software\\Velmor Software\\Quorvane 5.0]\nAppDataDir=%s\n' "$home/empty" >"$home/install.ini"
+python3 "$here/../scripts/data-service.py" "$data" --port 0 --key "the right key" \
+  >"$home/service.out" 2>"$home/service.log" &
+service=$!
+trap 'status=$?; kill $service 2>/dev/null; finish_test "$status"' EXIT
+for _ in $(seq 50); do grep -q '^serving ' "$home/service.out" && break; sleep 0.2; done
+address=$(sed -n 's/^serving //p' "$home/service.out")
+[ -n "$address" ] || { echo "FAIL: the local data service did not start"; exit 1; }
+command -v xdotool >/dev/null && command -v wmctrl >/dev/null && command -v dbus-run-session >/dev/null &&
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+  { echo "xdotool, wmctrl, dbus-run-session or python3-pyatspi is missing (bash scripts/install-deps --tests)"; exit 1; }
+run_in_test_home_wm 250 "$xvfb_run" -- dbus-run-session -- \
+  bash "$0" --drive "$program" "$home/empty" "$address" "$home/titles" "$data"
+grep -v -e '^dbus-daemon' -e 'Gtk-WARNING' -e 'Gtk-CRITICAL' -e 'Atk-CRITICAL' -e 'GLib-GObject-CRITICAL' -e '^$' \
+  -e 'SpiRegistry daemon' -e 'pixman' -e 'BUG \*\*\*' -e '_pixman_log_error' <<<"$out"
+failed=0
+[ "$code" -eq 0 ] || failed=1
+# The boxes that tell of a failure, by their titles.
+errors=$(sort -u "$home/titles" | grep -E 'Error|Database not found|Warning' )
+if [ -n "$errors" ]; then
+  echo "FAIL: an error box was shown: $errors"
+  failed=1
+fi
+grep -q 'Commodity Chooser' "$home/titles" || { echo "FAIL: the watch of the titles saw no Commodity Chooser"; failed=1; }
+[ "$failed" -eq 0 ] || exit 1
+echo "the README's download works from an empty data folder without an error box"
