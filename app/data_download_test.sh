@@ -16,12 +16,7 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
 # The service serves the sample data; the program's own data folder starts empty.
-python3 "$(dirname "$0")/../scripts/data-service.py" "$data" --port 0 --quiet >"$home/service.out" &
-service=$!
-trap 'status=$?; kill $service 2>/dev/null; finish_test "$status"' EXIT
-for _ in $(seq 50); do grep -q '^serving ' "$home/service.out" && break; sleep 0.2; done
-address=$(sed -n 's/^serving //p' "$home/service.out")
-[ -n "$address" ] || { echo "FAIL: the local data service did not start"; exit 1; }
+start_data_service "$data" --quiet
 rm -rf "$home/sample/VSIDB"
 
 run_in_test_home_wm 300 "$xvfb_run" ORVA_WINDOW_STEPS="download,charts-tab" ORVA_DATA_SERVICE_ADDRESS="$address" \

@@ -31,17 +31,6 @@ if [ "${1:-}" = "--drive" ]; then
     IFS=, read -r x y w h <<<"$box"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.2 click 1
   }
-  # wait_for_window <title> <seconds>: a shown window of the program with that title; its id in $window.
-  wait_for_window() {
-    local _
-    window=
-    for _ in $(seq $(($2 * 10))); do
-      window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1\$" 2>/dev/null | head -1)
-      [ -n "$window" ] && return 0
-      sleep 0.1
-    done
-    return 1
-  }
   # type_key <key>: types the key into the "Data Service" key dialog and presses Return.
   type_key() {
     wait_for_window "Data Service" 60 || { fail "the download did not ask for the account key"; return 1; }
@@ -128,13 +117,7 @@ make_test_home "$data"
 # An empty data folder, as the README's commands make it.
 mkdir -p "$home/empty"
 printf '[Software\\Velmor Software\\Quorvane 5.0]\nAppDataDir=%s\n' "$home/empty" >"$home/install.ini"
-python3 "$here/../scripts/data-service.py" "$data" --port 0 --key "the right key" \
-  >"$home/service.out" 2>"$home/service.log" &
-service=$!
-trap 'status=$?; kill $service 2>/dev/null; finish_test "$status"' EXIT
-for _ in $(seq 50); do grep -q '^serving ' "$home/service.out" && break; sleep 0.2; done
-address=$(sed -n 's/^serving //p' "$home/service.out")
-[ -n "$address" ] || { echo "FAIL: the local data service did not start"; exit 1; }
+start_data_service "$data" --key "the right key"
 command -v xdotool >/dev/null && command -v wmctrl >/dev/null && command -v dbus-run-session >/dev/null &&
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
   { echo "xdotool, wmctrl, dbus-run-session or python3-pyatspi is missing (bash scripts/install-deps --tests)"; exit 1; }

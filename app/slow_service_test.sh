@@ -14,17 +14,6 @@ if [ "${1:-}" = "--drive" ]; then
   program=$2 book=$3 log=$4 address=$5
   source "$(dirname "$0")/user_input.sh"
   now_ms() { date +%s%3N; }
-  # wait_for_window <title> <seconds>: a shown window of the program with that title; its id in $window.
-  wait_for_window() {
-    local _
-    window=
-    for _ in $(seq $(($2 * 10))); do
-      window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1\$" 2>/dev/null | head -1)
-      [ -n "$window" ] && return 0
-      sleep 0.1
-    done
-    return 1
-  }
   # click_cancel <title>: clicks the Cancel button of that window where the
   # accessibility service shows it, and sets $closed_ms to the milliseconds
   # the window took to close (-1 when it stayed open for five seconds).
@@ -60,28 +49,24 @@ if [ "${1:-}" = "--drive" ]; then
   for _ in $(seq 100); do grep -q 'newdata-5.0.cgi held' "$log" && break; sleep 0.2; done
   grep -q 'newdata-5.0.cgi held' "$log" || fail "the new-data check of the start did not ask the service"
 
+  # cancel_within_a_second <title> <what waits>: the window of that title
+  # comes, and its Cancel, clicked, closes it within a second.
+  cancel_within_a_second() {
+    if ! wait_for_window "$1" 20; then
+      fail "no window \"$1\" came while $2 waited"
+      return
+    fi
+    click_cancel "$1"
+    if [ "$closed_ms" -ge 0 ] && [ "$closed_ms" -le 1000 ]; then
+      echo "ok: Cancel closed \"$1\" in $closed_ms ms while $2 waited"
+    else
+      fail "\"$1\" was still open $closed_ms ms after its Cancel was clicked while $2 waited"
+    fi
+  }
   activate_main_window && menu_keys alt+f d
-  if wait_for_window "Program Update" 20; then
-    click_cancel "Program Update"
-    if [ "$closed_ms" -ge 0 ] && [ "$closed_ms" -le 1000 ]; then
-      echo "ok: the update check's Cancel closed its window in $closed_ms ms"
-    else
-      fail "the update check's window was still open $closed_ms ms after its Cancel was clicked"
-    fi
-  else
-    fail "File > Download Data showed no window while its update check waited"
-  fi
+  cancel_within_a_second "Program Update" "the download's update check"
   for _ in $(seq 100); do grep -q 'symlist-5.0.cgi' "$log" && break; sleep 0.2; done
-  if wait_for_window "Data Download" 20; then
-    click_cancel "Data Download"
-    if [ "$closed_ms" -ge 0 ] && [ "$closed_ms" -le 1000 ]; then
-      echo "ok: Cancel during the symbol list closed the download window in $closed_ms ms"
-    else
-      fail "the download window was still open $closed_ms ms after its Cancel was clicked"
-    fi
-  else
-    fail "the download showed no window while the symbol list came"
-  fi
+  cancel_within_a_second "Data Download" "the symbol list"
   sleep 2
   [ "$(requests 'fido-5.0.cgi\|specs-5.0.cgi')" -eq 0 ] || fail "the download went on after its Cancel"
   xdotool search --all --onlyvisible --pid "$program_pid" --name "^Data Download\$" >/dev/null 2>&1 &&
@@ -118,13 +103,7 @@ fi
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 make_test_home "$data"
-python3 "$(dirname "$0")/../scripts/data-service.py" "$data" --port 0 --slow 'updates|symlist' --silent newdata \
-  >"$home/service.out" 2>"$home/service.log" &
-service=$!
-trap 'status=$?; kill $service 2>/dev/null; finish_test "$status"' EXIT
-for _ in $(seq 50); do grep -q '^serving ' "$home/service.out" && break; sleep 0.2; done
-address=$(sed -n 's/^serving //p' "$home/service.out")
-[ -n "$address" ] || { echo "FAIL: the local data service did not start"; exit 1; }
+start_data_service "$data" --slow 'updates|symlist' --silent newdata
 command -v xdotool >/dev/null && command -v dbus-run-session >/dev/null && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
   { echo "xdotool, dbus-run-session or python3-pyatspi is missing (bash scripts/install-deps --tests)"; exit 1; }
 # On a session bus of its own, so that the accessibility service shows where the buttons are.

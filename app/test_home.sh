@@ -13,6 +13,10 @@
 # run_in_test_home_wm: the same with the openbox window manager on the display.
 # autosaved_books: the autosave files of the home that hold a book (not a
 #   slot's placeholder). descendants <pid>: every process below it.
+# start_data_service <served folder> <service options...>: starts the local
+#   data service (scripts/data-service.py) on a free port, its requests logged
+#   in $home/service.log; its pid in $service (stopped at exit), its address in
+#   $address; ends the test when it does not start.
 #
 # finish_test [<exit code>]: prints the sanitizer reports of the programs the
 #   test started (../testsupport/sanitizer_reports.sh), fails the test when
@@ -76,6 +80,17 @@ autosaved_books() {
   while IFS= read -r f; do
     [ "$(head -c 15 "$f" 2>/dev/null | tr -d '\0')" = "<QVN_PRO5_FILE>" ] && echo "$f"
   done < <(find "$home/cache" -name 'Autosave*.sav' -type f 2>/dev/null)
+}
+
+start_data_service() {
+  python3 "$(dirname "${BASH_SOURCE[0]}")/../scripts/data-service.py" "$@" --port 0 \
+    >"$home/service.out" 2>"$home/service.log" &
+  service=$!
+  trap 'status=$?; kill $service 2>/dev/null; finish_test "$status"' EXIT
+  local _
+  for _ in $(seq 50); do grep -q '^serving ' "$home/service.out" && break; sleep 0.2; done
+  address=$(sed -n 's/^serving //p' "$home/service.out")
+  [ -n "$address" ] || { echo "FAIL: the local data service did not start"; exit 1; }
 }
 
 descendants() {

@@ -9,17 +9,6 @@ set -uo pipefail
 if [ "${1:-}" = "--drive" ]; then
   program=$2 book=$3 log=$4 address=$5
   source "$(dirname "$0")/user_input.sh"
-  # Waits up to <seconds> for a window of the program with that title; its id in $window.
-  wait_for_window() {
-    local _
-    window=
-    for _ in $(seq $(($2 * 10))); do
-      window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1\$" 2>/dev/null | head -1)
-      [ -n "$window" ] && return 0
-      sleep 0.1
-    done
-    return 1
-  }
   start_program env ORVA_DATA_SERVICE_ADDRESS="$address" ORVA_DATA_SERVICE_KEY="test key" \
     "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
   # The new-data check of the start offers a download; it is declined here.
@@ -57,12 +46,6 @@ xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 make_test_home "$data"
 # The service serves the sample data up to a day before the book's data.
-python3 "$(dirname "$0")/../scripts/data-service.py" "$data" --port 0 --until 20200101 \
-  >"$home/service.out" 2>"$home/service.log" &
-service=$!
-trap 'status=$?; kill $service 2>/dev/null; finish_test "$status"' EXIT
-for _ in $(seq 50); do grep -q '^serving ' "$home/service.out" && break; sleep 0.2; done
-address=$(sed -n 's/^serving //p' "$home/service.out")
-[ -n "$address" ] || { echo "FAIL: the local data service did not start"; exit 1; }
+start_data_service "$data" --until 20200101
 drive_in_test_home 250 "$xvfb_run" "$0" "$program" "$home/sample/SampleBook.qvn" "$home/service.log" "$address"
 echo "a data download starts with the update check"

@@ -16,6 +16,8 @@
 #   <title>; fails naming the title it shows instead.
 # wait_for_active <title>: waits up to 30 s until the active window (the
 #   program's or one of its dialogs) has that title; fails naming the one active.
+# wait_for_window <title> <seconds>: waits until a shown window of the
+#   program has exactly that title; its id in $window; fails after <seconds>.
 # current_bar <book file>: the saved current bar of the book's current chart.
 # play_item <n>: runs the item n places below the first (Beginning) of the
 #   Chart > Play submenu: Beginning, Reverse Step 28, Reverse Step 1, Play
@@ -219,6 +221,17 @@ save_book() {
     sleep 0.1
   done
   echo "Ctrl+S did not save the book"
+  return 1
+}
+
+wait_for_window() {
+  local _
+  window=
+  for _ in $(seq $(($2 * 10))); do
+    window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
   return 1
 }
 
