@@ -15,18 +15,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" = "--drive" ]; then
   program=$2 folder=$3 address=$4 titles=$5 data=$6
   source "$here/user_input.sh"
-  tree_tool=$here/../testsupport/accessible_tree.py
-  read_tree() { tree=$(/usr/bin/python3 "$tree_tool" QVN5 2>/dev/null); }
-  # shown <role> <name>: an element of that role and name is showing; its line in $line.
-  shown() {
-    read_tree
-    line=$(grep -m1 -E "^ *$1\|$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$2")\|" <<<"$tree")
-    [ -n "$line" ]
-  }
   click_on() {
-    local box x y w h _
-    for _ in $(seq 30); do shown "$1" "$2" && break; sleep 0.3; done
-    [ -n "$line" ] || { fail "no $1 \"$2\" to click"; return 1; }
+    local box x y w h
+    within 20 shown "$1" "$2" || { fail "no $1 \"$2\" to click"; return 1; }
     box=$(cut -d'|' -f3 <<<"$line")
     IFS=, read -r x y w h <<<"$box"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.2 click 1

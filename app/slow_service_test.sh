@@ -18,15 +18,9 @@ if [ "${1:-}" = "--drive" ]; then
   # accessibility service shows it, and sets $closed_ms to the milliseconds
   # the window took to close (-1 when it stayed open for five seconds).
   click_cancel() {
-    local line x y w h clicked _
-    for _ in $(seq 20); do
-      line=$(/usr/bin/python3 "$(dirname "$0")/../testsupport/accessible_tree.py" QVN5 2>/dev/null |
-             grep -m1 '^ *push button|Cancel|')
-      [ -n "$line" ] && break
-      sleep 0.3
-    done
+    local x y w h clicked _
     closed_ms=-1
-    [ -n "$line" ] || { echo "no Cancel button is shown"; return 1; }
+    within 6 shown "push button" "Cancel" || { echo "no Cancel button is shown"; return 1; }
     IFS=, read -r x y w h <<<"$(cut -d'|' -f3 <<<"$line")"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.3
     clicked=$(now_ms)

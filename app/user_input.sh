@@ -224,16 +224,7 @@ save_book() {
   return 1
 }
 
-wait_for_window() {
-  local _
-  window=
-  for _ in $(seq $(($2 * 10))); do
-    window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1\$" 2>/dev/null | head -1)
-    [ -n "$window" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_for_window() { within "$2" window_shown "$1" && window=$(window_of "$1"); }
 
 active_title() { xdotool getwindowname "$(xdotool getactivewindow 2>/dev/null)" 2>/dev/null; }
 
