@@ -11,6 +11,8 @@ if [ "${1:-}" = "--drive" ]; then
   source "$(dirname "$0")/user_input.sh"
   start_program env ORVA_DATA_SERVICE_ADDRESS="$address" ORVA_DATA_SERVICE_KEY="test key" \
     "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
+  # Quick Start is closed first, as a user does before working.
+  close_quick_start || fail "Quick Start did not open over the main window"
   # The new-data check of the start offers a download; it is declined here.
   if wait_for_window "New Data Available for Download" 20; then
     xdotool windowactivate --sync "$window"
