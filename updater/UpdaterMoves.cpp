@@ -92,9 +92,21 @@ ReplaceResult ReplaceExecutable(const CopyJob& job, UpdaterFiles& files, const f
     if (job.destination.empty()) return {true, kNothingToCopy};
     // Only the program itself is ever replaced: its installed path when one is
     // known, else a file with the program's name.
-    const bool isProgram = installedProgram.empty()
-                               ? job.destination.filename() == kProgramName
-                               : fs::weakly_canonical(job.destination) == fs::weakly_canonical(installedProgram);
+    bool isProgram = job.destination.filename() == kProgramName;
+    if (!installedProgram.empty()) {
+        // A path the file system cannot look at (a part longer than a file
+        // name may be, a loop of links) is told as it is, before anything moves.
+        std::error_code ec;
+        const fs::path destination = fs::weakly_canonical(job.destination, ec);
+        if (ec)
+            return {true, Filled("The file to replace cannot be checked:\n%s\n\n%s\n\nNothing was changed.",
+                                 job.destination.string(), ec.message())};
+        const fs::path installed = fs::weakly_canonical(installedProgram, ec);
+        if (ec)
+            return {true, Filled("The installed program cannot be checked:\n%s\n\n%s\n\nNothing was changed.",
+                                 installedProgram.string(), ec.message())};
+        isProgram = destination == installed;
+    }
     if (!isProgram)
         return {true, Filled("The file to replace is not the installed program:\n%s\n\nNothing was changed.",
                              job.destination.string())};

@@ -135,6 +135,10 @@ TEST(UpdaterMovesTest, RefusesWhatIsNotTheInstalledProgram) {
         {"another file, no installation known", {f.fresh(), f.dir / "bin" / "other"}, {},
          "The file to replace is not the installed program:\n" + (f.dir / "bin" / "other").string() +
              "\n\nNothing was changed."},
+        {"a path part longer than a file name can be", {f.fresh(), f.dir / std::string(300, 'x') / "QVN5"},
+         f.program(),
+         "The file to replace cannot be checked:\n" + (f.dir / std::string(300, 'x') / "QVN5").string() +
+             "\n\nFile name too long\n\nNothing was changed."},
         {"no new file", {f.dir / "data" / "missing", f.program()}, f.program(),
          "Copy source or destination file do not exist.\n\nSource: " + (f.dir / "data" / "missing").string() +
              "\nDestination: " + f.program().string() + "\n\nPlease verify the file paths and try again."},
