@@ -6,42 +6,22 @@
 // book is opened. The book read is then written again.
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <string>
 
 #include "document/COrvaDoc.h"
-#include "marketdata/VSymbolDatabase.h"
-#include "platform/Registry.h"
-#include "testsupport/FuzzSupport.h"
+#include "testsupport/FuzzBook.h"
 
 namespace {
 
-struct Setup {
-    orva::platform::ScopedMemoryRegistry registry;
-    orva::marketdata::VSymbolDatabase* database = nullptr;
-    std::set<std::int32_t> active;
-    Setup() {
-        orva::fuzz::Silence();
-        const auto data = orva::fuzz::PrivateFolder() / "data";
-        orva::fuzz::CopySampleDatabase(data, [](const std::string&) { return true; });
-        database = &orva::marketdata::TheSymbolDatabase();
-        if (database->Init(data) != 1 || !database->Load()) {
-            std::fprintf(stderr, "The sample database could not be loaded.\n");
-            std::exit(2);
-        }
-        active = database->GetActiveSet();
-    }
-};
-
-Setup& Once() {
-    static Setup setup;
+orva::fuzz::SampleDatabaseCopy& Once() {
+    static orva::fuzz::SampleDatabaseCopy setup;
     return setup;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Setup& setup = Once();
+    orva::fuzz::SampleDatabaseCopy& setup = Once();
     {
         orva::document::COrvaDoc book;
         book.SetSymbolDatabase(setup.database);

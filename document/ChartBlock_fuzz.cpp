@@ -11,8 +11,7 @@
 
 #include "document/ChartBlock.h"
 #include "document/ChartBlockTesting.h"
-#include "platform/RecordingSurface.h"
-#include "tools/ToolCrosshair.h"
+#include "testsupport/FuzzTools.h"
 #include "tools/ToolFactory.h"
 
 namespace {
@@ -43,31 +42,9 @@ public:
         if (tool == nullptr) return {};
         const std::string answer = tool->GetSetText(text, version);
         if (answer == orva::settings::kTagError) return answer;
-        Exercise(*tool);
+        orva::fuzz::ExerciseTool(*tool);
         tools.push_back(std::move(tool));
         return answer;
-    }
-    /// Whatever the element held: the tool maps, draws and hit-tests without fault.
-    static void Exercise(orva::tools::Tool& tool) {
-        static const int origin = 5;
-        orva::tools::ToolDrawContext context;
-        context.priceRect = {0, 0, 400, 256};
-        context.plotRect = {0, 270, 400, 370};
-        context.barSpacing = 10;
-        context.topPrice = 110.0f;
-        context.bottomPrice = 78.0f;
-        context.lastBar = 39;
-        context.originX = &origin;
-        tool.SetDrawContext(context);
-        orva::platform::RecordingSurface dc;
-        tool.DrawBackground(dc);
-        tool.Draw(dc);
-        if (auto* crosshair = dynamic_cast<orva::tools::ToolCrosshair*>(&tool)) {
-            crosshair->DrawPriceLabel(dc, context.priceRect);
-            crosshair->DrawVerticalLine(dc, 270, 370);
-        }
-        tool.HitTestBody(50, 50);
-        tool.HitTestHandle(50, 50);
     }
     std::string ReadAutopilot(const std::string&, int) override { return {}; }
     orva::document::ChartBlockContract contract;

@@ -1,0 +1,63 @@
+#pragma once
+// The sample data as the fuzz targets of the book and the panel read it
+// (header only, like FuzzSupport.h): the symbol database loaded from a
+// private copy of the sample data folder, and the sample book opened over it.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chart/OrvaChart.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "marketdata/VSymbolDatabase.h"
+#include "platform/Registry.h"
+#include "sampledata/SampleBook.h"
+#include "testsupport/FuzzSupport.h"
+
+namespace orva::fuzz {
+
+/// The program's symbol database on a private copy of the sample data, with
+/// the settings in memory and the log and prompter quiet.
+struct SampleDatabaseCopy {
+    orva::platform::ScopedMemoryRegistry registry;
+    orva::marketdata::VSymbolDatabase* database = nullptr;
+    std::set<std::int32_t> active;
+    SampleDatabaseCopy() {
+        Silence();
+        const auto data = PrivateFolder() / "data";
+        CopySampleDatabase(data, [](const std::string&) { return true; });
+        database = &orva::marketdata::TheSymbolDatabase();
+        if (database->Init(data) != 1 || !database->Load()) {
+            std::fprintf(stderr, "The sample database could not be loaded.\n");
+            std::exit(2);
+        }
+        active = database->GetActiveSet();
+    }
+};
+
+/// The sample book opened over the database copy, and its charts that hold data.
+struct SampleBookCopy : SampleDatabaseCopy {
+    orva::document::COrvaDoc book;
+    std::vector<orva::document::BookChart*> charts;
+    SampleBookCopy() {
+        book.SetSymbolDatabase(database);
+        if (!book.OpenBookFile(SampleDataFolder() / orva::sampledata::kSampleBookName)) {
+            std::fprintf(stderr, "The sample book could not be opened.\n");
+            std::exit(2);
+        }
+        for (orva::document::BookChart* c : book.Charts())
+            if (orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(c); chart && chart->HasData())
+                charts.push_back(c);
+        if (charts.empty()) {
+            std::fprintf(stderr, "The sample book has no chart with data.\n");
+            std::exit(2);
+        }
+    }
+    /// The chart an input's byte chooses.
+    orva::document::BookChart* Chart(std::uint8_t choice) const { return charts[choice % charts.size()]; }
+};
+
+}  // namespace orva::fuzz
