@@ -1,42 +1,19 @@
 #pragma once
-// The sample data as the fuzz targets of the book and the panel read it
-// (header only, like FuzzSupport.h): the symbol database loaded from a
-// private copy of the sample data folder, and the sample book opened over it.
+// The sample book as the fuzz targets of the book and the panel read it
+// (header only, like FuzzSupport.h): opened over the symbol database of a
+// private copy of the sample data folder.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
-#include <string>
 #include <vector>
 
 #include "chart/OrvaChart.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
-#include "marketdata/VSymbolDatabase.h"
-#include "platform/Registry.h"
 #include "sampledata/SampleBook.h"
 #include "testsupport/FuzzSupport.h"
 
 namespace orva::fuzz {
-
-/// The program's symbol database on a private copy of the sample data, with
-/// the settings in memory and the log and prompter quiet.
-struct SampleDatabaseCopy {
-    orva::platform::ScopedMemoryRegistry registry;
-    orva::marketdata::VSymbolDatabase* database = nullptr;
-    std::set<std::int32_t> active;
-    SampleDatabaseCopy() {
-        Silence();
-        const auto data = PrivateFolder() / "data";
-        CopySampleDatabase(data, [](const std::string&) { return true; });
-        database = &orva::marketdata::TheSymbolDatabase();
-        if (database->Init(data) != 1 || !database->Load()) {
-            std::fprintf(stderr, "The sample database could not be loaded.\n");
-            std::exit(2);
-        }
-        active = database->GetActiveSet();
-    }
-};
 
 /// The sample book opened over the database copy, and its charts that hold data.
 struct SampleBookCopy : SampleDatabaseCopy {

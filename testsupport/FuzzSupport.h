@@ -1,18 +1,23 @@
 #pragma once
 // Helpers of the fuzz targets (header only: the targets link no test
 // framework): a quiet log and prompter, a private folder per process removed
-// at exit, whole-file writes and reads, and the generated sample data folder.
+// at exit, whole-file writes and reads, the generated sample data folder and
+// the symbol database on a private copy of it.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 
+#include "marketdata/VSymbolDatabase.h"
 #include "platform/Log.h"
+#include "platform/Registry.h"
 #include "platform/Prompt.h"
 
 namespace orva::fuzz {
@@ -86,5 +91,24 @@ void CopySampleDatabase(const std::filesystem::path& target, Keep keep) {
             std::filesystem::copy_file(entry.path(), target / "VSIDB" / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
 }
+
+/// The program's symbol database on a private copy of the sample data, with
+/// the settings in memory and the log and prompter quiet.
+struct SampleDatabaseCopy {
+    orva::platform::ScopedMemoryRegistry registry;
+    orva::marketdata::VSymbolDatabase* database = nullptr;
+    std::set<std::int32_t> active;
+    SampleDatabaseCopy() {
+        Silence();
+        const auto data = PrivateFolder() / "data";
+        CopySampleDatabase(data, [](const std::string&) { return true; });
+        database = &orva::marketdata::TheSymbolDatabase();
+        if (database->Init(data) != 1 || !database->Load()) {
+            std::fprintf(stderr, "The sample database could not be loaded.\n");
+            std::exit(2);
+        }
+        active = database->GetActiveSet();
+    }
+};
 
 }  // namespace orva::fuzz

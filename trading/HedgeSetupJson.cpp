@@ -329,6 +329,20 @@ HedgeInfo PageCopyOf(const HedgeInfo& record) {
     return copy;
 }
 
+std::optional<HedgePageMessage> ReadHedgePageMessage(const std::string& text) {
+    // The message carries one page document as a text, and its own two members.
+    if (text.size() > 2 * kHedgeJsonMaxBytes || !HedgeNestingWithin(text, kHedgeJsonMaxDepth)) return std::nullopt;
+    const Json message = Json::parse(text, nullptr, false);
+    if (message.is_discarded() || !message.is_object()) return std::nullopt;
+    const auto call = message.find("call");
+    if (call == message.end() || !call->is_string()) return std::nullopt;
+    HedgePageMessage read;
+    read.call = call->get<std::string>();
+    const auto doc = message.find("doc");
+    if (doc != message.end() && doc->is_string()) read.document = doc->get<std::string>();
+    return read;
+}
+
 std::string ChangeCommodityJson(const std::string& pageJson) {
     std::optional<Json> doc = HedgeParse(pageJson);
     if (!doc) doc = Json::object();

@@ -62,6 +62,17 @@ HedgeInfo PageCopyOf(const HedgeInfo& record);
 /// The page's document with "Contracts" and "Contract" of the commodity it names.
 std::string ChangeCommodityJson(const std::string& pageJson);
 
+/// A message the page posts: the handler it calls ("OnLoadDocument",
+/// "OnChangeCommodity", "OnSave") and the page's document it carries (empty
+/// when it carries none).
+struct HedgePageMessage {
+    std::string call;
+    std::string document;
+};
+/// The message of a text the page posted; nothing for a text that is too
+/// long, too deeply nested, not a JSON object or without a "call" text.
+std::optional<HedgePageMessage> ReadHedgePageMessage(const std::string& text);
+
 /// What the reader made of the page's document.
 struct HedgeSaveResult {
     HedgeInfo* record = nullptr;  ///< the stored record (owned by the account); null when refused

@@ -313,6 +313,35 @@ TEST_F(HedgeJsonTest, MalformedDocumentsAreRefusedAndChangeNothing) {
     EXPECT_NE(ParsePositionJson(account_, good).record, nullptr) << "the good document itself is stored";
 }
 
+TEST_F(HedgeJsonTest, PageMessagesNameTheirCallAndCarryTheirDocument) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read;
+        std::string call, document;
+    };
+    const Case cases[] = {
+        {"a save with its document", R"({"call":"OnSave","doc":"{\"a\":1}"})", true, "OnSave", R"({"a":1})"},
+        {"a load without a document", R"({"call":"OnLoadDocument"})", true, "OnLoadDocument", ""},
+        {"a document that is not a text", R"({"call":"OnSave","doc":{"a":1}})", true, "OnSave", ""},
+        {"no call", R"({"doc":"{}"})", false, "", ""},
+        {"a call that is not a text", R"({"call":7})", false, "", ""},
+        {"not an object", R"(["OnSave"])", false, "", ""},
+        {"not JSON", R"({"call":)", false, "", ""},
+        {"nested past the limit", R"({"call":"OnSave","x":)" + std::string(40, '[') + std::string(40, ']') + "}",
+         false, "", ""},
+        {"longer than two documents", R"({"call":"OnSave","doc":")" + std::string(2 * kHedgeJsonMaxBytes, 'x') + "\"}",
+         false, "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<HedgePageMessage> message = ReadHedgePageMessage(c.text);
+        EXPECT_EQ(message.has_value(), c.read) << c.name;
+        if (!message) continue;
+        EXPECT_EQ(message->call, c.call) << c.name;
+        EXPECT_EQ(message->document, c.document) << c.name;
+    }
+}
+
 TEST_F(HedgeJsonTest, NumbersAreReadFromTheStartOfTheirText) {
     nlohmann::json doc = PageDoc("ZCQ test", "2014H - Mar.");
     doc["TotalQty"] = "12abc";

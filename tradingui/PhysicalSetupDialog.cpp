@@ -202,20 +202,16 @@ void PhysicalSetupDialog::OnPageMessage(wxWebViewEvent& event) {
         platform::LogLine() << "A message from a page that is not the hedge setup page was ignored";
         return;
     }
-    const std::string text = event.GetString().utf8_string();
-    if (text.size() > trading::kHedgeJsonMaxBytes * 2) return;
-    const nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
-    if (message.is_discarded() || !message.is_object()) return;
-    const auto call = message.find("call");
-    if (call == message.end() || !call->is_string()) return;
-    const auto doc = message.find("doc");
-    const std::string document = doc != message.end() && doc->is_string() ? doc->get<std::string>() : std::string();
-    if (*call == "OnLoadDocument") {
+    const std::optional<trading::HedgePageMessage> message =
+        trading::ReadHedgePageMessage(event.GetString().utf8_string());
+    if (!message) return;
+    const std::string& document = message->document;
+    if (message->call == "OnLoadDocument") {
         ++pageLoads_;
         Answer("receiveDocument", DocumentForPage());
-    } else if (*call == "OnChangeCommodity") {
+    } else if (message->call == "OnChangeCommodity") {
         Answer("receiveCommodity", trading::ChangeCommodityJson(document));
-    } else if (*call == "OnSave") {
+    } else if (message->call == "OnSave") {
         // The page is reloaded after the save; do it once this message is done.
         CallAfter([this, document] { SaveDocument(document); });
     }
