@@ -56,14 +56,16 @@ std::optional<std::string> DdeAnswers::Request(std::string_view topic, std::stri
     if (topic != "VSIDB") return std::nullopt;
     for (const Item& i : kVsidbItems)
         if (item == i.name) return std::string(i.value);
-    const std::string key(item.substr(0, kMostItemChars));
-    if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
-    // The contract code is the text before the first comma.
-    const std::string code = key.substr(0, key.find(','));
+    // The contract code is the text before the first comma; the value is kept
+    // per contract, so the cache holds at most one entry per contract of the
+    // database however many items a peer makes up.
+    const std::string_view kept = item.substr(0, kMostItemChars);
+    const std::string code(kept.substr(0, kept.find(',')));
+    if (const auto it = cache_.find(code); it != cache_.end()) return it->second;
     const std::optional<float> close = lastClose_ ? lastClose_(code) : std::nullopt;
     if (!close) return std::nullopt;
     // Six decimals, with a point whatever the user's locale.
-    return cache_[key] = orva::platform::FixedText(static_cast<double>(*close), 6);
+    return cache_[code] = orva::platform::FixedText(static_cast<double>(*close), 6);
 }
 
 std::optional<float> LastCloseInDatabase(const std::string& code) {

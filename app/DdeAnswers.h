@@ -31,7 +31,8 @@ public:
     static std::vector<std::pair<std::string, std::string>> WildConnect(std::string_view service,
                                                                        std::string_view topic);
     /// The answer to a request, or none (a failed request). A contract's
-    /// value, once answered, is answered again unchanged for the server's life.
+    /// value, once answered, is answered again unchanged for the server's life
+    /// (whatever text follows its code after a comma).
     std::optional<std::string> Request(std::string_view topic, std::string_view item);
 
 private:

@@ -64,6 +64,12 @@ TEST(DdeAnswers, RequestsByTopicAndItem) {
     // A failed request is not kept: the next one asks the database again.
     closes["XX2013H"] = 1.5f;
     EXPECT_EQ(answers.Request("VSIDB", "XX2013H"), "1.500000");
+    // The value is kept per contract, whatever follows the comma: items that
+    // differ only there ask the database once, and keep nothing more.
+    asked.clear();
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(answers.Request("VSIDB", "CL2012Z," + std::to_string(i)), "88.500000") << i;
+    EXPECT_TRUE(asked.empty()) << asked.size() << " lookups";
 }
 
 }  // namespace

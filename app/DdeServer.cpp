@@ -1,18 +1,25 @@
 #include "app/DdeServer.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <wx/ipc.h>
+#include <wx/socket.h>
+
+#include <array>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "platform/Log.h"
 
 namespace orva::app {
 
 namespace {
+
+constexpr int kListeningId = 1;
+constexpr int kConversationId = 2;
 
 // True when something answers on the socket: a running instance serves it.
 bool SomeoneListens(const std::filesystem::path& socket) {
@@ -31,61 +38,29 @@ bool SomeoneListens(const std::filesystem::path& socket) {
     return connected;
 }
 
-/// One conversation on a topic: requests are answered, and the System
-/// topic's command that brings the main window forward is run; advise links,
-/// pokes and other executes are refused.
-class DdeConnection : public wxConnection {
-public:
-    DdeConnection(DdeAnswers& answers, const std::function<void()>& bringForward)
-        : answers_(answers), bringForward_(bringForward) {}
-
-    const void* OnRequest(const wxString& topic, const wxString& item, size_t* size, wxIPCFormat) override {
-        if (!PeerIsThisUser()) {
-            platform::LogLine() << "A data exchange request from another user was refused";
-            return nullptr;
-        }
-        const std::optional<std::string> answer =
-            answers_.Request(topic.utf8_string(), item.utf8_string().substr(0, 254));
-        if (!answer) return nullptr;
-        // Text with its terminating zero, kept until the next request.
-        reply_ = *answer;
-        if (size != nullptr) *size = reply_.size() + 1;
-        return reply_.c_str();
-    }
-    bool OnPoke(const wxString&, const wxString&, const void*, size_t, wxIPCFormat) override { return false; }
-    bool OnExecute(const wxString& topic, const void* data, size_t size, wxIPCFormat) override {
-        if (!PeerIsThisUser()) {
-            platform::LogLine() << "A data exchange command from another user was refused";
-            return false;
-        }
-        std::string_view command(static_cast<const char*>(data), data != nullptr ? size : 0);
-        if (const std::size_t zero = command.find('\0'); zero != std::string_view::npos) command = command.substr(0, zero);
-        if (topic != "System" || command != DdeServer::kBringForwardCommand || !bringForward_) return false;
-        bringForward_();
-        return true;
-    }
-    bool OnStartAdvise(const wxString&, const wxString&) override { return false; }
-
-private:
-    // The socket's peer runs as this process's user.
-    bool PeerIsThisUser() const {
-        if (m_sock == nullptr) return false;
-        ucred peer{};
-        socklen_t length = sizeof peer;
-        if (::getsockopt(m_sock->GetSocket(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return false;
-        return peer.uid == ::getuid();
-    }
-
-    DdeAnswers& answers_;
-    const std::function<void()>& bringForward_;
-    std::string reply_;
-};
+// The socket's peer runs as this process's user (its credentials as it connected).
+bool PeerIsThisUser(wxSocketBase& socket) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(socket.GetSocket(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return false;
+    return peer.uid == ::getuid();
+}
 
 }  // namespace
 
 DdeServer::DdeServer() : answers_(LastCloseInDatabase) {}
 
 DdeServer::~DdeServer() {
+    for (auto& [socket, conversation] : conversations_) {
+        socket->SetNotify(0);
+        socket->Notify(false);
+        socket->Destroy();
+    }
+    conversations_.clear();
+    if (listening_ != nullptr) {
+        listening_->Notify(false);
+        listening_->Destroy();
+    }
     // The socket file goes with the server that made it.
     if (!socket_.empty()) {
         std::error_code ignored;
@@ -94,18 +69,102 @@ DdeServer::~DdeServer() {
 }
 
 bool DdeServer::Start(const std::filesystem::path& socket) {
-    if (socket.empty() || SomeoneListens(socket)) return false;
-    if (!Create(wxString::FromUTF8(socket.string()))) {
+    if (socket.empty() || listening_ != nullptr || SomeoneListens(socket)) return false;
+    // A socket file left by an instance that ended goes; the new one is the user's alone.
+    std::error_code ec;
+    std::filesystem::remove(socket, ec);
+    wxUNIXaddress address;
+    address.Filename(wxString::FromUTF8(socket.string()));
+    const mode_t previous = ::umask(077);
+    auto* server = new wxSocketServer(address, wxSOCKET_NOWAIT);
+    ::umask(previous);
+    if (!server->IsOk()) {
+        server->Destroy();
         platform::LogLine() << "The data exchange server could not listen on " << socket.string();
         return false;
     }
+    listening_ = server;
     socket_ = socket;
+    Bind(wxEVT_SOCKET, &DdeServer::OnListening, this, kListeningId);
+    Bind(wxEVT_SOCKET, &DdeServer::OnConversation, this, kConversationId);
+    listening_->SetEventHandler(*this, kListeningId);
+    listening_->SetNotify(wxSOCKET_CONNECTION_FLAG);
+    listening_->Notify(true);
     return true;
 }
 
-wxConnectionBase* DdeServer::OnAcceptConnection(const wxString& topic) {
-    if (!DdeAnswers::AcceptsTopic(topic.utf8_string())) return nullptr;
-    return new DdeConnection(answers_, bringForward_);
+void DdeServer::OnListening(wxSocketEvent& event) {
+    if (event.GetSocketEvent() != wxSOCKET_CONNECTION || listening_ == nullptr) return;
+    wxSocketBase* socket = listening_->Accept(false);
+    if (socket == nullptr) return;
+    // The peer is checked before anything it sent is read.
+    if (!socket->IsOk() || !PeerIsThisUser(*socket)) {
+        platform::LogLine() << "A data exchange connection from another user was refused";
+        socket->Destroy();
+        return;
+    }
+    if (conversations_.size() >= kDdeMostConversations) {
+        platform::LogOnceLine() << "A data exchange connection was refused: " << kDdeMostConversations
+                                << " conversations are open";
+        socket->Destroy();
+        return;
+    }
+    socket->SetFlags(wxSOCKET_NOWAIT);
+    socket->SetEventHandler(*this, kConversationId);
+    socket->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_LOST_FLAG);
+    socket->Notify(true);
+    conversations_[socket] = std::make_unique<DdeConversation>(
+        answers_, [this](const std::string& topic, std::string_view command) { RunCommand(topic, command); });
+}
+
+void DdeServer::OnConversation(wxSocketEvent& event) {
+    wxSocketBase* socket = event.GetSocket();
+    const auto found = conversations_.find(socket);
+    if (found == conversations_.end()) return;
+    if (event.GetSocketEvent() == wxSOCKET_LOST) {
+        Close(socket);
+        return;
+    }
+    DdeConversation& conversation = *found->second;
+    // What has arrived, without waiting for more.
+    std::array<char, 4096> bytes;
+    std::string answer;
+    do {
+        socket->Read(bytes.data(), bytes.size());
+        if (socket->Error() && socket->LastError() != wxSOCKET_WOULDBLOCK) {
+            Close(socket);
+            return;
+        }
+        answer += conversation.Receive(std::string_view(bytes.data(), socket->LastCount()));
+    } while (socket->LastCount() == bytes.size() && !conversation.Ended());
+    if (!answer.empty()) {
+        // The answers are short: a peer that does not read them, so that they
+        // no longer fit the socket's buffer, is closed rather than waited for.
+        socket->Write(answer.data(), answer.size());
+        if (socket->LastCount() != answer.size()) {
+            platform::LogOnceLine() << "A data exchange peer that reads no answers was closed";
+            Close(socket);
+            return;
+        }
+    }
+    if (conversation.Ended()) Close(socket);
+}
+
+void DdeServer::RunCommand(const std::string& topic, std::string_view command) {
+    // The command's text, with or without its terminating zero.
+    if (const std::size_t zero = command.find('\0'); zero != std::string_view::npos) command = command.substr(0, zero);
+    if (topic == "System" && command == kBringForwardCommand && bringForward_) {
+        bringForward_();
+        return;
+    }
+    platform::LogOnceLine() << "A data exchange command was refused";
+}
+
+void DdeServer::Close(wxSocketBase* socket) {
+    socket->Notify(false);
+    socket->Close();
+    socket->Destroy();
+    conversations_.erase(socket);
 }
 
 bool BringServingInstanceForward(const std::filesystem::path& socket) {
