@@ -165,7 +165,11 @@ function(orva_fuzz_targets)
   foreach(source ${targets})
     get_filename_component(name ${source} NAME_WE)
     add_executable(${name} ${source})
-    orva_fuzz_precompile_std(${name})
+    # The toolkit's targets compile with the toolkit's definitions, which the
+    # shared header set was not made with.
+    if(NOT orva_ui IN_LIST ARGN)
+      orva_fuzz_precompile_std(${name})
+    endif()
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARGN})

@@ -46,19 +46,29 @@ std::optional<PictureHeader> PngHeader(const PictureBytes& in) {
     }
 }
 
+/// Whether the colour indices `value` holds for `pixels` pixels of `bits`
+/// bits each (high bits first) all name a colour of the palette.
+bool BmpIndicesInPalette(std::uint8_t value, std::uint32_t bits, std::uint64_t pixels, std::uint32_t colours) {
+    for (std::uint32_t shift = 8 - bits, n = 0; n < pixels && n < 8 / bits; ++n, shift -= bits)
+        if (((value >> shift) & ((1u << bits) - 1)) >= colours) return false;
+    return true;
+}
+
 /// The end of a BMP's run-length coded pixels (RLE8 or RLE4) starting at
-/// `at`: just past the end-of-bitmap escape. Nothing when the data ends first
-/// or when a run, a literal or a move would put pixels outside the picture's
-/// `width` x `height` (a decoder writes them where it is told).
+/// `at`: just past the end-of-bitmap escape. Nothing when the data ends first,
+/// when a run, a literal or a move would put pixels outside the picture's
+/// `width` x `height` (a decoder writes them where it is told), or when a
+/// pixel names a colour past the palette's `colours` (a decoder reads it).
 std::optional<std::size_t> BmpRunLengthEnd(const PictureBytes& in, std::size_t at, bool fourBits,
-                                           std::uint32_t width, std::uint32_t height) {
+                                           std::uint32_t width, std::uint32_t height, std::uint32_t colours) {
+    const std::uint32_t bits = fourBits ? 4 : 8;
     std::uint64_t x = 0, y = 0;
     auto fits = [&](std::uint64_t pixels) { return y < height && x + pixels <= width; };
     while (in.Has(at, 2)) {
         const std::uint8_t count = in.data[at], value = in.data[at + 1];
         at += 2;
         if (count != 0) {  // a run of one value
-            if (!fits(count)) return std::nullopt;
+            if (!fits(count) || !BmpIndicesInPalette(value, bits, count, colours)) return std::nullopt;
             x += count;
             continue;
         }
@@ -77,8 +87,11 @@ std::optional<std::size_t> BmpRunLengthEnd(const PictureBytes& in, std::size_t a
             continue;
         }
         if (!fits(value)) return std::nullopt;  // pixels stored as they are
-        x += value;
         const std::size_t literal = fourBits ? (value + 1u) / 2u : value;
+        if (!in.Has(at, literal)) return std::nullopt;
+        for (std::size_t i = 0; i < literal; ++i)
+            if (!BmpIndicesInPalette(in.data[at + i], bits, value - i * (8 / bits), colours)) return std::nullopt;
+        x += value;
         at += literal + (literal & 1u);  // padded to a 16-bit boundary
     }
     return std::nullopt;
@@ -108,15 +121,33 @@ std::optional<PictureHeader> BmpHeader(const PictureBytes& in) {
         return std::nullopt;
     }
     if (pixelsAt < 14 + infoSize || pixelsAt > in.size || width == 0 || height == 0) return std::nullopt;
+    // A picture of 8 bits a pixel or fewer names its colours in a palette
+    // between the headers and the pixels: every pixel must name one of them.
+    std::uint32_t colours = 0;
+    if (bits <= 8) {
+        const std::uint32_t used = infoSize >= 40 ? in.Le32(46) : 0;
+        colours = used != 0 ? used : 1u << bits;
+        const std::uint64_t paletteBytes = std::uint64_t{colours} * (infoSize == 12 ? 3 : 4);
+        if (colours > 256 || paletteBytes > pixelsAt - (14 + infoSize)) return std::nullopt;
+    }
     std::size_t end = 0;
-    if (compression == 0 || compression == 3) {  // rows as they are (with bit-field masks for 3)
+    if (compression == 0 || (compression == 3 && (bits == 16 || bits == 32))) {  // rows as they are (with bit-field masks for 3)
         if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
         const std::uint64_t stride = (std::uint64_t{width} * bits + 31) / 32 * 4;
         const std::uint64_t pixelBytes = stride * height;
         if (pixelBytes > in.size - pixelsAt) return std::nullopt;
         end = pixelsAt + static_cast<std::size_t>(pixelBytes);
+        if (bits <= 8 && colours < (1u << bits)) {
+            for (std::uint64_t row = 0; row < height; ++row) {
+                const std::size_t rowAt = pixelsAt + static_cast<std::size_t>(row * stride);
+                for (std::uint64_t x = 0; x < width; x += 8 / bits)
+                    if (!BmpIndicesInPalette(in.data[rowAt + x * bits / 8], bits, width - x, colours))
+                        return std::nullopt;
+            }
+        }
     } else if ((compression == 1 && bits == 8) || (compression == 2 && bits == 4)) {
-        const std::optional<std::size_t> runsEnd = BmpRunLengthEnd(in, pixelsAt, compression == 2, width, height);
+        const std::optional<std::size_t> runsEnd =
+            BmpRunLengthEnd(in, pixelsAt, compression == 2, width, height, colours);
         if (!runsEnd || *runsEnd > in.size) return std::nullopt;
         end = *runsEnd;
     } else {
@@ -135,22 +166,31 @@ std::optional<std::size_t> GifSubBlocksEnd(const PictureBytes& in, std::size_t a
     return std::nullopt;
 }
 
-/// GIF: the logical screen descriptor, then extensions up to the first
-/// image, whose descriptor and compressed data must be whole and inside the screen.
+/// GIF: the logical screen descriptor, then every block up to the trailer,
+/// each whole and read as a decoder reads it: a graphic control extension is
+/// exactly its four bytes (a decoder reads it so, and a longer one would hide
+/// blocks from this walk that the decoder then reads), every image lies
+/// inside the screen with an LZW minimum code size of 2 to 8 bits. The first
+/// image is the one decoded.
 std::optional<PictureHeader> GifHeader(const PictureBytes& in) {
     if (!in.Has(0, 13)) return std::nullopt;
     const std::uint32_t width = in.Le16(6), height = in.Le16(8);
     std::size_t at = 13;
     if (in.data[10] & 0x80) at += 3u << ((in.data[10] & 7) + 1);  // the global colour table
+    std::optional<PictureHeader> header;
     while (in.Has(at, 1)) {
         const std::uint8_t block = in.data[at];
+        if (block == 0x3b) return header;  // the trailer: the file is whole
         if (block == 0x21) {  // an extension: its label, then sub-blocks
+            if (!in.Has(at, 2)) return std::nullopt;
+            if (in.data[at + 1] == 0xf9 && (!in.Has(at, 8) || in.data[at + 2] != 4 || in.data[at + 7] != 0))
+                return std::nullopt;
             const std::optional<std::size_t> next = GifSubBlocksEnd(in, at + 2);
             if (!next) return std::nullopt;
             at = *next;
             continue;
         }
-        if (block != 0x2c || !in.Has(at, 10)) return std::nullopt;  // the trailer before any image, or damage
+        if (block != 0x2c || !in.Has(at, 10)) return std::nullopt;  // damage
         const std::uint32_t left = in.Le16(at + 1), top = in.Le16(at + 3);
         const std::uint32_t frameWidth = in.Le16(at + 5), frameHeight = in.Le16(at + 7);
         const std::uint8_t flags = in.data[at + 9];
@@ -158,19 +198,20 @@ std::optional<PictureHeader> GifHeader(const PictureBytes& in) {
         if (flags & 0x80) at += 3u << ((flags & 7) + 1);  // the local colour table
         if (frameWidth == 0 || frameHeight == 0 || left + frameWidth > width || top + frameHeight > height)
             return std::nullopt;
-        // The LZW minimum code size: 1 to 8 bits for pixels of at most 256
+        // The LZW minimum code size: 2 to 8 bits for pixels of at most 256
         // colours. A larger one makes a decoder's code tables overflow.
-        if (!in.Has(at, 1) || in.data[at] < 1 || in.data[at] > 8) return std::nullopt;
+        if (!in.Has(at, 1) || in.data[at] < 2 || in.data[at] > 8) return std::nullopt;
         const std::optional<std::size_t> end = GifSubBlocksEnd(in, at + 1);
         if (!end || *end > in.size) return std::nullopt;
-        std::optional<PictureHeader> header = PictureHeaderOf(PictureFormat::kGif, width, height, *end);
-        if (header) {
+        if (!header) {
+            header = PictureHeaderOf(PictureFormat::kGif, width, height, *end);
+            if (!header) return std::nullopt;
             header->decodedWidth = static_cast<int>(frameWidth);
             header->decodedHeight = static_cast<int>(frameHeight);
         }
-        return header;
+        at = *end;
     }
-    return std::nullopt;
+    return std::nullopt;  // no trailer: the file is cut short
 }
 
 bool JpegIsFrameMarker(std::uint8_t marker) {

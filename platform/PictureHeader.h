@@ -24,7 +24,8 @@ struct PictureHeader {
     int decodedHeight = 0;
     /// The bytes to decode: the file up to its end marker (PNG, JPEG), its
     /// pixel data (BMP) or its first frame (GIF, without the trailer: a
-    /// decoder is to be given one frame only, followed by a trailer byte).
+    /// decoder is to be given one frame only, followed by a trailer byte;
+    /// the file itself was walked to its trailer).
     std::size_t length = 0;
 };
 

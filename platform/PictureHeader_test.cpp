@@ -132,6 +132,8 @@ TEST(PictureHeaderTest, RefusesOtherContentAndFilesCutShortOrDamaged) {
     const std::string gif = PictureHeaderGifScreen(4, 4) + PictureHeaderGifFrame(0, 0, 4, 4) + ";";
     const std::string jpegHead = kPictureHeaderJpegStart + PictureHeaderJpegFrame(0xc0, 8, 8);
     const std::string jpeg = jpegHead + kPictureHeaderJpegScan + kPictureHeaderJpegEnd;
+    // Two colours used of the palette's room, and pixels naming the sixth.
+    auto twoColours = [](std::string bmp) { return bmp.replace(46, 4, PictureHeaderLe32(2)); };
     const struct {
         const char* name;
         std::string bytes;
@@ -168,6 +170,24 @@ TEST(PictureHeaderTest, RefusesOtherContentAndFilesCutShortOrDamaged) {
         {"gif of code size 0", PictureHeaderGifScreen(4, 4) + PictureHeaderGifFrame(0, 0, 4, 4, '\0') + ";"},
         {"gif of code size 9", PictureHeaderGifScreen(4, 4) + PictureHeaderGifFrame(0, 0, 4, 4, '\x09') + ";"},
         {"gif with an unknown block", PictureHeaderGifScreen(4, 4) + "\x55" + PictureHeaderGifFrame(0, 0, 4, 4)},
+        {"gif whose graphic control block hides a frame", PictureHeaderGifScreen(4, 4) +
+                                                               std::string("\x21\xf9\x0a\x01\0\0\0\0\x2c\0\0\0\0\0", 14) +
+                                                               PictureHeaderGifFrame(0, 0, 4, 4) + ";"},
+        {"gif of code size 1", PictureHeaderGifScreen(4, 4) + PictureHeaderGifFrame(0, 0, 4, 4, '\x01') + ";"},
+        {"gif whose second frame reaches out of the screen",
+         PictureHeaderGifScreen(4, 4) + PictureHeaderGifFrame(0, 0, 4, 4) + PictureHeaderGifFrame(2, 2, 4, 4) + ";"},
+        {"gif whose second frame has code size 12",
+         PictureHeaderGifScreen(4, 4) + PictureHeaderGifFrame(0, 0, 4, 4) + PictureHeaderGifFrame(0, 0, 4, 4, '\x0c') +
+             ";"},
+        {"gif without its trailer", PictureHeaderGifScreen(4, 4) + PictureHeaderGifFrame(0, 0, 4, 4)},
+        {"bmp pixel naming a colour past its palette",
+         twoColours(PictureHeaderBmp(4, 2, 8, 0, std::string("\0\x01\0\0\0\x05\0\0", 8)))},
+        {"bmp run naming a colour past its palette",
+         twoColours(PictureHeaderBmp(4, 1, 8, 1, std::string("\x04\x05\0\x01", 4)))},
+        {"bmp 4-bit literal naming a colour past its palette",
+         twoColours(PictureHeaderBmp(4, 1, 4, 2, std::string("\0\x03\x01\x50\0\x01", 6)))},
+        {"bmp palette longer than the room before the pixels",
+         PictureHeaderBmp(2, 2, 1, 0, std::string(8, '\0')).replace(46, 4, PictureHeaderLe32(200))},
         {"gif colour table past the end", "GIF87a" + PictureHeaderLe16(4) + PictureHeaderLe16(4) + "\x87\0\0"},
         {"jpeg without its end", jpeg.substr(0, jpeg.size() - 2)},
         {"jpeg cut in its frame header", jpegHead.substr(0, jpegHead.size() - 3)},

@@ -5,8 +5,10 @@
 #include <wx/mstream.h>
 
 #include <fstream>
+#include <utility>
 #include <vector>
 
+#include "platform/GifPicture.h"
 #include "platform/PictureHeader.h"
 
 namespace orva::platform {
@@ -22,9 +24,8 @@ wxBitmapType PictureDecoderFor(PictureFormat format) {
         case PictureFormat::kBmp:
             if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP)) wxImage::AddHandler(new wxBMPHandler);
             return wxBITMAP_TYPE_BMP;
-        case PictureFormat::kGif:
-            if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxImage::AddHandler(new wxGIFHandler);
-            return wxBITMAP_TYPE_GIF;
+        case PictureFormat::kGif:  // decoded with giflib
+            return wxBITMAP_TYPE_INVALID;
         case PictureFormat::kJpeg:
             if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
             return wxBITMAP_TYPE_JPEG;
@@ -42,11 +43,26 @@ bool LoadPictureFile(const std::filesystem::path& path, RgbaImage& image, int ma
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::ifstream in(path, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return false;
-    const std::optional<PictureHeader> header = ReadPictureHeader(bytes.data(), bytes.size());
+    return DecodePicture(bytes.data(), bytes.size(), image, maxSide);
+}
+
+bool DecodePicture(const std::uint8_t* data, std::size_t size, RgbaImage& image, int maxSide) {
+    if (size > kMaxPictureFileBytes) return false;
+    const std::optional<PictureHeader> header = ReadPictureHeader(data, size);
     if (!header || header->width > maxSide || header->height > maxSide) return false;
-    bytes.resize(header->length);
-    // A GIF decoder reads every frame: it is given the first one only, then the trailer.
-    if (header->format == PictureFormat::kGif) bytes.push_back(0x3b);
+    std::vector<std::uint8_t> bytes(data, data + header->length);
+    if (header->format == PictureFormat::kGif) {
+        // A GIF decoder reads every frame: it is given the first one only,
+        // then the trailer. The toolkit's GIF decoder is not safe on a damaged
+        // file; giflib is.
+        bytes.push_back(0x3b);
+        RgbaImage frame;
+        if (!DecodeGifFirstFrame(bytes.data(), bytes.size(), frame) || frame.width != header->decodedWidth ||
+            frame.height != header->decodedHeight)
+            return false;
+        image = std::move(frame);
+        return true;
+    }
     wxImageHandler* decoder = wxImage::FindHandler(PictureDecoderFor(header->format));
     wxImage picture;
     {
@@ -57,7 +73,7 @@ bool LoadPictureFile(const std::filesystem::path& path, RgbaImage& image, int ma
         if (decoder == nullptr || !decoder->LoadFile(&picture, stream, false, 0) || !picture.IsOk()) return false;
     }
     if (picture.GetWidth() != header->decodedWidth || picture.GetHeight() != header->decodedHeight) return false;
-    if (picture.HasMask() && !picture.HasAlpha()) picture.InitAlpha();  // a GIF's or BMP's see-through colour
+    if (picture.HasMask() && !picture.HasAlpha()) picture.InitAlpha();  // a BMP's see-through colour
     image.width = picture.GetWidth();
     image.height = picture.GetHeight();
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);

@@ -4,6 +4,8 @@
 // names. No larger than a limit on either side, checked in the file's own
 // header before anything is decoded, so a small file cannot ask for a huge
 // image; a file cut short or damaged is refused without a word.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/DrawSurface.h"
@@ -14,6 +16,9 @@ namespace orva::platform {
 
 /// Largest picture file read, in bytes.
 inline constexpr std::uintmax_t kMaxPictureFileBytes = 32u << 20;
+
+/// Decodes a picture file's bytes into `image`, as LoadPictureFile does.
+bool DecodePicture(const std::uint8_t* data, std::size_t size, RgbaImage& image, int maxSide);
 
 /// Decodes the picture file into `image`; false when it is none of those
 /// formats, is larger than `maxSide` pixels on a side or than
