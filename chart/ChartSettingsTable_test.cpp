@@ -1,9 +1,9 @@
 #include "chart/ChartSettingsTable.h"
 
 #include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -279,6 +279,8 @@ TEST_F(ChartSectionsTest, NewChartStartsOnTheNextShownStudy) {
         {"wraps past 39", {3}, 30, 3},
         {"nothing shown", {}, 5, 29},
         {"only the one below the stored", {10 - 1}, 10, 29},
+        {"the lowest number", {3, 22}, std::numeric_limits<std::int32_t>::min(), 3},
+        {"the highest number", {3, 22}, std::numeric_limits<std::int32_t>::max(), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

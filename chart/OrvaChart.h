@@ -266,6 +266,9 @@ public:
     bool IsOverlayShown(int overlay) const;
     void SetOverlayShown(int overlay, bool shown);
     int NextShownStudy(int study) const;
+    /// The first shown study from `study` on (wrapping past the last one);
+    /// -1 when none is shown. Any number is taken.
+    int ShownStudyFrom(int study) const;
     int ApplyChartTypeLimits();
     bool IsLongTermChart() const;
     int CompareTo(const OrvaChart* other) const;

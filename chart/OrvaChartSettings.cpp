@@ -203,7 +203,7 @@ void OrvaChart::InitFromUserDefaults(int requestedId, const OrvaChart* defaults)
     }
     if (ChartHooks* hooks = GetChartHooks()) hooks->RecalcAxisWidth();
 
-    CURRENT_INDICATOR = NextShownStudy(CURRENT_INDICATOR - 1);
+    CURRENT_INDICATOR = ShownStudyFrom(CURRENT_INDICATOR);
     if (CURRENT_INDICATOR == -1) CURRENT_INDICATOR = 29;
     tradeMarkBar = -1;
     tradeMarkStudy = 0;

@@ -35,11 +35,17 @@ void OrvaChart::SetOverlayShown(int overlay, bool shown) {
 }
 
 int OrvaChart::NextShownStudy(int study) const {
-    for (int n = std::max(study + 1, 0); n <= kLastStudy; ++n)
+    // Past the last study the first loop has nothing to look at (and the step cannot overflow).
+    for (int n = study < 0 ? 0 : std::min(study, kLastStudy) + 1; n <= kLastStudy; ++n)
         if (IsStudyShown(n)) return n;
     for (int n = 0; n < study && n <= kLastStudy; ++n)
         if (IsStudyShown(n)) return n;
     return -1;
+}
+
+int OrvaChart::ShownStudyFrom(int study) const {
+    // Below 0 the search starts at the first study; the step back cannot overflow.
+    return NextShownStudy(std::max(study, 0) - 1);
 }
 
 int OrvaChart::ApplyChartTypeLimits() {
@@ -63,7 +69,7 @@ int OrvaChart::ApplyChartTypeLimits() {
         clearRecord("SHOW_MTHLY");
     }
     orva::indicators::GrowTo(signalFlags, static_cast<std::size_t>(GetBarCount()));
-    CURRENT_INDICATOR = NextShownStudy(CURRENT_INDICATOR - 1);
+    CURRENT_INDICATOR = ShownStudyFrom(CURRENT_INDICATOR);
     return CURRENT_INDICATOR;
 }
 

@@ -315,7 +315,8 @@ std::string SaveTradeLog(const TradeLogReport& report, const std::filesystem::pa
     const TradeLogFormat format = TradeLogFormatOf(file);
     if (format == TradeLogFormat::Unsupported) return "Brokers report can only be saved as csv or txt file.";
     std::string error;
-    if (!platform::WriteFileAtomically(file, TradeLogText(report, format == TradeLogFormat::Comma), &error))
+    if (!platform::WriteFileAtomically(file, TradeLogText(report, format == TradeLogFormat::Comma),
+                                         platform::AtomicWriteOptions{}, &error))
         return "The report could not be written to " + file.string() + ": " + error;
     return {};
 }

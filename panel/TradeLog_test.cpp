@@ -4,6 +4,8 @@
 // and the save by file extension.
 #include "panel/TradeLog.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "marketdata/VSymbolFutures.h"
@@ -328,6 +331,25 @@ TEST(TradeLogTextForms, SavedByTheFileExtension) {
     // A folder in the file's place: the write fails and says so.
     std::filesystem::create_directory(dir.Path() / "taken.csv");
     EXPECT_NE(SaveTradeLog(report, dir.Path() / "taken.csv"), "");
+    // A new report has the permission the user's umask gives; one saved
+    // over keeps its own.
+    for (const auto& [mask, mode] : {std::pair{077u, 0600u}, std::pair{022u, 0644u}, std::pair{002u, 0664u}}) {
+        const mode_t previous = ::umask(mask);
+        const std::filesystem::path file = dir.Path() / ("umask" + std::to_string(mask) + ".csv");
+        EXPECT_EQ(SaveTradeLog(report, file), "");
+        ::umask(previous);
+        const struct stat st = [&] {
+            struct stat s{};
+            ::stat(file.c_str(), &s);
+            return s;
+        }();
+        EXPECT_EQ(st.st_mode & 0777, mode) << "under umask 0" << std::oct << mask;
+    }
+    std::filesystem::permissions(dir.Path() / "r.txt", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write);
+    EXPECT_EQ(SaveTradeLog(report, dir.Path() / "r.txt"), "");
+    EXPECT_EQ(std::filesystem::status(dir.Path() / "r.txt").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(TradeLogFileName(L"Corn Book"), L"Corn Book Report");
     EXPECT_EQ(TradeLogFileName(L""), L"Report");
 }

@@ -244,7 +244,8 @@ public:
             return false;
         }
         const TradeTextSource source = Source(ap);  // runs the back-test first when stale
-        return platform::WriteFileAtomically(file, TradesCsvText(ap.Engine()->Trades(), source), error);
+        return platform::WriteFileAtomically(file, TradesCsvText(ap.Engine()->Trades(), source),
+                                             platform::AtomicWriteOptions{}, error);
     }
 
     void ExportTrades() {

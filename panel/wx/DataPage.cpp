@@ -272,7 +272,8 @@ std::string DataPage::ExportTo(const std::filesystem::path& file) {
     chart::OrvaChart* chart = document::ActiveChartObject();
     if (!chart) return "There is no chart to export.";
     std::string error;
-    if (!platform::WriteFileAtomically(file, DataCsvText(*chart, *sets_, FindDataOption(*chart)), &error)) return error;
+    if (!platform::WriteFileAtomically(file, DataCsvText(*chart, *sets_, FindDataOption(*chart)),
+                                       platform::AtomicWriteOptions{}, &error)) return error;
     return {};
 }
 

@@ -338,7 +338,7 @@ std::string OptionsPage::ExportTo(const std::filesystem::path& file, int choice)
     const std::string text = OptionsCsvText(ActiveChart(), choice);
     if (text.empty()) return "There are no options data to export.";
     std::string error;
-    if (!platform::WriteFileAtomically(file, text, &error)) return error;
+    if (!platform::WriteFileAtomically(file, text, platform::AtomicWriteOptions{}, &error)) return error;
     return {};
 }
 

@@ -63,7 +63,7 @@ bool SaveResultsImage(const wxImage& image, const std::filesystem::path& file, s
     std::string data(bytes.GetLength(), '\0');
     bytes.CopyTo(data.data(), data.size());
     std::string why;
-    if (!platform::WriteFileAtomically(file, data, &why)) return fail(platform::Utf8ToWide(why));
+    if (!platform::WriteFileAtomically(file, data, platform::AtomicWriteOptions{}, &why)) return fail(platform::Utf8ToWide(why));
     return true;
 }
 
