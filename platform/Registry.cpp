@@ -265,6 +265,18 @@ long InstallationValues::Get(std::string_view path, std::string_view name, RegVa
     return regerr::kSuccess;
 }
 
+void InstallationValues::CopyTo(MemoryRegistry& registry) const {
+    for (const auto& [path, values] : keys_) {
+        registry.CreateKey(RegRoot::LocalMachine, path);
+        for (const auto& [name, text] : values) {
+            const std::string data = text + '\0';
+            registry.SetValue(RegRoot::LocalMachine, path, name, RegType::Text, data.data(),
+                              static_cast<std::uint32_t>(data.size()));
+        }
+    }
+    registry.SetReadOnly(RegRoot::LocalMachine, true);
+}
+
 bool InstallationValues::HasKey(std::string_view path) const {
     std::string p = NormalizeKeyPath(path);
     return p.empty() || keys_.count(Fold(p)) != 0;

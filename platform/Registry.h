@@ -158,6 +158,9 @@ public:
     /// 0 and the value, or kNotFound.
     long Get(std::string_view path, std::string_view name, RegValue& value) const;
     bool HasKey(std::string_view path) const;
+    /// Writes every value, as Get gives it, to the LocalMachine root of
+    /// `registry` and makes that root read-only.
+    void CopyTo(MemoryRegistry& registry) const;
 
 private:
     std::map<std::string, std::map<std::string, std::string>> keys_;  ///< folded path -> folded name -> text
@@ -173,8 +176,7 @@ public:
     static std::unique_ptr<SqliteRegistry> Open(const std::filesystem::path& file,
                                                 InstallationValues machine = {});
     /// The user's store: "registry.db" in the private folder
-    /// $XDG_CONFIG_HOME/Velmor Software/QVN5, with the default installation file.
-    static std::unique_ptr<SqliteRegistry> OpenUserRegistry();
+    /// $XDG_CONFIG_HOME/Velmor Software/QVN5.
     static std::filesystem::path UserRegistryFile();
     ~SqliteRegistry() override;
 
@@ -211,9 +213,25 @@ Registry& GetRegistry();
 /// process's memory registry). The caller keeps it alive while installed.
 Registry* SetRegistry(Registry* registry);
 
-/// Opens the user's store (SqliteRegistry::OpenUserRegistry), keeps it for the
-/// life of the process and installs it; false (and a log line) when it cannot
-/// be opened, the memory registry then stays in use. Called once at start-up.
+/// The user's settings store as the start-up opens it.
+struct UserStore {
+    std::unique_ptr<Registry> registry;
+    /// The settings are kept on disk (else in memory for this session only).
+    bool kept = false;
+    /// Where a damaged store was set aside (empty: nothing was).
+    std::filesystem::path setAside;
+};
+/// Opens the store at `file` with the installation values. A store SQLite
+/// cannot read (not a database, damaged) is set aside with its journal files
+/// as "<file>.damaged-<time>", and a journal file that is not a plain file (a
+/// planted link) alone, before a fresh store is opened. When no store can be
+/// opened the settings are kept in memory, still with the installation values.
+UserStore OpenUserStore(const std::filesystem::path& file, const InstallationValues& machine);
+
+/// Opens the user's store (OpenUserStore on SqliteRegistry::UserRegistryFile
+/// and the default installation file), keeps it for the life of the process
+/// and installs it; a store set aside is told to the user. False (and a log
+/// line) when the settings are kept in memory only. Called once at start-up.
 bool InstallUserRegistry();
 
 /// Installs a fresh MemoryRegistry for its lifetime (tests).

@@ -338,6 +338,83 @@ TEST(ProcessRegistry, InstallUserRegistryOpensTheStoreInTheConfigFolder) {
         ::unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST(ProcessRegistry, ADamagedStoreIsSetAsideAndTheInstallationValuesStay) {
+    namespace fs = std::filesystem;
+    const std::string installKey = "Software\\Velmor Software\\Quorvane 5.0";
+    const auto machine = InstallationValues::Parse("[" + installKey + "]\nAppDataDir=/data/q\n");
+    ASSERT_TRUE(machine);
+    std::string randomBytes(8192, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : randomBytes) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    struct Case {
+        const char* name;
+        std::function<fs::path(const test::TempDir&)> plant;  ///< makes the store's folder, gives the store's file
+        bool kept;          ///< the settings are kept on disk
+        bool setAside;      ///< something was set aside
+        bool valueKept;     ///< the value written before is still there
+    };
+    auto storeWithValue = [](const test::TempDir& dir) {
+        const fs::path file = dir / "store" / "registry.db";
+        auto reg = SqliteRegistry::Open(file);
+        EXPECT_EQ(Write(*reg, kProfile, "Before", "1"), regerr::kSuccess);
+        return file;
+    };
+    const Case cases[] = {
+        {"a sound store", storeWithValue, true, false, true},
+        {"random bytes in the store",
+         [&](const test::TempDir& dir) {
+             fs::create_directories(dir / "store");
+             ::chmod((dir / "store").c_str(), 0700);
+             dir.Write("store/registry.db", randomBytes);
+             return dir / "store" / "registry.db";
+         },
+         true, true, false},
+        {"a link planted at the shared-memory file",
+         [&](const test::TempDir& dir) {
+             const fs::path file = storeWithValue(dir);
+             for (const char* journal : {"-wal", "-shm"}) fs::remove(file.string() + journal);
+             dir.Write("elsewhere", "not the store's");
+             fs::create_symlink(dir / "elsewhere", file.string() + "-shm");
+             return file;
+         },
+         true, true, true},
+        {"a store that cannot be made (a file where its folder belongs)",
+         [](const test::TempDir& dir) {
+             dir.Write("store", "a file");
+             return dir / "store" / "registry.db";
+         },
+         false, false, false},
+    };
+    for (const Case& c : cases) {
+        const test::TempDir dir;
+        const fs::path file = c.plant(dir);
+        UserStore store = OpenUserStore(file, *machine);
+        ASSERT_NE(store.registry, nullptr) << c.name;
+        EXPECT_EQ(store.kept, c.kept) << c.name;
+        EXPECT_EQ(!store.setAside.empty(), c.setAside) << c.name << ": set aside as " << store.setAside;
+        EXPECT_EQ(Read(*store.registry, kProfile, "Before") == "1", c.valueKept) << c.name;
+        // The installation values are there whatever happened to the store.
+        RegValue installed;
+        EXPECT_EQ(store.registry->GetValue(RegRoot::LocalMachine, installKey, "AppDataDir", installed),
+                  regerr::kSuccess)
+            << c.name;
+        EXPECT_EQ(installed.data, std::string("/data/q\0", 8)) << c.name;
+        EXPECT_EQ(Write(*store.registry, kProfile, "After", "2"), regerr::kSuccess) << c.name;
+        EXPECT_EQ(Read(*store.registry, kProfile, "After"), "2") << c.name;
+        if (!store.setAside.empty()) {
+            struct stat st {};
+            EXPECT_EQ(::lstat(store.setAside.c_str(), &st), 0) << c.name << ": " << store.setAside;
+        }
+        if (fs::exists(dir / "elsewhere")) EXPECT_EQ(test::ReadFileBytes(dir / "elsewhere"), "not the store's") << c.name;
+        store.registry.reset();
+        if (c.kept) {  // what was written after is kept in the fresh store
+            auto again = SqliteRegistry::Open(file);
+            ASSERT_NE(again, nullptr) << c.name;
+            EXPECT_EQ(Read(*again, kProfile, "After"), "2") << c.name;
+        }
+    }
+}
+
 TEST(MemoryRegistry, InjectedFailuresAndReadOnlyRoots) {
     MemoryRegistry reg;
     reg.FailValueWritesWith(regerr::kIoFailed);

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 
 #include "platform/Folders.h"
 #include "platform/Log.h"
+#include "platform/Prompt.h"
 #include "platform/Registry.h"
+#include "platform/Utf8.h"
 
 namespace orva::platform {
 
@@ -54,15 +57,6 @@ std::filesystem::path SqliteRegistry::UserRegistryFile() {
     auto config = XdgConfigHome();
     if (config.empty()) return {};
     return config / "Velmor Software" / "QVN5" / "registry.db";
-}
-
-std::unique_ptr<SqliteRegistry> SqliteRegistry::OpenUserRegistry() {
-    auto file = UserRegistryFile();
-    if (file.empty()) {
-        Log("Settings store: no home folder for the settings file\n");
-        return nullptr;
-    }
-    return Open(file, InstallationValues::Load(InstallationValues::DefaultFile()));
 }
 
 std::unique_ptr<SqliteRegistry> SqliteRegistry::Open(const std::filesystem::path& file,
@@ -295,16 +289,111 @@ long SqliteRegistry::DeleteKeyTree(RegRoot root, std::string_view path) {
     });
 }
 
+namespace {
+
+/// The journal files SQLite keeps beside a store.
+constexpr const char* kStoreJournals[] = {"-wal", "-shm", "-journal"};
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
+    std::filesystem::path named = file;
+    named += suffix;
+    return named;
+}
+
+/// A file at `path` that is not a plain file (a link, a folder, a device).
+bool NotPlainFile(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+/// The store itself is not a database SQLite reads (random bytes, damage).
+bool StoreUnreadable(const std::filesystem::path& file) {
+    if (NotPlainFile(file)) return true;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+/// Moves the store at `file` with its journals aside (`wholeStore`), or only
+/// its journal files that are not plain files; never through a link. Where
+/// the first of them went, or nothing when nothing was moved.
+std::filesystem::path SetStoreAside(const std::filesystem::path& file, bool wholeStore) {
+    std::error_code ec;
+    auto present = [&ec](const std::filesystem::path& p) {
+        return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+    };
+    bool any = wholeStore && present(file);
+    for (const char* journal : kStoreJournals) any |= NotPlainFile(WithSuffix(file, journal));
+    if (!any) return {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path aside = WithSuffix(file, std::string(".damaged-") + stamp);
+    for (int n = 2; present(aside); ++n) aside = WithSuffix(file, std::string(".damaged-") + stamp + "-" + std::to_string(n));
+    std::filesystem::path moved;
+    if (wholeStore) {
+        if (::rename(file.c_str(), aside.c_str()) != 0) return {};
+        moved = aside;
+    }
+    for (const char* journal : kStoreJournals) {
+        const std::filesystem::path from = WithSuffix(file, journal), to = WithSuffix(aside, journal);
+        if (!present(from) || !(wholeStore || NotPlainFile(from))) continue;
+        if (::rename(from.c_str(), to.c_str()) == 0 && moved.empty()) moved = to;
+    }
+    return moved;
+}
+
+}  // namespace
+
+UserStore OpenUserStore(const std::filesystem::path& file, const InstallationValues& machine) {
+    UserStore store;
+    if (!file.empty()) {
+        // A journal file planted as a link would be written through: it goes
+        // before the store is opened. A store SQLite cannot read goes whole.
+        store.setAside = SetStoreAside(file, false);
+        store.registry = SqliteRegistry::Open(file, machine);
+        if (!store.registry && StoreUnreadable(file)) {
+            store.setAside = SetStoreAside(file, true);
+            if (!store.setAside.empty()) store.registry = SqliteRegistry::Open(file, machine);
+        }
+        if (!store.setAside.empty())
+            LogLine() << "Settings store: " << file.string() << " could not be read and was set aside as "
+                      << store.setAside.string();
+    }
+    store.kept = store.registry != nullptr;
+    if (!store.registry) {
+        // The installation values stay, so the program still finds its folders.
+        auto memory = std::make_unique<MemoryRegistry>();
+        machine.CopyTo(*memory);
+        store.registry = std::move(memory);
+    }
+    return store;
+}
+
 bool InstallUserRegistry() {
-    static std::unique_ptr<SqliteRegistry> store;
+    static UserStore store;
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    if (!store) store = SqliteRegistry::OpenUserRegistry();
-    if (!store) {
+    if (!store.registry) {
+        const std::filesystem::path file = SqliteRegistry::UserRegistryFile();
+        if (file.empty()) Log("Settings store: no home folder for the settings file\n");
+        store = OpenUserStore(file, InstallationValues::Load(InstallationValues::DefaultFile()));
+        if (!store.setAside.empty())
+            ShowMessageBox(L"The settings file\n" + Utf8ToWide(file.string()) +
+                               L"\ncould not be read. It was set aside as\n" +
+                               Utf8ToWide(store.setAside.string()) +
+                               L"\nand the program starts with fresh settings.",
+                           L"Settings", kMbOk | kMbIconWarning);
+    }
+    SetRegistry(store.registry.get());
+    if (!store.kept) {
         Log("Settings store: the user's settings file cannot be used; settings are kept in memory only\n");
         return false;
     }
-    SetRegistry(store.get());
     return true;
 }
 
