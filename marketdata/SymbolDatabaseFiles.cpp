@@ -81,7 +81,8 @@ std::string_view InterestRateFileSignature() {
 }
 
 bool ReadInterestRateFile(std::istream& in, std::uint32_t& newestTime,
-                          std::vector<InterestRateEntry>& entries) {
+                          std::vector<InterestRateEntry>& entries, bool* more) {
+    if (more != nullptr) *more = false;
     const std::string_view signature = InterestRateFileSignature();
     std::string head(signature.size(), '\0');
     if (!in.read(head.data(), static_cast<std::streamsize>(head.size())) || head != signature) return false;
@@ -90,6 +91,10 @@ bool ReadInterestRateFile(std::istream& in, std::uint32_t& newestTime,
     newestTime = GetLe32(word);
     unsigned char record[8];
     while (in.read(reinterpret_cast<char*>(record), 8)) {
+        if (entries.size() == kMostInterestRates) {
+            if (more != nullptr) *more = true;
+            break;
+        }
         InterestRateEntry entry;
         entry.dayNumber = static_cast<std::int32_t>(GetLe32(record));
         const std::uint32_t bits = GetLe32(record + 4);

@@ -35,10 +35,15 @@ struct InterestRateEntry {
     float rate = 0.0f;
 };
 
+/// The most rates "vdb.ird" is read for: one a day for two hundred years.
+inline constexpr std::size_t kMostInterestRates = 73050;
+
 /// Reads "vdb.ird" from a binary stream. False (nothing read) when the
 /// signature or the time stamp is missing; a truncated last record is dropped.
+/// At most kMostInterestRates entries are read; `more` (when given) tells
+/// whether the stream held further ones.
 bool ReadInterestRateFile(std::istream& in, std::uint32_t& newestTime,
-                          std::vector<InterestRateEntry>& entries);
+                          std::vector<InterestRateEntry>& entries, bool* more = nullptr);
 
 /// The bytes of "vdb.ird" for the records in the given order.
 std::string InterestRateFileBytes(std::uint32_t newestTime, const std::vector<InterestRateEntry>& entries);

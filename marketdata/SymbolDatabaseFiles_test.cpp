@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace orva::marketdata {
@@ -56,6 +57,20 @@ TEST(InterestRateFile, ReadsBackAndDropsTruncatedTail) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].dayNumber, 11);
     EXPECT_EQ(entries[1].rate, 0.5f);
+}
+
+TEST(InterestRateFile, ReadsNoMoreThanOneRateADayForTwoHundredYears) {
+    for (const std::size_t count : {kMostInterestRates, kMostInterestRates + 1, 4 * kMostInterestRates}) {
+        std::string bytes = Rates(7, {});
+        bytes.resize(bytes.size() + 8 * count, '\x01');
+        std::istringstream in(bytes);
+        std::uint32_t time = 0;
+        std::vector<InterestRateEntry> entries;
+        bool more = true;
+        ASSERT_TRUE(ReadInterestRateFile(in, time, entries, &more)) << count;
+        EXPECT_EQ(entries.size(), std::min(count, kMostInterestRates)) << count;
+        EXPECT_EQ(more, count > kMostInterestRates) << count;
+    }
 }
 
 TEST(InterestRateFile, HeadOnlyGivesNoRecordsAndBadSignatureFails) {

@@ -80,7 +80,12 @@ bool VSymbolDatabase::LoadInterestRates(bool clearFirst) {
     if (in.is_open()) {
         std::uint32_t newest = newestRateTime_;
         std::vector<InterestRateEntry> entries;
-        if (ReadInterestRateFile(in, newest, entries)) {
+        bool more = false;
+        if (ReadInterestRateFile(in, newest, entries, &more)) {
+            if (more)
+                orva::platform::Log("The interest rate file " + FilePath("vdb.ird").string() +
+                                    " holds more rates than one a day for two hundred years: only the first " +
+                                    std::to_string(kMostInterestRates) + " are read\n");
             newestRateTime_ = newest;
             for (const InterestRateEntry& entry : entries) {
                 const VDate date(entry.dayNumber);

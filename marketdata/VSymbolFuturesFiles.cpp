@@ -35,6 +35,12 @@ constexpr int kEmptyMonthMark = -666;
 constexpr std::size_t kSymHeadSize = 123;   // signature and numeric fields of ".sym"
 constexpr std::size_t kDataHeadSize = 32;   // signature, time stamp and index count of ".fut"/".opt"
 constexpr std::size_t kBlockRecords = 4096; // records per bulk read or write
+// The most records a ".fut" or ".opt" file is read for: about what two hundred
+// years of daily records hold with every contract month of a decade trading
+// at once; a larger file is refused, not read for minutes.
+constexpr std::uintmax_t kMostDataRecords = std::uintmax_t{1} << 24;
+// The most rows of a ".cot" file: weekly reports for far longer than two hundred years.
+constexpr std::uintmax_t kMostCotRows = std::uintmax_t{1} << 20;
 // Day number of 1 May 2012: COT histories starting later are fetched again in full.
 constexpr int kCotHistoryStart = 40663;
 
@@ -450,7 +456,13 @@ bool VSymbolFutures::OpenDataFile(std::ifstream& in, std::string_view extension,
         return false;
     }
     recordsStart = static_cast<std::int64_t>(kDataHeadSize + 4 * static_cast<std::uintmax_t>(indexCount));
-    recordCount = static_cast<std::int64_t>((size - static_cast<std::uintmax_t>(recordsStart)) / recordSize);
+    const std::uintmax_t records = (size - static_cast<std::uintmax_t>(recordsStart)) / recordSize;
+    if (records > kMostDataRecords) {
+        error = "it holds " + std::to_string(records) + " records, more than the " + std::to_string(kMostDataRecords) +
+                " a symbol's file is read for";
+        return false;
+    }
+    recordCount = static_cast<std::int64_t>(records);
     // A file cut inside a record (a write that never finished, a copy cut
     // short) still gives the whole records before the cut; the cut is reported.
     const std::uintmax_t partial = (size - static_cast<std::uintmax_t>(recordsStart)) % recordSize;
@@ -555,6 +567,11 @@ bool VSymbolFutures::LoadCotFile() {
         return false;
     }
     newestCotTime_ = le::GetI32(head.data() + 20);
+    if ((size - head.size()) / CotFileRecord::kSize > kMostCotRows) {
+        ReportDamage(".cot", "it holds " + std::to_string((size - head.size()) / CotFileRecord::kSize) +
+                                 " rows, more than the " + std::to_string(kMostCotRows) + " a COT file is read for");
+        return false;
+    }
     if ((size - head.size()) % CotFileRecord::kSize != 0)
         ReportDamage(".cot", "it ends inside a row");
     const auto rows = static_cast<std::int64_t>((size - head.size()) / CotFileRecord::kSize);

@@ -828,6 +828,40 @@ TEST(SymbolFiles, DataFilesCutShortSayWhatIsDamaged) {
     EXPECT_EQ(reread.GetDamageReport(), "");
 }
 
+// Files far larger than their format holds (sparse files of 64 GiB) are
+// refused at once, their damage said in words, and never read.
+TEST(SymbolFiles, DataFilesLargerThanTheirFormatHoldsAreRefused) {
+    const struct {
+        const char* file;
+        const char* damage;
+    } cases[] = {
+        {"4242.fut", "the futures file 4242.fut is damaged: it holds 2147483646 records, more than the 16777216 a "
+                     "symbol's file is read for"},
+        {"4242.opt", "the options file 4242.opt is damaged: it holds 3435973835 records, more than the 16777216 a "
+                     "symbol's file is read for"},
+        {"4242.cot", "the COT file 4242.cot is damaged: it holds 1073741823 rows, more than the 1048576 a COT file "
+                     "is read for"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        for (const char* name : {"4242.fut", "4242.opt", "4242.cot"})
+            fs::copy_file(SourcePath(std::string("marketdata/testdata/") + name), dir / name);
+        fs::resize_file(dir / c.file, std::uintmax_t{64} << 30);
+        ScopedLogCapture log;
+        VSymbolFutures s(nullptr, dir.Path().string(), 4242);
+        s.LoadFuturesIndex();
+        s.OpenFuturesFile();
+        try {
+            s.LoadOptionsIndex();
+        } catch (const std::exception&) {
+        }
+        s.OpenOptionsFile();
+        EXPECT_EQ(s.GetDamageReport(), c.damage) << c.file;
+        if (std::string(c.file) == "4242.fut") EXPECT_EQ(s.GetFuturesRecordCount(), 0) << c.file;
+        if (std::string(c.file) == "4242.opt") EXPECT_EQ(s.GetOptionRecordCount(), 0) << c.file;
+    }
+}
+
 // Errors of the options index go to the log, never to standard output.
 TEST(SymbolFiles, OptionLoadErrorsGoToTheLog) {
     TempDir dir;
