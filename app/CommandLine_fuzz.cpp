@@ -10,16 +10,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "testsupport/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> arguments(1);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            arguments.emplace_back();
-        } else {
-            arguments.back() += static_cast<char>(data[i]);
-        }
-    }
+    const std::vector<std::string> arguments = orva::fuzz::SplitAtNul(data, size);
     const orva::app::CommandLineOptions options = orva::app::ParseCommandLine(arguments);
     auto given = [&](const std::string& a) { return std::find(arguments.begin(), arguments.end(), a) != arguments.end(); };
     if (!options.bookPath.empty() && !given(options.bookPath)) std::abort();

@@ -13,18 +13,9 @@
 #include "document/ChartBlock.h"
 #include "testsupport/FuzzBook.h"
 
-namespace {
-
-orva::fuzz::SampleBookCopy& Once() {
-    static orva::fuzz::SampleBookCopy setup;
-    return setup;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    orva::fuzz::SampleBookCopy& setup = Once();
+    orva::fuzz::SampleBookCopy& setup = orva::fuzz::Once<orva::fuzz::SampleBookCopy>();
     orva::document::BookChart* chosen = setup.Chart(data[0]);
     const int version = data[1] % (orva::document::kChartBlockVersion + 1);
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);

@@ -11,17 +11,8 @@
 #include "document/COrvaDoc.h"
 #include "testsupport/FuzzBook.h"
 
-namespace {
-
-orva::fuzz::SampleDatabaseCopy& Once() {
-    static orva::fuzz::SampleDatabaseCopy setup;
-    return setup;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    orva::fuzz::SampleDatabaseCopy& setup = Once();
+    orva::fuzz::SampleDatabaseCopy& setup = orva::fuzz::Once<orva::fuzz::SampleDatabaseCopy>();
     {
         orva::document::COrvaDoc book;
         book.SetSymbolDatabase(setup.database);

@@ -771,6 +771,18 @@ TEST(SymbolFiles, AGarbageSymFileFallsBackToItsBackup) {
     EXPECT_EQ(bothLog.Text(), "Corrupt symbol file " + (both / "4242.sym").string() + ": it is not a symbol file\n");
 }
 
+// Opens a symbol's files as a chart does: the futures index and records, the
+// options index (whose months may have no futures month) and quotes.
+void OpenEveryDataFile(VSymbolFutures& s) {
+    s.LoadFuturesIndex();
+    s.OpenFuturesFile();
+    try {
+        s.LoadOptionsIndex();
+    } catch (const std::exception&) {
+    }
+    s.OpenOptionsFile();
+}
+
 // Data files cut short: the whole records before the cut are read, and the
 // damage is logged once and kept in words until a write mends the file.
 TEST(SymbolFiles, DataFilesCutShortSayWhatIsDamaged) {
@@ -800,13 +812,7 @@ TEST(SymbolFiles, DataFilesCutShortSayWhatIsDamaged) {
         dir.Write(c.file, c.bytes);
         ScopedLogCapture log;
         VSymbolFutures s(nullptr, dir.Path().string(), 4242);
-        s.LoadFuturesIndex();
-        s.OpenFuturesFile();
-        try {
-            s.LoadOptionsIndex();
-        } catch (const std::exception&) {
-        }
-        s.OpenOptionsFile();
+        OpenEveryDataFile(s);
         s.OpenFuturesFile();
         EXPECT_EQ(s.GetDamageReport(), c.damage) << c.name;
         const std::string what = c.damage.substr(c.damage.find(": ") + 2);
@@ -849,13 +855,7 @@ TEST(SymbolFiles, DataFilesLargerThanTheirFormatHoldsAreRefused) {
         fs::resize_file(dir / c.file, std::uintmax_t{64} << 30);
         ScopedLogCapture log;
         VSymbolFutures s(nullptr, dir.Path().string(), 4242);
-        s.LoadFuturesIndex();
-        s.OpenFuturesFile();
-        try {
-            s.LoadOptionsIndex();
-        } catch (const std::exception&) {
-        }
-        s.OpenOptionsFile();
+        OpenEveryDataFile(s);
         EXPECT_EQ(s.GetDamageReport(), c.damage) << c.file;
         if (std::string(c.file) == "4242.fut") EXPECT_EQ(s.GetFuturesRecordCount(), 0) << c.file;
         if (std::string(c.file) == "4242.opt") EXPECT_EQ(s.GetOptionRecordCount(), 0) << c.file;

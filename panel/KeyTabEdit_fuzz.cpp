@@ -15,18 +15,9 @@
 #include "panel/KeyTabSheet.h"
 #include "testsupport/FuzzBook.h"
 
-namespace {
-
-orva::fuzz::SampleBookCopy& Once() {
-    static orva::fuzz::SampleBookCopy setup;
-    return setup;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    orva::chart::OrvaChart& chart = *orva::document::ChartObjectOf(Once().Chart(data[0]));
+    orva::chart::OrvaChart& chart = *orva::document::ChartObjectOf(orva::fuzz::Once<orva::fuzz::SampleBookCopy>().Chart(data[0]));
     const orva::panel::KeySheet before = orva::panel::KeySheetOf(chart);
     const auto row = static_cast<orva::panel::KeyRow>(1 + data[1] % before.rows.size());
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);

@@ -1,8 +1,9 @@
 #pragma once
 // Helpers of the fuzz targets (header only: the targets link no test
 // framework): a quiet log and prompter, a private folder per process removed
-// at exit, whole-file writes and reads, the generated sample data folder and
-// the symbol database on a private copy of it.
+// at exit, whole-file writes and reads, an input split into arguments, one
+// setup shared by every input, the generated sample data folder and the
+// symbol database on a private copy of it.
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "marketdata/VSymbolDatabase.h"
 #include "platform/Log.h"
@@ -61,6 +63,27 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// The input split at its NUL bytes: an argument list (an empty input is one
+/// empty argument).
+inline std::vector<std::string> SplitAtNul(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> parts(1);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) {
+            parts.emplace_back();
+        } else {
+            parts.back() += static_cast<char>(data[i]);
+        }
+    }
+    return parts;
+}
+
+/// The one `Setup` of the process, made on the first input.
+template <class Setup>
+Setup& Once() {
+    static Setup setup;
+    return setup;
 }
 
 /// The sample data folder the build generates (ORVA_SAMPLE_DATA_DIR in the

@@ -58,14 +58,7 @@ const fs::path& InstalledProgram() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path& installed = InstalledProgram();
-    std::vector<std::string> arguments(1);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            arguments.emplace_back();
-        } else {
-            arguments.back() += static_cast<char>(data[i]);
-        }
-    }
+    std::vector<std::string> arguments = orva::fuzz::SplitAtNul(data, size);
     const std::string folder = installed.parent_path().parent_path().string();
     for (std::string& argument : arguments)
         if (!argument.empty() && argument[0] == '@') argument.replace(0, 1, folder);
