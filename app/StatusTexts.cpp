@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "chart/OrvaChart.h"
+#include "chart/StudyValueText.h"
 #include "marketdata/VContractMonthOptions.h"
 #include "marketdata/VDataRec.h"
 #include "marketdata/VDataSetCOT.h"
@@ -25,63 +26,9 @@ constexpr StatusPane kPanes[] = {
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-// How a study's value is written.
-enum class Form {
-    None,      ///< no text
-    Fixed52,   ///< "%5.2f"
-    Fixed54,   ///< "%5.4f"
-    Fixed50,   ///< "%5.0f"
-    Pct22,     ///< "%2.2f%%"
-    Pct52,     ///< "%5.2f%%"
-    Special,   ///< COT, the option studies, volume and open interest
-};
-
-struct StudyText {
-    int study;
-    const char* label;
-    int id;          ///< the indicator id whose value is shown
-    bool single100;  ///< taken in single precision and multiplied by 100
-    Form form;
-};
-
-// The studies of the indicator panel and how their value reads.
-constexpr StudyText kStudyTexts[] = {
-    {0, "WAD: ", 0, false, Form::Fixed52},   {1, "ATR: ", 1, false, Form::Fixed52},
-    {2, "BW: ", 2, false, Form::Fixed52},    {3, "CCI: ", 3, false, Form::Fixed52},
-    {4, "CMF: ", 4, false, Form::Fixed52},   {5, "COT: ", -1, false, Form::Special},
-    {6, "DX/ADX: ", 6, true, Form::Pct22},   {7, "FSTO: ", 7, false, Form::Pct22},
-    {8, "GTR: ", 8, false, Form::Fixed52},   {9, "HVOL: ", 9, true, Form::Pct52},
-    {10, "KST: ", 10, false, Form::Fixed52}, {11, "MACD: ", 44, false, Form::Fixed54},
-    {12, "MFI: ", 12, false, Form::Fixed52}, {13, "MOM: ", 13, false, Form::Fixed52},
-    {14, "OBV: ", 14, false, Form::Fixed50}, {15, "OSV: ", -1, false, Form::Special},
-    {16, "PPO: ", 16, false, Form::Pct52},   {17, "% R: ", 17, false, Form::Pct22},
-    {18, "% B: ", 18, false, Form::Fixed52}, {19, "MPROB: ", 19, false, Form::Fixed52},
-    {20, "PVO: ", 20, false, Form::Fixed52}, {21, "ROC: ", 21, false, Form::Fixed52},
-    {22, "RSI: ", 22, true, Form::Pct22},    {23, "SEAS: ", 23, true, Form::Pct22},
-    {24, "SRSI: ", 24, false, Form::Pct52},  {25, "SSTO: ", 25, false, Form::Pct22},
-    {26, "STRK: ", -1, false, Form::Special}, {27, "TRIX: ", 27, false, Form::Fixed52},
-    {28, "ULT: ", 28, false, Form::Fixed52}, {29, "", -1, false, Form::Special},
-    {34, "RBN: ", 34, false, Form::Fixed52},
-};
-
-const StudyText* FindStudyText(int study) {
-    for (const StudyText& s : kStudyTexts)
-        if (s.study == study) return &s;
-    return nullptr;
-}
-
-std::string FormValue(Form form, double v) {
-    switch (form) {
-        case Form::Fixed52: return FixedText(v, 2, 5);
-        case Form::Fixed54: return FixedText(v, 4, 5);
-        case Form::Fixed50: return FixedText(v, 0, 5);
-        case Form::Pct22: return FixedText(v, 2, 2) + "%";
-        case Form::Pct52: return FixedText(v, 2, 5) + "%";
-        case Form::None:
-        case Form::Special: break;
-    }
-    return {};
-}
+using orva::chart::FindStudyValueRule;
+using Form = orva::chart::StudyValueForm;
+std::string FormValue(Form form, double v) { return orva::chart::StudyValueFormText(form, v); }
 
 // The option studies: the price (26) or the price less the theoretical price
 // (15), a star when it is not a market quote, "BAD" for a strike the options
@@ -118,7 +65,7 @@ StatusBarPick PickStatusBar(bool mouseOverChart, int barUnderMouse, int currentB
 }
 
 std::wstring FormatStudyValue(int study, const StudyReadings& r, bool valueOnly) {
-    const StudyText* row = FindStudyText(study);
+    const orva::chart::StudyValueRule* row = FindStudyValueRule(study);
     if (row == nullptr || row->form == Form::None) return {};
     std::string label = row->label;
     std::string text;

@@ -12,6 +12,9 @@ screen_pixels.py diff <a.ppm> <b.ppm> [left top right bottom] : how many
     pixels of two such pictures differ (within the box when one is given) and
     the box around them: "count left top right bottom" ("0" alone when none
     does).
+screen_pixels.py count <x> <y> <width> <height> <rgb hex | dark> : how many
+    pixels of the screen's box have that colour ("dark": each of red, green
+    and blue below 0x70, as a control's black label is drawn).
 """
 import ctypes
 import sys
@@ -29,7 +32,7 @@ class XImage(ctypes.Structure):
                 ("bits_per_pixel", ctypes.c_int)]
 
 
-def grab():
+def grab(box=None):
     x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -41,8 +44,8 @@ def grab():
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("no X display")
-    w, h = x11.XDisplayWidth(display, 0), x11.XDisplayHeight(display, 0)
-    image = x11.XGetImage(display, x11.XDefaultRootWindow(display), 0, 0, w, h, ALL_PLANES, ZPIXMAP).contents
+    x, y, w, h = box if box else (0, 0, x11.XDisplayWidth(display, 0), x11.XDisplayHeight(display, 0))
+    image = x11.XGetImage(display, x11.XDefaultRootWindow(display), x, y, w, h, ALL_PLANES, ZPIXMAP).contents
     if image.bits_per_pixel != 32:
         sys.exit("a %d-bit screen is not read here" % image.bits_per_pixel)
     raw = ctypes.string_at(image.data, image.bytes_per_line * h)
@@ -140,6 +143,15 @@ def main():
             f.write(b"P6 %d %d 255\n" % (w, h))
             for row in rows:
                 f.write(bytes(v for c in row for v in ((c >> 16) & 255, (c >> 8) & 255, c & 255)))
+    elif len(sys.argv) == 7 and sys.argv[1] == "count":
+        box = tuple(int(v) for v in sys.argv[2:6])
+        _, _, rows = grab(box)
+        if sys.argv[6] == "dark":
+            hit = lambda c: (c >> 16) < 0x70 and ((c >> 8) & 255) < 0x70 and (c & 255) < 0x70
+        else:
+            colour = int(sys.argv[6], 16)
+            hit = lambda c: c == colour
+        print(sum(1 for row in rows for c in row if hit(c)))
     elif len(sys.argv) == 4 and sys.argv[1] == "diff":
         diff(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 8 and sys.argv[1] == "diff":

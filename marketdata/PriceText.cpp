@@ -46,20 +46,25 @@ std::string FormatPriceText(double value, const PriceFormat& format) {
     if (format.style != 1 && format.style != 2) return FixedText(value, format.decimals);
     const bool negative = value < 0;
     const double magnitude = std::fabs(value);
-    const double whole = std::trunc(magnitude);
+    double whole = std::trunc(magnitude);
     const double frac = magnitude - whole;
     const float unit = static_cast<float>(format.fractionUnit);
     double n = unit > 0 ? frac / unit : 0;
     const double den = unit > 0 ? std::trunc(1.0 / unit) : 0;
     if (format.style == 2) n = QuarterStep(n);
-    std::string text = FixedText(whole, 0) + "-";
-    if (format.tickSize >= 0.125) {
-        text += FixedText(n, 0);
-    } else if (format.tickSize >= 1.0 / 32) {
-        text += FixedText(n, 0, 2, '0');
-    } else {
-        text += FixedText(n, 2, 5, '0');
+    auto steps = [&format](double v) {
+        if (format.tickSize >= 0.125) return FixedText(v, 0);
+        if (format.tickSize >= 1.0 / 32) return FixedText(v, 0, 2, '0');
+        return FixedText(v, 2, 5, '0');
+    };
+    std::string shown = steps(n);
+    // A value a hair below the next whole rounds up to a whole unit of
+    // steps ("379-4/4"): it reads as that whole with no steps.
+    if (den > 0 && LeadingNumber(shown) >= den) {
+        whole += 1;
+        shown = steps(0);
     }
+    std::string text = FixedText(whole, 0) + "-" + shown;
     if (format.style == 1) text += "/" + FixedText(den, 0);
     return negative ? "-" + text : text;
 }

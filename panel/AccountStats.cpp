@@ -313,6 +313,16 @@ StatsCellLook StatsLook(int kind, bool storedHedging, const std::wstring& text) 
     return look;
 }
 
+StatsCellLook StatsRowLook(int kind, bool storedHedging, const std::vector<std::wstring>& valueTexts) {
+    StatsCellLook look = StatsLook(kind, storedHedging, std::wstring());
+    for (std::size_t i = 0; i < valueTexts.size(); ++i) {
+        const std::uint32_t colour = StatsLook(kind, storedHedging, valueTexts[i]).textColor;
+        if (i == 0) look.textColor = colour;
+        else if (colour != look.textColor) look.textColor = 0;
+    }
+    return look;
+}
+
 std::optional<std::wstring> StatsFootnote(const StatsContext& context) {
     if (context.account == nullptr) return std::nullopt;
     if (context.hedging && context.account->HasOptionDeltaTotals())

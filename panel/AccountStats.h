@@ -69,6 +69,11 @@ struct StatsCellLook {
 };
 /// `storedHedging` is the stored flag; `text` the cell's own text.
 StatsCellLook StatsLook(int kind, bool storedHedging, const std::wstring& text);
+/// The look of a whole row, for a list that colours rows rather than cells:
+/// the kind's background and heading font, and the text colour that every
+/// value text of the row calls for (black where they call for different ones,
+/// so that no figure reads as a gain or a loss it is not).
+StatsCellLook StatsRowLook(int kind, bool storedHedging, const std::vector<std::wstring>& valueTexts);
 
 /// The footnote: the delta note in hedging mode with options held, else
 /// empty; nothing (keep the text) without an account.

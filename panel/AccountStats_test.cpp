@@ -259,6 +259,32 @@ TEST(StatsLookTest, ColoursAndFontsByKindAndText) {
     }
 }
 
+TEST(StatsLookTest, ARowTakesTheColourItsValuesShare) {
+    constexpr std::uint32_t kDarkRed = 150, kGreen = 128u << 8, kBlack = 0;
+    const std::uint32_t green = 205 | (237u << 8) | (206u << 16);
+    struct Case {
+        const char* name;
+        int kind;
+        std::vector<std::wstring> values;
+        std::optional<std::uint32_t> background;
+        bool heading;
+        std::uint32_t textColor;
+    };
+    const Case cases[] = {
+        {"losses on this chart and in total", 1, {L"-50.00", L"-120.00"}, std::nullopt, false, kDarkRed},
+        {"profits on this chart and in total", 7, {L"75.00", L"1,234.50"}, std::nullopt, false, kGreen},
+        {"a profit here, a loss in total", 7, {L"75.00", L"-20.00"}, std::nullopt, false, kBlack},
+        {"one value column shown", 1, {L"-5.00"}, std::nullopt, false, kDarkRed},
+        {"the date row's green heading", 0, {L"12/31/2025", L"12/31/2025"}, green, true, kBlack},
+    };
+    for (const Case& c : cases) {
+        const StatsCellLook look = StatsRowLook(c.kind, false, c.values);
+        EXPECT_EQ(look.background, c.background) << c.name;
+        EXPECT_EQ(look.heading, c.heading) << c.name;
+        EXPECT_EQ(look.textColor, c.textColor) << c.name;
+    }
+}
+
 TEST(StatsColumnsTest, ValueColumnsShareTheWidthLeftOfTheDescription) {
     struct Case {
         const char* name;

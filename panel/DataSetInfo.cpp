@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "chart/OrvaChart.h"
+#include "chart/StudyValueText.h"
 #include "indicators/IndicatorIds.h"
 #include "marketdata/VContractMonthFutures.h"
 #include "marketdata/VContractMonthOptions.h"
@@ -78,7 +79,7 @@ public:
         // chart draws nothing there): the cell stays empty.
         const float value = chart.GetIndicatorValue(id, bar);
         if (value == -1.0f) return {};
-        return platform::Utf8ToWide(platform::GeneralText(value, 6));
+        return platform::Utf8ToWide(chart::StudyValueText(GetType() - kStudyTypeBase, value));
     }
 };
 

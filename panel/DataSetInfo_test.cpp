@@ -89,8 +89,10 @@ TEST_F(DataTabChart, ColumnsOfTheDatesThePricesAndEveryShownIndicator) {
     EXPECT_EQ(DataCellText(chart, sets, 1, ColumnOf(sets, L"Close")), chart.FormatClose(4));
     EXPECT_EQ(DataCellText(chart, sets, 5, ColumnOf(sets, L"High")), chart.FormatHigh(0));
     EXPECT_EQ(DataCellText(chart, sets, 2, ColumnOf(sets, L"Vol")), L"14");  // bar 3's volume is record 4's
-    // An indicator's cell holds its value, or nothing where the line has none
-    // (the seasonal study has no value on the bars of a contract without history).
+    // An indicator's cell holds its value as the status bar writes it (RSI
+    // and the seasonal study, kept as fractions, in per cent with two
+    // decimals), or nothing where the line has none (the seasonal study has
+    // no value on the bars of a contract without history).
     chart.SetStudyShown(23, true);
     const DataSetInfoArray withSeasonal(chart);
     int empty = 0;
@@ -105,7 +107,9 @@ TEST_F(DataTabChart, ColumnsOfTheDatesThePricesAndEveryShownIndicator) {
                 ++empty;
             } else {
                 ASSERT_FALSE(text.empty()) << platform::WideToUtf8(name) << " row " << row;
-                EXPECT_FLOAT_EQ(std::stof(text), value) << platform::WideToUtf8(name) << " row " << row;
+                EXPECT_EQ(text.back(), '%') << platform::WideToUtf8(name) << " row " << row << ": " << text;
+                EXPECT_EQ(text.size() - text.find('.'), 4u) << "two decimals: " << text;
+                EXPECT_NEAR(std::stod(text), 100.0 * value, 0.0051) << platform::WideToUtf8(name) << " row " << row;
             }
         }
     }

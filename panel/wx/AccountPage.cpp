@@ -36,10 +36,13 @@ AccountPage::AccountPage(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     list_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     footnote_ = new wxStaticText(this, 1021, wxEmptyString);
     list_->SetCellText([this](long row, int column) { return wxString(CellText(row, column)); });
-    list_->SetCellLook([this](long row, int column) -> wxItemAttr* {
+    list_->SetRowLook([this](long row) -> wxItemAttr* {
         if (row < 0 || static_cast<std::size_t>(row) >= shownKinds_.size()) return nullptr;
         const int kind = shownKinds_[static_cast<std::size_t>(row)];
-        const StatsCellLook look = StatsLook(kind, StoredHedgingFlag(), CellText(row, column));
+        std::vector<std::wstring> values;
+        for (int c = 0; c < list_->GetColumnCount(); ++c)
+            if (const int id = list_->ColumnDataId(c); id != kStatsDescription) values.push_back(CellText(row, id));
+        const StatsCellLook look = StatsRowLook(kind, StoredHedgingFlag(), values);
         if (!cellAttr_) cellAttr_ = std::make_unique<wxItemAttr>();
         *cellAttr_ = wxItemAttr();
         if (look.background) cellAttr_->SetBackgroundColour(StatsColour(*look.background));

@@ -13,6 +13,7 @@
 #include "platform/NumberText.h"
 #include "platform/Prompt.h"
 #include "platform/Utf8.h"
+#include "panel/wx/DateField.h"
 
 namespace orva::panel {
 
@@ -50,8 +51,7 @@ AddDataDialog::AddDataDialog(wxWindow* parent, const chart::OrvaChart& chart)
     auto* grid = new wxFlexGridSizer(2, FromDIP(4), FromDIP(8));
     grid->AddGrowableCol(1);
     grid->Add(new wxStaticText(this, wxID_ANY, "Date"), 0, wxALIGN_CENTER_VERTICAL);
-    date_ = new wxDatePickerCtrl(this, wxID_ANY, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
-                                 wxDP_DROPDOWN | wxDP_SHOWCENTURY, wxDefaultValidator, "AddDataDate");
+    date_ = new DateField(this, wxID_ANY, wxDefaultDateTime, wxDP_DROPDOWN | wxDP_SHOWCENTURY, "AddDataDate");
     grid->Add(date_, 1, wxEXPAND);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         grid->Add(new wxStaticText(this, wxID_ANY, kFieldLabels[i]), 0, wxALIGN_CENTER_VERTICAL);

@@ -30,6 +30,7 @@
 #include "platform/Prompt.h"
 #include "platform/Utf8.h"
 #include "platform/wx/WxSurface.h"
+#include "panel/wx/DateField.h"
 
 namespace orva::panel {
 
@@ -298,8 +299,7 @@ AutopilotPane::AutopilotPane(wxWindow* parent, document::COrvaDoc& doc, std::fun
     fee_ = new wxTextCtrl(this, 1155, "", wxDefaultPosition, wxSize(FromDIP(60), -1), wxTE_RIGHT);
     bar->Add(fee_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
     label("Start Analysis:");
-    date_ = new wxDatePickerCtrl(this, 1150, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
-                                 wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    date_ = new DateField(this, 1150, wxDefaultDateTime, wxDP_DROPDOWN | wxDP_SHOWCENTURY);
     bar->Add(date_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
     autoRecalc_ = new wxCheckBox(this, 1160, "Auto Recalc.");
     bar->Add(autoRecalc_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);

@@ -47,10 +47,11 @@ DataPage::DataPage(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefaultPositi
     reload_ = new wxBitmapButton(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_REDO, wxART_BUTTON, icon),
                                  wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "DataReload");
     reload_->SetToolTip("Reload data from disk");
-    decimal_ = new wxToggleButton(this, wxID_ANY, ".5", wxDefaultPosition, FromDIP(wxSize(28, -1)), 0,
+    // The price-form buttons are as wide as their labels need.
+    decimal_ = new wxToggleButton(this, wxID_ANY, ".5", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
                                   wxDefaultValidator, "DataDecimal");
     decimal_->SetToolTip("O/H/L/C as decimal values");
-    fractional_ = new wxToggleButton(this, wxID_ANY, "1/2", wxDefaultPosition, FromDIP(wxSize(28, -1)), 0,
+    fractional_ = new wxToggleButton(this, wxID_ANY, "1/2", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
                                      wxDefaultValidator, "DataFractional");
     fractional_->SetToolTip("O/H/L/C as fractional values");
     addData_ = new wxButton(this, wxID_ANY, "Add Data", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,

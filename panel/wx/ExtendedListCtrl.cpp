@@ -73,11 +73,6 @@ int ExtendedListCtrl::ColumnDataId(int column) const {
     return shownIds_[static_cast<std::size_t>(column)];
 }
 
-wxItemAttr* ExtendedListCtrl::OnGetItemColumnAttr(long item, long column) const {
-    const int id = ColumnDataId(static_cast<int>(column));
-    return cellLook_ && id >= 0 ? cellLook_(item, id) : nullptr;
-}
-
 wxString ExtendedListCtrl::OnGetItemText(long item, long column) const {
     const int id = ColumnDataId(static_cast<int>(column));
     return cellText_ && id >= 0 ? cellText_(item, id) : wxString();

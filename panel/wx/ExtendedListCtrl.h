@@ -58,9 +58,10 @@ public:
     /// The image of a row in the small image list (-1: none).
     void SetRowImage(std::function<int(long row)> rowImage) { rowImage_ = std::move(rowImage); }
     int OnGetItemImage(long item) const override { return rowImage_ ? rowImage_(item) : -1; }
-    /// The look of a cell (colours, font), by row and the column's data id; null: the list's own.
-    void SetCellLook(std::function<wxItemAttr*(long row, int dataId)> look) { cellLook_ = std::move(look); }
-    wxItemAttr* OnGetItemColumnAttr(long item, long column) const override;
+    /// The look of a row (colours, font); null: the list's own. The toolkit's
+    /// virtual list draws a look per row, not per cell.
+    void SetRowLook(std::function<wxItemAttr*(long row)> look) { rowLook_ = std::move(look); }
+    wxItemAttr* OnGetItemAttr(long item) const override { return rowLook_ ? rowLook_(item) : nullptr; }
     wxString OnGetItemText(long item, long column) const override;
 
     /// Marks a shown column as the sort column (-1 none).
@@ -103,7 +104,7 @@ private:
     int sortColumn_ = -1;
     std::function<wxString(long, int)> cellText_;
     std::function<int(long)> rowImage_;
-    std::function<wxItemAttr*(long, int)> cellLook_;
+    std::function<wxItemAttr*(long)> rowLook_;
 };
 
 }  // namespace orva::panel

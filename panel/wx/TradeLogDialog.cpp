@@ -17,6 +17,7 @@
 #include "platform/Utf8.h"
 #include "settings/RegistryServices.h"
 #include "trading/OrvaAccount.h"
+#include "panel/wx/DateField.h"
 
 namespace orva::panel {
 
@@ -44,8 +45,8 @@ TradeLogDialog::TradeLogDialog(wxWindow* parent, trading::OrvaAccount& account, 
       range_(InitialTradeLogRange(account)) {
     auto* print = new wxButton(this, 163, "Print");
     auto* save = new wxButton(this, 164, "Save");
-    from_ = new wxDatePickerCtrl(this, 503, TradeLogPickerDate(range_.from));
-    to_ = new wxDatePickerCtrl(this, 504, TradeLogPickerDate(range_.to));
+    from_ = new DateField(this, 503, TradeLogPickerDate(range_.from));
+    to_ = new DateField(this, 504, TradeLogPickerDate(range_.to));
     filter_ = new wxChoice(this, 158);
     info_ = new wxButton(this, 160, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     status_ = new wxStaticText(this, 161, wxEmptyString);

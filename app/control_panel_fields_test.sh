@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The control panel's fields as a user sees them, on the shipped program
+# under openbox, acted on from outside only (xdotool's clicks and keys; the
+# tabs, buttons and fields found and read back through the accessibility
+# service, testsupport/accessible_tree.py; colours read off the screen,
+# app/screen_pixels.py). One start:
+#   - the Account tab's table shows its rows' colours: the Accounting Date
+#     row's green background and the dark red of a row whose figures are
+#     both losses;
+#   - the Data tab's ".5" and "1/2" buttons show their labels;
+#   - a date typed into the date field of the Data tab's Add Data dialog,
+#     and the field left with Tab, reads as typed.
+# Usage: control_panel_fields_test.sh <xvfb-run> <program> <sample data folder>
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${1:-}" = "--session" ]; then
+  program=$2 book=$3
+  source "$here/user_input.sh"
+  ok() { echo "ok: $*"; }
+  # showing <role> <name regex>: a showing element of that role whose name
+  # matches; its box in $x $y $w $h and its name in $name.
+  showing() {
+    read_tree
+    local line
+    line=$(grep -m1 -E "^ *$1\|$2\|" <<<"$tree") || return 1
+    name=$(cut -d'|' -f2 <<<"$line")
+    IFS=, read -r x y w h <<<"$(cut -d'|' -f3 <<<"$line")"
+  }
+  click_middle() { xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.2 click 1 sleep 0.5; }
+  pixels() { python3 "$here/screen_pixels.py" count "$@"; }
+  # tab_to <name>: a click on the arrow at the right end of the control
+  # panel's tab row, as often as it takes to show the tab of that name.
+  tab_to() {
+    local _
+    showing "page tab list" "" || return 1
+    local right=$((x + w - 8)) row=$((y + 15))
+    for _ in $(seq 12); do
+      read_tree
+      grep -qE "^ *page tab\|$1\|.*SELECTED" <<<"$tree" && return 0
+      xdotool mousemove "$right" "$row" sleep 0.2 click 1
+      sleep 0.7
+    done
+    return 1
+  }
+
+  start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
+  close_quick_start || exit 1
+  # The user gives the main window the whole screen.
+  wmctrl -i -r "$main_window" -b add,maximized_vert,maximized_horz
+  sleep 1
+  activate_main_window || exit 1
+
+  # The Account tab: the statistics table in its colours.
+  if within 10 showing "page tab" "Account"; then
+    click_middle
+    sleep 1
+    within 10 showing "page tab" "Account" && tab_x=$x tab_y=$y
+    # The tab's page lies below the tab row, the width of the control panel.
+    main_box=$(xdotool getwindowgeometry --shell "$main_window")
+    eval "$main_box"
+    box=("$X" $((tab_y + 30)) 400 400)
+    green=$(pixels "${box[@]}" cdedce)
+    red=$(pixels "${box[@]}" 960000)
+    if [ "$green" -gt 300 ]; then ok "the Accounting Date row has its green background ($green pixels)"
+    else fail "the Account tab's table shows no green row background ($green pixels)"; fi
+    if [ "$red" -gt 10 ]; then ok "a row of losses is written in dark red ($red pixels)"
+    else fail "the Account tab's table shows no dark red losses ($red pixels)"; fi
+  else
+    fail "no Account tab"
+  fi
+
+  # The Data tab: its price-form buttons.
+  date_text='[01][0-9]/[0-3][0-9]/[0-9]{4}'
+  if tab_to Data; then
+    sleep 1
+    for label in '\.5' '1/2'; do
+      if within 10 showing "toggle button" "$label"; then
+        dark=$(pixels $((x + 2)) $((y + 2)) $((w - 4)) $((h - 4)) dark)
+        if [ "$dark" -gt 5 ]; then ok "the \"$name\" button shows its label ($dark dark pixels in ${w}x$h)"
+        else fail "the \"$name\" button is blank ($dark dark pixels in ${w}x$h)"; fi
+      else
+        fail "the Data tab shows no \"$label\" button"
+      fi
+    done
+    # The Add Data dialog's date field takes a typed date.
+    if within 10 showing "push button" "Add Data"; then
+      click_middle
+      if within 15 showing "text" "$date_text"; then
+        before=$name
+        click_middle
+        xdotool key --clearmodifiers ctrl+a
+        xdotool type --delay 80 "12/30/2025"
+        xdotool key --clearmodifiers Tab
+        sleep 1
+        if within 5 showing "text" "$date_text" && [ "$name" = "12/30/2025" ]; then
+          ok "the typed date 12/30/2025 stays in the Add Data dialog's field (it read $before)"
+        else
+          read_tree
+          fail "the typed date 12/30/2025 reads \"$name\" after Tab; the fields: $(grep -E '^ *text\|' <<<"$tree" | tr '\n' ';')"
+        fi
+        xdotool key --clearmodifiers Escape
+        within 10 eval '! showing "text" "$date_text"' || fail "Escape left the Add Data dialog open"
+      else
+        fail "the Add Data button opened no dialog with a date field"
+      fi
+    else
+      fail "the Data tab shows no Add Data button"
+    fi
+  else
+    fail "the tab row's arrow did not lead to the Data tab"
+  fi
+  finish_driving
+fi
+
+xvfb_run=$1 program=$2 data=$3
+source "$here/test_home.sh"
+make_test_home "$data"
+command -v dbus-run-session >/dev/null && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+  { echo "dbus-run-session or python3-pyatspi is missing (bash scripts/install-deps --tests)"; exit 1; }
+for tool in xdotool wmctrl; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (bash scripts/install-deps --tests)"; exit 1; }
+done
+run_in_test_home_wm 150 "$xvfb_run" -- dbus-run-session -- bash "$0" --session "$program" "$home/sample/SampleBook.qvn"
+grep -v -e '^dbus-daemon' -e 'Gtk-WARNING' -e 'Gtk-CRITICAL' -e 'Atk-CRITICAL' -e 'GLib-GObject-CRITICAL' -e '^$' \
+  -e 'Unrecognized accel key' -e 'SpiRegistry daemon' <<<"$out"
+[ "$code" -eq 0 ] || { echo "the control panel's fields did not pass (exit code $code)"; exit 1; }
+echo "the control panel's fields show and take what they should"
