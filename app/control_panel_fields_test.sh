@@ -9,7 +9,9 @@
 #     both losses;
 #   - the Data tab's ".5" and "1/2" buttons show their labels;
 #   - a date typed into the date field of the Data tab's Add Data dialog,
-#     and the field left with Tab, reads as typed.
+#     and the field left with Tab, reads as typed;
+#   - the font-size lists of the Prefs tab's chart page show their sizes
+#     whole ("10" and "7.5", where they showed "1" and "7").
 # Usage: control_panel_fields_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -109,6 +111,24 @@ if [ "${1:-}" = "--session" ]; then
     fi
   else
     fail "the tab row's arrow did not lead to the Data tab"
+  fi
+
+  # The Prefs tab's chart page: its font-size lists show their sizes whole,
+  # each character drawn ("10", not "1").
+  if tab_to Prefs; then
+    sleep 1
+    read_tree
+    sizes=$(grep -A1 -E '^ *combo box\|\|' <<<"$tree" | grep -E '^ *text\|[0-9]+(\.[0-9]+)?\|' | head -2)
+    [ -n "$sizes" ] || fail "the chart page shows no font-size list"
+    while IFS='|' read -r _ size box _; do
+      [ -n "$size" ] || continue
+      IFS=, read -r x y w h <<<"$box"
+      drawn=$(python3 "$here/screen_pixels.py" glyphs "$x" $((y + 4)) "$w" $((h - 8)))
+      if [ "$drawn" -ge "${#size}" ]; then ok "the font size \"$size\" shows whole ($drawn characters in $w pixels)"
+      else fail "the font size \"$size\" shows $drawn of its ${#size} characters in its $w pixels"; fi
+    done <<<"$sizes"
+  else
+    fail "the tab row's arrow did not lead to the Prefs tab"
   fi
   finish_driving
 fi

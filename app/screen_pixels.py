@@ -15,6 +15,9 @@ screen_pixels.py diff <a.ppm> <b.ppm> [left top right bottom] : how many
 screen_pixels.py count <x> <y> <width> <height> <rgb hex | dark> : how many
     pixels of the screen's box have that colour ("dark": each of red, green
     and blue below 0x70, as a control's black label is drawn).
+screen_pixels.py glyphs <x> <y> <width> <height> : how many runs of columns
+    holding dark pixels the box shows, apart by columns without any: the
+    characters of a short label, each drawn apart ("10" two, "1" one).
 """
 import ctypes
 import sys
@@ -152,6 +155,11 @@ def main():
             colour = int(sys.argv[6], 16)
             hit = lambda c: c == colour
         print(sum(1 for row in rows for c in row if hit(c)))
+    elif len(sys.argv) == 6 and sys.argv[1] == "glyphs":
+        _, _, rows = grab(tuple(int(v) for v in sys.argv[2:6]))
+        dark = lambda c: (c >> 16) < 0x70 and ((c >> 8) & 255) < 0x70 and (c & 255) < 0x70
+        columns = [any(dark(row[x]) for row in rows) for x in range(len(rows[0]))]
+        print(sum(1 for x, on in enumerate(columns) if on and (x == 0 or not columns[x - 1])))
     elif len(sys.argv) == 4 and sys.argv[1] == "diff":
         diff(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 8 and sys.argv[1] == "diff":

@@ -12,9 +12,12 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <algorithm>
+
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
 #include "platform/Prompt.h"
+#include "platform/wx/ControlWidth.h"
 #include "tools/ToolChart.h"
 #include "tools/ToolText.h"
 
@@ -69,8 +72,8 @@ TextOptionsDialog::TextOptionsDialog(wxWindow* parent, const orva::tools::TextOp
     face_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, faces);
     wxArrayString sizes;
     for (std::wstring_view s : orva::tools::TextOptions::SizeItems()) sizes.Add(wxString(std::wstring(s)));
-    size_ = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(FromDIP(60), -1), sizes,
-                           wxCB_DROPDOWN);
+    size_ = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, sizes, wxCB_DROPDOWN);
+    platform::SizeToTexts(*size_, sizes);
     wxArrayString justifies;
     for (std::wstring_view s : orva::tools::TextOptions::JustifyItems()) justifies.Add(wxString(std::wstring(s)));
     justify_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, justifies);
@@ -85,10 +88,14 @@ TextOptionsDialog::TextOptionsDialog(wxWindow* parent, const orva::tools::TextOp
 
     auto* style = new wxBoxSizer(wxHORIZONTAL);
     style->Add(new wxStaticText(this, wxID_ANY, "Style"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
-    bold_ = new wxToggleButton(this, wxID_ANY, "B", wxDefaultPosition, wxSize(FromDIP(28), -1));
-    italic_ = new wxToggleButton(this, wxID_ANY, "I", wxDefaultPosition, wxSize(FromDIP(28), -1));
-    underline_ = new wxToggleButton(this, wxID_ANY, "U", wxDefaultPosition, wxSize(FromDIP(28), -1));
-    for (wxToggleButton* b : {bold_, italic_, underline_}) style->Add(b, 0, wxRIGHT, FromDIP(2));
+    // The style buttons are as wide as their letters need, and no narrower than square.
+    bold_ = new wxToggleButton(this, wxID_ANY, "B", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    italic_ = new wxToggleButton(this, wxID_ANY, "I", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    underline_ = new wxToggleButton(this, wxID_ANY, "U", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    for (wxToggleButton* b : {bold_, italic_, underline_}) {
+        b->SetMinSize(wxSize(std::max(b->GetBestSize().x, b->GetBestSize().y), -1));
+        style->Add(b, 0, wxRIGHT, FromDIP(2));
+    }
     column->Add(style, 0, wxLEFT | wxRIGHT, FromDIP(6));
 
     text_ = new wxTextCtrl(this, wxID_ANY, TextOptionsToShown(options_.text), wxDefaultPosition,
@@ -98,8 +105,8 @@ TextOptionsDialog::TextOptionsDialog(wxWindow* parent, const orva::tools::TextOp
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     border_ = new wxCheckBox(this, wxID_ANY, "Display Border:");
     borderColour_ = new wxButton(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(FromDIP(28), -1));
-    width_ = new wxTextCtrl(this, wxID_ANY, wxString::Format("%d", options_.borderWidth), wxDefaultPosition,
-                            wxSize(FromDIP(40), -1));
+    width_ = new wxTextCtrl(this, wxID_ANY, wxString::Format("%d", options_.borderWidth));
+    platform::SizeToText(*width_, "000");
     fill_ = new wxCheckBox(this, wxID_ANY, "Fill Background:");
     fillColour_ = new wxButton(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(FromDIP(28), -1));
     bottom->Add(border_, 0, wxALIGN_CENTER_VERTICAL);

@@ -27,6 +27,9 @@ ColorPickerCB::ColorPickerCB(wxWindow* parent, wxWindowID id)
     : OwnerDrawnCombo(parent, id), chooser_(&AskColour) {
     for (std::size_t i = 0; i < ColorPickerModel::ItemCount(); ++i) Append(wxString(model_.ItemText(i)));
     SetSelection(static_cast<int>(model_.GetSelection()));
+    // Sized for its widest item, now that it has its items.
+    InvalidateBestSize();
+    SetInitialSize();
 }
 
 platform::Color ColorPickerCB::SelectColor(platform::Color color) {
@@ -51,10 +54,15 @@ void ColorPickerCB::TakeChoice(int item) {
     }
 }
 
+namespace {
+constexpr int kSwatchWidth = 24;  ///< DIP
+constexpr int kPad = 2;           ///< DIP, around the swatch and before the name
+}  // namespace
+
 void ColorPickerCB::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const {
     if (item < 0) return;
-    const int pad = FromDIP(2);
-    const wxRect swatch(rect.x + pad, rect.y + pad, FromDIP(24), rect.height - 2 * pad);
+    const int pad = FromDIP(kPad);
+    const wxRect swatch(rect.x + pad, rect.y + pad, FromDIP(kSwatchWidth), rect.height - 2 * pad);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(wxBrush(WxColour(model_.ItemColor(static_cast<std::size_t>(item)))));
     dc.DrawRectangle(swatch);
@@ -63,5 +71,9 @@ void ColorPickerCB::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags
 }
 
 wxCoord ColorPickerCB::OnMeasureItem(size_t) const { return FromDIP(18); }
+
+wxCoord ColorPickerCB::OnMeasureItemWidth(size_t item) const {
+    return FromDIP(kSwatchWidth + 4 * kPad) + GetTextExtent(wxString(model_.ItemText(item))).x;
+}
 
 }  // namespace orva::panel

@@ -33,6 +33,8 @@ public:
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
     wxCoord OnMeasureItem(size_t item) const override;
+    /// An item's swatch and its name: the list is as wide as the widest.
+    wxCoord OnMeasureItemWidth(size_t item) const override;
     /// The choice is taken (and "Custom..." asks for its colour) before any
     /// handler of the owner sees the selection event.
     bool TryBefore(wxEvent& event) override;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "panel/wx/ColorPickerCB.h"
+#include "platform/wx/ControlWidth.h"
 #include "prefs/PageText.h"
 #include "prefs/wx/FontFaceCombo.h"
 #include "prefs/wx/LineCombo.h"
@@ -26,6 +27,10 @@ namespace orva::prefs {
 namespace {
 
 wxString TableText(std::wstring_view text) { return wxString(std::wstring(text)); }
+
+/// The widest number an edit of a page is to show whole (a period, a
+/// factor, a price level).
+constexpr const char* kWidestEditValue = "-00000.00";
 
 }  // namespace
 
@@ -106,8 +111,9 @@ void TablePage::AddControl(const PageRow& row, wxWindow* parent, wxSizer* line) 
         case Control::FontSize: {
             wxArrayString items;
             for (std::wstring_view item : row.items) items.Add(TableText(item));
-            auto* combo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                         wxSize(FromDIP(60), -1), items, wxCB_DROPDOWN);
+            auto* combo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, items,
+                                         wxCB_DROPDOWN);
+            platform::SizeToTexts(*combo, items);
             combo->Bind(wxEVT_COMBOBOX, [this, id, combo](wxCommandEvent&) {
                 if (showing_) return;
                 engine_.Select(id, combo->GetSelection());
@@ -121,7 +127,8 @@ void TablePage::AddControl(const PageRow& row, wxWindow* parent, wxSizer* line) 
         case Control::IntEdit:
         case Control::DoubleEdit:
         case Control::PositiveEdit: {
-            auto* edit = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(FromDIP(60), -1));
+            auto* edit = new wxTextCtrl(parent, wxID_ANY, wxEmptyString);
+            platform::SizeToText(*edit, kWidestEditValue);
             edit->Bind(wxEVT_TEXT, [this, id, edit](wxCommandEvent&) { UserTyped(id, edit->GetValue()); });
             w = edit;
             break;
@@ -259,7 +266,10 @@ void TablePage::ShowState() {
         } else if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
             if (s.check != 0) radio->SetValue(true);
         } else if (auto* picker = dynamic_cast<orva::panel::ColorPickerCB*>(w)) {
-            if (picker->GetSelectedColor() != s.colour || picker->GetSelection() == wxNOT_FOUND)
+            // A colour with a name shows its name, also where "Custom..." holds the same colour.
+            orva::panel::ColorPickerModel shown = picker->Model();
+            shown.SelectColor(s.colour);
+            if (picker->GetSelectedColor() != s.colour || picker->GetSelection() != static_cast<int>(shown.GetSelection()))
                 picker->SelectColor(s.colour);
         } else if (auto* lineCombo = dynamic_cast<LineCombo*>(w)) {
             lineCombo->SetSelection(s.selection);

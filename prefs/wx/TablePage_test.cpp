@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,6 +89,37 @@ TEST_F(TablePageTest, EveryRowHasItsControl) {
             }
             EXPECT_TRUE(fits) << "page " << def->kind << " control " << row.control;
         }
+    }
+}
+
+// A colour picker is wide enough to show the swatch and the name of its
+// widest colour beside its drop-down button ("LightGoldenrodYellow", not
+// "Light"); a colour that has a name shows it, white included, which the
+// "Custom..." item holds as well before the user chooses one.
+TEST_F(TablePageTest, ColourPickersShowTheirColoursByName) {
+    chart_.settings.PEN_MACDT.color = 0xFFFFFF;
+    chart_.settings.MACD_BB_PEN.color = 0x90EE90;  // LightGreen
+    PageEngine engine(MacdPageDef(), services_);
+    engine.LoadControls();
+    auto* page = new TablePage(frame_, engine);
+    page->ShowState();
+    frame_->Layout();
+    struct Case {
+        const char* name;
+        int control;
+        const char* shown;
+    };
+    const Case cases[] = {{"white", macd::kTriggerColour, "White"}, {"a light colour", macd::kBandColour, "LightGreen"}};
+    for (const Case& c : cases) {
+        auto* picker = dynamic_cast<orva::panel::ColorPickerCB*>(page->ControlWindow(c.control));
+        ASSERT_NE(picker, nullptr) << c.name;
+        EXPECT_EQ(picker->GetString(static_cast<unsigned>(picker->GetSelection())).ToStdString(), c.shown) << c.name;
+        int widest = 0;
+        for (unsigned i = 0; i < picker->GetCount(); ++i)
+            widest = std::max(widest, picker->GetTextExtent(picker->GetString(i)).x);
+        const int swatch = picker->FromDIP(24 + 4);
+        EXPECT_GE(picker->GetSize().x - picker->GetButtonSize().x, swatch + widest)
+            << c.name << ": the picker is " << picker->GetSize().x << " pixels wide";
     }
 }
 
