@@ -181,6 +181,8 @@ public:
     const ControlState& State(int control) const override;
     const PageRow* RowOf(int control) const override;
     void Type(int control, std::wstring text) override;
+    /// Its edits are taken as they are typed: leaving one changes nothing.
+    void Leave(int) override {}
     void Select(int control, int index) override;
     void Check(int control, int state) override;
     void Pick(int control, std::uint32_t colour) override;

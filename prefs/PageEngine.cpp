@@ -434,6 +434,15 @@ void PageEngine::Pick(int control, std::uint32_t colour) {
     Changed(control);
 }
 
+void PageEngine::Leave(int control) {
+    if (updating_ || !def_.hooks.onLeave) return;
+    orva::chart::OrvaChart* chart = services_.TargetChart();
+    const PageRow* row = RowOf(control);
+    if (chart == nullptr || row == nullptr || !BeginStyle()) return;
+    def_.hooks.onLeave(*this, *chart, *row);
+    CommitStyle();
+}
+
 void PageEngine::Changed(int control) {
     if (updating_) return;
     orva::chart::OrvaChart* chart = services_.TargetChart();

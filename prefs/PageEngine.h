@@ -43,6 +43,9 @@ struct PageHooks {
     /// After the common handling of a row stored its value, before the
     /// invalidation and the redraw; `accepted` is false for a corrected value.
     std::function<void(PageEngine&, orva::chart::OrvaChart&, const PageRow&, bool accepted)> afterStore;
+    /// The user left an edit (never while the guard is set): the page puts
+    /// right what it did not take while the text was typed.
+    std::function<void(PageEngine&, orva::chart::OrvaChart&, const PageRow&)> onLeave;
 };
 
 /// One page: its study kind (the section its buttons and copy address; -1
@@ -97,6 +100,7 @@ public:
 
     // --- the user's actions: the control shows the new state, then the page handles it
     void Type(int control, std::wstring text) override;
+    void Leave(int control) override;
     void Select(int control, int index) override;
     void Check(int control, int state) override;
     void Pick(int control, std::uint32_t colour) override;

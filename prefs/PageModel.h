@@ -40,6 +40,8 @@ public:
     virtual bool IsToolPage() const = 0;
     // The user's actions: the control shows the new state, then the page handles it.
     virtual void Type(int control, std::wstring text) = 0;
+    /// The focus left a control the user may have typed into.
+    virtual void Leave(int control) = 0;
     virtual void Select(int control, int index) = 0;
     virtual void Check(int control, int state) = 0;
     virtual void Pick(int control, std::uint32_t colour) = 0;

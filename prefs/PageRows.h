@@ -97,4 +97,9 @@ struct PageRow {
     int indexOffset = 0;              ///< combos: the stored value is the item's index plus this
 };
 
+/// Two radio buttons choose among each other: they store one setting (one
+/// element of a numbered family), or, on a tool's flag word, set and clear
+/// the same bits (each leg of the 123 tool has a group of its own).
+bool SameRadioGroup(const PageRow& a, const PageRow& b);
+
 }  // namespace orva::prefs

@@ -186,3 +186,14 @@ PageHooks WithToolHooks(PageHooks own) {
 }
 
 }  // namespace orva::prefs::toolrows
+
+namespace orva::prefs {
+
+bool SameRadioGroup(const PageRow& a, const PageRow& b) {
+    if (a.kind != Control::Radio || b.kind != Control::Radio || a.setting != b.setting) return false;
+    // A flag radio's element is the bits it clears.
+    if (toolrows::IsFlagRadio(a)) return (a.value | a.element) == (b.value | b.element);
+    return a.element == b.element;
+}
+
+}  // namespace orva::prefs

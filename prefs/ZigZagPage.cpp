@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include "chart/OrvaChart.h"
 #include "prefs/OverlayPageRules.h"
@@ -74,6 +76,58 @@ void ZigZagShowChange(PageEngine& e, const orva::chart::ChartSettings& s) {
 
 void ZigZagLoad(PageEngine& e, orva::chart::OrvaChart& c) { ZigZagShowChange(e, c.settings); }
 
+/// A bound as typed: a number a bound can hold (finite, within a float's
+/// range), else nothing ("9e39" would be stored as infinity).
+std::optional<double> ZigZagBound(const std::wstring& text) {
+    const double v = LeadingDouble(text);
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+    return v;
+}
+
+void ZigZagStoreUpper(PageEngine& e, orva::chart::OrvaChart& c, const PageRow& row, double v) {
+    auto& s = c.settings;
+    if (s.ZZ_CHANGE > v) s.ZZ_CHANGE = static_cast<float>(v);
+    s.ZZ_UPPER = static_cast<float>(v);
+    ZigZagShowChange(e, s);
+    e.Finish(row, c, true);
+}
+
+void ZigZagStoreLower(PageEngine& e, orva::chart::OrvaChart& c, const PageRow& row, double v) {
+    auto& s = c.settings;
+    if (v > s.ZZ_CHANGE) s.ZZ_CHANGE = static_cast<float>(v);
+    s.ZZ_LOWER = static_cast<float>(v);
+    ZigZagShowChange(e, s);
+    e.Finish(row, c, true);
+}
+
+/// Leaving a bound's edit: a value it did not take is put right, the
+/// number refused shows the bound kept, one beyond the other bound (or a
+/// negative lower one) becomes that bound.
+void ZigZagLeave(PageEngine& e, orva::chart::OrvaChart& c, const PageRow& row) {
+    auto& s = c.settings;
+    const std::optional<double> v = ZigZagBound(e.State(row.control).text);
+    switch (row.control) {
+        case zigzag::kUpper:
+            if (!v) {
+                e.MutableState(row.control).text = ZigZagText(s.ZZ_UPPER);
+            } else if (*v < s.ZZ_LOWER) {
+                e.MutableState(row.control).text = ZigZagText(s.ZZ_LOWER);
+                ZigZagStoreUpper(e, c, row, s.ZZ_LOWER);
+            }
+            return;
+        case zigzag::kLower:
+            if (!v) {
+                e.MutableState(row.control).text = ZigZagText(s.ZZ_LOWER);
+            } else if (*v < 0 || *v > s.ZZ_UPPER) {
+                const double bound = *v < 0 ? 0.0 : static_cast<double>(s.ZZ_UPPER);
+                e.MutableState(row.control).text = ZigZagText(bound);
+                ZigZagStoreLower(e, c, row, bound);
+            }
+            return;
+        default: return;
+    }
+}
+
 bool ZigZagChange(PageEngine& e, orva::chart::OrvaChart& c, const PageRow& row) {
     auto& s = c.settings;
     switch (row.control) {
@@ -83,31 +137,17 @@ bool ZigZagChange(PageEngine& e, orva::chart::OrvaChart& c, const PageRow& row) 
             e.Finish(row, c, true);
             return true;
         case zigzag::kUpper: {
-            double v = LeadingDouble(e.State(row.control).text);
-            if (v < s.ZZ_LOWER) {
-                // Below the lower bound: the bound is put into the edit and taken.
-                v = s.ZZ_LOWER;
-                e.MutableState(row.control).text = ZigZagText(v);
-            }
-            if (s.ZZ_CHANGE > v) s.ZZ_CHANGE = static_cast<float>(v);
-            s.ZZ_UPPER = static_cast<float>(v);
-            ZigZagShowChange(e, s);
-            e.Finish(row, c, true);
+            // Taken as typed only inside its bounds; the rest is put right
+            // when the user leaves the edit ("1" on the way to "10").
+            const std::optional<double> v = ZigZagBound(e.State(row.control).text);
+            if (!v || *v < s.ZZ_LOWER) return true;
+            ZigZagStoreUpper(e, c, row, *v);
             return true;
         }
         case zigzag::kLower: {
-            double v = LeadingDouble(e.State(row.control).text);
-            if (v < 0) {
-                v = 0;
-                e.MutableState(row.control).text = ZigZagText(0);
-            } else if (v > s.ZZ_UPPER) {
-                v = s.ZZ_UPPER;
-                e.MutableState(row.control).text = ZigZagText(v);
-            }
-            if (v > s.ZZ_CHANGE) s.ZZ_CHANGE = static_cast<float>(v);
-            s.ZZ_LOWER = static_cast<float>(v);
-            ZigZagShowChange(e, s);
-            e.Finish(row, c, true);
+            const std::optional<double> v = ZigZagBound(e.State(row.control).text);
+            if (!v || *v < 0 || *v > s.ZZ_UPPER) return true;
+            ZigZagStoreLower(e, c, row, *v);
             return true;
         }
         default: return false;
@@ -121,7 +161,7 @@ const PageDef& ZigZagPageDef() {
     static const PageDef def{.kind = kZigZagKind,
                              .system = kZigZagSystem,
                              .rows = rows,
-                             .hooks = {.afterLoad = ZigZagLoad, .onChange = ZigZagChange}};
+                             .hooks = {.afterLoad = ZigZagLoad, .onChange = ZigZagChange, .onLeave = ZigZagLeave}};
     return def;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "chart/OrvaChart.h"
 #include "platform/Registry.h"
@@ -41,26 +42,38 @@ TEST_F(ZigZagPageTest, TheSliderWorksInHundredthsBetweenTheBounds) {
 
 // The bound edits keep lower <= change <= upper; an entry outside is replaced
 // in the edit by the bound it passed. Each case starts from the set-up values.
+// A bound is taken as it is typed only inside its range; what is left
+// outside it is put right when the user leaves the edit, and a number a
+// bound cannot hold is refused.
 TEST_F(ZigZagPageTest, BoundEditsKeepTheChangeBetweenThem) {
     struct Case {
         const char* name;
         int control;
-        std::wstring typed;
+        std::vector<std::wstring> typed;  ///< the edit's text after each keystroke
+        bool left;                        ///< the user then leaves the edit
         std::wstring shown;
         float lower, change, upper;
         int sliderLow, sliderHigh, sliderPosition;
+        bool stored;
     };
     using namespace zigzag;
     const Case cases[] = {
-        {"upper above the change", kUpper, L"8", L"8", 1, 5, 8, 100, 800, 500},
-        {"upper below the change lowers it", kUpper, L"3.5", L"3.5", 1, 3.5f, 3.5f, 100, 350, 350},
-        {"upper below the lower bound", kUpper, L"0.5", L"1.00", 1, 1, 1, 100, 100, 100},
-        {"an empty upper reads 0", kUpper, L"", L"1.00", 1, 1, 1, 100, 100, 100},
-        {"lower below the change", kLower, L"2", L"2", 2, 5, 10, 200, 1000, 500},
-        {"lower above the change raises it", kLower, L"6", L"6", 6, 6, 10, 600, 1000, 600},
-        {"a negative lower", kLower, L"-3", L"0.00", 0, 5, 10, 0, 1000, 500},
-        {"lower above the upper bound", kLower, L"12", L"10.00", 10, 10, 10, 1000, 1000, 1000},
-        {"an empty lower reads 0", kLower, L"", L"", 0, 5, 10, 0, 1000, 500},
+        {"upper above the change", kUpper, {L"8"}, false, L"8", 1, 5, 8, 100, 800, 500, true},
+        {"upper below the change lowers it", kUpper, {L"3.5"}, false, L"3.5", 1, 3.5f, 3.5f, 100, 350, 350, true},
+        {"upper typed through a value below the lower bound", kUpper, {L"0", L"05"}, false, L"05", 1, 5, 5, 100, 500,
+         500, true},
+        {"upper below the lower bound, while typed", kUpper, {L"0.5"}, false, L"0.5", 1, 5, 10, 100, 1000, 500, false},
+        {"upper below the lower bound, left", kUpper, {L"0.5"}, true, L"1.00", 1, 1, 1, 100, 100, 100, true},
+        {"an empty upper left reads 0", kUpper, {L""}, true, L"1.00", 1, 1, 1, 100, 100, 100, true},
+        {"an upper beyond a float is refused", kUpper, {L"9e39"}, false, L"9e39", 1, 5, 10, 100, 1000, 500, false},
+        {"an upper beyond a float, left", kUpper, {L"9e39"}, true, L"10.00", 1, 5, 10, 100, 1000, 500, false},
+        {"lower below the change", kLower, {L"2"}, false, L"2", 2, 5, 10, 200, 1000, 500, true},
+        {"lower above the change raises it", kLower, {L"6"}, false, L"6", 6, 6, 10, 600, 1000, 600, true},
+        {"a negative lower, while typed", kLower, {L"-3"}, false, L"-3", 1, 5, 10, 100, 1000, 500, false},
+        {"a negative lower, left", kLower, {L"-3"}, true, L"0.00", 0, 5, 10, 0, 1000, 500, true},
+        {"lower above the upper bound, left", kLower, {L"12"}, true, L"10.00", 10, 10, 10, 1000, 1000, 1000, true},
+        {"an empty lower reads 0", kLower, {L""}, false, L"", 0, 5, 10, 0, 1000, 500, true},
+        {"a lower beyond a float, left", kLower, {L"-9e39"}, true, L"1.00", 1, 5, 10, 100, 1000, 500, false},
     };
     for (const Case& c : cases) {
         chart_.settings.ZZ_LOWER = 1.0f;
@@ -68,7 +81,8 @@ TEST_F(ZigZagPageTest, BoundEditsKeepTheChangeBetweenThem) {
         chart_.settings.ZZ_CHANGE = 5.0f;
         page_.LoadControls();
         services_.calls.clear();
-        page_.Type(c.control, c.typed);
+        for (const std::wstring& text : c.typed) page_.Type(c.control, text);
+        if (c.left) page_.Leave(c.control);
         const auto& s = chart_.settings;
         EXPECT_EQ(page_.State(c.control).text, c.shown) << c.name;
         EXPECT_FLOAT_EQ(s.ZZ_LOWER, c.lower) << c.name;
@@ -78,7 +92,7 @@ TEST_F(ZigZagPageTest, BoundEditsKeepTheChangeBetweenThem) {
         EXPECT_EQ(slider.low, c.sliderLow) << c.name;
         EXPECT_EQ(slider.high, c.sliderHigh) << c.name;
         EXPECT_EQ(slider.position, c.sliderPosition) << c.name;
-        EXPECT_EQ(services_.Calls(), "invalidate 98, autopilot, hint 4096") << c.name;
+        EXPECT_EQ(services_.Calls().empty(), !c.stored) << c.name << ": " << services_.Calls();
     }
 }
 

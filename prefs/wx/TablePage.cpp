@@ -130,6 +130,12 @@ void TablePage::AddControl(const PageRow& row, wxWindow* parent, wxSizer* line) 
             auto* edit = new wxTextCtrl(parent, wxID_ANY, wxEmptyString);
             platform::SizeToText(*edit, kWidestEditValue);
             edit->Bind(wxEVT_TEXT, [this, id, edit](wxCommandEvent&) { UserTyped(id, edit->GetValue()); });
+            edit->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& e) {
+                e.Skip();
+                if (showing_) return;
+                engine_.Leave(id);
+                AfterChange();
+            });
             w = edit;
             break;
         }
@@ -150,10 +156,10 @@ void TablePage::AddControl(const PageRow& row, wxWindow* parent, wxSizer* line) 
             break;
         }
         case Control::Radio: {
-            // The first button of a setting starts its group.
+            // The first button of a group starts it.
             const bool first = std::none_of(controls_.begin(), controls_.end(), [&](const auto& c) {
                 const PageRow* other = engine_.RowOf(c.first);
-                return other && other->kind == Control::Radio && other->setting == row.setting;
+                return other && SameRadioGroup(*other, row);
             });
             auto* radio = new wxRadioButton(parent, wxID_ANY, TableText(row.caption), wxDefaultPosition, wxDefaultSize,
                                             first ? wxRB_GROUP : 0);

@@ -4,6 +4,7 @@
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
@@ -27,6 +28,7 @@
 #include "prefs/MacdPage.h"
 #include "prefs/OverlayHost.h"
 #include "prefs/StopOverlayPages.h"
+#include "prefs/ToolPages.h"
 #include "prefs/PageTesting.h"
 #include "prefs/wx/FontFaceCombo.h"
 #include "prefs/wx/LineCombo.h"
@@ -121,6 +123,27 @@ TEST_F(TablePageTest, ColourPickersShowTheirColoursByName) {
         EXPECT_GE(picker->GetSize().x - picker->GetButtonSize().x, swatch + widest)
             << c.name << ": the picker is " << picker->GetSize().x << " pixels wide";
     }
+}
+
+// The 123 tool page's radio buttons make one group per leg: choosing a
+// level source for B-C leaves the one chosen for A-B checked.
+TEST_F(TablePageTest, EachLegOfThe123PageChoosesItsOwnLevelSource) {
+    using namespace page123;
+    PageEngine engine(*ToolPageDef(10), services_);
+    auto* page = new TablePage(frame_, engine);
+    auto radio = [page](int control) { return dynamic_cast<wxRadioButton*>(page->ControlWindow(control)); };
+    ASSERT_TRUE(radio(kFibAB) && radio(kUserAB) && radio(kRetraceBC) && radio(kFibBC) && radio(kUserBC));
+    radio(kFibAB)->SetValue(true);
+    radio(kRetraceBC)->SetValue(true);
+    struct Case {
+        const char* name;
+        int control;
+        bool checked;
+    };
+    const Case cases[] = {{"A-B Fibonacci", kFibAB, true},          {"A-B user levels", kUserAB, false},
+                          {"B-C retracement", kRetraceBC, true},   {"B-C Fibonacci", kFibBC, false},
+                          {"B-C user levels", kUserBC, false}};
+    for (const Case& c : cases) EXPECT_EQ(radio(c.control)->GetValue(), c.checked) << c.name;
 }
 
 // The window shows the engine's state, and what the user does in a control
