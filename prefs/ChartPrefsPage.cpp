@@ -141,6 +141,7 @@ std::vector<PageRow> ChartPrefsRows() {
         barType,
         Label(L"Ruler Price Mark Count"),
         rulerCount,
+        Spin(chartpage::kRulerCountSpin, chartpage::kRulerCount, kLeastRulerCount, kMostRulerCount),
         Label(L"(More/Less Prices)", true),
         Label(L"Ruler Scaling Buttons"),
         Colour(483, "COLOR_RULER_BUTTON"),
@@ -167,20 +168,26 @@ bool ChartRulerCountChanged(PageEngine& engine, orva::chart::OrvaChart& chart, c
     if (row.control != chartpage::kRulerCount) return false;
     std::int32_t* count = ChartRulerCountOf(chart);
     if (count == nullptr) return true;
+    // A count in range is taken as it is typed; anything else waits for the
+    // user to leave the edit ("1" on the way to "12").
     const std::int32_t value = LeadingInteger(engine.State(chartpage::kRulerCount).text);
     if (value >= kLeastRulerCount && value <= kMostRulerCount) {
         *count = value;
         engine.Services().Hint(orva::document::hint::kRepaintAll);
         engine.Services().Hint(orva::document::hint::kChartDisplay);
-        return true;
     }
-    // The stored count goes back into the edit; the edit reports that text
-    // as a change of its own, which stores the same count again (unless the
-    // stored count is itself out of range, as a book may hold it).
-    const std::wstring stored = IntegerEditText(*count);
-    if (*count >= kLeastRulerCount && *count <= kMostRulerCount) engine.Type(chartpage::kRulerCount, stored);
-    else engine.MutableState(chartpage::kRulerCount).text = stored;
     return true;
+}
+
+/// Leaving the ruler count's edit with a count it did not take shows the
+/// stored count again.
+void ChartRulerCountLeft(PageEngine& engine, orva::chart::OrvaChart& chart, const PageRow& row) {
+    if (row.control != chartpage::kRulerCount) return;
+    const std::int32_t* count = ChartRulerCountOf(chart);
+    if (count == nullptr) return;
+    const std::int32_t value = LeadingInteger(engine.State(chartpage::kRulerCount).text);
+    if (value != *count || value < kLeastRulerCount || value > kMostRulerCount)
+        engine.MutableState(chartpage::kRulerCount).text = IntegerEditText(*count);
 }
 
 }  // namespace
@@ -192,7 +199,9 @@ const PageDef& ChartPrefsPageDef() {
     static const PageDef def{.kind = -1,
                                .system = -1,
                                .rows = rows,
-                               .hooks = {.afterLoad = ChartFillRulerCount, .onChange = ChartRulerCountChanged}};
+                               .hooks = {.afterLoad = ChartFillRulerCount,
+                                         .onChange = ChartRulerCountChanged,
+                                         .onLeave = ChartRulerCountLeft}};
     return def;
 }
 

@@ -14,7 +14,7 @@ namespace chartpage {
 inline constexpr int kHudSize = 273, kHudFace = 604, kHudBold = 427, kHudItalic = 431;
 inline constexpr int kRulerSize = 274, kRulerFace = 605;
 inline constexpr int kFullContract = 757, kLast = 759, kMonths = 671;
-inline constexpr int kBarType = 239, kRulerCount = 1018;
+inline constexpr int kBarType = 239, kRulerCount = 1018, kRulerCountSpin = 1019;
 inline constexpr int kCursor = 318, kDayOfWeek = 270, kCompare = 244, kHighlight = 276;
 }  // namespace chartpage
 

@@ -29,32 +29,36 @@ protected:
     PageEngine engine_{ChartPrefsPageDef(), services_};
 };
 
-// Every intermediate text of the ruler count counts: a count from 2 to 20 is
-// stored for the current bar type with the hints 4094 and 4090; anything
-// else puts the stored count back, which the edit reports as a change of its
-// own (storing the same count and sending the hints once more).
+// The ruler count: a count from 2 to 20 is stored for the current bar type
+// as it is typed, with the hints 4094 and 4090; anything else is left as
+// typed ("1" on the way to "12") until the user leaves the edit, which then
+// shows the stored count. The up-down beside it steps the count within 2 to 20.
 TEST_F(ChartPrefsPageTest, RulerCountSequences) {
+    enum Act { Typed, Left, Up, Down };
     struct Step {
+        Act act;
         std::wstring typed;
         std::wstring shown;
         std::int32_t stored;
-        std::string calls;
+        bool hinted;
     };
     struct Case {
         const char* name;
         std::int32_t start;
         std::vector<Step> steps;
     };
-    const std::string hints = "hint 4094, hint 4090";
     const Case cases[] = {
-        {"select all, type 2, then 5", 8, {{L"2", L"2", 2, hints}, {L"25", L"2", 2, hints}}},
-        {"1 as a first digit is refused at once", 8, {{L"1", L"8", 8, hints}}},
-        {"a 1 inserted before 8 gives 18", 8, {{L"18", L"18", 18, hints}}},
-        {"the largest and smallest", 8, {{L"20", L"20", 20, hints}, {L"2", L"2", 2, hints}}},
-        {"21 is too many", 8, {{L"21", L"8", 8, hints}}},
-        {"an empty edit", 10, {{L"", L"10", 10, hints}}},
-        {"letters", 10, {{L"x", L"10", 10, hints}}},
-        {"a negative count", 10, {{L"-5", L"10", 10, hints}}},
+        {"select all, type 2, then 5", 8, {{Typed, L"2", L"2", 2, true}, {Typed, L"25", L"25", 2, false},
+                                           {Left, L"", L"2", 2, false}}},
+        {"1 as a first digit, then 12", 8, {{Typed, L"1", L"1", 8, false}, {Typed, L"12", L"12", 12, true}}},
+        {"a 1 inserted before 8 gives 18", 8, {{Typed, L"18", L"18", 18, true}}},
+        {"the largest and smallest", 8, {{Typed, L"20", L"20", 20, true}, {Typed, L"2", L"2", 2, true}}},
+        {"21 is too many", 8, {{Typed, L"21", L"21", 8, false}, {Left, L"", L"8", 8, false}}},
+        {"an empty edit left", 10, {{Typed, L"", L"", 10, false}, {Left, L"", L"10", 10, false}}},
+        {"letters left", 10, {{Typed, L"x", L"x", 10, false}, {Left, L"", L"10", 10, false}}},
+        {"a negative count left", 10, {{Typed, L"-5", L"-5", 10, false}, {Left, L"", L"10", 10, false}}},
+        {"up and down", 19, {{Up, L"", L"20", 20, true}, {Up, L"", L"20", 20, false}, {Down, L"", L"19", 19, true}}},
+        {"down at the least", 2, {{Down, L"", L"2", 2, false}}},
     };
     for (const Case& c : cases) {
         chart_.settings.TICK_STYLE = 3;
@@ -62,10 +66,15 @@ TEST_F(ChartPrefsPageTest, RulerCountSequences) {
         engine_.LoadControls();
         for (const Step& s : c.steps) {
             services_.calls.clear();
-            engine_.Type(chartpage::kRulerCount, s.typed);
-            EXPECT_EQ(engine_.State(chartpage::kRulerCount).text, s.shown) << c.name << " typing " << s.typed.size();
+            switch (s.act) {
+                case Typed: engine_.Type(chartpage::kRulerCount, s.typed); break;
+                case Left: engine_.Leave(chartpage::kRulerCount); break;
+                case Up: engine_.Step(chartpage::kRulerCountSpin, +1); break;
+                case Down: engine_.Step(chartpage::kRulerCountSpin, -1); break;
+            }
+            EXPECT_EQ(engine_.State(chartpage::kRulerCount).text, s.shown) << c.name << " step " << s.act;
             EXPECT_EQ(chart_.settings.GRID_BOLD_VALUES[3], s.stored) << c.name;
-            EXPECT_EQ(services_.Calls(), s.calls) << c.name;
+            EXPECT_EQ(services_.Calls(), s.hinted ? "hint 4094, hint 4090" : "") << c.name;
         }
         EXPECT_EQ(chart_.settings.GRID_BOLD_VALUES[0], 8) << c.name << ": only the current bar type's count";
     }
@@ -87,6 +96,7 @@ TEST_F(ChartPrefsPageTest, RulerCountOfABookOutsideItsRanges) {
     chart_.settings.TICK_STYLE = 1;
     chart_.settings.GRID_BOLD_VALUES[1] = 500;
     engine_.Type(chartpage::kRulerCount, L"99");
+    engine_.Leave(chartpage::kRulerCount);
     EXPECT_EQ(engine_.State(chartpage::kRulerCount).text, L"500");
     EXPECT_EQ(chart_.settings.GRID_BOLD_VALUES[1], 500);
     EXPECT_TRUE(services_.calls.empty()) << services_.Calls();

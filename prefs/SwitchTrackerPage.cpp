@@ -103,7 +103,8 @@ std::vector<PageRow> SwtcRows() {
     insideDays.enabled = SwtcInsideDaysFree;
     PageRow shownBars = SwtcEdit(kShownBars, "SWTC_NUM_BARS", 0, SwtcHistoryOff);
     return Join({
-        {Label(L"Sensitivity:"), sensitivity, Label(L"Low"), slider, Label(L"High", true), Label(L"Style"),
+        {Label(L"Sensitivity:"), sensitivity, Label(L"Low"), Label(L"0", true), slider, Label(L"100", true),
+         Label(L"High", true), Label(L"Style"),
          Combo(kStyle, "SWTC_STYLE", kSwtcStyles, 0, nullptr, true), Label(L"Formula"),
          Combo(kFormula, "SWTC_FORMULA", kSwtcFormulas, kSwtcComputes, nullptr, true), Label(L"Bullish"),
          SwtcColour(kBullish, "PEN_SWTC_GL"), Label(L"Neutral", true), SwtcColour(kNeutral, "PEN_SWTC_YL"),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "chart/OrvaChart.h"
@@ -36,6 +38,19 @@ TEST_F(SwitchTrackerPageTest, TheSliderStoresTheComplementOfItsPositionAsThePeri
         page_.LoadControls();
         EXPECT_EQ(page_.State(swtc::kSensitivity).text, c.reloaded) << c.position;
     }
+}
+
+// The slider's ends read "0" and "100" beside it, inside "Low" and "High".
+TEST_F(SwitchTrackerPageTest, TheSliderIsLabelledAtItsEnds) {
+    const std::span<const PageRow> rows = page_.Rows();
+    const auto slider = std::find_if(rows.begin(), rows.end(), [](const PageRow& r) { return r.control == swtc::kSlider; });
+    ASSERT_NE(slider, rows.end());
+    ASSERT_TRUE(slider - rows.begin() >= 2 && rows.end() - slider >= 3);
+    const std::wstring around[] = {std::wstring((slider - 2)->caption), std::wstring((slider - 1)->caption),
+                                   std::wstring((slider + 1)->caption), std::wstring((slider + 2)->caption)};
+    const std::wstring expected[] = {L"Low", L"0", L"100", L"High"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(around[i], expected[i]) << "the label " << i << " around the slider";
+    EXPECT_TRUE((slider + 1)->joins && (slider - 1)->joins) << "on the slider's line";
 }
 
 // Each formula shows its own band group (and the band line for 3 to 5); a

@@ -5,6 +5,7 @@
 
 #include "chart/OrvaChart.h"
 #include "prefs/LineCombos.h"
+#include "prefs/PageRowBuilders.h"
 #include "prefs/PageText.h"
 #include "prefs/ToolPageRows.h"
 #include "prefs/ToolPages.h"
@@ -241,7 +242,8 @@ std::vector<PageRow> PageRaffRows() {
                   Own(kLinesStyle, Control::LineStyle, {}, true), Own(kLinesWidth, Control::LineThick, {}, true),
                   Title(L"Lower Line"), Own(kLowerColour, Control::Colour, {}, true),
                   FlagCheck(kExtensions, L"Enable Line Extensions", orva::tools::toolflag::kShowExtensions, false),
-                  Bound(kBars, Control::IntEdit, "OPTIONAL2"), Title(L" price bars", true), Title(L"Upper Line"),
+                  Bound(kBars, Control::IntEdit, "OPTIONAL2"), prefs::rows::Spin(kBarsSpin, kBars, 1, kMostBars),
+                  Title(L" price bars", true), Title(L"Upper Line"),
                   Own(kUpperExtColour, Control::Colour, {}, true), Own(kExtStyle, Control::LineStyle, {}, true),
                   Own(kExtWidth, Control::LineThick, {}, true), Title(L"Lower Line"),
                   Own(kLowerExtColour, Control::Colour, {}, true), FillBackground()},

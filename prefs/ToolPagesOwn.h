@@ -27,7 +27,7 @@ inline constexpr std::uint32_t kPriceDifferenceBit = 0x10;
 
 namespace pageraff {
 inline constexpr int kUpperColour = 908, kLowerColour = 464, kLinesStyle = 909, kLinesWidth = 910;
-inline constexpr int kExtensions = 339, kBars = 542;
+inline constexpr int kExtensions = 339, kBars = 542, kBarsSpin = 1029;
 inline constexpr int kUpperExtColour = 465, kLowerExtColour = 466, kExtStyle = 822, kExtWidth = 849;
 inline constexpr int kCalculation = 490;
 /// The most bars the extension lines reach (the page's spin range).

@@ -661,6 +661,15 @@ TEST_F(ToolPagesTest, TheRegressionChannelPageEditsFourPensAndNeverTheTemplate) 
     page->LoadControls();
     EXPECT_EQ(page->State(kUpperColour).colour, raff->GetLinePen(0).color);
     EXPECT_EQ(page->State(kBars).text, L"999");
+    // The up-down beside the bars steps them between 1 and 999.
+    page->Step(kBarsSpin, +1);
+    EXPECT_EQ(raff->GetStyle().optional[1], kMostBars) << "no more than 999 bars";
+    page->Step(kBarsSpin, -1);
+    EXPECT_EQ(page->State(kBars).text, L"998");
+    EXPECT_EQ(raff->GetStyle().optional[1], 998);
+    page->Type(kBars, L"1");
+    page->Step(kBarsSpin, -1);
+    EXPECT_EQ(raff->GetStyle().optional[1], 1) << "no fewer than one bar";
 
     auto* other = static_cast<orva::tools::ToolRegression*>(Add(other_, 38, false));
     page->ApplyToAllCharts();
