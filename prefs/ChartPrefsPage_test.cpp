@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,32 @@ TEST_F(ChartPrefsPageTest, RulerCountSequences) {
         }
         EXPECT_EQ(chart_.settings.GRID_BOLD_VALUES[0], 8) << c.name << ": only the current bar type's count";
     }
+}
+
+// The location lines' rows as the page lays them out (a row that does not
+// join the one before starts a line): each line's style and width stand on
+// its own row, the last price's row holds its colour and nothing of the
+// cash price's pen.
+TEST_F(ChartPrefsPageTest, EachLocationLineHasItsOwnRow) {
+    std::vector<std::vector<int>> lines;
+    for (const PageRow& row : ChartPrefsPageDef().rows) {
+        if (!row.joins || lines.empty()) lines.emplace_back();
+        lines.back().push_back(row.control);
+    }
+    auto lineOf = [&lines](int control) {
+        for (const std::vector<int>& line : lines)
+            if (std::find(line.begin(), line.end(), control) != line.end()) return line;
+        return std::vector<int>{};
+    };
+    struct Case {
+        const char* name;
+        int check;
+        std::vector<int> controls;  ///< the row: its switch first
+    };
+    const Case cases[] = {{"Cursor", chartpage::kCursor, {chartpage::kCursor, 452, 818, 845}},
+                          {"Last Price", 321, {321, 455}},
+                          {"Cash Price", 322, {322, 457, 983, 984}}};
+    for (const Case& c : cases) EXPECT_EQ(lineOf(c.check), c.controls) << c.name;
 }
 
 // A bar type read from a book that is not an element of the grid list, and a

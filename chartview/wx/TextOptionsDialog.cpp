@@ -7,12 +7,14 @@
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/fontenum.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
@@ -122,8 +124,18 @@ TextOptionsDialog::TextOptionsDialog(wxWindow* parent, const orva::tools::TextOp
     SetSizerAndFit(column);
 
     // The fields into the controls.
-    const int faceAt = face_->FindString(options_.logFont.FaceName(), false);
-    face_->SetSelection(faceAt != wxNOT_FOUND ? faceAt : (face_->IsEmpty() ? wxNOT_FOUND : 0));
+    int faceAt = face_->FindString(options_.logFont.FaceName(), false);
+    if (faceAt == wxNOT_FOUND && !face_->IsEmpty()) {
+        // A face this system does not have: a face it has takes its place,
+        // the one the list shows, the text box draws and OK keeps (the
+        // screen's own face, else a common one, before the first of the list).
+        for (const wxString& stand : {wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFaceName(),
+                                      wxString("DejaVu Sans"), wxString("Liberation Sans"), wxString("Noto Sans")})
+            if (faceAt == wxNOT_FOUND) faceAt = face_->FindString(stand, false);
+        if (faceAt == wxNOT_FOUND) faceAt = 0;
+        options_.ChooseFace(face_->GetString(static_cast<unsigned>(faceAt)).ToStdWstring());
+    }
+    face_->SetSelection(faceAt);
     const wxString sizeText(options_.SizeText());
     const int sizeAt = size_->FindString(sizeText, false);
     if (sizeAt != wxNOT_FOUND) size_->SetSelection(sizeAt);
@@ -135,20 +147,35 @@ TextOptionsDialog::TextOptionsDialog(wxWindow* parent, const orva::tools::TextOp
     italic_->SetValue(options_.logFont.italic != 0);
     underline_->SetValue(options_.logFont.underline != 0);
     ShowColours();
+    ShowFont();
     text_->SetFocus();
 
     face_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         if (face_->GetSelection() != wxNOT_FOUND) options_.ChooseFace(face_->GetStringSelection().ToStdWstring());
+        ShowFont();
     });
-    size_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { options_.ChooseSize(size_->GetValue().ToStdWstring()); });
-    size_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { options_.ChooseSize(size_->GetStringSelection().ToStdWstring()); });
+    size_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        options_.ChooseSize(size_->GetValue().ToStdWstring());
+        ShowFont();
+    });
+    size_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        options_.ChooseSize(size_->GetStringSelection().ToStdWstring());
+        ShowFont();
+    });
     justify_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { options_.ChooseJustify(justify_->GetSelection()); });
     bold_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) {
         options_.ToggleBold();
         bold_->SetValue(options_.logFont.weight != 400);
+        ShowFont();
     });
-    italic_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { options_.ToggleItalic(); });
-    underline_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { options_.ToggleUnderline(); });
+    italic_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) {
+        options_.ToggleItalic();
+        ShowFont();
+    });
+    underline_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) {
+        options_.ToggleUnderline();
+        ShowFont();
+    });
     textColour_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PickColour(options_.textColor); });
     borderColour_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PickColour(options_.borderColor); });
     fillColour_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PickColour(options_.fillColor); });
@@ -182,6 +209,21 @@ void TextOptionsDialog::ShowColours() {
         TextOptionsColour(options_.fillBackground != 0 ? options_.fillColor : options_.chartBackColor));
     text_->Refresh();
     Refresh();
+}
+
+void TextOptionsDialog::ShowFont() {
+    // The text in the tool's font: its face, size (tenths of a point) and style.
+    const orva::platform::LogFont& f = options_.logFont;
+    const double points = std::abs(f.height) / 10.0;
+    if (!(points > 0)) return;
+    wxFont font(wxFontInfo(points)
+                    .FaceName(wxString(f.FaceName()))
+                    .Bold(f.weight >= 600)
+                    .Italic(f.italic != 0)
+                    .Underlined(f.underline != 0));
+    if (!font.IsOk()) return;
+    text_->SetFont(font);
+    text_->Refresh();
 }
 
 void TextOptionsDialog::PickColour(std::uint32_t& field) {

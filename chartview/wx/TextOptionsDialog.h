@@ -36,6 +36,7 @@ public:
     wxTextCtrl* TextBox() const { return text_; }
     wxComboBox* SizeBox() const { return size_; }
     wxChoice* JustifyList() const { return justify_; }
+    wxChoice* FaceList() const { return face_; }
     wxTextCtrl* WidthField() const { return width_; }
     wxCheckBox* BorderCheck() const { return border_; }
     wxCheckBox* FillCheck() const { return fill_; }
@@ -46,6 +47,8 @@ private:
     /// width, fill); false (with the message shown) when the width is refused.
     bool ReadFields();
     void ShowColours();
+    /// The text box shows the text in the tool's font.
+    void ShowFont();
     void PickColour(std::uint32_t& field);
 
     orva::tools::TextOptions options_;
