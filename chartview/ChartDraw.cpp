@@ -191,6 +191,10 @@ void ChartDraw::Draw(DrawSurface& dc, const Rect& rect, orva::document::COrvaDoc
 
     legendLine = 1;
     chart->RemoveMarkedTools();
+    // The gaps of dashed and dotted lines show what lies under them, and a
+    // pass that fills behind its text fills in the chart's background.
+    dc.SetBackgroundMode(orva::platform::BackgroundMode::Transparent);
+    dc.SetBackgroundColor(chart->settings.COLOR_CHART_BKG & 0xFFFFFF);
 
     using PassFn = void (ChartDraw::*)(DrawSurface&);
     struct Step {

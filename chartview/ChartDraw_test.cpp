@@ -588,5 +588,63 @@ TEST_F(ChartDrawTest, ChartWithoutBarsPaintsItsEmptyState) {
     }
 }
 
+// ---- Dashed lines ------------------------------------------------------------------------------
+
+TEST_F(ChartDrawTest, DashedLinesLeaveTheirGapsToWhatLiesUnder) {
+    constexpr Color kDashed = orva::platform::MakeColor(0, 90, 200);
+    struct Case {
+        const char* name;
+        void (*set)(orva::chart::ChartSettings&, const orva::platform::LogPen&);
+    };
+    const Case cases[] = {
+        {"cursor lines",
+         [](orva::chart::ChartSettings& s, const orva::platform::LogPen& pen) {
+             s.SHOW_CUSOR_PRICE = 1;
+             s.PEN_CURSOR_LINE = pen;
+         }},
+        {"last price line",
+         [](orva::chart::ChartSettings& s, const orva::platform::LogPen& pen) {
+             s.SHOW_LAST_LINE = 1;
+             s.PEN_CURSOR_LINE = pen;
+             s.COLOR_LAST_LINE = pen.color;
+         }},
+        {"light grid", [](orva::chart::ChartSettings& s, const orva::platform::LogPen& pen) { s.GRID_PEN_LIGHT = pen; }},
+    };
+    for (const Case& c : cases) {
+        for (std::uint32_t style : {1u, 2u, 3u, 4u}) {
+            ChartFixture fixture;
+            fixture.chart.settings.SHOW_CUSOR_PRICE = 0;
+            fixture.chart.settings.SHOW_LAST_LINE = 0;
+            c.set(fixture.chart.settings, test::PenRecord(kDashed, 1, style));
+            orva::document::test::FakeChartFactory factory;
+            orva::document::COrvaDoc doc(factory);
+            doc.SetCurrentChart(doc.InsertChart(std::make_unique<test::PaintedBookChart>(&fixture.chart)));
+            ChartDraw painter(true);
+            painter.gridPitch = 6;
+            painter.pixelsPerPrice = 5.0;
+            painter.mousePoint = Point{150, 120};
+            RecordingSurface surface;
+            painter.Draw(surface, Rect{0, 0, 400, 300}, &doc);
+            int dashed = 0, filled = 0;
+            Color fill = 0;
+            for (const DrawCall& call : surface.Calls()) {
+                if ((call.kind != DrawCall::Kind::Line && call.kind != DrawCall::Kind::Polyline) ||
+                    call.pen.color != kDashed)
+                    continue;
+                ++dashed;
+                if (call.backgroundMode == orva::platform::BackgroundMode::Opaque &&
+                    call.backgroundColor != test::kBackground) {
+                    ++filled;
+                    fill = call.backgroundColor;
+                }
+            }
+            EXPECT_EQ(filled, 0) << c.name << ", pen style " << style << ": " << filled << " of " << dashed
+                                 << " lines fill their gaps with 0x" << std::hex << fill << " over a chart of 0x"
+                                 << test::kBackground;
+            EXPECT_GT(dashed, 0) << c.name << ", pen style " << style << ": no line drawn in the dashed pen";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orva::chartview
