@@ -66,6 +66,7 @@ bool COrvaApp::OnInit() {
     orva::chartview::InstallToolDialogs();
 
     SetAppName("QVN5");
+    wheelToPage_ = std::make_unique<WheelToPage>();
     SetAppDisplayName(CMainFrame::kAppTitle);
 
     // The message boxes, file dialogs and trading dialogs.
@@ -258,6 +259,7 @@ int COrvaApp::OnExit() {
     platform::SetSoundPlayer(nullptr);
     soundPlayer_.reset();
     platform::SetPrompter(nullptr);
+    wheelToPage_.reset();
     return wxApp::OnExit();
 }
 

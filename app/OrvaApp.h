@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/StartupSequence.h"
+#include "app/WheelToPage.h"
 #include "document/DocManagerEx.h"
 #include "app/wx/WxFileDialogRunner.h"
 #include "platform/WavePlayer.h"
@@ -87,6 +88,8 @@ private:
     orva::document::CDocManagerEx docManager_;
     orva::app::WxFileDialogRunner fileDialogs_;
     platform::WxUiHost uiHost_;
+    /// The wheel over an unfocused value control scrolls its page.
+    std::unique_ptr<WheelToPage> wheelToPage_;
     orva::tradingui::WxAccountDialogs accountDialogs_;  ///< the account's dialogs, over the main frame
     std::unique_ptr<platform::WavePlayer> soundPlayer_;  ///< plays the fill and corner sounds
     CMainFrame* frame_ = nullptr;
