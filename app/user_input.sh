@@ -25,6 +25,9 @@
 # save_book <book file>: saves with Ctrl+S and waits until the file is written again.
 # quit_program: closes the main window with Alt+F4 and waits for the program;
 #   its exit code is in $program_code (124 when it did not end within 60 s).
+# quit_saving: closes the main window with Alt+F4 and, when the program asks
+#   whether to save the book, answers with Enter (saves); waits for the
+#   program like quit_program.
 # fail <text>: reports a failed check; the driver goes on ($failed becomes 1).
 # within <seconds> <command...>: true once the command succeeds, false when
 #   it has not within that time.
@@ -247,6 +250,34 @@ quit_program() {
   activate_main_window || true
   xdotool key --clearmodifiers alt+F4
   local _
+  program_code=124
+  for _ in $(seq 600); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      wait "$program_pid"
+      program_code=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill "$program_pid" 2>/dev/null
+  wait "$program_pid" 2>/dev/null
+}
+
+quit_saving() {
+  activate_main_window || true
+  xdotool key --clearmodifiers alt+F4
+  local ask= _
+  for _ in $(seq 50); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    ask=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Quorvane Commodities & Futures$' 2>/dev/null | head -1)
+    [ -n "$ask" ] && break
+    sleep 0.1
+  done
+  if [ -n "$ask" ]; then
+    xdotool windowactivate --sync "$ask" >/dev/null 2>&1
+    sleep 0.5
+    xdotool key --clearmodifiers Return
+  fi
   program_code=124
   for _ in $(seq 600); do
     if ! kill -0 "$program_pid" 2>/dev/null; then

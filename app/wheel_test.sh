@@ -52,16 +52,9 @@ if [ "${1:-}" = "--session" ]; then
   else
     echo "ok: the wheel over the unfocused list scrolled the page ($y to $y_after) and the list shows \"$name\""
   fi
-  # Alt+F4 quits (Enter saves, should the book ask).
-  activate_main_window
-  xdotool key --clearmodifiers alt+F4
-  for _ in $(seq 300); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    [ "$_" = 20 ] && xdotool key --clearmodifiers Return
-    sleep 0.1
-  done
-  kill -0 "$program_pid" 2>/dev/null && { fail "the program did not quit"; kill "$program_pid"; }
-  wait "$program_pid" || fail "the program exited with $?"
+  # Alt+F4 asks to save the book when it was modified: Enter saves and quits.
+  quit_saving
+  [ "$program_code" -eq 0 ] || fail "the program exited with $program_code"
   exit "$failed"
 fi
 

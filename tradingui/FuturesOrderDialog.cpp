@@ -165,7 +165,13 @@ FuturesOrderDialog::FuturesOrderDialog(wxWindow* parent, const FuturesOrderEntry
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TryAccept(); }, wxID_OK);
 
     help_->SetShown(helpShown);
-    help_->ToggleButton()->SetFocus();
+    // Typing goes to the first field the order lets the user change.
+    if (look_.orderFieldsEnabled)
+        quantity_->SetFocus();
+    else if (look_.priceEnabled)
+        price_->SetFocus();
+    else if (wxWindow* ok = FindWindow(wxID_OK))
+        ok->SetFocus();
 }
 
 FuturesOrderDialog::~FuturesOrderDialog() = default;
