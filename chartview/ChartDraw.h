@@ -259,6 +259,9 @@ public:
     /// The bar under the mouse (-1: none), which the header line shows in
     /// place of the current bar.
     std::int32_t pointedBar = -1;
+    /// Whether the pointer's cursor lines are drawn: not on a chart other
+    /// than the one the pointer was last over, until it moves over this one.
+    bool pointerShown = true;
     std::int32_t legendLine = 1;
     orva::platform::LogFont watermarkFont;
 

@@ -104,7 +104,7 @@ void ChartDraw::DrawCursorLines(DrawSurface& dc) {
     const auto& s = chart->settings;
     const int override = document != nullptr ? document->GetHoverOverride() : -1;
     const int mode = override != -1 ? override : s.SHOW_CUSOR_PRICE;
-    const bool lines = mode == 1 || (mode != 0 && QueryKeyboard().ctrl);
+    const bool lines = pointerShown && (mode == 1 || (mode != 0 && QueryKeyboard().ctrl));
     if (lines) {
         dc.SelectPen(support::PenFromRecord(s.PEN_CURSOR_LINE));
         const Point m = mousePoint;

@@ -146,6 +146,8 @@ void ChartViewRenderer::SetCursorPoint(int bar, float price) {
     cursorBar_ = bar;
     cursorPrice_ = price;
     priceDraw_->pointedBar = bar;
+    pointedChart_ = priceDraw_->chart;
+    priceDraw_->pointerShown = panelDraw_->pointerShown = true;
 }
 
 int ScreenDpiX() { return g_screenDpiX.load(); }
@@ -312,6 +314,12 @@ PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orva::document::
     const bool firstChart = priceDraw_->chart == nullptr && chart != nullptr;
     priceDraw_->document = panelDraw_->document = document;
     priceDraw_->chart = panelDraw_->chart = chart;
+    if (chart != pointedChart_) {
+        // Another chart than the pointer was over: none of its marks until it is pointed at.
+        cursorBar_ = -1;
+        priceDraw_->pointedBar = -1;
+        priceDraw_->pointerShown = panelDraw_->pointerShown = false;
+    }
 
     SurfaceStateGuard guard(target);
     int darkInterval = 1;
@@ -468,7 +476,7 @@ AxisContext ChartViewRenderer::MakeAxisContext(orva::document::COrvaDoc* documen
     c.screenDpiY = ScreenDpiY();
     c.printing = printing;
     const int override = document != nullptr ? document->GetHoverOverride() : -1;
-    c.cursorMode = override != -1 ? override : chart.settings.SHOW_CUSOR_PRICE;
+    c.cursorMode = !priceDraw_->pointerShown ? 0 : override != -1 ? override : chart.settings.SHOW_CUSOR_PRICE;
     if (!printing) {
         c.cursor = priceDraw_->mousePoint;
         c.cursorBar = cursorBar_;

@@ -116,7 +116,8 @@ public:
 
     /// The price painter's scale: pixels a bar, the bars' pixel shift, pixels a price.
     PainterScale& Scale() { return scale_; }
-    /// The bar and price under the mouse, which the axes mark.
+    /// The bar and price under the mouse on the chart last painted, which the
+    /// header, the cursor lines and the axes mark while that chart is painted.
     void SetCursorPoint(int bar, float price);
     /// Gives a tool the geometry of the last paint (a new tool, before its first point).
     void HandToolTheGeometry(orva::tools::Tool& tool) const;
@@ -166,6 +167,9 @@ private:
     FrameColours colours_;
     ChartViewGeometry geometry_;
     AxisButtons buttons_;
+    /// The chart the pointer was over at the last hover: the pointed bar, the
+    /// cursor lines and their axis labels are that chart's alone.
+    const orva::chart::OrvaChart* pointedChart_ = nullptr;
     int cursorBar_ = -1;         ///< the bar and price under the mouse at the last hover
     float cursorPrice_ = 0.0f;
     int gridValue_ = 1;

@@ -434,5 +434,53 @@ TEST_F(RendererTest, TheCaptionShowsTheScaleThePanelWasDrawnOn) {
     }
 }
 
+TEST_F(RendererTest, ThePointerMarksOnlyTheChartItWasOver) {
+    constexpr orva::platform::Color kCursor = orva::platform::MakeColor(0, 90, 200);
+    TestBookChart& first = AddChart(60);
+    auto another = std::make_unique<TestBookChart>(40);
+    another->Chart().contractKey = orva::marketdata::ContractKey(first.Chart().contractKey.GetSymbolId() + 1, "H2015");
+    TestBookChart& second = *another;
+    doc_.InsertChart(std::move(another));
+    for (TestBookChart* book : {&first, &second}) {
+        orva::chart::ChartSettings& s = book->Chart().settings;
+        s.F9_TOGGLE = 1;        // the header line with the pointed bar's values
+        s.SHOW_CUSOR_PRICE = 1;  // cursor lines and their axis labels
+        s.PEN_CURSOR_LINE = orva::platform::LogPen{0, {1, 0}, kCursor};
+    }
+    struct Shown {
+        std::vector<std::string> texts;
+        std::size_t cursorLines = 0;
+    };
+    const auto paint = [this](ChartViewRenderer& renderer, TestBookChart& book) {
+        doc_.SetCurrentChart(&book);
+        renderer.SetAllDirty();
+        RecordingSurface surface;
+        renderer.Paint(surface, &doc_, kRendererClient);
+        Shown shown;
+        for (const DrawCall* text : surface.CallsOf(DrawCall::Kind::Text)) shown.texts.push_back(text->text);
+        shown.cursorLines = surface.LinesInColor(kCursor).size();
+        return shown;
+    };
+    // Each chart as a renderer that never had the pointer over a chart paints it.
+    ChartViewRenderer unpointed;
+    const Shown firstUnpointed = paint(unpointed, first);
+    const Shown secondUnpointed = paint(unpointed, second);
+
+    paint(renderer_, first);
+    renderer_.PriceDraw().mousePoint = Point{200, 150};
+    renderer_.SetCursorPoint(10, first.Chart().GetClose(10));
+    const Shown pointed = paint(renderer_, first);
+    EXPECT_NE(pointed.texts, firstUnpointed.texts) << "the pointed bar's header and the cursor's labels";
+    EXPECT_GT(pointed.cursorLines, 0u) << "the cursor lines over the chart the pointer is over";
+
+    const Shown other = paint(renderer_, second);
+    EXPECT_EQ(other.texts, secondUnpointed.texts) << "another chart chosen shows none of the pointer's marks";
+    EXPECT_EQ(other.cursorLines, 0u);
+    EXPECT_EQ(renderer_.CursorBar(), -1);
+
+    renderer_.SetCursorPoint(5, second.Chart().GetClose(5));
+    EXPECT_GT(paint(renderer_, second).cursorLines, 0u) << "pointed at, the other chart shows the cursor";
+}
+
 }  // namespace
 }  // namespace orva::chartview
