@@ -952,6 +952,8 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
         PositionCurrentBar();
         // The account stands on the bar the chart opens on.
         if (current_->GetCurrentBar() != saved) AttachAccountChart();
+        // The Autopilot shows the strategy of the chart the book opens on.
+        RefreshAutopilot();
     }
     CommonEndOfRead();
     EnsureChartsForOrders();

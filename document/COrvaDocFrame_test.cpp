@@ -550,6 +550,31 @@ TEST_F(FrameTest, TemplateOpensABookAndTellsTheViews) {
     EXPECT_EQ(OrvaDocTemplate::FilterName(), L"Quorvane Commodities & Futures Files (*.qvn)");
 }
 
+TEST_F(FrameTest, ReadingABookRefreshesTheAutopilotOfTheChartItOpensOn) {
+    // The Autopilot's results bar shows the strategy of the chart the book
+    // opens on, as after a switch of charts: the first book read and a
+    // second one read over it alike.
+    struct Case {
+        const char* name;
+        std::string book;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {"a book with a chart", Header() + FakeBookChart::Block(1, "A") + kEnd, 1},
+        {"another book read over it", Header() + FakeBookChart::Block(2, "B") + FakeBookChart::Block(1, "A") + kEnd,
+         1},
+        {"a book without charts", Header() + kEnd, 0},
+    };
+    doc_.SetFrameServices(&frame_);
+    for (const Case& c : cases) {
+        frame_.autopilotRefreshes = 0;
+        ASSERT_TRUE(doc_.ReadBookText(c.book)) << c.name;
+        EXPECT_EQ(frame_.autopilotRefreshes > 0 ? 1 : 0, c.refreshes)
+            << c.name << ": " << frame_.autopilotRefreshes << " refreshes";
+    }
+    doc_.SetFrameServices(nullptr);
+}
+
 TEST_F(FrameTest, ReadingABookResetsLastBookWhenTheApplicationAsks) {
     doc_.SetFrameServices(&frame_);
     const std::string book = Header() + FakeBookChart::Block(1, "A") + kEnd;

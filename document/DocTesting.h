@@ -103,6 +103,7 @@ public:
         return was;
     }
     void PostShowHiddenGame() override { ++hiddenGamesShown; }
+    void RefreshAutopilot() override { ++autopilotRefreshes; }
     // How-to window.
     std::unique_ptr<HowToWindow> CreateHowToWindow() override {
         ++howToCreations;
@@ -115,6 +116,7 @@ public:
     std::vector<std::wstring> combo;
     int comboFills = 0;
     int hiddenGamesShown = 0;
+    int autopilotRefreshes = 0;
     int comboSelection = -1;
     std::optional<std::vector<std::wstring>> optionsList;
     std::vector<int> optionsSelections;
