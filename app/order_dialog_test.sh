@@ -13,8 +13,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" = "--session" ]; then
   program=$2 book=$3
   source "$here/user_input.sh"
-  tree_tool=$here/../testsupport/accessible_tree.py
-  read_tree() { tree=$(/usr/bin/python3 "$tree_tool" QVN5 2>/dev/null); }
   start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
   close_quick_start || exit 1
   activate_main_window || exit 1
@@ -74,18 +72,11 @@ if [ "${1:-}" = "--session" ]; then
   xdotool search --all --onlyvisible --pid "$program_pid" --name '^Place Futures Order$' >/dev/null 2>&1 &&
     fail "Escape left the dialog open"
   # Alt+F4 asks to save the book when it was modified: Enter saves and quits.
-  quit_saving
-  [ "$program_code" -eq 0 ] || fail "the program exited with $program_code"
-  exit "$failed"
+  finish_driving saving
 fi
 
 xvfb_run=$1 program=$2 data=$3
 source "$here/test_home.sh"
 make_test_home "$data"
-command -v dbus-run-session >/dev/null && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
-  { echo "dbus-run-session or python3-pyatspi is missing (bash scripts/install-deps --tests)"; exit 1; }
-run_in_test_home_wm 150 "$xvfb_run" -- dbus-run-session -- bash "$0" --session "$program" "$home/sample/SampleBook.qvn"
-grep -v -e '^dbus-daemon' -e 'Gtk-WARNING' -e 'Gtk-CRITICAL' -e 'Atk-CRITICAL' -e 'GLib-GObject-CRITICAL' -e '^$' \
-  -e 'SpiRegistry daemon' <<<"$out"
-[ "$code" -eq 0 ] || exit 1
+drive_with_accessibility 150 "$xvfb_run" "$0" "$program" "$home/sample/SampleBook.qvn"
 echo "the first order dialog opens whole, centred, with the focus in its quantity"

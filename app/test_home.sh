@@ -146,6 +146,10 @@ expect_passed() {
   grep -q "^$1 passed" <<<"$out" || { echo "$2"; exit 1; }
 }
 
+# drive_with_accessibility <seconds> <xvfb-run> <script> <args...>: the same
+#   with the desktop's accessibility service on a session bus of its own
+#   ("bash <script> --session <args...>" under dbus-run-session), for a
+#   script that reads what the program shows through testsupport/accessible_tree.py.
 # drive_in_test_home <seconds> <xvfb-run> <script> <args...>: runs
 #   "bash <script> --drive <args...>" under openbox on a private display inside
 #   the test home, the script acting on the program from outside (xdotool,
@@ -156,5 +160,16 @@ drive_in_test_home() {
   command -v xdotool >/dev/null || { echo "xdotool is not installed (bash scripts/install-deps --tests)"; exit 1; }
   run_in_test_home_wm "$seconds" "$xvfb_run" -- bash "$script" --drive "$@"
   echo "$out"
+  [ "$code" -eq 0 ] || exit 1
+}
+
+drive_with_accessibility() {
+  local seconds=$1 xvfb_run=$2 script=$3
+  shift 3
+  command -v dbus-run-session >/dev/null && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+    { echo "dbus-run-session or python3-pyatspi is missing (bash scripts/install-deps --tests)"; exit 1; }
+  run_in_test_home_wm "$seconds" "$xvfb_run" -- dbus-run-session -- bash "$script" --session "$@"
+  grep -v -e '^dbus-daemon' -e 'Gtk-WARNING' -e 'Gtk-CRITICAL' -e 'Atk-CRITICAL' -e 'GLib-GObject-CRITICAL' -e '^$' \
+    -e 'SpiRegistry daemon' <<<"$out"
   [ "$code" -eq 0 ] || exit 1
 }

@@ -28,6 +28,8 @@
 # quit_saving: closes the main window with Alt+F4 and, when the program asks
 #   whether to save the book, answers with Enter (saves); waits for the
 #   program like quit_program.
+# wait_for_program: waits up to 60 s for the program to end (its exit code in
+#   $program_code, 124 when it did not end and was stopped).
 # fail <text>: reports a failed check; the driver goes on ($failed becomes 1).
 # within <seconds> <command...>: true once the command succeeds, false when
 #   it has not within that time.
@@ -52,8 +54,9 @@
 #   output and exits with its exit code (1 when an answer failed).
 # window_of <title>: the id of the program's shown window of that title (the
 #   whole title, taken as it is); window_shown <title>: whether there is one.
-# finish_driving: quits the program, fails unless it exited with 0, and ends
-#   the driver with 0 when no check failed.
+# finish_driving [saving]: quits the program (with quit_saving when asked),
+#   fails unless it exited with 0, and ends the driver with 0 when no check
+#   failed.
 #
 # The program's title ends in this text; the windows of other programs on
 # the display never do.
@@ -138,7 +141,7 @@ shown() {
 }
 
 finish_driving() {
-  quit_program
+  if [ "${1:-}" = saving ]; then quit_saving; else quit_program; fi
   [ "$program_code" -eq 0 ] || fail "the program exited with $program_code"
   exit "$failed"
 }
@@ -249,6 +252,12 @@ current_bar() {
 quit_program() {
   activate_main_window || true
   xdotool key --clearmodifiers alt+F4
+  wait_for_program
+}
+
+# Waits up to 60 s for the program to end; its exit code in $program_code
+# (124 when it did not end: it is stopped).
+wait_for_program() {
   local _
   program_code=124
   for _ in $(seq 600); do
@@ -278,15 +287,5 @@ quit_saving() {
     sleep 0.5
     xdotool key --clearmodifiers Return
   fi
-  program_code=124
-  for _ in $(seq 600); do
-    if ! kill -0 "$program_pid" 2>/dev/null; then
-      wait "$program_pid"
-      program_code=$?
-      return 0
-    fi
-    sleep 0.1
-  done
-  kill "$program_pid" 2>/dev/null
-  wait "$program_pid" 2>/dev/null
+  wait_for_program
 }
