@@ -13,23 +13,25 @@ std::mutex& SessionKeyMutex() {
     static std::mutex mutex;
     return mutex;
 }
-std::string& SessionKey() {
-    static std::string key;
-    return key;
+// The value of one of the two user-facing switches (see the README), empty
+// when unset.
+std::string SwitchValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
 }
-// The key ORVA_DATA_SERVICE_KEY gave was refused or let go: not used again in this run.
-bool& EnvironmentKeyForgotten() {
-    static bool forgotten = false;
-    return forgotten;
+
+// This run's key: ORVA_DATA_SERVICE_KEY until the user types one, or the key
+// is refused or let go (then it is not used again in this run).
+std::string& SessionKey() {
+    static std::string key = SwitchValue("ORVA_DATA_SERVICE_KEY");
+    return key;
 }
 
 }  // namespace
 
 std::string SessionAccountKey() {
     std::lock_guard lock(SessionKeyMutex());
-    if (!SessionKey().empty()) return SessionKey();
-    if (const char* key = std::getenv("ORVA_DATA_SERVICE_KEY"); key && *key && !EnvironmentKeyForgotten()) return key;
-    return {};
+    return SessionKey();
 }
 
 void SetSessionAccountKey(std::string key) {
@@ -40,7 +42,6 @@ void SetSessionAccountKey(std::string key) {
 void ForgetSessionAccountKey() {
     std::lock_guard lock(SessionKeyMutex());
     SessionKey().clear();
-    EnvironmentKeyForgotten() = true;
 }
 
 KeyKeeping AccountKeyKeeping() {
@@ -66,9 +67,11 @@ std::string ApplyDataServiceSettings(const std::string& address, KeyKeeping keep
     return {};
 }
 
+std::string RunDataServiceAddress() { return SwitchValue("ORVA_DATA_SERVICE_ADDRESS"); }
+
 std::string DataServiceAddress() {
-    if (const char* address = std::getenv("ORVA_DATA_SERVICE_ADDRESS"); address && *address) return address;
-    return StoredDataServiceAddress();
+    std::string address = RunDataServiceAddress();
+    return address.empty() ? StoredDataServiceAddress() : address;
 }
 
 std::string StoredDataServiceAddress() {

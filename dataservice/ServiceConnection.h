@@ -24,6 +24,8 @@ inline constexpr const char* kDataServiceAddressValue = "Address";
 /// The base address: ORVA_DATA_SERVICE_ADDRESS when set (another service for
 /// one run), else the one the user set (empty when none is set).
 std::string DataServiceAddress();
+/// The address ORVA_DATA_SERVICE_ADDRESS gives for this run; empty when unset.
+std::string RunDataServiceAddress();
 /// Stores the base address; false when the settings store refused it.
 bool SetDataServiceAddress(const std::string& address);
 

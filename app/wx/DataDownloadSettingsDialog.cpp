@@ -9,7 +9,6 @@
 #include <wx/textctrl.h>
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "dataservice/ServiceConnection.h"
 #include "platform/Prompt.h"
@@ -38,7 +37,7 @@ bool RunDataDownloadSettings(wxWindow* parent) {
                                    wxDefaultPosition, dialog.ConvertDialogToPixels(wxSize(220, -1)));
     address->SetName("Address of the data service");
     sizer->Add(address, 0, wxEXPAND | wxALL, gap);
-    if (const char* forRun = std::getenv("ORVA_DATA_SERVICE_ADDRESS"); forRun && *forRun)
+    if (const std::string forRun = ds::RunDataServiceAddress(); !forRun.empty())
         sizer->Add(new wxStaticText(&dialog, wxID_ANY,
                                     "This run uses " + wxString::FromUTF8(forRun) + " (ORVA_DATA_SERVICE_ADDRESS)."),
                    0, wxLEFT | wxRIGHT | wxBOTTOM, gap);
