@@ -28,7 +28,7 @@ if [ "${1:-}" = "--drive" ]; then
   # The Quick Start window a new user meets first, closed with Escape.
   quick=
   for _ in $(seq 100); do
-    quick=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "Quick Start" 2>/dev/null | head -1)
+    quick=$(shown_window "Quick Start")
     [ -n "$quick" ] && break
     sleep 0.1
   done

@@ -13,7 +13,7 @@ if [ "${1:-}" = "--drive" ]; then
   "$program" &
   program_pid=$!
   # window_of <title regex>: the program's visible window with that title.
-  window_of() { xdotool search --all --onlyvisible --pid "$program_pid" --name "$1" 2>/dev/null | head -1; }
+  window_of() { shown_window "$1"; }
   active_window() { printf '%d' "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')"; }
   offer=
   for _ in $(seq 600); do

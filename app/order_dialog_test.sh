@@ -25,7 +25,7 @@ if [ "${1:-}" = "--session" ]; then
   xdotool mousemove --sync $((mx + mw * 60 / 100)) $((my + mh * 45 / 100)) click 1
   dialog=
   for _ in $(seq 100); do
-    dialog=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Place Futures Order$' 2>/dev/null | head -1)
+    dialog=$(shown_window '^Place Futures Order$')
     [ -n "$dialog" ] && break
     sleep 0.1
   done

@@ -28,7 +28,7 @@ if [ "${1:-}" = "--drive" ]; then
   wait_window() {
     local _ w
     for _ in $(seq "$2"); do
-      w=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$1" 2>/dev/null | head -1)
+      w=$(shown_window "$1")
       [ -n "$w" ] && { echo "$w"; return 0; }
       sleep 0.1
     done

@@ -14,7 +14,7 @@ if [ "${1:-}" = "--drive" ]; then
   program_pid=$!
   splash=
   for _ in $(seq 600); do
-    splash=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Quorvane$' 2>/dev/null | head -1)
+    splash=$(shown_window '^Quorvane$')
     [ -n "$splash" ] && break
     kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.05
@@ -48,7 +48,7 @@ if [ "${1:-}" = "--drive" ]; then
   fi
   main_window=
   for _ in $(seq 900); do
-    main_window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$main_title\$" 2>/dev/null | head -1)
+    main_window=$(shown_window "$main_title\$")
     [ -n "$main_window" ] && break
     sleep 0.1
   done

@@ -77,8 +77,18 @@ within() {
   done
 }
 
+# The first of the program's shown windows whose title matches the pattern
+# (xdotool's search); empty when there is none. The list is read whole: cut
+# off by head, a search that matched two windows ends on a broken pipe, and
+# under pipefail the caller takes the found window for a failure.
+shown_window() {
+  local ids
+  ids=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$1" 2>/dev/null)
+  printf '%s\n' "${ids%%$'\n'*}"
+}
+
 window_of() {
-  xdotool search --all --onlyvisible --pid "$program_pid" --name "^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$1")\$" 2>/dev/null | head -1
+  shown_window "^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$1")\$"
 }
 window_shown() { [ -n "$(window_of "$1")" ]; }
 
@@ -98,7 +108,7 @@ close_window() {
 }
 
 main_window_shown() {
-  main_window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$main_title\$" 2>/dev/null | head -1)
+  main_window=$(shown_window "$main_title\$")
   [ -n "$main_window" ]
 }
 
@@ -152,7 +162,7 @@ start_program() {
   main_window=
   local _
   for _ in $(seq 900); do
-    main_window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$main_title\$" 2>/dev/null | head -1)
+    main_window=$(shown_window "$main_title\$")
     [ -n "$main_window" ] && return 0
     kill -0 "$program_pid" 2>/dev/null || { echo "the program ended before it showed its window"; return 1; }
     sleep 0.1
@@ -164,7 +174,7 @@ start_program() {
 close_quick_start() {
   local quick= _
   for _ in $(seq 200); do
-    quick=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "Quick Start$" 2>/dev/null | head -1)
+    quick=$(shown_window "Quick Start$")
     [ -n "$quick" ] && break
     sleep 0.1
   done
@@ -230,7 +240,8 @@ save_book() {
   return 1
 }
 
-wait_for_window() { within "$2" window_shown "$1" && window=$(window_of "$1"); }
+_window_found() { window=$(window_of "$1"); [ -n "$window" ]; }
+wait_for_window() { within "$2" _window_found "$1"; }
 
 active_title() { xdotool getwindowname "$(xdotool getactivewindow 2>/dev/null)" 2>/dev/null; }
 
@@ -278,7 +289,7 @@ quit_saving() {
   local ask= _
   for _ in $(seq 50); do
     kill -0 "$program_pid" 2>/dev/null || break
-    ask=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Quorvane Commodities & Futures$' 2>/dev/null | head -1)
+    ask=$(shown_window '^Quorvane Commodities & Futures$')
     [ -n "$ask" ] && break
     sleep 0.1
   done
