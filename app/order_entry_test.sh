@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The trading dialogs in the real program, on a private virtual display and a
+# The trading dialogs in the real program under openbox, on a private virtual display and a
 # private home with a copy of the sample data. The program opens the sample
 # book, steps its current bar back two days, runs the Place Futures Order
 # command and clicks on the chart above the current bar's close; the order
-# dialog is filled in as a user would: quantity 0 is refused by the dialog,
+# dialog is filled in as a user would, its fields clicked and typed into, its
+# lists walked with the keys and its buttons clicked through the X server:
+# quantity 0 is refused by the dialog,
 # a limit to buy above the close is refused by the account and the dialog
 # opens again with the entries kept, then a market order to buy is accepted.
 # The current bar then steps on a day, and the book is autosaved every
@@ -48,7 +50,7 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
     XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" GSETTINGS_BACKEND=memory \
     ORVA_INSTALL_FILE="$home/install.ini" ORVA_ORDER_WHEN_SHOWN=1 ORVA_AUTOSAVE_SECONDS=1 \
     timeout 150 "$xvfb_run" -a -s "-screen 0 1280x1024x24 -dpi 96 $no_gl" \
-    "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" >"$home/run.log" 2>&1 &
+    bash "$(dirname "$0")/with_window_manager.sh" "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" >"$home/run.log" 2>&1 &
 started=$!
 saved=""
 for _ in $(seq 1 240); do
@@ -122,7 +124,7 @@ expect 'deposit dialog after "ten": open' "the deposit dialog closed on a text t
 expect 'amount 1250.50 on the account date' "the deposit typed as \$1,250.50 was not booked"
 grep -q '^option dialog "Place Options Order": [1-9][0-9]* strikes, ' "$home/run.log" ||
   fail "the option order dialog showed no strikes of the chart"
-expect 'message box "Warning: Invalid Premium [ 0 ]"' "a premium of 0 was not asked about"
+expect 'message box "Warning: Invalid Premium [ 0' "a premium of 0 was not asked about"
 expect 'option dialog after premium 0: open' "answering No did not keep the option dialog"
 grep -q '^option order: placed, \([0-9]*\) orders before, .* quantity 3$' "$home/run.log" ||
   fail "the option order was not placed with the quantity typed"

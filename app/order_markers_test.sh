@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The order markers of the real program, on a private virtual display and a
+# The order markers of the real program under openbox, on a private virtual display and a
 # private home with a copy of the sample data. The program opens the sample
 # book and steps it back a day, where the account's protective stop waits:
 # its marker must stand at the stop's bar and price (the marker's pen shows
@@ -59,7 +59,7 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
     XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" GSETTINGS_BACKEND=memory \
     ORVA_INSTALL_FILE="$home/install.ini" ORVA_MARKER_DRIVE="$go" ORVA_AUTOSAVE_SECONDS=1 \
     timeout 170 "$xvfb_run" -a -s "-screen 0 1280x1024x24 -dpi 96 $no_gl" \
-    "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" >"$home/run.log" 2>&1 &
+    bash "$(dirname "$0")/with_window_manager.sh" "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" >"$home/run.log" 2>&1 &
 started=$!
 
 for _ in $(seq 1 240); do

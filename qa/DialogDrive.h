@@ -1,7 +1,10 @@
 #pragma once
 // Acting on the trading dialogs while they run modally, for the tests of the
 // real program: a timer finds each shown dialog of a window name and acts on
-// it as a user would (typing, choosing, pressing buttons through their events).
+// it as a user would, with the mouse and the keyboard through the X server
+// (qa/RealInput.h): a field clicked and typed into, a list's item reached
+// with the keys, a radio button or a button clicked.
+#include <wx/gdicmn.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -14,8 +17,12 @@ namespace orva::qa {
 
 /// Every tenth of a second looks for a shown top-level dialog of the given
 /// window name; each time one appears it runs the action with the number of
-/// that appearance (0 for the first). A dialog the action leaves open is
-/// not acted on again; it stops after ten seconds without a dialog.
+/// that appearance (0 for the first), once the dialog is the active window
+/// and has stood still on the screen a while (the window manager has placed
+/// it: a click aimed at its controls lands on them). A dialog the action
+/// leaves open is not acted on again; the timer's ticks while the action
+/// runs (its waits run the event loop) are let pass; it stops after ten
+/// seconds without a dialog.
 class ModalDialogDriver : public wxTimer {
 public:
     ModalDialogDriver(std::string windowName, std::function<void(wxDialog&, int)> act);
@@ -29,16 +36,22 @@ private:
     int runs_ = 0;
     int idleTicks_ = 0;
     bool waitingForClose_ = false;
+    bool acting_ = false;
+    wxDialog* settling_ = nullptr;  ///< the dialog whose place is being watched
+    wxRect lastRect_;
+    int stillTicks_ = 0;
 };
 
-/// Presses the button `id` of the dialog (its handlers run before this returns).
-void DrivePress(wxWindow& dialog, int id);
-/// Chooses item `index` of the list `id`, as a click on it would.
-void DriveChoose(wxWindow& dialog, int id, int index);
-/// Replaces the text of the edit `id`, as typing would (its change handlers run).
-void DriveType(wxWindow& dialog, int id, const std::string& text);
-/// Chooses the radio button `id`.
-void DriveRadio(wxWindow& dialog, int id);
+/// Clicks the button `id` of the dialog and waits until its click has been
+/// handled (a message it asks is answered, the dialog may have closed);
+/// false when the button is not there or never had the click.
+bool PressButton(wxWindow& dialog, int id);
+/// Clicks into the edit `id` and types `text` over all it held.
+bool TypeIntoField(wxWindow& dialog, int id, const std::string& text);
+/// Reaches item `index` of the list `id` with the keyboard.
+bool ChooseItem(wxWindow& dialog, int id, int index);
+/// Clicks the radio button `id` until it is chosen.
+bool ClickRadio(wxWindow& dialog, int id);
 /// The text a control shows: an edit's value, a list's chosen item, a label.
 std::string DriveText(wxWindow& dialog, int id);
 

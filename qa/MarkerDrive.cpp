@@ -361,7 +361,7 @@ void MarkerDrive::DriveOptionMarker() {
     {
         ModalDialogDriver driver(ui::OptionOrderDialog::kWindowName, [&](wxDialog& d, int) {
             editTitle = d.GetTitle().utf8_string();
-            DrivePress(d, wxID_CANCEL);
+            PressButton(d, wxID_CANCEL);
         });
         command(orva::chartview::cmd::kEditOrder);
         driver.Stop();
@@ -371,8 +371,8 @@ void MarkerDrive::DriveOptionMarker() {
     {
         ModalDialogDriver driver(ui::ExerciseDialog::kWindowName, [&](wxDialog& d, int) {
             exerciseQuantity = DriveText(d, ui::ExerciseDialog::kQuantityId);
-            DriveType(d, ui::ExerciseDialog::kQuantityId, "1");
-            DrivePress(d, wxID_OK);
+            TypeIntoField(d, ui::ExerciseDialog::kQuantityId, "1");
+            PressButton(d, wxID_OK);
         });
         const std::size_t before = ExerciseOrdersOf(doc_);
         command(orva::chartview::cmd::kExercise);

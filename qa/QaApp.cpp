@@ -86,7 +86,7 @@ bool QaApp::OnInit() {
     }
     orderWhenShown_ = IsEnvSet(kOrderWhenShownVariable);
     if (!captureFile_.empty() && !wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    if (closeWhenShown_) {
+    if (closeWhenShown_ || orderWhenShown_ || IsEnvSet(kMarkerDriveVariable)) {
         // Nobody is there to answer an assertion dialog: report and fail at once.
         wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
                               const wxString& msg) {
@@ -177,7 +177,7 @@ void QaApp::OnFrameShown() {
         e.Skip();
     });
     if (orderWhenShown_) Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
-        if (orderWhenShown_ && Frame() && Frame()->IsShownOnScreen() && Frame()->GetChartView() &&
+        if (orderWhenShown_ && FrameSettled() && Frame()->IsShownOnScreen() && Frame()->GetChartView() &&
             Doc()->GetCurrentChart() && Doc()->GetCurrentChart()->GetOrvaChart()) {
             orderWhenShown_ = false;
             PlaceOrderWhenShown();
@@ -187,7 +187,7 @@ void QaApp::OnFrameShown() {
     if (const char* go = std::getenv(kMarkerDriveVariable); go != nullptr && *go != '\0') {
         markerDrive_ = std::make_unique<MarkerDrive>(*Frame(), *Doc(), go);
         Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
-            if (markerDrive_ && Frame() && Frame()->IsShownOnScreen() && Frame()->GetChartView() &&
+            if (markerDrive_ && FrameSettled() && Frame()->IsShownOnScreen() && Frame()->GetChartView() &&
                 Doc()->GetCurrentChart() && Doc()->GetCurrentChart()->GetOrvaChart()) {
                 if (markerDrive_->Step()) e.RequestMore();
             }
@@ -196,13 +196,20 @@ void QaApp::OnFrameShown() {
     }
     // Runs that act with real input, under a window manager, wait until it
     // has placed the frame and made it active: keys go to the active window.
-    if (closeWhenShown_ &&
-        (IsEnvSet(kDriveChartVariable) || IsEnvSet(kCheckOverlaysVariable) || IsEnvSet(kCheckScreenVariable) ||
-         IsEnvSet(kDrivePrefsVariable) || IsEnvSet(kDriveAutopilotVariable))) {
+    // The order dialogs' and the markers' drives click and type as well.
+    if ((closeWhenShown_ &&
+         (IsEnvSet(kDriveChartVariable) || IsEnvSet(kCheckOverlaysVariable) || IsEnvSet(kCheckScreenVariable) ||
+          IsEnvSet(kDrivePrefsVariable) || IsEnvSet(kDriveAutopilotVariable))) ||
+        orderWhenShown_ || markerDrive_) {
         frameReady_ = false;
         Frame()->WhenFirstActive([this] { activeAt_ = wxGetLocalTimeMillis(); });
         // Nothing else may wake the idle checks while the frame settles.
         readyPoll_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!closeWhenShown_) {
+                if (FrameSettled()) readyPoll_.Stop();
+                wxWakeUpIdle();
+                return;
+            }
             CloseWhenShown();
             if (closeScheduled_) readyPoll_.Stop();
         });
@@ -227,7 +234,7 @@ void QaApp::PlaceOrderWhenShown() {
 
 // Checks that the main frame is on screen with its layout, reports it on the
 // standard output, and closes the frame through the normal close path.
-void QaApp::CloseWhenShown() {
+bool QaApp::FrameSettled() {
     // The frame goes to its placement once the window manager has mapped it:
     // the checks wait until it stands there, its size held still a while.
     if (!frameReady_ && activeAt_ != 0 && Frame() && Frame()->IsPlaced()) {
@@ -238,7 +245,11 @@ void QaApp::CloseWhenShown() {
         }
         frameReady_ = now - activeAt_ > 300;
     }
-    if (closeScheduled_ || !frameReady_ || !Frame() || !Frame()->IsShownOnScreen()) return;
+    return frameReady_ && Frame() != nullptr;
+}
+
+void QaApp::CloseWhenShown() {
+    if (closeScheduled_ || !FrameSettled() || !Frame()->IsShownOnScreen()) return;
     orva::chartview::ChartView* view = Frame()->GetChartView();
     if (!captureFile_.empty() && view && view->GetPaintCount() == 0) return;  // not painted yet
     closeScheduled_ = true;

@@ -109,6 +109,8 @@ protected:
     void OnFrameShown() override;
 
 private:
+    /// Whether the frame stands where the window manager placed it (at once without real input).
+    bool FrameSettled();
     void CloseWhenShown();
     /// Checks the main frame's layout, reports it and closes the frame.
     void CheckAndClose();

@@ -131,20 +131,20 @@ void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc) {
                             ", commission " + DriveText(d, F::kCommissionId) + ", date label " +
                             DriveText(d, F::kDateLabelId));
             // No quantity: the dialog refuses and stays.
-            DriveType(d, F::kQuantityId, "0");
-            DrivePress(d, wxID_OK);
+            TypeIntoField(d, F::kQuantityId, "0");
+            PressButton(d, wxID_OK);
             TradingDriveSay("futures dialog after quantity 0: " + TradingDriveShown(d));
             // A limit to buy above the close: the account refuses it and opens the dialog again.
-            DriveType(d, F::kQuantityId, "2");
-            DriveChoose(d, F::kTypeId, 2);
-            DriveType(d, F::kCommissionId, "$4.25");
-            DrivePress(d, wxID_OK);
+            TypeIntoField(d, F::kQuantityId, "2");
+            ChooseItem(d, F::kTypeId, 2);
+            TypeIntoField(d, F::kCommissionId, "$4.25");
+            PressButton(d, wxID_OK);
             return;
         }
         TradingDriveSay("futures dialog opened again: type " + DriveText(d, F::kTypeId) + ", quantity " +
                         DriveText(d, F::kQuantityId) + ", commission " + DriveText(d, F::kCommissionId));
-        DriveChoose(d, F::kTypeId, 0);  // Market
-        DrivePress(d, wxID_OK);
+        ChooseItem(d, F::kTypeId, 0);  // Market
+        PressButton(d, wxID_OK);
     });
     TradingDriveOrderToolClick(frame, x, y);
     driver.Stop();
@@ -177,11 +177,11 @@ void DriveAccountDialogs(CMainFrame& /*frame*/, orva::document::COrvaDoc& doc) {
         ModalDialogDriver driver(T::kDepositWindowName, [](wxDialog& d, int) {
             TradingDriveSay("deposit dialog \"" + d.GetTitle().utf8_string() + "\": amount " +
                             DriveText(d, T::kDepositAmountId));
-            DriveType(d, T::kDepositAmountId, "ten");
-            DrivePress(d, wxID_OK);
+            TypeIntoField(d, T::kDepositAmountId, "ten");
+            PressButton(d, wxID_OK);
             TradingDriveSay("deposit dialog after \"ten\": " + TradingDriveShown(d));
-            DriveType(d, T::kDepositAmountId, "$1,250.50");
-            DrivePress(d, wxID_OK);
+            TypeIntoField(d, T::kDepositAmountId, "$1,250.50");
+            PressButton(d, wxID_OK);
         });
         const bool deposited = account.OnDeposit();
         driver.Stop();
@@ -225,17 +225,17 @@ void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaCh
             // The next strike down the list, three contracts.
             const int chosen = strikes ? strikes->GetSelection() : -1;
             if (strikes && chosen + 1 < static_cast<int>(strikes->GetCount()))
-                DriveChoose(d, O::kStrikeId, chosen + 1);
-            DriveType(d, O::kQuantityId, "3");
+                ChooseItem(d, O::kStrikeId, chosen + 1);
+            TypeIntoField(d, O::kQuantityId, "3");
             const std::string premium = DriveText(d, O::kPremiumId);
             // No premium: the question's No keeps the dialog.
-            DriveType(d, O::kPremiumId, "0");
-            DrivePress(d, wxID_OK);
+            TypeIntoField(d, O::kPremiumId, "0");
+            PressButton(d, wxID_OK);
             TradingDriveSay("option dialog after premium 0: " + TradingDriveShown(d));
-            DriveType(d, O::kPremiumId, premium);
+            TypeIntoField(d, O::kPremiumId, premium);
             TradingDriveSay("option dialog total for 3: " + DriveText(d, O::kTotalId) + ", strike " +
                             DriveText(d, O::kStrikeId));
-            DrivePress(d, wxID_OK);
+            PressButton(d, wxID_OK);
         });
         const std::size_t before = account.Orders().Size();
         option = account.PlaceOptionOrderAtBar(nullptr, bar, strike, true, true,
@@ -256,11 +256,11 @@ void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaCh
         ModalDialogDriver driver(C::kWindowName, [](wxDialog& d, int) {
             TradingDriveSay("close dialog \"" + d.GetTitle().utf8_string() + "\": quantity " +
                             DriveText(d, C::kQuantityId));
-            DriveType(d, C::kQuantityId, "9");
-            DrivePress(d, wxID_OK);
+            TypeIntoField(d, C::kQuantityId, "9");
+            PressButton(d, wxID_OK);
             TradingDriveSay("close dialog after 9: " + TradingDriveShown(d));
-            DriveType(d, C::kQuantityId, "1");
-            DrivePress(d, wxID_OK);
+            TypeIntoField(d, C::kQuantityId, "1");
+            PressButton(d, wxID_OK);
         });
         const std::size_t before = account.Orders().Size();
         account.ClosePosition(option);
@@ -275,9 +275,9 @@ void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaCh
         ModalDialogDriver driver(E::kWindowName, [](wxDialog& d, int) {
             TradingDriveSay("exercise dialog \"" + d.GetTitle().utf8_string() + "\": quantity " +
                             DriveText(d, E::kQuantityId) + ", commission " + DriveText(d, E::kCommissionId));
-            DriveType(d, E::kQuantityId, "1");
-            DriveType(d, E::kCommissionId, "$5.00");
-            DrivePress(d, wxID_OK);
+            TypeIntoField(d, E::kQuantityId, "1");
+            TypeIntoField(d, E::kCommissionId, "$5.00");
+            PressButton(d, wxID_OK);
         });
         auto exerciseOrders = [&account] {
             std::size_t n = 0;
@@ -330,14 +330,14 @@ void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
                             ", type " + DriveText(d, S::kTypeId) + ", side " +
                             (dialog.BuyCtrl()->GetValue() ? "buy" : "sell") + ", fills shown " +
                             std::to_string(dialog.Leg1FillCtrl()->IsShown()));
-            DriveRadio(d, dialog.BuyCtrl()->GetId());
-            DriveChoose(d, S::kTypeId, 0);
-            DriveType(d, S::kPriceId, TradingDrivePrice(close));
-            DrivePress(d, wxID_OK);
+            ClickRadio(d, dialog.BuyCtrl()->GetId());
+            ChooseItem(d, S::kTypeId, 0);
+            TypeIntoField(d, S::kPriceId, TradingDrivePrice(close));
+            PressButton(d, wxID_OK);
             TradingDriveSay("spread dialog after a buy stop at the close: " + TradingDriveShown(d));
-            DriveType(d, S::kQuantityId, "2");
-            DriveType(d, S::kPriceId, TradingDrivePrice(close + tick));
-            DrivePress(d, wxID_OK);
+            TypeIntoField(d, S::kQuantityId, "2");
+            TypeIntoField(d, S::kPriceId, TradingDrivePrice(close + tick));
+            PressButton(d, wxID_OK);
         });
         const double above = close + tick;
         TradingDriveOrderToolClick(frame, g.BarX(bar), g.PriceY(above));
@@ -392,8 +392,8 @@ void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
                         DriveText(d, S::kQuantityId) + ", type " + DriveText(d, S::kTypeId) + ", price " +
                         DriveText(d, S::kPriceId) + ", date label " + DriveText(d, S::kDateLabelId) +
                         ", fills shown " + std::to_string(dialog.Leg1FillCtrl()->IsShown()));
-        DriveType(d, S::kQuantityId, "3");
-        DrivePress(d, wxID_OK);
+        TypeIntoField(d, S::kQuantityId, "3");
+        PressButton(d, wxID_OK);
     });
     TradingDriveMenuChooser chooser(*ledger, 0);
     wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, list.GetId());
