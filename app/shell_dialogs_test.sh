@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The shell's dialogs and hidden game in the real program on the sample book.
 # First run (the dialogs' buttons clicked and the meeting id typed through
-# the X server, as a user does): the Quick Start window opens at the book's first activation; its
-# help link opens the manual's start page, "Don't Show Again" with Cancel
-# closes it for good; Enable Physical Commodities asks Hedger or Speculator
+# the X server, as a user does, and the commands chosen from the menu bar
+# with F10, the arrows and Return): the Quick Start window opens at the
+# book's first activation; its help link opens the manual's start page,
+# "Don't Show Again" with Cancel closes it for good; View > Enable Physical
+# Commodities asks Hedger or Speculator
 # (Hedger, Grains and Metals: stored, hedging on, the View menu's position
-# filters a hedger's); Live Tech Support opens the meeting of the digits typed;
-# View EULA shows the agreement without the accept choice; a circle drawn
+# filters a hedger's); Help > Live Tech Support opens the meeting of the
+# digits typed; Help > View EULA shows the agreement without the accept choice; a circle drawn
 # with the mouse after the Circle button has the look saved for circles.
 # Second run: the hidden game takes the chart pane's place, paints, and
 # Escape pressed on the keyboard brings the charts back; a lost game asks to

@@ -454,10 +454,12 @@ public:
     bool Tick() override {
         namespace setting = orva::settings::setting;
         namespace ctl = dialog_control;
-        auto menu = [this](int command) {
-            wxCommandEvent e(wxEVT_MENU, MenuIdOf(command));
-            e.SetEventObject(&frame_);
-            frame_.GetEventHandler()->ProcessEvent(e);
+        // The commands chosen from the menu bar with the keys (F10, the
+        // arrows, Return); the dialog each opens runs before this returns.
+        auto menu = [this](const char* title, const char* item) {
+            std::string problem;
+            if (!ChooseFromMenuBar(frame_, title, item, problem))
+                faults_.push_back(std::string("dialogs: ") + title + " > " + item + ": " + problem);
         };
         switch (phase_++) {
             case 0:
@@ -515,7 +517,7 @@ public:
                             ClickOnControl(kHedgerDialogName, ctl::kLowerOk);
                         }});
                 });
-                menu(33959);
+                menu("View", "Enable Physical Commodities");
                 if (!driver.Acted()) faults_.push_back("dialogs: the Hedger or Speculator setup did not open");
                 if (!setupDriver || !setupDriver->Acted())
                     faults_.push_back("dialogs: switching on hedging did not open the physical commodities setup");
@@ -547,7 +549,7 @@ public:
                         [] { TypeKeys("123456789"); },
                         [] { ClickOnControl(kLiveSupportDialogName, wxID_OK); }});
                 });
-                menu(33895);
+                menu("Help", "Live Tech Support...");
                 if (!driver.Acted()) faults_.push_back("dialogs: the live support dialog did not open");
                 return false;
             }
@@ -562,7 +564,7 @@ public:
                     steps = std::make_unique<InputSteps>(std::vector<std::function<void()>>{
                         [] { ClickOnControl(kEulaDialogName, wxID_OK); }});
                 });
-                menu(33916);
+                menu("Help", "View EULA");
                 if (!driver.Acted()) faults_.push_back("dialogs: View EULA did not open the agreement");
                 std::printf("dialogs: agreement of %zu characters, accept choice %d\n", agreement, choice);
                 if (agreement < 200) faults_.push_back("dialogs: the agreement shows no text");
