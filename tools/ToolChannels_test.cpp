@@ -1,9 +1,13 @@
-// The trend channel, the wedge and the bear/bull wedge.
+// The horizontal and trend channels, the wedge and the bear/bull wedge.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
 #include "tools/ToolArchive.h"
+#include "tools/ToolHChannel.h"
 #include "tools/ToolTChannel.h"
 #include "tools/ToolTesting.h"
 #include "tools/ToolWedge.h"
@@ -127,6 +131,57 @@ TEST_F(ToolChannelTest, AZeroWidthHidesTheLinesButKeepsTheFillAndTheBodyIsTheQua
     EXPECT_TRUE(channel->HitTestBody(ChannelScreen(7, 101).x, ChannelScreen(7, 101).y));
     EXPECT_FALSE(channel->HitTestBody(ChannelScreen(7, 108).x, ChannelScreen(7, 108).y));
     EXPECT_FALSE(channel->HitTestBody(ChannelScreen(20, 101).x, ChannelScreen(20, 101).y));
+}
+
+TEST_F(ToolChannelTest, TheHorizontalChannelsPricesStandBeyondCorner1OnTheirLines) {
+    struct Case {
+        const char* name;
+        int bar0;
+        float price0;
+        int bar1;
+        float price1;
+        std::string upper, lower;  // the prices shown on the upper and the lower line
+        bool right;                // beyond corner 1 to the right (else to the left)
+    };
+    const Case cases[] = {
+        {"corner 1 right of and below corner 0", 2, 108.0f, 10, 100.0f, "108.00", "100.00", true},
+        {"corner 1 right of and above corner 0", 2, 100.0f, 10, 108.0f, "108.00", "100.00", true},
+        {"corner 1 left of corner 0", 10, 108.0f, 2, 100.0f, "108.00", "100.00", false},
+        {"corner 1 left of and above corner 0", 12, 96.0f, 4, 104.0f, "104.00", "96.00", false},
+        {"both corners on one bar", 6, 104.0f, 6, 101.0f, "104.00", "101.00", false},
+    };
+    for (const Case& c : cases) {
+        ToolHChannel tool(&chart_);
+        tool.SetDrawContext(test::TestContext(&origin_));
+        tool.SetPoint(c.bar0, c.price0, 50, 0, true);
+        tool.SetPoint(c.bar1, c.price1, 50, 1, true);
+        ToolStyle look = tool.GetStyle();
+        look.flags |= toolflag::kShowText;
+        tool.SetStyle(look);
+        RecordingSurface dc;
+        tool.Draw(dc);
+        const int corner1 = ChannelScreen(c.bar1, c.price1).x;
+        const int lineY[2] = {std::min(ChannelScreen(0, c.price0).y, ChannelScreen(0, c.price1).y),
+                              std::max(ChannelScreen(0, c.price0).y, ChannelScreen(0, c.price1).y)};
+        const std::string texts[2] = {c.upper, c.lower};
+        for (int i = 0; i < 2; ++i) {
+            const Rect& r = tool.GetPriceLabelRect(i);
+            const std::string drawn = [&] {
+                for (const platform::DrawCall* t : dc.CallsOf(platform::DrawCall::Kind::Text))
+                    if (t->rect.left == r.left && t->rect.top == r.top) return t->text;
+                return std::string("<none>");
+            }();
+            const int edge = c.right ? r.left : r.right;
+            const int expectedEdge = c.right ? corner1 + 10 : corner1 - 10;
+            const int middle = (r.top + r.bottom) / 2;
+            EXPECT_TRUE(drawn == texts[i] && edge == expectedEdge && std::abs(middle - lineY[i]) <= 1)
+                << c.name << ", label " << i << ": expected \"" << texts[i] << "\" with its "
+                << (c.right ? "left" : "right") << " edge at " << expectedEdge << " on y " << lineY[i]
+                << "; drawn \"" << drawn << "\" from x " << r.left << " to " << r.right << ", y " << r.top
+                << " to " << r.bottom << "\n"
+                << dc.Dump();
+        }
+    }
 }
 
 TEST_F(ToolChannelTest, OlderBooksHoldFourPointsWithoutPositions) {

@@ -34,24 +34,7 @@ void ToolFifty::PlaceLabelRows(int h) {
 
 void ToolFifty::PlaceLabelColumn(DrawSurface& dc, Rect& rect, const std::string& text, bool priceLabel) {
     orva::platform::SurfaceStateGuard guard(dc);
-    const int w = dc.TextExtent(text).cx;
-    const int gap = 10 * orva::platform::PrintScale();
-    const Point a = A(), b = B();
-    if (a.x < b.x) {
-        if (priceLabel) {
-            rect.right = a.x - gap;
-            rect.left = rect.right - w;
-        } else {
-            rect.left = b.x + gap;
-            rect.right = rect.left + w;
-        }
-    } else if (priceLabel) {
-        rect.left = a.x + gap;
-        rect.right = rect.left + w;
-    } else {
-        rect.right = b.x - gap;
-        rect.left = rect.right - w;
-    }
+    PlaceBeyondAnchor(rect, dc.TextExtent(text).cx, priceLabel ? 0 : 1);
 }
 
 void ToolFifty::Draw(DrawSurface& dc) {

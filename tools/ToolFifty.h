@@ -19,6 +19,9 @@ public:
     const Rect& GetLabelRect(LabelRow row) const { return labelRects_[row]; }
 
 protected:
+    /// The channel's prices stand with the dotted line's, beyond anchor 0,
+    /// the percentages having the other end.
+    bool PricesBesideAnchor0() const override { return true; }
     /// The rows of the four labels for a text height h.
     void PlaceLabelRows(int h);
     /// The columns of one label: percentages beyond anchor 1, the price beyond anchor 0.

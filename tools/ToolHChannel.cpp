@@ -1,5 +1,7 @@
 #include "tools/ToolHChannel.h"
 
+#include <algorithm>
+
 #include "platform/PrintScale.h"
 
 namespace orva::tools {
@@ -28,25 +30,37 @@ void ToolHChannel::Draw(DrawSurface& dc) {
         dc.SetTextColor(style_.fontColor);
         dc.SetBackgroundMode(orva::platform::BackgroundMode::Transparent);
         const int h = dc.TextExtent("Mg").cy;
-        const int gap = 10 * s;
+        // Label 0 holds the upper line's price, label 1 the lower line's.
+        const bool anchor0Above = a.y < b.y;
+        const int rows[2] = {std::min(a.y, b.y), std::max(a.y, b.y)};
+        const float prices[2] = {anchor0Above ? points_[0].price : points_[1].price,
+                                 anchor0Above ? points_[1].price : points_[0].price};
         for (int i = 0; i < 2; ++i) {
-            const std::string text = PriceText(points_[i].price);
+            const std::string text = PriceText(prices[i]);
             const int w = dc.TextExtent(text).cx;
-            const int y = i == 0 ? a.y : b.y;
             Rect& r = priceLabelRects_[i];
-            // Beyond anchor 0's end of the lines, on the outer side.
-            if (a.x < b.x) {
-                r.right = a.x - gap;
-                r.left = r.right - w;
-            } else {
-                r.left = a.x + gap;
-                r.right = r.left + w;
-            }
-            r.top = y - h / 2;
+            PlaceBeyondAnchor(r, w, PricesBesideAnchor0() ? 0 : 1);
+            r.top = rows[i] - h / 2;
             r.bottom = r.top + h;
             Rect drawn = r;
             dc.DrawText(drawn, text, TextFormat::kSingleLine | TextFormat::kVCenter | TextFormat::kNoClip);
         }
+    }
+}
+
+void ToolHChannel::PlaceBeyondAnchor(Rect& rect, int width, int anchor) const {
+    const Point a = A(), b = B();
+    const int gap = 10 * orva::platform::PrintScale();
+    // The two anchors' outer sides are always opposite: anchor 1's is the
+    // right when it lies right of anchor 0, anchor 0's otherwise.
+    const bool right = (b.x > a.x) == (anchor == 1);
+    const int end = anchor == 1 ? b.x : a.x;
+    if (right) {
+        rect.left = end + gap;
+        rect.right = rect.left + width;
+    } else {
+        rect.right = end - gap;
+        rect.left = rect.right - width;
     }
 }
 
