@@ -3,6 +3,7 @@
 #include <wx/dc.h>
 #include <wx/settings.h>
 
+#include "platform/wx/WxSurface.h"
 #include "prefs/LineCombos.h"
 
 namespace orva::prefs {
@@ -32,22 +33,23 @@ void LineCombo::OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int fla
 
 void LineCombo::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int) const {
     if (item < 0) return;
-    // A line across the item, 2 pixels in from each edge, at half its height.
+    // A line across the item, 2 pixels in from each edge, at half its height,
+    // drawn as the chart draws a line of the item's style or width: the
+    // style sample has the chart's own dashes (3 pixels wide, as its sample
+    // width), with flat ends so each dash shows its length.
     wxRect r = rect;
     r.Deflate(2);
     const wxColour ink = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
-    wxPen pen(ink, 3);
-    if (kind_ == Kind::Style) {
-        static const wxPenStyle styles[] = {wxPENSTYLE_SOLID, wxPENSTYLE_LONG_DASH, wxPENSTYLE_DOT,
-                                            wxPENSTYLE_DOT_DASH, wxPENSTYLE_SHORT_DASH};
-        pen.SetStyle(styles[item % 5]);
-    } else {
-        pen.SetWidth(LineThickCodeAt(item));
-    }
-    pen.SetCap(wxCAP_BUTT);
-    dc.SetPen(pen);
+    const platform::Color color = platform::MakeColor(ink.Red(), ink.Green(), ink.Blue());
+    const bool style = kind_ == Kind::Style;
+    const platform::Pen pen = platform::Pen::FromStyleWord(
+        static_cast<std::uint32_t>(style ? LineStyleCodeAt(item) : platform::kPenStyleSolid) | platform::kPenEndCapFlat,
+        style ? kSampleWidth : LineThickCodeAt(item), color);
+    platform::WxSurface surface(dc);
+    surface.SetBackgroundMode(platform::BackgroundMode::Transparent);
+    surface.SelectPen(pen);
     const int y = r.GetTop() + r.GetHeight() / 2;
-    dc.DrawLine(r.GetLeft(), y, r.GetRight(), y);
+    surface.Line(platform::Point{r.GetLeft(), y}, platform::Point{r.GetRight(), y});
 }
 
 wxCoord LineCombo::OnMeasureItem(size_t) const {

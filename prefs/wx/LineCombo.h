@@ -1,7 +1,8 @@
 #pragma once
 // The line style and line thickness lists of the settings pages: owner-drawn
 // drop-down lists whose five items each show a line sample (no caption), in
-// the window-text colour, also on the highlighted item. The items and their
+// the window-text colour, also on the highlighted item, drawn through the
+// chart's drawing surface so a style shows the dashes the chart draws. The items and their
 // codes are the core's (prefs/LineCombos.h).
 #include <cstdint>
 
@@ -13,6 +14,9 @@ class LineCombo : public orva::panel::OwnerDrawnCombo {
 public:
     enum class Kind { Style, Thickness };
     LineCombo(wxWindow* parent, Kind kind, wxWindowID id = wxID_ANY);
+
+    /// The width in pixels of the line in a style sample.
+    static constexpr int kSampleWidth = 3;
 
     Kind GetKind() const { return kind_; }
     /// Selects the item of a code (the first item when none has it).

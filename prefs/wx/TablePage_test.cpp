@@ -12,6 +12,10 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +37,7 @@
 #include "prefs/wx/FontFaceCombo.h"
 #include "prefs/wx/LineCombo.h"
 #include "prefs/wx/TablePage.h"
+#include "platform/wx/WxSurface.h"
 #include "prefs/PageRowBuilders.h"
 #include "tools/Tool.h"
 #include "tools/ToolFactory.h"
@@ -237,6 +242,91 @@ TEST_F(TablePageTest, LineListsSelectByCode) {
     auto* style = new LineCombo(frame_, LineCombo::Kind::Style);
     style->SelectCode(3);
     EXPECT_EQ(style->GetString(static_cast<unsigned>(style->GetSelection())), "Dash Dot");
+}
+
+/// A style list whose item drawing the test calls as the list's popup does.
+class SampleLineCombo : public LineCombo {
+public:
+    using LineCombo::LineCombo;
+    void DrawSample(wxDC& dc, const wxRect& rect, int item) const { OnDrawItem(dc, rect, item, 0); }
+};
+
+/// The runs of inked pixels along row y of an image on white: each run's
+/// length, and the gap after it.
+std::vector<std::pair<int, int>> InkRuns(const wxImage& image, int y) {
+    std::vector<std::pair<int, int>> runs;
+    bool inked = false;
+    for (int x = 0; x < image.GetWidth(); ++x) {
+        const bool ink = image.GetRed(x, y) < 128;
+        if (ink && !inked) runs.emplace_back(0, 0);
+        if (ink) ++runs.back().first;
+        else if (!runs.empty()) ++runs.back().second;
+        inked = ink;
+    }
+    return runs;
+}
+
+/// The dashes of a run list as text: "-" a dash (longer than one and a half
+/// pen widths), "." a dot, over the runs of the line's inside (its first and
+/// last runs may be cut by its ends); "solid" for one unbroken run.
+std::string DashShape(const std::vector<std::pair<int, int>>& runs, int penWidth) {
+    if (runs.size() < 2) return runs.size() == 1 ? "solid" : "none";
+    std::string shape;
+    for (std::size_t i = 1; i + 1 < runs.size(); ++i) shape += runs[i].first * 2 > penWidth * 3 ? '-' : '.';
+    return shape;
+}
+
+std::string RunText(const std::vector<std::pair<int, int>>& runs) {
+    std::string text;
+    for (const auto& [on, off] : runs) text += std::to_string(on) + "/" + std::to_string(off) + " ";
+    return text;
+}
+
+// Each item of the line style list shows the line the chart draws in that
+// style: the sample's dashes and gaps are those of the chart's pen of the
+// style at the sample's width, and "Dash Dot Dot" reads dash, dot, dot.
+TEST_F(TablePageTest, LineStyleSamplesShowTheChartsDashes) {
+    struct Case {
+        const char* item;
+        const char* period;  // the dashes of one period of the pattern
+    };
+    const Case cases[] = {{"Solid", "solid"}, {"Dashed", "-"}, {"Dotted", "."}, {"Dash Dot", "-."},
+                          {"Dash Dot Dot", "-.."}};
+    auto* combo = new SampleLineCombo(frame_, LineCombo::Kind::Style);
+    const wxRect rect(0, 0, 240, 20);
+    const int y = 2 + (rect.height - 4) / 2;
+    auto paint = [&](auto&& draw) {
+        wxBitmap bitmap(rect.width, rect.height, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            draw(dc);
+        }
+        return InkRuns(bitmap.ConvertToImage(), y);
+    };
+    for (int item = 0; item < 5; ++item) {
+        const Case& c = cases[item];
+        ASSERT_EQ(combo->GetString(static_cast<unsigned>(item)), c.item);
+        const auto sample = paint([&](wxDC& dc) { combo->DrawSample(dc, rect, item); });
+        const auto chart = paint([&](wxDC& dc) {
+            orva::platform::WxSurface surface(dc);
+            surface.SetBackgroundMode(orva::platform::BackgroundMode::Transparent);
+            surface.SelectPen(orva::platform::Pen::FromStyleWord(
+                static_cast<std::uint32_t>(LineStyleCodeAt(item)) | orva::platform::kPenEndCapFlat,
+                LineCombo::kSampleWidth, 0));
+            surface.Line({2, y}, {rect.width - 3, y});
+        });
+        const std::string shape = DashShape(sample, LineCombo::kSampleWidth);
+        // The inside's dashes repeat the period, from any point of it.
+        std::string periods;
+        while (periods.size() < shape.size() + 2 * std::strlen(c.period)) periods += c.period;
+        const bool solid = std::string(c.period) == "solid";
+        const bool shaped = solid ? shape == "solid" : shape.size() >= 4 && periods.find(shape) != std::string::npos;
+        EXPECT_TRUE(sample == chart && shaped)
+            << c.item << ": expected the chart's runs " << RunText(chart) << "(one period \"" << c.period
+            << "\"), the sample shows " << RunText(sample) << "(\"" << shape << "\")";
+    }
 }
 
 std::string TablePageColourText(const wxColour& colour) { return colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string(); }
