@@ -57,7 +57,7 @@ const PageDef& GatorPageDef() {
         up.pen = PenPart::Colour;
         PageRow down = Colour(g::kDownColour, "PEN_GTR_DOWN", nullptr, true);
         down.pen = PenPart::Colour;
-        return Join({{Label(L""), Label(L"Period", true), Label(L"Shift", true), Label(L"Jaws"),
+        return Join({{ColumnHeads(L""), Label(L"Period", true), Label(L"Shift", true), Label(L"Jaws"),
                       GatorEdit(g::kJawsPeriod, "GTR_JAWS_PERIOD", 1, true),
                       GatorEdit(g::kJawsShift, "GTR_JAWS_OFFSET", 0, true), Label(L"Teeth"),
                       GatorEdit(g::kTeethPeriod, "GTR_TEETH_PERIOD", 1, true),

@@ -108,7 +108,7 @@ std::vector<PageRow> AlligatorRows() {
         return r;
     };
     return Join({
-        {Label(L"Period"), Label(L"Shift", true), Label(L"Jaws"), edit(alligator::kJawsPeriod, "ALL_JAWS_PERIOD"),
+        {ColumnHeads(L"Period"), Label(L"Shift", true), Label(L"Jaws"), edit(alligator::kJawsPeriod, "ALL_JAWS_PERIOD"),
          edit(alligator::kJawsShift, "ALL_JAWS_OFFSET"), Label(L"Teeth"),
          edit(alligator::kTeethPeriod, "ALL_TEETH_PERIOD"), edit(alligator::kTeethShift, "ALL_TEETH_OFFSET"),
          Label(L"Lips"), edit(alligator::kLipsPeriod, "ALL_LIPS_PERIOD"), edit(alligator::kLipsShift, "ALL_LIPS_OFFSET"),

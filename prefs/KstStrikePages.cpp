@@ -24,7 +24,7 @@ PageRow StrikeListRow() {
 const PageDef& KstPageDef() {
     static const std::vector<PageRow> rows = [] {
         using namespace rows;
-        std::vector<PageRow> r{Label(L""), Label(L"Period", true), Label(L"Roc Period", true)};
+        std::vector<PageRow> r{ColumnHeads(L""), Label(L"Period", true), Label(L"Roc Period", true)};
         static const std::wstring_view kMaLabels[] = {L"MA 1", L"MA 2", L"MA 3", L"MA 4"};
         static const std::string_view kPeriodTags[] = {"KST_PERIOD1", "KST_PERIOD2", "KST_PERIOD3", "KST_PERIOD4"};
         static const std::string_view kRocTags[] = {"KST_ROC_PERIOD1", "KST_ROC_PERIOD2", "KST_ROC_PERIOD3",

@@ -32,6 +32,12 @@ PageRow Label(std::wstring_view caption, bool joins) {
     return r;
 }
 
+PageRow ColumnHeads(std::wstring_view caption) {
+    PageRow r = Label(caption);
+    r.columnHeads = true;
+    return r;
+}
+
 PageRow Line() {
     PageRow r;
     r.kind = Control::Separator;

@@ -17,6 +17,8 @@ PageRow Bound(int control, Control kind, std::string_view setting, EnableRule en
 
 /// A static text; `joins` puts it on the line before.
 PageRow Label(std::wstring_view caption, bool joins = false);
+/// A label that starts a line of column heads (PageRow::columnHeads).
+PageRow ColumnHeads(std::wstring_view caption);
 /// A separator line.
 PageRow Line();
 /// An integer edit of a computing parameter (the period edit rule).

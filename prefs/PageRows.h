@@ -88,6 +88,11 @@ struct PageRow {
     std::int32_t floor = INT32_MIN;  ///< integer edits: the least value stored (a lower typed value stores it)
     bool nonzeroSelectsLast = false;  ///< two-item combos: any nonzero stored value selects item 1
     bool joins = false;               ///< stands on the line of the row before it (else starts a line)
+    /// Labels: starts a line of column heads. The lines right after it that
+    /// have as many cells as the first of them form a table under the heads,
+    /// the last head over the last column (a head line may leave out the
+    /// columns of the row captions at its start).
+    bool columnHeads = false;
     std::uint32_t bit = 0;            ///< check boxes: the one bit of a bit set they stand for (0: the whole value)
     bool toggles = false;             ///< a bit's check box inverts the bit at each click (else writes its state)
     StateRule enabledWhen = nullptr;  ///< an enabling rule over the page's controls

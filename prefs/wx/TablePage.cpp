@@ -38,21 +38,46 @@ TablePage::TablePage(wxWindow* parent, PageModel& engine)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL),
       engine_(engine) {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    wxBoxSizer* line = nullptr;
     const int gap = FromDIP(3);
+    // The rows by line: a row that joins stands on the line before it; a
+    // separator is a line of its own.
+    std::vector<std::vector<const PageRow*>> lines;
     for (const PageRow& row : engine_.Rows()) {
-        if (row.kind == Control::Separator) {
+        if (row.kind == Control::Separator || !row.joins || lines.empty() || lines.back().front()->kind == Control::Separator)
+            lines.emplace_back();
+        lines.back().push_back(&row);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<const PageRow*>& cells = lines[i];
+        const PageRow& first = *cells.front();
+        if (first.kind == Control::Separator) {
             auto* separator = new wxStaticLine(this);
             column->Add(separator, 0, wxEXPAND | wxTOP | wxBOTTOM, gap);
-            if (row.control != 0) controls_[row.control] = separator;  // one the page shows or hides
-            line = nullptr;
+            if (first.control != 0) controls_[first.control] = separator;  // one the page shows or hides
             continue;
         }
-        if (!row.joins || line == nullptr) {
-            line = new wxBoxSizer(wxHORIZONTAL);
-            column->Add(line, 0, wxLEFT | wxRIGHT | wxTOP, gap);
+        // A line of column heads and the lines under it of one count of
+        // cells stand in a grid, each head over its column; the heads fill
+        // the last columns.
+        std::size_t end = i + 1;
+        if (first.columnHeads && end < lines.size()) {
+            const std::size_t width = lines[end].size();
+            while (end < lines.size() && lines[end].size() == width && lines[end].front()->kind != Control::Separator)
+                ++end;
         }
-        AddControl(row, this, line);
+        if (end > i + 1) {
+            const std::size_t columns = std::max(cells.size(), lines[i + 1].size());
+            auto* grid = new wxFlexGridSizer(static_cast<int>(columns), gap, 0);
+            for (std::size_t k = cells.size(); k < columns; ++k) grid->AddSpacer(0);
+            for (std::size_t k = i; k < end; ++k)
+                for (const PageRow* row : lines[k]) AddControl(*row, this, grid);
+            column->Add(grid, 0, wxLEFT | wxRIGHT | wxTOP, gap);
+            i = end - 1;
+            continue;
+        }
+        auto* line = new wxBoxSizer(wxHORIZONTAL);
+        column->Add(line, 0, wxLEFT | wxRIGHT | wxTOP, gap);
+        for (const PageRow* row : cells) AddControl(*row, this, line);
     }
     SetSizer(column);
     SetScrollRate(FromDIP(8), FromDIP(4));

@@ -25,8 +25,10 @@
 #include "panel/wx/ColorPickerCB.h"
 #include "panel/wx/CustCombo.h"
 #include "platform/Registry.h"
+#include "prefs/AtrBwGatorPages.h"
 #include "prefs/ChartPrefsPage.h"
 #include "prefs/IndicatorHost.h"
+#include "prefs/KstStrikePages.h"
 #include "prefs/LineCombos.h"
 #include "prefs/CrestLinesPage.h"
 #include "prefs/MacdPage.h"
@@ -127,6 +129,69 @@ TEST_F(TablePageTest, ColourPickersShowTheirColoursByName) {
         const int swatch = picker->FromDIP(24 + 4);
         EXPECT_GE(picker->GetSize().x - picker->GetButtonSize().x, swatch + widest)
             << c.name << ": the picker is " << picker->GetSize().x << " pixels wide";
+    }
+}
+
+// The column heads of a page's table stand over their columns: each head
+// starts where the controls under it start and ends before the next
+// column's controls.
+TEST_F(TablePageTest, ColumnHeadsStandOverTheirColumns) {
+    struct Column {
+        const char* head;
+        std::vector<int> controls;  // top to bottom
+    };
+    struct Case {
+        const char* page;
+        const PageDef& def;
+        std::vector<Column> columns;  // left to right
+    };
+    namespace g = gator;
+    namespace a = alligator;
+    const Case cases[] = {
+        {"Gator",
+         GatorPageDef(),
+         {{"Period", {g::kJawsPeriod, g::kTeethPeriod, g::kLipsPeriod}},
+          {"Shift", {g::kJawsShift, g::kTeethShift, g::kLipsShift}}}},
+        {"Alligator",
+         AlligatorPageDef(),
+         {{"Period", {a::kJawsPeriod, a::kTeethPeriod, a::kLipsPeriod}},
+          {"Shift", {a::kJawsShift, a::kTeethShift, a::kLipsShift}}}},
+        {"KST",
+         KstPageDef(),
+         {{"Period", {kst::kPeriods[0], kst::kPeriods[1], kst::kPeriods[2], kst::kPeriods[3]}},
+          {"Roc Period", {kst::kRocPeriods[0], kst::kRocPeriods[1], kst::kRocPeriods[2], kst::kRocPeriods[3]}}}},
+    };
+    for (const Case& c : cases) {
+        PageEngine engine(c.def, services_);
+        engine.LoadControls();
+        auto* page = new TablePage(frame_, engine);
+        page->SetSize(page->GetBestSize());
+        page->Layout();
+        auto headOf = [&](const char* text) -> wxWindow* {
+            for (wxWindow* child : page->GetChildren())
+                if (auto* label = dynamic_cast<wxStaticText*>(child); label != nullptr && label->GetLabel() == text)
+                    return label;
+            return nullptr;
+        };
+        for (std::size_t k = 0; k < c.columns.size(); ++k) {
+            const Column& column = c.columns[k];
+            wxWindow* head = headOf(column.head);
+            ASSERT_NE(head, nullptr) << c.page << ": no head \"" << column.head << "\"";
+            const wxRect h = head->GetRect();
+            int nextLeft = INT32_MAX;
+            if (k + 1 < c.columns.size())
+                for (int id : c.columns[k + 1].controls) nextLeft = std::min(nextLeft, page->ControlWindow(id)->GetRect().x);
+            for (int id : column.controls) {
+                wxWindow* control = page->ControlWindow(id);
+                ASSERT_NE(control, nullptr) << c.page << " control " << id;
+                const wxRect r = control->GetRect();
+                EXPECT_TRUE(h.y + h.height <= r.y && std::abs(h.x - r.x) <= 1 && h.x + h.width <= nextLeft)
+                    << c.page << ", head \"" << column.head << "\" at x " << h.x << " to " << h.x + h.width << ", y "
+                    << h.y << "; expected over control " << id << " at x " << r.x << " to " << r.x + r.width
+                    << ", y " << r.y << ", before the next column at x " << nextLeft;
+            }
+        }
+        page->Destroy();
     }
 }
 
