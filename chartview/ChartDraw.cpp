@@ -125,12 +125,17 @@ void ChartDraw::Reset() {
     highlightRect = Rect{};
 }
 
+void ChartDraw::ChartBarWidth(const orva::chart::OrvaChart& chart, int& gridValue, int& darkInterval,
+                              int& barStyleOut) {
+    barStyleOut = chart.settings.TICK_STYLE;
+    const std::size_t index = barStyleOut >= 0 && barStyleOut < 8 ? static_cast<std::size_t>(barStyleOut) : 0;
+    gridValue = chart.settings.GRID_VALUES[index];
+    darkInterval = chart.settings.GRID_BOLD_VALUES[index];
+}
+
 void ChartDraw::GetBarWidth(int& gridValue, int& darkInterval, int& barStyleOut) const {
     if (chart != nullptr) {
-        barStyleOut = chart->settings.TICK_STYLE;
-        const std::size_t index = barStyleOut >= 0 && barStyleOut < 8 ? static_cast<std::size_t>(barStyleOut) : 0;
-        gridValue = chart->settings.GRID_VALUES[index];
-        darkInterval = chart->settings.GRID_BOLD_VALUES[index];
+        ChartBarWidth(*chart, gridValue, darkInterval, barStyleOut);
         return;
     }
     static constexpr int kSpace[8] = {setting::GRID_SPACE,      setting::GRID_SPACE_HLC,  setting::GRID_SPACE_C,

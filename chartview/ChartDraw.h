@@ -152,6 +152,8 @@ public:
     /// The grid settings of the current bar style: bars per inch, the dark
     /// grid interval and the style.
     void GetBarWidth(int& gridValue, int& darkInterval, int& barStyleOut) const;
+    /// The same settings of a chart's own bar style.
+    static void ChartBarWidth(const orva::chart::OrvaChart& chart, int& gridValue, int& darkInterval, int& barStyleOut);
     /// Converts a window point of this painter's pane into a chart point and
     /// updates the highlight rectangle and the mouse point.
     ChartPoint HitTest(int x, int y);

@@ -1211,6 +1211,9 @@ void ChartViewController::FitDrawnExtremes(orva::chart::OrvaChart& chart) {
 bool ChartViewController::OnHint(int hint, void* argument) {
     if (renderer_.Scale().barSpacing == 0) renderer_.Scale().barSpacing = 8;
     orva::chart::OrvaChart* chart = Chart();
+    // A chart just chosen moves in its own bars (another chart's spacing
+    // carried over put a short chart's bars far off the screen).
+    if (chart != nullptr) renderer_.FollowChart(*chart);
     const int s = Pitch();
     const int before = renderer_.Zones().barsBeforeLabel;
     const int fit = BarsFit();
@@ -1283,8 +1286,15 @@ bool ChartViewController::OnHint(int hint, void* argument) {
             break;
         case orva::document::hint::kPositionLastBar: {
             // The current bar goes to the last-bar position, and the last
-            // record ends 100 pixels inside the price area.
+            // record ends 100 pixels inside the price area. With a relayout
+            // pending (a book just opened, before the view laid out a chart)
+            // the painting places the bars itself, from the first bar a
+            // book stored.
             if (chart == nullptr) return false;
+            if (renderer_.Scale().relayoutPending) {
+                renderer_.SetAllDirty();
+                break;
+            }
             Scroll((chart->DRAW_START + before - chart->GetCurrentBar()) * s, false);
             const int last = chart->GetBarCount() - 1;
             const double high = chart->GetHigh(last);

@@ -218,6 +218,17 @@ void ChartViewRenderer::SetAllDirty() {
 
 void ChartViewRenderer::RequestRelayout() { scale_.relayoutPending = true; }
 
+void ChartViewRenderer::FollowChart(const orva::chart::OrvaChart& chart) {
+    if (&chart == followedChart_) return;
+    followedChart_ = &chart;
+    int grid = 0, darkInterval = 1, style = 0;
+    ChartDraw::ChartBarWidth(chart, grid, darkInterval, style);
+    scale_.barSpacing = SpacingFor(std::max(ScreenDpiX(), 1), grid != 0 ? grid : 8);
+    scale_.scrollRemainder = FirstBarCentre(scale_.barSpacing);
+    ViewZones& z = geometry_.zones;
+    z.barsBeforeLabel = BarsBeforeLabel(z.priceAreaRect.Width(), orderLabelWidth_, scale_.barSpacing);
+}
+
 orva::chart::OrvaChart* ChartViewRenderer::PaintableChart(orva::document::COrvaDoc* document) {
     if (document == nullptr) return nullptr;
     orva::document::BookChart* current = document->GetCurrentChart();
@@ -250,6 +261,7 @@ void ChartViewRenderer::Layout(DrawSurface& target, orva::chart::OrvaChart* char
         SurfaceStateGuard guard(target);
         target.SelectFont(orderFont);
         in.orderLabelWidth = target.TextExtent(kOrderLabelSample).cx;
+        orderLabelWidth_ = in.orderLabelWidth;
     }
     geometry_.zones = ComputeViewZones(in);
 }
@@ -312,6 +324,7 @@ PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orva::document::
 
     orva::chart::OrvaChart* chart = PaintableChart(document);
     const bool firstChart = priceDraw_->chart == nullptr && chart != nullptr;
+    if (!printing) followedChart_ = chart;
     priceDraw_->document = panelDraw_->document = document;
     priceDraw_->chart = panelDraw_->chart = chart;
     if (chart != pointedChart_) {

@@ -112,6 +112,12 @@ public:
     void SetAllDirty();
     /// Places the drawn range and the scale afresh at the next paint.
     void RequestRelayout();
+    /// Another chart than the one painted last is the current chart: the bar
+    /// spacing, the first bar's pixel shift and the bars that fit left of
+    /// the order labels are that chart's own from now on, so what moves its
+    /// bars before it is painted (the positioning of its last bar when it is
+    /// chosen) counts in its bars, not in the previous chart's.
+    void FollowChart(const orva::chart::OrvaChart& chart);
     DirtyFlags& Dirty() { return dirty_; }
 
     /// The price painter's scale: pixels a bar, the bars' pixel shift, pixels a price.
@@ -173,6 +179,8 @@ private:
     int cursorBar_ = -1;         ///< the bar and price under the mouse at the last hover
     float cursorPrice_ = 0.0f;
     int gridValue_ = 1;
+    const orva::chart::OrvaChart* followedChart_ = nullptr;  ///< the chart the scale is of
+    int orderLabelWidth_ = 0;     ///< width of an order label at the last layout with a chart
     int savedPriceWidth_ = 0;     ///< price area width at the last screen paint
     int savedClientHeight_ = 0;   ///< client height at the last screen paint
     float screenBarSpacing_ = 1.0f;  ///< pixels a bar at the last screen paint

@@ -29,10 +29,6 @@ bool HasStoredScale(const ChartViewState& chart) {
            std::fabs(chart.drawHigh) < 1.0e30f;
 }
 
-/// x of the first drawn bar's centre when the range is placed afresh: half
-/// a bar spacing, rounded up, so the whole bar lies in the area.
-int FirstBarCentre(float spacing) { return PixelTrunc(std::ceil(spacing / 2.0)); }
-
 struct FullRange {
     float high = 0;
     float low = 0;
@@ -183,6 +179,8 @@ FitResult FitVisibleRange(const FitInput& in, ChartViewState& chart, PainterScal
     chart.drawEnd = std::min(chart.drawEnd, chart.currentBar);
     return result;
 }
+
+int FirstBarCentre(float spacing) { return PixelTrunc(std::ceil(spacing / 2.0)); }
 
 int ClampCurrentBar(int bar, int barCount) { return std::min(std::max(bar, 0), barCount - 1); }
 

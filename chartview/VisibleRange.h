@@ -84,6 +84,10 @@ struct FitResult {
 /// Fits the drawn range and the price scale; clears the one-shot flags it honoured.
 FitResult FitVisibleRange(const FitInput& input, ChartViewState& chart, PainterScale& painter, FitPrices& prices);
 
+/// x of the first drawn bar's centre when the range is placed afresh: half
+/// a bar spacing, rounded up, so the whole bar lies in the area.
+int FirstBarCentre(float spacing);
+
 /// The replay position for a requested bar: below 0 is 0, past the data the
 /// last bar; -1 without bars.
 int ClampCurrentBar(int bar, int barCount);

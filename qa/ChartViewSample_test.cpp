@@ -14,6 +14,7 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/ContractKey.h"
+#include "panel/ChartsList.h"
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 #include "sampledata/SampleBook.h"
@@ -131,6 +133,92 @@ TEST_F(SampleChartViewTest, EveryChartOfTheSampleBookShowsItsBarsAndGrid) {
         const ChartImageCheck check = CheckChartImage(image, g, *chart);
         EXPECT_TRUE(check.Passed()) << name << ": " << check.Summary() << "\n" << GeometryReport(g, chart);
     }
+}
+
+/// Every chart's DRAW_START in a book's text, in the order of the book.
+std::vector<int> StoredDrawStarts(const std::string& book) {
+    std::vector<int> starts;
+    const std::regex tag(R"(<DRAW_START>(-?[0-9]+)</DRAW_START>)");
+    for (auto it = std::sregex_iterator(book.begin(), book.end(), tag); it != std::sregex_iterator(); ++it)
+        starts.push_back(std::stoi((*it)[1].str()));
+    return starts;
+}
+
+std::string Numbers(const std::vector<int>& values) {
+    std::string text;
+    for (int v : values) text += std::to_string(v) + " ";
+    return text;
+}
+
+// Each chart keeps its own first drawn bar and bar spacing. The sample book
+// read and saved holds every chart's first bar as stored. Each chart chosen
+// in the Charts list is played to its end (the default) in its own bars;
+// after the long-term oil chart is zoomed out to one pixel a bar with the
+// date axis's left button, the corn March 2026 chart chosen shows its bars
+// from the same first bar as before, in its own spacing, and the book saved
+// holds every chart's first bar as it was but oil's.
+TEST_F(SampleChartViewTest, EachChartKeepsItsOwnFirstBarAfterAnotherIsZoomed) {
+    orva::test::FakePrompter prompter;
+    const std::filesystem::path path = std::filesystem::path(ORVA_SAMPLE_DATA_DIR) / orva::sampledata::kSampleBookName;
+    std::ifstream in(path, std::ios::binary);
+    const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(doc_.OpenBookFile(path)) << path;
+    view_->CaptureImage();
+    EXPECT_EQ(Numbers(StoredDrawStarts(doc_.WriteBookText())), Numbers(StoredDrawStarts(sample)))
+        << "first bars of the book read and saved, against the file's";
+
+    const std::vector<orva::document::BookChart*> charts = doc_.Charts();
+    auto rowOf = [&](auto&& match) {
+        for (std::size_t i = 0; i < charts.size(); ++i)
+            if (match(*charts[i])) return static_cast<int>(i);
+        return -1;
+    };
+    const int oil = rowOf([](const orva::document::BookChart& c) { return c.GetChartType() == 2; });
+    const int corn = rowOf([](const orva::document::BookChart& c) {
+        return c.GetContractKey().GetContractCode() == "2026H" && c.GetChartType() == 1;
+    });
+    ASSERT_GE(oil, 0);
+    ASSERT_GE(corn, 0);
+    auto choose = [&](int row) {
+        orva::panel::ChooseChart(doc_, row);
+        return view_->CaptureImage();
+    };
+    // Each chart shown from the Charts list once: where it stands played to its end.
+    std::vector<int> shown(charts.size());
+    for (std::size_t row = 0; row < charts.size(); ++row) {
+        choose(static_cast<int>(row));
+        shown[row] = view_->GetGeometry().drawStart;
+    }
+
+    choose(oil);
+    for (int click = 0; click < 8; ++click) {
+        const Rect button = view_->GetGeometry().buttons.barSpacingUp;
+        const wxPoint at((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent event(type);
+            event.SetPosition(at);
+            event.SetEventObject(view_);
+            view_->GetEventHandler()->ProcessEvent(event);
+        }
+        view_->CaptureImage();
+    }
+    ASSERT_EQ(view_->GetGeometry().Pitch(), 1) << "oil zoomed out to one pixel a bar";
+    const int oilStart = view_->GetGeometry().drawStart;
+
+    orva::chart::OrvaChart* cornChart = orva::document::ChartObjectOf(charts[static_cast<std::size_t>(corn)]);
+    const wxImage image = choose(corn);
+    const ChartViewGeometry& g = view_->GetGeometry();
+    const ChartImageCheck check = CheckChartImage(image, g, *cornChart);
+    EXPECT_TRUE(g.drawStart == shown[static_cast<std::size_t>(corn)] && g.Pitch() == 96 / 16 && check.Passed() &&
+                check.barsChecked > 20)
+        << "corn after oil's zoom: expected its bars from bar " << shown[static_cast<std::size_t>(corn)]
+        << " at 6 pixels a bar; drawn from bar " << g.drawStart << " to " << g.drawEnd << " at " << g.Pitch()
+        << " pixels a bar, " << check.Summary() << " (" << check.barsChecked << " bars)\n"
+        << GeometryReport(g, cornChart);
+
+    std::vector<int> expected = shown;
+    expected[static_cast<std::size_t>(oil)] = oilStart;
+    EXPECT_EQ(Numbers(StoredDrawStarts(doc_.WriteBookText())), Numbers(expected)) << "saved after oil's zoom";
 }
 
 // A book whose every whole number is the largest, the smallest or -1 that
