@@ -138,6 +138,15 @@ CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTem
             placed_ = true;
         },
         placeTimer_.GetId());
+    mappedPoll_.SetOwner(this);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            if (!IsShownOnScreen()) return;
+            mappedPoll_.Stop();
+            if (whenMapped_) std::exchange(whenMapped_, nullptr)();
+        },
+        mappedPoll_.GetId());
 
     // The book is the active document while this frame serves it.
     doc_.SetFrameServices(this);
@@ -277,14 +286,14 @@ void CMainFrame::ShowWithPlacement() {
     if (!maximize) {
         // A window manager maps the frame where it chooses; once mapped, the
         // frame goes to its own place, which from then on follows the user.
-        Bind(wxEVT_IDLE, &CMainFrame::PlaceWhenMapped, this);
+        WhenMapped([this] { placeTimer_.StartOnce(kPlaceSettleMs); });
         return;
     }
     // Maximized once the window manager has mapped the frame at its normal
     // rectangle, which it then restores to. Without a window manager that
     // maximizes, the sizes count as the user's after a while all the same.
     awaitingMaximize_ = true;
-    Bind(wxEVT_IDLE, &CMainFrame::MaximizeWhenMapped, this);
+    WhenMapped([this] { Maximize(true); });
     maximizeTimer_.StartOnce(kMaximizeWaitMs);
 }
 
@@ -314,25 +323,13 @@ void CMainFrame::WhenFirstActive(std::function<void()> step) {
     });
 }
 
-void CMainFrame::PlaceWhenMapped(wxIdleEvent& event) {
-    event.Skip();
-    if (!IsShownOnScreen()) {
-        event.RequestMore();
-        return;
-    }
-    Unbind(wxEVT_IDLE, &CMainFrame::PlaceWhenMapped, this);
-    // Where the window manager put it is known once its moves have held still.
-    placeTimer_.StartOnce(kPlaceSettleMs);
-}
-
-void CMainFrame::MaximizeWhenMapped(wxIdleEvent& event) {
-    event.Skip();
-    if (!IsShownOnScreen()) {
-        event.RequestMore();
-        return;
-    }
-    Unbind(wxEVT_IDLE, &CMainFrame::MaximizeWhenMapped, this);
-    Maximize(true);
+// Where the window manager put the frame is known once its moves have held
+// still after the mapping. The mapping is looked for on a timer, not on idle
+// events asked for again and again, which would keep a processor busy for as
+// long as a loaded machine takes to map the window.
+void CMainFrame::WhenMapped(std::function<void()> step) {
+    whenMapped_ = std::move(step);
+    mappedPoll_.Start(kMappedPollMs);
 }
 
 void CMainFrame::SaveWindowPlacement() {

@@ -204,8 +204,8 @@ private:
     /// Sets the control panel column and the upper row to their own sizes
     /// again when the frame has room for them.
     void KeepPaneLayout();
-    void PlaceWhenMapped(wxIdleEvent& event);
-    void MaximizeWhenMapped(wxIdleEvent& event);
+    /// Runs the step once the window manager has mapped the frame.
+    void WhenMapped(std::function<void()> step);
     void ReturnToNormalRect();
     static std::vector<ScreenRect> Screens();
     void CreateMenus();
@@ -255,6 +255,9 @@ private:
     static constexpr int kMaximizeWaitMs = 3000;
     static constexpr int kRestoreSettleMs = 200;
     wxTimer placeTimer_;  ///< fires once the window manager's moves of the mapped frame have held still
+    std::function<void()> whenMapped_;  ///< waits for the window manager to map the frame
+    wxTimer mappedPoll_;                ///< looks now and then whether it has
+    static constexpr int kMappedPollMs = 20;
     static constexpr int kPlaceSettleMs = 200;
     static constexpr int kMostRestoreAttempts = 10;
     wxTimer autosaveTimer_;
