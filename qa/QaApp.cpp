@@ -217,11 +217,18 @@ void QaApp::OnFrameShown() {
     }
     if (closeWhenShown_) Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         CloseWhenShown();
-        // While a capture waits for the chart window's first paint, idle
-        // events keep coming.
-        if (!closeScheduled_ && !captureFile_.empty()) e.RequestMore();
         e.Skip();
     });
+    // While a capture waits for the chart window's first paint, the idle
+    // checks are woken now and then (asking for idle events again and again
+    // would keep a processor busy for as long as the paint takes).
+    if (closeWhenShown_ && !captureFile_.empty()) {
+        capturePoll_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (closeScheduled_) capturePoll_.Stop();
+            else wxWakeUpIdle();
+        });
+        capturePoll_.Start(20);
+    }
 }
 
 void QaApp::PlaceOrderWhenShown() {

@@ -145,6 +145,7 @@ private:
     wxLongLong activeAt_ = 0;  ///< when the frame was first active or last changed its size, 0 before
     wxSize readySize_;
     wxTimer readyPoll_;  ///< looks again while the frame settles
+    wxTimer capturePoll_;  ///< wakes the idle checks while a capture waits for the first paint
     bool editWhenShown_ = false;
     bool orderWhenShown_ = false;
     std::unique_ptr<MarkerDrive> markerDrive_;
