@@ -1,5 +1,6 @@
 #include "app/UpdateCheck.h"
 
+#include "dataservice/ServiceConnection.h"
 #include "platform/Prompt.h"
 #include "settings/ProgSettings.h"
 
@@ -29,6 +30,9 @@ int FinishUpdateCheck(UpdateChecker& checker, int bits, const std::string& accou
         if (failing()) bits |= kReportError;
     }
     if (failing() || !(bits & kChecked)) bits |= kReportError;
+    // A key the service does not know is not asked with again: the next
+    // download asks the user for it, as after a refusal of the symbol list.
+    if (bits & kKeyRefused) orva::dataservice::ForgetRefusedAccountKey(accountKey);
     // A check that failed counts as made all the same: asked again at every
     // start, a service that does not answer would hold up every start.
     if (weekly && !accountKey.empty()) {

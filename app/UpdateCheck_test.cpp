@@ -7,6 +7,7 @@
 #include <ostream>
 #include <thread>
 
+#include "dataservice/ServiceConnection.h"
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 #include "testsupport/FakePrompter.h"
@@ -66,6 +67,8 @@ struct BitsCase {
     int check, offer;
     int bits;
     bool offered, stored, reported;
+    const char* runKey = nullptr;  ///< the run's key when the answer is judged (null: `key`)
+    const char* keptKey = nullptr;  ///< the run's key afterwards (null: unchanged)
 };
 void PrintTo(const BitsCase& c, std::ostream* os) { *os << c.name; }
 
@@ -78,8 +81,13 @@ protected:
 TEST_P(UpdateBits, JudgesTheAnswer) {
     const BitsCase& c = GetParam();
     FakeChecker checker(c.check, c.offer);
+    const std::string runKey = c.runKey != nullptr ? c.runKey : c.key;
+    orva::dataservice::SetSessionAccountKey(runKey);
     EXPECT_EQ(FinishUpdateCheck(checker, checker.CheckForUpdate(c.key, {}), c.key, kNow), c.bits);
     EXPECT_EQ(checker.key_, c.key);
+    EXPECT_EQ(orva::dataservice::SessionAccountKey(), c.keptKey != nullptr ? c.keptKey : runKey)
+        << "the run's key was " << runKey << ", the check asked with " << c.key;
+    orva::dataservice::ForgetSessionAccountKey();
     EXPECT_EQ(checker.offers_, c.offered ? 1 : 0);
     std::int64_t stored = 0;
     settings::GetProgVal(settings::setting::LASTUPDATEDTIME, &stored, sizeof stored);
@@ -91,7 +99,7 @@ TEST_P(UpdateBits, JudgesTheAnswer) {
     }
 }
 
-// name, key, check bits, offer bits, result, offered, time stored, error shown
+// name, key, check bits, offer bits, result, offered, time stored, error shown, the run's key, kept key
 INSTANTIATE_TEST_SUITE_P(
     Table, UpdateBits,
     ::testing::Values(BitsCase{"UpToDate", "K1", kChecked, 0, kChecked, false, true, false},
@@ -101,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
                                kChecked | kOffered | kFailed | kReportError, true, true, true},
                       BitsCase{"RefusedStillCountsAsDone", "K1", kChecked | kRefused, 0,
                                kChecked | kRefused | kReportError, false, true, true},
+                      // A key the service does not know is not used again: the next download asks for it.
+                      BitsCase{"KeyRefusedIsForgotten", "K1", kChecked | kRefused | kKeyRefused, 0,
+                               kChecked | kRefused | kKeyRefused | kReportError, false, true, true, nullptr, ""},
+                      BitsCase{"KeyTypedSinceIsKept", "K1", kChecked | kRefused | kKeyRefused, 0,
+                               kChecked | kRefused | kKeyRefused | kReportError, false, true, true, "K2", "K2"},
                       // A failed check is made again a week later, not at every start.
                       BitsCase{"NoAnswerCountsAsMade", "K1", kFailed, 0, kFailed | kReportError, false, true, true},
                       BitsCase{"NoKeyButAnswered", "", kChecked, 0, kChecked, false, false, false},

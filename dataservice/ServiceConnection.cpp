@@ -44,6 +44,11 @@ void ForgetSessionAccountKey() {
     SessionKey().clear();
 }
 
+void ForgetRefusedAccountKey(const std::string& refused) {
+    std::lock_guard lock(SessionKeyMutex());
+    if (SessionKey() == refused) SessionKey().clear();
+}
+
 KeyKeeping AccountKeyKeeping() {
     orva::platform::RegValue value;
     if (orva::platform::GetRegistry().GetValue(orva::platform::RegRoot::CurrentUser, kDataServiceKey, kKeyKeepingValue,

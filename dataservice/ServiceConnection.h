@@ -37,6 +37,9 @@ void SetSessionAccountKey(std::string key);
 /// keeps none): the next download asks for it again. A key that
 /// ORVA_DATA_SERVICE_KEY gave is not used again in this run either.
 void ForgetSessionAccountKey();
+/// Forgets this run's key when it is `refused`, the key a request that the
+/// service refused was made with; a key the user typed since is kept.
+void ForgetRefusedAccountKey(const std::string& refused);
 
 /// How the account key is kept between the downloads of a run (the settings
 /// store's value beside the address). It is never stored.

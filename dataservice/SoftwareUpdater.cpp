@@ -122,7 +122,7 @@ int SoftwareUpdater::CheckForUpdate(const std::string& accountKey, const orva::p
     // The service's answer to a key it does not know: the check is done, and refused.
     if (IsKeyRefusal(reply.body)) {
         lastError_ = kKeyRefusedText;
-        return kChecked | kRefused;
+        return kChecked | kRefused | kKeyRefused;
     }
     try {
         offer_ = ParseUpdateReply(reply.body);

@@ -22,6 +22,7 @@ constexpr int kOffered = 4;       ///< a newer version is offered
 constexpr int kRefused = 16;      ///< the service refused the request
 constexpr int kRestarts = 32;     ///< the update was installed and the program restarts
 constexpr int kReportError = 64;  ///< the check failed and the user was told
+constexpr int kKeyRefused = 128;  ///< the service did not know the account key (with kRefused)
 }  // namespace updatebits
 
 /// What the update service offers.
