@@ -1,6 +1,5 @@
 #include "app/OrvaApp.h"
 
-#include <wx/progdlg.h>
 #include <wx/filedlg.h>
 
 #include <clocale>
@@ -87,14 +86,10 @@ bool COrvaApp::OnInit() {
         auto checker =
             ServiceUpdateChecker::ForSetService(kProgramVersion, platform::ExecutablePath(), startup_->DataFolder());
         if (!checker) return nullptr;
-        // The new program's download in a window with its progress and Cancel.
-        auto window = std::make_shared<std::unique_ptr<wxProgressDialog>>();
-        checker->SetDownloadProgress([window](std::uint64_t received, std::uint64_t total) {
-            if (!*window)
-                *window = std::make_unique<wxProgressDialog>("Program Update", "Downloading the new program...", 1000,
-                                                             nullptr, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
-            const int value = total > 0 ? static_cast<int>(std::min<std::uint64_t>(999, received * 1000 / total)) : 0;
-            return total > 0 ? (*window)->Update(value) : (*window)->Pulse();
+        // The new program downloads beside the window that shows its progress and Cancel.
+        checker->SetDownloadWindow([this](orva::dataservice::DownloadJob& download) {
+            DataDownloadDialog window(frame_, "Program Update", download);
+            window.ShowModal();
         });
         return checker;
     };

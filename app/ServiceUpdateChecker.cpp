@@ -39,11 +39,16 @@ int ServiceUpdateChecker::OfferUpdate() {
                                  platform::kMbOkCancel | platform::kMbIconQuestion) != platform::kIdOk)
         return 0;
     const std::filesystem::path download = dataFolder_ / "QVN5.new";
-    if (!updater_.DownloadOffer(download, progress_)) {
+    {
+        orva::dataservice::DownloadJob job(updater_, download);
+        if (downloadWindow_) downloadWindow_(job);
+        job.Wait();
         // The user's Cancel of the download is no failure of the check.
-        if (updater_.DownloadCancelled()) return 0;
-        error_ = updater_.LastError();
-        return updatebits::kFailed;
+        if (job.Report().cancelled) return 0;
+        if (!job.Report().problems.empty()) {
+            error_ = job.Report().problems.front();
+            return updatebits::kFailed;
+        }
     }
     // The updater puts the new program in place; the program waits for it and starts again.
     const std::filesystem::path updater = programFile_.parent_path() / "QVN5Updater";

@@ -1,13 +1,16 @@
 #pragma once
 // The update check over the update service (dataservice/SoftwareUpdater.h):
-// an offered program is downloaded into the data folder when the user agrees,
-// checked, and handed to the updater program, which puts it in place; the
-// program then starts again.
+// an offered program is downloaded into the data folder when the user agrees
+// (on a thread of its own, beside the window that shows it), checked, and
+// handed to the updater program, which puts it in place; the program then
+// starts again.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/UpdateCheck.h"
+#include "dataservice/DownloadJob.h"
 #include "dataservice/ServiceConnection.h"
 #include "dataservice/SoftwareUpdater.h"
 #include "platform/HttpClient.h"
@@ -25,8 +28,10 @@ public:
     static std::unique_ptr<ServiceUpdateChecker> ForSetService(std::string version, std::filesystem::path programFile,
                                                                std::filesystem::path dataFolder);
 
-    /// Shows the new program's download (bytes received, total; false cancels).
-    void SetDownloadProgress(orva::platform::HttpProgress progress) { progress_ = std::move(progress); }
+    /// Shows the new program's download while it runs: its progress, and a
+    /// Cancel that stops it; returns once the download has ended.
+    using DownloadWindow = std::function<void(orva::dataservice::DownloadJob& download)>;
+    void SetDownloadWindow(DownloadWindow window) { downloadWindow_ = std::move(window); }
 
     int CheckForUpdate(const std::string& accountKey, const std::function<bool()>& cancelled) override;
     int OfferUpdate() override;
@@ -37,7 +42,7 @@ private:
     orva::dataservice::SoftwareUpdater updater_;
     std::filesystem::path programFile_;
     std::filesystem::path dataFolder_;
-    orva::platform::HttpProgress progress_;
+    DownloadWindow downloadWindow_;
     std::string error_;
 };
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <regex>
+#include <thread>
+
+#include "dataservice/DownloadJob.h"
 
 #include "testsupport/ErrorOf.h"
 #include "testsupport/LocalDataService.h"
@@ -125,6 +130,75 @@ TEST(SoftwareUpdaterTest, KeepsTheDownloadOnlyWithTheOfferedChecksum) {
         EXPECT_FALSE(updater.DownloadOffer(data / "QVN5.new", [](std::uint64_t, std::uint64_t) { return false; }));
         EXPECT_TRUE(updater.DownloadCancelled()) << updater.LastError();
         EXPECT_FALSE(std::filesystem::exists(data / "QVN5.new"));
+    }
+}
+
+// The offered program downloads as a job beside the window: the window reads
+// how much has come while it arrives a byte a second, and the user's Cancel
+// ends it at once with nothing kept; a whole download keeps the program only
+// with the checksum offered, and says why not otherwise.
+TEST(SoftwareUpdaterTest, TheProgramDownloadsBesideTheWindow) {
+    const std::string program = "the new program, sent a byte a second to the window that waits";
+    const orva::test::TempDir served;
+    served.Write("QVN5", program);
+    const orva::test::TempDir data;
+    const auto offerOf = [&](const std::string& address, const std::string& checksum) {
+        UpdateServiceReply service;
+        service.reply.status = 200;
+        service.reply.body = UpdateReplyXml("<STATUS>OK</STATUS><VERSION>5.1</VERSION><URL>" + address +
+                                            "files/QVN5</URL><SHA256>" + checksum + "</SHA256>");
+        return service;
+    };
+    {
+        const orva::test::LocalDataService slow(served.Path(), {"--slow", "^/files/"});
+        ASSERT_FALSE(slow.Address().empty());
+        UpdateServiceReply service = offerOf(slow.Address(), Sha256Hex(program));
+        SoftwareUpdater updater(service, "5.0.9");
+        ASSERT_EQ(updater.CheckForUpdate("K"), updatebits::kChecked | updatebits::kOffered);
+        DownloadJob job(updater, data / "QVN5.new");
+        const auto started = std::chrono::steady_clock::now();
+        while (job.Step().done < 2 && std::chrono::steady_clock::now() - started < std::chrono::seconds(15))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const DownloadStep step = job.Step();
+        EXPECT_GE(step.done, 2u) << step.text;
+        EXPECT_GT(step.total, step.done) << step.text;
+        EXPECT_TRUE(std::regex_match(step.text, std::regex("Downloading the new program: [0-9]+ of [0-9]+ bytes")))
+            << step.text;
+        EXPECT_FALSE(job.Done()) << "the download did not run beside the caller";
+        const auto cancelled = std::chrono::steady_clock::now();
+        job.Cancel();
+        while (!job.Done() && std::chrono::steady_clock::now() - cancelled < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1)) << "Cancel waited";
+        job.Wait();
+        EXPECT_TRUE(job.Report().cancelled);
+        EXPECT_TRUE(job.Report().problems.empty()) << job.Report().problems.front();
+        EXPECT_FALSE(std::filesystem::exists(data / "QVN5.new"));
+    }
+    const orva::test::LocalDataService web(served.Path());
+    ASSERT_FALSE(web.Address().empty());
+    struct Case {
+        const char* name;
+        std::string checksum;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"the offered checksum", Sha256Hex(program), ""},
+        {"another checksum", kChecksumOfNew,
+         "The downloaded program is not the one the update service offered (its checksum differs); it was not kept."},
+    };
+    for (const Case& c : cases) {
+        UpdateServiceReply service = offerOf(web.Address(), c.checksum);
+        SoftwareUpdater updater(service, "5.0.9");
+        ASSERT_EQ(updater.CheckForUpdate("K"), updatebits::kChecked | updatebits::kOffered) << c.name;
+        DownloadJob job(updater, data / "QVN5.new");
+        job.Wait();
+        EXPECT_FALSE(job.Report().cancelled) << c.name;
+        const std::string problem = job.Report().problems.empty() ? "" : job.Report().problems.front();
+        EXPECT_EQ(problem, c.problem) << c.name;
+        EXPECT_EQ(std::filesystem::exists(data / "QVN5.new"), c.problem.empty()) << c.name;
+        if (c.problem.empty()) EXPECT_EQ(orva::test::ReadFileBytes(data / "QVN5.new"), program) << c.name;
+        std::filesystem::remove(data / "QVN5.new");
     }
 }
 

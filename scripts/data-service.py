@@ -3,6 +3,7 @@
 
     python3 scripts/data-service.py <data folder> [--port 8642] [--until yyyymmdd] [--key KEY] [--quiet]
                                     [--redirect-to URL] [--slow REGEX] [--silent REGEX]
+                                    [--offer VERSION FILE]
 
 The data folder holds a "VSIDB" folder of symbol files (".sym", ".fut",
 ".opt", ".cot", "vdb.ird"), as the program's own data folder does. The
@@ -13,10 +14,13 @@ would have on that day. With --key it accepts only that account key. With --redi
 every request with a 307 to that address and the request's path (a service
 that moved). The requests whose path matches --slow are answered one byte a
 second (a service on a line that hardly moves); those matching --silent get
-no answer at all, the connection held open (a service that hangs).
+no answer at all, the connection held open (a service that hangs). With
+--offer the update check offers that version of the program, the file FILE,
+served at /program/<its name> with its SHA-256 checksum.
 """
 import argparse
 import gzip
+import hashlib
 import http.server
 import os
 import re
@@ -214,7 +218,7 @@ class Server(http.server.ThreadingHTTPServer):
             super().handle_error(request, client_address)
 
 
-def make_handler(folder, key, quiet, redirect_to=None, slow=None, silent=None):
+def make_handler(folder, key, quiet, redirect_to=None, slow=None, silent=None, offer=None):
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
 
@@ -277,6 +281,9 @@ def make_handler(folder, key, quiet, redirect_to=None, slow=None, silent=None):
             url = urllib.parse.urlsplit(self.path)
             if url.path == "/qvn5/data/vdb.ird" and os.path.exists(folder.path("vdb.ird")):
                 return self.reply(200, folder.read("vdb.ird"), "application/octet-stream")
+            if offer is not None and url.path == "/program/" + os.path.basename(offer[1]):
+                with open(offer[1], "rb") as f:
+                    return self.reply(200, f.read(), "application/octet-stream")
             # Files of the served folder itself (a program update, for instance).
             name = url.path[len("/files/"):] if url.path.startswith("/files/") else ""
             if re.fullmatch(r"[A-Za-z0-9_.-]+", name) and not name.startswith(".") and \
@@ -305,8 +312,16 @@ def make_handler(folder, key, quiet, redirect_to=None, slow=None, silent=None):
                 symbol = int(field("symbol", str(ident))) if url.path == "/qvn5/options-5.0.cgi" else ident
             except ValueError:
                 return self.reply(400, "time, symbol_id and symbol are whole numbers\n")
+            if url.path == "/qvn5/updates-5.0.1.cgi" and offer is not None:
+                version, path = offer
+                with open(path, "rb") as f:
+                    checksum = hashlib.sha256(f.read()).hexdigest()
+                where = "http://127.0.0.1:%d/program/%s" % (self.server.server_address[1], os.path.basename(path))
+                return self.reply(200, "<QVN5UPDATE><STATUS>OK</STATUS><VERSION>%s</VERSION><URL>%s</URL>"
+                                       "<SHA256>%s</SHA256><NOTES>A program offered by the local service.</NOTES>"
+                                       "</QVN5UPDATE>\n" % (version, where, checksum), "text/xml")
             if url.path == "/qvn5/updates-5.0.1.cgi":
-                # The local service offers no program updates.
+                # Without --offer the local service offers no program updates.
                 return self.reply(200, "<QVN5UPDATE><STATUS>OK</STATUS></QVN5UPDATE>\n", "text/xml")
             if url.path == "/qvn5/symlist-5.0.cgi":
                 return self.records(["%d,%d" % (i, folder.revision(i)) for i in folder.symbol_ids()])
@@ -351,10 +366,12 @@ def main():
     parser.add_argument("--redirect-to", help="answer every request with a 307 to this address")
     parser.add_argument("--slow", metavar="REGEX", help="answer the requests whose path matches one byte a second")
     parser.add_argument("--silent", metavar="REGEX", help="never answer the requests whose path matches")
+    parser.add_argument("--offer", nargs=2, metavar=("VERSION", "FILE"),
+                        help="offer this version of the program, the file FILE, at the update check")
     args = parser.parse_args()
     folder = Folder(args.folder, args.until)
     server = Server(("127.0.0.1", args.port), make_handler(folder, args.key, args.quiet, args.redirect_to,
-                                                                 args.slow, args.silent))
+                                                                 args.slow, args.silent, args.offer))
     print("serving http://127.0.0.1:%d/" % server.server_address[1], flush=True)
     try:
         server.serve_forever()

@@ -11,10 +11,20 @@ DataDownloadDialog::DataDownloadDialog(wxWindow* parent, orva::dataservice::Velm
                                        orva::dataservice::DownloadJob::Kind kind, std::set<std::int32_t> ids)
     : wxDialog(parent, wxID_ANY, "Data Download"), timer_(this) {
     job_ = std::make_unique<orva::dataservice::DownloadJob>(comm, kind, std::move(ids));
-    step_ = [this] { return job_->Step(); };
-    done_ = [this] { return job_->Done(); };
-    cancel_ = [this] { job_->Cancel(); };
-    Build("Connecting to the data service...");
+    Watch(*job_, "Connecting to the data service...");
+}
+
+DataDownloadDialog::DataDownloadDialog(wxWindow* parent, const wxString& title, orva::dataservice::DownloadJob& job)
+    : wxDialog(parent, wxID_ANY, title), timer_(this) {
+    Watch(job, job.Step().text);
+}
+
+void DataDownloadDialog::Watch(orva::dataservice::DownloadJob& job, const std::string& text) {
+    shown_ = &job;
+    step_ = [this] { return shown_->Step(); };
+    done_ = [this] { return shown_->Done(); };
+    cancel_ = [this] { shown_->Cancel(); };
+    Build(text);
 }
 
 DataDownloadDialog::DataDownloadDialog(wxWindow* parent, const wxString& title, const std::string& text,
@@ -61,7 +71,7 @@ void DataDownloadDialog::OnTimer(wxTimerEvent&) {
     else gauge_->Pulse();
     if (done_()) {
         timer_.Stop();
-        EndModal(cancelledByUser_ || (job_ && job_->Report().cancelled) ? wxID_CANCEL : wxID_OK);
+        EndModal(cancelledByUser_ || (shown_ && shown_->Report().cancelled) ? wxID_CANCEL : wxID_OK);
     }
 }
 
