@@ -625,7 +625,11 @@ void FrameShell::OpenDialog(int which) {
         case kLiveSupportDialog: RunLiveSupport(&frame_, [this](const std::string& url) { OpenUrl(url); }); return;
         case kQuickStartWindow: doc_.ShowHowToVideo(); return;
         // The long-term settings apply to long-term charts opened afterwards; nothing is reloaded.
-        case kLongTermDialog: orva::prefs::RunLongTermDialog(nullptr); return;
+        case kLongTermDialog:
+            orva::prefs::RunLongTermDialog(nullptr, [](orva::platform::DrawSurface& surface, int command, int side) {
+                DrawButtonIcon(surface, command, PixelSize{side, side});
+            });
+            return;
         case kSpreadMarginsDialog:
             if (auto* database = doc_.GetSymbolDatabase()) RunSpreadMargins(&frame_, *database);
             return;

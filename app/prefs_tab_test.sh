@@ -7,7 +7,8 @@
 # panel; the MACD switched on for the current chart and its settings asked for
 # show the MACD page; a new period typed into it repaints the MACD panel
 # (checked on the chart window's image) and is saved with the book; the
-# long-term settings open from the View menu, their check box clicked, a
+# long-term settings open from the View menu with each group's chart type
+# picture on the screen beside its title, their check box clicked, a
 # value typed and a choice made with the keys, OK stores their values and
 # Cancel stores nothing. The program is then started again on the same book
 # and profile: the chart has the new period and the dialog shows the stored
@@ -28,6 +29,7 @@ expect_steps "prefs drive" "the control panel has a Preferences tab" \
                            "the MACD panel is repainted with the new series" \
                            "the book is saved with the new period" \
                            "the View menu opens the long-term settings" \
+                           "the long-term groups show their chart types' pictures" \
                            "OK writes the long-term values" \
                            "the dialog shows the stored values when it opens again" \
                            "Cancel writes nothing"

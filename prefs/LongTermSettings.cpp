@@ -14,9 +14,9 @@ namespace {
 namespace id = orva::settings::setting;
 
 const std::array<LongTermGroup, 3> kLongTermGroups{{
-    {LongTermPeriod::Daily, L"Daily Long Term", id::DAILY_FROM, id::DAILY_SKIP, 492, 870, 514},
-    {LongTermPeriod::Weekly, L"Weekly Long Term", id::WEEKLY_FROM, id::WEEKLY_SKIP, 490, 869, 512},
-    {LongTermPeriod::Monthly, L"Monthly Long Term", id::MONTHLY_FROM, id::MONTHLY_SKIP, 491, 871, 513},
+    {LongTermPeriod::Daily, L"Daily Long Term", id::DAILY_FROM, id::DAILY_SKIP, 492, 870, 514, 32990},
+    {LongTermPeriod::Weekly, L"Weekly Long Term", id::WEEKLY_FROM, id::WEEKLY_SKIP, 490, 869, 512, 32778},
+    {LongTermPeriod::Monthly, L"Monthly Long Term", id::MONTHLY_FROM, id::MONTHLY_SKIP, 491, 871, 513, 32776},
 }};
 
 /// The order the values are read and written in.

@@ -18,7 +18,10 @@ struct LongTermGroup {
     std::wstring_view title;
     int fromId, skipId;          ///< program values
     int fromCombo, skipCheck, skipEdit;  ///< control identifiers
+    int pictureCommand;  ///< the chart type command whose toolbar picture heads the group
 };
+/// The picture beside the "Daily Contract Month" title: the Daily Chart command's.
+inline constexpr int kContractMonthPictureCommand = 32777;
 const std::array<LongTermGroup, 3>& LongTermGroups();
 /// "Front Month Data", "Contract Month Data".
 const std::array<std::wstring_view, 2>& LongTermFromItems();

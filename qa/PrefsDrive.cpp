@@ -4,6 +4,8 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -88,6 +90,42 @@ long PrefsDifferingPixels(const wxImage& a, const wxImage& b, int x0, int y0, in
 }
 
 std::int32_t PrefsStored(int id) { return orva::settings::GetProgInt(id); }
+
+/// What is wrong with the long-term dialog's pictures as the screen shows
+/// them (empty when nothing): four squares, each shown inside its outline as
+/// its painting draws it, outlined in black, with a picture's ink inside (pixels neither the
+/// window's colour nor black).
+std::string LongTermPicturesFault(const LongTermDialog& dialog) {
+    if (dialog.Pictures().size() != 4) return std::to_string(dialog.Pictures().size()) + " pictures";
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    std::string fault;
+    for (LongTermPicture* picture : dialog.Pictures()) {
+        picture->Update();
+        const wxImage shown = ScreenPicture(*picture);
+        const wxSize size = picture->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            picture->Render(dc);
+        }
+        const wxImage drawn = bitmap.ConvertToImage();
+        // Inside the outline (whose corners the screen may draw otherwise).
+        const long differing = PrefsDifferingPixels(shown, drawn, 1, 1, size.x - 1, size.y - 1);
+        long ink = 0;
+        for (int y = 1; shown.IsOk() && y + 1 < size.y; ++y)
+            for (int x = 1; x + 1 < size.x; ++x) {
+                const int r = shown.GetRed(x, y), g = shown.GetGreen(x, y), b = shown.GetBlue(x, y);
+                if (r + g + b > 90 && (r != window.Red() || g != window.Green() || b != window.Blue())) ++ink;
+            }
+        const bool outlined = shown.IsOk() && shown.GetRed(0, 0) + shown.GetGreen(0, 0) + shown.GetBlue(0, 0) == 0 &&
+                              shown.GetRed(size.x - 1, size.y - 1) == 0;
+        if (differing != 0 || ink < 8 || !outlined)
+            fault += "command " + std::to_string(picture->Command()) + ": " + std::to_string(size.x) + "x" +
+                     std::to_string(size.y) + ", " + std::to_string(differing) + " pixels unlike its painting, " +
+                     std::to_string(ink) + " of ink, " + (outlined ? "outlined" : "not outlined") + "; ";
+    }
+    return fault;
+}
 
 /// An indicator of the sample book driven through its page: its kind, its
 /// name in the steps, the host's caption, its period edit and the period.
@@ -388,10 +426,12 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
     // The long-term settings: OK writes, Cancel does not.
     namespace id = orva::settings::setting;
     bool okShown = false;
+    std::string picturesFault = "the dialog was not seen";
     {
         PrefsModalDriver driver([&](LongTermDialog& d) {
             okShown = d.FromChoice(LongTermPeriod::Weekly)->GetSelection() == PrefsStored(id::WEEKLY_FROM);
             WaitUntil([&] { return d.IsActive(); });
+            picturesFault = LongTermPicturesFault(d);
             ClickCheck(*d.SkipCheck(LongTermPeriod::Weekly), true);
             TypeInto(*d.SkipEdit(LongTermPeriod::Weekly), "3");
             ChooseWithKeys(*d.FromChoice(LongTermPeriod::Monthly), 1);
@@ -399,6 +439,7 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
         });
         openLongTerm();
         check(driver.Acted() && okShown, "the View menu opens the long-term settings", "the dialog was not seen");
+        check(picturesFault.empty(), "the long-term groups show their chart types' pictures", picturesFault);
     }
     check(PrefsStored(id::WEEKLY_SKIP) == 3 && PrefsStored(id::MONTHLY_FROM) == 1 && PrefsStored(id::DAILY_SKIP) == 0,
           "OK writes the long-term values",

@@ -3,18 +3,58 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include "platform/wx/WxSurface.h"
+
 namespace orva::prefs {
 
 namespace {
 
-void LongTermTitle(wxWindow* parent, wxSizer* column, const wxString& title) {
+/// The side of a picture's square and of the picture in it, in pixels at 96 per inch.
+constexpr int kPictureSquare = 16;
+constexpr int kPictureSide = 14;
+
+}  // namespace
+
+LongTermPicture::LongTermPicture(wxWindow* parent, int command, const CommandPicturePainter& painter)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(kPictureSquare, kPictureSquare))),
+      command_(command),
+      painter_(painter) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetMinSize(GetSize());
+    Enable(false);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxAutoBufferedPaintDC dc(this);
+        Render(dc);
+    });
+}
+
+void LongTermPicture::Render(wxDC& dc) const {
+    const wxSize size = GetClientSize();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+    dc.DrawRectangle(wxRect(size));
+    {
+        orva::platform::WxSurface surface(dc);
+        painter_(surface, command_, FromDIP(kPictureSide));
+    }
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(wxRect(size));
+}
+
+namespace {
+
+void LongTermTitle(wxWindow* parent, wxSizer* column, const wxString& title, LongTermPicture* picture) {
     auto* line = new wxBoxSizer(wxHORIZONTAL);
+    line->Add(picture, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, parent->FromDIP(4));
     line->Add(new wxStaticText(parent, wxID_ANY, title), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, parent->FromDIP(4));
     line->Add(new wxStaticLine(parent), 1, wxALIGN_CENTER_VERTICAL);
     column->Add(line, 0, wxEXPAND | wxTOP, parent->FromDIP(6));
@@ -22,17 +62,18 @@ void LongTermTitle(wxWindow* parent, wxSizer* column, const wxString& title) {
 
 }  // namespace
 
-LongTermDialog::LongTermDialog(wxWindow* parent)
+LongTermDialog::LongTermDialog(wxWindow* parent, const CommandPicturePainter& pictures)
     : wxDialog(parent, wxID_ANY, "Long Term Settings", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
                kLongTermDialogName) {
     settings_.Open();
     auto* column = new wxBoxSizer(wxVERTICAL);
-    LongTermTitle(this, column, "Daily Contract Month");
+    auto picture = [&](int command) { return pictures_.emplace_back(new LongTermPicture(this, command, pictures)); };
+    LongTermTitle(this, column, "Daily Contract Month", picture(kContractMonthPictureCommand));
     // The groups in the order of the dialog: daily, weekly, monthly.
     for (const LongTermGroup& g : LongTermGroups()) {
         const auto i = static_cast<std::size_t>(g.period);
         const LongTermPeriod period = g.period;
-        LongTermTitle(this, column, wxString(std::wstring(g.title)));
+        LongTermTitle(this, column, wxString(std::wstring(g.title)), picture(g.pictureCommand));
         auto* fromLine = new wxBoxSizer(wxHORIZONTAL);
         fromLine->Add(new wxStaticText(this, wxID_ANY, "Build Long Term From:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
                       FromDIP(4));
@@ -87,8 +128,8 @@ void LongTermDialog::ShowSettings() {
     showing_ = false;
 }
 
-void RunLongTermDialog(wxWindow* parent) {
-    LongTermDialog dialog(parent);
+void RunLongTermDialog(wxWindow* parent, const CommandPicturePainter& pictures) {
+    LongTermDialog dialog(parent, pictures);
     dialog.ShowModal();
 }
 
