@@ -517,29 +517,35 @@ void CMainFrame::PostRefreshAutopilot(bool full) {
 
 void CMainFrame::ShowHideAutopilot(int which) {
     lowerPaneHidden_ = which == 0;
+    wxWindow* lower = mainSplitter_->GetWindow2();
     if (which == 0) {
         // The upper row asks for more height than any screen has: the lower
-        // pane is pushed out of sight and stays so when the frame grows.
+        // pane is pushed out of sight and stays so when the frame grows. Its
+        // page is hidden too: left shown, it stayed drawn where it last was,
+        // over the control panel and the chart.
         mainSplitter_->SetSashGravity(1.0);
         mainSplitter_->SetSashPosition(kUpperRowOutOfSight);
+        if (lower) lower->Hide();
         return;
     }
     // The Autopilot pane (1) or the account ledger (any other) takes the
     // lower pane; the ledger is made the first time it is asked for.
-    wxWindow* lower = mainSplitter_->GetWindow2();
     wxWindow* wanted = autopilotPane_;
     if (which != 1) {
         if (!ledgerPage_) {
             ledgerPage_ = new orva::panel::LedgerPage(mainSplitter_, doc_);
             ledgerPage_->Hide();
+            // The splitter keeps a pane's minimal size: pushed out of sight,
+            // the ledger would keep the upper row from the frame's bottom.
+            ledgerPage_->SetMinSize(wxSize(1, 1));
         }
         wanted = ledgerPage_;
     }
     if (lower && wanted && lower != wanted) {
         mainSplitter_->ReplaceWindow(lower, wanted);
         lower->Hide();
-        wanted->Show();
     }
+    if (wanted) wanted->Show();
     if (wanted == ledgerPage_) ledgerPage_->UpdateLedger();
     // The upper row takes its stored height again, or without one what the
     // frame leaves above the lower pane.

@@ -49,9 +49,12 @@ inline int ControlPanelWidth(int storedWidth, int pixelsPerInch) {
 
 /// The factory height of the upper row (control panel and chart window).
 inline constexpr int kFactoryUpperRowHeight = 250;
-/// What the lower pane leaves of the frame's free client height for the
-/// upper row when no height is stored at all.
-inline constexpr int kLowerPaneShare = 175;
+/// What the lower pane takes of the frame's free client height when no
+/// upper row height is stored at all: room for the Autopilot page's results
+/// bar, its statistics beside the Graph, Trades and Print buttons and, below
+/// them, a balance graph about 140 pixels high (175 left the graph a 12-pixel
+/// strip).
+inline constexpr int kLowerPaneShare = 300;
 
 /// The upper row's height while the lower pane (Autopilot or account) shows.
 /// `stored` is the stored height, nothing when none can be read; a stored

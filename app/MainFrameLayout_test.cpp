@@ -65,11 +65,12 @@ TEST(MainFrameLayout, UpperRowTakesTheStoredHeightOrWhatTheFrameLeaves) {
         {"user's height", 412, 900, 412},
         {"collapsed row kept", 0, 900, 0},
         {"tallest window", kMaxWindowSide, 900, kMaxWindowSide},
-        {"nothing stored, 600 high", std::nullopt, 600, 425},
+        {"nothing stored, 778 high", std::nullopt, 778, 478},
+        {"nothing stored, 600 high", std::nullopt, 600, 300},
         {"nothing stored, 400 high", std::nullopt, 400, 250},
         {"nothing stored, no room", std::nullopt, 0, 250},
-        {"negative taken as unreadable", -40, 800, 625},
-        {"beyond any window taken as unreadable", kMaxWindowSide + 1, 800, 625},
+        {"negative taken as unreadable", -40, 800, 500},
+        {"beyond any window taken as unreadable", kMaxWindowSide + 1, 800, 500},
         {"huge taken as unreadable", 2147483647, 300, 250},
     };
     for (const Case& c : cases) {

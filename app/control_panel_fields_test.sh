@@ -11,7 +11,12 @@
 #   - a date typed into the date field of the Data tab's Add Data dialog,
 #     and the field left with Tab, reads as typed;
 #   - the font-size lists of the Prefs tab's chart page show their sizes
-#     whole ("10" and "7.5", where they showed "1" and "7").
+#     whole ("10" and "7.5", where they showed "1" and "7");
+#   - the ledger the Account tab put under the chart is gone once another
+#     tab is shown (it stayed drawn over the pages and the chart);
+#   - the Autopilot tab at the panel's own width shows its 13 Q-Calc
+#     buttons inside the panel, and the Autopilot page under the chart
+#     gives its balance graph room.
 # Usage: control_panel_fields_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -118,6 +123,12 @@ if [ "${1:-}" = "--session" ]; then
   if tab_to Prefs; then
     sleep 1
     read_tree
+    # The ledger under the chart went with the Account tab.
+    if ledger=$(grep -E '^ *toggle button\|(Deposit|Withdraw|Open Positions)\|' <<<"$tree"); then
+      fail "the Account tab's ledger is still on the screen over the Prefs tab: $(tr '\n' ';' <<<"$ledger")"
+    else
+      ok "the ledger is gone from under the chart with the Prefs tab"
+    fi
     sizes=$(grep -A1 -E '^ *combo box\|\|' <<<"$tree" | grep -E '^ *text\|[0-9]+(\.[0-9]+)?\|' | head -2)
     [ -n "$sizes" ] || fail "the chart page shows no font-size list"
     while IFS='|' read -r _ size box _; do
@@ -129,6 +140,69 @@ if [ "${1:-}" = "--session" ]; then
     done <<<"$sizes"
   else
     fail "the tab row's arrow did not lead to the Prefs tab"
+  fi
+
+  # The Autopilot tab at the control panel's own width: every control of
+  # the page, its 13 Q-Calc buttons among them, lies inside the panel (the
+  # buttons lay past its right edge), and the page under the chart leaves
+  # its balance graph, under the Graph, Trades and Print buttons, a graph's
+  # height.
+  if tab_to Autopilot; then
+    sleep 1.5
+    read_tree
+    controls=$(TREE=$tree python3 - <<'PY'
+import os, re
+lines = os.environ["TREE"].splitlines()
+depth = lambda line: len(line) - len(line.lstrip())
+tabs = next(l for l in lines if re.match(r"^ *page tab list\|", l))
+left, _, width, _ = [int(v) for v in tabs.split("|")[2].split(",")]
+start = next(i for i, l in enumerate(lines) if re.match(r"^ *page tab\|Autopilot\|.*SELECTED", l)) + 1
+qcalcs, outside = 0, []
+for line in lines[start + 1:]:
+    if depth(line) <= depth(lines[start]):
+        break
+    role, name, box = line.strip().split("|")[:3]
+    if role in ("panel", "scroll bar"):
+        continue
+    x, y, w, h = [int(v) for v in box.split(",")]
+    qcalcs += name == "Q-Calc"
+    if x < left or x + w > left + width:
+        outside.append("%s \"%s\" at %d..%d" % (role, name, x, x + w))
+print(left, left + width, qcalcs, "; ".join(outside) or "none")
+PY
+)
+    read -r panel_left panel_right count outside <<<"$controls"
+    if [ "${count:-0}" -eq 13 ] && [ "$outside" = none ]; then
+      ok "the Autopilot tab's controls, 13 Q-Calc buttons among them, lie inside the panel ($panel_left..$panel_right)"
+    else
+      fail "the Autopilot tab shows ${count:-no} Q-Calc buttons (13 expected) and these controls past the panel's edges ($panel_left..$panel_right): ${outside:-?}"
+    fi
+    graph=$(TREE=$tree python3 - <<'PY'
+import os, re, sys
+lines = os.environ["TREE"].splitlines()
+def box(line):
+    return [int(v) for v in line.split("|")[2].split(",")]
+for i, line in enumerate(lines):
+    if re.match(r"^ *push button\|Print\|", line):
+        depth = len(line) - len(line.lstrip())
+        bottom = sum(box(line)[1::2])
+        # The graph: a window beside the buttons in the page, below them.
+        for other in lines:
+            if len(other) - len(other.lstrip()) == depth and other.lstrip().startswith("panel|"):
+                x, y, w, h = box(other)
+                if y >= bottom:
+                    print(w, h)
+                    sys.exit()
+PY
+)
+    read -r graph_width graph_height <<<"$graph"
+    if [ -n "${graph_height:-}" ] && [ "$graph_height" -ge 120 ]; then
+      ok "the balance graph under the page buttons is ${graph_width}x$graph_height"
+    else
+      fail "the balance graph under the page buttons is ${graph_width:-?}x${graph_height:-?}, expected 120 or more pixels high"
+    fi
+  else
+    fail "the tab row's arrow did not lead to the Autopilot tab"
   fi
   finish_driving
 fi

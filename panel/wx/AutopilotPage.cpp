@@ -25,6 +25,7 @@
 #include "document/BookAutopilot.h"
 #include "document/COrvaDoc.h"
 #include "panel/AutopilotQCalc.h"
+#include "panel/FlowLayout.h"
 #include "panel/HintRouting.h"
 #include "panel/wx/AutopilotDialogs.h"
 #include "panel/wx/SaveStrategyDialog.h"
@@ -45,7 +46,7 @@ enum class ApKind { Label, Button, QCalc, List, SortedList, Check, Radio, RadioF
 }  // namespace
 
 AutopilotPage::AutopilotPage(wxWindow* parent, std::function<void()> postRefresh)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL) {
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxTAB_TRAVERSAL) {
     AutopilotTabServices services;
     services.activeDoc = [] { return document::GetActiveChartDoc(); };
     postRefresh_ = postRefresh;
@@ -56,18 +57,18 @@ AutopilotPage::AutopilotPage(wxWindow* parent, std::function<void()> postRefresh
     tab_ = std::make_unique<AutopilotTab>(*this, std::move(services));
     Build();
     tab_->InitQCalcModes();
-    // The page scrolls both ways when the control panel is narrower than a row.
-    SetScrollRate(FromDIP(10), FromDIP(10));
+    // The page scrolls up and down; its rows are laid out to its width.
+    SetScrollRate(0, FromDIP(10));
 }
 
 AutopilotPage::~AutopilotPage() = default;
 
 void AutopilotPage::Build() {
-    auto* page = new wxBoxSizer(wxVERTICAL);
-    wxBoxSizer* row = nullptr;
-    auto newRow = [&] {
-        row = new wxBoxSizer(wxHORIZONTAL);
-        page->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(3));
+    // The rows are laid out to the page's width in LayOutRows: a row that
+    // does not fit goes on in the next line, its Q-Calc button at the right edge.
+    auto newRow = [&](int spaceAbove = 0) {
+        rows_.push_back(PageRow{});
+        rows_.back().spaceAbove = spaceAbove;
     };
     auto add = [&](int id, ApKind kind, const wxString& text = {}, int width = -1) -> wxWindow* {
         wxWindow* w = nullptr;
@@ -91,21 +92,16 @@ void AutopilotPage::Build() {
             w = new wxSpinButton(this, wid, wxDefaultPosition, wxSize(-1, FromDIP(22)), wxSP_VERTICAL | wxSP_ARROW_KEYS);
             break;
         }
-        if (kind == ApKind::QCalc) {
-            row->AddStretchSpacer();
-            row->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(3));
-        } else {
-            row->Add(w, kind == ApKind::List || kind == ApKind::SortedList ? 1 : 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-                     FromDIP(3));
-        }
+        if (kind == ApKind::QCalc) rows_.back().qcalc = w;
+        else rows_.back().items.push_back({w, kind == ApKind::List || kind == ApKind::SortedList});
         if (id > 0) controls_[id] = w;
         return w;
     };
     auto heading = [&](const wxString& text) {
-        newRow();
+        newRow(FromDIP(4));
         auto* label = new wxStaticText(this, wxID_ANY, text);
         label->SetFont(label->GetFont().Bold());
-        row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxTOP, FromDIP(4));
+        rows_.back().items.push_back({label, false});
     };
     auto editWithSpin = [&](int edit, int spin, int width = 40) {
         add(edit, ApKind::Edit, {}, width);
@@ -116,7 +112,7 @@ void AutopilotPage::Build() {
     newRow();
     auto* title = new wxStaticText(this, wxID_ANY, "Autopilot Settings");
     title->SetFont(title->GetFont().Bold().Larger());
-    row->Add(title, 0, wxALIGN_CENTER_VERTICAL);
+    rows_.back().items.push_back({title, false});
     add(c::kQCalcAll, ApKind::QCalc);
 
     heading("SYSTEM SETUP");
@@ -268,9 +264,11 @@ void AutopilotPage::Build() {
     add(c::kExitOnSignals, ApKind::Check, "Exit On Signals");
     newRow();
     add(c::kHtdExit, ApKind::Check, "Exit On Herd Tide Neutral Bars");
-    page->AddSpacer(FromDIP(6));
-    SetSizer(page);
-    FitInside();
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        LayOutRows();
+    });
+    LayOutRows();
 
     // Events: each control's change goes to the presenter.
     for (const auto& [id, w] : controls_) {
@@ -483,8 +481,42 @@ void AutopilotPage::ShowControl(int id, bool shown) {
     wxWindow* w = Control(id);
     if (!w || w->IsShown() == shown) return;
     w->Show(shown);
-    Layout();
-    FitInside();
+    LayOutRows();
+}
+
+void AutopilotPage::LayOutRows() {
+    // The shown controls of each row, at the sizes they ask for.
+    std::vector<FlowRow> flow;
+    std::vector<std::vector<wxWindow*>> placed;
+    for (const PageRow& r : rows_) {
+        FlowRow f;
+        f.spaceAbove = r.spaceAbove;
+        std::vector<wxWindow*> windows;
+        for (const auto& [w, stretch] : r.items) {
+            if (!w->IsShown()) continue;
+            const wxSize size = w->GetEffectiveMinSize();
+            f.items.push_back({size.x, size.y, stretch});
+            windows.push_back(w);
+        }
+        if (r.qcalc && r.qcalc->IsShown()) {
+            const wxSize size = r.qcalc->GetEffectiveMinSize();
+            f.right = {size.x, size.y};
+            windows.push_back(r.qcalc);
+        }
+        if (windows.empty()) continue;
+        flow.push_back(std::move(f));
+        placed.push_back(std::move(windows));
+    }
+    // The page scrolls up and down only: its rows take the width it shows.
+    const int width = GetClientSize().x;
+    const FlowPlacement layout = LayOutFlow(flow, width, FromDIP(3), FromDIP(3));
+    for (std::size_t r = 0; r < placed.size(); ++r)
+        for (std::size_t i = 0; i < placed[r].size() && i < layout.rows[r].size(); ++i) {
+            const FlowBox& b = layout.rows[r][i];
+            const wxPoint at = CalcScrolledPosition(wxPoint(b.x, b.y));
+            placed[r][i]->SetSize(at.x, at.y, b.width, b.height);
+        }
+    SetVirtualSize(width, layout.height + FromDIP(3));
 }
 
 void AutopilotPage::SetItems(int id, const std::vector<TabListItem>& items) {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "panel/AutopilotTab.h"
 #include "panel/ControlPanelModel.h"
@@ -73,13 +75,24 @@ public:
     void EnableAll() override;
 
 private:
+    /// A row of the page: its controls left to right (a drop-down list takes
+    /// the rest of its line) and its Q-Calc button at the right edge.
+    struct PageRow {
+        std::vector<std::pair<wxWindow*, bool>> items;  ///< the control, whether it stretches
+        wxWindow* qcalc = nullptr;
+        int spaceAbove = 0;
+    };
+
     void Build();
+    /// Places the rows' shown controls to the page's width (FlowLayout).
+    void LayOutRows();
     void OnSpin(int spin, int delta);
 
     std::unique_ptr<AutopilotTab> tab_;
     std::function<void(QCalcProgress&)> qcalcObserver_;
     std::function<void()> postRefresh_;
     bool qcalcRunning_ = false;
+    std::vector<PageRow> rows_;
     std::map<int, wxWindow*> controls_;
     std::map<int, int> qcalcModes_;
     std::map<int, int> spinBuddies_;  ///< spin → its edit
