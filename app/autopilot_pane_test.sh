@@ -11,7 +11,8 @@
 # search lets the windows repaint and ends with a better stop in the tab and
 # the page. Column Setup and Range Settings store the user's choices. The
 # Print Setup dialog previews the report, reorders it, saves it as a picture
-# and lays out its printed pages.
+# and lays out its printed pages. A right click on a Q-Calc button of the
+# candle pattern page opens that search's range settings.
 # Usage: autopilot_pane_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -51,7 +52,8 @@ expect_steps "autopilot drive" "the book has a current chart with a strategy" \
                                "a PSD picture is refused with its reason" \
                                "the printed report lays out its pages" \
                                "Column Setup hides a statistics column and keeps the first" \
-                               "Range Settings corrects a typed bound and stores the bounds on OK"
+                               "Range Settings corrects a typed bound and stores the bounds on OK" \
+                               "a right click on a candle pattern's Q-Calc button opens its range settings"
 expect_passed "autopilot drive" "the Autopilot page did not pass every step"
 # The export read by Python's csv module: the header, then 11 fields a trade.
 count=$(sed -n 's/^autopilot trades exported: \([0-9]*\) to .*/\1/p' <<<"$out")

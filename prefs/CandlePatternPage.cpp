@@ -59,6 +59,8 @@ PageRow PatternButton(int control) {
     r.kind = Control::Button;
     r.caption = L"Q-Calc";
     r.joins = true;
+    // A right click opens the range settings the button's search reads.
+    if (const PatternSearch* search = PatternSearchOf(control)) r.rangeSettings = search->rangeId;
     return r;
 }
 

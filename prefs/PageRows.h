@@ -100,6 +100,7 @@ struct PageRow {
     bool runtimeItems = false;        ///< combos: the page's hooks fill the items (ControlState::items)
     int decimals = 2;                 ///< double edits: the decimals shown
     int indexOffset = 0;              ///< combos: the stored value is the item's index plus this
+    int rangeSettings = 0;            ///< buttons: the search whose range settings a right click opens (0: none)
 };
 
 /// Two radio buttons choose among each other: they store one setting (one

@@ -4,19 +4,80 @@
 #include <cstdlib>
 
 #include "app/MainFrame.h"
+#include "autopilot/AutopilotEngine.h"
+#include "chart/OrvaChart.h"
+#include "document/BookAutopilot.h"
 #include "document/COrvaDoc.h"
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/toplevel.h>
 
 #include "panel/wx/AutopilotPage.h"
 #include "panel/wx/AutopilotPane.h"
 #include "panel/wx/ControlPanel.h"
 #include "qa/AutopilotPaneDrive.h"
+#include "qa/RealInput.h"
 
 namespace orva::qa {
 
 using namespace orva::app;
+
+namespace {
+
+/// The topmost "Q-Calc" button shown and enabled among the window's children.
+wxButton* ShownQCalcButton(wxWindow& window) {
+    wxButton* found = nullptr;
+    for (wxWindow* child : window.GetChildren()) {
+        wxButton* b = dynamic_cast<wxButton*>(child);
+        if (!(b && b->GetLabel() == "Q-Calc" && b->IsShownOnScreen() && b->IsEnabled())) b = ShownQCalcButton(*child);
+        if (b && (!found || b->GetScreenPosition().y < found->GetScreenPosition().y)) found = b;
+    }
+    return found;
+}
+
+/// The candlestick patterns' page of the Prefs tab, for a strategy that
+/// trades them: a right click on its first Q-Calc button (the Hammer/Hanging
+/// Man row's) offers "Range Settings", which opens the range settings of
+/// that row's search.
+void DriveCandleRangeSettings(CMainFrame& frame, orva::document::COrvaDoc& doc, orva::qa::DriveReport& report) {
+    orva::document::BookAutopilot ap(&doc);
+    if (ap.Engine() == nullptr) return;
+    ap.Engine()->strategy.System = 26;
+    ap.Chart()->settings.PAT_HHM_ENABLED = 1;
+    int kind = 37;
+    doc.UpdateAllViews(orva::document::hint::kSelectPrefs);
+    doc.UpdateAllViews(orva::document::hint::kOverlayPage, &kind);
+    wxTheApp->ProcessPendingEvents();
+    wxButton* button = nullptr;
+    orva::qa::WaitUntil([&] { return (button = ShownQCalcButton(frame)) != nullptr; }, 3000);
+    // The page is mapped and painted before the pointer goes to it.
+    orva::qa::WaitUntil([] { return false; }, 700);
+    std::string title;
+    if (button != nullptr) {
+        orva::qa::WhenShown dialog([](wxWindow& w) { return w.GetLabel().StartsWith("Range settings"); },
+                                   [&title](wxWindow& w) {
+                                       title = w.GetLabel().utf8_string();
+                                       orva::qa::ClickButton(w, wxID_CANCEL);
+                                   });
+        orva::qa::PopupChoice menu(*button, {"Range Settings"});
+        orva::qa::WindowInput input(*button);
+        input.Click(wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2), 0, wxMOUSE_BTN_RIGHT);
+        orva::qa::WaitUntil([&] { return dialog.Acted(); }, 5000);
+        const std::vector<std::string> labels = menu.Labels();
+        report.Check(menu.Chosen() && labels == std::vector<std::string>{"Range Settings"} &&
+                         title == "Range settings for Candlestick Auto-Recognition H/HM",
+                     "a right click on a candle pattern's Q-Calc button opens its range settings",
+                     "menu " + std::string(menu.Opened() ? "shown" : "not shown") + " with " +
+                         std::to_string(labels.size()) + " items, dialog \"" + title + "\"");
+    } else {
+        report.Check(false, "a right click on a candle pattern's Q-Calc button opens its range settings",
+                     "the candle pattern page shows no enabled Q-Calc button");
+    }
+}
+
+}  // namespace
 
 void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<std::string>& faults) {
     orva::panel::AutopilotPane* pane = frame.GetAutopilotPage();
@@ -53,6 +114,8 @@ void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vecto
         if (!graph.IsOk() || !graph.SaveFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG))
             faults.push_back(std::string("the graph's picture could not be written to ") + file);
     }
+    // Last: the Prefs tab it shows takes the Autopilot page from under the chart.
+    DriveCandleRangeSettings(frame, doc, report);
     for (const std::string& step : report.steps) std::printf("autopilot drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("autopilot drive: " + failure);
     if (report.Passed()) std::printf("autopilot drive passed\n");

@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -44,6 +45,23 @@ QCalcRangesDialog::QCalcRangesDialog(wxWindow* parent, int mode)
     SetSizerAndFit(sizer);
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StoreAndClose(); });
     defaults->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PutDefaults(); });
+}
+
+void OfferRangeSettings(wxWindow& button, std::function<void()> open) {
+    // Menu item numbers stay below 32767, the toolkit's limit.
+    constexpr int kRangeSettingsCommand = 23900;
+    button.Bind(wxEVT_RIGHT_DOWN, [&button, open = std::move(open)](wxMouseEvent&) {
+        if (!button.IsEnabled()) return;
+        wxMenu menu;
+        menu.Append(kRangeSettingsCommand, "Range Settings");
+        menu.Bind(wxEVT_MENU, [&open](wxCommandEvent&) { open(); }, kRangeSettingsCommand);
+        button.PopupMenu(&menu);
+    });
+}
+
+void ShowRangeSettings(wxWindow* parent, int mode) {
+    QCalcRangesDialog dialog(parent, mode);
+    if (dialog.Served()) dialog.ShowModal();
 }
 
 void QCalcRangesDialog::OnBoxChanged(int n) {

@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 
 #include <array>
+#include <functional>
 
 class wxTextCtrl;
 class wxStaticText;
@@ -34,6 +35,14 @@ private:
     bool correcting_ = false;
     std::array<wxTextCtrl*, 6> boxes_{};
 };
+
+/// A Q-Calc button's right click: a pop-up menu at the pointer with the one
+/// item "Range Settings", which runs `open` (a disabled button offers nothing).
+void OfferRangeSettings(wxWindow& button, std::function<void()> open);
+
+/// The range settings of a search mode, modal over `parent`; nothing for a
+/// mode without range values.
+void ShowRangeSettings(wxWindow* parent, int mode);
 
 class StatsColumnsDialog : public wxDialog {
 public:

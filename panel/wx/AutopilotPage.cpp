@@ -37,7 +37,6 @@ namespace {
 
 namespace c = apctl;
 
-constexpr int kRangeSettingsCommand = 33900;
 /// The candlestick patterns' system, whose searches are on its settings page.
 constexpr int kCandlestickSystem = 26;
 
@@ -283,13 +282,7 @@ void AutopilotPage::Build() {
                 if (!tab_->Updating()) RunQCalc(ctl);
             });
             // Every Q-Calc button but the one of all searches has its range settings.
-            if (qcalc && ctl != c::kQCalcAll)
-                b->Bind(wxEVT_RIGHT_DOWN, [this, ctl](wxMouseEvent&) {
-                    wxMenu menu;
-                    menu.Append(kRangeSettingsCommand, "Range Settings");
-                    menu.Bind(wxEVT_MENU, [this, ctl](wxCommandEvent&) { OpenRangeSettings(ctl); }, kRangeSettingsCommand);
-                    PopupMenu(&menu);
-                });
+            if (qcalc && ctl != c::kQCalcAll) OfferRangeSettings(*b, [this, ctl] { OpenRangeSettings(ctl); });
         } else if (auto* cb = dynamic_cast<wxCheckBox*>(w)) {
             cb->Bind(wxEVT_CHECKBOX, [this, ctl](wxCommandEvent&) { tab_->OnClick(ctl); });
         } else if (auto* rb = dynamic_cast<wxRadioButton*>(w)) {
@@ -374,8 +367,7 @@ void AutopilotPage::OpenRangeSettings(int button) {
         }
         return;
     }
-    QCalcRangesDialog dialog(wxGetTopLevelParent(this), mode);
-    if (dialog.Served()) dialog.ShowModal();
+    ShowRangeSettings(wxGetTopLevelParent(this), mode);
 }
 
 bool AutopilotPage::RunQCalc(int button) {
@@ -526,6 +518,8 @@ void AutopilotPage::SetItems(int id, const std::vector<TabListItem>& items) {
     for (const TabListItem& item : items)
         ch->Append(wxString(item.text), reinterpret_cast<void*>(static_cast<std::intptr_t>(item.data)));
     ch->SetSelection(wxNOT_FOUND);
+    // Longer items may need a line of their own.
+    LayOutRows();
 }
 
 std::vector<TabListItem> AutopilotPage::GetItems(int id) const {

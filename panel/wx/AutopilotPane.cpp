@@ -36,7 +36,8 @@ namespace orva::panel {
 
 namespace {
 
-enum AutopilotGraphCommand { kGraphLine = 33907, kGraphHistogram = 33908, kGraphFill = 33909, kGraphProfitLoss = 33910 };
+// The pop-up menus' item numbers, below the toolkit's limit of 32767.
+enum AutopilotGraphCommand { kGraphLine = 23907, kGraphHistogram = 23908, kGraphFill = 23909, kGraphProfitLoss = 23910 };
 
 int AutopilotScreenPpi() {
     const int ppi = wxGetDisplayPPI().x;
@@ -66,7 +67,7 @@ public:
         });
     }
 
-    static constexpr int kColumnSetupCommand = 33906;
+    static constexpr int kColumnSetupCommand = 23906;
     std::function<void()> onColumnsChanged;
 
     /// The columns of the stored choice, then the two rows.
@@ -223,7 +224,7 @@ public:
         return true;
     }
 
-    static constexpr int kExportTradesCommand = 33905;
+    static constexpr int kExportTradesCommand = 23905;
 
     void RefreshTrades() {
         document::BookAutopilot ap(&doc_);

@@ -23,7 +23,7 @@ namespace orva::panel {
 
 namespace {
 
-constexpr int kPrintMenuFirst = 33901;  // Settings, Stats, Graph, Trades
+constexpr int kPrintMenuFirst = 23901;  // Settings, Stats, Graph, Trades (item numbers stay below 32767)
 
 /// The preview: one page, no page breaks.
 class PreviewReportTarget : public ReportTarget {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/wx/AutopilotDialogs.h"
 #include "panel/wx/ColorPickerCB.h"
 #include "platform/wx/ControlWidth.h"
 #include "prefs/PageText.h"
@@ -129,6 +130,10 @@ void TablePage::AddControl(const PageRow& row, wxWindow* parent, wxSizer* line) 
                 engine_.Click(id);
                 AfterChange();
             });
+            if (const int mode = row.rangeSettings; mode != 0)
+                orva::panel::OfferRangeSettings(*button, [this, mode] {
+                    orva::panel::ShowRangeSettings(wxGetTopLevelParent(this), mode);
+                });
             w = button;
             break;
         }
