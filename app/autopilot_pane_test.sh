@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Starts the real program on a private virtual display and a private home on
 # the sample book under the openbox window manager and works the Autopilot
-# page: it shows the statistics and the balance graph of the current chart's
+# page, brought under the chart by a click on the control panel's Autopilot
+# tab: it shows the statistics and the balance graph of the current chart's
 # strategy, and a new initial balance or fee typed into the results bar
 # through the X server updates them (Show Orders, clicked, puts the run's
 # orders on the chart, Hide Orders takes them off); so do a quantity typed and
-# a system chosen with the keys in the Autopilot tab. Trades lists the
-# run's trades, whose export Python's csv module reads back. The stop's
+# a system chosen with the keys in the Autopilot tab. Trades, clicked, lists
+# the run's trades (Graph, clicked, shows the graph again), whose export Python's csv module reads back. The stop's
 # Q-Calc button: Cancel in its progress dialog changes nothing; the whole
 # search lets the windows repaint and ends with a better stop in the tab and
 # the page. Column Setup and Range Settings store the user's choices. The

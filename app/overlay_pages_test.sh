@@ -2,8 +2,8 @@
 # Starts the real program on a private virtual display and a private home on
 # the sample book under the openbox window manager and drives every overlay
 # settings page in one start: each overlay is switched on for the current
-# chart and its settings asked for; the Preferences tab shows the overlay's
-# page under its caption, a value changed on the page with the mouse and the
+# chart and its settings asked for; the Preferences tab, clicked on its tab,
+# shows the overlay's page under its caption, a value changed on the page with the mouse and the
 # keys through the X server (typed over the old text, chosen with the arrow
 # keys, a check box clicked, a slider's track clicked and its arrow keys
 # pressed) becomes the chart's and repaints the price area (checked on the

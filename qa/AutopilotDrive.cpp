@@ -12,6 +12,7 @@
 #include <wx/button.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/notebook.h>
 #include <wx/toplevel.h>
 
 #include "panel/wx/AutopilotPage.h"
@@ -91,8 +92,12 @@ void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vecto
         faults.push_back("no Autopilot tab to drive");
         return;
     }
-    // The Autopilot tab brings the Autopilot page into the lower pane.
-    panel->SelectPage(orva::panel::PageKind::Autopilot);
+    // A click on the Autopilot tab brings the Autopilot page into the lower pane.
+    wxNotebook* tabs = panel->Notebook();
+    wxWindow* page = panel->GetPageWindow(orva::panel::PageKind::Autopilot);
+    const int index = tabs != nullptr && page != nullptr ? tabs->FindPage(page) : wxNOT_FOUND;
+    if (index == wxNOT_FOUND || !orva::qa::ClickTab(*tabs, index))
+        faults.push_back("a click on the Autopilot tab did not show it");
     wxTheApp->ProcessPendingEvents();
     pane->Layout();
     orva::qa::DriveReport report = orva::qa::DriveAutopilotPane(*pane, doc);

@@ -259,18 +259,14 @@ void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const st
     document::BookAutopilot ap(&doc);
     if (!ap.EnsureCalculated()) return;
     const auto& trades = ap.Engine()->Trades();
-    // The "Trades" button as the user presses it.
-    auto press = [](wxWindow* button) {
+    // The "Trades" and "Graph" buttons clicked, each until its page shows.
+    auto press = [&pane](wxWindow* button, int page) {
         auto* toggle = dynamic_cast<wxToggleButton*>(button);
-        if (!toggle) return;
-        toggle->SetValue(true);
-        wxCommandEvent e(wxEVT_TOGGLEBUTTON, toggle->GetId());
-        e.SetEventObject(toggle);
-        e.SetInt(1);
-        toggle->GetEventHandler()->ProcessEvent(e);
+        if (toggle == nullptr || !toggle->IsShownOnScreen()) return;
+        ClickOn(*toggle);
+        WaitUntil([&] { return pane.ShownPage() == page; });
     };
-    press(pane.FindWindow(189));
-    wxTheApp->ProcessPendingEvents();
+    press(pane.FindWindow(189), 0);
     const std::string newestExit = trades.empty() ? std::string() : PaneDriveText(wxString(trades.back().ExitDateText));
     check(pane.ShownPage() == 0 && pane.TradesList()->IsShown() && !pane.GraphWindow()->IsShown() &&
               pane.TradesList()->GetItemCount() == static_cast<long>(trades.size()) && !trades.empty() &&
@@ -288,8 +284,7 @@ void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const st
     const bool written = pane.ExportTradesTo(exportFile, &error);
     if (check(written, "the trades are exported", error))
         std::printf("autopilot trades exported: %zu to %s\n", trades.size(), exportFile.c_str());
-    press(pane.FindWindow(905));
-    wxTheApp->ProcessPendingEvents();
+    press(pane.FindWindow(905), 1);
     check(pane.ShownPage() == 1 && pane.GraphWindow()->IsShown() && !pane.TradesList()->IsShown(),
           "Graph shows the graph again", "page " + std::to_string(pane.ShownPage()));
 }

@@ -5,6 +5,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
+#include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -148,6 +149,33 @@ void PrefsPump() {
     for (int i = 0; i < 5; ++i) wxYield();
 }
 
+/// The Preferences tab brought forward as a user does: a click on its tab.
+bool PrefsClickTab(orva::panel::ControlPanel& panel) {
+    wxNotebook* tabs = panel.Notebook();
+    wxWindow* page = panel.GetPageWindow(orva::panel::PageKind::Prefs);
+    const int index = tabs != nullptr && page != nullptr ? tabs->FindPage(page) : wxNOT_FOUND;
+    return index != wxNOT_FOUND && ClickTab(*tabs, index);
+}
+
+/// The settings page of the study `kind` asked for as a user does: a click
+/// in the chart's study panel shows the page of the study it shows; while
+/// it shows another, a click on the panel's axis goes on to the next.
+bool PrefsClickStudyPanel(chartview::ChartView& view, PrefsTab& prefs, int kind) {
+    WindowInput input(view);
+    for (int tries = 0; tries < 12 && input.Problems().empty(); ++tries) {
+        view.CaptureImage();  // a paint, for the zones shown now
+        const auto& zones = view.GetGeometry().zones;
+        const auto& panel = zones.panelRect;
+        if (panel.bottom <= panel.top) return false;
+        input.Click(wxPoint((panel.left + panel.right) / 2, (panel.top + panel.bottom) / 2));
+        if (WaitUntil([&] { return prefs.IndicatorPanel()->ShownPage() == kind; }, 1000)) return true;
+        const auto& axis = zones.panelAxisRect;
+        input.Click(wxPoint((axis.left + axis.right) / 2, (axis.top + axis.bottom) / 2));
+        PrefsPump();
+    }
+    return false;
+}
+
 /// One overlay page's step of the drive: the overlay's show flag, the
 /// control the user changes (a text typed into an edit, an item chosen in a
 /// list, or a slider moved) and the chart value it sets.
@@ -238,7 +266,9 @@ bool OverlayDriveAct(TablePage& page, const OverlayDriveStep& step, bool back, w
 }  // namespace
 
 DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
-                                         chartview::ChartView& view, const std::string& imageBase) {
+                                         chartview::ChartView& view,
+                                         const std::function<bool(int, std::string&)>& askPage,
+                                         const std::string& imageBase) {
     DriveReport report;
     auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
         return report.Check(ok, step, detail);
@@ -256,18 +286,22 @@ DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaD
         step.show(*chart, true, wasShown);
         chart->InvalidateIndicator(step.kind);
         doc.UpdateAllViews(orva::document::hint::kRedraw);
-        int kind = step.kind;
-        doc.UpdateAllViews(orva::document::hint::kOverlayPage, &kind);
-        doc.UpdateAllViews(orva::document::hint::kSelectPrefs);
+        std::string askProblem;
+        const bool asked = askPage(step.kind, askProblem);
+        PrefsPump();
+        const bool tabClicked = PrefsClickTab(panel);
         PrefsPump();
         HostPanel* host = prefs->OverlayPanel();
         auto* page = host ? dynamic_cast<TablePage*>(host->PageWindow(step.kind)) : nullptr;
         wxWindow* control = page ? page->ControlWindow(step.control) : nullptr;
         bool ignored = false;
-        if (!check(host != nullptr && host->ShownPage() == step.kind && page != nullptr && page->IsShownOnScreen() &&
-                       host->Caption() == wxString(std::wstring(info->caption)) && control != nullptr,
+        if (!check(asked && tabClicked && host != nullptr && host->ShownPage() == step.kind && page != nullptr &&
+                       page->IsShownOnScreen() && host->Caption() == wxString(std::wstring(info->caption)) &&
+                       control != nullptr,
                    "the Preferences tab shows the page of " + name,
-                   "kind " + std::to_string(host ? host->ShownPage() : -1) + ", caption \"" +
+                   askProblem + (askProblem.empty() ? "" : "; ") +
+                       std::string(tabClicked ? "" : "a click on the Preferences tab did not show it; ") + "kind " +
+                       std::to_string(host ? host->ShownPage() : -1) + ", caption \"" +
                        (host ? host->Caption().utf8_string() : std::string()) + "\"")) {
             step.show(*chart, wasShown, ignored);
             continue;
@@ -332,18 +366,18 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
     // Preferences tab and a new period typed into it repaints its panel.
     for (const PrefsStudyDrive& study : kPrefsSampleStudies) {
         if (!book->IsStudyShown(study.kind)) doc.ToggleIndicator(study.kind);
-        int kind = study.kind;
-        doc.UpdateAllViews(orva::document::hint::kStudyPage, &kind);
-        doc.UpdateAllViews(orva::document::hint::kSelectPrefs);
+        PrefsPump();
+        const bool clicked = PrefsClickStudyPanel(view, *prefs, study.kind) && PrefsClickTab(panel);
         PrefsPump();
         TablePage* studyPage = prefs->IndicatorPage(study.kind);
         auto* edit = studyPage ? dynamic_cast<wxTextCtrl*>(studyPage->ControlWindow(study.periodControl)) : nullptr;
         const std::int32_t old = study.period(*chart);
-        check(prefs->IndicatorPanel()->ShownPage() == study.kind && studyPage != nullptr &&
+        check(clicked && prefs->IndicatorPanel()->ShownPage() == study.kind && studyPage != nullptr &&
                   studyPage->IsShownOnScreen() && prefs->IndicatorPanel()->Caption() == study.caption &&
                   edit != nullptr && edit->GetValue().utf8_string() == std::to_string(old),
               std::string("the ") + study.name + " page opens from the Preferences tab",
-              "kind " + std::to_string(prefs->IndicatorPanel()->ShownPage()) + ", caption \"" +
+              std::string(clicked ? "" : "the clicks on the panel and the tab did not show it; ") + "kind " +
+                  std::to_string(prefs->IndicatorPanel()->ShownPage()) + ", caption \"" +
                   prefs->IndicatorPanel()->Caption().utf8_string() + "\", period " +
                   (edit ? edit->GetValue().utf8_string() : std::string("none")) + " for " + std::to_string(old));
         if (edit == nullptr) continue;
@@ -371,26 +405,29 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
 
     // The user switches the MACD on and asks for its settings.
     if (!book->IsStudyShown(kMacdKind)) doc.ToggleIndicator(kMacdKind);
-    else {
-        int kind = kMacdKind;
-        doc.UpdateAllViews(orva::document::hint::kStudyPage, &kind);
-    }
-    doc.UpdateAllViews(orva::document::hint::kSelectPrefs);
+    PrefsPump();
+    const bool macdClicked = PrefsClickStudyPanel(view, *prefs, kMacdKind) && PrefsClickTab(panel);
     PrefsPump();
     TablePage* page = prefs->IndicatorPage(kMacdKind);
     auto* period = page ? dynamic_cast<wxTextCtrl*>(page->ControlWindow(macd::kPeriod1)) : nullptr;
     const std::string oldPeriod = std::to_string(chart->settings.PERIOD_MACD1);
-    check(panel.GetActivePage() == orva::panel::PageKind::Prefs && prefs->Model().CurrentPage() == kIndicatorHostPage &&
+    check(macdClicked && panel.GetActivePage() == orva::panel::PageKind::Prefs &&
+              prefs->Model().CurrentPage() == kIndicatorHostPage &&
               prefs->IndicatorPanel()->ShownPage() == kMacdKind && page != nullptr && page->IsShownOnScreen() &&
               prefs->IndicatorPanel()->Caption() == "Moving Average Convergence / Divergence" && period != nullptr &&
               period->GetValue().utf8_string() == oldPeriod,
           "the Preferences tab shows the MACD page of the chart showing the MACD",
-          "page " + std::to_string(prefs->Model().CurrentPage()) + ", kind " +
+          std::string(macdClicked ? "" : "the clicks on the panel and the tab did not show it; ") + "page " +
+              std::to_string(prefs->Model().CurrentPage()) + ", kind " +
               std::to_string(prefs->IndicatorPanel()->ShownPage()) + ", caption \"" +
               prefs->IndicatorPanel()->Caption().utf8_string() + "\", period " +
               (period ? period->GetValue().utf8_string() : std::string("none")) + " for " + oldPeriod);
     if (period == nullptr) return report;
 
+    // The pointer leaves the chart for the field first, as for the other
+    // studies: the picture compared is the chart as it shows while typing.
+    ClickOn(*period);
+    WaitUntil([&] { return wxWindow::FindFocus() == period; }, 3000);
     const wxImage before = view.CaptureImage();
     const orva::chartview::ViewZones zones = view.GetGeometry().zones;
     // The user types a new first period.

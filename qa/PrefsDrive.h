@@ -34,9 +34,12 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
 /// current chart and its settings asked for, the Preferences tab shows the
 /// overlay's page under its caption with the chart's value; a value typed
 /// into the page is the chart's and repaints the price area, and typing the
-/// old value back paints the first picture again.
+/// old value back paints the first picture again. `askPage` asks for the
+/// overlay's settings as a user does (false with the reason when it could not).
 DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
-                                         chartview::ChartView& view, const std::string& imageBase);
+                                         chartview::ChartView& view,
+                                         const std::function<bool(int, std::string&)>& askPage,
+                                         const std::string& imageBase);
 /// Prints the current chart's MACD periods and the six long-term values, and
 /// checks that the dialog shows the stored values when it opens again.
 DriveReport CheckPrefsTab(document::COrvaDoc& doc, const std::function<void()>& openLongTerm);

@@ -66,6 +66,45 @@ wxAuiToolBar* ToolbarWith(wxWindow& window, int buttonId) {
     return nullptr;
 }
 
+
+/// The overlay's settings page asked for as a user does: a right click on
+/// its button of the Overlay Buttons bar, and the menu's "<title>
+/// Preferences" chosen with the keys.
+/// The bar is shown first from the View menu when it is hidden.
+bool AskOverlayPage(orva::app::CMainFrame* frame, int kind, std::string& problem) {
+    namespace app = orva::app;
+    wxAuiToolBar* bar = frame != nullptr ? frame->Shell().Toolbar(app::bar_id::kOverlays) : nullptr;
+    if (bar != nullptr && !bar->IsShownOnScreen() && ChooseFromMenuBar(*frame, "View", "Overlay Buttons", problem))
+        WaitUntil([&] { return bar->IsShownOnScreen(); });
+    if (!problem.empty()) return false;
+    if (bar == nullptr || !bar->IsShownOnScreen()) {
+        problem = "the Overlay Buttons bar is not shown";
+        return false;
+    }
+    for (std::size_t i = 0; i < bar->GetToolCount(); ++i) {
+        const wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(i));
+        const app::ButtonMenu* menu = tool ? app::FindButtonMenu(app::CommandOfMenuId(tool->GetId()), true) : nullptr;
+        const app::FrameCommand* command = menu ? app::FindFrameCommand(menu->command) : nullptr;
+        if (command == nullptr || command->arg != kind) continue;
+        const wxRect rect = bar->GetToolRect(tool->GetId());
+        if (rect.IsEmpty() || !wxRect(bar->GetClientSize()).Contains(rect)) {
+            problem = "the overlay's button is not in sight on its bar";
+            return false;
+        }
+        const std::string item = app::PrefsItemText(menu->command);
+        PopupChoice choice(*frame, {item});
+        WindowInput input(*bar);
+        input.Click(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2), 0, wxMOUSE_BTN_RIGHT);
+        WaitUntil([&] { return choice.Chosen() || !choice.Problem().empty(); }, 8000);
+        for (int i = 0; i < 5; ++i) wxYield();
+        if (!input.Problems().empty()) problem = input.Problems().front();
+        else if (!choice.Chosen()) problem = "\"" + item + "\" was not chosen: " + choice.Problem();
+        return problem.empty();
+    }
+    problem = "no button of the overlay on the Overlay Buttons bar";
+    return false;
+}
+
 }  // namespace
 
 bool QaApp::OnInit() {
@@ -442,7 +481,12 @@ void QaApp::DrivePrefsTab(std::vector<std::string>& faults) {
     const std::string mode = modeText ? modeText : "";
     const DriveReport report =
         mode == "check"      ? qa::CheckPrefsTab(*Doc(), openLongTerm)
-        : mode == "overlays" ? qa::DriveOverlayPages(*panel, *Doc(), *view, captureFile_)
+        : mode == "overlays" ? qa::DriveOverlayPages(
+                                   *panel, *Doc(), *view,
+                                   [this](int kind, std::string& problem) {
+                                       return AskOverlayPage(Frame(), kind, problem);
+                                   },
+                                   captureFile_)
                              : qa::DrivePrefsTab(*panel, *Doc(), *view, openLongTerm, captureFile_);
     for (const std::string& step : report.steps) std::printf("prefs drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("prefs drive: " + failure);

@@ -1,6 +1,7 @@
 #include "qa/RealInput.h"
 
 #include <wx/app.h>
+#include <wx/bookctrl.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/checkbox.h>
@@ -182,6 +183,50 @@ bool WheelIntoSight(wxWindow& area, wxWindow& control) {
         stuck = control.GetScreenRect().y == before ? stuck + 1 : 0;
     }
     return inSight();
+}
+
+namespace {
+
+/// A point of the tab of `page` on the notebook's tab strip, where the hit
+/// test gives the page, a little inside its corner; (-1, -1) when the tab is
+/// not in sight (scrolled off a strip too narrow for all).
+wxPoint TabPoint(wxBookCtrlBase& book, int page) {
+    const wxSize size = book.GetSize();
+    // Row by row from the top: the tabs stand along one edge.
+    for (int y = 1; y < size.y; y += 3)
+        for (int x = 1; x < size.x; x += 4)
+            if (book.HitTest(wxPoint(x, y)) == page) {
+                const wxPoint inside(x + 6, y + 4);
+                return book.HitTest(inside) == page ? inside : wxPoint(x, y);
+            }
+    return {-1, -1};
+}
+
+}  // namespace
+
+bool ClickTab(wxBookCtrlBase& book, int page) {
+    if (book.GetSelection() == page) return true;
+    if (page < 0 || page >= static_cast<int>(book.GetPageCount())) return false;
+    // A tab in sight is clicked; else the one shown is clicked (the tab
+    // strip takes the focus) and the arrow keys go on to it, as the strip
+    // scrolls along.
+    const wxPoint target = TabPoint(book, page);
+    const wxPoint at = target.x >= 0 ? target : TabPoint(book, book.GetSelection());
+    if (at.x < 0) return false;
+    const int from = book.GetSelection();
+    {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(book.ClientToScreen(at));
+        mouse.MouseClick();
+    }
+    if (target.x >= 0) return WaitUntil([&] { return book.GetSelection() == page; });
+    WaitUntil([&] { return book.HasFocus(); }, 2000);
+    for (int presses = 0; book.GetSelection() != page && presses < static_cast<int>(book.GetPageCount()); ++presses) {
+        const int was = book.GetSelection();
+        PressKey(was < page ? WXK_RIGHT : WXK_LEFT);
+        if (!WaitUntil([&] { return book.GetSelection() != was; }, 2000)) return false;
+    }
+    return book.GetSelection() == page && from != page;
 }
 
 bool ClickButton(wxWindow& dialog, int id) {

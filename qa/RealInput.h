@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class wxBookCtrlBase;
 class wxCheckBox;
 class wxComboBox;
 class wxControlWithItems;
@@ -93,6 +94,9 @@ bool ChooseWithKeys(wxControlWithItems& list, int index);
 bool TypeIntoCombo(wxComboBox& combo, const wxString& text);
 bool MoveSliderTo(wxSlider& slider, int value);
 bool ClickButton(wxWindow& dialog, int id);
+/// Clicks the tab of the notebook's page `page` (found on the tab strip
+/// where the notebook's hit test answers it) until that page is shown.
+bool ClickTab(wxBookCtrlBase& book, int page);
 /// Turns the wheel over a free spot of `area` (a scrolled page) until the
 /// control inside it is wholly in sight; false when it does not come.
 bool WheelIntoSight(wxWindow& area, wxWindow& control);
