@@ -1,9 +1,9 @@
 #include "dataservice/ServiceConnection.h"
 
-#include <cstdlib>
 #include <mutex>
 
 #include "platform/Registry.h"
+#include "platform/UserSwitch.h"
 
 namespace orva::dataservice {
 
@@ -13,17 +13,10 @@ std::mutex& SessionKeyMutex() {
     static std::mutex mutex;
     return mutex;
 }
-// The value of one of the two user-facing switches (see the README), empty
-// when unset.
-std::string SwitchValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
 // This run's key: ORVA_DATA_SERVICE_KEY until the user types one, or the key
 // is refused or let go (then it is not used again in this run).
 std::string& SessionKey() {
-    static std::string key = SwitchValue("ORVA_DATA_SERVICE_KEY");
+    static std::string key = orva::platform::UserSwitchValue(orva::platform::UserSwitch::DataServiceKey);
     return key;
 }
 
@@ -72,7 +65,9 @@ std::string ApplyDataServiceSettings(const std::string& address, KeyKeeping keep
     return {};
 }
 
-std::string RunDataServiceAddress() { return SwitchValue("ORVA_DATA_SERVICE_ADDRESS"); }
+std::string RunDataServiceAddress() {
+    return orva::platform::UserSwitchValue(orva::platform::UserSwitch::DataServiceAddress);
+}
 
 std::string DataServiceAddress() {
     std::string address = RunDataServiceAddress();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/Log.h"
+#include "platform/UserSwitch.h"
 
 namespace orva::platform {
 
@@ -239,7 +240,7 @@ InstallationValues InstallationValues::Load(const std::filesystem::path& file) {
 }
 
 std::filesystem::path InstallationValues::DefaultFile() {
-    if (const char* env = std::getenv("ORVA_INSTALL_FILE"); env && *env) return env;
+    if (std::string file = UserSwitchValue(UserSwitch::InstallFile); !file.empty()) return file;
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
