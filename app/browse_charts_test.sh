@@ -26,24 +26,7 @@ if [ "${1:-}" = "--drive" ]; then
   seen=$(current_chart "$book")
   start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
   # The Quick Start window a new user meets first, closed with Escape.
-  quick=
-  for _ in $(seq 100); do
-    quick=$(shown_window "Quick Start")
-    [ -n "$quick" ] && break
-    sleep 0.1
-  done
-  if [ -n "$quick" ]; then
-    xdotool windowactivate --sync "$quick" >/dev/null 2>&1
-    xdotool key --clearmodifiers Escape
-    for _ in $(seq 50); do
-      xdotool search --all --onlyvisible --pid "$program_pid" --name "Quick Start" >/dev/null 2>&1 || break
-      sleep 0.1
-    done
-    xdotool search --all --onlyvisible --pid "$program_pid" --name "Quick Start" >/dev/null 2>&1 &&
-      fail "Escape did not close the Quick Start window"
-  else
-    fail "the program showed no Quick Start window"
-  fi
+  close_quick_start || fail "the Quick Start window did not open, or Escape did not close it"
   # Saves and checks the book after an action: the current chart (or its bar)
   # changed, and the account block is the one read.
   check() {

@@ -64,13 +64,8 @@ if [ "${1:-}" = "--session" ]; then
   else
     echo "ok: the focus is in the quantity field"
   fi
-  xdotool key --clearmodifiers Escape
-  for _ in $(seq 50); do
-    xdotool search --all --onlyvisible --pid "$program_pid" --name '^Place Futures Order$' >/dev/null 2>&1 || break
-    sleep 0.1
-  done
-  xdotool search --all --onlyvisible --pid "$program_pid" --name '^Place Futures Order$' >/dev/null 2>&1 &&
-    fail "Escape left the dialog open"
+  window=$dialog
+  close_window Escape
   # Alt+F4 asks to save the book when it was modified: Enter saves and quits.
   finish_driving saving
 fi
