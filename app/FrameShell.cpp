@@ -123,7 +123,7 @@ public:
         SetSizerAndFit(grid);
     }
 
-    void Show(const PriceBarTexts& t) {
+    void ShowTexts(const PriceBarTexts& t) {
         for (std::size_t i = 0; i < headers_.size(); ++i) Set(headers_[i], t.headers[i]);
         for (std::size_t i = 0; i < last_.size(); ++i) Set(last_[i], t.last[i]);
         for (std::size_t i = 0; i < cursor_.size(); ++i) Set(cursor_[i], t.cursor[i]);
@@ -738,7 +738,7 @@ void FrameShell::OnIdle(wxIdleEvent& event) {
         const int cursorBar = view != nullptr ? view->Renderer().CursorBar() : 0;
         const float cursorPrice = view != nullptr ? view->Renderer().CursorPrice() : 0.0f;
         priceBarShown_ = FormatPriceBar(chart, cursorBar, cursorPrice);
-        priceBar_->Show(priceBarShown_);
+        priceBar_->ShowTexts(priceBarShown_);
     }
 }
 

@@ -21,6 +21,7 @@ const char* Name(KeyAction a) {
         case KeyAction::StepBar: return "StepBar";
         case KeyAction::ScrollPixels: return "ScrollPixels";
         case KeyAction::ToolQuantity: return "ToolQuantity";
+        case KeyAction::CancelPlacement: return "CancelPlacement";
     }
     return "?";
 }

@@ -435,7 +435,7 @@ TEST_F(RendererTest, TheCaptionShowsTheScaleThePanelWasDrawnOn) {
 }
 
 TEST_F(RendererTest, ThePointerMarksOnlyTheChartItWasOver) {
-    constexpr orva::platform::Color kCursor = orva::platform::MakeColor(0, 90, 200);
+    constexpr orva::platform::Color cursorColor = orva::platform::MakeColor(0, 90, 200);
     TestBookChart& first = AddChart(60);
     auto another = std::make_unique<TestBookChart>(40);
     another->Chart().contractKey = orva::marketdata::ContractKey(first.Chart().contractKey.GetSymbolId() + 1, "H2015");
@@ -445,7 +445,7 @@ TEST_F(RendererTest, ThePointerMarksOnlyTheChartItWasOver) {
         orva::chart::ChartSettings& s = book->Chart().settings;
         s.F9_TOGGLE = 1;        // the header line with the pointed bar's values
         s.SHOW_CUSOR_PRICE = 1;  // cursor lines and their axis labels
-        s.PEN_CURSOR_LINE = orva::platform::LogPen{0, {1, 0}, kCursor};
+        s.PEN_CURSOR_LINE = orva::platform::LogPen{0, {1, 0}, cursorColor};
     }
     struct Shown {
         std::vector<std::string> texts;
@@ -458,7 +458,7 @@ TEST_F(RendererTest, ThePointerMarksOnlyTheChartItWasOver) {
         renderer.Paint(surface, &doc_, kRendererClient);
         Shown shown;
         for (const DrawCall* text : surface.CallsOf(DrawCall::Kind::Text)) shown.texts.push_back(text->text);
-        shown.cursorLines = surface.LinesInColor(kCursor).size();
+        shown.cursorLines = surface.LinesInColor(cursorColor).size();
         return shown;
     };
     // Each chart as a renderer that never had the pointer over a chart paints it.

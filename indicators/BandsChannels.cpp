@@ -21,7 +21,7 @@ using namespace detail;
 namespace {
 
 /// How many bars' deviations are taken side by side (see BandsOfWholeWindowsOf).
-constexpr std::size_t kBlock = 8;
+constexpr std::size_t kBandBlock = 8;
 
 // The middles of bars past n, one bar after another, each formed exactly as
 // the general path forms it. `previous` is the middle last formed.
@@ -51,24 +51,24 @@ struct WeightedMiddles {
     const double* p;
     std::int64_t n;
     double previous;
-    double formed[kBlock] = {};
+    double formed[kBandBlock] = {};
     std::size_t left = 0;  ///< how many of `formed` are still to be handed out
     [[gnu::always_inline]] double operator()(std::size_t j) {
         if (left == 0) {
-            DoublePair sums[kBlock / 2] = {};
+            DoublePair sums[kBandBlock / 2] = {};
             double weights = 0.0;
             for (std::int64_t k = 0; k < n; ++k) {
                 const double w = static_cast<double>(n - k);
                 weights += w;
-                for (std::size_t l = 0; l < kBlock / 2; ++l)
+                for (std::size_t l = 0; l < kBandBlock / 2; ++l)
                     sums[l] += LoadPair(p + (j + 2 * l - U(k))) * DoublePair{w, w};
             }
             const double divisor = weights == 0.0 ? 1.0 : weights;
-            for (std::size_t l = 0; l < kBlock / 2; ++l)
+            for (std::size_t l = 0; l < kBandBlock / 2; ++l)
                 StorePair(formed + 2 * l, sums[l] / DoublePair{divisor, divisor});
-            left = kBlock;
+            left = kBandBlock;
         }
-        previous = formed[kBlock - left];
+        previous = formed[kBandBlock - left];
         --left;
         return previous;
     }
@@ -89,7 +89,7 @@ template <class Way, class Chain>
                                                                 std::size_t i, std::size_t count, std::int64_t n,
                                                                 double width, Chain& chain) {
     using Lanes = typename Way::Lanes;
-    constexpr std::size_t kLanes = kBlock;
+    constexpr std::size_t kLanes = kBandBlock;
     static_assert(kLanes == 8, "Way::OfEight takes eight lanes");
     constexpr std::size_t kWide = Way::kWide;
     constexpr std::size_t kAhead = 2 * kLanes;

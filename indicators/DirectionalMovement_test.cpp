@@ -176,19 +176,19 @@ PlainDmi PlainDmiOf(const std::vector<BarValues>& bars, const DmiOptions& o) {
             v[dmi::kPlusDI] = v[dmi::kSmoothedPlusDM] / v[dmi::kSmoothedTrueRange];
             v[dmi::kMinusDI] = v[dmi::kSmoothedMinusDM] / v[dmi::kSmoothedTrueRange];
         }
-        const double P = v[dmi::kPlusDI], M = v[dmi::kMinusDI], pP = p[dmi::kPlusDI], pM = p[dmi::kMinusDI];
-        if (P + M > 0.0) v[dmi::kDX] = std::fabs(P - M) / (P + M);
+        const double plus = v[dmi::kPlusDI], minus = v[dmi::kMinusDI], pP = p[dmi::kPlusDI], pM = p[dmi::kMinusDI];
+        if (plus + minus > 0.0) v[dmi::kDX] = std::fabs(plus - minus) / (plus + minus);
         if (i >= 2) v[dmi::kADX] = Q < 2.0 ? v[dmi::kDX] : ((Q - 1.0) * p[dmi::kADX] + v[dmi::kDX]) / Q;
         const double A = v[dmi::kADX], pA = p[dmi::kADX];
-        const int crossing = pM >= pP && P > M ? 1 : pM <= pP && P < M ? -1 : 0;
+        const int crossing = pM >= pP && plus > minus ? 1 : pM <= pP && plus < minus ? -1 : 0;
         int verdict = 0;
         if (crossing != 0) {
             pending = crossing;
             reference = crossing > 0 ? h : l;
             bool passes = !o.adxFilter || A > o.threshold / 100.0;
             if (passes && o.levelFilter) {
-                const double t = (pP - pM) / ((M - pM) - (P - pP));
-                passes = pA + t * (A - pA) > pP + t * (P - pP);
+                const double t = (pP - pM) / ((minus - pM) - (plus - pP));
+                passes = pA + t * (A - pA) > pP + t * (plus - pP);
             }
             if (!passes)
                 pending = 0;

@@ -684,15 +684,15 @@ TEST(UltimateOscillator, ValuesFromWindowSumsTwoAndFourBarsADivision) {
             huge.sums[i].longSums *= 1e-300;
         }
         cases.push_back(huge);
-        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-        constexpr double kInf = std::numeric_limits<double>::infinity();
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        constexpr double inf = std::numeric_limits<double>::infinity();
         Case odd{"NaN and infinite sums", random(5.0)};
-        odd.sums[0].shortSums = detail::DoublePair{kNaN, 2.0};
-        odd.sums[3].middleSums = detail::DoublePair{1.0, kNaN};
-        odd.sums[6].longSums = detail::DoublePair{kInf, 2.0};
-        odd.sums[8].shortSums = detail::DoublePair{kInf, kInf};
-        odd.sums[9].middleSums = detail::DoublePair{-kInf, 0.0};
-        odd.sums[10].longSums = detail::DoublePair{1.0, kInf};
+        odd.sums[0].shortSums = detail::DoublePair{nan, 2.0};
+        odd.sums[3].middleSums = detail::DoublePair{1.0, nan};
+        odd.sums[6].longSums = detail::DoublePair{inf, 2.0};
+        odd.sums[8].shortSums = detail::DoublePair{inf, inf};
+        odd.sums[9].middleSums = detail::DoublePair{-inf, 0.0};
+        odd.sums[10].longSums = detail::DoublePair{1.0, inf};
         cases.push_back(odd);
     }
     auto alone = [](const UltimateSums& s, bool complement) {

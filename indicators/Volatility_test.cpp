@@ -233,8 +233,8 @@ TEST(HistoricVolatility, EveryWayMatchesThePlainBarByBarComputationToTheBit) {
         stretches.insert(stretches.end(), 12, move.front());
         stretches.insert(stretches.end(), move.begin(), move.end());
     }
-    constexpr double kInf = std::numeric_limits<double>::infinity();
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double kTiny = std::numeric_limits<double>::denorm_min();
     // The volatility of the walk over 14 bars, whose values the levels take
     // (a level met exactly tests the bounds of each crossing).
@@ -270,9 +270,9 @@ TEST(HistoricVolatility, EveryWayMatchesThePlainBarByBarComputationToTheBit) {
         {"signals, alternation and direction", &walk, 203, 14, true, true, true, false},
         {"signals, alternation, switched off every second call", &walk, 203, 14, true, true, false, true},
         {"signals on odd closes", &odd, 203, 14, true, false, true, false},
-        {"levels +inf and -inf, odd closes", &odd, 203, 3, true, false, false, false, {{kInf, -kInf}}},
-        {"levels -inf and +inf, odd closes", &odd, 203, 3, true, false, false, false, {{-kInf, kInf}}},
-        {"levels NaN, odd closes", &odd, 203, 3, true, false, true, false, {{kNaN, kNaN}}},
+        {"levels +inf and -inf, odd closes", &odd, 203, 3, true, false, false, false, {{inf, -inf}}},
+        {"levels -inf and +inf, odd closes", &odd, 203, 3, true, false, false, false, {{-inf, inf}}},
+        {"levels NaN, odd closes", &odd, 203, 3, true, false, true, false, {{nan, nan}}},
         {"levels the least above 0 and 0, flat stretches", &stretches, 108, 5, true, false, false, false,
          {{kTiny, 0.0}}},
         {"levels 0 and -0, flat stretches", &stretches, 108, 5, true, false, true, false, {{0.0, -0.0}}},

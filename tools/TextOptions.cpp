@@ -78,9 +78,9 @@ void TextOptions::ChooseFace(std::wstring_view face) {
     if (!face.empty()) logFont.SetFaceName(face);
 }
 
-void TextOptions::ChooseSize(std::wstring_view text) {
+void TextOptions::ChooseSize(std::wstring_view sizeText) {
     long long v = 0;
-    TextOptionsLeadingInteger(text, v);
+    TextOptionsLeadingInteger(sizeText, v);
     logFont.height = static_cast<std::int32_t>(v * 10);
 }
 

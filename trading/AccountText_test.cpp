@@ -131,8 +131,8 @@ TEST_F(AccountTextTest, FullAccountRoundTripsByteIdentical) {
     const std::string block = a.Serialize(22, "<GET>");
     // The sections in their order, each list only once.
     const char* sections[] = {"<INITIAL_BALANCE>1000.000000</INITIAL_BALANCE>\r\n<TRANSACTIONS>\r\n",
-                              "<TRANSACTION><DATE>1/6/2014</DATE><AMOUNT>50000.000000</AMOUNT><ISFUTURES>1</ISFUTURES>"
-                              "</TRANSACTION>\r\n",
+                              ("<TRANSACTION><DATE>1/6/2014</DATE><AMOUNT>50000.000000</AMOUNT><ISFUTURES>1</ISFUTURES>"
+                               "</TRANSACTION>\r\n"),
                               // one day: the larger amount first
                               "<AMOUNT>700.250000</AMOUNT><ISFUTURES>0</ISFUTURES>",
                               "<AMOUNT>-1250.500000</AMOUNT><ISFUTURES>1</ISFUTURES>",

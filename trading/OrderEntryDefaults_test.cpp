@@ -100,7 +100,8 @@ TEST_F(OrderLookTest, AssignmentKeepsTheTargetType) {
     call = physical;
     EXPECT_EQ(call.type, kLookOptionCall);
     EXPECT_TRUE(call.SameLook(physical));
-    call = call;
+    const OrderEntryDefaults& same = call;
+    call = same;
     EXPECT_EQ(call.type, kLookOptionCall);
 }
 
