@@ -144,8 +144,15 @@ public:
     /// False when the file is not open or a read fails.
     bool ReadFuturesRecords(const std::function<void(const FuturesFileRecord&)>& visit);
     bool ReadFuturesRecords(std::vector<FuturesFileRecord>& out);
+    /// Reads the records of one contract month of the open ".fut" file in
+    /// file order. The first call after the file is opened reads it whole and
+    /// notes where each month's records begin and end; later calls read only
+    /// that stretch. False when the file is not open or a read fails.
+    bool ReadFuturesMonth(int year, int month, const std::function<void(const FuturesFileRecord&)>& visit);
     /// Reads every quote of the open ".opt" file in file order, in blocks.
     bool ReadOptionRecords(const std::function<void(const OptionFileRecord&)>& visit);
+    /// Reads the quotes of one contract month of the open ".opt" file, as ReadFuturesMonth.
+    bool ReadOptionsMonth(int year, int month, const std::function<void(const OptionFileRecord&)>& visit);
     std::int64_t GetFuturesRecordCount() const { return futRecordCount_; }
     std::int64_t GetOptionRecordCount() const { return optRecordCount_; }
     void CloseFuturesStream();
@@ -223,6 +230,20 @@ private:
                       std::int64_t& recordsStart, std::int64_t& recordCount, std::string& error);
     template <typename Record, typename Visit>
     bool ReadRecords(std::ifstream& stream, std::int64_t start, std::int64_t count, Visit&& visit);
+    /// Where each contract month's records lie in a data file: from the first
+    /// to past the last of them, by record number. Empty until the file has
+    /// been read whole once since it was opened.
+    struct MonthStretches {
+        std::map<std::pair<std::int16_t, std::int16_t>, std::pair<std::int64_t, std::int64_t>> byMonth;
+        bool known = false;
+        void Forget() {
+            byMonth.clear();
+            known = false;
+        }
+    };
+    template <typename Record>
+    bool ReadMonth(std::ifstream& stream, std::int64_t start, std::int64_t count, MonthStretches& stretches,
+                   int year, int month, const std::function<void(const Record&)>& visit);
 
     // Contract terms of a futures market beyond those every symbol keeps
     int id_ = 0;
@@ -251,9 +272,11 @@ private:
     std::ifstream futStream_;
     std::int64_t futRecordsStart_ = 0;
     std::int64_t futRecordCount_ = 0;
+    MonthStretches futMonths_;
     std::ifstream optStream_;
     std::int64_t optRecordsStart_ = 0;
     std::int64_t optRecordCount_ = 0;
+    MonthStretches optMonths_;
 
     // Data layer: long-term series and the weak handles of the data last given out.
     enum class LongTermKind { Daily, Weekly, Monthly };

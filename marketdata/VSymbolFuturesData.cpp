@@ -68,8 +68,7 @@ bool VSymbolFutures::LoadContractData(const std::string& code) {
     if (bars.empty() && futStream_.good()) {
         const int year = month.GetYear();
         const int monthNumber = month.GetMonth();
-        ReadFuturesRecords([&](const FuturesFileRecord& record) {
-            if (record.year != year || record.month != monthNumber) return;
+        ReadFuturesMonth(year, monthNumber, [&](const FuturesFileRecord& record) {
             if (record.IsDateRecord())
                 month.ApplyDateRecord(record);
             else
@@ -112,8 +111,7 @@ bool VSymbolFutures::LoadOptionsContractData(const std::string& code) {
         const std::vector<VDataRecInterval>& bars = chain.GetUnderlying()->GetRecords();
         const int year = chain.GetYear();
         const int monthNumber = chain.GetMonth();
-        ReadOptionRecords([&](const OptionFileRecord& quote) {
-            if (quote.year != year || quote.month != monthNumber) return;
+        ReadOptionsMonth(year, monthNumber, [&](const OptionFileRecord& quote) {
             const VDate date = VDate::FromYyyymmdd(quote.date);
             // The quote lands on the first bar not before its date.
             const auto bar = std::lower_bound(bars.begin(), bars.end(), date,

@@ -117,6 +117,53 @@ TEST_F(FuturesDataTest, AHandleHeldAcrossAnUnloadStaysValid) {
     loaded->UnloadFuturesData();  // the months without holders go now
 }
 
+// The file holds the months' bars interleaved by date. Each month read on
+// its own gets exactly its bars and date record, in any order of asking, and
+// a month read after the same symbol wrote the file again gets the new bars.
+TEST_F(FuturesDataTest, EachMonthReadsItsOwnBarsFromTheInterleavedFileAndAfterAWrite) {
+    auto symbol = std::make_shared<VSymbolFutures>(nullptr, test::Terms(1134, "@C", "Corn", "GRAINS", 50));
+    symbol->SetFolder(Folder());
+    symbol->LoadFuturesData();
+    const std::vector<std::string> months = {"2012H", "2012K", "2012N"};
+    for (int day = 3; day <= 9; ++day)
+        for (std::size_t m = 0; m < months.size(); ++m)
+            if (day != 5 || m != 1)  // May trades no bar on the 5th
+                symbol->AddFuturesContract(months[m], 20120100 + day, 20120100 + day, 600, 610, 590,
+                                           static_cast<float>(600 + 10 * m + day), 100, 1000);
+    symbol->AddFuturesContract("2012K", 20120109, 20120109, 2012, 420, 2012, 430, -666, -60);
+    ASSERT_TRUE(symbol->WriteFuturesFile());
+    symbol->WriteSymbolFile();
+    symbol->UnloadFuturesData();
+
+    auto loaded = Reload(1134);
+    struct Expected {
+        std::string code;
+        std::vector<int> dates;
+        float lastClose;
+    };
+    const std::vector<Expected> expected = {
+        {"2012K", {20120103, 20120104, 20120106, 20120107, 20120108, 20120109}, 619.0f},
+        {"2012N", {20120103, 20120104, 20120105, 20120106, 20120107, 20120108, 20120109}, 629.0f},
+        {"2012H", {20120103, 20120104, 20120105, 20120106, 20120107, 20120108, 20120109}, 609.0f},
+    };
+    for (const Expected& e : expected) {
+        FuturesDataHandle month = loaded->FindContract(e.code);
+        EXPECT_EQ(Dates(month->GetRecords()), e.dates) << e.code;
+        EXPECT_EQ(month->GetRecords().back().GetClose(), e.lastClose) << e.code;
+    }
+    EXPECT_EQ(loaded->FindContract("2012K")->GetLastTradingDay().GetYyyymmdd(), 20120430)
+        << "the date record of May is read with its bars";
+
+    // A download adds a later bar to July; the month read again has it.
+    loaded->LoadFuturesData();
+    loaded->AddFuturesContract("2012N", 20120110, 20120110, 600, 610, 590, 640.0f, 100, 1000);
+    ASSERT_TRUE(loaded->WriteFuturesFile());
+    loaded->UnloadFuturesData();
+    FuturesDataHandle july = loaded->FindContract("2012N");
+    ASSERT_EQ(july->GetRecords().size(), 8u);
+    EXPECT_EQ(july->GetRecords().back().GetClose(), 640.0f);
+}
+
 // A new run knows the newest times only from the files; a bar downloaded
 // again (twice in one batch, or already in the file) is held once, as last sent.
 TEST_F(FuturesDataTest, NewestTimesComeFromTheFilesAndABarDownloadedAgainReplacesItself) {

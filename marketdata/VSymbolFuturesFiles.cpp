@@ -543,6 +543,7 @@ void VSymbolFutures::CloseFuturesStream() {
     futStream_.clear();
     futRecordCount_ = 0;
     futRecordsStart_ = 0;
+    futMonths_.Forget();
 }
 
 void VSymbolFutures::CloseOptionsStream() {
@@ -550,6 +551,7 @@ void VSymbolFutures::CloseOptionsStream() {
     optStream_.clear();
     optRecordCount_ = 0;
     optRecordsStart_ = 0;
+    optMonths_.Forget();
 }
 
 bool VSymbolFutures::LoadCotFile() {
@@ -711,6 +713,49 @@ bool VSymbolFutures::ReadFuturesRecords(std::vector<FuturesFileRecord>& out) {
 
 bool VSymbolFutures::ReadOptionRecords(const std::function<void(const OptionFileRecord&)>& visit) {
     return ReadRecords<OptionFileRecord>(optStream_, optRecordsStart_, optRecordCount_, visit);
+}
+
+template <typename Record>
+bool VSymbolFutures::ReadMonth(std::ifstream& stream, std::int64_t start, std::int64_t count,
+                               MonthStretches& stretches, int year, int month,
+                               const std::function<void(const Record&)>& visit) {
+    auto wanted = [&](const Record& r) {
+        if (r.year == year && r.month == month) visit(r);
+    };
+    if (!stretches.known) {
+        // The records are in date order, the months' interleaved: one whole
+        // read notes each month's stretch and hands over the month asked for.
+        stretches.byMonth.clear();
+        std::int64_t n = 0;
+        const bool ok = ReadRecords<Record>(stream, start, count, [&](const Record& r) {
+            const auto [at, fresh] = stretches.byMonth.try_emplace({r.year, r.month}, n, n + 1);
+            if (!fresh) at->second.second = n + 1;
+            ++n;
+            wanted(r);
+        });
+        if (!ok) {
+            stretches.Forget();  // the next read goes through the whole file again
+            return false;
+        }
+        stretches.known = true;
+        return true;
+    }
+    const auto found = stretches.byMonth.find({static_cast<std::int16_t>(year), static_cast<std::int16_t>(month)});
+    if (found == stretches.byMonth.end()) return true;  // the file holds nothing of that month
+    const auto [first, end] = found->second;
+    return ReadRecords<Record>(stream, start + first * static_cast<std::int64_t>(Record::kSize), end - first, wanted);
+}
+
+bool VSymbolFutures::ReadFuturesMonth(int year, int month,
+                                      const std::function<void(const FuturesFileRecord&)>& visit) {
+    if (futRecordCount_ <= 0 || !futStream_.is_open()) return false;
+    return ReadMonth<FuturesFileRecord>(futStream_, futRecordsStart_, futRecordCount_, futMonths_, year, month, visit);
+}
+
+bool VSymbolFutures::ReadOptionsMonth(int year, int month,
+                                      const std::function<void(const OptionFileRecord&)>& visit) {
+    if (optRecordCount_ <= 0 || !optStream_.is_open()) return false;
+    return ReadMonth<OptionFileRecord>(optStream_, optRecordsStart_, optRecordCount_, optMonths_, year, month, visit);
 }
 
 // ---- Writing ".fut" / ".opt" / ".cot" ----------------------------------------
