@@ -81,8 +81,8 @@ bool AskOverlayPage(orva::app::CMainFrame* frame, int kind, std::string& problem
         problem = "the Overlay Buttons bar is not shown";
         return false;
     }
-    for (std::size_t i = 0; i < bar->GetToolCount(); ++i) {
-        const wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(i));
+    for (std::size_t toolIndex = 0; toolIndex < bar->GetToolCount(); ++toolIndex) {
+        const wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(toolIndex));
         const app::ButtonMenu* menu = tool ? app::FindButtonMenu(app::CommandOfMenuId(tool->GetId()), true) : nullptr;
         const app::FrameCommand* command = menu ? app::FindFrameCommand(menu->command) : nullptr;
         if (command == nullptr || command->arg != kind) continue;
