@@ -18,11 +18,11 @@ class GeneratedBarsFactory : public orva::document::BookChartFactory {
 public:
     explicit GeneratedBarsFactory(int bars) : bars_(bars) {}
     std::unique_ptr<orva::document::BookChart> FromBlock(const std::string& blockText, int version) override {
-        return orva::document::OrvaBookChartFactory().FromBlock(blockText, version);
+        return blocks_.FromBlock(blockText, version);
     }
-    bool IsUsableBlock(const std::string& blockText) const override {
-        return orva::document::OrvaBookChartFactory().IsUsableBlock(blockText);
-    }
+    void BeginBook() override { blocks_.BeginBook(); }
+    void EndBook() override { blocks_.EndBook(); }
+    bool IsUsableBlock(const std::string& blockText) const override { return blocks_.IsUsableBlock(blockText); }
     std::unique_ptr<orva::document::BookChart> ForContract(const orva::marketdata::ContractKey& key) override {
         auto& month = *months_.emplace_back(std::make_unique<orva::chart::test::MonthFixture>());
         month.AddWeekdayBars(bars_);
@@ -33,6 +33,7 @@ public:
     }
 
 private:
+    orva::document::OrvaBookChartFactory blocks_;  ///< the charts of the book's blocks, as the program reads them
     int bars_;
     std::vector<std::unique_ptr<orva::chart::test::MonthFixture>> months_;  // outlive the charts
 };

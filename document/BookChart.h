@@ -126,8 +126,8 @@ public:
     virtual std::unique_ptr<BookChart> FromBlock(const std::string& blockText, int version) = 0;
     /// Around the charts of one book: between the two calls the factory may
     /// keep what every chart of the book starts from (the user's defaults).
-    virtual void BeginBook() {}
-    virtual void EndBook() {}
+    virtual void BeginBook() = 0;
+    virtual void EndBook() = 0;
     /// False for a block that cannot become a chart whatever the data (no
     /// usable chart type or contract line): the book skips it as damaged
     /// without building a chart.

@@ -15,11 +15,11 @@ class GeneratedChartFactory : public BookChartFactory {
 public:
     explicit GeneratedChartFactory(int bars = 10) : bars_(bars) {}
     std::unique_ptr<BookChart> FromBlock(const std::string& blockText, int version) override {
-        return OrvaBookChartFactory().FromBlock(blockText, version);
+        return blocks_.FromBlock(blockText, version);
     }
-    bool IsUsableBlock(const std::string& blockText) const override {
-        return OrvaBookChartFactory().IsUsableBlock(blockText);
-    }
+    void BeginBook() override { blocks_.BeginBook(); }
+    void EndBook() override { blocks_.EndBook(); }
+    bool IsUsableBlock(const std::string& blockText) const override { return blocks_.IsUsableBlock(blockText); }
     std::unique_ptr<BookChart> ForContract(const orva::marketdata::ContractKey& key) override {
         auto& month = *months_.emplace_back(std::make_unique<orva::chart::test::MonthFixture>());
         month.AddWeekdayBars(bars_);
@@ -30,6 +30,7 @@ public:
     }
 
 private:
+    OrvaBookChartFactory blocks_;  ///< the charts of the book's blocks, as the program reads them
     int bars_;
     std::vector<std::unique_ptr<orva::chart::test::MonthFixture>> months_;  // outlive the charts
 };

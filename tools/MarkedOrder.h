@@ -86,11 +86,11 @@ public:
     /// rules (no messages); false when it did not move.
     virtual bool Move(float price, const orva::marketdata::VDate& date) = 0;
     /// The hedge record of a physical transaction; nothing when none matches.
-    virtual std::optional<MarkedHedge> FindHedge() const { return std::nullopt; }
+    virtual std::optional<MarkedHedge> FindHedge() const = 0;
     /// Sets the basis (dollars) of the transaction's hedge record.
-    virtual void SetHedgeBasis(double /*dollars*/) {}
+    virtual void SetHedgeBasis(double dollars) = 0;
     /// Whether the book trades physical commodities.
-    virtual bool HedgingEnabled() const { return false; }
+    virtual bool HedgingEnabled() const = 0;
     /// Identity of the order shown (for the account that keeps the markers).
     virtual const void* OrderIdentity() const = 0;
 };

@@ -52,39 +52,33 @@ public:
 
     // ---- What the order markers read besides -------------------------------
     /// The bar of a date: the first bar not before it; -2 before the first
-    /// bar, -1 after the last (a chart without such a search: -1).
-    virtual int FindBarByDate(const orva::marketdata::VDate& /*date*/) const { return -1; }
+    /// bar, -1 after the last.
+    virtual int FindBarByDate(const orva::marketdata::VDate& date) const = 0;
     /// The count of a spread chart's first or second leg (1 for another chart).
-    virtual int GetSpreadLegCount(bool /*firstLeg*/) const { return 1; }
+    virtual int GetSpreadLegCount(bool firstLeg) const = 0;
     /// The colour the chart's background is painted in.
-    virtual std::uint32_t GetBackgroundColor() const { return 0xFFFFFF; }
+    virtual std::uint32_t GetBackgroundColor() const = 0;
     /// An option premium in the chart's option price format.
-    virtual std::wstring FormatOptionPrice(double premium) const { return FormatPrice(premium); }
+    virtual std::wstring FormatOptionPrice(double premium) const = 0;
     /// The premium times the full point value of the chart's option of a
     /// strike and letter ('C', 'P') on a bar; `estimated` set when it is no quote.
-    virtual float GetOptionPremiumValue(int /*bar*/, float /*strike*/, char /*letter*/, bool& estimated) const {
-        estimated = true;
-        return 0.0f;
-    }
+    virtual float GetOptionPremiumValue(int bar, float strike, char letter, bool& estimated) const = 0;
     /// The delta of the chart's option at a strike on the current bar.
-    virtual float GetOptionDelta(float /*strike*/, bool /*call*/, bool& estimated) const {
-        estimated = true;
-        return 0.0f;
-    }
+    virtual float GetOptionDelta(float strike, bool call, bool& estimated) const = 0;
     /// The expiration date of the chart's options (unset without option data).
-    virtual orva::marketdata::VDate GetOptionsExpirationDate() const { return orva::marketdata::VDate(); }
+    virtual orva::marketdata::VDate GetOptionsExpirationDate() const = 0;
     /// The listed strike the option chain gives for a price; false when the
     /// chart has no option chain with strikes or the chain none for it.
-    virtual bool FindNextStrike(float /*price*/, float& /*strike*/) const { return false; }
+    virtual bool FindNextStrike(float price, float& strike) const = 0;
     /// Units of the commodity in one contract (0 without data).
-    virtual float GetContractSize() const { return 0.0f; }
+    virtual float GetContractSize() const = 0;
     /// The unit's short name ("bu", "lb") and the symbol's group ("GRAINS").
-    virtual std::wstring GetUnitAbbrevText() const { return {}; }
-    virtual std::wstring GetGroupText() const { return {}; }
+    virtual std::wstring GetUnitAbbrevText() const = 0;
+    virtual std::wstring GetGroupText() const = 0;
     /// Whether the chart's symbol is quoted in cents like the grains.
-    virtual bool IsGrainSymbol() const { return false; }
+    virtual bool IsGrainSymbol() const = 0;
     /// The look of a hedged physical position's cash-price line.
-    virtual CashLineLook GetCashLineLook() const { return {}; }
+    virtual CashLineLook GetCashLineLook() const = 0;
 
 protected:
     ~ToolChart() = default;

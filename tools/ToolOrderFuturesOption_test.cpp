@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
+#include "testsupport/NullMarkedOrder.h"
 #include "tools/ToolTesting.h"
 
 namespace orva::tools {
@@ -16,7 +17,7 @@ using platform::RecordingSurface;
 namespace mf = markerflag;
 
 /// An option order as the account hands it to its marker.
-class OptionMarkerOrder : public MarkedOrder {
+class OptionMarkerOrder : public orva::test::NullMarkedOrder {
 public:
     MarkedOrderValues values;
     MarkerLook look;

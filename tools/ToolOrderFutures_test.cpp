@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
+#include "testsupport/NullMarkedOrder.h"
 #include "testsupport/ScopedGlobal.h"
 #include "tools/ToolTesting.h"
 
@@ -19,7 +20,7 @@ namespace mf = markerflag;
 
 /// An order as the account hands it to a marker: values the test sets, and
 /// what the marker asked of it.
-class FuturesMarkerOrder : public MarkedOrder {
+class FuturesMarkerOrder : public orva::test::NullMarkedOrder {
 public:
     MarkedOrderValues values;
     MarkerLook look;

@@ -86,6 +86,8 @@ public:
         for (const char* c = buf; *c; ++c) out += static_cast<wchar_t>(*c);
         return out;
     }
+    /// Premiums are written as the prices are.
+    std::wstring FormatOptionPrice(double premium) const override { return FormatPrice(premium); }
     float GetOpen(int i) const override { return bars.at(static_cast<std::size_t>(i)).open; }
     float GetHigh(int i) const override { return bars.at(static_cast<std::size_t>(i)).high; }
     float GetLow(int i) const override { return bars.at(static_cast<std::size_t>(i)).low; }

@@ -166,7 +166,13 @@ void AccountMarkedOrder::SetHedgeBasis(double dollars) {
     if (HedgeInfo* info = account_.FindHedgeInfo(p.contract, p.userDescription)) info->basis = Money::FromDollars(dollars);
 }
 
-bool AccountMarkedOrder::HedgingEnabled() const { return account_.Host() != nullptr && account_.Host()->HedgingEnabled(); }
+namespace {
+bool BookHedges(const OrvaAccount& account) { return account.Host() != nullptr && account.Host()->HedgingEnabled(); }
+}  // namespace
+
+bool AccountMarkedOrder::HedgingEnabled() const { return BookHedges(account_); }
+
+bool AutopilotMarkedOrder::HedgingEnabled() const { return BookHedges(account_); }
 
 // ---- The markers of the current chart ------------------------------------------------------
 

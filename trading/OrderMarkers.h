@@ -66,6 +66,11 @@ public:
     bool HasAccount() const override;
     bool MovableOnChart() const override { return false; }
     bool Move(float, const orva::marketdata::VDate&) override { return false; }
+    /// A back-test trades futures only: its orders are never a physical
+    /// transaction with a hedge record.
+    std::optional<orva::tools::MarkedHedge> FindHedge() const override { return std::nullopt; }
+    void SetHedgeBasis(double) override {}
+    bool HedgingEnabled() const override;
     const void* OrderIdentity() const override { return order_.get(); }
     const FuturesOrder& Order() const { return *order_; }
     FuturesOrder& Order() { return *order_; }
