@@ -2,7 +2,9 @@
 
 #include <wx/app.h>
 #include <wx/event.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -27,6 +29,9 @@
 #include "chartview/wx/TextOptionsDialog.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
+#include "panel/ChartsList.h"
+#include "panel/wx/ChartsPage.h"
+#include "panel/wx/ControlPanel.h"
 #include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
 #include "tools/Tool.h"
@@ -778,6 +783,77 @@ DriveReport DriveChartView(ChartView& view) {
     driver.Run();
     for (const std::string& problem : driver.Input().Problems()) driver.report.failures.push_back("input: " + problem);
     return driver.report;
+}
+
+DriveReport DriveZoomThenAnotherChart(panel::ControlPanel& panel, ChartView& view) {
+    DriveReport report;
+    const std::string step = "a chart chosen in the Charts list after another was zoomed out shows its own bars";
+    orva::document::COrvaDoc* doc = view.GetDocument();
+    wxListCtrl* list = panel.Charts() != nullptr ? panel.Charts()->List() : nullptr;
+    wxNotebook* tabs = panel.Notebook();
+    if (doc == nullptr || list == nullptr || tabs == nullptr) {
+        report.Check(false, step, "no book, Charts list or tabs");
+        return report;
+    }
+    const std::vector<orva::document::BookChart*> charts = doc->Charts();
+    auto rowOf = [&](auto&& match) {
+        for (std::size_t i = 0; i < charts.size(); ++i)
+            if (match(*charts[i])) return static_cast<int>(i);
+        return -1;
+    };
+    const int oil = rowOf([](const orva::document::BookChart& c) { return c.GetChartType() == chart::chart_type::kLongTermDaily; });
+    const int corn = rowOf([](const orva::document::BookChart& c) {
+        return c.GetContractKey().GetContractCode() == "2026H" && c.GetChartType() == chart::chart_type::kContractDaily;
+    });
+    const int start = orva::panel::CurrentChartRow(*doc);
+    if (oil < 0 || corn < 0) {
+        report.Check(false, step, "the book has no long-term daily chart or no March 2026 contract chart");
+        return report;
+    }
+    // The Charts tab clicked when another is shown, then the rows.
+    const int chartsTab = tabs->FindPage(panel.Charts());
+    if (!list->IsShownOnScreen() && (chartsTab == wxNOT_FOUND || !ClickTab(*tabs, chartsTab))) {
+        report.Check(false, step, "the Charts tab did not come up on a click");
+        return report;
+    }
+    auto choose = [&](int row) {
+        return ClickListRow(*list, row) &&
+               WaitUntil([&] { return doc->GetCurrentChart() == charts[static_cast<std::size_t>(row)]; });
+    };
+    if (!choose(oil)) {
+        report.Check(false, step, "a click on the long-term chart's row did not choose it");
+        return report;
+    }
+    // The date axis's left button, eight times: one pixel a bar.
+    WindowInput input(view);
+    for (int click = 0; click < 8; ++click) {
+        view.CaptureImage();
+        const Rect button = view.GetGeometry().buttons.barSpacingUp;
+        input.Click(wxPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+    }
+    view.CaptureImage();
+    const int oilPitch = view.GetGeometry().Pitch();
+    if (!choose(corn)) {
+        report.Check(false, step, "a click on the March 2026 corn chart's row did not choose it");
+        return report;
+    }
+    // What the screen shows of the chart window, painted again.
+    const int paints = view.GetPaintCount();
+    view.Refresh(false);
+    WaitUntil([&] { return view.GetPaintCount() > paints; }, 3000);
+    const wxImage onScreen = ScreenPicture(view);
+    const ChartViewGeometry& g = view.GetGeometry();
+    const orva::chart::OrvaChart* cornChart = orva::document::ChartObjectOf(charts[static_cast<std::size_t>(corn)]);
+    const ChartImageCheck seen = CheckChartImage(onScreen, g, *cornChart);
+    report.Check(oilPitch == 1 && onScreen.IsOk() && seen.Passed() && seen.barsFound > 20, step,
+                 "the long-term chart at " + std::to_string(oilPitch) + " pixels a bar; corn drawn from bar " +
+                     std::to_string(g.drawStart) + " to " + std::to_string(g.drawEnd) + " at " +
+                     std::to_string(g.Pitch()) + " pixels a bar, on the screen " + seen.Summary());
+    for (const std::string& problem : input.Problems()) report.failures.push_back("input: " + problem);
+    // The chart the drive started on, chosen again.
+    if (start >= 0 && start != corn && !choose(start))
+        report.failures.push_back("a click on the first chart's row did not choose it again");
+    return report;
 }
 
 }  // namespace orva::qa

@@ -15,6 +15,10 @@ namespace orva::chartview {
 class ChartView;
 }  // namespace orva::chartview
 
+namespace orva::panel {
+class ControlPanel;
+}  // namespace orva::panel
+
 namespace orva::qa {
 
 struct DriveReport {
@@ -33,5 +37,12 @@ struct DriveReport {
 /// window under a window manager). Its popup menus open on the screen and
 /// their items are chosen from the keyboard.
 DriveReport DriveChartView(chartview::ChartView& view);
+
+/// The long-term daily chart chosen with a click in the control panel's
+/// Charts list and zoomed out with eight clicks on the date axis's left
+/// button (a pixel a bar), then the March 2026 contract chart chosen with a
+/// click: the screen shows its bars where its own layout puts them. The
+/// chart shown before is chosen again at the end.
+DriveReport DriveZoomThenAnotherChart(panel::ControlPanel& panel, chartview::ChartView& view);
 
 }  // namespace orva::qa

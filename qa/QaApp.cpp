@@ -408,6 +408,11 @@ void QaApp::CaptureChart(std::vector<std::string>& faults) {
 void QaApp::DriveChart(std::vector<std::string>& faults) {
     orva::chartview::ChartView* view = Frame()->GetChartView();
     if (!view) return;
+    if (orva::panel::ControlPanel* panel = Frame()->GetControlPanelWindow()) {
+        const DriveReport charts = qa::DriveZoomThenAnotherChart(*panel, *view);
+        for (const std::string& step : charts.steps) std::printf("chart drive ok: %s\n", step.c_str());
+        for (const std::string& failure : charts.failures) faults.push_back("chart drive: " + failure);
+    }
     const DriveReport report = qa::DriveChartView(*view);
     for (const std::string& step : report.steps) std::printf("chart drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("chart drive: " + failure);

@@ -12,6 +12,7 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/listctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -227,6 +228,19 @@ bool ClickTab(wxBookCtrlBase& book, int page) {
         if (!WaitUntil([&] { return book.GetSelection() != was; }, 2000)) return false;
     }
     return book.GetSelection() == page && from != page;
+}
+
+bool ClickListRow(wxListCtrl& list, long row) {
+    wxRect rect;
+    if (!list.IsShownOnScreen() || !list.GetItemRect(row, rect)) return false;
+    const wxPoint screen = list.ClientToScreen(wxPoint(rect.x + std::min(rect.width, 40) / 2, rect.y + rect.height / 2));
+    if (!list.GetScreenRect().Contains(screen)) return false;
+    {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(screen);
+        mouse.MouseClick();
+    }
+    return WaitUntil([&] { return list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) == row; });
 }
 
 bool ClickButton(wxWindow& dialog, int id) {

@@ -17,6 +17,7 @@ class wxBookCtrlBase;
 class wxCheckBox;
 class wxComboBox;
 class wxControlWithItems;
+class wxListCtrl;
 class wxMenu;
 class wxSlider;
 class wxTextCtrl;
@@ -97,6 +98,9 @@ bool ClickButton(wxWindow& dialog, int id);
 /// Clicks the tab of the notebook's page `page` (found on the tab strip
 /// where the notebook's hit test answers it) until that page is shown.
 bool ClickTab(wxBookCtrlBase& book, int page);
+/// Clicks the middle of row `row` of the list (which must be in sight) until
+/// that row is the list's selected one; false when it does not become so.
+bool ClickListRow(wxListCtrl& list, long row);
 /// Turns the wheel over a free spot of `area` (a scrolled page) until the
 /// control inside it is wholly in sight; false when it does not come.
 bool WheelIntoSight(wxWindow& area, wxWindow& control);
