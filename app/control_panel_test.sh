@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Starts the real program on a private virtual display and a private home on
-# the sample book, lets it paint its chart window, then drives the control
-# panel through its own controls as a user would: the panel shows its Charts,
+# the sample book under openbox, lets it paint its chart window, then drives
+# the control panel with the mouse and the keyboard as a user would: the panel shows its Charts,
 # Notes and COT tabs; the Charts tab lists the book's charts; the strike list
 # on the indicator bar lists the current chart's options; the sort button
 # turns the chart list round and back; choosing another chart in the Charts
 # tab paints that chart in the chart window (checked on the captured image);
 # the COT tab lists the commodity's reports; text typed in the Notes tab is
 # the chart's note and is kept when the book is saved and opened again.
-# Then the divider above the lower pane is dragged, and after a restart the
+# Then the divider above the lower pane is dragged with the mouse, and after a restart the
 # upper row has the dragged height.
 # Fails unless every step passed and the program exits with 0.
 # Usage: control_panel_test.sh <xvfb-run> <program> <sample data folder>
@@ -16,7 +16,7 @@ set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 home_with_sample_book "$data"
-run_on_sample_book 120 "$xvfb_run" "$program" ORVA_DRIVE_PANEL=1
+run_on_sample_book_wm 120 "$xvfb_run" "$program" ORVA_DRIVE_PANEL=1 ORVA_CHECK_SCREEN=1
 expect_steps "panel drive" "the control panel shows its Charts, Notes and COT tabs" \
                            "the Charts tab lists the book's charts with the current one selected" \
                            "the strike list on the indicator bar lists the current chart's options" \

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "panel/wx/CotPage.h"
 #include "panel/wx/NotesPage.h"
 #include "panel/wx/StrikeCombo.h"
+#include "qa/RealInput.h"
 
 namespace orva::qa {
 
@@ -45,12 +47,15 @@ long DifferentPixels(const wxImage& a, const wxImage& b) {
     return n;
 }
 
-/// What a click on a row of the list notifies.
-void ClickRow(wxListCtrl& list, int row) {
-    wxListEvent event(wxEVT_LIST_ITEM_SELECTED, list.GetId());
-    event.SetEventObject(&list);
-    event.m_itemIndex = row;
-    list.GetEventHandler()->ProcessEvent(event);
+/// A click on the row's first cell, through the X server; false when the
+/// row is not in sight or the click did not reach the list.
+bool ClickRow(wxListCtrl& list, int row) {
+    wxPoint at = ListPoint(list, row, 0, 0.3);
+    if (at.x < 0) return false;
+    wxWindow* rows = WindowUnder(list, at);
+    WindowInput input(*rows);
+    input.Click(at);
+    return input.Problems().empty() && WaitUntil([&] { return SelectedRow(list) == row; }, 3000);
 }
 
 class Drive {
@@ -73,7 +78,7 @@ public:
     }
 
     void ChartsListed() {
-        panel_.SelectPage(PageKind::Charts);
+        Check(ClickPanelTab(panel_, PageKind::Charts), "a click on the Charts tab shows it");
         wxListCtrl& list = *panel_.Charts()->List();
         const auto charts = doc_.Charts();
         bool same = list.GetItemCount() == static_cast<int>(charts.size()) && !charts.empty();
@@ -122,14 +127,14 @@ public:
     }
 
     void SortTurnedRound() {
-        panel_.SelectPage(PageKind::Charts);
         wxButton& button = *panel_.Charts()->SortButton();
         const ChartsSort before = StoredChartsSort();
         const std::vector<std::string> listedBefore = ListedContracts();
+        // Clicked with the mouse; the click is done once the label has turned.
         auto press = [&] {
-            wxCommandEvent click(wxEVT_BUTTON, button.GetId());
-            click.SetEventObject(&button);
-            button.GetEventHandler()->ProcessEvent(click);
+            const wxString label = button.GetLabel();
+            ClickOn(button);
+            WaitUntil([&] { return button.GetLabel() != label; }, 3000);
         };
         press();
         const ChartsSort after = StoredChartsSort();
@@ -165,7 +170,11 @@ public:
             return;
         }
         const wxImage before = view_.CaptureImage();
-        ClickRow(list, row);
+        if (!ClickRow(list, row)) {
+            Check(false, "choosing another chart in the Charts tab paints it",
+                  "a click on row " + std::to_string(row) + " did not select it");
+            return;
+        }
         wxTheApp->ProcessPendingEvents();
         document::BookChart* chosen = doc_.Charts()[static_cast<std::size_t>(row)];
         const chart::OrvaChart* chart = document::ChartObjectOf(chosen);
@@ -183,7 +192,7 @@ public:
     }
 
     void CotListed() {
-        panel_.SelectPage(PageKind::Cot);
+        ClickPanelTab(panel_, PageKind::Cot);
         const CotPage& page = *panel_.Cot();
         const long rows = page.List()->GetItemCount();
         const bool ok = panel_.GetActivePage() == PageKind::Cot && rows > 0 &&
@@ -194,7 +203,7 @@ public:
     }
 
     void NotesTypedSavedAndReopened(const std::filesystem::path& saveAs) {
-        panel_.SelectPage(PageKind::Notes);
+        ClickPanelTab(panel_, PageKind::Notes);
         wxTextCtrl& text = *panel_.Notes()->Text();
         document::BookChart* noted = doc_.GetCurrentChart();
         const chart::OrvaChart* chart = document::ChartObjectOf(noted);
@@ -203,9 +212,16 @@ public:
             return;
         }
         const bool showsNotes = text.GetValue() == wxString(chart->NOTES);
-        text.SetInsertionPointEnd();
+        // Typed at the end of the text: a click into it, Ctrl+End, the keys.
         const wxString typed = " Typed in the Notes tab: watch the support at the March low.";
-        text.WriteText(typed);
+        {
+            ClickOn(text);
+            WaitUntil([&] { return wxWindow::FindFocus() == &text; }, 3000);
+            WindowInput input(text);
+            input.Key(WXK_END, wxMOD_CONTROL);
+            TypeKeys(typed.utf8_string());
+            WaitUntil([&] { return text.GetValue().EndsWith(typed); });
+        }
         const std::wstring expected = text.GetValue().ToStdWstring();
         Check(showsNotes && chart->NOTES == expected && expected.ends_with(typed.ToStdWstring()),
               "typing in the Notes tab stores the note", "the chart's notes read \"" + Utf8(chart->NOTES) + "\"");
@@ -216,9 +232,9 @@ public:
         wxTheApp->ProcessPendingEvents();
         document::BookChart* again = doc_.FindChartByName(key);
         if (again && doc_.GetCurrentChart() != again) {
-            panel_.SelectPage(PageKind::Charts);
+            ClickPanelTab(panel_, PageKind::Charts);
             ClickRow(*panel_.Charts()->List(), CurrentRowOf(again));
-            panel_.SelectPage(PageKind::Notes);
+            ClickPanelTab(panel_, PageKind::Notes);
         }
         const bool kept = again && document::ChartObjectOf(again)->NOTES == expected &&
                           text.GetValue().ToStdWstring() == expected;
@@ -244,9 +260,20 @@ private:
 
 }  // namespace
 
+bool ClickPanelTab(ControlPanel& panel, PageKind kind) {
+    wxNotebook* tabs = panel.Notebook();
+    wxWindow* page = panel.GetPageWindow(kind);
+    const int index = tabs != nullptr && page != nullptr ? tabs->FindPage(page) : wxNOT_FOUND;
+    if (index == wxNOT_FOUND) return false;
+    if (tabs->GetSelection() == index) return panel.GetActivePage() == kind;
+    return ClickTab(*tabs, index) && WaitUntil([&] { return panel.GetActivePage() == kind; }, 3000);
+}
+
 DriveReport DriveControlPanel(ControlPanel& panel, document::COrvaDoc& doc, chartview::ChartView& view,
                                          const std::filesystem::path& saveAs) {
     Drive drive(panel, doc, view);
+    // The mouse acts on the frame once the window manager has placed it.
+    if (!WaitUntilPlaced(panel)) drive.Check(false, "the main window is placed and active", "not within ten seconds");
     drive.Tabs();
     if (!drive.report.failures.empty()) return drive.report;
     drive.ChartsListed();

@@ -1,6 +1,6 @@
 #pragma once
-// Drives the control panel as a user would, through its own controls and
-// event handlers, and checks each answer: the panel shows its Charts, Notes
+// Drives the control panel as a user would, with the mouse and the keyboard
+// through the X server (qa/RealInput.h), and checks each answer: the panel shows its Charts, Notes
 // and COT tabs; the Charts tab lists the book's charts; choosing another
 // chart there makes it current and the chart window paints it; the COT tab
 // lists the current commodity's reports; text typed in the Notes tab becomes
@@ -19,9 +19,14 @@ class ChartView;
 
 namespace orva::panel {
 class ControlPanel;
+enum class PageKind : int;
 }  // namespace orva::panel
 
 namespace orva::qa {
+
+/// Brings the panel's page of `kind` forward as a user does: a click on its
+/// tab (qa::ClickTab); false when the page is not shown after it.
+bool ClickPanelTab(panel::ControlPanel& panel, panel::PageKind kind);
 
 /// `saveAs`: where the book is saved and opened again from.
 DriveReport DriveControlPanel(panel::ControlPanel& panel, document::COrvaDoc& doc, chartview::ChartView& view,

@@ -8,6 +8,7 @@
 #include <wx/combobox.h>
 #include <wx/ctrlsub.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -61,6 +62,60 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
         if (!done()) wxMilliSleep(3);
     }
     return true;
+}
+
+bool WaitUntilPlaced(wxWindow& window, int timeoutMilliseconds) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&window));
+    if (top == nullptr) return false;
+    wxRect last;
+    auto stillSince = std::chrono::steady_clock::now();
+    return WaitUntil([&] {
+        const auto now = std::chrono::steady_clock::now();
+        const wxRect rect = top->GetScreenRect();
+        if (!top->IsActive() || rect != last) {
+            last = rect;
+            stillSince = now;
+            return false;
+        }
+        return now - stillSince > std::chrono::milliseconds(300);
+    }, timeoutMilliseconds);
+}
+
+wxWindow* WindowUnder(wxWindow& window, wxPoint& at) {
+    const wxPoint screen = window.ClientToScreen(at);
+    wxWindow* under = &window;
+    // Down through the children shown at the point.
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (wxWindow* child : under->GetChildren())
+            if (!child->IsTopLevel() && child->IsShown() && child->GetScreenRect().Contains(screen)) {
+                under = child;
+                deeper = true;
+                break;
+            }
+    }
+    at = under->ScreenToClient(screen);
+    return under;
+}
+
+wxPoint ListPoint(wxListCtrl& list, long row, int column, double across) {
+    const wxPoint none(-1, -1);
+    if (column < 0 || column >= list.GetColumnCount()) return none;
+    int left = 0;
+    for (int c = 0; c < column; ++c) left += list.GetColumnWidth(c);
+    const int x = left + static_cast<int>(across * list.GetColumnWidth(column));
+    int y = -1;
+    if (row < 0) {
+        // The header is the child drawn along the list's top.
+        for (wxWindow* child : list.GetChildren())
+            if (child->IsShown() && child->GetPosition().y == 0 && child->GetSize().y < list.GetClientSize().y / 2)
+                y = child->GetSize().y / 2;
+    } else {
+        wxRect rect;
+        if (row < list.GetItemCount() && list.GetItemRect(row, rect)) y = rect.y + rect.height / 2;
+    }
+    const wxRect client(list.GetClientSize());
+    return y >= 0 && client.Contains(wxPoint(x, y)) ? wxPoint(x, y) : none;
 }
 
 namespace {

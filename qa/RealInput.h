@@ -39,6 +39,22 @@ wxImage ScreenPicture(wxWindow& window);
 /// Runs the event loop until `done` holds or the time is up; returns whether it holds.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMilliseconds = 5000);
 
+/// Waits until the top-level window holding `window` is the active window
+/// and its place on the screen has held still a while (the window manager
+/// has placed it: a click aimed at a control lands on it).
+bool WaitUntilPlaced(wxWindow& window, int timeoutMilliseconds = 10000);
+
+/// The window that takes the mouse at `at` (client coordinates of
+/// `window`): the deepest child drawn there, such as a list's header or its
+/// rows' area; `at` is turned into that window's coordinates.
+wxWindow* WindowUnder(wxWindow& window, wxPoint& at);
+
+/// A point of a report list a user aims at, in the list's client
+/// coordinates: inside the cell of row `row` in the shown column `column`,
+/// or with `row` -1 on that column's header, `across` (0 to 1) of the way
+/// over the column; (-1, -1) when it is not in sight.
+wxPoint ListPoint(wxListCtrl& list, long row, int column, double across = 0.5);
+
 /// The mouse and the keyboard on one window, each action waiting until the
 /// toolkit has delivered its event (to that window, or a key to the one with
 /// the focus) before it returns. Points are the window's client coordinates.

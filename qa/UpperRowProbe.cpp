@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/MainFrame.h"
+#include "qa/RealInput.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 
@@ -23,16 +24,6 @@ int StoredUpperRow() {
     return value;
 }
 
-/// A left-button mouse event on the splitter at (x, y), as the user's hand makes it.
-void Mouse(wxSplitterWindow& splitter, wxEventType type, int x, int y) {
-    wxMouseEvent event(type);
-    event.SetEventObject(&splitter);
-    event.SetId(splitter.GetId());
-    event.m_x = x;
-    event.m_y = y;
-    event.m_leftDown = type != wxEVT_LEFT_UP;
-    splitter.GetEventHandler()->ProcessEvent(event);
-}
 
 class UpperRowProbe : public ShellProbe {
 public:
@@ -60,14 +51,21 @@ public:
                     faults_.push_back("upper row: the divider is at " + std::to_string(sash) + ", the row's height is " +
                                       std::to_string(frame_.GetUpperRowHeight()));
                 if (restarted_) return true;
-                // The user drags the divider down with the left button.
+                // The user drags the divider down with the left button, through the X server.
                 target_ = sash + kDragBy;
+                if (!WaitUntilPlaced(*splitter)) {
+                    faults_.push_back("upper row: the main window is not placed and active to drag in");
+                    return true;
+                }
                 const int x = splitter->GetClientSize().x / 2;
                 const int y = sash + splitter->GetSashSize() / 2;
-                Mouse(*splitter, wxEVT_LEFT_DOWN, x, y);
-                Mouse(*splitter, wxEVT_MOTION, x, y + kDragBy / 2);
-                Mouse(*splitter, wxEVT_MOTION, x, y + kDragBy);
-                Mouse(*splitter, wxEVT_LEFT_UP, x, y + kDragBy);
+                WindowInput input(*splitter);
+                input.MoveTo(wxPoint(x, y));
+                input.Press();
+                input.MoveTo(wxPoint(x, y + kDragBy / 2));
+                input.MoveTo(wxPoint(x, y + kDragBy));
+                input.Release();
+                for (const std::string& problem : input.Problems()) faults_.push_back("upper row: " + problem);
                 return false;
             }
             default: {
