@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Starts the real program on a private virtual display and a private home on
-# the sample book and drives the account pages as a user would: the "My
-# Account" tab shows the account's statistics, the ledger under the chart
-# lists the open positions, a header click sorts them and a second click
-# reverses them, a withdrawal shows in the deposits view and the Delete key
-# removes it, a pending order deleted in the ledger leaves the account and
-# the chart's markers, Ctrl with a right click shows "All Activity", the
-# trade log is written as ".txt" and ".csv" and its contract filter keeps one
-# contract's rows. The files are read back: the comma-separated one with
+# the sample book under openbox and drives the account pages with the mouse
+# and the keyboard as a user would: a click on the "My Account" tab shows the
+# account's statistics, the ledger under the chart lists the open positions,
+# a header click sorts them and a second click reverses them, the Deposit
+# button's dialog is cancelled, a withdrawal entered in the Withdraw dialog
+# shows in the deposits view and the Delete key removes it, a pending order
+# deleted from its row's right-click menu leaves the account and the chart's
+# markers, Ctrl with a right click shows "All Activity", whose trade log is
+# written as ".txt" and ".csv", its contract filter chosen with the keys keeps
+# one contract's rows and Escape closes it; a double click on a spread leg's
+# row asks which chart to open, Escape opening none and Return the spread's. The files are read back: the comma-separated one with
 # Python's csv module.
 # Usage: account_ledger_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
@@ -15,7 +18,7 @@ xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 command -v python3 >/dev/null || { echo "python3 is not installed (bash scripts/install-deps --tests)"; exit 1; }
 home_with_sample_book "$data"
-run_on_sample_book 120 "$xvfb_run" "$program" ORVA_DRIVE_LEDGER=1
+run_on_sample_book_wm 120 "$xvfb_run" "$program" ORVA_DRIVE_LEDGER=1 ORVA_CHECK_SCREEN=1
 expect_steps "ledger drive" "the account tab shows the account's statistics" \
                             "the ledger shows in the lower pane" \
                             "the ledger lists the account's open positions" \
@@ -23,10 +26,12 @@ expect_steps "ledger drive" "the account tab shows the account's statistics" \
                             "the Deposit button opens the deposit dialog; Cancel books nothing" \
                             "the deposits view lists the account's transactions" \
                             "the Delete key removes a withdrawal from the account and the ledger" \
-                            "a pending order deleted in the ledger leaves the account, the ledger and the chart" \
-                            "Ctrl with a right click on a view button shows and hides All Activity" \
+                            "a pending order deleted from its row's menu leaves the account, the ledger and the chart" \
                             "the trade log is written as text and comma-separated files" \
-                            "the trade log's contract filter keeps one contract's rows"
+                            "the trade log's contract filter keeps one contract's rows" \
+                            "the All Activity button opens the trade log, and Escape closes it" \
+                            "Ctrl with a right click on a view button shows and hides All Activity" \
+                            "a double click on a spread leg's row asks for the chart: Escape opens none, Return the spread's"
 expect_passed "ledger drive" "the ledger did not pass every step"
 
 rows=$(sed -n 's/^ledger trade log: \([0-9]*\) rows.*$/\1/p' <<<"$out" | head -1)

@@ -4,9 +4,10 @@
 #include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
-#include <wx/tglbtn.h>
-#include <wx/timer.h>
 #include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,36 +26,17 @@
 #include "panel/wx/LedgerPage.h"
 #include "panel/wx/TradeLogDialog.h"
 #include "platform/Utf8.h"
+#include "qa/ControlPanelDrive.h"
+#include "qa/DialogDrive.h"
+#include "qa/RealInput.h"
 #include "trading/OrvaAccount.h"
+#include "tradingui/TransactionDialog.h"
 
 namespace orva::qa {
 
 using namespace orva::panel;
 
 namespace {
-
-/// Cancels the modal dialog of a window name once it shows (the deposit
-/// dialog the Deposit button opens) and remembers that it showed.
-class LedgerDriveDialogCanceller : public wxTimer {
-public:
-    explicit LedgerDriveDialogCanceller(const char* name) : name_(name) { Start(100); }
-    void Notify() override {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->GetName() == name_ && d->IsModal()) {
-                seen_ = true;
-                Stop();
-                d->EndModal(wxID_CANCEL);
-                return;
-            }
-        if (++ticks_ > 100) Stop();
-    }
-    bool Seen() const { return seen_; }
-
-private:
-    wxString name_;
-    bool seen_ = false;
-    int ticks_ = 0;
-};
 
 std::string LedgerDriveText(const wxString& text) { return text.utf8_string(); }
 
@@ -71,32 +53,90 @@ std::string Joined(const std::vector<std::string>& texts) {
     return out;
 }
 
-/// The header click the list reports for column `column`.
-void ClickHeader(ExtendedListCtrl& list, int column) {
-    wxListEvent click(wxEVT_LIST_COL_CLICK, list.GetId());
-    click.SetEventObject(&list);
-    click.m_col = column;
-    list.GetEventHandler()->ProcessEvent(click);
+std::string Problems(const WindowInput& input) {
+    std::string out;
+    for (const std::string& p : input.Problems()) out += (out.empty() ? "" : "; ") + p;
+    return out;
 }
 
-/// The Delete key on row `row` of the list, selected first as a click would.
-void PressDeleteOn(ExtendedListCtrl& list, long row) {
-    list.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    wxListEvent key(wxEVT_LIST_KEY_DOWN, list.GetId());
-    key.SetEventObject(&list);
-    key.m_code = WXK_DELETE;
-    list.GetEventHandler()->ProcessEvent(key);
+/// A click on the header of column `column`, `across` of the way over it
+/// (two clicks at one spot would be a double click); what went wrong, or empty.
+std::string ClickHeader(ExtendedListCtrl& list, int column, double across) {
+    wxPoint at = ListPoint(list, -1, column, across);
+    if (at.x < 0) return "the header of column " + std::to_string(column) + " is not in sight";
+    WindowInput input(*WindowUnder(list, at));
+    input.Click(at);
+    wxTheApp->Yield(true);
+    return Problems(input);
 }
 
-/// A press of a push-like view button.
-void PressToggle(wxWindow* parent, int id) {
-    auto* button = dynamic_cast<wxToggleButton*>(parent->FindWindow(id));
-    if (!button) return;
-    button->SetValue(true);
-    wxCommandEvent press(wxEVT_TOGGLEBUTTON, id);
-    press.SetEventObject(button);
-    press.SetInt(1);
-    button->GetEventHandler()->ProcessEvent(press);
+/// `clicks` clicks of the mouse button on row `row`'s symbol cell; what went wrong, or empty.
+std::string ClickRow(ExtendedListCtrl& list, long row, int button = wxMOUSE_BTN_LEFT, int clicks = 1) {
+    wxPoint at = ListPoint(list, row, 1, 0.3);
+    if (at.x < 0) return "row " + std::to_string(row) + " is not in sight";
+    WindowInput input(*WindowUnder(list, at));
+    input.MoveTo(at);
+    for (int i = 0; i < clicks; ++i) {
+        // A menu the press opens runs until it is closed, inside the press.
+        input.Press(button);
+        input.Release(button);
+    }
+    wxTheApp->Yield(true);
+    return Problems(input);
+}
+
+/// Row `row` clicked, then the Delete key pressed in the list.
+std::string PressDeleteOn(ExtendedListCtrl& list, long row) {
+    std::string problem = ClickRow(list, row);
+    wxPoint at = ListPoint(list, row, 1);
+    if (!problem.empty() || at.x < 0) return problem;
+    WindowInput input(*WindowUnder(list, at));
+    input.Key(WXK_DELETE);
+    wxTheApp->Yield(true);
+    return Problems(input);
+}
+
+/// Presses a key once a window other than the main frame is active (the
+/// question a double click asks), a while after it came up; again each
+/// second while the question stays (a key the box took before it had the
+/// keyboard), three times at most.
+class AnswerQuestion : public wxTimer {
+public:
+    AnswerQuestion(wxTopLevelWindow& frame, int key) : frame_(frame), key_(key) { Start(50); }
+    void Notify() override {
+        if (frame_.IsActive()) {
+            away_ = 0;
+            if (presses_ > 0 || ++ticks_ > 200) Stop();  // answered, or ten seconds without a question
+            return;
+        }
+        if (++away_ < 10 || (presses_ > 0 && away_ % 20 != 0)) return;
+        if (presses_ == 3) {
+            Stop();
+            return;
+        }
+        ++presses_;
+        PressKey(key_);
+    }
+    bool Answered() const { return presses_ > 0; }
+
+private:
+    wxTopLevelWindow& frame_;
+    int key_;
+    int ticks_ = 0, away_ = 0, presses_ = 0;
+};
+
+/// A click on a button of the ledger, until `done` holds (a dialog it
+/// opens is handled while it waits); false when the button is not in sight.
+bool PressButtonOf(wxWindow* parent, int id, const std::function<bool()>& done) {
+    wxWindow* button = parent->FindWindow(id);
+    if (button == nullptr || !button->IsShownOnScreen()) return false;
+    ClickOn(*button);
+    return WaitUntil(done, 10000);
+}
+
+/// The view button `id` pressed, until the ledger shows its view.
+bool ShowView(LedgerPage& ledger, int id, int view) {
+    return PressButtonOf(&ledger, id, [&] { return ledger.View() == view; });
 }
 
 }  // namespace
@@ -105,23 +145,30 @@ DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>&
                                    document::COrvaDoc& doc, const std::filesystem::path& reportBase) {
     DriveReport report;
     auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
+        // Said at once: a step that hangs leaves the ones before it in the output.
+        std::printf("ledger step %s: %s%s\n", ok ? "done" : "failed", step.c_str(), ok ? "" : (": " + detail).c_str());
+        std::fflush(stdout);
         return report.Check(ok, step, detail);
     };
     trading::OrvaAccount& account = doc.GetAccount();
+    if (!check(WaitUntilPlaced(panel), "the main window is placed and active", "not within ten seconds"))
+        return report;
 
-    // The user chooses the "My Account" tab: the statistics fill it and the
+    // The user clicks the "My Account" tab: the statistics fill it and the
     // main frame puts the ledger in its lower pane.
-    panel.SelectPage(PageKind::Account);
-    for (int i = 0; i < 50 && !ledgerOf(); ++i) wxTheApp->Yield(true);
+    const bool tabShown = ClickPanelTab(panel, PageKind::Account);
+    WaitUntil([&] { return ledgerOf() != nullptr && ledgerOf()->IsShownOnScreen(); }, 3000);
     wxTheApp->Yield(true);
     AccountPage* stats = panel.Account();
     const std::string date = account.GetDate().Format(1);
-    check(stats && stats->List()->GetItemCount() == 17 && stats->CellText(0, kStatsTotal) == platform::Utf8ToWide(date) &&
+    check(tabShown && stats && stats->List()->GetItemCount() == 17 &&
+              stats->CellText(0, kStatsTotal) == platform::Utf8ToWide(date) &&
               stats->CellText(0, kStatsDescription) == L"Accounting Date",
           "the account tab shows the account's statistics",
-          stats ? std::to_string(stats->List()->GetItemCount()) + " rows, date \"" +
-                      platform::WideToUtf8(stats->CellText(0, kStatsTotal)) + "\""
-                : "no account tab");
+          !tabShown ? std::string("a click on the tab did not show it")
+          : stats   ? std::to_string(stats->List()->GetItemCount()) + " rows, date \"" +
+                        platform::WideToUtf8(stats->CellText(0, kStatsTotal)) + "\""
+                    : "no account tab");
     if (stats) {
         std::string equity;
         for (std::size_t i = 0; i < stats->ShownKinds().size(); ++i)
@@ -143,10 +190,10 @@ DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>&
               std::to_string(list.GetItemCount()) + " items");
 
     // A click on the "Symbol" header sorts by it; a second click reverses.
-    ClickHeader(list, 1);
+    std::string problem = ClickHeader(list, 1, 0.3);
     const std::vector<std::string> ascending = ColumnTexts(list, 1);
     const std::vector<std::string> ascendingKinds = ColumnTexts(list, 3);
-    ClickHeader(list, 1);
+    if (problem.empty()) problem = ClickHeader(list, 1, 0.7);
     const std::vector<std::string> descending = ColumnTexts(list, 1);
     std::printf("ledger sorted by symbol: %s / reversed: %s\n", Joined(ascending).c_str(), Joined(descending).c_str());
     std::vector<std::string> reversed(descending.rbegin(), descending.rend());
@@ -163,41 +210,57 @@ DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>&
         }
     }
     const bool ascendingSorted = std::is_sorted(futures.begin(), futures.end()) && futures.size() >= 2 && optionsFirst;
-    check(ledger->SortColumn() == 1 && ascendingSorted && ascending == reversed && ascending != descending,
+    check(problem.empty() && ledger->SortColumn() == 1 && ascendingSorted && ascending == reversed &&
+              ascending != descending,
           "a click on a column header sorts the ledger, a second click reverses it",
-          "ascending " + Joined(ascending) + "; descending " + Joined(descending));
+          problem + " ascending " + Joined(ascending) + "; descending " + Joined(descending));
 
-    // The deposits view: the account's transactions; a withdrawal entered
-    // shows as a row, and the Delete key removes it again.
-    // The Deposit button also opens the deposit dialog, cancelled here.
+    // The deposits view: the account's transactions. The Deposit button
+    // opens the deposit dialog, whose Cancel books nothing.
     const std::size_t transactionsBefore = account.Transactions().size();
     {
-        LedgerDriveDialogCanceller deposit("depositDialog");
-        PressToggle(ledger, 1015);
-        check(deposit.Seen() && account.Transactions().size() == transactionsBefore,
+        ModalDialogDriver deposit(tradingui::TransactionDialog::kDepositWindowName,
+                                  [](wxDialog& d, int) { PressButton(d, wxID_CANCEL); });
+        const bool pressed = PressButtonOf(ledger, 1015, [&] {
+            return deposit.Runs() > 0 && ledger->View() == kDepositsWithdrawals &&
+                   !wxWindow::FindWindowByName(tradingui::TransactionDialog::kDepositWindowName);
+        });
+        check(pressed && account.Transactions().size() == transactionsBefore,
               "the Deposit button opens the deposit dialog; Cancel books nothing",
-              "dialog shown " + std::to_string(deposit.Seen()));
+              "dialog shown " + std::to_string(deposit.Runs()) + " times, " +
+                  std::to_string(account.Transactions().size() - transactionsBefore) + " transactions booked");
     }
     const std::size_t transactions = account.Transactions().size();
     check(ledger->View() == kDepositsWithdrawals && ledger->Rows().size() == transactions &&
               LedgerDriveText(list.OnGetItemText(0, 1)) == "Deposit",
           "the deposits view lists the account's transactions",
           std::to_string(ledger->Rows().size()) + " rows for " + std::to_string(transactions) + " transactions");
-    account.InsertTransaction({account.GetDate(), -125.0, true});
-    doc.UpdateAllViews(orva::document::hint::kTransactionsChanged);
+    // A withdrawal entered with the Withdraw button shows as a row, and the
+    // Delete key removes it again.
+    {
+        ModalDialogDriver withdraw(tradingui::TransactionDialog::kWithdrawWindowName, [](wxDialog& d, int) {
+            TypeIntoField(d, tradingui::TransactionDialog::kWithdrawAmountId, "125");
+            PressButton(d, wxID_OK);
+        });
+        PressButtonOf(ledger, 1016, [&] { return account.Transactions().size() > transactions; });
+    }
+    WaitUntil([&] { return list.GetItemCount() > static_cast<long>(transactions); }, 3000);
     long withdrawal = -1;
     for (long i = 0; i < list.GetItemCount(); ++i)
         if (LedgerDriveText(list.OnGetItemText(i, 1)) == "Withdrawal") withdrawal = i;
     const bool listed = list.GetItemCount() == static_cast<long>(transactions + 1) && withdrawal >= 0;
-    if (withdrawal >= 0) PressDeleteOn(list, withdrawal);
-    check(listed && account.Transactions().size() == transactions &&
+    const std::string deleted = withdrawal >= 0 ? PressDeleteOn(list, withdrawal) : "no withdrawal row";
+    WaitUntil([&] { return account.Transactions().size() == transactions; }, 3000);
+    check(listed && deleted.empty() && account.Transactions().size() == transactions &&
               list.GetItemCount() == static_cast<long>(transactions),
           "the Delete key removes a withdrawal from the account and the ledger",
-          std::to_string(list.GetItemCount()) + " rows, " + std::to_string(account.Transactions().size()) +
-              " transactions");
-    // A pending stop order entered in the account shows in Pending Orders;
-    // the Delete key removes it from the account, the ledger and the chart's markers.
-    PressToggle(ledger, 213);
+          deleted + (listed ? "" : " the withdrawal was not listed; ") + std::to_string(list.GetItemCount()) +
+              " rows, " + std::to_string(account.Transactions().size()) + " transactions");
+
+    // A pending stop order in the account (put there by the test: placing it
+    // is the order dialogs' test) shows in Pending Orders; the row's right-click
+    // menu deletes it from the account, the ledger and the chart's markers.
+    ShowView(*ledger, 213, kPendingOrders);
     chart::OrvaChart* current = document::ChartObjectOf(doc.GetCurrentChart());
     if (current != nullptr && current->GetBarCount() > 0) {
         auto stop = std::make_unique<trading::FuturesOrder>();
@@ -215,82 +278,147 @@ DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>&
         const int row = FindRowOfObject(ledger->Rows(), placed);
         const auto marked = account.MarkedOrders();
         const bool onChart = std::find(marked.begin(), marked.end(), placed) != marked.end();
-        if (row >= 0) PressDeleteOn(list, row);
+        std::string clicked = "no row of the order";
+        PopupChoice choice(*ledger, {"Delete Order"});
+        if (row >= 0) clicked = ClickRow(list, row, wxMOUSE_BTN_RIGHT);
+        WaitUntil([&] { return choice.Chosen() || !choice.Problem().empty(); }, 8000);
+        WaitUntil([&] { return !account.FindOrder(placed); }, 3000);
         const auto after = account.MarkedOrders();
-        check(row >= 0 && onChart && !account.FindOrder(placed) && FindRowOfObject(ledger->Rows(), placed) < 0 &&
+        check(row >= 0 && clicked.empty() && choice.Chosen() && onChart && !account.FindOrder(placed) &&
+                  FindRowOfObject(ledger->Rows(), placed) < 0 &&
                   std::find(after.begin(), after.end(), placed) == after.end(),
-              "a pending order deleted in the ledger leaves the account, the ledger and the chart",
-              "row " + std::to_string(row) + (onChart ? ", on the chart" : ", not on the chart") +
+              "a pending order deleted from its row's menu leaves the account, the ledger and the chart",
+              clicked + " " + choice.Problem() + " menu \"" + Joined(choice.Labels()) + "\", row " +
+                  std::to_string(row) + (onChart ? ", on the chart" : ", not on the chart") +
                   (account.FindOrder(placed) ? ", still in the account" : ""));
     } else {
-        check(false, "a pending order deleted in the ledger leaves the account, the ledger and the chart",
+        check(false, "a pending order deleted from its row's menu leaves the account, the ledger and the chart",
               "no current chart");
     }
-    PressToggle(ledger, 214);
+    ShowView(*ledger, 214, kOpenPositions);
 
     // Ctrl with a right click on a view button shows the hidden "All
-    // Activity" button; a second one hides it again.
-    {
-        wxWindow* pending = ledger->FindWindow(213);
-        auto ctrlRightClick = [pending] {
-            wxMouseEvent up(wxEVT_RIGHT_UP);
-            up.SetEventObject(pending);
-            up.SetControlDown(true);
-            pending->GetEventHandler()->ProcessEvent(up);
-        };
-        const bool hidden = pending && !ledger->AllActivityButton()->IsShown();
-        if (pending) ctrlRightClick();
-        const bool shown = ledger->AllActivityButton()->IsShown();
-        if (pending) ctrlRightClick();
-        check(hidden && shown && !ledger->AllActivityButton()->IsShown(),
-              "Ctrl with a right click on a view button shows and hides All Activity",
-              std::string("hidden first ") + (hidden ? "yes" : "no") + ", shown after " + (shown ? "yes" : "no"));
-    }
-
-    // The trade log of the whole account, written in both forms.
-    TradeLogDialog log(ledger, account, doc.GetTitle());
-    TradeLogRange range = log.Range();
-    range.from.SetYmd(1990, 1, 1);
-    log.SetRange(range);
-    std::filesystem::path txt = reportBase, csv = reportBase;
-    txt += ".txt";
-    csv += ".csv";
-    const std::string txtError = log.SaveTo(txt), csvError = log.SaveTo(csv);
-    check(txtError.empty() && csvError.empty() && !log.Report().rows.empty() &&
-              log.Grid()->GetNumberRows() == static_cast<int>(log.Report().rows.size()),
-          "the trade log is written as text and comma-separated files", txtError + csvError);
-    std::printf("ledger trade log: %zu rows, %d orders displayed; status \"%s\"\n", log.Report().rows.size(),
-                log.Report().displayed, platform::WideToUtf8(log.Result().status).c_str());
-    for (const TradeLogRow& row : log.Report().rows)
-        std::printf("ledger trade log row: %s\n", platform::WideToUtf8(row.detail).c_str());
-
-    // The contract filter: choosing one contract keeps only its rows; "All
-    // Charts" brings every row back.
-    const std::size_t allRows = log.Report().rows.size();
-    wxChoice* filter = log.Filter();
-    auto choose = [filter](int item) {
-        filter->SetSelection(item);
-        wxCommandEvent e(wxEVT_CHOICE, filter->GetId());
-        e.SetEventObject(filter);
-        e.SetInt(item);
-        filter->GetEventHandler()->ProcessEvent(e);
+    // Activity" button, which opens the trade log; a second one hides it again.
+    wxWindow* pending = ledger->FindWindow(213);
+    // Ctrl held on the keyboard while the right button clicks (the click
+    // carries the key's state, which the button reads).
+    auto ctrlRightClick = [pending] {
+        WindowInput input(*pending);
+        const wxSize size = pending->GetClientSize();
+        wxUIActionSimulator().KeyDown(WXK_CONTROL);
+        input.Click(wxPoint(size.x / 2, size.y / 2), 0, wxMOUSE_BTN_RIGHT);
+        wxUIActionSimulator().KeyUp(WXK_CONTROL);
+        wxTheApp->Yield(true);
+        return Problems(input);
     };
-    if (filter->GetCount() >= 2) {
-        choose(1);
-        const std::wstring contract = filter->GetString(1).ToStdWstring();
-        bool onlyIt = !log.Report().rows.empty();
-        for (const TradeLogRow& row : log.Report().rows) onlyIt = onlyIt && row.contract.find(contract) != std::wstring::npos;
-        const std::size_t filtered = log.Report().rows.size();
-        std::printf("ledger trade log filtered by %s: %zu of %zu rows (%u filter items)\n",
-                    platform::WideToUtf8(contract).c_str(), filtered, allRows, filter->GetCount());
-        choose(0);
-        check(onlyIt && filtered <= allRows && log.Report().rows.size() == allRows &&
-                  log.Grid()->GetNumberRows() == static_cast<int>(allRows),
-              "the trade log's contract filter keeps one contract's rows",
-              platform::WideToUtf8(contract) + ": " + std::to_string(filtered) + " of " + std::to_string(allRows) +
-                  " rows" + (onlyIt ? "" : ", other contracts among them"));
-    } else {
-        check(false, "the trade log's contract filter keeps one contract's rows", "the filter lists no contract");
+    const bool hidden = pending && !ledger->AllActivityButton()->IsShown();
+    problem = pending ? ctrlRightClick() : "no Pending Orders button";
+    const bool shown = WaitUntil([&] { return ledger->AllActivityButton()->IsShownOnScreen(); }, 3000);
+
+    // The trade log of the whole account, written in both forms; its
+    // contract filter chosen with the keys keeps one contract's rows, "All
+    // Charts" brings every row back.
+    bool logShown = false, escapeFailed = false;
+    {
+        ModalDialogDriver driver(TradeLogDialog::kWindowName, [&](wxDialog& d, int) {
+            auto* log = dynamic_cast<TradeLogDialog*>(&d);
+            if (log == nullptr) return;
+            logShown = true;
+            // The range from the account's start on (set, as the date pickers would).
+            TradeLogRange range = log->Range();
+            range.from.SetYmd(1990, 1, 1);
+            log->SetRange(range);
+            std::filesystem::path txt = reportBase, csv = reportBase;
+            txt += ".txt";
+            csv += ".csv";
+            const std::string txtError = log->SaveTo(txt), csvError = log->SaveTo(csv);
+            check(txtError.empty() && csvError.empty() && !log->Report().rows.empty() &&
+                      log->Grid()->GetNumberRows() == static_cast<int>(log->Report().rows.size()),
+                  "the trade log is written as text and comma-separated files", txtError + csvError);
+            std::printf("ledger trade log: %zu rows, %d orders displayed; status \"%s\"\n", log->Report().rows.size(),
+                        log->Report().displayed, platform::WideToUtf8(log->Result().status).c_str());
+            for (const TradeLogRow& row : log->Report().rows)
+                std::printf("ledger trade log row: %s\n", platform::WideToUtf8(row.detail).c_str());
+            const std::size_t allRows = log->Report().rows.size();
+            wxChoice* filter = log->Filter();
+            if (filter->GetCount() >= 2) {
+                const bool chose = ChooseItem(d, filter->GetId(), 1);
+                WaitUntil([&] { return log->Report().rows.size() != allRows; }, 1000);
+                const std::wstring contract = filter->GetString(1).ToStdWstring();
+                bool onlyIt = !log->Report().rows.empty();
+                for (const TradeLogRow& row : log->Report().rows)
+                    onlyIt = onlyIt && row.contract.find(contract) != std::wstring::npos;
+                const std::size_t filtered = log->Report().rows.size();
+                std::printf("ledger trade log filtered by %s: %zu of %zu rows (%u filter items)\n",
+                            platform::WideToUtf8(contract).c_str(), filtered, allRows, filter->GetCount());
+                const bool back = ChooseItem(d, filter->GetId(), 0) &&
+                                  WaitUntil([&] { return log->Report().rows.size() == allRows; }, 3000);
+                check(chose && back && onlyIt && filtered < allRows && log->Report().rows.size() == allRows &&
+                          log->Grid()->GetNumberRows() == static_cast<int>(allRows),
+                      "the trade log's contract filter keeps one contract's rows",
+                      platform::WideToUtf8(contract) + ": " + std::to_string(filtered) + " of " +
+                          std::to_string(allRows) + " rows" + (onlyIt ? "" : ", other contracts among them") +
+                          (chose && back ? "" : ", the keys did not choose the filter's items"));
+            } else {
+                check(false, "the trade log's contract filter keeps one contract's rows", "the filter lists no contract");
+            }
+            // Escape closes it (else it is closed for the run to go on, and the step fails).
+            PressKey(WXK_ESCAPE);
+            if (!WaitUntil([&] { return !d.IsModal(); }, 3000)) {
+                escapeFailed = true;
+                d.EndModal(wxID_CANCEL);
+            }
+        });
+        const bool opened = shown && PressButtonOf(ledger, 216, [&] {
+            return driver.Runs() > 0 && !wxWindow::FindWindowByName(TradeLogDialog::kWindowName);
+        });
+        check(opened && logShown && !escapeFailed, "the All Activity button opens the trade log, and Escape closes it",
+              escapeFailed ? "Escape did not close it"
+              : opened     ? "not the trade log"
+                           : "the trade log did not open and close");
+    }
+    if (problem.empty() && pending) problem = ctrlRightClick();
+    check(hidden && shown && problem.empty() &&
+              WaitUntil([&] { return !ledger->AllActivityButton()->IsShown(); }, 3000),
+          "Ctrl with a right click on a view button shows and hides All Activity",
+          problem + std::string(" hidden first ") + (hidden ? "yes" : "no") + ", shown after " + (shown ? "yes" : "no"));
+
+    // A double click on the row of a spread's leg asks which chart to open:
+    // Escape opens none, Return the spread's.
+    {
+        long row = -1;
+        for (std::size_t i = 0; i < ledger->Rows().size() && row < 0; ++i)
+            if (const trading::FuturesOrder* f = ledger->Rows()[i].FuturesOrder(); f != nullptr && f->positionHasLegs)
+                row = static_cast<long>(i);
+        const trading::FuturesOrder* leg = row >= 0 ? ledger->Rows()[static_cast<std::size_t>(row)].FuturesOrder() : nullptr;
+        const marketdata::ContractKey spread = leg != nullptr ? leg->positionSpreadKey : marketdata::ContractKey();
+        const document::BookChart* before = doc.GetCurrentChart();
+        auto* frame = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(ledger));
+        std::string clicked = row >= 0 ? std::string() : "no row of a spread's leg";
+        bool escaped = false, returned = false;
+        if (row >= 0 && frame != nullptr) {
+            AnswerQuestion escape(*frame, WXK_ESCAPE);
+            clicked = ClickRow(list, row, wxMOUSE_BTN_LEFT, 2);
+            escaped = WaitUntil([&] { return escape.Answered() && frame->IsActive(); }, 8000);
+            wxTheApp->Yield(true);
+        }
+        const bool kept = doc.GetCurrentChart() == before;
+        if (clicked.empty() && escaped) {
+            row = -1;
+            for (std::size_t i = 0; i < ledger->Rows().size() && row < 0; ++i)
+                if (ledger->Rows()[i].FuturesOrder() != nullptr && ledger->Rows()[i].FuturesOrder()->positionHasLegs)
+                    row = static_cast<long>(i);
+            AnswerQuestion enter(*frame, WXK_RETURN);
+            clicked = ClickRow(list, row, wxMOUSE_BTN_LEFT, 2);
+            returned = WaitUntil([&] { return enter.Answered() && frame->IsActive(); }, 8000) &&
+                       WaitUntil([&] { return doc.GetCurrentChart() != nullptr && doc.GetCurrentChart()->GetContractKey() == spread; }, 5000);
+        }
+        const document::BookChart* now = doc.GetCurrentChart();
+        check(clicked.empty() && escaped && kept && returned,
+              "a double click on a spread leg's row asks for the chart: Escape opens none, Return the spread's",
+              clicked + (escaped ? "" : " the question was not answered with Escape;") +
+                  (kept ? "" : " Escape changed the current chart;") +
+                  (now ? " the current chart is " + platform::WideToUtf8(now->GetContractText()) : std::string(" no chart")));
     }
     return report;
 }

@@ -19,11 +19,18 @@ namespace orva::panel {
 namespace {
 
 /// "Spread Chart" or "Contract Chart" for an order of a spread: true for the spread's chart.
-bool LedgerAsksForSpreadChart(wxWindow* parent) {
+/// Which chart a row of a spread or of a spread's leg opens, as the user
+/// answers: the spread's, the contract's, or none (Cancel, Escape).
+enum class SpreadChartAnswer { Spread, Contract, None };
+
+SpreadChartAnswer LedgerAsksForSpreadChart(wxWindow* parent) {
     wxMessageDialog ask(parent, "Open the chart of the spread or of this contract?", "Open Chart",
                         wxYES_NO | wxCANCEL | wxICON_QUESTION);
     ask.SetYesNoLabels("Spread Chart", "Contract Chart");
-    return ask.ShowModal() == wxID_YES;
+    const int answer = ask.ShowModal();
+    return answer == wxID_YES  ? SpreadChartAnswer::Spread
+           : answer == wxID_NO ? SpreadChartAnswer::Contract
+                               : SpreadChartAnswer::None;
 }
 
 }  // namespace
@@ -225,14 +232,19 @@ void LedgerPage::RowDoubleClicked(long row) {
     const LedgerItem item = rows_[static_cast<std::size_t>(row)];
     trading::OrvaAccount& account = active->GetAccount();
     if (const ClosedPosition* closed = item.Closed()) {
+        const SpreadChartAnswer answer = closed->spread ? LedgerAsksForSpreadChart(this) : SpreadChartAnswer::Contract;
+        if (answer == SpreadChartAnswer::None) return;
         account.ResetOrderDrawState();
-        active->OpenChartAndModify(closed->spread && LedgerAsksForSpreadChart(this) ? closed->spreadKey : closed->key);
+        active->OpenChartAndModify(answer == SpreadChartAnswer::Spread ? closed->spreadKey : closed->key);
     } else if (trading::OrderBase* order = const_cast<trading::OrderBase*>(item.Order())) {
         marketdata::ContractKey key = order->contract;
         if (const trading::FuturesOrder* f = item.FuturesOrder()) {
             const bool spreadOrder = f->TestAssociation(trading::AssocSpreadLeg);
-            if ((spreadOrder || f->positionHasLegs) && LedgerAsksForSpreadChart(this))
-                key = spreadOrder ? f->spreadKey : f->positionSpreadKey;
+            if (spreadOrder || f->positionHasLegs) {
+                const SpreadChartAnswer answer = LedgerAsksForSpreadChart(this);
+                if (answer == SpreadChartAnswer::None) return;
+                if (answer == SpreadChartAnswer::Spread) key = spreadOrder ? f->spreadKey : f->positionSpreadKey;
+            }
         }
         active->OpenChartAndModify(key);
         account.ResetOrderDrawState();

@@ -39,7 +39,8 @@ marketdata::VDate TradeLogDateOf(const wxDateTime& picked) {
 }  // namespace
 
 TradeLogDialog::TradeLogDialog(wxWindow* parent, trading::OrvaAccount& account, std::wstring bookTitle)
-    : wxDialog(parent, 173, "Trade Log", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : wxDialog(parent, 173, "Trade Log", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
+               kWindowName),
       account_(account),
       bookTitle_(std::move(bookTitle)),
       range_(InitialTradeLogRange(account)) {
@@ -88,9 +89,13 @@ TradeLogDialog::TradeLogDialog(wxWindow* parent, trading::OrvaAccount& account, 
     from_->Bind(wxEVT_DATE_CHANGED, [this](wxDateEvent&) { DatesChanged(); });
     to_->Bind(wxEVT_DATE_CHANGED, [this](wxDateEvent&) { DatesChanged(); });
     filter_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { BuildReport(); });
-    // Enter does not close the dialog; Escape and the close box do.
+    // Enter does not close the dialog; Escape and the close box do (the
+    // dialog has no Cancel button for the toolkit's Escape to press).
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, wxID_OK);
-    SetEscapeId(wxID_CANCEL);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE) Close();
+        else e.Skip();
+    });
 
     FillFilterList();
     BuildReport();

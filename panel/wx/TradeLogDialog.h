@@ -25,6 +25,9 @@ namespace orva::panel {
 
 class TradeLogDialog : public wxDialog {
 public:
+    /// The dialog's window name, by which a test of the program finds it.
+    static constexpr const char* kWindowName = "tradeLogDialog";
+
     /// The report of `account` (which outlives the dialog) of the book titled `bookTitle`.
     TradeLogDialog(wxWindow* parent, trading::OrvaAccount& account, std::wstring bookTitle);
 
