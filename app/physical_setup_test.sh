@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on a private virtual display and a private home on
-# the sample book, switches physical commodities on (the "Physical
+# the sample book under the openbox window manager, switches physical
+# commodities on from the View menu with the keys (the "Physical
 # Commodities Setup" dialog then opens by itself) and drives the dialog as a
 # user would: its hedge setup page loads in the web view, a position typed
 # into the page and saved reaches the account and the positions list, a cash
@@ -14,7 +15,7 @@ set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 home_with_sample_book "$data"
-run_on_sample_book 150 "$xvfb_run" "$program" ORVA_DRIVE_PHYSICAL=1
+run_on_sample_book_wm 150 "$xvfb_run" "$program" ORVA_DRIVE_PHYSICAL=1
 expect_steps "physical setup drive" "switching on physical commodities opens the setup" \
                                     "the hedge setup page loads in the web view and asks for its document" \
                                     "the page opens on the chart's commodity and warns when it is not supported" \

@@ -84,7 +84,7 @@ elements=$(grep -c $'^<TOOL>\r$' <<<"$expected")  # one root element per tool
 # (BMP, GIF, JPEG) imported on the stamp's page are listed with their
 # pictures as their icons and, picked, painted as the stamp; a right-click deletes a picture's file only
 # after Yes to the question;
-# the line picked with its command shows its page, where a colour picked
+# the line picked with a click on its toolbar button shows its page, where a colour picked
 # paints the line drawn next with the mouse and not the line already there.
 run_in_test_home 240 "$xvfb_run" ORVA_CAPTURE_FILE="$home/tools.png" ORVA_CHECK_TOOLS=1 ORVA_DRIVE_TOOL_PAGES=1 -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book"

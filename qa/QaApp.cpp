@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,7 @@
 #include "qa/PhysicalSetupDrive.h"
 #include "qa/PrefsDrive.h"
 #include "qa/RealInput.h"
+#include "qa/ShellProbes.h"
 #include "qa/SpreadsPageDrive.h"
 #include "qa/ToolImageCheck.h"
 #include "qa/ToolPagesDrive.h"
@@ -198,9 +200,11 @@ void QaApp::OnFrameShown() {
     if (const char* seconds = std::getenv(kAutosaveSecondsVariable); seconds && std::atoi(seconds) > 0)
         Frame()->StartAutosaveTimer(std::atoi(seconds) * 1000);
     // Runs that check the program and close by themselves leave the Quick
-    // Start window and the question about discontinued contracts to their
-    // own steps, so that they cover no window the steps look at.
-    if (!closeWhenShown_) COrvaApp::OnFrameShown();
+    // Start window and the question about discontinued contracts out, so
+    // that they cover no window the steps look at; the steps of the shell's
+    // dialogs meet them as every start brings them.
+    const bool startsAsUsual = std::find(steps_.begin(), steps_.end(), WindowStep::Dialogs) != steps_.end();
+    if (!closeWhenShown_ || startsAsUsual) COrvaApp::OnFrameShown();
     if (closeWhenShown_ && SplashSteps() > 0) {
         std::printf("splash closed after %d steps\n", SplashSteps());
         std::fflush(stdout);
@@ -238,7 +242,7 @@ void QaApp::OnFrameShown() {
     // The order dialogs' and the markers' drives click and type as well.
     if ((closeWhenShown_ &&
          (IsEnvSet(kDriveChartVariable) || IsEnvSet(kCheckOverlaysVariable) || IsEnvSet(kCheckScreenVariable) ||
-          IsEnvSet(kDrivePrefsVariable) || IsEnvSet(kDriveAutopilotVariable))) ||
+          IsEnvSet(kDrivePrefsVariable) || IsEnvSet(kDriveAutopilotVariable) || IsEnvSet(kDrivePhysicalVariable))) ||
         orderWhenShown_ || markerDrive_) {
         frameReady_ = false;
         Frame()->WhenFirstActive([this] { activeAt_ = wxGetLocalTimeMillis(); });
@@ -562,10 +566,11 @@ void QaApp::DrivePhysicalSetup(std::vector<std::string>& faults) {
     // What the toolkit logs from here on goes to the output, never into a box
     // that would wait for a user this run does not have.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    DriveReport report = qa::DrivePhysicalSetup(*Doc(), [this] {
-        wxCommandEvent command(wxEVT_MENU, orva::app::MenuIdOf(33959));
-        Frame()->GetEventHandler()->ProcessEvent(command);
+    std::string problem;
+    DriveReport report = qa::DrivePhysicalSetup(*Doc(), [this, &problem] {
+        ChooseCommandFromMenuBar(*Frame(), orva::app::MenuIdOf(33959), problem);
     });
+    if (!problem.empty()) report.failures.push_back("View > Enable Physical Commodities: " + problem);
     // With hedging on, the View menu offers the setup after "Enable Physical Commodities".
     wxMenuBar* menus = Frame()->GetMenuBar();
     const int view = menus ? menus->FindMenu("View") : wxNOT_FOUND;
@@ -598,10 +603,9 @@ void QaApp::CheckOverlays(std::vector<std::string>& faults) {
     const int buttonId = orva::app::MenuIdOf(kBollingerCommand);
     // The Overlays bar starts hidden: shown first, with the View menu's command for it.
     constexpr int kOverlaysBarCommand = 33932;
-    if (!Frame()->Shell().IsBarShown(orva::app::bar_id::kOverlays)) {
-        wxCommandEvent show(wxEVT_MENU, orva::app::MenuIdOf(kOverlaysBarCommand));
-        Frame()->ProcessWindowEvent(show);
-    }
+    if (std::string problem; !Frame()->Shell().IsBarShown(orva::app::bar_id::kOverlays) &&
+                             !ChooseCommandFromMenuBar(*Frame(), orva::app::MenuIdOf(kOverlaysBarCommand), problem))
+        faults.push_back("View > Overlay Buttons: " + problem);
     wxAuiToolBar* bar = nullptr;
     WaitUntil([&] { return (bar = ToolbarWith(*Frame(), buttonId)) != nullptr; }, 3000);
     if (bar == nullptr) faults.push_back("no toolbar shows the Bollinger Bands button");
@@ -654,12 +658,11 @@ void QaApp::DriveToolPages(std::vector<std::string>& faults) {
         faults.push_back("no control panel or chart window for the tool pages");
         return;
     }
-    const DriveReport report = qa::DriveToolPages(*panel, *Doc(), *view, [this](int command) {
-        // The event the command's menu item and toolbar button send.
-        wxCommandEvent event(wxEVT_MENU, orva::app::MenuIdOf(command));
-        event.SetEventObject(Frame());
-        Frame()->GetEventHandler()->ProcessEvent(event);
+    std::string problem;
+    DriveReport report = qa::DriveToolPages(*panel, *Doc(), *view, [this, &problem](int command) {
+        ClickToolbarButton(*Frame(), command, problem);
     });
+    if (!problem.empty()) report.failures.push_back("the tool's button: " + problem);
     for (const std::string& step : report.steps) std::printf("tool pages drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("tool pages drive: " + failure);
     if (report.Passed()) std::printf("tool pages drive passed\n");

@@ -91,8 +91,8 @@ public:
                     --phase_;
                     return false;
                 }
-                // The pointer moved once more where it now surely is: the
-                // status bar follows that move.
+                // The frame may have moved since without the pointer: it is
+                // moved where the aimed point now is, and the status bar follows.
                 AimPointer(*view);
                 const int bar = view->Renderer().CursorBar();
                 const std::string date = Utf8(frame_.Status().PaneText(status_pane::kDate));
@@ -139,13 +139,13 @@ private:
         std::fflush(stdout);
     }
 
+    /// The pointer moved over the aimed point through the X server, until the
+    /// chart window has seen it arrive there (nothing when it is there already).
     void AimPointer(orva::chartview::ChartView& view) {
-        view.WarpPointer(aim_.x, aim_.y);
-        wxMouseEvent move(wxEVT_MOTION);
-        move.SetEventObject(&view);
-        move.m_x = aim_.x;
-        move.m_y = aim_.y;
-        view.GetEventHandler()->ProcessEvent(move);
+        if (!pointer_) pointer_ = std::make_unique<WindowInput>(view);
+        pointer_->MoveTo(aim_);
+        for (const std::string& problem : pointer_->Problems()) faults_.push_back("status: " + problem);
+        if (!pointer_->Problems().empty()) pointer_ = std::make_unique<WindowInput>(view);
     }
 
     CMainFrame& frame_;
@@ -155,26 +155,55 @@ private:
     int target_ = 0;
     wxPoint aim_;
     int aimRetries_ = 0;
+    std::unique_ptr<WindowInput> pointer_;
 };
 
-// Presses a toolbar button as a click would: the bar sends the button's
-// command to the frame. False when the button is not on screen or disabled.
-bool PressButton(CMainFrame& frame, int barId, int command, std::vector<std::string>& faults) {
-    wxAuiToolBar* bar = frame.Shell().Toolbar(barId);
+}  // namespace
+
+bool ClickToolbarButton(CMainFrame& frame, int command, std::string& problem) {
     const int id = MenuIdOf(command);
-    if (bar == nullptr || !bar->IsShownOnScreen() || bar->GetToolRect(id).IsEmpty()) {
-        faults.push_back("button " + std::to_string(command) + " is not on screen");
+    wxAuiToolBar* bar = nullptr;
+    for (const ToolbarDef& def : Toolbars()) {
+        wxAuiToolBar* candidate = frame.Shell().Toolbar(def.barId);
+        if (candidate != nullptr && candidate->IsShownOnScreen() && candidate->FindTool(id) != nullptr) bar = candidate;
+    }
+    const wxRect rect = bar != nullptr ? bar->GetToolRect(id) : wxRect();
+    if (bar == nullptr || rect.IsEmpty() || !wxRect(bar->GetClientSize()).Contains(rect)) {
+        problem = "button " + std::to_string(command) + " is not on screen";
         return false;
     }
     bar->UpdateWindowUI(wxUPDATE_UI_FROMIDLE);
     if (!bar->GetToolEnabled(id)) {
-        faults.push_back("button " + std::to_string(command) + " is disabled");
+        problem = "button " + std::to_string(command) + " is disabled";
         return false;
     }
-    wxCommandEvent click(wxEVT_TOOL, id);
-    click.SetEventObject(bar);
-    bar->GetEventHandler()->ProcessEvent(click);
-    return true;
+    WindowInput input(*bar);
+    input.Click(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    if (!input.Problems().empty()) problem = "button " + std::to_string(command) + ": " + input.Problems().front();
+    return input.Problems().empty();
+}
+
+bool ChooseCommandFromMenuBar(CMainFrame& frame, int id, std::string& problem) {
+    wxMenuBar* menus = frame.GetMenuBar();
+    wxMenu* menu = nullptr;
+    const wxMenuItem* item = menus != nullptr ? menus->FindItem(id, &menu) : nullptr;
+    for (std::size_t at = 0; item != nullptr && at < menus->GetMenuCount(); ++at)
+        if (menus->GetMenu(at) == menu)
+            return ChooseFromMenuBar(frame, menus->GetMenuLabelText(at).utf8_string(),
+                                     item->GetItemLabelText().utf8_string(), problem);
+    problem = "no item of command " + std::to_string(id) + " in a menu of the menu bar";
+    return false;
+}
+
+namespace {
+
+// Presses a toolbar button with a click through the X server. False, with
+// the reason in the faults, when the button is not on screen or disabled.
+bool PressButton(CMainFrame& frame, int command, std::vector<std::string>& faults) {
+    std::string problem;
+    if (ClickToolbarButton(frame, command, problem)) return true;
+    faults.push_back(problem);
+    return false;
 }
 
 class ToolbarProbe : public ShellProbe {
@@ -186,8 +215,12 @@ public:
         if (phase_++ == 0) {
             for (const ToolbarDef& def : Toolbars()) Check(def);
             if (!restarted_) {
-                frame_.Shell().RunCommand(32939);  // View > Charting Tools: hide
-                frame_.Shell().RunCommand(32941);  // View > Indicator Buttons: show
+                // View > Charting Tools: hide; View > Indicator Buttons: show.
+                for (int command : {32939, 32941}) {
+                    std::string problem;
+                    if (!ChooseCommandFromMenuBar(frame_, MenuIdOf(command), problem))
+                        faults_.push_back("toolbars: the View menu's " + std::to_string(command) + ": " + problem);
+                }
                 return false;
             }
         } else {
@@ -267,19 +300,19 @@ public:
         switch (phase_++) {
             case 0:
                 from_ = chart->GetCurrentBar();
-                PressButton(frame_, bar_id::kPlayControls, playback_cmd::kBack20, faults_);
+                PressButton(frame_, playback_cmd::kBack20, faults_);
                 return false;
             case 1:
                 Expect("Reverse Step 28", std::max(from_ - 20, 0), chart->GetCurrentBar(), Painted(*view));
-                PressButton(frame_, bar_id::kPlayControls, playback_cmd::kEnd, faults_);
+                PressButton(frame_, playback_cmd::kEnd, faults_);
                 return false;
             case 2:
                 Expect("End", last, chart->GetCurrentBar(), Painted(*view));
-                PressButton(frame_, bar_id::kPlayControls, playback_cmd::kBack20, faults_);
+                PressButton(frame_, playback_cmd::kBack20, faults_);
                 return false;
             case 3:
                 Expect("Reverse Step 28 from the end", last - 20, chart->GetCurrentBar(), Painted(*view));
-                PressButton(frame_, bar_id::kPlayControls, playback_cmd::kPlay, faults_);
+                PressButton(frame_, playback_cmd::kPlay, faults_);
                 std::printf("playback: playing from bar %d every %d ms\n", chart->GetCurrentBar(),
                             frame_.Shell().GetPlayback().IntervalMs());
                 std::fflush(stdout);
@@ -422,6 +455,11 @@ wxWindow* FindTopLevelWindow(const char* name) {
     return nullptr;
 }
 
+wxWindow* FindShownTopLevelWindow(const char* name) {
+    wxWindow* w = FindTopLevelWindow(name);
+    return w != nullptr && w->IsShownOnScreen() ? w : nullptr;
+}
+
 /// Clicks the middle of control `id` of the shown top-level window `name`,
 /// found when the click is sent (an earlier click may have moved it).
 void ClickOnControl(const char* name, int id) {
@@ -463,12 +501,18 @@ public:
         };
         switch (phase_++) {
             case 0:
-                // The book's first activation opens the Quick Start window (VIDEO_SHOW is set at first).
-                doc_.OnFrameActivated();
+                // The frame's first activation by the window manager opens
+                // the Quick Start window (VIDEO_SHOW is set at first): it
+                // comes in the first seconds of the run.
+                if (FindShownTopLevelWindow(kQuickStartName) == nullptr && ++waits_ < 30) {
+                    --phase_;  // not yet
+                    return false;
+                }
+                waits_ = 0;
                 return false;
             case 1: {
-                wxWindow* quick = FindTopLevelWindow(kQuickStartName);
-                if (quick == nullptr || !quick->IsShownOnScreen()) {
+                wxWindow* quick = FindShownTopLevelWindow(kQuickStartName);
+                if (quick == nullptr) {
                     faults_.push_back("dialogs: the Quick Start window did not open at the first activation");
                     return false;
                 }
@@ -709,18 +753,16 @@ public:
             look_.foreground.width = {3, 0};
             look_.foreground.style = platform::kPenSolid;
             settings::SetProgValToolStyle(lookId, look_);
-            // The Circle button, then a drag across the price area.
-            wxCommandEvent button(wxEVT_MENU, MenuIdOf(32822));
-            button.SetEventObject(&frame_);
-            frame_.GetEventHandler()->ProcessEvent(button);
+            // The Circle button clicked, then a drag across the price area.
+            if (!PressButton(frame_, 32822, faults_)) return true;
             view->CaptureImage();
             const orva::chartview::ChartViewGeometry& g = view->GetGeometry();
             const platform::Rect& area = g.zones.priceAreaRect;
             press_ = {area.left + area.Width() / 3, area.top + area.Height() / 3};
             release_ = {press_.x + 60, press_.y + 60};
-            Mouse(*view, wxEVT_LEFT_DOWN, press_, true);
-            Mouse(*view, wxEVT_MOTION, release_, true);
-            Mouse(*view, wxEVT_LEFT_UP, release_, false);
+            WindowInput input(*view);
+            input.Drag(wxPoint(press_.x, press_.y), wxPoint(release_.x, release_.y));
+            for (const std::string& problem : input.Problems()) faults_.push_back("tool look: " + problem);
             return false;
         }
         const orva::tools::Tool* circle = nullptr;
@@ -743,15 +785,6 @@ public:
     }
 
 private:
-    static void Mouse(wxWindow& view, wxEventType type, platform::Point p, bool leftDown) {
-        wxMouseEvent e(type);
-        e.SetEventObject(&view);
-        e.SetId(view.GetId());
-        e.m_x = p.x;
-        e.m_y = p.y;
-        e.m_leftDown = leftDown;
-        view.GetEventHandler()->ProcessEvent(e);
-    }
     CMainFrame& frame_;
     orva::document::COrvaDoc& doc_;
     std::vector<std::string>& faults_;

@@ -17,6 +17,16 @@ class CMainFrame;
 
 namespace orva::qa {
 
+/// Clicks the toolbar button of a command (on whichever bar shows it)
+/// through the X server; false, with the reason in `problem`, when no bar
+/// shows it on screen, it is disabled or the click never reached its bar.
+bool ClickToolbarButton(app::CMainFrame& frame, int command, std::string& problem);
+
+/// Chooses the item of menu id `id` from the frame's menu bar with the keys
+/// (ChooseFromMenuBar, under the menu that holds it); false, with the reason
+/// in `problem`, when no menu holds it or it was not reached.
+bool ChooseCommandFromMenuBar(app::CMainFrame& frame, int id, std::string& problem);
+
 class ShellProbe {
 public:
     virtual ~ShellProbe() = default;
@@ -51,13 +61,13 @@ std::unique_ptr<ShellProbe> MakePlaybackProbe(app::CMainFrame& frame, orva::docu
 std::unique_ptr<ShellProbe> MakeHelpProbe(app::CMainFrame& frame, orva::document::COrvaDoc& doc,
                                           std::vector<std::string>& faults);
 
-/// The shell's dialogs: the Quick Start window at the book's first
-/// activation (a link, "Don't Show Again", Cancel), physical commodities
+/// The shell's dialogs: the Quick Start window at the frame's first
+/// activation (the run lets the program open it as at any start) (a link, "Don't Show Again", Cancel), physical commodities
 /// switched on through the Hedger or Speculator setup (Hedger, Grains and
 /// Metals), live support with a typed meeting id, and the agreement viewer.
 /// In the dialogs every control is clicked and every key typed through the X
-/// server (RealInput.h), as a user does; the commands that open them are
-/// sent as their menu items send them.
+/// server (RealInput.h), as a user does, and the commands that open them are
+/// chosen from the menu bar with the keys.
 std::unique_ptr<ShellProbe> MakeDialogsProbe(app::CMainFrame& frame, orva::document::COrvaDoc& doc,
                                              std::vector<std::string>& faults);
 

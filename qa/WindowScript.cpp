@@ -187,10 +187,14 @@ void WindowScript::Act(WindowStep step) {
 }
 
 void WindowScript::ActStep(WindowStep step) {
-    auto command = [this](int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(&frame_);
-        frame_.GetEventHandler()->ProcessEvent(event);
+    // A command chosen from the menu bar with the keys, a button clicked, as a user does.
+    auto command = [this, step](int id) {
+        if (std::string problem; !ChooseCommandFromMenuBar(frame_, id, problem))
+            faults_.push_back(std::string(StepName(step)) + ": " + problem);
+    };
+    auto button = [this, step](int command) {
+        if (std::string problem; !ClickToolbarButton(frame_, command, problem))
+            faults_.push_back(std::string(StepName(step)) + ": " + problem);
     };
     switch (step) {
         case WindowStep::Maximize: frame_.Maximize(true); break;
@@ -206,7 +210,7 @@ void WindowScript::ActStep(WindowStep step) {
         case WindowStep::ToolbarsAfterRestart: probe_ = MakeToolbarProbe(frame_, doc_, faults_, true); break;
         case WindowStep::Playback: probe_ = MakePlaybackProbe(frame_, doc_, faults_); break;
         case WindowStep::Help: probe_ = MakeHelpProbe(frame_, doc_, faults_); break;
-        case WindowStep::Download: command(MenuIdOf(32836)); break;
+        case WindowStep::Download: button(32836); break;
         case WindowStep::Revert: command(MenuIdOf(32858)); break;
         case WindowStep::UpperRow: probe_ = MakeUpperRowProbe(frame_, faults_, false); break;
         case WindowStep::UpperRowAfterRestart: probe_ = MakeUpperRowProbe(frame_, faults_, true); break;
