@@ -47,16 +47,6 @@ long DifferentPixels(const wxImage& a, const wxImage& b) {
     return n;
 }
 
-/// A click on the row's first cell, through the X server; false when the
-/// row is not in sight or the click did not reach the list.
-bool ClickRow(wxListCtrl& list, int row) {
-    wxPoint at = ListPoint(list, row, 0, 0.3);
-    if (at.x < 0) return false;
-    wxWindow* rows = WindowUnder(list, at);
-    WindowInput input(*rows);
-    input.Click(at);
-    return input.Problems().empty() && WaitUntil([&] { return SelectedRow(list) == row; }, 3000);
-}
 
 class Drive {
 public:
@@ -170,7 +160,7 @@ public:
             return;
         }
         const wxImage before = view_.CaptureImage();
-        if (!ClickRow(list, row)) {
+        if (!ClickListRow(list, row)) {
             Check(false, "choosing another chart in the Charts tab paints it",
                   "a click on row " + std::to_string(row) + " did not select it");
             return;
@@ -233,7 +223,7 @@ public:
         document::BookChart* again = doc_.FindChartByName(key);
         if (again && doc_.GetCurrentChart() != again) {
             ClickPanelTab(panel_, PageKind::Charts);
-            ClickRow(*panel_.Charts()->List(), CurrentRowOf(again));
+            ClickListRow(*panel_.Charts()->List(), CurrentRowOf(again));
             ClickPanelTab(panel_, PageKind::Notes);
         }
         const bool kept = again && document::ChartObjectOf(again)->NOTES == expected &&

@@ -286,16 +286,13 @@ bool ClickTab(wxBookCtrlBase& book, int page) {
 }
 
 bool ClickListRow(wxListCtrl& list, long row) {
-    wxRect rect;
-    if (!list.IsShownOnScreen() || !list.GetItemRect(row, rect)) return false;
-    const wxPoint screen = list.ClientToScreen(wxPoint(rect.x + std::min(rect.width, 40) / 2, rect.y + rect.height / 2));
-    if (!list.GetScreenRect().Contains(screen)) return false;
-    {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(screen);
-        mouse.MouseClick();
-    }
-    return WaitUntil([&] { return list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) == row; });
+    wxPoint at = ListPoint(list, row, 0, 0.3);
+    if (at.x < 0 || !list.IsShownOnScreen()) return false;
+    wxWindow* rows = WindowUnder(list, at);
+    WindowInput input(*rows);
+    input.Click(at);
+    return input.Problems().empty() &&
+           WaitUntil([&] { return list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) == row; }, 3000);
 }
 
 bool ClickButton(wxWindow& dialog, int id) {

@@ -114,8 +114,9 @@ bool ClickButton(wxWindow& dialog, int id);
 /// Clicks the tab of the notebook's page `page` (found on the tab strip
 /// where the notebook's hit test answers it) until that page is shown.
 bool ClickTab(wxBookCtrlBase& book, int page);
-/// Clicks the middle of row `row` of the list (which must be in sight) until
-/// that row is the list's selected one; false when it does not become so.
+/// Clicks row `row` of the list in its first cell (ListPoint), through the X
+/// server; false when the row is not in sight, the click did not reach the
+/// list or the row did not become the selected one.
 bool ClickListRow(wxListCtrl& list, long row);
 /// Turns the wheel over a free spot of `area` (a scrolled page) until the
 /// control inside it is wholly in sight; false when it does not come.
