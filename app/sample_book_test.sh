@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The sample book as a new user meets it, under a window manager: the program
-# is started on it and shows each of its charts in turn; every chart must show
+# is started on it and each of its charts is chosen in turn with a click in
+# the Charts list; every chart must show
 # its last bar inside the chart window and its bars where the layout of the
-# paint says. Then File > Save As must propose the book's file name, the
+# paint says. Then (each chosen from the menu bar with the keys) File > Save As must propose the book's file name, the
 # first File > Open must start in the data folder, and the About box must
 # name the program as the window title does; File > New must give an empty
 # book whose chart window says in words that it has no charts. The program answers its own

@@ -60,7 +60,9 @@ public:
                 // The chart shows a study in its panel; the current price bar is shown.
                 chart->SetStudyShown(22, true);
                 chart->CURRENT_INDICATOR = 22;
-                if (!frame_.Shell().IsBarShown(bar_id::kCurrentPrice)) frame_.Shell().RunCommand(32940);
+                if (std::string problem; !frame_.Shell().IsBarShown(bar_id::kCurrentPrice) &&
+                                         !ChooseCommandFromMenuBar(frame_, MenuIdOf(32940), problem))
+                    faults_.push_back("status: View > Current Price Bar: " + problem);
                 return false;
             case 1: {
                 const int current = chart->GetCurrentBar();

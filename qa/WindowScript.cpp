@@ -1,7 +1,9 @@
 #include "qa/WindowScript.h"
 
 #include <wx/image.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -18,7 +20,10 @@
 #include "chartview/wx/ChartView.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
+#include "panel/wx/ChartsPage.h"
+#include "panel/wx/ControlPanel.h"
 #include "platform/Utf8.h"
+#include "qa/RealInput.h"
 
 namespace orva::qa {
 
@@ -166,10 +171,14 @@ void WindowScript::OnTick(wxTimerEvent&) {
             CheckChart(chartIndex_, static_cast<int>(charts.size()));
         ++chartIndex_;
         if (chartIndex_ < static_cast<int>(charts.size())) {
-            doc_.SetCurrentChart(charts[static_cast<std::size_t>(chartIndex_)]);
+            ChooseInChartsList(chartIndex_, charts[static_cast<std::size_t>(chartIndex_)]);
             return;
         }
         if (charts.empty()) faults_.push_back("each-chart: the book has no charts");
+        // Choosing a chart in the list marks the book modified; the choices
+        // are the run's, not edits to keep, and the steps after it start
+        // from the book as it was opened.
+        doc_.SetModifiedFlag(false);
     }
     // A check of the shell runs phase after phase, the frame settling between them.
     if (probe_ && !probe_->Tick()) return;
@@ -229,6 +238,22 @@ void WindowScript::ActStep(WindowStep step) {
             break;
         }
     }
+}
+
+// A click on the chart's row of the control panel's Charts list (the Charts
+// tab clicked first when another is shown); the rows are the book's charts in order.
+void WindowScript::ChooseInChartsList(int row, const orva::document::BookChart* chart) {
+    orva::panel::ControlPanel* panel = frame_.GetControlPanelWindow();
+    wxListCtrl* list = panel != nullptr && panel->Charts() != nullptr ? panel->Charts()->List() : nullptr;
+    wxNotebook* tabs = panel != nullptr ? panel->Notebook() : nullptr;
+    if (list == nullptr || tabs == nullptr) {
+        faults_.push_back("each-chart: no Charts list in the control panel");
+        return;
+    }
+    if (!list->IsShownOnScreen()) ClickTab(*tabs, tabs->FindPage(panel->Charts()));
+    if (!ClickListRow(*list, row) || !WaitUntil([&] { return doc_.GetCurrentChart() == chart; }, 3000))
+        faults_.push_back("each-chart: a click on row " + std::to_string(row + 1) +
+                          " of the Charts list did not choose its chart");
 }
 
 void WindowScript::Report(const char* after) {

@@ -17,6 +17,7 @@
 #include "platform/Prompt.h"
 
 namespace orva::document {
+class BookChart;
 class COrvaDoc;
 }  // namespace orva::document
 
@@ -46,7 +47,9 @@ public:
 };
 
 /// The steps of a run, from a comma-separated list: "maximize", "restore",
-/// "report", "each-chart", "new", "open", "save-as", "about", and the checks of
+/// "report", "each-chart" (each chart chosen with a click in the Charts list
+/// and checked), "new", "open", "save-as", "about" (from the menu bar with
+/// the keys), and the checks of
 /// the shell (ShellProbes.h): "status", "toolbars", "toolbars-after-restart",
 /// "playback", "help"; "download" presses the Download Data button, "revert"
 /// runs Help > Revert to Factory Settings; "upper-row" and "upper-row-after-restart"
@@ -81,6 +84,7 @@ private:
     void Report(const char* after);
     void CheckChart(int index, int count);
     void CheckNoChartPicture();
+    void ChooseInChartsList(int row, const orva::document::BookChart* chart);
 
     app::CMainFrame& frame_;
     orva::document::COrvaDoc& doc_;
