@@ -307,11 +307,27 @@ bool OrvaAccount::ExerciseOption(FuturesOptionOrder* option) {
     if (option == nullptr) return false;
     AccountDialogs* dialogs = GetAccountDialogs();
     ExerciseEntry entry{FeeText(BrokerFee()), std::to_wstring(option->GetRemainingQuantity())};
+    // A position order is built afresh when the account is recomputed (an
+    // autosave while the dialog is up): after the dialog it is found again
+    // by its series.
+    const bool position = option->TestAssociation(AssocPosition);
+    const ContractKey contract = option->contract;
+    const bool call = option->IsCall(), bought = option->IsBuy();
+    const double strike = option->GetStrike();
+    auto positionNow = [&]() -> FuturesOptionOrder* {
+        for (const auto& o : orders_.Orders())
+            if (o->Kind() == OrderKind::Option && o->TestAssociation(AssocPosition))
+                if (auto& p = static_cast<FuturesOptionOrder&>(*o);
+                    p.contract == contract && p.IsCall() == call && p.IsBuy() == bought && p.GetStrike() == strike)
+                    return &p;
+        return nullptr;
+    };
     double fee = 0.0;
     std::int32_t quantity = 0;
     for (;;) {
         std::optional<ExerciseEntry> answer = dialogs ? dialogs->ExerciseOption(entry) : std::nullopt;
         if (!answer) return false;
+        if (position && (option = positionNow()) == nullptr) return false;
         entry = *answer;
         fee = ParseFeeText(entry.fee);
         quantity = ParseQuantityText(entry.quantity);
@@ -388,6 +404,13 @@ void OrvaAccount::ClosePosition(OrderBase* position) {
                                      platform::PromptOwner::MainWindow);
             return;
         }
+        // The position as it is now: while the quantity's dialog is up the
+        // account may build its positions again (an autosave, a repaint),
+        // and the object shown here goes.
+        const ContractKey contract = p.contract;
+        const double strike = p.GetStrike();
+        const VDate filled = p.filledDate;
+        const bool call = p.IsCall(), bought = p.IsBuy();
         std::int32_t quantity = p.GetRemainingQuantity();
         if (quantity > 1) {
             AccountDialogs* dialogs = GetAccountDialogs();
@@ -396,11 +419,11 @@ void OrvaAccount::ClosePosition(OrderBase* position) {
             quantity = *chosen;
         }
         auto close = std::make_unique<FuturesOptionOrder>();
-        close->SetFill(p.contract, p.GetStrike(), p.filledDate, p.IsCall(), !p.IsBuy());
-        BindOrderContract(*close, p.contract);
+        close->SetFill(contract, strike, filled, call, !bought);
+        BindOrderContract(*close, contract);
         close->SetQuantity(quantity);
         close->orderDate = asOfDate;
-        const double premium = chart->GetOptionPremium(bar, p.GetStrike(), p.IsCall());
+        const double premium = chart->GetOptionPremium(bar, strike, call);
         close->filledPrice = premium;
         close->SetPremium(premium);
         AddWithMarker(std::move(close));

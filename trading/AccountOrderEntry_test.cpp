@@ -768,6 +768,51 @@ TEST_F(OrderEntryTest, ClosingAnOptionAtExpiryIsRefused) {
     EXPECT_EQ(close.orderDate, Date(10));
 }
 
+TEST_F(OrderEntryTest, AnOptionPositionClosedOrExercisedOutlivesTheAccountRecomputedWhileItsDialogIsUp) {
+    FilledOption(true, true, 450, 3, 2);
+    host.chart.optionExpiration = Date(20);
+    host.chart.optionPremium = 7.25;
+    account.Refresh();
+    auto position = [&]() -> FuturesOptionOrder* {
+        for (const auto& o : account.Orders().Orders())
+            if (o->Kind() == OrderKind::Option && o->TestAssociation(AssocPosition))
+                return static_cast<FuturesOptionOrder*>(o.get());
+        return nullptr;
+    };
+    ASSERT_NE(position(), nullptr);
+    // While a dialog is up the account is recomputed on a date before the
+    // fill (an autosave does so) and back: the position shown goes and comes anew.
+    dialogs.whileAsked = [&] {
+        account.asOfDate = Date(1);
+        account.Refresh();
+        account.asOfDate = Date(10);
+        account.Refresh();
+    };
+    dialogs.closeAnswers = {2};
+    account.ClosePosition(position());
+    ASSERT_EQ(dialogs.closeAsked, std::vector<std::int32_t>{3});
+    const FuturesOptionOrder* close = nullptr;
+    for (const auto& o : account.Orders().Orders())
+        if (o->Kind() == OrderKind::Option && !o->TestAssociation(AssocPosition) && o->orderDate == Date(10))
+            close = static_cast<const FuturesOptionOrder*>(o.get());
+    ASSERT_NE(close, nullptr) << "no closing order";
+    EXPECT_TRUE(close->IsSold());
+    EXPECT_TRUE(close->IsCall());
+    EXPECT_DOUBLE_EQ(close->GetStrike(), 450.0);
+    EXPECT_EQ(close->GetQuantity(), 2);
+    EXPECT_DOUBLE_EQ(close->GetPremium(), 7.25);
+
+    // The exercise of the position, asked the same way, exercises the position as it is after the dialog.
+    dialogs.exerciseAnswers = {ExerciseEntry{L"$1.00", L"1"}};
+    ASSERT_NE(position(), nullptr);
+    EXPECT_TRUE(account.ExerciseOption(position()));
+    std::int32_t exercised = 0;
+    for (const auto& o : account.Orders().Orders())
+        if (o->Kind() == OrderKind::Option)
+            for (const auto& child : static_cast<const FuturesOptionOrder&>(*o).Children()) exercised += child->quantity;
+    EXPECT_EQ(exercised, 1);
+}
+
 // ---- Physical transactions ---------------------------------------------------------------
 
 TEST_F(OrderEntryTest, ANewPhysicalOrderIsProposedWhatItsHedgeHasLeft) {

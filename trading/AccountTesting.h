@@ -2,6 +2,7 @@
 // Test helpers of the account: an in-memory futures symbol registered in the
 // symbol database with one contract month whose bars the test writes, a fake
 // book host with a current chart, and a sound player that counts.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -240,10 +241,12 @@ public:
     }
     std::optional<ExerciseEntry> ExerciseOption(const ExerciseEntry& e) override {
         exerciseAsked.push_back(e);
+        if (whileAsked) whileAsked();
         return NextOf(exerciseAnswers, exerciseUsed_);
     }
     std::optional<std::int32_t> ClosePositionQuantity(std::int32_t q) override {
         closeAsked.push_back(q);
+        if (whileAsked) whileAsked();
         return NextOf(closeAnswers, closeUsed_);
     }
     bool OptionStrategyCalculator(std::vector<std::unique_ptr<FuturesOptionOrder>>& orders) override {
@@ -274,6 +277,9 @@ public:
     std::vector<std::optional<PhysicalOrderEntry>> physicalAnswers;
     std::vector<std::optional<ExerciseEntry>> exerciseAnswers;
     std::vector<std::optional<std::int32_t>> closeAnswers;
+    /// What the program does while the close quantity's or the exercise's
+    /// dialog is up (a timer's work).
+    std::function<void()> whileAsked;
     OptionOrderAnswer optionAnswer;
     std::vector<FuturesOrderEntry> futuresAsked;
     std::vector<SpreadOrderEntry> spreadAsked;
