@@ -8,8 +8,12 @@
 # the new price, and the book autosaved every second must hold the moved
 # stop. Then a click selects the marker, which shows its page in the
 # Preferences tab with the stop's look; a colour picked there repaints the
-# marker in it; and the Delete key removes the stop:
+# marker in it; the marker's right-click menu's Edit Order opens the stop's
+# order dialog (cancelled); and the Delete key removes the stop:
 # the next autosave must no longer hold it, with the rest of the account kept.
+# Then the call position's marker: at its strike, its page shown by a click,
+# and one contract exercised from its right-click menu's Exercise.
+# Every action comes through the X server, as a user's mouse and keys.
 # Usage: order_markers_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -23,7 +27,7 @@ fail() {
   [ -n "${started:-}" ] && for p in $(descendants "$started"); do
     [ "$(ps -o comm= -p "$p" 2>/dev/null)" = "QVN5" ] && kill -KILL "$p"
   done
-  [ -f "$home/run.log" ] && grep -v '^ *#\|^$' "$home/run.log" | grep -v 'Gtk-CRITICAL' | head -30
+  [ -f "$home/run.log" ] && grep -v '^ *#\|^$' "$home/run.log" | grep -v 'Gtk-CRITICAL' | grep -m 30 '^marker drive\|^dialog input\|rror'
   exit 1
 }
 
@@ -88,9 +92,9 @@ for _ in $(seq 1 240); do
 done
 for step in "selecting the stop's marker shows the futures order page with the stop's look" \
             "a colour picked on the page repaints the stop's marker in it" \
+            "Edit Order on the stop's marker opens its order dialog" \
             "the call's marker stands at its strike" \
             "selecting the call's marker shows the option page of a call" \
-            "Edit Order on the call's marker opens its option order dialog" \
             "Exercise on the call's marker exercises through the exercise dialog"; do
   grep -q "^marker drive ok: $step" "$home/run.log" || fail "missing step: $step"
 done

@@ -26,8 +26,9 @@
 #include "tools/ToolOrderFuturesOption.h"
 #include "qa/DialogDrive.h"
 #include "tradingui/ExerciseDialog.h"
-#include "tradingui/OptionOrderDialog.h"
+#include "qa/RealInput.h"
 #include "qa/WindowScript.h"
+#include "tradingui/FuturesOrderDialog.h"
 #include "trading/OrvaAccount.h"
 
 namespace orva::qa {
@@ -37,8 +38,8 @@ using namespace orva::app;
 namespace {
 
 constexpr const wchar_t* kStopDescription = L"Protective stop";
-/// "Hide All Positions" of the View menu.
-constexpr int kHideAllPositions = 33965;
+/// The View menu's item that hides the positions' markers.
+constexpr const char* kHideAllPositions = "Hide All Positions";
 
 orva::trading::FuturesOrder* FindStop(orva::document::COrvaDoc& doc) {
     for (const auto& o : doc.GetAccount().Orders().Orders())
@@ -63,16 +64,6 @@ int PixelsOf(const wxImage& image, const orva::platform::Rect& r, std::uint32_t 
         for (int x = std::max(r.left, 0); x <= std::min(r.right, image.GetWidth() - 1); ++x)
             if (image.GetRed(x, y) == red && image.GetGreen(x, y) == green && image.GetBlue(x, y) == blue) ++count;
     return count;
-}
-
-void SendMouse(orva::chartview::ChartView& view, wxEventType type, int x, int y, bool leftDown) {
-    wxMouseEvent e(type);
-    e.SetEventObject(&view);
-    e.SetId(view.GetId());
-    e.m_x = x;
-    e.m_y = y;
-    e.m_leftDown = leftDown;
-    view.GetEventHandler()->ProcessEvent(e);
 }
 
 std::string DayText(const orva::marketdata::VDate& d) { return std::to_string(d.GetYyyymmdd()); }
@@ -192,10 +183,16 @@ void MarkerDrive::StartDrive() {
     const std::uint32_t pen = stop->look.shortOutlinePen.color;  // a sell order's outline
     const orva::platform::Rect box = marker->GetMarkerRect();
     const int withMarker = PixelsOf(shown, box, pen);
-    frame_.Shell().RunCommand(kHideAllPositions);
+    // The View menu's "Hide All Positions", chosen with the keys, twice: hidden, then shown again.
+    std::string problem;
+    ChooseFromMenuBar(frame_, "View", kHideAllPositions, problem);
     const int hidden = PixelsOf(view->CaptureImage(), box, pen);
-    frame_.Shell().RunCommand(kHideAllPositions);
+    if (problem.empty()) ChooseFromMenuBar(frame_, "View", kHideAllPositions, problem);
     view->CaptureImage();
+    if (!problem.empty()) {
+        Check(false, "the View menu hides the positions and shows them again", problem);
+        return;
+    }
     Check(std::abs(at.x - x) <= 1 && std::abs(at.y - y) <= 1 && withMarker >= 8 && withMarker > hidden,
           "the stop's marker stands at its bar and price",
           "marker at (" + std::to_string(at.x) + "," + std::to_string(at.y) + "), the order's bar and price at (" +
@@ -209,10 +206,11 @@ void MarkerDrive::StartDrive() {
     const double target = static_cast<double>(chart->GetClose(current)) - 20.0 * tick;
     const orva::platform::Point from{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
     const orva::platform::Point to{from.x - 3 * g.Pitch(), g.PriceY(target)};
-    SendMouse(*view, wxEVT_MOTION, from.x, from.y, false);
-    SendMouse(*view, wxEVT_LEFT_DOWN, from.x, from.y, true);
-    SendMouse(*view, wxEVT_MOTION, to.x, to.y, true);
-    SendMouse(*view, wxEVT_LEFT_UP, to.x, to.y, false);
+    {
+        WindowInput input(*view);
+        input.Drag(wxPoint(from.x, from.y), wxPoint(to.x, to.y));
+        for (const std::string& missed : input.Problems()) Check(false, "the marker dragged with the mouse", missed);
+    }
     view->CaptureImage();
     const bool moved = std::fabs(stop->orderPrice - target) <= 2.0 * tick &&
                        stop->orderPrice < chart->GetClose(current) && stop->orderDate == chart->GetBarDate(current);
@@ -239,17 +237,38 @@ void MarkerDrive::SelectAndDelete() {
     view->CaptureImage();
     const orva::platform::Rect box = marker->GetMarkerRect();
     const orva::platform::Point p{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-    SendMouse(*view, wxEVT_MOTION, p.x, p.y, false);
-    SendMouse(*view, wxEVT_LEFT_DOWN, p.x, p.y, true);
-    SendMouse(*view, wxEVT_LEFT_UP, p.x, p.y, false);
+    WindowInput input(*view);
+    input.Click(wxPoint(p.x, p.y));
+    WaitUntil([&] { return marker->IsSelected(); }, 2000);
     Check(marker->IsSelected() && stop->TestAssociation(orva::trading::AssocSelected),
           "a click selects the marker and its order", "");
     CheckMarkerPage();
     if (failed_) return;
-    wxKeyEvent key(wxEVT_KEY_DOWN);
-    key.SetEventObject(view);
-    key.m_keyCode = WXK_DELETE;
-    view->GetEventHandler()->ProcessEvent(key);
+
+    // The marker's right-click menu: Edit Order opens the stop's order dialog, cancelled.
+    std::string editTitle, problem;
+    {
+        ModalDialogDriver driver(orva::tradingui::FuturesOrderDialog::kWindowName, [&](wxDialog& d, int) {
+            editTitle = d.GetTitle().utf8_string();
+            PressButton(d, wxID_CANCEL);
+        });
+        view->CaptureImage();
+        const orva::platform::Rect now = marker->GetMarkerRect();
+        RightClickChoose(*view, wxPoint((now.left + now.right) / 2, (now.top + now.bottom) / 2), *view,
+                         {"Edit Order"}, problem);
+        driver.Stop();
+    }
+    Check(!editTitle.empty() && FindStop(doc_) == stop, "Edit Order on the stop's marker opens its order dialog",
+          "title \"" + editTitle + "\"" + (problem.empty() ? "" : "; " + problem));
+    if (failed_) return;
+
+    // The Delete key in the chart window, which a click on the marker gives the focus.
+    view->CaptureImage();
+    const orva::platform::Rect again = marker->GetMarkerRect();
+    input.Click(wxPoint((again.left + again.right) / 2, (again.top + again.bottom) / 2));
+    WaitUntil([&] { return wxWindow::FindFocus() == view; }, 2000);
+    input.Key(WXK_DELETE);
+    for (const std::string& missed : input.Problems()) Check(false, "the marker clicked and Delete pressed", missed);
 }
 
 void MarkerDrive::CheckMarkerPage() {
@@ -329,10 +348,10 @@ void MarkerDrive::DriveOptionMarker() {
     if (failed_) return;
 
     // A click selects it and the Preferences tab shows the option page of a call.
-    const orva::platform::Point p{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-    SendMouse(*view, wxEVT_MOTION, p.x, p.y, false);
-    SendMouse(*view, wxEVT_LEFT_DOWN, p.x, p.y, true);
-    SendMouse(*view, wxEVT_LEFT_UP, p.x, p.y, false);
+    const wxPoint p{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    WindowInput input(*view);
+    input.Click(p);
+    WaitUntil([&] { return marker->IsSelected(); }, 2000);
     orva::panel::ControlPanel* panel = frame_.GetControlPanelWindow();
     auto* prefs = panel != nullptr
                       ? dynamic_cast<orva::prefs::PrefsTab*>(panel->GetPageWindow(orva::panel::PageKind::Prefs))
@@ -348,26 +367,10 @@ void MarkerDrive::DriveOptionMarker() {
           "page " + std::to_string(prefs ? prefs->Model().CurrentPage() : -1) + " captioned \"" + captionText + "\"");
     if (failed_) return;
 
-    // The chart's commands on the selected marker, each through its dialog.
+    // Exercise from the marker's right-click menu, through its dialog.
     UnattendedPrompter answers;  // a message of a dialog is answered, not left waiting
     orva::platform::Prompter* previous = orva::platform::SetPrompter(&answers);
-    auto command = [&](int id) {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(view);
-        view->GetEventHandler()->ProcessEvent(e);
-    };
-    const std::int32_t quantity = call->GetQuantity();
-    std::string editTitle, exerciseQuantity;
-    {
-        ModalDialogDriver driver(ui::OptionOrderDialog::kWindowName, [&](wxDialog& d, int) {
-            editTitle = d.GetTitle().utf8_string();
-            PressButton(d, wxID_CANCEL);
-        });
-        command(orva::chartview::cmd::kEditOrder);
-        driver.Stop();
-    }
-    Check(!editTitle.empty() && FindCall(doc_) == call && call->GetQuantity() == quantity,
-          "Edit Order on the call's marker opens its option order dialog", "title \"" + editTitle + "\"");
+    std::string exerciseQuantity, problem;
     {
         ModalDialogDriver driver(ui::ExerciseDialog::kWindowName, [&](wxDialog& d, int) {
             exerciseQuantity = DriveText(d, ui::ExerciseDialog::kQuantityId);
@@ -375,12 +378,12 @@ void MarkerDrive::DriveOptionMarker() {
             PressButton(d, wxID_OK);
         });
         const std::size_t before = ExerciseOrdersOf(doc_);
-        command(orva::chartview::cmd::kExercise);
+        RightClickChoose(*view, p, *view, {"Exercise"}, problem);
         driver.Stop();
         Check(exerciseQuantity == "1" && ExerciseOrdersOf(doc_) > before,
               "Exercise on the call's marker exercises through the exercise dialog",
               "quantity shown \"" + exerciseQuantity + "\", exercise orders " + std::to_string(before) + " before, " +
-                  std::to_string(ExerciseOrdersOf(doc_)) + " after");
+                  std::to_string(ExerciseOrdersOf(doc_)) + " after" + (problem.empty() ? "" : "; " + problem));
     }
     doc_.StepCurrentBar(kWeeksBack);
     orva::platform::SetPrompter(previous);

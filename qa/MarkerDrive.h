@@ -1,16 +1,18 @@
 #pragma once
 // A run of the real program that works the chart's order markers as a user
-// would, for its test on a virtual display: on the sample book stepped back a
-// day, the protective stop's marker must stand at the stop's bar and price
-// (and its pen's pixels go when the position filters hide it); dragged with
-// the mouse below the close, the stop moves to the current bar at the new
-// price; once the test has seen that in the autosaved book (it creates the
-// go file), a click selects the marker, which shows the futures order page
-// in the Preferences tab with the stop's look; a colour picked there repaints
-// the marker in it; then the Delete key removes the order. Then the call
-// position's marker, four weeks back: it stands at its strike, selecting it
-// shows the option page, the chart's Edit Order opens the option order
-// dialog (cancelled) and Exercise the exercise dialog (one contract
+// would, with the mouse and the keyboard through the X server, for its test
+// on a virtual display: on the sample book stepped back a day, the
+// protective stop's marker must stand at the stop's bar and price (and its
+// pen's pixels go when the View menu hides the positions); dragged with the
+// mouse below the close, the stop moves to the current bar at the new price;
+// once the test has seen that in the autosaved book (it creates the go
+// file), a click selects the marker, which shows the futures order page in
+// the Preferences tab with the stop's look; a colour picked there with the
+// arrow keys repaints the marker in it; the marker's right-click menu's
+// Edit Order opens the stop's order dialog (cancelled); then the Delete key
+// removes the order. Then the call position's marker, four weeks back: it
+// stands at its strike, a click on it shows the option page, and its
+// right-click menu's Exercise opens the exercise dialog (one contract
 // exercised).
 // Every step is reported on the standard output ("marker drive ok: ...",
 // "marker drive failed: ...", "marker drive passed").
@@ -41,7 +43,7 @@ private:
     /// The Preferences tab's page of the selected stop's marker, and a colour changed on it.
     void CheckMarkerPage();
     /// The call position's marker a few weeks back: where it stands, its page,
-    /// Edit Order and Exercise from the chart's commands through their dialogs.
+    /// and Exercise from its right-click menu through the exercise dialog.
     void DriveOptionMarker();
 
     app::CMainFrame& frame_;

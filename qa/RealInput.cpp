@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/odcombo.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -123,7 +124,23 @@ namespace {
 /// Gives the focus to a control the keys then act on (as a click or Tab would).
 bool Focus(wxWindow& control) {
     control.SetFocus();
-    return WaitUntil([&] { return wxWindow::FindFocus() == &control; }, 3000);
+    // A composite control (an owner-drawn list) may hand the focus to a window of its own.
+    return WaitUntil([&] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus == &control || (focus != nullptr && focus->GetParent() == &control);
+    }, 3000);
+}
+
+/// The down or up arrow pressed, one item at a time, until the list with the
+/// focus shows item `index`.
+bool StepWithArrows(const std::function<int()>& selection, int index) {
+    for (int presses = 0; selection() != index; ++presses) {
+        const int at = selection();
+        if (presses > 1000) return false;
+        PressKey(at < index ? WXK_DOWN : WXK_UP);
+        if (!WaitUntil([&] { return selection() == (at < index ? at + 1 : at - 1); }, 3000)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -181,12 +198,13 @@ bool ChooseWithKeys(wxControlWithItems& list, int index) {
     if (!Focus(list)) return false;
     PressKey(WXK_HOME);
     if (!WaitUntil([&] { return list.GetSelection() == 0; }, 3000)) return false;
-    for (int i = 0; i < index; ++i) {
-        const int at = list.GetSelection();
-        PressKey(WXK_DOWN);
-        if (!WaitUntil([&] { return list.GetSelection() == at + 1; }, 3000)) return false;
-    }
-    return list.GetSelection() == index;
+    return StepWithArrows([&] { return list.GetSelection(); }, index);
+}
+
+bool ChooseWithKeys(wxOwnerDrawnComboBox& list, int index) {
+    if (list.GetSelection() == index) return true;
+    if (index < 0 || index >= static_cast<int>(list.GetCount()) || !Focus(list)) return false;
+    return StepWithArrows([&] { return list.GetSelection(); }, index);
 }
 
 bool MoveSliderTo(wxSlider& slider, int value) {
@@ -304,10 +322,13 @@ bool ClickButton(wxWindow& dialog, int id) {
 
 namespace {
 
-/// The wheel is buttons 4 (away) and 5 (toward) of the X pointer, which the
-/// toolkit's simulator does not press: they go through the same XTest
-/// extension, already loaded with the toolkit.
-bool TurnWheel(bool away) {
+/// The X pointer's button pressed and let go `times` times at once, through
+/// the XTest extension (already loaded with the toolkit): the wheel is
+/// buttons 4 (away) and 5 (toward), which the toolkit's simulator does not
+/// press, and a double click must not wait between its clicks for the
+/// program to handle the first (the simulator's does, and a slow handler
+/// makes two single clicks of it).
+bool FakeClicks(unsigned button, int times) {
     using OpenDisplay = void* (*)(const char*);
     using FakeButton = int (*)(void*, unsigned, int, unsigned long);
     using Flush = int (*)(void*);
@@ -317,12 +338,15 @@ bool TurnWheel(bool away) {
     if (display == nullptr)
         if (auto* open = reinterpret_cast<OpenDisplay>(dlsym(RTLD_DEFAULT, "XOpenDisplay"))) display = open(nullptr);
     if (display == nullptr || fake == nullptr || flush == nullptr) return false;
-    const unsigned button = away ? 4 : 5;
-    fake(display, button, 1, 0);
-    fake(display, button, 0, 0);
+    for (int i = 0; i < times; ++i) {
+        fake(display, button, 1, 0);
+        fake(display, button, 0, 0);
+    }
     flush(display);
     return true;
 }
+
+bool TurnWheel(bool away) { return FakeClicks(away ? 4 : 5, 1); }
 
 bool IsKeyEvent(wxEventType type) { return type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP; }
 
@@ -396,6 +420,16 @@ void WindowInput::Click(wxPoint at, int modifiers, int button) {
     if ((modifiers & wxMOD_SHIFT) != 0) input.KeyUp(WXK_SHIFT);
     if ((modifiers & wxMOD_CONTROL) != 0) input.KeyUp(WXK_CONTROL);
     if (modifiers != 0) Expect(wxEVT_KEY_UP, keysBefore, "a modifier key's release");
+}
+
+void WindowInput::DoubleClick(wxPoint at) {
+    MoveTo(at);
+    const int before = Seen(wxEVT_LEFT_UP);
+    if (!FakeClicks(1, 2)) {
+        problems_.push_back("the X server's test extension could not double-click");
+        return;
+    }
+    if (!WaitUntil([&] { return Seen(wxEVT_LEFT_UP) >= before + 2; })) problems_.push_back("a double click never reached the window");
 }
 
 void WindowInput::Drag(wxPoint from, wxPoint to) {
@@ -627,6 +661,26 @@ void PopupChoice::Navigate() {
     }
     // Nothing to choose, or what was asked is not there: the menu is closed.
     for (int i = 0; i <= depth; ++i) PressKey(WXK_ESCAPE);
+}
+
+bool RightClickChoose(wxWindow& window, wxPoint at, wxWindow& owner, std::vector<std::string> path,
+                      std::string& problem) {
+    PopupChoice choice(owner, std::move(path));
+    WindowInput input(window);
+    input.MoveTo(at);
+    // Pressed and let go at once, as a click: a menu may open on the press.
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    WaitUntil([&] { return choice.Chosen() || !choice.Problem().empty(); }, 10000);
+    for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
+    problem = !input.Problems().empty() ? input.Problems().front()
+              : !choice.Problem().empty() ? choice.Problem()
+              : !choice.Chosen()          ? std::string("no popup menu opened")
+                                          : std::string();
+    if (!problem.empty() && !choice.Labels().empty()) {
+        problem += "; the menu showed";
+        for (const std::string& label : choice.Labels()) problem += " \"" + label + "\"";
+    }
+    return problem.empty();
 }
 
 WhenShown::WhenShown(std::function<bool(wxWindow&)> match, std::function<void(wxWindow&)> act)

@@ -18,6 +18,7 @@ class wxCheckBox;
 class wxComboBox;
 class wxControlWithItems;
 class wxListCtrl;
+class wxOwnerDrawnComboBox;
 class wxMenu;
 class wxSlider;
 class wxTextCtrl;
@@ -76,6 +77,8 @@ public:
     void Release(int button = wxMOUSE_BTN_LEFT);
     /// Moves to the point and clicks there, with the modifier keys (wxMOD_CONTROL...) held.
     void Click(wxPoint at, int modifiers = 0, int button = wxMOUSE_BTN_LEFT);
+    /// Moves to the point and double-clicks the left button there.
+    void DoubleClick(wxPoint at);
     /// Presses at `from`, moves to `to` with the button down and lets go there.
     void Drag(wxPoint from, wxPoint to);
     /// Turns the wheel by notches at the pointer (positive: away from the user).
@@ -108,6 +111,9 @@ private:
 bool TypeInto(wxTextCtrl& edit, const wxString& text);
 bool ClickCheck(wxCheckBox& box, bool checked);
 bool ChooseWithKeys(wxControlWithItems& list, int index);
+/// An owner-drawn list's item reached with the arrow keys from the item it
+/// shows (its first item may open a dialog, so Home is not pressed).
+bool ChooseWithKeys(wxOwnerDrawnComboBox& list, int index);
 bool TypeIntoCombo(wxComboBox& combo, const wxString& text);
 bool MoveSliderTo(wxSlider& slider, int value);
 bool ClickButton(wxWindow& dialog, int id);
@@ -168,6 +174,14 @@ private:
     int ticks_ = 0;
     std::string problem_;
 };
+
+/// A right click at the point of the window (its client coordinates) and the
+/// item at `path` of the popup menu it opens chosen from the keyboard
+/// (PopupChoice; `owner` is the window that shows the menu); returns once the
+/// menu has closed and the command has run (a dialog it opened has closed).
+/// False, with the reason in `problem`, when the menu or the item was not reached.
+bool RightClickChoose(wxWindow& window, wxPoint at, wxWindow& owner, std::vector<std::string> path,
+                      std::string& problem);
 
 /// Acts on the next top-level window that `match` accepts, once it is shown
 /// and active (a modal dialog opened by the input that follows); arm it

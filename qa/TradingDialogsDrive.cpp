@@ -1,18 +1,24 @@
 #include "qa/TradingDialogsDrive.h"
 
 #include <wx/app.h>
+#include <wx/aui/auibar.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
-#include <wx/menu.h>
-#include <wx/timer.h>
+#include <wx/menuitem.h>
+#include <wx/notebook.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/FrameCommands.h"
 #include "app/FrameShell.h"
 #include "app/MainFrame.h"
+#include "app/Toolbars.h"
 #include "chart/OrvaChart.h"
 #include "chartview/ChartViewGeometry.h"
 #include "chartview/wx/ChartView.h"
@@ -35,6 +41,7 @@
 #include "tradingui/OptionOrderDialog.h"
 #include "tradingui/SpreadOrderDialog.h"
 #include "tradingui/TransactionDialog.h"
+#include "qa/RealInput.h"
 #include "qa/UnattendedOrderDialogs.h"
 
 namespace orva::qa {
@@ -45,6 +52,12 @@ namespace ui = orva::tradingui;
 
 namespace {
 
+/// The order toolbar's commands: FUT and CALL.
+constexpr int kFuturesOrderTool = 32796;
+constexpr int kCallOrderTool = 32794;
+/// The Account tab's Deposit button.
+constexpr int kDepositButton = 1015;
+
 void TradingDriveSay(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -52,53 +65,62 @@ void TradingDriveSay(const std::string& line) {
 
 std::string TradingDriveShown(wxDialog& dialog) { return dialog.IsShown() && dialog.IsModal() ? "open" : "closed"; }
 
-/// The futures order tool's command of the menu and toolbar, then a click on
-/// the chart window at (x, y).
-void TradingDriveOrderToolClick(CMainFrame& frame, int x, int y) {
+/// The order tool `command`'s button of the order toolbar clicked, then the
+/// chart window clicked at (x, y), through the X server; what did not reach
+/// its window is said in the run's output.
+void TradingDriveOrderToolClick(CMainFrame& frame, int command, int x, int y) {
     orva::chartview::ChartView& view = *frame.GetChartView();
-    frame.Shell().RunCommand(32796);
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-        wxMouseEvent e(type);
-        e.SetEventObject(&view);
-        e.SetId(view.GetId());
-        e.m_x = x;
-        e.m_y = y;
-        e.m_leftDown = type == wxEVT_LEFT_DOWN;
-        view.GetEventHandler()->ProcessEvent(e);
+    wxAuiToolBar* bar = frame.Shell().Toolbar(orva::app::bar_id::kOrderTools);
+    const int button = MenuIdOf(command);
+    if (bar == nullptr || !bar->IsShownOnScreen() || bar->FindTool(button) == nullptr) {
+        TradingDriveSay("order tool: the order toolbar shows no button of the command " + std::to_string(command));
+        return;
     }
+    const wxRect r = bar->GetToolRect(button);
+    WindowInput tools(*bar);
+    tools.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    WindowInput chart(view);
+    chart.Click(wxPoint(x, y));
+    for (const auto* input : {&tools, &chart})
+        for (const std::string& problem : input->Problems()) TradingDriveSay("order tool: " + problem);
 }
 
-/// Chooses item `index` of the next popup menu `window` shows, with the
-/// keyboard as a user would (arrow down to it, Return), once the menu is open.
-class TradingDriveMenuChooser {
-public:
-    TradingDriveMenuChooser(wxWindow& window, int index) : window_(window), index_(index) {
-        window_.Bind(wxEVT_MENU_OPEN, &TradingDriveMenuChooser::OnOpen, this);
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            wxUIActionSimulator keys;
-            for (int i = 0; i <= index_; ++i) keys.Char(WXK_DOWN);
-            keys.Char(WXK_RETURN);
-        });
-    }
-    ~TradingDriveMenuChooser() {
-        timer_.Stop();
-        window_.Unbind(wxEVT_MENU_OPEN, &TradingDriveMenuChooser::OnOpen, this);
-    }
-    bool Opened() const { return opened_; }
+/// The list's area of its rows and a point in the row there, in sight.
+std::pair<wxWindow*, wxPoint> TradingDriveRowPoint(orva::panel::ExtendedListCtrl& list, long row) {
+    list.EnsureVisible(row);
+    wxTheApp->Yield(true);
+    wxRect r;
+    list.GetItemRect(row, r);
+    // The rows lie in a window of the list's own under its header: the one the screen shows there.
+    const wxPoint in = list.ClientToScreen(wxPoint(r.x + std::min(r.width / 4, 40), r.y + r.height / 2));
+    wxWindow* area = wxFindWindowAtPoint(in);
+    if (area == nullptr || (area != &list && area->GetParent() != &list)) area = &list;
+    return {area, area->ScreenToClient(in)};
+}
 
-private:
-    void OnOpen(wxMenuEvent& e) {
-        e.Skip();
-        if (opened_ || !e.IsPopup()) return;
-        opened_ = true;
-        timer_.StartOnce(300);
-    }
+/// The ledger's view button (Pending Orders, Open Positions, ...) clicked until the ledger shows that view.
+bool TradingDriveShowLedgerView(orva::panel::LedgerPage& ledger, int view) {
+    static const int kViewButtons[] = {213, 214, 215};
+    if (ledger.View() == view) return true;
+    wxWindow* button = view >= 0 && view < 3 ? ledger.FindWindow(kViewButtons[view]) : nullptr;
+    if (button == nullptr || !button->IsShownOnScreen()) return false;
+    ClickOn(*button);
+    return WaitUntil([&] { return ledger.View() == view; });
+}
 
-    wxWindow& window_;
-    int index_;
-    bool opened_ = false;
-    wxTimer timer_;
-};
+/// The Account tab clicked until the control panel shows it; its ledger page, or null.
+orva::panel::LedgerPage* TradingDriveAccountTab(CMainFrame& frame) {
+    orva::panel::ControlPanel* panel = frame.GetControlPanelWindow();
+    wxNotebook* tabs = panel != nullptr ? panel->Notebook() : nullptr;
+    wxWindow* page = panel != nullptr ? panel->GetPageWindow(orva::panel::PageKind::Account) : nullptr;
+    const int index = tabs != nullptr && page != nullptr ? tabs->FindPage(page) : wxNOT_FOUND;
+    if (index == wxNOT_FOUND || (tabs->GetSelection() != index && !ClickTab(*tabs, index))) {
+        TradingDriveSay("a click on the Account tab did not show it");
+        return nullptr;
+    }
+    WaitUntil([&] { return frame.GetLedgerPage() != nullptr && frame.GetLedgerPage()->IsShownOnScreen(); });
+    return frame.GetLedgerPage();
+}
 
 std::string TradingDrivePrice(double price) {
     char text[32];
@@ -146,7 +168,7 @@ void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc) {
         ChooseItem(d, F::kTypeId, 0);  // Market
         PressButton(d, wxID_OK);
     });
-    TradingDriveOrderToolClick(frame, x, y);
+    TradingDriveOrderToolClick(frame, kFuturesOrderTool, x, y);
     driver.Stop();
     const std::size_t placed = doc.GetAccount().Orders().Size();
     TradingDriveSay("futures dialog runs: " + std::to_string(driver.Runs()) + "; marked orders on the chart " +
@@ -166,7 +188,7 @@ void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc) {
     std::fflush(stdout);
 }
 
-void DriveAccountDialogs(CMainFrame& /*frame*/, orva::document::COrvaDoc& doc) {
+void DriveAccountDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
     orva::trading::OrvaAccount& account = doc.GetAccount();
     orva::chart::OrvaChart& chart = *doc.GetCurrentChart()->GetOrvaChart();
 
@@ -183,8 +205,17 @@ void DriveAccountDialogs(CMainFrame& /*frame*/, orva::document::COrvaDoc& doc) {
             TypeIntoField(d, T::kDepositAmountId, "$1,250.50");
             PressButton(d, wxID_OK);
         });
-        const bool deposited = account.OnDeposit();
+        // The Account tab's Deposit button, as a user asks for a deposit.
+        orva::panel::LedgerPage* ledger = TradingDriveAccountTab(frame);
+        wxWindow* button = ledger != nullptr ? ledger->FindWindow(kDepositButton) : nullptr;
+        if (button != nullptr && button->IsShownOnScreen()) {
+            ClickOn(*button);
+            WaitUntil([&] { return driver.Runs() > 0 && account.Transactions().size() != before; }, 20000);
+        } else {
+            TradingDriveSay("deposit: the Account tab shows no Deposit button");
+        }
         driver.Stop();
+        const bool deposited = account.Transactions().size() > before;
         const auto& t = account.Transactions();
         double last = 0.0;
         for (const auto& one : t)
@@ -198,13 +229,17 @@ void DriveAccountDialogs(CMainFrame& /*frame*/, orva::document::COrvaDoc& doc) {
     // four weeks back (before the options expire), then closed in part and
     // exercised in part; the current bar then comes back.
     constexpr int kWeeksBack = 20;
+    const int lastBar = chart.GetCurrentBar();
     doc.StepCurrentBar(-kWeeksBack);
-    DriveOptionDialogs(account, chart);
-    doc.StepCurrentBar(kWeeksBack);
+    DriveOptionDialogs(frame, doc);
+    doc.StepCurrentBar(lastBar - chart.GetCurrentBar());
 }
 
-void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaChart& chart) {
+void DriveOptionDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
+    orva::trading::OrvaAccount& account = doc.GetAccount();
+    orva::chart::OrvaChart& chart = *doc.GetCurrentChart()->GetOrvaChart();
     orva::trading::FuturesOptionOrder* option = nullptr;
+    orva::chartview::ChartView& view = *frame.GetChartView();
     if (chart.optionsMonth) {
         const int bar = chart.GetCurrentBar();
         const float close = chart.GetClose(bar);
@@ -238,9 +273,17 @@ void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaCh
             PressButton(d, wxID_OK);
         });
         const std::size_t before = account.Orders().Size();
-        option = account.PlaceOptionOrderAtBar(nullptr, bar, strike, true, true,
-                                               orva::trading::OrderEntryDefaults(orva::trading::kLookOptionCall));
+        std::vector<const orva::trading::OrderBase*> earlier;
+        for (const auto& o : account.Orders().Orders()) earlier.push_back(o.get());
+        // CALL on the order toolbar, and a click on the current bar at the strike.
+        view.CaptureImage();  // a paint, for the geometry of the bars now shown
+        const orva::chartview::ChartViewGeometry& g = view.GetGeometry();
+        TradingDriveOrderToolClick(frame, kCallOrderTool, g.BarX(bar), g.PriceY(strike));
         driver.Stop();
+        for (const auto& o : account.Orders().Orders())
+            if (o->Kind() == orva::trading::OrderKind::Option &&
+                std::find(earlier.begin(), earlier.end(), o.get()) == earlier.end())
+                option = static_cast<orva::trading::FuturesOptionOrder*>(o.get());
         std::printf("option order: %s, %zu orders before, %zu after, strike %.2f, quantity %d\n",
                     option ? "placed" : "none", before, account.Orders().Size(), option ? option->GetStrike() : 0.0,
                     option ? static_cast<int>(option->GetQuantity()) : 0);
@@ -249,6 +292,23 @@ void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaCh
         TradingDriveSay("option order: the current chart has no option chain");
     }
     if (option == nullptr) return;
+    // A bar on the order is filled: its position's marker offers Close Position and Exercise.
+    doc.StepCurrentBar(1);
+    // The account builds its positions afresh as orders change: found again after each.
+    auto findPosition = [&account, strike = option->GetStrike(), contract = option->contract] {
+        orva::trading::FuturesOptionOrder* found = nullptr;
+        for (const auto& o : account.Orders().Orders())
+            if (o->Kind() == orva::trading::OrderKind::Option && o->TestAssociation(orva::trading::AssocPosition))
+                if (auto& p = static_cast<orva::trading::FuturesOptionOrder&>(*o);
+                    p.IsCall() && p.GetStrike() == strike && p.contract == contract)
+                    found = &p;
+        return found;
+    };
+    orva::trading::FuturesOptionOrder* position = findPosition();
+    std::printf("option position a bar later: %s, quantity %d\n", position ? "open" : "none",
+                position ? static_cast<int>(position->GetQuantity()) : 0);
+    std::fflush(stdout);
+    if (position == nullptr) return;
 
     // Part of the option position closed: more than it holds is refused.
     {
@@ -263,7 +323,7 @@ void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaCh
             PressButton(d, wxID_OK);
         });
         const std::size_t before = account.Orders().Size();
-        account.ClosePosition(option);
+        account.ClosePosition(position);
         driver.Stop();
         std::printf("close position: %zu orders before, %zu after\n", before, account.Orders().Size());
         std::fflush(stdout);
@@ -287,7 +347,7 @@ void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaCh
             return n;
         };
         const std::size_t before = exerciseOrders();
-        const bool exercised = account.ExerciseOption(option);
+        const bool exercised = account.ExerciseOption(findPosition());
         driver.Stop();
         std::printf("exercise: %d, exercise orders %zu before, %zu after\n", exercised, before, exerciseOrders());
         std::fflush(stdout);
@@ -340,7 +400,7 @@ void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
             PressButton(d, wxID_OK);
         });
         const double above = close + tick;
-        TradingDriveOrderToolClick(frame, g.BarX(bar), g.PriceY(above));
+        TradingDriveOrderToolClick(frame, kFuturesOrderTool, g.BarX(bar), g.PriceY(above));
         driver.Stop();
         std::printf("spread order tool click: chart type %d, bar %d of %d at %d,%d (prices %.2f to %.2f), dialog runs %d\n",
                     chart.GetChartType(), bar, chart.GetBarCount(), g.BarX(bar), g.PriceY(above),
@@ -364,16 +424,13 @@ void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
 
     // The pending spread in the ledger: a right click on its row and the
     // menu's "Edit Order" open its dialog, where the quantity changes to 3.
-    orva::panel::ControlPanel* panel = frame.GetControlPanelWindow();
-    if (panel == nullptr) return;
-    panel->SelectPage(orva::panel::PageKind::Account);
-    for (int i = 0; i < 50 && !frame.GetLedgerPage(); ++i) wxTheApp->Yield(true);
-    orva::panel::LedgerPage* ledger = frame.GetLedgerPage();
+    orva::panel::LedgerPage* ledger = TradingDriveAccountTab(frame);
     if (ledger == nullptr) {
         TradingDriveSay("spread order edit: no ledger page");
         return;
     }
-    ledger->ShowView(orva::panel::kPendingOrders);
+    if (!TradingDriveShowLedgerView(*ledger, orva::panel::kPendingOrders))
+        TradingDriveSay("spread order edit: a click on Pending Orders did not show them");
     const int row = orva::panel::FindRowOfObject(ledger->Rows(), placed);
     std::printf("spread order in the pending orders: row %d, menu %s\n", row,
                 row >= 0 ? orva::platform::WideToUtf8(orva::panel::LedgerMenuItems(orva::panel::kPendingOrders,
@@ -385,7 +442,9 @@ void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
     std::fflush(stdout);
     if (row < 0) return;
     orva::panel::ExtendedListCtrl& list = *ledger->List();
-    list.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    const std::string editItem =
+        wxStripMenuCodes(wxString(orva::panel::LedgerMenuItems(orva::panel::kPendingOrders, &ledger->Rows()[row]).front().text))
+            .utf8_string();
     ModalDialogDriver driver(S::kWindowName, [](wxDialog& d, int) {
         auto& dialog = static_cast<S&>(d);
         TradingDriveSay("spread edit dialog \"" + d.GetTitle().utf8_string() + "\": quantity " +
@@ -395,14 +454,14 @@ void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
         TypeIntoField(d, S::kQuantityId, "3");
         PressButton(d, wxID_OK);
     });
-    TradingDriveMenuChooser chooser(*ledger, 0);
-    wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, list.GetId());
-    click.SetEventObject(&list);
-    click.m_itemIndex = row;
-    list.GetEventHandler()->ProcessEvent(click);
+    // A right click on the order's row, and the menu's first item chosen with the keys.
+    const auto [area, at] = TradingDriveRowPoint(list, row);
+    std::string problem;
+    const bool chosen = RightClickChoose(*area, at, *ledger, {editItem}, problem);
+    if (!chosen) TradingDriveSay("spread order edit: " + problem);
     driver.Stop();
     std::printf("spread order after the ledger's edit: menu shown %d, dialog runs %d, buy leg x %d, sell leg x %d\n",
-                chooser.Opened() ? 1 : 0, driver.Runs(), static_cast<int>(placed->quantity),
+                chosen ? 1 : 0, driver.Runs(), static_cast<int>(placed->quantity),
                 placed->LinkedOrder() ? static_cast<int>(placed->LinkedOrder()->quantity) : 0);
     std::fflush(stdout);
     DriveLedgerDoubleClick(*ledger, doc);
@@ -417,7 +476,11 @@ void DriveLedgerDoubleClick(orva::panel::LedgerPage& ledger, orva::document::COr
     for (orva::document::BookChart* chart : doc.Charts()) {
         const orva::marketdata::ContractKey shown = chart->GetContractKey();
         if (shown.IsSpread() || !doc.OpenChart(shown)) continue;
-        ledger.ShowView(orva::panel::kOpenPositions);
+        for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);  // the ledger takes the chart
+        if (!TradingDriveShowLedgerView(ledger, orva::panel::kOpenPositions)) {
+            TradingDriveSay("ledger double-click: a click on Open Positions did not show them");
+            return;
+        }
         for (std::size_t i = 0; i < ledger.Rows().size() && row < 0; ++i) {
             const orva::trading::OrderBase* o = ledger.Rows()[i].Order();
             const orva::trading::FuturesOrder* f = ledger.Rows()[i].FuturesOrder();
@@ -434,13 +497,13 @@ void DriveLedgerDoubleClick(orva::panel::LedgerPage& ledger, orva::document::COr
         return;
     }
     const orva::marketdata::ContractKey key = order->contract;
-    // The list's activation of the row, as a double-click on it sends.
+    // A click on the row and Return, through the X server: the list's activation, as a double-click gives it.
     orva::panel::ExtendedListCtrl& list = *ledger.List();
-    list.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, list.GetId());
-    activate.SetEventObject(&list);
-    activate.m_itemIndex = row;
-    list.GetEventHandler()->ProcessEvent(activate);
+    list.EnsureVisible(row);
+    wxTheApp->Yield(true);
+    if (!ClickListRow(list, row)) TradingDriveSay("ledger activation: a click did not select the row");
+    WaitUntil([&] { const wxWindow* f = wxWindow::FindFocus(); return f != nullptr && (f == &list || f->GetParent() == &list); }, 2000);
+    PressKey(WXK_RETURN);
     auto current = [&doc, &key] { return doc.GetCurrentChart() && doc.GetCurrentChart()->GetContractKey() == key; };
     for (int i = 0; i < 40 && !current(); ++i) {
         wxMilliSleep(50);

@@ -1,10 +1,13 @@
 #pragma once
 // The trading dialogs driven in the real program on the sample book, as a
-// user would fill them in: a futures order placed with the order tool (an
-// entry refused by the dialog, one refused by the account, the dialog opened
-// again with the entries kept, then accepted), a deposit, an option order
-// picked from the chart's strikes, part of that option position closed and
-// part of it exercised. Each step is reported on the standard output.
+// user would open and fill them in, with the mouse and the keyboard through
+// the X server: a futures order placed with the order toolbar's FUT and a
+// click on the chart (an entry refused by the dialog, one refused by the
+// account, the dialog opened again with the entries kept, then accepted), a
+// deposit from the Account tab's button, an option order with CALL and a
+// click at a strike, part of that option position closed and part of it
+// exercised from its marker's right-click menu. Each step is reported on
+// the standard output.
 namespace orva::document {
 class COrvaDoc;
 }  // namespace orva::document
@@ -39,7 +42,11 @@ void DriveSpreadOrderDialogs(app::CMainFrame& frame, orva::document::COrvaDoc& d
 /// A double-click (the list's activation) on the ledger's row of an open
 /// position: its contract's chart becomes current and its marker is selected.
 void DriveLedgerDoubleClick(orva::panel::LedgerPage& ledger, orva::document::COrvaDoc& doc);
-/// The option order, close-position and exercise dialogs on the chart's current bar.
-void DriveOptionDialogs(orva::trading::OrvaAccount& account, orva::chart::OrvaChart& chart);
+/// The option order, close-position and exercise dialogs on the current
+/// chart's current bar: the order with CALL on the order toolbar and a click
+/// at a strike; a bar later, when it has filled, its position closed in part
+/// and exercised in part from its marker's right-click menu. The current bar
+/// is left a bar on.
+void DriveOptionDialogs(app::CMainFrame& frame, orva::document::COrvaDoc& doc);
 
 }  // namespace orva::qa
