@@ -2,6 +2,7 @@
 
 #include <wx/event.h>
 #include <wx/image.h>
+#include <wx/notebook.h>
 #include <wx/stattext.h>
 
 #include <chrono>
@@ -303,17 +304,31 @@ void MarkerDrive::CheckMarkerPage() {
 
     const orva::platform::Rect box = marker->GetMarkerRect();
     const wxImage earlier = view->CaptureImage();
-    // A named colour (yellow, else cyan), chosen as the list reports a choice.
-    picker->SelectColor(before == 0x00FFFF ? 0xFFFF00 : 0x00FFFF);
-    const std::uint32_t picked = picker->GetSelectedColor();
-    if (picker->GetSelection() <= 0) {  // the custom entry would ask for a colour in a dialog
-        Check(false, "a colour picked on the page repaints the stop's marker in it", "no named colour to pick");
+    // The Preferences tab brought forward with a click on its tab, the list
+    // turned into sight with the wheel, and the next named colour reached
+    // with the arrow keys (the list's first entry, Custom..., would ask for
+    // a colour in a dialog).
+    wxNotebook* tabs = panel->Notebook();
+    const int tab = tabs != nullptr ? tabs->FindPage(prefs) : wxNOT_FOUND;
+    if (tab == wxNOT_FOUND || (tabs->GetSelection() != tab && !ClickTab(*tabs, tab)) ||
+        !WheelIntoSight(*table, *picker)) {
+        Check(false, "a colour picked on the page repaints the stop's marker in it",
+              "the Preferences tab's colour list was not brought into sight");
         return;
     }
-    wxCommandEvent choose(wxEVT_COMBOBOX, picker->GetId());
-    choose.SetEventObject(picker);
-    choose.SetInt(picker->GetSelection());
-    picker->GetEventHandler()->ProcessEvent(choose);
+    const int at = picker->GetSelection();
+    const int next = at + 1 < static_cast<int>(picker->GetCount()) ? at + 1 : at - 1;
+    const std::uint32_t picked = next >= 1 ? picker->Model().ItemColor(static_cast<std::size_t>(next)) : before;
+    if (next < 1 || picked == before) {
+        Check(false, "a colour picked on the page repaints the stop's marker in it", "no other named colour to pick");
+        return;
+    }
+    if (!ChooseWithKeys(*picker, next)) {
+        Check(false, "a colour picked on the page repaints the stop's marker in it",
+              "the arrow keys did not reach item " + std::to_string(next) + " of the colour list");
+        return;
+    }
+    WaitUntil([&] { return stop->look.shortOutlinePen.color == picked; }, 3000);
     const wxImage later = view->CaptureImage();
     const int newBefore = PixelsOf(earlier, box, picked), newAfter = PixelsOf(later, box, picked);
     Check(stop->look.shortOutlinePen.color == picked && newAfter >= 8 && newAfter > newBefore,
