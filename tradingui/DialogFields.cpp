@@ -1,5 +1,7 @@
 #include "tradingui/DialogFields.h"
 
+#include <memory>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -38,6 +40,22 @@ wxSize Dlu(const wxWindow* window, int width, int height) {
     return window->ConvertDialogToPixels(wxSize(width, height));
 }
 
+wxSize ButtonSize(const wxWindow* window, int width) { return wxSize(Dlu(window, width, 0).x, -1); }
+
+void FitWhenShown(wxDialog& dialog) {
+    auto done = std::make_shared<bool>(false);
+    dialog.Bind(wxEVT_SHOW, [&dialog, done](wxShowEvent& e) {
+        e.Skip();
+        if (!e.IsShown() || *done) return;
+        *done = true;
+        dialog.CallAfter([&dialog] {
+            dialog.Layout();
+            dialog.Fit();
+            dialog.CentreOnParent();
+        });
+    });
+}
+
 wxSizer* SideButtons(wxWindow* parent, bool buy, wxRadioButton*& buyButton, wxRadioButton*& sellButton,
                      bool stacked) {
     auto* row = new wxBoxSizer(stacked ? wxVERTICAL : wxHORIZONTAL);
@@ -61,10 +79,11 @@ wxSizer* OrderDialogButtons(wxDialog& dialog, wxWindow* left) {
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(left);
     buttons->AddStretchSpacer();
-    auto* ok = new wxButton(&dialog, wxID_OK, "OK", wxDefaultPosition, Dlu(&dialog, 50, 14));
+    auto* ok = new wxButton(&dialog, wxID_OK, "OK", wxDefaultPosition, ButtonSize(&dialog, 50));
     ok->SetDefault();
     buttons->Add(ok, 0, wxRIGHT, 4);
-    buttons->Add(new wxButton(&dialog, wxID_CANCEL, "Cancel", wxDefaultPosition, Dlu(&dialog, 50, 14)));
+    buttons->Add(new wxButton(&dialog, wxID_CANCEL, "Cancel", wxDefaultPosition, ButtonSize(&dialog, 50)));
+    FitWhenShown(dialog);
     return buttons;
 }
 
@@ -99,12 +118,12 @@ bool AskWarning(const orva::trading::DialogMessage& message) {
 OrderTypesHelpPane::OrderTypesHelpPane(wxDialog& dialog, std::vector<orva::trading::OrderTypeHelp> topics,
                                        int firstShown, wxSize textSize, std::string page)
     : dialog_(dialog), topicTexts_(std::move(topics)), page_(std::move(page)) {
-    toggle_ = new wxButton(&dialog, kToggleId, "Help >>>", wxDefaultPosition, Dlu(&dialog, 50, 14));
+    toggle_ = new wxButton(&dialog, kToggleId, "Help >>>", wxDefaultPosition, ButtonSize(&dialog, 50));
     topics_ = new wxChoice(&dialog, kTopicsId, wxDefaultPosition, wxSize(Dlu(&dialog, 112, 12).x, -1));
     for (const auto& t : topicTexts_) topics_->Append(wxString(t.title));
     text_ = new wxTextCtrl(&dialog, kTextId, wxEmptyString, wxDefaultPosition, Dlu(&dialog, textSize.x, textSize.y),
                            wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
-    auto* more = new wxButton(&dialog, kMoreId, "More Information", wxDefaultPosition, Dlu(&dialog, 97, 14));
+    auto* more = new wxButton(&dialog, kMoreId, "More Information", wxDefaultPosition, ButtonSize(&dialog, 97));
     auto* pane = new wxBoxSizer(wxVERTICAL);
     auto* choose = new wxBoxSizer(wxHORIZONTAL);
     choose->AddStretchSpacer();

@@ -32,6 +32,15 @@ orva::marketdata::VDate FromDateTime(const wxDateTime& date);
 double NumberIn(const wxTextCtrl* field);
 /// A size given in dialog units, in pixels of the window's own font.
 wxSize Dlu(const wxWindow* window, int width, int height);
+/// A button's size: the width given in dialog units, the height the button's
+/// own (a dialog's font may not be measured right before the first dialog
+/// of a session is realised, and a height from it cut its buttons to slivers).
+wxSize ButtonSize(const wxWindow* window, int width);
+/// On the dialog's first showing, once the toolkit has realised it, fits it
+/// to what its controls need and centres it on its parent (fitted before,
+/// the first order dialog of a session could open too small and at the
+/// screen's corner).
+void FitWhenShown(wxDialog& dialog);
 
 /// "Buy" and "Sell" radio buttons (ids 127 and 128), the given side's chosen;
 /// side by side or one under the other.
@@ -40,7 +49,8 @@ wxSizer* SideButtons(wxWindow* parent, bool buy, wxRadioButton*& buyButton, wxRa
 /// Lays an order dialog's fields out above OK and Cancel; OK runs `accept`.
 void FinishOrderDialog(wxDialog& dialog, wxSizer* fields, std::function<bool()> accept);
 /// The row under an order dialog's fields: `left` (a help button) on the
-/// left, the default "OK" and "Cancel" (50 x 14 dialog units) on the right.
+/// left, the default "OK" and "Cancel" (50 dialog units wide) on the right;
+/// the dialog is fitted and centred when first shown (FitWhenShown).
 wxSizer* OrderDialogButtons(wxDialog& dialog, wxWindow* left);
 /// Stacks an order dialog with a help pane: its details, the commission row,
 /// the OK row with the pane's "Help >>>" and the pane below them.

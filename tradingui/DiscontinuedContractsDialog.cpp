@@ -26,10 +26,10 @@ DiscontinuedContractsDialog::DiscontinuedContractsDialog(wxWindow* parent)
     dontAsk_ = new wxCheckBox(this, kDontAskId, "Don't Ask Again");
     bottom->Add(dontAsk_, 0, wxALIGN_CENTER_VERTICAL);
     bottom->AddStretchSpacer();
-    auto* ok = new wxButton(this, wxID_OK, "OK", wxDefaultPosition, Dlu(this, 50, 14));
+    auto* ok = new wxButton(this, wxID_OK, "OK", wxDefaultPosition, ButtonSize(this, 50));
     ok->SetDefault();
     bottom->Add(ok, 0, wxRIGHT, 4);
-    bottom->Add(new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, Dlu(this, 50, 14)));
+    bottom->Add(new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, ButtonSize(this, 50)));
     top->Add(bottom, 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(top);
 }

@@ -135,7 +135,7 @@ OptionOrderDialog::OptionOrderDialog(wxWindow* parent, orva::trading::FuturesOpt
     estimateNote_ = new wxStaticText(this, kEstimateNoteId, "* Black && Scholes estimate");
     below->Add(estimateNote_, 0, wxALIGN_CENTER_VERTICAL);
 
-    auto* help = new wxButton(this, kHelpId, "Help", wxDefaultPosition, Dlu(this, 50, 14));
+    auto* help = new wxButton(this, kHelpId, "Help", wxDefaultPosition, ButtonSize(this, 50));
     wxSizer* buttons = OrderDialogButtons(*this, help);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
