@@ -29,17 +29,11 @@ if [ "${1:-}" = "--session" ]; then
       printf '"%s" ' "$(xdotool getwindowname "$w")"
     done
   }
-  # Waits for the program's dialog whose title matches $1 and lets the
-  # window manager place it; its id in $dialog.
+  # Waits up to 10 s for the program's dialog titled $1 and lets the window
+  # manager place it; its id in $dialog.
   open_dialog() {
-    local _
-    dialog=
-    for _ in $(seq 100); do
-      dialog=$(shown_window "$1")
-      [ -n "$dialog" ] && break
-      sleep 0.1
-    done
-    [ -n "$dialog" ] || return 1
+    wait_for_window "$1" 10 || return 1
+    dialog=$window
     sleep 1.5
   }
   # The dialog $dialog titled $1 on its first showing: centred on the main
@@ -92,7 +86,7 @@ if [ "${1:-}" = "--session" ]; then
   xdotool mousemove --sync "$fx" "$fy" click 1
   sleep 0.5
   xdotool mousemove --sync $((mx + mw * 60 / 100)) $((my + mh * 45 / 100)) click 1
-  if open_dialog '^Place Futures Order$'; then
+  if open_dialog "Place Futures Order"; then
     check_whole_and_centred "Place Futures Order" OK Cancel "Help >>>"
     # The quantity field: the text field under the order row's "Qty" heading.
     focused=$(grep -m1 'FOCUSED' <<<"$section")
@@ -120,7 +114,7 @@ if [ "${1:-}" = "--session" ]; then
     xdotool mousemove --sync "$cx" "$cy" click 1
     sleep 0.5
     xdotool mousemove --sync $((mx + mw * 60 / 100)) $((my + mh * 40 / 100)) click 1
-    if open_dialog '^Place Options Order$'; then
+    if open_dialog "Place Options Order"; then
       check_whole_and_centred "Place Options Order" OK Cancel Help
       window=$dialog
       close_window Escape
@@ -136,7 +130,7 @@ if [ "${1:-}" = "--session" ]; then
   if shown "check menu item" "Enable Physical Commodities"; then
     IFS=, read -r ix iy iw ih <<<"$(cut -d'|' -f3 <<<"$line")"
     xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click 1
-    if open_dialog '^Hedger or Speculator Setup$'; then
+    if open_dialog "Hedger or Speculator Setup"; then
       check_whole_and_centred "Hedger or Speculator Setup" OK
       # A speculator's OK leaves everything as it was.
       window=$dialog
