@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/FrameCommands.h"
@@ -83,19 +82,6 @@ void TradingDriveOrderToolClick(CMainFrame& frame, int command, int x, int y) {
     chart.Click(wxPoint(x, y));
     for (const auto* input : {&tools, &chart})
         for (const std::string& problem : input->Problems()) TradingDriveSay("order tool: " + problem);
-}
-
-/// The list's area of its rows and a point in the row there, in sight.
-std::pair<wxWindow*, wxPoint> TradingDriveRowPoint(orva::panel::ExtendedListCtrl& list, long row) {
-    list.EnsureVisible(row);
-    wxTheApp->Yield(true);
-    wxRect r;
-    list.GetItemRect(row, r);
-    // The rows lie in a window of the list's own under its header: the one the screen shows there.
-    const wxPoint in = list.ClientToScreen(wxPoint(r.x + std::min(r.width / 4, 40), r.y + r.height / 2));
-    wxWindow* area = wxFindWindowAtPoint(in);
-    if (area == nullptr || (area != &list && area->GetParent() != &list)) area = &list;
-    return {area, area->ScreenToClient(in)};
 }
 
 /// The ledger's view button (Pending Orders, Open Positions, ...) clicked until the ledger shows that view.
@@ -455,9 +441,12 @@ void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
         PressButton(d, wxID_OK);
     });
     // A right click on the order's row, and the menu's first item chosen with the keys.
-    const auto [area, at] = TradingDriveRowPoint(list, row);
-    std::string problem;
-    const bool chosen = RightClickChoose(*area, at, *ledger, {editItem}, problem);
+    list.EnsureVisible(row);
+    wxTheApp->Yield(true);
+    wxPoint at = ListPoint(list, row, 0, 0.3);
+    wxWindow* rows = at.x >= 0 ? WindowUnder(list, at) : nullptr;
+    std::string problem = rows != nullptr ? "" : "the order's row is not in sight";
+    const bool chosen = rows != nullptr && RightClickChoose(*rows, at, *ledger, {editItem}, problem);
     if (!chosen) TradingDriveSay("spread order edit: " + problem);
     driver.Stop();
     std::printf("spread order after the ledger's edit: menu shown %d, dialog runs %d, buy leg x %d, sell leg x %d\n",
