@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a private virtual display and a private home on
-# the sample book and drives the Options tab as a user would: the "Date" view
+# the sample book under openbox and drives the Options tab with the mouse and
+# the keyboard as a user would (its buttons clicked, its lists chosen with the
+# keys): the "Date" view
 # lists the current chart's options with the premiums of their records on
 # the current bar, the note line tells that the values are estimates, the
 # "Strike" view lists a chosen option's history and the main window's strike
@@ -14,7 +16,7 @@ set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 home_with_sample_book "$data"
-run_on_sample_book 120 "$xvfb_run" "$program" ORVA_DRIVE_OPTIONS=1
+run_on_sample_book_wm 120 "$xvfb_run" "$program" ORVA_DRIVE_OPTIONS=1 ORVA_CHECK_SCREEN=1
 expect_steps "options tab drive" "the current chart has options for the Options tab" \
                                  "the Date view lists the chart's options with their premiums" \
                                  "the note line tells what is shown" \

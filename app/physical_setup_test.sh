@@ -5,7 +5,8 @@
 # Commodities Setup" dialog then opens by itself) and drives the dialog as a
 # user would: its hedge setup page loads in the web view, a position typed
 # into the page and saved reaches the account and the positions list, a cash
-# transaction's dialog on it shows what is left and the delivery place, the
+# transaction's dialog on it, the position chosen in its list with the keys,
+# shows what is left and the delivery place, the
 # page shows that position when its row is chosen, the page's breakeven,
 # total and tonne conversions, its guide and its checks give what a user
 # expects for grain, canola, cattle, hogs and cotton positions, and the page

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on a private virtual display and a private home on
-# the sample book and drives the Spreads tab as a user would: the list shows
+# the sample book under openbox and drives the Spreads tab with the mouse and
+# the keyboard as a user would: the list shows
 # the book's spread charts, a commodity and two months build the spread
 # symbol text, a text naming no spread opens nothing, and "Open Chart" opens
 # the spread chart with its legs; the chart window's picture of it must show
@@ -10,7 +11,7 @@ set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 home_with_sample_book "$data"
-run_on_sample_book 120 "$xvfb_run" "$program" ORVA_DRIVE_SPREADS=1
+run_on_sample_book_wm 120 "$xvfb_run" "$program" ORVA_DRIVE_SPREADS=1 ORVA_CHECK_SCREEN=1
 expect_steps "spreads tab drive" "the book has a daily chart of a futures symbol for the Spreads tab" \
                                  "the Spreads tab lists the book's spread charts" \
                                  "the Spreads tab offers the daily chart's commodity" \

@@ -47,7 +47,6 @@ long DifferentPixels(const wxImage& a, const wxImage& b) {
     return n;
 }
 
-
 class Drive {
 public:
     Drive(ControlPanel& panel, document::COrvaDoc& doc, chartview::ChartView& view)

@@ -59,35 +59,9 @@ std::string Problems(const WindowInput& input) {
     return out;
 }
 
-/// A click on the header of column `column`, `across` of the way over it
-/// (two clicks at one spot would be a double click); what went wrong, or empty.
-std::string ClickHeader(ExtendedListCtrl& list, int column, double across) {
-    wxPoint at = ListPoint(list, -1, column, across);
-    if (at.x < 0) return "the header of column " + std::to_string(column) + " is not in sight";
-    WindowInput input(*WindowUnder(list, at));
-    input.Click(at);
-    wxTheApp->Yield(true);
-    return Problems(input);
-}
-
-/// `clicks` clicks of the mouse button on row `row`'s symbol cell; what went wrong, or empty.
-std::string ClickRow(ExtendedListCtrl& list, long row, int button = wxMOUSE_BTN_LEFT, int clicks = 1) {
-    wxPoint at = ListPoint(list, row, 1, 0.3);
-    if (at.x < 0) return "row " + std::to_string(row) + " is not in sight";
-    WindowInput input(*WindowUnder(list, at));
-    input.MoveTo(at);
-    for (int i = 0; i < clicks; ++i) {
-        // A menu the press opens runs until it is closed, inside the press.
-        input.Press(button);
-        input.Release(button);
-    }
-    wxTheApp->Yield(true);
-    return Problems(input);
-}
-
 /// Row `row` clicked, then the Delete key pressed in the list.
 std::string PressDeleteOn(ExtendedListCtrl& list, long row) {
-    std::string problem = ClickRow(list, row);
+    std::string problem = ClickListCell(list, row, 1);
     wxPoint at = ListPoint(list, row, 1);
     if (!problem.empty() || at.x < 0) return problem;
     WindowInput input(*WindowUnder(list, at));
@@ -190,10 +164,10 @@ DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>&
               std::to_string(list.GetItemCount()) + " items");
 
     // A click on the "Symbol" header sorts by it; a second click reverses.
-    std::string problem = ClickHeader(list, 1, 0.3);
+    std::string problem = ClickListCell(list, -1, 1, wxMOUSE_BTN_LEFT, 1, 0.3);
     const std::vector<std::string> ascending = ColumnTexts(list, 1);
     const std::vector<std::string> ascendingKinds = ColumnTexts(list, 3);
-    if (problem.empty()) problem = ClickHeader(list, 1, 0.7);
+    if (problem.empty()) problem = ClickListCell(list, -1, 1, wxMOUSE_BTN_LEFT, 1, 0.7);
     const std::vector<std::string> descending = ColumnTexts(list, 1);
     std::printf("ledger sorted by symbol: %s / reversed: %s\n", Joined(ascending).c_str(), Joined(descending).c_str());
     std::vector<std::string> reversed(descending.rbegin(), descending.rend());
@@ -280,7 +254,7 @@ DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>&
         const bool onChart = std::find(marked.begin(), marked.end(), placed) != marked.end();
         std::string clicked = "no row of the order";
         PopupChoice choice(*ledger, {"Delete Order"});
-        if (row >= 0) clicked = ClickRow(list, row, wxMOUSE_BTN_RIGHT);
+        if (row >= 0) clicked = ClickListCell(list, row, 1, wxMOUSE_BTN_RIGHT);
         WaitUntil([&] { return choice.Chosen() || !choice.Problem().empty(); }, 8000);
         WaitUntil([&] { return !account.FindOrder(placed); }, 3000);
         const auto after = account.MarkedOrders();
@@ -398,7 +372,7 @@ DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>&
         bool escaped = false, returned = false;
         if (row >= 0 && frame != nullptr) {
             AnswerQuestion escape(*frame, WXK_ESCAPE);
-            clicked = ClickRow(list, row, wxMOUSE_BTN_LEFT, 2);
+            clicked = ClickListCell(list, row, 1, wxMOUSE_BTN_LEFT, 2);
             escaped = WaitUntil([&] { return escape.Answered() && frame->IsActive(); }, 8000);
             wxTheApp->Yield(true);
         }
@@ -409,7 +383,7 @@ DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>&
                 if (ledger->Rows()[i].FuturesOrder() != nullptr && ledger->Rows()[i].FuturesOrder()->positionHasLegs)
                     row = static_cast<long>(i);
             AnswerQuestion enter(*frame, WXK_RETURN);
-            clicked = ClickRow(list, row, wxMOUSE_BTN_LEFT, 2);
+            clicked = ClickListCell(list, row, 1, wxMOUSE_BTN_LEFT, 2);
             returned = WaitUntil([&] { return enter.Answered() && frame->IsActive(); }, 8000) &&
                        WaitUntil([&] { return doc.GetCurrentChart() != nullptr && doc.GetCurrentChart()->GetContractKey() == spread; }, 5000);
         }

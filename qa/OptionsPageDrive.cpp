@@ -7,6 +7,7 @@
 #include <wx/tglbtn.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "panel/wx/OptionsPage.h"
 #include "panel/wx/StrikeCombo.h"
 #include "platform/Utf8.h"
+#include "qa/ControlPanelDrive.h"
+#include "qa/RealInput.h"
 #include "trading/OrvaAccount.h"
 
 namespace orva::qa {
@@ -27,15 +30,16 @@ using namespace orva::panel;
 
 namespace {
 
-/// A click as the control reports it to its handlers.
-void OptionsDriveClick(wxWindow* control, wxEventType type) {
-    wxCommandEvent event(type, control->GetId());
-    event.SetEventObject(control);
-    if (type == wxEVT_TOGGLEBUTTON) {
-        static_cast<wxToggleButton*>(control)->SetValue(true);
-        event.SetInt(1);
-    }
-    control->ProcessWindowEvent(event);
+/// A click with the mouse on a button of the page, through the X server,
+/// until `done` holds; false when the button is not in sight or it never holds.
+bool OptionsDriveClick(wxWindow* button, const std::function<bool()>& done) {
+    if (button == nullptr || !button->IsShownOnScreen()) return false;
+    // The pointer is over the button before it clicks (a button takes the
+    // click of a pointer it has seen come in).
+    WindowInput input(*button);
+    const wxSize size = button->GetClientSize();
+    input.Click(wxPoint(size.x / 2, size.y / 2));
+    return input.Problems().empty() && WaitUntil(done, 5000);
 }
 
 std::string OptionsDriveText(const wxString& text) { return text.utf8_string(); }
@@ -54,9 +58,11 @@ DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc,
                page ? "the current chart has no options chain" : "no Options tab"))
         return report;
 
-    panel.SelectPage(PageKind::Options);
-    OptionsDriveClick(page->FindWindow(OptionsPage::kDateId), wxEVT_TOGGLEBUTTON);
+    if (!check(WaitUntilPlaced(panel) && ClickPanelTab(panel, PageKind::Options), "a click on the Options tab shows it",
+               "the tab did not come forward"))
+        return report;
     wxListCtrl* dates = page->DateList();
+    OptionsDriveClick(page->FindWindow(OptionsPage::kDateId), [&] { return dates->IsShownOnScreen(); });
     const int strikes = chart->optionsMonth->GetStrikeCount();
     const int bar = chart->GetCurrentBar();
     std::string wrong;
@@ -87,15 +93,14 @@ DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc,
           "the title names the contract", "title \"" + OptionsDriveText(page->Title()->GetLabel()) + "\"");
 
     // "Strike": the first option's history up to the current bar's row.
-    OptionsDriveClick(page->FindWindow(OptionsPage::kStrikeId), wxEVT_TOGGLEBUTTON);
     wxChoice* choice = page->StrikeChoice();
-    const bool offered = choice->IsShown() && int(choice->GetCount()) == strikes + 1;
-    if (offered) {
-        choice->SetSelection(1);
-        OptionsDriveClick(choice, wxEVT_CHOICE);
-    }
     wxListCtrl* history = page->StrikeList();
-    check(offered && history->IsShown() && history->GetItemCount() > 0 &&
+    OptionsDriveClick(page->FindWindow(OptionsPage::kStrikeId), [&] { return choice->IsShownOnScreen(); });
+    const bool offered = choice->IsShown() && int(choice->GetCount()) == strikes + 1;
+    // The first option chosen in the list with the keys.
+    const bool chosenWithKeys = offered && ChooseWithKeys(*choice, 1) &&
+                                WaitUntil([&] { return history->GetItemCount() > 0; }, 3000);
+    check(offered && chosenWithKeys && history->IsShown() && history->GetItemCount() > 0 &&
               page->Model().StrikeRowBar(int(history->GetItemCount() - 1)) == chart->GetBarCount() - 1,
           "the Strike view lists the chosen option's history",
           std::to_string(choice->GetCount()) + " choices, " + std::to_string(history->GetItemCount()) + " rows");
@@ -113,11 +118,13 @@ DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc,
                   platform::WideToUtf8(item));
         // And the other way: a strike chosen in the main window's list is listed in the tab.
         const int last = int(combo->GetCount()) - 1;
-        combo->SetSelection(last);
-        OptionsDriveClick(combo, wxEVT_CHOICE);
+        // Chosen from the list's popup with the keys.
+        bool comboChosen = ChooseFromPopup(*combo, last);
+        comboChosen = comboChosen &&
+                                 WaitUntil([&] { return choice->GetSelection() != 1; }, 3000);
         const marketdata::OptionStrikeKey* shown = page->Model().ComboKey(choice->GetSelection());
         const std::wstring lastItem = combo->GetString(unsigned(last)).ToStdWstring();
-        check(shown && chart->FormatPrice(shown->strike) + L" " + wchar_t(shown->type) == lastItem &&
+        check(comboChosen && shown && chart->FormatPrice(shown->strike) + L" " + wchar_t(shown->type) == lastItem &&
                   history->GetItemCount() > 0 && chart->optionStrike == shown->strike,
               "the tab lists the history of the strike chosen in the main window's list",
               "the main window chose \"" + platform::WideToUtf8(lastItem) + "\", the tab shows \"" +
@@ -136,17 +143,19 @@ DriveReport DriveOptionsTab(ControlPanel& panel, document::COrvaDoc& doc,
                     platform::WideToUtf8(exports.back()).c_str(), historyFile.string().c_str());
 
     // "Rate": the symbol database's rates, newest first.
-    OptionsDriveClick(page->FindWindow(OptionsPage::kRateId), wxEVT_TOGGLEBUTTON);
+    OptionsDriveClick(page->FindWindow(OptionsPage::kRateId), [&] { return page->RateList()->IsShownOnScreen(); });
     const int rates = marketdata::TheSymbolDatabase().GetInterestRates().Count();
     check(page->RateList()->IsShown() && page->RateList()->GetItemCount() == rates && rates > 0 &&
               page->Title()->GetLabel() == "Periodic Interest Rates",
           "the Rate view lists the interest rates",
-          std::to_string(page->RateList()->GetItemCount()) + " rows for " + std::to_string(rates) + " rates");
-    OptionsDriveClick(page->FindWindow(OptionsPage::kDateId), wxEVT_TOGGLEBUTTON);
+          std::to_string(page->RateList()->GetItemCount()) + " rows for " + std::to_string(rates) + " rates, " +
+              (page->RateList()->IsShown() ? "shown" : "not shown") + ", title \"" +
+              OptionsDriveText(page->Title()->GetLabel()) + "\"");
+    OptionsDriveClick(page->FindWindow(OptionsPage::kDateId), [&] { return dates->IsShownOnScreen(); });
 
     // "Calculate": the account's option strategy command.
     const std::size_t ordersBefore = doc.GetAccount().Orders().Size();
-    OptionsDriveClick(page->CalculateButton(), wxEVT_BUTTON);
+    OptionsDriveClick(page->CalculateButton(), [&] { return doc.GetAccount().Orders().Size() > ordersBefore; });
     const std::size_t ordersAfter = doc.GetAccount().Orders().Size();
     check(ordersAfter == ordersBefore + 1, "Calculate opens the calculator, whose leg is placed as an option order",
           std::to_string(ordersAfter) + " orders after, " + std::to_string(ordersBefore) + " before");

@@ -1,5 +1,7 @@
 #pragma once
-// Drives the Options tab of the real program as a user would: the tab shows
+// Drives the Options tab of the real program as a user would, with the mouse
+// and the keyboard through the X server (qa/RealInput.h), under a window
+// manager: a click on the tab brings it forward; it shows
 // the current chart's option chain on its current bar with premiums read from
 // the option records and the estimate note; the "Strike" button and a chosen
 // option list that option's history; the "Rate" button lists the interest

@@ -178,21 +178,27 @@ private:
         {
             trading::PhysicalOrderEntry entry;
             entry.contract = stored->contract;
-            entry.description = stored->description;
-            entry.descriptions = {stored->description};
+            entry.descriptions = {stored->description};  // offered, not chosen yet
             entry.buy = true;  // the dialog turns it round when the position is chosen
             entry.quantity = 7;
             entry.remaining = 0;
             entry.date = entry.deliveryDate = chart->GetBarDate(chart->GetCurrentBar());
+            // Shown on the screen, the position chosen in its list with the
+            // keys, the dialog then closed with Escape.
             PhysicalOrderDialog order(&dialog, entry);
-            order.DescriptionCtrl()->SetSelection(0);
-            wxCommandEvent choose(wxEVT_CHOICE, order.DescriptionCtrl()->GetId());
-            choose.SetEventObject(order.DescriptionCtrl());
-            order.DescriptionCtrl()->ProcessWindowEvent(choose);
+            bool chosen = false;
+            WhenShown act([&](wxWindow& w) { return &w == &order; }, [&](wxWindow&) {
+                chosen = WaitUntilPlaced(order) && ChooseWithKeys(*order.DescriptionCtrl(), 0) &&
+                         WaitUntil([&] { return order.SellCtrl()->GetValue(); }, 3000);
+                PressKey(WXK_ESCAPE);
+                if (!WaitUntil([&] { return !order.IsModal(); }, 3000)) order.EndModal(wxID_CANCEL);
+            });
+            order.ShowModal();
+            if (!chosen) std::printf("physical setup: the keys did not choose the position in the transaction dialog\n");
             const trading::PhysicalContractTexts texts = trading::PhysicalContractTextsOf(stored->contract);
             const wxString note = order.DeliveryPlaceNote()->GetLabel();
             const wxString left = order.RemainingText()->GetLabel();
-            Check(!texts.chart.empty() && !note.empty() && note == wxString(trading::PhysicalDeliveryPlaceText(texts.chart)) &&
+            Check(chosen && !texts.chart.empty() && !note.empty() && note == wxString(trading::PhysicalDeliveryPlaceText(texts.chart)) &&
                       left == wxString(trading::PhysicalRemainingText(stored->quantity, texts.unit)) &&
                       order.DeliveryLabel()->GetLabel() == "Deliver to:" && order.SellCtrl()->GetValue() &&
                       order.QuantityCtrl()->GetValue() == "0",

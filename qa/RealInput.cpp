@@ -119,6 +119,23 @@ wxPoint ListPoint(wxListCtrl& list, long row, int column, double across) {
     return y >= 0 && client.Contains(wxPoint(x, y)) ? wxPoint(x, y) : none;
 }
 
+std::string ClickListCell(wxListCtrl& list, long row, int column, int button, int clicks, double across) {
+    wxPoint at = ListPoint(list, row, column, across);
+    if (at.x < 0)
+        return (row < 0 ? "the header of column " : "row " + std::to_string(row) + ", column ") +
+               std::to_string(column) + " is not in sight";
+    WindowInput input(*WindowUnder(list, at));
+    input.MoveTo(at);
+    for (int i = 0; i < clicks; ++i) {
+        input.Press(button);
+        input.Release(button);
+    }
+    wxTheApp->Yield(true);
+    std::string problems;
+    for (const std::string& p : input.Problems()) problems += (problems.empty() ? "" : "; ") + p;
+    return problems;
+}
+
 namespace {
 
 /// Gives the focus to a control the keys then act on (as a click or Tab would).
@@ -205,6 +222,36 @@ bool ChooseWithKeys(wxOwnerDrawnComboBox& list, int index) {
     if (list.GetSelection() == index) return true;
     if (index < 0 || index >= static_cast<int>(list.GetCount()) || !Focus(list)) return false;
     return StepWithArrows([&] { return list.GetSelection(); }, index);
+}
+
+bool ChooseFromPopup(wxControlWithItems& list, int index) {
+    const int from = list.GetSelection();
+    if (from == index) return true;
+    if (index < 0 || index >= static_cast<int>(list.GetCount())) return false;
+    ClickOn(list);
+    // The popup maps under the pointer with the shown item lit.
+    WaitUntil([] { return false; }, 400);
+    for (int i = 0; i < std::abs(index - std::max(from, 0)); ++i) {
+        PressKey(index > from ? WXK_DOWN : WXK_UP);
+        WaitUntil([] { return false; }, 40);
+    }
+    PressKey(WXK_RETURN);
+    const bool chosen = WaitUntil([&] { return list.GetSelection() == index; }, 3000);
+    // The list's button still holds the pointer for the click that opened
+    // the popup (its release went to the popup): a press on the list opens
+    // it once more, Escape closes it and the release there lets go.
+    {
+        const wxRect screen = list.GetScreenRect();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(screen.GetLeft() + screen.GetWidth() / 2, screen.GetTop() + screen.GetHeight() / 2);
+        mouse.MouseDown();
+        WaitUntil([] { return false; }, 400);
+        PressKey(WXK_ESCAPE);
+        WaitUntil([] { return false; }, 200);
+        mouse.MouseUp();
+        WaitUntil([] { return false; }, 200);
+    }
+    return chosen && list.GetSelection() == index;
 }
 
 bool MoveSliderTo(wxSlider& slider, int value) {

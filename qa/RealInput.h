@@ -55,6 +55,12 @@ wxWindow* WindowUnder(wxWindow& window, wxPoint& at);
 /// or with `row` -1 on that column's header, `across` (0 to 1) of the way
 /// over the column; (-1, -1) when it is not in sight.
 wxPoint ListPoint(wxListCtrl& list, long row, int column, double across = 0.5);
+/// Clicks `clicks` times with `button` at ListPoint(list, row, column,
+/// across), on the part of the list drawn there (a menu a press opens runs
+/// inside that press); what went wrong, empty when each press and release
+/// reached the list.
+std::string ClickListCell(wxListCtrl& list, long row, int column, int button = wxMOUSE_BTN_LEFT, int clicks = 1,
+                          double across = 0.3);
 
 /// The mouse and the keyboard on one window, each action waiting until the
 /// toolkit has delivered its event (to that window, or a key to the one with
@@ -114,6 +120,10 @@ bool ChooseWithKeys(wxControlWithItems& list, int index);
 /// An owner-drawn list's item reached with the arrow keys from the item it
 /// shows (its first item may open a dialog, so Home is not pressed).
 bool ChooseWithKeys(wxOwnerDrawnComboBox& list, int index);
+/// An item of a drop-down list chosen from its popup: a click opens it on
+/// the item shown, the arrow keys go on to item `index` and Return takes it
+/// (for a list on a toolbar, which focusing leaves without the keys).
+bool ChooseFromPopup(wxControlWithItems& list, int index);
 bool TypeIntoCombo(wxComboBox& combo, const wxString& text);
 bool MoveSliderTo(wxSlider& slider, int value);
 bool ClickButton(wxWindow& dialog, int id);

@@ -19,6 +19,8 @@
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/ExtendedListCtrl.h"
 #include "panel/wx/SpreadsPage.h"
+#include "qa/ControlPanelDrive.h"
+#include "qa/DialogDrive.h"
 #include "qa/RealInput.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
@@ -57,7 +59,9 @@ DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& doc,
                page ? "no daily chart of a futures symbol" : "no Spreads tab"))
         return report;
 
-    panel.SelectPage(PageKind::Spreads);
+    if (!check(WaitUntilPlaced(panel) && ClickPanelTab(panel, PageKind::Spreads), "a click on the Spreads tab shows it",
+               "the tab did not come forward"))
+        return report;
     const int spreads = SpreadChartCount(doc);
     const bool currentListed = doc.GetCurrentChart() &&
                                doc.GetCurrentChart()->GetChartType() == chart::chart_type::kSpread;
@@ -74,11 +78,11 @@ DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& doc,
     if (!check(index >= 0, "the Spreads tab offers the daily chart's commodity",
                "\"" + symbol->GetName() + "\" is not offered"))
         return report;
-    page->ChooseCommodity(false, index);
+    const bool commodityChosen = ChooseWithKeys(commodity, index);
     wxChoice& monthOne = *page->Month(false);
     wxChoice& monthTwo = *page->Month(true);
     const int months = static_cast<int>(monthOne.GetCount());
-    check(page->Commodity(true)->GetSelection() == index && months >= 3 &&
+    check(commodityChosen && page->Commodity(true)->GetSelection() == index && months >= 3 &&
               static_cast<int>(monthTwo.GetCount()) == months,
           "choosing a commodity fills both legs' months",
           std::to_string(months) + " months for leg one, " + std::to_string(monthTwo.GetCount()) + " for leg two");
@@ -86,27 +90,27 @@ DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& doc,
 
     // The two oldest months, leg two at twice the ratio: the book has no
     // chart of the oldest one, so the tab opens it too.
-    monthOne.SetSelection(0);
-    monthTwo.SetSelection(1);
-    page->Ratio(true)->SetValue("2");  // typed: the text is built again
+    // Each chosen with the keys, the ratio typed: the text is built again.
+    const bool legsChosen =
+        ChooseWithKeys(monthOne, 0) && ChooseWithKeys(monthTwo, 1) && TypeInto(*page->Ratio(true), "2");
     const std::string nameOne = monthOne.GetString(0).utf8_string().substr(0, 5);
     const std::string nameTwo = monthTwo.GetString(1).utf8_string().substr(0, 5);
     const std::string expected = "=1" + symbol->GetCode() + nameOne + ":2" + symbol->GetCode() + nameTwo;
-    check(page->Symbol()->GetValue().utf8_string() == expected, "the legs build the spread symbol text",
+    check(legsChosen && page->Symbol()->GetValue().utf8_string() == expected, "the legs build the spread symbol text",
           "\"" + page->Symbol()->GetValue().utf8_string() + "\", expected \"" + expected + "\"");
 
+    // Open Chart clicked with the mouse.
+    wxWindow* openButton = wxWindow::FindWindowByName("SpreadOpenChart", page);
+    auto clickOpen = [&] { return openButton != nullptr && PressButton(*page, openButton->GetId()); };
     const int charts = doc.GetChartCount();
-    page->Symbol()->SetValue("C2024Z");
-    const bool refused = !page->OpenChart() && doc.GetChartCount() == charts;
+    const bool refused = TypeInto(*page->Symbol(), "C2024Z") && clickOpen() && doc.GetChartCount() == charts;
     check(refused, "a text naming no spread opens nothing", std::to_string(doc.GetChartCount()) + " charts");
 
     // Typed on the keyboard into the box, small letters and all: the text
     // reads as typed, in capitals.
     {
         wxTextCtrl& box = *page->Symbol();
-        box.ChangeValue(wxEmptyString);
-        box.SetFocus();
-        ClickOn(box);
+        TypeInto(box, wxEmptyString);
         const std::string typed = "=1@w2025n";
         TypeKeys(typed);
         for (int i = 0; i < 100 && box.GetValue().length() < typed.size(); ++i) {
@@ -118,8 +122,8 @@ DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& doc,
               "\"" + shown + "\" after typing \"" + typed + "\"");
     }
 
-    page->Symbol()->SetValue(wxString::FromUTF8(expected));
-    const bool opened = page->OpenChart();
+    const bool opened = TypeInto(*page->Symbol(), wxString::FromUTF8(expected)) && clickOpen() &&
+                        doc.GetChartCount() > charts;
     const marketdata::ContractKey key(1, symbol->GetId(), nameOne, 2, symbol->GetId(), nameTwo);
     const document::BookChart* current = doc.GetCurrentChart();
     const bool legsThere = doc.FindChartByName(marketdata::ContractKey(symbol->GetId(), nameOne)) &&
@@ -148,15 +152,16 @@ DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& doc,
             break;
         }
     if (other) {
-        page->ChooseListRow(otherRow);
+        const std::string clicked = ClickListCell(*page->List(), otherRow, 0);
+        WaitUntil([&] { return doc.GetCurrentChart() == other; }, 3000);
         const SpreadChartLegs legs = SpreadLegsOfChart(*other);
         const std::string built = page->Symbol()->GetValue().utf8_string();
-        check(doc.GetCurrentChart() == other &&
+        check(clicked.empty() && doc.GetCurrentChart() == other &&
                   page->Commodity(false)->GetStringSelection() == wxString(legs.commodityOne) &&
                   page->Month(false)->GetStringSelection().utf8_string() == legs.monthOne &&
                   page->Ratio(true)->GetValue() == wxString::Format("%d", legs.ratioTwo) && built.rfind("=", 0) == 0,
               "choosing a listed spread makes it current and loads its legs",
-              "symbol text \"" + built + "\", leg one \"" + page->Commodity(false)->GetStringSelection().utf8_string() +
+              clicked + " symbol text \"" + built + "\", leg one \"" + page->Commodity(false)->GetStringSelection().utf8_string() +
                   "\" " + page->Month(false)->GetStringSelection().utf8_string());
     }
 
@@ -170,17 +175,24 @@ DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& doc,
     const auto at = std::find_if(rows.begin(), rows.end(), [&](const document::BookChart* c) {
         return c->GetContractKey() == key;
     });
+    // The row clicked, then the Delete key pressed in the list.
+    std::string deleted = "no row of the opened spread";
     if (at != rows.end()) {
         const long row = static_cast<long>(at - rows.begin());
-        for (long r = 0; r < page->List()->GetItemCount(); ++r)
-            page->List()->SetItemState(r, r == row ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
-        page->DeleteSelected();
+        deleted = ClickListCell(*page->List(), row, 0);
+        wxPoint spot = ListPoint(*page->List(), row, 0);
+        if (deleted.empty() && spot.x >= 0) {
+            WindowInput input(*WindowUnder(*page->List(), spot));
+            input.Key(WXK_DELETE);
+            for (const std::string& p : input.Problems()) deleted += p;
+        }
+        WaitUntil([&] { return !doc.FindChartByName(key); }, 3000);
     }
-    check(at != rows.end() && !doc.FindChartByName(key) && page->List()->GetItemCount() == spreads &&
+    check(deleted.empty() && !doc.FindChartByName(key) && page->List()->GetItemCount() == spreads &&
               SpreadChartCount(doc) == spreads,
           "Delete removes the selected spread chart from the book and the list",
-          std::to_string(page->List()->GetItemCount()) + " rows, " + std::to_string(SpreadChartCount(doc)) +
-              " spread charts");
+          deleted + " " + std::to_string(page->List()->GetItemCount()) + " rows, " +
+              std::to_string(SpreadChartCount(doc)) + " spread charts");
     return report;
 }
 
