@@ -351,12 +351,7 @@ bool ClickTab(wxBookCtrlBase& book, int page) {
 }
 
 bool ClickListRow(wxListCtrl& list, long row) {
-    wxPoint at = ListPoint(list, row, 0, 0.3);
-    if (at.x < 0 || !list.IsShownOnScreen()) return false;
-    wxWindow* rows = WindowUnder(list, at);
-    WindowInput input(*rows);
-    input.Click(at);
-    return input.Problems().empty() &&
+    return list.IsShownOnScreen() && ClickListCell(list, row, 0).empty() &&
            WaitUntil([&] { return list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) == row; }, 3000);
 }
 
