@@ -6,6 +6,9 @@
 #include <cstdio>
 
 #include "app/MainFrame.h"
+#include "panel/PanelPages.h"
+#include "panel/wx/ControlPanel.h"
+#include "qa/ControlPanelDrive.h"
 #include "qa/RealInput.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
@@ -37,10 +40,15 @@ public:
             return true;
         }
         switch (phase_++) {
-            case 0:
-                // What the control panel asks for when it shows its Autopilot page.
-                frame_.ShowHideAutopilot(1);
+            case 0: {
+                // A click on the Autopilot tab: the control panel asks for the lower pane.
+                panel::ControlPanel* panel = frame_.GetControlPanelWindow();
+                if (panel == nullptr || !WaitUntilPlaced(*panel) || !ClickPanelTab(*panel, panel::PageKind::Autopilot)) {
+                    faults_.push_back("upper row: a click on the Autopilot tab did not show it");
+                    return true;
+                }
                 return false;
+            }
             case 1: {
                 const int sash = splitter->GetSashPosition();
                 std::printf("upper row %s: %d pixels (the frame's height %d, stored %d)\n",

@@ -1,8 +1,8 @@
 #pragma once
-// The upper row's height above the lower pane on the real program: the lower
-// pane is shown as the control panel asks for it, the user drags the divider
-// with the mouse, and the new height is the row's and the stored one; after
-// a restart the row comes back at that height.
+// The upper row's height above the lower pane on the real program: a click
+// on the Autopilot tab shows the lower pane, the user drags the divider with
+// the mouse (through the X server), and the new height is the row's and the
+// stored one; after a restart the row comes back at that height.
 #include <memory>
 #include <string>
 #include <vector>
