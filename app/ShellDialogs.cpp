@@ -112,6 +112,13 @@ public:
         Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { LayOut(); }, ctl::kHedger);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Ok(); }, ctl::kUpperOk);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Ok(); }, ctl::kLowerOk);
+        // Neither OK is the dialog's own: Escape closes it, keeping the stored choice.
+        Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+            if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers())
+                EndModal(wxID_CANCEL);
+            else
+                e.Skip();
+        });
         LayOut();
         picture_->SetBitmap(DialogPicture("Physical commodity hedging", wxColour(20, 90, 60), wxColour(90, 160, 110),
                                           GetSize().x));

@@ -8,7 +8,7 @@
 # same for the first "Place Options Order" (CALL pressed and the chart
 # clicked 28 bars back) and for "Hedger or Speculator Setup", which the View
 # menu's Enable Physical Commodities opens the first time: centred, its
-# buttons whole, nothing it shows cut off by its edges; its OK closes it.
+# buttons whole, nothing it shows cut off by its edges; Escape closes it.
 # The buttons, the focus and their places are read through the desktop's
 # accessibility service, the windows' places from the window manager.
 # Usage: order_dialog_test.sh <xvfb-run> <program> <sample data folder>
@@ -132,11 +132,9 @@ if [ "${1:-}" = "--session" ]; then
     xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click 1
     if open_dialog "Hedger or Speculator Setup"; then
       check_whole_and_centred "Hedger or Speculator Setup" OK
-      # A speculator's OK leaves everything as it was.
+      # Escape closes it, as it closes the other dialogs, and stores nothing.
       window=$dialog
-      IFS=, read -r bx by bw bh <<<"$(grep -m1 -F 'push button|OK|' <<<"$section" | cut -d'|' -f3)"
-      [ -n "${bh:-}" ] && xdotool mousemove --sync $((bx + bw / 2)) $((by + bh / 2)) click 1
-      close_window
+      close_window Escape
     else
       fail "Enable Physical Commodities opened no Hedger or Speculator Setup dialog"
     fi
