@@ -2,13 +2,14 @@
 # Starts the real program on a private virtual display and a private home on
 # the sample book under the openbox window manager and drives every overlay
 # settings page in one start: each overlay is switched on for the current
-# chart and its settings asked for; the Preferences tab, clicked on its tab,
+# chart from the chart's right-click menu (Chart Overlays, its item chosen
+# with the keys) and its settings asked for; the Preferences tab, clicked on its tab,
 # shows the overlay's page under its caption, a value changed on the page with the mouse and the
 # keys through the X server (typed over the old text, chosen with the arrow
 # keys, a check box clicked, a slider's track clicked and its arrow keys
 # pressed) becomes the chart's and repaints the price area (checked on the
 # chart window's image), and the old value put back the same way paints the
-# first picture again.
+# first picture again; the chart menu then switches the overlay back off.
 # Usage: overlay_pages_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -22,7 +23,8 @@ pages=("Bollinger Bands" "Donchian Channels" "Moving Averages" "Wilder's Parabol
 for name in "${pages[@]}"; do
   expect_steps "prefs drive" "the Preferences tab shows the page of $name" \
                              "a value changed on the page of $name repaints the overlay" \
-                             "the old value put back on the page of $name paints the first picture"
+                             "the old value put back on the page of $name paints the first picture" \
+                             "the chart menu switches $name back as it was"
 done
 expect_passed "prefs drive" "the overlay pages did not pass every step"
 echo "every overlay page driven and checked; exit code 0"

@@ -2,11 +2,12 @@
 # Starts the real program on a private virtual display and a private home on
 # the sample book under the openbox window manager and drives the Preferences
 # tab and the long-term settings with the mouse and the keys through the X
-# server, as a user does: the RSI and the CCI of the sample book have their
-# pages open from a click in the chart's study panel (a click on the panel's
+# server, as a user does: the RSI and the CCI of the sample book (each
+# switched on from the chart's right-click menu, Indicators, when it is off)
+# have their pages open from a click in the chart's study panel (a click on the panel's
 # axis going on to the next study) and one on the Preferences tab, and a new
 # period typed into each repaints its panel; the MACD switched on for the
-# current chart and asked for the same way shows the MACD page; a new period typed into it repaints the MACD panel
+# current chart from the same menu and asked for the same way shows the MACD page; a new period typed into it repaints the MACD panel
 # (checked on the chart window's image) and is saved with the book; the
 # long-term settings open from the View menu with each group's chart type
 # picture on the screen beside its title, their check box clicked, a

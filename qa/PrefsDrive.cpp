@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "chart/OrvaChart.h"
+#include "chartview/ChartMenus.h"
 #include "chartview/wx/ChartView.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
@@ -40,6 +41,7 @@
 #include "prefs/wx/LongTermDialog.h"
 #include "prefs/wx/PrefsTab.h"
 #include "prefs/wx/TablePage.h"
+#include "qa/ChartMenuInput.h"
 #include "qa/RealInput.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
@@ -176,12 +178,45 @@ bool PrefsClickStudyPanel(chartview::ChartView& view, PrefsTab& prefs, int kind)
     return false;
 }
 
-/// One overlay page's step of the drive: the overlay's show flag, the
-/// control the user changes (a text typed into an edit, an item chosen in a
-/// list, or a slider moved) and the chart value it sets.
+using orva::chart::OrvaChart;
+
+/// The study switched on as a user does when it is off: its item of the
+/// chart menu's Indicators. False with the reason in `problem`.
+bool PrefsShowStudy(chartview::ChartView& view, document::BookChart& book, int kind, std::string& problem) {
+    if (book.IsStudyShown(kind)) return true;
+    if (!ChooseFromChartMenu(view, orva::chartview::cmd::kStudyToggleBase + kind, problem)) return false;
+    if (WaitUntil([&] { return book.IsStudyShown(kind); }, 3000)) return true;
+    problem = "the study's item of the chart menu did not show the study";
+    return false;
+}
+
+/// The chart menu's switch of an overlay: the first of its Chart Overlays items.
+int PrefsOverlaySwitch(int kind) {
+    for (const orva::chartview::OverlaySwitch& s : orva::chartview::OverlaySwitches())
+        if (s.overlayId == kind && s.menuText != nullptr) return s.settingId;
+    return -1;
+}
+
+/// The overlay's switch turned to `on` as a user turns it: its item of the
+/// chart menu's Chart Overlays, chosen when the switch is not so already.
+bool PrefsSwitchOverlay(chartview::ChartView& view, OrvaChart& chart, int kind, bool on, std::string& problem) {
+    const int id = PrefsOverlaySwitch(kind);
+    if (id < 0) {
+        problem = "the chart menu has no switch of the overlay";
+        return false;
+    }
+    if (orva::chartview::SwitchOn(chart, id) == on) return true;
+    if (!ChooseFromChartMenu(view, orva::chartview::cmd::kSwitchBase + id, problem)) return false;
+    if (WaitUntil([&] { return orva::chartview::SwitchOn(chart, id) == on; }, 3000)) return true;
+    problem = "the overlay's item of the chart menu did not switch it";
+    return false;
+}
+
+/// One overlay page's step of the drive: the overlay, the control the user
+/// changes (a text typed into an edit, an item chosen in a list, or a slider
+/// moved) and the chart value it sets.
 struct OverlayDriveStep {
     int kind;
-    void (*show)(orva::chart::OrvaChart&, bool on, bool& was);
     int control;
     const char* typed;  ///< for an edit
     int select;         ///< for a list (-1 none)
@@ -189,48 +224,41 @@ struct OverlayDriveStep {
     std::int32_t (*value)(const orva::chart::OrvaChart&);
 };
 
-using orva::chart::OrvaChart;
-#define ORVA_DRIVE_SHOW(flag)                      \
-    [](OrvaChart& c, bool on, bool& was) {         \
-        was = c.flag != 0;                         \
-        c.flag = static_cast<decltype(c.flag)>(on); \
-    }
 #define ORVA_DRIVE_VALUE(expr) [](const OrvaChart& c) { return static_cast<std::int32_t>(c.expr); }
 const OverlayDriveStep kOverlayDriveSteps[] = {
-    {kBollingerKind, ORVA_DRIVE_SHOW(prefsBollinger.SHOW_BOLL), band::kPeriod, "9 2", -1, -1,
+    {kBollingerKind, band::kPeriod, "9 2", -1, -1,
      ORVA_DRIVE_VALUE(prefsBollinger.BOLL_PRD * 100 + c.prefsBollinger.BB_OFFSET)},
-    {kDonchianKind, ORVA_DRIVE_SHOW(settings.SHOW_DON), band::kPeriod, "7", -1, -1, ORVA_DRIVE_VALUE(settings.DON_PERIOD)},
-    {kMovingAveragesKind, ORVA_DRIVE_SHOW(settings.MAVG_SHOW), movavg::kPeriod[0], "3 2", -1, -1,
+    {kDonchianKind, band::kPeriod, "7", -1, -1, ORVA_DRIVE_VALUE(settings.DON_PERIOD)},
+    {kMovingAveragesKind, movavg::kPeriod[0], "3 2", -1, -1,
      ORVA_DRIVE_VALUE(settings.MAVG_PER1 * 100 + c.settings.MAVG_OFFSET1)},
-    {kParabolicSarKind, ORVA_DRIVE_SHOW(settings.SHOW_PSAR), psar::kInitial, "9", -1, -1,
+    {kParabolicSarKind, psar::kInitial, "9", -1, -1,
      ORVA_DRIVE_VALUE(settings.PSAR_INIT)},
-    {kAtrStopKind, ORVA_DRIVE_SHOW(settings.SHOW_ATRO), atrstop::kPeriod, "3", -1, -1,
+    {kAtrStopKind, atrstop::kPeriod, "3", -1, -1,
      ORVA_DRIVE_VALUE(settings.ATRO_PERIOD)},
-    {kPivotPointsKind, ORVA_DRIVE_SHOW(prefsPivot.SHOW_DAILY), pivot::kCalculation, nullptr, 2, -1,
+    {kPivotPointsKind, pivot::kCalculation, nullptr, 2, -1,
      ORVA_DRIVE_VALUE(prefsPivot.PIVOT_TYPE)},
-    {kMovingAverageChannelKind, ORVA_DRIVE_SHOW(prefsMAC.SHOW_10X8), channel::kType[0], nullptr, 2, -1,
+    {kMovingAverageChannelKind, channel::kType[0], nullptr, 2, -1,
      ORVA_DRIVE_VALUE(prefsMAC.TYPE_10X8_1)},
-    {kZigZagKind, ORVA_DRIVE_SHOW(settings.SHOW_ZZ), zigzag::kSlider, nullptr, -1, 300,
+    {kZigZagKind, zigzag::kSlider, nullptr, -1, 300,
      ORVA_DRIVE_VALUE(settings.ZZ_CHANGE * 100)},
-    {kAlligatorKind, ORVA_DRIVE_SHOW(settings.SHOW_ALLIGATOR), alligator::kJawsShift, "-4", -1, -1,
+    {kAlligatorKind, alligator::kJawsShift, "-4", -1, -1,
      ORVA_DRIVE_VALUE(settings.ALL_JAWS_OFFSET)},
-    {kKeltnerKind, ORVA_DRIVE_SHOW(settings.SHOW_KLT), band::kPeriod, "6", -1, -1, ORVA_DRIVE_VALUE(settings.KLT_PERIOD)},
-    {kSwitchTrackerKind, ORVA_DRIVE_SHOW(settings.SHOW_SWTC), swtc::kSlider, nullptr, -1, 80,
+    {kKeltnerKind, band::kPeriod, "6", -1, -1, ORVA_DRIVE_VALUE(settings.KLT_PERIOD)},
+    {kSwitchTrackerKind, swtc::kSlider, nullptr, -1, 80,
      ORVA_DRIVE_VALUE(settings.SWTC_PERIOD)},
-    {kCrestLinesKind, ORVA_DRIVE_SHOW(settings.SHOW_CRS), crest::kPeriod1, "4", -1, -1,
+    {kCrestLinesKind, crest::kPeriod1, "4", -1, -1,
      ORVA_DRIVE_VALUE(settings.CRS_PERIOD)},
-    {kRibbonOverlayKind, ORVA_DRIVE_SHOW(settings.SHOW_RBNO), ribbon::kBaseLength, "4", -1, -1,
+    {kRibbonOverlayKind, ribbon::kBaseLength, "4", -1, -1,
      ORVA_DRIVE_VALUE(settings.RBNO_LEGNTH)},
-    {kIchimokuKind, ORVA_DRIVE_SHOW(settings.SHOW_IKH), ichimoku::kSenkou, "12", -1, -1,
+    {kIchimokuKind, ichimoku::kSenkou, "12", -1, -1,
      ORVA_DRIVE_VALUE(settings.IKH_PERIOD_3)},
-    {kPatternKind, ORVA_DRIVE_SHOW(settings.SHOW_PAT), pattern::kReverse, nullptr, -1, -1,
+    {kPatternKind, pattern::kReverse, nullptr, -1, -1,
      ORVA_DRIVE_VALUE(settings.PAT_FILTER_REVERSE)},
-    {kHistoricalAveragesKind, ORVA_DRIVE_SHOW(settings.SHOW_HISTAVG), histavg::kYears1, nullptr, 0, -1,
+    {kHistoricalAveragesKind, histavg::kYears1, nullptr, 0, -1,
      ORVA_DRIVE_VALUE(settings.HISTAVG_YEARS1)},
-    {kVolumeByPriceKind, ORVA_DRIVE_SHOW(prefsVBP.SHOW_VOLBP), vbp::kBars, "5", -1, -1,
+    {kVolumeByPriceKind, vbp::kBars, "5", -1, -1,
      ORVA_DRIVE_VALUE(prefsVBP.VAL_VOLBP_NUM_BARS)},
 };
-#undef ORVA_DRIVE_SHOW
 #undef ORVA_DRIVE_VALUE
 
 /// Changes a control as the user does, with the mouse and the keys; `back`
@@ -282,19 +310,18 @@ DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaD
         const OverlayPageInfo* info = OverlayPageOf(step.kind);
         const std::string name = wxString(std::wstring(info->caption)).utf8_string();
         // The user switches the overlay on and asks for its settings.
-        bool wasShown = false;
-        step.show(*chart, true, wasShown);
-        chart->InvalidateIndicator(step.kind);
-        doc.UpdateAllViews(orva::document::hint::kRedraw);
+        const int switchId = PrefsOverlaySwitch(step.kind);
+        const bool wasShown = switchId >= 0 && orva::chartview::SwitchOn(*chart, switchId);
         std::string askProblem;
-        const bool asked = askPage(step.kind, askProblem);
+        const bool switched = PrefsSwitchOverlay(view, *chart, step.kind, true, askProblem);
+        PrefsPump();
+        const bool asked = switched && askPage(step.kind, askProblem);
         PrefsPump();
         const bool tabClicked = PrefsClickTab(panel);
         PrefsPump();
         HostPanel* host = prefs->OverlayPanel();
         auto* page = host ? dynamic_cast<TablePage*>(host->PageWindow(step.kind)) : nullptr;
         wxWindow* control = page ? page->ControlWindow(step.control) : nullptr;
-        bool ignored = false;
         if (!check(asked && tabClicked && host != nullptr && host->ShownPage() == step.kind && page != nullptr &&
                        page->IsShownOnScreen() && host->Caption() == wxString(std::wstring(info->caption)) &&
                        control != nullptr,
@@ -303,7 +330,8 @@ DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaD
                        std::string(tabClicked ? "" : "a click on the Preferences tab did not show it; ") + "kind " +
                        std::to_string(host ? host->ShownPage() : -1) + ", caption \"" +
                        (host ? host->Caption().utf8_string() : std::string()) + "\"")) {
-            step.show(*chart, wasShown, ignored);
+            std::string ignored;
+            PrefsSwitchOverlay(view, *chart, step.kind, wasShown, ignored);
             continue;
         }
         const std::int32_t oldValue = step.value(*chart);
@@ -339,9 +367,10 @@ DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaD
         check(takenBack && step.value(*chart) == oldValue && backChanged == 0,
               "the old value put back on the page of " + name + " paints the first picture",
               std::to_string(backChanged) + " pixels differ, value " + std::to_string(step.value(*chart)));
-        step.show(*chart, wasShown, ignored);
-        chart->InvalidateIndicator(step.kind);
-        doc.UpdateAllViews(orva::document::hint::kRedraw);
+        // The overlay switched off again as it was, from the chart menu.
+        std::string offProblem;
+        check(PrefsSwitchOverlay(view, *chart, step.kind, wasShown, offProblem),
+              "the chart menu switches " + name + " back as it was", offProblem);
         PrefsPump();
         std::printf("overlay page %d %s driven\n", step.kind, name.c_str());
     }
@@ -365,9 +394,10 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
     // Each other indicator of the sample book: its page opens from the
     // Preferences tab and a new period typed into it repaints its panel.
     for (const PrefsStudyDrive& study : kPrefsSampleStudies) {
-        if (!book->IsStudyShown(study.kind)) doc.ToggleIndicator(study.kind);
+        std::string shownProblem;
+        const bool switchedOn = PrefsShowStudy(view, *book, study.kind, shownProblem);
         PrefsPump();
-        const bool clicked = PrefsClickStudyPanel(view, *prefs, study.kind) && PrefsClickTab(panel);
+        const bool clicked = switchedOn && PrefsClickStudyPanel(view, *prefs, study.kind) && PrefsClickTab(panel);
         PrefsPump();
         TablePage* studyPage = prefs->IndicatorPage(study.kind);
         auto* edit = studyPage ? dynamic_cast<wxTextCtrl*>(studyPage->ControlWindow(study.periodControl)) : nullptr;
@@ -376,7 +406,8 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
                   studyPage->IsShownOnScreen() && prefs->IndicatorPanel()->Caption() == study.caption &&
                   edit != nullptr && edit->GetValue().utf8_string() == std::to_string(old),
               std::string("the ") + study.name + " page opens from the Preferences tab",
-              std::string(clicked ? "" : "the clicks on the panel and the tab did not show it; ") + "kind " +
+              shownProblem + (shownProblem.empty() ? "" : "; ") +
+                  std::string(clicked ? "" : "the clicks on the panel and the tab did not show it; ") + "kind " +
                   std::to_string(prefs->IndicatorPanel()->ShownPage()) + ", caption \"" +
                   prefs->IndicatorPanel()->Caption().utf8_string() + "\", period " +
                   (edit ? edit->GetValue().utf8_string() : std::string("none")) + " for " + std::to_string(old));
@@ -404,9 +435,10 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
     }
 
     // The user switches the MACD on and asks for its settings.
-    if (!book->IsStudyShown(kMacdKind)) doc.ToggleIndicator(kMacdKind);
+    std::string macdProblem;
+    const bool macdOn = PrefsShowStudy(view, *book, kMacdKind, macdProblem);
     PrefsPump();
-    const bool macdClicked = PrefsClickStudyPanel(view, *prefs, kMacdKind) && PrefsClickTab(panel);
+    const bool macdClicked = macdOn && PrefsClickStudyPanel(view, *prefs, kMacdKind) && PrefsClickTab(panel);
     PrefsPump();
     TablePage* page = prefs->IndicatorPage(kMacdKind);
     auto* period = page ? dynamic_cast<wxTextCtrl*>(page->ControlWindow(macd::kPeriod1)) : nullptr;
@@ -417,7 +449,8 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
               prefs->IndicatorPanel()->Caption() == "Moving Average Convergence / Divergence" && period != nullptr &&
               period->GetValue().utf8_string() == oldPeriod,
           "the Preferences tab shows the MACD page of the chart showing the MACD",
-          std::string(macdClicked ? "" : "the clicks on the panel and the tab did not show it; ") + "page " +
+          macdProblem + (macdProblem.empty() ? "" : "; ") +
+              std::string(macdClicked ? "" : "the clicks on the panel and the tab did not show it; ") + "page " +
               std::to_string(prefs->Model().CurrentPage()) + ", kind " +
               std::to_string(prefs->IndicatorPanel()->ShownPage()) + ", caption \"" +
               prefs->IndicatorPanel()->Caption().utf8_string() + "\", period " +
