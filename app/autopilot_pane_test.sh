@@ -7,13 +7,18 @@
 # through the X server updates them (Show Orders, clicked, puts the run's
 # orders on the chart, Hide Orders takes them off); so do a quantity typed and
 # a system chosen with the keys in the Autopilot tab. Trades, clicked, lists
-# the run's trades (Graph, clicked, shows the graph again), whose export Python's csv module reads back. The stop's
-# Q-Calc button: Cancel in its progress dialog changes nothing; the whole
-# search lets the windows repaint and ends with a better stop in the tab and
-# the page. Column Setup and Range Settings store the user's choices. The
-# Print Setup dialog previews the report, reorders it, saves it as a picture
-# and lays out its printed pages. A right click on a Q-Calc button of the
-# candle pattern page opens that search's range settings.
+# the run's trades (Graph, clicked, shows the graph again); a double click on
+# the newest marks its signal on the chart, and a right click on the list
+# offers Export Trades, chosen with the keys, whose file dialog takes the
+# file's path typed into it; Python's csv module reads the export back. The
+# stop's Q-Calc button, clicked: Cancel, clicked in its progress dialog,
+# changes nothing; the whole search lets the windows repaint and ends with a
+# better stop in the tab and the page. Column Setup and Range Settings store
+# the user's choices. The Print Setup dialog previews the report, reorders
+# it, saves it as a picture and lays out its printed pages. The candle
+# pattern page, asked for from the chart's right-click menu (Overlay
+# Preferences), and a right click on one of its Q-Calc buttons opens that
+# search's range settings.
 # Usage: autopilot_pane_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -43,6 +48,7 @@ expect_steps "autopilot drive" "the book has a current chart with a strategy" \
                                "the graph follows the tab's change" \
                                "a system chosen in the tab becomes the strategy's" \
                                "the tab shows a one-tic stop" \
+                               "the stop's Q-Calc button is in sight" \
                                "a stop search cancelled from its progress dialog leaves the strategy as it was" \
                                "the windows repaint while the stop search runs" \
                                "the search ends with a better stop shown in the tab" \

@@ -6,6 +6,8 @@
 #include "app/MainFrame.h"
 #include "autopilot/AutopilotEngine.h"
 #include "chart/OrvaChart.h"
+#include "chartview/ChartMenus.h"
+#include "chartview/wx/ChartView.h"
 #include "document/BookAutopilot.h"
 #include "document/COrvaDoc.h"
 #include <wx/app.h>
@@ -15,10 +17,12 @@
 #include <wx/notebook.h>
 #include <wx/toplevel.h>
 
+#include "panel/AutopilotQCalc.h"
 #include "panel/wx/AutopilotPage.h"
 #include "panel/wx/AutopilotPane.h"
 #include "panel/wx/ControlPanel.h"
 #include "qa/AutopilotPaneDrive.h"
+#include "qa/ChartMenuInput.h"
 #include "qa/RealInput.h"
 
 namespace orva::qa {
@@ -47,10 +51,20 @@ void DriveCandleRangeSettings(CMainFrame& frame, orva::document::COrvaDoc& doc, 
     if (ap.Engine() == nullptr) return;
     ap.Engine()->strategy.System = 26;
     ap.Chart()->settings.PAT_HHM_ENABLED = 1;
-    int kind = 37;
-    doc.UpdateAllViews(orva::document::hint::kSelectPrefs);
-    doc.UpdateAllViews(orva::document::hint::kOverlayPage, &kind);
-    wxTheApp->ProcessPendingEvents();
+    // The page asked for as a user does, from the chart menu: the patterns
+    // switched on from Chart Overlays when they are off, then their item of
+    // Overlay Preferences.
+    std::string problem;
+    orva::chartview::ChartView* view = frame.GetChartView();
+    orva::chart::OrvaChart* chart = ap.Chart();
+    const int patternSwitch = ChartOverlaySwitch(orva::panel::kQCalcPatternKind);
+    const int patternPrefs = ChartOverlayPrefsCommand(orva::panel::kQCalcPatternKind);
+    if (view == nullptr) problem = "no chart window";
+    else if (!orva::chartview::SwitchOn(*chart, patternSwitch) &&
+             ChooseFromChartMenu(*view, orva::chartview::cmd::kSwitchBase + patternSwitch, problem) &&
+             !WaitUntil([&] { return orva::chartview::SwitchOn(*chart, patternSwitch); }, 3000))
+        problem = "Chart Overlays did not switch the candle patterns on";
+    if (problem.empty()) ChooseFromChartMenu(*view, patternPrefs, problem);
     wxButton* button = nullptr;
     orva::qa::WaitUntil([&] { return (button = ShownQCalcButton(frame)) != nullptr; }, 3000);
     // The page is mapped and painted before the pointer goes to it.
@@ -74,7 +88,7 @@ void DriveCandleRangeSettings(CMainFrame& frame, orva::document::COrvaDoc& doc, 
                          std::to_string(labels.size()) + " items, dialog \"" + title + "\"");
     } else {
         report.Check(false, "a right click on a candle pattern's Q-Calc button opens its range settings",
-                     "the candle pattern page shows no enabled Q-Calc button");
+                     "the candle pattern page shows no enabled Q-Calc button" + (problem.empty() ? "" : ": " + problem));
     }
 }
 

@@ -9,8 +9,13 @@
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <cstdio>
 #include <string>
 
@@ -48,6 +53,45 @@ long PaneDriveListColumn(int statsColumn) {
     for (long s = 0; s < kStatsColumnCount; ++s)
         if (StatsColumnOfListColumn(flags, static_cast<int>(s)) == statsColumn) return s;
     return -1;
+}
+
+/// Answers the file dialog that the menu's choice opens with a path typed
+/// into its name field (all it proposed chosen first) and Return, once the
+/// dialog has held the keyboard a while: the toolkit's file dialog is not one
+/// of the program's windows, so it is seen as the main window no longer active.
+class ExportDialogInput : public wxTimer {
+public:
+    ExportDialogInput(const PopupChoice& menu, const std::string& path) : menu_(menu), path_(path) {
+        Start(50);
+    }
+    void Notify() override {
+        if (++ticks_ > 300) Stop();  // fifteen seconds without the dialog
+        bool own = false;
+        for (wxWindow* w : wxTopLevelWindows) own = own || static_cast<wxTopLevelWindow*>(w)->IsActive();
+        inactiveTicks_ = menu_.Chosen() && !own ? inactiveTicks_ + 1 : 0;
+        if (inactiveTicks_ < 10) return;
+        Stop();
+        typed_ = true;
+        wxUIActionSimulator keys;
+        keys.Char('A', wxMOD_CONTROL);
+        keys.Text(path_.c_str());
+        keys.Char(WXK_RETURN);
+    }
+    bool Typed() const { return typed_; }
+
+private:
+    const PopupChoice& menu_;
+    std::string path_;
+    int ticks_ = 0;
+    int inactiveTicks_ = 0;
+    bool typed_ = false;
+};
+
+/// The Q-Calc progress dialog on the screen; null when none is shown.
+wxWindow* ShownQCalcProgress() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsShown() && w->GetLabel() == "Q-Calc" && w->FindWindow(wxID_CANCEL) != nullptr) return w;
+    return nullptr;
 }
 
 /// Pixels of a colour in the graph's picture, drawn as the window draws it.
@@ -212,16 +256,54 @@ void DriveAutopilotQCalc(AutopilotPage& tab, AutopilotPane& pane, document::COrv
     auto* stopEdit = dynamic_cast<wxTextCtrl*>(tab.Control(apctl::kStopAmount));
     if (!check(stopEdit && stopEdit->GetValue() == "1", "the tab shows a one-tic stop", "no stop edit")) return;
 
-    // Cancel at the first progress step: nothing changes.
+    // The stop's Q-Calc button, scrolled into sight and clicked through the X
+    // server; the search runs in the program's loop, its progress dialog
+    // yielding between the trials.
+    wxWindow* button = tab.Control(apctl::kQCalcStop);
+    // The wheel turned over the page until the button is wholly in sight.
+    if (button != nullptr) WheelIntoSight(tab, *button);
+    const bool inSight = button != nullptr && WaitUntil([&] {
+        return wxRect(tab.ClientToScreen(wxPoint(0, 0)), tab.GetClientSize()).Contains(button->GetScreenRect());
+    }, 1000);
+    if (!check(inSight && button->IsEnabled(), "the stop's Q-Calc button is in sight",
+               button == nullptr ? std::string("no Q-Calc button of the stop")
+                                 : std::string(inSight ? "" : "not in sight; ") +
+                                       (button->IsEnabled() ? "enabled" : "disabled") +
+                                       (button->IsShownOnScreen() ? ", shown" : ", not shown")))
+        return;
+    auto press = [&](int& steps) {
+        const int before = steps;
+        ClickOn(*button);
+        // Until the search has begun, then until it has ended.
+        if (RunLoopUntil([&] { return steps > before || tab.QCalcRunning(); }, 5000))
+            RunLoopUntil([&] { return !tab.QCalcRunning(); }, 120000);
+    };
+
+    // Cancel clicked in the progress dialog at its first step: nothing changes.
     const autopilot::AutopilotStrategy before = s;
     int steps = 0;
-    tab.SetQCalcObserver([&](QCalcProgress& progress) {
-        if (steps++ == 0) progress.PressCancel();
+    bool cancelClicked = false;
+    tab.SetQCalcObserver([&](QCalcProgress&) {
+        if (steps++ != 0 || cancelClicked) return;
+        wxWindow* dialog = ShownQCalcProgress();
+        // Where the window manager placed it, once it holds still.
+        wxRect at;
+        WaitUntil([&] {
+            if (dialog == nullptr || !dialog->IsShownOnScreen()) return false;
+            const wxRect now = dialog->GetScreenRect();
+            const bool still = now == at;
+            at = now;
+            return still;
+        }, 3000);
+        wxWindow* cancel = dialog != nullptr ? dialog->FindWindow(wxID_CANCEL) : nullptr;
+        cancelClicked = cancel != nullptr && ClickButton(*dialog, wxID_CANCEL);
+        if (cancelClicked) WaitUntil([&] { return !cancel->IsEnabled(); }, 3000);
     });
-    tab.RunQCalc(apctl::kQCalcStop);
-    check(steps > 0 && s == before && stopEdit->GetValue() == "1",
+    press(steps);
+    check(cancelClicked && steps > 0 && s == before && stopEdit->GetValue() == "1",
           "a stop search cancelled from its progress dialog leaves the strategy as it was",
-          std::to_string(steps) + " progress steps, stop " + std::to_string(s.StopAmount));
+          std::string(cancelClicked ? "" : "Cancel was not clicked; ") + std::to_string(steps) +
+              " progress steps, stop " + std::to_string(s.StopAmount));
 
     // The whole search: the graph window paints between the trials.
     int paintsAtStart = -1;
@@ -234,10 +316,10 @@ void DriveAutopilotQCalc(AutopilotPage& tab, AutopilotPane& pane, document::COrv
         pane.GraphWindow()->Refresh();
     });
     const int refreshes = pane.RefreshCount();
-    const bool searched = tab.RunQCalc(apctl::kQCalcStop);
+    press(steps);
     tab.SetQCalcObserver({});
     wxTheApp->ProcessPendingEvents();
-    check(searched && steps > 1 && repainted, "the windows repaint while the stop search runs",
+    check(steps > 1 && repainted, "the windows repaint while the stop search runs",
           std::to_string(steps) + " progress steps, graph painted " +
               std::to_string(pane.GraphPaintCount() - std::max(paintsAtStart, 0)) + " times");
     const std::string shown = PaneDriveText(stopEdit->GetValue());
@@ -274,15 +356,42 @@ void DriveAutopilotTrades(AutopilotPane& pane, document::COrvaDoc& doc, const st
           "Trades lists the run's trades, newest first",
           std::to_string(pane.TradesList()->GetItemCount()) + " rows of " + std::to_string(trades.size()) +
               ", first exit \"" + PaneDriveText(pane.TradeCell(0, 4)) + "\"");
-    // A double click on the newest trade singles out its signal on the chart.
-    const bool shown = pane.ShowTradeOnChart(0);
-    check(shown && !trades.empty() && ap.Chart()->tradeMarkBar == trades.back().EntryBar &&
-              !pane.ShowTradeOnChart(static_cast<long>(trades.size())),
+    // A double click on the newest trade, through the X server, singles out its signal on the chart.
+    wxListCtrl& list = *pane.TradesList();
+    wxRect row;
+    const bool rowShown = list.GetItemCount() > 0 && list.GetItemRect(0, row) &&
+                          wxRect(list.GetClientSize()).Contains(row.GetLeftTop() + wxPoint(20, row.height / 2));
+    const int markedBefore = ap.Chart()->tradeMarkBar;
+    if (rowShown && !trades.empty()) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(list.ClientToScreen(row.GetLeftTop() + wxPoint(20, row.height / 2)));
+        mouse.MouseDblClick();
+        WaitUntil([&] { return ap.Chart()->tradeMarkBar == trades.back().EntryBar; }, 3000);
+    }
+    check(rowShown && !trades.empty() && markedBefore != trades.back().EntryBar &&
+              ap.Chart()->tradeMarkBar == trades.back().EntryBar,
           "a trade chosen in the list is marked on the chart",
-          "marked bar " + std::to_string(ap.Chart()->tradeMarkBar));
-    std::string error;
-    const bool written = pane.ExportTradesTo(exportFile, &error);
-    if (check(written, "the trades are exported", error))
+          std::string(rowShown ? "" : "no row of the list in sight; ") + "marked bar " +
+              std::to_string(markedBefore) + " -> " + std::to_string(ap.Chart()->tradeMarkBar));
+
+    // A right click on the list offers "Export Trades", chosen with the keys;
+    // the file dialog takes the file's path typed into its name field.
+    std::filesystem::remove(exportFile);
+    const wxPoint spot = rowShown ? row.GetLeftTop() + wxPoint(20, row.height / 2) : wxPoint(20, list.GetClientSize().y / 2);
+    auto menu = std::make_unique<PopupChoice>(list, std::vector<std::string>{"Export Trades"});
+    ExportDialogInput dialog(*menu, exportFile);
+    {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(list.ClientToScreen(spot));
+        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    }
+    WaitUntil([&] { return std::filesystem::exists(exportFile); }, 8000);
+    const bool typed = dialog.Typed();
+    if (check(menu->Chosen() && menu->Labels() == std::vector<std::string>{"Export Trades"} && typed &&
+                  std::filesystem::exists(exportFile),
+              "the trades are exported",
+              std::string(menu->Chosen() ? "" : "Export Trades was not chosen: " + menu->Problem() + "; ") +
+                  (typed ? "" : "no file dialog took the path; ") + "no file at " + exportFile))
         std::printf("autopilot trades exported: %zu to %s\n", trades.size(), exportFile.c_str());
     press(pane.FindWindow(905), 1);
     check(pane.ShownPage() == 1 && pane.GraphWindow()->IsShown() && !pane.TradesList()->IsShown(),

@@ -43,6 +43,18 @@ bool ToolNear(orva::chart::OrvaChart& chart, int x, int y) {
 
 }  // namespace
 
+int ChartOverlaySwitch(int overlayKind) {
+    for (const orva::chartview::OverlaySwitch& s : orva::chartview::OverlaySwitches())
+        if (s.overlayId == overlayKind && s.menuText != nullptr) return s.settingId;
+    return -1;
+}
+
+int ChartOverlayPrefsCommand(int overlayKind) {
+    for (const orva::chartview::OverlayPage& p : orva::chartview::OverlayPages())
+        if (p.overlayId == overlayKind) return p.commandId;
+    return -1;
+}
+
 std::vector<std::string> ChartMenuPath(const orva::chart::OrvaChart& chart, int commandId) {
     std::vector<std::string> path;
     if (!PathTo(orva::chartview::BuildChartMenu(chart, 0, true), commandId, path)) path.clear();

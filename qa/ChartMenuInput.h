@@ -19,6 +19,12 @@ namespace orva::qa {
 /// the menu has no such item for the chart as it is.
 std::vector<std::string> ChartMenuPath(const orva::chart::OrvaChart& chart, int commandId);
 
+/// The setting id of an overlay's switch among the Chart Overlays items
+/// (the first, for an overlay of several); -1 when it has none.
+int ChartOverlaySwitch(int overlayKind);
+/// The command of an overlay's item of Overlay Preferences; -1 when it has none.
+int ChartOverlayPrefsCommand(int overlayKind);
+
 /// Chooses the item of the command id from the chart menu of the window's
 /// current chart; false with the reason in `problem` when the menu did not
 /// open, did not hold the item or the item was not reached.

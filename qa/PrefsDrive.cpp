@@ -190,17 +190,10 @@ bool PrefsShowStudy(chartview::ChartView& view, document::BookChart& book, int k
     return false;
 }
 
-/// The chart menu's switch of an overlay: the first of its Chart Overlays items.
-int PrefsOverlaySwitch(int kind) {
-    for (const orva::chartview::OverlaySwitch& s : orva::chartview::OverlaySwitches())
-        if (s.overlayId == kind && s.menuText != nullptr) return s.settingId;
-    return -1;
-}
-
 /// The overlay's switch turned to `on` as a user turns it: its item of the
 /// chart menu's Chart Overlays, chosen when the switch is not so already.
 bool PrefsSwitchOverlay(chartview::ChartView& view, OrvaChart& chart, int kind, bool on, std::string& problem) {
-    const int id = PrefsOverlaySwitch(kind);
+    const int id = ChartOverlaySwitch(kind);
     if (id < 0) {
         problem = "the chart menu has no switch of the overlay";
         return false;
@@ -310,7 +303,7 @@ DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaD
         const OverlayPageInfo* info = OverlayPageOf(step.kind);
         const std::string name = wxString(std::wstring(info->caption)).utf8_string();
         // The user switches the overlay on and asks for its settings.
-        const int switchId = PrefsOverlaySwitch(step.kind);
+        const int switchId = ChartOverlaySwitch(step.kind);
         const bool wasShown = switchId >= 0 && orva::chartview::SwitchOn(*chart, switchId);
         std::string askProblem;
         const bool switched = PrefsSwitchOverlay(view, *chart, step.kind, true, askProblem);

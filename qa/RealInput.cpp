@@ -4,6 +4,7 @@
 #include <wx/bookctrl.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/evtloop.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/ctrlsub.h>
@@ -134,6 +135,43 @@ std::string ClickListCell(wxListCtrl& list, long row, int column, int button, in
     std::string problems;
     for (const std::string& p : input.Problems()) problems += (problems.empty() ? "" : "; ") + p;
     return problems;
+}
+
+namespace {
+
+/// Ends a loop once its condition holds or its time is up.
+class LoopEnd : public wxTimer {
+public:
+    LoopEnd(wxGUIEventLoop& loop, const std::function<bool()>& done, int timeoutMilliseconds)
+        : loop_(loop), done_(done),
+          end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds)) {
+        Start(10);
+    }
+    void Notify() override {
+        held_ = held_ || done_();
+        // Only the loop itself is ended, not one a dialog runs inside it.
+        if ((held_ || std::chrono::steady_clock::now() > end_) && wxEventLoopBase::GetActive() == &loop_) {
+            Stop();
+            loop_.Exit();
+        }
+    }
+    bool Held() const { return held_; }
+
+private:
+    wxGUIEventLoop& loop_;
+    const std::function<bool()>& done_;
+    std::chrono::steady_clock::time_point end_;
+    bool held_ = false;
+};
+
+}  // namespace
+
+bool RunLoopUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
+    if (done()) return true;
+    wxGUIEventLoop loop;
+    LoopEnd end(loop, done, timeoutMilliseconds);
+    loop.Run();
+    return end.Held() || done();
 }
 
 namespace {

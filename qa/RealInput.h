@@ -62,6 +62,12 @@ wxPoint ListPoint(wxListCtrl& list, long row, int column, double across = 0.5);
 std::string ClickListCell(wxListCtrl& list, long row, int column, int button = wxMOUSE_BTN_LEFT, int clicks = 1,
                           double across = 0.3);
 
+/// Runs an event loop of its own (not a yield) until `done` holds or the
+/// time is up; returns whether it holds. Work that yields to the program by
+/// itself, as a progress dialog's steps do, runs in it as in the program's
+/// loop (inside a yield its yields would do nothing).
+bool RunLoopUntil(const std::function<bool()>& done, int timeoutMilliseconds = 5000);
+
 /// The mouse and the keyboard on one window, each action waiting until the
 /// toolkit has delivered its event (to that window, or a key to the one with
 /// the focus) before it returns. Points are the window's client coordinates.

@@ -394,13 +394,7 @@ void AutopilotPane::ShowPage(int page) {
     stats_->Refresh();
 }
 
-bool AutopilotPane::ExportTradesTo(const std::filesystem::path& file, std::string* error) const {
-    return trades_->ExportTo(file, error);
-}
-
 wxListCtrl* AutopilotPane::TradesList() const { return trades_; }
-
-bool AutopilotPane::ShowTradeOnChart(long row) { return trades_->ShowTradeOnChart(row); }
 
 void AutopilotPane::RebuildStatsColumns() {
     stats_->BuildColumns();

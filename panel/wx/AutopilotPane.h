@@ -61,12 +61,6 @@ public:
     wxListCtrl* TradesList() const;
     /// The text of a trades cell as the list shows it (row 0 the newest trade).
     wxString TradeCell(long row, long column) const;
-    /// The trade of a row shown on the chart (a double click on it); false
-    /// for a row without a trade.
-    bool ShowTradeOnChart(long row);
-    /// Writes the trades export file (the Export Trades command without its
-    /// file dialog); false with the reason when it could not be written.
-    bool ExportTradesTo(const std::filesystem::path& file, std::string* error) const;
     /// The text of a statistics cell as the list shows it.
     wxString StatsCell(long row, long column) const;
     /// The graph drawn into a picture of the graph window's size, as a paint draws it.
