@@ -77,15 +77,19 @@ elements=$(grep -c $'^<TOOL>\r$' <<<"$expected")  # one root element per tool
 
 # Each tool alone on the chart window: the image shows its lines, texts and
 # pictures where the painter's recording of its drawing puts them.
-# Then, in the same start, each tool is pressed on in the chart window: the
-# Preferences tab shows its settings page with its colour, and a colour picked
-# there repaints the tool in it; the text tool's options dialog changes its
-# text on OK only (and the book only when something changed); pictures
-# (BMP, GIF, JPEG) imported on the stamp's page are listed with their
-# pictures as their icons and, picked, painted as the stamp; a right-click deletes a picture's file only
-# after Yes to the question;
-# the line picked with a click on its toolbar button shows its page, where a colour picked
-# paints the line drawn next with the mouse and not the line already there.
+# Then, in the same start, with the
+# mouse and the keys through the X server: the Preferences tab is clicked,
+# each tool is clicked on in the chart window, the Preferences tab shows its
+# settings page with its colour, and a colour picked there (the list opened
+# with a click, the colour reached with the arrow keys and Return) repaints
+# the tool in it; the text tool's options dialog changes its text on OK only
+# (and the book only when something changed); pictures (BMP, GIF, JPEG)
+# imported with the stamp's page's Import button are listed with their
+# pictures as their icons and, clicked, painted as the stamp; a right-click
+# on a picture offers Delete, which deletes its file only after Yes to the
+# question; the line picked with a click on its toolbar button shows its
+# page, where a colour picked paints the line drawn next by a drag of the
+# mouse and not the line already there.
 run_in_test_home 240 "$xvfb_run" ORVA_CAPTURE_FILE="$home/tools.png" ORVA_CHECK_TOOLS=1 ORVA_DRIVE_TOOL_PAGES=1 -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book"
 echo "$out"
@@ -95,7 +99,8 @@ found=$(sed -n '/^tools found:$/,/^tool check passed$/p' <<<"$out" | grep -cE '^
 grep -q '^tool check passed$' <<<"$out" || fail "the tools were not all painted where their drawing puts them"
 repainted=$(grep -c '^tool pages drive ok: a colour picked on the .* page repaints it$' <<<"$out")
 [ "$repainted" -ge 20 ] || fail "only $repainted tools showed their page and took a colour picked there"
-for step in "OK with a new text changes the text tool and modifies the book" \
+for step in "a click on the Preferences tab shows it" \
+            "OK with a new text changes the text tool and modifies the book" \
             "OK with nothing changed leaves the book unmodified" \
             "Cancel leaves the text tool as it was" \
             "an imported picture is listed on the flag page" \

@@ -151,14 +151,6 @@ void PrefsPump() {
     for (int i = 0; i < 5; ++i) wxYield();
 }
 
-/// The Preferences tab brought forward as a user does: a click on its tab.
-bool PrefsClickTab(orva::panel::ControlPanel& panel) {
-    wxNotebook* tabs = panel.Notebook();
-    wxWindow* page = panel.GetPageWindow(orva::panel::PageKind::Prefs);
-    const int index = tabs != nullptr && page != nullptr ? tabs->FindPage(page) : wxNOT_FOUND;
-    return index != wxNOT_FOUND && ClickTab(*tabs, index);
-}
-
 /// The settings page of the study `kind` asked for as a user does: a click
 /// in the chart's study panel shows the page of the study it shows; while
 /// it shows another, a click on the panel's axis goes on to the next.
@@ -286,6 +278,13 @@ bool OverlayDriveAct(TablePage& page, const OverlayDriveStep& step, bool back, w
 
 }  // namespace
 
+bool ClickPrefsTab(orva::panel::ControlPanel& panel) {
+    wxNotebook* tabs = panel.Notebook();
+    wxWindow* page = panel.GetPageWindow(orva::panel::PageKind::Prefs);
+    const int index = tabs != nullptr && page != nullptr ? tabs->FindPage(page) : wxNOT_FOUND;
+    return index != wxNOT_FOUND && ClickTab(*tabs, index);
+}
+
 DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaDoc& doc,
                                          chartview::ChartView& view,
                                          const std::function<bool(int, std::string&)>& askPage,
@@ -310,7 +309,7 @@ DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaD
         PrefsPump();
         const bool asked = switched && askPage(step.kind, askProblem);
         PrefsPump();
-        const bool tabClicked = PrefsClickTab(panel);
+        const bool tabClicked = ClickPrefsTab(panel);
         PrefsPump();
         HostPanel* host = prefs->OverlayPanel();
         auto* page = host ? dynamic_cast<TablePage*>(host->PageWindow(step.kind)) : nullptr;
@@ -390,7 +389,7 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
         std::string shownProblem;
         const bool switchedOn = PrefsShowStudy(view, *book, study.kind, shownProblem);
         PrefsPump();
-        const bool clicked = switchedOn && PrefsClickStudyPanel(view, *prefs, study.kind) && PrefsClickTab(panel);
+        const bool clicked = switchedOn && PrefsClickStudyPanel(view, *prefs, study.kind) && ClickPrefsTab(panel);
         PrefsPump();
         TablePage* studyPage = prefs->IndicatorPage(study.kind);
         auto* edit = studyPage ? dynamic_cast<wxTextCtrl*>(studyPage->ControlWindow(study.periodControl)) : nullptr;
@@ -431,7 +430,7 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
     std::string macdProblem;
     const bool macdOn = PrefsShowStudy(view, *book, kMacdKind, macdProblem);
     PrefsPump();
-    const bool macdClicked = macdOn && PrefsClickStudyPanel(view, *prefs, kMacdKind) && PrefsClickTab(panel);
+    const bool macdClicked = macdOn && PrefsClickStudyPanel(view, *prefs, kMacdKind) && ClickPrefsTab(panel);
     PrefsPump();
     TablePage* page = prefs->IndicatorPage(kMacdKind);
     auto* period = page ? dynamic_cast<wxTextCtrl*>(page->ControlWindow(macd::kPeriod1)) : nullptr;

@@ -42,6 +42,9 @@ DriveReport DriveOverlayPages(orva::panel::ControlPanel& panel, document::COrvaD
                                          const std::string& imageBase);
 /// Prints the current chart's MACD periods and the six long-term values, and
 /// checks that the dialog shows the stored values when it opens again.
+/// The Preferences tab brought forward as a user does: a click on its tab.
+bool ClickPrefsTab(orva::panel::ControlPanel& panel);
+
 DriveReport CheckPrefsTab(document::COrvaDoc& doc, const std::function<void()>& openLongTerm);
 
 }  // namespace orva::qa

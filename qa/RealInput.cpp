@@ -292,6 +292,40 @@ bool ChooseFromPopup(wxControlWithItems& list, int index) {
     return chosen && list.GetSelection() == index;
 }
 
+bool ChooseFromDropDown(wxOwnerDrawnComboBox& list, int index) {
+    if (list.GetSelection() == index) return true;
+    if (index < 0 || index >= static_cast<int>(list.GetCount())) return false;
+    if (!list.IsPopupShown()) {
+        const wxSize size = list.GetClientSize();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(list.ClientToScreen(wxPoint(size.x / 3, size.y / 2)));
+        mouse.MouseClick();
+    }
+    auto* shown = dynamic_cast<wxVListBox*>(list.GetPopupControl() != nullptr ? list.GetPopupControl()->GetControl() : nullptr);
+    if (shown == nullptr || !WaitUntil([&] { return list.IsPopupShown() && shown->IsShownOnScreen(); }, 3000)) return false;
+    auto giveUp = [&] {
+        PressKey(WXK_ESCAPE);
+        WaitUntil([&] { return !list.IsPopupShown(); }, 2000);
+        return false;
+    };
+    auto press = [&](int key) {
+        const int at = shown->GetSelection();
+        PressKey(key);
+        return WaitUntil([&] { return shown->GetSelection() != at; }, 2000);
+    };
+    // Home or End first when the item lies nearer to an end of the list.
+    const int last = static_cast<int>(list.GetCount()) - 1;
+    const int from = shown->GetSelection();
+    const int apart = from == wxNOT_FOUND ? last + 1 : std::abs(index - from);
+    if (index < apart && from != 0 && !press(WXK_HOME)) return giveUp();
+    else if (last - index < apart && index >= apart && from != last && !press(WXK_END)) return giveUp();
+    while (shown->GetSelection() != index)
+        if (shown->GetSelection() == wxNOT_FOUND || !press(shown->GetSelection() < index ? WXK_DOWN : WXK_UP))
+            return giveUp();
+    PressKey(WXK_RETURN);
+    return WaitUntil([&] { return !list.IsPopupShown() && list.GetSelection() == index; });
+}
+
 bool MoveSliderTo(wxSlider& slider, int value) {
     if (slider.GetValue() == value) return true;
     const int low = slider.GetMin(), high = slider.GetMax();

@@ -20,6 +20,7 @@ class wxControlWithItems;
 class wxListCtrl;
 class wxOwnerDrawnComboBox;
 class wxMenu;
+class wxOwnerDrawnComboBox;
 class wxSlider;
 class wxTextCtrl;
 class wxWindow;
@@ -132,6 +133,10 @@ bool ChooseWithKeys(wxOwnerDrawnComboBox& list, int index);
 bool ChooseFromPopup(wxControlWithItems& list, int index);
 bool TypeIntoCombo(wxComboBox& combo, const wxString& text);
 bool MoveSliderTo(wxSlider& slider, int value);
+/// An item of an owner-drawn list chosen as a user chooses it: a click opens
+/// the list, the arrow keys go to the item (from Home or End when nearer)
+/// and Return takes it, the list telling its choice once.
+bool ChooseFromDropDown(wxOwnerDrawnComboBox& list, int index);
 bool ClickButton(wxWindow& dialog, int id);
 /// Clicks the tab of the notebook's page `page` (found on the tab strip
 /// where the notebook's hit test answers it) until that page is shown.

@@ -11,10 +11,12 @@
 #include <wx/menu.h>
 #include <wx/palette.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 #include <string>
@@ -23,6 +25,8 @@
 #include "chart/OrvaChart.h"
 #include "chartview/wx/ChartView.h"
 #include "chartview/wx/TextOptionsDialog.h"
+#include "qa/PrefsDrive.h"
+#include "qa/RealInput.h"
 #include "qa/ToolImageCheck.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
@@ -49,16 +53,6 @@ namespace {
 
 void ToolDrivePump() {
     for (int i = 0; i < 5; ++i) wxYield();
-}
-
-void ToolDriveMouse(chartview::ChartView& view, wxEventType type, orva::platform::Point p, bool leftHeld = false) {
-    wxMouseEvent e(type);
-    e.SetEventObject(&view);
-    e.SetId(view.GetId());
-    e.m_x = p.x;
-    e.m_y = p.y;
-    e.m_leftDown = type == wxEVT_LEFT_DOWN || leftHeld;
-    view.GetEventHandler()->ProcessEvent(e);
 }
 
 /// Pixels of each of some colours (stored 0x00BBGGRR colours) inside a rectangle of the image.
@@ -137,17 +131,19 @@ bool ToolDrivePress(chartview::ChartView& view, orva::chart::OrvaChart& chart, o
     // The last paint gave every tool its place on the screen.
     const orva::platform::Point p = ToolDriveSpot(chart, tool, view.GetGeometry().zones.priceAreaRect);
     if (p.x < 0) return false;
-    ToolDriveMouse(view, wxEVT_LEFT_DOWN, p);
-    ToolDriveMouse(view, wxEVT_LEFT_UP, p);
+    WindowInput input(view);
+    input.Click(wxPoint(p.x, p.y));
     ToolDrivePump();
-    return tool.IsSelected();
+    return input.Problems().empty() && tool.IsSelected();
 }
 
 /// Picks in a colour list the named colour that the chart window shows least,
-/// other than those of `avoid`, as the user does (the list's selection event);
-/// `had` is how many pixels of it the price area showed before.
-std::uint32_t ToolDrivePickColour(chartview::ChartView& view, orva::panel::ColorPickerCB& picker,
-                                  const std::vector<std::uint32_t>& avoid, long& had) {
+/// other than those of `avoid`, as the user does (the list opened with a
+/// click, the item reached with the keys); `had` is how many pixels of it
+/// the price area showed before. Null colour when the list did not take it.
+std::optional<std::uint32_t> ToolDrivePickColour(chartview::ChartView& view, TablePage& page,
+                                                 orva::panel::ColorPickerCB& picker,
+                                                 const std::vector<std::uint32_t>& avoid, long& had) {
     const wxImage before = view.CaptureImage();
     const auto& area = view.GetGeometry().zones.priceAreaRect;
     const orva::panel::ColorPickerModel& colours = picker.Model();
@@ -161,11 +157,8 @@ std::uint32_t ToolDrivePickColour(chartview::ChartView& view, orva::panel::Color
     had = counts[static_cast<std::size_t>(least)];
     int item = 1;
     while (colours.ItemColor(static_cast<std::size_t>(item)) != fresh) ++item;
-    picker.SetSelection(item);
-    wxCommandEvent picked(wxEVT_COMBOBOX, picker.GetId());
-    picked.SetEventObject(&picker);
-    picked.SetInt(item);
-    picker.GetEventHandler()->ProcessEvent(picked);
+    // The list scrolled into sight on its page first.
+    if (!WheelIntoSight(page, picker) || !ChooseFromDropDown(picker, item)) return std::nullopt;
     ToolDrivePump();
     return fresh;
 }
@@ -201,23 +194,27 @@ void ToolDriveTemplate(PrefsTab& prefs, chartview::ChartView& view, document::CO
                            : std::string(", no colour list"))))
         return;
     long had = 0;
-    const std::uint32_t fresh = ToolDrivePickColour(view, *picker, {look, existingColour}, had);
-    if (!check(doc.GetCurrentToolStyle().foreground.color == fresh &&
+    const std::optional<std::uint32_t> picked = ToolDrivePickColour(view, *table, *picker, {look, existingColour}, had);
+    const std::uint32_t fresh = picked.value_or(look);
+    if (!check(picked && doc.GetCurrentToolStyle().foreground.color == fresh &&
                    existing->GetStyle().foreground.color == existingColour,
                "a colour picked on the line page is the next line's",
-               std::to_string(doc.GetCurrentToolStyle().foreground.color)))
+               std::string(picked ? "" : "the colour list did not take the keys; ") +
+                   std::to_string(doc.GetCurrentToolStyle().foreground.color)))
         return;
     // The line drawn with the mouse, from a press to a release.
     const auto& area = view.GetGeometry().zones.priceAreaRect;
     const orva::platform::Point from{area.left + area.Width() / 5, area.top + area.Height() / 6};
     const orva::platform::Point to{area.left + area.Width() / 2, area.top + area.Height() / 3};
     const std::size_t toolsBefore = chart.GetTools().size();
-    ToolDriveMouse(view, wxEVT_MOTION, from);
-    ToolDriveMouse(view, wxEVT_LEFT_DOWN, from);
-    for (int step = 1; step <= 4; ++step)
-        ToolDriveMouse(view, wxEVT_MOTION, {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4},
-                       true);
-    ToolDriveMouse(view, wxEVT_LEFT_UP, to);
+    {
+        WindowInput input(view);
+        input.MoveTo(wxPoint(from.x, from.y));
+        input.Press();
+        for (int step = 1; step <= 4; ++step)
+            input.MoveTo(wxPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4));
+        input.Release();
+    }
     ToolDrivePump();
     const wxImage after = view.CaptureImage();
     const long has = ToolDriveCounts(after, {fresh}, area).front();
@@ -372,10 +369,11 @@ void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart:
     FlagPageWindow& page = *prefs.FlagWindow();
     wxListCtrl& list = *page.List();
     for (const Picture& p : pictures) {
+        // The file the dialog would give; the button clicked through the X server.
         page.SetFileChooser([&](wxWindow*) { return beside / p.name; });
-        wxCommandEvent import(wxEVT_BUTTON, page.ImportButton()->GetId());
-        import.SetEventObject(page.ImportButton());
-        page.ImportButton()->GetEventHandler()->ProcessEvent(import);
+        const int entries = list.GetItemCount();
+        ClickOn(*page.ImportButton());
+        WaitUntil([&] { return list.GetItemCount() > entries; }, 3000);
         ToolDrivePump();
     }
     const long item = page.FindEntry("drive-flag.bmp");
@@ -409,11 +407,22 @@ void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart:
           std::to_string(greenShown) + ", " + std::to_string(blueShown) + " and " + std::to_string(redShown) +
               " pixels of the three pictures");
 
+    // An entry clicked (or right-clicked) in the middle of its icon, scrolled into sight first.
+    auto entryPoint = [&](long entry) {
+        list.EnsureVisible(entry);
+        ToolDrivePump();
+        wxRect r;
+        return list.GetItemRect(entry, r, wxLIST_RECT_ICON) ? list.ClientToScreen(r.GetPosition() + r.GetSize() / 2)
+                                                            : wxPoint(-1, -1);
+    };
     auto pick = [&](long entry) {
-        wxListEvent picked(wxEVT_LIST_ITEM_SELECTED, list.GetId());
-        picked.SetEventObject(&list);
-        picked.SetIndex(entry);
-        list.GetEventHandler()->ProcessEvent(picked);
+        const std::filesystem::path before = stamp.GetPicturePath();
+        const wxPoint at = entryPoint(entry);
+        if (at.x < 0) return;
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(at);
+        mouse.MouseClick();
+        WaitUntil([&] { return stamp.GetPicturePath() != before; }, 3000);
         ToolDrivePump();
     };
     const auto& area = view.GetGeometry().zones.priceAreaRect;
@@ -440,17 +449,21 @@ void ToolDriveFlagPage(PrefsTab& prefs, chartview::ChartView& view, orva::chart:
     // A right-click on the blue entry: "Delete", then No keeps the file, Yes removes it.
     const std::filesystem::path blueFile = orva::tools::ToolStamp::FlagsFolder() / "drive-blue.gif";
     wxString offered;
-    page.SetMenuRunner([&](wxWindow&, wxMenu& menu) {
-        offered = menu.GetMenuItemCount() == 1 ? menu.FindItemByPosition(0)->GetItemLabelText() : wxString();
-        return FlagPageWindow::kDeleteItemId;
-    });
     FlagDrivePrompter answers({orva::platform::kIdNo, orva::platform::kIdYes});
     const int count = list.GetItemCount();
+    // A right click on the entry through the X server; "Delete" chosen with the keys from the menu it opens.
     auto rightClick = [&] {
-        wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, list.GetId());
-        click.SetEventObject(&list);
-        click.SetIndex(page.FindEntry("drive-blue.gif"));
-        list.GetEventHandler()->ProcessEvent(click);
+        const wxPoint at = entryPoint(page.FindEntry("drive-blue.gif"));
+        if (at.x < 0) return;
+        // Past the double-click time since the last click there.
+        WaitUntil([] { return false; }, 600);
+        PopupChoice menu(page, {"Delete"});
+        const std::size_t asked = answers.asked.size();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(at);
+        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+        WaitUntil([&] { return answers.asked.size() > asked || !menu.Problem().empty(); }, 8000);
+        offered = menu.Labels().size() == 1 && menu.Chosen() ? wxString::FromUTF8(menu.Labels().front()) : wxString();
         ToolDrivePump();
     };
     rightClick();
@@ -482,7 +495,7 @@ DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document::COrvaDoc&
     auto* prefs = dynamic_cast<PrefsTab*>(panel.GetPageWindow(orva::panel::PageKind::Prefs));
     if (!check(chart != nullptr && prefs != nullptr, "the book has a chart and the panel a Preferences tab", "none"))
         return report;
-    doc.UpdateAllViews(orva::document::hint::kSelectPrefs);
+    if (!check(ClickPrefsTab(panel), "a click on the Preferences tab shows it", "the tab was not shown")) return report;
     ToolDrivePump();
     view.CaptureImage();  // the first press's places
 
@@ -513,14 +526,16 @@ DriveReport DriveToolPages(orva::panel::ControlPanel& panel, document::COrvaDoc&
         // shows least: the tool takes it and is painted in it.
         const auto& area = view.GetGeometry().zones.priceAreaRect;
         long had = 0;
-        const std::uint32_t fresh = ToolDrivePickColour(view, *picker, {old}, had);
+        const std::optional<std::uint32_t> picked = ToolDrivePickColour(view, *table, *picker, {old}, had);
+        const std::uint32_t fresh = picked.value_or(old);
         // This paint is also the next press's.
         const wxImage after = view.CaptureImage();
         const long has = ToolDriveCounts(after, {fresh}, area).front();
-        check(tool->GetStyle().foreground.color == fresh && has >= had + 10,
+        check(picked && tool->GetStyle().foreground.color == fresh && has >= had + 10,
               "a colour picked on the " + name + " page repaints it",
-              "the tool's colour " + std::to_string(tool->GetStyle().foreground.color) + " for " +
-                  std::to_string(fresh) + ", " + std::to_string(has - had) + " more pixels of it");
+              std::string(picked ? "" : "the colour list did not take the keys; ") + "the tool's colour " +
+                  std::to_string(tool->GetStyle().foreground.color) + " for " + std::to_string(fresh) + ", " +
+                  std::to_string(has - had) + " more pixels of it");
     }
     check(kinds.size() >= 20, "every drawing tool with a page was driven", std::to_string(kinds.size()) + " kinds");
     for (const auto& owned : chart->GetTools())

@@ -25,8 +25,6 @@ std::filesystem::path FlagPageAskFile(wxWindow* parent) {
     return std::filesystem::path(dialog.GetPath().utf8_string());
 }
 
-int FlagPagePopupMenu(wxWindow& window, wxMenu& menu) { return window.GetPopupMenuSelectionFromUser(menu); }
-
 /// An entry's icon: the picture as the stamp reads it, fitted into the square
 /// on the list's background (a file that is no readable picture: the square alone).
 wxBitmap FlagPageThumbnail(const std::filesystem::path& file, const wxColour& background) {
@@ -55,7 +53,7 @@ wxBitmap FlagPageThumbnail(const std::filesystem::path& file, const wxColour& ba
 }  // namespace
 
 FlagPageWindow::FlagPageWindow(wxWindow* parent, FlagPage& page, std::function<void()> help)
-    : wxPanel(parent, wxID_ANY), page_(page), chooser_(&FlagPageAskFile), menuRunner_(&FlagPagePopupMenu) {
+    : wxPanel(parent, wxID_ANY), page_(page), chooser_(&FlagPageAskFile) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     auto* helpButton = new wxButton(this, wxID_ANY, "Help");
@@ -103,10 +101,10 @@ void FlagPageWindow::OnSelected(wxListEvent& event) {
 
 void FlagPageWindow::OnRightClick(wxListEvent& event) {
     const long index = event.GetIndex();
-    if (index < 0 || !menuRunner_) return;
+    if (index < 0) return;
     wxMenu menu;
     menu.Append(kDeleteItemId, wxString(FlagPage::kDeleteMenuText.data(), FlagPage::kDeleteMenuText.size()));
-    if (menuRunner_(*this, menu) != kDeleteItemId) return;
+    if (GetPopupMenuSelectionFromUser(menu) != kDeleteItemId) return;
     page_.DeleteEntry(static_cast<int>(index));
     ShowState();
 }

@@ -23,8 +23,6 @@ class FlagPageWindow : public wxPanel {
 public:
     /// Asks for the picture to import; empty when cancelled.
     using FileChooser = std::function<std::filesystem::path(wxWindow* parent)>;
-    /// Shows an entry's menu and returns the id of the item chosen (wxID_NONE: none).
-    using MenuRunner = std::function<int(wxWindow& window, wxMenu& menu)>;
     /// The side of an entry's picture, in pixels.
     static constexpr int kThumbnailSide = 32;
     /// The id of the entry menu's "Delete".
@@ -36,7 +34,6 @@ public:
     /// Shows the page's list (each entry with its picture) and selection.
     void ShowState();
     void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
-    void SetMenuRunner(MenuRunner runner) { menuRunner_ = std::move(runner); }
     wxListCtrl* List() const { return list_; }
     wxButton* ImportButton() const { return import_; }
     /// The entry of a file name (-1: none).
@@ -48,7 +45,6 @@ private:
 
     FlagPage& page_;
     FileChooser chooser_;
-    MenuRunner menuRunner_;
     wxListCtrl* list_ = nullptr;
     wxButton* import_ = nullptr;
     std::unique_ptr<wxImageList> pictures_;
