@@ -13,8 +13,10 @@
 # file's path typed into it; Python's csv module reads the export back. The
 # stop's Q-Calc button, clicked: Cancel, clicked in its progress dialog,
 # changes nothing; the whole search lets the windows repaint and ends with a
-# better stop in the tab and the page. Column Setup and Range Settings store
-# the user's choices. The Print Setup dialog previews the report, reorders
+# better stop in the tab and the page. Column Setup stores the user's choice;
+# Range Settings, chosen with the keys from the menu a right click on the
+# stop's Q-Calc button opens, corrects a bound typed into it by its rule and
+# stores the bounds on OK clicked. The Print Setup dialog previews the report, reorders
 # it, saves it as a picture and lays out its printed pages. The candle
 # pattern page, asked for from the chart's right-click menu (Overlay
 # Preferences), and a right click on one of its Q-Calc buttons opens that

@@ -123,7 +123,7 @@ void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vecto
         orva::qa::DriveAutopilotTrades(*pane, doc, file, report);
     orva::qa::DriveAutopilotTab(*tab, *pane, doc, report);
     orva::qa::DriveAutopilotQCalc(*tab, *pane, doc, report);
-    orva::qa::DriveAutopilotDialogs(*pane, report);
+    orva::qa::DriveAutopilotDialogs(*tab, *pane, report);
     if (const char* file = std::getenv("ORVA_AUTOPILOT_REPORT"); file != nullptr && *file != '\0')
         orva::qa::DriveAutopilotPrint(&frame, doc, file, report);
     // The graph's picture, for a look at it: ORVA_AUTOPILOT_PICTURE names the PNG file.

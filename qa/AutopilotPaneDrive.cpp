@@ -443,7 +443,7 @@ void DriveAutopilotPrint(wxWindow* parent, document::COrvaDoc& doc, const std::s
     dialog.Hide();
 }
 
-void DriveAutopilotDialogs(AutopilotPane& pane, DriveReport& report) {
+void DriveAutopilotDialogs(AutopilotPage& tab, AutopilotPane& pane, DriveReport& report) {
     auto check = [&report](bool ok, const std::string& step, const std::string& detail) {
         return PaneDriveCheck(report, ok, step, detail);
     };
@@ -474,17 +474,61 @@ void DriveAutopilotDialogs(AutopilotPane& pane, DriveReport& report) {
           "Column Setup hides a statistics column and keeps the first",
           std::to_string(before) + " -> " + std::to_string(stats->GetColumnCount()) + " columns");
 
+    // The stop's Q-Calc button, right-clicked through the X server, offers
+    // Range Settings; in the dialog a bound its rule refuses is typed, then
+    // another, and OK clicked.
     QCalcRangesDialog unserved(wxGetTopLevelParent(&pane), -11);
-    QCalcRangesDialog dialog(wxGetTopLevelParent(&pane), -2);
-    dialog.Show();
-    dialog.Box(1)->SetValue("0");
-    const std::string corrected = PaneDriveText(dialog.Box(1)->GetValue());
-    dialog.Box(2)->SetValue("33");
-    dialog.StoreAndClose();
-    const autopilot::QCalcBounds bounds = autopilot::ReadQCalcBounds(-2);
-    check(!unserved.Served() && dialog.Served() && corrected == "1" && bounds(1) == 1.0 && bounds(2) == 33.0,
+    wxWindow* stopButton = tab.Control(apctl::kQCalcStop);
+    if (stopButton != nullptr) WheelIntoSight(tab, *stopButton);
+    std::string corrected = "no dialog", second;
+    bool okClicked = false, typed = false, secondFocused = false;
+    WhenShown dialog([](wxWindow& w) { return dynamic_cast<QCalcRangesDialog*>(&w) != nullptr; },
+                     [&](wxWindow& w) {
+                         auto& ranges = static_cast<QCalcRangesDialog&>(w);
+                         WaitUntilPlaced(ranges);
+                         ClickOn(*ranges.Box(1));
+                         WaitUntil([&] { return wxWindow::FindFocus() == ranges.Box(1); }, 3000);
+                         {
+                             WindowInput keys(*ranges.Box(1));
+                             keys.Key('A', wxMOD_CONTROL);
+                             keys.Key('0');
+                         }
+                         corrected = PaneDriveText(ranges.Box(1)->GetValue());
+                         ClickOn(*ranges.Box(2));
+                         const bool focused = WaitUntil([&] { return wxWindow::FindFocus() == ranges.Box(2); }, 3000);
+                         {
+                             WindowInput keys(*ranges.Box(2));
+                             keys.Key('A', wxMOD_CONTROL);
+                             keys.Key('3');
+                             keys.Key('3');
+                         }
+                         typed = ranges.Box(2)->GetValue() == "33";
+                         secondFocused = focused;
+                         second = PaneDriveText(ranges.Box(2)->GetValue());
+                         okClicked = ClickButton(ranges, wxID_OK);
+                         if (!okClicked) ranges.EndModal(wxID_CANCEL);
+                     });
+    std::string problem = "no Q-Calc button of the stop";
+    if (stopButton != nullptr && stopButton->IsShownOnScreen()) {
+        PopupChoice menu(*stopButton, {"Range Settings"});
+        WindowInput input(*stopButton);
+        input.Click(wxPoint(stopButton->GetClientSize().x / 2, stopButton->GetClientSize().y / 2), 0, wxMOUSE_BTN_RIGHT);
+        WaitUntil([&] { return dialog.Acted() || !menu.Problem().empty(); }, 8000);
+        problem = menu.Chosen() ? std::string() : "Range Settings was not chosen: " + menu.Problem();
+    }
+    // The dialog has closed once its OK has been handled.
+    WaitUntil([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (dynamic_cast<QCalcRangesDialog*>(w) != nullptr && w->IsShown()) return false;
+        return true;
+    }, 3000);
+    const autopilot::QCalcBounds bounds = autopilot::ReadQCalcBounds(-5);
+    check(!unserved.Served() && problem.empty() && typed && okClicked && corrected == "1" && bounds(1) == 1.0 &&
+              bounds(2) == 33.0,
           "Range Settings corrects a typed bound and stores the bounds on OK",
-          "box 1 \"" + corrected + "\", stored " + std::to_string(bounds(1)) + " and " + std::to_string(bounds(2)));
+          problem + (problem.empty() ? "" : "; ") + "box 1 \"" + corrected + "\", box 2 \"" + second + "\"" +
+              (typed ? "" : secondFocused ? " (not typed)" : " (the click did not focus it)") + (okClicked ? "" : ", OK not clicked") + ", stored " +
+              std::to_string(bounds(1)) + " and " + std::to_string(bounds(2)));
 }
 
 }  // namespace orva::qa

@@ -35,8 +35,9 @@ void DriveAutopilotPrint(wxWindow* parent, document::COrvaDoc& doc, const std::s
                          DriveReport& report);
 
 /// Column Setup hides a statistics column but never the first; Range
-/// Settings corrects a typed bound by its rule and stores it on OK.
-void DriveAutopilotDialogs(panel::AutopilotPane& pane, DriveReport& report);
+/// Settings, opened from a right click on the stop's Q-Calc button,
+/// corrects a bound typed there by its rule and stores the bounds on OK clicked.
+void DriveAutopilotDialogs(panel::AutopilotPage& tab, panel::AutopilotPane& pane, DriveReport& report);
 
 
 /// The Autopilot tab beside the page: it shows the chart's strategy, and a
