@@ -76,15 +76,6 @@ orva::trading::FuturesOptionOrder* FindCall(orva::document::COrvaDoc& doc) {
     return nullptr;
 }
 
-orva::tools::ToolOrderFuturesOption* OptionMarkerOf(const orva::chart::OrvaChart& chart,
-                                                    const orva::trading::OrderBase* order) {
-    for (const auto& t : chart.GetTools())
-        if (auto* m = dynamic_cast<orva::tools::ToolOrderFuturesOption*>(t.get());
-            m != nullptr && !m->IsMarkedForDeletion() && orva::chartview::OrderOfMarker(m) == order)
-            return m;
-    return nullptr;
-}
-
 /// The exercise orders of every option of the account (they hang under the options exercised).
 std::size_t ExerciseOrdersOf(orva::document::COrvaDoc& doc) {
     std::size_t n = 0;
@@ -95,6 +86,15 @@ std::size_t ExerciseOrdersOf(orva::document::COrvaDoc& doc) {
 }
 
 }  // namespace
+
+orva::tools::ToolOrderFuturesOption* OptionMarkerOf(const orva::chart::OrvaChart& chart,
+                                                    const orva::trading::OrderBase* order) {
+    for (const auto& t : chart.GetTools())
+        if (auto* m = dynamic_cast<orva::tools::ToolOrderFuturesOption*>(t.get());
+            m != nullptr && !m->IsMarkedForDeletion() && orva::chartview::OrderOfMarker(m) == order)
+            return m;
+    return nullptr;
+}
 
 MarkerDrive::MarkerDrive(CMainFrame& frame, orva::document::COrvaDoc& doc, std::filesystem::path goFile)
     : frame_(frame), doc_(doc), goFile_(std::move(goFile)) {}

@@ -27,7 +27,23 @@ namespace orva::app {
 class CMainFrame;
 }  // namespace orva::app
 
+namespace orva::chart {
+class OrvaChart;
+}  // namespace orva::chart
+
+namespace orva::tools {
+class ToolOrderFuturesOption;
+}  // namespace orva::tools
+
+namespace orva::trading {
+class OrderBase;
+}  // namespace orva::trading
+
 namespace orva::qa {
+
+/// The marker the chart shows for an option order or position; null when it shows none.
+orva::tools::ToolOrderFuturesOption* OptionMarkerOf(const orva::chart::OrvaChart& chart,
+                                                    const orva::trading::OrderBase* order);
 
 class MarkerDrive {
 public:

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,13 @@
 #include "panel/wx/ExtendedListCtrl.h"
 #include "panel/wx/LedgerPage.h"
 #include "platform/Utf8.h"
+#include "tools/ToolOrderFuturesOption.h"
 #include "trading/FuturesOptionOrder.h"
 #include "trading/OrderEntryDefaults.h"
 #include "trading/OrvaAccount.h"
 #include "tradingui/ClosePositionDialog.h"
 #include "qa/DialogDrive.h"
+#include "qa/MarkerDrive.h"
 #include "tradingui/ExerciseDialog.h"
 #include "tradingui/FuturesOrderDialog.h"
 #include "tradingui/OptionOrderDialog.h"
@@ -295,6 +298,44 @@ void DriveOptionDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
                 position ? static_cast<int>(position->GetQuantity()) : 0);
     std::fflush(stdout);
     if (position == nullptr) return;
+    // An item of the right-click menu of a position's marker, chosen with the keys.
+    auto chooseOnMarker = [&](const orva::trading::FuturesOptionOrder* order, const char* item) {
+        view.CaptureImage();  // a paint, for the markers' places now
+        auto* book = doc.GetCurrentChart();
+        orva::chart::OrvaChart* chart = book != nullptr ? book->GetOrvaChart() : nullptr;
+        orva::tools::ToolOrderFuturesOption* marker =
+            chart != nullptr && order != nullptr ? OptionMarkerOf(*chart, order) : nullptr;
+        if (marker == nullptr) return std::string("the chart shows no marker of the option position");
+        // A spot of the marker that no other marker covers (a closing order's
+        // marker may stand over part of it).
+        const orva::platform::Rect box = marker->GetMarkerRect();
+        auto covered = [&](int x, int y) {
+            for (const auto& t : chart->GetTools())
+                if (auto* other = dynamic_cast<orva::tools::ToolOrderFuturesOption*>(t.get());
+                    other != nullptr && other != marker && !other->IsMarkedForDeletion()) {
+                    const orva::platform::Rect& r = other->GetMarkerRect();
+                    if (r.left <= x && x <= r.right && r.top <= y && y <= r.bottom) return true;
+                }
+            return false;
+        };
+        std::optional<wxPoint> spot;
+        for (int i = 1; i < 8 && !spot; ++i)
+            for (int j = 1; j < 4 && !spot; ++j) {
+                const int x = box.left + (box.right - box.left) * i / 8, y = box.top + (box.bottom - box.top) * j / 4;
+                if (!covered(x, y)) spot = wxPoint{x, y};
+            }
+        std::string problem;
+        if (!spot) {
+            // Covered whole: the marker over it is sent to the back, as a user would.
+            spot = wxPoint{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+            if (!RightClickChoose(view, *spot, view, {"Send To Back"}, problem))
+                return "Send To Back on the marker over the position's: " + problem;
+            for (int i = 0; i < 10; ++i) wxTheApp->Yield(true);
+            view.CaptureImage();
+        }
+        RightClickChoose(view, *spot, view, {item}, problem);
+        return problem;
+    };
 
     // Part of the option position closed: more than it holds is refused.
     {
@@ -309,8 +350,10 @@ void DriveOptionDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
             PressButton(d, wxID_OK);
         });
         const std::size_t before = account.Orders().Size();
-        account.ClosePosition(position);
+        const std::string problem = chooseOnMarker(position, "Close Position");
+        WaitUntil([&] { return account.Orders().Size() != before; }, 5000);
         driver.Stop();
+        if (!problem.empty()) TradingDriveSay("close position: " + problem);
         std::printf("close position: %zu orders before, %zu after\n", before, account.Orders().Size());
         std::fflush(stdout);
     }
@@ -333,8 +376,11 @@ void DriveOptionDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
             return n;
         };
         const std::size_t before = exerciseOrders();
-        const bool exercised = account.ExerciseOption(findPosition());
+        const std::string problem = chooseOnMarker(findPosition(), "Exercise");
+        WaitUntil([&] { return exerciseOrders() != before; }, 5000);
         driver.Stop();
+        if (!problem.empty()) TradingDriveSay("exercise: " + problem);
+        const bool exercised = problem.empty() && exerciseOrders() > before;
         std::printf("exercise: %d, exercise orders %zu before, %zu after\n", exercised, before, exerciseOrders());
         std::fflush(stdout);
     }

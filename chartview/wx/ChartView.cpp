@@ -253,9 +253,22 @@ void ChartView::Apply(const InputResult& r, const wxPoint& at) {
         if (HasCapture()) ReleaseMouse();
         if (showPopups_) {
             popupCommands_.clear();
+            chosenPopupCommand_.reset();
             std::unique_ptr<wxMenu> menu(MakeMenu(lastPopup_, popupCommands_));
             PopupMenu(menu.get(), at);
             popupCommands_.clear();
+            // The chosen item runs once the menu has let go of the keyboard
+            // and the mouse: a dialog it opens from inside the menu's own
+            // handling of the choice takes no typing.
+            if (chosenPopupCommand_) {
+                const int command = *chosenPopupCommand_;
+                chosenPopupCommand_.reset();
+                CallAfter([this, command] {
+                    wxCommandEvent chosen(wxEVT_MENU, command);
+                    chosen.SetEventObject(this);
+                    ProcessWindowEvent(chosen);
+                });
+            }
         }
         Refresh(false);
     }
@@ -300,8 +313,12 @@ void ChartView::OnKeyUp(wxKeyEvent& event) {
 }
 
 void ChartView::OnMenuCommand(wxCommandEvent& event) {
-    // A popup's item carries the toolkit's id: the command is the item's.
-    if (const auto it = popupCommands_.find(event.GetId()); it != popupCommands_.end()) event.SetId(it->second);
+    // A popup's item carries the toolkit's id: the command is the item's,
+    // run after the popup (see Apply).
+    if (const auto it = popupCommands_.find(event.GetId()); it != popupCommands_.end()) {
+        chosenPopupCommand_ = it->second;
+        return;
+    }
     if (controller_.RunCommand(event.GetId())) {
         Refresh(false);
     } else {

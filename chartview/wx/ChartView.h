@@ -11,6 +11,7 @@
 #include <wx/window.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "chartview/ChartViewController.h"
@@ -91,6 +92,7 @@ private:
     wxTimer slideTimer_;
     std::vector<MenuItem> lastPopup_;
     std::map<int, int> popupCommands_;  ///< the open popup's toolkit ids and their commands
+    std::optional<int> chosenPopupCommand_;  ///< the item chosen from the open popup, run once it is gone
     int popupCount_ = 0;
     bool showPopups_ = true;
     int paintCount_ = 0;
