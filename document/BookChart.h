@@ -136,9 +136,8 @@ public:
     virtual std::unique_ptr<BookChart> ForContract(const orva::marketdata::ContractKey& key) = 0;
     /// Names for the failed-chart message: the commodity of a chart that could
     /// not be built, or the discontinued symbols its block names.
-    virtual void DescribeFailedChart(const BookChart& /*chart*/, const std::string& /*blockText*/,
-                                     std::set<std::string>& /*unavailable*/,
-                                     std::set<std::string>& /*discontinued*/) {}
+    virtual void DescribeFailedChart(const BookChart& chart, const std::string& blockText,
+                                     std::set<std::string>& unavailable, std::set<std::string>& discontinued) = 0;
 };
 
 }  // namespace orva::document

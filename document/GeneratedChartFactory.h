@@ -2,6 +2,7 @@
 // Test support: a book chart factory that gives every contract a real chart of
 // generated weekday bars (chart files and the symbol database stay untouched).
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ public:
     void BeginBook() override { blocks_.BeginBook(); }
     void EndBook() override { blocks_.EndBook(); }
     bool IsUsableBlock(const std::string& blockText) const override { return blocks_.IsUsableBlock(blockText); }
+    void DescribeFailedChart(const BookChart& chart, const std::string& blockText, std::set<std::string>& unavailable,
+                             std::set<std::string>& discontinued) override {
+        blocks_.DescribeFailedChart(chart, blockText, unavailable, discontinued);
+    }
     std::unique_ptr<BookChart> ForContract(const orva::marketdata::ContractKey& key) override {
         auto& month = *months_.emplace_back(std::make_unique<orva::chart::test::MonthFixture>());
         month.AddWeekdayBars(bars_);
