@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -306,34 +305,25 @@ void DriveOptionDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
         orva::tools::ToolOrderFuturesOption* marker =
             chart != nullptr && order != nullptr ? OptionMarkerOf(*chart, order) : nullptr;
         if (marker == nullptr) return std::string("the chart shows no marker of the option position");
-        // A spot of the marker that no other marker covers (a closing order's
-        // marker may stand over part of it).
+        // The marker's middle; a marker over it there (the closing order's)
+        // is sent to the back first, as a user would.
         const orva::platform::Rect box = marker->GetMarkerRect();
-        auto covered = [&](int x, int y) {
-            for (const auto& t : chart->GetTools())
-                if (auto* other = dynamic_cast<orva::tools::ToolOrderFuturesOption*>(t.get());
-                    other != nullptr && other != marker && !other->IsMarkedForDeletion()) {
-                    const orva::platform::Rect& r = other->GetMarkerRect();
-                    if (r.left <= x && x <= r.right && r.top <= y && y <= r.bottom) return true;
-                }
-            return false;
-        };
-        std::optional<wxPoint> spot;
-        for (int i = 1; i < 8 && !spot; ++i)
-            for (int j = 1; j < 4 && !spot; ++j) {
-                const int x = box.left + (box.right - box.left) * i / 8, y = box.top + (box.bottom - box.top) * j / 4;
-                if (!covered(x, y)) spot = wxPoint{x, y};
+        const wxPoint spot{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        bool covered = false;
+        for (const auto& t : chart->GetTools())
+            if (auto* other = dynamic_cast<orva::tools::ToolOrderFuturesOption*>(t.get());
+                other != nullptr && other != marker && !other->IsMarkedForDeletion()) {
+                const orva::platform::Rect& r = other->GetMarkerRect();
+                covered = covered || (r.left <= spot.x && spot.x <= r.right && r.top <= spot.y && spot.y <= r.bottom);
             }
         std::string problem;
-        if (!spot) {
-            // Covered whole: the marker over it is sent to the back, as a user would.
-            spot = wxPoint{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-            if (!RightClickChoose(view, *spot, view, {"Send To Back"}, problem))
+        if (covered) {
+            if (!RightClickChoose(view, spot, view, {"Send To Back"}, problem))
                 return "Send To Back on the marker over the position's: " + problem;
             for (int i = 0; i < 10; ++i) wxTheApp->Yield(true);
             view.CaptureImage();
         }
-        RightClickChoose(view, *spot, view, {item}, problem);
+        RightClickChoose(view, spot, view, {item}, problem);
         return problem;
     };
 
