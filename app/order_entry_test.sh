@@ -55,14 +55,14 @@ started=$!
 saved=""
 for _ in $(seq 1 240); do
   if grep -q '^order placed at bar' "$home/run.log"; then
-    saved=$(autosaved_books | head -n 1)
-    [ -n "$saved" ] && break
+    # The line comes after the fill; an autosave written after it holds the fill.
+    touch "$home/placed.mark"
+    await_autosave_after "$home/placed.mark" "$home/saved.qvn" "$started" && saved=$home/saved.qvn
+    break
   fi
   kill -0 "$started" 2>/dev/null || break
   sleep 0.5
 done
-# A whole autosave written after the order, not one being written.
-[ -n "$saved" ] && sleep 2 && saved=$(autosaved_books | head -n 1) && cp "$saved" "$home/saved.qvn"
 # The other dialogs' steps run on.
 for _ in $(seq 1 120); do
   grep -q '^trading dialogs drive done' "$home/run.log" && break

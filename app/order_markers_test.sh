@@ -43,21 +43,6 @@ stop_price() {
     }'
 }
 
-# The newest autosaved book written after the file $1, copied to $2; false when none came in time.
-await_autosave_after() {
-  local mark=$1 copy=$2 f
-  for _ in $(seq 1 120); do
-    f=$(autosaved_books | head -n 1)
-    if [ -n "$f" ] && [ "$f" -nt "$mark" ]; then
-      sleep 1.5  # a whole autosave, not one being written
-      cp "$(autosaved_books | head -n 1)" "$copy" && return 0
-    fi
-    kill -0 "$started" 2>/dev/null || return 1
-    sleep 0.5
-  done
-  return 1
-}
-
 [ -n "$(stop_price "$book")" ] || fail "the sample book holds no protective stop"
 env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
     XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" GSETTINGS_BACKEND=memory \
@@ -79,7 +64,7 @@ done
 moved=$(sed -n 's/^marker drive moved the stop to ORDER_PRICE \(.*\)$/\1/p' "$home/run.log")
 [ -n "$moved" ] || fail "the program did not report the stop's new price"
 touch "$home/moved.mark"
-await_autosave_after "$home/moved.mark" "$home/moved.qvn" || fail "no book was autosaved after the drag"
+await_autosave_after "$home/moved.mark" "$home/moved.qvn" "$started" || fail "no book was autosaved after the drag"
 saved=$(stop_price "$home/moved.qvn")
 echo "the stop's price: $(stop_price "$book") in the sample book, $saved autosaved after the drag to $moved"
 [ "$saved" = "$moved" ] || fail "the autosaved book holds the stop at $saved, not at the dragged $moved"
@@ -100,7 +85,7 @@ for step in "selecting the stop's marker shows the futures order page with the s
 done
 grep -q '^marker drive passed' "$home/run.log" || fail "the marker drive did not pass"
 touch "$home/deleted.mark"
-await_autosave_after "$home/deleted.mark" "$home/deleted.qvn" || fail "no book was autosaved after the Delete"
+await_autosave_after "$home/deleted.mark" "$home/deleted.qvn" "$started" || fail "no book was autosaved after the Delete"
 for p in $(descendants "$started"); do
   [ "$(ps -o comm= -p "$p" 2>/dev/null)" = "QVN5" ] && kill -KILL "$p"
 done

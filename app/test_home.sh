@@ -13,6 +13,9 @@
 # run_in_test_home_wm: the same with the openbox window manager on the display.
 # autosaved_books: the autosave files of the home that hold a book (not a
 #   slot's placeholder). descendants <pid>: every process below it.
+# await_autosave_after <mark file> <copy> <pid>: waits for an autosaved book
+#   written after the mark file was touched and copies it; false when none
+#   came while the process <pid> ran (60 seconds at most).
 # start_data_service <served folder> <service options...>: starts the local
 #   data service (scripts/data-service.py) on a free port, its requests logged
 #   in $home/service.log; its pid in $service (stopped at exit), its address in
@@ -80,6 +83,19 @@ autosaved_books() {
   while IFS= read -r f; do
     [ "$(head -c 15 "$f" 2>/dev/null | tr -d '\0')" = "<QVN_PRO5_FILE>" ] && echo "$f"
   done < <(find "$home/cache" -name 'Autosave*.sav' -type f 2>/dev/null)
+}
+
+await_autosave_after() {
+  local mark=$1 copy=$2 pid=$3 f
+  for _ in $(seq 1 120); do
+    f=$(autosaved_books | head -n 1)
+    if [ -n "$f" ] && [ "$f" -nt "$mark" ]; then
+      cp "$f" "$copy" && return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.5
+  done
+  return 1
 }
 
 start_data_service() {
