@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,6 +130,54 @@ TEST(SampleBook, BrowsingEveryChartLeavesTheAccountAsItWas) {
     EXPECT_TRUE(figures() == shown) << "equity " << figures().equity << " was " << shown.equity << ", cash "
                                     << figures().cash << " was " << shown.cash;
     EXPECT_EQ(FirstDifference(block, AccountBlockOf(doc.WriteBookText())), "");
+}
+
+// An autosave leaves what the book's next save writes as it was: a market
+// order placed two bars back fills on the next bar, and the book saved there
+// holds it filled on that bar's date whether or not an autosave came between
+// the order and the step; an autosave written then holds what the save does,
+// and the book saved keeps that block when it is saved again bars back.
+TEST(SampleBook, AnAutosaveBetweenAnOrderAndItsFillLeavesTheSaveAsItWas) {
+    orva::platform::ScopedMemoryRegistry registry;
+    ASSERT_NE(test::SharedSampleDatabase(), nullptr);
+    orva::test::FakePrompter prompter;
+    orva::test::TempDir dir;
+    const fs::path path = fs::path(ORVA_SAMPLE_DATA_DIR) / kSampleBookName;
+    std::string saved[2];
+    for (const bool autosave : {false, true}) {
+        SCOPED_TRACE(autosave ? "autosaved before the step" : "no autosave");
+        orva::document::COrvaDoc doc;
+        ASSERT_TRUE(doc.OpenBookFile(path));
+        doc.StepCurrentBar(-2);
+        orva::document::BookChart& chart = *doc.GetCurrentChart();
+        const orva::chart::OrvaChart& bars = *chart.GetOrvaChart();
+        const int bar = bars.GetCurrentBar();
+        auto order = std::make_unique<orva::trading::FuturesOrder>();
+        order->SetContract(chart.GetContractKey());
+        order->buy = true;
+        order->quantity = 1;
+        order->gtc = true;
+        order->SetAllDates(bars.GetBarDate(bar));
+        const orva::trading::FuturesOrder& placed = *order;
+        ASSERT_TRUE(doc.GetAccount().AddOrder(std::move(order)));
+        if (autosave) ASSERT_TRUE(doc.WriteAutosave(1, dir.Path()));
+        doc.StepCurrentBar(1);
+        ASSERT_TRUE(placed.IsFilled());
+        const std::string filled = "<FILLED_DATE>" + bars.GetBarDate(bar + 1).Format(1) + "</FILLED_DATE>";
+        ASSERT_TRUE(doc.WriteAutosave(1, dir.Path()));
+        const std::string autosaved = AccountBlockOf(orva::test::ReadFileBytes(orva::document::COrvaDoc::AutosavePath(1, dir.Path())));
+        saved[autosave ? 1 : 0] = AccountBlockOf(doc.WriteBookText());
+        EXPECT_EQ(FirstDifference(saved[autosave ? 1 : 0], autosaved), "") << "the autosave writes what the save does";
+        EXPECT_NE(saved[autosave ? 1 : 0].find(filled), std::string::npos) << "the saved book holds no " << filled;
+        // Once saved, the book's block stays so however its bar moves before the next save.
+        const fs::path file = dir / "book.qvn";
+        ASSERT_TRUE(doc.SaveBookFile(file));
+        doc.StepCurrentBar(-3);
+        ASSERT_TRUE(doc.SaveBookFile(file));
+        EXPECT_EQ(FirstDifference(saved[autosave ? 1 : 0], AccountBlockOf(orva::test::ReadFileBytes(file))), "")
+            << "saved again three bars back";
+    }
+    EXPECT_EQ(FirstDifference(saved[0], saved[1]), "");
 }
 
 TEST(SampleBook, EveryChartOpensOnItsLatestBarsAutoscaledWithStudiesAndOverlays) {

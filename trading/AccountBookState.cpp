@@ -67,14 +67,16 @@ void OrvaAccount::KeepBookState(int version) {
     bookDate_ = asOfDate;
 }
 
-std::string OrvaAccount::BookBlock(int version) {
-    const std::string entries = EnteredContent(version);
+bool OrvaAccount::WritesAsOfBookDate(const std::string& entries) const {
     // A trailing stop moves (and keeps) its price on the bars a recompute
     // tests: it is never recomputed for another date just to be written.
-    bool trails = false;
     for (const auto& o : orders_.Orders())
-        if (o->Kind() == OrderKind::Futures && static_cast<const FuturesOrder&>(*o).trailing) trails = true;
-    if (!bookEntries_.empty() && entries == bookEntries_ && bookDate_ != asOfDate && !trails) {
+        if (o->Kind() == OrderKind::Futures && static_cast<const FuturesOrder&>(*o).trailing) return false;
+    return !bookEntries_.empty() && entries == bookEntries_ && bookDate_ != asOfDate;
+}
+
+std::string OrvaAccount::BookBlock(int version) {
+    if (WritesAsOfBookDate(EnteredContent(version))) {
         const orva::marketdata::VDate now = asOfDate;
         const bool muted = muteFillSound;
         muteFillSound = true;
@@ -84,9 +86,14 @@ std::string OrvaAccount::BookBlock(int version) {
         muteFillSound = muted;
         return block;
     }
+    return Serialize(version, kGet);
+}
+
+void OrvaAccount::KeepWrittenBook(int version) {
+    const std::string entries = EnteredContent(version);
+    if (WritesAsOfBookDate(entries)) return;
     bookEntries_ = entries;
     bookDate_ = asOfDate;
-    return Serialize(version, kGet);
 }
 
 }  // namespace orva::trading

@@ -262,11 +262,16 @@ public:
     /// nothing the user enters has changed since the book was read or last
     /// written, the block is written as computed on that book's date, so the
     /// saved orders stay as they were. After a change it is written as of the
-    /// account date, which becomes the book's date.
+    /// account date, which becomes the book's date once the book's file holds
+    /// it (KeepWrittenBook). Writing the block changes nothing: an autosave
+    /// leaves what the next save writes as it was.
     std::string BookBlock(int version);
     /// Takes the account as it now stands (its date and what the user
     /// entered) as the book's: called when a book has been read.
     void KeepBookState(int version);
+    /// The book's file now holds BookBlock(version): after a change, the
+    /// account date becomes the book's date. Called when a book has been saved.
+    void KeepWrittenBook(int version);
     /// Every contract the orders name (spread legs and their spread, option
     /// contracts included): the charts a book needs for its account.
     std::set<orva::marketdata::ContractKey> ContractsOfOrders() const;
@@ -513,13 +518,16 @@ private:
     std::int32_t showWhich_ = 0;
     /// Equity of the previous computation: what a trailing stop by percent of equity uses.
     Money previousEquity_;
-    /// What the user entered, as the book was read or last written (empty:
+    /// What the user entered, as the book was read or last saved (empty:
     /// no book state kept), and that book's account date.
     std::string bookEntries_;
     orva::marketdata::VDate bookDate_;
     /// The orders, transactions and initial balance as the user entered them:
     /// the account's text less what a recompute derives.
     std::string EnteredContent(int version);
+    /// Whether a block of these entries is written as computed on the book's
+    /// date (nothing entered changed since, and no trailing stop).
+    bool WritesAsOfBookDate(const std::string& entries) const;
 };
 
 }  // namespace orva::trading
