@@ -10,7 +10,8 @@
 # opens again with the entries kept, then a market order to buy is accepted.
 # The current bar then steps on a day, and the book is autosaved every
 # second: the autosaved book must hold the new order, placed on the clicked
-# bar's date and filled on the next one, with the rest of the account kept.
+# bar's date and filled on the next one, with the rest of the account kept
+# (the drive goes on, and steps the current bar back, once that book is taken).
 # Then a deposit (a text that is no number refused, then an amount in the
 # user's form), an option order picked from the chart's strikes (no premium
 # asked about and declined), part of that position closed (more than it
@@ -48,16 +49,18 @@ new_orders() {
 
 env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
     XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" GSETTINGS_BACKEND=memory \
-    ORVA_INSTALL_FILE="$home/install.ini" ORVA_ORDER_WHEN_SHOWN=1 ORVA_AUTOSAVE_SECONDS=1 \
+    ORVA_INSTALL_FILE="$home/install.ini" ORVA_ORDER_WHEN_SHOWN="$home/placed.go" ORVA_AUTOSAVE_SECONDS=1 \
     timeout 150 "$xvfb_run" -a -s "-screen 0 1280x1024x24 -dpi 96 $no_gl" \
     bash "$(dirname "$0")/with_window_manager.sh" "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" >"$home/run.log" 2>&1 &
 started=$!
 saved=""
 for _ in $(seq 1 240); do
   if grep -q '^order placed at bar' "$home/run.log"; then
-    # The line comes after the fill; an autosave written after it holds the fill.
+    # The line comes after the fill, and the drive keeps the book as it is
+    # until the go file exists: an autosave written after the line holds the fill.
     touch "$home/placed.mark"
     await_autosave_after "$home/placed.mark" "$home/saved.qvn" "$started" && saved=$home/saved.qvn
+    touch "$home/placed.go"
     break
   fi
   kill -0 "$started" 2>/dev/null || break

@@ -126,6 +126,7 @@ bool QaApp::OnInit() {
         }
     }
     orderWhenShown_ = IsEnvSet(kOrderWhenShownVariable);
+    if (orderWhenShown_) orderGoFile_ = std::getenv(kOrderWhenShownVariable);
     if (!captureFile_.empty() && !wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (closeWhenShown_ || orderWhenShown_ || IsEnvSet(kMarkerDriveVariable)) {
         // Nobody is there to answer an assertion dialog: report and fail at once.
@@ -275,7 +276,7 @@ void QaApp::OnFrameShown() {
 }
 
 void QaApp::PlaceOrderWhenShown() {
-    qa::DriveFuturesOrderDialog(*Frame(), *Doc());
+    qa::DriveFuturesOrderDialog(*Frame(), *Doc(), orderGoFile_);
     qa::DriveAccountDialogs(*Frame(), *Doc());
     qa::DriveSpreadOrderDialogs(*Frame(), *Doc());
     std::printf("trading dialogs drive done\n");

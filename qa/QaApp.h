@@ -11,6 +11,7 @@
 #include <wx/longlong.h>
 #include <wx/timer.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,7 +94,9 @@ public:
     /// order is placed with the Place Futures Order command and a click on
     /// the chart (its dialog filled in as a user would, see
     /// TradingDialogsDrive.h), the current bar steps on one, and the deposit,
-    /// option order, close-position and exercise dialogs are driven.
+    /// option order, close-position and exercise dialogs are driven. The
+    /// value names the file whose creation lets the drive go on past the
+    /// filled order (the test copies the book autosaved meanwhile).
     static constexpr const char* kOrderWhenShownVariable = "ORVA_ORDER_WHEN_SHOWN";
     /// Works the chart's order markers once the frame is shown (MarkerDrive);
     /// the value names the file whose creation lets the drive go on to Delete.
@@ -148,6 +151,7 @@ private:
     wxTimer capturePoll_;  ///< wakes the idle checks while a capture waits for the first paint
     bool editWhenShown_ = false;
     bool orderWhenShown_ = false;
+    std::filesystem::path orderGoFile_;
     std::unique_ptr<MarkerDrive> markerDrive_;
 };
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,7 @@ std::string TradingDrivePrice(double price) {
 
 }  // namespace
 
-void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc) {
+void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc, const std::filesystem::path& goFile) {
     doc.StepCurrentBar(-2);
     orva::chart::OrvaChart& chart = *doc.GetCurrentChart()->GetOrvaChart();
     orva::chartview::ChartView& view = *frame.GetChartView();
@@ -174,6 +175,9 @@ void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc) {
     std::printf("order placed at bar %d (x %d, y %d): %zu orders before, %zu after; current bar %d\n", bar, x, y,
                 before, placed, chart.GetCurrentBar());
     std::fflush(stdout);
+    // The autosave timer runs meanwhile; the next steps move the current bar back.
+    if (!WaitUntil([&] { return std::filesystem::exists(goFile); }, 60000))
+        TradingDriveSay("no go file " + goFile.string() + " came after the fill");
 }
 
 void DriveAccountDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {

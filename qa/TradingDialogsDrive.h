@@ -8,6 +8,8 @@
 // click at a strike, part of that option position closed and part of it
 // exercised from its marker's right-click menu. Each step is reported on
 // the standard output.
+#include <filesystem>
+
 namespace orva::document {
 class COrvaDoc;
 }  // namespace orva::document
@@ -31,8 +33,11 @@ class CMainFrame;
 namespace orva::qa {
 
 /// The futures order with the order tool; the current bar steps back two
-/// first and on one after (the order fills on the next bar).
-void DriveFuturesOrderDialog(app::CMainFrame& frame, orva::document::COrvaDoc& doc);
+/// first and on one after (the order fills on the next bar). The book then
+/// stays as it is until the file `goFile` exists (a minute at most): the
+/// test takes the book autosaved with the filled order meanwhile.
+void DriveFuturesOrderDialog(app::CMainFrame& frame, orva::document::COrvaDoc& doc,
+                             const std::filesystem::path& goFile);
 /// The deposit, option order, close-position and exercise dialogs.
 void DriveAccountDialogs(app::CMainFrame& frame, orva::document::COrvaDoc& doc);
 /// The spread order dialog: a new spread order with the order tool on the
