@@ -260,7 +260,7 @@ public:
     /// moves the account date, and with it what the recompute derives into
     /// the orders (fill dates and prices, expiries, position orders); while
     /// nothing the user enters has changed since the book was read or last
-    /// written, the block is written as computed on that book's date, so the
+    /// saved, the block is written as computed on that book's date, so the
     /// saved orders stay as they were. After a change it is written as of the
     /// account date, which becomes the book's date once the book's file holds
     /// it (KeepWrittenBook). Writing the block changes nothing: an autosave
