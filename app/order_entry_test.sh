@@ -55,7 +55,7 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
 started=$!
 saved=""
 for _ in $(seq 1 240); do
-  if grep -q '^order placed at bar' "$home/run.log"; then
+  if grep -q '^order placed at bar' "$home/run.log" 2>/dev/null; then
     # The line comes after the fill, and the drive keeps the book as it is
     # until the go file exists: an autosave written after the line holds the fill.
     touch "$home/placed.mark"
