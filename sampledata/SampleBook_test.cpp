@@ -180,6 +180,33 @@ TEST(SampleBook, AnAutosaveBetweenAnOrderAndItsFillLeavesTheSaveAsItWas) {
     EXPECT_EQ(FirstDifference(saved[0], saved[1]), "");
 }
 
+// An autosave while the user only looks at the charts leaves the account's
+// orders in place: the ledger's rows and the chart's markers point at the
+// position orders, and each stays the same order across the autosave on
+// every chart stepped back bar by bar.
+TEST(SampleBook, AnAutosaveWhileBrowsingKeepsThePositionOrders) {
+    orva::platform::ScopedMemoryRegistry registry;
+    ASSERT_NE(test::SharedSampleDatabase(), nullptr);
+    orva::test::FakePrompter prompter;
+    orva::test::TempDir dir;
+    orva::document::COrvaDoc doc;
+    ASSERT_TRUE(doc.OpenBookFile(fs::path(ORVA_SAMPLE_DATA_DIR) / kSampleBookName));
+    for (orva::document::BookChart* chart : doc.Charts()) {
+        doc.SetCurrentChart(chart);
+        for (int step = 1; step <= 60; ++step) {
+            doc.StepCurrentBar(-1);
+            std::vector<const orva::trading::OrderBase*> positions;
+            for (const auto& o : doc.GetAccount().Orders().Orders())
+                if (o->TestAssociation(orva::trading::AssocPosition)) positions.push_back(o.get());
+            ASSERT_TRUE(doc.WriteAutosave(1, dir.Path()));
+            for (const orva::trading::OrderBase* p : positions)
+                ASSERT_TRUE(doc.GetAccount().FindOrder(p))
+                    << chart->GetContractText() << ", " << step << " bars back: the autosave replaced the position order of "
+                    << p->contract.GetSymbolText();
+        }
+    }
+}
+
 TEST(SampleBook, EveryChartOpensOnItsLatestBarsAutoscaledWithStudiesAndOverlays) {
     orva::platform::ScopedMemoryRegistry registry;
     ASSERT_NE(test::SharedSampleDatabase(), nullptr);

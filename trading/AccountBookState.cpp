@@ -1,7 +1,7 @@
 // The account's block for the book file, written so that looking at charts
 // leaves the saved orders as they were: the recompute derives fill state into
 // the orders for whatever date the current chart stands on, and a book whose
-// entries did not change is written as computed on its own date.
+// entries did not change is written as the book holds it.
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -65,35 +65,28 @@ std::string OrvaAccount::EnteredContent(int version) {
 void OrvaAccount::KeepBookState(int version) {
     bookEntries_ = EnteredContent(version);
     bookDate_ = asOfDate;
+    bookBlock_ = Serialize(version, kGet);
 }
 
 bool OrvaAccount::WritesAsOfBookDate(const std::string& entries) const {
     // A trailing stop moves (and keeps) its price on the bars a recompute
-    // tests: it is never recomputed for another date just to be written.
+    // tests: it is never written as of another date.
     for (const auto& o : orders_.Orders())
         if (o->Kind() == OrderKind::Futures && static_cast<const FuturesOrder&>(*o).trailing) return false;
     return !bookEntries_.empty() && entries == bookEntries_ && bookDate_ != asOfDate;
 }
 
 std::string OrvaAccount::BookBlock(int version) {
-    if (WritesAsOfBookDate(EnteredContent(version))) {
-        const orva::marketdata::VDate now = asOfDate;
-        const bool muted = muteFillSound;
-        muteFillSound = true;
-        Recalculate(bookDate_);
-        std::string block = Serialize(version, kGet);
-        Recalculate(now);
-        muteFillSound = muted;
-        return block;
-    }
+    // The block as the book holds it, kept from then: recomputing the account
+    // on the book's date and back would replace the position orders that the
+    // ledger and the markers show.
+    if (WritesAsOfBookDate(EnteredContent(version))) return bookBlock_;
     return Serialize(version, kGet);
 }
 
 void OrvaAccount::KeepWrittenBook(int version) {
-    const std::string entries = EnteredContent(version);
-    if (WritesAsOfBookDate(entries)) return;
-    bookEntries_ = entries;
-    bookDate_ = asOfDate;
+    if (WritesAsOfBookDate(EnteredContent(version))) return;
+    KeepBookState(version);
 }
 
 }  // namespace orva::trading

@@ -260,14 +260,15 @@ public:
     /// moves the account date, and with it what the recompute derives into
     /// the orders (fill dates and prices, expiries, position orders); while
     /// nothing the user enters has changed since the book was read or last
-    /// saved, the block is written as computed on that book's date, so the
-    /// saved orders stay as they were. After a change it is written as of the
-    /// account date, which becomes the book's date once the book's file holds
-    /// it (KeepWrittenBook). Writing the block changes nothing: an autosave
-    /// leaves what the next save writes as it was.
+    /// saved, the block is written as that book holds it (computed on its
+    /// date and kept from then), so the saved orders stay as they were. After
+    /// a change it is written as of the account date, which becomes the
+    /// book's date once the book's file holds it (KeepWrittenBook). Writing
+    /// the block changes nothing: an autosave leaves what the next save
+    /// writes, and the account's orders, as they were.
     std::string BookBlock(int version);
-    /// Takes the account as it now stands (its date and what the user
-    /// entered) as the book's: called when a book has been read.
+    /// Takes the account as it now stands (its date, what the user entered
+    /// and its block) as the book's: called when a book has been read.
     void KeepBookState(int version);
     /// The book's file now holds BookBlock(version): after a change, the
     /// account date becomes the book's date. Called when a book has been saved.
@@ -519,9 +520,10 @@ private:
     /// Equity of the previous computation: what a trailing stop by percent of equity uses.
     Money previousEquity_;
     /// What the user entered, as the book was read or last saved (empty:
-    /// no book state kept), and that book's account date.
+    /// no book state kept), that book's account date and its account block.
     std::string bookEntries_;
     orva::marketdata::VDate bookDate_;
+    std::string bookBlock_;
     /// The orders, transactions and initial balance as the user entered them:
     /// the account's text less what a recompute derives.
     std::string EnteredContent(int version);
