@@ -1106,7 +1106,7 @@ bool COrvaDoc::SaveTo(const fs::path& path, bool adoptPath) {
                              plat::PromptOwner::MainWindow);
         return false;
     }
-    account_->KeepWrittenBook(kBookVersion);
+    account_->KeepWrittenBook();
     SetModifiedFlag(false);
     if (adoptPath) {
         path_ = path;

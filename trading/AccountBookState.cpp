@@ -66,6 +66,7 @@ void OrvaAccount::KeepBookState(int version) {
     bookEntries_ = EnteredContent(version);
     bookDate_ = asOfDate;
     bookBlock_ = Serialize(version, kGet);
+    written_ = {};
 }
 
 bool OrvaAccount::WritesAsOfBookDate(const std::string& entries) const {
@@ -77,16 +78,25 @@ bool OrvaAccount::WritesAsOfBookDate(const std::string& entries) const {
 }
 
 std::string OrvaAccount::BookBlock(int version) {
+    std::string entries = EnteredContent(version);
     // The block as the book holds it, kept from then: recomputing the account
     // on the book's date and back would replace the position orders that the
     // ledger and the markers show.
-    if (WritesAsOfBookDate(EnteredContent(version))) return bookBlock_;
-    return Serialize(version, kGet);
+    if (WritesAsOfBookDate(entries)) {
+        written_ = {};
+        return bookBlock_;
+    }
+    written_ = {std::move(entries), asOfDate, Serialize(version, kGet)};
+    return written_.block;
 }
 
-void OrvaAccount::KeepWrittenBook(int version) {
-    if (WritesAsOfBookDate(EnteredContent(version))) return;
-    KeepBookState(version);
+void OrvaAccount::KeepWrittenBook() {
+    // Empty: the last block written was the book's own.
+    if (written_.block.empty()) return;
+    bookEntries_ = std::move(written_.entries);
+    bookDate_ = written_.date;
+    bookBlock_ = std::move(written_.block);
+    written_ = {};
 }
 
 }  // namespace orva::trading

@@ -270,9 +270,9 @@ public:
     /// Takes the account as it now stands (its date, what the user entered
     /// and its block) as the book's: called when a book has been read.
     void KeepBookState(int version);
-    /// The book's file now holds BookBlock(version): after a change, the
+    /// The book's file now holds the last BookBlock: after a change, its
     /// account date becomes the book's date. Called when a book has been saved.
-    void KeepWrittenBook(int version);
+    void KeepWrittenBook();
     /// Every contract the orders name (spread legs and their spread, option
     /// contracts included): the charts a book needs for its account.
     std::set<orva::marketdata::ContractKey> ContractsOfOrders() const;
@@ -524,6 +524,13 @@ private:
     std::string bookEntries_;
     orva::marketdata::VDate bookDate_;
     std::string bookBlock_;
+    /// The same of the last block BookBlock computed as of the account date
+    /// (empty after it wrote the book's own), for KeepWrittenBook.
+    struct WrittenBlock {
+        std::string entries;
+        orva::marketdata::VDate date;
+        std::string block;
+    } written_;
     /// The orders, transactions and initial balance as the user entered them:
     /// the account's text less what a recompute derives.
     std::string EnteredContent(int version);
