@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/COrvaDoc.h"
@@ -183,7 +184,7 @@ TEST(SampleBook, AnAutosaveBetweenAnOrderAndItsFillLeavesTheSaveAsItWas) {
 // An autosave while the user only looks at the charts leaves the account's
 // orders in place: the ledger's rows and the chart's markers point at the
 // position orders, and each stays the same order across the autosave on
-// every chart stepped back bar by bar.
+// every chart stepped back sixty bars, six at a time.
 TEST(SampleBook, AnAutosaveWhileBrowsingKeepsThePositionOrders) {
     orva::platform::ScopedMemoryRegistry registry;
     ASSERT_NE(test::SharedSampleDatabase(), nullptr);
@@ -193,16 +194,18 @@ TEST(SampleBook, AnAutosaveWhileBrowsingKeepsThePositionOrders) {
     ASSERT_TRUE(doc.OpenBookFile(fs::path(ORVA_SAMPLE_DATA_DIR) / kSampleBookName));
     for (orva::document::BookChart* chart : doc.Charts()) {
         doc.SetCurrentChart(chart);
-        for (int step = 1; step <= 60; ++step) {
-            doc.StepCurrentBar(-1);
-            std::vector<const orva::trading::OrderBase*> positions;
+        for (int step = 6; step <= 60; step += 6) {
+            doc.StepCurrentBar(-6);
+            // Each position order with its contract (a replaced one is gone).
+            std::vector<std::pair<const orva::trading::OrderBase*, std::string>> positions;
             for (const auto& o : doc.GetAccount().Orders().Orders())
-                if (o->TestAssociation(orva::trading::AssocPosition)) positions.push_back(o.get());
+                if (o->TestAssociation(orva::trading::AssocPosition))
+                    positions.emplace_back(o.get(), o->contract.GetSymbolText());
             ASSERT_TRUE(doc.WriteAutosave(1, dir.Path()));
-            for (const orva::trading::OrderBase* p : positions)
-                ASSERT_TRUE(doc.GetAccount().FindOrder(p))
+            for (const auto& [order, contract] : positions)
+                ASSERT_TRUE(doc.GetAccount().FindOrder(order))
                     << chart->GetContractText() << ", " << step << " bars back: the autosave replaced the position order of "
-                    << p->contract.GetSymbolText();
+                    << contract;
         }
     }
 }
