@@ -60,7 +60,10 @@ std::string HeaderText(const OrvaChart& c, int pointedBar) {
 
     const long long volume = WholeFigure(c.GetVolume(b));
     const long long openInterest = WholeFigure(c.GetOpenInterest(b));
-    std::string line = "O: " + Price(c, c.GetOpen(b)) + "  H: " + Price(c, c.GetHigh(b)) +
+    // A spread bar's open holds the legs' money difference; its price is the
+    // close, which the chart draws and its high and low repeat.
+    const double open = c.TYPE == orva::chart::chart_type::kSpread ? close : c.GetOpen(b);
+    std::string line = "O: " + Price(c, open) + "  H: " + Price(c, c.GetHigh(b)) +
                        "  L: " + Price(c, c.GetLow(b)) + "  C: " + Price(c, close);
     if (b != current || volume != 0) {
         line += " VOL: " + std::to_string(volume) + " OI: " + std::to_string(openInterest);

@@ -114,6 +114,25 @@ TEST(ChartDrawTextsTest, TheHeaderShowsThePointedOrTheCurrentBar) {
     }
 }
 
+// A spread bar's open holds the legs' money difference, not a price: the
+// header's O shows the spread's price, as its H, L and C do and as the chart
+// draws it.
+TEST(ChartDrawTextsTest, ASpreadHeaderShowsThePriceInEveryField) {
+    HeaderFixture x;
+    auto& bar = x.f.month.Records()[2];
+    bar.SetOpen(-225.0f);  // the money difference of a -4.50 spread at $50 a point
+    bar.SetClose(-4.5f);
+    x.f.chart.TYPE = orva::chart::chart_type::kSpread;
+    x.f.chart.SetCurrentBar(2);
+    x.painter.pointedBar = -1;
+    RecordingSurface s;
+    x.painter.DrawHeader(s);
+    ASSERT_EQ(s.Texts().size(), 1u);
+    const std::string price = x.P(-4.5);
+    const std::string expected = "O: " + price + "  H: " + price + "  L: " + price + "  C: " + price + " ";
+    EXPECT_EQ(s.Texts()[0].substr(0, expected.size()), expected) << s.Texts()[0];
+}
+
 TEST(ChartDrawTextsTest, ThePreviousCloseZeroGivesAZeroPercent) {
     HeaderFixture x;
     x.f.month.Records()[1].SetClose(0.0f);
