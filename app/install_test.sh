@@ -3,18 +3,37 @@
 # checks what a desktop needs: the program, the sample data, its sounds, a desktop entry
 # that desktop-file-validate accepts and that opens the book type, and the
 # book type itself, which the shared MIME database then gives to "*.qvn" files
-# and to files that start like a book.
-# Usage: install_test.sh <build folder>
+# and to files that start like a book. The installed sample holds the sample as
+# the generator writes it and nothing else: not what a program started on the
+# build's sample folder left there (its error.log, its data files' backups).
+# Usage: install_test.sh <build folder> <sample generator> <build's sample folder> <its last day>
 set -uo pipefail
-build=$1
+build=$1 generator=$2 run_folder=$3 last_day=$4
 prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+fresh=$(mktemp -d)
+stray=$run_folder/left-by-a-run-$$.txt
+trap 'rm -rf "$prefix" "$fresh"; rm -f "$stray"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
+# What a user's run of the build's program leaves in its data folder.
+echo "written by a run of the program" >"$stray"
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "cmake --install failed"; exit 1; }
 [ -x "$prefix/bin/QVN5" ] || fail "no program in $prefix/bin"
 [ -f "$prefix/share/quorvane/sample/SampleBook.qvn" ] || fail "no sample book"
 [ -f "$prefix/share/quorvane/sample/VSIDB/active.dbi" ] || fail "no sample symbol database"
+# The same files, byte for byte, as the generator writes for the same last day,
+# less the symbol files' backups.
+"$generator" "$fresh/sample" "$last_day" >/dev/null || fail "the sample generator failed"
+expected=$(cd "$fresh/sample" && find . -type f ! -name '*.sym.bak' | sort)
+installed=$(cd "$prefix/share/quorvane/sample" && find . -type f | sort)
+if [ "$expected" != "$installed" ]; then
+  fail "the installed sample's files differ from the generated sample's:"
+  diff <(echo "$expected") <(echo "$installed") | sed 's/^/  /'
+else
+  while read -r f; do
+    cmp -s "$fresh/sample/$f" "$prefix/share/quorvane/sample/$f" || fail "the installed $f differs from the generated one"
+  done <<<"$expected"
+fi
 # The notification sounds, as RIFF/WAVE files, where the program looks for them.
 for sound in ding.wav corner.wav; do
   f=$prefix/share/quorvane/sounds/$sound
