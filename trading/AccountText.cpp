@@ -78,7 +78,7 @@ std::string OrvaAccount::Serialize(int version, const std::string& text) {
         }
         if (FindElement(t, "<TRANSACTIONS>", p, section)) {
             int damaged = 0;
-            const bool whole = ForEachListElement(
+            const ListWalk walk = ForEachListElement(
                 section, [](const std::string& tag) { return tag == "<TRANSACTION>"; },
                 [&](const std::string&, std::string element) {
                     OrvaDeposit d;
@@ -93,8 +93,8 @@ std::string OrvaAccount::Serialize(int version, const std::string& text) {
                     else
                         ++damaged;
                 });
-            leftOut(damaged, L"transaction", L"transactions");
-            if (!whole) cutShort(L"transactions");
+            leftOut(damaged + walk.unended, L"transaction", L"transactions");
+            if (!walk.whole) cutShort(L"transactions");
         } else {
             unended("<TRANSACTIONS>", L"transactions");
         }
@@ -125,7 +125,7 @@ std::string OrvaAccount::Serialize(int version, const std::string& text) {
         }
         if (FindElement(t, "<HEDGING_INFO>", p, section)) {
             int damaged = 0;
-            const bool whole = ForEachListElement(
+            const ListWalk walk = ForEachListElement(
                 section, [](const std::string& tag) { return tag == "<H_INFO>"; },
                 [&](const std::string&, std::string element) {
                     HedgeInfo read;
@@ -148,8 +148,8 @@ std::string OrvaAccount::Serialize(int version, const std::string& text) {
                     e.yieldPerAcre = read.yieldPerAcre;
                     e.multiplier = read.multiplier;
                 });
-            leftOut(damaged, L"hedge record", L"hedge records");
-            if (!whole) cutShort(L"hedge records");
+            leftOut(damaged + walk.unended, L"hedge record", L"hedge records");
+            if (!walk.whole) cutShort(L"hedge records");
         } else {
             unended("<HEDGING_INFO>", L"hedge records");
         }

@@ -302,12 +302,20 @@ TEST_F(AccountTextTest, DamagedElementsAreLeftOutAndSaid) {
     ASSERT_NE(stopAt, std::string::npos);
     const std::size_t stopOpen = inner.rfind("<ORDER>", stopAt), stopEnd = inner.find("</ORDER>", stopAt) + 10;
     const std::string withoutStop = inner.substr(0, stopOpen) + inner.substr(stopEnd);
-    auto replaced = [&](const std::string& from, const std::string& to) {
+    auto replacedFrom = [&](std::size_t start, const std::string& from, const std::string& to) {
         std::string t = inner;
-        const std::size_t at = t.find(from);
+        const std::size_t at = t.find(from, start);
         EXPECT_NE(at, std::string::npos) << from;
         return at == std::string::npos ? t : t.replace(at, from.size(), to);
     };
+    auto replaced = [&](const std::string& from, const std::string& to) { return replacedFrom(0, from, to); };
+    auto inStop = [&](const std::string& from, const std::string& to) { return replacedFrom(stopOpen, from, to); };
+    // The option's block, and the spread's (the first order after it).
+    const std::size_t optionOpen = inner.find("<OPTION>"), optionEnd = inner.find("</OPTION>") + 11;
+    const std::string withoutOption = inner.substr(0, optionOpen) + inner.substr(optionEnd);
+    const std::size_t spreadOpen = inner.find("<ORDER>", optionEnd), spreadEnd = inner.find("</ORDER>", spreadOpen);
+    const std::string withoutSpread = inner.substr(0, spreadOpen) + inner.substr(spreadEnd + 10);
+    ASSERT_LT(spreadEnd, stopOpen) << "the spread is listed before the stop";
     const std::string bigDeposit =
         "<TRANSACTION><DATE>1/7/2014</DATE><AMOUNT>1e308</AMOUNT><ISFUTURES>1</ISFUTURES></TRANSACTION>\r\n";
     struct Case {
@@ -335,6 +343,33 @@ TEST_F(AccountTextTest, DamagedElementsAreLeftOutAndSaid) {
         {"an order list cut inside an order says the rest is lost",
          inner.substr(0, stopEnd - 10) + "\r\n</ORDERS-OPTIONS>\r\n",
          inner.substr(0, stopOpen) + "</ORDERS-OPTIONS>\r\n", L"orders break off"},
+        {"a commission of 1e300 on the stop leaves the stop out, never shown or saved",
+         inStop("<COMMISSION>0.000000", "<COMMISSION>1e300"), withoutStop, L"1 order of the account hold"},
+        {"a negative commission, which would make money on every fill, leaves the stop out",
+         inStop("<COMMISSION>0.000000", "<COMMISSION>-50"), withoutStop, L"1 order of the account hold"},
+        {"a pending stop placed before the program's calendar is left out, never filled at 0",
+         replaced(stopDate, "<ORDER_DATE>1/1/1000</ORDER_DATE>"), withoutStop, L"1 order of the account hold"},
+        {"a stop of no contracts is left out", inStop("<ORDER_QUANTITY>2<", "<ORDER_QUANTITY>0<"), withoutStop,
+         L"1 order of the account hold"},
+        {"a stop of an order type no dialog offers is left out", inStop("<ORDER_TYPE>1<", "<ORDER_TYPE>17<"),
+         withoutStop, L"1 order of the account hold"},
+        {"a stop cancelled on no date is left out", inStop("<CANCELLED>0</CANCELLED>",
+                                                           "<CANCELLED>1</CANCELLED><CANCELLED_DATE>0/0/0</CANCELLED_DATE>"),
+         withoutStop, L"1 order of the account hold"},
+        {"an option of side 9, neither a call nor a put, is left out",
+         replacedFrom(optionOpen, "<OPTION_TYPE>2<", "<OPTION_TYPE>9<"), withoutOption,
+         L"1 order of the account hold"},
+        {"an option with a negative commission is left out",
+         replacedFrom(optionOpen, "<COMMISSION>0.000000", "<COMMISSION>-50"), withoutOption,
+         L"1 order of the account hold"},
+        {"an option of no contracts is left out", replacedFrom(optionOpen, "<QUANTITY>3<", "<QUANTITY>0<"),
+         withoutOption, L"1 order of the account hold"},
+        {"a spread that lost its end mark is left out and the stop after it still reads",
+         replacedFrom(spreadOpen, "</ORDER>", ""), withoutSpread, L"1 order of the account hold"},
+        {"a deposit dated before the program's calendar is left out",
+         replaced("</TRANSACTIONS>",
+                  "<TRANSACTION><DATE>1/1/1000</DATE><AMOUNT>5</AMOUNT></TRANSACTION>\r\n</TRANSACTIONS>"),
+         inner, L"1 transaction of the account hold"},
         {"an order list without its end says so and the sections after it still read",
          replaced("</ORDERS-OPTIONS>", ""),
          inner.substr(0, inner.find("<ORDERS-OPTIONS>")) + inner.substr(inner.find("</ORDERS-OPTIONS>") + 19),

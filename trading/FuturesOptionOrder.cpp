@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "marketdata/TagDate.h"
@@ -128,18 +129,29 @@ std::string FuturesOptionOrder::Read(int version, const std::string& text) {
     if (r.Find("<ASSOCIATION>", value)) associationFlags = static_cast<std::uint16_t>(settings::ReadInt(value));
     // An option order has no partner order: partner flags from a book are dropped.
     associationFlags = static_cast<std::uint16_t>(associationFlags & ~kPartnerBits);
-    if (r.Find("<COMMISSION>", value)) commission_ = settings::ReadReal(value);
+    // The commission all option orders share is taken only from a block read whole.
+    std::optional<double> commission;
+    bool sound = true;
+    if (r.Find("<COMMISSION>", value)) {
+        double fee = 0.0;
+        sound = ReadBookCommission(value, fee);
+        commission = fee;
+    }
     if (r.Find("<OPTIONS_DESCRIPTION>", value)) description = ReadTextValue(value);
     // A value that is there but not what it must be makes the block damaged
     // (as for futures orders): an option placed on no date, a premium or
-    // strike beyond any market, a quantity out of range.
-    bool sound = true;
-    if (r.Find("<FILL_DATE>", value)) sound = ReadBookDate(value, filledDate);
+    // strike beyond any market, a quantity out of range, a side that is
+    // neither a bought nor a sold call or put, a commission below 0 or beyond
+    // any broker's.
+    if (r.Find("<FILL_DATE>", value)) sound = ReadBookDate(value, filledDate) && sound;
     if (r.Find("<PLACE_DATE>", value)) sound = ReadBookDate(value, orderDate) && !orderDate.IsUnset() && sound;
     if (r.Find("<USER_DATE>", value)) sound = ReadBookDate(value, userDate) && sound;
-    if (r.Find("<OPTION_TYPE>", value)) side = settings::ReadInt(value);
+    if (r.Find("<OPTION_TYPE>", value)) {
+        side = settings::ReadInt(value);
+        sound = side >= kBuyPut && side <= kSellCall && sound;
+    }
     look.SetType(side == kBuyPut || side == kSellPut ? kLookOptionPut : kLookOptionCall);
-    if (r.Find("<QUANTITY>", value)) sound = ReadBookQuantity(value, optionQuantity) && sound;
+    if (r.Find("<QUANTITY>", value)) sound = ReadBookQuantity(value, optionQuantity, 1) && sound;
     if (r.Find("<STRIKE_PRICE>", value)) sound = ReadBookAmount(value, strike) && sound;
     if (!sound) return RefuseDamaged();
 
@@ -168,7 +180,7 @@ std::string FuturesOptionOrder::Read(int version, const std::string& text) {
     if (r.Find("<CONTINGENCY_FLAG>", value)) contingencyFlag = settings::ReadInt(value);
     if (r.Find("<CONTINGENCY_PRICE>", value)) contingencyPrice = settings::ReadReal(value);
     if (r.Find("<CANCELLED>", value)) cancelled = settings::ReadInt(value) != 0;
-    if (r.Find("<CANCELLED_DATE>", value)) cancelledDate = settings::ParseTagDate(value);
+    if (r.Find("<CANCELLED_DATE>", value) && !ReadBookDate(value, cancelledDate)) return RefuseDamaged();
 
     TagReader t(tail);
     if (t.Find("<EXCERCISIONS>", value)) {
@@ -182,6 +194,7 @@ std::string FuturesOptionOrder::Read(int version, const std::string& text) {
         }
     }
     if (version >= 4) ReadOptionLook(listAt == std::string::npos ? r : t, look);
+    if (commission) commission_ = *commission;
     return kSuccess;
 }
 

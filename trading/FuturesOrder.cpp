@@ -1,6 +1,7 @@
 #include "trading/FuturesOrder.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "marketdata/SpreadNotation.h"
@@ -211,8 +212,20 @@ std::string FuturesOrder::Read(int version, const std::string& text) {
     if (!ReadContract(version, r)) return settings::kTagError;
 
     if (!ReadPlacementAndFill(r)) return RefuseDamaged();
-    if (r.Find("<ORDER_TYPE>", value)) orderType = settings::ReadInt(value);
-    if (r.Find("<COMMISSION>", value)) commission_ = settings::ReadReal(value);
+    // A type no dialog offers, or a commission below 0 (money from every fill)
+    // or beyond any broker's, is damage; the commission, which all futures
+    // orders share, is taken only from a block read whole.
+    if (r.Find("<ORDER_TYPE>", value)) {
+        orderType = settings::ReadInt(value);
+        const std::int32_t last = TestAssociation(AssocSpreadLeg) ? std::int32_t{kSpreadLimit} : std::int32_t{kMarketOnOpen};
+        if (orderType < 0 || orderType > last) return RefuseDamaged();
+    }
+    std::optional<double> commission;
+    if (r.Find("<COMMISSION>", value)) {
+        double fee = 0.0;
+        if (!ReadBookCommission(value, fee)) return RefuseDamaged();
+        commission = fee;
+    }
     if (r.Find("<DESCRIPTION>", value)) description = ReadTextValue(value);
     if (r.Find("<GTC>", value)) gtc = settings::ReadInt(value) != 0;
     if (r.Find("<ISTRAILING>", value)) trailing = settings::ReadInt(value) != 0;
@@ -222,7 +235,7 @@ std::string FuturesOrder::Read(int version, const std::string& text) {
         if (mode >= kTrailEquityPercent && mode <= kTrailHerdTide) trailWhat = mode;
     }
     if (r.Find("<CANCELLED>", value)) cancelled = settings::ReadInt(value) != 0;
-    if (r.Find("<CANCELLED_DATE>", value)) cancelledDate = settings::ParseTagDate(value);
+    if (r.Find("<CANCELLED_DATE>", value) && !ReadBookDate(value, cancelledDate)) return RefuseDamaged();
 
     bool historyLoaded = false;
     if (r.Find("<ORDER_HISTORY>", value)) historyLoaded = history.SerializeText(value) != settings::kTagError;
@@ -255,6 +268,7 @@ std::string FuturesOrder::Read(int version, const std::string& text) {
         if (TestAssociation(AssocSpreadLeg) && !TestAssociation(AssocPosition)) spreadKey = ContractKey();
         associationFlags = static_cast<std::uint16_t>(associationFlags & ~kPartnerBits);
     }
+    if (commission) commission_ = *commission;
     return kSuccess;
 }
 

@@ -477,6 +477,7 @@ TEST_F(FuturesOrderTest, ReadingAnyBlockSetsTheCommissionOfEveryOrder) {
 TEST_F(FuturesOrderTest, UnboundOrderWritesItsKeyAndReadsBack) {
     FuturesOrder o;
     o.contract = ContractKey(kCornId, "2014N");
+    o.quantity = 1;
     const std::string block = o.Serialize(22, "<GET>");
     EXPECT_NE(block.find("<CHART_ID>ZCQ2014N</CHART_ID>\r\n<CHART_ID_YEARMON>930101 2014N</CHART_ID_YEARMON>"),
               std::string::npos);

@@ -76,7 +76,7 @@ std::string FuturesPhysicalOrder::Read(int version, const std::string& text) {
     if (r.Find("<ORDER_TYPE>", value)) orderType = settings::ReadInt(value);
     if (r.Find("<DESCRIPTION>", value)) description = ReadTextValue(value);
     if (r.Find("<CANCELLED>", value)) cancelled = settings::ReadInt(value) != 0;
-    if (r.Find("<CANCELLED_DATE>", value)) cancelledDate = settings::ParseTagDate(value);
+    if (r.Find("<CANCELLED_DATE>", value) && !ReadBookDate(value, cancelledDate)) return RefuseDamaged();
     bool historyLoaded = false;
     if (r.Find("<ORDER_HISTORY>", value)) historyLoaded = history.SerializeText(value) != settings::kTagError;
     if (!historyLoaded)
@@ -86,7 +86,7 @@ std::string FuturesPhysicalOrder::Read(int version, const std::string& text) {
     (void)version;
     ReadOrderLook(r, look);
     if (r.Find("<USER_DESCRIPTION>", value)) userDescription = ReadTextValue(value);
-    if (r.Find("<DELIVERY_DATE>", value)) deliveryDate = settings::ParseTagDate(value);
+    if (r.Find("<DELIVERY_DATE>", value) && !ReadBookDate(value, deliveryDate)) return RefuseDamaged();
     if (r.Find("<DELIVER_TOFROM>", value)) deliverToFrom = ReadTextValue(value);
     return kSuccess;
 }

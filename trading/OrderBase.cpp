@@ -30,8 +30,10 @@ std::string OrderBase::WritePlacementAndFill() const {
 bool OrderBase::ReadPlacementAndFill(TagReader& r) {
     std::string value;
     // A value that is there but not what it must be makes the block damaged:
-    // an order placed on no date would count as filled, a price or quantity
-    // beyond any market would carry the account's sums out of range.
+    // an order placed on no date, or on one outside the program's calendar,
+    // would count as filled; a price or quantity beyond any market would
+    // carry the account's sums out of range, and one of no contracts is no
+    // order any dialog places.
     bool sound = true;
     if (r.Find("<ORDER_DATE>", value)) sound = ReadBookDate(value, orderDate) && !orderDate.IsUnset();
     if (r.Find("<FILLED_DATE>", value)) sound = ReadBookDate(value, filledDate) && sound;
@@ -44,7 +46,7 @@ bool OrderBase::ReadPlacementAndFill(TagReader& r) {
         filledPrice = static_cast<double>(NarrowToFloat(price));
     }
     if (r.Find("<BUY_ORDER>", value)) buy = settings::ReadInt(value) != 0;
-    if (r.Find("<ORDER_QUANTITY>", value)) sound = ReadBookQuantity(value, quantity) && sound;
+    if (r.Find("<ORDER_QUANTITY>", value)) sound = ReadBookQuantity(value, quantity, 1) && sound;
     return sound;
 }
 

@@ -46,8 +46,10 @@ std::vector<std::unique_ptr<OrderBase>> ReadOrderList(const std::string& listTag
                                                       int version, ListDamage* damage) {
     std::vector<std::unique_ptr<OrderBase>> orders;
     ListDamage found;
-    // An order element without its closing tag loses the rest of the list.
-    found.cut = !ForEachListElement(
+    // An order element without its closing tag loses the rest of the list;
+    // one whose end ran into the next order's is left out as damaged. Only an
+    // option's block holds orders of its own (its exercise orders).
+    const ListWalk walk = ForEachListElement(
         content, [&listTag](const std::string& tag) { return FindKindInList(listTag, tag) != nullptr; },
         [&](const std::string& tag, std::string block) {
             std::unique_ptr<OrderBase> order = FindKindInList(listTag, tag)->make();
@@ -55,7 +57,12 @@ std::vector<std::unique_ptr<OrderBase>> ReadOrderList(const std::string& listTag
                 orders.push_back(std::move(order));
             else if (order->DamagedWhenRead())
                 ++found.damagedBlocks;
+        },
+        [](const std::string& outer, const std::string& inner) {
+            return outer == KindInfo(OrderKind::Option).blockTag && inner == KindInfo(OrderKind::Futures).blockTag;
         });
+    found.cut = !walk.whole;
+    found.damagedBlocks += walk.unended;
     if (damage) *damage = found;
     return orders;
 }

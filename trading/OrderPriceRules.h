@@ -33,6 +33,10 @@ std::wstring FeeText(double fee);
 /// A fee as typed: a leading "$" is dropped when the text is not a plain
 /// number; the value of the number it starts with (0 when none).
 double ParseFeeText(const std::wstring& text);
+/// The largest commission per side, in dollars, a book's order carries: a
+/// broker's fee is a few dollars, and a fee beyond this would turn every fill
+/// into a loss no account could hold.
+inline constexpr double kMaxCommission = 10'000.0;
 /// The largest quantity of one order, read from a dialog or a book: what a
 /// position of many of them sums to, times prices and point values, stays
 /// well inside the account's wide sums and exact cents.

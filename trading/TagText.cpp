@@ -28,14 +28,34 @@ bool FindElement(const std::string& text, const std::string& tag, int& cursor, s
     return true;
 }
 
-bool ForEachListElement(const std::string& content, const std::function<bool(const std::string& tag)>& wanted,
-                        const std::function<void(const std::string& tag, std::string value)>& visit) {
+namespace {
+
+/// Where in `value` (the value of a wanted `outer` element) the first wanted
+/// element begins that `outer` may not hold; npos when none does.
+std::size_t ForeignElementAt(const std::string& value, const std::string& outer,
+                             const std::function<bool(const std::string& tag)>& wanted,
+                             const std::function<bool(const std::string& outer, const std::string& inner)>& holds) {
+    for (std::size_t open = value.find('<'); open != std::string::npos; open = value.find('<', open + 1)) {
+        const std::size_t close = value.find('>', open);
+        if (close == std::string::npos) return std::string::npos;
+        const std::string inner = value.substr(open, close - open + 1);
+        if (wanted(inner) && !(holds && holds(outer, inner))) return open;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+ListWalk ForEachListElement(const std::string& content, const std::function<bool(const std::string& tag)>& wanted,
+                            const std::function<void(const std::string& tag, std::string value)>& visit,
+                            const std::function<bool(const std::string& outer, const std::string& inner)>& holds) {
+    ListWalk walk;
     std::size_t pos = 0;
     while (pos < content.size()) {
         const std::size_t open = content.find('<', pos);
-        if (open == std::string::npos) return true;
+        if (open == std::string::npos) return walk;
         const std::size_t close = content.find('>', open);
-        if (close == std::string::npos) return true;
+        if (close == std::string::npos) return walk;
         const std::string tag = content.substr(open, close - open + 1);
         if (!wanted(tag)) {
             const std::size_t end = content.find("</" + tag.substr(1), close + 1);
@@ -44,11 +64,21 @@ bool ForEachListElement(const std::string& content, const std::function<bool(con
         }
         int cursor = static_cast<int>(open);
         std::string value;
-        if (!FindElement(content, tag, cursor, value)) return false;
+        if (!FindElement(content, tag, cursor, value)) {
+            walk.whole = false;
+            return walk;
+        }
+        // The closing tag found belongs to a later element: this one ended
+        // without its own and is not read; the walk goes on from the next one.
+        if (const std::size_t foreign = ForeignElementAt(value, tag, wanted, holds); foreign != std::string::npos) {
+            ++walk.unended;
+            pos = close + 1 + foreign;
+            continue;
+        }
         pos = static_cast<std::size_t>(cursor);
         visit(tag, std::move(value));
     }
-    return true;
+    return walk;
 }
 
 bool ReadBookAmount(std::string_view value, double& out) {
@@ -69,25 +99,41 @@ bool ReadBookAmount(std::string_view value, double& out) {
     return true;
 }
 
-bool ReadBookQuantity(std::string_view value, std::int32_t& out) {
+bool ReadBookQuantity(std::string_view value, std::int32_t& out, std::int32_t least) {
     settings::TagScanner scan(value);
     std::int32_t n = 0;
     if (!scan.Int(n)) {
         // No number reads as 0; a number too long for an integer is refused.
         const std::size_t p = value.find_first_not_of(" \t\r\n+-");
         if (p != std::string_view::npos && value[p] >= '0' && value[p] <= '9') return false;
+        if (least > 0) return false;
         out = 0;
         return true;
     }
-    if (n < 0 || n > kMaxOrderQuantity) return false;
+    if (n < least || n > kMaxOrderQuantity) return false;
     out = n;
     return true;
 }
 
+orva::marketdata::VDate FirstBookDate() { return orva::marketdata::VDate(0); }
+
+orva::marketdata::VDate LastBookDate() { return orva::marketdata::VDate::FromYmd(2099, 12, 31); }
+
 bool ReadBookDate(std::string_view value, orva::marketdata::VDate& out) {
     const orva::marketdata::VDate date = settings::ParseTagDate(value);
-    if (date.IsUnset() && Trim(value) != settings::FormatTagDate(orva::marketdata::VDate())) return false;
+    if (date.IsUnset()) {
+        if (Trim(value) != settings::FormatTagDate(orva::marketdata::VDate())) return false;
+    } else if (date < FirstBookDate() || LastBookDate() < date) {
+        return false;
+    }
     out = date;
+    return true;
+}
+
+bool ReadBookCommission(std::string_view value, double& out) {
+    double fee = 0.0;
+    if (!ReadBookAmount(value, fee) || fee < 0.0 || fee > kMaxCommission) return false;
+    out = fee;
     return true;
 }
 

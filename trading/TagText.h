@@ -25,13 +25,27 @@ std::string Trim(std::string_view text);
 /// is missing.
 bool FindElement(const std::string& text, const std::string& tag, int& cursor, std::string& value);
 
+/// How a walk over a list's elements ended.
+struct ListWalk {
+    /// False when a wanted element without its closing tag ended it early.
+    bool whole = true;
+    /// Wanted elements that lost their closing tag before another wanted
+    /// element began: each was left out, the walk went on with the next.
+    int unended = 0;
+};
+
 /// Walks the elements of a list's content in their written order: an element
 /// whose tag `wanted` takes is handed to `visit` with its value, and one of
 /// them without its closing tag ends the walk; any other element is stepped
 /// over whole when it is closed, else over its tag alone.
-/// False when a wanted element without its closing tag ended it early.
-bool ForEachListElement(const std::string& content, const std::function<bool(const std::string& tag)>& wanted,
-                        const std::function<void(const std::string& tag, std::string value)>& visit);
+/// A wanted element whose value holds the opening tag of another wanted one
+/// (one that `holds` does not let it hold) has lost its own closing tag, so
+/// that two elements ran together: it is left out, counted, and the walk
+/// goes on from the element inside it.
+ListWalk ForEachListElement(
+    const std::string& content, const std::function<bool(const std::string& tag)>& wanted,
+    const std::function<void(const std::string& tag, std::string value)>& visit,
+    const std::function<bool(const std::string& outer, const std::string& inner)>& holds = {});
 
 /// Reads the elements of one block in their written order: each is searched
 /// from the position after the last one found; a missing one leaves the
@@ -61,12 +75,21 @@ std::string FormatHex(std::uint32_t value);
 /// 0, as ReadReal reads it; one that holds a number read as not finite, out
 /// of range or beyond kMaxMoneyAmount in size is refused: false, `out` kept.
 bool ReadBookAmount(std::string_view value, double& out);
-/// A quantity of a block: false (`out` kept) for one below 0 or beyond the
-/// largest order, or a number too long for any integer; else as ReadInt.
-bool ReadBookQuantity(std::string_view value, std::int32_t& out);
+/// A quantity of a block: false (`out` kept) for one below `least` or beyond
+/// the largest order, or a number too long for any integer; else as ReadInt.
+/// An order's quantity is at least 1, as every dialog that enters one asks.
+bool ReadBookQuantity(std::string_view value, std::int32_t& out, std::int32_t least = 0);
 /// A date of a block as ParseTagDate reads it; false (`out` kept) for a
-/// value that holds no date (the unset date reads only from its own text).
+/// value that holds no date (the unset date reads only from its own text) or
+/// a date outside the program's calendar (kFirstBookDate to kLastBookDate).
 bool ReadBookDate(std::string_view value, orva::marketdata::VDate& out);
+/// The first and last day a date of the book can be: the program's calendar
+/// starts on 1 January 1901, and no market data or order reaches past 2099.
+orva::marketdata::VDate FirstBookDate();
+orva::marketdata::VDate LastBookDate();
+/// A commission of a block: false (`out` kept) for one below 0, beyond
+/// kMaxCommission, or not a number; an empty value reads as 0.
+bool ReadBookCommission(std::string_view value, double& out);
 
 /// Free text of a block: UTF-8 with "&", "<", ">" escaped, and back.
 std::string TextValue(const std::wstring& text);
