@@ -116,10 +116,26 @@ bool MoveToTrash(const fs::path& path, const fs::path& trashFiles, std::string* 
 bool ClearCache(const fs::path& folder, bool safe, const fs::path& trashFolder) {
     if (!IsAbsoluteFolderPath(folder)) return false;
     std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(folder, ec))) return false;
+    if (!fs::is_directory(fs::symlink_status(folder, ec))) {
+        platform::LogLine() << "Nothing cleared: " << folder.string() << " is not a folder";
+        return false;
+    }
+    // What the folder holds, for the log's account of what was cleared.
+    std::uintmax_t files = 0;
+    std::uintmax_t bytes = 0;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        ++files;
+        bytes += it->file_size(ec);
+    }
+    ec.clear();
+    const std::string held = std::to_string(files) + " files, " + std::to_string(bytes) + " bytes";
     if (safe) {
         std::string error;
-        if (MoveToTrash(folder, trashFolder, &error)) return true;
+        if (MoveToTrash(folder, trashFolder, &error)) {
+            platform::LogLine() << "Cleared: " << folder.string() << " (" << held << ") moved to the trash";
+            return true;
+        }
         platform::LogLine() << "Could not move " << folder.string() << " to the trash: " << error;
         return false;
     }
@@ -128,6 +144,7 @@ bool ClearCache(const fs::path& folder, bool safe, const fs::path& trashFolder) 
         platform::LogLine() << "Could not delete " << folder.string() << ": " << ec.message();
         return false;
     }
+    platform::LogLine() << "Cleared: " << folder.string() << " (" << held << ") deleted";
     return true;
 }
 

@@ -253,6 +253,15 @@ StartupResult StartupSequence::Run(const std::vector<std::string>& arguments) {
         if (options_.uninstall) folders.installFolder = Call(services_.installFolder);
         folders.trashFolder = Call(services_.trashFolder);
         folders.executableName = executable_.filename().string();
+        // Another running copy reads the symbol database from its data
+        // files: deleting them under it would leave its charts without data.
+        if (app::IsAnotherInstanceRunning(Call(services_.autosaveFolder), {})) {
+            platform::LogLine() << "Refusing maintenance " << commandLine_
+                                << ": another copy of the program is running";
+            platform::ShowMessageBox(kMaintenanceRefusedText, kMaintenanceRefusedCaption,
+                                     platform::kMbOk | platform::kMbIconWarning);
+            return Exit(1);
+        }
         return Exit(RunMaintenance(options_, folders, commandLine_) ? 0 : 1);
     }
 

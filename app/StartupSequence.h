@@ -34,6 +34,12 @@ namespace orva::app {
 
 inline constexpr const wchar_t* kDatabaseFailureText = L"Sorry, I tried, but couldn't init the database, exiting";
 inline constexpr const wchar_t* kDatabaseFailureCaption = L"Database not found";
+/// The box that refuses "/clearcache", "/clearcachesafe" and "/Uninstall" while
+/// another copy of the program runs on the symbol database they would delete.
+inline constexpr const wchar_t* kMaintenanceRefusedCaption = L"Clear Cache";
+inline constexpr const wchar_t* kMaintenanceRefusedText =
+    L"The symbol database was not cleared: another copy of the program is running and uses it.\n\n"
+    L"Close every copy of the program, then start it again with the same switch.";
 
 /// What start-up uses of the rest of the program. Defaults() fills every entry
 /// with the real service; tests replace entries. An empty entry is skipped.

@@ -20,6 +20,7 @@
 #include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
+#include "app/AutosaveSlots.h"
 #include "testsupport/FakePrompter.h"
 #include "testsupport/ScopedGlobal.h"
 #include "testsupport/TempDir.h"
@@ -198,6 +199,36 @@ TEST_F(StartupTest, MaintenanceRunsInsteadOfStartUp) {
     const std::string logText = orva::test::ReadFileBytes(data() / "error.log");
     EXPECT_EQ(logText.rfind("the previous run's logQuorvane Error Log\n", 0), 0u) << logText;
     EXPECT_NE(logText.find("Uninstall or clear: /opt/q/QVN5 --clearcache -nologo\n"), std::string::npos) << logText;
+}
+
+TEST_F(StartupTest, MaintenanceSaysWhatItCleared) {
+    temp_.Write("data/VSIDB/1.fut", "futures");
+    StartupSequence startup(Services());
+    EXPECT_EQ(startup.Run({"/clearcache"}).exitCode, 0);
+    const std::string logText = orva::test::ReadFileBytes(data() / "error.log");
+    EXPECT_NE(logText.find("Cleared: " + (data() / "VSIDB").string() + " (2 files, 13 bytes) deleted\n"),
+              std::string::npos)
+        << logText;
+}
+
+// Another running copy holds an autosave slot: its symbol database is not
+// deleted under it, and the user is told why.
+TEST_F(StartupTest, MaintenanceIsRefusedWhileAnotherCopyRuns) {
+    for (const char* maintenance : {"/clearcache", "/clearcachesafe", "/Uninstall"}) {
+        AutosaveSlotLock running;
+        ASSERT_EQ(AutosaveSlotLock::TryAcquire(autosave(), 1, running), AutosaveSlotLock::Result::Acquired);
+        StartupSequence startup(Services());
+        const StartupResult r = startup.Run({maintenance});
+        EXPECT_EQ(r.action, StartupAction::Exit) << maintenance;
+        EXPECT_EQ(r.exitCode, 1) << maintenance;
+        EXPECT_TRUE(fs::exists(data() / "VSIDB" / "1.sym")) << maintenance;
+        EXPECT_TRUE(fs::exists(temp_ / "install" / "QVN5.old")) << maintenance;
+        const auto asked = prompter_.Asked();
+        ASSERT_FALSE(asked.empty()) << maintenance;
+        EXPECT_EQ(asked.back().text, kMaintenanceRefusedText) << maintenance;
+        const std::string logText = orva::test::ReadFileBytes(data() / "error.log");
+        EXPECT_NE(logText.find("another copy of the program is running"), std::string::npos) << logText;
+    }
 }
 
 TEST_F(StartupTest, UninstallUsesTheExecutablesNameForThePreviousOne) {

@@ -24,6 +24,8 @@ check_run() {
 [ -d "$cache" ] || { echo "FAIL: the sample data has no symbol database folder"; exit 1; }
 check_run "/clearcache" /clearcache
 grep -q "Attempting to clear cache from $cache" "$home/sample/error.log" ||
+  { echo "FAIL: the log does not say what it clears"; exit 1; }
+grep -q "Cleared: $cache ([0-9]* files, [0-9]* bytes) deleted" "$home/sample/error.log" ||
   { echo "FAIL: the log does not say what was cleared"; exit 1; }
 
 mkdir -p "$cache/sub" && echo x >"$cache/sub/file"

@@ -3,7 +3,8 @@
 # on from outside: File > Download Data in the second copy says that another
 # copy is running and will be brought to the foreground, and once its OK is
 # pressed the first copy's main window is the active window, stacked above
-# the second's.
+# the second's; "/clearcache" refuses to delete the symbol database the first
+# copy still reads.
 # Usage: other_instance_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 if [ "${1:-}" = "--drive" ]; then
@@ -42,6 +43,22 @@ if [ "${1:-}" = "--drive" ]; then
   main_window=$second_window program_pid=$second_pid
   quit_program
   [ "$program_code" -eq 0 ] || fail "the second copy exited with $program_code"
+  # "/clearcache" started beside the first copy refuses to delete the symbol
+  # database that copy reads, and says so in a box that Return closes.
+  cache=$(dirname "$book")/VSIDB
+  "$program" /IGNORE_CSIDL_COMMON_APPDATA /clearcache &
+  program_pid=$!
+  if await_window 60 "Clear Cache"; then
+    close_window Return
+  else
+    fail "/clearcache beside a running copy showed no refusal"
+  fi
+  wait_for_program
+  [ "$program_code" -eq 1 ] || fail "/clearcache beside a running copy exited with $program_code, not 1"
+  [ -f "$cache/active.dbi" ] && echo "ok: /clearcache left the running copy's symbol database" ||
+    fail "/clearcache deleted $cache while another copy ran"
+  grep -q "Refusing maintenance .*/clearcache: another copy of the program is running" "$(dirname "$book")/error.log" ||
+    fail "the log does not say why /clearcache was refused"
   main_window=$first_window program_pid=$first_pid
   finish_driving
 fi
@@ -50,4 +67,4 @@ xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 make_test_home "$data"
 drive_in_test_home 150 "$xvfb_run" "$0" "$program" "$home/sample/SampleBook.qvn"
-echo "a download refused beside another copy brings that copy to the front"
+echo "a download refused beside another copy brings that copy to the front; /clearcache beside it is refused"
