@@ -153,8 +153,8 @@ bool OrvaChart::FindNextStrike(float price, float& strike) const {
 std::uint32_t OrvaChart::GetBackgroundColor() const { return settings.COLOR_CHART_BKG; }
 
 bool OrvaChart::IsGrainSymbol() const {
-    const orva::marketdata::VSymbolFutures* symbol = GetFuturesSymbol();
-    return symbol != nullptr && symbol->IsGrain();
+    const orva::marketdata::VSymbol* symbol = GetSymbol();
+    return symbol != nullptr && symbol->IsCentsMode();
 }
 
 tools::CashLineLook OrvaChart::GetCashLineLook() const {

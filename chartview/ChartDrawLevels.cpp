@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chart/OrvaChart.h"
+#include "marketdata/PriceText.h"
 #include "chartview/ChartDrawOverlays.h"
 #include "chartview/ChartDrawSupport.h"
 #include "platform/NumberText.h"
@@ -78,7 +79,7 @@ void DrawPriceTag(DrawSurface& dc, const PaneMap& map, double value, const std::
 /// characters; in cents mode dollars with two decimals more, as the legends.
 std::string LevelTagPrice(const OrvaChart& chart, double v) {
     if (v == 0.0) v = 0.0;
-    return chart.IsGrainSymbol() ? FixedText(v / 100.0, 4, 3) : FixedText(v, 2, 3);
+    return orva::marketdata::DecimalPriceText(v, 2, chart.IsGrainSymbol(), 3);
 }
 
 }  // namespace

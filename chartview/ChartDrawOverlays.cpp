@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "chart/OrvaChart.h"
+#include "marketdata/PriceText.h"
 #include "chartview/ChartDrawSupport.h"
 #include "platform/Colors.h"
 #include "platform/NumberText.h"
@@ -55,7 +56,7 @@ orva::platform::Pen LinePen(const LogPen& record, WidthRule rule, bool selected)
 
 std::string Price2(const OrvaChart& chart, double value) {
     if (value == 0.0) value = 0.0;  // -0 reads as 0
-    return chart.IsGrainSymbol() ? FixedText(value / 100.0, 4) : FixedText(value, 2);
+    return orva::marketdata::DecimalPriceText(value, 2, chart.IsGrainSymbol());
 }
 
 void WriteLegend(ChartDraw& painter, DrawSurface& dc, const OrvaChart& chart, const std::string& title,

@@ -1,5 +1,6 @@
 #include "marketdata/PriceText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -39,6 +40,22 @@ double QuarterStep(double n) {
     if (r < 0.675) return k + 0.5;
     if (r < 0.875) return k + 0.75;
     return k + 1;
+}
+
+std::string CentsModePriceText(double cents, int centsDecimals, int width) {
+    std::string text = orva::platform::FixedText(cents / 100, centsDecimals + 2);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    if (text.size() < static_cast<std::size_t>(std::max(width, 0))) text.insert(0, std::size_t(width) - text.size(), ' ');
+    return text;
+}
+
+std::string DecimalPriceText(double value, int decimals, bool centsMode, int width) {
+    if (centsMode) return CentsModePriceText(value, decimals, width);
+    return orva::platform::FixedText(value, decimals, width, ' ');
+}
+
+double ParseCentsModePriceText(const std::string& text, double fractionUnit) {
+    return ParsePriceText(text, fractionUnit) * 100;
 }
 
 std::string FormatPriceText(double value, const PriceFormat& format) {

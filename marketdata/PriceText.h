@@ -18,6 +18,21 @@ struct PriceFormat {
 /// fractional text of its magnitude.
 std::string FormatPriceText(double value, const PriceFormat& format);
 
+/// A price held in cents as cents mode shows it: the dollars in decimals,
+/// `centsDecimals` + 2 places (the cents' own places, two finer), in a field
+/// of at least `width` characters. A -0 (a change of nothing) reads without
+/// its sign. The fractional forms are the cents' own (quarters of a cent):
+/// applied to dollars they would show every price as a quarter of a dollar.
+std::string CentsModePriceText(double cents, int centsDecimals, int width = 0);
+
+/// A price as the user reads it in fixed notation: with `decimals` places,
+/// or in cents mode as CentsModePriceText gives it.
+std::string DecimalPriceText(double value, int decimals, bool centsMode, int width = 0);
+
+/// The cents of a dollar price the user typed in cents mode (ParsePriceText of
+/// the text, times 100).
+double ParseCentsModePriceText(const std::string& text, double fractionUnit);
+
 /// Reads "-110-16", "110'16", "110~16" or "5.25": whole part plus fraction
 /// steps of `fractionUnit`; a text without a number reads as 0.
 double ParsePriceText(const std::string& text, double fractionUnit);

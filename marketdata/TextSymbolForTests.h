@@ -37,6 +37,7 @@ public:
     std::string GetDisplayName(int) const override { return name_; }
     double ParsePrice(const std::string&) const override { return 0; }
     std::string FormatPrice(double) const override { return {}; }
+    bool IsCentsMode() const override { return false; }
     double RoundToTick(double v) const override { return v; }
     int GetContractCount() const override { return 0; }
     int GetSpecRevision() const override { return 0; }

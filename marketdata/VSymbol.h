@@ -63,6 +63,9 @@ public:
     virtual double ParsePrice(const std::string& text) const = 0;
     /// Text of a price in the symbol's price style.
     virtual std::string FormatPrice(double value) const = 0;
+    /// Cents mode: prices are held in cents and the user reads and types them
+    /// in dollars (ParsePrice and FormatPrice convert).
+    virtual bool IsCentsMode() const = 0;
     virtual double RoundToTick(double value) const = 0;
     virtual int GetContractCount() const = 0;
     virtual int GetSpecRevision() const = 0;

@@ -148,8 +148,7 @@ bool VSymbolFutures::IsGrain() const {
 }
 
 double VSymbolFutures::ParsePrice(const std::string& text) const {
-    const double value = ParsePriceText(text, fractionUnit_);
-    return IsCentsMode() ? value * 100 : value;
+    return IsCentsMode() ? ParseCentsModePriceText(text, fractionUnit_) : ParsePriceText(text, fractionUnit_);
 }
 
 double VSymbolFutures::ParseOptionPrice(const std::string& text) const {
@@ -157,27 +156,13 @@ double VSymbolFutures::ParseOptionPrice(const std::string& text) const {
     return ParsePriceText(text, optionsFractionUnit_ / 100) * 100;
 }
 
-namespace {
-
-/// A price of cents mode: the dollars in decimals, two places finer than the
-/// cents form. The fractional forms are the cents' own (quarters of a cent):
-/// applied to dollars they would show every price as a quarter of a dollar.
-/// A -0 (a change of nothing) reads without its sign.
-std::string CentsModeText(double cents, int centsDecimals) {
-    std::string text = FixedText(cents / 100, centsDecimals + 2);
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-    return text;
-}
-
-}  // namespace
-
 std::string VSymbolFutures::FormatPrice(double value) const {
-    if (IsCentsMode()) return CentsModeText(value, priceDecimals_);
+    if (IsCentsMode()) return CentsModePriceText(value, priceDecimals_);
     return FormatPriceText(value, PriceFormat{priceStyle_, tickSize_, fractionUnit_, priceDecimals_});
 }
 
 std::string VSymbolFutures::FormatOptionPrice(double value) const {
-    if (IsCentsMode()) return CentsModeText(value, optionDecimals_);
+    if (IsCentsMode()) return CentsModePriceText(value, optionDecimals_);
     const int decimals = optionDecimals_;
     if (priceStyle_ != 1 && priceStyle_ != 2) return FixedText(value, decimals);
 

@@ -52,6 +52,7 @@ public:
     // ---- The slots of the symbol interface that differ from a spread's ---------
     double ParsePrice(const std::string& text) const override;
     std::string FormatPrice(double value) const override;
+    bool IsCentsMode() const override { return IsGrain(); }
     int GetContractCount() const override { return static_cast<int>(futuresContracts_.size()); }
     int GetNewestFuturesTime() const override { return newestFuturesTime_; }
     int GetId() const override { return id_; }
@@ -223,7 +224,6 @@ private:
     void DeriveDisplayValues();
     void TermsChanged() override { changed_ = true; }
     void TickSizeChanged() override { DeriveDisplayValues(); }
-    bool IsCentsMode() const { return IsGrain(); }
     bool Hedging() const;
     bool OpenDataFile(std::ifstream& stream, std::string_view extension, const std::string& signature,
                       std::size_t recordSize, int& newestTime, std::int32_t& indexCount,

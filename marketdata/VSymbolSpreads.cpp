@@ -42,9 +42,16 @@ const std::string& VSymbolSpreads::GetUnitAbbrev() {
     return unitAbbrev_;
 }
 
-double VSymbolSpreads::ParsePrice(const std::string& text) const { return ParsePriceText(text, fractionUnit_); }
+bool VSymbolSpreads::IsCentsMode() const {
+    return HasSamePointValue() && firstLeg_->IsCentsMode() && secondLeg_->IsCentsMode();
+}
+
+double VSymbolSpreads::ParsePrice(const std::string& text) const {
+    return IsCentsMode() ? ParseCentsModePriceText(text, fractionUnit_) : ParsePriceText(text, fractionUnit_);
+}
 
 std::string VSymbolSpreads::FormatPrice(double value) const {
+    if (IsCentsMode()) return CentsModePriceText(value, priceDecimals_);
     return FormatPriceText(value, PriceFormat{priceStyle_, tickSize_, fractionUnit_, priceDecimals_});
 }
 

@@ -39,6 +39,9 @@ public:
     // The slots that differ from a futures symbol's.
     double ParsePrice(const std::string& text) const override;
     std::string FormatPrice(double value) const override;
+    /// Both legs in cents mode and the bars charting their price difference
+    /// (the same point value): that difference is in cents too.
+    bool IsCentsMode() const override;
     int GetContractCount() const override { return 0; }
     int GetNewestFuturesTime() const override { return 0; }
     int GetId() const override { return 0; }

@@ -147,6 +147,43 @@ TEST_F(SpreadTest, SpreadSymbolAnswersTheInterface) {
     EXPECT_FALSE(spread->SetMarketOpenSeconds(86400));
 }
 
+// With hedging on, corn is held in cents and shown and typed in dollars; a
+// spread of two such legs charts their price difference, in cents too, so it
+// is shown and typed in dollars like its legs. An equity spread charts the
+// money difference, already in dollars, and a spread of a grain against a
+// market in its own units keeps its form.
+TEST_F(SpreadTest, ASpreadOfCentsLegsReadsAndTypesDollars) {
+    Add(test::Terms(1134, "@C", "Corn", "GRAINS", 50), {{"2012H", 20120103, 10}});
+    Add(test::Terms(1135, "@W", "Wheat", "GRAINS", 50), {{"2012H", 20120103, 10}});
+    Add(test::Terms(500, "CL", "Crude", "ENERGY", 50), {{"2012H", 20120103, 10}});
+    VSymbolSpreads* calendar = Spread(1, 1134, "2012H", 1, 1134, "2012N");
+    VSymbolSpreads* equity = Spread(1, 1135, "2012H", 2, 1134, "2012H");
+    VSymbolSpreads* mixed = Spread(1, 1134, "2012H", 1, 500, "2012H");
+    ASSERT_TRUE(calendar && equity && mixed);
+    ASSERT_TRUE(mixed->HasSamePointValue());
+    struct Case {
+        const char* name;
+        VSymbolSpreads* spread;
+        bool hedging;
+        bool centsMode;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"calendar, hedging off: cents", calendar, false, false, -4.5, "-4.50"},
+        {"calendar, hedging on: dollars", calendar, true, true, -4.5, "-0.0450"},
+        {"calendar, hedging on: a wide spread", calendar, true, true, 12.25, "0.1225"},
+        {"equity spread, hedging on: its dollars", equity, true, false, -225.0, "-225.00"},
+        {"a grain against crude, hedging on", mixed, true, false, -4.5, "-4.50"},
+    };
+    for (const Case& c : cases) {
+        db.SetHedgingEnabled(c.hedging);
+        EXPECT_EQ(c.spread->IsCentsMode(), c.centsMode) << c.name;
+        EXPECT_EQ(c.spread->FormatPrice(c.value), c.text) << c.name;
+        EXPECT_DOUBLE_EQ(c.spread->ParsePrice(c.text), c.value) << c.name << ": the text shown reads back";
+    }
+}
+
 // The slots a spread shares with a futures symbol answer alike on both: the
 // market times and their bounds, the number setters that keep only positive
 // finite values, the texts with "&" doubled and the display names.

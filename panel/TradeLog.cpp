@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "marketdata/PriceText.h"
 #include "marketdata/VSymbolFutures.h"
 #include "panel/DataSetInfo.h"
 #include "platform/AtomicFile.h"
@@ -11,6 +12,7 @@
 #include "platform/Utf8.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrvaAccount.h"
+#include "trading/PriceRounding.h"
 
 namespace orva::panel {
 
@@ -52,8 +54,16 @@ std::wstring TradeLogPrice(const marketdata::ContractKey& key, double price) {
     }
 }
 
-/// "%4.2f".
-std::wstring TradeLogSpreadNumber(double value) { return TradeLogWide(platform::FixedText(value, 2, 4, ' ')); }
+/// "%4.2f" of a spread's price, in dollars where the spread's chart shows them (cents mode).
+std::wstring TradeLogSpreadNumber(const marketdata::ContractKey& spread, double value) {
+    bool centsMode = false;
+    try {
+        centsMode = trading::SymbolOfKey(spread).IsCentsMode();
+    } catch (const std::exception& e) {
+        platform::LogOnceLine() << "Trade log: " << spread.BuildTextA() << " shown in its stored unit: " << e.what();
+    }
+    return TradeLogWide(marketdata::DecimalPriceText(value, 2, centsMode, 4));
+}
 
 bool TradeLogSameText(const std::wstring& a, const std::wstring& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
@@ -93,14 +103,14 @@ int TradeLogFuturesRows(const FuturesOrder& order, const std::wstring& filter, c
         if (TradeLogInRange(e.date, range)) {
             std::wstring detail;
             if (i == 0) {
-                detail = leg ? side + L" " + std::to_wstring(e.quantity) + L" @ " + TradeLogSpreadNumber(e.amount) + L" " + type +
+                detail = leg ? side + L" " + std::to_wstring(e.quantity) + L" @ " + TradeLogSpreadNumber(order.spreadKey, e.amount) + L" " + type +
                                    L" (Spread)"
                              : side + L" " + std::to_wstring(e.quantity) + L" @ " + TradeLogPrice(order.contract, e.amount) +
                                    L" " + type;
             } else if (leg) {
                 detail = L"MOV " + side + L" " + std::to_wstring(previous->quantity) + L" @ " +
-                         TradeLogSpreadNumber(previous->amount) + L" " + type + L"  to " + std::to_wstring(e.quantity) + L" @ " +
-                         TradeLogSpreadNumber(e.amount) + L" " + type + L" (Spread)";
+                         TradeLogSpreadNumber(order.spreadKey, previous->amount) + L" " + type + L"  to " + std::to_wstring(e.quantity) + L" @ " +
+                         TradeLogSpreadNumber(order.spreadKey, e.amount) + L" " + type + L" (Spread)";
             } else {
                 detail = L"MOV " + side + L" " + std::to_wstring(previous->quantity) + L" @ " +
                          TradeLogPrice(order.contract, previous->amount) + L" " + type + L" to " +
@@ -111,13 +121,13 @@ int TradeLogFuturesRows(const FuturesOrder& order, const std::wstring& filter, c
         previous = &e;
     }
     if (order.IsFilled() && TradeLogInRange(order.filledDate, range))
-        add(order.filledDate, leg ? L"Fill " + std::to_wstring(order.quantity) + L" @ " + TradeLogSpreadNumber(order.spreadFill) +
+        add(order.filledDate, leg ? L"Fill " + std::to_wstring(order.quantity) + L" @ " + TradeLogSpreadNumber(order.spreadKey, order.spreadFill) +
                                         L" " + type + L" (Spread)"
                                   : L"Fill " + std::to_wstring(order.quantity) + L" @ " +
                                         TradeLogPrice(order.contract, order.filledPrice) + L" " + type);
     if (order.cancelled && TradeLogInRange(order.cancelledDate, range))
         add(order.cancelledDate, leg ? L"Cancel " + std::to_wstring(order.quantity) + L" @ " +
-                                           TradeLogSpreadNumber(order.orderPrice) + L" " + type + L" (Spread)"
+                                           TradeLogSpreadNumber(order.spreadKey, order.orderPrice) + L" " + type + L" (Spread)"
                                      : L"Cancel " + std::to_wstring(order.quantity) + L" @ " +
                                            TradeLogPrice(order.contract, order.orderPrice) + L" " + type);
     return added;

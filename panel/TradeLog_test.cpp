@@ -161,6 +161,48 @@ TEST_F(TradeLogAccount, SpreadLegsOrdersWithoutHistoryAndOptions) {
     EXPECT_EQ(february.rows[0].activity, Date(opt.filledDate));
 }
 
+// With hedging on, corn is shown in dollars: so is a corn calendar spread's
+// price on its rows, as its chart and its order dialog show it, and a futures
+// row beside it.
+TEST_F(TradeLogAccount, SpreadRowsReadInTheUnitOfTheirChartInCentsMode) {
+    marketdata::VSymbolDatabase& db = *sampledata::test::SharedSampleDatabase();
+    struct HedgingScope {
+        marketdata::VSymbolDatabase& db;
+        bool was = db.IsHedgingEnabled();
+        ~HedgingScope() { db.SetHedgingEnabled(was); }
+    } scope{db};
+    const marketdata::ContractKey spread(1, key_.GetSymbolId(), key_.GetContractCode(), 1, other_.GetSymbolId(),
+                                         other_.GetContractCode());
+    trading::FuturesOrder& leg = AddFutures(key_, true, {{TradeLogDay(2024, 3, 5), -4.5f, 1}, {TradeLogDay(2024, 3, 6), -4.25f, 1}});
+    leg.SetAssociation(trading::AssocSpreadLeg, true);
+    leg.SetAssociation(trading::AssocSpreadBought, true);
+    leg.spreadKey = spread;
+    leg.orderType = trading::kSpreadMarketOnClose;
+    leg.filledDate = TradeLogDay(2024, 3, 7);
+    leg.spreadFill = -4.25;
+    AddFutures(key_, true, {{TradeLogDay(2024, 3, 8), 370.75f, 1}});
+    const TradeLogRange march{TradeLogDay(2024, 3, 1), TradeLogDay(2024, 3, 29)};
+    struct Case {
+        const char* name;
+        bool hedging;
+        std::vector<std::wstring> details;
+    };
+    const Case cases[] = {
+        {"hedging off: cents", false,
+         {L"Buy 1 @ -4.50 MOC (Spread)", L"MOV Buy 1 @ -4.50 MOC  to 1 @ -4.25 MOC (Spread)",
+          L"Fill 1 @ -4.25 MOC (Spread)"}},
+        {"hedging on: dollars", true,
+         {L"Buy 1 @ -0.0450 MOC (Spread)", L"MOV Buy 1 @ -0.0450 MOC  to 1 @ -0.0425 MOC (Spread)",
+          L"Fill 1 @ -0.0425 MOC (Spread)", L"Buy 1 @ 3.7075 LMT"}},
+    };
+    for (const Case& c : cases) {
+        db.SetHedgingEnabled(c.hedging);
+        std::vector<std::wstring> details = c.details;
+        if (!c.hedging) details.push_back(L"Buy 1 @ " + Price(370.75) + L" LMT");  // the symbol's own notation
+        EXPECT_EQ(Details(BuildTradeLog(account_, march, L"")), details) << c.name;
+    }
+}
+
 // An option's purchase or sale reads at what it was bought or sold: its fill
 // once filled (a market order has no premium: -1), its limit while pending;
 // the amount is one contract's.

@@ -75,7 +75,8 @@ public:
     /// The unit's short name ("bu", "lb") and the symbol's group ("GRAINS").
     virtual std::wstring GetUnitAbbrevText() const = 0;
     virtual std::wstring GetGroupText() const = 0;
-    /// Whether the chart's symbol is quoted in cents like the grains.
+    /// Whether the chart's symbol is in cents mode: prices held in cents, read
+    /// and typed in dollars (a grain with hedging on, a spread of two).
     virtual bool IsGrainSymbol() const = 0;
     /// The look of a hedged physical position's cash-price line.
     virtual CashLineLook GetCashLineLook() const = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "marketdata/PriceText.h"
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
 
@@ -27,8 +28,9 @@ constexpr std::array<StrategyColumn, 6> kStrategyColumns = {{
     {L"Price", 50},
 }};
 
-std::wstring StrategyFixed(double value, int decimals) {
-    return platform::Utf8ToWide(platform::FixedText(value, decimals));
+/// "%4.2f" of a price, in dollars in cents mode.
+std::string StrategyPrice(double value, bool centsMode) {
+    return orva::marketdata::DecimalPriceText(value, 2, centsMode, 4);
 }
 
 /// "$%4.2f" as the graph writes its dollar labels.
@@ -78,15 +80,15 @@ std::wstring LongDateText(const orva::marketdata::VDate& date) {
 
 const std::array<StrategyColumn, 6>& StrategyColumns() { return kStrategyColumns; }
 
-std::wstring StrategyLegCell(const FuturesOptionOrder* leg, int row, int column) {
+std::wstring StrategyLegCell(const FuturesOptionOrder* leg, int row, int column, bool centsMode) {
     if (!leg) return {};
     switch (column) {
     case 0: return std::to_wstring(row + 1);
     case 1: return leg->IsBuy() ? L"Buy" : L"Sell";
     case 2: return std::to_wstring(leg->GetQuantity());
     case 3: return leg->IsCall() ? L"Call" : L"Put";
-    case 4: return platform::Utf8ToWide(platform::FixedText(leg->GetStrike(), 2, 4));
-    case 5: return platform::Utf8ToWide(platform::FixedText(leg->GetPremium(), 2, 4));
+    case 4: return platform::Utf8ToWide(StrategyPrice(leg->GetStrike(), centsMode));
+    case 5: return platform::Utf8ToWide(StrategyPrice(leg->GetPremium(), centsMode));
     default: return {};
     }
 }
@@ -189,7 +191,7 @@ void DrawStrategyGraph(platform::DrawSurface& s, const platform::Rect& r, const 
         s.LineTo(xi, bottom - 5);
         s.SelectPen(platform::Pen::Solid(kStrategyBlack));
         s.LineTo(xi, bottom + 5);
-        const std::string label = platform::FixedText(rows[std::size_t(i)].price, 2, 4);
+        const std::string label = StrategyPrice(rows[std::size_t(i)].price, table.CentsMode());
         s.SelectFont(StrategyArial(400, false));
         const platform::Size extent = s.TextExtent(label);
         s.SelectFont(StrategyArial(i == OptionStrategyTable::kCloseRow ? 700 : 400, true));
@@ -207,6 +209,7 @@ void DrawStrategyGraph(platform::DrawSurface& s, const platform::Rect& r, const 
 OptionStrategyCalc::OptionStrategyCalc(ChartFacts facts) : facts_(std::move(facts)) {
     table_.SetClose(facts_.close);
     table_.SetPointValue(facts_.pointValue);
+    table_.SetCentsMode(facts_.centsMode);
     SetPriceStep(5.0f);
 }
 
@@ -215,7 +218,9 @@ std::wstring OptionStrategyCalc::TitleText() const {
            std::to_wstring(facts_.expiration.GetDayNumber() - facts_.barDate.GetDayNumber()) + L" days)";
 }
 
-std::wstring OptionStrategyCalc::CloseText() const { return StrategyFixed(facts_.close, 2); }
+std::wstring OptionStrategyCalc::CloseText() const {
+    return platform::Utf8ToWide(StrategyPrice(facts_.close, facts_.centsMode));
+}
 
 void OptionStrategyCalc::TakeChain(std::vector<std::unique_ptr<FuturesOptionOrder>>& chain) {
     for (auto& leg : chain)

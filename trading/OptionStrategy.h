@@ -31,8 +31,9 @@ struct StrategyColumn {
     int width;  ///< pixels at 96 dots per inch; every column is centred
 };
 const std::array<StrategyColumn, 6>& StrategyColumns();
-/// A cell of leg `row` (null leg: empty).
-std::wstring StrategyLegCell(const FuturesOptionOrder* leg, int row, int column);
+/// A cell of leg `row` (null leg: empty); in cents mode the strike and the
+/// premium in dollars.
+std::wstring StrategyLegCell(const FuturesOptionOrder* leg, int row, int column, bool centsMode = false);
 
 /// The graph increment typed by the user: a decimal number, or 0.
 float StrategyStepFromText(const std::wstring& text);
@@ -49,6 +50,9 @@ public:
 
     void SetClose(double close) { close_ = close; }
     void SetPointValue(double pointValue) { pointValue_ = pointValue; }
+    /// Prices held in cents and labelled in dollars.
+    void SetCentsMode(bool centsMode) { centsMode_ = centsMode; }
+    bool CentsMode() const { return centsMode_; }
     /// The 21 prices, `step` apart around the close (row 10), then the profits.
     void SetPriceStep(float step, const std::vector<const FuturesOptionOrder*>& legs);
     /// The profits of the legs at each price, and the scale.
@@ -63,6 +67,7 @@ public:
 private:
     double close_ = 0;
     double pointValue_ = 0;
+    bool centsMode_ = false;
     std::array<Row, kRows> rows_{};
     bool hasLegs_ = false;
     double maxPrice_ = 0, maxPoints_ = 0, maxDollars_ = 0;
@@ -87,12 +92,13 @@ public:
         orva::marketdata::VDate expiration;
         double close = 0;
         double pointValue = 0;
+        bool centsMode = false;  ///< prices held in cents, shown in dollars (the symbol's cents mode)
     };
     explicit OptionStrategyCalc(ChartFacts facts);
 
     /// "Profitability of Option Strategy at Expiration (%d days)".
     std::wstring TitleText() const;
-    /// The current bar's date, its close ("%4.2f") and the contract.
+    /// The current bar's date, its close ("%4.2f"; dollars in cents mode) and the contract.
     std::wstring DateText() const { return LongDateText(facts_.barDate); }
     std::wstring CloseText() const;
     const std::wstring& ContractText() const { return facts_.contractText; }
@@ -111,7 +117,7 @@ public:
     void DeleteLegs(std::vector<int> rows);
     int LegCount() const { return static_cast<int>(legs_.size()); }
     const FuturesOptionOrder* Leg(int row) const;
-    std::wstring Cell(int row, int column) const { return StrategyLegCell(Leg(row), row, column); }
+    std::wstring Cell(int row, int column) const { return StrategyLegCell(Leg(row), row, column, facts_.centsMode); }
 
     void SetPriceStep(float step);
     float PriceStep() const { return step_; }

@@ -94,6 +94,25 @@ TEST(OptionStrategyTexts, HeaderAndLegCells) {
     EXPECT_EQ(StrategyColumns()[1].heading, std::wstring(L"Buy/Sell"));
 }
 
+// With hedging on a grain's prices are held in cents and read in dollars:
+// the close, the strikes, the premiums and the graph's price labels are shown
+// in dollars like the chart beside them; the profits stay the same dollars.
+TEST(OptionStrategyTexts, CentsModeShowsEveryPriceInDollars) {
+    OptionStrategyCalc::ChartFacts facts = StrategyTestFacts(384.5);
+    facts.centsMode = true;
+    OptionStrategyCalc calc(facts);
+    EXPECT_EQ(calc.CloseText(), L"3.8450");
+    calc.AddLeg(StrategyTestLeg(true, true, 390, 3.25, 1));
+    EXPECT_EQ(calc.Cell(0, 4), L"3.9000") << "the strike";
+    EXPECT_EQ(calc.Cell(0, 5), L"0.0325") << "the premium";
+    EXPECT_DOUBLE_EQ(calc.Table().Rows()[10].dollars, -3.25 * 50) << "the profits are the cents' own dollars";
+    platform::RecordingSurface surface;
+    DrawStrategyGraph(surface, platform::Rect{0, 0, 600, 400}, calc.Table());
+    EXPECT_NE(surface.FindText("3.8450"), nullptr) << "the close's column: " << surface.Dump();
+    EXPECT_NE(surface.FindText("3.9450"), nullptr) << "two steps of 5 cents above: " << surface.Dump();
+    EXPECT_EQ(surface.FindText("384.50"), nullptr) << surface.Dump();
+}
+
 TEST(OptionStrategyChain, PlacedLastRowFirstAndListedInChainOrder) {
     OptionStrategyCalc calc(StrategyTestFacts(100));
     calc.AddLeg(StrategyTestLeg(true, true, 100, 1, 1));

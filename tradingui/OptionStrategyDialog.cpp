@@ -82,6 +82,7 @@ orva::trading::OptionStrategyCalc::ChartFacts StrategyFactsOf(const chart::OrvaC
         facts.close = 0;
     }
     facts.pointValue = chart.GetPointValue();
+    facts.centsMode = chart.IsGrainSymbol();
     return facts;
 }
 

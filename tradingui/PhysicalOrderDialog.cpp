@@ -13,10 +13,13 @@
 #include "chartview/wx/OpenUrl.h"
 #include "document/ActiveDocument.h"
 #include "document/COrvaDoc.h"
+#include "platform/Log.h"
 #include "platform/Prompt.h"
+#include "platform/Utf8.h"
 #include "trading/OrderPriceRules.h"
 #include "trading/OrvaAccount.h"
 #include "trading/PhysicalOffset.h"
+#include "trading/PriceRounding.h"
 #include "tradingui/DialogFields.h"
 
 namespace orva::tradingui {
@@ -27,6 +30,17 @@ PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::
                                  : "Edit Physical Commodity Cash/Forward Contract Transaction"),
       request_(request),
       texts_(orva::trading::PhysicalContractTextsOf(request.contract)) {
+    // The contract's symbol shows and reads the price, in the unit its chart
+    // shows (dollars for a grain in cents mode); without it the stored number.
+    wxString priceText = wxString::Format("%.4f", request.price);
+    try {
+        const orva::marketdata::VSymbol& symbol = orva::trading::SymbolOfKey(request.contract);
+        priceText = wxString::FromUTF8(symbol.FormatPrice(request.price));
+        symbol_ = &symbol;
+    } catch (const std::exception& e) {
+        platform::LogLine() << "Physical order: the contract " << request.contract.BuildTextA()
+                            << " is not in the database, its price is shown as stored: " << e.what();
+    }
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
     auto label = [&](const char* text) {
         grid->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL);
@@ -64,7 +78,7 @@ PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::
     priceType_->Append("Cash Price");
     priceType_->Append("Custom Price");
     priceType_->SetSelection(1);  // every opening starts from a custom price
-    price_ = new wxTextCtrl(this, wxID_ANY, wxString::Format("%.4f", request.price));
+    price_ = new wxTextCtrl(this, wxID_ANY, priceText);
     priceRow->Add(priceType_, 0, wxRIGHT, 6);
     priceRow->Add(price_, 1, wxEXPAND);
     grid->Add(priceRow, 0, wxEXPAND);
@@ -129,7 +143,13 @@ orva::trading::PhysicalOrderEntry PhysicalOrderDialog::Answer() const {
     entry.buy = buy_->GetValue();
     entry.quantity = orva::trading::ParseQuantityText(quantity_->GetValue().ToStdWstring());
     entry.priceType = priceType_->GetSelection();
-    entry.price = NumberIn(price_);
+    if (symbol_ != nullptr) {
+        const double typed = symbol_->ParsePrice(platform::WideToUtf8(price_->GetValue().ToStdWstring()));
+        // On the tick grid, and at single precision as the account keeps its prices.
+        entry.price = static_cast<double>(static_cast<float>(symbol_->RoundToTick(typed)));
+    } else {
+        entry.price = NumberIn(price_);
+    }
     entry.date = FromDateTime(date_->GetValue());
     entry.deliveryDate = FromDateTime(deliveryDate_->GetValue());
     entry.deliverToFrom = deliverToFrom_->GetValue().ToStdWstring();

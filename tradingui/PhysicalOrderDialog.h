@@ -17,6 +17,10 @@ class wxRadioButton;
 class wxStaticText;
 class wxTextCtrl;
 
+namespace orva::marketdata {
+class VSymbol;
+}
+
 namespace orva::tradingui {
 
 class PhysicalOrderDialog : public wxDialog {
@@ -48,6 +52,7 @@ public:
 private:
     orva::trading::PhysicalOrderEntry request_;
     orva::trading::PhysicalContractTexts texts_;
+    const orva::marketdata::VSymbol* symbol_ = nullptr;  ///< the contract's; null when the database lacks it
     wxChoice* description_ = nullptr;
     wxRadioButton* buy_ = nullptr;
     wxRadioButton* sell_ = nullptr;

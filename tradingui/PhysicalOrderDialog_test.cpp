@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/FakePrompter.h"
+#include "marketdata/VSymbolDatabase.h"
 #include "trading/TradingTestSymbols.h"
 
 namespace orva::tradingui {
@@ -136,6 +137,41 @@ TEST(PhysicalOrderDialogTest, ContractTextsTheSideAndTheMode) {
         click.SetEventObject(other);
         other->ProcessWindowEvent(click);
         EXPECT_EQ(dialog.DeliveryLabel()->GetLabel(), c.buy ? "Deliver to:" : "Delivery from:") << c.name;
+    }
+}
+
+// The price field shows and reads the price in the unit of the chart beside
+// it: with hedging on a grain's cents are shown and typed as dollars, so a
+// typed 3.90 sells at 390 cents, not at 3.9 cents.
+TEST(PhysicalOrderDialogTest, ThePriceIsShownAndReadInTheChartsUnit) {
+    orva::trading::test::TradingSymbols::Ensure();
+    marketdata::VSymbolDatabase& db = marketdata::TheSymbolDatabase();
+    struct HedgingScope {
+        marketdata::VSymbolDatabase& db;
+        bool was = db.IsHedgingEnabled();
+        ~HedgingScope() { db.SetHedgingEnabled(was); }
+    } scope{db};
+    struct Case {
+        const char* name;
+        bool hedging;
+        const char* shown;
+        const char* typed;
+        double read;
+    };
+    const Case cases[] = {
+        {"hedging on: dollars", true, "3.8825", "3.90", 390.0},
+        {"hedging off: cents", false, "388.25", "390.5", 390.5},
+    };
+    for (const Case& c : cases) {
+        db.SetHedgingEnabled(c.hedging);
+        PhysicalOrderEntry entry = PhysicalOrderDialogEntry();
+        entry.contract = orva::marketdata::ContractKey(orva::trading::test::kCornId, "2014H");
+        entry.price = 388.25;
+        PhysicalOrderDialog dialog(nullptr, entry);
+        EXPECT_EQ(dialog.PriceCtrl()->GetValue(), c.shown) << c.name;
+        EXPECT_DOUBLE_EQ(dialog.Answer().price, 388.25) << c.name << ": the price shown reads back";
+        dialog.PriceCtrl()->SetValue(c.typed);
+        EXPECT_DOUBLE_EQ(dialog.Answer().price, c.read) << c.name;
     }
 }
 
