@@ -1,5 +1,6 @@
 #include "panel/AccountStats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -325,10 +326,18 @@ StatsCellLook StatsRowLook(int kind, bool storedHedging, const std::vector<std::
 
 std::optional<std::wstring> StatsFootnote(const StatsContext& context) {
     if (context.account == nullptr) return std::nullopt;
+    std::wstring note;
     if (context.hedging && context.account->HasOptionDeltaTotals())
-        return std::wstring(L"* Any options position is converted to its futures position equivalent using delta and is "
-                            L"rounded to the nearest whole financial position.");
-    return std::wstring();
+        note = L"* Any options position is converted to its futures position equivalent using delta and is "
+               L"rounded to the nearest whole financial position.";
+    // Once a futures fill has closed another, the two ways of pairing them can
+    // give different gains: say which one each figure uses.
+    const auto& records = context.account->FillRecords();
+    if (std::any_of(records.begin(), records.end(), [](const trading::FillRecord& r) { return !r.closings.empty(); })) {
+        if (!note.empty()) note += L"\n";
+        note += kRealizedRuleNote;
+    }
+    return note;
 }
 
 std::vector<ListColumnDef> StatsColumns(int width, int listWidth, int pixelsPerInch, int shownCount) {

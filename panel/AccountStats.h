@@ -75,8 +75,15 @@ StatsCellLook StatsLook(int kind, bool storedHedging, const std::wstring& text);
 /// so that no figure reads as a gain or a loss it is not).
 StatsCellLook StatsRowLook(int kind, bool storedHedging, const std::vector<std::wstring>& valueTexts);
 
-/// The footnote: the delta note in hedging mode with options held, else
-/// empty; nothing (keep the text) without an account.
+/// What the footnote says once a futures fill has closed another: the rule
+/// of the realized total, and that of the ledger's Closed Positions.
+inline constexpr const wchar_t* kRealizedRuleNote =
+    L"Total Realized P/L and Open Futures P/L take each contract's fills in the order they filled, at the "
+    L"average price of the position; the ledger's Closed Positions pair each closing fill with the latest open "
+    L"fill (last in, first out), so their gains can differ.";
+/// The footnote: the delta note in hedging mode with options held, then the
+/// realized rule note once a futures fill has closed another; else empty;
+/// nothing (keep the text) without an account.
 std::optional<std::wstring> StatsFootnote(const StatsContext& context);
 
 /// The column table for a client width (0: take `listWidth`), the screen's

@@ -41,6 +41,7 @@
 #include "qa/PhysicalSetupDrive.h"
 #include "qa/PrefsDrive.h"
 #include "qa/RealInput.h"
+#include "qa/SameDayFillsDrive.h"
 #include "qa/ShellProbes.h"
 #include "qa/SpreadsPageDrive.h"
 #include "qa/ToolImageCheck.h"
@@ -353,6 +354,7 @@ void QaApp::CheckAndClose() {
     if (!captureFile_.empty() && IsEnvSet(kDriveSpreadsVariable)) DriveSpreadsTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDrivePrefsVariable)) DrivePrefsTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveLedgerVariable)) DriveLedger(faults);
+    if (!captureFile_.empty() && IsEnvSet(kDriveSameDayFillsVariable)) DriveSameDayFills(faults);
     if (!captureFile_.empty() && IsEnvSet(kDriveOptionsVariable)) DriveOptionsTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDrivePhysicalVariable)) DrivePhysicalSetup(faults);
     if (IsEnvSet(kDriveAutopilotVariable)) DriveAutopilot(*Frame(), *Doc(), faults);
@@ -517,6 +519,14 @@ void QaApp::DriveLedger(std::vector<std::string>& faults) {
     for (const std::string& step : report.steps) std::printf("ledger drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("ledger drive: " + failure);
     if (report.Passed()) std::printf("ledger drive passed\n");
+    Doc()->SetModifiedFlag(false);
+}
+
+void QaApp::DriveSameDayFills(std::vector<std::string>& faults) {
+    const DriveReport report = qa::DriveSameDayFills(*Frame(), *Doc());
+    for (const std::string& step : report.steps) std::printf("same-day fills drive ok: %s\n", step.c_str());
+    for (const std::string& failure : report.failures) faults.push_back("same-day fills drive: " + failure);
+    if (report.Passed()) std::printf("same-day fills drive passed\n");
     Doc()->SetModifiedFlag(false);
 }
 

@@ -58,6 +58,11 @@ public:
     /// With a capture: afterwards the account tab and the ledger under the
     /// chart are driven; the trade log goes beside the capture (".txt", ".csv").
     static constexpr const char* kDriveLedgerVariable = "ORVA_DRIVE_LEDGER";
+    /// With a capture: afterwards a market order is placed with the order
+    /// tool on the bar before the book's protective stop fills, and the
+    /// position's open profit and loss read where the chart, the ledger and
+    /// the Account tab show it (SameDayFillsDrive).
+    static constexpr const char* kDriveSameDayFillsVariable = "ORVA_DRIVE_SAME_DAY_FILLS";
     /// Set: the Options tab is driven and checked (OptionsPageDrive).
     static constexpr const char* kDriveOptionsVariable = "ORVA_DRIVE_OPTIONS";
     /// Set: physical commodities are switched on and the setup dialog driven (PhysicalSetupDrive).
@@ -126,6 +131,7 @@ private:
     void DriveSpreadsTab(std::vector<std::string>& faults);
     void DrivePrefsTab(std::vector<std::string>& faults);
     void DriveLedger(std::vector<std::string>& faults);
+    void DriveSameDayFills(std::vector<std::string>& faults);
     void DriveOptionsTab(std::vector<std::string>& faults);
     void DrivePhysicalSetup(std::vector<std::string>& faults);
     void CheckOverlays(std::vector<std::string>& faults);

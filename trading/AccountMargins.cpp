@@ -32,7 +32,9 @@ void OrvaAccount::BuildFillRecords() {
     // Lists: records go into the middle of each without moving the others.
     std::list<FillRecord> byDate;
     const double commission = FuturesOrder::GetCommission();
+    std::size_t place = 0;
     auto take = [&](const FuturesOrder& order) {
+        ++place;
         if (order.TestAssociation(AssocPosition) || !order.IsFilled()) return;
         const FuturesOrder* leg = order.TestAssociation(AssocSpreadLeg) ? order.LinkedOrder() : nullptr;
         double price = order.filledPrice;
@@ -50,12 +52,16 @@ void OrvaAccount::BuildFillRecords() {
                      commission, order.markPrice);
         r.isSpreadLeg = order.TestAssociation(AssocSpreadLeg);
         r.spreadKey = order.spreadKey;
+        r.moment = order.FillMomentInBar();
+        r.place = place;
         InsertByFillDate(byDate, std::move(r));
         if (leg) {
             FillRecord l(leg->contract, leg->ContractData(), leg->filledDate, leg->buy, leg->quantity, legPrice,
                          commission, leg->markPrice);
             l.isSpreadLeg = true;
             l.spreadKey = order.spreadKey;
+            l.moment = leg->FillMomentInBar();
+            l.place = place;
             InsertByFillDate(byDate, std::move(l));
         }
     };
@@ -167,8 +173,9 @@ void OrvaAccount::ValueFillRecord(std::size_t index, const orva::marketdata::VDa
         fills.push_back(&f);
         for (const FillRecord& c : f.closings) fills.push_back(&c);
     }
+    // In the order the fills happened, as the position passes take them.
     std::stable_sort(fills.begin(), fills.end(),
-                     [](const FillRecord* a, const FillRecord* b) { return a->fillDate < b->fillDate; });
+                     [](const FillRecord* a, const FillRecord* b) { return a->Time() < b->Time(); });
 
     double pointValue = 0.0;
     int decimals = 2;

@@ -33,11 +33,13 @@ PositionFill FillOf(const OrderBase& o, std::int64_t quantity, bool buy, double 
     return {buy ? quantity : -quantity, price, o.orderDate, o.filledDate};
 }
 
-/// Inserts before the first fill dated on or after it (at the end when none).
-void InsertByDate(std::vector<PositionFill>& fills, const PositionFill& f) {
-    auto at = fills.begin();
-    while (at != fills.end() && at->filledDate < f.filledDate) ++at;
-    fills.insert(at, f);
+/// A futures order's or spread leg's fill, with when it happened: its bar
+/// moment and `place`, its order's place in the walk of the order list.
+PositionFill TimedFillOf(const FuturesOrder& o, std::int64_t quantity, bool buy, double price, std::size_t place) {
+    PositionFill f = FillOf(o, quantity, buy, price);
+    f.moment = o.FillMomentInBar();
+    f.place = place;
+    return f;
 }
 
 /// The text of an option series: "C" or "P" and the strike with six significant
@@ -131,32 +133,48 @@ void OrvaAccount::UpdateFuturesPositions() {
         std::vector<PositionFill> fills;
         bool hasLegs = false;
         ContractKey legSpread;
+        // The fill prices on the contract's ticks, as the fill records take them.
+        const orva::marketdata::VSymbol* symbol = nullptr;
+        try {
+            symbol = &CachedSymbol(key);
+        } catch (const std::exception& e) {
+            LogLookupFailure(key, "the position's fill prices stay unrounded", e);
+        }
+        auto onTick = [&](double price) { return symbol != nullptr ? symbol->RoundToTick(price) : price; };
+        // The walk's places number the orders as the fill records number them.
+        std::size_t place = 0;
         for (const auto& top : orders_.Orders()) {
             if (top->Kind() == OrderKind::Futures) {
                 auto& o = static_cast<FuturesOrder&>(*top);
+                ++place;
                 if (!o.TestAssociation(AssocSpreadLeg)) {
                     if (o.contract != key || o.spreadKey != ContractKey()) continue;
                     if (o.TestAssociation(AssocPosition))
                         position = &o;
                     else if (FilledBy(o, asOfDate))
-                        fills.push_back(FillOf(o, o.quantity, o.buy, o.filledPrice));
+                        fills.push_back(TimedFillOf(o, o.quantity, o.buy, onTick(o.filledPrice), place));
                 } else if (FilledBy(o, asOfDate)) {
                     const FuturesOrder* partner = o.LinkedOrder();
                     const FuturesOrder* leg = o.contract == key ? &o
                                               : (partner != nullptr && partner->contract == key) ? partner
                                                                                                  : nullptr;
                     if (leg == nullptr) continue;
-                    fills.push_back(FillOf(*leg, leg->quantity, leg->buy, leg->filledPrice));
+                    fills.push_back(TimedFillOf(*leg, leg->quantity, leg->buy, onTick(leg->filledPrice), place));
                     hasLegs = true;
                     legSpread = o.spreadKey;
                 }
-            } else if (top->Kind() == OrderKind::Option && !top->TestAssociation(AssocPosition) &&
-                       top->contract == key) {
-                for (const auto& child : static_cast<const FuturesOptionOrder&>(*top).Children())
-                    if (FilledBy(*child, asOfDate))
-                        InsertByDate(fills, FillOf(*child, child->quantity, child->buy, child->filledPrice));
+            } else if (top->Kind() == OrderKind::Option) {
+                const bool ofChart = !top->TestAssociation(AssocPosition) && top->contract == key;
+                for (const auto& child : static_cast<const FuturesOptionOrder&>(*top).Children()) {
+                    ++place;
+                    if (ofChart && FilledBy(*child, asOfDate))
+                        fills.push_back(
+                            TimedFillOf(*child, child->quantity, child->buy, onTick(child->filledPrice), place));
+                }
             }
         }
+        // In the order the fills happened, as the account nets them for its profit and loss.
+        SortByFillTime(fills);
         const RunningPosition run = RunPosition(fills);
         if (run.net == 0) {
             if (position != nullptr) DeletePositionOrder(position);
@@ -279,9 +297,11 @@ void OrvaAccount::UpdateSpreadPositions() {
         if (!key.IsSpread()) continue;
         FuturesOrder* position = nullptr;
         std::vector<PositionFill> fills;
+        std::size_t place = 0;
         for (const auto& top : orders_.Orders()) {
             if (top->Kind() != OrderKind::Futures) continue;
             auto& o = static_cast<FuturesOrder&>(*top);
+            ++place;
             if (!o.TestAssociation(AssocSpreadLeg)) {
                 if (o.TestAssociation(AssocPosition) && o.spreadKey != ContractKey() && o.contract == key)
                     position = &o;
@@ -289,9 +309,10 @@ void OrvaAccount::UpdateSpreadPositions() {
                 const bool bought = o.TestAssociation(AssocSpreadBought);
                 const std::int32_t legs = bought ? key.GetFirstQuantity() : key.GetSecondQuantity();
                 if (legs == 0) continue;  // a spread without that leg counts nothing
-                fills.push_back(FillOf(o, o.quantity / legs, bought, o.spreadFill));
+                fills.push_back(TimedFillOf(o, o.quantity / legs, bought, o.spreadFill, place));
             }
         }
+        SortByFillTime(fills);
         const RunningPosition run = RunPosition(fills);
         if (run.net == 0) {
             if (position != nullptr) DeletePositionOrder(position);

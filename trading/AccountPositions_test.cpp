@@ -138,6 +138,62 @@ TEST_F(PositionsTest, FuturesPositionFollowsTheFillsBothWays) {
     }
 }
 
+// Two fills of one day meet in the order their fill rules put them in the
+// bar, wherever their orders stand in the list: a long 3 at 100, then on one
+// bar a protective sell stop 2 at 103 (placed first) and a new buy of 30.
+// The position order's average and open profit, and the account's open
+// futures profit and loss, all take the fills in that order.
+TEST_F(PositionsTest, SameDayFillsMeetInTheirBarOrder) {
+    FuturesOrder::SetCommission(12.5);
+    struct Case {
+        const char* name;
+        float open;         ///< of the bar both fill on
+        int newOrderType;   ///< of the buy of 30
+        double average;     ///< of the long 31
+    };
+    const Case cases[] = {
+        {"market at the open, then the stop met in the bar", 106, kMarket, (3 * 100.0 + 30 * 106.0) / 33},
+        {"the stop gapped to the open: both at the open, in list order", 102.5f, kMarket,
+         (1 * 100.0 + 30 * 102.5) / 31},
+        {"the stop met in the bar, then market on close", 106, kMarketOnClose, (1 * 100.0 + 30 * 104.0) / 31},
+    };
+    for (const Case& c : cases) {
+        test::TestMonth day{nextId++, 0.01f};
+        day.Add(100, 101, 99, 100);
+        day.Add(100, 101, 99, 100);
+        day.Add(104, 105, 103.5f, 104.5f);  // the stop is not met
+        day.Add(c.open, 107, 102, 104);     // both fill
+        test::FakeHost dayHost;
+        dayHost.chart.key = day.Key();
+        dayHost.chart.TakeBars(*day.month);
+        OrvaAccount dayAccount;
+        dayAccount.SetHost(&dayHost);
+        auto held = std::make_unique<FuturesOrder>();
+        held->contract = day.Key();
+        held->SetContractData(day.month);
+        held->buy = true;
+        held->quantity = 3;
+        held->SetAllDates(day.Date(0));
+        held->SetFilled(100, day.Date(1));
+        ASSERT_TRUE(dayAccount.AddOrder(std::move(held)));
+        ASSERT_TRUE(dayAccount.AddOrder(day.Order(false, kStop, 103, 1, 2)));
+        ASSERT_TRUE(dayAccount.AddOrder(day.Order(true, c.newOrderType, 0, 2, 30)));
+
+        dayAccount.ComputeAsOf(day.Date(3));
+        const FuturesOrder* p = nullptr;
+        for (const auto& o : dayAccount.Orders().Orders())
+            if (o->TestAssociation(AssocPosition)) p = static_cast<const FuturesOrder*>(o.get());
+        ASSERT_NE(p, nullptr) << c.name;
+        EXPECT_TRUE(p->buy) << c.name;
+        EXPECT_EQ(p->quantity, 31) << c.name;
+        EXPECT_NEAR(p->filledPrice, c.average, 1e-6) << c.name;  // ticks of 0.01f
+        const double rounded = std::round((104 - c.average) * 100) / 100;
+        EXPECT_NEAR(p->GetOpenProfit(), rounded * 31 * 50 - 31 * 12.5, 1e-6) << c.name;
+        EXPECT_NEAR(ToFraction(dayAccount.openFuturesPL), p->GetOpenProfit(), 1e-9)
+            << c.name << ": the account's open futures P/L and the position's";
+    }
+}
+
 TEST_F(PositionsTest, FlatFillsMakeNoPosition) {
     Filled(true, 100, 1, 1);
     Filled(false, 105, 2, 1);

@@ -9,6 +9,7 @@
 #include "marketdata/ContractKey.h"
 #include "marketdata/VContractMonthFutures.h"
 #include "marketdata/VDate.h"
+#include "trading/FillTime.h"
 
 namespace orva::trading {
 
@@ -31,6 +32,8 @@ struct FillRecord {
     bool ApplyClosing(FillRecord& n);
     /// Quantity less the closings' quantities.
     std::int32_t OpenQuantity() const;
+    /// When the fill happened among the account's fills.
+    FillTime Time() const { return {fillDate, moment, place}; }
 
     float markPrice = 0.0f;
     std::vector<FillRecord> closings;  ///< newest first
@@ -45,6 +48,9 @@ struct FillRecord {
     orva::marketdata::FuturesDataHandle contractData;
     /// Sum of the closings' quantities.
     std::int32_t closedQuantity = 0;
+    /// When in its bar the order filled (FillMoment) and its order's place in the account's walk.
+    int moment = kAtOpen;
+    std::size_t place = 0;
 };
 
 }  // namespace orva::trading

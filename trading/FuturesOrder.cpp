@@ -11,6 +11,7 @@
 #include "settings/TagScanner.h"
 #include "settings/TaggedText.h"
 #include "trading/ContractLookup.h"
+#include "trading/FillTime.h"
 #include "trading/OrderLookText.h"
 #include "trading/TagText.h"
 
@@ -56,6 +57,20 @@ void ReadLeg(const std::string& value, std::int32_t& id, std::string& code) {
 }  // namespace
 
 double FuturesOrder::commission_ = 0.0;
+
+int FuturesOrder::FillMomentInBar() const {
+    if (TestAssociation(AssocSpreadLeg)) return kAtClose;
+    if (TestAssociation(AssocManualFill) || TestAssociation(AssocFromExercise)) return kDuringBar;
+    switch (orderType) {
+        case kMarket:
+        case kMarketOnOpen: return kAtOpen;
+        case kStop:
+        case kLimit:
+        case kMarketIfTouched: return filledPrice == orderPrice ? kDuringBar : kAtOpen;
+        case kMarketOnClose: return kAtClose;
+        default: return kDuringBar;
+    }
+}
 
 const char* FuturesOrderTypeName(std::int32_t code) {
     return code >= 0 && code <= 5 ? kOrderTypeNames[code] : "";

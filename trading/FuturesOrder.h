@@ -79,6 +79,10 @@ public:
     static double GetCommission() { return commission_; }
     void SetOpenProfit(double dollars) { openProfit = dollars; }
     double GetOpenProfit() const { return openProfit; }
+    /// When in the bar of its fill the order filled, by the rule that filled
+    /// it (a FillMoment): a stop, limit or touch filled away from its price
+    /// filled at the open the bar gapped to.
+    int FillMomentInBar() const;
 
     double spreadPrice = 0.0;
     double spreadFill = 0.0;

@@ -3,11 +3,13 @@
 // what the position passes keep on their position orders. Crossing or
 // reaching zero restarts the average at that fill's price; growing on either
 // side averages the added contracts in; shrinking keeps the average.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "marketdata/VDate.h"
+#include "trading/FillTime.h"
 
 namespace orva::trading {
 
@@ -16,7 +18,18 @@ struct PositionFill {
     double price = 0.0;
     orva::marketdata::VDate orderDate{0};
     orva::marketdata::VDate filledDate{0};
+    /// When in its bar the order filled (FillMoment) and its order's place in the account's walk.
+    int moment = kAtOpen;
+    std::size_t place = 0;
+
+    FillTime Time() const { return {filledDate, moment, place}; }
 };
+
+/// The fills in the order they happened (FillTime).
+inline void SortByFillTime(std::vector<PositionFill>& fills) {
+    std::stable_sort(fills.begin(), fills.end(),
+                     [](const PositionFill& a, const PositionFill& b) { return a.Time() < b.Time(); });
+}
 
 struct RunningPosition {
     std::int64_t net = 0;
