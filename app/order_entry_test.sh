@@ -141,6 +141,35 @@ read -r close_before close_after <<<"$closed"
 expect 'exercise dialog "Exercise Option": quantity 3, commission $4.25' \
   "the exercise dialog did not show the open quantity and the stored commission"
 expect 'exercise: 1, exercise orders 0 before, 1 after' "the exercise placed no futures order"
+# What the exercise costs, on the Account tab a bar after its futures order
+# fills, against the same bar without it: the premium paid and its commission
+# are realised, the cash falls by the broker fee only (it never rises by an
+# exercise), and the equity holds the futures bought at the strike in place
+# of the call's worth.
+python3 - "$home/run.log" <<'PY' || fail "the exercise did not cost what it should"
+import re, sys
+log = open(sys.argv[1]).read()
+def figures(which):
+    m = re.search(r"^account two bars after the option's fill %s: cash (\S+), realized (\S+), equity (\S+)$" % which, log, re.M)
+    if not m: sys.exit("no Account tab figures %s" % which)
+    return [float(v.replace(",", "")) for v in m.groups()]
+without, with_ = figures("without an exercise"), figures("with the exercise")
+m = re.search(r"^exercised call: strike (\S+), premium paid (\S+), option commission (\S+), fee \$?(\S+), point value (\S+); "
+              r"two bars after its fill the close (\S+) and the call's value (\S+)$", log, re.M)
+if not m: sys.exit("no facts of the exercised call")
+strike, premium, commission, fee, point, close, value = (float(v) for v in m.groups())
+expected = {"cash": -fee, "realized": -(premium * point + commission),
+            "equity": -value * point + (close - strike) * point - fee}
+print("exercise without -> with: cash %.2f -> %.2f, realized %.2f -> %.2f, equity %.2f -> %.2f" %
+      (without[0], with_[0], without[1], with_[1], without[2], with_[2]))
+bad = []
+for i, name in enumerate(("cash", "realized", "equity")):
+    change = with_[i] - without[i]
+    if abs(change - expected[name]) > 0.015:
+        bad.append("%s changed by %.2f, expected %.2f" % (name, change, expected[name]))
+if with_[0] > without[0]: bad.append("the cash rose by the exercise")
+if bad: sys.exit("; ".join(bad))
+PY
 # The spread order dialog on the account's spread chart: a buy stop at the
 # close refused by the dialog itself, a tick above placed as two linked legs;
 # then the ledger's right-click menu opens it again for an edit.

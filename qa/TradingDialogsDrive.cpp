@@ -26,7 +26,9 @@
 #include "document/OrvaBookChart.h"
 #include "marketdata/VContractMonthOptions.h"
 #include "panel/AccountLedger.h"
+#include "panel/AccountStats.h"
 #include "panel/PanelPages.h"
+#include "panel/wx/AccountPage.h"
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/ExtendedListCtrl.h"
 #include "panel/wx/LedgerPage.h"
@@ -109,6 +111,25 @@ orva::panel::LedgerPage* TradingDriveAccountTab(CMainFrame& frame) {
     }
     WaitUntil([&] { return frame.GetLedgerPage() != nullptr && frame.GetLedgerPage()->IsShownOnScreen(); });
     return frame.GetLedgerPage();
+}
+
+/// The Account tab's "Total" texts of Cash Balance, Total Realized P/L and
+/// Account Equity, as the tab shows them after a click on it ("-" for a row
+/// it does not show).
+std::string TradingDriveAccountFigures(CMainFrame& frame) {
+    TradingDriveAccountTab(frame);
+    orva::panel::ControlPanel* panel = frame.GetControlPanelWindow();
+    orva::panel::AccountPage* stats = panel != nullptr ? panel->Account() : nullptr;
+    std::string text;
+    for (const auto& [kind, name] : {std::pair{9, "cash"}, std::pair{8, "realized"}, std::pair{10, "equity"}}) {
+        std::string shown = "-";
+        if (stats != nullptr)
+            for (std::size_t i = 0; i < stats->ShownKinds().size(); ++i)
+                if (stats->ShownKinds()[i] == kind)
+                    shown = orva::platform::WideToUtf8(stats->CellText(static_cast<long>(i), orva::panel::kStatsTotal));
+        text += std::string(text.empty() ? "" : ", ") + name + " " + shown;
+    }
+    return text;
 }
 
 std::string TradingDrivePrice(double price) {
@@ -352,14 +373,25 @@ void DriveOptionDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
         std::fflush(stdout);
     }
 
-    // One contract exercised into futures.
+    // One contract exercised into futures. The Account tab two bars after
+    // the option's fill is read without the exercise first (the current bar
+    // steps on and back), then with it; the fee typed is the commission the
+    // dialog shows, so that no other futures order's commission changes.
     {
+        const std::string strikeText = TradingDrivePrice(option->GetStrike());
+        const double premium = option->filledPrice;
+        doc.StepCurrentBar(1);
+        TradingDriveSay("account two bars after the option's fill without an exercise: " +
+                        TradingDriveAccountFigures(frame));
+        doc.StepCurrentBar(-1);
         using E = ui::ExerciseDialog;
-        ModalDialogDriver driver(E::kWindowName, [](wxDialog& d, int) {
+        std::string fee;
+        ModalDialogDriver driver(E::kWindowName, [&fee](wxDialog& d, int) {
             TradingDriveSay("exercise dialog \"" + d.GetTitle().utf8_string() + "\": quantity " +
                             DriveText(d, E::kQuantityId) + ", commission " + DriveText(d, E::kCommissionId));
+            fee = DriveText(d, E::kCommissionId);
             TypeIntoField(d, E::kQuantityId, "1");
-            TypeIntoField(d, E::kCommissionId, "$5.00");
+            TypeIntoField(d, E::kCommissionId, fee);
             PressButton(d, wxID_OK);
         });
         auto exerciseOrders = [&account] {
@@ -377,6 +409,23 @@ void DriveOptionDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
         const bool exercised = problem.empty() && exerciseOrders() > before;
         std::printf("exercise: %d, exercise orders %zu before, %zu after\n", exercised, before, exerciseOrders());
         std::fflush(stdout);
+        if (!exercised) return;
+        // A bar on the exercise's futures order is filled at the strike.
+        doc.StepCurrentBar(1);
+        const int bar = chart.GetCurrentBar();
+        bool estimated = true;
+        const float value = chart.GetOptionPremium(bar, static_cast<float>(option->GetStrike()), 'C', estimated);
+        char facts[256];
+        std::snprintf(facts, sizeof facts,
+                      "exercised call: strike %s, premium paid %.4f, option commission %.2f, fee %s, point value %.2f; "
+                      "two bars after its fill the close %.4f and the call's value %.4f",
+                      strikeText.c_str(), premium, orva::trading::FuturesOptionOrder::GetCommission(), fee.c_str(),
+                      static_cast<double>(chart.GetPointValue()), static_cast<double>(chart.GetClose(bar)),
+                      static_cast<double>(value));
+        TradingDriveSay(facts);
+        TradingDriveSay("account two bars after the option's fill with the exercise: " +
+                        TradingDriveAccountFigures(frame));
+        doc.StepCurrentBar(-1);
     }
 }
 

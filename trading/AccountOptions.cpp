@@ -170,7 +170,25 @@ void OrvaAccount::BuildOptionPositions() {
         p.markValue = order.markPrice;
         p.commission = FuturesOptionOrder::GetCommission();
         p.premium = order.filledPrice;
+        // The exercised contracts were bought too: the position holds them,
+        // and each exercise closes its part at 0 on its futures order's fill
+        // day (the option's worth goes into the futures bought at the strike).
+        std::vector<OptionPosition> exercises;
+        if (order.IsBuy())
+            for (const auto& child : order.Children()) {
+                if (!child->IsFilled() || child->filledDate > asOfDate) continue;
+                p.quantity += child->quantity;
+                OptionPosition closing = p;
+                closing.isBuy = false;
+                closing.exercise = true;
+                closing.quantity = child->quantity;
+                closing.premium = 0.0;
+                closing.commission = 0.0;
+                closing.fillDate = child->filledDate;
+                exercises.push_back(std::move(closing));
+            }
         InsertByFillDate(byDate, std::move(p));
+        for (OptionPosition& closing : exercises) InsertByFillDate(byDate, std::move(closing));
     }
     std::list<OptionPosition> bought, sold;
     for (OptionPosition& p : byDate) {
@@ -179,7 +197,8 @@ void OrvaAccount::BuildOptionPositions() {
         bool taken = false;
         for (OptionPosition& open : opposite)
             if ((taken = open.ApplyClosing(p))) break;
-        if (taken) continue;
+        // An exercise closes only what the series holds bought; it never opens a sold position.
+        if (taken || p.exercise) continue;
         const double mark = p.markValue;
         if (p.isBuy) {
             auto at = std::find_if(bought.begin(), bought.end(),
@@ -333,7 +352,9 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
     const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
     const bool current = chart != nullptr && head.key == chart->GetContractKey();
 
-    long long net = 0, turnover = 0;
+    long long net = 0;
+    // The commissions of every fill (an exercise pays none on the option).
+    double commissions = 0.0;
     double average = 0.0;
     bool first = true;
     for (OptionPosition* f : fills) {
@@ -341,17 +362,17 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
         const long long q = f->quantity;
         if (f->isBuy) optionPremiumOutlay.AddDollars(-p * static_cast<double>(q) * pointValue);
         optionCashAdjust.AddDollars((f->isBuy ? -p : p) * static_cast<double>(q) * pointValue);
-        optionCashAdjust.SubtractDollars(static_cast<double>(q) * c);
+        const double commission = static_cast<double>(q) * (f->exercise ? 0.0 : c);
+        optionCashAdjust.SubtractDollars(commission);
+        commissions += commission;
         if (first) {
             net = f->isBuy ? q : -q;
-            turnover = q;
             average = p;
             first = false;
             continue;
         }
         const long long previous = net;
         net += f->isBuy ? q : -q;
-        turnover += q;
         double realized = 0.0;
         if ((previous > 0 && net <= 0) || (previous < 0 && net >= 0)) {
             realized = (previous > 0 ? p - average : average - p) * static_cast<double>(std::llabs(previous)) * pointValue;
@@ -390,7 +411,8 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
     const double open = sign * (value - average) * absNet * pointValue - absNet * c;
     BookDollars(open, current, openPL, openOptionsPL, openPLChart, openOptionsPLChart);
     optionMarketValue.AddDollars(sign * value * absNet * pointValue);
-    const double closedCommission = static_cast<double>(turnover - std::llabs(net)) * c;
+    // What the open contracts paid counts in the open P/L above, the rest is realised.
+    const double closedCommission = commissions - absNet * c;
     BookDollars(-closedCommission, current, closedPL, closedOptionsPL, closedPLChart, closedOptionsPLChart);
 }
 

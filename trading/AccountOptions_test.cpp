@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
 #include "tools/ToolOrderFuturesOption.h"
+#include "trading/AccountDialogs.h"
 #include "trading/AccountTesting.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrvaAccount.h"
@@ -246,6 +248,61 @@ TEST_F(AccountOptionsTest, ClosingPositionsNetAndRealize) {
     EXPECT_EQ(account.closedOptionsPL.Cents(), 2 * 1.0 * 50 * 100);
     EXPECT_EQ(account.optionMarketValue.Cents(), 0);
     EXPECT_EQ(account.optionCounts[0], 0);  // put bought, closed
+}
+
+// Bought options at 10 (commission 3 a contract) of which some are exercised
+// on bar 3 for a broker fee of 2: the futures order fills on bar 4 at the
+// strike. The exercised contracts close at 0, so what was paid for them (with
+// their commission) is realised, the cash never rises by the exercise (only
+// the futures' open commission comes off), and the equity holds the futures
+// at the strike in place of the option's worth. Back before the fill the
+// option is whole again.
+TEST_F(AccountOptionsTest, AnExercisedOptionsPremiumStaysPaid) {
+    struct Case {
+        const char* name;
+        bool call;
+        int bought, exercised;
+    };
+    const Case cases[] = {{"one of two calls", true, 2, 1}, {"a put whole", false, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedDialogs dialogs;
+        account.Clear();
+        FuturesOptionOrder::SetCommission(3);
+        account.InsertTransaction({Date(0), 10000.0, true});
+        FuturesOptionOrder& o = Filled(c.call, true, 450, 10.0, c.bought);
+        account.asOfDate = Date(3);
+        account.Refresh();
+        const double paid = c.bought * (10.0 * 50 + 3);
+        ASSERT_EQ(account.cashBalance.Cents(), static_cast<std::int64_t>((10000 - paid) * 100));
+        dialogs.exerciseAnswers = {ExerciseEntry{L"$2.00", std::to_wstring(c.exercised)}};
+        ASSERT_TRUE(account.ExerciseOption(&o));
+
+        account.asOfDate = Date(5);
+        account.Refresh();
+        ASSERT_EQ(o.Children().size(), 1u);
+        ASSERT_TRUE(o.Children()[0]->IsFilled());
+        EXPECT_EQ(account.closedOptionsPL.Cents(), -c.exercised * (500 + 3) * 100) << "the premium paid is realised";
+        EXPECT_EQ(account.optionCashAdjust.Cents(), static_cast<std::int64_t>(-paid * 100));
+        EXPECT_EQ(account.cashBalance.Cents(), static_cast<std::int64_t>((10000 - paid - c.exercised * 2.0) * 100))
+            << "the cash falls by the futures' commission only";
+        orva::marketdata::VDataSetOptions& series = chain->FindStrike(450, c.call ? 'C' : 'P');
+        const double value = PricedOptionPrice(series, static_cast<std::size_t>(series.ValuationPosition(Date(5))));
+        const int held = c.bought - c.exercised;
+        EXPECT_EQ(account.optionMarketValue.Cents(), std::llround(held * value * 50 * 100));
+        // The futures bought (a call) or sold (a put) at 450, marked at bar 5's close of 405.
+        const double futures = (c.call ? 405.0 - 450.0 : 450.0 - 405.0) * 50 * c.exercised - 2.0 * c.exercised;
+        EXPECT_EQ(account.openFuturesPL.Cents(), std::llround(futures * 100));
+        EXPECT_EQ(account.accountEquity.Cents(), std::llround((10000 - paid + held * value * 50 + futures) * 100));
+        EXPECT_EQ(account.optionCounts[c.call ? 2 : 0], held);
+
+        account.asOfDate = Date(3);
+        account.Refresh();
+        EXPECT_EQ(account.closedOptionsPL.Cents(), 0) << "before the exercise's fill";
+        EXPECT_EQ(account.cashBalance.Cents(), static_cast<std::int64_t>((10000 - paid) * 100));
+        EXPECT_EQ(account.optionCounts[c.call ? 2 : 0], c.bought);
+    }
+    FuturesOrder::SetCommission(0.0);
 }
 
 }  // namespace

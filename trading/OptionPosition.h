@@ -38,6 +38,10 @@ struct OptionPosition {
     orva::marketdata::OptionsDataHandle contractData;
     double delta = 0.0;
     double markValue = 0.0;
+    /// The contracts of a bought option exercised into futures, closed on the
+    /// day their futures order fills at a premium of 0 and without an option
+    /// commission: what was paid for them stays paid.
+    bool exercise = false;
     std::vector<OptionPosition> closings;  ///< newest first
     std::int32_t closedQuantity = 0;       ///< sum of the closings' quantities
 };
