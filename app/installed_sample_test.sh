@@ -4,8 +4,10 @@
 # private home whose data folder is empty, it asks whether to open the sample
 # that came with it. Accepted with the keyboard, the sample is copied into the
 # data folder and its book opens with its charts painted; the installed
-# sample is left as it was.
-# Usage: installed_sample_test.sh <xvfb-run> <build folder>
+# sample is left as it was. With --from-build, the program is started from
+# the build folder as built, which finds the build's copy of the sample as the
+# installed program finds its own.
+# Usage: installed_sample_test.sh <xvfb-run> <build folder> [--from-build]
 set -uo pipefail
 if [ "${1:-}" = "--drive" ]; then
   program=$2 data=$3 shots=$4
@@ -62,17 +64,21 @@ if [ "${1:-}" = "--drive" ]; then
   finish_driving
 fi
 
-xvfb_run=$1 build=$2
+xvfb_run=$1 build=$2 from=${3:-}
 source "$(dirname "$0")/test_home.sh"
 prefix=$(mktemp -d)
 trap 'status=$?; rm -rf "$prefix"; finish_test "$status"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "cmake --install failed"; exit 1; }
-sample=$prefix/share/quorvane/sample
+if [ "$from" = --from-build ]; then
+  program=$build/app/QVN5 sample=$build/share/quorvane/sample
+else
+  cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "cmake --install failed"; exit 1; }
+  program=$prefix/bin/QVN5 sample=$prefix/share/quorvane/sample
+fi
 sums() { (cd "$sample" && find . -type f -print0 | sort -z | xargs -0 md5sum) | md5sum; }
 before=$(sums)
 home=$(mktemp -d)
 mkdir -p "$home/config" "$home/data" "$home/state" "$home/cache" "$home/runtime"
 chmod 700 "$home"/*
-drive_in_test_home 200 "$xvfb_run" "$0" "$prefix/bin/QVN5" "$home/data/Velmor Software/Quorvane 5.0" "$home"
-[ "$(sums)" = "$before" ] || { echo "FAIL: the installed sample was changed"; exit 1; }
-echo "the installed program offers its sample on an empty data folder and opens its book"
+drive_in_test_home 200 "$xvfb_run" "$0" "$program" "$home/data/Velmor Software/Quorvane 5.0" "$home"
+[ "$(sums)" = "$before" ] || { echo "FAIL: the sample $sample was changed"; exit 1; }
+echo "the program $program offers its sample on an empty data folder and opens its book"
