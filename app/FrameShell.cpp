@@ -241,6 +241,7 @@ void FrameShell::Create() {
     bound_ = true;
     for (int barId : {bar_id::kIndicators, bar_id::kAddOnIndicators, bar_id::kOverlays})
         if (wxAuiToolBar* bar = Toolbar(barId)) bar->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &FrameShell::OnButtonRightClick, this);
+    for (const auto& [barId, bar] : bars_) bar->Bind(wxEVT_AUITOOLBAR_OVERFLOW_CLICK, &FrameShell::OnOverflowClick, this);
     commands_.SetUrlOpener([this](const std::string& url) { OpenUrl(url); });
     commands_.SetHedgerQuestion([this] { RunHedgerOrSpeculator(&frame_); });
     commands_.SetHedgingChangedHandler([this](bool hedging) { RebuildPositionFilters(hedging); });
@@ -425,6 +426,31 @@ void FrameShell::OpenUrl(const std::string& url) {
 }
 
 // The right-click menu of an indicator or overlay button: its settings page.
+void FrameShell::OnOverflowClick(wxAuiToolBarEvent& event) {
+    // The buttons past the frame's edge, named and ticked as the bar shows
+    // them; the toolkit's own list offers only plain buttons, and every
+    // button of these bars keeps its pressed state.
+    auto* bar = dynamic_cast<wxAuiToolBar*>(event.GetEventObject());
+    if (bar == nullptr) return;
+    bar->UpdateWindowUI(wxUPDATE_UI_FROMIDLE);
+    wxMenu popup;
+    for (int i = 0; i < static_cast<int>(bar->GetToolCount()); ++i) {
+        wxAuiToolBarItem* item = bar->FindToolByIndex(i);
+        if (item == nullptr || bar->GetToolFitsByIndex(i) || item->GetWindow() != nullptr) continue;
+        if (item->GetKind() == wxITEM_SEPARATOR || item->GetId() <= 0) {
+            if (popup.GetMenuItemCount() > 0) popup.AppendSeparator();
+            continue;
+        }
+        wxMenuItem* entry = popup.AppendCheckItem(item->GetId(), item->GetShortHelp());
+        entry->Check(item->GetState() & wxAUI_BUTTON_STATE_CHECKED);
+        entry->Enable(!(item->GetState() & wxAUI_BUTTON_STATE_DISABLED));
+    }
+    if (popup.GetMenuItemCount() == 0) return;
+    const wxRect r = bar->GetClientRect();
+    bar->PopupMenu(&popup, wxPoint(r.GetRight() - bar->GetArtProvider()->GetElementSize(wxAUI_TBART_OVERFLOW_SIZE),
+                                   r.GetBottom()));
+}
+
 void FrameShell::OnButtonRightClick(wxAuiToolBarEvent& event) {
     const int button = CommandOfMenuId(event.GetId());
     const ButtonMenu* menu = FindButtonMenu(button, event.GetEventObject() == Toolbar(bar_id::kOverlays));
@@ -790,41 +816,74 @@ void FrameShell::OnFrameSize(wxSizeEvent& event) {
     });
 }
 
+std::vector<FrameShell::DockedWindow> FrameShell::DockedWindows() const {
+    std::vector<DockedWindow> docked;
+    auto add = [&](int barId, wxWindow* w) {
+        const wxAuiPaneInfo& pane = manager_->GetPane(w);
+        if (!pane.IsOk() || !pane.IsDocked()) return;
+        docked.push_back({barId, w, pane.dock_direction * 1000 + pane.dock_layer,
+                          pane.dock_direction == wxAUI_DOCK_LEFT || pane.dock_direction == wxAUI_DOCK_RIGHT});
+    };
+    for (const auto& [barId, bar] : bars_) add(barId, bar);
+    if (priceBar_ != nullptr) add(bar_id::kCurrentPrice, priceBar_);
+    return docked;
+}
+
 void FrameShell::WrapBarRows() {
     // Before the frame is shown at its own size its width says nothing.
-    const int available = frame_.GetClientSize().x;
-    if (!frame_.IsShownOnScreen() || available < kMinWindowWidth) return;
-    std::vector<wxWindow*> windows;
-    for (const auto& entry : bars_) windows.push_back(entry.second);
-    if (priceBar_ != nullptr) windows.push_back(priceBar_);
-    bool moved = false;  // DockedBar::barId names a window by its index here
-    for (const int direction : {wxAUI_DOCK_TOP, wxAUI_DOCK_BOTTOM}) {
-        // Each layer of an edge is a dock of its own.
-        std::map<int, std::vector<DockedBar>> layers;
-        for (std::size_t i = 0; i < windows.size(); ++i) {
-            wxWindow* w = windows[i];
-            const wxAuiPaneInfo& pane = manager_->GetPane(w);
-            if (!pane.IsOk() || !pane.IsShown() || !pane.IsDocked() || pane.dock_direction != direction) continue;
-            layers[pane.dock_layer].push_back(
-                {static_cast<int>(i), pane.dock_row, w->GetPosition().x, w->GetSize().x});
+    const wxSize client = frame_.GetClientSize();
+    if (!frame_.IsShownOnScreen() || client.x < kMinWindowWidth) return;
+    const std::vector<DockedWindow> docked = DockedWindows();
+    // Down a side edge the bars stand in columns no taller than the room
+    // between the rows along the top and the bottom.
+    const int sideRoom = client_ != nullptr ? client_->GetSize().y : client.y;
+    // A bar longer than its edge shows its overflow button, which offers the
+    // buttons past the frame's edge; a bar that fits has none (it would open
+    // an empty menu).
+    for (const DockedWindow& d : docked) {
+        auto* bar = dynamic_cast<wxAuiToolBar*>(d.window);
+        if (bar == nullptr) continue;
+        const bool had = bar->GetOverflowVisible();
+        bar->SetOverflowVisible(false);
+        bar->Realize();
+        const wxSize need = bar->GetBestSize();
+        const bool needs = d.upright ? need.y > sideRoom : need.x > client.x;
+        if (needs) {
+            bar->SetOverflowVisible(true);
+            bar->Realize();
+        } else if (had) {
+            bar->Refresh();
         }
-        for (auto& [layer, docked] : layers) {
-            std::map<int, int> oldX;
-            for (const DockedBar& b : docked) oldX[b.barId] = b.x;
-            for (const DockedPlace& p : WrapDockRows(docked, available)) {
-                wxAuiPaneInfo& pane = manager_->GetPane(windows[static_cast<std::size_t>(p.barId)]);
-                if (pane.dock_row != p.row) {
-                    pane.Row(p.row);
-                    moved = true;
-                }
-                if (p.x != oldX[p.barId]) {
-                    pane.Position(p.x);
-                    moved = true;
-                }
+    }
+    std::map<int, std::vector<DockedBar>> docks;
+    for (const DockedWindow& d : docked) {
+        const wxAuiPaneInfo& pane = manager_->GetPane(d.window);
+        const wxSize need = d.window->GetBestSize();
+        const int x = pane.IsShown() ? (d.upright ? d.window->GetPosition().y : d.window->GetPosition().x) : pane.dock_pos;
+        docks[d.dock].push_back({d.barId, pane.dock_row, x, d.upright ? need.y : need.x, pane.IsShown()});
+    }
+    bool moved = false;
+    for (const auto& [dock, bars] : docks) {
+        const bool upright = dock / 1000 == wxAUI_DOCK_LEFT || dock / 1000 == wxAUI_DOCK_RIGHT;
+        for (const DockedPlace& p : rowFlow_.Flow(dock, bars, upright ? sideRoom : client.x)) {
+            const auto w = std::find_if(docked.begin(), docked.end(), [&](const DockedWindow& d) { return d.barId == p.barId; });
+            wxAuiPaneInfo& pane = manager_->GetPane(w->window);
+            // The frame lays the bars out at their whole size.
+            pane.BestSize(w->window->GetBestSize());
+            const int at = upright ? w->window->GetPosition().y : w->window->GetPosition().x;
+            if (pane.dock_row != p.row || at != p.x || pane.dock_pos != p.x) {
+                pane.Row(p.row).Position(p.x);
+                moved = true;
             }
         }
     }
     if (moved) manager_->Update();
+}
+
+void FrameShell::KeepUnwrappedRows() {
+    for (const DockedWindow& d : DockedWindows())
+        for (const DockedPlace& p : rowFlow_.Unwrapped(d.dock))
+            if (p.barId == d.barId) manager_->GetPane(d.window).Row(p.row).Position(p.x);
 }
 
 void FrameShell::SizeBars(int step) {
@@ -862,6 +921,8 @@ void FrameShell::OnCharHook(wxKeyEvent& event) {
 
 void FrameShell::OnFrameClose() {
     playback_.Stop(&doc_);
+    // The rows as the user left them, not as this window's width wrapped them.
+    KeepUnwrappedRows();
     const std::string layout = manager_->SavePerspective().utf8_string();
     if (!SaveBarLayout(layout))
         platform::LogLine() << "The layout of the bars could not be stored";

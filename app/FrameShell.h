@@ -22,6 +22,7 @@
 #include "dataservice/VelmorDataServerComm.h"
 #include "app/Playback.h"
 #include "app/StatusTexts.h"
+#include "app/Toolbars.h"
 
 class wxAuiManager;
 class wxAuiToolBar;
@@ -126,6 +127,16 @@ private:
     /// Lays the bars docked along the top and bottom edges into rows no
     /// wider than the frame (WrapDockRows), once the frame is on screen.
     void WrapBarRows();
+    /// A bar docked at an edge: its dock (edge and layer) and whether it stands upright.
+    struct DockedWindow {
+        int barId = 0;
+        wxWindow* window = nullptr;
+        int dock = 0;
+        bool upright = false;
+    };
+    std::vector<DockedWindow> DockedWindows() const;
+    /// Puts the bars back in the rows the user left, for the saved layout.
+    void KeepUnwrappedRows();
     /// The frame's size changed: the rows are wrapped after its layout.
     void OnFrameSize(wxSizeEvent& event);
     /// A Sizing Controls step (BarSizing) on the chart window.
@@ -134,6 +145,8 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void ContextHelp();
     void OnButtonRightClick(wxAuiToolBarEvent& event);
+    /// A bar's overflow button lists the buttons past the frame's edge.
+    void OnOverflowClick(wxAuiToolBarEvent& event);
     void OpenUrl(const std::string& url);
     void OpenDialog(int which);
     /// Puts the View menu's position filters of the hedging state at its top.
@@ -162,6 +175,7 @@ private:
     int playToEndShown_ = -1;  ///< the mode the play-to-end button shows
     bool bound_ = false;  ///< the commands are bound on the frame
     bool wrapQueued_ = false;  ///< WrapBarRows is queued
+    DockRowFlow rowFlow_;      ///< the rows the user left, kept while the width wraps them
     std::optional<wxStopWatch> shownWatch_;  ///< runs from the frame's first idle on screen
     wxSize placedSize_;                     ///< the chart window's size the chart was last placed for
     bool startupDone_ = false;

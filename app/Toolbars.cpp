@@ -167,6 +167,8 @@ std::vector<DockedPlace> WrapDockRows(std::vector<DockedBar> bars, int available
         std::vector<DockedBar> rest(bars.begin() + static_cast<std::ptrdiff_t>(first),
                                     bars.begin() + static_cast<std::ptrdiff_t>(end));
         while (!rest.empty()) {
+            for (std::size_t i = 1; i < rest.size(); ++i)
+                rest[i].x = std::max(rest[i].x, rest[i - 1].x + rest[i - 1].width);
             std::size_t fit = 1;
             while (fit < rest.size() && rest[fit].x + rest[fit].width <= available) ++fit;
             for (std::size_t i = 0; i < fit; ++i) placed.push_back({rest[i].barId, row, rest[i].x});
@@ -181,6 +183,72 @@ std::vector<DockedPlace> WrapDockRows(std::vector<DockedBar> bars, int available
         first = end;
     }
     return placed;
+}
+
+DockRowFlow::Dock& DockRowFlow::DockOf(int dock) {
+    for (auto& [id, d] : docks_)
+        if (id == dock) return d;
+    return docks_.emplace_back(dock, Dock{}).second;
+}
+
+std::vector<DockedPlace> DockRowFlow::Flow(int dock, const std::vector<DockedBar>& current, int available) {
+    Dock& d = DockOf(dock);
+    auto inLeft = [&](int barId) {
+        return std::any_of(d.left.begin(), d.left.end(), [&](const DockedBar& l) { return l.barId == barId; });
+    };
+    auto givenOf = [&](int barId) {
+        return std::find_if(d.placed.begin(), d.placed.end(), [&](const DockedPlace& p) { return p.barId == barId; });
+    };
+    // The shown bars that were given a place last, in the frame's order and
+    // in the order given: the same when nobody moved them. A bar shown since
+    // comes back to the place it left; a bar the flow has not seen, or one
+    // the user moved, makes the frame's layout the user's.
+    std::vector<DockedBar> shownNow;
+    std::vector<DockedPlace> shownGiven;
+    bool asGiven = !d.placed.empty();
+    for (const DockedBar& b : current) {
+        if (!b.shown) continue;
+        if (!inLeft(b.barId)) asGiven = false;
+        if (const auto g = givenOf(b.barId); g != d.placed.end()) {
+            shownNow.push_back(b);
+            shownGiven.push_back(*g);
+        }
+    }
+    std::sort(shownNow.begin(), shownNow.end(),
+              [](const DockedBar& a, const DockedBar& b) { return a.row != b.row ? a.row < b.row : a.x < b.x; });
+    std::sort(shownGiven.begin(), shownGiven.end(),
+              [](const DockedPlace& a, const DockedPlace& b) { return a.row != b.row ? a.row < b.row : a.x < b.x; });
+    for (std::size_t i = 0; asGiven && i < shownNow.size(); ++i)
+        asGiven = shownNow[i].barId == shownGiven[i].barId && shownNow[i].row == shownGiven[i].row;
+    if (!asGiven) {
+        std::vector<DockedBar> left = current;
+        // The hidden bars seen before keep their places.
+        for (const DockedBar& l : d.left)
+            if (std::none_of(left.begin(), left.end(), [&](const DockedBar& c) { return c.barId == l.barId; }))
+                left.push_back(l);
+        d.left = std::move(left);
+    }
+    std::vector<DockedBar> flowing;
+    for (DockedBar& l : d.left) {
+        const auto c = std::find_if(current.begin(), current.end(), [&](const DockedBar& b) { return b.barId == l.barId; });
+        if (c != current.end()) {
+            l.width = c->width;
+            l.shown = c->shown;
+        } else {
+            l.shown = false;  // no longer in this dock
+        }
+        if (l.shown) flowing.push_back(l);
+    }
+    d.placed = WrapDockRows(std::move(flowing), available);
+    return d.placed;
+}
+
+std::vector<DockedPlace> DockRowFlow::Unwrapped(int dock) const {
+    std::vector<DockedPlace> places;
+    for (const auto& [id, d] : docks_)
+        if (id == dock)
+            for (const DockedBar& l : d.left) places.push_back({l.barId, l.row, l.x});
+    return places;
 }
 
 std::vector<std::string> PerspectivePaneNames(std::string_view perspective) {

@@ -101,7 +101,8 @@ struct DockedBar {
     int barId = 0;
     int row = 0;
     int x = 0;
-    int width = 0;
+    int width = 0;     ///< the whole width its buttons need, not what the frame leaves it
+    bool shown = true; ///< a hidden bar keeps its place for when it is shown again
 };
 /// Where a docked bar goes: its row and its offset in the row, in pixels.
 struct DockedPlace {
@@ -114,8 +115,36 @@ struct DockedPlace {
 /// frame's width): a bar that would run past it starts a new row right after
 /// its own at x = 0, the bars after it following it there side by side, and
 /// the rows further in move one row on. A bar wider than `available` alone
-/// in its row stays. The bars that fit keep their place.
+/// in its row stays. The bars that fit keep their place. A bar starts no
+/// further left than the end of the bar before it in its row (the frame
+/// pushes it there), so a bar that grew moves the ones after it on.
 std::vector<DockedPlace> WrapDockRows(std::vector<DockedBar> bars, int available);
+
+/// The rows of the frame's docked bars as the user left them, kept while the
+/// frame's width wraps and unwraps them: narrowed, a row that no longer fits
+/// goes on in the next; widened again, the rows come back together; saved,
+/// the layout is the one the user left, so that the next start wraps it for
+/// its own width. Each dock (an edge and its layer) is kept apart.
+class DockRowFlow {
+public:
+    /// The places of the shown bars of one dock at the width `available`.
+    /// `current` is every bar of the dock as the frame shows it now, hidden
+    /// ones too. When its shown bars lie in the rows and order this flow gave
+    /// them last, they flow from the rows the user left; otherwise the user
+    /// moved a bar (or a saved layout was loaded) and the current layout is
+    /// taken as the one the user left.
+    std::vector<DockedPlace> Flow(int dock, const std::vector<DockedBar>& current, int available);
+    /// The rows the user left for the dock: every bar it has seen, in place.
+    std::vector<DockedPlace> Unwrapped(int dock) const;
+
+private:
+    struct Dock {
+        std::vector<DockedBar> left;      ///< the layout the user left
+        std::vector<DockedPlace> placed;  ///< the places given out last
+    };
+    std::vector<std::pair<int, Dock>> docks_;
+    Dock& DockOf(int dock);
+};
 
 /// The bar names a saved layout lists ("name=" of each pane entry, '|' separated).
 std::vector<std::string> PerspectivePaneNames(std::string_view perspective);

@@ -166,6 +166,10 @@ TEST(Toolbars, ADockedRowRunningPastTheFrameGoesOnInTheNextRow) {
          {{1, 0, 0, 1200}, {2, 1, 0, 100}},
          1000,
          {{1, 0, 0}, {2, 1, 0}}},
+        {"a bar that grew pushes the ones after it on, past the edge",
+         {{1, 0, 0, 600}, {2, 0, 300, 300}},
+         800,
+         {{1, 0, 0}, {2, 1, 0}}},
         {"bars given out of order are read by row and place",
          {{3, 0, 800, 300}, {1, 0, 0, 400}, {2, 0, 400, 400}},
          1000,
@@ -180,6 +184,39 @@ TEST(Toolbars, ADockedRowRunningPastTheFrameGoesOnInTheNextRow) {
             EXPECT_EQ(placed[i].x, c.expected[i].x) << c.name << ": bar " << placed[i].barId << " x";
         }
     }
+}
+
+TEST(Toolbars, RowsWrappedByANarrowFrameComeBackTogetherWhenItWidens) {
+    DockRowFlow flow;
+    const std::vector<DockedBar> oneRow = {{1, 0, 0, 400}, {2, 0, 400, 400}, {3, 0, 800, 300}};
+    // Narrowed: the third bar goes on in the next row.
+    const std::vector<DockedPlace> narrow = flow.Flow(7, oneRow, 900);
+    EXPECT_EQ(narrow, (std::vector<DockedPlace>{{1, 0, 0}, {2, 0, 400}, {3, 1, 0}}));
+    // Narrower still, from the layout the frame then shows.
+    const std::vector<DockedBar> shown = {{1, 0, 0, 400}, {2, 0, 400, 400}, {3, 1, 0, 300}};
+    EXPECT_EQ(flow.Flow(7, shown, 700), (std::vector<DockedPlace>{{1, 0, 0}, {2, 1, 0}, {3, 1, 400}}));
+    // Widened (maximized): back in the row the user left.
+    const std::vector<DockedBar> narrower = {{1, 0, 0, 400}, {2, 1, 0, 400}, {3, 1, 400, 300}};
+    EXPECT_EQ(flow.Flow(7, narrower, 1600), (std::vector<DockedPlace>{{1, 0, 0}, {2, 0, 400}, {3, 0, 800}}));
+    // Saved while wrapped, the layout is the one the user left.
+    flow.Flow(7, {{1, 0, 0, 400}, {2, 0, 400, 400}, {3, 0, 800, 300}}, 700);
+    EXPECT_EQ(flow.Unwrapped(7), (std::vector<DockedPlace>{{1, 0, 0}, {2, 0, 400}, {3, 0, 800}}));
+    // Another dock is kept apart.
+    EXPECT_TRUE(flow.Unwrapped(8).empty());
+}
+
+TEST(Toolbars, ABarTheUserMovedOrShowsAgainKeepsItsPlace) {
+    DockRowFlow flow;
+    flow.Flow(1, {{1, 0, 0, 400}, {2, 0, 400, 400}, {3, 0, 800, 300}}, 900);
+    // The user drags bar 1 into a row of its own below the others: that is the layout kept.
+    const std::vector<DockedBar> moved = {{2, 0, 0, 400}, {3, 1, 0, 300}, {1, 2, 0, 400}};
+    EXPECT_EQ(flow.Flow(1, moved, 1600), (std::vector<DockedPlace>{{2, 0, 0}, {3, 1, 0}, {1, 2, 0}}));
+    // Bar 3 hidden: the rows close up; shown again (the frame puts it back
+    // in its old row beside bar 1), it comes back to its own row.
+    const std::vector<DockedBar> hidden = {{2, 0, 0, 400}, {3, 1, 0, 300, false}, {1, 2, 0, 400}};
+    EXPECT_EQ(flow.Flow(1, hidden, 1600), (std::vector<DockedPlace>{{2, 0, 0}, {1, 1, 0}}));
+    const std::vector<DockedBar> again = {{2, 0, 0, 400}, {3, 1, 0, 300}, {1, 1, 300, 400}};
+    EXPECT_EQ(flow.Flow(1, again, 1600), (std::vector<DockedPlace>{{2, 0, 0}, {3, 1, 0}, {1, 2, 0}}));
 }
 
 TEST(Toolbars, SavedLayoutNamingAnUnknownBarIsNotLoaded) {

@@ -3,8 +3,9 @@
 # display, acted on from outside: the window made narrower than the row of
 # bars along its top (as a user drags its edge) leaves no bar cut off at its
 # right edge: the Order Placement bar, last in the row, goes on in the next
-# row from the window's left edge, its FUT, CALL and PUT buttons whole on the
-# screen; at its first width the bar shows whole as well.
+# row, which starts at the window's left edge (with the small Accounting
+# Tools bar before it, which no longer fits either), its FUT, CALL and PUT
+# buttons whole on the screen; at its first width the bar shows whole as well.
 # Usage: toolbar_rows_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 if [ "${1:-}" = "--drive" ]; then
@@ -40,7 +41,7 @@ if [ "${1:-}" = "--drive" ]; then
   if order_bar "1100 pixels wide"; then
     # The bar starts the next row: below where it was, at the window's left edge.
     [ "$order_y" -gt "$first_y" ] || fail "the order bar stayed in its row (y $order_y, before $first_y)"
-    [ $((order_x - X)) -lt 80 ] || fail "the order bar's row does not start at the window's left edge (FUT at x $order_x)"
+    [ $((order_x - X)) -lt 160 ] || fail "the order bar's row does not start at the window's left edge (FUT at x $order_x)"
   fi
   finish_driving
 fi

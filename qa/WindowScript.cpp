@@ -12,6 +12,7 @@
 
 #include "app/MainFrame.h"
 #include "app/FrameCommands.h"
+#include "qa/BarReachProbe.h"
 #include "qa/ChartsTabProbe.h"
 #include "qa/ShellProbes.h"
 #include "qa/UpperRowProbe.h"
@@ -70,6 +71,7 @@ const char* StepName(WindowStep step) {
         case WindowStep::HoldCtrlShift: return "hold-ctrl-shift";
         case WindowStep::ToolLook: return "tool-look";
         case WindowStep::ChartsTab: return "charts-tab";
+        case WindowStep::BarReach: return "bar-reach";
     }
     return "?";
 }
@@ -81,7 +83,7 @@ constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, W
                                     WindowStep::Help, WindowStep::Download, WindowStep::Revert,
                                     WindowStep::UpperRow, WindowStep::UpperRowAfterRestart,
                                     WindowStep::Dialogs, WindowStep::HiddenGame, WindowStep::HoldCtrlShift,
-                                    WindowStep::ToolLook, WindowStep::ChartsTab};
+                                    WindowStep::ToolLook, WindowStep::ChartsTab, WindowStep::BarReach};
 
 }  // namespace
 
@@ -227,6 +229,7 @@ void WindowScript::ActStep(WindowStep step) {
         case WindowStep::HiddenGame: probe_ = MakeHiddenGameProbe(frame_, faults_); break;
         case WindowStep::ToolLook: probe_ = MakeToolLookProbe(frame_, doc_, faults_); break;
         case WindowStep::ChartsTab: probe_ = MakeChartsTabProbe(frame_, doc_, faults_); break;
+        case WindowStep::BarReach: probe_ = MakeBarReachProbe(frame_); break;
         case WindowStep::HoldCtrlShift: {
             wxUIActionSimulator keys;
             keys.KeyDown(WXK_CONTROL);

@@ -56,12 +56,13 @@ public:
 /// drag and check the divider above the lower pane; "dialogs" and
 /// "hidden-game" are checks of the shell too, and "tool-look"; "hold-ctrl-shift" presses Ctrl
 /// and Shift on the display and keeps them down (the run's close then sees
-/// them held). Nothing for an
+/// them held); "bar-reach" watches the toolbars until the frame closes
+/// (BarReachProbe.h). Nothing for an
 /// unknown step, with its name in `error`.
 enum class WindowStep {
     Maximize, Restore, Report, EachChart, New, Open, SaveAs, About,
     Status, Toolbars, ToolbarsAfterRestart, Playback, Help, Download, Revert, UpperRow, UpperRowAfterRestart,
-    Dialogs, HiddenGame, HoldCtrlShift, ToolLook, ChartsTab
+    Dialogs, HiddenGame, HoldCtrlShift, ToolLook, ChartsTab, BarReach
 };
 std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text, std::string& error);
 
