@@ -6,7 +6,9 @@
 # user would: its hedge setup page loads in the web view, a position typed
 # into the page and saved reaches the account and the positions list, a cash
 # transaction's dialog on it, the position chosen in its list with the keys,
-# shows what is left and the delivery place, the
+# shows what is left and the delivery place, a cash transaction placed with
+# CASH and a click on the chart shows and reads its price in the chart's
+# dollars (3.90 typed is 390 cents), the
 # page shows that position when its row is chosen, the page's breakeven,
 # total and tonne conversions, its guide and its checks give what a user
 # expects for grain, canola, cattle, hogs and cotton positions, and the page
@@ -29,6 +31,7 @@ expect_steps "physical setup drive" "switching on physical commodities opens the
                                     "the page converts breakevens, totals and tonnes and checks its entries as a user expects" \
                                     "the page cannot navigate away" \
                                     "Escape closes the setup" \
-                                    "the View menu offers Physical Commodities Setup after Enable Physical Commodities"
+                                    "the View menu offers Physical Commodities Setup after Enable Physical Commodities" \
+                                    "a cash transaction placed with CASH shows and reads its price in the chart's unit"
 expect_passed "physical setup drive" "the setup dialog did not pass every step"
 echo "Physical Commodities Setup driven and checked; exit code 0"

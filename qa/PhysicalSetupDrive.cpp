@@ -36,7 +36,6 @@ using namespace orva::tradingui;
 
 namespace {
 
-constexpr const wchar_t* kSetupDriveDescription = L"Drive field north";
 
 /// Waits (handling events) until `done` or the time is up.
 bool SetupDriveWait(const std::function<bool()>& done, int milliseconds) {
@@ -124,11 +123,14 @@ private:
             return;
         }
         const std::string name = chart->GetSymbol()->GetName();
-        // The page opens on the chart's commodity and says when it is not one it supports.
+        // The page opens on the chart's commodity and says when it is not one
+        // it supports, whatever suffix the data service gives the name.
+        const std::string base = name.substr(0, name.find(" ("));
         SetupDriveWait([&] { return SetupDriveRead(page, "document.body.getAttribute('data-loaded') || ''") == "1"; },
                        5000);
         const std::string warning = SetupDriveRead(page, "el('warning').textContent");
-        const bool supported = name == "Corn" || name == "Soybeans" || name == "Oats" || name == "Canola";
+        const bool supported = base == "Corn" || base == "Soybeans" || base == "Oats" || base == "Canola" ||
+                               base == "Wheat, CBOT";
         Check(supported ? warning.empty()
                         : warning.rfind(name + " is not yet supported for hedgeable physical commodity positions.", 0) == 0,
               "the page opens on the chart's commodity and warns when it is not supported",
@@ -343,6 +345,17 @@ private:
              "el('description').value + '|' + el('progress_bar').textContent + '|' +"
              " el('page_commodity_contract').classList.contains('hidden') + '|' + el('page_description').classList.contains('hidden')",
              "Guide field|2 of 5|false|true"},
+            {"after Next from the guide's per-bushel breakeven page the form says per bushel",
+             "{Commodity: 'Corn', Acres: '20', YieldPerAcre: '50', TotalQty: '1000', Breakeven: '5.00'}",
+             "hideShow('page_breakeven'); el('breakeven_per_bushel_QA').click(); hideShow('page_basis', 'page_breakeven');",
+             "el('breakeven_label').textContent + '|' + el('breakeven').value + '|' + el('breakeven_per_bushel').checked",
+             "Breakeven Cost per bu|5.00|true"},
+            {"the commodities with the data service's suffix are supported as their names are listed",
+             "{Commodity: 'Corn'}",
+             "var w = []; ['Corn (Electronic)', 'Wheat, CBOT (Electronic)', 'Soybeans (Electronic)', 'Cattle, Live (Electronic)',"
+             " 'Cattle, Feeder (Electronic)', 'Wheat, MGEX (HRS)', 'Euro FX (Electronic)', 'Wheat, mini, CBOT (Electronic)'"
+             "].forEach(function (n) { data.Commodity = n; testForSupportedCommodity(); w.push(el('warning').textContent ? 'warns' : 'ok'); });",
+             "w.join(',')", "ok,ok,ok,ok,ok,ok,warns,ok"},
             {"the guide's calculator asks a meat producer about head",
              "{Commodity: 'Hogs, Lean'}",
              "hideShow('page_grains_calculator'); el('acres_QA').value = '10'; el('yield_per_acre_QA').value = '250'; calculate();",

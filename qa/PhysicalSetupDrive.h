@@ -14,7 +14,11 @@ class COrvaDoc;
 
 namespace orva::qa {
 
+/// The description of the position the drive saves.
+inline constexpr const wchar_t* kSetupDriveDescription = L"Drive field north";
+
 /// `switchOnHedging` runs the frame's "Enable Physical Commodities" command.
 DriveReport DrivePhysicalSetup(document::COrvaDoc& doc, const std::function<void()>& switchOnHedging);
+
 
 }  // namespace orva::qa

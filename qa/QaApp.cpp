@@ -39,6 +39,7 @@
 #include "qa/OptionsPageDrive.h"
 #include "qa/OverlayImageCheck.h"
 #include "qa/PhysicalSetupDrive.h"
+#include "qa/TradingDialogsDrive.h"
 #include "qa/PrefsDrive.h"
 #include "qa/RealInput.h"
 #include "qa/SameDayFillsDrive.h"
@@ -46,7 +47,6 @@
 #include "qa/SpreadsPageDrive.h"
 #include "qa/ToolImageCheck.h"
 #include "qa/ToolPagesDrive.h"
-#include "qa/TradingDialogsDrive.h"
 #include "testsupport/RecordingSoundOutput.h"
 
 wxIMPLEMENT_APP(orva::qa::QaApp);
@@ -598,6 +598,7 @@ void QaApp::DrivePhysicalSetup(std::vector<std::string>& faults) {
         report.steps.push_back("the View menu offers Physical Commodities Setup after Enable Physical Commodities");
     else
         report.failures.push_back("the View menu has no Physical Commodities Setup after its switch");
+    qa::DriveCashTransaction(*Frame(), *Doc(), report);
     for (const std::string& step : report.steps) std::printf("physical setup drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("physical setup drive: " + failure);
     if (report.Passed()) std::printf("physical setup drive passed\n");

@@ -40,9 +40,12 @@
 #include "tradingui/ClosePositionDialog.h"
 #include "qa/DialogDrive.h"
 #include "qa/MarkerDrive.h"
+#include "qa/PhysicalSetupDrive.h"
+#include "trading/FuturesPhysicalOrder.h"
 #include "tradingui/ExerciseDialog.h"
 #include "tradingui/FuturesOrderDialog.h"
 #include "tradingui/OptionOrderDialog.h"
+#include "tradingui/PhysicalOrderDialog.h"
 #include "tradingui/SpreadOrderDialog.h"
 #include "tradingui/TransactionDialog.h"
 #include "qa/RealInput.h"
@@ -68,26 +71,6 @@ void TradingDriveSay(const std::string& line) {
 }
 
 std::string TradingDriveShown(wxDialog& dialog) { return dialog.IsShown() && dialog.IsModal() ? "open" : "closed"; }
-
-/// The order tool `command`'s button of the order toolbar clicked, then the
-/// chart window clicked at (x, y), through the X server; what did not reach
-/// its window is said in the run's output.
-void TradingDriveOrderToolClick(CMainFrame& frame, int command, int x, int y) {
-    orva::chartview::ChartView& view = *frame.GetChartView();
-    wxAuiToolBar* bar = frame.Shell().Toolbar(orva::app::bar_id::kOrderTools);
-    const int button = MenuIdOf(command);
-    if (bar == nullptr || !bar->IsShownOnScreen() || bar->FindTool(button) == nullptr) {
-        TradingDriveSay("order tool: the order toolbar shows no button of the command " + std::to_string(command));
-        return;
-    }
-    const wxRect r = bar->GetToolRect(button);
-    WindowInput tools(*bar);
-    tools.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-    WindowInput chart(view);
-    chart.Click(wxPoint(x, y));
-    for (const auto* input : {&tools, &chart})
-        for (const std::string& problem : input->Problems()) TradingDriveSay("order tool: " + problem);
-}
 
 /// The ledger's view button (Pending Orders, Open Positions, ...) clicked until the ledger shows that view.
 bool TradingDriveShowLedgerView(orva::panel::LedgerPage& ledger, int view) {
@@ -140,6 +123,79 @@ std::string TradingDrivePrice(double price) {
 
 }  // namespace
 
+/// The order tool `command`'s button of the order toolbar clicked, then the
+/// chart window clicked at (x, y), through the X server; what did not reach
+/// its window is said in the run's output.
+void ClickOrderToolOnChart(CMainFrame& frame, int command, int x, int y) {
+    orva::chartview::ChartView& view = *frame.GetChartView();
+    wxAuiToolBar* bar = frame.Shell().Toolbar(orva::app::bar_id::kOrderTools);
+    const int button = MenuIdOf(command);
+    if (bar == nullptr || !bar->IsShownOnScreen() || bar->FindTool(button) == nullptr) {
+        TradingDriveSay("order tool: the order toolbar shows no button of the command " + std::to_string(command));
+        return;
+    }
+    const wxRect r = bar->GetToolRect(button);
+    WindowInput tools(*bar);
+    tools.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    WindowInput chart(view);
+    chart.Click(wxPoint(x, y));
+    for (const auto* input : {&tools, &chart})
+        for (const std::string& problem : input->Problems()) TradingDriveSay("order tool: " + problem);
+}
+
+void DriveCashTransaction(CMainFrame& frame, document::COrvaDoc& doc, DriveReport& report) {
+    const std::string step = "a cash transaction placed with CASH shows and reads its price in the chart's unit";
+    constexpr int kCashTool = 33958;
+    chart::OrvaChart* chart = document::ChartObjectOf(doc.GetCurrentChart());
+    chartview::ChartView* view = frame.GetChartView();
+    trading::OrvaAccount& account = doc.GetAccount();
+    if (!chart || !view || !account.FindHedgeInfo(chart->GetContractKey(), kSetupDriveDescription)) {
+        report.Check(false, step, "no chart, or no position \"Drive field north\" on it");
+        return;
+    }
+    // CASH shows on the order toolbar while hedging is on.
+    wxAuiToolBar* tools = frame.Shell().Toolbar(app::bar_id::kOrderTools);
+    WaitUntil([&] { return tools && tools->IsShownOnScreen() && tools->FindTool(app::MenuIdOf(kCashTool)); }, 5000);
+    view->CaptureImage();  // a paint, for the geometry of the bars now shown
+    const chartview::ChartViewGeometry& g = view->GetGeometry();
+    const int bar = chart->GetCurrentBar();
+    const double tick = chart->GetTickSize();
+    const double clicked = static_cast<double>(chart->GetClose(bar)) + 4 * tick;
+    std::string shown, problem;
+    WhenShown act([](wxWindow& w) { return dynamic_cast<ui::PhysicalOrderDialog*>(&w) != nullptr; }, [&](wxWindow& w) {
+        auto& d = static_cast<ui::PhysicalOrderDialog&>(w);
+        shown = d.PriceCtrl()->GetValue().utf8_string();
+        const int hedge = d.DescriptionCtrl()->FindString(kSetupDriveDescription);
+        if (!WaitUntilPlaced(d)) problem = "the dialog was not placed on the screen";
+        else if (hedge == wxNOT_FOUND || !ChooseWithKeys(*d.DescriptionCtrl(), hedge)) problem = "the keys did not choose the position";
+        else if (!TypeInto(*d.QuantityCtrl(), "1000")) problem = "the quantity typed reads \"" + d.QuantityCtrl()->GetValue().utf8_string() + "\"";
+        else if (!TypeInto(*d.PriceCtrl(), "3.90")) problem = "the price typed reads \"" + d.PriceCtrl()->GetValue().utf8_string() + "\"";
+        else if (!ClickButton(d, wxID_OK)) problem = "OK did not take the click";
+        if (!WaitUntil([&] { return !d.IsModal(); }, 5000)) {
+            problem += problem.empty() ? "the dialog stayed open after OK" : "";
+            d.EndModal(wxID_CANCEL);
+        }
+    });
+    ClickOrderToolOnChart(frame, kCashTool, g.BarX(bar), g.PriceY(clicked));
+    act.Stop();
+    const trading::FuturesPhysicalOrder* placed = nullptr;
+    for (const auto& o : account.PhysicalOrders())
+        if (!o->TestAssociation(trading::AssocPosition) && o->quantity == 1000 && o->userDescription == kSetupDriveDescription)
+            placed = o.get();
+    const double shownPrice = chart->ParsePrice(platform::Utf8ToWide(shown));
+    const double typedPrice = chart->ParsePrice(L"3.90");
+    std::printf("physical setup: the cash dialog showed \"%s\" for a click at %.2f (the axis reads %s); placed %s at %.4f\n",
+                shown.c_str(), clicked, platform::WideToUtf8(chart->FormatPrice(clicked)).c_str(), placed ? "an order" : "nothing",
+                placed ? placed->orderPrice : 0.0);
+    report.Check(act.Acted() && problem.empty() && chart->IsGrainSymbol() && typedPrice == 390.0 &&
+                     std::fabs(shownPrice - clicked) <= 2 * tick &&
+                     shown == platform::WideToUtf8(chart->FormatPrice(shownPrice)) && placed && placed->orderPrice == typedPrice,
+                 step,
+                 (act.Acted() ? "" : "no dialog; ") + problem + " the dialog showed \"" + shown + "\" for a click at " +
+                     platform::WideToUtf8(chart->FormatPrice(clicked)) + ", the order " +
+                     (placed ? "holds " + std::to_string(placed->orderPrice) : std::string("was not placed")));
+}
+
 void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc, const std::filesystem::path& goFile) {
     doc.StepCurrentBar(-2);
     orva::chart::OrvaChart& chart = *doc.GetCurrentChart()->GetOrvaChart();
@@ -178,7 +234,7 @@ void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc, c
         ChooseItem(d, F::kTypeId, 0);  // Market
         PressButton(d, wxID_OK);
     });
-    TradingDriveOrderToolClick(frame, kFuturesOrderTool, x, y);
+    ClickOrderToolOnChart(frame, kFuturesOrderTool, x, y);
     driver.Stop();
     const std::size_t placed = doc.GetAccount().Orders().Size();
     TradingDriveSay("futures dialog runs: " + std::to_string(driver.Runs()) + "; marked orders on the chart " +
@@ -291,7 +347,7 @@ void DriveOptionDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
         // CALL on the order toolbar, and a click on the current bar at the strike.
         view.CaptureImage();  // a paint, for the geometry of the bars now shown
         const orva::chartview::ChartViewGeometry& g = view.GetGeometry();
-        TradingDriveOrderToolClick(frame, kCallOrderTool, g.BarX(bar), g.PriceY(strike));
+        ClickOrderToolOnChart(frame, kCallOrderTool, g.BarX(bar), g.PriceY(strike));
         driver.Stop();
         for (const auto& o : account.Orders().Orders())
             if (o->Kind() == orva::trading::OrderKind::Option &&
@@ -475,7 +531,7 @@ void DriveSpreadOrderDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
             PressButton(d, wxID_OK);
         });
         const double above = close + tick;
-        TradingDriveOrderToolClick(frame, kFuturesOrderTool, g.BarX(bar), g.PriceY(above));
+        ClickOrderToolOnChart(frame, kFuturesOrderTool, g.BarX(bar), g.PriceY(above));
         driver.Stop();
         std::printf("spread order tool click: chart type %d, bar %d of %d at %d,%d (prices %.2f to %.2f), dialog runs %d\n",
                     chart.GetChartType(), bar, chart.GetBarCount(), g.BarX(bar), g.PriceY(above),

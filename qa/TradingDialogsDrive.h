@@ -10,6 +10,8 @@
 // the standard output.
 #include <filesystem>
 
+#include "qa/ChartViewDrive.h"
+
 namespace orva::document {
 class COrvaDoc;
 }  // namespace orva::document
@@ -31,6 +33,20 @@ class CMainFrame;
 }  // namespace orva::app
 
 namespace orva::qa {
+
+/// The order tool `command`'s button of the order toolbar clicked, then the
+/// chart window clicked at (x, y), through the X server; what did not reach
+/// its window is said in the run's output.
+void ClickOrderToolOnChart(app::CMainFrame& frame, int command, int x, int y);
+
+/// A cash transaction on the position the physical setup drive saved (with
+/// hedging on), as a hedger places
+/// one: CASH on the order toolbar, a click on the chart a few ticks above
+/// the current close, the position chosen, 1000 units and the price 3.90
+/// typed, OK. The dialog must show the clicked price as the chart's axis
+/// does (dollars for corn with hedging on) and the account must keep the
+/// typed price in the chart's unit.
+void DriveCashTransaction(app::CMainFrame& frame, document::COrvaDoc& doc, DriveReport& report);
 
 /// The futures order with the order tool; the current bar steps back two
 /// first and on one after (the order fills on the next bar). The book then

@@ -290,8 +290,8 @@ function copyQaPageToForm(page) {
     el("breakeven_per_acre").checked = el("breakeven_per_acre_QA").checked;
     el("breakeven_per_bushel").checked = el("breakeven_per_bushel_QA").checked;
     lastBreakevenAcreCheck = el("breakeven_per_acre").checked;
-    if (isAMeat(commodityName()))
-      el("breakeven_label").textContent = lastBreakevenAcreCheck ? "Breakeven Cost (cwt)" : "Breakeven Cost (lb)";
+    // The label names the form the value now has, for every commodity.
+    updateTotalAndBreakevenLabelsToCommodity();
     el("breakeven_opposite_label").textContent = el("breakeven_opposite_label_QA").textContent;
   } else if (page === "page_basis") {
     el("basis").value = el("basis_QA").value;
@@ -400,11 +400,17 @@ function receiveCommodity(text) {
 var kSupportedCommodities = ["Canola", "Corn", "Corn, mini", "Oats", "Soybeans", "Soybeans, mini",
   "Wheat, CBOT (SRW)", "Wheat, mini, CBOT (SRW)", "Wheat, KCBOT (HRW)", "Wheat, MGEX (HRS)", "Cattle, Feeder",
   "Cattle, Live", "Hogs, Lean", "Cotton #2", ""];
+// A commodity's name without the suffix in parentheses that the data service
+// may give it ("Corn (Electronic)", "Wheat, CBOT (SRW)").
+function baseCommodityName(n) { return n.replace(/\s*\([^()]*\)\s*$/, ""); }
+function isSupportedCommodity(n) {
+  return kSupportedCommodities.some(function (s) { return s === n || baseCommodityName(s) === baseCommodityName(n); });
+}
 function testForSupportedCommodity() {
   var n = commodityName();
   if (n === "Choose Commodity" || n === "choose_commodity") n = "";  // the list's prompt names no commodity
   // Shown in the page, not in a box: the page goes on normally.
-  el("warning").textContent = kSupportedCommodities.indexOf(n) < 0
+  el("warning").textContent = !isSupportedCommodity(n)
       ? n + " is not yet supported for hedgeable physical commodity positions. " +
         "If you would like this commodity supported, please write to support@quorvane.example."
       : "";
