@@ -22,6 +22,7 @@
 
 #include "app/DdeServer.h"
 #include "app/HelpPages.h"
+#include "app/InstalledSample.h"
 #include "app/ShellDialogs.h"
 #include "app/SplashWindow.h"
 #include "app/SpreadMarginsDialog.h"
@@ -53,6 +54,7 @@
 #include "platform/Utf8.h"
 #include "platform/wx/WxSurface.h"
 #include "prefs/wx/LongTermDialog.h"
+#include "platform/Folders.h"
 #include "settings/ProgSettings.h"
 #include "settings/RegistryServices.h"
 
@@ -343,7 +345,8 @@ std::unique_ptr<orva::dataservice::VelmorDataServerComm> FrameShell::ConnectData
     if (database == nullptr) return nullptr;
     std::string address = ds::DataServiceAddress();
     if (address.empty()) {
-        if (platform::ShowMessageBox(L"No data service is set.\n\nChoose OK to enter the address of your data service.",
+        if (platform::ShowMessageBox(NoDataServiceText(settings::GetAppDataDir(settings::kDataFolder),
+                                                       InstalledSampleFolder(platform::ExecutablePath())),
                                      L"Data Download", platform::kMbOkCancel | platform::kMbIconInformation,
                                      platform::PromptOwner::MainWindow) != platform::kIdOk)
             return nullptr;

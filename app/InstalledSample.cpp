@@ -46,6 +46,48 @@ std::wstring SampleOfferText(const fs::path& dataFolder) {
            platform::Utf8ToWide(dataFolder.string()) + L"\"; a download of your own markets adds to them.";
 }
 
+namespace {
+
+// The sample book to point a newcomer to: the data folder's own, else the
+// sample that came with the program; empty when there is neither.
+fs::path SampleBookToOpen(const fs::path& dataFolder, const fs::path& sampleFolder) {
+    std::error_code ec;
+    if (!dataFolder.empty() && fs::is_regular_file(dataFolder / sampledata::kSampleBookName, ec))
+        return dataFolder / sampledata::kSampleBookName;
+    if (IsSampleFolder(sampleFolder)) return sampleFolder / sampledata::kSampleBookName;
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> NoChartLines(const fs::path& dataFolder, const fs::path& sampleFolder, bool noMarketData) {
+    std::vector<std::string> lines{"This book has no charts yet."};
+    const fs::path book = SampleBookToOpen(dataFolder, sampleFolder);
+    if (noMarketData) {
+        lines.push_back("Your data folder has no market data yet:");
+        lines.push_back("File > Download Data downloads it from your data service.");
+    }
+    if (book.empty()) {
+        lines.push_back("Open a book with File > Open.");
+    } else {
+        lines.push_back("Open a book with File > Open, such as the sample book");
+        lines.push_back(book.string());
+    }
+    return lines;
+}
+
+std::wstring NoDataServiceText(const fs::path& dataFolder, const fs::path& sampleFolder) {
+    std::wstring text =
+        L"No data service is set.\n\n"
+        L"Market data is downloaded from an end-of-day data service; its address (https://...) and "
+        L"your account key come with your subscription to it.\n\n";
+    const fs::path book = SampleBookToOpen(dataFolder, sampleFolder);
+    if (!book.empty())
+        text += L"Without one, practise on the sample data: open the sample book " +
+                platform::Utf8ToWide(book.string()) + L" with File > Open.\n\n";
+    return text + L"Choose OK to enter the address of your data service.";
+}
+
 fs::path CopySampleInto(const fs::path& sample, const fs::path& dataFolder, std::string& error) {
     error.clear();
     std::error_code ec;

@@ -5,6 +5,7 @@
 // the data folder, where the book opens with its charts and is the user's own.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace orva::app {
 
@@ -22,6 +23,17 @@ bool IsSampleFolder(const std::filesystem::path& sample);
 
 /// The question that offers the sample copied into `dataFolder`.
 std::wstring SampleOfferText(const std::filesystem::path& dataFolder);
+
+/// What a book without charts tells the user to do next, a line each: open
+/// the sample book where one is (in `dataFolder`, else in `sampleFolder`,
+/// named by its path), and when the data folder has no market data, where
+/// that data comes from. The picture shortens a line too long for it in the middle.
+std::vector<std::string> NoChartLines(const std::filesystem::path& dataFolder,
+                                      const std::filesystem::path& sampleFolder, bool noMarketData);
+
+/// The question asked when a download finds no data service set: where the
+/// address comes from, and the sample book to practise on without one.
+std::wstring NoDataServiceText(const std::filesystem::path& dataFolder, const std::filesystem::path& sampleFolder);
 
 /// Copies every file of `sample` into `dataFolder` (created when missing),
 /// keeping a file that is already there; the copies are writable by their

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/Utf8.h"
 #include "testsupport/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +67,50 @@ TEST(InstalledSample, TheCopyKeepsTheUsersFilesAndIsWritable) {
     temp.Write("file", "x");
     EXPECT_EQ(CopySampleInto(temp / "sample", temp / "file" / "data", error), fs::path());
     EXPECT_NE(error, "");
+}
+
+// What a book without charts says on each kind of data folder: where the
+// sample book is, if anywhere, and where market data comes from when there is none.
+TEST(InstalledSample, TheEmptyBookSaysWhatToDoNext) {
+    orva::test::TempDir temp;
+    const fs::path withData = temp / "with-data";
+    const fs::path withSample = temp / "with-sample";
+    const fs::path empty = temp / "empty";
+    const fs::path sample = temp / "share" / "sample";
+    for (const fs::path& folder : {withData, withSample, sample}) {
+        fs::create_directories(folder / "VSIDB");
+        std::ofstream(folder / "VSIDB" / "active.dbi") << "x";
+    }
+    std::ofstream(withSample / "SampleBook.qvn") << "book";
+    std::ofstream(sample / "SampleBook.qvn") << "book";
+    fs::create_directories(empty);
+    const std::string download = "File > Download Data downloads it from your data service.";
+    const std::string open = "Open a book with File > Open.";
+    const std::string openSample = "Open a book with File > Open, such as the sample book";
+    struct Case {
+        const char* name;
+        fs::path data;
+        fs::path sample;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"TheDataFoldersOwnSample", withSample, sample,
+         {"This book has no charts yet.", openSample, (withSample / "SampleBook.qvn").string()}},
+        {"DataWithoutASample", withData, fs::path(), {"This book has no charts yet.", open}},
+        {"NoDataTheProgramsSample", empty, sample,
+         {"This book has no charts yet.", "Your data folder has no market data yet:", download, openSample,
+          (sample / "SampleBook.qvn").string()}},
+        {"NoDataNoSample", empty, temp / "nowhere",
+         {"This book has no charts yet.", "Your data folder has no market data yet:", download, open}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = NoChartLines(c.data, c.sample, DataFolderHasNoData(c.data));
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+    const std::wstring ask = NoDataServiceText(empty, sample);
+    EXPECT_NE(ask.find(L"come with your subscription"), std::wstring::npos);
+    EXPECT_NE(ask.find(platform::Utf8ToWide((sample / "SampleBook.qvn").string())), std::wstring::npos);
+    EXPECT_EQ(NoDataServiceText(empty, fs::path()).find(L"sample"), std::wstring::npos);
 }
 
 }  // namespace

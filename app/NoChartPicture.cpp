@@ -1,13 +1,14 @@
 #include "app/NoChartPicture.h"
 
 #include <wx/bitmap.h>
+#include <wx/control.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/image.h>
 
 namespace orva::app {
 
-platform::RgbaImage MakeNoChartPicture() {
+platform::RgbaImage MakeNoChartPicture(const std::vector<std::string>& lines) {
     constexpr int kWidth = 420;
     constexpr int kHeight = 200;
     wxBitmap bitmap(kWidth, kHeight, 24);
@@ -20,15 +21,16 @@ platform::RgbaImage MakeNoChartPicture() {
         dc.SetTextForeground(wxColour(255, 255, 255));
         wxFont title(wxFontInfo(14).Bold().Family(wxFONTFAMILY_SWISS));
         wxFont body(wxFontInfo(10).Family(wxFONTFAMILY_SWISS));
-        int y = 34;
+        int y = 24;
         auto centred = [&](const wxString& text, const wxFont& font, int gap) {
             dc.SetFont(font);
-            const wxSize size = dc.GetTextExtent(text);
-            dc.DrawText(text, (kWidth - size.x) / 2, y);
+            const wxString shown = wxControl::Ellipsize(text, dc, wxELLIPSIZE_MIDDLE, kWidth - 24);
+            const wxSize size = dc.GetTextExtent(shown);
+            dc.DrawText(shown, (kWidth - size.x) / 2, y);
             y += size.y + gap;
         };
-        centred(kNoChartTitle, title, 22);
-        for (const char* line : kNoChartLines) centred(line, body, 6);
+        centred(kNoChartTitle, title, 18);
+        for (const std::string& line : lines) centred(wxString::FromUTF8(line), body, 5);
     }
     const wxImage image = bitmap.ConvertToImage();
     platform::RgbaImage picture;

@@ -2,20 +2,19 @@
 // The picture the chart window shows while the book has no chart: the
 // program's name and what to do next, drawn once at start-up with the
 // toolkit's text rendering.
+#include <string>
+#include <vector>
+
 #include "platform/DrawSurface.h"
 
 namespace orva::app {
 
-/// Lines of the picture, from the top.
+/// The picture's title; the lines under it say what to do next (NoChartLines).
 inline constexpr const char* kNoChartTitle = "Quorvane Commodities & Futures";
-inline constexpr const char* kNoChartLines[] = {
-    "This book has no charts yet.",
-    "Open a book with File > Open,",
-    "or the sample book SampleBook.qvn of the data folder.",
-};
 
-/// The picture, 420 × 200 pixels: a dark blue panel with a light frame and
-/// the texts above centred on it.
-platform::RgbaImage MakeNoChartPicture();
+/// The picture, 420 × 200 pixels: a dark blue panel with a light frame, the
+/// title and `lines` centred on it; a line too wide for it is shortened in
+/// the middle.
+platform::RgbaImage MakeNoChartPicture(const std::vector<std::string>& lines);
 
 }  // namespace orva::app

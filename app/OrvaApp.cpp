@@ -19,6 +19,7 @@
 #include "app/FrameShell.h"
 #include "app/MainFrame.h"
 #include "app/SplashWindow.h"
+#include "app/InstalledSample.h"
 #include "app/NoChartPicture.h"
 #include "chart/OrvaChart.h"
 #include "chartview/ChartDraw.h"
@@ -117,7 +118,9 @@ bool COrvaApp::OnInit() {
     if (!startup_->Options().noLogo) ShowSplash();
 
     // A book without charts shows the program's name and what to do next.
-    orva::chartview::SetNoChartPicture(MakeNoChartPicture());
+    orva::chartview::SetNoChartPicture(
+        MakeNoChartPicture(NoChartLines(startup_->DataFolder(), InstalledSampleFolder(platform::ExecutablePath()),
+                                        startup_->StartedWithoutMarketData())));
 
     // The book document with its template, registered with the document
     // manager whose file prompt starts in the last folder chosen.

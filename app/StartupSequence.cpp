@@ -159,7 +159,8 @@ void StartupSequence::ResetOrderPrefs() {
 }
 
 void StartupSequence::OfferInstalledSample() {
-    if (!services_.installedSampleFolder || !DataFolderHasNoData(dataFolder_)) return;
+    startedWithoutData_ = DataFolderHasNoData(dataFolder_);
+    if (!services_.installedSampleFolder || !startedWithoutData_) return;
     const fs::path sample = services_.installedSampleFolder();
     if (!IsSampleFolder(sample)) return;
     if (platform::ShowMessageBox(SampleOfferText(dataFolder_), kSampleOfferCaption,
@@ -167,6 +168,7 @@ void StartupSequence::OfferInstalledSample() {
         return;
     std::string error;
     sampleBook_ = CopySampleInto(sample, dataFolder_, error);
+    startedWithoutData_ = sampleBook_.empty();
     if (sampleBook_.empty()) {
         platform::LogLine() << error;
         platform::ShowMessageBox(L"The sample could not be copied into your data folder.\n\n" + platform::Utf8ToWide(error),

@@ -122,6 +122,10 @@ public:
 
     const CommandLineOptions& Options() const { return options_; }
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
+    /// True when the data folder held no market data at the start and the
+    /// sample was not copied into it (the symbol database's start-up writes
+    /// a file of its own there, so the folder is judged before it).
+    bool StartedWithoutMarketData() const { return startedWithoutData_; }
 
     /// This instance's autosave slot (0: none) and its file, where the
     /// document writes its autosave (mode 0600, replaced atomically) and which
@@ -191,6 +195,7 @@ private:
     bool reopenedLastBook_ = false;
     /// The sample book copied into the data folder at this start, opened unless another book is asked for.
     std::filesystem::path sampleBook_;
+    bool startedWithoutData_ = false;
     bool restartOnExit_ = false;
     int hideFilledOrders_ = 1;
     std::unique_ptr<BackgroundUpdateCheck> weeklyCheck_;

@@ -625,6 +625,8 @@ TEST_P(SampleOffer, CopiesTheInstalledSampleWhenAccepted) {
             << "the question names the data folder the sample goes to";
     }
     EXPECT_EQ(copiedBeforeDatabase, c.copied);
+    // The empty book's picture says where market data comes from only while there is none.
+    EXPECT_EQ(startup.StartedWithoutMarketData(), c.dataFolderEmpty && !c.copied);
     EXPECT_EQ(orva::test::ReadFileBytes(data() / "VSIDB" / "SYM" / "Corn.fut"), c.copied ? "corn" : "");
     EXPECT_EQ(r.action, c.action);
     EXPECT_EQ(r.source, c.source);
