@@ -93,13 +93,17 @@ VDataRecOption::Computed ValueOptionRecord(const OptionRecordInputs& in,
 
 VDataSetOptions::PricingFunction MakeOptionRecordPricing(VDataSetInterestRate& rates,
                                                          OptionsMinMoveFunction minMove) {
-    return [&rates, minMove = std::move(minMove)](const VDataSetOptions& set, int position) {
+    return [&rates, minMove = std::move(minMove)](const VDataSetOptions& set,
+                                                  int position) -> OptionPricingResult {
         const VContractMonthOptions* month = set.GetContractMonth();
         if (month == nullptr || month->GetUnderlying() == nullptr)
-            ORVA_FAIL("Options month has no underlying contract");
+            return OptionPricingResult::Failed("Options month has no underlying contract");
         const VContractMonthFutures& underlying = *month->GetUnderlying();
-        const VDataRecInterval& bar = underlying.GetRecords().at(std::size_t(position));
-        const VDataRecOption& record = set.Records().at(std::size_t(position));
+        if (position < 0 || std::size_t(position) >= underlying.GetRecords().size() ||
+            std::size_t(position) >= set.Records().size())
+            return OptionPricingResult::Failed("The option record has no bar of the underlying contract");
+        const VDataRecInterval& bar = underlying.GetRecords()[std::size_t(position)];
+        const VDataRecOption& record = set.Records()[std::size_t(position)];
 
         OptionRecordInputs in;
         in.futuresPrice = bar.GetClose();
@@ -111,9 +115,12 @@ VDataSetOptions::PricingFunction MakeOptionRecordPricing(VDataSetInterestRate& r
         in.quoted = record.HasQuote();
         in.marketPrice = record.GetPrice();
         in.optionsMinMove = minMove ? minMove(*month) : SymbolOptionsMinMove(*month);
-        return ValueOptionRecord(in, [&rates](const VDate& date) {
-            return double(rates.GetRecord(date, false).GetValue());
-        });
+        // The rate is wanted only before the expiration; without one on record
+        // the record cannot be priced (the rate set's own words).
+        const VDataRecLast* rate = rates.FindRecord(in.valuationDate, false);
+        if (rate == nullptr && in.valuationDate < in.expirationDate)
+            return OptionPricingResult::Failed("closest date seeking before not found");
+        return ValueOptionRecord(in, [rate](const VDate&) { return double(rate->GetValue()); });
     };
 }
 

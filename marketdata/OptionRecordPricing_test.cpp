@@ -229,9 +229,17 @@ TEST_F(OptionSetPricing, MissingRateLeavesTheRecordUncomputed) {
         EXPECT_STREQ(e.what(), "closest date seeking before not found");
     }
     EXPECT_FALSE(set->Records()[0].IsComputed());
+    // The lookup without an error says the same and leaves the record as it is.
+    const char* failure = nullptr;
+    EXPECT_EQ(set->FindPriced(0, &failure), nullptr);
+    EXPECT_STREQ(failure, "closest date seeking before not found");
+    EXPECT_FALSE(set->Records()[0].IsComputed());
+    EXPECT_EQ(set->FindPriced(3, &failure), nullptr);
+    EXPECT_STREQ(failure, "Options record position out of range");
     rates.SetRecord(VDataRecLast(VDate::FromYmd(2011, 12, 1), 0.10f));
     EXPECT_TRUE(set->GetAt(0)->IsComputed());  // tried again on the next read
-    EXPECT_EQ(computations, 2);
+    EXPECT_EQ(computations, 3);
+    EXPECT_EQ(set->FindPriced(0, &failure), &set->Records()[0]);
 }
 
 TEST_F(OptionSetPricing, DefaultPricingFunctionServesEverySet) {

@@ -43,16 +43,22 @@ bool VDataSetInterestRate::SetRecord(const VDataRecLast& rate) {
 }
 
 VDataRecLast VDataSetInterestRate::GetRecord(const VDate& date, bool after) {
-    if (const auto exact = rates_.find(date); exact != rates_.end()) return exact->second;
+    const VDataRecLast* rate = FindRecord(date, after);
+    ORVA_REQUIRE(rate != nullptr || !after, "closest date seeking after not found");
+    ORVA_REQUIRE(rate != nullptr, "closest date seeking before not found");
+    return *rate;
+}
+
+const VDataRecLast* VDataSetInterestRate::FindRecord(const VDate& date, bool after) const {
+    if (const auto exact = rates_.find(date); exact != rates_.end()) return &exact->second;
     if (after) {
         const auto it = rates_.upper_bound(date);
-        ORVA_REQUIRE(it != rates_.end(), "closest date seeking after not found");
-        return it->second;
+        return it != rates_.end() ? &it->second : nullptr;
     }
-    ORVA_REQUIRE(!rates_.empty(), "closest date seeking before not found");
+    if (rates_.empty()) return nullptr;
     const auto it = rates_.lower_bound(date);
-    if (it == rates_.begin()) return it->second;
-    return std::prev(it)->second;
+    if (it == rates_.begin()) return &it->second;
+    return &std::prev(it)->second;
 }
 
 }  // namespace orva::marketdata

@@ -34,6 +34,8 @@ public:
     /// latest earlier rate, or the first rate when the day precedes them all
     /// ("closest date seeking before not found" when there are none).
     VDataRecLast GetRecord(const VDate& date, bool after);
+    /// The same rate as GetRecord, or null where GetRecord fails.
+    const VDataRecLast* FindRecord(const VDate& date, bool after) const;
 
     const Map& Rates() const { return rates_; }
     void Clear() { rates_.clear(); }

@@ -31,21 +31,26 @@ VDataSetOptions::PricingFunction VDataSetOptions::SetDefaultPricingFunction(Pric
     return previous;
 }
 
-void VDataSetOptions::ComputeRecord(int position) {
+const char* VDataSetOptions::ComputeRecord(int position) {
     const PricingFunction& pricing = pricing_ ? pricing_ : DefaultPricing();
-    if (!pricing) return;
-    const VDataRecOption::Computed values = pricing(*this, position);
-    records_.at(static_cast<std::size_t>(position)).SetComputed(values);
+    if (!pricing) return nullptr;
+    const OptionPricingResult result = pricing(*this, position);
+    if (result.failure != nullptr) return result.failure;
+    records_.at(static_cast<std::size_t>(position)).SetComputed(result.values);
+    return nullptr;
 }
 
 void VDataSetOptions::ComputeRecordAt(std::vector<VDataRecOption>::const_iterator place) {
     ComputeRecord(static_cast<int>(place - records_.cbegin()));
 }
 
-VDataRecOption* VDataSetOptions::Computed(std::size_t index) {
-    VDataRecOption& rec = records_.at(index);
-    if (!rec.IsComputed()) ComputeRecordAt(records_.cbegin() + static_cast<std::ptrdiff_t>(index));
-    return &rec;
+VDataRecOption* VDataSetOptions::Computed(std::size_t index, const char** failure) {
+    VDataRecOption& rec = records_[index];
+    if (rec.IsComputed()) return &rec;
+    const char* why = ComputeRecord(static_cast<int>(index));
+    if (why == nullptr) return &rec;
+    if (failure != nullptr) *failure = why;
+    return nullptr;
 }
 
 VDataRecOption* VDataSetOptions::FindDate(const VDate& date, int* position) {
@@ -54,7 +59,9 @@ VDataRecOption* VDataSetOptions::FindDate(const VDate& date, int* position) {
     // Past the last record there is nothing to compute; the sister sets throw here too.
     ORVA_REQUIRE(it != records_.end(), "Date not found");
     const auto index = static_cast<std::size_t>(it - records_.begin());
-    VDataRecOption* rec = Computed(index);
+    const char* failure = nullptr;
+    VDataRecOption* rec = Computed(index, &failure);
+    if (rec == nullptr) ORVA_FAIL(failure);
     if (position != nullptr) *position = static_cast<int>(index);
     return rec;
 }
@@ -62,7 +69,18 @@ VDataRecOption* VDataSetOptions::FindDate(const VDate& date, int* position) {
 VDataRecOption* VDataSetOptions::GetAt(int position) {
     if (position < 0 || static_cast<std::size_t>(position) >= records_.size())
         throw std::out_of_range("Options record position out of range");
-    return Computed(static_cast<std::size_t>(position));
+    const char* failure = nullptr;
+    VDataRecOption* rec = Computed(static_cast<std::size_t>(position), &failure);
+    if (rec == nullptr) ORVA_FAIL(failure);
+    return rec;
+}
+
+VDataRecOption* VDataSetOptions::FindPriced(int position, const char** failure) {
+    if (position < 0 || static_cast<std::size_t>(position) >= records_.size()) {
+        if (failure != nullptr) *failure = "Options record position out of range";
+        return nullptr;
+    }
+    return Computed(static_cast<std::size_t>(position), failure);
 }
 
 int VDataSetOptions::IndexOfDate(const VDate& date) {
@@ -70,12 +88,12 @@ int VDataSetOptions::IndexOfDate(const VDate& date) {
                                      [](const VDataRecOption& r, const VDate& d) { return r.IsBefore(d); });
     if (it == records_.end()) return -1;
     const auto index = static_cast<std::size_t>(it - records_.begin());
-    // As FindDate, the record is priced on first read; a record whose pricing
-    // function fails has no position to report.
+    // As FindDate, the record is priced on first read; a record that cannot
+    // be priced has no position to report.
     try {
-        Computed(index);
+        if (Computed(index, nullptr) == nullptr) return -1;
     } catch (const std::exception&) {
-        return -1;
+        return -1;  // a pricing function that throws
     }
     return static_cast<int>(index);
 }

@@ -25,12 +25,26 @@ struct OptionStrikeKey {
     bool IsCall() const { return type == 'C'; }
 };
 
+/// What pricing one record gives: its values, or why it cannot be priced
+/// (a text that lives as long as the program).
+struct OptionPricingResult {
+    OptionPricingResult(const VDataRecOption::Computed& priced) : values(priced) {}  // NOLINT: a priced record
+    static OptionPricingResult Failed(const char* why) {
+        OptionPricingResult r{VDataRecOption::Computed{}};
+        r.failure = why;
+        return r;
+    }
+    VDataRecOption::Computed values;
+    const char* failure = nullptr;  ///< null when priced
+};
+
 class VDataSetOptions : public VDataSet {
 public:
     /// Prices record `position` of the set: theoretical price, implied
-    /// volatility and the five sensitivities. It may throw (for example when no
-    /// interest rate is known); the error passes to the reader of the set.
-    using PricingFunction = std::function<VDataRecOption::Computed(const VDataSetOptions& set, int position)>;
+    /// volatility and the five sensitivities, or the reason it cannot (for
+    /// example when no interest rate is known). An error it throws passes to
+    /// the reader of the set.
+    using PricingFunction = std::function<OptionPricingResult(const VDataSetOptions& set, int position)>;
 
     VDataSetOptions(const OptionStrikeKey& key, VContractMonthOptions* contractMonth)
         : key_(key), contractMonth_(contractMonth) {}
@@ -42,8 +56,13 @@ public:
     /// The first record dated on or after the date, computed first if needed;
     /// reports its position. "Date not found" when every record is earlier.
     VDataRecOption* FindDate(const VDate& date, int* position = nullptr) override;
-    /// The record at a position, computed first if needed (std::out_of_range when bad).
+    /// The record at a position, computed first if needed (std::out_of_range
+    /// when bad; the pricing's reason when the record cannot be priced).
     VDataRecOption* GetAt(int position) override;
+    /// As GetAt without an error: null when there is no record at the
+    /// position or it cannot be priced, and then `failure` (when given) says
+    /// why. A record that could not be priced is tried again on the next read.
+    VDataRecOption* FindPriced(int position, const char** failure = nullptr);
     int IndexOfDate(const VDate& date) override;
     /// The position of the record that values the option on a date: the
     /// first record on or after it, but never one after the options'
@@ -64,8 +83,9 @@ public:
     /// Turns a record's place into its position and computes it.
     void ComputeRecordAt(std::vector<VDataRecOption>::const_iterator place);
     /// Fills record i with the priced values and sets its computed flag. Without
-    /// a pricing function the record stays as it is (not computed).
-    void ComputeRecord(int position);
+    /// a pricing function the record stays as it is (not computed). Null, or
+    /// the reason the record cannot be priced (it then stays as it is).
+    const char* ComputeRecord(int position);
 
     /// The records in date order; the owning contract month creates and fills them.
     std::vector<VDataRecOption>& Records() { return records_; }
@@ -78,7 +98,9 @@ public:
     static PricingFunction SetDefaultPricingFunction(PricingFunction pricing);
 
 private:
-    VDataRecOption* Computed(std::size_t index);
+    /// Record `index` (in range), computed first if needed; null with the
+    /// reason in `failure` when it cannot be priced.
+    VDataRecOption* Computed(std::size_t index, const char** failure);
     OptionStrikeKey key_;
     VContractMonthOptions* contractMonth_;
     std::vector<VDataRecOption> records_;

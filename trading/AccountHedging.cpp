@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "marketdata/VSymbol.h"
@@ -36,7 +37,9 @@ double AbsDeltaOn(FuturesOptionOrder& o, const orva::marketdata::VDate& date) {
     auto& series = o.OptionSeries()->FindStrike(static_cast<float>(o.strike), o.IsCall() ? 'C' : 'P');
     const int count = series.Count();
     if (count == 0) return 0.0;
-    const double d = std::fabs(static_cast<double>(series.GetAt(RecordOnDateOrLast(series, date))->GetDelta()));
+    const orva::marketdata::VDataRecOption* record = series.FindPriced(RecordOnDateOrLast(series, date));
+    if (record == nullptr) return 0.0;  // an option that cannot be priced has no delta
+    const double d = std::fabs(static_cast<double>(record->GetDelta()));
     return std::isfinite(d) ? d : 0.0;
 }
 
@@ -355,8 +358,9 @@ void OrvaAccount::ComputeOverallHedgeRatio() {
                     const auto at = bars.begin() + static_cast<std::ptrdiff_t>(BarOnOrAfter(bars, asOfDate));
                     auto& series = o.OptionSeries()->FindNextStrike(static_cast<float>(o.strike), o.IsCall() ? 'C' : 'P');
                     const auto index = static_cast<int>(at - bars.begin());
-                    const double market =
-                        at != bars.end() && index < series.Count() ? series.GetAt(index)->GetPrice() * pu : 0.0;
+                    std::optional<double> price;
+                    if (at != bars.end() && index < series.Count()) price = PricedOptionPrice(series, index, o.contract, unpriced_);
+                    const double market = price ? *price * pu : 0.0;
                     const double cost = o.filledPrice * pu;
                     w += (o.IsBuy() ? market - cost : cost - market) * o.GetOpenQuantity();
                 } catch (const std::exception& e) {

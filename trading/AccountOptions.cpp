@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <list>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -64,8 +65,10 @@ bool OrvaAccount::MarkOptionOrder(FuturesOptionOrder& order) {
         orva::marketdata::VDataSetOptions& series =
             chain->FindNextStrike(static_cast<float>(order.strike), order.IsCall() ? 'C' : 'P');
         if (at >= series.Records().size()) return false;
+        const std::optional<double> price = PricedOptionPrice(series, at, order.contract, unpriced_);
+        if (!price) return false;  // not marked, as when the option data cannot be had
         const double pointValue = FuturesSymbolOf(order.contract.GetSymbolId()).GetPointValue();
-        order.markPrice = NarrowToFloat((order.premium - PricedOptionPrice(series, at)) * pointValue);
+        order.markPrice = NarrowToFloat((order.premium - *price) * pointValue);
         return true;
     } catch (const std::exception& e) {
         LogLookupFailure(order.contract, "Unable to fetch option data for this order", e);
@@ -119,10 +122,12 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
                         break;
                     }
                     order.filledDate = bar.GetDate();
-                    // The settlement one record before the trigger bar, when there is one.
-                    order.filledPrice = i >= 1 && i - 1 < series->Records().size()
-                                            ? static_cast<double>(NarrowToFloat(PricedOptionPrice(*series, i - 1)))
-                                            : order.premium;
+                    // The settlement one record before the trigger bar; the
+                    // premium limit when that record cannot be read.
+                    std::optional<double> settlement;
+                    if (i >= 1 && i - 1 < series->Records().size())
+                        settlement = PricedOptionPrice(*series, i - 1, order.contract, unpriced_);
+                    order.filledPrice = settlement ? static_cast<double>(NarrowToFloat(*settlement)) : order.premium;
                     newlyFilled = true;
                     break;
                 }
@@ -246,7 +251,7 @@ void OrvaAccount::ValueOptionPositions() {
         }
         if (p.daysToExpiry >= 0) {
             const double t = p.daysToExpiry / 360.0;
-            const double entry = p.GetEntryPremium(RateOn(p.fillDate));
+            const double entry = p.GetEntryPremium(RateOn(p.fillDate), unpriced_);
             const double volatility = p.isPut
                                           ? orva::marketdata::ImpliedVolatilityPut(futures, p.strike, rate, t, entry)
                                           : orva::marketdata::ImpliedVolatilityCall(futures, p.strike, rate, t, entry);
@@ -358,7 +363,7 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
     double average = 0.0;
     bool first = true;
     for (OptionPosition* f : fills) {
-        const double p = f->GetEntryPremium(RateOn(f->fillDate));
+        const double p = f->GetEntryPremium(RateOn(f->fillDate), unpriced_);
         const long long q = f->quantity;
         if (f->isBuy) optionPremiumOutlay.AddDollars(-p * static_cast<double>(q) * pointValue);
         optionCashAdjust.AddDollars((f->isBuy ? -p : p) * static_cast<double>(q) * pointValue);
@@ -397,15 +402,17 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
                 head.contractData->FindStrike(static_cast<float>(head.strike), head.isPut ? 'P' : 'C');
             // After the options' expiration the option is worth what it was on its last day.
             if (const int at = series.ValuationPosition(date); at >= 0) {
-                value = PricedOptionPrice(series, static_cast<std::size_t>(at));
-                haveValue = true;
+                if (const std::optional<double> price = PricedOptionPrice(series, static_cast<std::size_t>(at), head.key, unpriced_)) {
+                    value = *price;
+                    haveValue = true;
+                }
             }
         }
     } catch (const std::exception& e) {
         LogLookupFailure(head.key, "the option is valued with its entry premium", e);
         // valued with the entry premium
     }
-    if (!haveValue) value = head.GetEntryPremium(RateOn(head.fillDate));
+    if (!haveValue) value = head.GetEntryPremium(RateOn(head.fillDate), unpriced_);
     const double absNet = static_cast<double>(std::llabs(net));
     const double sign = net > 0 ? 1.0 : (net < 0 ? -1.0 : 0.0);
     const double open = sign * (value - average) * absNet * pointValue - absNet * c;

@@ -6,6 +6,7 @@
 
 #include "chart/OrvaChart.h"
 #include "platform/RecordingSurface.h"
+#include "platform/Log.h"
 #include "platform/Registry.h"
 #include "tools/ToolOrderFuturesOption.h"
 #include "trading/AccountDialogs.h"
@@ -179,7 +180,10 @@ TEST_F(AccountOptionsTest, ContingencyWaitsForTheFuturesPrice) {
     account.ComputeAsOf(Date(6));
     ASSERT_TRUE(o.IsFilled());
     EXPECT_EQ(o.filledDate, Date(5));
-    EXPECT_EQ(o.filledPrice, static_cast<double>(chain->FindStrike(460, 'P').Records()[4].GetPrice()));
+    // The test symbols have no interest rates: the estimate before the
+    // trigger bar cannot be priced, and the order fills at its premium limit.
+    EXPECT_FALSE(chain->FindStrike(460, 'P').Records()[4].HasQuote());
+    EXPECT_EQ(o.filledPrice, o.premium);
 
     FuturesOptionOrder& low = Place(false, true, 460, 0);
     low.contingencyFlag = 2;
@@ -187,6 +191,31 @@ TEST_F(AccountOptionsTest, ContingencyWaitsForTheFuturesPrice) {
     low.SetOptionDate(Date(0));
     account.ComputeAsOf(Date(20));
     EXPECT_FALSE(low.IsFilled());
+}
+
+// The test symbols have no interest rates, so the 450 call's estimates (every
+// record but the first day's quote) cannot be priced. The option is named in
+// the log once, however often it is met, and takes the rules for a missing
+// price: it fills at its premium limit and is valued at its entry premium,
+// never at the 0.00 of a record left unpriced.
+TEST_F(AccountOptionsTest, AnOptionThatCannotBePricedIsSaidOnceAndValuedByTheMissingPriceRules) {
+    platform::ScopedLogCapture log;
+    FuturesOptionOrder& o = Place(true, true, 450, 2, 2);
+    o.premium = 3.5;
+    account.ComputeAsOf(Date(6));
+    account.ComputeAsOf(Date(7));
+    ASSERT_TRUE(o.IsFilled());
+    EXPECT_EQ(o.filledDate, Date(3));
+    EXPECT_EQ(o.filledPrice, 3.5) << "the premium limit, the record before the trigger bar having no price";
+    EXPECT_EQ(account.optionMarketValue.Cents(), 2 * 350 * 50) << "valued at its entry premium";
+    EXPECT_EQ(account.openOptionsPL.Cents(), 0);
+    EXPECT_EQ(account.optionCashAdjust.Cents(), -2 * 350 * 50);
+
+    const std::string text = log.Text();
+    const std::string said = "the option ZCQ2014H 450 Call cannot be priced (closest date seeking before not found)";
+    const std::size_t first = text.find(said);
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(said, first + 1), std::string::npos) << "said once:\n" << text;
 }
 
 TEST_F(AccountOptionsTest, StrikeWithoutSeriesGetsNoFillNoPriceNoSound) {

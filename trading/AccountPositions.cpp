@@ -276,7 +276,9 @@ void OrvaAccount::UpdateOptionDeltaTotals() {
             auto& series = o.OptionSeries()->FindStrike(static_cast<float>(o.strike), o.IsCall() ? 'C' : 'P');
             const int count = series.Count();
             if (count == 0) continue;
-            delta = std::fabs(static_cast<double>(series.GetAt(RecordOnDateOrLast(series, asOfDate))->GetDelta()));
+            const orva::marketdata::VDataRecOption* record = series.FindPriced(RecordOnDateOrLast(series, asOfDate));
+            if (record == nullptr) continue;  // an option that cannot be priced adds no delta
+            delta = std::fabs(static_cast<double>(record->GetDelta()));
         } catch (const std::exception& e) {
             LogLookupFailure(o.contract, "the strike has no series, it adds no delta", e);
             continue;  // a strike without a series adds nothing

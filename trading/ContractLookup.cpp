@@ -1,5 +1,6 @@
-#include <exception>
 #include "trading/ContractLookup.h"
+
+#include <exception>
 
 #include <algorithm>
 #include <stdexcept>
@@ -99,12 +100,26 @@ std::size_t BarOnOrAfter(const std::vector<orva::marketdata::VDataRecInterval>& 
                                     bars.begin());
 }
 
-double PricedOptionPrice(orva::marketdata::VDataSetOptions& series, std::size_t index) {
-    try {
-        return series.GetAt(static_cast<int>(index))->GetPrice();
-    } catch (const std::exception&) {
-        return series.Records().at(index).GetPrice();
-    }
+void UnpricedOptions::Say(const orva::marketdata::VDataSetOptions& series, const orva::marketdata::ContractKey& key,
+                          const char* failure) {
+    if (!said_.insert(&series).second) return;
+    const orva::marketdata::OptionStrikeKey& option = series.GetOptionKey();
+    orva::platform::LogOnceLine() << "Account: the option " << key.BuildTextA() << " " << option.strike << " "
+                                  << (option.IsCall() ? "Call" : "Put") << " cannot be priced (" << failure
+                                  << "): an order fills at its premium limit, a position is valued at its entry "
+                                     "premium and an order's mark is left as it was";
+}
+
+std::optional<double> PricedOptionPrice(orva::marketdata::VDataSetOptions& series, std::size_t index,
+                                        const orva::marketdata::ContractKey& key, UnpricedOptions& unpriced) {
+    const char* failure = nullptr;
+    if (const orva::marketdata::VDataRecOption* record = series.FindPriced(static_cast<int>(index), &failure))
+        return record->GetPrice();
+    // A quote is the price, whether or not the rest of its record can be worked out.
+    if (index < series.Records().size() && series.Records()[index].HasQuote())
+        return series.Records()[index].GetPrice();
+    unpriced.Say(series, key, failure);
+    return std::nullopt;
 }
 
 }  // namespace orva::trading

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +28,26 @@ inline constexpr std::int32_t kCanolaSymbolId = 271877;
 std::size_t BarOnOrAfter(const std::vector<orva::marketdata::VDataRecInterval>& bars,
                          const orva::marketdata::VDate& date);
 
-/// The price of record `index` of an option series as the series values it:
-/// a record without a quote is priced on this first read (a record left
-/// unpriced reads 0 until then). The record's own price when pricing fails.
-double PricedOptionPrice(orva::marketdata::VDataSetOptions& series, std::size_t index);
+/// The options of an account whose prices could not be worked out, each
+/// named in the log once, with why (the first reason met): a recompute
+/// meets them again on every bar step, and the line is put together only
+/// the first time.
+class UnpricedOptions {
+public:
+    void Say(const orva::marketdata::VDataSetOptions& series, const orva::marketdata::ContractKey& key,
+             const char* failure);
+
+private:
+    std::set<const orva::marketdata::VDataSetOptions*> said_;
+};
+
+/// The price of record `index` of an option series of contract `key` as the
+/// series values it: a record without a quote is priced on this first read (a
+/// record left unpriced reads 0 until then); a quote is its price even where the
+/// rest of its record cannot be worked out. Nothing when a record without a
+/// quote cannot be priced, which `unpriced` says.
+std::optional<double> PricedOptionPrice(orva::marketdata::VDataSetOptions& series, std::size_t index,
+                                        const orva::marketdata::ContractKey& key, UnpricedOptions& unpriced);
 
 /// The futures symbol of an id.
 orva::marketdata::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId);

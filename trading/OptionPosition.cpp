@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "marketdata/OptionPricing.h"
 #include "platform/Log.h"
@@ -19,19 +20,22 @@ bool OptionPosition::ApplyClosing(OptionPosition& n) {
     return CloseInto(*this, n);
 }
 
-double OptionPosition::GetEntryPremium(double rate) {
+double OptionPosition::GetEntryPremium(double rate, UnpricedOptions& unpriced) {
     if (premium >= 0.0) return premium;
     try {
         if (!contractData || contractData->GetUnderlying() == nullptr) return -1.0;
         const orva::marketdata::VContractMonthFutures& underlying = *contractData->GetUnderlying();
         const auto& bars = underlying.GetRecords();
-        auto bar = std::find_if(bars.begin(), bars.end(), [&](const auto& b) { return b.GetDate() == fillDate; });
-        if (bar == bars.end()) return -1.0;
-        const std::size_t index = static_cast<std::size_t>(bar - bars.begin());
+        // The bars are in date order: the fill day's bar is the first on or after it.
+        const std::size_t index = BarOnOrAfter(bars, fillDate);
+        if (index >= bars.size() || !(bars[index].GetDate() == fillDate)) return -1.0;
+        const auto bar = bars.begin() + static_cast<std::ptrdiff_t>(index);
         orva::marketdata::VDataSetOptions& series =
             contractData->FindNextStrike(static_cast<float>(strike), isPut ? 'P' : 'C');
         if (index >= series.Records().size()) return -1.0;
-        const double settlement = PricedOptionPrice(series, index);
+        const std::optional<double> priced = PricedOptionPrice(series, index, key, unpriced);
+        if (!priced) return -1.0;
+        const double settlement = *priced;
         const double t = static_cast<double>(underlying.GetOptionExpirationDay().Compare(fillDate)) / 360.0;
         const double close = bar->GetClose();
         const double volatility = isPut ? orva::marketdata::ImpliedVolatilityPut(close, strike, rate, t, settlement)

@@ -12,6 +12,8 @@
 
 namespace orva::trading {
 
+class UnpricedOptions;
+
 struct OptionPosition {
     /// Nets a new opposite position of the same series. True when this one
     /// took it whole; otherwise `n` holds what is left (all of it when it
@@ -19,8 +21,8 @@ struct OptionPosition {
     bool ApplyClosing(OptionPosition& n);
     /// The entry premium: the stored one when not negative, else derived from
     /// the option data of the fill date (stored when a volatility is found);
-    /// -1 on failure.
-    double GetEntryPremium(double rateOfFillDate);
+    /// -1 on failure (an option that cannot be priced is said in `unpriced`).
+    double GetEntryPremium(double rateOfFillDate, UnpricedOptions& unpriced);
     bool SameSeries(const OptionPosition& o) const {
         return o.key == key && o.isPut == isPut && o.strike == strike;
     }

@@ -23,6 +23,7 @@
 #include "marketdata/VDate.h"
 #include "marketdata/VSymbol.h"
 #include "trading/AccountHost.h"
+#include "trading/ContractLookup.h"
 #include "trading/FillRecord.h"
 #include "trading/FuturesOptionOrder.h"
 #include "trading/FuturesOrder.h"
@@ -512,6 +513,8 @@ private:
     std::set<std::tuple<orva::marketdata::ContractKey, bool, double>> valuedContracts_;
     std::map<orva::marketdata::ContractKey, const orva::marketdata::VSymbol*> symbolCache_;
     std::map<int, double> rateCache_;
+    /// The options that could not be priced, named in the log once each.
+    UnpricedOptions unpriced_;
     /// What a spread key's hedge record lookup answers: never kept.
     HedgeInfo spreadHedgeScratch_;
     std::set<std::string> missingSymbols_;
