@@ -21,7 +21,8 @@
 # order filled on the book's date and the corner sound for a Ctrl+click on the
 # corner box. First of all, the long-term oil chart is chosen with a click in
 # the Charts list and zoomed out to a pixel a bar with eight clicks on the
-# date axis's left button, and the March 2026 corn chosen with a click shows
+# date axis's left button, where the labels of each row of the date axis keep
+# apart on the screen, and the March 2026 corn chosen with a click shows
 # its bars on the screen. Fails unless every step passed and the
 # program exits with 0.
 # Usage: chart_drive_test.sh <xvfb-run> <program> <sample data folder>
@@ -52,6 +53,7 @@ for step in "price axis labels on the rows of their prices" "date axis labels" \
             "a right press on a tool opens its menu and Lock locks it" \
             "keypad + and - change a selected dollar calculator's quantity" \
             "Ctrl+click on the corner box asks for the corner sound" \
+            "zoomed out, the date axis labels keep apart" \
             "a chart chosen in the Charts list after another was zoomed out shows its own bars"; do
   if ! grep -q "^chart drive ok: $step" <<<"$out"; then
     echo "missing step: $step"

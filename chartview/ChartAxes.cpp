@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "chart/OrvaChart.h"
 #include "document/COrvaDoc.h"
@@ -83,8 +84,28 @@ void DrawDateAxis(DrawSurface& dc, const Rect& rect, Color background, int gridV
     const int type = chart.TYPE;
     const int count = chart.GetBarCount();
     std::vector<Segment> ticks;
+    // Each row's labels keep a blank's width apart: a label that would reach
+    // into the one drawn before it in its row is left out, and one wider than
+    // its box is drawn whole rather than cut at the box's edges (zoomed out,
+    // the boxes are narrower than their texts).
+    const int gap = std::max(dc.TextExtent(" ").cx, 1);
+    int rowEnd[2] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
     auto put = [&](const Rect& box, const std::string& text, unsigned align, int at) {
+        const int row = box.top < middle ? 0 : 1;
+        const bool centred = (align & text_format::kCenter) != 0;
+        const bool rowStarted = rowEnd[row] != std::numeric_limits<int>::min();
+        // A text starts at the latest at its box's left edge or centre: past
+        // the row's end it need not be measured to be left out.
+        if (rowStarted && (centred ? box.left + box.Width() / 2 : box.left) < rowEnd[row] + gap) return;
+        const int w = dc.TextExtent(text).cx;
         Rect r = box;
+        if (w > box.Width()) {
+            r.left = centred ? box.left + (box.Width() - w) / 2 : box.left;
+            r.right = r.left + w;
+        }
+        const int inkLeft = centred ? r.left + (r.Width() - w) / 2 : r.left;
+        if (rowStarted && inkLeft < rowEnd[row] + gap) return;
+        rowEnd[row] = inkLeft + w;
         dc.DrawText(r, text, align | text_format::kVCenter | text_format::kSingleLine);
         if (labels != nullptr) labels->push_back(AxisLabel{at, text});
     };

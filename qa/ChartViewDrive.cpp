@@ -1,6 +1,7 @@
 #include "qa/ChartViewDrive.h"
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/event.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -33,6 +34,7 @@
 #include "panel/wx/ChartsPage.h"
 #include "panel/wx/ControlPanel.h"
 #include "platform/Utf8.h"
+#include "platform/wx/WxSurface.h"
 #include "settings/ProgSettings.h"
 #include "tools/Tool.h"
 #include "trading/OrvaAccount.h"
@@ -785,6 +787,85 @@ DriveReport DriveChartView(ChartView& view) {
     return driver.report;
 }
 
+namespace {
+
+/// The date axis of the chart as the screen shows it now: in each of its two
+/// rows the labels, measured in the ruler font, keep apart (the day numbers
+/// and month initials, centred on their bars, above; the month and year
+/// labels, starting at their bars, below), and in the lower row, which no
+/// tick reaches, every pixel of text lies on a label the axis drew, each of
+/// which shows.
+void CheckDateLabelsApart(ChartView& view, DriveReport& report) {
+    const std::string step = "zoomed out, the date axis labels keep apart";
+    const orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(view.GetDocument()->GetCurrentChart());
+    const wxImage picture = view.CaptureImage();
+    const ChartViewGeometry& g = view.GetGeometry();
+    if (chart == nullptr || !picture.IsOk()) {
+        report.Check(false, step, "no chart or no picture");
+        return;
+    }
+    wxBitmap scratch(1, 1);
+    wxMemoryDC measure(scratch);
+    measure.SetFont(orva::platform::WxFontOf(chart->settings.RULER_FONT, measure.GetPPI().y));
+    struct Extent {
+        int left, right;
+        std::string text;
+    };
+    std::vector<Extent> rows[2];
+    for (const AxisLabel& l : g.dateLabels) {
+        const int w = measure.GetTextExtent(wxString::FromUTF8(l.text)).x;
+        const bool lower = l.text.find(' ') != std::string::npos || l.text.size() == 4;
+        rows[lower ? 1 : 0].push_back(lower ? Extent{l.at, l.at + w, l.text}
+                                            : Extent{l.at - w / 2, l.at + (w + 1) / 2, l.text});
+    }
+    std::string wrong;
+    for (auto& row : rows) {
+        std::sort(row.begin(), row.end(), [](const Extent& a, const Extent& b) { return a.left < b.left; });
+        for (std::size_t i = 1; i < row.size() && wrong.empty(); ++i)
+            if (row[i].left < row[i - 1].right + 1)
+                wrong = "\"" + row[i - 1].text + "\" at " + std::to_string(row[i - 1].left) + "-" +
+                        std::to_string(row[i - 1].right) + " and \"" + row[i].text + "\" at " +
+                        std::to_string(row[i].left) + "-" + std::to_string(row[i].right) + " overlap";
+    }
+    // The lower row's text pixels, the axis buttons at its ends left out.
+    const Rect axis = g.zones.dateAxisRect;
+    const Rect lowerRow{g.buttons.barSpacingUp.right, axis.top + axis.Height() / 2 + 1, g.buttons.barSpacingDown.left,
+                        axis.bottom};
+    const orva::platform::Color text = chart->settings.COLOR_RULER_TEXT & 0xFFFFFF;
+    const orva::platform::Color ground = chart->settings.COLOR_RULER_BKG & 0xFFFFFF;
+    auto inked = [&](int x) {
+        for (int y = std::max(lowerRow.top, 0); y < std::min(lowerRow.bottom, picture.GetHeight()); ++y) {
+            const int r = picture.GetRed(x, y), gr = picture.GetGreen(x, y), b = picture.GetBlue(x, y);
+            auto near = [&](orva::platform::Color c) {
+                return std::abs(r - orva::platform::ColorRed(c)) + std::abs(gr - orva::platform::ColorGreen(c)) +
+                       std::abs(b - orva::platform::ColorBlue(c));
+            };
+            if (near(text) < near(ground)) return true;
+        }
+        return false;
+    };
+    int shown = 0;
+    for (const Extent& e : rows[1]) {
+        bool any = false;
+        for (int x = std::max(e.left, lowerRow.left); x < std::min(e.right, lowerRow.right) && !any; ++x) any = inked(x);
+        if (any) ++shown;
+    }
+    int stray = -1;
+    for (int x = std::max(lowerRow.left, 0); x < std::min(lowerRow.right, picture.GetWidth()) && stray < 0; ++x) {
+        const bool onLabel = std::any_of(rows[1].begin(), rows[1].end(),
+                                         [&](const Extent& e) { return x >= e.left - 1 && x <= e.right; });
+        if (!onLabel && inked(x)) stray = x;
+    }
+    report.Check(wrong.empty() && rows[0].size() >= 3 && rows[1].size() >= 3 && stray < 0 &&
+                     shown == static_cast<int>(rows[1].size()),
+                 step,
+                 std::to_string(rows[0].size()) + " labels above, " + std::to_string(rows[1].size()) + " below (" +
+                     std::to_string(shown) + " in the picture)" + (wrong.empty() ? "" : "; " + wrong) +
+                     (stray < 0 ? "" : "; text on no label at x " + std::to_string(stray)));
+}
+
+}  // namespace
+
 DriveReport DriveZoomThenAnotherChart(panel::ControlPanel& panel, ChartView& view) {
     DriveReport report;
     const std::string step = "a chart chosen in the Charts list after another was zoomed out shows its own bars";
@@ -831,7 +912,7 @@ DriveReport DriveZoomThenAnotherChart(panel::ControlPanel& panel, ChartView& vie
         const Rect button = view.GetGeometry().buttons.barSpacingUp;
         input.Click(wxPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
     }
-    view.CaptureImage();
+    CheckDateLabelsApart(view, report);
     const int oilPitch = view.GetGeometry().Pitch();
     if (!choose(corn)) {
         report.Check(false, step, "a click on the March 2026 corn chart's row did not choose it");
