@@ -316,7 +316,12 @@ TEST_F(AccountOptionsTest, AnExercisedOptionsPremiumStaysPaid) {
         EXPECT_EQ(account.cashBalance.Cents(), static_cast<std::int64_t>((10000 - paid - c.exercised * 2.0) * 100))
             << "the cash falls by the futures' commission only";
         orva::marketdata::VDataSetOptions& series = chain->FindStrike(450, c.call ? 'C' : 'P');
-        const double value = PricedOptionPrice(series, static_cast<std::size_t>(series.ValuationPosition(Date(5))));
+        // The held contracts' value: the record of bar 5, or where it cannot
+        // be priced (the test symbols have no interest rates) the entry premium.
+        UnpricedOptions unpriced;
+        const double value =
+            PricedOptionPrice(series, static_cast<std::size_t>(series.ValuationPosition(Date(5))), o.contract, unpriced)
+                .value_or(10.0);
         const int held = c.bought - c.exercised;
         EXPECT_EQ(account.optionMarketValue.Cents(), std::llround(held * value * 50 * 100));
         // The futures bought (a call) or sold (a put) at 450, marked at bar 5's close of 405.
