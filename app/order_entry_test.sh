@@ -15,10 +15,12 @@
 # Then a deposit (a text that is no number refused, then an amount in the
 # user's form), an option order picked from the chart's strikes (no premium
 # asked about and declined), part of that position closed (more than it
-# holds refused) and part of it exercised, each through its dialog. Last a
-# spread order with the order tool on the account's spread chart (a price
-# the dialog refuses, then placed), edited from the ledger's right-click menu;
-# a double-click on an open position in the ledger opens its chart.
+# holds refused) and part of it exercised, each through its dialog, with
+# what the exercise costs read on the Account tab. Then a spread order with
+# the order tool on the account's spread chart (a price the dialog refuses,
+# then placed), edited from the ledger's right-click menu; a double-click on
+# an open position in the ledger opens its chart. Last an order too big for
+# the account's margin runs into a margin call, answered with a deposit.
 # Usage: order_entry_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -193,4 +195,25 @@ expect 'spread order after the ledger'"'"'s edit: menu shown 1, dialog runs 1, b
   "the right-click menu's Edit Order did not change the spread to 3"
 grep -q '^ledger double-click on [^ ]*: its chart current 1, its marker selected 1$' "$home/run.log" ||
   fail "a double-click on an open position in the ledger did not open its chart with its marker selected"
+# A margin call's deposit, made from its dialog's "Make A Deposit...": while
+# the dialog is up the Account tab shows the account of the call's date, and
+# the deposit counts in its usable margin and cash at once.
+python3 - "$home/run.log" <<'PY' || fail "the margin call's deposit did not show at once on the Account tab"
+import re, sys
+log = open(sys.argv[1]).read()
+m = re.search(r"^margin call order: (\d+) orders before, (\d+) after$", log, re.M)
+if not m or int(m.group(2)) != int(m.group(1)) + 1: sys.exit("the order of 200 contracts was not placed")
+m = re.search(r"^margin call dialog: .* as of (\S+?)\.; the Account tab while it was up: date (\S+), usable margin (\S+), cash (\S+)$", log, re.M)
+if not m: sys.exit("no margin call dialog came up a bar on")
+called, shown, usable, cash = m.group(1), m.group(2), float(m.group(3).replace(",", "")), float(m.group(4).replace(",", ""))
+if shown != called: sys.exit("while the margin call of %s asked, the Account tab showed the date %s" % (called, shown))
+if usable >= 0: sys.exit("the Account tab showed a usable margin of %.2f in a margin call" % usable)
+m = re.search(r"^margin call deposit: 1, runs 1 and 1, amount (\S+); the Account tab after it: date (\S+), usable margin (\S+), cash (\S+)$", log, re.M)
+if not m: sys.exit("the deposit dialog's OK booked no deposit")
+amount, after = float(m.group(1)), [float(v.replace(",", "")) for v in m.group(3, 4)]
+print("margin call of %s: usable margin %.2f -> %.2f, cash %.2f -> %.2f after a deposit of %.2f" %
+      (called, usable, after[0], cash, after[1], amount))
+if m.group(2) != called or abs(after[0] - (usable + amount)) > 0.005 or abs(after[1] - (cash + amount)) > 0.005:
+    sys.exit("after the deposit the Account tab shows %s, usable margin %.2f and cash %.2f" % (m.group(2), after[0], after[1]))
+PY
 echo "the trading dialogs refused, kept and accepted the entries as a user typed them"

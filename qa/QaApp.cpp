@@ -277,9 +277,11 @@ void QaApp::OnFrameShown() {
 }
 
 void QaApp::PlaceOrderWhenShown() {
+    const orva::marketdata::ContractKey first = Doc()->GetCurrentChart()->GetContractKey();
     qa::DriveFuturesOrderDialog(*Frame(), *Doc(), orderGoFile_);
     qa::DriveAccountDialogs(*Frame(), *Doc());
     qa::DriveSpreadOrderDialogs(*Frame(), *Doc());
+    qa::DriveMarginCallDeposit(*Frame(), *Doc(), first);
     std::printf("trading dialogs drive done\n");
     std::fflush(stdout);
 }

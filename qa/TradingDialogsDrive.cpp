@@ -44,6 +44,7 @@
 #include "trading/FuturesPhysicalOrder.h"
 #include "tradingui/ExerciseDialog.h"
 #include "tradingui/FuturesOrderDialog.h"
+#include "tradingui/MarginCallDialog.h"
 #include "tradingui/OptionOrderDialog.h"
 #include "tradingui/PhysicalOrderDialog.h"
 #include "tradingui/SpreadOrderDialog.h"
@@ -96,22 +97,25 @@ orva::panel::LedgerPage* TradingDriveAccountTab(CMainFrame& frame) {
     return frame.GetLedgerPage();
 }
 
+/// The Account tab's "Total" text of a row kind ("-" when the tab does not show it).
+std::string TradingDriveStatsText(CMainFrame& frame, int kind) {
+    orva::panel::ControlPanel* panel = frame.GetControlPanelWindow();
+    orva::panel::AccountPage* stats = panel != nullptr ? panel->Account() : nullptr;
+    if (stats != nullptr)
+        for (std::size_t i = 0; i < stats->ShownKinds().size(); ++i)
+            if (stats->ShownKinds()[i] == kind)
+                return orva::platform::WideToUtf8(stats->CellText(static_cast<long>(i), orva::panel::kStatsTotal));
+    return "-";
+}
+
 /// The Account tab's "Total" texts of Cash Balance, Total Realized P/L and
 /// Account Equity, as the tab shows them after a click on it ("-" for a row
 /// it does not show).
 std::string TradingDriveAccountFigures(CMainFrame& frame) {
     TradingDriveAccountTab(frame);
-    orva::panel::ControlPanel* panel = frame.GetControlPanelWindow();
-    orva::panel::AccountPage* stats = panel != nullptr ? panel->Account() : nullptr;
     std::string text;
-    for (const auto& [kind, name] : {std::pair{9, "cash"}, std::pair{8, "realized"}, std::pair{10, "equity"}}) {
-        std::string shown = "-";
-        if (stats != nullptr)
-            for (std::size_t i = 0; i < stats->ShownKinds().size(); ++i)
-                if (stats->ShownKinds()[i] == kind)
-                    shown = orva::platform::WideToUtf8(stats->CellText(static_cast<long>(i), orva::panel::kStatsTotal));
-        text += std::string(text.empty() ? "" : ", ") + name + " " + shown;
-    }
+    for (const auto& [kind, name] : {std::pair{9, "cash"}, std::pair{8, "realized"}, std::pair{10, "equity"}})
+        text += std::string(text.empty() ? "" : ", ") + name + " " + TradingDriveStatsText(frame, kind);
     return text;
 }
 
@@ -650,6 +654,67 @@ void DriveLedgerDoubleClick(orva::panel::LedgerPage& ledger, orva::document::COr
     std::printf("ledger double-click on %s: its chart current %d, its marker selected %d\n",
                 orva::platform::WideToUtf8(key.GetText()).c_str(), opened ? 1 : 0, selected ? 1 : 0);
     std::fflush(stdout);
+}
+
+void DriveMarginCallDeposit(CMainFrame& frame, orva::document::COrvaDoc& doc, const orva::marketdata::ContractKey& key) {
+    if (!doc.OpenChart(key) || doc.GetCurrentChart() == nullptr) {
+        TradingDriveSay("margin call: the chart of " + orva::platform::WideToUtf8(key.GetText()) + " did not open");
+        return;
+    }
+    for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);  // the chart window takes the chart
+    orva::trading::OrvaAccount& account = doc.GetAccount();
+    orva::chart::OrvaChart& chart = *doc.GetCurrentChart()->GetOrvaChart();
+    orva::chartview::ChartView& view = *frame.GetChartView();
+    doc.StepCurrentBar(-3);
+    // A market order to buy far more contracts than the account's margin holds.
+    view.CaptureImage();  // a paint, for the geometry of the bars now shown
+    const orva::chartview::ChartViewGeometry& g = view.GetGeometry();
+    const int bar = chart.GetCurrentBar();
+    const double price = static_cast<double>(chart.GetClose(bar)) + 10.0 * static_cast<double>(chart.GetTickSize());
+    const std::size_t before = account.Orders().Size();
+    {
+        using F = ui::FuturesOrderDialog;
+        ModalDialogDriver driver(F::kWindowName, [](wxDialog& d, int) {
+            ChooseItem(d, F::kTypeId, 0);  // Market
+            TypeIntoField(d, F::kQuantityId, "200");
+            PressButton(d, wxID_OK);
+        });
+        ClickOrderToolOnChart(frame, kFuturesOrderTool, g.BarX(bar), g.PriceY(price));
+        driver.Stop();
+    }
+    TradingDriveSay("margin call order: " + std::to_string(before) + " orders before, " +
+                    std::to_string(account.Orders().Size()) + " after");
+    if (TradingDriveAccountTab(frame) == nullptr) return;
+    // A bar on the order fills: the margin call. The Account tab is read
+    // while its dialog is up, then "Make A Deposit..." is clicked and the
+    // deposit dialog's OK takes the amount it proposes.
+    std::string during, dialogDate;
+    ModalDialogDriver deposit(ui::TransactionDialog::kDepositWindowName, [](wxDialog& d, int) {
+        TradingDriveSay("margin call deposit dialog: amount " + DriveText(d, ui::TransactionDialog::kDepositAmountId));
+        PressButton(d, wxID_OK);
+    });
+    ModalDialogDriver call(ui::MarginCallDialog::kWindowName, [&](wxDialog& d, int) {
+        for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);  // what the tab paints while the dialog is up
+        dialogDate = DriveText(d, ui::MarginCallDialog::kDateTextId);
+        during = "date " + TradingDriveStatsText(frame, 0) + ", usable margin " + TradingDriveStatsText(frame, 15) +
+                 ", cash " + TradingDriveStatsText(frame, 9);
+        PressButton(d, ui::MarginCallDialog::kDepositId);
+    });
+    const std::size_t transactions = account.Transactions().size();
+    doc.StepCurrentBar(1);
+    call.Stop();
+    deposit.Stop();
+    for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
+    double deposited = 0.0;
+    if (account.Transactions().size() > transactions)
+        for (const auto& t : account.Transactions())
+            if (t.date == account.GetDate()) deposited = t.amount;
+    TradingDriveSay("margin call dialog: " + dialogDate + "; the Account tab while it was up: " + during);
+    char line[160];
+    std::snprintf(line, sizeof line, "margin call deposit: %d, runs %d and %d, amount %.2f; ", deposited > 0.0 ? 1 : 0,
+                  call.Runs(), deposit.Runs(), deposited);
+    TradingDriveSay(line + std::string("the Account tab after it: date ") + TradingDriveStatsText(frame, 0) +
+                    ", usable margin " + TradingDriveStatsText(frame, 15) + ", cash " + TradingDriveStatsText(frame, 9));
 }
 
 }  // namespace orva::qa

@@ -10,6 +10,7 @@
 // the standard output.
 #include <filesystem>
 
+#include "marketdata/ContractKey.h"
 #include "qa/ChartViewDrive.h"
 
 namespace orva::document {
@@ -69,5 +70,12 @@ void DriveLedgerDoubleClick(orva::panel::LedgerPage& ledger, orva::document::COr
 /// and exercised in part from its marker's right-click menu. The current bar
 /// is left a bar on.
 void DriveOptionDialogs(app::CMainFrame& frame, orva::document::COrvaDoc& doc);
+/// On the chart of `key`, three bars back: a market order to buy 200
+/// contracts with the order tool, then a step onto its fill, whose margin
+/// call is answered with "Make A Deposit..." and the deposit dialog's OK. The
+/// Account tab's date, usable margin and cash are reported while the margin
+/// call's dialog is up and after it.
+void DriveMarginCallDeposit(app::CMainFrame& frame, orva::document::COrvaDoc& doc,
+                            const orva::marketdata::ContractKey& key);
 
 }  // namespace orva::qa

@@ -3,6 +3,8 @@
 // margin call with its scripted dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -107,12 +109,13 @@ TEST_F(AccountBookTest, MarginCallAsksForTheShortfallAndBooksAnAcceptedDeposit) 
         MarginCallAnswer answer;
         bool called;
         std::size_t deposits;  // transactions afterwards
+        double usable;         // the usable margin the views read afterwards
     };
     const Case cases[] = {
-        {"no call on the fill day", 1, {true, 100, VDate(0)}, false, 1},
-        {"a call refused books nothing", 3, {false, 900, m.Date(3)}, true, 1},
-        {"a call accepted with 0 books nothing", 3, {true, 0, m.Date(3)}, true, 1},
-        {"a call accepted books the deposit", 3, {true, 900, m.Date(3)}, true, 2},
+        {"no call on the fill day", 1, {true, 100, VDate(0)}, false, 1, 0},  // 1500 - 500 - 1000 initial
+        {"a call refused books nothing", 3, {false, 900, m.Date(3)}, true, 1, -900},
+        {"a call accepted with 0 books nothing", 3, {true, 0, m.Date(3)}, true, 1, -900},
+        {"a call accepted books the deposit, which counts at once", 3, {true, 900, m.Date(3)}, true, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,6 +127,7 @@ TEST_F(AccountBookTest, MarginCallAsksForTheShortfallAndBooksAnAcceptedDeposit) 
         EXPECT_EQ(account.asOfDate, m.Date(c.bar));
         EXPECT_EQ(dialogs.asked.size(), c.called ? 1u : 0u);
         EXPECT_EQ(account.Transactions().size(), c.deposits);
+        EXPECT_DOUBLE_EQ(account.usableMargin.ToFraction(), c.usable);
         if (!c.called) continue;  // (the fill on its own day stops playback as its notice)
         EXPECT_EQ(host.playbackStops, stops + 1);
         EXPECT_EQ(dialogs.asked[0].date, m.Date(c.bar));
@@ -131,6 +135,9 @@ TEST_F(AccountBookTest, MarginCallAsksForTheShortfallAndBooksAnAcceptedDeposit) 
         // usable margin -900 and S = 0.
         EXPECT_DOUBLE_EQ(dialogs.asked[0].callAmount, 900.0);
         EXPECT_EQ(host.hints.back(), orva::chart::hint::kTransactionsChanged);
+        // The views were told of the call's date before its dialog asked.
+        const auto told = std::find(host.hints.begin(), host.hints.end(), orva::chart::hint::kChartDisplay);
+        EXPECT_TRUE(told != host.hints.end() && told + 1 != host.hints.end());
     }
 }
 

@@ -205,7 +205,7 @@ TEST_F(AccountWorkedExampleTest, FuturesFillsAndMoneyAtEveryDateSteppingAndJumpi
 //          The sum of cash and futures profit, 1,050 - 210 = 840, is not
 //          negative, so the call asks for the shortfall of the usable
 //          margin: $60. Playback stops. The deposit answered, 60 on the
-//          call's date, counts from that date on: usable 0.
+//          call's date, counts from that date on, at once: usable 0.
 //   bar 5: open (98 - 101) x 50 - 10 = -160; usable 1,110 - 160 - 900 = 50.
 //   back to bar 3: the deposit is later than the date: 140 again.
 TEST_F(AccountWorkedExampleTest, AMarginCallAsksForTheShortfallAndItsDepositCountsFromItsDate) {
@@ -221,7 +221,7 @@ TEST_F(AccountWorkedExampleTest, AMarginCallAsksForTheShortfallAndItsDepositCoun
     const Step steps[] = {
         {1, false, 65, 1065},  // 1,050 + 15
         {3, false, 140, 1040},  // 1,050 - 10
-        {4, true, -60, 840},    // 1,050 - 210: the call, asked before its deposit
+        {4, true, 0, 900},      // the call asks for 60 (1,050 - 210 less 900); its deposit counts at once
         {4, false, 0, 900},     // 1,110 - 210
         {5, false, 50, 950},    // 1,110 - 160
         {3, false, 140, 1040},  // before the deposit

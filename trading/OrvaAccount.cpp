@@ -202,10 +202,18 @@ bool OrvaAccount::CheckMarginCall(const orva::marketdata::VDate& date) {
     const double call = MarginCallAmount(usableMargin, s);
     if (call == 0.0) return false;
     host_->StopPlayback();
+    // While the dialog asks, the views show the account of the call's date,
+    // never figures of that date beside the date they showed before.
+    host_->UpdateViews(orva::chart::hint::kChartDisplay);
     MarginCallAnswer answer;
     if (AccountDialogs* dialogs = GetAccountDialogs()) answer = dialogs->MarginCall({asOfDate, call});
-    // Only an accepted deposit of more than nothing is booked.
-    if (answer.ok && answer.deposit > 0.0) InsertTransaction({answer.date, answer.deposit, true});
+    // Only an accepted deposit of more than nothing is booked; it counts in
+    // every figure the views read at once.
+    if (answer.ok && answer.deposit > 0.0) {
+        InsertTransaction({answer.date, answer.deposit, true});
+        Recalculate(asOfDate);
+        host_->SetModified();
+    }
     host_->UpdateViews(orva::chart::hint::kTransactionsChanged);
     return true;
 }

@@ -120,8 +120,9 @@ public:
     /// are renewed (hint 4094).
     void AttachChart();
     /// At `date` (which becomes the account date, recomputed): when the
-    /// account is short of margin, playback stops, the margin-call dialog asks
-    /// for a deposit and an accepted deposit is booked (hint 4099). True when
+    /// account is short of margin, playback stops, the views are told (hint
+    /// 4090), the margin-call dialog asks for a deposit and an accepted
+    /// deposit is booked and recomputed (the book modified; hint 4099). True when
     /// there was a margin call. Nothing without a current chart.
     bool CheckMarginCall(const orva::marketdata::VDate& date);
     /// The dollars a margin call asks for, 0 when there is none: from the
