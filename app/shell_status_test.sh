@@ -4,7 +4,9 @@
 # ("Last:" and its date, open, close); with the pointer over a bar left of
 # the current one they show that bar ("Cursor:", its high, the RSI value of
 # that bar and the price under the pointer), and the current price bar shows
-# that bar in its "Cursor" row and the current bar in its "Last" row.
+# that bar in its "Cursor" row and the current bar in its "Last" row; a chart
+# of another commodity chosen with a click in the Charts list makes the price
+# pane show a price of that chart.
 # Usage: shell_status_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
@@ -20,7 +22,8 @@ for step in "pointer away: date pane \"Last: " "pointer away: open pane \"O: " "
             "pointer over a bar: date pane \"Cursor: " "pointer over a bar: high pane \"H: " \
             "pointer over a bar: study pane \"RSI: " "pointer over a bar: price pane \"P: " \
             "price bar: Cursor date" "price bar: Cursor close" "price bar: Cursor indicator" \
-            "price bar: Last close" "price bar: indicator header \"RSI\""; do
+            "price bar: Last close" "price bar: indicator header \"RSI\"" \
+            "another chart chosen: price pane \"P: "; do
   grep -qF "status ok: $step" <<<"$out" || fail "missing: $step"
 done
 grep -q '^status bar checked' <<<"$out" || fail "the status bar check did not finish"

@@ -385,6 +385,19 @@ PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orva::document::
     // through the pointer at each conversion.
     if (chart != nullptr) HandToolsTheGeometry(*chart, document);
     d.toolContext = false;
+    if (!printing && chart != nullptr && chart != pointedChart_) {
+        // The price under the mouse that the status bar shows is this
+        // chart's from its first paint: the last mouse point on its scale
+        // (none outside the price area, as a hover there), until the mouse
+        // moves over it.
+        const Point m = priceDraw_->mousePoint;
+        const Rect& area = geometry_.zones.priceAreaRect;
+        cursorPrice_ = !area.Contains(m) ? 0.0f
+                                         : ChartMapping::ForChart(chart, std::max(priceDraw_->gridPitch, 1), area,
+                                                                  area.left + scale_.scrollRemainder)
+                                               .ScreenToChart(m.x, m.y)
+                                               .price;
+    }
 
     // The painters always get the document: they find the chart in it, and
     // without a paintable chart they show the empty state with the

@@ -1,7 +1,9 @@
 #include "qa/ShellProbes.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 #include <wx/checkbox.h>
@@ -11,6 +13,8 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 
@@ -31,6 +35,8 @@
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 #include "qa/RealInput.h"
+#include "panel/wx/ChartsPage.h"
+#include "panel/wx/ControlPanel.h"
 #include "tools/Tool.h"
 
 namespace orva::qa {
@@ -121,6 +127,25 @@ public:
                        Narrow(shown.cursor[6]));
                 Expect("price bar: Last close", Narrow(chart->FormatClose(current)), Narrow(shown.last[5]));
                 Expect("price bar: indicator header", "RSI", Narrow(shown.headers[4]));
+                return !ChooseOtherCommodity(*chart);
+            }
+            case 3: {
+                // Another commodity's chart, chosen with a click in the Charts
+                // list: the price pane shows a price of that chart, where the
+                // pointer last was on its price scale.
+                const std::string price = Utf8(frame_.Status().PaneText(status_pane::kPrice));
+                const double value = price.rfind("P: ", 0) == 0 ? std::strtod(price.c_str() + 3, nullptr) : 0.0;
+                const bool inRange = chart == other_ && value >= chart->drawLow && value <= chart->DRAW_HIGH;
+                if (!inRange && otherTicks_++ < 50) {
+                    --phase_;
+                    return false;
+                }
+                if (inRange) {
+                    std::printf("status ok: another chart chosen: price pane \"%s\"\n", price.c_str());
+                } else {
+                    faults_.push_back("status: another chart chosen: price pane \"" + price + "\", its prices run from " +
+                                      std::to_string(chart->drawLow) + " to " + std::to_string(chart->DRAW_HIGH));
+                }
                 std::printf("status bar checked\n");
                 std::fflush(stdout);
                 return true;
@@ -131,6 +156,40 @@ public:
 
 private:
     static std::string Narrow(const std::wstring& text) { return wxString(text).utf8_string(); }
+
+    /// Clicks the Charts list's row of a chart of another commodity than
+    /// `shown`'s; true when it became the current chart.
+    bool ChooseOtherCommodity(const orva::chart::OrvaChart& shown) {
+        orva::panel::ControlPanel* panel = frame_.GetControlPanelWindow();
+        wxListCtrl* list = panel != nullptr && panel->Charts() != nullptr ? panel->Charts()->List() : nullptr;
+        wxNotebook* tabs = panel != nullptr ? panel->Notebook() : nullptr;
+        const std::vector<orva::document::BookChart*> charts = doc_.Charts();
+        int row = -1;
+        for (std::size_t i = 0; i < charts.size() && row < 0; ++i) {
+            const orva::chart::OrvaChart* c = orva::document::ChartObjectOf(charts[i]);
+            if (c != nullptr && !c->IsSpread() && c->GetBarCount() > 10 &&
+                charts[i]->GetContractKey().GetSymbolId() != doc_.GetCurrentChart()->GetContractKey().GetSymbolId() &&
+                std::abs(c->GetClose(c->GetCurrentBar()) - shown.GetClose(shown.GetCurrentBar())) >
+                    0.5 * std::abs(shown.GetClose(shown.GetCurrentBar())))
+                row = static_cast<int>(i);
+        }
+        if (list == nullptr || tabs == nullptr || row < 0) {
+            faults_.push_back("status: no Charts list, or no chart of another commodity at other prices");
+            return false;
+        }
+        const int chartsTab = tabs->FindPage(panel->Charts());
+        if (!list->IsShownOnScreen() && (chartsTab == wxNOT_FOUND || !ClickTab(*tabs, chartsTab))) {
+            faults_.push_back("status: the Charts tab did not come up on a click");
+            return false;
+        }
+        other_ = orva::document::ChartObjectOf(charts[static_cast<std::size_t>(row)]);
+        if (!ClickListRow(*list, row) ||
+            !WaitUntil([&] { return doc_.GetCurrentChart() == charts[static_cast<std::size_t>(row)]; })) {
+            faults_.push_back("status: a click on another chart's row in the Charts list did not choose it");
+            return false;
+        }
+        return true;
+    }
 
     void Expect(const std::string& what, const std::string& expected, const std::string& actual) {
         if (expected == actual) {
@@ -157,6 +216,8 @@ private:
     int target_ = 0;
     wxPoint aim_;
     int aimRetries_ = 0;
+    const orva::chart::OrvaChart* other_ = nullptr;  ///< the chart chosen in the Charts list
+    int otherTicks_ = 0;
     std::unique_ptr<WindowInput> pointer_;
 };
 
