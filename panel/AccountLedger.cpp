@@ -12,6 +12,7 @@
 #include "marketdata/VContractMonthOptions.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
+#include "platform/Cents.h"
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
 #include "settings/ProgSettings.h"
@@ -66,16 +67,16 @@ std::wstring LedgerOptionSymbolText(const ContractKey& key, double strike, bool 
     return key.GetText() + L" " + LedgerOptionPriceText(key, strike) + L" " + (call ? L"Call" : L"Put");
 }
 
-/// "$%.2f".
-std::wstring LedgerMoneyText(double dollars) { return L"$" + LedgerWide(platform::FixedText(dollars, 2)); }
+/// "$%.2f" of the dollars rounded to the cent.
+std::wstring LedgerMoneyText(double dollars) {
+    return L"$" + LedgerWide(platform::CentsText(dollars));
+}
 
 /// "%.2f%%" of the value times 100; empty for a quotient that is not finite (a price of 0).
 std::wstring LedgerPercentText(double fraction) {
     if (!std::isfinite(fraction)) return {};
     return LedgerWide(platform::FixedText(fraction * 100.0, 2)) + L"%";
 }
-
-double LedgerHalfDollar(double x) { return std::floor(2.0 * x + 0.5) / 2.0; }
 
 /// "<locale quantity> <unit> (<contracts>)".
 std::wstring LedgerPhysicalQuantityText(const ContractKey& key, std::int32_t quantity) {
@@ -739,11 +740,14 @@ std::wstring FormatOpenPositionCell(LedgerSource& source, const LedgerItem& row,
         if (column < 9 || column > 13) return {};
         const std::optional<LedgerOptionValue> v = LedgerOptionValueOf(source, *o);
         if (!v) return {};
+        // The gain to the cent, as the account and the marker take it; per
+        // contract it is that gain over the open quantity.
         const double open = o->GetOpenQuantity();
-        const double gain = LedgerHalfDollar(o->IsBuy() ? v->value * open - v->cost * open : v->cost * open - v->value * open);
+        const double gain =
+            platform::CentRounded(o->IsBuy() ? v->value * open - v->cost * open : v->cost * open - v->value * open);
         switch (column) {
             case 9: return LedgerPercentText(v->gain / v->cost);
-            case 10: return LedgerMoneyText(LedgerHalfDollar(v->gain));
+            case 10: return LedgerMoneyText(open > 0 ? gain / open : v->gain);
             case 11: return LedgerMoneyText(gain);
             default: return LedgerMoneyText(gain - o->GetQuantity() * commission);
         }

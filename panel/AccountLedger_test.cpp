@@ -19,6 +19,7 @@
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/VSymbolFutures.h"
+#include "platform/Cents.h"
 #include "platform/NumberText.h"
 #include "platform/Registry.h"
 #include "platform/Utf8.h"
@@ -191,12 +192,25 @@ TEST_F(LedgerOnSampleBook, OpenPositionCellsFollowTheChartsAtTheAccountDate) {
                       o->contract.GetText() + L" " + platform::Utf8ToWide(Corn(o->contract).FormatOptionPrice(o->GetStrike())) +
                           (o->IsCall() ? L" Call" : L" Put"));
             EXPECT_EQ(Cell(kOpenPositions, row, 3), L"Option");
-            // Gains per lot and in all are whole or half dollars.
-            for (int column : {10, 11}) {
-                const std::string text = LedgerU8(Cell(kOpenPositions, row, column));
-                ASSERT_GT(text.size(), 1u);
-                const double dollars = std::stod(text.substr(1));
-                EXPECT_DOUBLE_EQ(dollars * 2.0, std::round(dollars * 2.0)) << text;
+            // The gain is (value - cost) x the open quantity to the cent, as
+            // the account and the marker take it, and the gain per lot is that
+            // gain over the open quantity (-12.50 on 2 lots is -6.25 a lot),
+            // for one contract and for two.
+            {
+                auto& position = const_cast<trading::FuturesOptionOrder&>(*o);
+                const std::int32_t keptQuantity = position.GetQuantity();
+                bool estimated = false;
+                const double value =
+                    chart->GetOptionPremiumValue(bar, static_cast<float>(o->GetStrike()), o->IsCall() ? 'C' : 'P', estimated);
+                const double cost = o->filledPrice * chart->GetPointValue();
+                for (const std::int32_t lots : {1, 2}) {
+                    position.SetQuantity(lots);
+                    const double held = position.GetOpenQuantity();
+                    const double gain = platform::CentRounded((o->IsBuy() ? value - cost : cost - value) * held);
+                    EXPECT_EQ(LedgerU8(Cell(kOpenPositions, row, 11)), "$" + platform::CentsText(gain)) << lots;
+                    EXPECT_EQ(LedgerU8(Cell(kOpenPositions, row, 10)), "$" + platform::CentsText(gain / held)) << lots;
+                }
+                position.SetQuantity(keptQuantity);
             }
             // The total subtracts the commission of the whole order quantity.
             const double gain = std::stod(LedgerU8(Cell(kOpenPositions, row, 11)).substr(1));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "chart/OrvaChart.h"
+#include "platform/Cents.h"
 #include "platform/NumberText.h"
 #include "platform/Registry.h"
 #include "platform/Utf8.h"
@@ -37,8 +38,10 @@ const char* StatsSideSuffix(int side) {
     }
 }
 
-/// "%.2f" in the user's number format with 2 decimals.
-std::wstring StatsMoney(double dollars) { return settings::FormatLocaleNumber(platform::FixedText(dollars, 2), 2); }
+/// "%.2f" of the dollars rounded to the cent, in the user's number format with 2 decimals.
+std::wstring StatsMoney(double dollars) {
+    return settings::FormatLocaleNumber(platform::CentsText(dollars), 2);
+}
 /// "%d" in the user's number format with 0 decimals.
 std::wstring StatsCount(long long n) { return settings::FormatLocaleNumber(std::to_string(n), 0); }
 std::wstring StatsPair(long long a, long long b) { return L"Long " + StatsCount(a) + L" / Short " + StatsCount(b); }

@@ -7,6 +7,7 @@
 #include "autopilot/AutopilotEngine.h"
 #include "chart/OrvaChart.h"
 #include "marketdata/VDate.h"
+#include "platform/Cents.h"
 #include "platform/Colors.h"
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
@@ -32,7 +33,7 @@ Color EquityShade(Color c) {
     return platform::ColorAdjustLuma(c, hls.luminance < 100 ? 330 : -330, true);
 }
 
-std::string EquityDollars(double v) { return "$" + platform::FixedText(v, 2); }
+std::string EquityDollars(double v) { return "$" + platform::CentsText(v); }
 
 /// A label centred on x in the date ruler, sized to its text; with a box
 /// colour the box, 2 pixels wider on each side, is filled first.

@@ -10,6 +10,7 @@
 #include "document/BookAutopilot.h"
 #include "document/COrvaDoc.h"
 #include "panel/AutopilotTrades.h"
+#include "platform/Cents.h"
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
 
@@ -27,7 +28,7 @@ constexpr platform::Color kReportBlack = 0;
 /// The chart font setting of the report's text.
 constexpr int kReportChartFontSetting = 2252;
 
-std::string ReportMoney(double v) { return "$" + platform::FixedText(v, 2); }
+std::string ReportMoney(double v) { return "$" + platform::CentsText(v); }
 std::string ReportInt(double v) { return std::to_string(static_cast<long long>(v)); }
 
 platform::LogFont ReportArial(int tenths) {

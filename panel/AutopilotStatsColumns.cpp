@@ -6,6 +6,7 @@
 
 #include "autopilot/AutopilotEngine.h"
 #include "autopilot/AutopilotResults.h"
+#include "platform/Cents.h"
 #include "platform/NumberText.h"
 #include "settings/RegistryServices.h"
 
@@ -26,7 +27,7 @@ std::int32_t StatsCount(double value) {
     return static_cast<std::int32_t>(value);
 }
 
-std::wstring StatsDollars(double value) { return L"$" + StatsWide(FixedText(value, 2)); }
+std::wstring StatsDollars(double value) { return L"$" + StatsWide(platform::CentsText(value)); }
 
 /// One tic's worth of money (point value x tick size in single precision);
 /// "N/A" where the chart has no tic value.

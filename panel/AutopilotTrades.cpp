@@ -2,6 +2,7 @@
 
 #include "panel/AutopilotEquityGraph.h"
 #include "panel/DataSetInfo.h"
+#include "platform/Cents.h"
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
 
@@ -12,7 +13,7 @@ namespace orva::panel {
 namespace {
 
 std::wstring TradesWide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-std::string TradesDollars(double v) { return "$" + platform::FixedText(v, 2); }
+std::string TradesDollars(double v) { return "$" + platform::CentsText(v); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/Cents.h"
 #include "platform/DrawRecords.h"
 #include "platform/PrintScale.h"
 #include "platform/Utf8.h"
@@ -444,6 +445,19 @@ std::string Tool::PriceText(double price) const {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%0.2f", price);
     return buf;
+}
+
+double Tool::GapDollars(float from, float to, int quantity) const {
+    if (owner_ == nullptr) return 0.0;
+    double gap = std::fabs(static_cast<double>(from) - static_cast<double>(to));
+    const float tickSize = owner_->GetTickSize() > 0.0f ? owner_->GetTickSize() : tickSize_;
+    if (tickSize > 0.0f) {
+        // The tick as the decimal it stands for (0.01f is 0.0099999998 as a double).
+        const double tick = std::round(static_cast<double>(tickSize) * 1e9) / 1e9;
+        gap = std::round(gap / tick) * tick;
+    }
+    const double pointValue = std::round(static_cast<double>(owner_->GetPointValue()) * 1e6) / 1e6;
+    return orva::platform::CentRounded(gap * static_cast<double>(quantity) * pointValue);
 }
 
 orva::platform::Pen Tool::GeometricPen(std::uint32_t style, int width, std::uint32_t color) {

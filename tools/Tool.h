@@ -319,6 +319,11 @@ protected:
 
     /// Price text of the chart's price format, or with two decimals without a chart.
     std::string PriceText(double price) const;
+    /// The dollars of the price gap between two prices for `quantity`
+    /// contracts: the gap in whole ticks of the chart (the tool's points
+    /// stand on them; float noise is dropped), times the tick, the quantity
+    /// and the chart's point value, rounded to the cent. 0 without a chart.
+    double GapDollars(float from, float to, int quantity) const;
     /// A geometric pen of the given style word and width (at least 1) in a colour.
     static orva::platform::Pen GeometricPen(std::uint32_t style, int width, std::uint32_t color);
     /// The foreground pen width times the drawing scale; below 1 it counts as 1.

@@ -48,8 +48,8 @@ std::string ToolDollarCalc::MiddleText() const {
     }
     if (chart == nullptr) return kNotAvailable;
     const int quantity = GetOptional();
-    if (quantity < 2) return Format("$%.2f", static_cast<double>(d));
-    const std::string money = Format("$%.2f", static_cast<double>(d) * quantity);
+    if (quantity < 2) return Format("$%.2f", GapDollars(p0, p1, 1));
+    const std::string money = Format("$%.2f", GapDollars(p0, p1, quantity));
     return money == kNotAvailable ? money : money + " (" + std::to_string(quantity) + ")";
 }
 

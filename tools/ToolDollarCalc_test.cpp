@@ -51,6 +51,17 @@ TEST_F(ToolDollarCalcTest, TheMiddleLabelShowsTheMoveAsAskedFirstInTableOrder) {
     };
     for (const Case& c : cases) EXPECT_EQ(Calc(c.p0, c.p1, c.mode, c.quantity)->MiddleText(), c.text) << c.name;
 
+    // Money to the cent: a move of 2.79 in crude (ticks of 0.01, $1,000 a
+    // point) is $2,790.00, though its prices as floats differ by 2.7899932.
+    chart_.tickSize = 0.01f;
+    chart_.pointValue = 1000.0f;
+    const Case crude[] = {
+        {"a 2.79 move in crude", 66.84f, 64.05f, 0, 1, "$2790.00"},
+        {"three contracts of it", 66.84f, 64.05f, 0, 3, "$8370.00 (3)"},
+        {"a 0.01 move of 3 contracts", 64.06f, 64.05f, 0, 3, "$30.00 (3)"},
+    };
+    for (const Case& c : crude) EXPECT_EQ(Calc(c.p0, c.p1, c.mode, c.quantity)->MiddleText(), c.text) << c.name;
+
     chart_.margin = 0.0f;
     chart_.tickSize = 0.0f;
     EXPECT_EQ(Calc(100.0f, 102.5f, T::kReturnOnMargin, 1)->MiddleText(), "n/a") << "a margin of 0";

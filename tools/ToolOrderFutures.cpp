@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Cents.h"
 #include "platform/Utf8.h"
 #include "settings/SettingIds.h"
 #include "tools/ToolChart.h"
@@ -52,7 +53,7 @@ std::string ToolOrderFutures::LabelText(const MarkedOrderValues& v) const {
         }
         if (flags & mf::kTextPrice) {
             out += "@ " + PriceText(v.filledPrice) + " ";
-            std::snprintf(buf, sizeof buf, "PL: $%.2f", v.openProfit);
+            std::snprintf(buf, sizeof buf, "PL: $%.2f", orva::platform::CentRounded(v.openProfit));
             out += buf;
         }
     } else if (v.cancelled) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/Cents.h"
 #include "platform/PrintScale.h"
 #include "platform/Utf8.h"
 #include "settings/SettingIds.h"
@@ -115,9 +116,9 @@ std::array<std::string, 2> ToolOrderFuturesOption::LabelLines(const MarkedOrderV
         if (flags & mf::kTextPrice) lines[0] += "@ " + optionPrice(pointValue != 0.0 ? value / pointValue : 0.0);
         if (flags & mf::kTextValue) {
             if (flags & mf::kValueAsPaid)
-                std::snprintf(buf, sizeof buf, "%s: $%.2f ", "Pay", value);
+                std::snprintf(buf, sizeof buf, "%s: $%.2f ", "Pay", orva::platform::CentRounded(value));
             else
-                std::snprintf(buf, sizeof buf, "LV: $%.2f%s ", value, est ? "*" : "");
+                std::snprintf(buf, sizeof buf, "LV: $%.2f%s ", orva::platform::CentRounded(value), est ? "*" : "");
             lines[1] += buf;
         }
         if (flags & mf::kTextExpiration) {
@@ -154,11 +155,13 @@ std::array<std::string, 2> ToolOrderFuturesOption::LabelLines(const MarkedOrderV
     if (flags & mf::kTextValue) {
         if (flags & mf::kValueAsPaid) {
             const char* word = v.filled ? (buy ? "Paid" : "Received") : (buy ? "Pay" : "Receive");
-            std::snprintf(buf, sizeof buf, "%s: $%.2f ", word, cost * v.openQuantity + (buy ? fees : -fees));
+            std::snprintf(buf, sizeof buf, "%s: $%.2f ", word,
+                          orva::platform::CentRounded(cost * v.openQuantity + (buy ? fees : -fees)));
         } else {
             bool est = true;
             const double value = premiumValue(est) * v.openQuantity;
-            std::snprintf(buf, sizeof buf, "LV: $%.2f%s ", buy ? value : -value, est ? "*" : "");
+            std::snprintf(buf, sizeof buf, "LV: $%.2f%s ", orva::platform::CentRounded(buy ? value : -value),
+                          est ? "*" : "");
         }
         lines[1] += buf;
     }
@@ -166,8 +169,9 @@ std::array<std::string, 2> ToolOrderFuturesOption::LabelLines(const MarkedOrderV
         bool est = true;
         const double value = premiumValue(est) * v.openQuantity;
         const double paid = cost * v.openQuantity;
-        double p = buy ? value - paid : paid - value;
-        p = std::floor(2.0 * p + 0.5) / 2.0 - fees;
+        // The gain to the cent, as the ledger and the account take it, less the fees.
+        const double gain = orva::platform::CentRounded(buy ? value - paid : paid - value);
+        const double p = orva::platform::CentRounded(gain - fees);
         std::snprintf(buf, sizeof buf, "PL: $%.2f%s ", p, est ? "*" : "");
         lines[1] += buf;
     }

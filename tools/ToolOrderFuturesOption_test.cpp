@@ -111,9 +111,9 @@ TEST_F(ToolOrderOptionTest, LabelLinesNameTheOrderAndItsValue) {
              c.optionEstimated = true;
          },
          "", "LV: $-300.00* "},
-        {"profit rounded to half dollars less the commission", mf::kTextProfit, false,
+        {"profit to the cent less the commission", mf::kTextProfit, false,
          [](MarkedOrderValues&, test::FakeToolChart& c) { c.optionValue = 112.6f; },
-         "", "PL: $15.00 "},
+         "", "PL: $15.20 "},
         {"days to expiration from the current bar", mf::kTextExpiration, false,
          [](MarkedOrderValues&, test::FakeToolChart& c) { c.expiration = c.firstDate + 50; }, "", "Exp: 20 days "},
         {"no expiration date: no days", mf::kTextExpiration, false, [](MarkedOrderValues&, test::FakeToolChart&) {},

@@ -32,17 +32,18 @@ std::array<std::string, 3> ToolRiskReward::LabelTexts() const {
     std::array<std::string, 3> texts;
     const int q = GetQuantity();
     if (HasFlag(kShowDollars)) {
-        const float v = GetOwner() != nullptr ? GetOwner()->GetPointValue() : 0.0f;
-        auto amount = [&](float difference) { return difference * static_cast<float>(q) * v; };
+        auto amount = [&](int a, int b) {
+            return GapDollars(points_[static_cast<std::size_t>(a)].price, points_[static_cast<std::size_t>(b)].price, q);
+        };
         char buf[96];
-        std::snprintf(buf, sizeof buf, "$%.2f", static_cast<double>(amount(gap(kReward, kEntry))));
+        std::snprintf(buf, sizeof buf, "$%.2f", amount(kReward, kEntry));
         texts[0] = buf;
         if (q > 1)
-            std::snprintf(buf, sizeof buf, "($%.2f) (%d)", static_cast<double>(amount(gap(kEntry, kRisk))), q);
+            std::snprintf(buf, sizeof buf, "($%.2f) (%d)", amount(kEntry, kRisk), q);
         else
-            std::snprintf(buf, sizeof buf, "($%.2f)", static_cast<double>(amount(gap(kEntry, kRisk))));
+            std::snprintf(buf, sizeof buf, "($%.2f)", amount(kEntry, kRisk));
         texts[1] = buf;
-        std::snprintf(buf, sizeof buf, "$%.2f", static_cast<double>(amount(gap(kRisk, kOuter))));
+        std::snprintf(buf, sizeof buf, "$%.2f", amount(kRisk, kOuter));
         texts[2] = buf;
     } else {
         texts[0] = PriceText(gap(kReward, kEntry));

@@ -109,7 +109,7 @@ std::unique_ptr<HedgeInfo> OrvaAccount::MakeDefaultHedgeInfo(const ContractKey& 
         if (std::string(y.name) == "Canola") {
             // Canola is quoted per tonne and counted in bushels.
             info->quantity = static_cast<std::int32_t>(info->quantity * 44.1);
-            info->breakeven = Money::FromCents(std::trunc(info->breakeven.Cents() / 44.1));
+            info->breakeven = info->breakeven * (1.0 / 44.1);  // to the nearest cent
         }
         break;
     }

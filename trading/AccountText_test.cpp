@@ -171,7 +171,7 @@ TEST_F(AccountTextTest, ReadingTable) {
     const std::string tx = "<TRANSACTIONS>\r\n<TRANSACTION><DATE>1/6/2014</DATE><AMOUNT>100.000000</AMOUNT>"
                            "</TRANSACTION>\r\n</TRANSACTIONS>\r\n";
     const Case cases[] = {
-        {"12345.67 is cut to 12345.66 by single precision", "<INITIAL_BALANCE>12345.67</INITIAL_BALANCE>", 1234566, {}},
+        {"12345.67, read at single precision, keeps its cents", "<INITIAL_BALANCE>12345.67</INITIAL_BALANCE>", 1234567, {}},
         {"25000 reads exactly", "<INITIAL_BALANCE>25000.000000</INITIAL_BALANCE>", 2500000, {}},
         {"an empty balance is 0", "<INITIAL_BALANCE></INITIAL_BALANCE>", 0, {}},
         {"a number stops at the first other character", "<INITIAL_BALANCE>12.5xyz</INITIAL_BALANCE>", 1250, {}},

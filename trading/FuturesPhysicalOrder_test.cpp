@@ -194,13 +194,14 @@ TEST_F(PhysicalOrderTest, HedgeReadingEdgeCases) {
         std::function<void(HedgeInfo&)> check;
     };
     const Case cases[] = {
-        {"breakeven and basis are cut to cents", "<BREAKEVEN>12.345</BREAKEVEN><BASIS>-0.255</BASIS>", 22, "<SUCCESS>",
+        {"breakeven and basis are rounded to the nearest cent", "<BREAKEVEN>12.345</BREAKEVEN><BASIS>-0.255</BASIS>",
+         22, "<SUCCESS>",
          [](HedgeInfo& h) {
-             EXPECT_EQ(h.breakeven.Cents(), 1234);
-             EXPECT_EQ(h.basis.Cents(), -25);
+             EXPECT_EQ(h.breakeven.Cents(), 1235);
+             EXPECT_EQ(h.basis.Cents(), -26);
              const std::string text = h.SerializeText(22, "<GET>");
-             EXPECT_NE(text.find("<BREAKEVEN>12.340000</BREAKEVEN>"), std::string::npos);
-             EXPECT_NE(text.find("<BASIS>-0.250000</BASIS>"), std::string::npos);
+             EXPECT_NE(text.find("<BREAKEVEN>12.350000</BREAKEVEN>"), std::string::npos);
+             EXPECT_NE(text.find("<BASIS>-0.260000</BASIS>"), std::string::npos);
          }},
         {"missing acres, multiplier and side", "<QUANTITY>10</QUANTITY>", 22, "<SUCCESS>",
          [](HedgeInfo& h) {

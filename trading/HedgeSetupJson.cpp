@@ -324,7 +324,7 @@ HedgeInfo PageCopyOf(const HedgeInfo& record) {
     HedgeInfo copy = record;
     if (record.contract.GetSymbolId() == kTonneSymbolId) {
         copy.quantity = static_cast<std::int32_t>(std::trunc(double(record.quantity) * kBushelsPerTonne));
-        copy.breakeven = Money::FromCents(std::trunc(record.breakeven.Cents() / kBushelsPerTonne));
+        copy.breakeven = record.breakeven * (1.0 / kBushelsPerTonne);  // to the nearest cent
     }
     return copy;
 }

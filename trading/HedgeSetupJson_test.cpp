@@ -377,7 +377,7 @@ TEST_F(HedgeJsonTest, PageCopyOfATonnePosition) {
     r.breakeven = Money::FromDollars(500.0);
     const HedgeInfo copy = PageCopyOf(r);
     EXPECT_EQ(copy.quantity, 4409);
-    EXPECT_DOUBLE_EQ(copy.breakeven.Cents(), 1133);
+    EXPECT_DOUBLE_EQ(copy.breakeven.Cents(), 1134);  // 1133.98 cents to the nearest cent
     EXPECT_EQ(r.quantity, 100) << "the record itself is not changed";
     r.contract = ContractKey(test::kCornId, "2014H");
     EXPECT_EQ(PageCopyOf(r).quantity, 100);

@@ -2,14 +2,15 @@
 
 #include <cmath>
 
+#include "platform/Cents.h"
+
 namespace orva::trading {
 
 const double Money::CentsPerDollar = std::pow(10.0, 2);
 
 Money Money::FromDollars(double dollars) {
     Money m;
-    m.cents_ = dollars * CentsPerDollar;
-    m.RoundTowardZero();
+    m.cents_ = platform::NearestCent(dollars * CentsPerDollar);
     return m;
 }
 
@@ -19,17 +20,11 @@ Money Money::FromCents(double cents) {
     return m;
 }
 
-void Money::RoundTowardZero() { cents_ = cents_ > 0.0 ? std::floor(cents_) : std::ceil(cents_); }
+void Money::RoundToCent() { cents_ = platform::NearestCent(cents_); }
 
-void Money::AddDollars(double dollars) {
-    cents_ += dollars * CentsPerDollar;
-    RoundTowardZero();
-}
+void Money::AddDollars(double dollars) { cents_ += platform::NearestCent(dollars * CentsPerDollar); }
 
-void Money::SubtractDollars(double dollars) {
-    cents_ -= dollars * CentsPerDollar;
-    RoundTowardZero();
-}
+void Money::SubtractDollars(double dollars) { cents_ -= platform::NearestCent(dollars * CentsPerDollar); }
 
 Money Money::operator*(double factor) const {
     Money m = *this;
@@ -38,8 +33,7 @@ Money Money::operator*(double factor) const {
 }
 
 Money& Money::operator*=(double factor) {
-    cents_ *= factor;
-    RoundTowardZero();
+    cents_ = platform::NearestCent(cents_ * factor);
     return *this;
 }
 

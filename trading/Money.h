@@ -1,10 +1,11 @@
 #pragma once
 // An amount of money as the account keeps it: a double holding whole cents.
-// Conversions from dollars and multiplications cut the result toward zero
-// (12.7 cents become 12, -12.7 cents become -12); sums and differences of two
-// amounts are exact. Two ways of adding dollars differ on purpose: the
-// operators convert the dollars first and then add, AddDollars and
-// SubtractDollars add first and then cut the result.
+// Conversions from dollars and products are rounded once to the nearest
+// cent, a half cent away from zero (platform/Cents.h: 12.7 cents become 13,
+// -12.5 become -13, 0.29 dollars 29 cents); sums and differences of two
+// amounts are exact. Dollars added to an amount are rounded to the cent
+// first and then added, by the operators and by AddDollars alike, so a
+// total is always the sum of the amounts booked into it.
 namespace orva::trading {
 
 /// The largest amount of money, or price, the account takes in (a trillion
@@ -19,20 +20,20 @@ public:
 
     Money() = default;
 
-    /// cents = 100 x dollars, cut toward zero.
+    /// cents = 100 x dollars, rounded to the nearest cent.
     static Money FromDollars(double dollars);
-    /// An amount of cents as given (no cut): for values already whole.
+    /// An amount of cents as given (not rounded): for values already whole.
     static Money FromCents(double cents);
 
     double Cents() const { return cents_; }
     /// cents / 100.
     double ToFraction() const { return cents_ / CentsPerDollar; }
 
-    /// In place: floor above zero, ceil at or below zero.
-    void RoundTowardZero();
-    /// In place: cents + 100 x dollars, then cut.
+    /// In place: the nearest whole cent (a half away from zero).
+    void RoundToCent();
+    /// In place: cents + the dollars rounded to the cent.
     void AddDollars(double dollars);
-    /// In place: cents - 100 x dollars, then cut.
+    /// In place: cents - the dollars rounded to the cent.
     void SubtractDollars(double dollars);
 
     Money operator*(double factor) const;
@@ -47,7 +48,7 @@ public:
     }
     friend Money operator+(const Money& a, const Money& b) { return FromCents(a.cents_ + b.cents_); }
     friend Money operator-(const Money& a, const Money& b) { return FromCents(a.cents_ - b.cents_); }
-    /// The dollars converted (and cut) first, then added.
+    /// The dollars converted (and rounded) first, then added.
     friend Money operator+(double dollars, const Money& m) { return FromDollars(dollars) + m; }
     friend Money operator-(const Money& m, double dollars) { return m - FromDollars(dollars); }
     friend Money operator-(double dollars, const Money& m) { return FromDollars(dollars) - m; }

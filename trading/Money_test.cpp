@@ -7,9 +7,10 @@
 namespace orva::trading {
 namespace {
 
-// Every money operation against its pinned cents: conversions and products
-// cut toward zero, sums and differences of amounts are exact, and the two
-// ways of adding dollars differ.
+// Every money operation against its cents: conversions and products round
+// once to the nearest cent (a half away from zero), sums and differences of
+// amounts are exact, and dollars added are rounded before they are added,
+// by the operators and by AddDollars alike.
 TEST(MoneyTest, OperationsGiveTheirPinnedCents) {
     struct Case {
         const char* name;
@@ -17,37 +18,48 @@ TEST(MoneyTest, OperationsGiveTheirPinnedCents) {
         double cents;
     };
     const Case cases[] = {
-        {"0.29 dollars", [] { return Money::FromDollars(0.29); }, 28},
-        {"-0.015 dollars", [] { return Money::FromDollars(-0.015); }, -1},
-        {"0.019 dollars", [] { return Money::FromDollars(0.019); }, 1},
+        {"0.29 dollars", [] { return Money::FromDollars(0.29); }, 29},
+        {"-0.015 dollars", [] { return Money::FromDollars(-0.015); }, -2},
+        {"0.019 dollars", [] { return Money::FromDollars(0.019); }, 2},
         {"0 dollars", [] { return Money::FromDollars(0.0); }, 0},
-        {"12.345 dollars", [] { return Money::FromDollars(12.345); }, 1234},
-        {"-0.255 dollars", [] { return Money::FromDollars(-0.255); }, -25},
-        {"AddDollars adds, then cuts",
+        {"12.345 dollars", [] { return Money::FromDollars(12.345); }, 1235},
+        {"-0.255 dollars", [] { return Money::FromDollars(-0.255); }, -26},
+        {"a loss of (383.25 - 400.33) x 150 less 37.50",
+         [] { return Money::FromDollars((383.25 - 400.33) * 150 - 37.50); }, -259950},
+        {"2000 x 0.2225 dollars", [] { return Money::FromDollars(2000 * 0.2225); }, 44500},
+        {"AddDollars rounds the dollars, then adds",
          [] {
              Money m = Money::FromCents(100);
              m.AddDollars(-0.015);
              return m;
          },
          98},
-        {"dollars plus money cuts, then adds", [] { return -0.015 + Money::FromCents(100); }, 99},
-        {"money minus dollars", [] { return Money::FromCents(100) - 0.015; }, 99},
-        {"dollars minus money", [] { return 1.019 - Money::FromCents(2); }, 99},
+        {"AddDollars of a product that falls short in binary",
+         [] {
+             Money m = Money::FromCents(100);
+             m.AddDollars(2.79 * 1000);
+             return m;
+         },
+         279100},
+        {"dollars plus money rounds, then adds", [] { return -0.015 + Money::FromCents(100); }, 98},
+        {"money minus dollars", [] { return Money::FromCents(100) - 0.015; }, 98},
+        {"dollars minus money", [] { return 1.019 - Money::FromCents(2); }, 100},
         {"SubtractDollars", [] {
              Money m = Money::FromCents(100);
              m.SubtractDollars(0.015);
              return m;
          },
          98},
-        {"product cut toward zero", [] { return Money::FromCents(127) * 0.1; }, 12},
-        {"negative product cut toward zero", [] { return Money::FromCents(-127) * 0.1; }, -12},
+        {"product rounded to the nearest cent", [] { return Money::FromCents(127) * 0.1; }, 13},
+        {"negative product rounded to the nearest cent", [] { return Money::FromCents(-127) * 0.1; }, -13},
+        {"product of a third", [] { return Money::FromCents(100) * (1.0 / 3.0); }, 33},
         {"product in place",
          [] {
              Money m = Money::FromCents(1001);
              m *= 0.5;
              return m;
          },
-         500},
+         501},
         {"sum exact", [] { return Money::FromCents(12) + Money::FromCents(-30); }, -18},
         {"difference exact", [] { return Money::FromCents(12) - Money::FromCents(30); }, -18},
         {"in-place sum and difference",
@@ -70,15 +82,15 @@ TEST(MoneyTest, DollarsComparisonsAndRounding) {
     EXPECT_FALSE(Money::FromCents(0) < 0.0);
     EXPECT_TRUE(Money::FromCents(3) < Money::FromCents(4));
     Money m = Money::FromCents(-12.7);
-    m.RoundTowardZero();
-    EXPECT_EQ(m.Cents(), -12);
-    m = Money::FromCents(12.7);
-    m.RoundTowardZero();
+    m.RoundToCent();
+    EXPECT_EQ(m.Cents(), -13);
+    m = Money::FromCents(12.2);
+    m.RoundToCent();
     EXPECT_EQ(m.Cents(), 12);
 }
 
 // Dollars booked into a total and its kind's, and into the current chart's
-// two only when they are the chart's; taking dollars off cuts the same way
+// two only when they are the chart's; taking dollars off rounds the same way
 // as SubtractDollars.
 TEST(MoneyTest, BookingReachesTheChartTotalsOnlyForTheCurrentChart) {
     struct Case {
@@ -89,8 +101,8 @@ TEST(MoneyTest, BookingReachesTheChartTotalsOnlyForTheCurrentChart) {
         double chartCents;  ///< of the chart's two
     };
     const Case cases[] = {
-        {"the current chart's gain", 12.345, true, 100 + 1234, 100 + 1234},
-        {"another contract's gain", 12.345, false, 100 + 1234, 100},
+        {"the current chart's gain", 12.345, true, 100 + 1235, 100 + 1235},
+        {"another contract's gain", 12.345, false, 100 + 1235, 100},
         {"the current chart's cost", -0.015, true, 98, 98},
         {"another contract's cost", -0.015, false, 98, 100},
     };

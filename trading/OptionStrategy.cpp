@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "marketdata/PriceText.h"
+#include "platform/Cents.h"
 #include "platform/NumberText.h"
 #include "platform/Utf8.h"
 
@@ -34,7 +35,7 @@ std::string StrategyPrice(double value, bool centsMode) {
 }
 
 /// "$%4.2f" as the graph writes its dollar labels.
-std::string StrategyDollarLabel(double value) { return "$" + platform::FixedText(value, 2, 4); }
+std::string StrategyDollarLabel(double value) { return "$" + platform::CentsText(value, 4); }
 
 constexpr platform::Color kStrategyBlack = platform::MakeColor(0, 0, 0);
 constexpr platform::Color kStrategyWhite = platform::MakeColor(255, 255, 255);

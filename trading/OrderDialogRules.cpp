@@ -7,6 +7,7 @@
 #include <cwctype>
 #include <locale>
 
+#include "platform/Cents.h"
 #include "trading/Money.h"
 #include "trading/OrderPriceRules.h"
 
@@ -192,7 +193,7 @@ std::wstring OptionTotalText(double premium, double pointValue, std::int32_t qua
     double value = premium * pointValue;
     if (value < 0.0) value = 0.0;
     const float perContract = static_cast<float>(value);
-    return Printed(L"$%4.2f", static_cast<double>(perContract) * static_cast<double>(quantity));
+    return Printed(L"$%4.2f", platform::CentRounded(static_cast<double>(perContract) * static_cast<double>(quantity)));
 }
 
 std::wstring PayLabel(bool filled, bool buy) {
