@@ -409,7 +409,10 @@ bool CMainFrame::CreateClient() {
     };
     wxWindow* panel = new orva::panel::ControlPanel(panelSplitter_, doc_, std::move(link), kControlPanelPaneName);
     // The chart window shows the book's current chart and hears its hints.
-    wxWindow* chart = new orva::chartview::ChartView(panelSplitter_, &doc_);
+    auto* chart = new orva::chartview::ChartView(panelSplitter_, &doc_);
+    // A replay step from the chart's keys or menu refreshes the Autopilot
+    // pane once the step is done, as the Play Controls' steps do.
+    chart->Controller().SetAutopilotRefresh([this] { CallAfter([this] { RefreshAutopilotPane(); }); });
 
     panelSplitter_->SplitVertically(panel, chart, panelWidth_);
     mainSplitter_->SplitHorizontally(panelSplitter_, autopilot, upperRowHeight_);

@@ -120,6 +120,10 @@ void ChartViewController::Modified() {
     if (document_ != nullptr) document_->SetModifiedFlag(true);
 }
 
+void ChartViewController::ReplayMoved() {
+    if (refreshAutopilot_) refreshAutopilot_();
+}
+
 void ChartViewController::AutoscaleOff() {
     if (orva::chart::OrvaChart* chart = Chart(); chart != nullptr && chart->settings.AUTOSCALE != 0) {
         chart->settings.AUTOSCALE = 0;
@@ -493,6 +497,7 @@ InputResult ChartViewController::LeftDown(Point p, const Modifiers& keys) {
         mode_ = MouseMode::None;
         renderer_.SetCurrentBar(document_, BarAt(p));
         Modified();
+        ReplayMoved();
         r.repaint = true;
         return r;
     }
@@ -754,6 +759,9 @@ InputResult ChartViewController::KeyDown(Key key, const Modifiers& keys) {
         r.passOn = true;
         return r;
     }
+    // The Ctrl flag follows the key as the event reports it: a Ctrl let go
+    // while another window had the keys sent this window no key-up.
+    if (key != Key::Control && ctrlHeld_ && !keys.ctrl) ReleaseCtrl();
     return ApplyKey(KeyRuleFor(key, ctrlHeld_), key, keys);
 }
 
@@ -815,7 +823,7 @@ InputResult ChartViewController::ApplyKey(const KeyRule& rule, Key key, const Mo
                 if (keys.shift) keyStepHold_ = true;
                 Hint(orva::document::hint::kRepaintAll);
             }
-            r.refreshAutopilot = true;
+            ReplayMoved();
             r.repaint = true;
             break;
         }
@@ -840,9 +848,17 @@ InputResult ChartViewController::KeyUp(Key key) {
         r.passOn = true;
         return r;
     }
+    ReleaseCtrl();
+    return r;
+}
+
+void ChartViewController::FocusLost() {
+    if (ctrlHeld_) ReleaseCtrl();
+}
+
+void ChartViewController::ReleaseCtrl() {
     ctrlHeld_ = false;
     placement_.CtrlChanged(false, {});
-    return r;
 }
 
 InputResult ChartViewController::Wheel(int delta, const Modifiers& keys) {
@@ -1003,7 +1019,7 @@ bool ChartViewController::RunCommand(int id) {
             return true;
         }
         if (id == cmd::kPlayTo) {
-            renderer_.SetCurrentBar(document_, menuBar_);
+            if (renderer_.SetCurrentBar(document_, menuBar_)) ReplayMoved();
             return true;
         }
         if (FindOverlaySwitch(t) != nullptr) {

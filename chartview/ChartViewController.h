@@ -36,7 +36,6 @@ struct InputResult {
     bool takeFocus = false;
     bool startAutoRepeat = false;  ///< start the scale buttons' 200 ms repeat
     bool stopAutoRepeat = false;
-    bool refreshAutopilot = false;  ///< post the Autopilot refresh to the main window
     std::optional<std::vector<MenuItem>> popup;  ///< a menu to show at the point
 };
 
@@ -91,6 +90,9 @@ public:
     InputResult RightUp(Point p);
     InputResult KeyDown(Key key, const Modifiers& keys);
     InputResult KeyUp(Key key);
+    /// The window lost the keyboard: a Ctrl let go elsewhere (in a dialog
+    /// that Ctrl+P opened) never reaches it, so the Ctrl flag goes off now.
+    void FocusLost();
     InputResult Wheel(int delta, const Modifiers& keys);
     /// One firing of the scale buttons' repeat timer.
     InputResult AutoRepeatTick();
@@ -129,6 +131,9 @@ public:
     const ToolPlacement& Placement() const { return placement_; }
     /// Opens web addresses (the Help command); the window installs the real one.
     void SetUrlOpener(std::function<void(const std::string&)> opener) { openUrl_ = std::move(opener); }
+    /// What moving the replay position asks of the main window: the
+    /// Autopilot pane shows the trades up to the new current bar.
+    void SetAutopilotRefresh(std::function<void()> refresh) { refreshAutopilot_ = std::move(refresh); }
 
 private:
     /// The hidden greeting's steps on a switch of overlay setting `s`.
@@ -137,6 +142,10 @@ private:
     void Hint(int hint, int value);
     void Hint(int hint);
     void Modified();
+    /// The replay position moved: the Autopilot pane is refreshed.
+    void ReplayMoved();
+    /// The Ctrl flag goes off, and the tool flag it set with it.
+    void ReleaseCtrl();
     void AutoscaleOff();
     /// Moves both edges of the visible price range by `pixels` worth of price
     /// (up for positive). The view's own follow-ups of a hint (`byUser`
@@ -202,6 +211,7 @@ private:
     bool autoRepeatDown_ = false;
     int autoRepeatCount_ = 0;
     std::function<void(const std::string&)> openUrl_;
+    std::function<void()> refreshAutopilot_;
     ToolPlacement placement_;
     std::function<void(std::unique_ptr<Tool>)> toolFinished_;
     /// The midpoint mark of the selected pitchfork that the last right press

@@ -134,9 +134,10 @@ TEST_F(ControllerTest, KeysStepTheReplayPositionAndMoveTheView) {
     }
 
     // With the Ctrl flag the arrows scroll by 3 pixels and Page Up shifts prices.
-    controller_.KeyDown(Key::Control, {});
+    const Modifiers ctrl{false, true, false, false};
+    controller_.KeyDown(Key::Control, ctrl);
     const ChartViewGeometry before = Paint();
-    controller_.KeyDown(Key::Right, {});
+    controller_.KeyDown(Key::Right, ctrl);
     const ChartViewGeometry& after = Paint();
     EXPECT_EQ(after.BarX(after.drawEnd), before.BarX(before.drawEnd) + 3) << "the content moved 3 pixels right";
     const float high = chart.DRAW_HIGH;
@@ -313,6 +314,56 @@ TEST_F(ControllerTest, PopupMenusAndTheirStudySwitches) {
     EXPECT_EQ(chart.settings.TICK_STYLE, 3);
     ASSERT_TRUE(controller_.RunCommand(cmd::kSwitchBase + 183));
     EXPECT_EQ(chart.settings.SHOW_CRS, 1);
+}
+
+TEST_F(ControllerTest, TheCtrlFlagGoesOffWhenCtrlIsUpElsewhere) {
+    // Ctrl+P: the Ctrl key-down reaches the chart, its key-up the print dialog.
+    TestBookChart& book = AddChart(300);
+    orva::chart::OrvaChart& chart = book.Chart();
+    Paint();
+    struct Case {
+        const char* name;
+        std::function<void(ChartViewController&)> away;
+    } cases[] = {
+        {"a key without Ctrl", [](ChartViewController&) {}},
+        {"the focus lost", [](ChartViewController& c) { c.FocusLost(); }},
+    };
+    for (const Case& c : cases) {
+        controller_.KeyDown(Key::End, {});
+        controller_.KeyDown(Key::Control, {false, true, false, false});
+        c.away(controller_);
+        controller_.KeyDown(Key::Home, {});
+        EXPECT_EQ(chart.GetCurrentBar(), 0) << c.name << ": Home goes to the first bar";
+        EXPECT_FALSE(controller_.CtrlHeld()) << c.name;
+        Paint();
+    }
+}
+
+TEST_F(ControllerTest, EveryReplayStepRefreshesTheAutopilotPane) {
+    AddChart(300);
+    Paint();
+    int refreshes = 0;
+    controller_.SetAutopilotRefresh([&refreshes] { ++refreshes; });
+    struct Case {
+        const char* name;
+        std::function<void(ChartViewController&)> step;
+    } cases[] = {
+        {"Left", [](ChartViewController& c) { c.KeyDown(Key::Left, {}); }},
+        {"Shift+Left", [](ChartViewController& c) { c.KeyDown(Key::Left, {true, false, false, false}); }},
+        {"Home", [](ChartViewController& c) { c.KeyDown(Key::Home, {}); }},
+        {"Alt+click", [](ChartViewController& c) { c.LeftDown(Point{300, 200}, {false, false, true, false}); }},
+        {"Play To",
+         [](ChartViewController& c) {
+             c.RightDown(Point{300, 200}, {});
+             c.RunCommand(cmd::kPlayTo);
+         }},
+    };
+    for (const Case& c : cases) {
+        const int before = refreshes;
+        c.step(controller_);
+        EXPECT_EQ(refreshes, before + 1) << c.name;
+        Paint();
+    }
 }
 
 TEST_F(ControllerTest, PlayToTakesTheRightClickedBar) {

@@ -126,6 +126,10 @@ ChartView::ChartView(wxWindow* parent, orva::document::COrvaDoc* document, wxWin
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
     Bind(wxEVT_KEY_DOWN, &ChartView::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &ChartView::OnKeyUp, this);
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        controller_.FocusLost();
+        e.Skip();
+    });
     Bind(wxEVT_MENU, &ChartView::OnMenuCommand, this);
     autoRepeat_.SetOwner(this, kAutoRepeatTimer);
     Bind(wxEVT_TIMER, &ChartView::OnAutoRepeat, this, kAutoRepeatTimer);
