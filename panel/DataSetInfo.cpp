@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "chart/OrvaChart.h"
@@ -474,9 +475,30 @@ DataEdit ApplyDataEdit(chart::OrvaChart& chart, const DataSetInfoArray& sets, in
     return DataEdit::Stored;
 }
 
+namespace {
+
+/// A decimal number alone: an optional sign, digits with at most one point.
+bool IsPlainNumber(const std::string& field) {
+    std::size_t i = field.empty() || (field[0] != '-' && field[0] != '+') ? 0 : 1;
+    bool digits = false, point = false;
+    for (; i < field.size(); ++i) {
+        if (field[i] >= '0' && field[i] <= '9') digits = true;
+        else if (field[i] == '.' && !point) point = true;
+        else return false;
+    }
+    return digits;
+}
+
+}  // namespace
+
 std::string CsvField(const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-    std::string quoted = "\"";
+    // A text that a spreadsheet would run as a formula (it begins with = + - @
+    // or a tab and is no plain number) is written as text: quoted, after an
+    // apostrophe, the spreadsheets' mark of a text cell.
+    const bool formula = !field.empty() && std::string_view("=+-@\t").find(field[0]) != std::string_view::npos &&
+                         !IsPlainNumber(field);
+    if (!formula && field.find_first_of(",\"\r\n") == std::string::npos) return field;
+    std::string quoted = formula ? "\"'" : "\"";
     for (char c : field) {
         if (c == '"') quoted += '"';
         quoted += c;

@@ -155,7 +155,10 @@ DataEdit ApplyDataEdit(chart::OrvaChart& chart, const DataSetInfoArray& sets, in
 
 /// One field quoted for comma-separated text: a field holding a comma, a
 /// double quote, a carriage return or a line feed is enclosed in double
-/// quotes with each double quote doubled; any other field is written as it is.
+/// quotes with each double quote doubled; a field a spreadsheet would take
+/// for a formula (its first character = + - @ or a tab, and no plain number)
+/// is quoted so too, after an apostrophe that marks it as text; any other
+/// field is written as it is.
 std::string CsvField(const std::string& field);
 
 /// The grid's columns as comma-separated text (UTF-8, lines ended by CR LF):

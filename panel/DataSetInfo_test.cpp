@@ -468,6 +468,17 @@ TEST(DataTabCsv, FieldsAreQuotedOnlyWhenTheyMustBe) {
         {"line feed", "a\nb", "\"a\nb\""},
         {"carriage return", "a\rb", "\"a\rb\""},
         {"blank only", " x ", " x "},
+        // A text a spreadsheet would take for a formula is quoted and begins
+        // with an apostrophe, so that it is read as the text it is.
+        {"a spread's contract", "=1@C2026N:1@C2026Z", "\"'=1@C2026N:1@C2026Z\""},
+        {"a formula", "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"a plus first", "+A1", "\"'+A1\""},
+        {"an at first", "@SUM(A1)", "\"'@SUM(A1)\""},
+        {"a minus before text", "-2+3", "\"'-2+3\""},
+        {"a tab first", "\tx", "\"'\tx\""},
+        {"a negative number stays a number", "-4.25", "-4.25"},
+        {"a signed whole number", "+3", "+3"},
+        {"a lone minus", "-", "\"'-\""},
     };
     for (const Case& c : cases) EXPECT_EQ(CsvField(c.field), c.expected) << c.name;
 }

@@ -348,6 +348,12 @@ TEST(TradeLogTextForms, TabAndCommaSeparatedBytes) {
               "Placement Date,Activity Date,Contract,Activity Detail\r\n"
               "\"Mon Jan 02, 2012\",\"Tue Jan 03, 2012\",C2012H,Buy 1 @ 640-2 LMT\r\n"
               "\"Mon Jan 02, 2012\",\"Wed Jan 04, 2012\",C2012H,\"Say \"\"hi\"\"\"\r\n");
+    // A spread's contract would read as a formula: it is quoted as text.
+    TradeLogReport spread;
+    spread.rows.push_back({L"Mon Jan 02, 2012", L"Tue Jan 03, 2012", L"=1@C2026N:1@C2026Z", L"Fill 1 @ -4.25 MOC (Spread)", 0});
+    EXPECT_EQ(TradeLogText(spread, true),
+              "Placement Date,Activity Date,Contract,Activity Detail\r\n"
+              "\"Mon Jan 02, 2012\",\"Tue Jan 03, 2012\",\"'=1@C2026N:1@C2026Z\",Fill 1 @ -4.25 MOC (Spread)\r\n");
     // Widths count characters, not bytes.
     TradeLogReport wide;
     wide.rows.push_back({L"\u00e9", L"a", L"b", L"c", 0});
