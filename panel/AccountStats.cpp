@@ -151,7 +151,8 @@ StatsDailyChange StatsDailyChangeOf(const StatsContext& c) {
         before += a.GetDaySum(false);
     }
     StatsDailyChange d;
-    d.change = today - before;
+    // Money deposited or withdrawn since the bar before is no profit or loss.
+    d.change = today - before - a.GetTransfersSinceBarBefore(c.hedging);
     d.percent = before != 0.0 ? d.change * 100.0 / before : 0.0;
     return d;
 }

@@ -200,6 +200,21 @@ TEST(StatsCells, ChartDependentCellsFollowTheChartKind) {
     EXPECT_EQ(StatsCellText(rig.Context(), 27, kStatsThisChart, L""), L"No Position");
 }
 
+// A deposit on the day is money moved in, not a profit: the daily change
+// leaves out what was deposited or withdrawn since the bar before (in
+// hedging mode the physical account's too).
+TEST(StatsCells, TheDailyChangeLeavesOutTheDaysDeposits) {
+    StatsAccountRig rig;
+    StatsLocaleScope scope("C");
+    rig.account.transfersSinceBarBefore = {trading::Money::FromDollars(5066), trading::Money::FromDollars(100)};
+    rig.account.accountEquity = trading::Money::FromDollars(49775.5 + 5066);
+    EXPECT_EQ(StatsCellText(rig.Context(), 33, kStatsTotal, L""), L"-224.50");
+    EXPECT_EQ(StatsCellText(rig.Context(), 35, kStatsTotal, L""), L"-224.50 (-0.45%)");
+    rig.account.physicalCash = trading::Money::FromDollars(700 + 100);
+    rig.account.prevDaySnapshot[2] = trading::Money::FromDollars(700);
+    EXPECT_EQ(StatsCellText(rig.Context(true), 33, kStatsTotal, L""), L"-224.50") << "hedging: the physical deposit too";
+}
+
 TEST(StatsCells, DailyChangeAgainstNothingHasZeroPercent) {
     StatsAccountRig rig;
     StatsLocaleScope scope("C");

@@ -80,4 +80,9 @@ double OrvaAccount::GetDaySum(bool current) const {
     return prevDaySnapshot[0].ToFraction() + prevDaySnapshot[1].ToFraction() + prevDaySnapshot[2].ToFraction();
 }
 
+double OrvaAccount::GetTransfersSinceBarBefore(bool physicalToo) const {
+    return (physicalToo ? transfersSinceBarBefore[0] + transfersSinceBarBefore[1] : transfersSinceBarBefore[0])
+        .ToFraction();
+}
+
 }  // namespace orva::trading

@@ -250,14 +250,23 @@ void OrvaAccount::ReportMissingSymbols() {
 
 double OrvaAccount::Recalculate(const orva::marketdata::VDate& date) {
     prevDaySnapshot = {};
+    prevDayDate = orva::marketdata::VDate();
     if (host_ != nullptr) {
         if (const AccountChart* chart = host_->CurrentChart()) {
             const int bar = chart->FindBarByDate(date);
             // Only a bar that exists before the date's own bar is computed.
-            if (bar > 0) ComputeAsOf(chart->GetBarDate(bar - 1));
+            if (bar > 0) {
+                prevDayDate = chart->GetBarDate(bar - 1);
+                ComputeAsOf(prevDayDate);
+            }
         }
     }
     prevDaySnapshot = {physicalDayValueA, openPhysicalPL, physicalCash, accountEquity};
+    // The equity of a date holds every transfer dated on or before it.
+    transfersSinceBarBefore = {};
+    if (!prevDayDate.IsUnset())
+        for (const OrvaDeposit& d : transactions_)
+            if (prevDayDate < d.date && !(date < d.date)) transfersSinceBarBefore[d.isFutures ? 0 : 1].AddDollars(d.amount);
     return ComputeAsOf(date);
 }
 

@@ -309,6 +309,11 @@ public:
     double GetFuturesMargin(bool chartOnly);
     /// The physical value, open profit and cash of the date, or of the bar before it.
     double GetDaySum(bool current) const;
+    /// Deposits less withdrawals (dollars) dated after the bar before the date
+    /// of the last Recalculate and on or before that date, of the futures account and, with
+    /// `physicalToo`, the physical one: money the equity gained between the
+    /// two figures that no position made. 0 without a bar before.
+    double GetTransfersSinceBarBefore(bool physicalToo) const;
 
     /// Account statistics by the Account tab's kinds (unknown kinds: the defaults).
     double GetAccountValueByKind(int kind) const;
@@ -380,6 +385,10 @@ public:
     std::int64_t chartNetFutures = 0;
     /// physicalDayValueA, openPhysicalPL, physicalCash and accountEquity of the bar before the date.
     std::array<Money, 4> prevDaySnapshot{};
+    /// The date of that bar; unset when the date has no bar before it.
+    orva::marketdata::VDate prevDayDate;
+    /// Deposits less withdrawals after that bar up to the date: futures, physical.
+    std::array<Money, 2> transfersSinceBarBefore{};
 
     /// Scratch orders of the order-marker tools.
     FuturesOrder scratchFuturesOrder;

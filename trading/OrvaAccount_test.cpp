@@ -416,6 +416,28 @@ TEST_F(AccountTest, SnapshotHoldsTheBarBefore) {
     EXPECT_EQ(account.accountEquity.Cents(), 0);
 }
 
+// The daily change compares the equity with the bar before's: money moved in
+// or out between the two is no profit or loss. The transfers dated after the
+// bar before and up to the date are what the change leaves out.
+TEST_F(AccountTest, TheTransfersSinceTheBarBeforeAreKnown) {
+    AddBars({{100, 100, 100, 100}, {100, 100, 100, 100}, {101, 101, 101, 101}});
+    Filled(true, 100, 1, 1);
+    account.InsertTransaction({m.Date(1), 700.0, true});    // on the bar before: in both figures
+    account.InsertTransaction({m.Date(2), 5066.0, true});   // the day's deposit
+    account.InsertTransaction({m.Date(2), -66.0, true});    // and a withdrawal
+    account.InsertTransaction({m.Date(2), 250.0, false});   // the physical account's
+    const double equity = account.Recalculate(m.Date(2));
+    EXPECT_EQ(account.prevDayDate, m.Date(1));
+    EXPECT_DOUBLE_EQ(account.GetTransfersSinceBarBefore(false), 5000.0);
+    EXPECT_DOUBLE_EQ(account.GetTransfersSinceBarBefore(true), 5250.0);
+    EXPECT_DOUBLE_EQ(equity - account.prevDaySnapshot[3].ToFraction() - account.GetTransfersSinceBarBefore(false), 50.0)
+        << "what the bar made: one contract up a point";
+    // Without a bar before there is nothing to compare, and no transfer is counted.
+    account.Recalculate(m.Date(0));
+    EXPECT_TRUE(account.prevDayDate.IsUnset());
+    EXPECT_DOUBLE_EQ(account.GetTransfersSinceBarBefore(true), 0.0);
+}
+
 TEST_F(AccountTest, ListOrders) {
     AddBars({{100, 100, 100, 100}, {100, 100, 100, 100}, {100, 100, 100, 100}});
     FuturesOrder& late = Place(true, kStop, 1, 2);
