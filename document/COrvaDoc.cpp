@@ -914,6 +914,20 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
                              L"Damaged Book File", plat::kMbOk | plat::kMbIconError, plat::PromptOwner::MainWindow);
     }
     if (failed > 0) ShowFailedChartsMessage(failed, blocks, unavailable, discontinued);
+    // Orders whose market data the data folder lacks are kept, never dropped
+    // without a word: the user learns which ones the account cannot value.
+    if (const std::vector<std::wstring> withoutData = account_->OrdersWithoutData(); !withoutData.empty()) {
+        for (const std::wstring& o : withoutData)
+            plat::LogLine() << "Book file: an order has no market data in the data folder: "
+                            << orva::platform::WideToUtf8(o);
+        plat::ShowMessageBox(L"The market data of these orders of the book is not in the data folder, so the "
+                             L"account cannot value them:\n\n" +
+                                 ListLines(withoutData) +
+                                 L"\nThey stay in the book and are saved with it. Download the data of their "
+                                 L"commodities, options included, to value them.",
+                             L"Orders Without Market Data", plat::kMbOk | plat::kMbIconWarning,
+                             plat::PromptOwner::MainWindow);
+    }
     if (olderFormat && (lostTools > 0 || lostStrategies > 0)) {
         std::vector<std::wstring> older;
         if (lostTools > 0)

@@ -20,6 +20,7 @@
 #include "testsupport/FakePrompter.h"
 #include "testsupport/NullFrameServices.h"
 #include "testsupport/TempDir.h"
+#include "trading/FuturesOptionOrder.h"
 #include "trading/FuturesOrder.h"
 #include "trading/OrvaAccount.h"
 #include "trading/TradingTestSymbols.h"
@@ -320,6 +321,31 @@ TEST_F(DocTest, BookRoundTripIsByteIdenticalWithMarkerAndAccount) {
     EXPECT_TRUE(static_cast<FakeBookChart*>(doc_.GetCurrentChart())->loadedFromBook_);
     EXPECT_EQ(doc_.WriteBookText(), book);
     EXPECT_EQ(prompter_.Count(), 0u);
+}
+
+// A book whose option data is not in the data folder (its options were never
+// downloaded) keeps its option order: the user is told which order the
+// account cannot value, and the book saved writes the order back as read.
+TEST_F(DocTest, AnOptionWithoutMarketDataIsKeptAndNamed) {
+    orva::trading::FuturesOptionOrder call;
+    call.contract = orva::marketdata::ContractKey(1134, "2027H");
+    call.side = orva::trading::kBuyCall;
+    call.strike = 390;
+    call.optionQuantity = 1;
+    call.orderDate = orva::marketdata::VDate::FromYmd(2026, 11, 3);
+    call.filledDate = call.userDate = orva::marketdata::VDate::FromYmd(2026, 11, 4);
+    call.filledPrice = call.userPrice = 12.625;
+    const std::string account = "<ACCOUNT>\r\n<INITIAL_BALANCE>50000.000000</INITIAL_BALANCE>\r\n<ORDERS-OPTIONS>\r\n" +
+                                call.Serialize(22, "<GET>") + "</ORDERS-OPTIONS>\r\n</ACCOUNT>\r\n";
+    const std::string book = BookHeader() + kMarker + FakeBookChart::Block(1134, "2027H", 1) + account + kBookEnd;
+    orva::platform::ScopedLogCapture log;
+    ASSERT_TRUE(doc_.ReadBookText(book));
+    EXPECT_EQ(doc_.GetAccount().Orders().Size(), 1u) << log.Text();
+    ASSERT_EQ(prompter_.Count(), 1u);
+    EXPECT_EQ(prompter_.Asked()[0].caption, L"Orders Without Market Data");
+    EXPECT_NE(prompter_.Asked()[0].text.find(L"Buy 1 symbol 1134 2027H 390 Call, placed 11/3/2026"), std::wstring::npos)
+        << orva::platform::WideToUtf8(prompter_.Asked()[0].text);
+    EXPECT_EQ(doc_.WriteBookText(), book) << "the order is saved as it was read";
 }
 
 // An editor or a checkout may turn a book's CRLF line ends into LF: it reads as the book it was.

@@ -4,6 +4,7 @@
 // orders' market data around a reload.
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "marketdata/TagDate.h"
+#include "marketdata/SymbolDirectory.h"
+#include "marketdata/VSymbol.h"
+#include "platform/Utf8.h"
 #include "settings/TaggedText.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrderKinds.h"
@@ -231,6 +235,27 @@ std::set<ContractKey> OrvaAccount::ContractsOfOrders() const {
         }
     }
     return keys;
+}
+
+std::vector<std::wstring> OrvaAccount::OrdersWithoutData() const {
+    std::vector<std::wstring> lines;
+    for (const auto& top : orders_.Orders()) {
+        if (top->Kind() != OrderKind::Option || top->TestAssociation(AssocPosition)) continue;
+        const auto& o = static_cast<const FuturesOptionOrder&>(*top);
+        if (o.OptionSeries() || o.contract == ContractKey()) continue;
+        const orva::marketdata::SymbolDirectory* directory = orva::marketdata::GetSymbolDirectory();
+        const orva::marketdata::VSymbol* symbol =
+            directory ? directory->FindSymbol(o.contract.GetSymbolId()) : nullptr;
+        const std::string name = symbol ? symbol->GetName() : "symbol " + std::to_string(o.contract.GetSymbolId());
+        char strike[32];
+        std::snprintf(strike, sizeof strike, "%g", o.GetStrike());
+        lines.push_back(platform::Utf8ToWide(std::string(o.IsBuy() ? "Buy " : "Sell ") +
+                                             std::to_string(o.GetQuantity()) + " " + name + " " +
+                                             o.contract.GetContractCode() + " " + strike +
+                                             (o.IsCall() ? " Call" : " Put") + ", placed " +
+                                             settings::FormatTagDate(o.orderDate)));
+    }
+    return lines;
 }
 
 void OrvaAccount::ReleaseDataSets() {

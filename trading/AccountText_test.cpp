@@ -394,6 +394,42 @@ TEST_F(AccountTextTest, DamagedElementsAreLeftOutAndSaid) {
     }
 }
 
+// An option whose chain the data folder lacks (the wheat of the test data has
+// no options) stays in the account: it reads without damage, is named as an
+// order the account cannot value, the recompute goes on without it, and it is
+// written back as read.
+TEST_F(AccountTextTest, AnOptionWithoutItsChainIsKeptNamedAndWrittenBack) {
+    OrvaAccount a;
+    Fill(a);
+    auto call = std::make_unique<FuturesOptionOrder>();
+    call->contract = ContractKey(kWheatId, "2014N");
+    call->side = kBuyCall;
+    call->strike = 600;
+    call->optionQuantity = 2;
+    call->orderDate = Day(2);
+    call->filledDate = call->userDate = Day(3);
+    call->filledPrice = call->userPrice = 4.5;
+    a.AddOrder(std::move(call));
+    const std::string block = a.Serialize(22, "<GET>");
+    ASSERT_NE(block.find("<CHART_ID_YEARMON>930102 2014N</CHART_ID_YEARMON>"), std::string::npos);
+
+    OrvaAccount back;
+    back.Serialize(22, Inner(block));
+    EXPECT_TRUE(back.ReadDamage().empty());
+    EXPECT_EQ(back.Orders().Size(), a.Orders().Size());
+    const std::vector<std::wstring> named = back.OrdersWithoutData();
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_NE(named[0].find(L"Buy 2 "), std::wstring::npos) << platform::WideToUtf8(named[0]);
+    EXPECT_NE(named[0].find(L" 2014N 600 Call, placed " + platform::Utf8ToWide(settings::FormatTagDate(Day(2)))),
+              std::wstring::npos)
+        << platform::WideToUtf8(named[0]);
+    EXPECT_TRUE(back.Serialize(22, "<GET>") == block) << "the account read writes back otherwise than it was";
+    back.ComputeAsOf(Day(9));
+    EXPECT_TRUE(std::isfinite(back.accountEquity.Cents()));
+    EXPECT_NE(back.Serialize(22, "<GET>").find("<CHART_ID_YEARMON>930102 2014N</CHART_ID_YEARMON>"), std::string::npos)
+        << "a recompute keeps the option";
+}
+
 TEST_F(AccountTextTest, BinaryFormTable) {
     auto put = [](std::string& out, const auto& value) {
         char raw[sizeof value];

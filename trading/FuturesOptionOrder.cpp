@@ -155,17 +155,19 @@ std::string FuturesOptionOrder::Read(int version, const std::string& text) {
     if (r.Find("<STRIKE_PRICE>", value)) sound = ReadBookAmount(value, strike) && sound;
     if (!sound) return RefuseDamaged();
 
+    orva::marketdata::ContractKey key;
+    bool named = false;
     try {
-        orva::marketdata::ContractKey key;
-        if (ReadContractElement(version, r, key)) {
-            optionSeries_ = FindOptionChain(key.GetSymbolId(), key.GetContractCode());
-            contract = key;
-        }
+        named = ReadContractElement(version, r, key);
     } catch (const std::exception& e) {
         platform::LogLine() << "Book file: an option order was left out, its contract is not in the database: "
                             << e.what();
         return settings::kTagError;
     }
+    // An option whose chain the data folder lacks (its options not downloaded)
+    // keeps its contract without data: it stays in the book, is written back
+    // as read, and the account names it as an order it cannot value.
+    if (named) BindOrderContract(*this, key);
 
     if (r.Find("<PREMIUM>", value) && !ReadBookAmount(value, premium)) return RefuseDamaged();
     if (r.Find("<FILL_PREMIUM>", value)) {

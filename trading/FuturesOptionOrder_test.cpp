@@ -273,9 +273,23 @@ TEST_F(OptionOrderTest, ReadingEdgeCases) {
          "<EXCERCISIONS><ORDER><CHART_ID_YEARMON>5 2014H</CHART_ID_YEARMON></ORDER><ORDER> </ORDER></EXCERCISIONS>", 22,
          "<SUCCESS>", [](FuturesOptionOrder& o) { EXPECT_EQ(o.Children().size(), 2u); }},
         {"empty", "\r\n ", 22, "<ERROR>", [](FuturesOptionOrder& o) { EXPECT_EQ(o.side, 0); }},
-        {"unknown symbol stops the read", "<OPTION_TYPE>4</OPTION_TYPE><CHART_ID_YEARMON>5 2014H</CHART_ID_YEARMON>",
-         22, "<ERROR>", [](FuturesOptionOrder& o) { EXPECT_EQ(o.side, kSellCall); }},
-        {"no option chain for the month", "<CHART_ID_YEARMON>930101 2014N</CHART_ID_YEARMON>", 22, "<ERROR>",
+        // An option is never dropped for data the data folder lacks: it keeps
+        // its contract, without data, so that the book saved still holds it.
+        {"a symbol the database lacks: kept with its contract",
+         "<OPTION_TYPE>4</OPTION_TYPE><CHART_ID_YEARMON>5 2014H</CHART_ID_YEARMON>", 22, "<SUCCESS>",
+         [](FuturesOptionOrder& o) {
+             EXPECT_EQ(o.side, kSellCall);
+             EXPECT_EQ(o.contract, ContractKey(5, "2014H"));
+             EXPECT_FALSE(o.OptionSeries());
+         }},
+        {"no option chain for the month: kept with its contract", "<CHART_ID_YEARMON>930101 2014N</CHART_ID_YEARMON>",
+         22, "<SUCCESS>",
+         [](FuturesOptionOrder& o) {
+             EXPECT_EQ(o.contract, ContractKey(kCornId, "2014N"));
+             EXPECT_FALSE(o.OptionSeries());
+         }},
+        {"version 21 with a symbol text the database lacks stops the read",
+         "<CHART_ID>QQQ2014H</CHART_ID><FILL_PREMIUM>1</FILL_PREMIUM>", 21, "<ERROR>",
          [](FuturesOptionOrder& o) { EXPECT_FALSE(o.OptionSeries()); }},
     };
     for (const Case& c : cases) {

@@ -253,6 +253,11 @@ public:
     /// sound text. Damaged values are never believed: an order, transaction
     /// or hedge record holding one is left out, a damaged balance reads as 0.
     const std::vector<std::wstring>& ReadDamage() const { return readDamage_; }
+    /// The option orders whose market data the data folder lacks (their
+    /// chain was never downloaded), one line each ("Buy 1 Corn 2027H 390 Call,
+    /// placed 11/3/2026"): they stay in the account and the book, and are
+    /// written back as read, but the account cannot value them.
+    std::vector<std::wstring> OrdersWithoutData() const;
     /// Reads the account of an old binary book from `bytes` at `pos` (moved
     /// past what was read): the initial balance, the transactions and the
     /// order markers. `binaryVersion` is the book's version byte. False when
