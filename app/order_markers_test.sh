@@ -12,7 +12,9 @@
 # order dialog (cancelled); and the Delete key removes the stop:
 # the next autosave must no longer hold it, with the rest of the account kept.
 # Then the call position's marker: at its strike, its page shown by a click,
-# and one contract exercised from its right-click menu's Exercise.
+# and one contract exercised from its right-click menu's Exercise; the chart's
+# right-click "Play To" on a bar before the call was bought then shows no
+# marker of a held option and the Account tab as of that bar.
 # Every action comes through the X server, as a user's mouse and keys.
 # Usage: order_markers_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
@@ -80,7 +82,8 @@ for step in "selecting the stop's marker shows the futures order page with the s
             "Edit Order on the stop's marker opens its order dialog" \
             "the call's marker stands at its strike" \
             "selecting the call's marker shows the option page of a call" \
-            "Exercise on the call's marker exercises through the exercise dialog"; do
+            "Exercise on the call's marker exercises through the exercise dialog" \
+            "played to a bar before the call was bought, nothing shows it held"; do
   grep -q "^marker drive ok: $step" "$home/run.log" || fail "missing step: $step"
 done
 grep -q '^marker drive passed' "$home/run.log" || fail "the marker drive did not pass"

@@ -203,12 +203,12 @@ bool ChartViewRenderer::SetCurrentBar(orva::document::COrvaDoc* document, int ba
     // account's margin check): nothing happens.
     orva::chart::OrvaChart* chart = PaintableChart(document);
     if (chart == nullptr) return false;
-    chart->SetCurrentBar(ClampCurrentBar(bar, chart->GetBarCount()));
+    // The book moves its current bar as a step does: the account follows to
+    // the bar's date (its margin check recomputes it), so that no marker,
+    // ledger row or figure shows the account of another day; the views are
+    // told, the Autopilot and the volume-by-price profile follow.
+    document->StepCurrentBar(ClampCurrentBar(bar, chart->GetBarCount()) - chart->GetCurrentBar());
     dirty_.toolContext = true;
-    document->SetModifiedFlag(true);
-    document->UpdateAllViews(orva::document::hint::kChartDisplay);
-    document->MarkAutopilotDirty();
-    chart->InvalidateIndicator(orva::indicators::line::kVolumeByPrice);  // the volume-by-price profile ends at the current bar
     return true;
 }
 

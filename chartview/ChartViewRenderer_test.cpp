@@ -343,8 +343,10 @@ TEST_F(RendererTest, SetCurrentBarMovesTheReplayPosition) {
         EXPECT_TRUE(renderer_.SetCurrentBar(&doc_, c.requested)) << c.name;
         EXPECT_EQ(book.Chart().GetCurrentBar(), c.expected) << c.name;
         EXPECT_TRUE(doc_.IsModified()) << c.name;
-        // The results go stale, so the account makes the chart's order markers anew.
-        EXPECT_EQ(log.hints, (std::vector<int>{orva::document::hint::kChartDisplay, orva::document::hint::kRepaintAll}))
+        // Moved as a step moves it (the account follows to the bar's date),
+        // and as the results go stale the account makes the chart's order markers anew.
+        EXPECT_EQ(log.hints, (std::vector<int>{orva::document::hint::kRepaintAll, orva::document::hint::kChartDisplay,
+                                               orva::document::hint::kRepaintAll}))
             << c.name;
         EXPECT_TRUE(book.Chart().autopilot.IsDirty()) << c.name;
         EXPECT_TRUE(renderer_.Dirty().toolContext) << c.name;

@@ -19,12 +19,16 @@
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "panel/wx/ColorPickerCB.h"
+#include "panel/AccountStats.h"
+#include "panel/wx/AccountPage.h"
 #include "panel/wx/ControlPanel.h"
 #include "prefs/OrderMarkerPage.h"
 #include "prefs/wx/PrefsTab.h"
 #include "prefs/wx/TablePage.h"
 #include "tools/ToolOrderFutures.h"
 #include "tools/ToolOrderFuturesOption.h"
+#include "platform/Utf8.h"
+#include "qa/ControlPanelDrive.h"
 #include "qa/DialogDrive.h"
 #include "tradingui/ExerciseDialog.h"
 #include "qa/RealInput.h"
@@ -400,8 +404,64 @@ void MarkerDrive::DriveOptionMarker() {
               "quantity shown \"" + exerciseQuantity + "\", exercise orders " + std::to_string(before) + " before, " +
                   std::to_string(ExerciseOrdersOf(doc_)) + " after" + (problem.empty() ? "" : "; " + problem));
     }
-    doc_.StepCurrentBar(kWeeksBack);
     orva::platform::SetPrompter(previous);
+    CheckPlayToBeforeTheCall();
+    doc_.StepCurrentBar(kWeeksBack);
+}
+
+void MarkerDrive::CheckPlayToBeforeTheCall() {
+    const std::string step = "played to a bar before the call was bought, nothing shows it held";
+    orva::chartview::ChartView* view = frame_.GetChartView();
+    orva::chart::OrvaChart* chart = doc_.GetCurrentChart() ? doc_.GetCurrentChart()->GetOrvaChart() : nullptr;
+    const orva::trading::FuturesOptionOrder* bought = nullptr;
+    for (const auto& o : doc_.GetAccount().Orders().Orders())
+        if (o->Kind() == orva::trading::OrderKind::Option && !o->TestAssociation(orva::trading::AssocPosition))
+            bought = static_cast<const orva::trading::FuturesOptionOrder*>(o.get());
+    if (view == nullptr || chart == nullptr || bought == nullptr) {
+        Check(false, step, "no call order in the account");
+        return;
+    }
+    const int current = chart->GetCurrentBar();
+    // Three bars before the call's order date, with the chart's right-click
+    // menu's "Play To" on that bar, high in the price area (clear of the markers).
+    view->CaptureImage();
+    const orva::chartview::ChartViewGeometry g = view->GetGeometry();
+    const int bar = chart->FindBarByDate(bought->orderDate) - 3;
+    if (bar < 0 || g.BarX(bar) < 0) {
+        Check(false, step, "the bar before the call's order is not in sight");
+        return;
+    }
+    const std::string item = "Play To: " + orva::platform::WideToUtf8(chart->GetBarDateText(bar));
+    std::string problem;
+    RightClickChoose(*view, wxPoint(g.BarX(bar), g.PriceY(g.drawHigh) + 12), *view, {item}, problem);
+    WaitUntil([&] { return chart->GetCurrentBar() == bar; }, 3000);
+    view->CaptureImage();  // the paint the user sees, with the markers as it leaves them
+    // The markers drawn: none of an option held or filled.
+    std::string held;
+    for (const auto& t : chart->GetTools())
+        if (auto* m = dynamic_cast<orva::tools::ToolOrderFuturesOption*>(t.get()); m != nullptr && !m->IsMarkedForDeletion())
+            if (const orva::trading::OrderBase* o = orva::chartview::OrderOfMarker(m);
+                o != nullptr && (o->TestAssociation(orva::trading::AssocPosition) || o->IsFilled()))
+                held += std::string(held.empty() ? "" : ", ") + orva::platform::WideToUtf8(o->description);
+    orva::panel::ControlPanel* panel = frame_.GetControlPanelWindow();
+    orva::panel::AccountPage* stats = nullptr;
+    if (panel != nullptr && ClickPanelTab(*panel, orva::panel::PageKind::Account)) stats = panel->Account();
+    std::string date = "-", options = "-";
+    if (stats != nullptr)
+        for (std::size_t i = 0; i < stats->ShownKinds().size(); ++i) {
+            const std::string text = orva::platform::WideToUtf8(stats->CellText(static_cast<long>(i), orva::panel::kStatsTotal));
+            if (stats->ShownKinds()[i] == 0) date = text;
+            if (stats->ShownKinds()[i] == 4) options = text;
+        }
+    const std::string barDate = chart->GetBarDate(bar).Format(1);
+    Check(problem.empty() && chart->GetCurrentBar() == bar && held.empty() && FindCall(doc_) == nullptr &&
+              date == barDate && options == "0.00",
+          step,
+          "current bar " + std::to_string(chart->GetCurrentBar()) + " (asked " + std::to_string(bar) + " of " + barDate +
+              "); markers drawn as held: " + (held.empty() ? "none" : held) + "; option position " +
+              (FindCall(doc_) != nullptr ? "kept" : "none") + "; Account tab date " + date + ", open options P/L " +
+              options + (problem.empty() ? "" : "; " + problem));
+    doc_.StepCurrentBar(current - chart->GetCurrentBar());
 }
 
 }  // namespace orva::qa

@@ -61,6 +61,10 @@ private:
     /// The call position's marker a few weeks back: where it stands, its page,
     /// and Exercise from its right-click menu through the exercise dialog.
     void DriveOptionMarker();
+    /// The chart's right-click "Play To" on a bar before the call was bought:
+    /// no marker drawn as a held or filled option, no option position, and
+    /// the Account tab at that bar's date without open options P/L.
+    void CheckPlayToBeforeTheCall();
 
     app::CMainFrame& frame_;
     orva::document::COrvaDoc& doc_;
