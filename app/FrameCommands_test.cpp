@@ -22,6 +22,7 @@
 #include "document/DocTesting.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "platform/RecordingSurface.h"
+#include "chartview/HelpAddress.h"
 #include "platform/Registry.h"
 #include "prefs/PageEngine.h"
 #include "prefs/PageServices.h"
@@ -654,6 +655,11 @@ TEST_F(FrameCommandsTest, HelpPagesOpenInTheBrowser) {
     std::vector<std::string> opened;
     commands_.SetUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
     commands_.SetVersion("5.0.1.7");
+    // The manual's pages on a help site the user set (else the installed manual's files).
+    const std::string site = "https://help.quorvane.example/";
+    registry_->SetValue(orva::platform::RegRoot::CurrentUser, orva::chartview::kHelpKey,
+                        orva::chartview::kHelpSiteValue, orva::platform::RegType::Text, site.c_str(),
+                        static_cast<std::uint32_t>(site.size() + 1));
     struct Case {
         const char* name;
         int command;

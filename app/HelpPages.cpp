@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "chartview/ChartViewController.h"
+#include "chartview/HelpAddress.h"
 
 namespace orva::app {
 
@@ -42,7 +43,7 @@ std::string Find(const Page (&pages)[N], int key) {
 }  // namespace
 
 std::string HelpPageUrl(const std::string& path) {
-    return std::string(orva::chartview::kHelpSite) + (path.empty() ? "node/1457" : path);
+    return orva::chartview::HelpPageAddress(path);
 }
 
 std::string ReportProblemUrl(const std::string& version) {

@@ -2,6 +2,9 @@
 // current drawing tool, or the chart's selected study.
 #include "app/HelpPages.h"
 
+#include "chartview/HelpAddress.h"
+#include "platform/Registry.h"
+
 #include <gtest/gtest.h>
 
 namespace orva::app {
@@ -26,6 +29,12 @@ TEST(HelpPages, ContextHelpFollowsWhatTheUserLooksAt) {
     };
     HelpSubject noChart;
     noChart.context = HelpContext::ChartWindow;
+    // The pages as paths of a help site the user set (the installed manual's
+    // files stand for the same paths: chartview/HelpAddress).
+    platform::ScopedMemoryRegistry registry;
+    const std::string site = "https://help.quorvane.example/";
+    registry->SetValue(platform::RegRoot::CurrentUser, orva::chartview::kHelpKey, orva::chartview::kHelpSiteValue,
+                       platform::RegType::Text, site.c_str(), static_cast<std::uint32_t>(site.size() + 1));
     struct Case {
         const char* name;
         HelpSubject subject;

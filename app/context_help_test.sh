@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Context help knows the control panel's tab, on the shipped program driven
 # from outside: a click on the control panel's Account tab and F1 open the
-# manual's page of that tab; a click on the Charts tab and F1 the page of the
-# Charts tab. The pages open in the user's web browser: a stand-in for
-# xdg-open on the program's PATH writes the addresses it is given.
+# page of that tab in the manual installed beside the program; a click on the
+# Charts tab and F1 the page of the Charts tab. The pages open in the user's
+# web browser: a stand-in for xdg-open on the program's PATH writes the
+# addresses it is given. With no browser to start (the stand-in fails), F1
+# says so in a box that names the page's file.
 # Usage: context_help_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 if [ "${1:-}" = "--drive" ]; then
@@ -25,9 +27,13 @@ if [ "${1:-}" = "--drive" ]; then
     echo "no page opened"
   }
   expect_page() {
-    local what=$1 expected=$2 page
+    local what=$1 expected=$2 title=$3 page
     page=$(help_page)
     if [[ "$page" == *"/$expected" ]]; then echo "ok: $what opens $page"; else fail "$what opened \"$page\", expected .../$expected"; fi
+    # The page is a file of the program's manual, titled for what was asked.
+    local file=${page#file://}
+    if [ -f "$file" ] && grep -q "<title>$title</title>" "$file"; then echo "ok: the page $file is \"$title\""
+    else fail "the page $file is not there, or its title is not \"$title\""; fi
   }
   start_program env PATH="$bin:$PATH" "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
   close_quick_start || exit 1
@@ -39,9 +45,18 @@ if [ "${1:-}" = "--drive" ]; then
     sleep 0.5
   }
   click_tab 150
-  expect_page "F1 on the Account tab" node/1578
+  expect_page "F1 on the Account tab" manual/node-1578.html "The Account tab"
   click_tab 30
-  expect_page "F1 on the Charts tab" node/1482
+  expect_page "F1 on the Charts tab" manual/node-1482.html "The Charts tab"
+  # No browser: the opener fails, and the program says which page it could not show.
+  printf '#!/bin/sh\nexit 3\n' >"$bin/xdg-open"
+  xdotool key --clearmodifiers F1
+  if await_window 30 "Open Page"; then
+    echo "ok: a page that could not be opened is told"
+    close_window Return
+  else
+    fail "F1 with no browser to start told nothing"
+  fi
   finish_driving
 fi
 

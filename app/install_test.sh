@@ -21,6 +21,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "cmake --instal
 [ -x "$prefix/bin/QVN5" ] || fail "no program in $prefix/bin"
 [ -f "$prefix/share/quorvane/sample/SampleBook.qvn" ] || fail "no sample book"
 [ -f "$prefix/share/quorvane/sample/VSIDB/active.dbi" ] || fail "no sample symbol database"
+# The program's manual, which the Help menu opens.
+grep -q '<title>Keyboard shortcuts</title>' "$prefix/share/quorvane/manual/node-1474.html" 2>/dev/null ||
+  fail "no manual in share/quorvane/manual"
 # The same files, byte for byte, as the generator writes for the same last day,
 # less the symbol files' backups.
 "$generator" "$fresh/sample" "$last_day" >/dev/null || fail "the sample generator failed"

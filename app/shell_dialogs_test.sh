@@ -38,7 +38,7 @@ run_in_test_home_wm 150 "$xvfb_run" ORVA_WINDOW_STEPS="dialogs,tool-look" ORVA_U
 echo "$out"
 [ "$code" -eq 0 ] || fail "the dialogs run exited with $code"
 grep -q '^dialogs: Quick Start shown ' <<<"$out" || fail "the Quick Start window was not shown"
-grep -q '^open url: https://help.quorvane.example/node/1457$' <<<"$out" ||
+grep -q '^open url: file://.*/share/quorvane/manual/index\.html$' <<<"$out" ||
   fail "the Quick Start window's help link did not open the manual's start page"
 grep -q '^dialogs: Quick Start closed, not shown again' <<<"$out" || fail "Don't Show Again was not kept"
 grep -q '^dialogs: View menu with physical filter 1, futures filter 0' <<<"$out" ||

@@ -22,9 +22,10 @@ grep '^message box "About Quorvane Commodities & Futures": ' <<<"$out" | grep -q
   fail "the About box does not give the version read from the program's file"
 # The first page opened after a step's keys.
 opened_after() { sed -n "/^help: $1/,\$p" <<<"$out" | grep -m1 '^open url: '; }
-[ "$(opened_after 'Online Manual')" = 'open url: https://help.quorvane.example/node/1457' ] ||
+# The pages are those of the manual installed beside the program.
+[[ "$(opened_after 'Online Manual')" == 'open url: file://'*/share/quorvane/manual/index.html ]] ||
   fail "Online Manual did not open the manual's first page"
-[ "$(opened_after 'context help over the chart window, RSI selected')" = 'open url: https://help.quorvane.example/node/1558' ] ||
+[[ "$(opened_after 'context help over the chart window, RSI selected')" == 'open url: file://'*/share/quorvane/manual/node-1558.html ]] ||
   fail "context help did not open the RSI page"
 [ "$failed" -eq 0 ] || exit 1
 echo "the About box and the Help menu's pages open"

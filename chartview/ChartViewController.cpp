@@ -1,4 +1,5 @@
 #include "chartview/ChartViewController.h"
+#include "chartview/HelpAddress.h"
 #include "chartview/OrderMarkerCommands.h"
 #include "document/ViewHints.h"
 
@@ -1125,8 +1126,8 @@ bool ChartViewController::RunCommand(int id) {
             return true;
         case cmd::kHelp:
             if (openUrl_)
-                openUrl_(std::string(kHelpSite) + HelpTopicFor(selected != nullptr ? selected->GetKind() : -1,
-                                                               selected != nullptr && selected->IsAutopilotOrder()));
+                openUrl_(HelpPageAddress(HelpTopicFor(selected != nullptr ? selected->GetKind() : -1,
+                                                   selected != nullptr && selected->IsAutopilotOrder())));
             return true;
         default: break;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chartview/ChartMenus.h"
+#include "chartview/HelpAddress.h"
 #include "chartview/ChartViewInput.h"
 #include "chartview/ToolPlacement.h"
 
@@ -227,9 +228,8 @@ int StepToolQuantity(int quantity, int step);
 /// values off the ladder go to 96 (up) or 2 (down).
 int NextBarSpacing(int gridValue, bool increase);
 
-/// The help site's base address and the topic of a tool type (-1: no tool
-/// selected; a futures order marker's topic depends on who placed its order).
-inline constexpr const char* kHelpSite = "https://help.quorvane.example/";
+/// The help page of a tool type (-1: no tool selected; a futures order
+/// marker's topic depends on who placed its order).
 std::string HelpTopicFor(int toolType, bool autopilotOrder);
 
 }  // namespace orva::chartview

@@ -1,4 +1,5 @@
 #include "chartview/ChartViewController.h"
+#include "chartview/HelpAddress.h"
 
 #include <gtest/gtest.h>
 
@@ -986,7 +987,7 @@ TEST_F(ToolCommandTest, TheToolMenuCommandsActOnTheSelectedTool) {
     // Help opens the selected tool's page; Preferences shows its settings page.
     controller_.RunCommand(cmd::kHelp);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened.back(), std::string(kHelpSite) + "node/1485") << "the crosshair's page";
+    EXPECT_EQ(opened.back(), HelpPageAddress("node/1485")) << "the crosshair's page";
     hints_.seen.clear();
     controller_.RunCommand(cmd::kPreferences);
     EXPECT_TRUE(hints_.Has(123126, orva::tools::tooltype::kCrosshair));

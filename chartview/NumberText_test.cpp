@@ -126,5 +126,24 @@ TEST(UrlTarget, OnlyWebAddressesAndLocalFiles) {
     std::filesystem::remove(file);
 }
 
+// A page that could not be opened is named with where it is and why.
+TEST(UrlTarget, APageNotOpenedIsNamedWithWhy) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "orva-not-opened-test.html";
+    { std::ofstream(file) << "<html></html>"; }
+    struct Case {
+        const char* name;
+        std::string target;
+        std::wstring says;
+    } cases[] = {
+        {"a web page", "https://example.org/node/1474", L"no web browser could be started.\n\nThe page's address is\nhttps://example.org/node/1474"},
+        {"a manual page", "file://" + file.string(), L"The page is the file\n" + file.wstring()},
+        {"a page not installed", "file:///opt/q/share/quorvane/manual/index.html", L"the file\n/opt/q/share/quorvane/manual/index.html\nis not there"},
+        {"a refused address", "javascript:alert(1)", L"\"javascript:alert(1)\" is not opened"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(NotOpenedText(c.target).find(c.says), std::wstring::npos) << c.name;
+    std::filesystem::remove(file);
+}
+
 }  // namespace
 }  // namespace orva::chartview

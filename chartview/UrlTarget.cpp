@@ -1,5 +1,7 @@
 #include "chartview/UrlTarget.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -46,6 +48,24 @@ UrlTargetKind ClassifyUrlTarget(const std::string& target) {
     std::error_code error;
     if (!p.is_absolute() || !std::filesystem::is_regular_file(p, error)) return UrlTargetKind::Refused;
     return UrlTargetKind::LocalFile;
+}
+
+std::wstring NotOpenedText(const std::string& target) {
+    const std::wstring shown = platform::Utf8ToWide(target);
+    switch (ClassifyUrlTarget(target)) {
+        case UrlTargetKind::WebAddress:
+            return L"The web page could not be opened: no web browser could be started.\n\nThe page's address is\n" +
+                   shown + L"\n\nOpen it in a web browser.";
+        case UrlTargetKind::LocalFile:
+            return L"The page could not be shown: no web browser could be started for it.\n\nThe page is the file\n" +
+                   platform::Utf8ToWide(LocalPathOf(target)) + L"\n\nOpen it in a web browser.";
+        case UrlTargetKind::Refused: break;
+    }
+    const std::string path = LocalPathOf(target);
+    if (!path.empty() && path.front() == '/')
+        return L"The page could not be shown: the file\n" + platform::Utf8ToWide(path) +
+               L"\nis not there. The program's manual is installed with the program, in share/quorvane/manual.";
+    return L"The address \"" + shown + L"\" is not opened: only web pages (http, https) and files on this computer are.";
 }
 
 }  // namespace orva::chartview

@@ -17,4 +17,8 @@ UrlTargetKind ClassifyUrlTarget(const std::string& target);
 /// The local path of a LocalFile target ("file://" removed).
 std::string LocalPathOf(const std::string& target);
 
+/// What the user is told when `target` could not be opened: which page, why,
+/// and where it is, so that it can be opened by hand.
+std::wstring NotOpenedText(const std::string& target);
+
 }  // namespace orva::chartview

@@ -1,4 +1,5 @@
 #include "prefs/IndicatorHost.h"
+#include "chartview/HelpAddress.h"
 
 #include <array>
 
@@ -140,7 +141,7 @@ void IndicatorHost::ShowIndicatorPrefs(bool hasChart, int kind) {
 
 std::string IndicatorHost::HelpAddress() const {
     const IndicatorPageInfo* info = current_ ? IndicatorPageOf(*current_) : nullptr;
-    return std::string(orva::chartview::kHelpSite) + (info ? std::string(info->helpPath) : std::string());
+    return orva::chartview::HelpPageAddress(info ? info->helpPath : std::string_view());
 }
 
 }  // namespace orva::prefs

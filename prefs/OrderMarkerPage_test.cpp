@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chart/OrvaChart.h"
+#include "chartview/HelpAddress.h"
 #include "platform/Registry.h"
 #include "prefs/LineCombos.h"
 #include "prefs/OrderMarkerPage.h"
@@ -153,7 +154,7 @@ TEST(OrderMarkerPageTable, PagesNameTheirTypesHelpAndUpdateSetting) {
         ASSERT_NE(def, nullptr);
         EXPECT_EQ(std::vector<int>(def->types.begin(), def->types.end()), c.types);
         EXPECT_EQ(def->autoUpdateSetting, c.autoUpdate);
-        EXPECT_EQ(ToolPageHelpAddress(c.page).substr(ToolPageHelpAddress(0).size()), c.help);
+        EXPECT_EQ(ToolPageHelpAddress(c.page), orva::chartview::HelpPageAddress(c.help));
     }
     EXPECT_EQ(MarkerPageDefOf(28), nullptr) << "the flag page is no order-marker page";
 }

@@ -1,4 +1,5 @@
 #include "prefs/OverlayHost.h"
+#include "chartview/HelpAddress.h"
 
 #include <array>
 
@@ -141,8 +142,7 @@ void OverlayHost::RefreshPatternPrefs() {
 }
 
 std::string OverlayHost::HelpAddress() const {
-    return std::string(orva::chartview::kHelpSite) +
-           (current_ ? std::string(OverlayHelpPath(*current_)) : std::string());
+    return orva::chartview::HelpPageAddress(current_ ? std::string(OverlayHelpPath(*current_)) : std::string());
 }
 
 }  // namespace orva::prefs

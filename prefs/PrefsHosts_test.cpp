@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/OrvaChart.h"
+#include "chartview/HelpAddress.h"
 #include "chartview/ChartViewController.h"
 #include "platform/Registry.h"
 #include "prefs/BandPages.h"
@@ -84,7 +85,7 @@ TEST_F(PrefsHostTest, IndicatorHostKindsWithoutAPage) {
         host.Refresh(kind);
         EXPECT_EQ(indicatorWindow_.shown, -1) << kind;
         EXPECT_EQ(indicatorWindow_.caption, L"") << kind;
-        EXPECT_EQ(host.HelpAddress(), std::string(orva::chartview::kHelpSite)) << kind;
+        EXPECT_EQ(host.HelpAddress(), orva::chartview::HelpPageAddress("")) << kind;
     }
     EXPECT_TRUE(indicatorWindow_.creations.empty());
 }
@@ -185,7 +186,7 @@ TEST_F(PrefsHostTest, OverlayHostDefaultButtons) {
 TEST_F(PrefsHostTest, HelpAddresses) {
     IndicatorHost indicators(services_, indicatorWindow_);
     OverlayHost overlays(services_, overlayWindow_);
-    const std::string site = orva::chartview::kHelpSite;
+    const auto page = [](const char* path) { return orva::chartview::HelpPageAddress(path); };
     struct Case {
         const char* name;
         bool overlay;
@@ -193,13 +194,13 @@ TEST_F(PrefsHostTest, HelpAddresses) {
         std::string address;
     };
     const Case cases[] = {
-        {"MACD", false, 11, site + "node/1549"},
-        {"ribbon indicator", false, 34, site + "node/1611"},
-        {"Quartz Nine", false, 35, site + "node/1807"},
-        {"an overlay kind asked of the indicator host", false, 31, site},
-        {"ribbon overlay", true, 99, site + "node/1611"},
-        {"candle patterns", true, 37, site + "node/1819"},
-        {"a kind without a page", true, 11, site},
+        {"MACD", false, 11, page("node/1549")},
+        {"ribbon indicator", false, 34, page("node/1611")},
+        {"Quartz Nine", false, 35, page("node/1807")},
+        {"an overlay kind asked of the indicator host", false, 31, page("")},
+        {"ribbon overlay", true, 99, page("node/1611")},
+        {"candle patterns", true, 37, page("node/1819")},
+        {"a kind without a page", true, 11, page("")},
     };
     for (const Case& c : cases) {
         if (c.overlay) {

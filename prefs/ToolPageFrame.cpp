@@ -1,4 +1,5 @@
 #include "prefs/ToolPageFrame.h"
+#include "chartview/HelpAddress.h"
 
 #include <algorithm>
 #include <array>
@@ -96,7 +97,7 @@ const ToolPageInfo* ToolPageOf(int page) {
 
 std::string ToolPageHelpAddress(int page) {
     const ToolPageInfo* info = ToolPageOf(page);
-    return std::string(orva::chartview::kHelpSite) + (info ? std::string(info->helpPath) : std::string());
+    return orva::chartview::HelpPageAddress(info ? info->helpPath : std::string_view());
 }
 
 bool ToolPageHasTemplate(int page) { return page != 28 && page != 32; }

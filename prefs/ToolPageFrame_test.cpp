@@ -32,17 +32,17 @@ TEST(ToolPageTable, PagesAgreeWithTheTabAndTheTools) {
         }
     }
     EXPECT_EQ(pages.size(), 30u);
-    const std::string site = orva::chartview::kHelpSite;
+    const auto page = [](const char* path) { return orva::chartview::HelpPageAddress(path); };
     struct Case {
         const char* name;
         int page;
         std::string address;
     };
-    const Case cases[] = {{"crosshair", 3, site + "node/1485"},
-                          {"trend channel and channel share one page", 17, site + "node/1493"},
-                          {"channel", 18, site + "node/1493"},
-                          {"Raff channel", 32, site + "node/2070"},
-                          {"the chart page has none here", 0, site}};
+    const Case cases[] = {{"crosshair", 3, page("node/1485")},
+                          {"trend channel and channel share one page", 17, page("node/1493")},
+                          {"channel", 18, page("node/1493")},
+                          {"Raff channel", 32, page("node/2070")},
+                          {"the chart page has none here", 0, page("")}};
     for (const Case& c : cases) EXPECT_EQ(ToolPageHelpAddress(c.page), c.address) << c.name;
 }
 

@@ -1,4 +1,5 @@
 #include "tradingui/DialogFields.h"
+#include "chartview/HelpAddress.h"
 
 #include <memory>
 
@@ -136,7 +137,7 @@ OrderTypesHelpPane::OrderTypesHelpPane(wxDialog& dialog, std::vector<orva::tradi
     topics_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowTopic(topics_->GetSelection()); });
     toggle_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetShown(!shown_); });
     more->Bind(wxEVT_BUTTON,
-               [this](wxCommandEvent&) { orva::chartview::OpenUrl(std::string(orva::chartview::kHelpSite) + page_); });
+               [this](wxCommandEvent&) { orva::chartview::OpenUrl(orva::chartview::HelpPageAddress(page_)); });
     if (firstShown >= 0 && firstShown < static_cast<int>(topicTexts_.size())) topics_->SetSelection(firstShown);
     ShowTopic(topics_->GetSelection());
 }

@@ -1,4 +1,5 @@
 #include "tradingui/OptionOrderDialog.h"
+#include "chartview/HelpAddress.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -185,7 +186,7 @@ OptionOrderDialog::OptionOrderDialog(wxWindow* parent, orva::trading::FuturesOpt
         e.Skip();
     });
     help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-        orva::chartview::OpenUrl(std::string(orva::chartview::kHelpSite) + rules::kOptionOrderHelpPage);
+        orva::chartview::OpenUrl(orva::chartview::HelpPageAddress(rules::kOptionOrderHelpPage));
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TryAccept(); }, wxID_OK);
     help->SetFocus();

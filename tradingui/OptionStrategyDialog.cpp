@@ -1,4 +1,5 @@
 #include "tradingui/OptionStrategyDialog.h"
+#include "chartview/HelpAddress.h"
 
 #include <algorithm>
 
@@ -295,7 +296,7 @@ wxBitmap OptionStrategyDialog::PaintPrintPage(const wxSize& page, int pageIndex)
 }
 
 std::string OptionStrategyDialog::HelpAddress() {
-    return std::string(orva::chartview::kHelpSite) + orva::trading::kOptionStrategyHelpPage;
+    return orva::chartview::HelpPageAddress(orva::trading::kOptionStrategyHelpPage);
 }
 
 wxBitmap OptionStrategyDialog::PaintGraph() const {

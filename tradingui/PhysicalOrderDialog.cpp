@@ -1,4 +1,5 @@
 #include "tradingui/PhysicalOrderDialog.h"
+#include "chartview/HelpAddress.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -118,7 +119,7 @@ PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::
 }
 
 std::string PhysicalOrderDialog::HelpAddress() {
-    return std::string(orva::chartview::kHelpSite) + "node/2067";
+    return orva::chartview::HelpPageAddress("node/2067");
 }
 
 void PhysicalOrderDialog::OnHedgeChosen() {

@@ -1,6 +1,7 @@
 // The physical transaction dialog built on a virtual display: the hedge
 // choices, the units left, the cash or custom price, and what OK refuses.
 #include "tradingui/PhysicalOrderDialog.h"
+#include "chartview/HelpAddress.h"
 
 #include <wx/choice.h>
 #include <wx/radiobut.h>
@@ -43,7 +44,7 @@ TEST(PhysicalOrderDialogTest, ShowsTheHedgeAndWhatItHasLeft) {
     EXPECT_EQ(dialog.DeliveryLabel()->GetLabel(), "Deliver to:");
     EXPECT_EQ(dialog.DeliveryPlaceNote()->GetLabel(), "") << "no chart text, no place";
     ASSERT_NE(dialog.FindWindow(PhysicalOrderDialog::kHelpId), nullptr);
-    EXPECT_EQ(PhysicalOrderDialog::HelpAddress(), "https://help.quorvane.example/node/2067");
+    EXPECT_EQ(PhysicalOrderDialog::HelpAddress(), orva::chartview::HelpPageAddress("node/2067"));
     EXPECT_EQ(dialog.PriceTypeCtrl()->GetStringSelection(), "Custom Price");
     EXPECT_TRUE(dialog.PriceCtrl()->IsEnabled());
     EXPECT_EQ(dialog.DeliverToFromCtrl()->GetValue(), "Elevator");
