@@ -26,6 +26,7 @@
 #include "qa/RealInput.h"
 #include "qa/ShellProbes.h"
 #include "tools/ToolOrderFutures.h"
+#include "trading/OrvaAccount.h"
 #include "trading/FuturesOrder.h"
 #include "tradingui/FuturesOrderDialog.h"
 

@@ -113,6 +113,42 @@ TEST_F(HedgingTest, SalesOfTheRecordCountAndOthersDoNot) {
     EXPECT_EQ(account.closedPhysicalPL.Cents(), ((20500 - 19900) + (10125 - 9875)) * 100);
 }
 
+// Physical profit and loss to the cent: 2000 bushels sold 22.25 cents over a
+// breakeven of 398 close 445.00 dollars (0.4 contracts x 22.25 points x 50),
+// though the product of those doubles falls short of it.
+TEST_F(HedgingTest, ClosedPhysicalProfitIsExactToTheCent) {
+    struct Case {
+        const char* name;
+        int sold;
+        double price;
+        double closedCents;
+    };
+    const Case cases[] = {
+        {"2000 bushels at 0.2225 over the breakeven", 2000, 420.25, 44500},
+        {"3000 bushels at 0.0133 under it", 3000, 396.67, -3990},
+    };
+    for (const Case& c : cases) {
+        OrvaAccount fresh;
+        fresh.SetHost(&host);
+        HedgeInfo& h = fresh.GetOrCreateHedgeInfo(corn, L"bin");
+        h.isLong = true;
+        h.quantity = 5000;
+        h.breakeven = Money::FromDollars(398);
+        h.multiplier = 1.0;
+        auto o = std::make_unique<FuturesPhysicalOrder>();
+        o->SetContract(corn);
+        o->quantity = c.sold;
+        o->SetAllDates(Date(2));
+        o->SetPrice(c.price);
+        o->filledPrice = c.price;
+        o->userDescription = L"bin";
+        fresh.AddPhysicalOrder(std::move(o));
+        fresh.ComputeAsOf(Date(4));
+        fresh.ComputeAsOf(Date(4));
+        EXPECT_EQ(fresh.closedPhysicalPL.Cents(), c.closedCents) << c.name;
+    }
+}
+
 // Deleting what the book holds of a contract (its chart is removed) takes
 // its hedge records with its physical orders, also a record without sales:
 // no physical position of that contract comes back on the next recompute.
