@@ -70,7 +70,10 @@ bool ToolPlacement::CreateToolAt(Point p, int type, bool inPrice, PlacementEffec
     selected_ = nullptr;
     fx.repaintPriceArea = inPrice;
     fx.repaintPanel = !inPrice;
-    fx.modified = true;
+    // An order marker being placed is only a preview: the book changes when
+    // its dialog enters the order (the account marks it), never when the
+    // dialog is cancelled.
+    fx.modified = !OrderMarker(type);
     fx.hints.emplace_back(orva::document::hint::kToolPage, type);
     return true;
 }
@@ -227,10 +230,12 @@ void ToolPlacement::RightPress(Point p, PlacementEffects& fx) {
 }
 
 bool ToolPlacement::DeletePlacing(PlacementEffects& fx) {
-    if (Placing() == nullptr) return false;
+    const Tool* placing = Placing();
+    if (placing == nullptr) return false;
+    const bool preview = OrderMarker(placing->GetKind());
     selected_ = nullptr;
     End(fx);
-    fx.modified = true;
+    fx.modified = !preview;
     return true;
 }
 

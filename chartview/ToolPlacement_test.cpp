@@ -85,7 +85,11 @@ TEST_F(ToolPlacementTest, APressStartsATool) {
         EXPECT_EQ(placement.Placing()->IsInPriceChart(), c.inPrice) << c.name;
         EXPECT_EQ(static_cast<FakeTool*>(placement.Placing())->dragging, c.type == 28 || c.type == 33) << c.name;
         EXPECT_EQ(fx.hints, (std::vector<std::pair<int, int>>{{123126, c.type}})) << c.name;
-        EXPECT_TRUE(fx.modified) << c.name;
+        // An order marker is a preview of an order its dialog may yet cancel.
+        EXPECT_EQ(fx.modified, c.type != 28 && c.type != 33) << c.name;
+        PlacementEffects given;
+        EXPECT_TRUE(placement.DeletePlacing(given)) << c.name;
+        EXPECT_EQ(given.modified, c.type != 28 && c.type != 33) << c.name << ": given up";
     }
 }
 
