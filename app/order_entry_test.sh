@@ -13,8 +13,9 @@
 # bar's date and filled on the next one, with the rest of the account kept
 # (the drive goes on, and steps the current bar back, once that book is taken).
 # Then a deposit (a text that is no number refused, then an amount in the
-# user's form), an option order picked from the chart's strikes (no premium
-# asked about and declined), part of that position closed (more than it
+# user's form), an option order picked from the chart's strikes (quantity 0
+# and Enter said once in a box on the screen, closed with Enter, the dialog
+# kept with the quantity 1; no premium asked about and declined), part of that position closed (more than it
 # holds refused) and part of it exercised, each through its dialog, with
 # what the exercise costs read on the Account tab. Then a spread order with
 # the order tool on the account's spread chart (a price the dialog refuses,
@@ -130,6 +131,8 @@ expect 'amount 1250.50 on the account date' "the deposit typed as \$1,250.50 was
 grep -q '^option dialog "Place Options Order": [1-9][0-9]* strikes, ' "$home/run.log" ||
   fail "the option order dialog showed no strikes of the chart"
 expect 'message box "Warning: Invalid Premium [ 0' "a premium of 0 was not asked about"
+expect 'option dialog after quantity 0 and Enter: open, quantity 1, 1 message box "Please enter a positive quantity."' \
+  "quantity 0 and Enter did not say so once and keep the option dialog with the quantity 1"
 expect 'option dialog after premium 0: open' "answering No did not keep the option dialog"
 grep -q '^option order: placed, \([0-9]*\) orders before, .* quantity 3$' "$home/run.log" ||
   fail "the option order was not placed with the quantity typed"

@@ -32,7 +32,9 @@
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/ExtendedListCtrl.h"
 #include "panel/wx/LedgerPage.h"
+#include "platform/Prompt.h"
 #include "platform/Utf8.h"
+#include "platform/wx/WxPrompter.h"
 #include "tools/ToolOrderFuturesOption.h"
 #include "trading/FuturesOptionOrder.h"
 #include "trading/OrderEntryDefaults.h"
@@ -72,6 +74,48 @@ void TradingDriveSay(const std::string& line) {
 }
 
 std::string TradingDriveShown(wxDialog& dialog) { return dialog.IsShown() && dialog.IsModal() ? "open" : "closed"; }
+
+/// The program's own message boxes on the screen while it lives, in place of
+/// the run's answered ones: each box is counted, and closed with Enter on the
+/// keyboard once it has been up a while, as a user reads and closes it.
+class OnScreenBoxes : public wxTimer {
+public:
+    OnScreenBoxes() : previous_(orva::platform::SetPrompter(&counting_)) { Start(150); }
+    ~OnScreenBoxes() override {
+        Stop();
+        orva::platform::SetPrompter(previous_);
+    }
+    int Count() const { return counting_.asked; }
+    bool Showing() const { return counting_.open > 0; }
+    std::string Captions() const { return counting_.captions; }
+    void Notify() override {
+        if (counting_.open == 0) return;
+        if (wxGetLocalTimeMillis() - counting_.since < 800) return;
+        counting_.since = wxGetLocalTimeMillis();
+        PressKey(WXK_RETURN);
+    }
+
+private:
+    struct Counting : orva::platform::Prompter {
+        orva::platform::WxPrompter screen;
+        int asked = 0;
+        int open = 0;
+        wxLongLong since;
+        std::string captions;
+        int Ask(const orva::platform::PromptRequest& request) override {
+            ++asked;
+            captions += (captions.empty() ? "\"" : ", \"") + orva::platform::WideToUtf8(request.caption) + "\"";
+            ++open;
+            since = wxGetLocalTimeMillis();
+            const int answer = screen.Ask(request);
+            --open;
+            return answer;
+        }
+        void Post(const orva::platform::PromptRequest& request) override { Ask(request); }
+    };
+    Counting counting_;
+    orva::platform::Prompter* previous_;
+};
 
 /// The ledger's view button (Pending Orders, Open Positions, ...) clicked until the ledger shows that view.
 bool TradingDriveShowLedgerView(orva::panel::LedgerPage& ledger, int view) {
@@ -330,6 +374,21 @@ void DriveOptionDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
                             DriveText(d, O::kPutCallId) + ", premium " + DriveText(d, O::kPremiumId) +
                             ", delta " + DriveText(d, O::kDeltaId) + ", pay label " +
                             DriveText(d, O::kPayLabelId) + ", expiration " + DriveText(d, O::kExpirationId));
+            // Quantity 0 and Enter, the message on the screen as a user meets
+            // it: one box, closed with Enter, and the dialog waits with the
+            // quantity back at 1.
+            {
+                OnScreenBoxes boxes;
+                TypeIntoField(d, O::kQuantityId, "0");
+                PressKey(WXK_RETURN);
+                WaitUntil([&] { return boxes.Count() > 0 && !boxes.Showing(); }, 10000);
+                WaitUntil([&] { return boxes.Showing() || !d.IsModal(); }, 1500);  // a second box, or the dialog closing
+                WaitUntil([&] { return !boxes.Showing(); }, 5000);
+                TradingDriveSay("option dialog after quantity 0 and Enter: " + TradingDriveShown(d) + ", quantity " +
+                                DriveText(d, O::kQuantityId) + ", " + std::to_string(boxes.Count()) + " message box " +
+                                boxes.Captions());
+                if (!d.IsModal()) return;
+            }
             // The next strike down the list, three contracts.
             const int chosen = strikes ? strikes->GetSelection() : -1;
             if (strikes && chosen + 1 < static_cast<int>(strikes->GetCount()))

@@ -309,14 +309,19 @@ void OptionOrderDialog::OnSideChanged() {
     UpdateEstimate();
 }
 
-void OptionOrderDialog::OnQuantityLeft() {
+bool OptionOrderDialog::OnQuantityLeft() {
+    // The message box takes the focus from the field: that is no second leaving.
+    if (askingQuantity_) return false;
     const std::int32_t quantity = rules::ParseQuantityText(quantity_->GetValue().ToStdWstring());
-    if (auto message = rules::OptionQuantityMessage(quantity)) {
-        platform::ShowMessageBox(message->text, message->caption, platform::kMbOk | platform::kMbIconInformation,
-                                 platform::PromptOwner::MainWindow);
-        quantity_->ChangeValue("1");
-        UpdateEstimate();
-    }
+    auto message = rules::OptionQuantityMessage(quantity);
+    if (!message) return false;
+    askingQuantity_ = true;
+    platform::ShowMessageBox(message->text, message->caption, platform::kMbOk | platform::kMbIconInformation,
+                             platform::PromptOwner::MainWindow);
+    askingQuantity_ = false;
+    quantity_->ChangeValue("1");
+    UpdateEstimate();
+    return true;
 }
 
 void OptionOrderDialog::OnContingentClicked() {
@@ -356,8 +361,13 @@ void OptionOrderDialog::OnContingencyPriceLeft() {
 
 bool OptionOrderDialog::TryAccept() {
     // A quantity below 1 that never lost the focus (OK by Enter) is put back
-    // to 1 with the same message, so the order takes what the message says.
-    OnQuantityLeft();
+    // to 1 with the same message, and the dialog stays: the user sees the 1
+    // and places the order with OK.
+    if (OnQuantityLeft()) {
+        quantity_->SetFocus();
+        quantity_->SelectAll();
+        return false;
+    }
     const std::wstring premiumText = premium_->GetValue().ToStdWstring();
     const double premium = ParseOptionPremium(premiumText);
     const std::wstring strikeText = StrikeText();

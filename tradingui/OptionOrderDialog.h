@@ -41,7 +41,8 @@ public:
 
     /// `chart`: the chart whose options data and price notation are used (may be null).
     OptionOrderDialog(wxWindow* parent, orva::trading::FuturesOptionOrder& order, const orva::chart::OrvaChart* chart);
-    /// The OK button: asks about a strike without data or no premium (No
+    /// The OK button: a quantity below 1 is said and put back to 1 with the
+    /// dialog kept open; asks about a strike without data or no premium (No
     /// keeps the dialog open), then saves into the order and closes with OK.
     bool TryAccept();
     /// After OK: the contingency price differs from the one proposed or loaded.
@@ -68,7 +69,8 @@ public:
     // The steps the controls' handlers take (also for tests).
     void OnPutCallChanged();
     void OnSideChanged();
-    void OnQuantityLeft();
+    /// A quantity below 1: the message, and the field back at 1; true then.
+    bool OnQuantityLeft();
     void OnContingentClicked();
     void OnPremiumLeft();
     void OnContingencyPriceLeft();
@@ -94,6 +96,7 @@ private:
     std::wstring loadedPremium_;
     double contingencyReference_ = 0.0;
     bool contingencyChanged_ = false;
+    bool askingQuantity_ = false;  ///< the quantity's message is on the screen
 
     wxStaticText* chartText_ = nullptr;
     wxStaticText* dateLabel_ = nullptr;

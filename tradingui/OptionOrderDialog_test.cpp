@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "chart/OrvaChart.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "platform/Registry.h"
@@ -184,12 +186,42 @@ TEST(OptionOrderDialogTest, QuantityBelowOneIsPutBackToOne) {
     dialog.QuantityCtrl()->SetValue("3");
     dialog.OnQuantityLeft();
     EXPECT_EQ(prompter.Count(), 1u);
-    // OK with a 0 the focus never left (Enter in the edit): the same message,
-    // and the order takes the 1 it promises.
+}
+
+/// A prompter whose box takes the focus from a control, as a box on the
+/// screen takes it from the field the user typed into.
+struct FocusTakingPrompter : orva::test::FakePrompter {
+    wxWindow* field = nullptr;
+    int Ask(const orva::platform::PromptRequest& request) override {
+        // The field has the focus until the first box takes it.
+        if (wxWindow* from = std::exchange(field, nullptr)) {
+            wxFocusEvent lost(wxEVT_KILL_FOCUS, from->GetId());
+            lost.SetEventObject(from);
+            from->ProcessWindowEvent(lost);
+        }
+        return FakePrompter::Ask(request);
+    }
+};
+
+// OK with a 0 the focus never left (Enter in the edit): one message, though
+// the box takes the focus from the field; the quantity is put back to 1 and
+// the dialog stays for the user to see it and press OK.
+TEST(OptionOrderDialogTest, OkWithQuantityZeroSaysSoOnceAndWaits) {
+    platform::ScopedMemoryRegistry registry;
+    auto chart = OptionOrderDialogChart(true);
+    auto order = OptionOrderDialogOrder(*chart, 450.0, true, true);
+    order->SetQuantity(7);
+    OptionOrderDialog dialog(nullptr, *order, chart.get());
+    FocusTakingPrompter prompter;
+    prompter.field = dialog.QuantityCtrl();
     dialog.QuantityCtrl()->SetValue("0");
+    EXPECT_FALSE(dialog.TryAccept()) << "the order is not placed by the Enter that was refused";
+    ASSERT_EQ(prompter.Count(), 1u);
+    EXPECT_EQ(prompter.Asked()[0].caption, L"Please enter a positive quantity.");
+    EXPECT_EQ(dialog.QuantityCtrl()->GetValue(), "1");
+    EXPECT_EQ(order->GetQuantity(), 7) << "the order is unchanged";
     ASSERT_TRUE(dialog.TryAccept());
-    ASSERT_EQ(prompter.Count(), 2u);
-    EXPECT_EQ(prompter.Asked()[1].caption, L"Please enter a positive quantity.");
+    EXPECT_EQ(prompter.Count(), 1u);
     EXPECT_EQ(order->GetQuantity(), 1);
 }
 
