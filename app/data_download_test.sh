@@ -49,7 +49,8 @@ grep -q '^after each-chart: ' <<<"$out" || fail "the charts were not all shown"
 grep -q 'does not show its last bar' <<<"$out" && fail "a chart does not show its last bar"
 
 # A book whose commodities are known but not chosen and hold no data: the
-# program selects them and downloads their history before showing the book.
+# program selects them and downloads their history before showing the book;
+# an order whose options are still not in the data folder is named, not dropped.
 find "$home/sample/VSIDB" \( -name '*.fut' -o -name '*.opt' -o -name '*.cot' \) -delete
 printf ',\r\n,\r\n' >"$home/sample/VSIDB/active.dbi"
 run_in_test_home_wm 300 "$xvfb_run" ORVA_WINDOW_STEPS="each-chart" ORVA_DATA_SERVICE_ADDRESS="$address" \
@@ -60,6 +61,10 @@ grep -q '^message box "Book Has Unselected Commodities": ' <<<"$out" || fail "th
 grep -q '^message box "Data Download": Downloaded [1-9][0-9]* symbols: ' <<<"$out" ||
   fail "the history of the book's commodities was not downloaded"
 cmp -s "$data/VSIDB/1134.fut" "$home/sample/VSIDB/1134.fut" || fail "1134.fut differs after the history download"
+# Their options were not chosen, so none came: the book keeps its call on the
+# corn and says that the account cannot value it.
+grep -q '^message box "Orders Without Market Data": .*Buy 1 Corn (Electronic) 20[0-9][0-9]H [0-9]* Call, placed ' <<<"$out" ||
+  fail "the book's option order without market data was not named"
 grep -q 'does not show its last bar' <<<"$out" && fail "a chart of the book does not show its last bar"
 grep -q '^after each-chart: ' <<<"$out" || fail "the charts of the book were not all shown"
 [ "$failed" -eq 0 ] || exit 1
