@@ -67,6 +67,7 @@ bool COrvaApp::OnInit() {
 
     SetAppName("QVN5");
     wheelToPage_ = std::make_unique<WheelToPage>();
+    dialogPlacement_ = std::make_unique<DialogPlacement>();
     SetAppDisplayName(CMainFrame::kAppTitle);
 
     // The message boxes, file dialogs and trading dialogs.
@@ -163,9 +164,26 @@ bool COrvaApp::OnInit() {
     splashSteps_ = CloseSplash();
     OnFrameShown();
     // The weekly update check may have answered while the frame was made.
+    // Its boxes open over the frame, so they wait until the frame is on the
+    // screen where it stays (its chart window has painted and the window
+    // manager has done placing it): a box for a window not yet mapped, or
+    // one the window manager still moves, comes up wherever a new window goes.
+    frameOnScreenTimer_.Bind(wxEVT_TIMER, &COrvaApp::OnFrameOnScreenTick, this);
+    frameOnScreenTimer_.Start(kFrameOnScreenTickMs);
+    return true;
+}
+
+void COrvaApp::OnFrameOnScreenTick(wxTimerEvent&) {
+    ++frameOnScreenTicks_;
+    const orva::chartview::ChartView* view = frame_ != nullptr ? frame_->GetChartView() : nullptr;
+    const bool painted = view == nullptr || view->GetPaintCount() > 0;
+    const wxRect rect = frame_ != nullptr ? frame_->GetScreenRect() : wxRect();
+    frameStillTicks_ = painted && rect == frameRectSeen_ ? frameStillTicks_ + 1 : 0;
+    frameRectSeen_ = rect;
+    if (frame_ != nullptr && frameStillTicks_ < kFrameStillTicks && frameOnScreenTicks_ < kFrameOnScreenMostTicks) return;
+    frameOnScreenTimer_.Stop();
     frameShown_ = true;
     FinishWeeklyUpdateCheck();
-    return true;
 }
 
 void COrvaApp::FinishWeeklyUpdateCheck() {

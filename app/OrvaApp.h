@@ -3,6 +3,7 @@
 // services' wx implementations, the user's settings store, the data folder
 // switch), creates and shows the main frame, and ends the program with it.
 #include <wx/app.h>
+#include <wx/timer.h>
 
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/StartupSequence.h"
+#include "app/DialogPlacement.h"
 #include "app/WheelToPage.h"
 #include "document/DocManagerEx.h"
 #include "app/wx/WxFileDialogRunner.h"
@@ -90,11 +92,22 @@ private:
     platform::WxUiHost uiHost_;
     /// The wheel over an unfocused value control scrolls its page.
     std::unique_ptr<WheelToPage> wheelToPage_;
+    std::unique_ptr<DialogPlacement> dialogPlacement_;
     orva::tradingui::WxAccountDialogs accountDialogs_;  ///< the account's dialogs, over the main frame
     std::unique_ptr<platform::WavePlayer> soundPlayer_;  ///< plays the fill and corner sounds
     CMainFrame* frame_ = nullptr;
     int splashSteps_ = 0;
-    bool frameShown_ = false;
+    bool frameShown_ = false;  ///< the frame is on the screen: the update check's boxes may open over it
+    // Until then the frame is watched: painted and held still for a few ticks
+    // (at most a few seconds).
+    wxTimer frameOnScreenTimer_;
+    wxRect frameRectSeen_;
+    int frameStillTicks_ = 0;
+    int frameOnScreenTicks_ = 0;
+    static constexpr int kFrameOnScreenTickMs = 100;
+    static constexpr int kFrameStillTicks = 4;
+    static constexpr int kFrameOnScreenMostTicks = 50;
+    void OnFrameOnScreenTick(wxTimerEvent& event);
     bool exitWithoutWindow_ = false;  ///< start-up ended the program (maintenance, failure)
     int exitCode_ = 0;
 };

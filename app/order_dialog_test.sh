@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# The first order dialogs of a session as a user meets them, on the shipped
-# program under openbox acted on from outside: the order toolbar's FUT button
+# The first dialogs of a session as a user meets them, on the shipped
+# program under openbox on a 1600x1000 display, acted on from outside: Quick
+# Start, which the start opens over the main window, is centred on it and
+# shows its Close whole. The main window is then maximized, and the first
+# dialog after that, "Hedger or Speculator Setup", which the View menu's
+# Enable Physical Commodities opens the first time, comes centred, its
+# buttons whole, nothing it shows cut off by its edges; Escape closes it.
+# Then the order toolbar's FUT button
 # (found on the screen by its label's colour beside CALL and PUT) is pressed
 # and the chart clicked. "Place Futures Order" comes up centred on the main
 # window, every button of it whole and of a button's height inside it, and
 # the focus in the quantity field (typing goes there). Escape closes it. The
 # same for the first "Place Options Order" (CALL pressed and the chart
-# clicked 28 bars back) and for "Hedger or Speculator Setup", which the View
-# menu's Enable Physical Commodities opens the first time: centred, its
-# buttons whole, nothing it shows cut off by its edges; Escape closes it.
+# clicked 28 bars back).
 # The buttons, the focus and their places are read through the desktop's
 # accessibility service, the windows' places from the window manager.
 # Usage: order_dialog_test.sh <xvfb-run> <program> <sample data folder>
@@ -78,11 +82,46 @@ if [ "${1:-}" = "--session" ]; then
     if [ -n "$outside" ]; then fail "\"$title\" cuts off: $outside"; else echo "ok: all of \"$title\" is inside it"; fi
   }
   start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
+  # Quick Start, which every start opens over the main window: centred on
+  # it, as it is once the toolkit has measured its texts.
+  read -r mx my mw mh < <(client_rect "$main_window")
+  if open_dialog "Quorvane Commodities & Futures: Quick Start"; then
+    read -r mx my mw mh < <(client_rect "$main_window")
+    check_whole_and_centred "Quorvane Commodities & Futures: Quick Start" Close
+  else
+    fail "no Quick Start window came over the main window"
+  fi
   close_quick_start || exit 1
+  activate_main_window || exit 1
+  # The window maximized (as with its title bar's button): the first dialog
+  # of the start after that, the hedging question, comes whole and centred.
+  wmctrl -i -r "$main_window" -b add,maximized_vert,maximized_horz
+  _maximized() { read -r mx my mw mh < <(client_rect "$main_window"); [ "$mw" -ge 1590 ]; }
+  within 10 _maximized || fail "the main window did not maximize (${mw}x${mh})"
+  sleep 1
+  read -r mx my mw mh < <(client_rect "$main_window")
+  # The first switch-on of physical commodities asks whether the user hedges.
+  activate_main_window || true
+  xdotool key --clearmodifiers alt+v
+  sleep 0.5
+  if shown "check menu item" "Enable Physical Commodities"; then
+    IFS=, read -r ix iy iw ih <<<"$(cut -d'|' -f3 <<<"$line")"
+    xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click 1
+    if open_dialog "Hedger or Speculator Setup"; then
+      check_whole_and_centred "Hedger or Speculator Setup" OK
+      # Escape closes it, as it closes the other dialogs, and stores nothing.
+      window=$dialog
+      close_window Escape
+    else
+      fail "Enable Physical Commodities opened no Hedger or Speculator Setup dialog"
+    fi
+  else
+    fail "the View menu shows no Enable Physical Commodities"
+    xdotool key --clearmodifiers Escape
+  fi
   activate_main_window || exit 1
   read -r fx fy < <(python3 "$here/screen_pixels.py" find 2060C0 309030 C02020)
   [ -n "${fx:-}" ] || { fail "no FUT button on the order toolbar"; finish_driving; }
-  read -r mx my mw mh < <(client_rect "$main_window")
   xdotool mousemove --sync "$fx" "$fy" click 1
   sleep 0.5
   xdotool mousemove --sync $((mx + mw * 60 / 100)) $((my + mh * 45 / 100)) click 1
@@ -123,25 +162,6 @@ if [ "${1:-}" = "--session" ]; then
     fi
   fi
 
-  # The first switch-on of physical commodities asks whether the user hedges.
-  activate_main_window || true
-  xdotool key --clearmodifiers alt+v
-  sleep 0.5
-  if shown "check menu item" "Enable Physical Commodities"; then
-    IFS=, read -r ix iy iw ih <<<"$(cut -d'|' -f3 <<<"$line")"
-    xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click 1
-    if open_dialog "Hedger or Speculator Setup"; then
-      check_whole_and_centred "Hedger or Speculator Setup" OK
-      # Escape closes it, as it closes the other dialogs, and stores nothing.
-      window=$dialog
-      close_window Escape
-    else
-      fail "Enable Physical Commodities opened no Hedger or Speculator Setup dialog"
-    fi
-  else
-    fail "the View menu shows no Enable Physical Commodities"
-    xdotool key --clearmodifiers Escape
-  fi
   # Alt+F4 asks to save the book when it was modified: Enter saves and quits.
   finish_driving saving
 fi
@@ -149,5 +169,6 @@ fi
 xvfb_run=$1 program=$2 data=$3
 source "$here/test_home.sh"
 make_test_home "$data"
+test_screen=1600x1000
 drive_with_accessibility 150 "$xvfb_run" "$0" "$program" "$home/sample/SampleBook.qvn"
 echo "the first order dialogs and the hedging question open whole and centred, the futures order with the focus in its quantity"

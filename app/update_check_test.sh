@@ -2,7 +2,8 @@
 # The program update check, on the shipped program driven from outside under
 # openbox, with the local data service set (its address and key as a user
 # sets them) offering a newer program that it sends a byte a second. The
-# weekly check of the start offers it; the user agrees, and the new program
+# weekly check of the start offers it, in a box centred over the main window
+# (as is the offer of the download below); the user agrees, and the new program
 # downloads in a window that shows how much has come while the window keeps
 # working; Escape there stops the download at once, keeps nothing and says no
 # error. Every data download starts with the update check: File > Download
@@ -29,6 +30,19 @@ if [ "${1:-}" = "--drive" ]; then
     IFS=, read -r x y w h <<<"$(cut -d'|' -f3 <<<"$line")"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.2 click 1
   }
+  # centred_over_main <what>: the window $window has its centre within 30
+  # pixels of the main window's (the window manager's frames aside).
+  centred_over_main() {
+    local wx wy ww wh mx my mw mh
+    eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^/w/')"
+    eval "$(xdotool getwindowgeometry --shell "$main_window" | sed 's/^/m/')"
+    local dx=$(((wX + wWIDTH / 2) - (mX + mWIDTH / 2))) dy=$(((wY + wHEIGHT / 2) - (mY + mHEIGHT / 2)))
+    if [ "${dx#-}" -gt 30 ] || [ "${dy#-}" -gt 30 ]; then
+      fail "$1 (${wWIDTH}x${wHEIGHT} at $wX,$wY) is not over the main window (${mWIDTH}x${mHEIGHT} at $mX,$mY): its centre is $dx,$dy pixels off"
+    else
+      echo "ok: $1 is centred over the main window"
+    fi
+  }
   # await_offer <seconds>: the offer's question is shown; $window is it.
   await_offer() {
     within "$1" says "$offer" || return 1
@@ -40,6 +54,7 @@ if [ "${1:-}" = "--drive" ]; then
     "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
   # The weekly check of the start offers the new program: the user agrees with OK.
   if await_offer 60; then
+    centred_over_main "the start's update offer"
     xdotool windowactivate --sync "$window" >/dev/null 2>&1
     click_on "push button" "OK"
     # The download's window shows the bytes as they come: its window's thread is free.
@@ -88,6 +103,7 @@ if [ "${1:-}" = "--drive" ]; then
   activate_main_window && menu_keys alt+f d
   # The offer again, declined: the download goes on.
   if await_offer 60; then
+    centred_over_main "the download's update offer"
     xdotool windowactivate --sync "$window" >/dev/null 2>&1
     click_on "push button" "Cancel"
   else

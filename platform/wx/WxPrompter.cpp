@@ -108,10 +108,15 @@ int WxPromptAnswer(std::uint32_t type, int wxButtonId) {
 }
 
 int WxPrompter::AskOnMainThread(const PromptRequest& request) {
-    wxWindow* parent = nullptr;
-    if (request.owner == PromptOwner::MainWindow && wxTheApp) parent = wxTheApp->GetTopWindow();
+    // A box opens over the program's main window once that is on the screen,
+    // whether or not the request names it (a box of no owner, such as the
+    // update check's, would otherwise come up wherever the window manager
+    // puts a new window, at the screen's corner); before that it is centred
+    // on the screen.
+    wxWindow* parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    if (parent != nullptr && !parent->IsShownOnScreen()) parent = nullptr;
     const WxPromptStyle s = WxPromptStyleFor(request.type);
-    wxMessageDialog dialog(parent, Wide(request.text), Wide(request.caption), s.style);
+    wxMessageDialog dialog(parent, Wide(request.text), Wide(request.caption), s.style | wxCENTRE);
     // Only the three-button Abort/Retry/Ignore box and the Retry/Cancel box
     // relabel their buttons.
     if (!s.yesLabel.empty())
