@@ -3,7 +3,8 @@
 # driven from outside under openbox: the local data service serves the sample
 # data (accepting one account key only), the program starts on an empty data
 # folder with the service's address given as the README gives it, and File >
-# Download Data asks for the account key; a mistyped key is refused and asked
+# Download Data asks for the account key (the sample it offers first is
+# declined); a mistyped key is refused and asked
 # for again, the right one lists the service's commodities in the Commodity
 # Chooser, Choose All and OK download them, and the download's report says
 # what came. No error box is shown at any moment (every window's title is
@@ -35,7 +36,16 @@ if [ "${1:-}" = "--drive" ]; then
   # Every title a window of the program shows, written down as it comes.
   ( while :; do wmctrl -l 2>/dev/null | cut -d' ' -f5- >>"$titles"; sleep 0.2; done ) &
   watcher=$!
-  start_program env ORVA_DATA_SERVICE_ADDRESS="$address" "$program" /IGNORE_CSIDL_COMMON_APPDATA || exit 1
+  env ORVA_DATA_SERVICE_ADDRESS="$address" "$program" /IGNORE_CSIDL_COMMON_APPDATA &
+  program_pid=$!
+  # On the empty data folder the program first offers the sample that came
+  # with it; this user downloads the markets instead.
+  if wait_for_window "Sample Data" 90; then
+    click_on "push button" "No"
+  else
+    fail "the program offered no sample on the empty data folder"
+  fi
+  within 90 main_window_shown || { fail "no main window after the sample was declined"; exit 1; }
   close_quick_start || fail "Quick Start did not open over the main window"
   activate_main_window && menu_keys alt+f d
   type_key "mistyped key"
