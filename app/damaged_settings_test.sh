@@ -2,7 +2,7 @@
 # Starting the program as the README says (the data folder from the
 # installation values) on a settings store that holds random bytes, and again
 # on a store whose shared-memory file is a planted link: each time the
-# program says where it set the damaged store aside, starts with the sample
+# program says which file it set aside and where, starts with the sample
 # data, and writes nothing through the link. The program answers its own
 # questions in this run and writes them to its output, where this test reads
 # them.
@@ -32,6 +32,11 @@ ln -s "$home/elsewhere" "$store-shm"
 run_in_test_home 90 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 -- "$program" /IGNORE_CSIDL_COMMON_APPDATA
 echo "$out"
 [ "$code" -eq 0 ] || fail "the program exited with $code on a planted link"
+# The box names the file that was set aside, and says the settings are kept.
+grep -qF "message box \"Settings\": The settings file's journal\n$store-shm\nis not a plain file" <<<"$out" ||
+  fail "the message does not name the planted journal file"
+grep -F 'message box "Settings"' <<<"$out" | grep -q "your settings are kept" ||
+  fail "the message does not say the settings are kept"
 grep -q '^main frame shown: ' <<<"$out" || fail "the program did not start on a planted link"
 [ "$(cat "$home/elsewhere")" = "not the store's" ] || fail "the store was written through the planted link"
 [ -L "$store-shm" ] && fail "the planted link is still the store's shared-memory file"

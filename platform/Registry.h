@@ -220,7 +220,15 @@ struct UserStore {
     bool kept = false;
     /// Where a damaged store was set aside (empty: nothing was).
     std::filesystem::path setAside;
+    /// The file that could not be used, as it was named before it was set
+    /// aside: the store itself, or a journal file of it that is not a plain file.
+    std::filesystem::path damaged;
+    /// Only journal files were set aside: the store and its settings are kept.
+    bool journalOnly = false;
 };
+/// What the user is told of a store set aside: the file that could not be
+/// used, why, where it went, and whether the settings are kept.
+std::wstring SetAsideText(const UserStore& store);
 /// Opens the store at `file` with the installation values. A store SQLite
 /// cannot read (not a database, damaged) is set aside with its journal files
 /// as "<file>.damaged-<time>", and a journal file that is not a plain file (a

@@ -352,6 +352,7 @@ TEST(ProcessRegistry, ADamagedStoreIsSetAsideAndTheInstallationValuesStay) {
         bool kept;          ///< the settings are kept on disk
         bool setAside;      ///< something was set aside
         bool valueKept;     ///< the value written before is still there
+        const char* damaged;  ///< the file named as the one that could not be used ("" none)
     };
     auto storeWithValue = [](const test::TempDir& dir) {
         const fs::path file = dir / "store" / "registry.db";
@@ -360,7 +361,7 @@ TEST(ProcessRegistry, ADamagedStoreIsSetAsideAndTheInstallationValuesStay) {
         return file;
     };
     const Case cases[] = {
-        {"a sound store", storeWithValue, true, false, true},
+        {"a sound store", storeWithValue, true, false, true, ""},
         {"random bytes in the store",
          [&](const test::TempDir& dir) {
              fs::create_directories(dir / "store");
@@ -368,7 +369,7 @@ TEST(ProcessRegistry, ADamagedStoreIsSetAsideAndTheInstallationValuesStay) {
              dir.Write("store/registry.db", randomBytes);
              return dir / "store" / "registry.db";
          },
-         true, true, false},
+         true, true, false, "registry.db"},
         {"a link planted at the shared-memory file",
          [&](const test::TempDir& dir) {
              const fs::path file = storeWithValue(dir);
@@ -377,13 +378,13 @@ TEST(ProcessRegistry, ADamagedStoreIsSetAsideAndTheInstallationValuesStay) {
              fs::create_symlink(dir / "elsewhere", file.string() + "-shm");
              return file;
          },
-         true, true, true},
+         true, true, true, "registry.db-shm"},
         {"a store that cannot be made (a file where its folder belongs)",
          [](const test::TempDir& dir) {
              dir.Write("store", "a file");
              return dir / "store" / "registry.db";
          },
-         false, false, false},
+         false, false, false, ""},
     };
     for (const Case& c : cases) {
         const test::TempDir dir;
@@ -392,6 +393,15 @@ TEST(ProcessRegistry, ADamagedStoreIsSetAsideAndTheInstallationValuesStay) {
         ASSERT_NE(store.registry, nullptr) << c.name;
         EXPECT_EQ(store.kept, c.kept) << c.name;
         EXPECT_EQ(!store.setAside.empty(), c.setAside) << c.name << ": set aside as " << store.setAside;
+        EXPECT_EQ(store.damaged.filename().string(), c.damaged) << c.name;
+        if (!store.setAside.empty()) {
+            // The message names that file, and says whether the settings are kept.
+            const std::wstring text = SetAsideText(store);
+            EXPECT_NE(text.find(store.damaged.wstring() + L"\n"), std::wstring::npos) << c.name;
+            EXPECT_NE(text.find(c.valueKept ? L"your settings are kept" : L"starts with fresh settings"),
+                      std::wstring::npos)
+                << c.name;
+        }
         EXPECT_EQ(Read(*store.registry, kProfile, "Before") == "1", c.valueKept) << c.name;
         // The installation values are there whatever happened to the store.
         RegValue installed;

@@ -316,10 +316,15 @@ bool StoreUnreadable(const std::filesystem::path& file) {
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
+struct SetAside {
+    std::filesystem::path from;  ///< the first file moved, as it was named
+    std::filesystem::path to;    ///< where it went (empty: nothing was moved)
+};
+
 /// Moves the store at `file` with its journals aside (`wholeStore`), or only
-/// its journal files that are not plain files; never through a link. Where
-/// the first of them went, or nothing when nothing was moved.
-std::filesystem::path SetStoreAside(const std::filesystem::path& file, bool wholeStore) {
+/// its journal files that are not plain files; never through a link. The
+/// first of them moved and where it went, or nothing when nothing was moved.
+SetAside SetStoreAside(const std::filesystem::path& file, bool wholeStore) {
     std::error_code ec;
     auto present = [&ec](const std::filesystem::path& p) {
         return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
@@ -334,15 +339,15 @@ std::filesystem::path SetStoreAside(const std::filesystem::path& file, bool whol
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::filesystem::path aside = WithSuffix(file, std::string(".damaged-") + stamp);
     for (int n = 2; present(aside); ++n) aside = WithSuffix(file, std::string(".damaged-") + stamp + "-" + std::to_string(n));
-    std::filesystem::path moved;
+    SetAside moved;
     if (wholeStore) {
         if (::rename(file.c_str(), aside.c_str()) != 0) return {};
-        moved = aside;
+        moved = {file, aside};
     }
     for (const char* journal : kStoreJournals) {
         const std::filesystem::path from = WithSuffix(file, journal), to = WithSuffix(aside, journal);
         if (!present(from) || !(wholeStore || NotPlainFile(from))) continue;
-        if (::rename(from.c_str(), to.c_str()) == 0 && moved.empty()) moved = to;
+        if (::rename(from.c_str(), to.c_str()) == 0 && moved.to.empty()) moved = {from, to};
     }
     return moved;
 }
@@ -354,15 +359,22 @@ UserStore OpenUserStore(const std::filesystem::path& file, const InstallationVal
     if (!file.empty()) {
         // A journal file planted as a link would be written through: it goes
         // before the store is opened. A store SQLite cannot read goes whole.
-        store.setAside = SetStoreAside(file, false);
+        SetAside moved = SetStoreAside(file, false);
+        store.journalOnly = !moved.to.empty();
         store.registry = SqliteRegistry::Open(file, machine);
         if (!store.registry && StoreUnreadable(file)) {
-            store.setAside = SetStoreAside(file, true);
-            if (!store.setAside.empty()) store.registry = SqliteRegistry::Open(file, machine);
+            if (SetAside whole = SetStoreAside(file, true); !whole.to.empty()) {
+                moved = whole;
+                store.journalOnly = false;
+                store.registry = SqliteRegistry::Open(file, machine);
+            }
         }
+        store.setAside = moved.to;
+        store.damaged = moved.from;
         if (!store.setAside.empty())
-            LogLine() << "Settings store: " << file.string() << " could not be read and was set aside as "
-                      << store.setAside.string();
+            LogLine() << "Settings store: " << store.damaged.string()
+                      << (store.journalOnly ? " is not a plain file" : " could not be read")
+                      << " and was set aside as " << store.setAside.string();
     }
     store.kept = store.registry != nullptr;
     if (!store.registry) {
@@ -374,6 +386,16 @@ UserStore OpenUserStore(const std::filesystem::path& file, const InstallationVal
     return store;
 }
 
+std::wstring SetAsideText(const UserStore& store) {
+    if (store.journalOnly)
+        return L"The settings file's journal\n" + Utf8ToWide(store.damaged.string()) +
+               L"\nis not a plain file (a link, a folder or a device), and the settings would be written through "
+               L"it. It was set aside as\n" +
+               Utf8ToWide(store.setAside.string()) + L"\nand your settings are kept.";
+    return L"The settings file\n" + Utf8ToWide(store.damaged.string()) + L"\ncould not be read. It was set aside as\n" +
+           Utf8ToWide(store.setAside.string()) + L"\nand the program starts with fresh settings.";
+}
+
 bool InstallUserRegistry() {
     static UserStore store;
     static std::mutex mutex;
@@ -382,12 +404,7 @@ bool InstallUserRegistry() {
         const std::filesystem::path file = SqliteRegistry::UserRegistryFile();
         if (file.empty()) Log("Settings store: no home folder for the settings file\n");
         store = OpenUserStore(file, InstallationValues::Load(InstallationValues::DefaultFile()));
-        if (!store.setAside.empty())
-            ShowMessageBox(L"The settings file\n" + Utf8ToWide(file.string()) +
-                               L"\ncould not be read. It was set aside as\n" +
-                               Utf8ToWide(store.setAside.string()) +
-                               L"\nand the program starts with fresh settings.",
-                           L"Settings", kMbOk | kMbIconWarning);
+        if (!store.setAside.empty()) ShowMessageBox(SetAsideText(store), L"Settings", kMbOk | kMbIconWarning);
     }
     SetRegistry(store.registry.get());
     if (!store.kept) {
