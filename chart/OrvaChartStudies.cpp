@@ -104,14 +104,10 @@ float OrvaChart::GetOptionPremium(int index, float strike, char letter, bool& es
     if (index < 0 || (letter != 'C' && letter != 'P') || !optionsMonth) return -1.0f;
     try {
         orva::marketdata::VDataSetOptions& option = optionsMonth->FindNextStrike(strike, letter);
-        // After the options' expiration a bar's premium is the expiration
-        // day's, as the account values the option: the later records are
-        // estimates on the underlying's bars, not quotes of a traded option.
-        int at = index;
-        if (index < GetBarCount()) {
-            const orva::marketdata::VDate expiration = GetOptionsExpirationDate();
-            if (!expiration.IsUnset() && expiration < GetBarDate(index)) at = option.ValuationPosition(GetBarDate(index));
-        }
+        // A bar's premium is the record that values the option on the bar's
+        // date, as the account values it (after the expiration a quote, else
+        // the intrinsic value).
+        const int at = index < GetBarCount() ? option.ValuationPosition(GetBarDate(index)) : index;
         const orva::marketdata::VDataRecOption* record = option.GetAt(at);
         estimated = record->IsEstimated();
         return record->GetPrice();

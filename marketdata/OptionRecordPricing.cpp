@@ -50,8 +50,14 @@ VDataRecOption::Computed ValueOptionRecord(const OptionRecordInputs& in,
                                            const std::function<double(const VDate&)>& rateOn) {
     VDataRecOption::Computed out;
     const int days = in.expirationDate.GetDayNumber() - in.valuationDate.GetDayNumber();
-    if (days <= 0)
+    if (days <= 0) {
+        // On or after the expiration day an option is worth what exercising it
+        // gives: its intrinsic value (0 out of the money); it has no time
+        // value, volatility or sensitivities left.
+        const double intrinsic = in.call ? in.futuresPrice - in.strike : in.strike - in.futuresPrice;
+        out.theoreticalPrice = float(std::max(intrinsic, 0.0));
         return out;
+    }
 
     const double r = rateOn(in.valuationDate);
     const double T = days / 360.0;

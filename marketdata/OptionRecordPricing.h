@@ -33,7 +33,9 @@ struct OptionRecordInputs {
 
 /// Values one record. `rateOn` gives the interest rate (annual fraction) in
 /// force on a date and may throw; it is asked only when the option has not
-/// expired. On or after the expiration day every value is 0.
+/// expired. On or after the expiration day the theoretical price is the
+/// intrinsic value (the futures price less the strike for a call, the strike
+/// less the futures price for a put, never below 0) and every other value 0.
 VDataRecOption::Computed ValueOptionRecord(const OptionRecordInputs& inputs,
                                            const std::function<double(const VDate&)>& rateOn);
 

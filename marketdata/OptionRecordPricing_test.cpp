@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "marketdata/OptionPricing.h"
 #include "marketdata/VContractMonthOptions.h"
@@ -78,17 +79,35 @@ TEST(OptionRecordPricing, TimeCountsYearsOf360Days) {
                 Black76Put(20, 20, 0.09, 0.25, 0.25), 1e-6);
 }
 
-TEST(OptionRecordPricing, ExpiredOptionsAreAllZero) {
-    for (int days : {0, -1, -30}) {
-        OptionRecordInputs in = NineMonthCall();
-        in.expirationDate = DaysAfter(kDay, days);
-        in.quoted = true;
-        in.marketPrice = 2.5;
-        const VDataRecOption::Computed v = ValueOptionRecord(in, NoRateExpected);
-        EXPECT_EQ(v.theoreticalPrice, 0) << days;
-        EXPECT_EQ(v.impliedVolatility, 0) << days;
-        EXPECT_EQ(v.delta, 0) << days;
-        EXPECT_EQ(v.rho, 0) << days;
+// On or after the expiration day an option is worth its intrinsic value
+// (never 0 in the money) and has no volatility or sensitivities left.
+TEST(OptionRecordPricing, ExpiredOptionsAreWorthTheirIntrinsicValue) {
+    const struct {
+        const char* name;
+        bool call;
+        double futures, strike;
+        float worth;
+    } cases[] = {
+        {"call in the money", true, 21.5, 19, 2.5f},   {"call out of the money", true, 18, 19, 0.0f},
+        {"put in the money", false, 17.25, 19, 1.75f}, {"put out of the money", false, 20, 19, 0.0f},
+        {"at the money", true, 19, 19, 0.0f},
+    };
+    for (const auto& c : cases) {
+        for (int days : {0, -1, -30}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(days) + " days to the expiration");
+            OptionRecordInputs in = NineMonthCall();
+            in.call = c.call;
+            in.futuresPrice = c.futures;
+            in.strike = c.strike;
+            in.expirationDate = DaysAfter(kDay, days);
+            in.quoted = true;
+            in.marketPrice = 2.5;
+            const VDataRecOption::Computed v = ValueOptionRecord(in, NoRateExpected);
+            EXPECT_EQ(v.theoreticalPrice, c.worth);
+            EXPECT_EQ(v.impliedVolatility, 0);
+            EXPECT_EQ(v.delta, 0);
+            EXPECT_EQ(v.rho, 0);
+        }
     }
 }
 

@@ -100,12 +100,7 @@ int VDataSetOptions::IndexOfDate(const VDate& date) {
 
 int VDataSetOptions::ValuationPosition(const VDate& date) const {
     if (records_.empty()) return -1;
-    VDate valuedOn = date;
-    if (contractMonth_ != nullptr && contractMonth_->GetUnderlying() != nullptr) {
-        const VDate& expiration = contractMonth_->GetUnderlying()->GetOptionExpirationDay();
-        if (!expiration.IsUnset() && expiration < valuedOn) valuedOn = expiration;
-    }
-    const auto it = std::lower_bound(records_.begin(), records_.end(), valuedOn,
+    const auto it = std::lower_bound(records_.begin(), records_.end(), date,
                                      [](const VDataRecOption& r, const VDate& d) { return r.IsBefore(d); });
     return static_cast<int>((it == records_.end() ? records_.end() - 1 : it) - records_.begin());
 }

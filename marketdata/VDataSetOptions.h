@@ -65,12 +65,10 @@ public:
     VDataRecOption* FindPriced(int position, const char** failure = nullptr);
     int IndexOfDate(const VDate& date) override;
     /// The position of the record that values the option on a date: the
-    /// first record on or after it, but never one after the options'
-    /// expiration day (the set carries a record for every bar of the
-    /// underlying; those after the expiration are estimates, no quotes of an
-    /// option that still trades): after it the option is worth what it was
-    /// on its last day. The last record when every record is earlier; -1
-    /// when the set has none.
+    /// record of that date (the first on or after it), also after the
+    /// options' expiration, where a quote is still the price and an estimate
+    /// is the option's intrinsic value; the last record when every record is
+    /// earlier; -1 when the set has none.
     int ValuationPosition(const VDate& date) const;
     /// The first record; the position is not touched (std::out_of_range when empty).
     VDataRecOption* SeekHighest(int* position) override;

@@ -15,6 +15,7 @@
 #include "document/OrvaBookChart.h"
 #include "marketdata/VContractMonthOptions.h"
 #include "marketdata/VSymbolDatabase.h"
+#include "panel/DataSetInfo.h"
 #include "platform/NumberText.h"
 #include "platform/Registry.h"
 #include "platform/Utf8.h"
@@ -275,8 +276,12 @@ TEST_F(OptionsOnSampleBook, ExportWritesTheChainOrOneOptionsHistoryAsTheListsSho
         const auto& record = chainRecords[std::size_t(row) + 1];
         ASSERT_EQ(record.size(), 14u) << row;
         EXPECT_EQ(record[0], today) << row;
+        // A cell that could be read as a formula (a change of -1-2/8) keeps
+        // the apostrophe the export marks it with as text.
         for (int c = 0; c < 13; ++c)
-            EXPECT_EQ(record[std::size_t(c) + 1], platform::WideToUtf8(model_.DateCell(row, c))) << row << "," << c;
+            EXPECT_EQ(record[std::size_t(c) + 1],
+                      OptionsReadCsv(CsvField(platform::WideToUtf8(model_.DateCell(row, c))))[0][0])
+                << row << "," << c;
     }
 
     // The last option's whole history, oldest bar first.

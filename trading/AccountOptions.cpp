@@ -400,7 +400,8 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
         if (head.contractData) {
             orva::marketdata::VDataSetOptions& series =
                 head.contractData->FindStrike(static_cast<float>(head.strike), head.isPut ? 'P' : 'C');
-            // After the options' expiration the option is worth what it was on its last day.
+            // The record of the date, also after the options' expiration (its
+            // quote, else the intrinsic value); the last record after them all.
             if (const int at = series.ValuationPosition(date); at >= 0) {
                 if (const std::optional<double> price = PricedOptionPrice(series, static_cast<std::size_t>(at), head.key, unpriced_)) {
                     value = *price;

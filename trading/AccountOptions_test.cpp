@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -78,7 +79,7 @@ TEST_F(AccountOptionsTest, FillsOneBarLaterAtTheSettlementBefore) {
 // other records are estimates the series prices when they are first read
 // (here 1.00 and an eighth more each bar). Fill, mark and value read them
 // priced, whether or not a chart has shown them before; after the options'
-// expiration the option keeps the value of its last day.
+// expiration the record of the account date still values it.
 TEST_F(AccountOptionsTest, FillsMarksAndValuesAtThePricedRecords) {
     const ContractKey key(test::kFineTickId, "2014H");
     const orva::marketdata::OptionsDataHandle fine = FindOptionChain(key.GetSymbolId(), key.GetContractCode());
@@ -111,8 +112,51 @@ TEST_F(AccountOptionsTest, FillsMarksAndValuesAtThePricedRecords) {
     EXPECT_EQ(account.openOptionsPL.Cents(), static_cast<std::int64_t>((priced(6) - priced(3)) * 50 * 100));
 
     account.ComputeAsOf(date(12));
-    EXPECT_EQ(account.optionMarketValue.Cents(), static_cast<std::int64_t>(priced(8) * 50 * 100))
-        << "valued at its expiration day's record, not at the estimate of a later bar";
+    EXPECT_EQ(account.optionMarketValue.Cents(), static_cast<std::int64_t>(priced(12) * 50 * 100))
+        << "valued at the record of the account date, after the expiration too";
+    underlying.SetOptionExpirationDay(expiration);
+}
+
+// At and after its expiration an option is valued at the record of the
+// account date: a quote there is its price, and an estimate (priced by the
+// program's own pricing, which needs no interest rate once the option has
+// expired) is its intrinsic value, never 0 in the money.
+TEST_F(AccountOptionsTest, AtAndAfterItsExpirationAnOptionIsWorthItsQuoteOrItsIntrinsicValue) {
+    orva::marketdata::VContractMonthFutures& underlying = *chain->GetUnderlying();
+    const VDate expiration = underlying.GetOptionExpirationDay();
+    constexpr std::size_t kExpirationBar = 8;
+    underlying.SetOptionExpirationDay(Date(kExpirationBar));
+    // A quote of the 460 put two bars after the expiration.
+    orva::marketdata::VDataSetOptions& quotedPut = chain->FindStrike(460, 'P');
+    const orva::marketdata::VDataRecOption before = quotedPut.Records()[kExpirationBar + 2];
+    orva::marketdata::OptionFileRecord quote;
+    quote.date = Date(kExpirationBar + 2).GetYyyymmdd();
+    quote.strike = 460;
+    quote.type = 'P';
+    quote.price = 61.5f;
+    quotedPut.Records()[kExpirationBar + 2] = orva::marketdata::VDataRecOption(Date(kExpirationBar + 2), quote);
+
+    Filled(false, true, 450, 40.0);  // in the money: bar i closes at 400 + i % 7
+    Filled(true, true, 450, 3.0);    // out of the money
+    Filled(false, true, 460, 50.0);
+    const struct {
+        const char* name;
+        std::size_t bar;
+        double put450, put460;
+    } cases[] = {
+        {"on the expiration day", kExpirationBar, 450 - 401, 460 - 401},
+        {"a bar later", kExpirationBar + 1, 450 - 402, 460 - 402},
+        {"on the day of the quote after the expiration", kExpirationBar + 2, 450 - 403, 61.5},
+        {"after the quote", kExpirationBar + 4, 450 - 405, 460 - 405},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        account.ComputeAsOf(Date(c.bar));
+        ASSERT_EQ(account.OptionPositions().size(), 3u);
+        EXPECT_EQ(account.optionMarketValue.Cents(), std::llround((c.put450 + c.put460) * 50 * 100));
+        EXPECT_EQ(account.openOptionsPL.Cents(), std::llround((c.put450 - 40 + 0 - 3 + c.put460 - 50) * 50 * 100));
+    }
+    quotedPut.Records()[kExpirationBar + 2] = before;
     underlying.SetOptionExpirationDay(expiration);
 }
 
