@@ -208,17 +208,22 @@ void DrawPriceAxis(DrawSurface& dc, const Rect& rect, Color background, bool tic
     const Color rulerText = chart.settings.COLOR_RULER_TEXT & 0xFFFFFF;
     dc.SetBackgroundMode(BackgroundMode::Transparent);
     std::vector<Segment> ticks;
+    std::string previous;  // the label above: a scale finer than the tick puts rows on one price
     for (long long y = 0, i = 0; y < H; y += e, ++i) {
         int length = 5 * s;
         if (i % B == 0) {
             if (y > e && y < H - e) {
                 const double price = PriceAtRow(chart.DRAW_HIGH, static_cast<int>(y), c.pixelsPerPrice, tick);
-                if (rulerText == 0) dc.SetTextColor(price > 0 ? c.positiveColour & 0xFFFFFF : c.negativeColour & 0xFFFFFF);
                 std::string text = orva::platform::WideToUtf8(chart.FormatPrice(price));
                 if (text.size() > 8) text.resize(8);
-                Rect r = box;
-                dc.DrawText(r, text, text_format::kLeft | text_format::kVCenter | text_format::kSingleLine);
-                if (labels != nullptr) labels->push_back(AxisLabel{T + static_cast<int>(y), text});
+                if (text != previous) {
+                    if (rulerText == 0)
+                        dc.SetTextColor(price > 0 ? c.positiveColour & 0xFFFFFF : c.negativeColour & 0xFFFFFF);
+                    Rect r = box;
+                    dc.DrawText(r, text, text_format::kLeft | text_format::kVCenter | text_format::kSingleLine);
+                    if (labels != nullptr) labels->push_back(AxisLabel{T + static_cast<int>(y), text});
+                    previous = std::move(text);
+                }
             }
             length = 10 * s;
             box.top += E;

@@ -69,6 +69,33 @@ TEST_F(ChartAxesTest, PriceLabelsSitOnTheRowsOfTheirPrices) {
     EXPECT_EQ(s.SaveDepth(), 0);
 }
 
+// A scale finer than the tick (a spread's single point at Beginning spans no
+// price) puts several label rows on one tick: each price is labelled once,
+// on the first of its rows, never the same label row after row.
+TEST_F(ChartAxesTest, APriceIsLabelledOnceWhenRowsShareATick) {
+    RecordingSurface s(Size{96, 96});
+    AxisButtons buttons;
+    std::vector<AxisLabel> labels;
+    const Rect axis{650, 24, 709, 324};
+    const double tick = chart_.GetTickSize() > 0 ? chart_.GetTickSize() : 1.0;
+    context_.pixelsPerPrice = 4 * 48 / tick;  // four label rows to a tick
+    DrawPriceAxis(s, axis, 0xFFFFFF, true, 16, 8, context_, buttons, &labels);
+    ASSERT_GE(labels.size(), 1u) << s.Dump();
+    std::vector<std::string> texts;
+    for (const AxisLabel& l : labels) {
+        const double shown = PriceAtRow(chart_.DRAW_HIGH, l.at - axis.top, context_.pixelsPerPrice, tick);
+        EXPECT_EQ(l.text, orva::platform::WideToUtf8(chart_.FormatPrice(shown)).substr(0, 8));
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), l.text), 0) << l.text << " is shown twice: " << s.Dump();
+        texts.push_back(l.text);
+    }
+    EXPECT_EQ(s.CallsOf(orva::platform::DrawCall::Kind::Text).size(), labels.size()) << s.Dump();
+    // Rows a tick and more apart keep a label on every labelled row.
+    labels.clear();
+    context_.pixelsPerPrice = 48 / (2 * tick);
+    DrawPriceAxis(s, axis, 0xFFFFFF, true, 16, 8, context_, buttons, &labels);
+    EXPECT_EQ(labels.size(), 6u) << "the rows 48 to 288 pixels down";
+}
+
 /// A book chart that hands the book the fixture's chart.
 class ShownChart : public orva::document::test::FakeBookChart {
 public:
