@@ -95,6 +95,7 @@ constexpr FrameCommand kCommands[] = {
     {57603, "Save", A::FileMenu, kFileSave},
     {32848, "Screen Capture", A::FileMenu, kFileCapture},
     {32936, "Commodity Chooser", A::CommodityChooser, 0},
+    {32844, "Commodity Chooser", A::CommodityChooser, 0},
     {32836, "Download Data", A::DownloadData, 0},
     {976, "", A::DownloadData, 0},
     // Order placement dialogs of physical commodities.

@@ -297,6 +297,20 @@ bool FrameShell::ChooseCommodities() {
     return chooser.ShowModal() == wxID_OK;
 }
 
+void FrameShell::OnCommodityChooser() {
+    auto* database = doc_.GetSymbolDatabase();
+    if (database == nullptr) return;
+    UsableComms chooser(&frame_, *database);
+    if (chooser.ShowModal() != wxID_OK) return;
+    if (chooser.HasDownloadEstimate()) {
+        // The chosen commodities need data: Download Data runs once the chooser has closed.
+        frame_.CallAfter([this] { StartDataDownload(); });
+        return;
+    }
+    // Nothing to download: the views show the new choice.
+    doc_.UpdateAllViews(orva::document::hint::kDataReloaded);
+}
+
 namespace {
 
 void SayDownload(const std::string& text, std::uint32_t icon) {
@@ -641,10 +655,11 @@ void FrameShell::AddMenus() {
     auto* file = menus->GetMenu(0);
     if (file != nullptr) {
         const auto exitPos = static_cast<std::size_t>(file->GetMenuItemCount() - 1);
-        file->Insert(exitPos, MenuIdOf(976), "&Download Data");
-        file->Insert(exitPos + 1, MenuIdOf(33957), "Data Download Settings");
-        file->InsertCheckItem(exitPos + 2, MenuIdOf(32845), "Remember Last Book");
-        file->InsertSeparator(exitPos + 3);
+        file->Insert(exitPos, MenuIdOf(32844), "&Commodity Chooser");
+        file->Insert(exitPos + 1, MenuIdOf(976), "&Download Data");
+        file->Insert(exitPos + 2, MenuIdOf(33957), "Data Download Settings");
+        file->InsertCheckItem(exitPos + 3, MenuIdOf(32845), "Remember Last Book");
+        file->InsertSeparator(exitPos + 4);
     }
 }
 
@@ -712,7 +727,7 @@ void FrameShell::RunCommand(int id) {
             if (c->arg == kFileSave) frame_.ProcessCommand(wxID_SAVE);
             if (c->arg == kFileCapture) frame_.CaptureChart();
             return;
-        case FrameAction::CommodityChooser: ChooseCommodities(); return;
+        case FrameAction::CommodityChooser: OnCommodityChooser(); return;
         default: commands_.Run(id, &doc_); return;
     }
 }

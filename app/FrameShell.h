@@ -88,6 +88,10 @@ public:
     DownloadStart StartDataDownload();
     /// The Commodity Chooser; true when the user chose OK.
     bool ChooseCommodities();
+    /// The Commodity Chooser command (the File bar's button, File > Commodity
+    /// Chooser): OK with commodities that need data starts the download once
+    /// the chooser has closed; OK without shows the choice in the views.
+    void OnCommodityChooser();
     /// Downloads the records of the given symbols (a book's commodities that were not chosen).
     void DownloadHistory(const std::set<std::int32_t>& symbolIds);
     /// Shows or hides CASH and PHYS on the Order Placement bar and lays the bars out again.

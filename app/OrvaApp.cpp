@@ -236,7 +236,7 @@ void COrvaApp::OfferToDeleteDiscontinued() {
         [this] {
             if (doc_) doc_->UpdateAllViews(orva::document::hint::kDataReloaded);
             // The user then chooses the commodities to keep.
-            if (frame_) frame_->Shell().ChooseCommodities();
+            if (frame_) frame_->Shell().OnCommodityChooser();
         });
 }
 
