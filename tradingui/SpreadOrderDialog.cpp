@@ -74,6 +74,19 @@ std::wstring SpreadPriceText(const ContractKey& key, double price) {
     }
 }
 
+/// A price typed in the notation of the symbol of `key` (dollars where it
+/// shows them, in cents mode), at the single precision the account keeps;
+/// the plain number when the symbol is not found.
+double SpreadPriceValue(const ContractKey& key, const wxTextCtrl* field) {
+    try {
+        const double typed =
+            orva::trading::SymbolOfKey(key).ParsePrice(platform::WideToUtf8(field->GetValue().ToStdWstring()));
+        return static_cast<double>(static_cast<float>(typed));
+    } catch (const std::exception&) {
+        return SpreadPlainNumber(field);  // the price was shown with four decimals (SpreadPriceText)
+    }
+}
+
 }  // namespace
 
 SpreadOrderDialog::SpreadOrderDialog(wxWindow* parent, const SpreadOrderEntry& request, bool helpShown)
@@ -210,10 +223,10 @@ void SpreadOrderDialog::FillControls() {
 
 void SpreadOrderDialog::ReadControls() {
     const bool buy = buy_->GetValue();
-    const double fill1 = SpreadPlainNumber(leg1Fill_), fill2 = SpreadPlainNumber(leg2Fill_);
+    const double fill1 = SpreadPriceValue(leg1_, leg1Fill_), fill2 = SpreadPriceValue(leg2_, leg2Fill_);
     entry_.buyLegFill = buy ? fill1 : fill2;
     entry_.sellLegFill = buy ? fill2 : fill1;
-    entry_.spreadPrice = static_cast<float>(SpreadPlainNumber(price_));
+    entry_.spreadPrice = static_cast<float>(SpreadPriceValue(spreadKey_, price_));
     entry_.commission = orva::trading::ParseFeeText(commission_->GetValue().ToStdWstring());
     entry_.date = FromDateTime(date_->GetValue());
 }
@@ -233,13 +246,13 @@ void SpreadOrderDialog::OnSideChanged() {
 SpreadOrderEntry SpreadOrderDialog::Answer() const {
     SpreadOrderEntry entry = entry_;
     const bool buy = buy_->GetValue();
-    const double fill1 = SpreadPlainNumber(leg1Fill_), fill2 = SpreadPlainNumber(leg2Fill_);
+    const double fill1 = SpreadPriceValue(leg1_, leg1Fill_), fill2 = SpreadPriceValue(leg2_, leg2Fill_);
     entry.buy = buy;
     entry.buyLegFill = buy ? fill1 : fill2;
     entry.sellLegFill = buy ? fill2 : fill1;
     entry.buyLegContract = buy ? leg1_ : leg2_;
     entry.sellLegContract = buy ? leg2_ : leg1_;
-    entry.spreadPrice = static_cast<float>(SpreadPlainNumber(price_));
+    entry.spreadPrice = static_cast<float>(SpreadPriceValue(spreadKey_, price_));
     entry.commission = orva::trading::ParseFeeText(commission_->GetValue().ToStdWstring());
     entry.quantity = orva::trading::ParseQuantityText(quantity_->GetValue().ToStdWstring());
     entry.orderType = type_->GetSelection();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "marketdata/VSymbolDatabase.h"
 #include "testsupport/FakePrompter.h"
 #include "trading/TradingTestSymbols.h"
 
@@ -114,6 +115,35 @@ TEST(SpreadOrderDialogTest, ALegsFillMakesTheSpreadPrice) {
     EXPECT_EQ(dialog.PriceCtrl()->GetValue(), "3.50");
     EXPECT_EQ(dialog.Leg1FillCtrl()->GetValue(), "400.25");
     EXPECT_DOUBLE_EQ(dialog.Answer().spreadPrice, 3.5);
+}
+
+// With hedging on, a corn calendar spread and its legs are shown in dollars:
+// what the user types there is read in dollars too, the spread price and
+// each leg's fill alike.
+TEST(SpreadOrderDialogTest, PricesAreReadInTheUnitTheyAreShownIn) {
+    SpreadOrderEntry entry = SpreadOrderDialogEntry(true, true, false, true);
+    entry.secondRatio = 1;  // one to one: the spread charts the price difference
+    marketdata::VSymbolDatabase& db = marketdata::TheSymbolDatabase();
+    struct HedgingScope {
+        marketdata::VSymbolDatabase& db;
+        bool was = db.IsHedgingEnabled();
+        ~HedgingScope() { db.SetHedgingEnabled(was); }
+    } scope{db};
+    db.SetHedgingEnabled(true);
+    SpreadOrderDialog dialog(nullptr, entry);
+    EXPECT_EQ(dialog.PriceCtrl()->GetValue(), "-0.0525");
+    EXPECT_EQ(dialog.Leg1FillCtrl()->GetValue(), "3.9150");
+    SpreadOrderEntry back = dialog.Answer();
+    EXPECT_DOUBLE_EQ(back.spreadPrice, -5.25) << "the texts shown read back";
+    EXPECT_DOUBLE_EQ(back.buyLegFill, 391.5);
+    EXPECT_DOUBLE_EQ(back.sellLegFill, 396.75);
+    dialog.PriceCtrl()->SetValue("-0.06");
+    dialog.Leg1FillCtrl()->SetValue("4.0025");
+    back = dialog.Answer();
+    EXPECT_DOUBLE_EQ(back.spreadPrice, -6.0);
+    EXPECT_DOUBLE_EQ(back.buyLegFill, 400.25);
+    dialog.OnFillLeft();
+    EXPECT_EQ(dialog.PriceCtrl()->GetValue(), "0.0350") << "the fills make the spread price, shown in dollars";
 }
 
 TEST(SpreadOrderDialogTest, OkChecksThePriceAgainstTheCloseThenTheQuantity) {
