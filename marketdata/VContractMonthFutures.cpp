@@ -15,9 +15,18 @@ namespace {
 VDate DateFromYmd(int year, int month, int day) { return VDate::FromYmd(year, month, day); }
 VDate DateFromYyyymmdd(int value) { return VDate::FromYyyymmdd(value); }
 
+TodayClock g_todayClock = nullptr;
+
 }  // namespace
 
+TodayClock SetTodayClock(TodayClock clock) {
+    const TodayClock previous = g_todayClock;
+    g_todayClock = clock;
+    return previous;
+}
+
 VDate LocalToday() {
+    if (g_todayClock != nullptr) return g_todayClock();
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -14,8 +14,13 @@
 
 namespace orva::marketdata {
 
-/// Today's date on this computer's clock.
+/// Today's date on this computer's clock (or on the clock installed below).
 VDate LocalToday();
+/// A clock that answers today's date in place of the computer's.
+using TodayClock = VDate (*)();
+/// Installs the clock LocalToday asks (null: the computer's) and returns the
+/// one it replaces: for tests of what depends on the day the program runs.
+TodayClock SetTodayClock(TodayClock clock);
 
 class VContractMonthFutures : public VContractMonth {
 public:

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "marketdata/SpreadMarginList.h"
 #include "marketdata/SymbolDirectory.h"
@@ -27,40 +28,39 @@ constexpr int kHours = 3600;
 const std::vector<SampleMarket> kMarkets = {
     {1134, "@C", "Corn (Electronic)", "CBOT", "GRAINS", "Bushels", "cents/bu", 5000, 50, 0.25f, 1650, 1500,
      8 * kHours + 30 * 60, 13 * kHours + 20 * 60, 10, 0.125f, 1, 11, "HKNUZ", LastDayRule::BusinessDayBefore15th,
-     420, 0.016, 180000, true, true},
+     420, 0.016, 180000, true},
     {1135, "@W", "Wheat, CBOT (Electronic)", "CBOT", "GRAINS", "Bushels", "cents/bu", 5000, 50, 0.25f, 2200, 2000,
      8 * kHours + 30 * 60, 13 * kHours + 20 * 60, 10, 0.125f, 1, 12, "HKNUZ", LastDayRule::BusinessDayBefore15th,
-     560, 0.018, 60000, false, true},
+     560, 0.018, 60000, false},
     {1139, "@S", "Soybeans (Electronic)", "CBOT", "GRAINS", "Bushels", "cents/bu", 5000, 50, 0.25f, 2300, 2100,
      8 * kHours + 30 * 60, 13 * kHours + 20 * 60, 20, 0.125f, 1, 13, "FHKNQUX", LastDayRule::BusinessDayBefore15th,
-     1050, 0.014, 90000, false, false},
+     1050, 0.014, 90000, false},
     {1141, "@EC", "Euro FX (Electronic)", "CME", "CURRENCIES", "Euro", "$/euro", 125000, 125000, 0.0001f, 2600,
      2400, 17 * kHours, 16 * kHours, 0.005f, 0.0001f, 0, 21, "HMUZ", LastDayRule::TwoBeforeThirdWednesday, 1.30,
-     0.006, 170000, false, false},
+     0.006, 170000, false},
     {1144, "ES", "S&P 500 (Electronic)", "CME", "INDEXES", "Index", "Index points", 50, 50, 0.25f, 12000, 11000,
-     17 * kHours, 16 * kHours, 5, 0.25f, 0, 31, "HMUZ", LastDayRule::ThirdFriday, 1150, 0.011, 1200000, false,
-     false},
+     17 * kHours, 16 * kHours, 5, 0.25f, 0, 31, "HMUZ", LastDayRule::ThirdFriday, 1150, 0.011, 1200000, false},
     {1170, "@GF", "Cattle, Feeder (Electronic)", "CME", "MEATS", "lbs", "cents/lb", 50000, 500, 0.025f, 3500, 3200,
      8 * kHours + 30 * 60, 13 * kHours + 5 * 60, 2, 0.025f, 0, 41, "FHJKQUVX", LastDayRule::LastBusinessDay, 120,
-     0.009, 8000, false, false},
+     0.009, 8000, false},
     {292426, "TY", "U.S. T-Note 10 yr (Electronic)", "CBOT", "INTEREST RATES", "US Dollars", "32nds of a point",
      100000, 1000, 0.015625f, 2000, 1800, 17 * kHours, 16 * kHours, 0.5f, 0.015625f, 2, 51, "HMUZ",
-     LastDayRule::SeventhBeforeLastBusiness, 120, 0.004, 1100000, true, false},
+     LastDayRule::SeventhBeforeLastBusiness, 120, 0.004, 1100000, true},
     {350382, "@SI", "Silver, COMEX (Electronic)", "COMEX", "METALS", "Troy Oz", "$/oz", 5000, 5000, 0.005f, 9000,
      8200, 17 * kHours, 16 * kHours, 0.25f, 0.001f, 0, 61, "HKNUZ", LastDayRule::ThirdLastBusinessDay, 17.5, 0.019,
-     60000, false, false},
+     60000, false},
     {500007, "@SB", "Sugar #11 (Electronic)", "ICE", "SOFTS", "lbs", "cents/lb", 112000, 1120, 0.01f, 1300, 1200,
      2 * kHours + 30 * 60, 12 * kHours, 0.5f, 0.01f, 0, 71, "HKNV", LastDayRule::LastBusinessDayPrior, 25, 0.02,
-     90000, false, false},
+     90000, false},
     {500013, "@AD", "Australian Dollar (Electronic)", "CME", "CURRENCIES", "Australian Dollars", "$/A$", 100000,
      100000, 0.0001f, 1800, 1650, 17 * kHours, 16 * kHours, 0.005f, 0.0001f, 0, 22, "HMUZ",
-     LastDayRule::TwoBeforeThirdWednesday, 0.92, 0.007, 90000, false, false},
+     LastDayRule::TwoBeforeThirdWednesday, 0.92, 0.007, 90000, false},
     {500016, "@CL", "Oil, Light Crude (Electronic)", "NYMEX", "ENERGIES", "Barrels", "$/bbl", 1000, 1000, 0.01f,
      6500, 5900, 17 * kHours, 16 * kHours, 1, 0.01f, 0, 81, "FGHJKMNQUVXZ", LastDayRule::ThreeDaysBefore25thPrior,
-     80, 0.021, 300000, true, false},
+     80, 0.021, 300000, true},
     {500019, "@LE", "Cattle, Live (Electronic)", "CME", "MEATS", "lbs", "cents/lb", 40000, 400, 0.025f, 1900, 1700,
      8 * kHours + 30 * 60, 13 * kHours + 5 * 60, 2, 0.025f, 0, 42, "GJMQVZ", LastDayRule::LastBusinessDay, 95,
-     0.008, 30000, false, false},
+     0.008, 30000, false},
 };
 
 // splitmix64: small, fast and the same on every platform.
@@ -204,15 +204,21 @@ void AddFutures(VSymbolFutures& symbol, const SampleMarket& market, const std::v
             closes[c.code][date] = close;
         }
     }
-    if (!market.dateRecords) return;
-    // The service's contract dates: first notice and last trading day (code -60).
+    // The service's dates of every contract month, ended by the last day or
+    // still trading: first notice and last trading day (code -60), option
+    // expiration and last trading day (code -50). The loader estimates a date
+    // the data leave out from the computer's clock, so that with every date
+    // given the sample means the same whatever day it is opened on. The
+    // records stand beside the month's last bar.
     for (const Contract& c : contracts) {
-        if (c.lastDay > days.back()) continue;
-        const int fnd = c.firstNotice.GetYyyymmdd();
+        const int on = std::min(c.lastDay, days.back()).GetYyyymmdd();
         const int ltd = c.lastDay.GetYyyymmdd();
-        symbol.AddFuturesContract(c.code, ltd, ltd, static_cast<float>(fnd / 10000),
-                                  static_cast<float>(fnd % 10000), static_cast<float>(ltd / 10000),
-                                  static_cast<float>(ltd % 10000), -666.0f, -60.0f);
+        for (const auto& [first, code] : {std::pair{c.firstNotice, -60.0f}, std::pair{c.optionExpiry, -50.0f}}) {
+            const int d1 = first.GetYyyymmdd();
+            symbol.AddFuturesContract(c.code, on, on, static_cast<float>(d1 / 10000), static_cast<float>(d1 % 10000),
+                                      static_cast<float>(ltd / 10000), static_cast<float>(ltd % 10000), -666.0f,
+                                      code);
+        }
     }
 }
 

@@ -57,7 +57,6 @@ struct SampleMarket {
     double dailyVolatility;
     double baseVolume;
     bool options;
-    bool dateRecords;  ///< the service sends first notice and last trading days
 };
 
 /// The markets of the sample folder, in ascending id.

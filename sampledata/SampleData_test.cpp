@@ -72,14 +72,14 @@ TEST(SampleData, ExercisesTheSymbolRules) {
     db.SetHedgingEnabled(true);
     EXPECT_TRUE(corn->IsGrain());
     db.SetHedgingEnabled(false);
-    // The service's contract dates for corn; estimated dates for crude oil, whose
-    // last trading day falls in the month before the contract month.
+    // The service's contract dates for every market: corn's March ends on the
+    // business day before the 15th, crude oil's in the month before.
     FuturesDataHandle march = corn->FindContract("2015H");
     EXPECT_FALSE(march->IsLastTradingDayEstimated());
     EXPECT_EQ(march->GetLastTradingDay(), VDate::FromYmd(2015, 3, 13));
     auto* crude = dynamic_cast<VSymbolFutures*>(db.GetSymbol(500016));
     FuturesDataHandle crudeMarch = crude->FindContract("2015H");
-    EXPECT_TRUE(crudeMarch->IsLastTradingDayEstimated());
+    EXPECT_FALSE(crudeMarch->IsLastTradingDayEstimated());
     int y = 0, m = 0, d = 0;
     crudeMarch->GetLastTradingDay().GetYmd(y, m, d);
     EXPECT_EQ(m, 2);

@@ -2,8 +2,13 @@
 // contracts still trading then, with options quoted on the last day.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
+#include "marketdata/VContractMonthFutures.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "sampledata/SampleBook.h"
@@ -69,6 +74,69 @@ TEST(SampleLastDay, DataBuiltForALaterDayEndsThereWithTheBookOptionsQuoted) {
         quoted += record != nullptr && !record->IsEstimated();
     }
     EXPECT_GT(quoted, 2) << "strikes of " << month << " quoted on the last day";
+}
+
+/// Every file under a folder and its bytes, by path inside the folder.
+std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[std::filesystem::relative(entry.path(), folder).string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// The sample means the same on whatever day it is built or opened: written
+// under two clocks its files are the same bytes, and loaded under either
+// clock every contract month has the dates the sample gives it (none of them
+// estimated from the clock), the options' expiration among them. The markets
+// are a grain with options, crude oil and a currency, which the loader would
+// each date its own way from the clock.
+TEST(SampleLastDay, TheDatesComeFromTheDataNeverFromTheClock) {
+    using Clock = VDate (*)();
+    const struct {
+        const char* name;
+        Clock today;
+    } clocks[] = {
+        {"two weeks after the last day", [] { return VDate::FromYmd(2026, 1, 15); }},
+        {"years later", [] { return VDate::FromYmd(2031, 6, 2); }},
+    };
+    SampleDataOptions options;
+    options.firstYear = 2025;
+    options.onlyIds = {1134, 500016, 1141};
+    orva::test::TempDir folders[2];
+    for (int i = 0; i < 2; ++i) {
+        orva::test::ScopedGlobal clock(&SetTodayClock, clocks[i].today);
+        std::string error;
+        ASSERT_TRUE(WriteSampleData(folders[i].Path(), options, error)) << error;
+    }
+    EXPECT_EQ(FolderBytes(folders[0].Path()), FolderBytes(folders[1].Path())) << "the same bytes under either clock";
+
+    for (const auto& clockCase : clocks) {
+        SCOPED_TRACE(clockCase.name);
+        orva::test::ScopedGlobal clock(&SetTodayClock, clockCase.today);
+        VSymbolDatabase db;
+        orva::test::ScopedGlobal directory(&SetSymbolDirectory, &db);
+        ASSERT_EQ(db.Init(folders[0].Path()), 1);
+        ASSERT_TRUE(db.Load());
+        for (const int id : options.onlyIds) {
+            auto* symbol = dynamic_cast<VSymbolFutures*>(db.GetSymbol(id));
+            ASSERT_NE(symbol, nullptr) << id;
+            for (const SampleContract& c : SampleContractsOf(id, options)) {
+                SCOPED_TRACE(std::to_string(id) + " " + c.code);
+                FuturesDataHandle month = symbol->FindContract(c.code);
+                ASSERT_FALSE(month->GetRecords().empty());
+                EXPECT_EQ(month->GetFirstDate().Format(1), c.firstNotice.Format(1)) << "first notice";
+                EXPECT_EQ(month->GetContractDate().Format(1), c.lastDay.Format(1)) << "last trading day";
+                EXPECT_EQ(month->GetOptionExpirationDay().Format(1), c.optionExpiry.Format(1)) << "options expiration";
+                EXPECT_FALSE(month->IsFirstNoticeDayEstimated());
+                EXPECT_FALSE(month->IsLastTradingDayEstimated());
+                EXPECT_FALSE(month->IsOptionExpirationEstimated());
+            }
+        }
+    }
 }
 
 }  // namespace
