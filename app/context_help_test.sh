@@ -4,7 +4,7 @@
 # page of that tab in the manual installed beside the program; a click on the
 # Charts tab and F1 the page of the Charts tab. The pages open in the user's
 # web browser: a stand-in for xdg-open on the program's PATH writes the
-# addresses it is given. With no browser to start (the stand-in fails), F1
+# addresses it is given. With no browser to start (the stand-in gone), F1
 # says so in a box that names the page's file.
 # Usage: context_help_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
@@ -48,8 +48,9 @@ if [ "${1:-}" = "--drive" ]; then
   expect_page "F1 on the Account tab" manual/node-1578.html "The Account tab"
   click_tab 30
   expect_page "F1 on the Charts tab" manual/node-1482.html "The Charts tab"
-  # No browser: the opener fails, and the program says which page it could not show.
-  printf '#!/bin/sh\nexit 3\n' >"$bin/xdg-open"
+  # No browser: without the stand-in, nothing on this desktop opens a page,
+  # and the program says which page it could not show.
+  rm -f "$bin/xdg-open"
   xdotool key --clearmodifiers F1
   if await_window 30 "Open Page"; then
     echo "ok: a page that could not be opened is told"

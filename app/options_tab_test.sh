@@ -41,8 +41,8 @@ if [ -z "${table_width:-}" ] || [ "$table_width" -lt 100 ] || [ "$printed_line" 
   echo "the printed page lacks the legs table or the graph (table ${table_width:-?} wide, line ${printed_line:-?}, ink ${table_ink:-?})"
   exit 1
 fi
-# The calculator's Help button leads to its page on the help site.
-grep -q '^option strategy calculator help button enabled, page https://.*/node/[0-9]*$' <<<"$out" ||
+# The calculator's Help button leads to its page of the manual installed beside the program.
+grep -q '^option strategy calculator help button enabled, page file://.*/share/quorvane/manual/node-[0-9]*\.html$' <<<"$out" ||
   { echo "the calculator's Help button does not lead to a help page"; exit 1; }
 # The exported files read back with an independent CSV reader: the chain has
 # one record per option of the tab, the history one per bar of the option.

@@ -1082,6 +1082,12 @@ bool COrvaDoc::OpenBookFile(const fs::path& path) {
     if (ok) {
         path_ = path;
         SetTitle(path.filename().wstring());
+        // What a save that was cut short left beside the book (the program's
+        // own "<book>.tmp<digits>", held by no writer) goes now, not only at
+        // the next save.
+        if (const int removed = plat::RemoveStaleTemporaries(path); removed > 0)
+            plat::LogLine() << "Removed " << removed << " temporary file(s) an interrupted save left beside "
+                            << path.string();
     }
     return ok;
 }

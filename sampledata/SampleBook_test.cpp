@@ -38,6 +38,26 @@ int CountOf(const std::string& text, const std::string& part) {
     return count;
 }
 
+// A save killed before its rename leaves "<book>.tmp<digits>" beside the
+// book: opening the book removes it, and nothing else of that folder.
+TEST(SampleBook, OpeningABookRemovesWhatAnInterruptedSaveLeft) {
+    orva::platform::ScopedMemoryRegistry registry;
+    ASSERT_NE(test::SharedSampleDatabase(), nullptr);
+    orva::test::FakePrompter prompter;
+    orva::test::TempDir temp;
+    const fs::path book = temp / kSampleBookName;
+    fs::copy_file(fs::path(ORVA_SAMPLE_DATA_DIR) / kSampleBookName, book);
+    const std::string stale = book.filename().string() + ".tmp482913";
+    const std::vector<std::string> others = {book.filename().string() + ".tmp", book.filename().string() + ".tmp12x",
+                                             book.filename().string() + "~", "Other.qvn.tmp482913"};
+    temp.Write(stale, "half a book");
+    for (const std::string& name : others) temp.Write(name, "not the program's temporary of this book");
+    orva::document::COrvaDoc doc;
+    ASSERT_TRUE(doc.OpenBookFile(book));
+    EXPECT_FALSE(fs::exists(temp / stale));
+    for (const std::string& name : others) EXPECT_TRUE(fs::exists(temp / name)) << name;
+}
+
 TEST(SampleBook, OpensOnTheSampleDataWithEveryChartValid) {
     orva::platform::ScopedMemoryRegistry registry;
     ASSERT_NE(test::SharedSampleDatabase(), nullptr);
