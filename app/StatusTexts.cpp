@@ -212,7 +212,10 @@ PriceBarTexts FormatPriceBar(orva::chart::OrvaChart* chart, int cursorBar, float
     };
     auto lowColumn = [&](int bar) {
         if (!spread) return chart->FormatLow(bar);
-        return chart->FormatPrice(closeIsPrice ? chart->GetOpen(bar) : chart->GetClose(bar));
+        const double money = closeIsPrice ? chart->GetOpen(bar) : chart->GetClose(bar);
+        // Dollars: the price form of a spread in cents mode would divide them by 100.
+        if (chart->IsGrainSymbol()) return Wide(FixedText(money, 2));
+        return chart->FormatPrice(money);
     };
     auto fields = [&](std::array<std::wstring, 7>& row, int bar) {
         row[3] = spread ? std::wstring() : chart->FormatHigh(bar);

@@ -9,7 +9,9 @@
 #include "chart/ChartTestFixtures.h"
 #include "chart/OrvaChart.h"
 #include "marketdata/VDate.h"
+#include "marketdata/TestSymbols.h"
 #include "marketdata/VSymbolFutures.h"
+#include "marketdata/VSymbolSpreads.h"
 #include "platform/Registry.h"
 #include "platform/Utf8.h"
 
@@ -178,6 +180,30 @@ TEST_F(StatusChartTest, SpreadChartsShowThePriceAndTheMoneyValue) {
     EXPECT_EQ(bar.last[2], L"") << "no open on a spread";
     EXPECT_EQ(bar.last[5], chart_.FormatPrice(chart_.GetOpen(40))) << "the Spread column";
     EXPECT_EQ(bar.last[4], chart_.FormatPrice(chart_.GetClose(40))) << "the Equity column";
+}
+
+// A corn calendar spread with hedging on shows its price in dollars, as its
+// legs do; its Equity column is money, in dollars whatever the price's unit.
+TEST(StatusTexts, ACentsModeSpreadShowsItsPriceInDollarsAndItsEquityAsMoney) {
+    orva::marketdata::testing::FakeDirectory directory;
+    directory.hedging = true;
+    orva::marketdata::VSymbolFutures leg(&directory, orva::chart::test::TestTerms());
+    orva::marketdata::VSymbolSpreads spread(&directory, {leg.GetId(), 1, leg.GetId(), 1}, &leg, &leg);
+    ASSERT_TRUE(spread.IsCentsMode());
+    orva::chart::OrvaChart chart;
+    chart.contractKey = orva::marketdata::ContractKey(1, leg.GetId(), "2014Z", 1, leg.GetId(), "2015H");
+    chart.TYPE = orva::chart::chart_type::kSpread;
+    chart.futuresMonth = std::make_shared<orva::marketdata::VContractMonthFutures>(&spread, 2015, 3);
+    orva::marketdata::VDataRecInterval bar(VDate::FromYmd(2014, 12, 1));
+    bar.SetClose(-4.5f);    // the price difference, in cents
+    bar.SetOpen(-225.0f);   // the money difference, in dollars
+    chart.futuresMonth->GetRecords().push_back(bar);
+    const PriceBarTexts texts = FormatPriceBar(&chart, 0, 0.0f);
+    EXPECT_EQ(texts.last[5], L"-0.0450") << "the Spread column";
+    EXPECT_EQ(texts.last[4], L"-225.00") << "the Equity column";
+    const StatusPaneTexts panes = FormatStatusPanes(&chart, {0, false});
+    EXPECT_EQ(panes.open, L"P: -0.0450");
+    EXPECT_EQ(panes.high, L"E: $-225.00");
 }
 
 TEST_F(StatusChartTest, VolumeStudyReadsTheBarsFigures) {
