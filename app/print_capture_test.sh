@@ -2,8 +2,10 @@
 # Printing and the chart's picture on the shipped program, driven from
 # outside with keys and clicks under openbox: Ctrl+P opens the print dialog,
 # Down picks "Print to File" and Enter prints the chart to a PDF file whose
-# text holds the chart's title and its price labels; File > Print Preview
-# opens the preview of the chart on top, active, and Escape closes it; the
+# text holds the chart's title and its price labels, every word of it in a
+# colour that stands out from what it is printed on; File > Print Preview
+# opens the preview of the chart on top, active, and Escape closes it, also
+# when it is opened a second time and Tab has moved its focus; the
 # File bar's Screen Capture button asks for a file name and writes a PNG
 # picture of the chart window, which is found pixel for pixel in a capture
 # of the main window.
@@ -40,6 +42,33 @@ if [ "${1:-}" = "--drive" ]; then
       else
         fail "the printed page lacks the chart's title or its price labels: $text"
       fi
+      # Every word printed can be read: the page drawn at 100 dots an inch,
+      # the pixels in each word's box span a good part of the scale from dark
+      # to light (white or pale text on the white paper does not).
+      pdftotext -bbox output.pdf words.html && pdftoppm -r 100 -png -singlefile output.pdf page
+      if unreadable=$(/usr/bin/python3 - words.html page.png <<'PY'
+import re, subprocess, sys
+words = re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
+                   open(sys.argv[1]).read())
+path = sys.argv[2]
+w, h = map(int, subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, check=True).stdout.split())
+data = subprocess.run(["convert", path, "-depth", "8", "gray:-"], capture_output=True, check=True).stdout
+scale = 100 / 72
+bad = []
+for x0, y0, x1, y1, text in words:
+    xs = range(max(int(float(x0) * scale), 0), min(int(float(x1) * scale) + 1, w))
+    ys = range(max(int(float(y0) * scale), 0), min(int(float(y1) * scale) + 1, h))
+    values = [data[y * w + x] for y in ys for x in xs]
+    if values and max(values) - min(values) < 60:
+        bad.append(f"{text!r} at {float(x0):.0f},{float(y0):.0f} ({min(values)}-{max(values)})")
+print(f"{len(words)} words, {len(bad)} unreadable: " + "; ".join(bad[:8]))
+sys.exit(1 if bad or len(words) < 20 else 0)
+PY
+); then
+        echo "ok: every word of the printed page can be read ($unreadable)"
+      else
+        fail "printed words that cannot be read: $unreadable"
+      fi
     else
       fail "Ctrl+P and Enter wrote no PDF file"
     fi
@@ -60,6 +89,28 @@ if [ "${1:-}" = "--drive" ]; then
     wait_for_active "SampleBook.qvn$main_title" || fail "Escape did not close the preview"
   else
     fail "File > Print Preview opened no preview window"
+  fi
+  # Opened a second time, the preview is again the active window and takes
+  # the keys without a click into it: Tab moves within it and Escape closes it.
+  sleep 1
+  activate_main_window && menu_keys alt+f v
+  if wait_for_active "Print Preview"; then
+    sleep 2
+    xdotool key Tab
+    sleep 0.5
+    xdotool key Escape
+    if wait_for_active "SampleBook.qvn$main_title"; then
+      echo "ok: opened again, the preview takes the keys and Escape closes it"
+    else
+      fail "Escape did not close the preview opened a second time"
+    fi
+  else
+    fail "File > Print Preview opened a second time is not the active window"
+  fi
+  # A preview left open (a failure above) is closed for the steps below.
+  if window_shown "Print Preview"; then
+    wmctrl -c "Print Preview"
+    wait_for_active "SampleBook.qvn$main_title"
   fi
 
   # The File bar's Screen Capture button (its fourth), a file name and Enter:

@@ -200,6 +200,10 @@ void ChartDraw::Draw(DrawSurface& dc, const Rect& rect, orva::document::COrvaDoc
     // pass that fills behind its text fills in the chart's background.
     dc.SetBackgroundMode(orva::platform::BackgroundMode::Transparent);
     dc.SetBackgroundColor(chart->settings.COLOR_CHART_BKG & 0xFFFFFF);
+    // Printed without its background, the pane's texts stand on the white
+    // paper: the header's white line and the light legends are printed in
+    // colours that read there.
+    if (!printBackground) dc.SetTextGround(orva::platform::MakeColor(255, 255, 255));
 
     using PassFn = void (ChartDraw::*)(DrawSurface&);
     struct Step {

@@ -76,6 +76,31 @@ int FontPixelHeight(const orva::platform::LogFont& font, int ppiY) {
     return static_cast<int>(std::clamp<long long>(pixels, 1, 10000));
 }
 
+namespace {
+
+double Brightness(Color c) { return 0.2126 * ColorRed(c) + 0.7152 * ColorGreen(c) + 0.0722 * ColorBlue(c); }
+
+}  // namespace
+
+Color ReadableTextColor(Color text, Color ground) {
+    // About three eighths of the scale between a text and its ground.
+    constexpr double kLeast = 96.0;
+    const double g = Brightness(ground);
+    if (std::abs(Brightness(text) - g) >= kLeast) return text;
+    const int target = g >= 128.0 ? 0 : 255;
+    for (int tenths = 1; tenths <= 10; ++tenths) {
+        const auto mix = [&](int channel) { return (channel * (10 - tenths) + target * tenths + 5) / 10; };
+        const Color mixed = MakeColor(mix(ColorRed(text)), mix(ColorGreen(text)), mix(ColorBlue(text)));
+        if (std::abs(Brightness(mixed) - g) >= kLeast) return mixed;
+    }
+    return MakeColor(target, target, target);
+}
+
+Color DrawSurface::ShownTextColor() const {
+    return state_.textGround ? ReadableTextColor(state_.textColor & 0xFFFFFF, *state_.textGround & 0xFFFFFF)
+                             : state_.textColor;
+}
+
 DrawSurface::DrawSurface() = default;
 DrawSurface::~DrawSurface() = default;
 

@@ -10,6 +10,7 @@
 // position) that Save() pushes and Restore() pops, nested to any depth.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -161,6 +162,13 @@ struct ClipRegion {
 /// pixels per inch, rounded; a height of 0 counts as 10 points.
 int FontPixelHeight(const orva::platform::LogFont& font, int ppiY);
 
+/// The colour a text of colour `text` is drawn in on `ground`: the colour
+/// itself when its brightness stands far enough from the ground's, else the
+/// colour mixed toward black on a light ground (toward white on a dark one)
+/// in tenths until it does. White on white paper becomes a mid grey, yellow
+/// an olive, and so on; a colour that already reads keeps its hue exactly.
+Color ReadableTextColor(Color text, Color ground);
+
 /// The drawing surface. The state handling is shared; implementations draw.
 class DrawSurface {
 public:
@@ -186,11 +194,17 @@ public:
     void SetTextColor(Color color) { state_.textColor = color; }
     void SetBackgroundColor(Color color) { state_.backgroundColor = color; }
     void SetBackgroundMode(BackgroundMode mode) { state_.backgroundMode = mode; }
+    /// The colour texts are drawn on from now on (part of the saved state):
+    /// each text is drawn in a colour readable on it (ReadableTextColor);
+    /// none (the start) draws every text in its own colour.
+    void SetTextGround(std::optional<Color> ground) { state_.textGround = ground; }
 
     const Pen& GetPen() const { return state_.pen; }
     const Brush& GetBrush() const { return state_.brush; }
     const orva::platform::LogFont& GetFont() const { return state_.font; }
     Color GetTextColor() const { return state_.textColor; }
+    /// The colour texts are drawn in now: the text colour, made readable on the text ground when one is set.
+    Color ShownTextColor() const;
     Color GetBackgroundColor() const { return state_.backgroundColor; }
     BackgroundMode GetBackgroundMode() const { return state_.backgroundMode; }
     Point GetCurrentPosition() const { return state_.position; }
@@ -259,6 +273,7 @@ protected:
         Brush brush = Brush::Solid(0xFFFFFF);
         orva::platform::LogFont font;
         Color textColor = 0;
+        std::optional<Color> textGround;
         Color backgroundColor = 0xFFFFFF;
         BackgroundMode backgroundMode = BackgroundMode::Opaque;
         std::shared_ptr<const ClipRegion> clip;

@@ -32,7 +32,7 @@ DrawCall& RecordingSurface::Record(DrawCall::Kind kind) {
     call.pen = state.pen;
     call.brush = state.brush;
     call.font = state.font;
-    call.textColor = state.textColor;
+    call.textColor = ShownTextColor();
     call.backgroundColor = state.backgroundColor;
     call.backgroundMode = state.backgroundMode;
     call.clip = state.clip;

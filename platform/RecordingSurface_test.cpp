@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace orva::platform {
 namespace {
 
@@ -179,6 +181,45 @@ TEST(RecordingSurface, TextRecordsStateAndPosition) {
     EXPECT_EQ(call->backgroundMode, BackgroundMode::Transparent);
     EXPECT_EQ(call->font.FaceName(), L"Georgia");
     EXPECT_FALSE(call->fromDrawText);
+}
+
+TEST(RecordingSurface, TextsOnAGroundTakeAColourReadableThere) {
+    struct Case {
+        const char* name;
+        Color text;
+        Color ground;
+        bool kept;
+    };
+    const Color white = MakeColor(255, 255, 255);
+    const Color face = MakeColor(240, 240, 240);
+    const Case cases[] = {
+        {"white on white paper", white, white, false},
+        {"yellow on the caption face", MakeColor(255, 255, 0), face, false},
+        {"black on white paper", 0, white, true},
+        {"red on white paper", MakeColor(255, 0, 0), white, true},
+        {"dark blue on black", MakeColor(0, 0, 128), 0, false},
+        {"white on black", white, 0, true},
+    };
+    const auto brightness = [](Color c) { return 0.2126 * ColorRed(c) + 0.7152 * ColorGreen(c) + 0.0722 * ColorBlue(c); };
+    for (const Case& c : cases) {
+        RecordingSurface s;
+        s.SetTextColor(c.text);
+        s.TextOut(0, 0, "before");
+        s.SetTextGround(c.ground);
+        s.TextOut(0, 10, "on the ground");
+        s.Save();
+        s.SetTextGround(std::nullopt);
+        s.TextOut(0, 20, "after");
+        s.Restore();
+        s.TextOut(0, 30, "restored");
+        ASSERT_NE(s.FindText("on the ground"), nullptr);
+        const Color shown = s.FindText("on the ground")->textColor;
+        EXPECT_EQ(s.FindText("before")->textColor, c.text) << c.name;
+        EXPECT_EQ(s.FindText("after")->textColor, c.text) << c.name;
+        EXPECT_EQ(s.FindText("restored")->textColor, shown) << c.name;
+        EXPECT_EQ(shown == c.text, c.kept) << c.name << ": shown " << std::hex << shown;
+        EXPECT_GE(std::abs(brightness(shown) - brightness(c.ground)), 96.0) << c.name << ": shown " << std::hex << shown;
+    }
 }
 
 TEST(RecordingSurface, DrawTextAlignsInTheRectangle) {

@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
+#include <wx/weakref.h>
 #include <wx/printdlg.h>
 
 #include <memory>
@@ -110,6 +111,16 @@ void ChartOutput::Preview(wxWindow* parent, ChartView& view) {
     frame->Initialize();
     frame->Show();
     frame->Raise();
+    // The keys go to the page at once (Escape closes the preview, the arrows
+    // turn pages) without a click into it first: once the window manager
+    // has mapped the frame, it is brought forward again and the page takes
+    // the focus.
+    wxWeakRef<wxPreviewFrame> shown(frame);
+    frame->CallAfter([shown, preview] {
+        if (!shown) return;
+        shown->Raise();
+        if (wxWindow* page = preview->GetCanvas()) page->SetFocus();
+    });
 }
 
 void ChartOutput::PageSetup(wxWindow* parent) {

@@ -433,7 +433,7 @@ void WxSurface::DoDrawTextLine(int x, int y, std::string_view utf8, const Rect* 
     Flush();
     const State& state = CurrentState();
     const wxString text = ToWx(utf8);
-    d.gc->SetFont(d.FontFor(state.font, PixelsPerInch().cy), ToWx(state.textColor));
+    d.gc->SetFont(d.FontFor(state.font, PixelsPerInch().cy), ToWx(ShownTextColor()));
     if (clip) {
         d.gc->PushState();
         d.gc->Clip(clip->left, clip->top, clip->Width(), clip->Height());
