@@ -305,6 +305,9 @@ void DrawCaption(DrawSurface& dc, const Rect& rect, const Caption* caption, cons
     dc.FillRect(rect, colours.face);
     DrawRaisedEdge(dc, rect, colours);
     if (caption == nullptr) return;
+    // The names take their lines' colours, made readable on the column's face
+    // (a yellow line's name is drawn darker there).
+    dc.SetTextGround(colours.face);
     const int s = std::max(printScale, 1);
     dc.SelectPen(orva::platform::Pen::Solid(colours.text));
     dc.SetTextColor(colours.text);

@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -108,6 +109,45 @@ TEST_F(SampleChartViewTest, DefaultChartsShowTheirBarsAndGridWhereTheLayoutSays)
         EXPECT_TRUE(check.Passed()) << c.name << ": " << check.Summary() << "\n" << GeometryReport(g, chart);
         EXPECT_GT(check.barsChecked, 20) << c.name;
     }
+}
+
+// A study line's name in the caption column takes the line's colour, made
+// readable on the column's light face: the Commitment of Traders panel's
+// yellow "Open Int." is drawn dark enough to read there.
+TEST_F(SampleChartViewTest, ALightLinesNameReadsOnTheCaptionColumn) {
+    ASSERT_TRUE(doc_.AddChart(orva::marketdata::ContractKey(kCorn, NthContract(kCorn, 20))));
+    orva::chart::OrvaChart* chart = orva::document::ChartObjectOf(doc_.GetCurrentChart());
+    ASSERT_NE(chart, nullptr);
+    chart->SetStudyShown(5, true);
+    chart->CURRENT_INDICATOR = 5;
+    chart->settings.PEN_COTOI.style = 0;
+    chart->settings.PEN_COTOI.color = orva::platform::MakeColor(255, 255, 0);
+    const wxImage image = view_->CaptureImage();
+    const ChartViewGeometry& g = view_->GetGeometry();
+    ASSERT_EQ(g.captionLines.size(), 5u);
+    ASSERT_EQ(g.captionLines.back(), "Open Int.");
+    // The last of the four name bands of the column's lower half.
+    const Rect& column = g.zones.panelAxisRect;
+    const int top = column.top + column.Height() / 2 + 8, bottom = column.bottom - 12;
+    const Rect band{column.left + 3, top + (bottom - top) * 3 / 4, column.right - 3, bottom};
+    // The name's pixels are the coloured ones (the brackets, edges and scale
+    // labels around it are grey or black).
+    const auto brightness = [&](int x, int y) {
+        return 0.2126 * image.GetRed(x, y) + 0.7152 * image.GetGreen(x, y) + 0.0722 * image.GetBlue(x, y);
+    };
+    const double face = brightness(band.right - 1, band.top);
+    double darkest = 256;
+    int coloured = 0;
+    for (int y = band.top; y < band.bottom; ++y) {
+        for (int x = band.left; x < band.right; ++x) {
+            const int r = image.GetRed(x, y), gr = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            if (std::max({r, gr, b}) - std::min({r, gr, b}) < 60) continue;
+            ++coloured;
+            darkest = std::min(darkest, brightness(x, y));
+        }
+    }
+    EXPECT_GE(coloured, 5) << "the name is not drawn in the band " << band.top << "-" << band.bottom;
+    EXPECT_GE(face - darkest, 80.0) << "the name's darkest pixel has brightness " << darkest << " on a face of " << face;
 }
 
 TEST_F(SampleChartViewTest, EveryChartOfTheSampleBookShowsItsBarsAndGrid) {
