@@ -89,10 +89,15 @@ std::wstring LedgerPhysicalQuantityText(const ContractKey& key, std::int32_t qua
            std::to_wstring(static_cast<std::int32_t>(contracts)) + L")";
 }
 
-/// Whole days from the account date to a date, "%d days"; empty for an unset date.
+/// Whole days from the account date to a date, "%d days"; "Expired" once the
+/// account date is past it (a position held past its contract's last day is
+/// valued at its last settlement and counts no days as if it still traded);
+/// empty for an unset date.
 std::wstring LedgerDaysText(const VDate& accountDate, const VDate& until) {
     if (until.IsUnset() || accountDate.IsUnset()) return {};
-    return std::to_wstring(until.GetDayNumber() - accountDate.GetDayNumber()) + L" days";
+    const int days = until.GetDayNumber() - accountDate.GetDayNumber();
+    if (days < 0) return L"Expired";
+    return std::to_wstring(days) + L" days";
 }
 
 /// The date an order's contract month counts the days to expiry to.

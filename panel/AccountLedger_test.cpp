@@ -254,6 +254,39 @@ TEST_F(LedgerOnSampleBook, FiltersByTheCurrentChartAndItsBaseSymbol) {
     }
 }
 
+// "Days til Exp" counts the days to the last trading day while the contract
+// trades, and a position held past it reads "Expired", never a negative count.
+TEST_F(LedgerOnSampleBook, DaysTilExpCountDownToTheLastDayThenReadExpired) {
+    const marketdata::VDate date = Account().GetDate();
+    const marketdata::ContractKey corn = source_->CurrentChart()->GetContractKey();
+    marketdata::VSymbolFutures& symbol = Corn(corn);
+    // The corn months before the current chart's, up to the one that ended last.
+    std::string ended;
+    for (auto it = symbol.ContractsBegin(); it != symbol.ContractsEnd() && it->first != corn.GetContractCode(); ++it)
+        ended = it->first;
+    ASSERT_FALSE(ended.empty());
+    trading::FuturesOrder live, past;
+    live.SetContract(corn);
+    past.SetContract(marketdata::ContractKey(corn.GetSymbolId(), ended));
+    ASSERT_TRUE(live.ContractData() && past.ContractData());
+    ASSERT_LT(past.ContractData()->GetContractDate(), date) << ended << " has ended";
+    for (trading::FuturesOrder* o : {&live, &past}) {
+        o->buy = true;
+        o->quantity = 1;
+        o->SetAllDates(date - 30);
+        o->SetFilled(400.0, date - 29);
+        o->SetAssociation(trading::AssocPosition, true);
+    }
+    LedgerItem liveRow, pastRow;
+    liveRow.SetFuturesOrder(&live);
+    pastRow.SetFuturesOrder(&past);
+    const int left = live.ContractData()->GetContractDate().GetDayNumber() - date.GetDayNumber();
+    ASSERT_GT(left, 0);
+    EXPECT_EQ(Cell(kOpenPositions, liveRow, 4), std::to_wstring(left) + L" days");
+    EXPECT_EQ(Cell(kOpenPositions, pastRow, 4), L"Expired");
+    EXPECT_EQ(Cell(kPendingOrders, pastRow, 4), L"Expired");
+}
+
 TEST_F(LedgerOnSampleBook, PendingOrderCellsOfEachKind) {
     LedgerLocaleScope english("en_US.UTF-8");
     if (!LedgerLocaleScope::Has("en_US.UTF-8", L".")) GTEST_SKIP() << "en_US.UTF-8 is not installed";
