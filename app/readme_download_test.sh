@@ -47,6 +47,24 @@ if [ "${1:-}" = "--drive" ]; then
   fi
   within 90 main_window_shown || { fail "no main window after the sample was declined"; exit 1; }
   close_quick_start || fail "Quick Start did not open over the main window"
+  # Before any download the Commodity Chooser has nothing to list, and says why.
+  activate_main_window && menu_keys alt+f
+  click_on "menu item" "Commodity Chooser"
+  if wait_for_window "Commodity Chooser" 20; then
+    _chooser_says() {
+      read_tree
+      grep -qF "label|No commodities to choose from: the symbol database $folder/VSIDB holds no market yet." <<<"$tree"
+    }
+    if within 10 _chooser_says; then
+      echo "ok: the empty Commodity Chooser says why it is empty"
+    else
+      fail "the empty Commodity Chooser does not say why it is empty: $(grep -F "label|No comm" <<<"$tree")"
+    fi
+    click_on "push button" "Cancel"
+    for _ in $(seq 50); do wait_for_window "Commodity Chooser" 0 || break; sleep 0.1; done
+  else
+    fail "File > Commodity Chooser did not open"
+  fi
   activate_main_window && menu_keys alt+f d
   type_key "mistyped key"
   # Refused: the key is asked for again, saying why.

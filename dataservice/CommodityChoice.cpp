@@ -57,6 +57,15 @@ std::int64_t CommodityChoice::EstimatedBytes() const {
     return bytes;
 }
 
+std::string CommodityChoice::IntroText() const {
+    if (!rows_.empty()) return "Choose the commodities to download, and those whose options too.";
+    std::string text = "No commodities to choose from: the symbol database";
+    if (!database_.GetRootPath().empty()) text += " " + database_.GetRootPath();
+    return text +
+           " holds no market yet.\nFile > Download Data first fetches the list of the markets your data "
+           "service offers; they are listed here then.";
+}
+
 std::string CommodityChoice::EstimateText() const {
     const std::int64_t bytes = EstimatedBytes();
     if (bytes <= 0) return "Estimated download: unknown";

@@ -41,6 +41,10 @@ public:
     /// "Estimated download: 1.4 MB" (or "Estimated download: unknown").
     std::string EstimateText() const;
 
+    /// The line over the list: what to do, or, when the database holds no
+    /// symbol at all, why the list is empty and what fills it.
+    std::string IntroText() const;
+
     /// Stores the choice in the database and its "active.dbi"; false when the file could not be written.
     bool Apply();
 

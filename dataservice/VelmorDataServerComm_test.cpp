@@ -292,12 +292,20 @@ TEST_F(DataServerCommTest, CancelStopsBetweenSymbols) {
 }
 
 TEST_F(DataServerCommTest, CommodityChoiceEstimatesAndStoresTheChoice) {
+    {
+        // Before any download the database holds no symbol: the chooser says why its list is empty.
+        const CommodityChoice empty(db);
+        ASSERT_TRUE(empty.Rows().empty());
+        EXPECT_NE(empty.IntroText().find("No commodities to choose from"), std::string::npos) << empty.IntroText();
+        EXPECT_NE(empty.IntroText().find("File > Download Data"), std::string::npos) << empty.IntroText();
+    }
     comm.Download();
     service.Answer("qvn5/data/index.cgi?", "1134.fut|3000000\n1134.cot|145728\n1134.opt|1048576\n1135.fut|10240\n");
     std::string message;
     ASSERT_TRUE(comm.DownloadHistoryIndex(message)) << message;
     CommodityChoice choice(db);
     ASSERT_EQ(choice.Rows().size(), 2u);
+    EXPECT_EQ(choice.IntroText(), "Choose the commodities to download, and those whose options too.");
     EXPECT_EQ(choice.Rows()[0].code, "@C");
     EXPECT_TRUE(choice.Rows()[0].offersOptions);
     EXPECT_FALSE(choice.Rows()[1].offersOptions);

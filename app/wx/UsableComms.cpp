@@ -19,7 +19,7 @@ UsableComms::UsableComms(wxWindow* parent, orva::marketdata::VSymbolDatabase& da
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       choice_(database) {
     const int gap = ConvertDialogToPixels(wxSize(7, 7)).x;
-    auto* intro = new wxStaticText(this, wxID_ANY, "Choose the commodities to download, and those whose options too.");
+    auto* intro = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(choice_.IntroText()));
     list_ = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, ConvertDialogToPixels(wxSize(300, 160)));
     list_->AppendToggleColumn("Futures", wxDATAVIEW_CELL_ACTIVATABLE, wxCOL_WIDTH_AUTOSIZE);
     list_->AppendToggleColumn("Options", wxDATAVIEW_CELL_ACTIVATABLE, wxCOL_WIDTH_AUTOSIZE);
