@@ -14,6 +14,7 @@
 #include "app/FrameCommands.h"
 #include "qa/BarReachProbe.h"
 #include "qa/ChartsTabProbe.h"
+#include "qa/PaneHeightsProbe.h"
 #include "qa/ShellProbes.h"
 #include "qa/UpperRowProbe.h"
 #include "chart/OrvaChart.h"
@@ -72,6 +73,7 @@ const char* StepName(WindowStep step) {
         case WindowStep::ToolLook: return "tool-look";
         case WindowStep::ChartsTab: return "charts-tab";
         case WindowStep::BarReach: return "bar-reach";
+        case WindowStep::PaneHeights: return "pane-heights";
     }
     return "?";
 }
@@ -83,7 +85,8 @@ constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, W
                                     WindowStep::Help, WindowStep::Download, WindowStep::Revert,
                                     WindowStep::UpperRow, WindowStep::UpperRowAfterRestart,
                                     WindowStep::Dialogs, WindowStep::HiddenGame, WindowStep::HoldCtrlShift,
-                                    WindowStep::ToolLook, WindowStep::ChartsTab, WindowStep::BarReach};
+                                    WindowStep::ToolLook, WindowStep::ChartsTab, WindowStep::BarReach,
+                                    WindowStep::PaneHeights};
 
 }  // namespace
 
@@ -230,6 +233,7 @@ void WindowScript::ActStep(WindowStep step) {
         case WindowStep::ToolLook: probe_ = MakeToolLookProbe(frame_, doc_, faults_); break;
         case WindowStep::ChartsTab: probe_ = MakeChartsTabProbe(frame_, doc_, faults_); break;
         case WindowStep::BarReach: probe_ = MakeBarReachProbe(frame_); break;
+        case WindowStep::PaneHeights: probe_ = MakePaneHeightsProbe(frame_); break;
         case WindowStep::HoldCtrlShift: {
             wxUIActionSimulator keys;
             keys.KeyDown(WXK_CONTROL);

@@ -57,12 +57,13 @@ public:
 /// "hidden-game" are checks of the shell too, and "tool-look"; "hold-ctrl-shift" presses Ctrl
 /// and Shift on the display and keeps them down (the run's close then sees
 /// them held); "bar-reach" watches the toolbars until the frame closes
-/// (BarReachProbe.h). Nothing for an
+/// (BarReachProbe.h), "pane-heights" the chart's and the lower pane's
+/// heights (PaneHeightsProbe.h). Nothing for an
 /// unknown step, with its name in `error`.
 enum class WindowStep {
     Maximize, Restore, Report, EachChart, New, Open, SaveAs, About,
     Status, Toolbars, ToolbarsAfterRestart, Playback, Help, Download, Revert, UpperRow, UpperRowAfterRestart,
-    Dialogs, HiddenGame, HoldCtrlShift, ToolLook, ChartsTab, BarReach
+    Dialogs, HiddenGame, HoldCtrlShift, ToolLook, ChartsTab, BarReach, PaneHeights
 };
 std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text, std::string& error);
 
