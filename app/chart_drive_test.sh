@@ -53,6 +53,7 @@ for step in "price axis labels on the rows of their prices" "date axis labels" \
             "a right press on a tool opens its menu and Lock locks it" \
             "keypad + and - change a selected dollar calculator's quantity" \
             "Ctrl+click on the corner box asks for the corner sound" \
+            "the Charts list names each chart's commodity as it is named" \
             "zoomed out, the date axis labels keep apart" \
             "a chart chosen in the Charts list after another was zoomed out shows its own bars"; do
   if ! grep -q "^chart drive ok: $step" <<<"$out"; then

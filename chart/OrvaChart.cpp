@@ -533,7 +533,7 @@ std::wstring OrvaChart::GetSymbolText() const {
     return SymbolText(GetSymbol(), [](const orva::marketdata::VSymbol& s) { return s.GetCode(); });
 }
 std::wstring OrvaChart::GetSymbolRawNameText() const {
-    return SymbolText(GetSymbol(), [](const orva::marketdata::VSymbol& s) { return s.GetNameText(); });
+    return SymbolText(GetSymbol(), [](const orva::marketdata::VSymbol& s) { return s.GetName(); });
 }
 std::wstring OrvaChart::GetSymbolNameText() const {
     return SymbolText(GetSymbol(), [](const orva::marketdata::VSymbol& s) { return s.GetDisplayName(1); });

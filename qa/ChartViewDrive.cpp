@@ -897,6 +897,22 @@ DriveReport DriveZoomThenAnotherChart(panel::ControlPanel& panel, ChartView& vie
         report.Check(false, step, "the Charts tab did not come up on a click");
         return report;
     }
+    // The Commodity column shows each chart's commodity as it is named (an
+    // "&" of the name once, the list takes no mnemonics).
+    {
+        std::string wrong;
+        bool ampersand = false;
+        for (std::size_t i = 0; i < charts.size(); ++i) {
+            const orva::chart::OrvaChart* c = orva::document::ChartObjectOf(charts[i]);
+            if (c == nullptr || c->GetSymbol() == nullptr) continue;
+            const std::string shown = list->GetItemText(static_cast<long>(i), 1).utf8_string();
+            ampersand = ampersand || shown.find('&') != std::string::npos;
+            if (shown != c->GetSymbol()->GetName() && wrong.empty())
+                wrong = "row " + std::to_string(i) + " shows \"" + shown + "\" for \"" + c->GetSymbol()->GetName() + "\"";
+        }
+        report.Check(wrong.empty() && ampersand, "the Charts list names each chart's commodity as it is named",
+                     wrong.empty() ? "no commodity with an \"&\" in the book" : wrong);
+    }
     auto choose = [&](int row) {
         return ClickListRow(*list, row) &&
                WaitUntil([&] { return doc->GetCurrentChart() == charts[static_cast<std::size_t>(row)]; });
