@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "chart/OrvaChart.h"
 #include "document/BookAccountHost.h"
@@ -778,6 +779,8 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
     BookChart* candidate = nullptr;
     std::set<std::string> unavailable, discontinued;
     int blocks = 0, failed = 0, unusable = 0, lostTools = 0, lostStrategies = 0, notesShortened = 0;
+    // Each chart whose drawing tools could not all be read, with how many.
+    std::vector<std::pair<std::wstring, int>> chartsLosingTools;
     bool blockUnended = false;
     std::size_t pos = 0;
     // The factory may keep what every chart of the book starts from until the book is read.
@@ -812,6 +815,7 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
         const bool current = marker == std::string_view::npos || marker < start;
         if (chart && chart->IsValid()) {
             lostTools += chart->UncarriedTools();
+            if (chart->UncarriedTools() > 0) chartsLosingTools.emplace_back(contract, chart->UncarriedTools());
             lostStrategies += chart->UncarriedStrategies();
             chart->SetLoadedFromBook();
             // A second long-term chart of the same data is merged into the
@@ -881,10 +885,11 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
     // cannot be read is malformed, and is said to be.
     const bool olderFormat = version < kBookVersion;
     if (!olderFormat) {
-        if (lostTools > 0)
-            damage.push_back(std::to_wstring(lostTools) + (lostTools == 1 ? L" drawing tool" : L" drawing tools") +
-                             L" could not be read: " + (lostTools == 1 ? L"its element is" : L"their elements are") +
-                             L" malformed");
+        for (const auto& [contract, count] : chartsLosingTools)
+            damage.push_back(L"the chart " + contract.substr(0, contract.find_last_not_of(L' ') + 1) + L": " + std::to_wstring(count) +
+                             (count == 1 ? L" drawing tool" : L" drawing tools") + L" could not be read: " +
+                             (count == 1 ? L"its element is" : L"their elements are") +
+                             L" malformed; the chart's other tools are shown");
         if (lostStrategies > 0)
             damage.push_back(std::to_wstring(lostStrategies) +
                              (lostStrategies == 1 ? L" Autopilot strategy" : L" Autopilot strategies") +

@@ -687,7 +687,8 @@ TEST_F(DocTest, ToolsThatCannotBeReadInACurrentBookAreToldAsDamage) {
     EXPECT_EQ(prompter_.Asked()[0].caption, L"Damaged Book File");
     const std::wstring text = prompter_.Asked()[0].text;
     EXPECT_EQ(text.find(L"older format"), std::wstring::npos) << orva::platform::WideToUtf8(text);
-    EXPECT_NE(text.find(L"2 drawing tools could not be read"), std::wstring::npos) << orva::platform::WideToUtf8(text);
+    EXPECT_NE(text.find(L"the chart A: 2 drawing tools could not be read"), std::wstring::npos)
+        << orva::platform::WideToUtf8(text);
     EXPECT_NE(text.find(L"1 Autopilot strategy could not be read"), std::wstring::npos) << orva::platform::WideToUtf8(text);
     EXPECT_NE(doc_.GetUncarriedSummary().find(L"2 drawing tools"), std::wstring::npos) << "the first save asks first";
 }

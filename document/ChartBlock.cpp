@@ -239,7 +239,11 @@ std::string ReadChartBlockTail(ChartBlockHead& head, ChartBlockPeer& peer, const
         std::string inner;
         while (!rest.empty()) {
             const int kind = orva::settings::ReadToolTag(rest, inner, toolCursor);
-            if (rest.empty()) break;  // no further complete tool element
+            if (rest.empty()) break;  // no further tool element
+            if (kind == orva::settings::kDamagedToolElement) {
+                peer.CountUnreadableTool();  // the tools after it are still read
+                continue;
+            }
             if (!IsReadableToolKind(kind)) continue;
             result = peer.ReadTool(kind, inner, version);
         }

@@ -92,6 +92,8 @@ public:
     /// answer ("<ERROR>": the tool is dropped). Unknown kinds create nothing
     /// and answer "".
     virtual std::string ReadTool(int kind, const std::string& text, int version) = 0;
+    /// A tool element that begins but never ends: no tool is made of it.
+    virtual void CountUnreadableTool() = 0;
     /// Hands the "<AP>" value to the Autopilot reader; its answer.
     virtual std::string ReadAutopilot(const std::string& text, int version) = 0;
 };

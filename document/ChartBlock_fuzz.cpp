@@ -46,6 +46,7 @@ public:
         tools.push_back(std::move(tool));
         return answer;
     }
+    void CountUnreadableTool() override {}
     std::string ReadAutopilot(const std::string&, int) override { return {}; }
     orva::document::ChartBlockContract contract;
     std::vector<std::unique_ptr<orva::tools::Tool>> tools;

@@ -52,6 +52,7 @@ public:
         toolVersion = version;
         return text == "bad" ? "<ERROR>" : "tool ok";
     }
+    void CountUnreadableTool() override {}
     std::string ReadAutopilot(const std::string& text, int) override {
         apRead = text;
         return "ap ok";

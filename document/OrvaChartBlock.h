@@ -32,6 +32,7 @@ public:
     float FirstBarHigh() const override;
     void ApplyChartTypeLimits() override;
     std::string ReadTool(int kind, const std::string& text, int version) override;
+    void CountUnreadableTool() override { ++losses_.tools; }
     std::string ReadAutopilot(const std::string& text, int version) override;
 
     /// What the reader could not carry so far.

@@ -227,6 +227,79 @@ TEST_F(OrvaChartBlockRead, TheChartsOfOneBookReadTheUsersDefaultsOnce) {
     EXPECT_EQ(markerOf(factory.FromBlock(block, 22)), L"1,FF,changed");
 }
 
+/// The element `e` with the first occurrence of `from` replaced by `to`.
+std::string Replaced(std::string e, const std::string& from, const std::string& to) {
+    const std::size_t at = e.find(from);
+    if (at != std::string::npos) e.replace(at, from.size(), to);
+    return e;
+}
+
+/// The element `e` with the value of its first element `tag` ("POINT_0") replaced by `value`.
+std::string WithValue(std::string e, const std::string& tag, const std::string& value) {
+    const std::size_t open = e.find("<" + tag + ">");
+    const std::size_t close = e.find("</" + tag + ">", open);
+    if (open == std::string::npos || close == std::string::npos) return e;
+    const std::size_t from = open + tag.size() + 2;
+    return e.replace(from, close - from, value);
+}
+
+// A damaged tool element costs that tool only: the tools after it are read,
+// and the reader counts the one it could not make, so that the book says so
+// and asks before a save drops it.
+TEST_F(OrvaChartBlockRead, ADamagedToolElementIsCountedAndTheToolsAfterItAreKept) {
+    namespace tt = orva::tools::tooltype;
+    const int kinds[] = {tt::kLineAR, tt::kText, tt::kOneTwoThree, tt::kText, tt::kCrosshair};
+    std::vector<std::string> intact;
+    for (int kind : kinds) {
+        std::unique_ptr<orva::tools::Tool> tool = orva::tools::MakeTool(nullptr, kind);
+        ASSERT_NE(tool, nullptr) << kind;
+        tool->SetPoint(3 + static_cast<int>(intact.size()), 101.25f, 50, -1, true);
+        intact.push_back(tool->GetSetText("<GET>", 22));
+    }
+    struct Case {
+        const char* name;
+        int damaged;            // the element that is damaged, or -1
+        std::string element;    // its damaged text
+        std::string trailer;    // text after the last element
+        int lost;
+    };
+    const std::string badPoint = "nan,inf,-99999999999999999999";
+    const Case cases[] = {
+        {"intact", -1, "", "", 0},
+        {"the last text tool's end tag removed", 3, Replaced(intact[3], "</TOOL_TEXT>\r\n", ""), "", 1},
+        {"the first of two text tools loses its end tag", 1, Replaced(intact[1], "</TOOL_TEXT>", ""), "", 1},
+        {"a derived class's outer end tag removed", 2, Replaced(intact[2], "</TOOL_ONE_TWO_THREE>", ""), "", 1},
+        {"the last tool's end tag removed", 4, Replaced(intact[4], "</TOOL_CROSSHAIR>", ""), "", 1},
+        {"the last tool cut inside its root element", 4, intact[4].substr(0, intact[4].find("<FLAGS>")), "", 1},
+        {"an opening tag cut before its end", -1, "", "<TOOL_TEX", 1},
+        {"a point of nan,inf,-99999999999999999999", 0, WithValue(intact[0], "POINT_0", badPoint), "", 1},
+        {"a price beyond a float", 0, WithValue(intact[0], "POINT_0", "3,1e39,50"), "", 1},
+        {"a bar beyond 32 bits", 0, WithValue(intact[0], "POINT_0", "99999999999,1.5,50"), "", 1},
+        {"a point with no price", 0, WithValue(intact[0], "POINT_0", "3"), "", 1},
+        {"a crosshair centre that is no point", 4, WithValue(intact[4], "POINT", "x,1.5,50"), "", 1},
+        {"an element of an unknown name is skipped", -1, "", "<TOOL_UNKNOWN>\r\n</TOOL_UNKNOWN>\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.damaged >= 0) ASSERT_NE(c.element, intact[static_cast<std::size_t>(c.damaged)]) << "the case damages nothing";
+        std::string tools;
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < intact.size(); ++i) {
+            const bool damaged = static_cast<int>(i) == c.damaged;
+            tools += damaged ? c.element : intact[i];
+            if (!damaged) expected.push_back(intact[i]);
+        }
+        const std::string text = "<TOOLS>\r\n" + tools + c.trailer + "</TOOLS>\r\n<AP>\r\n</AP>\r\n";
+        OrvaChart chart;
+        OrvaChartBlock peer(chart, BookToolFactory());
+        ChartBlockHead head;
+        int cursor = 0;
+        ReadChartBlockTail(head, peer, text, cursor, 22);
+        EXPECT_EQ(ToolTextsOf(chart), expected);
+        EXPECT_EQ(peer.Losses().tools, c.lost);
+    }
+}
+
 TEST(ChartBlockHead, OnlyABlockWithAUsableTypeAndContractCanBecomeAChart) {
     struct Case {
         const char* name;

@@ -105,12 +105,29 @@ int ReadToolTag(std::string& text, std::string& value, int& cursor) {
     if (from == std::string::npos) return end();
     const std::size_t open = text.find("<TOOL_", from);
     if (open == std::string::npos) return end();
+    auto damaged = [&](std::size_t resume) {
+        if (resume > static_cast<std::size_t>(INT_MAX)) return end();
+        value = kTagError;
+        cursor = static_cast<int>(resume);
+        return kDamagedToolElement;
+    };
     const std::size_t gt = text.find('>', open + 6);
-    if (gt == std::string::npos) return end();
+    if (gt == std::string::npos) return damaged(text.size());
     const std::string_view tag = std::string_view(text).substr(open, gt - open + 1);
     const std::string close = ClosingTag(tag);
     const std::size_t closePos = text.find(close, gt);
-    if (closePos == std::string::npos || closePos + close.size() > static_cast<std::size_t>(INT_MAX)) return end();
+    const std::size_t nextSame = text.find(tag, gt);
+    if (closePos == std::string::npos || nextSame < closePos) {
+        // Every class element ends with its root element: what follows the
+        // root's end belongs to the next tool, unless the next element of the
+        // same name opens before it.
+        constexpr std::string_view kRootEnd = "</TOOL>";
+        const std::size_t rootEnd = text.find(kRootEnd, gt);
+        std::size_t resume = rootEnd == std::string::npos ? text.size() : rootEnd + kRootEnd.size();
+        if (nextSame < resume) resume = nextSame;
+        return damaged(resume);
+    }
+    if (closePos + close.size() > static_cast<std::size_t>(INT_MAX)) return end();
     const int type = ToolTypeOfTag(tag);
     value = Trim(std::string_view(text).substr(gt + 1, closePos - gt - 1));
     cursor = static_cast<int>(closePos + close.size());
@@ -186,6 +203,16 @@ ChartPoint ParseChartPoint(std::string_view text) {
     if (text.empty()) return p;
     TagScanner scan(text);
     scan.Int(p.bar) && scan.Literal(',') && scan.Real(p.price) && scan.Literal(',') && scan.Int(p.position);
+    return p;
+}
+
+std::optional<ChartPoint> ScanChartPoint(std::string_view text) {
+    ChartPoint p;
+    TagScanner scan(text);
+    if (!(scan.Int(p.bar) && scan.Literal(',') && scan.Real(p.price))) return std::nullopt;
+    std::size_t rest = scan.Position();
+    while (rest < text.size() && IsBlank(text[rest])) ++rest;
+    if (rest < text.size() && !(scan.Literal(',') && scan.Int(p.position))) return std::nullopt;
     return p;
 }
 

@@ -5,6 +5,7 @@
 // and the text forms of pens, fonts and chart points. (The date form is in
 // marketdata/TagDate.h, beside the date type.)
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,11 +32,17 @@ std::span<const ToolTagInfo> ToolTags();
 /// The tool type of a whole opening tag; 0 when it is not in the table.
 int ToolTypeOfTag(std::string_view tag);
 
+/// What ReadToolTag answers for an element that begins but never ends.
+inline constexpr int kDamagedToolElement = -1;
+
 /// Reads the next "<TOOL_...>" element at or after `cursor`: fills `value`
 /// with its value without surrounding blanks, moves the cursor past it and
-/// returns its tool type (0 for a tag not in the table). When no further
-/// complete element is there, empties `text`, sets `value` to "<ERROR>" and
-/// returns 0.
+/// returns its tool type (0 for a tag not in the table). An element whose
+/// closing tag is missing (none follows, or the next element of its own name
+/// opens first) answers kDamagedToolElement with `value` "<ERROR>", and the
+/// cursor moves past the end of its root "<TOOL>" element, so that the
+/// elements after it are still read. When no further element begins there,
+/// empties `text`, sets `value` to "<ERROR>" and returns 0.
 int ReadToolTag(std::string& text, std::string& value, int& cursor);
 
 /// "%X,%d,%d": colour in upper-case hexadecimal, style, width.
@@ -81,5 +88,9 @@ std::string FormatChartPoint(const ChartPoint& point);
 /// Reads bar, price and position as far as the text holds them, from bar 0,
 /// price 0 and position 50.
 ChartPoint ParseChartPoint(std::string_view text);
+/// The point a stored point text holds: a bar and a finite price, and the
+/// position when a third field follows, each a number that fits its field.
+/// Empty for any other text ("nan,inf,-99999999999999999999").
+std::optional<ChartPoint> ScanChartPoint(std::string_view text);
 
 }  // namespace orva::settings

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "settings/TagScanner.h"
 #include "testsupport/TestData.h"
@@ -67,14 +68,35 @@ TEST(ReadToolTag, WalksAToolsBlock) {
     EXPECT_EQ(value, "<ERROR>");
 }
 
-TEST(ReadToolTag, IncompleteElementsEndTheList) {
-    for (const char* text : {"<TOOL_ARC>\r\n<P>2</P>", "<TOOL_ARC", "no tools here"}) {
-        std::string block = text;
+TEST(ReadToolTag, AnElementThatNeverEndsIsDamagedAndTheNextIsStillRead) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<int> kinds;  // the answers until the list ends
+    };
+    const Case cases[] = {
+        {"no tools here", "no tools here", {}},
+        {"an element cut short", "<TOOL_ARC>\r\n<P>2</P>", {kDamagedToolElement}},
+        {"an opening tag cut short", "<TOOL_ARC", {kDamagedToolElement}},
+        {"no end tag, the next element after its root",
+         "<TOOL_ARC>\r\n<TOOL>\r\n</TOOL>\r\n<TOOL_TEXT>\r\n<TOOL>\r\n</TOOL>\r\n</TOOL_TEXT>\r\n",
+         {kDamagedToolElement, 19}},
+        {"the next element of the same name opens before the end tag",
+         "<TOOL_ARC>\r\n<P>1</P>\r\n<TOOL_ARC>\r\n<P>2</P>\r\n</TOOL_ARC>\r\n", {kDamagedToolElement, 29}},
+    };
+    for (const Case& c : cases) {
+        std::string block = c.text;
         std::string value = "old";
         int cursor = 0;
-        EXPECT_EQ(ReadToolTag(block, value, cursor), 0) << text;
-        EXPECT_TRUE(block.empty()) << text;
-        EXPECT_EQ(value, "<ERROR>") << text;
+        std::vector<int> kinds;
+        for (int i = 0; i < 10; ++i) {
+            const int kind = ReadToolTag(block, value, cursor);
+            if (block.empty()) break;
+            kinds.push_back(kind);
+            if (kind == kDamagedToolElement) EXPECT_EQ(value, "<ERROR>") << c.name;
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.name;
+        EXPECT_EQ(value, "<ERROR>") << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "platform/Cents.h"
 #include "platform/DrawRecords.h"
@@ -224,11 +225,15 @@ std::string PointLines(std::span<const ChartPoint> points) {
     return out;
 }
 
-void ReadPointLines(const std::string& text, int& cursor, std::span<ChartPoint> points) {
+bool ReadPointLines(const std::string& text, int& cursor, std::span<ChartPoint> points) {
     for (std::size_t i = 0; i < points.size(); ++i) {
         const std::string v = orva::settings::ExtractTagValue(text, "<POINT_" + std::to_string(i) + ">", cursor);
-        if (v != kTagError) points[i] = orva::settings::ParseChartPoint(v);
+        if (v == kTagError) continue;
+        const std::optional<ChartPoint> point = orva::settings::ScanChartPoint(v);
+        if (!point) return false;
+        points[i] = *point;
     }
+    return true;
 }
 
 void ReadFlagBit(const std::string& text, const std::string& tag, int& cursor, std::uint32_t& flags,

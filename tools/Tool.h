@@ -375,8 +375,10 @@ bool ReadHex(std::string_view text, std::uint32_t& out);
 /// "<POINT_0>bar,price,position</POINT_0>\r\n" and so on, one line per point.
 std::string PointLines(std::span<const ChartPoint> points);
 /// Reads the elements "<POINT_0>" onward from the cursor into the points;
-/// a missing element keeps its point.
-void ReadPointLines(const std::string& text, int& cursor, std::span<ChartPoint> points);
+/// a missing element keeps its point. False when an element holds no chart
+/// point (a bar, a finite price and a position that fit their fields): the
+/// tool is damaged and is not to be shown as it was saved.
+[[nodiscard]] bool ReadPointLines(const std::string& text, int& cursor, std::span<ChartPoint> points);
 /// Reads a decimal flag value ("SHOW_TEXT" and the like) into one bit when present.
 void ReadFlagBit(const std::string& text, const std::string& tag, int& cursor, std::uint32_t& flags,
                  std::uint32_t bit);

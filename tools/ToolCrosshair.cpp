@@ -1,6 +1,7 @@
 #include "tools/ToolCrosshair.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/PrintScale.h"
@@ -103,7 +104,11 @@ std::string ToolCrosshair::GetSetText(const std::string& text, int version) {
     }
     int cursor = 0;
     const std::string point = ExtractTagValue(text, "<POINT>", cursor);
-    if (point != kTagError) centre_ = orva::settings::ParseChartPoint(point);
+    if (point != kTagError) {
+        const std::optional<orva::settings::ChartPoint> centre = orva::settings::ScanChartPoint(point);
+        if (!centre) return kTagError;
+        centre_ = *centre;
+    }
     if (version == 0) {
         int at = cursor;
         tooltext::ReadFlagBit(text, "<SHOW_HORZ>", at, style_.flags, kHorizontal);

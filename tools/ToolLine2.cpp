@@ -172,7 +172,7 @@ std::string ToolLine2::GetSetText(const std::string& text, int version) {
         return tooltext::Wrap("<TOOL_LINE2>", inner);
     }
     int cursor = 0;
-    tooltext::ReadPointLines(text, cursor, points_);
+    if (!tooltext::ReadPointLines(text, cursor, points_)) return kTagError;
     const std::string root = ExtractTagValue(text, "<TOOL>", cursor);
     if (root == kTagError) return kTagError;
     return Tool::GetSetText(root, version);

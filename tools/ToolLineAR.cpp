@@ -206,7 +206,7 @@ std::string ToolLineAR::GetSetText(const std::string& text, int version) {
         return tooltext::Wrap("<TOOL_LINE_AR>", inner);
     }
     int cursor = 0;
-    tooltext::ReadPointLines(text, cursor, points_);
+    if (!tooltext::ReadPointLines(text, cursor, points_)) return kTagError;
     const std::string mask = ExtractTagValue(text, "<MASK_EXT>", cursor);
     if (mask != kTagError) mask_ = static_cast<std::int8_t>(orva::settings::ReadInt(mask) & 0xFF);
     const std::string list = ExtractTagValue(text, "<AR_EXTENSIONS>", cursor);

@@ -203,7 +203,7 @@ std::string ToolLineMulti::GetSetText(const std::string& text, int version) {
         return tooltext::Wrap("<TOOL_LINEMULTI>", inner);
     }
     int cursor = 0;
-    tooltext::ReadPointLines(text, cursor, points_);
+    if (!tooltext::ReadPointLines(text, cursor, points_)) return kTagError;
     const std::string root = ExtractTagValue(text, "<TOOL>", cursor);
     if (root == kTagError) return kTagError;
     return Tool::GetSetText(root, version);

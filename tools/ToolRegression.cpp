@@ -242,7 +242,7 @@ std::string ToolRegression::GetSetText(const std::string& text, int version) {
         return tooltext::Wrap("<TOOL_RAFF_REGRESSION_CHANNEL>", inner);
     }
     int cursor = 0;
-    tooltext::ReadPointLines(text, cursor, std::span(points_).first(2));
+    if (!tooltext::ReadPointLines(text, cursor, std::span(points_).first(2))) return kTagError;
     for (int i = 0; i < 4; ++i) {
         const std::string pen = ExtractTagValue(text, "<PEN_" + std::to_string(i) + ">", cursor);
         if (pen != kTagError) linePens_[static_cast<std::size_t>(i)] = orva::settings::ParsePen(pen);

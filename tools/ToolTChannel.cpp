@@ -157,7 +157,7 @@ std::string ToolTChannel::GetSetText(const std::string& text, int version) {
         return tooltext::Wrap("<TOOL_TREND_CHANNEL>", inner);
     }
     int cursor = 0;
-    tooltext::ReadPointLines(text, cursor, points_);
+    if (!tooltext::ReadPointLines(text, cursor, points_)) return kTagError;
     const std::string root = ExtractTagValue(text, "<TOOL>", cursor);
     if (root == kTagError) return kTagError;
     return Tool::GetSetText(root, version);
