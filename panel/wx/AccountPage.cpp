@@ -134,18 +134,23 @@ void AccountPage::OnPanelAction(TabAction action, int hint, void*) {
 
 void AccountPage::LayOutList() {
     const wxSize client = GetClientSize();
+    const int footnoteHeight = footnote_ ? std::max(footnote_->GetBestSize().y, FromDIP(40)) : 0;
     if (list_) {
-        // The list is as high as its header and its items need.
+        // The list is as high as its header and its items need, but no
+        // higher than the page leaves above the footnote: in a shorter page
+        // (hedging's 27 rows over the lower pane) it scrolls its rows itself,
+        // with the wheel or its scroll bar, and the footnote stays in sight.
         int rowHeight = 0;
         wxRect first;
         if (list_->GetItemCount() > 0 && list_->GetItemRect(0, first)) rowHeight = first.height;
         if (rowHeight <= 0) rowHeight = FromDIP(18);
-        const int height = FromDIP(26) + rowHeight * static_cast<int>(list_->GetItemCount());
-        list_->SetSize(2, 5, std::max(10, client.x - 4), height + 5);
+        const int height = FromDIP(26) + rowHeight * static_cast<int>(list_->GetItemCount()) + 5;
+        const int room = client.y - 5 - 5 - footnoteHeight;
+        list_->SetSize(2, 5, std::max(10, client.x - 4), std::max(FromDIP(26) + 2 * rowHeight, std::min(height, room)));
     }
     if (footnote_ && list_) {
         const wxRect r = list_->GetRect();
-        footnote_->SetSize(r.GetLeft(), r.GetBottom() + 5, r.GetWidth(), std::max(footnote_->GetBestSize().y, FromDIP(40)));
+        footnote_->SetSize(r.GetLeft(), r.GetBottom() + 5, r.GetWidth(), footnoteHeight);
     }
 }
 
