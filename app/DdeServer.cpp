@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -48,10 +49,13 @@ bool PeerIsThisUser(wxSocketBase& socket) {
 
 }  // namespace
 
-DdeServer::DdeServer() : answers_(LastCloseInDatabase) {}
+DdeServer::DdeServer() : answers_(LastCloseInDatabase), quiet_(this) {
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseQuiet(); });
+}
 
 DdeServer::~DdeServer() {
-    for (auto& [socket, conversation] : conversations_) {
+    quiet_.Stop();
+    for (auto& [socket, peer] : conversations_) {
         socket->SetNotify(0);
         socket->Notify(false);
         socket->Destroy();
@@ -104,17 +108,35 @@ void DdeServer::OnListening(wxSocketEvent& event) {
         return;
     }
     if (conversations_.size() >= kDdeMostConversations) {
-        platform::LogOnceLine() << "A data exchange connection was refused: " << kDdeMostConversations
-                                << " conversations are open";
-        socket->Destroy();
-        return;
+        // Every place is taken: the peer that has been quiet longest gives its place up.
+        auto quietest = conversations_.begin();
+        for (auto it = conversations_.begin(); it != conversations_.end(); ++it)
+            if (it->second.heard < quietest->second.heard) quietest = it;
+        platform::LogOnceLine() << "A data exchange conversation was closed to make room: " << kDdeMostConversations
+                                << " conversations were open";
+        Close(quietest->first);
     }
     socket->SetFlags(wxSOCKET_NOWAIT);
     socket->SetEventHandler(*this, kConversationId);
     socket->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_LOST_FLAG);
     socket->Notify(true);
-    conversations_[socket] = std::make_unique<DdeConversation>(
-        answers_, [this](const std::string& topic, std::string_view command) { RunCommand(topic, command); });
+    conversations_[socket] = Peer{
+        std::make_unique<DdeConversation>(
+            answers_, [this](const std::string& topic, std::string_view command) { RunCommand(topic, command); }),
+        std::chrono::steady_clock::now()};
+    if (!quiet_.IsRunning()) quiet_.Start(1000);
+}
+
+void DdeServer::CloseQuiet() {
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<wxSocketBase*> quiet;
+    for (const auto& [socket, peer] : conversations_)
+        if (now - peer.heard >= std::chrono::seconds(kDdeIdleSeconds)) quiet.push_back(socket);
+    for (wxSocketBase* socket : quiet) Close(socket);
+    if (!quiet.empty())
+        platform::LogOnceLine() << "A data exchange conversation that sent nothing for " << kDdeIdleSeconds
+                                << " seconds was closed";
+    if (conversations_.empty()) quiet_.Stop();
 }
 
 void DdeServer::OnConversation(wxSocketEvent& event) {
@@ -125,18 +147,25 @@ void DdeServer::OnConversation(wxSocketEvent& event) {
         Close(socket);
         return;
     }
-    DdeConversation& conversation = *found->second;
-    // What has arrived, without waiting for more.
+    ReadFrom(socket);
+}
+
+void DdeServer::ReadFrom(wxSocketBase* socket) {
+    const auto found = conversations_.find(socket);
+    if (found == conversations_.end()) return;
+    DdeConversation& conversation = *found->second.conversation;
+    // One buffer of what has arrived, without waiting for more.
     std::array<char, 4096> bytes;
-    std::string answer;
-    do {
-        socket->Read(bytes.data(), bytes.size());
-        if (socket->Error() && socket->LastError() != wxSOCKET_WOULDBLOCK) {
-            Close(socket);
-            return;
-        }
-        answer += conversation.Receive(std::string_view(bytes.data(), socket->LastCount()));
-    } while (socket->LastCount() == bytes.size() && !conversation.Ended());
+    socket->Read(bytes.data(), bytes.size());
+    if (socket->Error() && socket->LastError() != wxSOCKET_WOULDBLOCK) {
+        Close(socket);
+        return;
+    }
+    const std::size_t got = socket->LastCount();
+    if (got > 0) found->second.heard = std::chrono::steady_clock::now();
+    const std::string answer = conversation.Receive(std::string_view(bytes.data(), got));
+    // A full buffer may have more behind it: the socket tells it again once
+    // the other peers' events have had their turn.
     if (!answer.empty()) {
         // The answers are short: a peer that does not read them, so that they
         // no longer fit the socket's buffer, is closed rather than waited for.

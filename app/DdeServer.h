@@ -5,11 +5,17 @@
 // conversations (app/DdeConversation.h). A peer is checked when it connects,
 // before a byte of it is read: one that runs as another user is closed at
 // once. Few conversations are open at a time; each is read as its bytes
-// arrive and answered without waiting, so no peer can hold the program.
+// arrive and answered without waiting, one buffer of one peer at a time so
+// that every peer is served in turn; a quiet one is closed after a few
+// seconds, and one that keeps a place another peer needs gives it up, so no
+// peer can hold the program or shut the others out.
 // Another instance of the program asks through the same socket for this
 // one's main window to come to the front (the System topic's one command,
 // kBringForwardCommand).
 #include <wx/event.h>
+#include <wx/timer.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <functional>
@@ -27,8 +33,11 @@ class wxSocketServer;
 
 namespace orva::app {
 
-/// The most conversations open at once; a further peer is closed at once.
+/// The most conversations open at once; a further peer takes the place of
+/// the one that has been quiet longest.
 inline constexpr std::size_t kDdeMostConversations = 16;
+/// A conversation that sends nothing for this long is closed.
+inline constexpr int kDdeIdleSeconds = 5;
 
 class DdeServer : public wxEvtHandler {
 public:
@@ -47,8 +56,17 @@ public:
     static constexpr const char* kBringForwardCommand = "BringForward";
 
 private:
+    struct Peer {
+        std::unique_ptr<DdeConversation> conversation;
+        std::chrono::steady_clock::time_point heard;  ///< when its last bytes came
+    };
+
     void OnListening(wxSocketEvent& event);
     void OnConversation(wxSocketEvent& event);
+    /// Reads one buffer of what the peer sent and answers it; the rest waits
+    /// for its next turn.
+    void ReadFrom(wxSocketBase* socket);
+    void CloseQuiet();
     void Close(wxSocketBase* socket);
     void RunCommand(const std::string& topic, std::string_view command);
 
@@ -56,7 +74,8 @@ private:
     std::function<void()> bringForward_;
     std::filesystem::path socket_;
     wxSocketServer* listening_ = nullptr;  ///< destroyed through the toolkit
-    std::map<wxSocketBase*, std::unique_ptr<DdeConversation>> conversations_;
+    std::map<wxSocketBase*, Peer> conversations_;
+    wxTimer quiet_;
 };
 
 /// Asks the instance serving `socket` to bring its main window forward;
