@@ -1,7 +1,8 @@
 #pragma once
-// The corn long-term daily continuation of the shipped sample data, read in
-// place (loading a symbol and its contracts writes nothing). The symbol is
-// added to the process-wide database once for every benchmark that uses it.
+// The long-term daily continuations of the shipped sample data (the corn's
+// above all), read in place (loading a symbol and its contracts writes
+// nothing). A symbol is added to the process-wide database once for every
+// benchmark that uses it.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,19 +17,25 @@ namespace orva::bench {
 
 #ifdef ORVA_SAMPLE_DATA_DIR
 inline constexpr int kSampleCorn = 1134;
+inline constexpr int kSampleCrudeOil = 500016;
 
-/// Loads the continuation into the chart; false when the sample data is missing.
-inline bool LoadSampleCornContinuation(orva::chart::OrvaChart& chart) {
-    static const bool added = [] {
-        if (orva::marketdata::TheSymbolDatabase().HasSymbol(kSampleCorn)) return true;
+/// Loads the long-term daily continuation of a sample symbol into the chart;
+/// false when the sample data is missing.
+inline bool LoadSampleContinuation(orva::chart::OrvaChart& chart, int symbolId) {
+    orva::marketdata::VSymbolDatabase& database = orva::marketdata::TheSymbolDatabase();
+    if (!database.HasSymbol(symbolId)) {
         orva::marketdata::VDataSetOptions::SetDefaultPricingFunction(
             orva::marketdata::VDataSetOptions::SetDefaultPricingFunction({}));
         const std::string folder = (std::filesystem::path(ORVA_SAMPLE_DATA_DIR) / "VSIDB").string();
-        auto symbol = std::make_shared<orva::marketdata::VSymbolFutures>(&orva::marketdata::TheSymbolDatabase(),
-                                                                         folder, kSampleCorn);
-        return symbol->LoadSymbolFile() && orva::marketdata::TheSymbolDatabase().AddSymbol(symbol, false);
-    }();
-    return added && chart.LoadContractData(orva::marketdata::ContractKey(kSampleCorn, "$LD"));
+        auto symbol = std::make_shared<orva::marketdata::VSymbolFutures>(&database, folder, symbolId);
+        if (!symbol->LoadSymbolFile() || !database.AddSymbol(symbol, false)) return false;
+    }
+    return chart.LoadContractData(orva::marketdata::ContractKey(symbolId, "$LD"));
+}
+
+/// Loads the corn continuation into the chart; false when the sample data is missing.
+inline bool LoadSampleCornContinuation(orva::chart::OrvaChart& chart) {
+    return LoadSampleContinuation(chart, kSampleCorn);
 }
 #endif
 
