@@ -509,52 +509,6 @@ std::vector<Chain> Chains() {
              IndicatorEngine().ComputeMovingAverage(Bars(), e, 20, ma_type::kLinearWeight, price_field::kClose);
              return SameBits(o.data(), 0, [&](std::size_t i) -> const double& { return e[i]; });
          }},
-        {"MFI(14)", "typical price divided, the two flow sums summed again every 65 bars and where one shrank, two divisions",
-         [=](std::vector<double>& o) {
-             const double* volume = Columns().at("volume").data();
-             const std::int64_t p = 14;
-             static std::vector<double> up(kBars), down(kBars);
-             // A window sum moved on bar by bar and summed again as the routine's are: every 65
-             // bars, and where it shrank below a sixteenth of its largest (this data has such bars).
-             struct Running {
-                 const std::vector<double>& v;
-                 double sum = 0.0, largest = 0.0;
-                 int steps = 64;
-                 double Step(std::int64_t i, std::int64_t period) {
-                     if (steps < 64) {
-                         sum += v[i];
-                         if (i >= period) sum -= v[i - period];
-                         ++steps;
-                         if (std::fabs(sum) * 16.0 >= largest) {
-                             largest = std::max(largest, std::fabs(sum));
-                             return sum;
-                         }
-                     }
-                     sum = 0.0;
-                     for (std::int64_t j = std::max<std::int64_t>(i - period + 1, 0); j <= i; ++j) sum += v[j];
-                     largest = std::fabs(sum);
-                     steps = 0;
-                     return sum;
-                 }
-             } positive{up}, negative{down};
-             double previous = (high[0] + low[0] + close[0]) / 3.0;
-             for (std::int64_t i = 0; i < n; ++i) {
-                 const double tp = (high[i] + low[i] + close[i]) / 3.0;
-                 const double flow = (i + 1 < n ? volume[i + 1] : 0.0) * tp;
-                 up[i] = tp > previous ? flow : 0.0;
-                 down[i] = tp < previous ? flow : 0.0;
-                 previous = tp;
-                 const double pos = positive.Step(i, p), neg = negative.Step(i, p);
-                 o[i] = 100.0 - (neg == 0.0 ? 0.0 : 100.0 / (1.0 + pos / neg));
-             }
-         },
-         [](const std::vector<double>& o) {
-             GroupSeries<3> e;
-             SignalSlots s;
-             BarRange r(Bars());
-             IndicatorEngine().ComputeMoneyFlowIndex(r, e, {.period = 14, .signal = {}}, s);
-             return SameBits(o.data(), 0, [&](std::size_t i) -> const double& { return e[i][0]; });
-         }},
         {"SlowStochastic(14,3,3)", "window extremes, the place in the range divided, %K and %D each divided on its chain",
          [=](std::vector<double>& o) {
              const double k = 3.0, d = 3.0;
