@@ -6,7 +6,8 @@
 # before Ctrl is let go (Ctrl+P and Escape in the print dialog; Ctrl+N on the
 # modified book and Escape in its question), a click on the chart and Home go
 # to the first bar, and End and Left one bar before the last (the saved
-# book's current bar tells).
+# book's current bar tells). Alt+F4 then asks to save the book with the
+# buttons Close without Saving, Cancel and Save, left to right.
 #
 # Every replay step refreshes the Autopilot page under the chart (the
 # Autopilot tab chosen with a click on the Charts tab and End): after
@@ -68,6 +69,25 @@ if [ "${1:-}" = "--session" ]; then
         else fail "after $keys and Escape, $key goes to bar $bar, not to bar $want"; fi
       done
     done
+    # The question before the modified book closes: its buttons in the
+    # desktop's words and order, left to right; Escape keeps the program.
+    click_chart
+    press End
+    activate_main_window
+    xdotool key --clearmodifiers alt+F4
+    question="Save changes to $(basename "$book")?"
+    if within 15 shown "label" "$question"; then
+      # The question's own buttons: those of its part of the tree (an alert).
+      buttons=$(awk -F'|' '/^[a-z]/ { on = /^alert\|/; next }
+                           on && /^ *push button\|/ { split($3, p, ","); print p[1], $2 }' <<<"$tree" |
+                sort -n | cut -d' ' -f2- | paste -sd'/' -)
+      if [ "$buttons" = "Close without Saving/Cancel/Save" ]; then echo "ok: the close question's buttons read $buttons"
+      else fail "the close question's buttons read \"$buttons\", not Close without Saving/Cancel/Save"; fi
+      xdotool key --clearmodifiers Escape
+      within 10 eval '! shown "label" "$question"' || fail "Escape left the close question open"
+    else
+      fail "Alt+F4 did not ask to save the modified book"
+    fi
     finish_driving saving
   fi
 

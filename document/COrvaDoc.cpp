@@ -1200,7 +1200,7 @@ void COrvaDoc::OnCloseDocument() { DeleteAutosave(autosaveSlot_, autosaveFolder_
 bool COrvaDoc::SaveModified() {
     if (modified_) {
         const int answer = plat::ShowMessageBox(L"Save changes to " + title_ + L"?", DocTemplateLine(0),
-                                                plat::kMbYesNoCancel | plat::kMbIconWarning,
+                                                plat::kMbSaveCloseCancel | plat::kMbIconWarning,
                                                 plat::PromptOwner::MainWindow);
         if (answer == plat::kIdYes) {
             if (!DoSave(path_, true)) return false;

@@ -490,7 +490,7 @@ TEST_F(FrameTest, SaveModifiedAsksAndDeletesTheAutosaveWhenTheProgramGoesOn) {
         EXPECT_EQ(doc_.SaveModified(), c.goesOn);
         ASSERT_EQ(prompter.Count(), 1u);
         EXPECT_EQ(prompter.Asked()[0].text, L"Save changes to Untitled Book File?");
-        EXPECT_EQ(prompter.Asked()[0].type & plat::kMbButtonMask, plat::kMbYesNoCancel);
+        EXPECT_EQ(prompter.Asked()[0].type & plat::kMbButtonMask, plat::kMbSaveCloseCancel);
         EXPECT_EQ(fs::exists(COrvaDoc::AutosavePath(4, folder)), c.autosaveKept);
         EXPECT_EQ(fs::exists(dir / "saved.qvn"), c.saved);
     }

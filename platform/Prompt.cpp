@@ -26,6 +26,7 @@ int SafeAnswer(std::uint32_t type) {
     switch (type & kMbButtonMask) {
         case kMbOkCancel:
         case kMbYesNoCancel:
+        case kMbSaveCloseCancel:
         case kMbRetryCancel: return kIdCancel;
         case kMbYesNo: return kIdNo;
         case kMbAbortRetryIgnore: return kIdAbort;

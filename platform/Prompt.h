@@ -20,6 +20,9 @@ constexpr std::uint32_t kMbAbortRetryIgnore = 0x2;
 constexpr std::uint32_t kMbYesNoCancel = 0x3;
 constexpr std::uint32_t kMbYesNo = 0x4;
 constexpr std::uint32_t kMbRetryCancel = 0x5;
+/// The question before a modified book closes, in the desktop's words:
+/// "Save" (kIdYes), "Close without Saving" (kIdNo) and "Cancel" (kIdCancel).
+constexpr std::uint32_t kMbSaveCloseCancel = 0x7;
 constexpr std::uint32_t kMbButtonMask = 0xF;
 // Icons.
 constexpr std::uint32_t kMbIconError = 0x10;

@@ -19,6 +19,9 @@ namespace {
 constexpr const char* kAbortLabel = "&Abort";
 constexpr const char* kRetryLabel = "&Retry";
 constexpr const char* kIgnoreLabel = "&Ignore";
+constexpr const char* kSaveLabel = "&Save";
+constexpr const char* kCloseWithoutSavingLabel = "Close &without Saving";
+constexpr const char* kCancelLabel = "&Cancel";
 
 long IconFlag(std::uint32_t type) {
     switch (type & kMbIconMask) {
@@ -55,6 +58,14 @@ WxPromptStyle WxPromptStyleFor(std::uint32_t type) {
             if (def == kMbDefButton2) s.style |= wxNO_DEFAULT;
             else if (def == kMbDefButton3) s.style |= wxCANCEL_DEFAULT;
             break;
+        case kMbSaveCloseCancel:
+            // The toolkit lays the three out in the desktop's order:
+            // Close without Saving, Cancel, Save (the default).
+            s.style = wxYES_NO | wxCANCEL;
+            s.yesLabel = kSaveLabel;
+            s.noLabel = kCloseWithoutSavingLabel;
+            s.cancelLabel = kCancelLabel;
+            break;
         case kMbYesNo:
             s.style = wxYES_NO;
             if (def == kMbDefButton2) s.style |= wxNO_DEFAULT;
@@ -90,6 +101,7 @@ int WxPromptAnswer(std::uint32_t type, int wxButtonId) {
             if (wxButtonId == wxID_CANCEL) return kIdIgnore;
             break;
         case kMbYesNoCancel:
+        case kMbSaveCloseCancel:
             if (wxButtonId == wxID_YES) return kIdYes;
             if (wxButtonId == wxID_NO) return kIdNo;
             if (wxButtonId == wxID_CANCEL) return kIdCancel;
@@ -117,7 +129,7 @@ int WxPrompter::AskOnMainThread(const PromptRequest& request) {
     if (parent != nullptr && !parent->IsShownOnScreen()) parent = nullptr;
     const WxPromptStyle s = WxPromptStyleFor(request.type);
     wxMessageDialog dialog(parent, Wide(request.text), Wide(request.caption), s.style | wxCENTRE);
-    // Only the three-button Abort/Retry/Ignore box and the Retry/Cancel box
+    // The Abort/Retry/Ignore box, the save question and the Retry/Cancel box
     // relabel their buttons.
     if (!s.yesLabel.empty())
         dialog.SetYesNoCancelLabels(wxString(s.yesLabel), wxString(s.noLabel), wxString(s.cancelLabel));
