@@ -57,7 +57,7 @@ if [ "${1:-}" = "--drive" ]; then
     xdotool key --clearmodifiers alt+F4
     asks() { read_tree; grep -q '^ *label|Save changes to Untitled Book File' <<<"$tree"; }
     if within 15 asks; then
-      xdotool key --clearmodifiers alt+n
+      xdotool key --clearmodifiers alt+w  # Close without Saving
     else
       fail "closing did not offer to save the book"
     fi
