@@ -250,7 +250,11 @@ void COrvaApp::OpenStartBook(const StartupResult& started) {
         std::error_code ec;
         std::filesystem::path path = std::filesystem::absolute(started.bookPath, ec);
         if (ec) path = started.bookPath;
-        if (docTemplate_->OpenDocumentFile(path)) return;
+        if (docTemplate_->OpenDocumentFile(path)) {
+            // A book opened at the start heads the recent files, as one opened from the File menu does.
+            frame_->AddRecentFile(path);
+            return;
+        }
         // The reader has told the user why; the program goes on with a new book.
         platform::LogLine() << "The book " << path.string() << " could not be opened: a new book is created";
     }
